@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The one entry point: installs what is missing, builds, then runs or tests.
+#   ./make.sh run [args]   build, then start the suite
+#   ./make.sh test         build, then run every test
+#   ./make.sh build        build only
+set -euo pipefail
+cd "$(dirname "$0")"
+top=$(pwd)
+build=${BUILD_DIR:-$top/build}
+
+packages=(
+    g++ cmake ninja-build pkg-config ccache
+    qt6-base-dev libgumbo-dev libarchive-dev libxml2-dev zlib1g-dev
+    libhunspell-dev hunspell-en-us hunspell-ru
+    googletest libgtest-dev libbenchmark-dev
+    poppler-utils fonts-dejavu-core
+    libreoffice-writer-nogui convlit txt2pdbdoc
+    microsocks tinyproxy
+)
+
+install_missing() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=
+    [ "$(id -u)" -ne 0 ] && sudo=sudo
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+build_all() {
+    install_missing
+    if [ ! -f "$build/build.ninja" ]; then
+        cmake -S "$top" -B "$build" -G Ninja
+    fi
+    cmake --build "$build" -j "$(nproc)"
+}
+
+cmd=${1:-run}
+[ $# -gt 0 ] && shift
+case "$cmd" in
+build)
+    build_all
+    ;;
+test)
+    build_all
+    export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+    ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 300
+    ;;
+run)
+    build_all
+    # Until Quillery's main window is in, the demo is Plimsa on the bundled
+    # sample: compress it, expand it in a fresh folder and compare.
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    cp "$build/bin/samples/Sample.txt" "$work/"
+    (cd "$work" && "$build/bin/plimsa" Sample.txt)
+    mkdir "$work/expanded"
+    mv "$work/Sample.tcr" "$work/expanded/"
+    (cd "$work/expanded" && "$build/bin/plimsa" -d Sample.tcr)
+    if cmp -s "$work/Sample.txt" "$work/expanded/Sample.txt"; then
+        echo "Round trip through TCR: identical."
+    else
+        echo "Round trip through TCR: files differ." >&2
+        exit 1
+    fi
+    ;;
+*)
+    echo "usage: ./make.sh run [args] | test | build" >&2
+    exit 2
+    ;;
+esac
