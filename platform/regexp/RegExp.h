@@ -1,0 +1,67 @@
+#pragma once
+
+// A regular expression with the surface of VBScript's RegExp object, built on
+// QRegularExpression (PCRE2).
+//
+// The pattern is translated before compiling so that it behaves as VBScript's:
+// - `\uXXXX` becomes `\x{XXXX}`;
+// - `.` matches any character but "\n" (it does match "\r");
+// - without MultiLine `$` matches only at the very end of the text; with it `^`
+//   and `$` also match after / before every "\r" and "\n" (so lines of "\r\n"
+//   text end before the "\r");
+// - `\w`, `\b`, `\d` stay ASCII as in VBScript; IgnoreCase folds case over all of
+//   Unicode (Cyrillic included).
+// - the block-cutting idiom `(.*?|\n)*` is compiled as the equivalent lazy
+//   `[\s\S]*?` (plus an empty group in its place), which matches the same text but
+//   needs no backtracking frame per character, so it works on long texts.
+//
+// A pattern the engine rejects makes IsValid() false and ErrorText() tell why;
+// then Test() is false, Execute() is empty and Replace() returns its input
+// unchanged. A match that the engine gives up on (resource limits) is treated
+// the same way and reported through ErrorText().
+
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+struct RegExpMatch
+{
+    QString Value;
+    int FirstIndex = 0; // from 0
+    int Length = 0;
+    QStringList SubMatches; // a group that took no part in the match is an empty string
+};
+
+class RegExp
+{
+public:
+    RegExp() = default;
+    explicit RegExp(const QString &pattern, bool ignoreCase = false, bool global = false, bool multiLine = false);
+
+    QString Pattern;
+    bool IgnoreCase = false;
+    bool Global = false;
+    bool MultiLine = false;
+
+    bool IsValid() const;
+    QString ErrorText() const;
+
+    bool Test(const QString &text) const;
+    // All matches when Global, else at most the first.
+    QList<RegExpMatch> Execute(const QString &text) const;
+    // Replaces every match when Global, else the first. In `replacement`: $1..$99,
+    // $& (the match), $` (text before it), $' (text after it), $$ (a dollar);
+    // any other "$" stands for itself.
+    QString Replace(const QString &text, const QString &replacement) const;
+
+private:
+    const QRegularExpression &compiled() const;
+
+    mutable QRegularExpression m_regex;
+    mutable QString m_compiledPattern;
+    mutable bool m_compiledIgnoreCase = false;
+    mutable bool m_compiledMultiLine = false;
+    mutable bool m_isCompiled = false;
+    mutable QString m_matchError;
+};
