@@ -1,0 +1,52 @@
+// The file, folder and path service the whole program uses. Paths use "/";
+// a path whose file name holds "*" or "?" is a mask (hidden files never match).
+// Routines never throw: a failing step shows only in the result.
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// Operation codes of FileOperation.
+enum FileOperationCode {
+    FoDeleteFiles = 0,
+    FoDeleteFolderTree = 1,
+    FoCopy = 2,
+    FoMove = 3, // "ok" when the move succeeded, else empty
+    FoCopyFolderTree = 4,
+    FoExtension = 5, // text after the last "." of the whole path; the whole path without "."
+    FoFolderPart = 6, // up to and including the last "/"
+    FoFileName = 7,
+    FoNameWithoutExtension = 8,
+    FoDriveRoot = 9,
+    FoPathWithoutExtension = 10,
+};
+
+QString FileOperation(int op, const QString &path, const QString &second = QString());
+
+bool FileExists(const QString &path);
+bool PathExists(const QString &path);
+bool FolderExists(const QString &path);
+bool CreateFolderPath(const QString &folder);
+bool CopyFolderTree(const QString &source, const QString &target);
+bool DeleteFolderTree(const QString &folder);
+bool MoveFiles(const QString &source, const QString &target);
+bool CopyFiles(const QString &source, const QString &target);
+bool DeleteFiles(const QString &path);
+void CopyOrMoveFilesByMask(const QString &sourceFolder, const QString &targetFolder, const QString &mask,
+                           const QString &mode);
+
+QStringList FindFilesByMask(const QString &mask);
+QString TrimAtNul(const QString &text);
+QString AddTrailingBackslash(const QString &path); // adds the separator "/"
+
+QString GetFileAttributesText(const QString &path);
+QDateTime GetFileCreationTime(const QString &path); // invalid when the file is missing
+QDateTime GetFileModifiedTime(const QString &path);
+QDate GetFileModifiedDate(const QString &path);
+int GetUtcOffsetHours();
+QString GetDriveTypeText(QString &drive);
+QString GetShortPath(const QString &path);
+QString GetLongPath(const QString &path);

@@ -1,0 +1,270 @@
+#include "MainDefinition.h"
+
+#include "FileOperations.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+QString programFileFolderOverride;
+
+// Window-frame metrics of a 96-dpi desktop, scaled to the screen's density.
+// Qt has no equivalent of the system's caption, frame and menu metrics.
+struct FrameMetrics
+{
+    double caption = 23, border = 1, edge = 2, frame = 4, menu = 20, vscroll = 17;
+};
+
+void readScreenMetrics()
+{
+    double dpiX = 96, dpiY = 96;
+    double width = 1024, height = 768;
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            if (screen->logicalDotsPerInchX() > 0)
+                dpiX = screen->logicalDotsPerInchX();
+            if (screen->logicalDotsPerInchY() > 0)
+                dpiY = screen->logicalDotsPerInchY();
+            width = screen->geometry().width();
+            height = screen->geometry().height();
+        }
+    }
+    TwipsPerPixelX = 1440.0 / dpiX;
+    TwipsPerPixelY = 1440.0 / dpiY;
+    const double scale = dpiY / 96.0;
+    const FrameMetrics m;
+    CaptionHeightPx = qRound(m.caption * scale);
+    BorderWidthPx = qRound(m.border * scale);
+    EdgeWidthPx = qRound(m.edge * scale);
+    EdgeHeightPx = EdgeWidthPx;
+    SizeFrameWidthPx = qRound(m.frame * scale);
+    SizeFrameHeightPx = SizeFrameWidthPx;
+    MenuHeightPx = qRound(m.menu * scale);
+    ScreenWidthPx = width;
+    ScreenHeightPx = height;
+    VScrollWidthTw = qRound(m.vscroll * scale) * TwipsPerPixelX;
+    EdgePlusBorderPx = int(EdgeHeightPx + BorderWidthPx);
+    TitleBarHeightTw = (2 * SizeFrameHeightPx + CaptionHeightPx) * TwipsPerPixelY;
+}
+
+void buildFixedTables()
+{
+    CssFontSizeNames = {"xx-small", "x-small", "small", "medium", "large", "x-large", "xx-large"};
+    FontPointSizes = {"8", "9", "10", "12", "14", "18", "24"};
+    HtmlFontSizes = {"1", "2", "3", "4", "5", "6", "7"};
+    FontStyleNames = {"normal", "bold", "italic"};
+
+    BookLanguageChoices = {"auto", "English", "Russian", "French", "Spanish", "German", "Polish", "Czech"};
+    LanguageNames = {"English", "Russian", "French", "Spanish", "German", "Polish", "Czech"};
+    LanguageNamesRus = {"английский", "русский", "французский", "испанский", "немецкий", "польский", "чешский"};
+    // English books are read and shown in the Cyrillic code page, like Russian ones.
+    LanguageCodePages = {"1251", "1251", "1252", "1252", "1252", "1250", "1250"};
+    LanguageFontCharsets = {"204", "204", "0", "0", "0", "238", "238"};
+    LanguageLcids = {"1049", "1049", "1036", "1034", "1031", "1045", "1029"};
+    LanguageShortCodes = {"en", "ru", "fr", "sp", "de", "pl", "cs"};
+
+    TmpImagePrefix = "TmpImg";
+    UrlPrefixes = {"http:/", "https:/", "ftp:/"};
+    PageTags = {"BASEFONT", "BODY", "HTML"};
+    BlockTags = {"DIV", "SPAN", "H2", "IMG", "HR", "TABLE", "P", "BR"};
+    InlineTags = {"B", "STRONG", "I", "EM", "FONT", "A", "SUB", "SUP"};
+    SpecialElementIds
+        = {"epigraph", "verse", "txtaut", "annotation", "cite", "LWSIGN", "BCONTENTS", "Fb2Description", "NoteBlock"};
+    RuleTags = {"HR", "BR"};
+    EmptyTags = {"IMG", "HR", "BR"};
+    FormatOpenTags = {"<B>", "<I>", "U", "<SUB>", "<SUP>"};
+    FormatCloseTags = {"</B>", "</I>", "U", "</SUB>", "</SUP>"};
+    LevelDigits = {"0", "1", "2", "3", "4", "5"};
+    FontSizeWords = {"Smallest", "Small", "Medium", "Large", "Largest"};
+
+    TitleOpenTags = {"<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;", "<DIV align=center>",
+                     "<H2 id=BookAuthor align=center>", "<H2 id=BookTitle align=center>"};
+    TitleCloseTags = {"</DIV>", "</DIV>", "</H2>", "</H2>"};
+    BoldItalicOpenTags = {"<b>", "<i>"};
+    BoldItalicOpenMarks = {QString(QChar(20)), QString(QChar(22))};
+    BoldItalicCloseTags = {"</b>", "</i>"};
+    BoldItalicCloseMarks = {QString(QChar(21)), QString(QChar(23))};
+    SymbolReplaceMode = 1;
+    ReaderScrollBarWidthPx = 0;
+    CrLf = "\r\n";
+}
+
+void buildSectionMarks()
+{
+    SectionLevelColors = {"#8A2BE2", "#0000FF", "#1E90FF", "#00BFFF", "#00FFFF"};
+    SectionLevelColorsMax = 4;
+    const QString quote = "\"";
+    SectionMarkOpenHtml = "<SPAN id=FbSection style=" + quote + "FONT-WEIGHT: bold; margin-left: ";
+    SectionEndMarkOpenHtml = "<SPAN id=FbSectionEnd style=" + quote + "FONT-WEIGHT: bold; margin-left: ";
+    SectionMarkColorPart = "px; COLOR: ";
+    SectionMarkBackPart = "; BACKGROUND-COLOR: #FFFF00" + quote + "><DIV align=justify>";
+    SectionMarkCloseHtml = "</DIV></SPAN>";
+}
+
+void buildTextConstants()
+{
+    EmptyParagraphHtml = "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;</DIV>";
+    SentenceEndChars = QString(".?!;*") + QChar(0x2026);
+    ParagraphStartChars = QString("-") + QChar(0x2013) + QChar(0x2014) + QChar('"') + QChar(0x201C) + QChar(0x00AB)
+        + QChar(0x2026) + "[{(";
+    ChapterNumberChars = "012345678IXV";
+    UnderscoreLine = QString(20, QChar('_'));
+}
+
+void buildKeywordsAndMarkers()
+{
+    BookSaved = true;
+    IdSpaceChar = "_";
+    BookContentMarker = "<InsertBookContentHere>";
+    WordContentMarker = "<InsertBookContentHere_From_Word>";
+    WordContentMarkerEscaped = "&lt;InsertBookContentHere_From_Word&gt;";
+    Fb2ContentMarker = "<InsertFb2ContentHere>";
+    JunkLineKeywords1 = {"***", "* * *", "Анонс", "Повесть", "Роман", "http:", "SpellCheck"};
+    JunkLineKeywords2
+        = {"***",       "* * *", "http:",   "SpellCheck", "onLine",    "БИБЛИОТЕКА", "Издательство",        "OCR",
+           "Глава",     "Анонс", "Повесть", "Роман",      "От автора", "@",          "Литературный ПОРТАЛ", "Фензин",
+           "Copyright", "Date:", "(с)",     "(c)"};
+    JunkLineKeywords3 = {"Литературный", "ПОРТАЛ", "http:", "SpellCheck", "onLine", "БИБЛИОТЕКА", "Издательство",
+                         "OCR",          "@",      "*",     "?",          "!",      "Фензин"};
+    JunkLineKeywords4 = {"***",   "* * *",      "---",    "___",        "Анонс",        "Повесть", "Роман", "От автора",
+                         "http:", "SpellCheck", "onLine", "БИБЛИОТЕКА", "Издательство", "OCR",     "@",     "Фензин"};
+    JunkLineKeywords6
+        = {"http:", "ftp:", "Издательство",       "SpellCheck", "onLine",         "БИБЛИОТЕКА", "OCR",   "Library",
+           "ISBN",  "УДК ", "Оцените этот текст", "html",       "Last-modified:", "@",          "Фензин"};
+    ChapterKeywords = {"Глава",    "Книга",  "Часть",     "Пролог",    "Эпилог",    "Chapter",     "Stave",
+                       "Prologue", "Epilog", "Г л а в а", "К н и г а", "Ч а с т ь", "П р о л о г", "Э п и л о г"};
+    BookmarkIdPrefix = "lwb__";
+    NoteIdPrefix = "lwn__";
+    LinkIdPrefix = "lwl__";
+    TocIdPrefix = "LwToc_";
+    ImportFontFace = "Times New Roman";
+    ImportFontSize = "small";
+    ImportTextColor = "#000000";
+    ImportBackColor = "#FFFFFF";
+    DefaultHtmlCharset = "windows-1251";
+}
+
+void setProgramPaths()
+{
+    ProgramFolder = ProgramFileFolder();
+    const QString &pf = ProgramFolder;
+    ProgramDrive = FileOperation(9, pf);
+    LastFileFolder = pf + "/LastFile";
+    NewBookFile = pf + "//NewBook.html0";
+    SettingsFile = pf + "/Quillery.ini";
+    SupportedInputExtensions
+        = QString("txt;htm;html;shtml;doc;rtf;pdf;lit;prc;pdb;rb;kml;fb2;xml;tcr;html0;cit").split(';');
+    SpecialWordsFile = pf + "/SpecialWords.dat";
+    SpecialWordsDefaultFile = pf + "/SpecialWordsDefault.dat";
+    CustomDictionaryFile = pf + "/CustomDictionary.dat";
+    BookFileTmpFile = pf + "/BookFileTmp.htm";
+}
+
+void removeNumberedFolders()
+{
+    for (int n = 1; n <= 20; ++n) {
+        const QString folder = ProgramFolder + "/" + QString::number(n);
+        if (FolderExists(folder))
+            FileOperation(1, folder);
+    }
+}
+
+void setWorkPaths()
+{
+    const QString &pf = ProgramFolder;
+    BookOrganizerLogFile = pf + "/LwBookOrganizer.log";
+    RbDefaultFolder = pf + "/rb";
+    PalmDefaultFolder = pf + "/Palm";
+    LitDefaultFolder = pf + "/Lit";
+    HiebookDefaultFolder = pf + "/Hiebook";
+    Fb2DefaultFolder = pf + "/fb2";
+    BookImgDefaultFolder = pf + "/BookImg";
+    ImpDefaultFolder = pf + "/Imp";
+    EbmDefaultFolder = pf + "/EBM";
+    PsionDefaultFolder = pf + "/Psion";
+    LwDefaultFolder = pf + "/lw";
+    ConverterWorkFolder = pf + "/TmpOut";
+    LitCoverTmpFolder = pf + "/LitCovTmp";
+    Fb2DescriptionHtmFile = pf + "/fb2Description.htm";
+    PlusPicture = "plus.gif";
+    MinusPicture = "minus.gif";
+    GenresSchemaFile = pf + "/DuredirBookGenres.xsd";
+    UserGenresFile = pf + "/fb2UserGentre.dat";
+    // Byte 137 of the system code page, then "PNG": compared against byte text.
+    PngSignature = QString(QChar(0x2030)) + "PNG";
+    PalmScreenBmpFile = pf + "/Tools/fonts/tmp/PalmScreenBmp.bmp";
+    RocketScreenBmpFile = pf + "/Tools/fonts/tmp/RocketScreenBmp.bmp";
+    ImagePreviewTmpFile = pf + "/00_TmpImgPrev.bmp";
+    UnpackedArchiveFolder = pf + "/UnpackedArchive";
+    UnpackedHtmlsFolder = pf + "/UnpackedHtmls";
+    LitExtractorExe = "clit";
+    NbspMark = QString(QChar(127));
+    NbspEntity = "&nbsp;";
+    ParagraphIndent = "&nbsp;&nbsp;&nbsp;&nbsp;";
+    ClipEmptyFile = pf + "/LwClipEmpty.htm";
+}
+
+void createWorkFolders()
+{
+    const QString &pf = ProgramFolder;
+    FindReplaceHistoryFolder = pf + "/FindReplaceHistory";
+    CreateFolderPath(FindReplaceHistoryFolder);
+    FindHistoryFile = FindReplaceHistoryFolder + "/QLY_HisFind_Uni.hf";
+    ReplaceHistoryFile = FindReplaceHistoryFolder + "/QLY_HisReplace_Uni.hr";
+    FindRegExpHistoryFile = FindReplaceHistoryFolder + "/QLY_HisFind_Uni_RegExp.rghf";
+    ReplaceRegExpHistoryFile = FindReplaceHistoryFolder + "/QLY_HisReplace_Uni_RegExp.rghr";
+
+    HelpFolder = pf + "/help";
+    if (!FolderExists(HelpFolder))
+        CreateFolderPath(HelpFolder);
+    HelpTmpFolder = HelpFolder + "/tmp";
+
+    BookCleanerFolder = pf + "/BookCleaner";
+    CreateFolderPath(BookCleanerFolder);
+    UserCleanUpFolder = pf + "/UserCleanUp";
+    TmpCleanUpFile = BookCleanerFolder + "/$$$TmpCleanUp.htm";
+    TmpCommentCleanUpFile = BookCleanerFolder + "/$$$TmpCommentCleanUp.htm";
+    TmpCommentFile = BookCleanerFolder + "/$$$TmpComm.htm";
+
+    if (!FolderExists(pf + "/Tools"))
+        CreateFolderPath(pf + "/Tools");
+    CssFolder = pf + "/Tools/Css";
+    if (!FolderExists(CssFolder))
+        CreateFolderPath(CssFolder);
+}
+
+} // namespace
+
+QString ProgramFileFolder()
+{
+    if (!programFileFolderOverride.isEmpty())
+        return programFileFolderOverride;
+    return QDir::cleanPath(QCoreApplication::applicationDirPath());
+}
+
+void SetProgramFileFolder(const QString &folder)
+{
+    programFileFolderOverride = QDir::cleanPath(folder);
+}
+
+void InitMainDefinitions()
+{
+    SubclassMainWindow = true;
+    ToolFloatMoveWithMain = true;
+    ToolFloatInsideScreen = true;
+    buildFixedTables();
+    readScreenMetrics();
+    buildSectionMarks();
+    buildTextConstants();
+    OffScreenLeft = -2 * (ScreenWidthPx * TwipsPerPixelX) * TwipsPerPixelX;
+    DefaultWindowWidth = 755 * TwipsPerPixelX;
+    DefaultWindowHeight = 550 * TwipsPerPixelY;
+    setProgramPaths();
+    removeNumberedFolders();
+    buildKeywordsAndMarkers();
+    setWorkPaths();
+    createWorkFolders();
+}

@@ -1,0 +1,231 @@
+// Quillery's program-wide state: paths, fixed tables, screen metrics and the
+// per-run values every subsystem reads and writes. Other modules keep only
+// private state. InitMainDefinitions fills the tables and paths once per run.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// ---- Program and data files -------------------------------------------------
+inline QString ProgramFolder; // folder of the program file, no trailing "/"
+inline QString ProgramDrive; // root of ProgramFolder (FileOperation code 9)
+inline QString SettingsFile;
+inline QString LastFileFolder;
+inline QString NewBookFile;
+inline QString SpecialWordsFile;
+inline QString SpecialWordsDefaultFile;
+inline QString CustomDictionaryFile;
+inline QString BookFileTmpFile;
+inline QString BookOrganizerLogFile;
+inline QString GenresSchemaFile;
+inline QString UserGenresFile;
+inline QString Fb2DescriptionHtmFile;
+inline QString ClipEmptyFile;
+inline QStringList SupportedInputExtensions;
+
+// ---- Work folders and temporary files ----------------------------------------
+inline QString ConverterWorkFolder;
+inline QString UnpackedArchiveFolder;
+inline QString UnpackedHtmlsFolder;
+inline QString LitCoverTmpFolder;
+inline QString ImagePreviewTmpFile;
+inline QString PalmScreenBmpFile;
+inline QString RocketScreenBmpFile;
+inline QString FindReplaceHistoryFolder;
+inline QString FindHistoryFile;
+inline QString ReplaceHistoryFile;
+inline QString FindRegExpHistoryFile;
+inline QString ReplaceRegExpHistoryFile;
+inline QString HelpFolder;
+inline QString HelpTmpFolder;
+inline QString BookCleanerFolder;
+inline QString UserCleanUpFolder;
+inline QString TmpCleanUpFile;
+inline QString TmpCommentCleanUpFile;
+inline QString TmpCommentFile;
+inline QString CssFolder;
+
+// Default output folders; the output-folder settings start from these.
+inline QString RbDefaultFolder;
+inline QString PalmDefaultFolder;
+inline QString LitDefaultFolder;
+inline QString HiebookDefaultFolder;
+inline QString Fb2DefaultFolder;
+inline QString BookImgDefaultFolder;
+inline QString ImpDefaultFolder;
+inline QString EbmDefaultFolder;
+inline QString PsionDefaultFolder;
+inline QString LwDefaultFolder;
+
+inline QString LitExtractorExe; // file name of the lit extractor
+
+// ---- Screen metrics (pixels "Px", twips "Tw") --------------------------------
+inline double TwipsPerPixelX = 15;
+inline double TwipsPerPixelY = 15;
+inline double CaptionHeightPx = 0;
+inline double BorderWidthPx = 0;
+inline double EdgeWidthPx = 0;
+inline double EdgeHeightPx = 0;
+inline double SizeFrameWidthPx = 0;
+inline double SizeFrameHeightPx = 0;
+inline double MenuHeightPx = 0;
+inline double ScreenWidthPx = 0;
+inline double ScreenHeightPx = 0;
+inline double VScrollWidthTw = 0;
+inline int EdgePlusBorderPx = 0;
+inline double TitleBarHeightTw = 0;
+inline double OffScreenLeft = 0;
+inline double DefaultWindowWidth = 0;
+inline double DefaultWindowHeight = 0;
+
+// ---- Text constants ----------------------------------------------------------
+inline QString CrLf;
+inline QString NbspMark;
+inline QString NbspEntity;
+inline QString ParagraphIndent;
+inline QString EmptyParagraphHtml;
+inline QString SentenceEndChars;
+inline QString ParagraphStartChars;
+inline QString ChapterNumberChars;
+inline QString UnderscoreLine;
+inline QString IdSpaceChar;
+inline QString TmpImagePrefix;
+inline QString BookContentMarker;
+inline QString WordContentMarker;
+inline QString WordContentMarkerEscaped;
+inline QString Fb2ContentMarker;
+inline QString DefaultHtmlCharset;
+inline QString PngSignature;
+inline QString PlusPicture;
+inline QString MinusPicture;
+
+// Anchor-name prefixes of the book's own anchors.
+inline QString BookmarkIdPrefix;
+inline QString NoteIdPrefix;
+inline QString LinkIdPrefix;
+inline QString TocIdPrefix;
+
+// ---- HTML tag and element tables ---------------------------------------------
+inline QStringList PageTags;
+inline QStringList BlockTags;
+inline QStringList InlineTags;
+inline QStringList SpecialElementIds;
+inline QStringList RuleTags;
+inline QStringList EmptyTags;
+inline QStringList FormatOpenTags;
+inline QStringList FormatCloseTags;
+inline QStringList TitleOpenTags;
+inline QStringList TitleCloseTags;
+inline QStringList BoldItalicOpenTags;
+inline QStringList BoldItalicOpenMarks;
+inline QStringList BoldItalicCloseTags;
+inline QStringList BoldItalicCloseMarks;
+inline QStringList UrlPrefixes;
+
+// ---- Font sizes (lists pair by index) ----------------------------------------
+inline QStringList CssFontSizeNames;
+inline QStringList FontPointSizes;
+inline QStringList HtmlFontSizes;
+inline QStringList FontStyleNames;
+inline QStringList FontSizeWords;
+inline QStringList LevelDigits;
+
+// Import style defaults written by the text importers into new books.
+inline QString ImportFontFace;
+inline QString ImportFontSize;
+inline QString ImportTextColor;
+inline QString ImportBackColor;
+
+// ---- Section marks -----------------------------------------------------------
+inline QStringList SectionLevelColors;
+inline int SectionLevelColorsMax = 0;
+inline QString SectionMarkOpenHtml;
+inline QString SectionEndMarkOpenHtml;
+inline QString SectionMarkColorPart;
+inline QString SectionMarkBackPart;
+inline QString SectionMarkCloseHtml;
+
+// ---- Keyword lists -----------------------------------------------------------
+inline QStringList JunkLineKeywords1;
+inline QStringList JunkLineKeywords2;
+inline QStringList JunkLineKeywords3;
+inline QStringList JunkLineKeywords4;
+inline QStringList JunkLineKeywords6;
+inline QStringList ChapterKeywords;
+
+// ---- Language tables (parallel lists, one entry per language) ----------------
+inline QStringList BookLanguageChoices;
+inline QStringList LanguageNames;
+inline QStringList LanguageNamesRus;
+inline QStringList LanguageCodePages;
+inline QStringList LanguageFontCharsets;
+inline QStringList LanguageLcids;
+inline QStringList LanguageShortCodes;
+
+// ---- Per-run values ----------------------------------------------------------
+inline bool BookSaved = true;
+inline bool SubclassMainWindow = true;
+inline bool ToolFloatMoveWithMain = true;
+inline bool ToolFloatInsideScreen = true;
+inline int SymbolReplaceMode = 1;
+inline int ReaderScrollBarWidthPx = 0;
+
+// Instances: the counter file and this copy's work folders.
+inline QString InstanceFile;
+inline qint16 InstanceSerial = 0;
+inline qint16 InstanceCount = 0;
+inline QString InstanceTempFolder;
+inline qint16 BookSessionCounter = 0;
+inline QString BookWorkFolder;
+
+inline int IeZoomLevel = 0;
+inline QStringList SpecialWords;
+inline bool SpecialWordsLoaded = false;
+inline QString MsgBoxAnswer;
+inline QString FileSearchStatus; // "FileSearchCanceled" stops the folder walkers
+
+// The book pipeline of the main window.
+inline QString InputFilePath;
+inline QString InputFileFolder;
+inline QString InputFileExt;
+inline QString InputFileName;
+inline QString LoadedFilePath;
+inline QString CurrentBookFile;
+inline QString CurrentHtml0File;
+inline QString CurrentHtml0Folder;
+inline QString CurrentBookExt;
+inline QString CurrentBookName;
+inline double ImportDuration = 0;
+inline bool ConverterIdle = false;
+inline int MainWindowState = 0;
+inline bool ReopeningLastBook = false;
+inline bool ReaderMode = false;
+
+// Further run-time state of the subsystems.
+inline int ElementChangeCount = 0;
+inline int CurrentElementIndex = 0;
+inline int MouseDownX = 0;
+inline int MouseDownY = 0;
+inline int MouseUpX = 0;
+inline int MouseUpY = 0;
+inline bool StoredRangeValid = false;
+inline bool NbspVisible = false;
+inline bool Fb2WindowOpen = false;
+inline bool OpenedFromRecentList = false;
+inline QString InputFileText;
+inline QString DescriptionHtml0File;
+inline double VScrollValue = 0;
+inline double VScrollValueSaved = 0;
+inline double VScrollScale = 0;
+inline double VScrollPageSize = 0;
+inline double VScrollPixelsPerUnit = 0;
+inline double DocScrollTop = 0;
+
+// The folder of the program file. Tests point it at a temporary folder with
+// SetProgramFileFolder before they call anything that builds paths from it.
+QString ProgramFileFolder();
+void SetProgramFileFolder(const QString &folder);
+
+// Fills the tables, paths and screen metrics, removes the leftover numbered
+// folders 1..20 of the program folder and creates the working folders.
+void InitMainDefinitions();
