@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+// Plain TCP/IPv4 socket calls over POSIX sockets. A socket is its descriptor (an int); -1 means none.
+// Sockets handed out by ConnectTcp are non-blocking; reading them never waits.
+namespace Net {
+
+// IPv4 address of a dotted text or a host name (first address of the lookup), in network byte order;
+// -1 when it cannot be resolved. The lookup blocks the calling thread.
+int64_t ResolveIPv4(const QString &host);
+
+// Blocking connect to an IPv4 address (network order) and a port; the socket lingers 0 seconds on close so
+// that closing it ends the connection at once. Returns the socket, switched to non-blocking, or -1.
+int ConnectTcp(uint32_t addressNetOrder, int port);
+
+// One send without waiting: bytes taken (possibly fewer than asked), 0 when the socket buffer is full,
+// -1 on a socket error. Never raises SIGPIPE.
+int64_t SendSome(int socket, const char *data, int64_t size);
+
+// One receive without waiting: bytes read, 0 when the peer has closed, -1 on an error or when nothing waits.
+int64_t Receive(int socket, char *buffer, int64_t size);
+
+void ShutdownBoth(int socket);
+void CloseSocket(int socket);
+
+} // namespace Net

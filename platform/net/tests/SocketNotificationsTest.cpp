@@ -1,0 +1,110 @@
+#include "SocketNotifications.h"
+#include "NetSockets.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <arpa/inet.h>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool WaitFor(const std::function<bool()> &done, int ms = 5000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+struct Loopback : ::testing::Test
+{
+    QTcpServer server;
+    QTcpSocket *peer = nullptr;
+    int socket = -1;
+    SocketNotifications notifications;
+    QList<int> events;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+        const int64_t address = Net::ResolveIPv4("127.0.0.1");
+        ASSERT_EQ(address, static_cast<int64_t>(htonl(INADDR_LOOPBACK)));
+        socket = Net::ConnectTcp(static_cast<uint32_t>(address), server.serverPort());
+        ASSERT_GE(socket, 0);
+        ASSERT_TRUE(WaitFor([&] { return server.hasPendingConnections(); }));
+        peer = server.nextPendingConnection();
+        QObject::connect(&notifications, &SocketNotifications::Notify, [&](int s, int event) {
+            EXPECT_EQ(s, socket);
+            events << event;
+        });
+        notifications.Watch(socket);
+    }
+    void TearDown() override
+    {
+        notifications.Unwatch(socket);
+        Net::CloseSocket(socket);
+    }
+};
+
+} // namespace
+
+TEST(NetSockets, ResolvesDottedTextAndRefusesEmptyName)
+{
+    EXPECT_EQ(Net::ResolveIPv4("192.0.2.7"), static_cast<int64_t>(inet_addr("192.0.2.7")));
+    EXPECT_EQ(Net::ResolveIPv4(""), -1);
+}
+
+TEST(NetSockets, ConnectToClosedPortFails)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const int port = probe.serverPort();
+    probe.close();
+    EXPECT_EQ(Net::ConnectTcp(htonl(INADDR_LOOPBACK), port), -1);
+}
+
+TEST_F(Loopback, CanWriteIsReportedOnceThenReadThenCloseOnce)
+{
+    ASSERT_TRUE(WaitFor([&] { return !events.isEmpty(); }));
+    EXPECT_EQ(events, QList<int>({SocketNotifications::CanWrite}));
+
+    peer->write("hello");
+    peer->flush();
+    ASSERT_TRUE(WaitFor([&] { return events.size() >= 2; }));
+    EXPECT_EQ(events.last(), int(SocketNotifications::CanRead));
+    char buffer[16];
+    EXPECT_EQ(Net::Receive(socket, buffer, sizeof buffer), 5);
+
+    peer->close();
+    ASSERT_TRUE(WaitFor([&] { return events.contains(SocketNotifications::Closed); }));
+    // Give the loop a few more turns: no repeated close and no second can-write.
+    WaitFor([] { return false; }, 100);
+    EXPECT_EQ(events.count(SocketNotifications::Closed), 1);
+    EXPECT_EQ(events.count(SocketNotifications::CanWrite), 1);
+}
+
+TEST_F(Loopback, SendLargerThanTheSocketBufferArrivesWhole)
+{
+    ASSERT_TRUE(WaitFor([&] { return !events.isEmpty(); }));
+    QByteArray big(16 * 1024 * 1024, 'x');
+    for (int i = 0; i < big.size(); i += 4096)
+        big[i] = char('a' + (i / 4096) % 26);
+    ASSERT_EQ(notifications.Send(socket, big), big.size());
+    QByteArray got;
+    QObject::connect(peer, &QTcpSocket::readyRead, [&] { got += peer->readAll(); });
+    ASSERT_TRUE(WaitFor([&] { return got.size() >= big.size(); }, 20000));
+    EXPECT_EQ(got, big);
+    EXPECT_EQ(events.count(SocketNotifications::CanWrite), 1);
+}
+
+TEST_F(Loopback, UnwatchedSocketReportsNothing)
+{
+    notifications.Unwatch(socket);
+    peer->write("late");
+    peer->flush();
+    WaitFor([] { return false; }, 100);
+    EXPECT_TRUE(events.isEmpty());
+}
