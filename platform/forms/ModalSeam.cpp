@@ -1,0 +1,89 @@
+#include "ModalSeam.h"
+
+#include <QDebug>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <deque>
+
+namespace {
+
+std::deque<ModalAnswer> g_answers;
+int g_unanswered = 0;
+
+bool HeadlessScreen()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+void CloseUnanswered(QDialog *window)
+{
+    ++g_unanswered;
+    qWarning() << "modal window left unanswered:" << window->windowTitle();
+    window->close();
+    if (window->isVisible())
+        window->reject();
+}
+
+} // namespace
+
+int ShowModal(QDialog *window, QWidget *owner)
+{
+    if (!window)
+        return QDialog::Rejected;
+    if (owner && window->parentWidget() != owner)
+        window->setParent(owner, window->windowFlags() | Qt::Dialog);
+    window->setWindowModality(Qt::ApplicationModal);
+
+    QPointer<QDialog> guard(window);
+    if (!g_answers.empty()) {
+        ModalAnswer answer = std::move(g_answers.front());
+        g_answers.pop_front();
+        QTimer::singleShot(0, window, [guard, answer] {
+            if (guard)
+                answer(guard);
+            if (guard && guard->isVisible())
+                CloseUnanswered(guard);
+        });
+    } else if (HeadlessScreen()) {
+        QTimer::singleShot(0, window, [guard] {
+            if (guard && guard->isVisible())
+                CloseUnanswered(guard);
+        });
+    }
+    return window->exec();
+}
+
+void AnswerNextModal(ModalAnswer answer)
+{
+    g_answers.push_back(std::move(answer));
+}
+
+void ClearModalAnswers()
+{
+    g_answers.clear();
+}
+
+int PendingModalAnswers()
+{
+    return static_cast<int>(g_answers.size());
+}
+
+int UnansweredModals()
+{
+    return g_unanswered;
+}
+
+void ResetUnansweredModals()
+{
+    g_unanswered = 0;
+}
+
+void ShowSystemMessage(const QString &text, const QString &title)
+{
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok);
+    ShowModal(&box);
+}

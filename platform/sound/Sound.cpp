@@ -1,0 +1,51 @@
+#include "Sound.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace {
+
+// A sound must not hold the program up for long when a player hangs on a busy device.
+constexpr int LongestSoundMs = 30000;
+
+QString FindPlayer()
+{
+    for (const char *name : {"pw-play", "paplay", "aplay"}) {
+        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!path.isEmpty())
+            return path;
+    }
+    return {};
+}
+
+} // namespace
+
+void PlayWaveFile(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    const QString player = FindPlayer();
+    if (player.isEmpty())
+        return;
+    QStringList args;
+    if (QFileInfo(player).fileName() == QLatin1String("aplay"))
+        args << QStringLiteral("-q");
+    args << path;
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(player, args);
+    if (!process.waitForStarted())
+        return;
+    if (!process.waitForFinished(LongestSoundMs))
+        process.kill(), process.waitForFinished();
+}
+
+void Beep()
+{
+    QApplication::beep();
+}

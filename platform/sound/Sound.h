@@ -1,0 +1,11 @@
+#pragma once
+
+class QString;
+
+// Plays a wave file and returns when the sound has ended. The first of the
+// usual command-line players found on the PATH plays it; where there is none,
+// or the file cannot be played, nothing happens and nothing is reported.
+void PlayWaveFile(const QString &path);
+
+// The system beep.
+void Beep();
