@@ -1,8 +1,11 @@
 #include "FileOperations.h"
 
+#include "CodePage.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStorageInfo>
 #include <QTimeZone>
 
@@ -276,6 +279,55 @@ void CopyOrMoveFilesByMask(const QString &sourceFolder, const QString &targetFol
     const int op = mode == "move" ? FoMove : FoCopy;
     for (const QString &file : FindFilesByMask(sourceFolder + "/" + mask))
         FileOperation(op, file, targetFolder + "/" + nameOf(file));
+}
+
+QString ReadWholeFile(const QString &path)
+{
+    if (!FileExists(path))
+        return QString();
+    QString text;
+    ReadByteTextFile(path, text);
+    return text;
+}
+
+QString ReadFileHead(const QString &path, int n)
+{
+    QFile file(path);
+    if (n <= 0 || !file.open(QIODevice::ReadOnly))
+        return QString();
+    return BytesToByteText(file.read(n));
+}
+
+bool WriteWholeFile(const QString &path, const QString &text)
+{
+    return WriteByteTextFile(path, text);
+}
+
+bool ReadFileBytes(const QString &path, QByteArray &bytes)
+{
+    bytes.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bytes = file.readAll();
+    return !bytes.isEmpty();
+}
+
+bool WriteFileBytes(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool WriteUtf16File(const QString &path, const QByteArray &bytes)
+{
+    return WriteFileBytes(path, QByteArray("\xFF\xFE", 2) + bytes);
 }
 
 QStringList FindFilesByMask(const QString &mask)

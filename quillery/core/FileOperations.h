@@ -38,6 +38,16 @@ bool DeleteFiles(const QString &path);
 void CopyOrMoveFilesByMask(const QString &sourceFolder, const QString &targetFolder, const QString &mask,
                            const QString &mode);
 
+// Whole-file reads and writes. Texts are byte text (one character per byte of
+// the system code page). Writes go through a temporary file beside the target
+// that is renamed over it: a failed write keeps the old file and returns false.
+QString ReadWholeFile(const QString &path); // empty for a missing file
+QString ReadFileHead(const QString &path, int n); // the first n bytes at most
+bool WriteWholeFile(const QString &path, const QString &text);
+bool ReadFileBytes(const QString &path, QByteArray &bytes); // false for a missing or empty file
+bool WriteFileBytes(const QString &path, const QByteArray &bytes);
+bool WriteUtf16File(const QString &path, const QByteArray &bytes); // FF FE, then the bytes
+
 QStringList FindFilesByMask(const QString &mask);
 QString TrimAtNul(const QString &text);
 QString AddTrailingBackslash(const QString &path); // adds the separator "/"

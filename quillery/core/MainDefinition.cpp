@@ -1,53 +1,33 @@
 #include "MainDefinition.h"
 
+#include "CodePage.h"
 #include "FileOperations.h"
+#include "ScreenMetrics.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace {
 
 QString programFileFolderOverride;
 
-// Window-frame metrics of a 96-dpi desktop, scaled to the screen's density.
-// Qt has no equivalent of the system's caption, frame and menu metrics.
-struct FrameMetrics
-{
-    double caption = 23, border = 1, edge = 2, frame = 4, menu = 20, vscroll = 17;
-};
-
 void readScreenMetrics()
 {
-    double dpiX = 96, dpiY = 96;
-    double width = 1024, height = 768;
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        if (QScreen *screen = QGuiApplication::primaryScreen()) {
-            if (screen->logicalDotsPerInchX() > 0)
-                dpiX = screen->logicalDotsPerInchX();
-            if (screen->logicalDotsPerInchY() > 0)
-                dpiY = screen->logicalDotsPerInchY();
-            width = screen->geometry().width();
-            height = screen->geometry().height();
-        }
-    }
-    TwipsPerPixelX = 1440.0 / dpiX;
-    TwipsPerPixelY = 1440.0 / dpiY;
-    const double scale = dpiY / 96.0;
-    const FrameMetrics m;
-    CaptionHeightPx = qRound(m.caption * scale);
-    BorderWidthPx = qRound(m.border * scale);
-    EdgeWidthPx = qRound(m.edge * scale);
-    EdgeHeightPx = EdgeWidthPx;
-    SizeFrameWidthPx = qRound(m.frame * scale);
-    SizeFrameHeightPx = SizeFrameWidthPx;
-    MenuHeightPx = qRound(m.menu * scale);
-    ScreenWidthPx = width;
-    ScreenHeightPx = height;
-    VScrollWidthTw = qRound(m.vscroll * scale) * TwipsPerPixelX;
-    EdgePlusBorderPx = int(EdgeHeightPx + BorderWidthPx);
-    TitleBarHeightTw = (2 * SizeFrameHeightPx + CaptionHeightPx) * TwipsPerPixelY;
+    TwipsPerPixelX = ScreenTwipsPerPixelX();
+    TwipsPerPixelY = ScreenTwipsPerPixelY();
+    const SystemMetrics m = ReadSystemMetrics();
+    CaptionHeightPx = m.CaptionHeight;
+    BorderWidthPx = m.BorderWidth;
+    EdgeWidthPx = m.EdgeWidth;
+    EdgeHeightPx = m.EdgeHeight;
+    SizeFrameWidthPx = m.SizeFrameWidth;
+    SizeFrameHeightPx = m.SizeFrameHeight;
+    MenuHeightPx = m.MenuHeight;
+    ScreenWidthPx = m.ScreenWidth;
+    ScreenHeightPx = m.ScreenHeight;
+    VScrollWidthTw = m.VScrollWidth * TwipsPerPixelX;
+    EdgePlusBorderPx = m.EdgeHeight + m.BorderHeight;
+    TitleBarHeightTw = (2 * m.SizeFrameHeight + m.CaptionHeight) * TwipsPerPixelY;
 }
 
 void buildFixedTables()
@@ -193,8 +173,8 @@ void setWorkPaths()
     MinusPicture = "minus.gif";
     GenresSchemaFile = pf + "/DuredirBookGenres.xsd";
     UserGenresFile = pf + "/fb2UserGentre.dat";
-    // Byte 137 of the system code page, then "PNG": compared against byte text.
-    PngSignature = QString(QChar(0x2030)) + "PNG";
+    // Compared against the head of a picture read as byte text.
+    PngSignature = QString(ByteTextChar(137)) + "PNG";
     PalmScreenBmpFile = pf + "/Tools/fonts/tmp/PalmScreenBmp.bmp";
     RocketScreenBmpFile = pf + "/Tools/fonts/tmp/RocketScreenBmp.bmp";
     ImagePreviewTmpFile = pf + "/00_TmpImgPrev.bmp";
