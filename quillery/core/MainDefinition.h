@@ -229,3 +229,6 @@ void SetProgramFileFolder(const QString &folder);
 // Fills the tables, paths and screen metrics, removes the leftover numbered
 // folders 1..20 of the program folder and creates the working folders.
 void InitMainDefinitions();
+
+// The persistent settings, the recent-books lists and the small windows' state.
+#include "SettingsGlobals.h"
