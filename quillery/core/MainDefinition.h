@@ -153,6 +153,18 @@ inline QStringList JunkLineKeywords4;
 inline QStringList JunkLineKeywords6;
 inline QStringList ChapterKeywords;
 
+// ---- HTML entity groups (InitHtmlEntityTables): reference and its UTF-8 bytes as byte text ----
+inline QStringList EntityNamesOften;
+inline QStringList EntityUtf8Often;
+inline QStringList EntityNamesSymbols;
+inline QStringList EntityUtf8Symbols;
+inline QStringList EntityNamesGreek;
+inline QStringList EntityUtf8Greek;
+inline QStringList EntityNamesLatin;
+inline QStringList EntityUtf8Latin;
+inline QStringList EntityNamesSpecial;
+inline QStringList EntityUtf8Special;
+
 // ---- Language tables (parallel lists, one entry per language) ----------------
 inline QStringList BookLanguageChoices;
 inline QStringList LanguageNames;
@@ -220,6 +232,8 @@ inline double VScrollScale = 0;
 inline double VScrollPageSize = 0;
 inline double VScrollPixelsPerUnit = 0;
 inline double DocScrollTop = 0;
+inline qint32 SystemLcid = 0;       // the system's default locale identifier
+inline bool InputTitleFound = false; // an HTML title gave the book's author and title
 
 // The folder of the program file. Tests point it at a temporary folder with
 // SetProgramFileFolder before they call anything that builds paths from it.
