@@ -63,8 +63,10 @@ bool copyOneFile(const QString &source, const QString &target)
 {
     const QString tmp = target + ".lwtmp";
     QFile::remove(tmp);
-    if (!QFile::copy(source, tmp))
+    if (!QFile::copy(source, tmp) || QFileInfo(tmp).size() != QFileInfo(source).size()) {
+        QFile::remove(tmp);
         return false;
+    }
     std::error_code ec;
     fs::rename(nativePath(tmp), nativePath(target), ec);
     if (ec) {
@@ -300,7 +302,7 @@ QString ReadFileHead(const QString &path, int n)
 
 bool WriteWholeFile(const QString &path, const QString &text)
 {
-    return WriteByteTextFile(path, text);
+    return WriteFileBytes(path, ByteTextToBytes(text));
 }
 
 bool ReadFileBytes(const QString &path, QByteArray &bytes)
@@ -315,8 +317,10 @@ bool ReadFileBytes(const QString &path, QByteArray &bytes)
 
 bool WriteFileBytes(const QString &path, const QByteArray &bytes)
 {
+    // Unbuffered, so that a short write (a full disk) shows in write()'s count;
+    // a buffered flush inside commit() passes a short write over.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
@@ -400,7 +404,7 @@ int GetUtcOffsetHours()
 
 QString GetDriveTypeText(QString &drive)
 {
-    if (drive.size() == 1)
+    if (drive.size() == 1 && drive.at(0).isLetter())
         drive += ":/";
     else if (drive.size() == 2 && drive.endsWith(':'))
         drive += "/";

@@ -232,7 +232,7 @@ inline double VScrollScale = 0;
 inline double VScrollPageSize = 0;
 inline double VScrollPixelsPerUnit = 0;
 inline double DocScrollTop = 0;
-inline qint32 SystemLcid = 0;       // the system's default locale identifier
+inline qint32 SystemLcid = 0; // the system's default locale identifier
 inline bool InputTitleFound = false; // an HTML title gave the book's author and title
 
 // The folder of the program file. Tests point it at a temporary folder with
