@@ -1,0 +1,204 @@
+// Plimsa run as a process, the way a user or Quillery runs it: empty standard
+// input, so that the fatal exit's wait for RETURN ends at once.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray Banner = "Plimsa TCR compressor 1.04\r\n";
+const QByteArray FatalTail = "!\r\nPress RETURN...\r\n\a";
+
+struct ProcessResult
+{
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ProcessResult run_plimsa(const QString &folder, const QStringList &arguments)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(LW_PROGRAM_FOLDER "/plimsa"), arguments);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+void write_file(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray read_file(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList files_in(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QByteArray empty_tcr(const QByteArray &body = {})
+{
+    return "!!8-Bit!!" + QByteArray(256, '\0') + body;
+}
+
+} // namespace
+
+TEST(PlimsaProgram, PrintsUsageWithoutFiles)
+{
+    const QByteArray usage = "plimsa <text-file> ...\n"
+                             "  Compresses each <file> into <file>.tcr\n"
+                             "plimsa -d <tcr-file>\n"
+                             "  Decompresses each <tcr-file> into <text-file>.txt\n";
+    QTemporaryDir folder;
+    for (const QStringList &arguments : {QStringList(), QStringList {u"-d"_s}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const ProcessResult run = run_plimsa(folder.path(), arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, Banner + usage);
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+}
+
+TEST(PlimsaProgram, CompressesReportsAndReplacesAnOldTcr)
+{
+    QTemporaryDir folder;
+    write_file(folder.filePath(u"a4.txt"_s), "aaaa");
+    write_file(folder.filePath(u"a4.tcr"_s), QByteArray(5000, 'x'));
+    const ProcessResult run = run_plimsa(folder.path(), {u"a4.txt"_s});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.err.startsWith(Banner + "Compressing a4.txt\r\n")) << run.err.toStdString();
+    static const QRegularExpression report(u"\rReduced from 4 to 269 \\(down to 6725\\.00%\\) in \\d+ seconds\n$"_s);
+    EXPECT_TRUE(report.match(QString::fromLatin1(run.err)).hasMatch()) << run.err.toStdString();
+    EXPECT_EQ(read_file(folder.filePath(u"a4.tcr"_s)).size(), 269);
+    EXPECT_EQ(files_in(folder.path()), (QStringList {u"a4.tcr"_s, u"a4.txt"_s}));
+}
+
+TEST(PlimsaProgram, NamesOutputsAndReadsTheSwitchFromTheFirstArgumentOnly)
+{
+    struct Case
+    {
+        QStringList inputs;
+        bool tcr_inputs;
+        QStringList arguments;
+        QStringList outputs;
+    } cases[] = {
+        {{u"BOOK.TXT"_s}, false, {u"BOOK.TXT"_s}, {u"BOOK.tcr"_s}},
+        {{u"ab"_s}, false, {u"ab"_s}, {u"ab.tcr"_s}},
+        {{u"book.html"_s}, false, {u"book.html"_s}, {u"book.html.tcr"_s}},
+        {{u"Book.TCR"_s}, true, {u"-d"_s, u"Book.TCR"_s}, {u"Book.txt"_s}},
+        {{u"notes"_s}, true, {u"-d"_s, u"notes"_s}, {u"notes.txt"_s}},
+        {{u"book.dat"_s}, true, {u"-dx"_s, u"book.dat"_s}, {u"book.dat.txt"_s}},
+        // "-d" after the first argument is just a file name.
+        {{u"x.txt"_s, u"-d"_s}, false, {u"x.txt"_s, u"-d"_s}, {u"-d.tcr"_s, u"x.tcr"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QTemporaryDir folder;
+        for (const QString &input : c.inputs)
+            write_file(folder.filePath(input), c.tcr_inputs ? empty_tcr() : QByteArray("text"));
+        const ProcessResult run = run_plimsa(folder.path(), c.arguments);
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        QStringList expected = c.inputs + c.outputs;
+        expected.sort();
+        EXPECT_EQ(files_in(folder.path()), expected);
+    }
+}
+
+TEST(PlimsaProgram, ExpandsWithItsLinesOnStandardOutput)
+{
+    QTemporaryDir folder;
+    write_file(folder.filePath(u"tmp.tcr"_s), empty_tcr(QByteArray(1, '\0')));
+    const ProcessResult run = run_plimsa(folder.path(), {u"-d"_s, u"tmp.tcr"_s});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "Decompressing tmp.tcr into tmp.txt...\r\nWarning: unused code 0 found...\r\n");
+    EXPECT_EQ(run.err, Banner);
+    EXPECT_TRUE(QFile::exists(folder.filePath(u"tmp.txt"_s)));
+    EXPECT_EQ(read_file(folder.filePath(u"tmp.txt"_s)), QByteArray());
+}
+
+TEST(PlimsaProgram, RoundTripsATextThroughAFreshFolder)
+{
+    QTemporaryDir folder;
+    const QByteArray text = read_file(QStringLiteral(LW_TEST_DATA "/russian-cp1251.txt"));
+    ASSERT_FALSE(text.isEmpty());
+    write_file(folder.filePath(u"Book.txt"_s), text);
+    ASSERT_EQ(run_plimsa(folder.path(), {u"Book.txt"_s}).status, 0);
+    ASSERT_TRUE(QDir(folder.path()).mkdir(u"fresh"_s));
+    ASSERT_TRUE(QFile::rename(folder.filePath(u"Book.tcr"_s), folder.filePath(u"fresh/Book.tcr"_s)));
+    ASSERT_EQ(run_plimsa(folder.filePath(u"fresh"_s), {u"-d"_s, u"Book.tcr"_s}).status, 0);
+    EXPECT_EQ(read_file(folder.filePath(u"fresh/Book.txt"_s)), text);
+}
+
+TEST(PlimsaProgram, FailuresEndTheRunAfterTheWaitAndLeaveNoHalfFiles)
+{
+    const QString long_name = QString(252, u'n');
+    struct Case
+    {
+        const char *name;
+        QList<QPair<QString, QByteArray>> files;
+        QStringList arguments;
+        QByteArray message;
+        QStringList files_after;
+    } cases[] = {
+        {"not a TCR file",
+         {{u"bad.tcr"_s, "hello"}},
+         {u"-d"_s, u"bad.tcr"_s},
+         "Not a TCR compressed file",
+         {u"bad.tcr"_s}},
+        {"truncated table",
+         {{u"cut.tcr"_s,
+           "!!8-Bit!!" + QByteArray(17, '\0')
+               + "\x05"
+                 "ab"}},
+         {u"-d"_s, u"cut.tcr"_s},
+         "Malformed TCR file - too short",
+         {u"cut.tcr"_s}},
+        {"text file exists already",
+         {{u"tmp.tcr"_s, empty_tcr("x")}, {u"tmp.txt"_s, "old text"}},
+         {u"-d"_s, u"tmp.tcr"_s},
+         "tmp.txt already exists",
+         {u"tmp.tcr"_s, u"tmp.txt"_s}},
+        {"zero byte",
+         {{u"z.txt"_s, QByteArray("ab\0cd", 5)}},
+         {u"z.txt"_s},
+         "Can't compress z.txt: contains a zero byte",
+         {u"z.txt"_s}},
+        {"missing text file", {}, {u"missing.txt"_s}, "Can't check missing.txt: No such file or directory", {}},
+        {"missing TCR file", {}, {u"-d"_s, u"gone.tcr"_s}, "Can't open gone.tcr - No such file or directory", {}},
+        {"output name over 255 characters",
+         {{long_name, "text"}},
+         {long_name},
+         "Output name for " + long_name.toLatin1() + " is longer than 255 characters",
+         {long_name}},
+        {"second of three files fails",
+         {{u"a.txt"_s, "first"}, {u"b.txt"_s, QByteArray(1, '\0')}, {u"c.txt"_s, "third"}},
+         {u"a.txt"_s, u"b.txt"_s, u"c.txt"_s},
+         "Can't compress b.txt: contains a zero byte",
+         {u"a.tcr"_s, u"a.txt"_s, u"b.txt"_s, u"c.txt"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        for (const auto &[name, bytes] : c.files)
+            write_file(folder.filePath(name), bytes);
+        const ProcessResult run = run_plimsa(folder.path(), c.arguments);
+        EXPECT_EQ(run.status, 255);
+        EXPECT_TRUE(run.err.endsWith(c.message + FatalTail)) << run.err.toStdString();
+        EXPECT_EQ(files_in(folder.path()), c.files_after);
+        for (const auto &[name, bytes] : c.files)
+            EXPECT_EQ(read_file(folder.filePath(name)), bytes) << name.toStdString();
+    }
+}
