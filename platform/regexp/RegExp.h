@@ -7,18 +7,20 @@
 // - `\uXXXX` becomes `\x{XXXX}`;
 // - `.` matches any character but "\n" (it does match "\r");
 // - without MultiLine `$` matches only at the very end of the text; with it `^`
-//   and `$` also match after / before every "\r" and "\n" (so lines of "\r\n"
-//   text end before the "\r");
-// - `\w`, `\b`, `\d` stay ASCII as in VBScript; IgnoreCase folds case over all of
-//   Unicode (Cyrillic included).
-// - the block-cutting idiom `(.*?|\n)*` is compiled as the equivalent lazy
-//   `[\s\S]*?` (plus an empty group in its place), which matches the same text but
-//   needs no backtracking frame per character, so it works on long texts.
+//   and `$` also match after / before every "\r" and "\n", as VBScript's do: a
+//   line of "\r\n" text ends before its "\r" (and, as in VBScript, `^` also
+//   matches between that "\r" and its "\n");
+// - `\w`, `\b`, `\d`, `\s` stay ASCII as in VBScript, while IgnoreCase folds case
+//   over all of Unicode (Cyrillic included);
+// - loops of "any character" written as a group (the block-cutting idiom
+//   `(.*?|\n)*`, and `(.|\n)*`) become single-character repeats that try the same
+//   lengths in the same order and leave the same captures; as groups they would
+//   exhaust PCRE's stack on a long text and silently find nothing.
+// With Global, after an empty match the search resumes one character further.
 //
 // A pattern the engine rejects makes IsValid() false and ErrorText() tell why;
 // then Test() is false, Execute() is empty and Replace() returns its input
-// unchanged. A match that the engine gives up on (resource limits) is treated
-// the same way and reported through ErrorText().
+// unchanged.
 
 #include <QList>
 #include <QRegularExpression>
@@ -63,5 +65,4 @@ private:
     mutable bool m_compiledIgnoreCase = false;
     mutable bool m_compiledMultiLine = false;
     mutable bool m_isCompiled = false;
-    mutable QString m_matchError;
 };

@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+// Failures show texts as text rather than as code units.
+void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace {
 
 QByteArray fixture(const QString &name)
