@@ -1,0 +1,161 @@
+#include "OutsidePrograms.h"
+
+#include "EventPump.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTime>
+#include <QWindow>
+
+namespace {
+
+QString programFolderSetting;
+
+constexpr double SecondsPerDay = 86400;
+// How long one look at the program blocks before the events run again.
+constexpr int PollMilliseconds = 10;
+
+void prepare(QProcess &process, const QString &path, const QStringList &arguments, const QString &workingFolder)
+{
+    process.setProgram(path);
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+}
+
+// Seconds between two readings of a clock that restarts at midnight. A clock
+// set back (a daylight-saving change) counts as no time passing.
+double secondsBetween(double earlier, double later)
+{
+    double delta = later - earlier;
+    if (delta < -SecondsPerDay / 2)
+        delta += SecondsPerDay;
+    return delta < 0 ? 0 : delta;
+}
+
+// A program whose wait timed out runs on; its process object lives until it ends.
+void abandon(QProcess *process)
+{
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        process->setParent(app);
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    }
+}
+
+} // namespace
+
+void SetOutsideProgramFolder(const QString &programFolder)
+{
+    programFolderSetting = programFolder;
+}
+
+QString OutsideProgramFolder()
+{
+    return programFolderSetting.isEmpty() ? QCoreApplication::applicationDirPath() : programFolderSetting;
+}
+
+QString FindOutsideProgram(const QString &program)
+{
+    if (program.isEmpty())
+        return QString();
+    if (program.contains('/')) {
+        const QFileInfo info(program);
+        return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
+    }
+    const QString inTools = QStandardPaths::findExecutable(program, {OutsideProgramFolder() + "/Tools"});
+    return inTools.isEmpty() ? QStandardPaths::findExecutable(program) : inTools;
+}
+
+bool StartOutsideProgram(const QString &program, const QStringList &arguments, const QString &workingFolder)
+{
+    const QString path = FindOutsideProgram(program);
+    if (path.isEmpty())
+        return false;
+    QProcess process;
+    prepare(process, path, arguments, workingFolder);
+    return process.startDetached();
+}
+
+double SystemSecondsSinceMidnight()
+{
+    return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+}
+
+bool ShellAndWait(const QString &program, const QStringList &arguments, int timeoutSeconds,
+                  const QString & /*windowFlag*/, const ShellOptions &options)
+{
+    auto report = [&](ShellOutcome outcome) {
+        if (options.outcome)
+            *options.outcome = outcome;
+    };
+    const QString path = FindOutsideProgram(program);
+    if (path.isEmpty()) {
+        report(ShellOutcome::NotStarted);
+        return false;
+    }
+    auto *process = new QProcess;
+    prepare(*process, path, arguments, options.workingFolder);
+    process->start();
+    if (!process->waitForStarted(-1)) {
+        delete process;
+        report(ShellOutcome::NotStarted);
+        return false;
+    }
+
+    const SecondsSinceMidnightClock clock = options.clock ? options.clock : SystemSecondsSinceMidnight;
+    double previous = clock();
+    double waited = 0;
+    for (;;) {
+        const bool ended = process->waitForFinished(PollMilliseconds) || process->state() == QProcess::NotRunning;
+        DoEvents();
+        const double now = clock();
+        waited += secondsBetween(previous, now);
+        previous = now;
+        if (ended) {
+            if (options.exitCode)
+                *options.exitCode = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+            delete process;
+            report(ShellOutcome::Ended);
+            return true;
+        }
+        if (timeoutSeconds != 0 && waited > timeoutSeconds) {
+            abandon(process);
+            report(ShellOutcome::TimedOut);
+            return true;
+        }
+    }
+}
+
+int WaitWithMessagePump(int milliseconds)
+{
+    if (milliseconds < 0) {
+        QEventLoop loop;
+        if (QCoreApplication *app = QCoreApplication::instance()) {
+            QObject::connect(app, &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return -1;
+    }
+    DoEvents();
+    if (milliseconds > 0)
+        WaitWithEvents(milliseconds);
+    return WaitTimedOut;
+}
+
+QWindow *FindWindowByTitle(const QString &title)
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return nullptr;
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (window->title() == title)
+            return window;
+    }
+    return nullptr;
+}
