@@ -19,8 +19,9 @@
 // - Decoding UTF-8 or UTF-16: each invalid sequence (and a dangling last byte of
 //   UTF-16) becomes U+FFFD and *ok is set to false. A leading byte-order mark is
 //   dropped; in UTF-16 a byte-order mark of either order decides the byte order.
-// - Encoding: a character the code page cannot encode (in UTF-8 / UTF-16 only an
-//   unpaired surrogate) is written as '?' and *ok is set to false.
+// - Encoding: a UTF-16 unit the code page cannot encode is written as '?' (so a
+//   character beyond U+FFFF becomes "??" in a single-byte page) and *ok is set to
+//   false; UTF-8 and UTF-16 cannot encode only an unpaired surrogate.
 // - An unknown code page number gives an empty result and *ok false.
 
 #include <QByteArray>

@@ -125,7 +125,6 @@ const QRegularExpression &RegExp::compiled() const
     if (IgnoreCase)
         options |= QRegularExpression::CaseInsensitiveOption;
     m_regex = QRegularExpression(TranslateVBScriptPattern(Pattern, MultiLine), options);
-    m_regex.optimize();
     m_compiledPattern = Pattern;
     m_compiledIgnoreCase = IgnoreCase;
     m_compiledMultiLine = MultiLine;

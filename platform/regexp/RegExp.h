@@ -20,7 +20,8 @@
 //
 // A pattern the engine rejects makes IsValid() false and ErrorText() tell why;
 // then Test() is false, Execute() is empty and Replace() returns its input
-// unchanged.
+// unchanged. A match that PCRE abandons at its resource limits (only a pattern
+// with catastrophic backtracking gets there) counts as no match.
 
 #include <QList>
 #include <QRegularExpression>

@@ -44,7 +44,7 @@ bool isHexDigit(QChar c)
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
-// A loop idiom starting at `i`, unless a possessive or counted quantifier follows it.
+// The loop idiom that starts at `i`, if any.
 const LoopIdiom *loopIdiomAt(const QString &pattern, qsizetype i)
 {
     for (const LoopIdiom &idiom : LoopIdioms) {
@@ -52,8 +52,8 @@ const LoopIdiom *loopIdiomAt(const QString &pattern, qsizetype i)
             continue;
         const qsizetype next = i + idiom.vbscript.size();
         const QChar after = next < pattern.size() ? pattern.at(next) : QChar();
-        if (after == u'+' || after == u'{' || (after == u'?' && !idiom.vbscript.endsWith(u'?')))
-            continue; // a longer form (or one with a quantifier on top) is not the idiom
+        if (QStringView(u"*+?{").contains(after))
+            continue; // a lazy or possessive form, or a quantifier on top, is not this idiom
         return &idiom;
     }
     return nullptr;

@@ -216,6 +216,22 @@ TEST(CodePage, UnmappableCharactersBecomeQuestionMarks)
     EXPECT_EQ(readFile(target), "\xC6?");
 }
 
+TEST(CodePage, CharactersBeyondU_FFFF)
+{
+    const QString emoji = QString::fromUtf8("a😀b");
+    for (int codePage : {CodePageUtf8, CodePageUtf16LE, CodePageUtf16BE}) {
+        bool ok = false;
+        EXPECT_EQ(DecodeBytes(EncodeText(emoji, codePage, &ok), codePage), emoji) << codePage;
+        EXPECT_TRUE(ok) << codePage;
+    }
+    EXPECT_EQ(EncodeText(emoji, CodePageUtf8),
+              QByteArray("a\xF0\x9F\x98\x80"
+                         "b"));
+    bool ok = true;
+    EXPECT_EQ(EncodeText(emoji, CodePageKoi8R, &ok), "a??b");
+    EXPECT_FALSE(ok);
+}
+
 TEST(CodePage, InvalidUnicodeInputBecomesReplacementCharacters)
 {
     const QString bad(QChar(0xFFFD));

@@ -64,7 +64,7 @@ TEST(RegExp, ReplaceBehavesAsVBScript)
         {"$ alone is the end of the text only", "x$", "", "x\n", "X", "x\n"},
         {"^ $ without MultiLine", "^\\w+$", "", "one\ntwo", "X", "one\ntwo"},
         {"MultiLine lines end before \\r\\n", "^\\w+$", "gm", "one\r\ntwo\nthree", "<$&>", "<one>\r\n<two>\n<three>"},
-        {"MultiLine ^ also follows a lone \\r", "^", "gm", "a\r\nb", "> ", "> a\r> \n> b"},
+        {"MultiLine ^ also matches between \\r and \\n", "^", "gm", "a\r\nb", "> ", "> a\r> \n> b"},
         {"empty matches step one character", "x*", "g", "abc", "-", "-a-b-c-"},
         {"the block idiom cuts block by block", "<p>((.*?|\\n)*)</p>", "g", "<p>one\r\nline</p>\r\n<p>two</p>", "[$1]",
          "[one\r\nline]\r\n[two]"},
@@ -111,7 +111,7 @@ TEST(RegExp, ExecuteGivesValueIndexLengthAndSubMatches)
 
 TEST(RegExp, RejectedPatternIsReportedAndLeavesTextAlone)
 {
-    for (const char *pattern : {"(abc", "*a", "a{2,1}", "[z-a]", "abc\\"}) {
+    for (const char *pattern : {"(abc", "*a", "a{2,1}", "[z-a]", "abc\\", "<p>(.*?|\\n)**"}) {
         RegExp re(pattern);
         re.Global = true;
         EXPECT_FALSE(re.IsValid()) << pattern;
