@@ -1,0 +1,207 @@
+#include "DataConnection.h"
+
+#include "CodePage.h"
+#include "HttpAddress.h"
+#include "NetSockets.h"
+#include "SocketNotifications.h"
+#include "TempFileName.h"
+#include "mdlDataConnection.h"
+
+DataConnection::DataConnection(QObject *parent)
+    : QObject(parent)
+{
+    memBuffer.reserve(1);
+    CreateSocketWindow();
+    RegisterConnection(this);
+}
+
+DataConnection::~DataConnection()
+{
+    CloseSocket();
+    fileHandle.close();
+    ClearBuffer();
+    UnregisterConnection(this);
+    DestroySocketWindowWhenIdle();
+}
+
+void DataConnection::Release()
+{
+    if (released)
+        return;
+    released = true;
+    blockSignals(true);
+    CloseSocket();
+    isConnected = false;
+    closed = true;
+    fileHandle.close();
+    deleteLater();
+}
+
+void DataConnection::SetPacketSize(int value)
+{
+    if (value > 0)
+        packetSize = value;
+}
+
+void DataConnection::FetchURL()
+{
+    if (released)
+        return;
+    closed = false;
+    awaitingHeader = true;
+    headerBytes.clear();
+    replyHeader.clear();
+    proxyDone = false;
+    proxyAnswer.clear();
+    rawReceived = 0;
+    downloadLength = -1;
+    socks5Step = 0;
+    httpReply = 0;
+    userAbort = false;
+    if (!redirecting)
+        redirectCount = 0;
+    ClearBuffer();
+    if (resumeFrom == 0)
+        useResume = false;
+
+    if (downloadType == 0 && !redirecting) {
+        fileHandle.close();
+        if (useTempFile)
+            filename = MakeTempFileName();
+        fileHandle.setFileName(filename);
+        // Resuming keeps what the partial file holds; a fresh fetch starts it empty.
+        const QIODevice::OpenMode mode = useResume ? QIODevice::ReadWrite : QIODevice::WriteOnly | QIODevice::Truncate;
+        if (filename.isEmpty() || !fileHandle.open(mode)) {
+            emit DownloadFailed(FailCannotCreateFile, id);
+            return;
+        }
+    }
+
+    const bool viaProxy = proxyType != ProxyNone;
+    const QString targetHost = viaProxy ? proxyHostname : hostname;
+    const int targetPort = viaProxy ? proxyPort : port;
+    const int previous = socketHandle;
+    const int64_t address = Net::ResolveIPv4(targetHost);
+    const int socket = address < 0 ? -1 : Net::ConnectTcp(static_cast<uint32_t>(address), targetPort);
+    socketHandle = socket;
+    if (previous >= 0) {
+        SocketWindow()->Unwatch(previous);
+        Net::CloseSocket(previous);
+    }
+    if (socket < 0) {
+        isConnected = false;
+        emit DownloadFailed(viaProxy ? FailCannotReachProxy : FailCannotConnectHost, id);
+        return;
+    }
+    SocketWindow()->Watch(socket);
+    isConnected = true;
+    if (!redirecting)
+        emit Connected(id);
+}
+
+void DataConnection::FetchURLString(const QString &address)
+{
+    QString host;
+    int hostPort = 80;
+    if (!SplitHttpAddress(address, host, hostPort)) {
+        emit DownloadFailed(FailBadAddress, id);
+        return;
+    }
+    url = address;
+    hostname = host;
+    port = hostPort;
+    redirecting = false;
+    FetchURL();
+}
+
+qint64 DataConnection::GetBuffer(QByteArray &buffer)
+{
+    if (memBuffer.isEmpty())
+        return 0;
+    memBuffer.squeeze();
+    buffer = memBuffer;
+    return memBuffer.size();
+}
+
+QString DataConnection::GetBufferAsString() const
+{
+    return DecodeBytes(memBuffer, SystemCodePage);
+}
+
+void DataConnection::ClearBuffer()
+{
+    memBuffer = QByteArray();
+    memBuffer.reserve(1);
+}
+
+void DataConnection::Disconnect()
+{
+    if (!isConnected)
+        return;
+    userAbort = true;
+    redirecting = false;
+    Net::ShutdownBoth(socketHandle);
+    CloseEvent();
+    CloseSocket();
+    isConnected = false;
+}
+
+void DataConnection::CloseSocket()
+{
+    if (socketHandle < 0)
+        return;
+    if (SocketWindow())
+        SocketWindow()->Unwatch(socketHandle);
+    Net::CloseSocket(socketHandle);
+    socketHandle = -1;
+}
+
+void DataConnection::ProcessMessage(int event)
+{
+    if (released)
+        return;
+    switch (event) {
+    case SocketEventWrite:
+        WriteEvent();
+        break;
+    case SocketEventRead:
+        ReadEvent();
+        break;
+    case SocketEventClose:
+        CloseEvent();
+        break;
+    default:
+        break;
+    }
+}
+
+QString DataConnection::FailureToString(int code)
+{
+    switch (code) {
+    case FailConnectionLost:
+        return QStringLiteral(
+            "The connection with the proxy or host has been closed, before downloading the entire file.");
+    case FailUserAbort:
+        return QStringLiteral("The download has been aborted by the user.");
+    case FailNoWindow:
+        return QStringLiteral("Unable to create a necessary window.");
+    case FailCannotSend:
+        return QStringLiteral("Unable to send data to the host or proxy");
+    case FailBadReply:
+        return QStringLiteral("The server didn't reply with a 200 or 206 reply code.");
+    case FailCannotConnectHost:
+        return QStringLiteral("Unable to connect to the host.");
+    case FailCannotCreateFile:
+        return QStringLiteral("Unable to create the file, specified in the Filename property.");
+    case FailCannotReachProxy:
+        return QStringLiteral("Unable to connect to the proxy or unable to send data to it.");
+    case FailProxyRejected:
+        return QStringLiteral("The connection request has failed or the proxy server has rejected it.");
+    case FailProxyMethod:
+        return QStringLiteral("The selected authentication method was not accepted by the proxy.");
+    case FailProxyPassword:
+        return QStringLiteral("The user/password combination was not accepted by the proxy.");
+    default:
+        return QStringLiteral("Unknown Error!");
+    }
+}

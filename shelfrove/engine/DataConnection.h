@@ -1,0 +1,179 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QObject>
+#include <QString>
+
+// Failure codes of DownloadFailed.
+enum DataConnectionFailure {
+    FailConnectionLost = 0,
+    FailUserAbort = 1,
+    FailNoWindow = 2,
+    FailCannotSend = 3,
+    FailBadReply = 4,
+    FailCannotConnectHost = 5,
+    FailCannotCreateFile = 6,
+    FailCannotReachProxy = 7,
+    FailProxyRejected = 8,
+    FailProxyMethod = 9,
+    FailProxyPassword = 10,
+    FailBadAddress = 11,
+};
+
+// Proxy kinds of ProxyType.
+enum DataConnectionProxy { ProxyNone = 0, ProxyHttp = 1, ProxySocks4 = 2, ProxySocks5 = 3 };
+
+// The download client: one object fetches one address at a time over one TCP connection with HTTP/1.0,
+// directly or through an HTTP, SOCKS4 or SOCKS5 proxy, and delivers the body to a file (DownloadType 0),
+// a memory buffer (1) or the owner through StreamBytes (2). It is driven by the socket notifications that
+// the shared hidden notification object routes to ProcessMessage. Failures are never thrown: each is one
+// DownloadFailed event. The owner's ID comes last in every event.
+//
+// An owner lets go of the object with Release(), which is safe from inside the object's own event handlers:
+// the object raises nothing more, drops its connection and file at once, and is deleted once control is
+// back in the event loop.
+class DataConnection : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DataConnection(QObject *parent = nullptr);
+    ~DataConnection() override;
+
+    void FetchURL();
+    void FetchURLString(const QString &address);
+    qint64 GetBuffer(QByteArray &buffer);
+    QString GetBufferAsString() const;
+    qint64 GetBufferSize() const { return memBuffer.size(); }
+    void ClearBuffer();
+    void Disconnect();
+    void Release();
+
+    int DownloadType() const { return downloadType; }
+    void SetDownloadType(int value) { downloadType = value; }
+    QString Filename() const { return filename; }
+    void SetFilename(const QString &value) { filename = value; }
+    bool UseTempFile() const { return useTempFile; }
+    void SetUseTempFile(bool value) { useTempFile = value; }
+    int ProxyType() const { return proxyType; }
+    void SetProxyType(int value) { proxyType = value; }
+    QString ProxyHostname() const { return proxyHostname; }
+    void SetProxyHostname(const QString &value) { proxyHostname = value; }
+    int ProxyPort() const { return proxyPort; }
+    void SetProxyPort(int value) { proxyPort = value; }
+    QString Hostname() const { return hostname; }
+    void SetHostname(const QString &value) { hostname = value; }
+    int Port() const { return port; }
+    void SetPort(int value) { port = value; }
+    QString URL() const { return url; }
+    void SetURL(const QString &value) { url = value; }
+    int PacketSize() const { return packetSize; }
+    void SetPacketSize(int value);
+    int ConnectionType() const { return connectionType; }
+    void SetConnectionType(int value) { connectionType = value; }
+    int ID() const { return id; }
+    void SetID(int value) { id = value; }
+    bool AllowCache() const { return allowCache; }
+    void SetAllowCache(bool value) { allowCache = value; }
+    QString ProxyUsername() const { return proxyUsername; }
+    void SetProxyUsername(const QString &value) { proxyUsername = value; }
+    QString ProxyPassword() const { return proxyPassword; }
+    void SetProxyPassword(const QString &value) { proxyPassword = value; }
+    bool ProxyUseRemoteDNS() const { return proxyUseRemoteDNS; }
+    void SetProxyUseRemoteDNS(bool value) { proxyUseRemoteDNS = value; }
+    int ProxyAuthentication() const { return proxyAuthentication; }
+    void SetProxyAuthentication(int value) { proxyAuthentication = value; }
+    bool IsConnected() const { return isConnected; }
+    qint64 ReceivedBytes() const { return rawReceived; }
+    qint64 RealReceivedBytes() const { return useResume ? rawReceived - resumeFrom : rawReceived; }
+    qint64 MaxDownload() const { return maxDownload; }
+    void SetMaxDownload(qint64 value) { maxDownload = value; }
+    qint64 DownloadLength() const { return downloadLength; }
+    int HTTPReply() const { return httpReply; }
+    bool UseResume() const { return useResume; }
+    void SetUseResume(bool value) { useResume = value; }
+    qint64 ResumeFrom() const { return resumeFrom; }
+    void SetResumeFrom(qint64 value) { resumeFrom = value < 0 ? 0 : value; }
+    bool AutoRedirect() const { return autoRedirect; }
+    void SetAutoRedirect(bool value) { autoRedirect = value; }
+    int SocketHandle() const { return socketHandle; }
+
+    // Entry point of the socket notifications: 1 read, 2 write, 32 close; other events are ignored.
+    void ProcessMessage(int event);
+    static QString FailureToString(int code);
+
+    // The request text sent for the current properties (what the write event sends to the server or proxy).
+    QString BuildRequest() const;
+
+signals:
+    void Connected(int ID);
+    void Disconnected(int ID);
+    void DownloadFailed(int FailureCode, int ID);
+    void BytesReceived(qint64 Bytes, int ID);
+    void StreamBytes(int Count, const QByteArray &Data, int ID);
+
+private:
+    // HTTP transfer
+    void WriteEvent();
+    void ReadEvent();
+    void CloseEvent();
+    void ParseReplyHeader();
+    void HandleData(QByteArray block);
+    bool FollowRedirect();
+    void Fail(int code);
+    void EndTransfer();
+    void CloseSocket();
+    qint64 SendData(const QByteArray &bytes);
+
+    // Proxy negotiation
+    void SendProxyRequest();
+    void ReadProxyAnswer();
+    int ProxyAnswerLength() const;
+    QByteArray Socks4Request() const;
+    QByteArray Socks5MethodOffer() const;
+    QByteArray Socks5Credentials() const;
+    QByteArray Socks5Connect() const;
+
+    int downloadType = 0;
+    QString filename;
+    bool useTempFile = true;
+    int proxyType = ProxyNone;
+    QString proxyHostname = QStringLiteral("localhost");
+    int proxyPort = 80;
+    QString hostname;
+    int port = 80;
+    QString url;
+    int packetSize = 1024;
+    int connectionType = 0;
+    int id = 0;
+    bool allowCache = false;
+    QString proxyUsername;
+    QString proxyPassword;
+    bool proxyUseRemoteDNS = false;
+    int proxyAuthentication = 0;
+    bool isConnected = false;
+    qint64 maxDownload = -1;
+    qint64 downloadLength = -1;
+    int httpReply = 0;
+    bool useResume = false;
+    qint64 resumeFrom = 0;
+    bool autoRedirect = true;
+    int socketHandle = -1; // -1: no socket (0 is a valid descriptor here)
+
+    qint64 rawReceived = 0;
+    bool awaitingHeader = false;
+    QByteArray headerBytes;
+    QString replyHeader;
+    QByteArray memBuffer;
+    QFile fileHandle;
+    bool proxyDone = false;
+    int socks5Step = 0;
+    QByteArray proxyAnswer;
+    bool userAbort = false;
+    QString redirectLocation;
+    bool redirecting = false;
+    int redirectCount = 0;
+    bool closed = false;
+    bool released = false;
+    QByteArray receiveBuffer;
+};

@@ -1,0 +1,249 @@
+// The HTTP/1.0 exchange of DataConnection: request, reply header, redirects, resume, body and close.
+#include "CodePage.h"
+#include "DataConnection.h"
+#include "HttpAddress.h"
+#include "NetSockets.h"
+#include "SocketNotifications.h"
+#include "mdlDataConnection.h"
+
+namespace {
+
+constexpr int MaxRedirects = 10;
+const QByteArray HeaderEnd("\r\n\r\n");
+
+} // namespace
+
+QString DataConnection::BuildRequest() const
+{
+    const QString lineEnd = QStringLiteral("\r\n");
+    QString request = QStringLiteral("GET ") + url + QStringLiteral(" HTTP/1.0") + lineEnd;
+    request += QStringLiteral("Accept: */*") + lineEnd;
+    request += QStringLiteral("User-Agent: Shelfrove/1.0") + lineEnd;
+    // A server on another port than 80 needs the port to tell its sites apart.
+    request
+        += QStringLiteral("Host: ") + hostname + (port != 80 ? QStringLiteral(":%1").arg(port) : QString()) + lineEnd;
+    if (useResume)
+        request += QStringLiteral("Range: bytes=%1-").arg(resumeFrom) + lineEnd;
+    if (proxyType == ProxyHttp)
+        request += QStringLiteral("Proxy-Connection: Keep-Alive") + lineEnd;
+    if (!allowCache) {
+        request += QStringLiteral("Pragma: no-cache") + lineEnd;
+        request += QStringLiteral("Cache-Control: no-cache") + lineEnd;
+    }
+    return request + lineEnd;
+}
+
+qint64 DataConnection::SendData(const QByteArray &bytes)
+{
+    if (socketHandle < 0 || !SocketWindow())
+        return -1;
+    return SocketWindow()->Send(socketHandle, bytes);
+}
+
+void DataConnection::Fail(int code)
+{
+    emit DownloadFailed(code, id);
+}
+
+void DataConnection::EndTransfer()
+{
+    if (socketHandle >= 0)
+        Net::ShutdownBoth(socketHandle);
+    CloseSocket();
+    fileHandle.close();
+    isConnected = false;
+    closed = true;
+}
+
+void DataConnection::WriteEvent()
+{
+    if ((proxyType == ProxySocks4 || proxyType == ProxySocks5) && !proxyDone) {
+        SendProxyRequest();
+        return;
+    }
+    if (SendData(EncodeText(BuildRequest(), SystemCodePage)) == -1) {
+        Fail(FailCannotSend);
+        CloseSocket();
+        isConnected = false;
+    }
+}
+
+void DataConnection::ReadEvent()
+{
+    if ((proxyType == ProxySocks4 || proxyType == ProxySocks5) && !proxyDone) {
+        ReadProxyAnswer();
+        return;
+    }
+    const int socket = socketHandle;
+    receiveBuffer.resize(packetSize);
+    for (;;) {
+        const qint64 got = Net::Receive(socket, receiveBuffer.data(), packetSize);
+        if (got <= 0)
+            return;
+        const QByteArray chunk(receiveBuffer.constData(), got);
+        if (awaitingHeader) {
+            headerBytes += chunk;
+            const qsizetype end = headerBytes.indexOf(HeaderEnd);
+            if (end >= 0) {
+                const QByteArray rest = headerBytes.mid(end + HeaderEnd.size());
+                replyHeader = DecodeBytes(headerBytes.left(end + HeaderEnd.size()), SystemCodePage);
+                headerBytes.clear();
+                awaitingHeader = false;
+                ParseReplyHeader();
+                if (!redirecting && !closed && socket == socketHandle && !rest.isEmpty())
+                    HandleData(rest);
+            }
+        } else {
+            HandleData(chunk);
+        }
+        // A redirect, a limit reached, a failure or a release has let go of this socket.
+        if (released || closed || socket != socketHandle || got != packetSize)
+            return;
+    }
+}
+
+void DataConnection::ParseReplyHeader()
+{
+    redirecting = false;
+    redirectLocation.clear();
+    QString header = replyHeader;
+    const QString statusLine = TakeHeaderLine(header);
+    while (!header.isEmpty()) {
+        const QString line = TakeHeaderLine(header);
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon < 0)
+            continue;
+        const QString name = line.left(colon).toLower();
+        if (name == QLatin1String("content-length"))
+            downloadLength = LeadingNumber(QStringView(line).mid(colon + 1));
+        else if (name == QLatin1String("location"))
+            redirectLocation = line.mid(colon + 1).trimmed();
+    }
+
+    const qsizetype firstBlank = statusLine.indexOf(QLatin1Char(' '));
+    const qsizetype secondBlank = firstBlank < 0 ? -1 : statusLine.indexOf(QLatin1Char(' '), firstBlank + 1);
+    if (secondBlank < 0 || secondBlank == firstBlank + 1) {
+        httpReply = 999;
+        Fail(FailBadReply);
+        EndTransfer();
+        return;
+    }
+    httpReply
+        = static_cast<int>(LeadingNumber(QStringView(statusLine).mid(firstBlank + 1, secondBlank - firstBlank - 1)));
+
+    if (httpReply == 206 && useResume) {
+        if (downloadLength != -1)
+            downloadLength += resumeFrom;
+        rawReceived = resumeFrom;
+        if (downloadType == 0) {
+            // The rest of the file can only join a partial file that holds everything before it; anything
+            // the partial file holds beyond that point is replaced.
+            if (fileHandle.size() < resumeFrom || !fileHandle.resize(resumeFrom) || !fileHandle.seek(resumeFrom)) {
+                Fail(FailBadReply);
+                EndTransfer();
+            }
+        }
+        return;
+    }
+    if (httpReply == 200 || httpReply == 206) {
+        useResume = false;
+        // The whole file comes again: it replaces whatever the partial file held.
+        if (downloadType == 0 && (!fileHandle.resize(0) || !fileHandle.seek(0))) {
+            Fail(FailCannotCreateFile);
+            EndTransfer();
+        }
+        return;
+    }
+    if ((httpReply == 301 || httpReply == 302) && autoRedirect && FollowRedirect())
+        return;
+    // Any other reply ends the transfer: its body is no part of the file.
+    Fail(FailBadReply);
+    EndTransfer();
+}
+
+bool DataConnection::FollowRedirect()
+{
+    if (redirectLocation.isEmpty() || redirectCount >= MaxRedirects)
+        return false;
+    // A location on another server is fetched from that server; a path stays on this one.
+    if (redirectLocation.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)) {
+        QString host;
+        int hostPort = 80;
+        if (!SplitHttpAddress(redirectLocation, host, hostPort))
+            return false;
+        hostname = host;
+        port = hostPort;
+    }
+    ++redirectCount;
+    redirecting = true;
+    url = redirectLocation;
+    FetchURL();
+    return true;
+}
+
+void DataConnection::HandleData(QByteArray block)
+{
+    qint64 count = block.size();
+    if (maxDownload >= 0 && count + rawReceived >= maxDownload) {
+        count = maxDownload - rawReceived;
+        if (count < 1) {
+            Net::ShutdownBoth(socketHandle);
+            CloseEvent();
+            CloseSocket();
+            isConnected = false;
+            return;
+        }
+        block.truncate(count);
+    }
+    rawReceived += count;
+    switch (downloadType) {
+    case 0:
+        if (fileHandle.write(block) != count) {
+            Fail(FailCannotCreateFile);
+            EndTransfer();
+            return;
+        }
+        break;
+    case 1:
+        if (memBuffer.size() + count > memBuffer.capacity())
+            memBuffer.reserve(memBuffer.capacity() + count + memBuffer.capacity() / 10);
+        memBuffer.append(block);
+        break;
+    case 2:
+        emit StreamBytes(static_cast<int>(count), block, id);
+        break;
+    default:
+        break;
+    }
+    if (!released)
+        emit BytesReceived(rawReceived, id);
+}
+
+void DataConnection::CloseEvent()
+{
+    if (closed || released)
+        return;
+    const int socket = socketHandle;
+    ReadEvent();
+    // Reading what was left may have finished the transfer, or started a redirect on a new connection.
+    if (closed || released || socket != socketHandle)
+        return;
+    Net::ShutdownBoth(socket);
+    if (SocketWindow())
+        SocketWindow()->Unwatch(socket);
+    const bool written = !fileHandle.isOpen() || fileHandle.flush();
+    fileHandle.close();
+    isConnected = false;
+    closed = true;
+    // A reply that never arrived, or a body shorter than announced and not cut by MaxDownload, is incomplete.
+    const bool missing = awaitingHeader
+        || (downloadLength != -1 && rawReceived != downloadLength && (maxDownload < 0 || rawReceived < maxDownload));
+    if (userAbort)
+        Fail(FailUserAbort);
+    else if (missing)
+        Fail(FailConnectionLost);
+    else if (!written)
+        Fail(FailCannotCreateFile);
+    else
+        emit Disconnected(id);
+}

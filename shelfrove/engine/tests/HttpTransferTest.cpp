@@ -1,0 +1,367 @@
+#include "DataConnection.h"
+#include "EventLog.h"
+#include "ScriptedServer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Body(int size, char seed = 'a')
+{
+    QByteArray body(size, '\0');
+    for (int i = 0; i < size; ++i)
+        body[i] = char(seed + i % 23);
+    return body;
+}
+
+struct HttpTransfer : ::testing::Test
+{
+    QTemporaryDir folder;
+    QString output = folder.filePath("out.part");
+    DataConnection connection;
+    EventLog log {connection};
+
+    void SetUp() override
+    {
+        connection.SetUseTempFile(false);
+        connection.SetFilename(output);
+    }
+
+    void Fetch(ScriptedServer &server, const QString &path = "/file")
+    {
+        connection.FetchURLString(server.Url(path));
+        ASSERT_TRUE(WaitFor([&] { return log.Ended(); })) << log.events.join(", ").toStdString();
+    }
+
+    QByteArray Output() const
+    {
+        QFile file(output);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    void WriteOutput(const QByteArray &bytes)
+    {
+        QFile file(output);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+};
+
+struct ReplyCase
+{
+    const char *name;
+    QList<QByteArray> chunks;
+    int httpReply;
+    qint64 downloadLength;
+    QStringList events;
+    QByteArray file;
+};
+
+} // namespace
+
+TEST_F(HttpTransfer, RepliesGivenInPiecesEndAsTheyShould)
+{
+    const QByteArray ten = "0123456789";
+    const QList<ReplyCase> cases = {
+        {"header and body in one receive",
+         {"HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\n" + ten},
+         200,
+         10,
+         {"connected", "bytes 10", "disconnected"},
+         ten},
+        {"header split, blank line in a later receive, body right behind it",
+         {"HTTP/1.0 2", "00 OK\r\nConte", "nt-Length: 10\r\n\r", "\n01234", "56789"},
+         200,
+         10,
+         {"connected", "bytes 10", "disconnected"},
+         ten},
+        {"no content length: ends when the server closes",
+         {"HTTP/1.0 200 OK\r\n\r\n", ten, ten},
+         200,
+         -1,
+         {"connected", "bytes 20", "disconnected"},
+         ten + ten},
+        {"length name in capitals without a blank",
+         {"HTTP/1.0 200 OK\r\nCONTENT-LENGTH:3\r\n\r\nabc"},
+         200,
+         3,
+         {"connected", "bytes 3", "disconnected"},
+         "abc"},
+        {"a blank before the colon is another name",
+         {"HTTP/1.0 200 OK\r\nContent-Length :3\r\n\r\nabc"},
+         200,
+         -1,
+         {"connected", "bytes 3", "disconnected"},
+         "abc"},
+        {"status line without a reason",
+         {"HTTP/1.0 200\r\nContent-Length: 3\r\n\r\nabc"},
+         999,
+         3,
+         {"connected", "failed 4"},
+         ""},
+        {"not found: its page is no part of the file",
+         {"HTTP/1.0 404 Not Found\r\nContent-Length: 9\r\n\r\n", "not found"},
+         404,
+         9,
+         {"connected", "failed 4"},
+         ""},
+        {"closed after 7 of 10 bytes",
+         {"HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\n0123456"},
+         200,
+         10,
+         {"connected", "bytes 7", "failed 0"},
+         "0123456"},
+        {"closed before any reply", {}, 0, -1, {"connected", "failed 0"}, ""},
+    };
+    for (const ReplyCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        DataConnection connection;
+        EventLog log(connection);
+        connection.SetUseTempFile(false);
+        connection.SetFilename(output);
+        ScriptedServer server({{{-1, c.chunks}}});
+        connection.FetchURLString(server.Url("/file"));
+        ASSERT_TRUE(WaitFor([&] { return log.Ended(); })) << log.events.join(", ").toStdString();
+        WaitFor([] { return false; }, 30); // nothing may follow the end
+        EXPECT_EQ(log.Summary(), c.events);
+        EXPECT_EQ(connection.HTTPReply(), c.httpReply);
+        EXPECT_EQ(connection.DownloadLength(), c.downloadLength);
+        EXPECT_EQ(Output(), c.file);
+        EXPECT_FALSE(connection.IsConnected());
+    }
+}
+
+TEST_F(HttpTransfer, RequestLinesFollowTheSettings)
+{
+    ScriptedServer server({{{-1, {ScriptedServer::Reply("HTTP/1.0 200 OK", "x")}}},
+                           {{-1, {ScriptedServer::Reply("HTTP/1.0 200 OK", "x")}}}});
+    connection.SetAllowCache(true);
+    Fetch(server, "/a%20b?q=1");
+    const QString host = QStringLiteral("127.0.0.1:%1").arg(server.Port());
+    EXPECT_EQ(server.received.value(0),
+              ("GET " + server.Url("/a%20b?q=1")
+               + " HTTP/1.0\r\nAccept: */*\r\n"
+                 "User-Agent: Shelfrove/1.0\r\nHost: "
+               + host + "\r\n\r\n")
+                  .toLatin1());
+
+    log.events.clear();
+    connection.SetAllowCache(false);
+    Fetch(server);
+    const QList<QByteArray> lines = server.received.value(1).split('\n');
+    EXPECT_EQ(lines.size(), 8);
+    EXPECT_TRUE(server.received.value(1).endsWith("Pragma: no-cache\r\nCache-Control: no-cache\r\n\r\n"));
+}
+
+TEST_F(HttpTransfer, RedirectFollowsTheLocationOnANewConnection)
+{
+    ScriptedServer target({{{-1, {ScriptedServer::Reply("HTTP/1.0 200 OK", "moved", "Content-Length: 5\r\n")}}}});
+    ScriptedServer server({
+        {{-1, {ScriptedServer::Reply("HTTP/1.0 302 Found", "old page", "Location:  /other \r\n")}}},
+        {{-1,
+          {ScriptedServer::Reply("HTTP/1.0 301 Moved", "", "Location: " + target.Url("/last").toLatin1() + "\r\n")}}},
+    });
+    Fetch(server, "/first");
+    EXPECT_EQ(log.Summary(), QStringList({"connected", "bytes 5", "disconnected"}));
+    ASSERT_EQ(server.received.size(), 2);
+    EXPECT_TRUE(server.received[1].startsWith("GET /other HTTP/1.0\r\n"));
+    // A location on another server is fetched there, with that server's name in the request.
+    ASSERT_EQ(target.received.size(), 1);
+    EXPECT_TRUE(target.received[0].contains(QStringLiteral("Host: 127.0.0.1:%1\r\n").arg(target.Port()).toLatin1()));
+    EXPECT_EQ(Output(), "moved");
+}
+
+TEST_F(HttpTransfer, RedirectWithoutLocationOrBeyondTheLimitFails)
+{
+    ScriptedServer server({
+        {{-1, {ScriptedServer::Reply("HTTP/1.0 302 Found", "", "Location: /next\r\n")}}},
+        {{-1, {ScriptedServer::Reply("HTTP/1.0 302 Found", "page")}}},
+    });
+    Fetch(server);
+    EXPECT_EQ(log.events, QStringList({"connected", "failed 4"}));
+    EXPECT_EQ(Output(), "");
+
+    Script loop = {{-1, {ScriptedServer::Reply("HTTP/1.0 302 Found", "", "Location: /again\r\n")}}};
+    ScriptedServer endless(QList<Script>(20, loop));
+    log.events.clear();
+    Fetch(endless);
+    EXPECT_EQ(log.events, QStringList({"connected", "failed 4"}));
+    EXPECT_LE(endless.accepted, 12);
+}
+
+TEST_F(HttpTransfer, ResumeJoinsThePartialFileOr200StartsItAgain)
+{
+    const QByteArray head = Body(1000, 'a');
+    const QByteArray tail = Body(500, 'k');
+    const QByteArray whole = Body(1500, 'p');
+    struct Case
+    {
+        const char *name;
+        QByteArray partial;
+        QByteArray reply;
+        QStringList lastEvents;
+        QByteArray file;
+        qint64 length;
+    };
+    const QList<Case> cases = {
+        {"206 continues the file",
+         head,
+         ScriptedServer::Reply("HTTP/1.0 206 Partial", tail, "Content-Length: 500\r\n"),
+         {"bytes 1500", "disconnected"},
+         head + tail,
+         1500},
+        {"206 replaces what lies beyond the offset",
+         head + "stale tail",
+         ScriptedServer::Reply("HTTP/1.0 206 Partial", tail, "Content-Length: 500\r\n"),
+         {"bytes 1500", "disconnected"},
+         head + tail,
+         1500},
+        {"200 rewrites the whole file",
+         head + head,
+         ScriptedServer::Reply("HTTP/1.0 200 OK", whole, "Content-Length: 1500\r\n"),
+         {"bytes 1500", "disconnected"},
+         whole,
+         1500},
+        {"an error page leaves the partial file alone",
+         head,
+         ScriptedServer::Reply("HTTP/1.0 416 Range Not Satisfiable", "bad range", "Content-Length: 9\r\n"),
+         {"connected", "failed 4"},
+         head,
+         9},
+        {"206 to a partial file shorter than the offset fails",
+         head.left(10),
+         ScriptedServer::Reply("HTTP/1.0 206 Partial", tail, "Content-Length: 500\r\n"),
+         {"connected", "failed 4"},
+         head.left(10),
+         1500},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteOutput(c.partial);
+        DataConnection connection;
+        EventLog log(connection);
+        connection.SetUseTempFile(false);
+        connection.SetFilename(output);
+        connection.SetUseResume(true);
+        connection.SetResumeFrom(1000);
+        ScriptedServer server({{{-1, {c.reply}}}});
+        connection.FetchURLString(server.Url("/file"));
+        ASSERT_TRUE(WaitFor([&] { return log.Ended(); })) << log.events.join(", ").toStdString();
+        EXPECT_TRUE(server.received.value(0).contains("\r\nRange: bytes=1000-\r\n"));
+        EXPECT_EQ(log.Summary().mid(log.Summary().size() - 2), c.lastEvents);
+        EXPECT_EQ(Output(), c.file);
+        EXPECT_EQ(connection.DownloadLength(), c.length);
+        if (c.lastEvents.last() == "disconnected" && c.file == head + tail) {
+            EXPECT_EQ(connection.ReceivedBytes(), 1500);
+            EXPECT_EQ(connection.RealReceivedBytes(), 500);
+        }
+    }
+}
+
+TEST_F(HttpTransfer, ResumeFromZeroSendsNoRangeAndStartsTheFileAnew)
+{
+    WriteOutput("old contents");
+    ScriptedServer server({{{-1, {ScriptedServer::Reply("HTTP/1.0 200 OK", "new")}}}});
+    connection.SetUseResume(true);
+    connection.SetResumeFrom(0);
+    Fetch(server);
+    EXPECT_FALSE(server.received.value(0).contains("Range:"));
+    EXPECT_FALSE(connection.UseResume());
+    EXPECT_EQ(Output(), "new");
+}
+
+TEST_F(HttpTransfer, MaxDownloadCutsTheBodyAndEndsWithoutFailure)
+{
+    const QByteArray body = Body(1000);
+    QList<QByteArray> chunks = {"HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n"};
+    for (int i = 0; i < 1000; i += 60)
+        chunks << body.mid(i, 60);
+    ScriptedServer server({{{-1, chunks}}});
+    connection.SetMaxDownload(100);
+    Fetch(server);
+    EXPECT_EQ(log.Last(), "disconnected");
+    EXPECT_EQ(log.Summary(), QStringList({"connected", "bytes 100", "disconnected"}));
+    EXPECT_EQ(connection.ReceivedBytes(), 100);
+    EXPECT_EQ(Output(), body.left(100));
+}
+
+TEST_F(HttpTransfer, MemoryBufferAndStreamReceiveTheBody)
+{
+    const QByteArray body = Body(3000);
+    ScriptedServer server({{{-1, {ScriptedServer::Reply("HTTP/1.0 200 OK", body)}}},
+                           {{-1, {ScriptedServer::Reply("HTTP/1.0 200 OK", body)}}}});
+    connection.SetDownloadType(1);
+    Fetch(server);
+    QByteArray buffer;
+    EXPECT_EQ(connection.GetBuffer(buffer), 3000);
+    EXPECT_EQ(buffer, body);
+    EXPECT_EQ(connection.GetBufferSize(), 3000);
+    EXPECT_FALSE(QFile::exists(output));
+
+    log.events.clear();
+    connection.SetDownloadType(2);
+    Fetch(server);
+    EXPECT_EQ(log.streamed, body);
+    // Each block goes to the owner before its count.
+    ASSERT_GE(log.events.size(), 3);
+    EXPECT_TRUE(log.events[1].startsWith("stream ") && log.events[2].startsWith("bytes "));
+    EXPECT_EQ(log.events[1].mid(7), log.events[2].mid(6));
+    EXPECT_EQ(connection.GetBufferSize(), 0);
+}
+
+TEST_F(HttpTransfer, DisconnectDuringTheTransferIsAUserAbort)
+{
+    ScriptedServer server({{{-1, {"HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\n01234"}, false}}});
+    connection.Disconnect(); // never connected: nothing
+    EXPECT_TRUE(log.events.isEmpty());
+    connection.FetchURLString(server.Url("/file"));
+    ASSERT_TRUE(WaitFor([&] { return log.Last() == "bytes 5"; }));
+    connection.Disconnect();
+    EXPECT_EQ(log.Summary(), QStringList({"connected", "bytes 5", "failed 1"}));
+    EXPECT_FALSE(connection.IsConnected());
+}
+
+TEST_F(HttpTransfer, UnreachableHostFailsAtOnce)
+{
+    int port;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        port = probe.serverPort();
+    }
+    connection.FetchURLString(QStringLiteral("http://127.0.0.1:%1/x").arg(port));
+    EXPECT_EQ(log.events, QStringList({"failed 5"}));
+    connection.SetProxyType(ProxyHttp);
+    connection.SetProxyHostname("127.0.0.1");
+    connection.SetProxyPort(port);
+    connection.FetchURLString("http://127.0.0.1/x");
+    EXPECT_EQ(log.Last(), "failed 7");
+}
+
+TEST_F(HttpTransfer, OutputFileThatCannotBeCreatedFails)
+{
+    connection.SetFilename(folder.filePath("missing/folder/out"));
+    connection.FetchURLString("http://127.0.0.1:1/x");
+    EXPECT_EQ(log.events, QStringList({"failed 6"}));
+}
+
+TEST_F(HttpTransfer, OwnerMayReleaseTheConnectionInsideItsHandler)
+{
+    ScriptedServer server({{{-1, {"HTTP/1.0 200 OK\r\n\r\n", "abc", "def"}, true}}});
+    QPointer<DataConnection> owned = new DataConnection;
+    QStringList seen;
+    owned->SetUseTempFile(false);
+    owned->SetFilename(output);
+    QObject::connect(owned, &DataConnection::BytesReceived, [&](qint64 bytes, int) {
+        seen << QString::number(bytes);
+        owned->Release();
+    });
+    QObject::connect(owned, &DataConnection::Disconnected, [&](int) { seen << "disconnected"; });
+    owned->FetchURLString(server.Url("/file"));
+    ASSERT_TRUE(WaitFor([&] { return owned.isNull(); }));
+    WaitFor([] { return false; }, 50);
+    ASSERT_EQ(seen.size(), 1); // the first count, then nothing more
+    EXPECT_NE(seen[0], "disconnected");
+}
