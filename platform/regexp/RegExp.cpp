@@ -114,6 +114,7 @@ RegExp::RegExp(const QString &pattern, bool ignoreCase, bool global, bool multiL
     , Global(global)
     , MultiLine(multiLine)
 {
+    compiled(); // so that a const RegExp is only read from, also by several threads
 }
 
 const QRegularExpression &RegExp::compiled() const

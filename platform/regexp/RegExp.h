@@ -36,6 +36,8 @@ struct RegExpMatch
     QStringList SubMatches; // a group that took no part in the match is an empty string
 };
 
+// The pattern is compiled by the constructor that takes it and again on first use
+// after a member changes; a RegExp that is not changed may be shared by threads.
 class RegExp
 {
 public:
