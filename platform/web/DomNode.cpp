@@ -1,0 +1,183 @@
+#include "DomNode.h"
+
+#include <QHash>
+
+Node::~Node()
+{
+    // Children outlive us when a handle holds them; they become detached roots.
+    // Subtrees nobody else holds are torn down with an explicit stack, so a
+    // deeply nested page cannot exhaust the call stack.
+    std::vector<NodePtr> pending;
+    pending.swap(children);
+    while (!pending.empty()) {
+        NodePtr child = std::move(pending.back());
+        pending.pop_back();
+        if (!child)
+            continue;
+        child->parent = nullptr;
+        if (child.use_count() == 1) {
+            for (auto &grandChild : child->children)
+                pending.push_back(std::move(grandChild));
+            child->children.clear();
+        }
+    }
+}
+
+NodePtr Node::createElement(const QString &tagName)
+{
+    auto node = std::make_shared<Node>(NodeType::Element);
+    node->tag = HtmlTags::intern(tagName.toUpper());
+    return node;
+}
+
+NodePtr Node::createText(const QString &text)
+{
+    auto node = std::make_shared<Node>(NodeType::Text);
+    node->data = text;
+    return node;
+}
+
+NodePtr Node::createComment(const QString &text)
+{
+    auto node = std::make_shared<Node>(NodeType::Comment);
+    node->data = text;
+    return node;
+}
+
+int Node::attributeIndex(QStringView name) const
+{
+    for (size_t i = 0; i < attributes.size(); ++i) {
+        if (attributes[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+const Attribute *Node::attribute(QStringView name) const
+{
+    int i = attributeIndex(name);
+    return i < 0 ? nullptr : &attributes[size_t(i)];
+}
+
+QString Node::attributeValue(QStringView name) const
+{
+    const Attribute *a = attribute(name);
+    return a ? a->value : QString();
+}
+
+int Node::indexInParent() const
+{
+    if (!parent)
+        return -1;
+    const auto &siblings = parent->children;
+    int hint = parentSlotHint;
+    if (hint >= 0 && hint < int(siblings.size()) && siblings[size_t(hint)].get() == this)
+        return hint;
+    for (size_t i = 0; i < siblings.size(); ++i) {
+        if (siblings[i].get() == this) {
+            parentSlotHint = int(i);
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+Node *Node::parentElement() const
+{
+    return parent && parent->type == NodeType::Element ? parent : nullptr;
+}
+
+bool Node::isInclusiveAncestorOf(const Node *other) const
+{
+    for (const Node *n = other; n; n = n->parent) {
+        if (n == this)
+            return true;
+    }
+    return false;
+}
+
+Node *Node::root()
+{
+    Node *n = this;
+    while (n->parent)
+        n = n->parent;
+    return n;
+}
+
+HtmlDocument *Node::ownerDocument()
+{
+    Node *top = root();
+    return top->type == NodeType::Document ? top->document : nullptr;
+}
+
+NodePtr Node::clone() const
+{
+    auto copy = std::make_shared<Node>(type);
+    copy->tag = tag;
+    copy->data = data;
+    copy->attributes = attributes;
+    copy->children.reserve(children.size());
+    for (const auto &child : children) {
+        NodePtr c = child->clone();
+        c->parent = copy.get();
+        copy->children.push_back(std::move(c));
+    }
+    return copy;
+}
+
+namespace HtmlTags {
+
+QString intern(const QString &upperName)
+{
+    static QHash<QString, QString> names;
+    auto it = names.constFind(upperName);
+    if (it != names.constEnd())
+        return *it;
+    names.insert(upperName, upperName);
+    return upperName;
+}
+
+namespace {
+bool inList(QStringView tag, std::initializer_list<const char16_t *> list)
+{
+    for (const char16_t *item : list) {
+        if (tag == QStringView(item))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+bool isVoid(QStringView tag)
+{
+    return inList(tag,
+                  {u"BR", u"HR", u"IMG", u"INPUT", u"META", u"LINK", u"AREA", u"COL", u"PARAM", u"BASE", u"WBR",
+                   u"EMBED", u"SOURCE", u"TRACK", u"KEYGEN", u"FRAME", u"ISINDEX"});
+}
+
+bool isBlock(QStringView tag)
+{
+    return inList(tag,
+                  {u"P",          u"DIV", u"H1", u"H2", u"H3",      u"H4",     u"H5",      u"H6",   u"UL",    u"OL",
+                   u"LI",         u"DL",  u"DT", u"DD", u"PRE",     u"CENTER", u"ADDRESS", u"FORM", u"TABLE", u"TBODY",
+                   u"BLOCKQUOTE", u"TR",  u"TD", u"TH", u"CAPTION", u"THEAD",  u"TFOOT",   u"HR"});
+}
+
+bool keepsWhitespace(QStringView tag)
+{
+    return inList(tag, {u"PRE", u"TEXTAREA", u"STYLE", u"SCRIPT", u"XMP", u"LISTING", u"PLAINTEXT"});
+}
+
+bool isRawText(QStringView tag)
+{
+    return inList(tag, {u"STYLE", u"SCRIPT", u"XMP", u"PLAINTEXT", u"NOSCRIPT", u"NOFRAMES", u"IFRAME", u"NOEMBED"});
+}
+
+bool isUrlAttribute(QStringView name)
+{
+    return inList(name,
+                  {u"href", u"src", u"background", u"action", u"cite", u"longdesc", u"usemap", u"lowsrc", u"dynsrc",
+                   u"codebase", u"data"});
+}
+
+} // namespace HtmlTags

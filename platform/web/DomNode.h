@@ -1,0 +1,92 @@
+#pragma once
+
+// The node tree behind the document object model: elements, text and comments
+// under one document node. Parents own their children; handles (HtmlElement,
+// collections, ranges) hold shared pointers, so a removed subtree stays valid
+// and simply has no parent any more.
+
+#include <QString>
+#include <QStringView>
+#include <memory>
+#include <vector>
+
+class HtmlDocument;
+class Node;
+using NodePtr = std::shared_ptr<Node>;
+
+enum class NodeType { Document, Element, Text, Comment };
+
+struct Attribute
+{
+    QString name; // lower case
+    QString value;
+    bool bare = false; // written without "=value" (<INPUT CHECKED>)
+};
+
+// Per-element data a layout engine keeps with the element (boxes, line
+// fragments). The tree owns it and drops it with the element.
+class NodeLayoutData
+{
+public:
+    virtual ~NodeLayoutData() = default;
+};
+
+class Node : public std::enable_shared_from_this<Node>
+{
+public:
+    explicit Node(NodeType type)
+        : type(type)
+    {
+    }
+    ~Node();
+    Node(const Node &) = delete;
+    Node &operator=(const Node &) = delete;
+
+    static NodePtr createElement(const QString &tagName);
+    static NodePtr createText(const QString &text);
+    static NodePtr createComment(const QString &text);
+
+    bool isElement() const { return type == NodeType::Element; }
+    bool isText() const { return type == NodeType::Text; }
+    bool is(QStringView upperTag) const { return type == NodeType::Element && tag == upperTag; }
+
+    // Attributes, looked up case-insensitively (names are stored lower case).
+    const Attribute *attribute(QStringView name) const;
+    int attributeIndex(QStringView name) const;
+    QString attributeValue(QStringView name) const; // "" when absent
+
+    int indexInParent() const;
+    Node *parentElement() const; // null above HTML
+    bool isInclusiveAncestorOf(const Node *other) const;
+    Node *root(); // the topmost ancestor (the document node when connected)
+    HtmlDocument *ownerDocument(); // null when detached
+
+    // Deep copy without parent (form state and attributes included).
+    NodePtr clone() const;
+
+    NodeType type;
+    QString tag; // elements: upper case ("DIV", "BASEFONT", "PAGEMOOR")
+    QString data; // text and comment content
+    std::vector<Attribute> attributes;
+    std::vector<NodePtr> children;
+    Node *parent = nullptr;
+    HtmlDocument *document = nullptr; // set on the document node only
+
+    // Document-order caches, valid while orderVersion equals the document's.
+    mutable quint64 orderVersion = 0;
+    mutable int sourceIndex = -1;
+    mutable int lastDescendantIndex = -1; // sourceIndex of the last element below, or sourceIndex
+    mutable int parentSlotHint = -1;
+
+    std::unique_ptr<NodeLayoutData> layout;
+};
+
+// Tag classes the parser, the serialiser and the text walk share.
+namespace HtmlTags {
+QString intern(const QString &upperName); // one shared copy per tag name
+bool isVoid(QStringView tag); // no end tag: BR, IMG, INPUT...
+bool isBlock(QStringView tag); // starts a block box (and a CR LF in the serialised form)
+bool keepsWhitespace(QStringView tag); // PRE, TEXTAREA, STYLE, SCRIPT
+bool isRawText(QStringView tag); // STYLE, SCRIPT: content written as is
+bool isUrlAttribute(QStringView name); // href, src, ...: always in double quotes
+} // namespace HtmlTags

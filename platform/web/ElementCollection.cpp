@@ -1,0 +1,173 @@
+#include "ElementCollection.h"
+
+#include "HtmlDocument.h"
+
+struct ElementCollection::Data
+{
+    NodePtr root;
+    Filter filter = Filter::All;
+    QString key;
+    std::shared_ptr<Data> base; // tags() of another collection filters its members
+
+    std::vector<Node *> cache;
+    quint64 cachedFor = 0;
+    const HtmlDocument *cachedDocument = nullptr;
+};
+
+namespace {
+
+bool matches(const Node &e, ElementCollection::Filter filter, const QString &key)
+{
+    using F = ElementCollection::Filter;
+    switch (filter) {
+    case F::All:
+    case F::Children:
+        return true;
+    case F::Tag:
+        return e.tag.compare(key, Qt::CaseInsensitive) == 0;
+    case F::IdOrName: {
+        const Attribute *id = e.attribute(u"id");
+        if (id && id->value == key)
+            return true;
+        const Attribute *name = e.attribute(u"name");
+        return name && name->value == key;
+    }
+    case F::Anchors:
+        return e.tag == u"A" && (e.attribute(u"name") || e.attribute(u"id"));
+    case F::Links:
+        return (e.tag == u"A" || e.tag == u"AREA") && e.attribute(u"href");
+    case F::Rows:
+        return e.tag == u"TR";
+    case F::Cells:
+        return e.tag == u"TD" || e.tag == u"TH";
+    }
+    return false;
+}
+
+void collectDescendants(Node &root, std::vector<Node *> &out)
+{
+    std::vector<Node *> stack;
+    for (auto it = root.children.rbegin(); it != root.children.rend(); ++it)
+        stack.push_back(it->get());
+    while (!stack.empty()) {
+        Node *n = stack.back();
+        stack.pop_back();
+        if (!n->isElement())
+            continue;
+        out.push_back(n);
+        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
+            stack.push_back(it->get());
+    }
+}
+
+// Descendants of `root` in document order, from the document's order cache when connected.
+void descendants(Node &root, HtmlDocument *doc, std::vector<Node *> &out)
+{
+    if (doc) {
+        const std::vector<Node *> &order = doc->elementOrder();
+        if (root.type == NodeType::Document) {
+            out = order;
+            return;
+        }
+        if (root.orderVersion == doc->structureVersion()) {
+            out.assign(order.begin() + root.sourceIndex + 1, order.begin() + root.lastDescendantIndex + 1);
+            return;
+        }
+    }
+    collectDescendants(root, out);
+}
+
+void tableRows(Node &table, std::vector<Node *> &out)
+{
+    for (auto &c : table.children) {
+        if (c->is(u"TR")) {
+            out.push_back(c.get());
+        } else if (c->is(u"THEAD") || c->is(u"TBODY") || c->is(u"TFOOT")) {
+            for (auto &r : c->children) {
+                if (r->is(u"TR"))
+                    out.push_back(r.get());
+            }
+        }
+    }
+}
+
+} // namespace
+
+ElementCollection::ElementCollection(NodePtr root, Filter filter, const QString &key)
+    : d(std::make_shared<Data>())
+{
+    d->root = std::move(root);
+    d->filter = filter;
+    d->key = key;
+}
+
+const std::vector<Node *> &ElementCollection::members() const
+{
+    static const std::vector<Node *> none;
+    if (!d || !d->root)
+        return none;
+    HtmlDocument *doc = d->root->ownerDocument();
+    if (doc && d->filter == Filter::All && !d->base && d->root->type == NodeType::Document)
+        return doc->elementOrder();
+    if (doc && doc == d->cachedDocument && d->cachedFor == doc->contentVersion())
+        return d->cache;
+
+    std::vector<Node *> candidates;
+    if (d->base) {
+        ElementCollection parent;
+        parent.d = d->base;
+        candidates = parent.members();
+    } else if (d->filter == Filter::Children || d->filter == Filter::Cells) {
+        for (auto &c : d->root->children) {
+            if (c->isElement())
+                candidates.push_back(c.get());
+        }
+    } else if (d->filter == Filter::Rows) {
+        tableRows(*d->root, candidates);
+    } else {
+        descendants(*d->root, doc, candidates);
+    }
+    d->cache.clear();
+    for (Node *n : candidates) {
+        if (matches(*n, d->filter, d->key))
+            d->cache.push_back(n);
+    }
+    d->cachedDocument = doc;
+    d->cachedFor = doc ? doc->contentVersion() : 0;
+    return d->cache;
+}
+
+int ElementCollection::length() const
+{
+    return int(members().size());
+}
+
+HtmlElement ElementCollection::item(int index) const
+{
+    const auto &m = members();
+    if (index < 0 || index >= int(m.size()))
+        return {};
+    return HtmlElement(m[size_t(index)]);
+}
+
+ElementCollection ElementCollection::tags(const QString &tagName) const
+{
+    ElementCollection result;
+    if (!d)
+        return result;
+    result.d = std::make_shared<Data>();
+    result.d->root = d->root;
+    result.d->filter = Filter::Tag;
+    result.d->key = tagName;
+    if (d->filter != Filter::All)
+        result.d->base = d;
+    return result;
+}
+
+std::vector<HtmlElement> ElementCollection::toVector() const
+{
+    std::vector<HtmlElement> out;
+    for (Node *n : members())
+        out.emplace_back(n);
+    return out;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+// A live collection of elements in document order (document.all, tags(),
+// getElementsByName, anchors, links, element.all, rows, cells). It is
+// recomputed lazily when the document changed since the last access, so
+// walking it after each mutation stays linear per mutation.
+
+#include "DomNode.h"
+#include "HtmlElement.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class ElementCollection
+{
+public:
+    enum class Filter {
+        All, // every element
+        Tag, // tag name equal to the key (case-insensitive)
+        IdOrName, // id or name attribute equal to the key (case-sensitive)
+        Anchors, // A with a name or an id
+        Links, // A and AREA with href
+        Children, // child elements of the root
+        Rows, // TR of a table, nested tables excluded
+        Cells // TD/TH of a row
+    };
+
+    ElementCollection() = default;
+    // Elements below `root` (a document node or an element), root excluded.
+    ElementCollection(NodePtr root, Filter filter, const QString &key = {});
+
+    int length() const;
+    HtmlElement item(int index) const; // null handle out of range
+    ElementCollection tags(const QString &tagName) const;
+
+    // The current members (for range-for loops; the vector is a snapshot).
+    std::vector<HtmlElement> toVector() const;
+
+private:
+    struct Data;
+    const std::vector<Node *> &members() const;
+    std::shared_ptr<Data> d;
+};

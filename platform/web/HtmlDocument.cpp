@@ -1,0 +1,323 @@
+#include "HtmlDocument.h"
+
+#include "DomEdit.h"
+#include "HtmlCharset.h"
+#include "HtmlParser.h"
+#include "HtmlSerializer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
+#include <algorithm>
+
+HtmlDocument::HtmlDocument(QObject *parent)
+    : QObject(parent)
+    , root(std::make_shared<Node>(NodeType::Document))
+{
+    root->document = this;
+    replaceContent(HtmlParser::parseDocument(QString()));
+}
+
+HtmlDocument::~HtmlDocument()
+{
+    // Collections may keep the document node alive; it must not point here any more.
+    root->document = nullptr;
+}
+
+void HtmlDocument::replaceContent(std::vector<NodePtr> nodes)
+{
+    for (auto &old : root->children)
+        old->parent = nullptr;
+    root->children = std::move(nodes);
+    for (auto &n : root->children)
+        n->parent = root.get();
+    MutationRecord record;
+    record.kind = MutationRecord::Kind::DocumentLoaded;
+    record.target = root;
+    notifyMutation(record);
+}
+
+bool HtmlDocument::loadFile(const QString &filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.readAll();
+    QString absolute = QFileInfo(filePath).absoluteFilePath();
+    loadBytes(bytes, QStringLiteral("file:///") + (absolute.startsWith(u'/') ? absolute.mid(1) : absolute));
+    path = absolute;
+    return true;
+}
+
+void HtmlDocument::loadBytes(const QByteArray &bytes, const QString &documentUrl)
+{
+    QString name;
+    QString html = HtmlCharset::decodePage(bytes, &name);
+    loadHtml(html, documentUrl);
+    charsetName = name;
+}
+
+void HtmlDocument::loadHtml(const QString &html, const QString &documentUrl)
+{
+    url = documentUrl;
+    path.clear();
+    // A string page has no bytes; its <meta> still names the charset a save writes in.
+    QString declared = HtmlCharset::canonicalName(HtmlCharset::declaredCharset(html.left(4096).toLatin1()));
+    charsetName = declared.isEmpty() ? QStringLiteral("windows-1251") : declared;
+    replaceContent(HtmlParser::parseDocument(html));
+}
+
+QString HtmlDocument::documentHTML() const
+{
+    HtmlElement html = documentElement();
+    return html ? html.outerHTML() : QString();
+}
+
+Node *HtmlDocument::findChildElement(Node *parent, QStringView tag) const
+{
+    if (!parent)
+        return nullptr;
+    for (auto &c : parent->children) {
+        if (c->is(tag))
+            return c.get();
+    }
+    return nullptr;
+}
+
+HtmlElement HtmlDocument::documentElement() const
+{
+    return HtmlElement(findChildElement(root.get(), u"HTML"));
+}
+
+HtmlElement HtmlDocument::head() const
+{
+    return HtmlElement(findChildElement(findChildElement(root.get(), u"HTML"), u"HEAD"));
+}
+
+HtmlElement HtmlDocument::body() const
+{
+    return HtmlElement(findChildElement(findChildElement(root.get(), u"HTML"), u"BODY"));
+}
+
+HtmlElement HtmlDocument::createElement(const QString &tagName) const
+{
+    if (tagName.isEmpty())
+        return {};
+    return HtmlElement(Node::createElement(tagName));
+}
+
+ElementCollection HtmlDocument::all() const
+{
+    return ElementCollection(root, ElementCollection::Filter::All);
+}
+
+ElementCollection HtmlDocument::getElementsByName(const QString &name) const
+{
+    return ElementCollection(root, ElementCollection::Filter::IdOrName, name);
+}
+
+ElementCollection HtmlDocument::getElementsByTagName(const QString &tagName) const
+{
+    return ElementCollection(root, ElementCollection::Filter::Tag, tagName);
+}
+
+ElementCollection HtmlDocument::anchors() const
+{
+    return ElementCollection(root, ElementCollection::Filter::Anchors);
+}
+
+ElementCollection HtmlDocument::links() const
+{
+    return ElementCollection(root, ElementCollection::Filter::Links);
+}
+
+const std::vector<Node *> &HtmlDocument::elementOrder() const
+{
+    if (orderBuiltFor == treeVersion)
+        return order;
+    order.clear();
+    // Pre-order walk; each element learns its index and the index of its last descendant.
+    struct Frame
+    {
+        Node *node;
+        size_t next;
+    };
+    std::vector<Frame> stack;
+    stack.push_back({root.get(), 0});
+    while (!stack.empty()) {
+        Frame &top = stack.back();
+        if (top.next >= top.node->children.size()) {
+            Node *done = top.node;
+            stack.pop_back();
+            if (done != root.get())
+                done->lastDescendantIndex = int(order.size()) - 1;
+            continue;
+        }
+        size_t slot = top.next++;
+        Node *child = top.node->children[slot].get();
+        child->parentSlotHint = int(slot);
+        if (!child->isElement())
+            continue;
+        child->sourceIndex = int(order.size());
+        child->orderVersion = treeVersion;
+        order.push_back(child);
+        stack.push_back({child, 0});
+    }
+    orderBuiltFor = treeVersion;
+    return order;
+}
+
+void HtmlDocument::buildLookups() const
+{
+    if (lookupsBuiltFor == anyVersion)
+        return;
+    firstById.clear();
+    firstByName.clear();
+    for (Node *e : elementOrder()) {
+        for (const Attribute &a : e->attributes) {
+            // The first element in document order wins.
+            if (a.name == u"id" && !firstById.contains(a.value))
+                firstById.insert(a.value, e);
+            else if (a.name == u"name" && !firstByName.contains(a.value))
+                firstByName.insert(a.value, e);
+        }
+    }
+    lookupsBuiltFor = anyVersion;
+}
+
+HtmlElement HtmlDocument::getElementById(const QString &id) const
+{
+    if (id.isEmpty())
+        return {};
+    buildLookups();
+    auto hit = firstById.constFind(id);
+    if (hit != firstById.constEnd())
+        return HtmlElement(*hit);
+    hit = firstByName.constFind(id);
+    return hit != firstByName.constEnd() ? HtmlElement(*hit) : HtmlElement();
+}
+
+bool HtmlDocument::setCharset(const QString &name)
+{
+    QString canonical = HtmlCharset::canonicalName(name);
+    if (canonical.isEmpty())
+        return false;
+    charsetName = canonical;
+    return true;
+}
+
+void HtmlDocument::setDesignMode(const QString &mode)
+{
+    bool on = mode.compare(u"on", Qt::CaseInsensitive) == 0;
+    if (!on && mode.compare(u"off", Qt::CaseInsensitive) != 0)
+        return;
+    if (on == design)
+        return;
+    design = on;
+    emit designModeChanged(on);
+}
+
+void HtmlDocument::setReadyState(const QString &state)
+{
+    if (state == ready)
+        return;
+    ready = state;
+    emit readyStateChanged(state);
+}
+
+QString HtmlDocument::fgColor() const
+{
+    return NormalisedColour(body().getAttribute(QStringLiteral("text"), 2));
+}
+
+bool HtmlDocument::setFgColor(const QString &colour)
+{
+    return body().setText(colour);
+}
+
+QString HtmlDocument::bgColor() const
+{
+    return NormalisedColour(body().getAttribute(QStringLiteral("bgcolor"), 2));
+}
+
+bool HtmlDocument::setBgColor(const QString &colour)
+{
+    return body().setBgColor(colour);
+}
+
+QString HtmlDocument::savedHtml() const
+{
+    QString out = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n<HTML><HEAD>");
+    bool hasContentType = false;
+    if (HtmlElement h = head()) {
+        for (const auto &child : h.node()->children) {
+            if (child->is(u"META")
+                && child->attributeValue(u"http-equiv").compare(u"content-type", Qt::CaseInsensitive) == 0) {
+                // The declared charset must be the one the bytes are written in.
+                hasContentType = true;
+                out.append(QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=%1\">")
+                               .arg(charsetName));
+                continue;
+            }
+            HtmlSerializer::appendOuterHTML(out, *child);
+        }
+    }
+    if (!hasContentType) {
+        out.insert(
+            out.indexOf(u"<HEAD>") + 6,
+            QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=%1\">").arg(charsetName));
+    }
+    out.append(u"</HEAD>\r\n");
+    if (HtmlElement b = body())
+        HtmlSerializer::appendOuterHTML(out, *b.node());
+    out.append(u"</HTML>");
+    return out;
+}
+
+QByteArray HtmlDocument::savedBytes() const
+{
+    return HtmlCharset::encodePage(savedHtml(), charsetName);
+}
+
+bool HtmlDocument::saveFile(const QString &target) const
+{
+    QString file = target.isEmpty() ? path : target;
+    if (file.isEmpty())
+        return false;
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray bytes = savedBytes();
+    if (out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+void HtmlDocument::notifyMutation(const MutationRecord &record)
+{
+    ++anyVersion;
+    if (record.kind != MutationRecord::Kind::Attribute && record.kind != MutationRecord::Kind::CharacterData)
+        ++treeVersion;
+    // A listener may remove itself while being told.
+    std::vector<MutationListener *> current = listeners;
+    for (MutationListener *l : current) {
+        if (std::find(listeners.begin(), listeners.end(), l) != listeners.end())
+            l->mutated(record);
+    }
+    if (design && record.kind != MutationRecord::Kind::DocumentLoaded)
+        emit contentChanged();
+}
+
+void HtmlDocument::addMutationListener(MutationListener *listener)
+{
+    if (listener && std::find(listeners.begin(), listeners.end(), listener) == listeners.end())
+        listeners.push_back(listener);
+}
+
+void HtmlDocument::removeMutationListener(MutationListener *listener)
+{
+    std::erase(listeners, listener);
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+// One HTML document: the tree under its document node, its charset, URL and
+// modes, the look-ups of the old object model, and saving. Every change of
+// the tree reaches notifyMutation (through DomEdit), which keeps the caches
+// honest, tells the mutation listeners (undo, live ranges, layout) and emits
+// contentChanged in design mode.
+
+#include "DomMutation.h"
+#include "DomNode.h"
+#include "ElementCollection.h"
+#include "HtmlElement.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <vector>
+
+class ElementGeometry;
+
+class HtmlDocument : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit HtmlDocument(QObject *parent = nullptr);
+    ~HtmlDocument() override;
+
+    // Loading. A file or byte page is decoded by its byte-order mark, else the
+    // charset of its <meta>, else windows-1251. The old content is dropped
+    // (its handles become detached).
+    bool loadFile(const QString &path);
+    void loadBytes(const QByteArray &bytes, const QString &url = {});
+    void loadHtml(const QString &html, const QString &url = {});
+    // The whole document as HTML (the HTML element's outerHTML).
+    QString documentHTML() const;
+
+    Node &documentNode() { return *root; }
+    HtmlElement documentElement() const;
+    HtmlElement head() const;
+    HtmlElement body() const;
+    HtmlElement createElement(const QString &tagName) const;
+
+    ElementCollection all() const;
+    HtmlElement getElementById(const QString &id) const; // by id, else by name
+    ElementCollection getElementsByName(const QString &name) const; // id or name
+    ElementCollection getElementsByTagName(const QString &tagName) const;
+    ElementCollection anchors() const;
+    ElementCollection links() const;
+
+    QString charset() const { return charsetName; } // lower case; the next save writes in it
+    bool setCharset(const QString &name);
+    QString designMode() const { return design ? QStringLiteral("On") : QStringLiteral("Off"); }
+    void setDesignMode(const QString &mode); // "on"/"off" in any case
+    bool isDesignMode() const { return design; }
+    QString readyState() const { return ready; }
+    void setReadyState(const QString &state);
+    QString URL() const { return url; }
+    void setURL(const QString &value) { url = value; }
+    QString filePath() const { return path; } // the file the document came from, or ""
+    void setFilePath(const QString &value) { path = value; }
+    QString fgColor() const; // BODY text
+    bool setFgColor(const QString &colour);
+    QString bgColor() const; // BODY bgColor
+    bool setBgColor(const QString &colour);
+
+    // Saving (the control's save command): the live document in the saved
+    // form, encoded in charset() with characters it cannot hold written as
+    // "&#N;". saveFile writes it atomically to `target` (filePath() when
+    // empty) and does not change the document.
+    QString savedHtml() const;
+    QByteArray savedBytes() const;
+    bool saveFile(const QString &target = {}) const;
+
+    // Mutation hub (DomEdit reports here) and listeners.
+    void notifyMutation(const MutationRecord &record);
+    void addMutationListener(MutationListener *listener);
+    void removeMutationListener(MutationListener *listener);
+    quint64 structureVersion() const { return treeVersion; }
+    quint64 contentVersion() const { return anyVersion; }
+
+    // Elements in document order (the index is sourceIndex), rebuilt after a change.
+    const std::vector<Node *> &elementOrder() const;
+
+    void setGeometry(ElementGeometry *value) { layoutGeometry = value; }
+    ElementGeometry *geometry() const { return layoutGeometry; }
+
+signals:
+    void contentChanged();
+    void readyStateChanged(const QString &state);
+    void designModeChanged(bool on);
+
+private:
+    void replaceContent(std::vector<NodePtr> nodes);
+    Node *findChildElement(Node *parent, QStringView tag) const;
+    void buildLookups() const;
+
+    NodePtr root;
+    QString charsetName = QStringLiteral("windows-1251");
+    QString url;
+    QString path;
+    QString ready = QStringLiteral("complete");
+    bool design = false;
+    quint64 treeVersion = 1;
+    quint64 anyVersion = 1;
+    std::vector<MutationListener *> listeners;
+    ElementGeometry *layoutGeometry = nullptr;
+
+    mutable std::vector<Node *> order;
+    mutable quint64 orderBuiltFor = 0;
+    mutable QHash<QString, Node *> firstById;
+    mutable QHash<QString, Node *> firstByName;
+    mutable quint64 lookupsBuiltFor = 0;
+};

@@ -1,0 +1,400 @@
+#include "HtmlParser.h"
+
+#include <gumbo.h>
+
+#include <QByteArray>
+
+namespace HtmlParser {
+
+namespace {
+
+// gumbo knows BASEFONT as a void element; a private name makes it an ordinary
+// container, and the tree maps the name back.
+const QString PrivateBaseFont = QStringLiteral("lwbasefont");
+
+bool isTagNameEnd(QChar c)
+{
+    return c.isSpace() || c == u'>' || c == u'/';
+}
+
+QString renameBaseFont(const QString &html)
+{
+    static const QString needle = QStringLiteral("basefont");
+    qsizetype hit = html.indexOf(needle, 0, Qt::CaseInsensitive);
+    if (hit < 0)
+        return html;
+    QString out;
+    out.reserve(html.size() + 64);
+    qsizetype copied = 0;
+    while (hit >= 0) {
+        qsizetype end = hit + needle.size();
+        bool startTag = hit >= 1 && html[hit - 1] == u'<';
+        bool endTag = hit >= 2 && html[hit - 1] == u'/' && html[hit - 2] == u'<';
+        if ((startTag || endTag) && (end >= html.size() || isTagNameEnd(html[end]))) {
+            out.append(QStringView(html).mid(copied, hit - copied));
+            out.append(PrivateBaseFont);
+            copied = end;
+        }
+        hit = html.indexOf(needle, end, Qt::CaseInsensitive);
+    }
+    out.append(QStringView(html).mid(copied));
+    return out;
+}
+
+// gumbo turns control characters (U+007F, the C1 range, most of C0) into
+// U+FFFD, but books use U+007F as their visible non-breaking-space mark and
+// byte text holds C1 characters. They pass the parser as private-use
+// characters at an offset that the page itself does not use.
+bool isMaskedControl(char16_t c)
+{
+    return (c >= 0x01 && c <= 0x08) || c == 0x0B || (c >= 0x0E && c <= 0x1F) || (c >= 0x7F && c <= 0x9F);
+}
+
+class ControlMask
+{
+public:
+    // Returns the text to parse; `html` is changed only when it holds control characters.
+    QString mask(const QString &html)
+    {
+        bool any = false;
+        std::vector<bool> usedBlocks(0x19, false); // 256-character blocks of U+E000..U+F8FF
+        for (QChar c : html) {
+            char16_t u = c.unicode();
+            if (isMaskedControl(u))
+                any = true;
+            else if (u >= 0xE000 && u < 0xF900)
+                usedBlocks[(u - 0xE000) >> 8] = true;
+        }
+        if (!any)
+            return html;
+        for (size_t b = 0; b < usedBlocks.size(); ++b) {
+            if (!usedBlocks[b]) {
+                base = char16_t(0xE000 + (b << 8));
+                break;
+            }
+        }
+        if (!base)
+            return html;
+        QString out = html;
+        for (QChar &c : out) {
+            if (isMaskedControl(c.unicode()))
+                c = QChar(char16_t(base + c.unicode()));
+        }
+        return out;
+    }
+
+    void unmask(QString &text) const
+    {
+        if (!base)
+            return;
+        for (QChar &c : text) {
+            char16_t u = c.unicode();
+            if (u >= base && u < base + 0x100 && isMaskedControl(char16_t(u - base)))
+                c = QChar(char16_t(u - base));
+        }
+    }
+
+    void unmaskTree(std::vector<NodePtr> &nodes) const
+    {
+        if (!base)
+            return;
+        std::vector<Node *> pending;
+        for (auto &n : nodes)
+            pending.push_back(n.get());
+        while (!pending.empty()) {
+            Node *n = pending.back();
+            pending.pop_back();
+            unmask(n->data);
+            for (Attribute &a : n->attributes)
+                unmask(a.value);
+            for (auto &c : n->children)
+                pending.push_back(c.get());
+        }
+    }
+
+private:
+    char16_t base = 0;
+};
+
+QString tagNameOf(const GumboElement &element)
+{
+    if (element.tag != GUMBO_TAG_UNKNOWN)
+        return HtmlTags::intern(QString::fromLatin1(gumbo_normalized_tagname(element.tag)).toUpper());
+    GumboStringPiece piece = element.original_tag;
+    gumbo_tag_from_original_text(&piece);
+    if (piece.length == 0 || !piece.data)
+        return HtmlTags::intern(QStringLiteral("UNKNOWN"));
+    QString name = QString::fromUtf8(piece.data, qsizetype(piece.length));
+    if (name.compare(PrivateBaseFont, Qt::CaseInsensitive) == 0)
+        return HtmlTags::intern(QStringLiteral("BASEFONT"));
+    return HtmlTags::intern(name.toUpper());
+}
+
+bool isEnumeratedAttribute(const QString &tag, const QString &name)
+{
+    if (name == u"align" || name == u"valign" || name == u"clear" || name == u"dir" || name == u"method")
+        return true;
+    return name == u"type" && tag == u"INPUT";
+}
+
+NodePtr convertElementShell(const GumboElement &element)
+{
+    auto node = std::make_shared<Node>(NodeType::Element);
+    node->tag = tagNameOf(element);
+    node->attributes.reserve(element.attributes.length);
+    for (unsigned i = 0; i < element.attributes.length; ++i) {
+        auto *a = static_cast<const GumboAttribute *>(element.attributes.data[i]);
+        Attribute attr;
+        attr.name = QString::fromUtf8(a->name);
+        attr.value = QString::fromUtf8(a->value);
+        // gumbo reports a bare attribute's name as its original value.
+        attr.bare = a->original_value.length == 0 || a->original_value.data == a->original_name.data;
+        if (isEnumeratedAttribute(node->tag, attr.name))
+            attr.value = attr.value.toLower();
+        node->attributes.push_back(std::move(attr));
+    }
+    return node;
+}
+
+NodePtr convertLeaf(const GumboNode &g)
+{
+    switch (g.type) {
+    case GUMBO_NODE_TEXT:
+    case GUMBO_NODE_WHITESPACE:
+    case GUMBO_NODE_CDATA:
+        return Node::createText(QString::fromUtf8(g.v.text.text));
+    case GUMBO_NODE_COMMENT:
+        return Node::createComment(QString::fromUtf8(g.v.text.text));
+    default:
+        return nullptr;
+    }
+}
+
+bool isElementNode(const GumboNode &g)
+{
+    return g.type == GUMBO_NODE_ELEMENT || g.type == GUMBO_NODE_TEMPLATE;
+}
+
+// Converts the children of `from` into `into`, depth first with an explicit
+// stack (deeply nested pages must not exhaust the call stack). White space is
+// normalised per element once its children are complete.
+void convertChildren(const GumboNode &from, Node &into)
+{
+    struct Frame
+    {
+        const GumboVector *children;
+        unsigned next;
+        Node *node;
+    };
+    std::vector<Frame> stack;
+    stack.push_back({&from.v.element.children, 0, &into});
+    while (!stack.empty()) {
+        Frame &top = stack.back();
+        if (top.next >= top.children->length) {
+            stack.pop_back();
+            continue;
+        }
+        auto *g = static_cast<const GumboNode *>(top.children->data[top.next++]);
+        Node *parent = top.node;
+        NodePtr node = isElementNode(*g) ? convertElementShell(g->v.element) : convertLeaf(*g);
+        if (!node)
+            continue;
+        node->parent = parent;
+        Node *raw = node.get();
+        parent->children.push_back(std::move(node));
+        if (isElementNode(*g) && g->v.element.children.length > 0)
+            stack.push_back({&g->v.element.children, 0, raw});
+    }
+}
+
+} // namespace
+
+bool isWhitespaceBoundary(QStringView tag)
+{
+    return HtmlTags::isBlock(tag) || tag == u"BODY" || tag == u"HTML" || tag == u"HEAD" || tag == u"TITLE"
+        || tag == u"META" || tag == u"LINK" || tag == u"STYLE" || tag == u"SCRIPT" || tag == u"BASE";
+}
+
+namespace {
+
+bool isBoundaryTag(QStringView tag)
+{
+    return isWhitespaceBoundary(tag);
+}
+
+bool isCollapsible(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f';
+}
+
+QString collapse(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    bool inRun = false;
+    for (QChar c : text) {
+        if (isCollapsible(c)) {
+            if (!inRun)
+                out.append(u' ');
+            inRun = true;
+        } else {
+            out.append(c);
+            inRun = false;
+        }
+    }
+    return out;
+}
+
+bool needsCollapse(const QString &text)
+{
+    bool prevBlank = false;
+    for (QChar c : text) {
+        if (c == u' ') {
+            if (prevBlank)
+                return true;
+            prevBlank = true;
+        } else if (isCollapsible(c)) {
+            return true;
+        } else {
+            prevBlank = false;
+        }
+    }
+    return false;
+}
+
+// The sibling the text touches on one side, comments skipped: 1 when it is a
+// block (or the list edge counts as a boundary), 0 otherwise.
+bool touchesBoundary(const std::vector<NodePtr> &list, size_t i, int step, bool edgeIsBoundary)
+{
+    for (long j = long(i) + step; j >= 0 && j < long(list.size()); j += step) {
+        const Node &n = *list[size_t(j)];
+        if (n.type == NodeType::Comment)
+            continue;
+        return n.isElement() && isBoundaryTag(n.tag);
+    }
+    return edgeIsBoundary;
+}
+
+void normaliseList(std::vector<NodePtr> &list, FragmentEdges edges)
+{
+    bool anyRemoved = false;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Node &n = *list[i];
+        if (!n.isText())
+            continue;
+        if (needsCollapse(n.data))
+            n.data = collapse(n.data);
+        if (n.data.isEmpty())
+            continue;
+        bool before = touchesBoundary(list, i, -1, edges.startIsBoundary);
+        bool after = touchesBoundary(list, i, +1, edges.endIsBoundary);
+        if (before && n.data.startsWith(u' '))
+            n.data.remove(0, 1);
+        if (after && n.data.endsWith(u' '))
+            n.data.chop(1);
+        if (n.data.isEmpty()) {
+            list[i].reset();
+            anyRemoved = true;
+        }
+    }
+    if (anyRemoved) {
+        std::erase_if(list, [](const NodePtr &p) { return !p; });
+    }
+}
+
+void normaliseTree(std::vector<NodePtr> &top, FragmentEdges edges)
+{
+    normaliseList(top, edges);
+    std::vector<Node *> pending;
+    for (auto &n : top) {
+        if (n->isElement())
+            pending.push_back(n.get());
+    }
+    while (!pending.empty()) {
+        Node *e = pending.back();
+        pending.pop_back();
+        if (HtmlTags::keepsWhitespace(e->tag))
+            continue;
+        auto removedFrom = e->children.size();
+        bool block = isBoundaryTag(e->tag);
+        normaliseList(e->children, {block, block});
+        if (removedFrom != e->children.size()) {
+            for (auto &c : e->children)
+                c->parentSlotHint = -1;
+        }
+        for (auto &c : e->children) {
+            if (c->isElement())
+                pending.push_back(c.get());
+        }
+    }
+}
+
+struct GumboParse
+{
+    GumboOutput *output = nullptr;
+    ~GumboParse()
+    {
+        if (output)
+            gumbo_destroy_output(&kGumboDefaultOptions, output);
+    }
+};
+
+} // namespace
+
+std::vector<NodePtr> parseDocument(const QString &html)
+{
+    ControlMask controls;
+    QByteArray utf8 = controls.mask(renameBaseFont(html)).toUtf8();
+    GumboParse parse;
+    parse.output = gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(), size_t(utf8.size()));
+    Node holder(NodeType::Document);
+    // The document node's own children: comments before <html> and the root.
+    const GumboVector &top = parse.output->document->v.document.children;
+    for (unsigned i = 0; i < top.length; ++i) {
+        auto *g = static_cast<const GumboNode *>(top.data[i]);
+        NodePtr node = isElementNode(*g) ? convertElementShell(g->v.element) : convertLeaf(*g);
+        if (!node || node->isText())
+            continue;
+        node->parent = &holder;
+        if (isElementNode(*g))
+            convertChildren(*g, *node);
+        holder.children.push_back(std::move(node));
+    }
+    normaliseTree(holder.children, {true, true});
+    controls.unmaskTree(holder.children);
+    std::vector<NodePtr> result;
+    result.swap(holder.children);
+    for (auto &n : result)
+        n->parent = nullptr;
+    return result;
+}
+
+std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTag, FragmentEdges edges)
+{
+    ControlMask controls;
+    QByteArray utf8 = controls.mask(renameBaseFont(html)).toUtf8();
+    GumboOptions options = kGumboDefaultOptions;
+    QByteArray lowerContext = contextTag.toLower().toLatin1();
+    GumboTag context = gumbo_tag_enum(lowerContext.constData());
+    if (context == GUMBO_TAG_UNKNOWN || context == GUMBO_TAG_LAST)
+        context = GUMBO_TAG_DIV; // BASEFONT, pseudo tags: ordinary flow content
+    options.fragment_context = context;
+    options.fragment_namespace = GUMBO_NAMESPACE_HTML;
+    GumboParse parse;
+    parse.output = gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
+    Node holder(NodeType::Element);
+    holder.tag = contextTag;
+    convertChildren(*parse.output->root, holder);
+    if (!HtmlTags::keepsWhitespace(contextTag))
+        normaliseTree(holder.children, edges);
+    controls.unmaskTree(holder.children);
+    std::vector<NodePtr> result;
+    result.swap(holder.children);
+    for (auto &n : result) {
+        n->parent = nullptr;
+        n->parentSlotHint = -1;
+    }
+    return result;
+}
+
+} // namespace HtmlParser

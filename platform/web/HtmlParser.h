@@ -1,0 +1,39 @@
+#pragma once
+
+// HTML text -> node tree, through gumbo (HTML5 parsing and error recovery),
+// with the changes the editor relies on:
+// - BASEFONT is a container, so a book's top-level blocks are its children;
+// - tag names upper case, attribute names lower case in source order;
+// - the values of align, valign, clear, dir, method and INPUT type lower case;
+// - white space collapsed outside PRE, TEXTAREA, STYLE and SCRIPT, and
+//   white-space-only text that touches a block boundary dropped, so the only
+//   line breaks string code ever sees are the serialiser's own;
+// - no DOCTYPE node; comments stay comment nodes.
+
+#include "DomNode.h"
+
+#include <QString>
+#include <vector>
+
+namespace HtmlParser {
+
+// A whole page: the children of the document node (HTML, with HEAD and BODY implied).
+std::vector<NodePtr> parseDocument(const QString &html);
+
+// Whether the place where a fragment goes starts or ends at a block boundary
+// (the start of a block, or next to a block element): white space of the
+// fragment that touches such an edge is dropped.
+struct FragmentEdges
+{
+    bool startIsBoundary = false;
+    bool endIsBoundary = false;
+};
+
+// A fragment as the content of an element named `contextTag` (the element that
+// receives the nodes).
+std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTag, FragmentEdges edges = {});
+
+// True for tags whose start or end is a block boundary for white space (blocks, BODY, HTML, head elements).
+bool isWhitespaceBoundary(QStringView tag);
+
+} // namespace HtmlParser

@@ -1,0 +1,129 @@
+#include "RenderedText.h"
+#include <QStringList>
+
+namespace RenderedText {
+
+namespace {
+
+bool isHidden(const Node &e)
+{
+    return e.is(u"SCRIPT") || e.is(u"STYLE") || e.is(u"HEAD") || e.is(u"TITLE") || e.is(u"NOSCRIPT");
+}
+
+// Elements shown as one object without text of their own.
+bool isReplaced(const Node &e)
+{
+    return e.is(u"IMG") || e.is(u"INPUT") || e.is(u"TEXTAREA") || e.is(u"SELECT") || e.is(u"BUTTON") || e.is(u"OBJECT")
+        || e.is(u"EMBED") || e.is(u"IFRAME");
+}
+
+class Walker
+{
+public:
+    QStringList blocks;
+
+    void walkChildren(const Node &parent, int preDepth)
+    {
+        for (const auto &c : parent.children)
+            walk(*c, preDepth);
+    }
+
+    void finish() { closeRun(); }
+
+private:
+    void walk(const Node &n, int preDepth)
+    {
+        if (n.isText()) {
+            appendText(n.data, preDepth > 0);
+            return;
+        }
+        if (!n.isElement() || isHidden(n))
+            return;
+        if (n.is(u"BR")) {
+            if (preDepth == 0 && run.endsWith(u' '))
+                run.chop(1);
+            run.append(u"\r\n");
+            runOpen = true;
+            return;
+        }
+        if (isReplaced(n)) {
+            runOpen = true;
+            return;
+        }
+        int pre = preDepth + (n.is(u"PRE") || n.is(u"XMP") || n.is(u"LISTING") ? 1 : 0);
+        if (!HtmlTags::isBlock(n.tag)) {
+            walkChildren(n, pre);
+            return;
+        }
+        closeRun();
+        qsizetype before = blocks.size();
+        walkChildren(n, pre);
+        closeRun();
+        if (blocks.size() == before)
+            blocks.append(QString());
+    }
+
+    void appendText(const QString &text, bool pre)
+    {
+        if (text.isEmpty())
+            return;
+        runOpen = true;
+        if (pre) {
+            QString t = text;
+            t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            t.replace(u'\r', u'\n');
+            t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+            run.append(t);
+            return;
+        }
+        qsizetype from = 0;
+        // A blank at a line start is not shown.
+        if (text[0] == u' ' && (run.isEmpty() || run.endsWith(u' ') || run.endsWith(u'\n')))
+            from = 1;
+        run.append(QStringView(text).mid(from));
+    }
+
+    void closeRun()
+    {
+        if (!runOpen)
+            return;
+        while (run.endsWith(u' '))
+            run.chop(1);
+        blocks.append(run);
+        run.clear();
+        runOpen = false;
+    }
+
+    QString run;
+    bool runOpen = false;
+};
+
+} // namespace
+
+QString of(const Node &root)
+{
+    if (root.isText())
+        return root.data;
+    Walker walker;
+    walker.walkChildren(root, root.is(u"PRE") ? 1 : 0);
+    walker.finish();
+    return walker.blocks.join(QStringLiteral("\r\n"));
+}
+
+std::vector<NodePtr> nodesForText(const QString &text)
+{
+    std::vector<NodePtr> nodes;
+    QString normalised = text;
+    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normalised.replace(u'\r', u'\n');
+    const QStringList lines = normalised.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            nodes.push_back(Node::createElement(QStringLiteral("BR")));
+        if (!lines[i].isEmpty())
+            nodes.push_back(Node::createText(lines[i]));
+    }
+    return nodes;
+}
+
+} // namespace RenderedText
