@@ -36,13 +36,14 @@ public:
     const std::string &body() const { return text_buffer; }
     int text_length() const { return static_cast<int>(text_buffer.size()); }
 
-    // The steps of the loop, open for tests.
+private:
     int find_free_code() const;
+    // The pair to replace next: the first whose counter reaches 255 while counting,
+    // else the one with the greatest gain (counter minus the bytes its string adds).
     std::optional<std::pair<int, int>> find_best_pair();
     void replace_pair(int new_code, int first, int second);
+    // Merges codes that are always followed by the same code; false when nothing changed.
     bool merge_chained_codes();
-
-private:
     int code_at(int index) const { return static_cast<unsigned char>(text_buffer[index]); }
     void free_code(int code);
     void count_up(int first, int second);
