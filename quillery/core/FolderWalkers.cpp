@@ -1,0 +1,204 @@
+#include "FolderWalkers.h"
+
+#include "FileOperations.h"
+#include "MainDefinition.h"
+#include "OutsidePrograms.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
+#include <QGuiApplication>
+
+namespace {
+
+bool canceled()
+{
+    return FileSearchStatus == FileSearchCanceled;
+}
+
+// The hourglass pointer while one level of a window walk works.
+class HourglassWhileWorking
+{
+public:
+    HourglassWhileWorking()
+        : active(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
+    {
+        if (active)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~HourglassWhileWorking()
+    {
+        if (active)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    HourglassWhileWorking(const HourglassWhileWorking &) = delete;
+    HourglassWhileWorking &operator=(const HourglassWhileWorking &) = delete;
+
+private:
+    bool active;
+};
+
+QString filterOf(const QString &mask)
+{
+    return mask == "*.*" ? QStringLiteral("*") : mask;
+}
+
+// Full paths of the files of one folder that fit the mask, hidden ones included.
+QStringList matchesIn(const QString &folder, const QString &mask)
+{
+    const QString d = AddTrailingBackslash(folder);
+    QStringList paths;
+    const QDir dir(d);
+    for (const QString &name : dir.entryList({filterOf(mask)}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        paths << d + TrimAtNul(name);
+    return paths;
+}
+
+// Subfolders of one folder; links to folders are not followed, so a link
+// loop cannot make a walk endless.
+QStringList subfoldersOf(const QString &folder)
+{
+    const QString d = AddTrailingBackslash(folder);
+    QStringList paths;
+    const QDir dir(d);
+    for (const QString &name :
+         dir.entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name))
+        paths << d + name;
+    return paths;
+}
+
+void showFolder(const FolderWalkFeedback &feedback, const QString &folder)
+{
+    if (feedback.showFolder)
+        feedback.showFolder(folder);
+}
+
+void reportMatch(const FolderWalkFeedback &feedback, const QString &path)
+{
+    if (feedback.match)
+        feedback.match(path);
+}
+
+bool isKnownBookExtension(const QString &path)
+{
+    return SupportedInputExtensions.contains(FileOperation(FoExtension, path).toLower());
+}
+
+// Organizer and find-book walks: every match, then the subfolders; a stop is
+// noticed at the start of each folder.
+void walkTreeReportingAll(const QString &folder, const QString &mask, const FolderWalkFeedback &feedback,
+                          const std::function<void(const QString &)> &onMatch)
+{
+    if (canceled())
+        return;
+    {
+        HourglassWhileWorking hourglass;
+        showFolder(feedback, folder);
+        for (const QString &path : matchesIn(folder, mask)) {
+            FileSearchStatus = path;
+            onMatch(path);
+        }
+    }
+    WaitWithMessagePump(0);
+    for (const QString &sub : subfoldersOf(folder))
+        walkTreeReportingAll(sub, mask, feedback, onMatch);
+}
+
+} // namespace
+
+void OrganizeBooksInFolderTree(const QString &folder, const QString &mask, const FolderWalkFeedback &feedback)
+{
+    walkTreeReportingAll(folder, mask, feedback, [&](const QString &path) {
+        ++OrganizerFoundCount;
+        reportMatch(feedback, path);
+    });
+}
+
+void FindBooksInFolderTree(const QString &folder, const QString &mask, const FolderWalkFeedback &feedback)
+{
+    walkTreeReportingAll(folder, mask, feedback, [&](const QString &path) { reportMatch(feedback, path); });
+}
+
+void CollectJoinFilesInFolder(const QString &folder, const QString &mask, const FolderWalkFeedback &feedback)
+{
+    HourglassWhileWorking hourglass;
+    for (const QString &path : matchesIn(folder, mask)) {
+        FileSearchStatus = path;
+        WaitWithMessagePump(0);
+        if (canceled())
+            return;
+        reportMatch(feedback, path);
+    }
+}
+
+void SearchFilesInFolderTree(const QString &folder, const QString &mask, const FolderWalkFeedback &feedback)
+{
+    if (canceled())
+        return;
+    {
+        HourglassWhileWorking hourglass;
+        showFolder(feedback, folder);
+        const QStringList matches = matchesIn(folder, mask);
+        if (!matches.isEmpty()) {
+            FileSearchStatus = matches.first();
+            return;
+        }
+    }
+    WaitWithMessagePump(0);
+    for (const QString &sub : subfoldersOf(folder)) {
+        SearchFilesInFolderTree(sub, mask, feedback);
+        if (!FileSearchStatus.isEmpty())
+            return;
+    }
+}
+
+void CollectKnownBookFiles(const QString &folder, const QString &mask)
+{
+    for (const QString &path : matchesIn(folder, mask)) {
+        FileSearchStatus = path;
+        if (isKnownBookExtension(path)) {
+            ++UnpackedBookFileCount;
+            UnpackedBookFiles << path;
+        }
+    }
+    for (const QString &sub : subfoldersOf(folder))
+        CollectKnownBookFiles(sub, mask);
+}
+
+void LocateFileInFolderTree(const QString &folder, const QString &nameOrMask)
+{
+    const QStringList here = matchesIn(folder, nameOrMask);
+    if (!here.isEmpty()) {
+        FileSearchStatus = here.first();
+        return;
+    }
+    for (const QString &sub : subfoldersOf(folder))
+        LocateFileInFolderTree(sub, nameOrMask);
+}
+
+QString FindFileInFolderTree(const QString &folder, const QString &nameOrMask)
+{
+    const QStringList here = matchesIn(folder, nameOrMask);
+    if (!here.isEmpty())
+        return here.first();
+    for (const QString &sub : subfoldersOf(folder)) {
+        const QString found = FindFileInFolderTree(sub, nameOrMask);
+        if (!found.isEmpty())
+            return found;
+    }
+    return QString();
+}
+
+void FillListWithFolderTreeFiles(const QString &folder, QStringList &names, const QString &mask, QStringList *paths,
+                                 bool recurse)
+{
+    for (const QString &path : matchesIn(folder, mask)) {
+        names << FileOperation(FoFileName, path);
+        if (paths)
+            paths->append(path);
+    }
+    if (!recurse)
+        return;
+    for (const QString &sub : subfoldersOf(folder))
+        FillListWithFolderTreeFiles(sub, names, mask, paths, true);
+}
