@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace plimsa {
@@ -62,10 +63,13 @@ bool PendingFile::publish(bool replace)
     } else {
         result = ::renameat2(AT_FDCWD, temp_path.c_str(), AT_FDCWD, target_path.c_str(), RENAME_NOREPLACE);
         if (result != 0 && errno == EINVAL) {
-            // The file system cannot refuse to replace on its own: link refuses an existing name too.
-            result = ::link(temp_path.c_str(), target_path.c_str());
-            if (result == 0)
-                ::unlink(temp_path.c_str());
+            // The file system cannot refuse to replace by itself: look first, then move.
+            struct stat status;
+            if (::lstat(target_path.c_str(), &status) == 0) {
+                errno = EEXIST;
+                return false;
+            }
+            result = std::rename(temp_path.c_str(), target_path.c_str());
         }
     }
     if (result != 0)

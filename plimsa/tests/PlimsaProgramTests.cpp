@@ -202,3 +202,17 @@ TEST(PlimsaProgram, FailuresEndTheRunAfterTheWaitAndLeaveNoHalfFiles)
             EXPECT_EQ(read_file(folder.filePath(name)), bytes) << name.toStdString();
     }
 }
+
+TEST(PlimsaProgram, FatalExitWaitsForAKeyBeforeEnding)
+{
+    QTemporaryDir folder;
+    write_file(folder.filePath(u"bad.tcr"_s), "hello");
+    QProcess process;
+    process.setWorkingDirectory(folder.path());
+    process.start(QStringLiteral(LW_PROGRAM_FOLDER "/plimsa"), {u"-d"_s, u"bad.tcr"_s});
+    ASSERT_TRUE(process.waitForStarted());
+    EXPECT_FALSE(process.waitForFinished(300)) << "ended without waiting for RETURN";
+    process.write("\n");
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 255);
+}

@@ -154,6 +154,22 @@ TEST(PlimsaTcrReader, ExpandsBodiesLongerThanOneBlock)
     EXPECT_TRUE(result.text == expected);
 }
 
+TEST(PlimsaTcrReader, ReportsAFailedWrite)
+{
+    std::FILE *input = std::tmpfile();
+    const std::string tcr = tcr_bytes({{1, "some text"}}, "\x01");
+    std::fwrite(tcr.data(), 1, tcr.size(), input);
+    std::rewind(input);
+    std::FILE *full = std::fopen("/dev/full", "wb");
+    ASSERT_NE(full, nullptr);
+    std::setvbuf(full, nullptr, _IONBF, 0);
+    std::string failure;
+    EXPECT_FALSE(expand_tcr_file(input, full, stdout, failure));
+    EXPECT_EQ(failure, "Can't write - No space left on device");
+    std::fclose(full);
+    std::fclose(input);
+}
+
 TEST(PlimsaCompressor, SmallTextsGiveTheirKnownTables)
 {
     struct Case
