@@ -14,7 +14,7 @@ struct CharsetInfo
 {
     const char *name; // canonical
     int codePage;
-    std::initializer_list<const char *> aliases;
+    std::vector<const char *> aliases;
 };
 
 const std::vector<CharsetInfo> &charsets()

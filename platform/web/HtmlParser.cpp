@@ -262,6 +262,28 @@ bool needsCollapse(const QString &text)
     return false;
 }
 
+// Whether `n` is a block, or an inline element whose content at that edge is
+// one (the book's <SPAN id=title><DIV ...>...</DIV></SPAN>): white space next
+// to it then lies between two block boxes and is never shown.
+bool isBlockAtEdge(const Node &n, bool lastEdge)
+{
+    const Node *e = &n;
+    while (e && e->isElement()) {
+        if (isBoundaryTag(e->tag))
+            return true;
+        const Node *edge = nullptr;
+        for (size_t k = 0; k < e->children.size(); ++k) {
+            const Node *c = e->children[lastEdge ? e->children.size() - 1 - k : k].get();
+            if (c->type != NodeType::Comment) {
+                edge = c;
+                break;
+            }
+        }
+        e = edge;
+    }
+    return false;
+}
+
 // The sibling the text touches on one side, comments skipped: 1 when it is a
 // block (or the list edge counts as a boundary), 0 otherwise.
 bool touchesBoundary(const std::vector<NodePtr> &list, size_t i, int step, bool edgeIsBoundary)
@@ -270,7 +292,7 @@ bool touchesBoundary(const std::vector<NodePtr> &list, size_t i, int step, bool 
         const Node &n = *list[size_t(j)];
         if (n.type == NodeType::Comment)
             continue;
-        return n.isElement() && isBoundaryTag(n.tag);
+        return isBlockAtEdge(n, step < 0);
     }
     return edgeIsBoundary;
 }

@@ -2,6 +2,7 @@
 // row is an exact string some routine matches against.
 
 #include "HtmlDocument.h"
+#include "QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,128 @@
+// Whole documents: decoding, the book dialect round trip and saving.
+
+#include "HtmlDocument.h"
+#include "QStringPrinter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString dataPath(const QString &name)
+{
+    return QStringLiteral(LW_TEST_DATA "/") + name;
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(Document, DecodesEveryCharsetOfTheEncodingChooser)
+{
+    const char *charsets[]
+        = {"windows-1251", "windows-1252", "windows-1250", "iso-8859-1",   "iso-8859-2", "ibm852", "koi8-r",
+           "koi8-u",       "iso-8859-5",   "cp866",        "windows-1257", "iso-8859-4", "utf-8"};
+    for (const char *name : charsets) {
+        QString charset = QString::fromLatin1(name);
+        HtmlDocument doc;
+        ASSERT_TRUE(doc.loadFile(dataPath("charset-" + charset + ".html"))) << name;
+        QString expected = QString::fromUtf8(readBytes(dataPath("charset-" + charset + ".txt")));
+        EXPECT_EQ(doc.body().innerText(), expected) << name;
+        EXPECT_EQ(doc.charset(), charset) << name;
+    }
+}
+
+TEST(Document, ByteOrderMarkWinsAndNoDeclarationMeansWindows1251)
+{
+    HtmlDocument note;
+    ASSERT_TRUE(note.loadFile(dataPath("utf16-note.htm")));
+    EXPECT_EQ(note.body().innerText(), QString::fromUtf8("Жук note"));
+    EXPECT_EQ(note.charset(), "utf-16");
+
+    HtmlDocument plain;
+    ASSERT_TRUE(plain.loadFile(dataPath("no-meta.html")));
+    EXPECT_EQ(plain.body().innerText(), QString::fromUtf8("Привет"));
+    EXPECT_EQ(plain.charset(), "windows-1251");
+}
+
+TEST(Document, MissingFileFailsAndKeepsTheDocument)
+{
+    HtmlDocument doc;
+    doc.loadHtml("<div id=keep>x</div>");
+    EXPECT_FALSE(doc.loadFile(dataPath("no-such-file.html")));
+    EXPECT_TRUE(doc.getElementById("keep"));
+}
+
+TEST(Document, BookDialectRoundTripIsStable)
+{
+    HtmlDocument doc;
+    ASSERT_TRUE(doc.loadFile(dataPath("book-dialect.html")));
+    QString saved = doc.savedHtml();
+    QString expected = QString::fromUtf8(readBytes(dataPath("book-dialect.expected.html")));
+    EXPECT_EQ(saved, expected);
+
+    HtmlDocument again;
+    again.loadBytes(doc.savedBytes());
+    EXPECT_EQ(again.savedHtml(), saved);
+}
+
+TEST(Document, SavedFormHasHeadEndAndDeclaredCharset)
+{
+    HtmlDocument doc;
+    doc.loadHtml("<html><head><title>T</title></head><body><div>a</div><div>b</div></body></html>");
+    doc.setCharset("utf-8");
+    EXPECT_EQ(doc.savedHtml(),
+              QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n"
+                             "<HTML><HEAD><META http-equiv=\"Content-Type\" content=\"text/html; "
+                             "charset=utf-8\"><TITLE>T</TITLE></HEAD>\r\n"
+                             "<BODY>\r\n<DIV>a</DIV>\r\n<DIV>b</DIV></BODY></HTML>"));
+}
+
+TEST(Document, SaveWritesUnrepresentableCharactersAsReferences)
+{
+    HtmlDocument doc;
+    doc.loadHtml(QString::fromUtf8("<body><div>a\u2014\u03A9</div></body>"));
+    ASSERT_TRUE(doc.setCharset("windows-1251"));
+    QByteArray bytes = doc.savedBytes();
+    EXPECT_TRUE(bytes.contains("a\x97&#937;</DIV>"));
+    EXPECT_TRUE(bytes.contains("charset=windows-1251"));
+    EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
+}
+
+TEST(Document, SaveFileIsAtomicAndLeavesTheDocumentAlone)
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath("book.html0");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html><body><div id=p>old</div></body></html>");
+    }
+    HtmlDocument doc;
+    ASSERT_TRUE(doc.loadFile(path));
+    doc.getElementById("p").setInnerText("new");
+    QString before = doc.body().outerHTML();
+    ASSERT_TRUE(doc.saveFile());
+    EXPECT_TRUE(readBytes(path).contains("<DIV id=p>new</DIV></BODY></HTML>"));
+    EXPECT_EQ(doc.body().outerHTML(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {"book.html0"});
+
+    EXPECT_FALSE(doc.saveFile(dir.filePath("missing-folder/book.html0")));
+    HtmlDocument unsaved;
+    EXPECT_FALSE(unsaved.saveFile());
+}
+
+TEST(Document, CharsetSetterAcceptsKnownNamesOnly)
+{
+    HtmlDocument doc;
+    EXPECT_TRUE(doc.setCharset("UTF-8"));
+    EXPECT_EQ(doc.charset(), "utf-8");
+    EXPECT_FALSE(doc.setCharset("x-no-such"));
+    EXPECT_EQ(doc.charset(), "utf-8");
+}
+
+} // namespace
