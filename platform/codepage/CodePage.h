@@ -16,8 +16,9 @@
 // - Decoding a single-byte code page never fails: a byte the code page leaves
 //   undefined decodes to the C1 control character of the same value (U+0080 ..
 //   U+009F), as the system code page does with 0x98.
-// - Decoding UTF-8 or UTF-16: each invalid sequence (and a dangling last byte of
-//   UTF-16) becomes U+FFFD and *ok is set to false. A leading byte-order mark is
+// - Decoding UTF-8 or UTF-16: each byte (UTF-16: each unit) that starts no valid
+//   sequence, and a sequence cut off at the end, becomes U+FFFD and *ok is set
+//   to false. A leading byte-order mark is
 //   dropped; in UTF-16 a byte-order mark of either order decides the byte order.
 // - Encoding: a UTF-16 unit the code page cannot encode is written as '?' (so a
 //   character beyond U+FFFF becomes "??" in a single-byte page) and *ok is set to
