@@ -1,0 +1,358 @@
+#include "RecentBooks.h"
+
+#include "Form1.h"
+#include "MainDefinition.h"
+
+#include <QAction>
+#include <cmath>
+
+namespace {
+
+const QString EmptyName = QStringLiteral("Empty");
+
+// One entry of the 23 lists.
+struct RecentEntry
+{
+    QString bookFile, html0File, name, title, author;
+    double position = 0;
+    QString scrollMode;
+    qint32 viewZoom = 0;
+    QString viewTextColor, viewBackColor, viewFontFace, viewFontSize, viewFontWeight;
+    qint32 readerZoom = 0;
+    QString readerTextColor, readerBackColor, readerFontFace, readerFontSize, readerFontWeight;
+    qint16 leftMargin = 0, rightMargin = 0, topMargin = 0, lineHeight = 0;
+};
+
+int Count()
+{
+    return static_cast<int>(RecentBookNames.size());
+}
+
+bool ListIsEmpty()
+{
+    return !RecentBookNames.isEmpty() && RecentBookNames[0] == EmptyName;
+}
+
+template<typename List> void ResizeList(List &list, int count)
+{
+    list.resize(count);
+}
+
+RecentEntry GetEntry(int i)
+{
+    RecentEntry e;
+    e.bookFile = RecentBookFiles.value(i);
+    e.html0File = RecentHtml0Files.value(i);
+    e.name = RecentBookNames.value(i);
+    e.title = RecentBookTitles.value(i);
+    e.author = RecentBookAuthors.value(i);
+    e.position = RecentScrollPositions.value(i);
+    e.scrollMode = RecentScrollModes.value(i);
+    e.viewZoom = RecentViewZooms.value(i);
+    e.viewTextColor = RecentViewTextColors.value(i);
+    e.viewBackColor = RecentViewBackColors.value(i);
+    e.viewFontFace = RecentViewFontFaces.value(i);
+    e.viewFontSize = RecentViewFontSizes.value(i);
+    e.viewFontWeight = RecentViewFontWeights.value(i);
+    e.readerZoom = RecentReaderZooms.value(i);
+    e.readerTextColor = RecentReaderTextColors.value(i);
+    e.readerBackColor = RecentReaderBackColors.value(i);
+    e.readerFontFace = RecentReaderFontFaces.value(i);
+    e.readerFontSize = RecentReaderFontSizes.value(i);
+    e.readerFontWeight = RecentReaderFontWeights.value(i);
+    e.leftMargin = RecentReaderLeftMargins.value(i);
+    e.rightMargin = RecentReaderRightMargins.value(i);
+    e.topMargin = RecentReaderTopMargins.value(i);
+    e.lineHeight = RecentReaderLineHeights.value(i);
+    return e;
+}
+
+void SetEntry(int i, const RecentEntry &e)
+{
+    if (i < 0 || i >= Count())
+        return;
+    RecentBookFiles[i] = e.bookFile;
+    RecentHtml0Files[i] = e.html0File;
+    RecentBookNames[i] = e.name;
+    RecentBookTitles[i] = e.title;
+    RecentBookAuthors[i] = e.author;
+    RecentScrollPositions[i] = e.position;
+    RecentScrollModes[i] = e.scrollMode;
+    RecentViewZooms[i] = e.viewZoom;
+    RecentViewTextColors[i] = e.viewTextColor;
+    RecentViewBackColors[i] = e.viewBackColor;
+    RecentViewFontFaces[i] = e.viewFontFace;
+    RecentViewFontSizes[i] = e.viewFontSize;
+    RecentViewFontWeights[i] = e.viewFontWeight;
+    RecentReaderZooms[i] = e.readerZoom;
+    RecentReaderTextColors[i] = e.readerTextColor;
+    RecentReaderBackColors[i] = e.readerBackColor;
+    RecentReaderFontFaces[i] = e.readerFontFace;
+    RecentReaderFontSizes[i] = e.readerFontSize;
+    RecentReaderFontWeights[i] = e.readerFontWeight;
+    RecentReaderLeftMargins[i] = e.leftMargin;
+    RecentReaderRightMargins[i] = e.rightMargin;
+    RecentReaderTopMargins[i] = e.topMargin;
+    RecentReaderLineHeights[i] = e.lineHeight;
+}
+
+// The current book as an entry, with the reading position given.
+RecentEntry CurrentBook(double position)
+{
+    RecentEntry e;
+    e.bookFile = CurrentBookFile;
+    e.html0File = CurrentHtml0File;
+    e.name = CurrentBookName;
+    e.title = CurrentBookTitle;
+    e.author = CurrentBookAuthor;
+    e.position = position;
+    e.scrollMode = ScrollMode;
+    e.viewZoom = ViewZoom;
+    e.viewTextColor = ViewTextColor;
+    e.viewBackColor = ViewBackColor;
+    e.viewFontFace = ViewFontFace;
+    e.viewFontSize = ViewFontSize;
+    e.viewFontWeight = ViewFontWeight;
+    e.readerZoom = ReaderZoom;
+    e.readerTextColor = ReaderTextColor;
+    e.readerBackColor = ReaderBackColor;
+    e.readerFontFace = ReaderFontFace;
+    e.readerFontSize = ReaderFontSize;
+    e.readerFontWeight = ReaderFontWeight;
+    e.leftMargin = ReaderLeftMargin;
+    e.rightMargin = ReaderRightMargin;
+    e.topMargin = ReaderTopMargin;
+    e.lineHeight = ReaderLineHeight;
+    return e;
+}
+
+enum class Identity { Copy, Keep };
+enum class Position { ReadingOnly, Both };
+
+// Makes the entry the current book; the file and name stay unless `identity` says Copy.
+void MakeCurrent(const RecentEntry &e, Identity identity, Position position)
+{
+    if (identity == Identity::Copy) {
+        CurrentBookFile = e.bookFile;
+        CurrentHtml0File = e.html0File;
+        CurrentBookName = e.name;
+    }
+    CurrentBookTitle = e.title;
+    CurrentBookAuthor = e.author;
+    ReadingPosition = e.position;
+    if (position == Position::Both)
+        SavedReadingPosition = e.position;
+    ScrollMode = e.scrollMode;
+    ViewZoom = e.viewZoom;
+    ViewTextColor = e.viewTextColor;
+    ViewBackColor = e.viewBackColor;
+    ViewFontFace = e.viewFontFace;
+    ViewFontSize = e.viewFontSize;
+    ViewFontWeight = e.viewFontWeight;
+    ReaderZoom = e.readerZoom;
+    ReaderTextColor = e.readerTextColor;
+    ReaderBackColor = e.readerBackColor;
+    ReaderFontFace = e.readerFontFace;
+    ReaderFontSize = e.readerFontSize;
+    ReaderFontWeight = e.readerFontWeight;
+    ReaderLeftMargin = e.leftMargin;
+    ReaderRightMargin = e.rightMargin;
+    ReaderTopMargin = e.topMargin;
+    ReaderLineHeight = e.lineHeight;
+}
+
+qint16 SavedCountFor(int count)
+{
+    return static_cast<qint16>(std::min(count, MaxSavedRecentBooks));
+}
+
+} // namespace
+
+void ResizeRecentLists(int count)
+{
+    count = std::max(0, count);
+    ResizeList(RecentBookFiles, count);
+    ResizeList(RecentHtml0Files, count);
+    ResizeList(RecentBookNames, count);
+    ResizeList(RecentBookTitles, count);
+    ResizeList(RecentBookAuthors, count);
+    ResizeList(RecentScrollPositions, count);
+    ResizeList(RecentScrollModes, count);
+    ResizeList(RecentViewZooms, count);
+    ResizeList(RecentViewTextColors, count);
+    ResizeList(RecentViewBackColors, count);
+    ResizeList(RecentViewFontFaces, count);
+    ResizeList(RecentViewFontSizes, count);
+    ResizeList(RecentViewFontWeights, count);
+    ResizeList(RecentReaderZooms, count);
+    ResizeList(RecentReaderTextColors, count);
+    ResizeList(RecentReaderBackColors, count);
+    ResizeList(RecentReaderFontFaces, count);
+    ResizeList(RecentReaderFontSizes, count);
+    ResizeList(RecentReaderFontWeights, count);
+    ResizeList(RecentReaderLeftMargins, count);
+    ResizeList(RecentReaderRightMargins, count);
+    ResizeList(RecentReaderTopMargins, count);
+    ResizeList(RecentReaderLineHeights, count);
+}
+
+void SetDefaultRecentLists()
+{
+    ResizeRecentLists(0);
+    ResizeRecentLists(1);
+    RecentEntry e;
+    e.bookFile = e.html0File = e.name = EmptyName;
+    e.position = 0;
+    e.scrollMode = QStringLiteral("MS");
+    e.viewZoom = 1;
+    e.viewTextColor = QStringLiteral("000000");
+    e.viewBackColor = QStringLiteral("FFFFFF");
+    e.viewFontFace = QStringLiteral("Times New Roman");
+    e.viewFontSize = QStringLiteral("small");
+    e.viewFontWeight = QStringLiteral("normal");
+    e.readerZoom = 2;
+    e.readerTextColor = QStringLiteral("000000");
+    e.readerBackColor = QStringLiteral("#F0F8FF");
+    e.readerFontFace = QStringLiteral("Times New Roman");
+    e.readerFontSize = QStringLiteral("small");
+    e.readerFontWeight = QStringLiteral("bold");
+    e.leftMargin = 10;
+    e.rightMargin = 12;
+    e.topMargin = 5;
+    e.lineHeight = 120;
+    SetEntry(0, e);
+}
+
+void ClearRecentBooksMenu()
+{
+    Form1Window *form = Form1();
+    for (int k = static_cast<int>(form->mnuRecDocs.size()) - 1; k >= 1; --k)
+        form->UnloadMnuRecDocs(k);
+    QAction *first = form->mnuRecDocs.value(0);
+    if (first) {
+        first->setText(EmptyName);
+        first->setEnabled(false);
+    }
+}
+
+void FillRecentBooksMenu()
+{
+    ClearRecentBooksMenu();
+    Form1Window *form = Form1();
+    for (int i = 0; i < RecentSavedCount && i < Count(); ++i) {
+        QAction *item = i == 0 ? form->mnuRecDocs.value(0) : form->LoadMnuRecDocs(i);
+        if (!item)
+            break;
+        item->setText(RecentBookNames[i]);
+        item->setChecked(i == 0);
+        item->setEnabled(true);
+    }
+}
+
+void StoreRecentScrollPosition()
+{
+    if (Count() == 0)
+        return;
+    if (CurrentBookName.isEmpty()) {
+        if (Count() == 1)
+            RecentBookNames[0] = EmptyName;
+        return;
+    }
+    RecentBookFiles[0] = CurrentBookFile;
+    RecentHtml0Files[0] = CurrentHtml0File;
+    RecentBookNames[0] = CurrentBookName;
+    RecentBookTitles[0] = CurrentBookTitle;
+    RecentBookAuthors[0] = CurrentBookAuthor;
+
+    // A view without a document ends the operation here; what was copied stays.
+    const auto &readScrollTop = Form1()->BookViewScrollTop;
+    double scrollTop = 0;
+    if (!readScrollTop || !readScrollTop(scrollTop))
+        return;
+    DocScrollTop = scrollTop;
+    ReadingPosition = DocScrollTop / DocScrollHeight; // a zero height gives NaN or infinity, repaired later
+    SetEntry(0, CurrentBook(ReadingPosition));
+}
+
+void AddCurrentBookToRecent()
+{
+    if (Count() == 0)
+        ResizeRecentLists(1);
+    if (ListIsEmpty()) {
+        SetEntry(0, CurrentBook(ReadingPosition));
+        RecentCount = 1;
+    } else {
+        const int n = Count();
+        ResizeRecentLists(n + 1);
+        for (int i = n - 1; i >= 0; --i)
+            SetEntry(i + 1, GetEntry(i));
+        SetEntry(0, CurrentBook(SavedReadingPosition));
+        RecentCount = static_cast<qint16>(n + 1);
+    }
+    RecentSavedCount = SavedCountFor(RecentCount);
+    FillRecentBooksMenu();
+}
+
+void MoveRecentEntryToTop(int index)
+{
+    if (index > 0 && index < Count()) {
+        const RecentEntry kept = GetEntry(index);
+        for (int i = index; i >= 1; --i)
+            SetEntry(i, GetEntry(i - 1));
+        SetEntry(0, kept);
+    }
+    FillRecentBooksMenu();
+}
+
+void RemoveRecentEntry(int index)
+{
+    const int n = Count();
+    if (n == 1 && !ListIsEmpty()) {
+        RecentBookNames[0] = EmptyName;
+    } else if (n > 1 && index >= 0 && index < n) {
+        for (int i = index; i < n - 1; ++i)
+            SetEntry(i, GetEntry(i + 1));
+        RecentCount = static_cast<qint16>(RecentCount - 1);
+        ResizeRecentLists(n - 1);
+        MakeCurrent(GetEntry(0), Identity::Copy, Position::Both);
+        RecentSavedCount = SavedCountFor(RecentCount);
+    }
+    FillRecentBooksMenu();
+}
+
+void FixInvalidRecentPositions()
+{
+    if (Count() == 0)
+        return;
+    // A zero document height leaves NaN or infinity here; either would scroll nowhere sensible.
+    if (!std::isfinite(RecentScrollPositions[0])) {
+        RecentScrollPositions[0] = 0;
+        DocScrollTop = 0;
+    }
+    MakeCurrent(GetEntry(0), Identity::Keep, Position::Both);
+}
+
+void LoadFirstRecentEntry()
+{
+    const int n = Count();
+    if (n == 0)
+        return;
+    MakeCurrent(GetEntry(0), Identity::Copy, Position::ReadingOnly);
+    for (int i = 0; i < n - 1; ++i)
+        SetEntry(i, GetEntry(i + 1));
+    SetEntry(n - 1, CurrentBook(SavedReadingPosition));
+    MakeCurrent(GetEntry(0), Identity::Copy, Position::Both);
+    FillRecentBooksMenu();
+}
+
+void LoadLastRecentEntry()
+{
+    const int n = Count();
+    if (n == 0)
+        return;
+    MakeCurrent(GetEntry(n - 1), Identity::Copy, Position::Both);
+    for (int i = n - 1; i >= 1; --i)
+        SetEntry(i, GetEntry(i - 1));
+    SetEntry(0, CurrentBook(ReadingPosition));
+    FillRecentBooksMenu();
+}

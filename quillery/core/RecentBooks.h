@@ -1,0 +1,27 @@
+#pragma once
+
+// The recent-books list: 23 parallel global lists (SettingsGlobals.h), entry 0
+// being the open book, shown as the main window's recent-books menu where item k
+// stands for entry k. Indexes count from 0. The operations never report anything.
+
+constexpr int MaxSavedRecentBooks = 20; // entries shown and kept in the settings file
+
+void ClearRecentBooksMenu();
+void FillRecentBooksMenu();
+
+// Copies the open book, with a freshly measured reading position, into entry 0.
+void StoreRecentScrollPosition();
+// Puts the book just opened in front of the list.
+void AddCurrentBookToRecent();
+void MoveRecentEntryToTop(int index);
+void RemoveRecentEntry(int index);
+// Repairs entry 0's reading position and copies entry 0's view state into the current book.
+void FixInvalidRecentPositions();
+// Rotate the list by one entry forwards or backwards; the new entry 0 becomes the current book.
+void LoadFirstRecentEntry();
+void LoadLastRecentEntry();
+
+// Makes every recent list hold the single default entry of an empty list.
+void SetDefaultRecentLists();
+// Gives all 23 lists `count` entries, keeping the first ones (new ones empty or 0).
+void ResizeRecentLists(int count);

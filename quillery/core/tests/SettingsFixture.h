@@ -1,0 +1,63 @@
+#pragma once
+
+#include "MainDefinition.h"
+#include "ModalSeam.h"
+#include "SettingsFile.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// Global state as the fixture file was made for it: program folder "/pf" for the
+// stored paths, 15 twips a pixel, a 19-pixel caption and a 755 x 550 main window;
+// the settings file itself lives in a temporary folder.
+class SettingsFixture : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ProgramFolder = "/pf";
+        TwipsPerPixelX = TwipsPerPixelY = 15;
+        CaptionHeightPx = 19;
+        DefaultWindowWidth = 755 * 15;
+        DefaultWindowHeight = 550 * 15;
+        RbDefaultFolder = "/pf/rb";
+        LitDefaultFolder = "/pf/Lit";
+        PalmDefaultFolder = "/pf/Palm";
+        HiebookDefaultFolder = "/pf/Hiebook";
+        Fb2DefaultFolder = "/pf/fb2";
+        ImpDefaultFolder = "/pf/Imp";
+        BookImgDefaultFolder = "/pf/BookImg";
+        EbmDefaultFolder = "/pf/EBM";
+        PsionDefaultFolder = "/pf/Psion";
+        LwDefaultFolder = "/pf/lw";
+        SettingsFile = dir.filePath("Quillery.ini");
+        ClearModalAnswers();
+        ResetUnansweredModals();
+        SetDefaultSettings();
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(PendingModalAnswers(), 0);
+        EXPECT_EQ(UnansweredModals(), 0);
+        ClearModalAnswers();
+    }
+
+    // The current book as a distinct book number `n`.
+    static void OpenBook(int n)
+    {
+        const QString s = QString::number(n);
+        CurrentBookFile = "/books/" + s + ".txt";
+        CurrentHtml0File = "/work/" + s + ".html0";
+        CurrentBookName = "book" + s;
+        CurrentBookTitle = "title" + s;
+        CurrentBookAuthor = "author" + s;
+        ReadingPosition = SavedReadingPosition = n / 100.0;
+        ViewZoom = n;
+        ReaderLineHeight = static_cast<qint16>(100 + n);
+        ScrollMode = n % 2 ? "PM" : "MS";
+    }
+};
