@@ -1,0 +1,180 @@
+#include "InstanceCounter.h"
+
+#include "FileOperations.h"
+#include "MainDefinition.h"
+
+#include <QFile>
+#include <QLockFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+// Descriptor of this copy's shared running lock, -1 while it holds none.
+int runningLock = -1;
+
+constexpr int CounterLockTimeoutMs = 10000;
+
+QString runningLockPath()
+{
+    return ProgramFileFolder() + "/ProgInstances.lock";
+}
+
+int openRunningLockFile()
+{
+    return ::open(QFile::encodeName(runningLockPath()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+}
+
+// Whether a process other than this one holds the running lock. Only called
+// under the counter lock, so no other copy upgrades its lock meanwhile.
+bool othersHoldRunningLock()
+{
+    if (runningLock >= 0) {
+        const bool alone = ::flock(runningLock, LOCK_EX | LOCK_NB) == 0;
+        // A failed upgrade may have dropped the shared lock: take it again.
+        ::flock(runningLock, LOCK_SH);
+        return !alone;
+    }
+    const int fd = openRunningLockFile();
+    if (fd < 0)
+        return false;
+    const bool alone = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return !alone;
+}
+
+void holdRunningLock()
+{
+    if (runningLock >= 0)
+        return;
+    runningLock = openRunningLockFile();
+    if (runningLock >= 0)
+        ::flock(runningLock, LOCK_SH);
+}
+
+void releaseRunningLock()
+{
+    if (runningLock < 0)
+        return;
+    ::close(runningLock);
+    runningLock = -1;
+}
+
+// A whole number as the print statement writes it: sign or blank, digits, blank.
+QString printedNumber(qint16 n)
+{
+    return (n < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + QString::number(qAbs(int(n))) + " ";
+}
+
+qint16 lineValue(const QStringList &lines, int index)
+{
+    return index < lines.size() ? qint16(lines.at(index).trimmed().toInt()) : qint16(0);
+}
+
+void readCounter()
+{
+    const QStringList lines = ReadWholeFile(InstanceFile).split("\r\n");
+    InstanceSerial = lineValue(lines, 0);
+    InstanceCount = lineValue(lines, 1);
+}
+
+void writeCounter()
+{
+    WriteWholeFile(InstanceFile, printedNumber(InstanceSerial) + "\r\n" + printedNumber(InstanceCount) + "\r\n");
+}
+
+void startFirstCopy()
+{
+    FileOperation(FoDeleteFiles, InstanceFile);
+    const QString temp = ProgramFileFolder() + "/Temp";
+    FileOperation(FoDeleteFolderTree, temp);
+    CreateFolderPath(temp);
+    InstanceSerial = 1;
+    InstanceCount = 1;
+    writeCounter();
+    holdRunningLock();
+}
+
+void startFurtherCopy()
+{
+    readCounter();
+    InstanceCount = qint16(InstanceCount + 1);
+    InstanceSerial = qint16(InstanceSerial + 1);
+    writeCounter();
+    holdRunningLock();
+}
+
+void endCopy()
+{
+    readCounter();
+    const bool last = !othersHoldRunningLock();
+    releaseRunningLock();
+    // The locks decide: a copy that crashed left the count too high, and a
+    // lost counter file must not make a live copy look like the last.
+    InstanceCount = last ? qint16(0) : qMax<qint16>(qint16(InstanceCount - 1), 1);
+    if (last)
+        FileOperation(FoDeleteFiles, InstanceFile);
+    else
+        writeCounter();
+}
+
+void runAction(const QString &action)
+{
+    if (action == "ini")
+        startFirstCopy();
+    else if (action == "read")
+        readCounter();
+    else if (action == "increase")
+        startFurtherCopy();
+    else if (action == "decrease")
+        endCopy();
+}
+
+} // namespace
+
+void UpdateInstanceCount(const QString &action)
+{
+    InstanceFile = ProgramFileFolder() + "/ProgInstances.dat";
+    QLockFile counterLock(InstanceFile + ".lock");
+    // A copy that crashed while holding the lock leaves a stale lock file,
+    // which QLockFile recognises by its dead process; after the time-out
+    // the update goes ahead unguarded rather than not at all.
+    const bool locked = counterLock.tryLock(CounterLockTimeoutMs);
+    runAction(action);
+    if (locked)
+        counterLock.unlock();
+}
+
+bool AnotherCopyIsRunning()
+{
+    return othersHoldRunningLock();
+}
+
+QString RegisterRunningCopy()
+{
+    InstanceFile = ProgramFileFolder() + "/ProgInstances.dat";
+    QLockFile counterLock(InstanceFile + ".lock");
+    const bool locked = counterLock.tryLock(CounterLockTimeoutMs);
+    const QString action = othersHoldRunningLock() ? QStringLiteral("increase") : QStringLiteral("ini");
+    runAction(action);
+    if (locked)
+        counterLock.unlock();
+    return action;
+}
+
+QString OpenBookWorkFolder()
+{
+    BookSessionCounter = qint16(BookSessionCounter + 1);
+    InstanceTempFolder = ProgramFolder + "/Temp/tmp" + QString::number(InstanceSerial);
+    BookWorkFolder = InstanceTempFolder + "/" + QString::number(BookSessionCounter);
+    // Temp itself too, should it be missing: a book must get its folder.
+    for (const QString &folder : {ProgramFolder + "/Temp", InstanceTempFolder}) {
+        if (!FolderExists(folder))
+            CreateFolderPath(folder);
+    }
+    if (!FolderExists(BookWorkFolder))
+        CreateFolderPath(BookWorkFolder);
+    return BookWorkFolder;
+}

@@ -1,0 +1,200 @@
+#include "InstanceCounter.h"
+#include "MainDefinition.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool waitFor(const std::function<bool()> &condition)
+{
+    for (int i = 0; i < 3000; ++i) {
+        if (condition())
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
+
+// Another running copy of the program: this test executable started again in
+// child mode, in the same program folder.
+class CopyProcess
+{
+public:
+    CopyProcess(const QString &folder, const QString &name, const QString &mode)
+        : outFile(folder + "/" + name + ".out")
+        , releaseFile(folder + "/" + name + ".release")
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LW_COPY_FOLDER", folder);
+        env.insert("LW_COPY_NAME", name);
+        env.insert("LW_COPY_MODE", mode);
+        process.setProcessEnvironment(env);
+        process.start(QCoreApplication::applicationFilePath(),
+                      {"--gtest_also_run_disabled_tests", "--gtest_filter=InstanceCopy.DISABLED_RunAsAnotherCopy"});
+    }
+    ~CopyProcess()
+    {
+        release();
+        process.waitForFinished(10000);
+    }
+    // "<action> <serial>" once the copy has started up.
+    QString registered()
+    {
+        waitFor([&] { return readBytes(outFile).contains('\n'); });
+        return QString::fromLatin1(readBytes(outFile)).section('\n', 0, 0);
+    }
+    void release()
+    {
+        QFile f(releaseFile);
+        f.open(QIODevice::WriteOnly);
+    }
+    QString finished()
+    {
+        release();
+        process.waitForFinished(10000);
+        return QString::fromLatin1(readBytes(outFile)).section('\n', 1, 1);
+    }
+
+private:
+    QString outFile, releaseFile;
+    QProcess process;
+};
+
+class Instances : public ::testing::Test
+{
+protected:
+    QTemporaryDir tmp;
+    QString dir;
+    void SetUp() override
+    {
+        dir = tmp.path();
+        SetProgramFileFolder(dir);
+        ProgramFolder = dir;
+        BookSessionCounter = 0;
+    }
+    void TearDown() override { SetProgramFileFolder(QString()); }
+    QByteArray counterFile() const { return readBytes(dir + "/ProgInstances.dat"); }
+};
+
+} // namespace
+
+// Child mode of this executable; run only by CopyProcess.
+TEST(InstanceCopy, DISABLED_RunAsAnotherCopy)
+{
+    const QString folder = qEnvironmentVariable("LW_COPY_FOLDER");
+    const QString name = qEnvironmentVariable("LW_COPY_NAME");
+    ASSERT_FALSE(folder.isEmpty());
+    SetProgramFileFolder(folder);
+    ProgramFolder = folder;
+    QFile out(folder + "/" + name + ".out");
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QString action = RegisterRunningCopy();
+    out.write(QString("%1 %2\n").arg(action).arg(InstanceSerial).toLatin1());
+    waitFor([&] { return QFile::exists(folder + "/" + name + ".release"); });
+    if (qEnvironmentVariable("LW_COPY_MODE") == "crash")
+        ::_exit(0); // ends without its "decrease", as a crash would
+    UpdateInstanceCount("decrease");
+    out.write(QString("after %1\n").arg(InstanceCount).toLatin1());
+}
+
+TEST_F(Instances, FirstCopyEmptiesTempAndLastLeavesNoCounter)
+{
+    QDir(dir).mkpath("Temp/tmp4/1");
+    QFile(dir + "/Temp/tmp4/1/book.html0").open(QIODevice::WriteOnly);
+    UpdateInstanceCount("ini");
+    EXPECT_EQ(InstanceFile, dir + "/ProgInstances.dat");
+    EXPECT_EQ(counterFile(), " 1 \r\n 1 \r\n");
+    EXPECT_TRUE(QDir(dir + "/Temp").exists());
+    EXPECT_TRUE(QDir(dir + "/Temp").isEmpty());
+    UpdateInstanceCount("read");
+    EXPECT_EQ(InstanceSerial, 1);
+    EXPECT_EQ(InstanceCount, 1);
+    UpdateInstanceCount("decrease");
+    EXPECT_EQ(InstanceCount, 0);
+    EXPECT_FALSE(QFile::exists(dir + "/ProgInstances.dat"));
+    EXPECT_FALSE(AnotherCopyIsRunning());
+}
+
+TEST_F(Instances, MissingCounterReadsAsZero)
+{
+    UpdateInstanceCount("read");
+    EXPECT_EQ(InstanceSerial, 0);
+    EXPECT_EQ(InstanceCount, 0);
+    UpdateInstanceCount("increase");
+    EXPECT_EQ(counterFile(), " 1 \r\n 1 \r\n");
+    UpdateInstanceCount("decrease");
+    UpdateInstanceCount("Decrease"); // not an action: only sets InstanceFile
+    EXPECT_FALSE(QFile::exists(dir + "/ProgInstances.dat"));
+}
+
+TEST_F(Instances, BookWorkFoldersOfACopy)
+{
+    InstanceSerial = 2;
+    EXPECT_EQ(OpenBookWorkFolder(), dir + "/Temp/tmp2/1");
+    EXPECT_EQ(OpenBookWorkFolder(), dir + "/Temp/tmp2/2");
+    EXPECT_TRUE(QDir(dir + "/Temp/tmp2/1").exists());
+    EXPECT_TRUE(QDir(dir + "/Temp/tmp2/2").exists());
+    EXPECT_EQ(InstanceTempFolder, dir + "/Temp/tmp2");
+}
+
+TEST_F(Instances, SecondCopyEndsFirstThenTheLastCleansUp)
+{
+    CopyProcess first(dir, "first", "normal");
+    EXPECT_EQ(first.registered(), "ini 1");
+    EXPECT_TRUE(AnotherCopyIsRunning());
+    EXPECT_EQ(RegisterRunningCopy(), "increase");
+    EXPECT_EQ(InstanceSerial, 2);
+    EXPECT_EQ(counterFile(), " 2 \r\n 2 \r\n");
+    UpdateInstanceCount("decrease"); // this copy ends first
+    EXPECT_EQ(InstanceCount, 1);
+    EXPECT_EQ(counterFile(), " 2 \r\n 1 \r\n");
+    EXPECT_EQ(first.finished(), "after 0");
+    EXPECT_FALSE(QFile::exists(dir + "/ProgInstances.dat"));
+}
+
+TEST_F(Instances, CrashedCopyDoesNotKeepTheLastOneWaiting)
+{
+    EXPECT_EQ(RegisterRunningCopy(), "ini");
+    {
+        CopyProcess crashing(dir, "crashing", "crash");
+        EXPECT_EQ(crashing.registered(), "increase 2");
+        EXPECT_EQ(counterFile(), " 2 \r\n 2 \r\n");
+    } // the copy ends without "decrease"
+    EXPECT_FALSE(AnotherCopyIsRunning());
+    UpdateInstanceCount("decrease");
+    EXPECT_EQ(InstanceCount, 0);
+    EXPECT_FALSE(QFile::exists(dir + "/ProgInstances.dat"));
+}
+
+TEST_F(Instances, CopiesStartedTogetherGetDifferentSerials)
+{
+    std::vector<std::unique_ptr<CopyProcess>> copies;
+    for (const char *name : {"a", "b", "c"})
+        copies.push_back(std::make_unique<CopyProcess>(dir, name, "normal"));
+    QStringList registered;
+    for (auto &copy : copies)
+        registered << copy->registered();
+    registered.sort();
+    EXPECT_EQ(registered, QStringList({"increase 2", "increase 3", "ini 1"}));
+    EXPECT_EQ(counterFile(), " 3 \r\n 3 \r\n");
+    QStringList finished;
+    for (auto &copy : copies)
+        finished << copy->finished();
+    EXPECT_EQ(finished.last(), "after 0");
+    EXPECT_FALSE(QFile::exists(dir + "/ProgInstances.dat"));
+}
