@@ -33,7 +33,10 @@ install_missing() {
 
 build_all() {
     install_missing
-    if [ ! -f "$build/build.ninja" ]; then
+    # Configuring again is cheap and picks up new folders and data files.
+    if [ -f "$build/build.ninja" ]; then
+        cmake -S "$top" -B "$build" >/dev/null
+    else
         cmake -S "$top" -B "$build" -G Ninja
     fi
     cmake --build "$build" -j "$(nproc)"
