@@ -1,0 +1,151 @@
+#include "AuthorNames.h"
+
+#include "TextFunctions.h"
+
+namespace {
+
+QString CollapseBlanks(const QString &text)
+{
+    return CollapseRepeated(text, QStringLiteral(" "), QString(), true);
+}
+
+// Words at single blanks; an empty text has no words.
+QStringList Words(const QString &text)
+{
+    return text.isEmpty() ? QStringList() : text.split(u' ');
+}
+
+QString WordAt(const QStringList &words, qsizetype i)
+{
+    return i < words.size() ? words.at(i).trimmed() : QString();
+}
+
+bool IsParticle(const QString &word)
+{
+    static const QStringList particles
+        = {QStringLiteral("ван"), QStringLiteral("де"), QStringLiteral("дю"), QStringLiteral("ле"),
+           QStringLiteral("van"), QStringLiteral("de"), QStringLiteral("du"), QStringLiteral("le")};
+    return particles.contains(word.toLower());
+}
+
+// "Петровы" names two Петров, "Новые" two Новый.
+QString SingularFamilyName(QString name)
+{
+    if (name.isEmpty())
+        return name;
+    const QChar lastChar = name.back();
+    if (lastChar.toLower() == u'ы')
+        name.chop(1);
+    else if (lastChar.toLower() == u'е')
+        name.back() = lastChar == u'Е' ? u'Й' : u'й';
+    return name;
+}
+
+QString TidyLastName(QString last)
+{
+    if (last.indexOf(u'-') >= 1) {
+        QStringList pieces = last.split(u'-');
+        for (QString &piece : pieces)
+            piece = piece.trimmed();
+        last = pieces.join(u'-');
+    }
+    if (last.indexOf(u'(') >= 1) {
+        last.replace(QLatin1String("("), QLatin1String(" ( "));
+        last.replace(QLatin1String("( "), QLatin1String("("));
+        last = CollapseBlanks(last).trimmed();
+    }
+    return last;
+}
+
+AuthorNameTable ParsePair(const QString &text)
+{
+    const QChar separator(15);
+    QString cut = text;
+    cut.replace(QStringLiteral(" и "), separator).replace(QLatin1String(" and "), separator);
+    const QStringList parts = cut.split(separator);
+    auto part = [&](int i) { return i < parts.size() ? parts.at(i).trimmed() : QString(); };
+    auto withoutDots = [](QString s) { return s.remove(u'.'); };
+
+    AuthorNameTable rows(2);
+    if (cut.count(u' ') == 2) { // each author written as two words
+        for (int i = 0; i < 2; ++i) {
+            const QStringList words = Words(part(i));
+            rows[i].first = withoutDots(WordAt(words, 0));
+            rows[i].last = withoutDots(WordAt(words, 1));
+        }
+        return rows;
+    }
+    // One family name written once for both authors.
+    bool firstIsSingleWord = false;
+    for (int i = 0; i < 2; ++i) {
+        const QStringList words = Words(part(i));
+        rows[i].first = withoutDots(WordAt(words, 0));
+        if (i == 0 && words.size() <= 1)
+            firstIsSingleWord = true;
+        if (!firstIsSingleWord)
+            rows[i].middle = withoutDots(WordAt(words, 1));
+    }
+    const QStringList secondWords = Words(part(1));
+    const QString family = SingularFamilyName(secondWords.isEmpty() ? QString() : secondWords.last().trimmed());
+    rows[0].last = family;
+    rows[1].last = family;
+    return rows;
+}
+
+AuthorNameTable ParseList(const QString &text)
+{
+    AuthorNameTable rows;
+    if (text.isEmpty())
+        return rows;
+    for (const QString &part : text.split(u',')) {
+        const QStringList words = Words(part.trimmed());
+        const qsizetype k = words.size();
+        AuthorName name;
+        name.first = WordAt(words, 0);
+        if (k == 2) {
+            name.last = words.at(1);
+        } else if (k == 3 && IsParticle(words.at(1))) {
+            name.last = words.at(1) + u' ' + words.at(2);
+        } else if (k == 3) {
+            name.middle = words.at(1);
+            name.last = words.at(2);
+        } else if (k == 4 && IsParticle(words.at(2))) {
+            name.middle = words.at(1);
+            name.last = words.at(2) + u' ' + words.at(3);
+        } else if (k != 1 && k > 0) {
+            name.last = words.last().trimmed();
+            for (qsizetype i = 1; i < k - 1; ++i)
+                name.middle += u' ' + words.at(i).trimmed();
+        }
+        rows << name;
+    }
+    return rows;
+}
+
+} // namespace
+
+AuthorNameTable ParseAuthorNames(const QString &text)
+{
+    QString t = CollapseBlanks(text).trimmed();
+    if (t.indexOf(u'(') >= 1) // a bracketed addition sticks to the word before it
+        t.replace(QLatin1String(" ("), QLatin1String("("));
+    const QString lower = t.toLower();
+    AuthorNameTable rows
+        = lower.contains(QStringLiteral(" и ")) || lower.contains(QLatin1String(" and ")) ? ParsePair(t) : ParseList(t);
+    for (AuthorName &row : rows)
+        row.last = TidyLastName(row.last);
+    return rows;
+}
+
+bool IsAuthorNameLike(QString &text)
+{
+    const AuthorNameTable names = ParseAuthorNames(text);
+    QStringList parts;
+    for (const AuthorName &n : names)
+        parts << n.last + u' ' + n.first + u' ' + n.middle;
+    const QString result = CollapseBlanks(parts.join(QLatin1String(", "))).trimmed();
+    if (names.isEmpty() || IsEmptyText(result))
+        return false;
+    text = result;
+    return true;
+}

@@ -1,0 +1,131 @@
+#include "BookSignature.h"
+
+#include "CodePage.h"
+#include "FileOperations.h"
+#include "MainDefinition.h"
+#include "StringOperations.h"
+#include "TextFunctions.h"
+
+#include <QDate>
+#include <QLocale>
+
+namespace {
+
+const QString SignatureOpening = QStringLiteral("<BR><SPAN id=LWSIGN>");
+const QString CreatedLine = QStringLiteral("This file was created with Leafwright program");
+const QString ContactAddress = QStringLiteral("leafwright@example.org");
+const QString LastParagraph = QStringLiteral("<DIV id=LastPar align=justify>&nbsp;&nbsp;&nbsp;&nbsp;</DIV>");
+
+QString Centered(const QString &text)
+{
+    return QStringLiteral("<DIV align=center>") + text + QStringLiteral("</DIV>");
+}
+
+} // namespace
+
+void AppendSignature(QString &bookText, bool lineBreaks)
+{
+    const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString created = Centered(CreatedLine);
+    const QString contact = Centered(ContactAddress);
+    const QString dated = Centered(date);
+    if (lineBreaks) {
+        bookText += CrLf + SignatureOpening + CrLf + created + CrLf + contact + CrLf + dated + CrLf
+            + QStringLiteral("</SPAN>") + CrLf + LastParagraph + CrLf;
+    } else {
+        bookText += SignatureOpening + created + contact + dated + CrLf + QStringLiteral("</SPAN>") + LastParagraph;
+    }
+}
+
+void RemoveSignature(QString &bookText)
+{
+    const qsizetype span = bookText.indexOf(QLatin1String("<SPAN id=LWSIGN>"), 0, Qt::CaseInsensitive);
+    if (span >= 0) {
+        const qsizetype close = bookText.indexOf(QLatin1String("</SPAN>"), span, Qt::CaseInsensitive);
+        if (close > span) {
+            // The break before the span and the closing paragraph after it came
+            // with the signature too; left behind, every save would add another pair.
+            const QString lineBreak = SignatureOpening.left(4); // "<BR>"
+            qsizetype from = span;
+            for (const QString &before : {CrLf + lineBreak, lineBreak}) {
+                if (QStringView(bookText).left(span).endsWith(before, Qt::CaseInsensitive)) {
+                    from -= before.size();
+                    break;
+                }
+            }
+            qsizetype to = close + 7;
+            for (const QString &after : {CrLf + LastParagraph + CrLf, LastParagraph}) {
+                if (QStringView(bookText).mid(to).startsWith(after)) {
+                    to += after.size();
+                    break;
+                }
+            }
+            bookText.remove(from, to - from);
+            return;
+        }
+    }
+    for (const QString &marker : {QStringLiteral("<DIV align=center>") + CreatedLine,
+                                  QStringLiteral("<DIV align=center>This file was created"), CreatedLine}) {
+        const qsizetype at = bookText.indexOf(marker, 0, Qt::CaseInsensitive);
+        if (at >= 0) {
+            bookText.truncate(at);
+            return;
+        }
+    }
+}
+
+void RemoveFb2Signature(QString &fb2Text)
+{
+    const qsizetype subtitle = fb2Text.indexOf(QLatin1String("<subtitle>This file was created"));
+    if (subtitle < 0)
+        return;
+    const bool sectionFollows = fb2Text.indexOf(QLatin1String("</section>"), subtitle) >= 0;
+    fb2Text.truncate(subtitle);
+    fb2Text += sectionFollows ? QLatin1String("</section></body>") : QLatin1String("</body>");
+}
+
+void MakeSafeFileName(QString &name, bool alsoAngleQuotes)
+{
+    auto removeAll = [&](const char *chars) {
+        for (const char *c = chars; *c; ++c)
+            name.remove(QLatin1Char(*c));
+    };
+    auto toBlank = [&](const char *chars) {
+        for (const char *c = chars; *c; ++c)
+            name.replace(QLatin1Char(*c), u' ');
+    };
+    removeAll("\",");
+    name.replace(QChar(0xA0), u' ');
+    removeAll("\\/?'~");
+    toBlank("!");
+    removeAll("%#$~&*");
+    toBlank(":.|");
+    for (QChar &c : name) {
+        if (c.unicode() < 32)
+            c = u' ';
+    }
+    if (alsoAngleQuotes) {
+        for (int code : {171, 187, 139, 155})
+            name.replace(ByteTextChar(code), u' ');
+    }
+    name = CollapseRepeated(name, QStringLiteral(" "), QString(), true).trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("untitled_") + RandomDigitString(5);
+}
+
+void NewBookTemplate()
+{
+    // The page head is the one every new book gets: UTF-8, white page, small Times.
+    const QString text
+        = QStringList {QStringLiteral("<HTML>"),
+                       QStringLiteral("<meta content=\"text/html; charset=utf-8\" http-equiv=\"Content-Type\">"),
+                       QStringLiteral("<BODY style=\"FONT-WEIGHT:normal; FONT-SIZE:small; MARGIN-BOTTOM:245px; "
+                                      "LINE-HEIGHT:normal; "
+                                      "FONT-FAMILY:Times New Roman\" text=#000000 bgColor=#FFFFFF>"),
+                       QStringLiteral(
+                           "<DIV id=FirstPar align=justify>&nbsp;&nbsp;&nbsp;&nbsp;Start to type here</DIV>"),
+                       LastParagraph,
+                       QStringLiteral("</BODY></HTML>")}
+              .join(CrLf);
+    WriteWholeFile(NewBookFile, text);
+}

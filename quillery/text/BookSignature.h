@@ -1,0 +1,20 @@
+// What every book carries as a whole: the program's signature block at its end,
+// safe file names made from titles, and the file of a new, empty book.
+#pragma once
+
+#include <QString>
+
+// Appends the signature block (with today's date) and the closing empty
+// paragraph. It does not look for an earlier signature: run RemoveSignature first.
+void AppendSignature(QString &bookText, bool lineBreaks);
+// Removes the signature span; without a whole span, cuts the text before the
+// signature's "created with" line. A book without a signature stays as it is.
+void RemoveSignature(QString &bookText);
+// Cuts the signature subtitle off the body of an imported DuredirBook text.
+void RemoveFb2Signature(QString &fb2Text);
+// Turns a title into a name usable as a file name ("untitled_" and five random
+// digits when nothing is left). With alsoAngleQuotes the guillemets and single
+// angle quotes become blanks too.
+void MakeSafeFileName(QString &name, bool alsoAngleQuotes);
+// Writes the new, empty book to NewBookFile; a failed write leaves no file.
+void NewBookTemplate();

@@ -1,0 +1,298 @@
+#include "CharsetLanguageFunctions.h"
+
+#include "CodePage.h"
+#include "FileOperations.h"
+#include "HtmlTextReaders.h"
+#include "MainDefinition.h"
+#include "StringOperations.h"
+#include "UnicodeFunctions.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+namespace {
+
+// The index of `name` in LanguageNames (exact, or with lower-cased forms), -1 when absent.
+qsizetype LanguageIndex(const QString &name, bool ignoreCase = false)
+{
+    for (qsizetype i = 0; i < LanguageNames.size(); ++i) {
+        if (ignoreCase ? name.toLower() == LanguageNames.at(i).toLower() : name == LanguageNames.at(i))
+            return i;
+    }
+    return -1;
+}
+
+QString TableEntry(const QStringList &table, qsizetype index, const QString &fallback)
+{
+    return index >= 0 && index < table.size() ? table.at(index) : fallback;
+}
+
+int CodePageAt(qsizetype index)
+{
+    return TableEntry(LanguageCodePages, index, QStringLiteral("1251")).toInt();
+}
+
+// Windows locale identifier of the system's language, for the languages the
+// program knows; others count as US English.
+int SystemDefaultLcid()
+{
+    const QString language = QLocale::languageToString(QLocale::system().language());
+    const qsizetype i = LanguageIndex(language);
+    return i >= 0 ? TableEntry(LanguageLcids, i, QStringLiteral("1033")).toInt() : 1033;
+}
+
+int CountByte(const QString &text, int code)
+{
+    return CountOccurrences(text, QString(ByteTextChar(code)), true);
+}
+
+// Frequent: found more than once.
+bool AnyFrequent(const QString &text, std::initializer_list<int> codes)
+{
+    for (int code : codes) {
+        if (CountByte(text, code) > 1)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int GetLanguageCodePage(const QString &languageName)
+{
+    return CodePageAt(LanguageIndex(languageName));
+}
+
+int GetInputCodePage()
+{
+    return GetLanguageCodePage(BookLanguage);
+}
+
+int GetCodePageForLanguage(const QString &languageName, const QString &text)
+{
+    QString name = languageName;
+    if (name.isEmpty()) {
+        QString copy = text;
+        name = DetectTextLanguage(copy, false, false, true);
+    }
+    return CodePageAt(LanguageIndex(name, true));
+}
+
+QString GetInputCharsetName()
+{
+    return QStringLiteral("windows-") + QString::number(GetInputCodePage());
+}
+
+QString GetLanguageShortCode(const QString &languageName)
+{
+    const QString fallback
+        = DefaultTextEncoding == QLatin1String("Win1252") ? QStringLiteral("en") : QStringLiteral("ru");
+    return TableEntry(LanguageShortCodes, LanguageIndex(languageName), fallback);
+}
+
+QString GetLanguageRussianName(const QString &languageName)
+{
+    return TableEntry(LanguageNamesRus, LanguageIndex(languageName), QString());
+}
+
+int GetInputFontCharset()
+{
+    const bool cyrillicFont = BookLanguage == QLatin1String("Russian") || BookLanguage == QLatin1String("auto")
+        || BookLanguage == QLatin1String("English");
+    return cyrillicFont ? 204 : 0;
+}
+
+int SetLanguageLcids()
+{
+    BookLanguageLcid = TableEntry(LanguageLcids, LanguageIndex(BookLanguage), QStringLiteral("1049")).toInt();
+    SystemLcid = SystemDefaultLcid();
+    return BookLanguageLcid;
+}
+
+void ReadInputLanguageSetting()
+{
+    // The input-settings list shows the restored setting, so reading it back gives BookLanguage.
+    if (BookLanguage == QLatin1String("auto"))
+        BookLanguage = QStringLiteral("Russian");
+    SetLanguageLcids();
+}
+
+int HtmlCharsetToCodePage(const QString &charsetName)
+{
+    if (charsetName == QLatin1String("windows-1251"))
+        return 1251;
+    if (charsetName == QLatin1String("windows-1252"))
+        return 1252;
+    if (charsetName == QLatin1String("windows-1250"))
+        return 1250;
+    if (charsetName == QLatin1String("utf-8"))
+        return 65001;
+    return -1;
+}
+
+QString CodePageToHtmlCharset(int codePage)
+{
+    switch (codePage) {
+    case 1252:
+        return QStringLiteral("windows-1252");
+    case 1250:
+        return QStringLiteral("windows-1250");
+    case 65001:
+        return QStringLiteral("utf-8");
+    default:
+        return QStringLiteral("windows-1251");
+    }
+}
+
+int Fb2EncodingToCodePage(const QString &encodingName)
+{
+    if (encodingName == QLatin1String("windows-1251"))
+        return 1251;
+    if (encodingName == QLatin1String("windows-1252"))
+        return 1252;
+    return -1;
+}
+
+QString MakeMetaCharsetTag(bool force1251, bool utf8)
+{
+    const QString charset = utf8 ? QStringLiteral("utf-8")
+        : force1251              ? QStringLiteral("windows-1251")
+                                 : GetInputCharsetName();
+    return QStringLiteral("<meta content=\"text/html; charset=") + charset
+        + QStringLiteral("\" http-equiv=\"Content-Type\">");
+}
+
+void ConvertHtmlToUtf8ByMeta(QString &html)
+{
+    int position = 0;
+    int endPosition = -1;
+    QString metaTag;
+    QString unused;
+    GetElementContent(html, QStringLiteral("<meta content="), QStringLiteral(">"), position, endPosition, metaTag,
+                      unused, false, false, false, false, false);
+    const QString charset = GetAttributeValue(metaTag, QStringLiteral("charset"), false).toLower();
+    if (charset == QLatin1String("utf-8"))
+        return;
+
+    // Only the declared name inside the meta tag changes, in whatever case it is
+    // written; the same word elsewhere in the book stays.
+    if (!charset.isEmpty() && endPosition > position) {
+        const qsizetype key = metaTag.indexOf(QLatin1String("charset="), 0, Qt::CaseInsensitive);
+        const qsizetype name = key < 0 ? -1 : metaTag.indexOf(charset, key, Qt::CaseInsensitive);
+        if (name >= 0) {
+            metaTag.replace(name, charset.size(), QStringLiteral("utf-8"));
+            html.replace(position, endPosition - position, metaTag);
+        }
+    }
+    html.replace(ByteTextChar(160), QLatin1String("&nbsp;"));
+    const int codePage = HtmlCharsetToCodePage(charset);
+    if (codePage == 1251 || codePage == 1252 || codePage == 1250)
+        ConvertCodePageToUtf8(html, codePage);
+}
+
+QString DetectTextLanguage(QString &textOrPath, bool isFile, bool useSetting, bool force)
+{
+    const bool automatic = BookLanguage.toLower() == QLatin1String("auto");
+    if (useSetting)
+        return automatic ? QStringLiteral("English") : BookLanguage;
+    if (!force && !automatic)
+        return BookLanguage;
+
+    const QString text = isFile ? ReadWholeFile(textOrPath) : textOrPath;
+    QString result = QStringLiteral("English");
+    if (text.size() < 10)
+        return result;
+
+    QString sample = text.left(10000);
+    RemoveEnclosedText(sample, QStringLiteral("<HEAD"), QStringLiteral("</HEAD>"), false);
+    RemoveEnclosedText(sample, QStringLiteral("<STYLE"), QStringLiteral("</STYLE>"), false);
+    sample = RegExpReplace(sample, QStringLiteral("<[^>]*>"), QString(), false);
+    sample = RegExpReplace(sample, QStringLiteral("&[^;]{0,8};"), QString(), false);
+    const qsizetype n = sample.size();
+
+    if (DefaultTextEncoding == QLatin1String("Win1251")) {
+        if (n > 0) // an empty sample cannot be examined: it stays "English"
+            result = double(CountByte(sample, 97)) / double(n) > 0.01 ? QStringLiteral("English")
+                                                                      : QStringLiteral("Russian");
+    } else if (DefaultTextEncoding == QLatin1String("Win1252")) {
+        if (AnyFrequent(sample, {241, 209}))
+            return QStringLiteral("Spanish");
+        if (AnyFrequent(sample, {228, 246, 252, 223, 196, 214, 220}))
+            return QStringLiteral("German");
+        if (AnyFrequent(sample, {224, 225, 226, 232, 233, 234, 236, 237, 238, 242, 243, 244, 249,
+                                 250, 251, 192, 193, 194, 200, 201, 202, 204, 205, 206, 219}))
+            return QStringLiteral("French");
+    } else if (DefaultTextEncoding == QLatin1String("Win1250")) {
+        if (AnyFrequent(sample, {156, 185}))
+            return QStringLiteral("Polish");
+        if (AnyFrequent(sample, {225, 233}))
+            return QStringLiteral("Czech");
+    }
+    SetLanguageLcids();
+    return result;
+}
+
+QString GuessFileCharset(const QString &path)
+{
+    const QString defaultName = QStringLiteral("Win1251");
+    if (!FileExists(path) || QFileInfo(path).size() < 10)
+        return defaultName;
+
+    InputFileText = ReadWholeFile(path);
+    const qsizetype length = qMin<qsizetype>(InputFileText.size(), 10000);
+    QString sample = InputFileText.left(length);
+    sample = RegExpReplace(sample, QStringLiteral("<[^>]*>"), QString(), false);
+    sample = RegExpReplace(sample, QStringLiteral("&[^;]*;"), QString(), false);
+    // Shares of the file's length (not of the cleaned sample), in percent.
+    auto share = [&](int code) { return CountByte(sample, code) * 100.0 / double(length); };
+
+    if (share(224) > 4 && share(255) > 1)
+        return QStringLiteral("Win1251");
+    if (share(193) > 4 && share(207) > 4)
+        return QStringLiteral("Koi8r");
+    if (share(160) > 4 && share(207) < 0.1)
+        return QStringLiteral("CP866");
+    if (share(97) > 4)
+        return QStringLiteral("Win1252");
+    if (share(208) > 4)
+        return QStringLiteral("iso");
+    if (share(224) > 3 && share(255) < 0.001)
+        return QStringLiteral("MacCyr");
+    return defaultName;
+}
+
+QString UpperCaseText(const QString &text)
+{
+    return text.toUpper();
+}
+
+QString LowerCaseText(const QString &text)
+{
+    return text.toLower();
+}
+
+QString ToProperCase(QString &text, const QString &wordList)
+{
+    QString words = wordList;
+    if (words.isEmpty()) {
+        words = RegExpReplace(text, QStringLiteral("<[^>]*>"), QString(), false).trimmed();
+        words = words.remove(QLatin1String("&nbsp;")).trimmed();
+    }
+    for (const QString &raw : words.split(u' ')) {
+        const QString word = raw.trimmed();
+        if (word.isEmpty())
+            continue;
+        const QString proper = word.left(1).toUpper() + word.mid(1).toLower();
+        // Whole words only: an occurrence glued to a letter or digit is part of another word.
+        qsizetype from = 0;
+        for (qsizetype at; (at = text.indexOf(word, from)) >= 0;) {
+            const qsizetype end = at + word.size();
+            const bool startsWord = at == 0 || !text.at(at - 1).isLetterOrNumber();
+            const bool endsWord = end >= text.size() || !text.at(end).isLetterOrNumber();
+            if (startsWord && endsWord)
+                text.replace(at, word.size(), proper);
+            from = end;
+        }
+    }
+    return text;
+}

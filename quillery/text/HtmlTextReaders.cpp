@@ -1,0 +1,144 @@
+#include "HtmlTextReaders.h"
+
+#include "RegExp.h"
+#include "StringOperations.h"
+#include "TextFunctions.h"
+
+namespace {
+
+QString CollapseBlanks(QString text)
+{
+    return CollapseRepeated(text, QStringLiteral(" "), QString(), true);
+}
+
+QChar CharAt(const QString &s, qsizetype i)
+{
+    return i >= 0 && i < s.size() ? s.at(i) : QChar();
+}
+
+// The value as written after the name; `ok` false when it cannot be read.
+QString RawAttributeValue(const QString &s, const QString &name, bool matchCase, bool &ok)
+{
+    ok = false;
+    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const qsizetype p = s.indexOf(name, 0, cs);
+    if (p <= 0) // absent, or at the very start with no character before it
+        return {};
+    const qsizetype e = p + name.size();
+    const QChar before = s.at(p - 1);
+    const QChar c1 = CharAt(s, e);
+    const QChar c2 = CharAt(s, e + 1);
+
+    auto upTo = [&](qsizetype from, qsizetype end) -> QString {
+        if (end < from)
+            return {};
+        ok = true;
+        return s.mid(from, end - from);
+    };
+
+    if (c1 == u'=' && c2 == u'\'')
+        return upTo(e + 2, s.indexOf(u'\'', e + 2));
+    if (c1 == u':' && c2 == u' ') {
+        qsizetype end = s.indexOf(u';', e);
+        if (end < 0)
+            end = s.indexOf(u'\'', e);
+        if (end < 0 && s.contains(u'"'))
+            end = s.indexOf(u'"', e);
+        if (end < 0)
+            end = s.indexOf(u'>', e);
+        return upTo(e + 2, end);
+    }
+    if (c1 == u'=' && c2 == u'"')
+        return upTo(e + 2, s.indexOf(u'"', e + 2));
+    if (before == u' ' && c1 == u'=') {
+        qsizetype end = s.indexOf(u' ', e + 1);
+        if (end < 0)
+            end = s.indexOf(u'>', e + 1);
+        return upTo(e + 1, end);
+    }
+    if (c1 == u'"' && name.endsWith(u'=')) {
+        const qsizetype q = s.indexOf(u'"', e + 2);
+        if (q < 0)
+            return {};
+        QString r = s.mid(e, q - e + 1);
+        ok = true;
+        if (QString(r).remove(u' ').size() == 2)
+            return r;
+        if (!r.contains(u':') && !r.contains(u';') && !r.trimmed().contains(u' '))
+            return r;
+        return {};
+    }
+    return {};
+}
+
+} // namespace
+
+QString GetAttributeValue(const QString &tagText, const QString &name, bool matchCase)
+{
+    QString s = tagText;
+    s.replace(QLatin1String("%20"), QLatin1String(" "));
+    s.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    s = CollapseBlanks(s);
+
+    bool ok = false;
+    QString value = RawAttributeValue(s, name, matchCase, ok);
+    if (!ok)
+        return {};
+
+    const QString lowerName = name.toLower();
+    if (lowerName != QLatin1String("value") && lowerName != QLatin1String("id="))
+        value.remove(u'"');
+    value.remove(u'%');
+    // A local file address becomes a plain path; the separators stay "/" here.
+    if (value.contains(QLatin1String("file://"), Qt::CaseInsensitive))
+        value.remove(QLatin1String("file://"), Qt::CaseInsensitive);
+    if (name.contains(QLatin1String("href"), matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive)) {
+        const qsizetype hash = value.lastIndexOf(u'#');
+        if (hash >= 0)
+            value = value.mid(hash + 1);
+    }
+    if (lowerName == QLatin1String("height") || lowerName == QLatin1String("width"))
+        value = value.remove(QLatin1String("px"), Qt::CaseInsensitive).trimmed();
+    return value;
+}
+
+void GetElementContent(const QString &text, const QString &startMarker, const QString &endMarker, int &position,
+                       int &endPosition, QString &element, QString &plainText, bool makePlainText, bool matchCase,
+                       bool balanceNested, bool collapseBlanks, bool noBreakSpace)
+{
+    element.clear();
+    plainText.clear();
+    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const QString startPattern = QString(startMarker).remove(u'>');
+
+    position = position < 0 ? -1 : int(text.indexOf(startMarker, position, cs));
+    if (position < 0) {
+        endPosition = -1;
+        return;
+    }
+
+    qsizetype from = position;
+    for (;;) {
+        const qsizetype end = text.indexOf(endMarker, from + 1, cs);
+        if (end < 0) { // an unbalanced element keeps what the previous pass found
+            endPosition = -1;
+            return;
+        }
+        endPosition = int(end + endMarker.size());
+        element = text.mid(position, endPosition - position);
+        if (!balanceNested)
+            break;
+        if (RegExpMatchCount(startPattern, element, matchCase) == RegExpMatchCount(endMarker, element, matchCase))
+            break;
+        from = endPosition - 1;
+    }
+
+    if (!makePlainText)
+        return;
+    plainText = RegExpReplace(element, QStringLiteral("<[^>]*>"), QStringLiteral(" "), false);
+    plainText.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+    if (noBreakSpace)
+        plainText.replace(QChar(0xA0), u' ');
+    if (collapseBlanks)
+        plainText = CollapseBlanks(plainText.trimmed()).trimmed();
+}

@@ -1,0 +1,26 @@
+// String-level readers of HTML: the value of an attribute or style property
+// inside a tag, and an element found by its start and end markers.
+#pragma once
+
+#include <QString>
+
+// The value of attribute (or style property) `name` in `tagText`; only the first
+// occurrence of the name counts. Recognised forms: name='v', name="v",
+// name: v; (a style property) and name=v after a blank. With a name that ends in
+// "=" (such as "id=") a double-quoted value is returned with its quotes. Empty
+// when the name is absent or its value cannot be read.
+QString GetAttributeValue(const QString &tagText, const QString &name, bool matchCase);
+
+// Finds the first `startMarker` at or after `position` and the first `endMarker`
+// after it. With `balanceNested` the element grows to the first end marker at
+// which it holds as many start markers (without their ">") as end markers.
+// `element` is the stretch from start marker through end marker; `endPosition`
+// the index just behind it. With `makePlainText`, `plainText` is the element
+// with every tag and "&nbsp;" turned into a blank (with `noBreakSpace` also
+// U+00A0), then trimmed with runs of blanks collapsed when `collapseBlanks`.
+// A missing start marker sets `position` and `endPosition` to -1; a missing end
+// marker sets `endPosition` to -1 and leaves `plainText` empty (`element` too,
+// unless balancing had already found a shorter stretch).
+void GetElementContent(const QString &text, const QString &startMarker, const QString &endMarker, int &position,
+                       int &endPosition, QString &element, QString &plainText, bool makePlainText, bool matchCase,
+                       bool balanceNested, bool collapseBlanks, bool noBreakSpace);

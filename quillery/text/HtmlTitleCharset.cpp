@@ -1,0 +1,128 @@
+#include "HtmlTitleCharset.h"
+
+#include "HtmlTextReaders.h"
+#include "HtmlTextRewriters.h"
+#include "MainDefinition.h"
+#include "StringOperations.h"
+
+namespace {
+
+bool IsBlankChar(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == QChar(0xA0);
+}
+
+// True when the stretch [at, end) is the whole text between two tags, blanks
+// and "&nbsp;" aside: then it is a block of its own, not a word inside other text.
+bool StandsAlone(const QString &html, qsizetype at, qsizetype end)
+{
+    qsizetype i = at;
+    for (;;) {
+        while (i > 0 && IsBlankChar(html.at(i - 1)))
+            --i;
+        if (i >= 6 && QStringView(html).mid(i - 6, 6) == QLatin1String("&nbsp;"))
+            i -= 6;
+        else
+            break;
+    }
+    if (i == 0 || html.at(i - 1) != u'>')
+        return false;
+    qsizetype j = end;
+    for (;;) {
+        while (j < html.size() && IsBlankChar(html.at(j)))
+            ++j;
+        if (QStringView(html).mid(j, 6) == QLatin1String("&nbsp;"))
+            j += 6;
+        else
+            break;
+    }
+    return j < html.size() && html.at(j) == u'<';
+}
+
+} // namespace
+
+QString GetMetaCharset(const QString &html)
+{
+    const QString defaultCharset = QStringLiteral("windows-1251");
+    const qsizetype start = html.indexOf(QLatin1String("<meta content"), 0, Qt::CaseInsensitive);
+    if (start < 0)
+        return defaultCharset;
+    const qsizetype close = html.indexOf(u'>', start);
+    if (close <= start)
+        return defaultCharset;
+    const QString value
+        = GetAttributeValue(html.mid(start, close - start + 1), QStringLiteral("charset"), false).toLower();
+    return value.isEmpty() ? defaultCharset : value;
+}
+
+void GetHtmlTitle(QString &html)
+{
+    CurrentBookAuthor.clear();
+    CurrentBookTitle.clear();
+    InputTitleFound = false;
+
+    const qsizetype titleAt = html.indexOf(QLatin1String("<title"), 0, Qt::CaseInsensitive);
+    if (titleAt < 0 || titleAt >= 1000)
+        return;
+    int position = 0;
+    int endPosition = -1;
+    QString element;
+    QString titleText;
+    GetElementContent(html, QStringLiteral("<title"), QStringLiteral("</title>"), position, endPosition, element,
+                      titleText, true, false, false, false, false);
+    if (titleText.isEmpty())
+        return;
+    CurrentBookAuthor = titleText;
+
+    // The title leaves the title element and the first block of the body that
+    // repeats it whole; the same letters inside tags or inside words stay.
+    const QString trimmed = titleText.trimmed();
+    const qsizetype innerStart = html.indexOf(u'>', position);
+    const qsizetype innerEnd = endPosition - 8; // before "</title>"
+    qsizetype searchFrom = endPosition;
+    if (innerStart >= 0 && innerStart < innerEnd) {
+        html.remove(innerStart + 1, innerEnd - innerStart - 1);
+        searchFrom -= innerEnd - innerStart - 1;
+    }
+    if (!trimmed.isEmpty()) {
+        for (qsizetype at = searchFrom; (at = html.indexOf(trimmed, at, Qt::CaseInsensitive)) >= 0; ++at) {
+            if (StandsAlone(html, at, at + trimmed.size())) {
+                html.remove(at, trimmed.size());
+                break;
+            }
+        }
+    }
+    InputTitleFound = true;
+
+    const qsizetype dot = CurrentBookAuthor.lastIndexOf(u'.');
+    if (dot >= 0) {
+        CurrentBookTitle = CurrentBookAuthor.mid(dot + 1).trimmed();
+        CurrentBookAuthor = CurrentBookAuthor.left(dot).trimmed();
+    }
+}
+
+void StripHeadFormsTables(QString &html, bool matchCase)
+{
+    RemoveEnclosedText(html, QStringLiteral("<head"), QStringLiteral("</head>"), matchCase);
+    html = RegExpReplace(html, QStringLiteral("<![^>]*>"), QString(), true);
+    RemoveNestedElements(html, QStringLiteral("<form"), QStringLiteral("</form>"), matchCase, 500, 200, false);
+    if (RemoveTablesIn == 1)
+        RemoveNestedElements(html, QStringLiteral("<table"), QStringLiteral("</table>"), matchCase, 500, 200, false);
+}
+
+void TidyFb2InlineTags(QString &text)
+{
+    // Blanks that must survive are marked with a backspace while the others go.
+    const QString mark(QChar(8));
+    const QString blank = QStringLiteral(" ");
+    for (const char *tagName : {"<strong>", "</strong>", "<emphasis>", "</emphasis>", "<sup>", "</sup>", "<sub>",
+                                "</sub>", "</a>", "<strikethrough>", "</strikethrough>"}) {
+        const QString tag = QLatin1String(tagName);
+        text.replace(blank + tag, mark + tag);
+        text.replace(tag + blank, tag + mark);
+    }
+    text.replace(QLatin1String(" <a"), mark + QLatin1String("<a"));
+    text.replace(QLatin1String("> <"), QLatin1String("><"));
+    text.replace(mark, blank);
+    text.replace(QLatin1String("/> <"), QLatin1String("/><"));
+}

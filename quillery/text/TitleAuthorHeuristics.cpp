@@ -1,0 +1,231 @@
+#include "TitleAuthorHeuristics.h"
+
+#include "AuthorNames.h"
+#include "CharsetLanguageFunctions.h"
+#include "CodePage.h"
+#include "MainDefinition.h"
+#include "StringOperations.h"
+#include "TextFunctions.h"
+#include "UnicodeFunctions.h"
+
+namespace {
+
+QString CollapseAndTrim(const QString &text)
+{
+    return TrimBlanks(CollapseRepeated(text, QStringLiteral(" "), QString(), true));
+}
+
+bool BeginsWithCapital(const QString &text)
+{
+    return !text.isEmpty() && text.at(0) == text.at(0).toUpper();
+}
+
+bool IsUpperCase(const QString &text)
+{
+    return text == UpperCaseText(text);
+}
+
+bool IsLowerCase(const QString &text)
+{
+    return text == LowerCaseText(text);
+}
+
+// At least one name, and every part it has begins with a capital.
+bool ReadsAsNames(const AuthorNameTable &names)
+{
+    if (names.isEmpty())
+        return false;
+    for (const AuthorName &n : names) {
+        for (const QString *part : {&n.first, &n.middle, &n.last}) {
+            if (!part->isEmpty() && !BeginsWithCapital(*part))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool Swap()
+{
+    std::swap(CurrentBookAuthor, CurrentBookTitle);
+    return true;
+}
+
+void ReplaceEach(QString &text, std::initializer_list<const char *> items, const QString &with, bool ignoreCase)
+{
+    for (const char *item : items)
+        text.replace(QString::fromUtf8(item), with, ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
+}
+
+} // namespace
+
+QString StripHtmlToText(QString &text)
+{
+    text = RegExpReplace(text, QStringLiteral("<[^>]*>"), QString(), true);
+    text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+    text = RegExpReplace(text, QStringLiteral("&[^;]{0,8};"), QStringLiteral(" "), false);
+    text = CollapseAndTrim(text);
+    return text;
+}
+
+void RemoveQuoteMarks(QString &text)
+{
+    text.replace(u'\t', u' ');
+    for (int code : {34, 171, 187, 132, 145, 146, 147, 148, 139, 155})
+        text.remove(ByteTextChar(code));
+    text = CollapseAndTrim(text);
+}
+
+bool IsNotTitleLine(const QString &line)
+{
+    const QString s = TrimBlanks(line);
+    if (IsEmptyText(s, false) || s.size() < 2)
+        return true;
+    const qsizetype copyright = s.indexOf(QLatin1String("(C)"), 0, Qt::CaseInsensitive);
+    if (copyright == 0 || copyright == 1)
+        return true;
+    if (QStringLiteral("-_+%$").contains(s.at(0)))
+        return true;
+    if ((s.front() == u'"' && s.back() == u'"') || (s.front() == u'(' && s.back() == u')'))
+        return true;
+
+    // A line of several words naming a novel or a story may be a title even with a marker in it.
+    const bool namesGenre = s.contains(QStringLiteral("Роман"), Qt::CaseInsensitive)
+        || s.contains(QStringLiteral("Повесть"), Qt::CaseInsensitive);
+    for (const QString &keyword : JunkLineKeywords2) {
+        if (s.contains(keyword, Qt::CaseInsensitive) && (!namesGenre || !s.contains(u' ')))
+            return true;
+    }
+
+    return s.size() > 40
+        && (IsLowerLetterCode(ByteTextCode(s.at(0))) || CountCapitalizedWords(s) == 0 || s.endsWith(u','));
+}
+
+void TidyTitleText(QString &title)
+{
+    if (!title.contains(u'.'))
+        return;
+    title.replace(QLatin1String(" ."), QLatin1String("."));
+    if (title.endsWith(u'.')) {
+        const QStringList words = title.split(u' ');
+        const qsizetype lastLength = words.last().size();
+        QString asNames = title;
+        if (words.size() >= 2 && lastLength >= 1 && lastLength <= 3 && IsAuthorNameLike(asNames))
+            return; // it ends with an initial
+        title.chop(1);
+    }
+    if (title.contains(u'.')) {
+        title.replace(QLatin1String("."), QLatin1String(". "));
+        title = CollapseAndTrim(title);
+    }
+}
+
+bool IsEnclosedLine(const QString &line)
+{
+    const QString s = TrimBlanks(line);
+    if (IsEmptyText(s, false) || s.size() < 2)
+        return false;
+    return (s.front() == u'(' && s.back() == u')') || (s.front() == u'"' && s.back() == u'"');
+}
+
+bool HasOtherWorksSuffix()
+{
+    const qsizetype at = CurrentBookAuthor.indexOf(QStringLiteral(": Другие Произведения"), 0, Qt::CaseInsensitive);
+    if (CurrentBookAuthor.isEmpty() || at < 0)
+        return false;
+    const QString before = TrimBlanks(CurrentBookAuthor.left(at));
+    if (before.isEmpty())
+        return false;
+    CurrentBookAuthor = before;
+    return true;
+}
+
+bool NormalizeAuthorList()
+{
+    if (CurrentBookAuthor.isEmpty())
+        return false;
+    const bool surnameFirst = HasOtherWorksSuffix();
+    const AuthorNameTable names = ParseAuthorNames(CurrentBookAuthor);
+    if (names.isEmpty())
+        return false;
+
+    QString list;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const AuthorName &n = names.at(i);
+        // "??" marks letters lost in a code-page conversion: better the line as it was.
+        if (n.first.contains(QLatin1String("??")) || n.middle.contains(QLatin1String("??"))
+            || n.last.contains(QLatin1String("??")))
+            return false;
+        QString name = CollapseAndTrim(n.first + u' ' + n.middle + u' ' + n.last);
+        if (surnameFirst)
+            MoveFirstWordToEnd(name);
+        list = i == 0 ? name : list + QLatin1String(", ") + name;
+    }
+    list = CollapseAndTrim(list);
+    if (list.isEmpty())
+        return false;
+    CurrentBookAuthor = list;
+    return true;
+}
+
+void MoveTitleHeadingsToTop(QString &html)
+{
+    for (const char *marker : {"<H2 id=BookTitle", "<H2 id=BookAuthor"}) {
+        const qsizetype start = html.indexOf(QLatin1String(marker));
+        if (start < 0)
+            continue;
+        const qsizetype close = html.indexOf(QLatin1String("</H2>"), start);
+        if (close < 0)
+            continue;
+        const QString block = html.mid(start, close + 5 - start);
+        html.remove(start, block.size());
+        html.prepend(block);
+    }
+}
+
+bool SwapTitleAndAuthorIfNeeded()
+{
+    QString a = CurrentBookAuthor;
+    QString t = CurrentBookTitle;
+    if (a.isEmpty() || t.isEmpty())
+        return false;
+    ConvertUtf8ToCodePage(a, GetInputCodePage());
+    ConvertUtf8ToCodePage(t, GetInputCodePage());
+    if ((IsUpperCase(a) && IsUpperCase(t)) || (IsLowerCase(a) && IsLowerCase(t)))
+        return false;
+
+    if (!ReadsAsNames(ParseAuthorNames(a)) && ReadsAsNames(ParseAuthorNames(t)))
+        return Swap();
+
+    // A title in capitals beside an author written "Ivan PETROV".
+    if (!IsUpperCase(a))
+        return false;
+    for (const AuthorName &n : ParseAuthorNames(t)) {
+        if (n.first.isEmpty() || !BeginsWithCapital(n.first))
+            return false;
+        if (!n.last.isEmpty() && IsUpperCase(n.last))
+            return Swap();
+    }
+    return false;
+}
+
+void StripNameParticles(QString &name)
+{
+    ReplaceEach(name, {",", ".", ";", "!", "?"}, QStringLiteral(" "), false);
+    ReplaceEach(name, {" and ", "van ", "de ", "d'"}, QStringLiteral(" "), true);
+    name = CollapseAndTrim(name);
+    if (BookLanguage == QLatin1String("auto") || BookLanguage == QLatin1String("English")
+        || BookLanguage == QLatin1String("Russian")) {
+        ReplaceEach(name, {" и ", "ван ", "де ", "д'"}, QStringLiteral(" "), true);
+        name = CollapseAndTrim(name);
+    }
+}
+
+void MoveFirstWordToEnd(QString &text)
+{
+    QString work = text;
+    work.replace(QLatin1String("&nbsp;"), QLatin1String(" ")).replace(ByteTextChar(160), u' ');
+    const QStringList words = CollapseAndTrim(work).split(u' ');
+    if (words.size() < 2)
+        return;
+    text = TrimBlanks(words.mid(1).join(u' ') + u' ' + words.first());
+}

@@ -1,0 +1,36 @@
+// The author and title that the text imports read from the first lines of a
+// plain-text book (CurrentBookAuthor, CurrentBookTitle): which lines can be a
+// heading, tidying, exchanging the two when read the wrong way round, and the
+// author as a clean list of names. Texts are byte text in the system code page.
+#pragma once
+
+#include <QString>
+
+// Tags removed, "&nbsp;" and other references to blanks, blanks collapsed and trimmed.
+QString StripHtmlToText(QString &text);
+// Removes straight and typographic quotation marks (codes 34, 171, 187, 132,
+// 145..148, 139, 155); tabs become blanks.
+void RemoveQuoteMarks(QString &text);
+// True when the line cannot be a title or author line: empty, a copyright or
+// dialogue line, wholly in quotes or brackets, holding a junk-line keyword, or
+// a long line that reads like ordinary prose.
+bool IsNotTitleLine(const QString &line);
+// Tidies the dots of a title; a final initial of an author name keeps its dot.
+void TidyTitleText(QString &title);
+// True when the line is wholly in parentheses or in double quotation marks.
+bool IsEnclosedLine(const QString &line);
+// Cuts ": Другие Произведения" and what follows off CurrentBookAuthor.
+bool HasOtherWorksSuffix();
+// Rewrites CurrentBookAuthor as "first middle last, first middle last".
+bool NormalizeAuthorList();
+// Puts the book-author heading first and the book-title heading second.
+void MoveTitleHeadingsToTop(QString &html);
+// Exchanges CurrentBookTitle and CurrentBookAuthor (held as UTF-8 bytes) when
+// the title reads as names and the author does not.
+bool SwapTitleAndAuthorIfNeeded();
+// Reduces a name to its bare words for comparisons (punctuation, particles and
+// joining words become blanks).
+void StripNameParticles(QString &name);
+// Moves the first word to the end ("Petrov Ivan" becomes "Ivan Petrov"); a
+// single word stays exactly as it was.
+void MoveFirstWordToEnd(QString &text);

@@ -1,0 +1,74 @@
+#include "EntityReplacement.h"
+#include "TextTestGlobals.h"
+
+namespace {
+
+// UTF-8 bytes of a text, held as byte text.
+QString Utf8(const char *text)
+{
+    return BytesToByteText(QByteArray(text));
+}
+
+} // namespace
+
+TEST_F(TextGlobalsTest, ReplaceNamedEntitiesDecodesInOnePass)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"no references here", "no references here"},
+        {"&hellip;", Utf8("…")},
+        {"a&nbsp;&ndash;b", "a&nbsp;" + Utf8("–") + "b"},
+        {"&Alpha;&alpha;&ALPHA;", Utf8("Αα") + "&ALPHA;"},
+        {"&euro;&tilde;&thetasym;", Utf8("€˜ϑ")},
+        {"Tom &amp; Jerry", "Tom & Jerry"},
+        // what "&amp;" turns into is text, never read again as a reference
+        {"&amp;copy; &amp;ndash;", "&copy; &ndash;"},
+        {"&&copy;", "&" + Utf8("©")},
+        {"&unknown; &#8211;", "&unknown; &#8211;"},
+    };
+    for (const auto &[input, expected] : cases) {
+        QString text = input;
+        ReplaceNamedEntities(text);
+        EXPECT_EQ(text, expected) << input.toStdString();
+    }
+}
+
+TEST_F(TextGlobalsTest, ReplaceEntitiesWithCharsGivesCodePageCharacters)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"plain", "plain"},
+        {"a&amp;b", "ab"},
+        {"&amp;quot;", "quot;"},
+        {"&amp;copy;", "copy;"},
+        {"soft&shy;hy&#173;phen", "softhyphen"},
+        {"&quot;&copy;&#169;", "\"" + Codes({169, 169})},
+        {"&#233;", Codes({233})},
+        {"&#xE9; &#0233; &#127;", "&#xE9; &#0233; &#127;"},
+        {"&nbsp;&#160;", "&nbsp;" + Codes({160})},
+        {"&lsquo;&rsquo;&ldquo;&rdquo;&hellip;", Codes({145, 146, 147, 148, 133})},
+        {"&ndash;&mdash;&ensp;&emsp;&thinsp;", "-- " + QString("  ")},
+        {"&iexcl;&sect;&Auml;&Aring;&yuml;", Codes({161, 167, 196, 197, 255})},
+        {"&#8211;&#8220;&#8364;", "-" + Codes({147, 136})},
+        {"&#261;", "&#261;"},
+    };
+    for (const auto &[input, expected] : cases) {
+        QString text = input;
+        ReplaceEntitiesWithChars(text);
+        EXPECT_EQ(text, expected) << input.toStdString();
+    }
+}
+
+TEST_F(TextGlobalsTest, ReplaceEntitiesWithCharsTakesPolishAndCzechLettersByBookLanguage)
+{
+    const char *text = "&#261;&#347;&#283;&#367;";
+    const std::pair<const char *, QString> cases[] = {
+        {"Polish", Codes({185, 156}) + "&#283;&#367;"},
+        {"Czech", "&#261;&#347;" + Codes({236, 249})},
+        {"auto", text},
+    };
+    for (const auto &[language, expected] : cases) {
+        BookLanguage = QLatin1String(language);
+        QString t = QLatin1String(text);
+        ReplaceEntitiesWithChars(t);
+        EXPECT_EQ(t, expected) << language;
+    }
+}

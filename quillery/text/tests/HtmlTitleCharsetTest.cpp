@@ -1,0 +1,81 @@
+#include "HtmlTitleCharset.h"
+#include "TextTestGlobals.h"
+
+TEST_F(TextGlobalsTest, GetMetaCharset)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"<meta content=\"text/html; charset=utf-8\" http-equiv=\"Content-Type\">", "utf-8"},
+        {"<META CONTENT=\"text/html; CHARSET=Windows-1252\" http-equiv=\"Content-Type\">", "windows-1252"},
+        {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">", "windows-1251"},
+        {"<meta content=\"text/html\" http-equiv=\"Content-Type\">", "windows-1251"},
+        {"<p>no meta</p>", "windows-1251"},
+    };
+    for (const auto &[html, expected] : cases)
+        EXPECT_EQ(GetMetaCharset(html), expected) << html;
+}
+
+TEST_F(TextGlobalsTest, GetHtmlTitleRemovesTheTitleOnlyAsTitleAndAsWholeRepeatedBlock)
+{
+    const std::tuple<QString, QString, QString, QString> cases[] = {
+        // html, page afterwards, author, title
+        {"<HTML><HEAD><TITLE>Body</TITLE></HEAD><BODY><P>Somebody's body</P><H1>Body</H1><P>Body</P></BODY>",
+         "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P>Somebody's body</P><H1></H1><P>Body</P></BODY>", " Body ", ""},
+        {"<title>Home</title><a href=\"home.htm\" title=\"Home\">Homepage</a><p> Home </p>",
+         "<title></title><a href=\"home.htm\" title=\"Home\">Homepage</a><p>  </p>", " Home ", ""},
+        {"<title>I.I. Petrov. War</title><p>I.I. Petrov. War</p>", "<title></title><p></p>", "I.I. Petrov", "War"},
+        {"<title></title><p>a  b</p>", "<title></title><p>a  b</p>", "  ", ""},
+    };
+    for (const auto &[input, page, author, title] : cases) {
+        QString html = input;
+        GetHtmlTitle(html);
+        EXPECT_EQ(html, page) << input.toStdString();
+        EXPECT_EQ(CurrentBookAuthor, author) << input.toStdString();
+        EXPECT_EQ(CurrentBookTitle, title) << input.toStdString();
+        EXPECT_TRUE(InputTitleFound);
+    }
+}
+
+TEST_F(TextGlobalsTest, GetHtmlTitleIgnoresALateOrUnclosedTitle)
+{
+    for (const QString &input : {QString(1000, u' ') + "<title>Late</title>", QStringLiteral("<title>Open")}) {
+        CurrentBookAuthor = QStringLiteral("old");
+        InputTitleFound = true;
+        QString html = input;
+        GetHtmlTitle(html);
+        EXPECT_EQ(html, input);
+        EXPECT_TRUE(CurrentBookAuthor.isEmpty());
+        EXPECT_FALSE(InputTitleFound);
+    }
+}
+
+TEST_F(TextGlobalsTest, StripHeadFormsTables)
+{
+    const QString input = "<html><HEAD><title>t</title></HEAD><!DOCTYPE x><!-- note -->"
+                          "<FORM a><form>in</form>out</FORM>"
+                          "<table><tr><td><TABLE><tr><td>n</td></tr></TABLE></td></tr></table>end";
+    QString kept = input;
+    StripHeadFormsTables(kept, false);
+    EXPECT_EQ(kept, "<html><table><tr><td><TABLE><tr><td>n</td></tr></TABLE></td></tr></table>end");
+    RemoveTablesIn = 1;
+    QString removed = input;
+    StripHeadFormsTables(removed, false);
+    EXPECT_EQ(removed, "<html>end");
+}
+
+TEST_F(TextGlobalsTest, TidyFb2InlineTags)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"</p> <p>", "</p><p>"},
+        {"</emphasis> <strong>", "</emphasis> <strong>"},
+        {"<empty-line/> <p>", "<empty-line/><p>"},
+        {"</p> <author>", "</p> <author>"},
+        {"<p>a</p> <a l:href=\"#n\">1</a> <p>", "<p>a</p> <a l:href=\"#n\">1</a> <p>"},
+        {"</p>" + QString(QChar(8)) + "<p>", "</p> <p>"},
+        {"</p>\t<p>", "</p>\t<p>"},
+    };
+    for (const auto &[input, expected] : cases) {
+        QString text = input;
+        TidyFb2InlineTags(text);
+        EXPECT_EQ(text, expected) << input.toStdString();
+    }
+}
