@@ -10,6 +10,7 @@
 #include "DomNode.h"
 #include "ElementCollection.h"
 #include "HtmlElement.h"
+#include "HtmlStyle.h"
 
 #include <QHash>
 #include <QObject>

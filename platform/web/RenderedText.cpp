@@ -22,47 +22,61 @@ class Walker
 public:
     QStringList blocks;
 
-    void walkChildren(const Node &parent, int preDepth)
+    // Depth first with an explicit stack: pages may nest deeply.
+    void walkChildren(const Node &root, bool inPre)
     {
-        for (const auto &c : parent.children)
-            walk(*c, preDepth);
+        struct Frame
+        {
+            const Node *node;
+            size_t next;
+            int preDepth;
+            qsizetype blocksBefore; // for blocks: the block count on entry, else -1
+        };
+        std::vector<Frame> stack;
+        stack.push_back({&root, 0, inPre ? 1 : 0, -1});
+        while (!stack.empty()) {
+            Frame &top = stack.back();
+            if (top.next >= top.node->children.size()) {
+                if (top.blocksBefore >= 0) {
+                    closeRun();
+                    if (blocks.size() == top.blocksBefore)
+                        blocks.append(QString());
+                }
+                stack.pop_back();
+                continue;
+            }
+            const Node &n = *top.node->children[top.next++];
+            int preDepth = top.preDepth;
+            if (n.isText()) {
+                appendText(n.data, preDepth > 0);
+                continue;
+            }
+            if (!n.isElement() || isHidden(n))
+                continue;
+            if (n.is(u"BR")) {
+                if (preDepth == 0 && run.endsWith(u' '))
+                    run.chop(1);
+                run.append(u"\r\n");
+                runOpen = true;
+                continue;
+            }
+            if (isReplaced(n)) {
+                runOpen = true;
+                continue;
+            }
+            int pre = preDepth + (n.is(u"PRE") || n.is(u"XMP") || n.is(u"LISTING") ? 1 : 0);
+            qsizetype blocksBefore = -1;
+            if (HtmlTags::isBlock(n.tag)) {
+                closeRun();
+                blocksBefore = blocks.size();
+            }
+            stack.push_back({&n, 0, pre, blocksBefore});
+        }
     }
 
     void finish() { closeRun(); }
 
 private:
-    void walk(const Node &n, int preDepth)
-    {
-        if (n.isText()) {
-            appendText(n.data, preDepth > 0);
-            return;
-        }
-        if (!n.isElement() || isHidden(n))
-            return;
-        if (n.is(u"BR")) {
-            if (preDepth == 0 && run.endsWith(u' '))
-                run.chop(1);
-            run.append(u"\r\n");
-            runOpen = true;
-            return;
-        }
-        if (isReplaced(n)) {
-            runOpen = true;
-            return;
-        }
-        int pre = preDepth + (n.is(u"PRE") || n.is(u"XMP") || n.is(u"LISTING") ? 1 : 0);
-        if (!HtmlTags::isBlock(n.tag)) {
-            walkChildren(n, pre);
-            return;
-        }
-        closeRun();
-        qsizetype before = blocks.size();
-        walkChildren(n, pre);
-        closeRun();
-        if (blocks.size() == before)
-            blocks.append(QString());
-    }
-
     void appendText(const QString &text, bool pre)
     {
         if (text.isEmpty())
@@ -105,7 +119,7 @@ QString of(const Node &root)
     if (root.isText())
         return root.data;
     Walker walker;
-    walker.walkChildren(root, root.is(u"PRE") ? 1 : 0);
+    walker.walkChildren(root, root.is(u"PRE"));
     walker.finish();
     return walker.blocks.join(QStringLiteral("\r\n"));
 }

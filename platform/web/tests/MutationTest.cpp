@@ -1,0 +1,188 @@
+// Structure changes through HTML strings, and what they do to sourceIndex,
+// handles and live collections.
+
+#include "HtmlDocument.h"
+#include "QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// 0 HTML, 1 HEAD, 2 BODY, 3 a, 4 target, 5 TABLE, 6 TBODY, 7 TR, 8 cell, 9 sentinel
+const char *Body = "<DIV id=a>A</DIV><DIV id=target>T</DIV><TABLE><TR><TD id=cell>c</TD></TR></TABLE>"
+                   "<DIV id=sentinel>S</DIV>";
+const char16_t *TableHtml = u"\r\n<TABLE>\r\n<TBODY>\r\n<TR>\r\n<TD id=cell>c</TD></TR></TBODY></TABLE>";
+const char16_t *TwoBlocks = u"<DIV>x</DIV>\r\n<DIV>y</DIV>";
+
+struct MutationCase
+{
+    const char *label;
+    const char *element;
+    std::function<bool(HtmlElement)> change;
+    QString expectedBody;
+    int sentinelIndex;
+};
+
+TEST(Mutation, IndexTable)
+{
+    const QString table = QString::fromUtf16(TableHtml);
+    const QString two = QString::fromUtf16(TwoBlocks);
+    const QString sentinel = QStringLiteral("\r\n<DIV id=sentinel>S</DIV>");
+    const QString a = QStringLiteral("<DIV id=a>A</DIV>");
+    const QString target = QStringLiteral("\r\n<DIV id=target>T</DIV>");
+    const std::vector<MutationCase> cases = {
+        {"beforeBegin", "target", [&](HtmlElement e) { return e.insertAdjacentHTML("beforeBegin", two); },
+         a + "\r\n" + two + target + table + sentinel, 11},
+        {"afterBegin", "target", [&](HtmlElement e) { return e.insertAdjacentHTML("AFTERBEGIN", two); },
+         a + "\r\n<DIV id=target>\r\n" + two + "T</DIV>" + table + sentinel, 11},
+        {"beforeEnd", "target", [&](HtmlElement e) { return e.insertAdjacentHTML("beforeend", two); },
+         a + "\r\n<DIV id=target>T\r\n" + two + "</DIV>" + table + sentinel, 11},
+        {"afterEnd", "target", [&](HtmlElement e) { return e.insertAdjacentHTML("afterEnd", two); },
+         a + target + "\r\n" + two + table + sentinel, 11},
+        {"outerHTML empty deletes", "target", [](HtmlElement e) { return e.setOuterHTML(""); }, a + table + sentinel,
+         8},
+        {"outerHTML two elements", "target", [](HtmlElement e) { return e.setOuterHTML("<P>x</P>\r\n<P>y</P>"); },
+         a + "\r\n<P>x</P>\r\n<P>y</P>" + table + sentinel, 10},
+        {"TD innerHTML", "cell", [](HtmlElement e) { return e.setInnerHTML("<B>x</B><I>y</I>"); },
+         a + target + "\r\n<TABLE>\r\n<TBODY>\r\n<TR>\r\n<TD id=cell><B>x</B><I>y</I></TD></TR></TBODY></TABLE>"
+             + sentinel,
+         11},
+        {"TABLE outerHTML", "cell",
+         [](HtmlElement e) {
+             return e.parentElement().parentElement().parentElement().setOuterHTML(
+                 "<table><tr><td>n</td></tr></table>");
+         },
+         a + target + "\r\n<TABLE>\r\n<TBODY>\r\n<TR>\r\n<TD>n</TD></TR></TBODY></TABLE>" + sentinel, 9},
+        {"innerText with line breaks", "target", [](HtmlElement e) { return e.setInnerText("l1\r\nl2"); },
+         a + "\r\n<DIV id=target>l1<BR>l2</DIV>" + table + sentinel, 10},
+        {"outerText", "target", [](HtmlElement e) { return e.setOuterText("plain <text>"); },
+         a + "plain &lt;text&gt;" + table + sentinel, 8},
+    };
+    for (const auto &c : cases) {
+        HtmlDocument doc;
+        doc.loadHtml(QString::fromLatin1("<html><body>") + Body + "</body></html>");
+        HtmlElement sentinelElement = doc.getElementById("sentinel");
+        ASSERT_EQ(sentinelElement.sourceIndex(), 9);
+        EXPECT_TRUE(c.change(doc.getElementById(c.element))) << c.label;
+        EXPECT_EQ(doc.body().innerHTML(), c.expectedBody) << c.label;
+        EXPECT_EQ(sentinelElement.sourceIndex(), c.sentinelIndex) << c.label;
+        EXPECT_EQ(doc.all().item(c.sentinelIndex), sentinelElement) << c.label;
+    }
+}
+
+TEST(Mutation, BodyInnerHtmlEmptiedDetachesEverything)
+{
+    HtmlDocument doc;
+    doc.loadHtml(QString::fromLatin1("<body>") + Body + "</body>");
+    HtmlElement sentinel = doc.getElementById("sentinel");
+    ASSERT_TRUE(doc.body().setInnerHTML(""));
+    EXPECT_EQ(doc.body().innerHTML(), "");
+    EXPECT_FALSE(sentinel.isConnected());
+    EXPECT_EQ(sentinel.sourceIndex(), -1);
+    EXPECT_EQ(sentinel.outerHTML(), "<DIV id=sentinel>S</DIV>") << "a detached handle stays usable";
+    EXPECT_EQ(doc.all().length(), 3);
+}
+
+TEST(Mutation, RemovedElementLeavesLiveCollections)
+{
+    HtmlDocument doc;
+    doc.loadHtml("<body><SPAN id=title>1</SPAN><A name=title></A><A href=\"#a\">x</A><A href=\"#b\">y</A></body>");
+    ElementCollection titles = doc.getElementsByName("title");
+    HtmlElement first = titles.item(0);
+    ASSERT_EQ(titles.length(), 2);
+    ASSERT_TRUE(first.setOuterHTML(""));
+    EXPECT_FALSE(first.isConnected());
+    EXPECT_TRUE(first.parentElement().isNull());
+    EXPECT_EQ(titles.length(), 1);
+    EXPECT_EQ(titles.item(0).tagName(), "A");
+
+    // Unwrapping links one by one: the live collection loses a member each time.
+    ElementCollection links = doc.links();
+    int unwrapped = 0;
+    while (links.length() > 0 && unwrapped < 10) {
+        HtmlElement link = links.item(0);
+        ASSERT_TRUE(link.setOuterHTML(link.innerHTML()));
+        ++unwrapped;
+    }
+    EXPECT_EQ(unwrapped, 2);
+    EXPECT_EQ(doc.body().innerHTML(), "<A name=title></A>xy");
+}
+
+TEST(Mutation, RenameOfIdIsSeenByLookups)
+{
+    HtmlDocument doc;
+    doc.loadHtml("<body><div id=one>a</div></body>");
+    HtmlElement e = doc.getElementById("one");
+    ASSERT_TRUE(e.setAttribute("ID", "two"));
+    EXPECT_TRUE(doc.getElementById("one").isNull());
+    EXPECT_EQ(doc.getElementById("two"), e);
+    EXPECT_TRUE(e.removeAttribute("id"));
+    EXPECT_FALSE(e.removeAttribute("id"));
+    EXPECT_EQ(e.outerHTML(), "<DIV>a</DIV>");
+}
+
+TEST(Mutation, RefusedChangesReportFalse)
+{
+    HtmlDocument doc;
+    doc.loadHtml("<body><div id=d>a<img id=i src=\"p.png\"></div></body>");
+    HtmlElement img = doc.getElementById("i");
+    EXPECT_FALSE(img.setInnerHTML("<b>x</b>"));
+    EXPECT_FALSE(img.insertAdjacentHTML("beforeEnd", "x"));
+    EXPECT_FALSE(img.insertAdjacentHTML("sideways", "x"));
+    EXPECT_FALSE(doc.documentElement().setOuterHTML(""));
+    HtmlElement none;
+    EXPECT_FALSE(none.setOuterHTML("x"));
+    EXPECT_EQ(none.innerHTML(), "");
+    EXPECT_EQ(none.sourceIndex(), -1);
+    HtmlElement detached = doc.getElementById("d");
+    ASSERT_TRUE(detached.setOuterHTML(""));
+    EXPECT_FALSE(detached.setOuterHTML("<p>x</p>")) << "no parent to replace it in";
+    EXPECT_TRUE(detached.setInnerHTML("<b>y</b>")) << "a detached element can still be filled";
+    EXPECT_EQ(detached.outerHTML(), "<DIV id=d><B>y</B></DIV>");
+}
+
+TEST(Mutation, FragmentKeepsBlocksInsideInlineContext)
+{
+    HtmlDocument doc;
+    doc.loadHtml("<body><SPAN id=epigraph></SPAN></body>");
+    HtmlElement span = doc.getElementById("epigraph");
+    ASSERT_TRUE(span.setInnerHTML("<I><FONT color=#0000CD><DIV align=justify>p1</DIV><DIV>p2</DIV></FONT></I>"));
+    EXPECT_EQ(
+        span.outerHTML(),
+        "<SPAN id=epigraph><I><FONT color=#0000CD>\r\n<DIV align=justify>p1</DIV>\r\n<DIV>p2</DIV></FONT></I></SPAN>");
+}
+
+class Recorder : public MutationListener
+{
+public:
+    std::vector<MutationRecord::Kind> kinds;
+    void mutated(const MutationRecord &r) override { kinds.push_back(r.kind); }
+};
+
+TEST(Mutation, EveryChangeReachesTheListenersAndContentChanged)
+{
+    HtmlDocument doc;
+    doc.loadHtml("<body><div id=d>a</div><textarea id=t>x</textarea></body>");
+    Recorder recorder;
+    doc.addMutationListener(&recorder);
+    int changed = 0;
+    QObject::connect(&doc, &HtmlDocument::contentChanged, [&] { ++changed; });
+    HtmlElement d = doc.getElementById("d");
+    d.setAttribute("align", "center");
+    d.setInnerHTML("b");
+    doc.getElementById("t").setValue("y");
+    d.style().setColor("red");
+    EXPECT_EQ(
+        recorder.kinds,
+        (std::vector<MutationRecord::Kind> {MutationRecord::Kind::Attribute, MutationRecord::Kind::ChildList,
+                                            MutationRecord::Kind::CharacterData, MutationRecord::Kind::Attribute}));
+    EXPECT_EQ(changed, 0) << "only a design-mode document reports content changes";
+    doc.setDesignMode("on");
+    d.setInnerHTML("c");
+    EXPECT_EQ(changed, 1);
+    doc.removeMutationListener(&recorder);
+    d.setInnerHTML("d");
+    EXPECT_EQ(recorder.kinds.size(), 5u);
+}
+
+} // namespace
