@@ -1,0 +1,19 @@
+#include "HtmlSnippetToText.h"
+
+#include "StringOperations.h"
+#include "TextFunctions.h"
+#include "UnicodeFunctions.h"
+
+void HtmlSnippetToText(QString &text, bool keepChar25)
+{
+    text.replace(u"&nbsp;"_qs, u" "_qs);
+    text.replace(Win1251Utf8Table.at(160), u" "_qs);
+    const char16_t lastMark = keepChar25 ? 24 : 25;
+    for (char16_t c = 20; c <= lastMark; ++c)
+        text.remove(QChar(c));
+    text.replace(u"&lt;"_qs, u"<"_qs);
+    text.replace(u"&gt;"_qs, u">"_qs);
+    text = RegExpReplace(text, u"<[^>]*>"_qs, u" "_qs, false);
+    CollapseRepeated(text, u" "_qs, QString(), true);
+    text = TrimBlanks(text);
+}

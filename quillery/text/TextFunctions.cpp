@@ -1,0 +1,320 @@
+#include "TextFunctions.h"
+
+#include "CodePage.h"
+#include "MainDefinition.h"
+#include "StatusLine.h"
+#include "StringOperations.h"
+
+namespace {
+
+constexpr char16_t EnDash = u'\u2013'; // code 150
+constexpr char16_t EmDash = u'\u2014'; // code 151
+constexpr char16_t Ellipsis = u'\u2026'; // code 133
+constexpr char16_t NoBreakSpace = u'\u00A0'; // code 160
+constexpr char16_t SoftHyphen = u'\u00AD'; // code 173
+constexpr char16_t LeftGuillemet = u'\u00AB'; // code 171
+constexpr char16_t RightGuillemet = u'\u00BB'; // code 187
+constexpr char16_t LeftAngleQuote = u'\u2039'; // code 139
+constexpr char16_t RightAngleQuote = u'\u203A'; // code 155
+
+Qt::CaseSensitivity caseOf(bool matchCase)
+{
+    return matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+}
+
+QString withoutLineBreaks(QString &text)
+{
+    text.remove(u'\r');
+    text.remove(u'\n');
+    return text;
+}
+
+// The common tail of the shortening family.
+QString finishShortened(QString kept, bool trim, bool dots)
+{
+    if (trim)
+        kept = TrimBlanks(kept);
+    if (dots)
+        kept += u"...";
+    return kept;
+}
+
+} // namespace
+
+QString TrimBlanks(const QString &text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text[start] == u' ')
+        ++start;
+    while (end > start && text[end - 1] == u' ')
+        --end;
+    return text.mid(start, end - start);
+}
+
+QString CollapseRepeated(QString &text, const QString &unit, const QString &separator, bool matchCase)
+{
+    if (unit.isEmpty())
+        return text;
+    const QString repeated = separator.isEmpty() ? unit + unit : unit + separator + unit;
+    for (;;) {
+        const qsizetype before = text.size();
+        text.replace(repeated, unit, caseOf(matchCase));
+        if (text.size() == before)
+            return text;
+    }
+}
+
+QString CollapseRepeated(const QString &text, const QString &unit, const QString &separator, bool matchCase)
+{
+    QString copy = text;
+    return CollapseRepeated(copy, unit, separator, matchCase);
+}
+
+QString GetCharClass(const QString &character)
+{
+    if (character.isEmpty())
+        return QString();
+    const char16_t c = character[0].unicode();
+    if (c == u'.')
+        return u"point"_qs;
+    if (c >= u'0' && c <= u'9')
+        return u"digit"_qs;
+    if (c == u' ')
+        return u"space"_qs;
+    return QString();
+}
+
+QString ShortenAtWord(QString &text, int maxLength, bool trim, bool dots)
+{
+    withoutLineBreaks(text);
+    if (text.size() <= maxLength)
+        return trim ? TrimBlanks(text) : text;
+    QString kept = text.left(qMax(0, maxLength));
+    const qsizetype blank = kept.size() > 1 ? kept.lastIndexOf(u' ', kept.size() - 2) : -1;
+    if (blank >= 0)
+        kept.truncate(blank + 1);
+    return finishShortened(kept, trim, dots);
+}
+
+QString ShortenAtWord(const QString &text, int maxLength, bool trim, bool dots)
+{
+    QString copy = text;
+    return ShortenAtWord(copy, maxLength, trim, dots);
+}
+
+QString ShortenTextFromEnd(QString &text, int maxLength, bool trim, bool dots)
+{
+    withoutLineBreaks(text);
+    if (text.size() <= maxLength)
+        return trim ? TrimBlanks(text) : text;
+    QString kept = text.right(qMax(0, maxLength));
+    const qsizetype blank = kept.indexOf(u' ');
+    if (blank >= 0 && blank < kept.size() - 1)
+        kept.remove(0, blank + 1);
+    return finishShortened(kept, trim, dots);
+}
+
+QString ShortenTextFromEnd(const QString &text, int maxLength, bool trim, bool dots)
+{
+    QString copy = text;
+    return ShortenTextFromEnd(copy, maxLength, trim, dots);
+}
+
+QString ShortenText(QString &text, int maxLength, bool trim, bool dots)
+{
+    withoutLineBreaks(text);
+    if (text.size() <= maxLength)
+        return trim ? TrimBlanks(text) : text;
+    return finishShortened(text.left(qMax(0, maxLength)), trim, dots);
+}
+
+QString ShortenText(const QString &text, int maxLength, bool trim, bool dots)
+{
+    QString copy = text;
+    return ShortenText(copy, maxLength, trim, dots);
+}
+
+QString ReplaceNonStandardSymbols(QString &text, bool nbspAsEntity, bool force)
+{
+    if (!force && SymbolReplaceMode == 1)
+        return text;
+    ShowStatusMessage(u"...replacing non-standard symbols..."_qs, false, false);
+    text.replace(u"&lt;"_qs, QString(QChar(LeftAngleQuote)));
+    text.replace(u"&gt;"_qs, QString(QChar(RightAngleQuote)));
+    if (nbspAsEntity)
+        text.replace(QChar(NoBreakSpace), u"&nbsp;"_qs);
+    else
+        text.replace(QChar(NoBreakSpace), u' ');
+    text.replace(QChar(EnDash), u'-');
+    text.replace(QChar(EmDash), u'-');
+    text.remove(QChar(SoftHyphen));
+    text.replace(u"&#8212;"_qs, u"-"_qs);
+    text.replace(u"--"_qs, u"-"_qs);
+    text.replace(u"=="_qs, u"-"_qs);
+    text.replace(u'\t', u' ');
+    return text;
+}
+
+bool IsEmptyText(const QString &text, bool nbspCountsAsBlank, bool)
+{
+    if (text.isEmpty())
+        return true;
+    QString t = text;
+    for (char16_t c : {u'\t', u' ', u'\r', u'\n', NoBreakSpace})
+        t.remove(QChar(c));
+    if (nbspCountsAsBlank)
+        t.remove(u"&nbsp;"_qs);
+    return t.isEmpty();
+}
+
+bool IsOnlySpaces(const QString &text)
+{
+    for (QChar c : text) {
+        if (c != u' ')
+            return false;
+    }
+    return true;
+}
+
+bool IsBlankOrControlText(const QString &text)
+{
+    QString t = text;
+    t.remove(u'\t').remove(u' ').remove(u"\r\n"_qs).remove(QChar(NoBreakSpace));
+    for (char16_t c = 1; c <= 4; ++c)
+        t.remove(QChar(c));
+    for (char16_t c = 20; c <= 25; ++c)
+        t.remove(QChar(c));
+    return t.isEmpty();
+}
+
+void ConvertUnderscoreEmphasis(QString &text, bool underscoresOnly)
+{
+    qsizetype from = 0;
+    for (int pass = 0; pass < 100; ++pass) {
+        const qsizetype underscore = text.indexOf(u'_', from);
+        if (underscore < 0)
+            return;
+        // One character (an opening quote, say) may stand before the underscore in its word.
+        const qsizetype wordStart = text.lastIndexOf(u' ', underscore) + 1;
+        if (underscore - wordStart > 1)
+            return;
+        qsizetype wordEnd = text.indexOf(u' ', underscore);
+        if (wordEnd < 0)
+            wordEnd = text.size();
+        const QString word = text.mid(wordStart, wordEnd - wordStart);
+        if (word.lastIndexOf(u'_') <= underscore - wordStart)
+            return;
+        QString replacement = word;
+        replacement.remove(u'_');
+        if (!underscoresOnly)
+            replacement = QStringLiteral("<I>") + replacement + QStringLiteral("</I>");
+        const qsizetype at = text.indexOf(word);
+        text.replace(at, word.size(), replacement);
+        from = at + replacement.size();
+    }
+}
+
+void NormalizeLineBreaks(QString &text, bool toBlanks)
+{
+    const QString mark {QChar(1)};
+    const QString crlf = u"\r\n"_qs;
+    text.remove(QChar(1));
+    text.replace(crlf, mark);
+    text.replace(u"\r"_qs, crlf);
+    text.replace(crlf, mark);
+    text.replace(u"\n"_qs, crlf);
+    text.replace(mark, crlf);
+    if (!toBlanks)
+        return;
+    text.replace(u">\r\n"_qs, mark);
+    text.replace(crlf, u" "_qs);
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    text.replace(mark, u">\r\n"_qs);
+}
+
+bool IsUpperLetterCode(int code)
+{
+    return (code >= 192 && code <= 223) || (code >= 65 && code <= 90);
+}
+
+bool IsLowerLetterCode(int code)
+{
+    return (code >= 224 && code <= 255) || (code >= 97 && code <= 122);
+}
+
+bool IsDigitCode(int code)
+{
+    return code >= 48 && code <= 57;
+}
+
+bool IsNumberingCharCode(int code)
+{
+    return IsDigitCode(code) || code == 73 || code == 86 || code == 88;
+}
+
+bool IsNumberingChar(const QString &character)
+{
+    return ChapterNumberChars.contains(character);
+}
+
+qint16 CountUpperLetters(const QString &text, qint16 limit)
+{
+    qint16 count = 0;
+    for (QChar c : text) {
+        if (IsUpperLetterCode(ByteTextCode(c)) && ++count > limit)
+            break;
+    }
+    return count;
+}
+
+void FixPunctuationSpacing(QString &text, bool collapseBlanks, bool spacingOnly, bool keepQuoteRuns)
+{
+    const QString ellipsis {QChar(Ellipsis)};
+    if (collapseBlanks)
+        CollapseRepeated(text, u" "_qs, QString(), true);
+    if (!spacingOnly && CleanBookGarbageIn == 0)
+        return;
+    static const char16_t *const spacing[][2]
+        = {{u" .", u"."}, {u" ,", u","}, {u" :", u":"}, {u" ;", u";"}, {u" !", u"!"}, {u" ?", u"?"},
+           {u"( ", u"("}, {u" )", u")"}, {u"[ ", u"["}, {u" ]", u"]"}, {u"{ ", u"{"}, {u" }", u"}"}};
+    for (const auto &pair : spacing)
+        text.replace(QString::fromUtf16(pair[0]), QString::fromUtf16(pair[1]));
+    if (spacingOnly)
+        return;
+    text.replace(u"..."_qs, ellipsis);
+    CollapseRepeated(text, ellipsis, QString(), true);
+    if (!keepQuoteRuns)
+        CollapseRepeated(text, u"\""_qs, QString(), true);
+    text.replace(QStringLiteral(" ") + ellipsis, ellipsis);
+    text.replace(QString(QChar(LeftGuillemet)) + u' ', QString(QChar(LeftGuillemet)));
+    text.replace(u' ' + QString(QChar(RightGuillemet)), QString(QChar(RightGuillemet)));
+    text.replace(ellipsis + u'.', ellipsis);
+    text.replace(ellipsis + QStringLiteral(".."), ellipsis);
+    text.replace(u'.' + ellipsis, ellipsis);
+    text.replace(QStringLiteral("..") + ellipsis, ellipsis);
+    CollapseRepeated(text, QString(QChar(LeftGuillemet)), QString(), true);
+    CollapseRepeated(text, QString(QChar(RightGuillemet)), QString(), true);
+    text = RegExpReplace(text, u"__+_"_qs, UnderscoreLine, true);
+    text = RegExpReplace(text, u"--+-"_qs, UnderscoreLine, true);
+    text.replace(QStringLiteral("&nbsp;-&nbsp;") + UnderscoreLine, QStringLiteral("&nbsp;") + UnderscoreLine);
+}
+
+bool HasBlockBreakTag(const QString &text)
+{
+    for (const char16_t *tag :
+         {u"</DIV>", u"</P>", u"<dd>", u"</PRE>", u"</H>", u"<dir>", u"</BODY", u"</HTML", u"<BR"}) {
+        if (text.contains(QString::fromUtf16(tag), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+QString GetUrlFragment(const QString &link)
+{
+    const qsizetype hash = link.lastIndexOf(u'#');
+    if (hash < 0)
+        return link;
+    return TrimBlanks(link.mid(hash + 1));
+}

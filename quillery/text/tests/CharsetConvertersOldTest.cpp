@@ -1,0 +1,97 @@
+#include "CharsetConvertersOld.h"
+
+#include "CodePage.h"
+#include "MainDefinition.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray raw(const QString &byteText)
+{
+    return ByteTextToBytes(byteText);
+}
+
+// HTML of a Word-made page: Cyrillic letters, quotes and dashes as references.
+TEST(HtmlUnicodeRefs, WordMadeSample)
+{
+    struct Case
+    {
+        QString html;
+        QByteArray expected;
+    } cases[] = {
+        {"&#1072;&#1073;", "\xE0\xE1"},
+        {"&#171;x&#187;", "\xABx\xBB"},
+        {"&#65; &#x430;", "&#65; &#x430;"},
+        {"a&#160;b&#173;c", "a&nbsp;bc"},
+        {"&amp;#1072;", "\xE0"},
+        {"&#1025;&#1105;", "\xA8\xB8"},
+        {"&amp;#1105;", "&#1105;"}, // "&amp;#" is undone after the letters Ё and ё were handled
+        {"&#1103; &#10", "\xFF &#10"}, // an unfinished last reference stays with the rest
+        {"&# x &#1072;", "&# x &#1072;"}, // the digits run to the next ";" or nothing is converted
+        {"&#8212; &#8220;x&#8221;", "- \x93x\x94"},
+        {"<P class=MsoNormal>&#1055;&#1088;&#1080;&#1074;&#1077;&#1090;, &#1084;&#1080;&#1088;!</P>",
+         "<P class=MsoNormal>\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0!</P>"},
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        QString text = c.html;
+        const QString result = ConvertHtmlUnicodeFileToWin1251(text);
+        EXPECT_EQ(raw(result), c.expected) << c.html.toStdString();
+        EXPECT_EQ(result, text);
+    }
+}
+
+// A LIT book's text: letters, Ё and ё, and signs from 127 up, but 168 and 184 stay.
+TEST(UnicodeRefs, LitLikeSample)
+{
+    struct Case
+    {
+        QString text;
+        QByteArray expected;
+    } cases[] = {
+        {"&#1040;&#1103; &#1025;&#1105;", "\xC0\xFF \xA8\xB8"},
+        {"&#168;&#184;", "&#168;&#184;"},
+        {"&#160;&#171;&#191;&#127;", "&nbsp;\xAB\xBF\x7F"},
+        {"&#01072; &#1072 &#65;", "&#01072; &#1072 &#65;"},
+        {"&&#1072;;", "&\xE0;"},
+    };
+    for (const Case &c : cases) {
+        QString text = c.text;
+        EXPECT_EQ(raw(ConvertUnicodeRefsToText(text)), c.expected) << c.text.toStdString();
+    }
+}
+
+// A Hiebook KML page: every reference 127..255, the no-break space as a blank.
+TEST(UnicodeRefs, KmlSample)
+{
+    struct Case
+    {
+        QString text;
+        QByteArray expected;
+    } cases[] = {
+        {"&#207;&#240;&#232;&#226;&#229;&#242;", "\xCF\xF0\xE8\xE2\xE5\xF2"},
+        {"a&#160;b", "a b"},
+        {"&#168;&#184;&#255;", "\xA8\xB8\xFF"},
+        {"&#126;&#256;&#1072;", "&#126;&#256;&#1072;"},
+    };
+    for (const Case &c : cases) {
+        QString text = c.text;
+        EXPECT_EQ(raw(ConvertUnicodeRefsTo1251(text)), c.expected) << c.text.toStdString();
+        EXPECT_EQ(raw(text), c.expected);
+    }
+}
+
+TEST(FontCharsets, ByLanguage)
+{
+    EXPECT_EQ(GetLanguageFontCharset("Russian"), 204);
+    EXPECT_EQ(GetLanguageFontCharset("English"), 204);
+    EXPECT_EQ(GetLanguageFontCharset("French"), 0);
+    EXPECT_EQ(GetLanguageFontCharset("Czech"), 238);
+    EXPECT_EQ(GetLanguageFontCharset("auto"), 204);
+    EXPECT_EQ(GetLanguageFontCharset(""), 204);
+    EXPECT_EQ(GetLanguageFontCharset("russian"), 204);
+    EXPECT_EQ(GetLanguageFontCharset("polish"), 204);
+}
+
+} // namespace
