@@ -1,0 +1,314 @@
+#include "DownloadTransfers.h"
+
+#include "DataConnection.h"
+#include "DownloadArrays.h"
+#include "DownloaderSettings.h"
+#include "FileOperations.h"
+#include "FsoFileOperations.h"
+#include "HttpAddress.h"
+#include "MainDefinition.h"
+#include "Sound.h"
+#include "mdlDataConnection.h"
+#include "ucConnection.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+namespace {
+
+bool ValidEntry(int e)
+{
+    return e >= 2 && e < DownFileLocation.size();
+}
+
+void PlayProgramSound(const QString &name)
+{
+    PlayWaveFile(ProgramFolder + QStringLiteral("/sounds/") + name);
+}
+
+// The first name base(k).ext, k = 0, 1, ..., that names nothing in the folder of `path`.
+QString FreeFileName(const QString &path)
+{
+    const QString folder = FsoFileOperation(FsoFolderPart, path);
+    const QString base = FsoFileOperation(FsoBaseName, path);
+    const QString extension = FsoFileOperation(FsoExtension, path);
+    for (int k = 0; k < 100000; ++k) {
+        QString candidate = folder + base + QStringLiteral("(%1)").arg(k);
+        if (!extension.isEmpty())
+            candidate += QLatin1Char('.') + extension;
+        if (!FolderExists(candidate))
+            return candidate;
+    }
+    return QString();
+}
+
+} // namespace
+
+DownloadTransfers::DownloadTransfers(QObject *parent)
+    : QObject(parent)
+{
+    Element(0);
+}
+
+DownloadTransfers::~DownloadTransfers()
+{
+    for (int i = 0; i < elements.size(); ++i)
+        ReleaseElement(i);
+}
+
+ucConnection *DownloadTransfers::Element(int index)
+{
+    while (elements.size() <= index) {
+        const int element = static_cast<int>(elements.size());
+        auto *control = new ucConnection(this);
+        connect(control, &ucConnection::Connected, this, [this, element] { HttpConnection_Connected(element); });
+        connect(control, &ucConnection::Disconnected, this, [this, element] { HttpConnection_Disconnected(element); });
+        connect(control, &ucConnection::DownloadFailed, this,
+                [this, element](int code) { HttpConnection_DownloadFailed(element, code); });
+        connect(control, &ucConnection::BytesReceived, this,
+                [this, element](qint64 bytes) { HttpConnection_BytesReceived(element, bytes); });
+        elements.append(control);
+    }
+    return elements[index];
+}
+
+void DownloadTransfers::ReleaseElement(int index)
+{
+    if (index >= 0 && index < elements.size())
+        elements[index]->SetHttpConnection(nullptr);
+}
+
+bool DownloadTransfers::IsEntryConnected(int e) const
+{
+    if (!ValidEntry(e))
+        return false;
+    const int index = DownConnectionInd[e];
+    if (index < 0 || index >= elements.size())
+        return false;
+    const DataConnection *connection = elements[index]->HttpConnection();
+    return connection && connection->IsConnected();
+}
+
+void DownloadTransfers::ApplyProxySettings(DataConnection *connection) const
+{
+    connection->SetProxyType(DownProxyType);
+    connection->SetProxyHostname(DownProxyHost);
+    connection->SetProxyPort(static_cast<int>(LeadingNumber(DownProxyPort)));
+    connection->SetProxyUsername(DownProxyUser);
+    connection->SetProxyPassword(DownProxyPassword);
+}
+
+QString DownloadTransfers::FailureStatusText(int code)
+{
+    static const char *const texts[] = {
+        "connection lost",
+        "user abort",
+        "cannot create window",
+        "cannot send data",
+        "file not found",
+        "cannot connect to host",
+        "cannot create output file",
+        "cannot connect to proxy",
+        "request rejected by proxy",
+        "connection rejected by proxy",
+        "password rejected",
+        "file not found",
+    };
+    if (code < 0 || code >= int(std::size(texts)))
+        return QStringLiteral("unknown error");
+    return QString::fromLatin1(texts[code]);
+}
+
+QString DownloadTransfers::ProgressText(const QString &fileSize, qint64 bytes)
+{
+    bool isNumber = false;
+    const qint64 size = fileSize.toLongLong(&isNumber);
+    if (!isNumber || size <= 0)
+        return QString::number(bytes);
+    // nearbyint rounds halves to the even number in the default rounding mode.
+    return QString::number(static_cast<qint64>(std::nearbyint(double(bytes) * 100.0 / double(size))))
+        + QLatin1Char('%');
+}
+
+int DownloadTransfers::FindFreeConnectionIndex() const
+{
+    for (int index = 1;; ++index) {
+        if (!DownConnectionInd.contains(static_cast<qint16>(index)))
+            return index;
+    }
+}
+
+int DownloadTransfers::FindEntryByConnection(int index) const
+{
+    for (int e = 2; e < DownConnectionInd.size(); ++e) {
+        if (DownConnectionInd[e] == index)
+            return e;
+    }
+    return -1;
+}
+
+void DownloadTransfers::SetStatus(int e, const QString &status)
+{
+    if (DownStatus[e] == status)
+        return;
+    DownStatus[e] = status;
+    emit RowTextChanged(e, SubStatus, status);
+}
+
+void DownloadTransfers::SetConnectionInd(int e, int index)
+{
+    DownConnectionInd[e] = static_cast<qint16>(index);
+    emit RowTextChanged(e, SubConnectionInd, QString::number(index));
+}
+
+void DownloadTransfers::MarkFailed(int e, const QString &statusText)
+{
+    SetStatus(e, QStringLiteral("failed: ") + statusText);
+    SetConnectionInd(e, -1);
+    emit RowColorChanged(e, UnfinishedColor);
+    if (!Closing)
+        PlayProgramSound(QStringLiteral("DownloadError.wav"));
+}
+
+bool DownloadTransfers::WritesSamePartialFile(int e) const
+{
+    const QString partial = QFileInfo(DownTmpFile[e]).absoluteFilePath();
+    for (int other = 2; other < DownTmpFile.size(); ++other) {
+        if (other != e && DownConnectionInd[other] >= 0 && QFileInfo(DownTmpFile[other]).absoluteFilePath() == partial)
+            return true;
+    }
+    return false;
+}
+
+void DownloadTransfers::AssignConnection()
+{
+    StartTransfer(DownArrayInd, false);
+}
+
+void DownloadTransfers::RestartDownload(int e, const QString &mode)
+{
+    StartTransfer(e, mode.isEmpty());
+}
+
+void DownloadTransfers::StartTransfer(int e, bool resume)
+{
+    if (!ValidEntry(e))
+        return;
+    // One partial file has one writer: a transfer still running for this entry ends first, and a file that
+    // another download writes is not opened a second time.
+    if (DownConnectionInd[e] >= 0) {
+        ReleaseElement(DownConnectionInd[e]);
+        SetConnectionInd(e, -1);
+    }
+    if (WritesSamePartialFile(e)) {
+        MarkFailed(e, FailureStatusText(FailCannotCreateFile));
+        return;
+    }
+    QString description;
+    StartWinsock(description);
+    const int index = FindFreeConnectionIndex();
+    DownStartTime[e] = CurrentStartTime();
+    emit RowTextChanged(e, SubStartTime, StartTimeText(DownStartTime[e]));
+    SetConnectionInd(e, index);
+
+    auto *connection = new DataConnection;
+    Element(index)->SetHttpConnection(connection);
+    ApplyProxySettings(connection);
+    connection->SetDownloadType(0);
+    connection->SetUseTempFile(false);
+    connection->SetUseResume(false);
+    const QFileInfo partial(DownTmpFile[e]);
+    if (resume && partial.isFile()) {
+        // Resume from what the partial file really holds when that is less than the count.
+        connection->SetResumeFrom(std::min(DownBytesReceived[e], partial.size()));
+        connection->SetUseResume(true);
+    }
+    connection->SetFilename(DownTmpFile[e]);
+    connection->SetAutoRedirect(true);
+    connection->FetchURLString(DownFileLocation[e]);
+}
+
+void DownloadTransfers::StopDownload(int e)
+{
+    if (!IsEntryConnected(e))
+        return;
+    const int index = DownConnectionInd[e];
+    elements[index]->HttpConnection()->Disconnect();
+    ReleaseElement(index);
+    if (DownConnectionInd[e] >= 0)
+        SetConnectionInd(e, -1);
+}
+
+void DownloadTransfers::DeleteDownload(int e)
+{
+    if (!ValidEntry(e))
+        return;
+    if (DownConnectionInd[e] >= 0)
+        ReleaseElement(DownConnectionInd[e]);
+    RemoveDownloadEntry(e);
+    DownArrayInd = static_cast<int>(DownFileLocation.size()) - 1;
+    DownListCount = DownArrayInd - 1;
+}
+
+void DownloadTransfers::HttpConnection_Connected(int index)
+{
+    const int e = FindEntryByConnection(index);
+    if (e < 0)
+        return;
+    SetStatus(e, QStringLiteral("connected"));
+    emit RowColorChanged(e, NormalColor);
+}
+
+void DownloadTransfers::HttpConnection_BytesReceived(int index, qint64 bytes)
+{
+    const int e = FindEntryByConnection(index);
+    if (e < 0)
+        return;
+    if (DownFileSize[e].isEmpty()) {
+        const qint64 length = elements[index]->HttpConnection()->DownloadLength();
+        DownFileSize[e] = QString::number(length);
+        emit RowTextChanged(e, SubFileSize, DownFileSize[e]);
+        if (length < 1)
+            DownFileSize[e] = QStringLiteral("unknown");
+    }
+    emit RowTextChanged(e, SubProgress, ProgressText(DownFileSize[e], bytes));
+    emit RowTextChanged(e, SubBytesReceived, QString::number(bytes));
+    DownBytesReceived[e] = bytes;
+    SetStatus(e, QStringLiteral("downloading"));
+}
+
+void DownloadTransfers::HttpConnection_Disconnected(int index)
+{
+    const int e = FindEntryByConnection(index);
+    if (e < 0)
+        return;
+    ReleaseElement(index);
+    // The user's file of that name is kept: the new one gets the first free numbered name.
+    QString target = DownSavedAs[e];
+    if (FolderExists(target))
+        target = FreeFileName(target);
+    if (target.isEmpty() || FsoFileOperation(FsoMoveFile, DownTmpFile[e], target) != QLatin1String("ok")) {
+        MarkFailed(e, FailureStatusText(FailCannotCreateFile));
+        return;
+    }
+    if (target != DownSavedAs[e]) {
+        DownSavedAs[e] = target;
+        DownFileName[e] = FsoFileOperation(FsoFileName, target);
+        emit RowTextChanged(e, SubFileName, DownFileName[e]);
+    }
+    SetStatus(e, QStringLiteral("finished"));
+    SetConnectionInd(e, -1);
+    if (!Closing)
+        PlayProgramSound(QStringLiteral("FileDownloaded.wav"));
+    emit RowTextChanged(e, SubSavedAs, DownSavedAs[e]);
+    emit RowColorChanged(e, FinishedColor);
+}
+
+void DownloadTransfers::HttpConnection_DownloadFailed(int index, int failureCode)
+{
+    const int e = FindEntryByConnection(index);
+    if (e < 0)
+        return;
+    ReleaseElement(index);
+    MarkFailed(e, FailureStatusText(failureCode));
+}

@@ -1,0 +1,156 @@
+#include "DownloaderSettings.h"
+
+#include "DownloadArrays.h"
+#include "FsoFileOperations.h"
+#include "MainDefinition.h"
+#include "SettingsRecord.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QSet>
+
+namespace {
+
+void SetDefaults()
+{
+    // The folder the download manager creates; a case-sensitive file system tells "downloads" apart from it.
+    DownOutPath = ProgramFolder + QStringLiteral("/Downloads");
+    DownProxyType = 0;
+    DownProxyHost = QString::fromLatin1(DefaultProxyHost);
+    DownProxyPort = QStringLiteral("80");
+    DownProxyUser = QStringLiteral("guest");
+    DownProxyPassword = QStringLiteral("vizor@nowhere");
+    DownHideWindow = 0;
+    DownListCount = 0;
+    DownFileName.clear();
+    DownStatus.clear();
+    DownFileLocation.clear();
+    DownFileSize.clear();
+    DownStartTime.clear();
+    DownSavedAs.clear();
+    DownConnectionInd.clear();
+    DownBytesReceived.clear();
+    DownTmpFile.clear();
+    RedimDownloadArrays(1);
+}
+
+template<typename T> void CopyEntries(QVector<T> &target, const QVector<T> &stored, int count)
+{
+    for (int e = 2; e < count + 2; ++e)
+        target[e] = stored[e];
+}
+
+// Removes the partial files that no download of the list writes.
+void RemoveUnownedPartialFiles()
+{
+    QSet<QString> owned;
+    for (int e = 2; e < DownTmpFile.size(); ++e)
+        owned.insert(FsoFileOperation(FsoFileName, DownTmpFile[e]));
+    const QDir folder(PartialDownloadsFolder());
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!owned.contains(name))
+            FsoFileOperation(FsoDeleteFile, folder.filePath(name));
+    }
+}
+
+} // namespace
+
+QString PartialDownloadsFolder()
+{
+    return ProgramFolder + QStringLiteral("/Downloads/partial");
+}
+
+bool RestoreDownloaderSettings()
+{
+    SetDefaults();
+    QFile file(DownloaderSettingsFile);
+    if (DownloaderSettingsFile.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return false;
+    RecordReader record(file.readAll());
+    const QString outPath = record.Text();
+    const qint32 proxyType = record.Int32();
+    const QString proxyHost = record.Text();
+    const QString proxyPort = record.Text();
+    const QString proxyUser = record.Text();
+    const QString proxyPassword = record.Text();
+    const qint16 hideWindow = record.Int16();
+    const qint32 listCount = record.Int32();
+    const QVector<QString> fileName = record.TextArray();
+    const QVector<QString> fileSize = record.TextArray();
+    const QVector<QString> fileLocation = record.TextArray();
+    const QVector<QString> savedAs = record.TextArray();
+    const QVector<QString> tmpFile = record.TextArray();
+    const QVector<QString> status = record.TextArray();
+    const QVector<qint64> bytesReceived = record.Int32Array();
+    const QVector<StartTime> startTime = record.DateVariantArray();
+    // A short or damaged file is not taken in part: the defaults stay and no partial file is touched.
+    if (!record.Ok())
+        return false;
+
+    DownOutPath = outPath;
+    DownProxyType = proxyType;
+    DownProxyHost = proxyHost;
+    DownProxyPort = proxyPort;
+    DownProxyUser = proxyUser;
+    DownProxyPassword = proxyPassword;
+    DownHideWindow = hideWindow;
+
+    // The list never reaches past the shortest stored array.
+    qsizetype stored = fileName.size();
+    for (qsizetype size : {fileSize.size(), fileLocation.size(), savedAs.size(), tmpFile.size(), status.size(),
+                           bytesReceived.size(), startTime.size()})
+        stored = std::min(stored, size);
+    const int count = static_cast<int>(std::max<qsizetype>(0, std::min<qsizetype>(listCount, stored - 2)));
+    DownListCount = count;
+    RedimDownloadArrays(count + 1);
+    CopyEntries(DownFileName, fileName, count);
+    CopyEntries(DownFileSize, fileSize, count);
+    CopyEntries(DownFileLocation, fileLocation, count);
+    CopyEntries(DownSavedAs, savedAs, count);
+    CopyEntries(DownTmpFile, tmpFile, count);
+    CopyEntries(DownStatus, status, count);
+    CopyEntries(DownBytesReceived, bytesReceived, count);
+    CopyEntries(DownStartTime, startTime, count);
+    if (count == listCount)
+        RemoveUnownedPartialFiles();
+    return true;
+}
+
+bool SaveDownloaderSettings()
+{
+    RecordWriter record;
+    record.Text(DownOutPath);
+    record.Int32(DownProxyType);
+    record.Text(DownProxyHost);
+    record.Text(DownProxyPort);
+    record.Text(DownProxyUser);
+    record.Text(DownProxyPassword);
+    record.Int16(DownHideWindow);
+    const int count = std::clamp<int>(DownListCount, 0, std::max<int>(0, DownFileLocation.size() - 2));
+    record.Int32(count);
+    // Entries 0 and 1 are written empty; an empty list writes undimensioned arrays.
+    const auto stored = [count](const auto &entries) {
+        std::decay_t<decltype(entries)> result;
+        if (count > 0) {
+            result.resize(count + 2);
+            for (int e = 2; e < count + 2; ++e)
+                result[e] = entries[e];
+        }
+        return result;
+    };
+    record.TextArray(stored(DownFileName));
+    record.TextArray(stored(DownFileSize));
+    record.TextArray(stored(DownFileLocation));
+    record.TextArray(stored(DownSavedAs));
+    record.TextArray(stored(DownTmpFile));
+    record.TextArray(stored(DownStatus));
+    record.Int32Array(stored(DownBytesReceived));
+    record.DateVariantArray(stored(DownStartTime));
+
+    QSaveFile file(DownloaderSettingsFile);
+    if (DownloaderSettingsFile.isEmpty() || !file.open(QIODevice::WriteOnly))
+        return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return file.write(record.Bytes()) == record.Bytes().size() && file.commit();
+}

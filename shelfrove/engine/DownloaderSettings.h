@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// The download manager's settings and its saved download list, kept in "Tovrelay.ini" in the program folder.
+
+inline const char *const DefaultProxyHost = "127.0.0.1";
+
+inline QString DownloaderSettingsFile; // ProgramFolder + "/Tovrelay.ini"
+inline QString DownOutPath;
+inline qint32 DownProxyType = 0; // 0 none, 1 HTTP, 2 SOCKS4, 3 SOCKS5
+inline QString DownProxyHost;
+inline QString DownProxyPort;
+inline QString DownProxyUser;
+inline QString DownProxyPassword;
+inline qint16 DownHideWindow = 0;
+
+// The partial folder, ProgramFolder + "/Downloads/partial".
+QString PartialDownloadsFolder();
+
+// Sets every setting and the download list from their defaults, then from the file when it can be read whole.
+// After a list was read, files in the partial folder that no saved download names are removed; a missing or
+// unreadable file removes nothing. Returns whether the file was read.
+bool RestoreDownloaderSettings();
+// Writes the settings and downloads 1 to DownListCount through a temporary file renamed over the old one,
+// readable by its owner only (it holds the proxy password). Returns false, keeping the old file, on failure.
+bool SaveDownloaderSettings();

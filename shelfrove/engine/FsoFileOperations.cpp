@@ -1,0 +1,186 @@
+#include "FsoFileOperations.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+bool IsSeparator(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
+
+// The path without trailing separators (a lone root separator stays).
+QString WithoutTrailingSeparators(const QString &path)
+{
+    qsizetype end = path.size();
+    while (end > 1 && IsSeparator(path[end - 1]))
+        --end;
+    return path.left(end);
+}
+
+qsizetype LastSeparator(const QString &path)
+{
+    for (qsizetype i = path.size() - 1; i >= 0; --i) {
+        if (IsSeparator(path[i]))
+            return i;
+    }
+    return -1;
+}
+
+bool HasDriveLetter(const QString &path)
+{
+    return path.size() >= 2 && path[1] == QLatin1Char(':') && path[0].isLetter();
+}
+
+QString FileNamePart(const QString &path)
+{
+    const QString trimmed = WithoutTrailingSeparators(path);
+    QString name = trimmed.mid(LastSeparator(trimmed) + 1);
+    if (HasDriveLetter(name) && name.size() == 2)
+        return QString();
+    return name;
+}
+
+QString ExtensionPart(const QString &path)
+{
+    const QString name = FileNamePart(path);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+QString BaseNamePart(const QString &path)
+{
+    const QString name = FileNamePart(path);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+
+QString FolderPart(const QString &path)
+{
+    const QString trimmed = WithoutTrailingSeparators(path);
+    const qsizetype separator = LastSeparator(trimmed);
+    if (separator < 0)
+        return QString();
+    const QString parent = trimmed.left(separator);
+    return parent.isEmpty() ? QStringLiteral("/") : parent + QLatin1Char('/');
+}
+
+QString DrivePart(const QString &path)
+{
+    if (HasDriveLetter(path))
+        return path.left(2) + QLatin1Char('/');
+    return path.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
+}
+
+// The normal attribute: the owner may read and write it again.
+bool SetNormalAttributes(const QString &path)
+{
+    QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    const QFile::Permissions wanted = info.permissions() | QFile::ReadOwner | QFile::WriteOwner
+        | (info.isDir() ? QFile::ExeOwner : QFile::Permissions());
+    return QFile::setPermissions(path, wanted);
+}
+
+bool CopyFileOver(const QString &source, const QString &target)
+{
+    QFile input(source);
+    if (!QFileInfo(source).isFile() || !input.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile output(target);
+    if (!output.open(QIODevice::WriteOnly))
+        return false;
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 got = input.read(buffer, sizeof buffer);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        if (output.write(buffer, got) != got)
+            return false;
+    }
+    return output.commit();
+}
+
+bool CopyFolderOver(const QString &source, const QString &target)
+{
+    if (!QFileInfo(source).isDir())
+        return false;
+    if (!QDir().mkpath(target))
+        return false;
+    const QDir from(source);
+    QDirIterator it(source, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString entry = it.next();
+        const QString copy = target + QLatin1Char('/') + from.relativeFilePath(entry);
+        const bool ok = it.fileInfo().isDir() ? QDir().mkpath(copy) : CopyFileOver(entry, copy);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool FsoFolderExists(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+bool FsoCreateFolder(const QString &path)
+{
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return false;
+    return QDir().mkdir(path);
+}
+
+QString FsoFileOperation(int op, const QString &path, const QString &target)
+{
+    if (path.isEmpty())
+        return QString();
+    const bool needsTarget = op == FsoCopyFile || op == FsoMoveFile || op == FsoCopyFolder;
+    if (needsTarget && target.isEmpty())
+        return QString();
+    switch (op) {
+    case FsoDeleteFile:
+        if (QFileInfo(path).isFile() && SetNormalAttributes(path))
+            QFile::remove(path);
+        return QString();
+    case FsoDeleteFolder:
+        if (QFileInfo(path).isDir() && SetNormalAttributes(path))
+            QDir(path).removeRecursively();
+        return QString();
+    case FsoCopyFile:
+        if (CopyFileOver(path, target))
+            SetNormalAttributes(target);
+        return QString();
+    case FsoMoveFile:
+        // QFile::rename never replaces an existing target, as the move must not.
+        if (!QFileInfo(path).isFile() || !SetNormalAttributes(path) || QFileInfo::exists(target)
+            || !QFile::rename(path, target) || !SetNormalAttributes(target))
+            return QString();
+        return QStringLiteral("ok");
+    case FsoCopyFolder:
+        if (CopyFolderOver(path, target))
+            SetNormalAttributes(target);
+        return QString();
+    case FsoExtension:
+        return ExtensionPart(path);
+    case FsoFolderPart:
+        return FolderPart(path);
+    case FsoFileName:
+        return FileNamePart(path);
+    case FsoBaseName:
+        return BaseNamePart(path);
+    case FsoDrive:
+        return DrivePart(path);
+    default:
+        return QString();
+    }
+}

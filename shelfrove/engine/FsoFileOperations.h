@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// Shelfrove's own file and path routines (the library browser's file-system object). No routine reports a
+// failure: it shows only in the result. Paths use "/"; the path-part codes also split at "\" so that
+// addresses and stored Windows paths come apart the same way.
+
+enum FsoOperation {
+    FsoDeleteFile = 0,
+    FsoDeleteFolder = 1,
+    FsoCopyFile = 2,
+    FsoMoveFile = 3, // "ok" on success
+    FsoCopyFolder = 4,
+    FsoExtension = 5, // without its dot
+    FsoFolderPart = 6, // the parent folder followed by "/"
+    FsoFileName = 7,
+    FsoBaseName = 8,
+    FsoDrive = 9, // the drive followed by "/"
+};
+
+// True when a folder (not a file) of that name exists.
+bool FsoFolderExists(const QString &path);
+// Creates the last level of the path; false when it exists already or cannot be made.
+bool FsoCreateFolder(const QString &path);
+// Performs operation `op` on path (and target for copy and move); returns the table's result or "" on failure.
+// A move never replaces an existing target; a copy replaces it through a temporary file beside it.
+QString FsoFileOperation(int op, const QString &path, const QString &target = QString());

@@ -1,0 +1,304 @@
+#include "DownloadTransfers.h"
+#include "DataConnection.h"
+#include "DownloadArrays.h"
+#include "DownloaderSettings.h"
+#include "EventLog.h"
+#include "MainDefinition.h"
+#include "ScriptedServer.h"
+#include "ucConnection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray Book = "a short book";
+
+QByteArray Ok(const QByteArray &body, bool withLength = true)
+{
+    return ScriptedServer::Reply("HTTP/1.0 200 OK", body,
+                                 withLength ? "Content-Length: " + QByteArray::number(body.size()) + "\r\n" : "");
+}
+
+struct Transfers : ::testing::Test
+{
+    QTemporaryDir folder;
+    QString savedProgramFolder = ProgramFolder;
+    std::unique_ptr<DownloadTransfers> transfers;
+    QMap<int, QMap<int, QString>> rows; // entry -> sub-item -> text
+    QMap<int, quint32> colors;
+
+    void SetUp() override
+    {
+        ProgramFolder = folder.path();
+        DownloaderSettingsFile = folder.filePath("Tovrelay.ini");
+        QDir().mkpath(folder.filePath("Downloads/partial"));
+        RestoreDownloaderSettings();
+        transfers = std::make_unique<DownloadTransfers>();
+        transfers->Closing = true; // no sounds in tests
+        QObject::connect(transfers.get(), &DownloadTransfers::RowTextChanged,
+                         [this](int e, int sub, const QString &text) { rows[e][sub] = text; });
+        QObject::connect(transfers.get(), &DownloadTransfers::RowColorChanged,
+                         [this](int e, quint32 color) { colors[e] = color; });
+    }
+    void TearDown() override
+    {
+        transfers.reset();
+        WaitFor([] { return false; }, 10); // let released connections go
+        ProgramFolder = savedProgramFolder;
+    }
+
+    // Appends a download the way a drop queues it, and starts it.
+    int Queue(const QString &link, const QString &name)
+    {
+        const int e = static_cast<int>(DownFileLocation.size());
+        DownArrayInd = e;
+        RedimDownloadArrays(e);
+        DownFileName[e] = name;
+        DownStatus[e] = "guerring";
+        DownFileLocation[e] = link;
+        DownSavedAs[e] = DownOutPath + "/" + name;
+        DownTmpFile[e] = PartialDownloadsFolder() + "/" + name;
+        transfers->AssignConnection();
+        return e;
+    }
+    bool WaitEnded(int e)
+    {
+        return WaitFor([&] { return DownStatus[e] == "finished" || DownStatus[e].startsWith("failed"); });
+    }
+    static QByteArray Read(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+};
+
+} // namespace
+
+TEST(DownloadTransfersTexts, FailureTextsAndProgress)
+{
+    EXPECT_EQ(DownloadTransfers::FailureStatusText(4), "file not found");
+    EXPECT_EQ(DownloadTransfers::FailureStatusText(11), "file not found");
+    EXPECT_EQ(DownloadTransfers::FailureStatusText(10), "password rejected");
+    EXPECT_EQ(DownloadTransfers::FailureStatusText(12), "unknown error");
+    EXPECT_EQ(DownloadTransfers::FailureStatusText(-1), "unknown error");
+    EXPECT_EQ(DownloadTransfers::ProgressText("2000", 500), "25%");
+    EXPECT_EQ(DownloadTransfers::ProgressText("8", 1), "12%"); // 12.5: halves go to the even number
+    EXPECT_EQ(DownloadTransfers::ProgressText("8", 3), "38%"); // 37.5
+    EXPECT_EQ(DownloadTransfers::ProgressText("unknown", 700), "700");
+    EXPECT_EQ(DownloadTransfers::ProgressText("", 0), "0");
+}
+
+TEST_F(Transfers, FinishedDownloadIsMovedToItsSavedAsPath)
+{
+    ScriptedServer server({{{-1, {Ok(Book, false)}}}});
+    const int e = Queue(server.Url("/lib/story.zip"), "story.zip");
+    ASSERT_TRUE(WaitEnded(e));
+    EXPECT_EQ(DownStatus[e], "finished");
+    EXPECT_EQ(rows[e][DownloadTransfers::SubFileSize], "-1");
+    EXPECT_EQ(DownFileSize[e], "unknown");
+    EXPECT_EQ(rows[e][DownloadTransfers::SubProgress], QString::number(Book.size()));
+    EXPECT_EQ(rows[e][DownloadTransfers::SubSavedAs], DownSavedAs[e]);
+    EXPECT_EQ(rows[e][DownloadTransfers::SubConnectionInd], "-1");
+    EXPECT_EQ(colors[e], DownloadTransfers::FinishedColor);
+    EXPECT_EQ(Read(folder.filePath("Downloads/story.zip")), Book);
+    EXPECT_FALSE(QFile::exists(DownTmpFile[e]));
+    EXPECT_EQ(DownBytesReceived[e], Book.size());
+}
+
+TEST_F(Transfers, KnownLengthShowsAPercentage)
+{
+    ScriptedServer server({{{-1, {Ok(QByteArray(2000, 'x'))}}}});
+    const int e = Queue(server.Url("/big.bin"), "big.bin");
+    ASSERT_TRUE(WaitEnded(e));
+    EXPECT_EQ(DownFileSize[e], "2000");
+    EXPECT_EQ(rows[e][DownloadTransfers::SubProgress], "100%");
+    EXPECT_EQ(rows[e][DownloadTransfers::SubBytesReceived], "2000");
+}
+
+TEST_F(Transfers, ExistingTargetIsKeptAndTheNewFileGetsAFreeName)
+{
+    QDir().mkpath(DownOutPath);
+    for (const char *name : {"story.zip", "story(0).zip"}) {
+        QFile file(DownOutPath + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the user's own file");
+    }
+    ScriptedServer server({{{-1, {Ok(Book)}}}});
+    const int e = Queue(server.Url("/story.zip"), "story.zip");
+    ASSERT_TRUE(WaitEnded(e));
+    EXPECT_EQ(DownStatus[e], "finished");
+    EXPECT_EQ(Read(DownOutPath + "/story.zip"), "the user's own file");
+    EXPECT_EQ(DownSavedAs[e], DownOutPath + "/story(1).zip");
+    EXPECT_EQ(DownFileName[e], "story(1).zip");
+    EXPECT_EQ(Read(DownSavedAs[e]), Book);
+}
+
+TEST_F(Transfers, FailedMoveIsNotReportedAsFinished)
+{
+    DownOutPath = folder.filePath("no such folder");
+    ScriptedServer server({{{-1, {Ok(Book)}}}});
+    const int e = Queue(server.Url("/story.zip"), "story.zip");
+    ASSERT_TRUE(WaitEnded(e));
+    EXPECT_EQ(DownStatus[e], "failed: cannot create output file");
+    EXPECT_EQ(colors[e], DownloadTransfers::UnfinishedColor);
+    EXPECT_EQ(Read(DownTmpFile[e]), Book);
+}
+
+TEST_F(Transfers, FailuresShowInTheRowAndKeepThePartialFile)
+{
+    ScriptedServer server({{{-1, {ScriptedServer::Reply("HTTP/1.0 404 Not Found", "gone")}}}});
+    const int e = Queue(server.Url("/missing.zip"), "missing.zip");
+    ASSERT_TRUE(WaitEnded(e));
+    EXPECT_EQ(DownStatus[e], "failed: file not found");
+    EXPECT_EQ(colors[e], DownloadTransfers::UnfinishedColor);
+    EXPECT_TRUE(QFile::exists(DownTmpFile[e]));
+    EXPECT_EQ(DownConnectionInd[e], -1);
+
+    int port;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        port = probe.serverPort();
+    }
+    const int unreachable = Queue(QStringLiteral("http://127.0.0.1:%1/x.zip").arg(port), "x.zip");
+    EXPECT_EQ(DownStatus[unreachable], "failed: cannot connect to host"); // before AssignConnection returned
+}
+
+TEST_F(Transfers, ElementsAreGivenOutFromOneAndReused)
+{
+    ScriptedServer quick({{{-1, {Ok(Book)}}}, {{-1, {Ok(Book)}}}});
+    ScriptedServer slow({{{-1, {"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nstart"}, false}}});
+    const int first = Queue(quick.Url("/a.zip"), "a.zip");
+    const int second = Queue(slow.Url("/b.zip"), "b.zip");
+    EXPECT_EQ(DownConnectionInd[first], 1);
+    EXPECT_EQ(DownConnectionInd[second], 2);
+    ASSERT_TRUE(WaitEnded(first));
+    const int third = Queue(quick.Url("/c.zip"), "c.zip");
+    EXPECT_EQ(DownConnectionInd[third], 1);
+    ASSERT_TRUE(WaitEnded(third));
+    EXPECT_EQ(transfers->FindEntryByConnection(2), second);
+    EXPECT_EQ(transfers->FindEntryByConnection(7), -1);
+}
+
+TEST_F(Transfers, RestartResumesFromTheByteCountOrStartsAfresh)
+{
+    const QByteArray whole = QByteArray(1000, 'h') + QByteArray(500, 't');
+    ScriptedServer server({
+        {{-1, {ScriptedServer::Reply("HTTP/1.0 206 Partial Content", whole.mid(1000), "Content-Length: 500\r\n")}}},
+        {{-1, {Ok(whole)}}},
+    });
+    const QString link = server.Url("/r.zip");
+    const int e = static_cast<int>(DownFileLocation.size());
+    RedimDownloadArrays(e);
+    DownFileName[e] = "r.zip";
+    DownStatus[e] = "failed: connection lost";
+    DownFileLocation[e] = link;
+    DownSavedAs[e] = DownOutPath + "/r.zip";
+    DownTmpFile[e] = PartialDownloadsFolder() + "/r.zip";
+    DownBytesReceived[e] = 1000;
+    {
+        QFile partial(DownTmpFile[e]);
+        ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
+        partial.write(whole.left(1000));
+    }
+    transfers->RestartDownload(e, "");
+    ASSERT_TRUE(WaitEnded(e));
+    EXPECT_TRUE(server.received.value(0).contains("\r\nRange: bytes=1000-\r\n"));
+    EXPECT_EQ(DownStatus[e], "finished");
+    EXPECT_EQ(DownFileSize[e], "1500");
+    EXPECT_EQ(Read(DownSavedAs[e]), whole);
+
+    // "as new": no range, the file from its start.
+    QFile::remove(DownSavedAs[e]);
+    QFile partial(DownTmpFile[e]);
+    ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
+    partial.write("stale");
+    partial.close();
+    transfers->RestartDownload(e, "as new");
+    ASSERT_TRUE(WaitFor([&] { return server.received.size() == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return DownStatus[e] == "finished"; }));
+    EXPECT_FALSE(server.received[1].contains("Range:"));
+    EXPECT_EQ(Read(DownSavedAs[e]), whole);
+}
+
+TEST_F(Transfers, StopShowsAUserAbortAndLeavesOtherDownloadsAlone)
+{
+    ScriptedServer slow({{{-1, {"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nstart"}, false}}});
+    ScriptedServer quick({{{-1, {ScriptedServer::Reply("HTTP/1.0 404 Not Found", "")}}}, {{-1, {Ok(Book)}}}});
+    const int running = Queue(slow.Url("/s.zip"), "s.zip");
+    ASSERT_TRUE(WaitFor([&] { return DownStatus[running] == "downloading"; }));
+    transfers->StopDownload(running);
+    EXPECT_EQ(DownStatus[running], "failed: user abort");
+    EXPECT_EQ(DownConnectionInd[running], -1);
+    EXPECT_EQ(DownBytesReceived[running], 5);
+
+    // The next download to come up shows its own state.
+    const int next = Queue(quick.Url("/n.zip"), "n.zip");
+    EXPECT_EQ(DownStatus[next], "connected");
+    ASSERT_TRUE(WaitEnded(next));
+    EXPECT_EQ(DownStatus[next], "failed: file not found");
+}
+
+TEST_F(Transfers, DeleteSilencesOnlyItsOwnTransfer)
+{
+    ScriptedServer slow({{{-1, {"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nstart"}, false}}});
+    ScriptedServer failing({{{-1, {ScriptedServer::Reply("HTTP/1.0 404 Not Found", "")}}}});
+    const int idle = Queue(QStringLiteral("ftp://host/idle.zip"), "idle.zip"); // fails at once, no connection
+    const int running = Queue(slow.Url("/s.zip"), "s.zip");
+    ASSERT_TRUE(WaitFor([&] { return DownStatus[running] == "downloading"; }));
+    transfers->DeleteDownload(running);
+    EXPECT_EQ(DownFileLocation.size(), 3);
+    EXPECT_EQ(DownListCount, 1);
+    EXPECT_EQ(DownFileName[2], "idle.zip");
+    transfers->DeleteDownload(idle);
+    EXPECT_EQ(DownListCount, 0);
+    EXPECT_EQ(DownFileLocation.size(), 2);
+
+    // A later failure of another download still shows.
+    const int other = Queue(failing.Url("/o.zip"), "o.zip");
+    ASSERT_TRUE(WaitEnded(other));
+    EXPECT_EQ(DownStatus[other], "failed: file not found");
+}
+
+TEST_F(Transfers, RestartOfARunningDownloadStopsItFirst)
+{
+    ScriptedServer server({{{-1, {"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nstart"}, false}}, {{-1, {Ok(Book)}}}});
+    const int e = Queue(server.Url("/twice.zip"), "twice.zip");
+    ASSERT_TRUE(WaitFor([&] { return DownStatus[e] == "downloading"; }));
+    QPointer<DataConnection> first = transfers->HttpConnection()[DownConnectionInd[e]]->HttpConnection();
+    ASSERT_FALSE(first.isNull());
+    transfers->RestartDownload(e, "as new");
+    // The first transfer was let go before the second opened the partial file.
+    ASSERT_TRUE(WaitFor([&] { return first.isNull(); }));
+    ASSERT_TRUE(WaitEnded(e));
+    EXPECT_EQ(DownStatus[e], "finished");
+    EXPECT_EQ(Read(DownSavedAs[e]), Book);
+}
+
+TEST(ConnectionControl, RelaysEventsOfTheConnectionItHoldsOnly)
+{
+    ScriptedServer server({{{-1, {ScriptedServer::Reply("HTTP/1.0 200 OK", "abc")}}}});
+    QTemporaryDir folder;
+    ucConnection control;
+    QStringList seen;
+    QObject::connect(&control, &ucConnection::Connected,
+                     [&](int id) { seen << QStringLiteral("connected %1").arg(id); });
+    QObject::connect(&control, &ucConnection::Disconnected, [&](int) { seen << "disconnected"; });
+    QObject::connect(&control, &ucConnection::BytesReceived,
+                     [&](qint64 bytes, int) { seen << QStringLiteral("bytes %1").arg(bytes); });
+    auto *replaced = new DataConnection;
+    control.SetHttpConnection(replaced);
+    auto *held = new DataConnection;
+    held->SetID(7);
+    held->SetUseTempFile(false);
+    held->SetFilename(folder.filePath("out"));
+    control.SetHttpConnection(held);
+    held->FetchURLString(server.Url("/f"));
+    ASSERT_TRUE(WaitFor([&] { return seen.contains("disconnected"); }));
+    EXPECT_EQ(seen, QStringList({"connected 7", "bytes 3", "disconnected"}));
+    control.SetHttpConnection(nullptr);
+}

@@ -1,0 +1,187 @@
+#include "DownloaderSettings.h"
+#include "DownloadArrays.h"
+#include "MainDefinition.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Golden(const char *name)
+{
+    QFile file(QStringLiteral(LW_TEST_DATA "/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct DownloaderSettingsFile_ : ::testing::Test
+{
+    QTemporaryDir folder;
+    QString savedProgramFolder = ProgramFolder;
+
+    void SetUp() override
+    {
+        ProgramFolder = folder.path();
+        DownloaderSettingsFile = folder.filePath("Tovrelay.ini");
+        QDir().mkpath(folder.filePath("Downloads/partial"));
+    }
+    void TearDown() override { ProgramFolder = savedProgramFolder; }
+
+    void WritePartial(const QString &name)
+    {
+        QFile file(folder.filePath("Downloads/partial/" + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("partial");
+    }
+    QStringList PartialFiles() const
+    {
+        return QDir(folder.filePath("Downloads/partial")).entryList(QDir::Files, QDir::Name);
+    }
+    void WriteSettingsFile(const QByteArray &bytes)
+    {
+        QFile file(DownloaderSettingsFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray SettingsFileBytes() const
+    {
+        QFile file(DownloaderSettingsFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The three downloads of the golden file "TovrelayThree.ini".
+    void FillThreeDownloads()
+    {
+        DownOutPath = "/home/reader/Книги";
+        DownProxyType = 3;
+        DownProxyHost = "10.0.0.1";
+        DownProxyPort = "1080";
+        DownProxyUser = "reader";
+        DownProxyPassword = "pw";
+        DownHideWindow = 1;
+        RedimDownloadArrays(4);
+        const QStringList names = {"story.zip", "Книга.fb2", "book"};
+        const QStringList sizes = {"2000", "unknown", ""};
+        const QStringList locations
+            = {"http://lib.example/story.zip", "http://lib.example/%D0%9A.fb2", "http://lib.example/book"};
+        const QStringList statuses = {"finished", "failed: user abort", "guerring"};
+        const qint64 bytes[] = {2000, 512, 0};
+        const StartTime times[] = {(14 * 3600 + 30 * 60) / 86400.0, 0.25, std::nullopt};
+        for (int i = 0; i < 3; ++i) {
+            const int e = i + 2;
+            DownFileName[e] = names[i];
+            DownFileSize[e] = sizes[i];
+            DownFileLocation[e] = locations[i];
+            DownSavedAs[e] = "/home/reader/Книги/" + names[i];
+            DownTmpFile[e] = "/opt/shelfrove/Downloads/partial/" + names[i];
+            DownStatus[e] = statuses[i];
+            DownBytesReceived[e] = bytes[i];
+            DownStartTime[e] = times[i];
+            DownConnectionInd[e] = static_cast<qint16>(i + 1);
+        }
+        DownListCount = 3;
+    }
+};
+
+} // namespace
+
+TEST_F(DownloaderSettingsFile_, FirstStartKeepsDefaultsAndEveryPartialFile)
+{
+    WritePartial("left.zip");
+    EXPECT_FALSE(RestoreDownloaderSettings());
+    EXPECT_EQ(DownOutPath, folder.filePath("Downloads"));
+    EXPECT_EQ(DownProxyType, 0);
+    EXPECT_EQ(DownProxyHost, "127.0.0.1");
+    EXPECT_EQ(DownProxyPort, "80");
+    EXPECT_EQ(DownProxyUser, "guest");
+    EXPECT_EQ(DownProxyPassword, "vizor@nowhere");
+    EXPECT_EQ(DownHideWindow, 0);
+    EXPECT_EQ(DownListCount, 0);
+    EXPECT_EQ(DownFileLocation.size(), 2);
+    EXPECT_EQ(PartialFiles(), QStringList({"left.zip"}));
+}
+
+TEST_F(DownloaderSettingsFile_, WritesTheGoldenFilesByteForByteOwnerOnly)
+{
+    ProgramFolder = "/opt/shelfrove";
+    RestoreDownloaderSettings(); // the file does not exist: defaults
+    ASSERT_TRUE(SaveDownloaderSettings());
+    EXPECT_EQ(SettingsFileBytes().toHex(' '), Golden("TovrelayEmpty.ini").toHex(' '));
+    const QFile::Permissions permissions = QFile::permissions(DownloaderSettingsFile);
+    EXPECT_TRUE(permissions & QFile::ReadOwner && permissions & QFile::WriteOwner);
+    EXPECT_FALSE(permissions & (QFile::ReadGroup | QFile::ReadOther)); // it holds the proxy password
+
+    FillThreeDownloads();
+    ASSERT_TRUE(SaveDownloaderSettings());
+    EXPECT_EQ(SettingsFileBytes().toHex(' '), Golden("TovrelayThree.ini").toHex(' '));
+}
+
+TEST_F(DownloaderSettingsFile_, ReadsTheListBackWithoutConnections)
+{
+    WriteSettingsFile(Golden("TovrelayThree.ini"));
+    ASSERT_TRUE(RestoreDownloaderSettings());
+    EXPECT_EQ(DownOutPath, "/home/reader/Книги");
+    EXPECT_EQ(DownProxyType, 3);
+    EXPECT_EQ(DownProxyPassword, "pw");
+    EXPECT_EQ(DownHideWindow, 1);
+    ASSERT_EQ(DownListCount, 3);
+    ASSERT_EQ(DownFileLocation.size(), 5);
+    EXPECT_EQ(DownFileName[3], "Книга.fb2");
+    EXPECT_EQ(DownStatus[3], "failed: user abort");
+    EXPECT_EQ(DownBytesReceived[2], 2000);
+    EXPECT_EQ(StartTimeText(DownStartTime[2]), "14:30:00");
+    EXPECT_FALSE(DownStartTime[4].has_value());
+    EXPECT_EQ(DownConnectionInd, QVector<qint16>(5, -1));
+
+    // And writes it again unchanged.
+    ProgramFolder = "/opt/shelfrove";
+    ASSERT_TRUE(SaveDownloaderSettings());
+    EXPECT_EQ(SettingsFileBytes(), Golden("TovrelayThree.ini"));
+}
+
+TEST_F(DownloaderSettingsFile_, ShortOrDamagedFilesChangeNothingOnDisk)
+{
+    const QByteArray whole = Golden("TovrelayThree.ini");
+    ASSERT_FALSE(whole.isEmpty());
+    WritePartial("story.zip");
+    WritePartial("orphan.tmp");
+    for (qsizetype length : {qsizetype(0), qsizetype(1), qsizetype(30), qsizetype(200), whole.size() - 1}) {
+        SCOPED_TRACE(length);
+        WriteSettingsFile(whole.left(length));
+        EXPECT_FALSE(RestoreDownloaderSettings());
+        EXPECT_EQ(DownListCount, 0);
+        EXPECT_EQ(DownProxyUser, "guest");
+        EXPECT_EQ(PartialFiles(), QStringList({"orphan.tmp", "story.zip"}));
+    }
+}
+
+TEST_F(DownloaderSettingsFile_, OnlyPartialFilesNoSavedDownloadOwnsAreRemoved)
+{
+    WritePartial("story.zip");
+    WritePartial("Книга.fb2");
+    WritePartial("orphan.tmp");
+    WriteSettingsFile(Golden("TovrelayThree.ini"));
+    ASSERT_TRUE(RestoreDownloaderSettings());
+    EXPECT_EQ(PartialFiles(), QStringList({"story.zip", "Книга.fb2"}));
+
+    // A saved empty list owns none of them.
+    WriteSettingsFile(Golden("TovrelayEmpty.ini"));
+    ASSERT_TRUE(RestoreDownloaderSettings());
+    EXPECT_TRUE(PartialFiles().isEmpty());
+}
+
+TEST_F(DownloaderSettingsFile_, CountBeyondTheStoredArraysIsCutAndRemovesNothing)
+{
+    QByteArray bytes = Golden("TovrelayThree.ini");
+    // The count follows the out path, the proxy type, four texts and the hide flag.
+    const qsizetype countAt = bytes.indexOf(QByteArray("\x03\x00\x00\x00\x01\x00\x05\x00\x00\x00", 10));
+    ASSERT_GT(countAt, 0);
+    bytes[countAt] = 9;
+    WriteSettingsFile(bytes);
+    WritePartial("orphan.tmp");
+    ASSERT_TRUE(RestoreDownloaderSettings());
+    EXPECT_EQ(DownListCount, 3);
+    EXPECT_EQ(DownFileLocation.size(), 5);
+    EXPECT_EQ(PartialFiles(), QStringList({"orphan.tmp"}));
+}
