@@ -14,18 +14,27 @@ constexpr int HourglassPointer = 11;
 
 // Decoration around a top-level window. The platform window is made first, so
 // that the frame is known also before the window was ever shown.
-QMargins FrameMargins(QWidget *w)
+QMargins FrameMargins(const QWidget *w)
 {
     if (!w->isWindow())
         return {};
-    w->winId();
+    const_cast<QWidget *>(w)->winId();
     const QWindow *handle = w->windowHandle();
     return handle ? handle->frameMargins() : QMargins();
 }
 
+// The outer frame of a window (shown or not), the place of a control in its parent.
 QRect OuterRect(const QWidget *w)
 {
-    return w->isWindow() ? w->frameGeometry() : w->geometry();
+    return w->isWindow() ? w->geometry().marginsAdded(FrameMargins(w)) : w->geometry();
+}
+
+// Places a window by its outer frame or a control in its parent; sizes are outer sizes.
+void Place(QWidget *w, int x, int y, int width, int height)
+{
+    const QMargins m = FrameMargins(w);
+    w->setGeometry(x + m.left(), y + m.top(), std::max(0, width - m.left() - m.right()),
+                   std::max(0, height - m.top() - m.bottom()));
 }
 
 int g_pointer = 0;
@@ -84,26 +93,19 @@ double ScaleHeightTw(const QWidget *w)
 
 void MoveTw(QWidget *w, double left, double top)
 {
-    // QWidget::move places the outer frame of a window and the geometry of a control.
-    w->move(TwipsToPixelsX(left), TwipsToPixelsY(top));
+    const QRect outer = OuterRect(w);
+    Place(w, TwipsToPixelsX(left), TwipsToPixelsY(top), outer.width(), outer.height());
 }
 
 void MoveTw(QWidget *w, double left, double top, double width, double height)
 {
-    const QMargins m = FrameMargins(w);
-    const int x = TwipsToPixelsX(left);
-    const int y = TwipsToPixelsY(top);
-    const int cw = std::max(0, TwipsToPixelsX(width) - m.left() - m.right());
-    const int ch = std::max(0, TwipsToPixelsY(height) - m.top() - m.bottom());
-    w->resize(cw, ch);
-    w->move(x, y);
+    Place(w, TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width), TwipsToPixelsY(height));
 }
 
 void ResizeTw(QWidget *w, double width, double height)
 {
-    const QMargins m = FrameMargins(w);
-    w->resize(std::max(0, TwipsToPixelsX(width) - m.left() - m.right()),
-              std::max(0, TwipsToPixelsY(height) - m.top() - m.bottom()));
+    const QRect outer = OuterRect(w);
+    Place(w, outer.x(), outer.y(), TwipsToPixelsX(width), TwipsToPixelsY(height));
 }
 
 void SetScreenMousePointer(int pointer)

@@ -136,6 +136,7 @@ void Form1Window::Show_book(QString &path)
 {
     // The book pipeline joins the main window later; until then the request is only reported.
     qWarning() << "Show_book: opening books is not available yet:" << path;
+    emit BookRequested(path);
 }
 
 Form1Window *Form1()

@@ -50,8 +50,12 @@ public:
     void Form_Load();
     bool WindowProc(QWidget *window, QEvent *event) override;
 
-    // Opens a book in the editor.
+    // Opens a book in the editor. Until the book pipeline is part of this window it
+    // only reports the request (a warning and the signal below).
     void Show_book(QString &path);
+
+signals:
+    void BookRequested(const QString &path);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

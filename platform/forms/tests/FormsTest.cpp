@@ -78,6 +78,21 @@ TEST(FormGeometryTest, WindowAndControlPositionsRoundTripInTwips)
     EXPECT_EQ(TwipsToPixelsX(2.6 * tx), 3);
 }
 
+TEST(FormGeometryTest, AWindowPlacedBeforeItIsShownKeepsItsOuterFrame)
+{
+    const double tx = ScreenTwipsPerPixelX();
+    const double ty = ScreenTwipsPerPixelY();
+    QWidget window;
+    MoveTw(&window, 40 * tx, 30 * ty, 200 * tx, 100 * ty);
+    EXPECT_DOUBLE_EQ(WidthTw(&window), 200 * tx);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(window.frameGeometry(), QRect(40, 30, 200, 100));
+    ResizeTw(&window, 150 * tx, 90 * ty);
+    QApplication::processEvents();
+    EXPECT_EQ(window.frameGeometry(), QRect(40, 30, 150, 90));
+}
+
 TEST(FormGeometryTest, HourglassPointerComesAndGoes)
 {
     SetScreenMousePointer(11);
