@@ -40,15 +40,6 @@ double secondsBetween(double earlier, double later)
     return delta < 0 ? 0 : delta;
 }
 
-// A program whose wait timed out runs on; its process object lives until it ends.
-void abandon(QProcess *process)
-{
-    if (QCoreApplication *app = QCoreApplication::instance()) {
-        process->setParent(app);
-        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    }
-}
-
 } // namespace
 
 void SetOutsideProgramFolder(const QString &programFolder)
@@ -83,6 +74,29 @@ bool StartOutsideProgram(const QString &program, const QStringList &arguments, c
     return process.startDetached();
 }
 
+QProcess *StartWatchedProgram(const QString &program, const QStringList &arguments, const QString &workingFolder)
+{
+    const QString path = FindOutsideProgram(program);
+    if (path.isEmpty())
+        return nullptr;
+    auto *process = new QProcess;
+    prepare(*process, path, arguments, workingFolder);
+    process->start();
+    if (!process->waitForStarted(-1)) {
+        delete process;
+        return nullptr;
+    }
+    return process;
+}
+
+void LetProgramRunOn(QProcess *process)
+{
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        process->setParent(app);
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    }
+}
+
 double SystemSecondsSinceMidnight()
 {
     return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
@@ -95,16 +109,8 @@ bool ShellAndWait(const QString &program, const QStringList &arguments, int time
         if (options.outcome)
             *options.outcome = outcome;
     };
-    const QString path = FindOutsideProgram(program);
-    if (path.isEmpty()) {
-        report(ShellOutcome::NotStarted);
-        return false;
-    }
-    auto *process = new QProcess;
-    prepare(*process, path, arguments, options.workingFolder);
-    process->start();
-    if (!process->waitForStarted(-1)) {
-        delete process;
+    QProcess *process = StartWatchedProgram(program, arguments, options.workingFolder);
+    if (!process) {
         report(ShellOutcome::NotStarted);
         return false;
     }
@@ -126,7 +132,7 @@ bool ShellAndWait(const QString &program, const QStringList &arguments, int time
             return true;
         }
         if (timeoutSeconds != 0 && waited > timeoutSeconds) {
-            abandon(process);
+            LetProgramRunOn(process);
             report(ShellOutcome::TimedOut);
             return true;
         }

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QProcess;
 class QWindow;
 
 // The folder whose "Tools" subfolder is searched first; the folder of the
@@ -23,6 +24,15 @@ QString FindOutsideProgram(const QString &program);
 // Starts a program and returns at once; false when it could not be started.
 bool StartOutsideProgram(const QString &program, const QStringList &arguments,
                          const QString &workingFolder = QString());
+
+// Starts a program to be watched by its caller, who owns the process object;
+// null when it could not be started.
+QProcess *StartWatchedProgram(const QString &program, const QStringList &arguments,
+                              const QString &workingFolder = QString());
+
+// Lets a started program run on after its caller stops watching; the process
+// object goes when the program ends.
+void LetProgramRunOn(QProcess *process);
 
 enum class ShellOutcome {
     Ended, // the program ended by itself
