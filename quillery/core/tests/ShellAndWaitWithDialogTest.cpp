@@ -1,0 +1,91 @@
+#include "ShellAndWaitWithDialog.h"
+
+#include "MainDefinition.h"
+#include "ModalSeam.h"
+#include "MsgForm.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString writeScript(const QString &folder, const QByteArray &body)
+{
+    const QString path = folder + "/tool.sh";
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("#!/bin/sh\n" + body + "\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+// A clock that moves a second at every reading.
+ShellDialogOptions steppingClock(std::shared_ptr<qint64> now)
+{
+    ShellDialogOptions options;
+    options.millisecondClock = [now] { return *now += 1000; };
+    return options;
+}
+
+void answerWith(QPushButton *MsgFormWindow::*button)
+{
+    AnswerNextModal([button](QDialog *window) {
+        auto *box = qobject_cast<MsgFormWindow *>(window);
+        ASSERT_NE(box, nullptr);
+        (box->*button)->click();
+    });
+}
+
+class DialogWait : public ::testing::Test
+{
+protected:
+    QTemporaryDir tmp;
+    void SetUp() override
+    {
+        ClearModalAnswers();
+        ResetUnansweredModals();
+    }
+    void TearDown() override { ClearModalAnswers(); }
+};
+
+} // namespace
+
+TEST_F(DialogWait, ProgramThatEndsGivesTrue)
+{
+    EXPECT_TRUE(ShellAndWaitWithDialog(writeScript(tmp.path(), "exit 0"), {}, 10, "tool"));
+    EXPECT_EQ(UnansweredModals(), 0);
+    EXPECT_FALSE(ShellAndWaitWithDialog(tmp.path() + "/missing", {}, 10, "tool"));
+}
+
+TEST_F(DialogWait, StopEndsTheProgram)
+{
+    answerWith(&MsgFormWindow::BoxBut); // "stop"
+    auto now = std::make_shared<qint64>(0);
+    EXPECT_FALSE(ShellAndWaitWithDialog(writeScript(tmp.path(), "sleep 30"), {}, 3, "tool", steppingClock(now)));
+    EXPECT_EQ(PendingModalAnswers(), 0);
+    EXPECT_EQ(MsgBoxAnswer, "yes");
+}
+
+TEST_F(DialogWait, ContinueWaitsAHundredSecondsMoreThenWithoutLimit)
+{
+    answerWith(&MsgFormWindow::But2); // "continue"
+    auto now = std::make_shared<qint64>(0);
+    ShellDialogOptions options = steppingClock(now);
+    // The program ends by itself once 150 simulated seconds have passed.
+    const QString marker = tmp.path() + "/end";
+    options.millisecondClock = [now, marker] {
+        *now += 1000;
+        if (*now > 150000)
+            QFile(marker).open(QIODevice::WriteOnly);
+        return *now;
+    };
+    const QString script = writeScript(tmp.path(), "while [ ! -e \"" + marker.toUtf8() + "\" ]; do sleep 0.01; done");
+    EXPECT_TRUE(ShellAndWaitWithDialog(script, {}, 3, "tool", options));
+    EXPECT_EQ(PendingModalAnswers(), 0);
+    EXPECT_EQ(UnansweredModals(), 0); // asked once only
+}
