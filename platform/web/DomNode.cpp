@@ -1,7 +1,5 @@
 #include "DomNode.h"
 
-#include <QHash>
-
 Node::~Node()
 {
     // Children outlive us when a handle holds them; they become detached roots.
@@ -26,7 +24,7 @@ Node::~Node()
 NodePtr Node::createElement(const QString &tagName)
 {
     auto node = std::make_shared<Node>(NodeType::Element);
-    node->tag = HtmlTags::intern(tagName.toUpper());
+    node->tag = tagName.toUpper();
     return node;
 }
 
@@ -126,16 +124,6 @@ NodePtr Node::clone() const
 }
 
 namespace HtmlTags {
-
-QString intern(const QString &upperName)
-{
-    static QHash<QString, QString> names;
-    auto it = names.constFind(upperName);
-    if (it != names.constEnd())
-        return *it;
-    names.insert(upperName, upperName);
-    return upperName;
-}
 
 namespace {
 bool inList(QStringView tag, std::initializer_list<const char16_t *> list)

@@ -83,7 +83,6 @@ public:
 
 // Tag classes the parser, the serialiser and the text walk share.
 namespace HtmlTags {
-QString intern(const QString &upperName); // one shared copy per tag name
 bool isVoid(QStringView tag); // no end tag: BR, IMG, INPUT...
 bool isBlock(QStringView tag); // starts a block box (and a CR LF in the serialised form)
 bool keepsWhitespace(QStringView tag); // PRE, TEXTAREA, STYLE, SCRIPT

@@ -1,5 +1,6 @@
 #include "HtmlDocument.h"
 
+#include "CodePage.h"
 #include "DomEdit.h"
 #include "HtmlCharset.h"
 #include "HtmlParser.h"
@@ -277,7 +278,12 @@ QString HtmlDocument::savedHtml() const
 
 QByteArray HtmlDocument::savedBytes() const
 {
-    return HtmlCharset::encodePage(savedHtml(), charsetName);
+    QByteArray bytes = HtmlCharset::encodePage(savedHtml(), charsetName);
+    // UTF-16 cannot be told from its declaration (which is itself UTF-16), so it carries its byte-order mark.
+    int codePage = HtmlCharset::codePageOf(charsetName);
+    if (codePage == CodePageUtf16LE || codePage == CodePageUtf16BE)
+        bytes.prepend(ByteOrderMark(codePage));
+    return bytes;
 }
 
 bool HtmlDocument::saveFile(const QString &target) const

@@ -118,16 +118,24 @@ private:
 
 QString tagNameOf(const GumboElement &element)
 {
-    if (element.tag != GUMBO_TAG_UNKNOWN)
-        return HtmlTags::intern(QString::fromLatin1(gumbo_normalized_tagname(element.tag)).toUpper());
+    if (element.tag != GUMBO_TAG_UNKNOWN && element.tag < GUMBO_TAG_LAST) {
+        // One shared string per known tag, so the tree does not hold a copy per element.
+        static const std::vector<QString> knownNames = [] {
+            std::vector<QString> names;
+            for (int t = 0; t < GUMBO_TAG_LAST; ++t)
+                names.push_back(QString::fromLatin1(gumbo_normalized_tagname(GumboTag(t))).toUpper());
+            return names;
+        }();
+        return knownNames[size_t(element.tag)];
+    }
     GumboStringPiece piece = element.original_tag;
     gumbo_tag_from_original_text(&piece);
     if (piece.length == 0 || !piece.data)
-        return HtmlTags::intern(QStringLiteral("UNKNOWN"));
+        return QStringLiteral("UNKNOWN");
     QString name = QString::fromUtf8(piece.data, qsizetype(piece.length));
     if (name.compare(PrivateBaseFont, Qt::CaseInsensitive) == 0)
-        return HtmlTags::intern(QStringLiteral("BASEFONT"));
-    return HtmlTags::intern(name.toUpper());
+        return QStringLiteral("BASEFONT");
+    return name.toUpper();
 }
 
 bool isEnumeratedAttribute(const QString &tag, const QString &name)

@@ -116,6 +116,19 @@ TEST(Document, SaveFileIsAtomicAndLeavesTheDocumentAlone)
     EXPECT_FALSE(unsaved.saveFile());
 }
 
+TEST(Document, Utf16SaveCarriesItsByteOrderMarkAndReadsBack)
+{
+    HtmlDocument doc;
+    doc.loadHtml(QString::fromUtf8("<body><div>Жук</div></body>"));
+    ASSERT_TRUE(doc.setCharset("utf-16"));
+    QByteArray bytes = doc.savedBytes();
+    EXPECT_TRUE(bytes.startsWith("\xFF\xFE<\0"));
+    HtmlDocument again;
+    again.loadBytes(bytes);
+    EXPECT_EQ(again.charset(), "utf-16");
+    EXPECT_EQ(again.body().innerText(), QString::fromUtf8("Жук"));
+}
+
 TEST(Document, CharsetSetterAcceptsKnownNamesOnly)
 {
     HtmlDocument doc;

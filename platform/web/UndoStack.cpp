@@ -1,0 +1,154 @@
+#include "UndoStack.h"
+
+#include "DomEdit.h"
+
+#include <QTimer>
+
+namespace {
+
+// A field's content is a property, not document structure.
+bool isPropertyTarget(const MutationRecord &r)
+{
+    return r.target && (r.target->is(u"TEXTAREA") || r.target->is(u"OPTION"));
+}
+
+} // namespace
+
+UndoStack::UndoStack(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void UndoStack::clear()
+{
+    undoUnits.clear();
+    redoUnits.clear();
+    typingOpen = false;
+    joinable = false;
+}
+
+void UndoStack::armTurnEnd()
+{
+    joinable = true;
+    QTimer::singleShot(0, this, [this] { joinable = false; });
+}
+
+UndoStack::Unit &UndoStack::openUnit()
+{
+    redoUnits.clear();
+    if (typingGroup && typingOpen && !undoUnits.empty() && undoUnits.back().typing)
+        return undoUnits.back();
+    undoUnits.push_back({});
+    undoUnits.back().typing = typingGroup;
+    typingOpen = typingGroup;
+    armTurnEnd();
+    return undoUnits.back();
+}
+
+void UndoStack::record(const MutationRecord &r)
+{
+    if (r.kind == MutationRecord::Kind::DocumentLoaded) {
+        clear();
+        return;
+    }
+    if (replaying) {
+        replayed.push_back(r);
+        return;
+    }
+    if (groupDepth > 0) {
+        if (!groupHasUnit) {
+            openUnit();
+            groupHasUnit = true;
+        }
+        undoUnits.back().records.push_back(r);
+        return;
+    }
+    bool structural = r.kind == MutationRecord::Kind::ChildList && !isPropertyTarget(r);
+    if (structural) {
+        typingOpen = false;
+        openUnit().records.push_back(r);
+        return;
+    }
+    if (joinable && !undoUnits.empty())
+        undoUnits.back().records.push_back(r);
+}
+
+void UndoStack::beginUndoGroup()
+{
+    if (groupDepth++ == 0)
+        groupHasUnit = false;
+}
+
+void UndoStack::beginTypingGroup()
+{
+    if (groupDepth == 0)
+        typingGroup = true;
+    beginUndoGroup();
+}
+
+void UndoStack::endUndoGroup()
+{
+    if (groupDepth == 0)
+        return;
+    if (--groupDepth > 0)
+        return;
+    if (groupHasUnit && !typingGroup)
+        typingOpen = false;
+    typingGroup = false;
+}
+
+void UndoStack::invert(const MutationRecord &r)
+{
+    Node &target = *r.target;
+    switch (r.kind) {
+    case MutationRecord::Kind::ChildList:
+        DomEdit::replaceChildren(target, r.index, int(r.added.size()), r.removed);
+        break;
+    case MutationRecord::Kind::Attribute:
+        if (r.hadOldValue)
+            DomEdit::setAttribute(target, r.name, r.oldValue, r.oldBare);
+        else
+            DomEdit::removeAttribute(target, r.name);
+        break;
+    case MutationRecord::Kind::CharacterData:
+        DomEdit::setCharacterData(target, r.oldValue);
+        break;
+    case MutationRecord::Kind::DocumentLoaded:
+        break;
+    }
+}
+
+bool UndoStack::replay(std::vector<Unit> &from, std::vector<Unit> &to, NodePtr *node, int *offset)
+{
+    if (from.empty() || groupDepth > 0)
+        return false;
+    Unit unit = std::move(from.back());
+    from.pop_back();
+    typingOpen = false;
+    replaying = true;
+    replayed.clear();
+    for (auto it = unit.records.rbegin(); it != unit.records.rend(); ++it)
+        invert(*it);
+    replaying = false;
+    if (!unit.records.empty() && node && offset) {
+        // The first change of the unit, now undone last, marks the place.
+        const MutationRecord &first = unit.records.front();
+        *node = first.target;
+        *offset = first.kind == MutationRecord::Kind::ChildList ? first.index + int(first.removed.size()) : 0;
+    }
+    Unit back;
+    back.records = std::move(replayed);
+    replayed.clear();
+    to.push_back(std::move(back));
+    return true;
+}
+
+bool UndoStack::undo(NodePtr *node, int *offset)
+{
+    return replay(undoUnits, redoUnits, node, offset);
+}
+
+bool UndoStack::redo(NodePtr *node, int *offset)
+{
+    return replay(redoUnits, undoUnits, node, offset);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// One document's undo and redo. It listens to the document's mutation
+// records and groups them into units:
+// - everything inside beginUndoGroup/endUndoGroup is one unit (each editing
+//   call of a range or the selection, each command);
+// - a structure change outside a group (outerHTML, innerHTML or innerText
+//   set, insertAdjacentHTML) is a unit of its own;
+// - an attribute or text-data write outside a group (setAttribute, style,
+//   a form field's value) is no unit: it joins the most recent unit while
+//   control has not yet returned to the event loop, and is not recorded
+//   otherwise;
+// - typed characters extend one typing unit until something else happens.
+// Undo inverts a unit's records in reverse order; the records that the
+// inversion itself produces become the redo unit, and the other way round.
+
+#include "DomMutation.h"
+
+#include <QObject>
+#include <vector>
+
+class UndoStack : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit UndoStack(QObject *parent = nullptr);
+
+    void record(const MutationRecord &record);
+    void clear();
+
+    bool canUndo() const { return !undoUnits.empty(); }
+    bool canRedo() const { return !redoUnits.empty(); }
+    int undoCount() const { return int(undoUnits.size()); }
+    int redoCount() const { return int(redoUnits.size()); }
+    // Each returns the DOM point where the change happened (for the caret), or a null node.
+    bool undo(NodePtr *changedNode = nullptr, int *changedOffset = nullptr);
+    bool redo(NodePtr *changedNode = nullptr, int *changedOffset = nullptr);
+
+    // Nested groups count as one; an empty group leaves no unit.
+    void beginUndoGroup();
+    void endUndoGroup();
+    // The next group extends the open typing unit instead of opening a new
+    // one, when the last unit is such a unit and nothing came between.
+    void beginTypingGroup();
+    // A caret move, a click or another key ends the typing run.
+    void endTypingRun() { typingOpen = false; }
+
+private:
+    struct Unit
+    {
+        std::vector<MutationRecord> records;
+        bool typing = false;
+    };
+
+    Unit &openUnit();
+    bool replay(std::vector<Unit> &from, std::vector<Unit> &to, NodePtr *node, int *offset);
+    void invert(const MutationRecord &record);
+    void armTurnEnd();
+
+    std::vector<Unit> undoUnits;
+    std::vector<Unit> redoUnits;
+    int groupDepth = 0;
+    bool groupHasUnit = false;
+    bool typingGroup = false;
+    bool typingOpen = false;
+    bool joinable = false; // the last unit was made in the current event-loop turn
+    bool replaying = false;
+    std::vector<MutationRecord> replayed;
+};
