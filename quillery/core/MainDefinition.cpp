@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "FileOperations.h"
+#include "OutsidePrograms.h"
 #include "ScreenMetrics.h"
 
 #include <QCoreApplication>
@@ -131,7 +132,8 @@ void setProgramPaths()
 {
     ProgramFolder = ProgramFileFolder();
     const QString &pf = ProgramFolder;
-    ProgramDrive = FileOperation(9, pf);
+    ProgramDrive = FileOperation(FoDriveRoot, pf);
+    SetOutsideProgramFolder(pf); // outside programs are looked up in its Tools folder first
     LastFileFolder = pf + "/LastFile";
     NewBookFile = pf + "//NewBook.html0";
     SettingsFile = pf + "/Quillery.ini";
@@ -148,7 +150,7 @@ void removeNumberedFolders()
     for (int n = 1; n <= 20; ++n) {
         const QString folder = ProgramFolder + "/" + QString::number(n);
         if (FolderExists(folder))
-            FileOperation(1, folder);
+            FileOperation(FoDeleteFolderTree, folder);
     }
 }
 

@@ -1,0 +1,76 @@
+#include "MainDefinition.h"
+#include "OutsidePrograms.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class InitMain : public ::testing::Test
+{
+protected:
+    QTemporaryDir tmp;
+    QString dir;
+    void SetUp() override
+    {
+        dir = tmp.path();
+        SetProgramFileFolder(dir);
+    }
+    void TearDown() override
+    {
+        SetProgramFileFolder(QString());
+        SetOutsideProgramFolder(QString());
+    }
+};
+
+} // namespace
+
+TEST_F(InitMain, CreatesWorkFoldersAndRemovesNumberedOnes)
+{
+    for (const char *folder : {"1", "7/inner", "20", "21"})
+        QDir(dir).mkpath(folder);
+    QFile(dir + "/7/inner/leftover.htm").open(QIODevice::WriteOnly);
+    InitMainDefinitions();
+    for (const char *folder : {"FindReplaceHistory", "help", "BookCleaner", "Tools", "Tools/Css"})
+        EXPECT_TRUE(QDir(dir + "/" + folder).exists()) << folder;
+    for (const char *folder : {"1", "7", "20"})
+        EXPECT_FALSE(QDir(dir + "/" + folder).exists()) << folder;
+    EXPECT_TRUE(QDir(dir + "/21").exists());
+    EXPECT_EQ(ProgramFolder, dir);
+    EXPECT_EQ(ProgramDrive, "/");
+    EXPECT_EQ(SettingsFile, dir + "/Quillery.ini");
+    EXPECT_EQ(FindHistoryFile, dir + "/FindReplaceHistory/QLY_HisFind_Uni.hf");
+    EXPECT_EQ(TmpCleanUpFile, dir + "/BookCleaner/$$$TmpCleanUp.htm");
+    EXPECT_EQ(OutsideProgramFolder(), dir);
+}
+
+TEST_F(InitMain, TablesAndConstants)
+{
+    InitMainDefinitions();
+    EXPECT_EQ(SupportedInputExtensions.size(), 17);
+    EXPECT_EQ(SupportedInputExtensions.last(), "cit");
+    EXPECT_FALSE(ChapterNumberChars.contains('9'));
+    ASSERT_EQ(BoldItalicOpenMarks.size(), 2);
+    EXPECT_EQ(BoldItalicOpenMarks[0], QString(QChar(20)));
+    EXPECT_EQ(BoldItalicOpenTags[0], "<b>");
+    EXPECT_EQ(BoldItalicCloseMarks[1], QString(QChar(23)));
+    EXPECT_EQ(BoldItalicCloseTags[1], "</i>");
+    const int polish = int(LanguageNames.indexOf("Polish"));
+    EXPECT_EQ(polish, 5);
+    EXPECT_EQ(LanguageCodePages[polish], "1250");
+    EXPECT_EQ(LanguageFontCharsets[polish], "238");
+    EXPECT_EQ(LanguageLcids[polish], "1045");
+    EXPECT_EQ(LanguageShortCodes[polish], "pl");
+    EXPECT_EQ(LanguageNames.indexOf("auto"), -1);
+    EXPECT_EQ(BookLanguageChoices.first(), "auto");
+    EXPECT_EQ(LanguageCodePages[0], LanguageCodePages[1]);
+    EXPECT_EQ(UnderscoreLine, QString(20, '_'));
+    EXPECT_EQ(PngSignature.mid(1), "PNG");
+    EXPECT_EQ(SectionMarkBackPart, "; BACKGROUND-COLOR: #FFFF00\"><DIV align=justify>");
+    // Twips follow the screen; a 96-dpi screen (and no screen) gives 15 a pixel.
+    EXPECT_GT(TwipsPerPixelX, 0);
+    EXPECT_EQ(DefaultWindowWidth, 755 * TwipsPerPixelX);
+    EXPECT_EQ(TitleBarHeightTw, (2 * SizeFrameHeightPx + CaptionHeightPx) * TwipsPerPixelY);
+}
