@@ -247,27 +247,29 @@ bool HtmlDocument::setBgColor(const QString &colour)
     return body().setBgColor(colour);
 }
 
+namespace {
+
+bool isCharsetDeclaration(const Node &n)
+{
+    return n.is(u"META")
+        && (n.attribute(u"charset")
+            || n.attributeValue(u"http-equiv").compare(u"content-type", Qt::CaseInsensitive) == 0);
+}
+
+} // namespace
+
 QString HtmlDocument::savedHtml() const
 {
-    QString out = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n<HTML><HEAD>");
-    bool hasContentType = false;
+    // The file declares the charset its bytes are written in: one declaration,
+    // first in the head, whatever the page declared before.
+    QString out = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n<HTML><HEAD>"
+                                 "<META http-equiv=\"Content-Type\" content=\"text/html; charset=%1\">")
+                      .arg(charsetName);
     if (HtmlElement h = head()) {
         for (const auto &child : h.node()->children) {
-            if (child->is(u"META")
-                && child->attributeValue(u"http-equiv").compare(u"content-type", Qt::CaseInsensitive) == 0) {
-                // The declared charset must be the one the bytes are written in.
-                hasContentType = true;
-                out.append(QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=%1\">")
-                               .arg(charsetName));
-                continue;
-            }
-            HtmlSerializer::appendOuterHTML(out, *child);
+            if (!isCharsetDeclaration(*child))
+                HtmlSerializer::appendOuterHTML(out, *child);
         }
-    }
-    if (!hasContentType) {
-        out.insert(
-            out.indexOf(u"<HEAD>") + 6,
-            QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=%1\">").arg(charsetName));
     }
     out.append(u"</HEAD>\r\n");
     if (HtmlElement b = body())

@@ -82,6 +82,18 @@ TEST(Document, SavedFormHasHeadEndAndDeclaredCharset)
                              "<BODY>\r\n<DIV>a</DIV>\r\n<DIV>b</DIV></BODY></HTML>"));
 }
 
+TEST(Document, SavedDeclarationFollowsTheCharsetSetBeforeSaving)
+{
+    HtmlDocument doc;
+    doc.loadBytes("<html><head><meta charset=windows-1251><META http-equiv=Content-Type content=\"text/html; "
+                  "charset=windows-1251\"><title>t</title></head><body>x</body></html>");
+    ASSERT_TRUE(doc.setCharset("utf-8"));
+    QString saved = doc.savedHtml();
+    EXPECT_EQ(saved.count("charset="), 1);
+    EXPECT_TRUE(saved.contains("<HEAD><META http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
+                               "<TITLE>t</TITLE></HEAD>"));
+}
+
 TEST(Document, SaveWritesUnrepresentableCharactersAsReferences)
 {
     HtmlDocument doc;

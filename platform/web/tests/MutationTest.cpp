@@ -53,6 +53,12 @@ TEST(Mutation, IndexTable)
                  "<table><tr><td>n</td></tr></table>");
          },
          a + target + "\r\n<TABLE>\r\n<TBODY>\r\n<TR>\r\n<TD>n</TD></TR></TBODY></TABLE>" + sentinel, 9},
+        {"row after a row", "cell",
+         [](HtmlElement e) { return e.parentElement().insertAdjacentHTML("afterEnd", "<TR><TD>n</TD></TR>"); },
+         a + target
+             + "\r\n<TABLE>\r\n<TBODY>\r\n<TR>\r\n<TD id=cell>c</TD></TR>\r\n<TR>\r\n<TD>n</TD></TR></TBODY></TABLE>"
+             + sentinel,
+         11},
         {"innerText with line breaks", "target", [](HtmlElement e) { return e.setInnerText("l1\r\nl2"); },
          a + "\r\n<DIV id=target>l1<BR>l2</DIV>" + table + sentinel, 10},
         {"outerText", "target", [](HtmlElement e) { return e.setOuterText("plain <text>"); },

@@ -1,0 +1,106 @@
+#include "DocumentEditing.h"
+
+#include "HtmlDocument.h"
+#include "Selection.h"
+#include "UndoStack.h"
+
+#include <algorithm>
+
+DocumentEditing &DocumentEditing::of(HtmlDocument &document)
+{
+    if (auto *existing = document.findChild<DocumentEditing *>(QString(), Qt::FindDirectChildrenOnly))
+        return *existing;
+    return *new DocumentEditing(document);
+}
+
+DocumentEditing::DocumentEditing(HtmlDocument &document)
+    : QObject(&document)
+    , doc(document)
+    , caretUnits(document)
+    , undo(new UndoStack(this))
+    , sel(new Selection(*this))
+{
+    doc.addMutationListener(this);
+    // A design-mode switch reloads the document: nothing before it can be undone.
+    connect(&doc, &HtmlDocument::designModeChanged, undo, &UndoStack::clear);
+}
+
+DocumentEditing::~DocumentEditing()
+{
+    // Destroyed with the document (as its child), whose listeners die with it.
+    delete sel;
+}
+
+void DocumentEditing::track(const std::shared_ptr<RangeData> &range)
+{
+    std::erase_if(ranges, [](const std::weak_ptr<RangeData> &r) { return r.expired(); });
+    ranges.push_back(range);
+}
+
+void DocumentEditing::adjust(DomPoint &p, const MutationRecord &r, int prefix, int removedLength, int addedLength)
+{
+    if (!p.node)
+        return;
+    switch (r.kind) {
+    case MutationRecord::Kind::ChildList: {
+        Node *top = p.node->root();
+        if (top != &doc.documentNode()
+            && std::any_of(r.removed.begin(), r.removed.end(), [&](const NodePtr &n) { return n.get() == top; })) {
+            p = {r.target, r.index};
+            return;
+        }
+        if (p.node == r.target && p.offset > r.index) {
+            p.offset = std::max(r.index, p.offset - int(r.removed.size()));
+            if (p.offset > r.index)
+                p.offset += int(r.added.size());
+        }
+        break;
+    }
+    case MutationRecord::Kind::CharacterData:
+        if (p.node == r.target) {
+            if (p.offset > prefix + removedLength)
+                p.offset += addedLength - removedLength;
+            else if (p.offset > prefix)
+                p.offset = prefix;
+            p.offset = std::clamp(p.offset, 0, int(p.node->data.size()));
+        }
+        break;
+    case MutationRecord::Kind::DocumentLoaded:
+    case MutationRecord::Kind::Attribute:
+        break;
+    }
+}
+
+void DocumentEditing::mutated(const MutationRecord &r)
+{
+    if (r.kind == MutationRecord::Kind::Attribute) {
+        undo->record(r);
+        return;
+    }
+    caretUnits.invalidate();
+    undo->record(r);
+    int prefix = 0, removedLength = 0, addedLength = 0;
+    if (r.kind == MutationRecord::Kind::CharacterData) {
+        const QString &oldData = r.oldValue;
+        const QString &newData = r.target->data;
+        int limit = int(std::min(oldData.size(), newData.size()));
+        while (prefix < limit && oldData[prefix] == newData[prefix])
+            ++prefix;
+        int suffix = 0;
+        while (suffix < limit - prefix && oldData[oldData.size() - 1 - suffix] == newData[newData.size() - 1 - suffix])
+            ++suffix;
+        removedLength = int(oldData.size()) - prefix - suffix;
+        addedLength = int(newData.size()) - prefix - suffix;
+    }
+    std::erase_if(ranges, [](const std::weak_ptr<RangeData> &r) { return r.expired(); });
+    for (const auto &weak : ranges) {
+        auto range = weak.lock();
+        if (r.kind == MutationRecord::Kind::DocumentLoaded) {
+            NodePtr body = doc.body().nodePtr();
+            range->start = range->end = {body ? body : doc.documentNode().shared_from_this(), 0};
+            continue;
+        }
+        adjust(range->start, r, prefix, removedLength, addedLength);
+        adjust(range->end, r, prefix, removedLength, addedLength);
+    }
+}
