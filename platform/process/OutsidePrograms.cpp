@@ -11,6 +11,9 @@
 #include <QTime>
 #include <QWindow>
 
+#include <csignal>
+#include <unistd.h>
+
 namespace {
 
 QString programFolderSetting;
@@ -28,6 +31,7 @@ void prepare(QProcess &process, const QString &path, const QStringList &argument
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
 }
 
 // Seconds between two readings of a clock that restarts at midnight. A clock
@@ -95,6 +99,15 @@ void LetProgramRunOn(QProcess *process)
         process->setParent(app);
         QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
     }
+}
+
+void StopProgram(QProcess *process)
+{
+    const qint64 pid = process->processId();
+    if (pid > 0)
+        ::kill(-pid_t(pid), SIGKILL);
+    process->kill();
+    process->waitForFinished(5000);
 }
 
 double SystemSecondsSinceMidnight()

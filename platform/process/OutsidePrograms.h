@@ -26,13 +26,17 @@ bool StartOutsideProgram(const QString &program, const QStringList &arguments,
                          const QString &workingFolder = QString());
 
 // Starts a program to be watched by its caller, who owns the process object;
-// null when it could not be started.
+// null when it could not be started. The program leads a process group of its
+// own, so that stopping it stops its helpers too.
 QProcess *StartWatchedProgram(const QString &program, const QStringList &arguments,
                               const QString &workingFolder = QString());
 
 // Lets a started program run on after its caller stops watching; the process
 // object goes when the program ends.
 void LetProgramRunOn(QProcess *process);
+
+// Ends a watched program together with the programs it started.
+void StopProgram(QProcess *process);
 
 enum class ShellOutcome {
     Ended, // the program ended by itself

@@ -78,8 +78,7 @@ bool ShellAndWaitWithDialog(const QString &program, const QStringList &arguments
             if (MsgBoxAnswer == "yes") {
                 if (window)
                     window->close();
-                process->kill();
-                process->waitForFinished(5000);
+                StopProgram(process);
                 delete process;
                 return false;
             }

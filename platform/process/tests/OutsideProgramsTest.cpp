@@ -118,7 +118,7 @@ struct SteppingClock
 
 TEST_F(OutsidePrograms, TimeOutLeavesTheProgramRunning)
 {
-    const QString script = writeScript(dir, "slow.sh", "sleep 30");
+    const QString script = writeScript(dir, "slow.sh", "exec sleep 30");
     auto clock = std::make_shared<SteppingClock>(SteppingClock {1000});
     ShellOutcome outcome = ShellOutcome::Ended;
     EXPECT_TRUE(ShellAndWait(script, {}, 3, "", options(&outcome, [clock] { return (*clock)(); })));
@@ -128,7 +128,7 @@ TEST_F(OutsidePrograms, TimeOutLeavesTheProgramRunning)
 
 TEST_F(OutsidePrograms, TimeOutAcrossMidnight)
 {
-    const QString script = writeScript(dir, "slow.sh", "sleep 30");
+    const QString script = writeScript(dir, "slow.sh", "exec sleep 30");
     auto clock = std::make_shared<SteppingClock>(SteppingClock {86395}); // 23:59:55
     ShellOutcome outcome = ShellOutcome::Ended;
     EXPECT_TRUE(ShellAndWait(script, {}, 10, "", options(&outcome, [clock] { return (*clock)(); })));
@@ -139,7 +139,7 @@ TEST_F(OutsidePrograms, TimeOutAcrossMidnight)
 
 TEST_F(OutsidePrograms, NegativeTimeOutEndsAfterTheFirstLook)
 {
-    const QString script = writeScript(dir, "slow.sh", "sleep 30");
+    const QString script = writeScript(dir, "slow.sh", "exec sleep 30");
     auto clock = std::make_shared<SteppingClock>(SteppingClock {500});
     ShellOutcome outcome = ShellOutcome::Ended;
     EXPECT_TRUE(ShellAndWait(script, {}, -1, "", options(&outcome, [clock] { return (*clock)(); })));

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,9 +67,14 @@ TEST_F(DialogWait, StopEndsTheProgram)
 {
     answerWith(&MsgFormWindow::BoxBut); // "stop"
     auto now = std::make_shared<qint64>(0);
-    EXPECT_FALSE(ShellAndWaitWithDialog(writeScript(tmp.path(), "sleep 30"), {}, 3, "tool", steppingClock(now)));
+    // The helper the tool started (sleep) is stopped with it.
+    const QString marker = tmp.path() + "/helper-ran-on";
+    EXPECT_FALSE(ShellAndWaitWithDialog(writeScript(tmp.path(), "(sleep 1; touch \"" + marker.toUtf8() + "\") & wait"),
+                                        {}, 3, "tool", steppingClock(now)));
     EXPECT_EQ(PendingModalAnswers(), 0);
     EXPECT_EQ(MsgBoxAnswer, "yes");
+    QThread::msleep(1500);
+    EXPECT_FALSE(QFile::exists(marker));
 }
 
 TEST_F(DialogWait, ContinueWaitsAHundredSecondsMoreThenWithoutLimit)
