@@ -18,17 +18,20 @@ DocumentEditing::DocumentEditing(HtmlDocument &document)
     , doc(document)
     , caretUnits(document)
     , undo(new UndoStack(this))
-    , sel(new Selection(*this))
 {
     doc.addMutationListener(this);
     // A design-mode switch reloads the document: nothing before it can be undone.
     connect(&doc, &HtmlDocument::designModeChanged, undo, &UndoStack::clear);
 }
 
-DocumentEditing::~DocumentEditing()
+// Destroyed with the document (as its child); the document no longer calls its listeners then.
+DocumentEditing::~DocumentEditing() = default;
+
+Selection &DocumentEditing::selection()
 {
-    // Destroyed with the document (as its child), whose listeners die with it.
-    delete sel;
+    if (!sel)
+        sel = std::make_unique<Selection>(*this);
+    return *sel;
 }
 
 void DocumentEditing::track(const std::shared_ptr<RangeData> &range)

@@ -56,7 +56,7 @@ public:
     HtmlDocument &document() { return doc; }
     CaretUnits &units() { return caretUnits; }
     UndoStack &undoStack() { return *undo; }
-    Selection &selection() { return *sel; }
+    Selection &selection();
 
     // A range whose boundaries must follow the document's changes.
     void track(const std::shared_ptr<RangeData> &range);
@@ -76,7 +76,7 @@ private:
     HtmlDocument &doc;
     CaretUnits caretUnits;
     UndoStack *undo;
-    Selection *sel;
+    std::unique_ptr<Selection> sel; // made on first use: it registers a range here
     std::vector<std::weak_ptr<RangeData>> ranges;
     RangeGeometry *layout = nullptr;
 };

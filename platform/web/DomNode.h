@@ -64,19 +64,19 @@ public:
     // Deep copy without parent (form state and attributes included).
     NodePtr clone() const;
 
+    // The fields the document-order walk touches come first, close together.
     NodeType type;
-    QString tag; // elements: upper case ("DIV", "BASEFONT", "PAGEMOOR")
-    QString data; // text and comment content
-    std::vector<Attribute> attributes;
-    std::vector<NodePtr> children;
-    Node *parent = nullptr;
-    HtmlDocument *document = nullptr; // set on the document node only
-
-    // Document-order caches, valid while orderVersion equals the document's.
-    mutable quint64 orderVersion = 0;
     mutable int sourceIndex = -1;
     mutable int lastDescendantIndex = -1; // sourceIndex of the last element below, or sourceIndex
     mutable int parentSlotHint = -1;
+    mutable quint64 orderVersion = 0; // the caches are valid while this equals the document's
+    std::vector<NodePtr> children;
+    Node *parent = nullptr;
+
+    QString tag; // elements: upper case ("DIV", "BASEFONT", "PAGEMOOR")
+    QString data; // text and comment content
+    std::vector<Attribute> attributes;
+    HtmlDocument *document = nullptr; // set on the document node only
 
     std::unique_ptr<NodeLayoutData> layout;
 };

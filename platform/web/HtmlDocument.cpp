@@ -155,9 +155,7 @@ const std::vector<Node *> &HtmlDocument::elementOrder() const
                 done->lastDescendantIndex = int(order.size()) - 1;
             continue;
         }
-        size_t slot = top.next++;
-        Node *child = top.node->children[slot].get();
-        child->parentSlotHint = int(slot);
+        Node *child = top.node->children[top.next++].get();
         if (!child->isElement())
             continue;
         child->sourceIndex = int(order.size());

@@ -34,13 +34,21 @@ DomPoint insertHtml(const DomPoint &at, const QString &html);
 
 // Unwraps the inline formatting elements inside [start, end), splitting those
 // that run over an end. A, IMG, BR, blocks and SPANs with an id stay.
-void removeFormat(const DomPoint &start, const DomPoint &end);
+// `onlyTag` limits it to elements of that (upper-case) tag.
+void removeFormat(const DomPoint &start, const DomPoint &end, const QString &onlyTag = {});
 
 // Puts the text of [start, end) into FONT elements that carry `attribute` =
 // `value` ("style" sets the background colour), or sets it on the FONT that
 // already covers exactly the range.
 enum class FontProperty { BackColor, ForeColor, FontName, FontSize };
 void applyFont(const DomPoint &start, const DomPoint &end, FontProperty property, const QString &value);
+
+// Enter: splits the block holding `at` into two with the same tag and
+// attributes, the second without the id, and gives the second's start. In a
+// table cell or directly in BODY a BR goes in instead.
+DomPoint splitBlock(const DomPoint &at);
+// Shift+Enter: a BR at the point; gives the point after it.
+DomPoint insertLineBreak(const DomPoint &at);
 
 // The nearest block box (or BODY) at or above a node.
 Node *blockOf(Node *node);

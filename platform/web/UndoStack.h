@@ -68,3 +68,20 @@ private:
     bool replaying = false;
     std::vector<MutationRecord> replayed;
 };
+
+// Makes everything done in its lifetime one undo unit.
+class UndoGroup
+{
+public:
+    explicit UndoGroup(UndoStack &stack)
+        : stack(stack)
+    {
+        stack.beginUndoGroup();
+    }
+    ~UndoGroup() { stack.endUndoGroup(); }
+    UndoGroup(const UndoGroup &) = delete;
+    UndoGroup &operator=(const UndoGroup &) = delete;
+
+private:
+    UndoStack &stack;
+};
