@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QSet>
 
 namespace {
 
@@ -278,10 +279,12 @@ QString ToProperCase(QString &text, const QString &wordList)
         words = RegExpReplace(text, QStringLiteral("<[^>]*>"), QString(), false).trimmed();
         words = words.remove(QLatin1String("&nbsp;")).trimmed();
     }
+    QSet<QString> done;
     for (const QString &raw : words.split(u' ')) {
         const QString word = raw.trimmed();
-        if (word.isEmpty())
+        if (word.isEmpty() || done.contains(word))
             continue;
+        done.insert(word);
         const QString proper = word.left(1).toUpper() + word.mid(1).toLower();
         // Whole words only: an occurrence glued to a letter or digit is part of another word.
         qsizetype from = 0;
