@@ -61,6 +61,12 @@ QString PartialDownloadsFolder()
     return ProgramFolder + QStringLiteral("/Downloads/partial");
 }
 
+void CreateDownloadFolders()
+{
+    FsoCreateFolder(ProgramFolder + QStringLiteral("/Downloads"));
+    FsoCreateFolder(PartialDownloadsFolder());
+}
+
 bool RestoreDownloaderSettings()
 {
     SetDefaults();

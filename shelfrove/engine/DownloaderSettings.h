@@ -17,6 +17,8 @@ inline qint16 DownHideWindow = 0;
 
 // The partial folder, ProgramFolder + "/Downloads/partial".
 QString PartialDownloadsFolder();
+// Creates ProgramFolder + "/Downloads" and its "partial" folder where they are missing.
+void CreateDownloadFolders();
 
 // Sets every setting and the download list from their defaults, then from the file when it can be read whole.
 // After a list was read, files in the partial folder that no saved download names are removed; a missing or

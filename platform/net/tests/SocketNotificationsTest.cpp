@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -98,6 +99,17 @@ TEST_F(Loopback, SendLargerThanTheSocketBufferArrivesWhole)
     ASSERT_TRUE(WaitFor([&] { return got.size() >= big.size(); }, 20000));
     EXPECT_EQ(got, big);
     EXPECT_EQ(events.count(SocketNotifications::CanWrite), 1);
+}
+
+TEST_F(Loopback, ResetIsReportedAsClose)
+{
+    ASSERT_TRUE(WaitFor([&] { return !events.isEmpty(); }));
+    linger reset {1, 0};
+    ASSERT_EQ(setsockopt(int(peer->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset), 0);
+    peer->abort();
+    ASSERT_TRUE(WaitFor([&] { return events.contains(SocketNotifications::Closed); }));
+    char buffer[4];
+    EXPECT_EQ(Net::Receive(socket, buffer, sizeof buffer), -1);
 }
 
 TEST_F(Loopback, UnwatchedSocketReportsNothing)

@@ -279,6 +279,18 @@ TEST_F(Transfers, RestartOfARunningDownloadStopsItFirst)
     EXPECT_EQ(Read(DownSavedAs[e]), Book);
 }
 
+TEST_F(Transfers, TwoDownloadsNeverWriteOnePartialFile)
+{
+    ScriptedServer slow({{{-1, {"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nstart"}, false}}});
+    const int first = Queue(slow.Url("/same.zip"), "same.zip");
+    ASSERT_TRUE(WaitFor([&] { return DownStatus[first] == "downloading"; }));
+    const int second = Queue(slow.Url("/same.zip"), "same.zip");
+    EXPECT_EQ(DownStatus[second], "failed: cannot create output file");
+    EXPECT_EQ(DownStatus[first], "downloading");
+    EXPECT_EQ(DownConnectionInd[second], -1);
+    EXPECT_NE(DownConnectionInd[first], -1);
+}
+
 TEST(ConnectionControl, RelaysEventsOfTheConnectionItHoldsOnly)
 {
     ScriptedServer server({{{-1, {ScriptedServer::Reply("HTTP/1.0 200 OK", "abc")}}}});

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ struct DownloaderSettingsFile_ : ::testing::Test
     {
         ProgramFolder = folder.path();
         DownloaderSettingsFile = folder.filePath("Tovrelay.ini");
-        QDir().mkpath(folder.filePath("Downloads/partial"));
+        CreateDownloadFolders();
     }
     void TearDown() override { ProgramFolder = savedProgramFolder; }
 
@@ -88,6 +89,7 @@ struct DownloaderSettingsFile_ : ::testing::Test
 
 TEST_F(DownloaderSettingsFile_, FirstStartKeepsDefaultsAndEveryPartialFile)
 {
+    EXPECT_TRUE(QFileInfo(folder.filePath("Downloads/partial")).isDir());
     WritePartial("left.zip");
     EXPECT_FALSE(RestoreDownloaderSettings());
     EXPECT_EQ(DownOutPath, folder.filePath("Downloads"));
