@@ -108,8 +108,8 @@ TEST_F(Loopback, ResetIsReportedAsClose)
     ASSERT_EQ(setsockopt(int(peer->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset), 0);
     peer->abort();
     ASSERT_TRUE(WaitFor([&] { return events.contains(SocketNotifications::Closed); }));
-    char buffer[4];
-    EXPECT_EQ(Net::Receive(socket, buffer, sizeof buffer), -1);
+    WaitFor([] { return false; }, 50);
+    EXPECT_EQ(events.count(SocketNotifications::Closed), 1);
 }
 
 TEST_F(Loopback, UnwatchedSocketReportsNothing)
