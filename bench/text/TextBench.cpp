@@ -91,6 +91,19 @@ void BM_DetectAndConvertKoi8(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * book.size());
 }
 
+void BM_DetectAndConvertUtf8(benchmark::State &state)
+{
+    QString book = generatedBook(state.range(0) * MB);
+    ConvertCodePageToUtf8(book, CodePageWindows1251);
+    BookLanguage = QStringLiteral("auto");
+    for (auto _ : state) {
+        QString text = book;
+        DetectAndConvertTextCharset(text, false);
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetBytesProcessed(state.iterations() * book.size());
+}
+
 void BM_IsUtf8Text(benchmark::State &state)
 {
     QString book = generatedBook(state.range(0) * MB);
@@ -135,6 +148,7 @@ void BM_NormalizeAndCollapse(benchmark::State &state)
 BENCHMARK(BM_RegExpReplace)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RemoveTags)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DetectAndConvertKoi8)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DetectAndConvertUtf8)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IsUtf8Text)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Win1251ToUtf8ByTable)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertHtmlUnicodeRefs)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);

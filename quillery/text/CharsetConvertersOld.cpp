@@ -2,9 +2,12 @@
 
 #include "CodePage.h"
 #include "MainDefinition.h"
+#include "SmallServices.h"
 #include "StatusLine.h"
 #include "StringOperations.h"
 #include "TypographicReferences.h"
+
+#include <QWidget>
 
 #include <functional>
 
@@ -151,4 +154,21 @@ qint16 GetLanguageFontCharset(const QString &language)
     if (index < 0 || index >= LanguageFontCharsets.size())
         return 204;
     return qint16(LanguageFontCharsets.at(index).toInt());
+}
+
+qint16 CheckFontCharsetForLanguage(const QString &language, const QList<QWidget *> &controls, QString &fontName)
+{
+    qint16 charset = GetLanguageFontCharset(language);
+    if (fontName.isEmpty())
+        fontName = QStringLiteral("Times New Roman");
+    if (!IsCharsetValid(fontName, charset))
+        charset = 0;
+    for (QWidget *control : controls) {
+        if (!control)
+            continue;
+        QFont font = control->font();
+        font.setFamily(fontName);
+        control->setFont(font);
+    }
+    return charset;
 }

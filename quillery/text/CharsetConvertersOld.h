@@ -2,7 +2,10 @@
 // turned into Windows-1251 byte text, and the font charset of a book language.
 #pragma once
 
+#include <QList>
 #include <QString>
+
+class QWidget;
 
 // For the Word-based imports: typographic references first
 // (ReplaceNonStandardHtmlCodes), then in one pass the Cyrillic letters
@@ -19,3 +22,9 @@ QString ConvertUnicodeRefsTo1251(QString &text);
 // The font charset of the language in the language table; 204 when the name
 // (compared exactly) is not there.
 qint16 GetLanguageFontCharset(const QString &language);
+
+// Gives every control the font `fontName` ("Times New Roman" when empty; the
+// caller's variable receives it). Returns the font charset the language asks
+// for, or 0 when that font does not offer it. Qt picks the glyphs of a script
+// by itself, so the charset is only handed back, not set on the controls.
+qint16 CheckFontCharsetForLanguage(const QString &language, const QList<QWidget *> &controls, QString &fontName);

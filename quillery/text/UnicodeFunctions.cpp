@@ -3,6 +3,7 @@
 #include "CharsetLanguageFunctions.h"
 #include "CodePage.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -24,11 +25,40 @@ bool holdsUtf8MarkerByte(const QString &text)
     return false;
 }
 
+// Calls `convert` on pieces of a long byte text, each cut between two ASCII
+// characters: no multibyte sequence or byte-order mark straddles a cut, so every
+// piece converts as it would inside the whole text, while the converter's
+// buffers stay small however long the book is.
+template<typename Convert> void forEachPiece(const QString &byteText, Convert convert)
+{
+    constexpr qsizetype PieceLength = 1 << 18;
+    qsizetype start = 0;
+    while (start < byteText.size()) {
+        qsizetype end = qMin(byteText.size(), start + PieceLength);
+        while (end < byteText.size() && !(byteText[end - 1].unicode() < 0x80 && byteText[end].unicode() < 0x80))
+            ++end;
+        convert(byteText.mid(start, end - start));
+        start = end;
+    }
+}
+
+// The bytes of `piece` (byte text) decoded from one code page and encoded into
+// the other, without NUL bytes.
+QByteArray convertPiece(const QString &piece, int fromCodePage, int toCodePage)
+{
+    QByteArray bytes = EncodeText(DecodeBytes(ByteTextToBytes(piece), fromCodePage), toCodePage);
+    bytes.removeIf([](char b) { return b == 0; });
+    return bytes;
+}
+
 QString convertBetween(const QString &byteText, int fromCodePage, int toCodePage)
 {
-    QByteArray bytes = EncodeText(DecodeBytes(ByteTextToBytes(byteText), fromCodePage), toCodePage);
-    bytes.replace('\0', QByteArray());
-    return BytesToByteText(bytes);
+    QString result;
+    result.reserve(byteText.size());
+    forEachPiece(byteText, [&](const QString &piece) {
+        result += BytesToByteText(convertPiece(piece, fromCodePage, toCodePage));
+    });
+    return result;
 }
 
 } // namespace
@@ -49,14 +79,22 @@ void BuildWin1251Utf8Table(QStringList &table)
 
 QString Win1251ToUtf8ByTable(const QString &text)
 {
-    QString result;
-    result.reserve(text.size() + text.size() / 2);
+    // Sized exactly first, so that a long book is written once without regrowing.
+    qsizetype length = 0;
     for (QChar c : text) {
         const int code = ByteTextCode(c);
-        if (code >= 128)
-            result += Win1251Utf8Table.at(code);
-        else
-            result += c;
+        length += code >= 128 ? Win1251Utf8Table.at(code).size() : 1;
+    }
+    QString result(length, Qt::Uninitialized);
+    QChar *out = result.data();
+    for (QChar c : text) {
+        const int code = ByteTextCode(c);
+        if (code >= 128) {
+            const QString &entry = Win1251Utf8Table.at(code);
+            out = std::copy(entry.cbegin(), entry.cend(), out);
+        } else {
+            *out++ = c;
+        }
     }
     return result;
 }
@@ -108,12 +146,22 @@ bool IsUtf8Text(const QString &text)
     if (!holdsUtf8MarkerByte(text))
         return false;
     const qsizetype lastBlank = text.lastIndexOf(u' ');
-    QString sample = lastBlank >= 0 ? text.left(lastBlank + 1) : text;
-    const qsizetype length = sample.size();
+    const QString sample = lastBlank >= 0 ? text.left(lastBlank + 1) : text;
+    // From UTF-8 into the input code page and back, NUL characters dropped after
+    // each step: the text must come back with its length and a marker byte.
     const int inputCodePage = GetInputCodePage1();
-    ConvertUtf8ToCodePage(sample, inputCodePage);
-    ConvertCodePageToUtf8(sample, inputCodePage);
-    return sample.size() == length && holdsUtf8MarkerByte(sample);
+    if (!IsCodePageAvailable(inputCodePage))
+        return false;
+    qsizetype length = 0;
+    bool marker = false;
+    forEachPiece(sample, [&](const QString &piece) {
+        const QByteArray inCodePage = convertPiece(piece, CodePageUtf8, inputCodePage);
+        const QByteArray back = convertPiece(BytesToByteText(inCodePage), inputCodePage, CodePageUtf8);
+        length += back.size();
+        for (char byte : {'\x80', '\xC0', '\xE0', '\xF0'})
+            marker = marker || back.contains(byte);
+    });
+    return length == sample.size() && marker;
 }
 
 bool IsCodePageAvailable(int codePage)

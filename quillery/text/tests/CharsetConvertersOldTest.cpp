@@ -3,6 +3,9 @@
 #include "CodePage.h"
 #include "MainDefinition.h"
 
+#include <QLabel>
+#include <QLineEdit>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -92,6 +95,24 @@ TEST(FontCharsets, ByLanguage)
     EXPECT_EQ(GetLanguageFontCharset(""), 204);
     EXPECT_EQ(GetLanguageFontCharset("russian"), 204);
     EXPECT_EQ(GetLanguageFontCharset("polish"), 204);
+}
+
+TEST(FontCharsets, CheckSetsTheFontOnEveryControl)
+{
+    QLabel label;
+    QLineEdit edit;
+    QString font;
+    CheckFontCharsetForLanguage("Russian", {&label, nullptr, &edit}, font);
+    EXPECT_EQ(font, "Times New Roman"); // handed back to the caller
+    EXPECT_EQ(label.font().family(), "Times New Roman");
+    EXPECT_EQ(edit.font().family(), "Times New Roman");
+
+    font = "DejaVu Sans";
+    EXPECT_EQ(CheckFontCharsetForLanguage("Russian", {&label}, font), 204);
+    EXPECT_EQ(label.font().family(), "DejaVu Sans");
+    EXPECT_EQ(CheckFontCharsetForLanguage("Czech", {&label}, font), 238);
+    font = "No Such Font";
+    EXPECT_EQ(CheckFontCharsetForLanguage("Czech", {&label}, font), 0); // the font lacks the charset
 }
 
 } // namespace

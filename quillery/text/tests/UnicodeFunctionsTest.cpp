@@ -125,6 +125,26 @@ TEST(Conversions, CodePagesInMemory)
     EXPECT_FALSE(IsCodePageAvailable(4242));
 }
 
+// Long texts convert piece by piece; the result must be that of one whole conversion,
+// also around broken sequences and a byte-order mark in the middle.
+TEST(Conversions, LongTextsConvertAsAWhole)
+{
+    QByteArray utf8;
+    for (int i = 0; utf8.size() < 700000; ++i) {
+        utf8 += "\xD0\x9A\xD0\xBD\xD0\xB8\xD0\xB3\xD0\xB0 "; // "Книга "
+        if (i % 5000 == 0)
+            utf8 += "\xD0 \xE2\x82 \xEF\xBB\xBF\xF0\x9F\x98\x80  x\xC3";
+    }
+    const QByteArray expected = EncodeText(DecodeBytes(utf8, CodePageUtf8), CodePageWindows1251);
+    EXPECT_TRUE(IsUtf8Text(bytes(QByteArray("\xD0\xBF\xD1\x80\xD0\xB8 ").repeated(60000)))); // "при "
+    QString text = bytes(utf8);
+    EXPECT_FALSE(IsUtf8Text(text)); // the emoji has no Windows-1251 form: the round trip changes the length
+    ConvertUtf8ToCodePage(text, 1251);
+    EXPECT_EQ(raw(text), expected);
+    ConvertCodePageToUtf8(text, 1251);
+    EXPECT_EQ(raw(text), EncodeText(DecodeBytes(expected, CodePageWindows1251), CodePageUtf8));
+}
+
 // No conversion may leave a work file in the program folder.
 TEST(Conversions, NoWorkFiles)
 {
