@@ -164,6 +164,8 @@ inline QStringList EntityNamesLatin;
 inline QStringList EntityUtf8Latin;
 inline QStringList EntityNamesSpecial;
 inline QStringList EntityUtf8Special;
+// Win1251Utf8Table is declared in UnicodeFunctions.h (quillery_text) and filled
+// before main, so that every program that links the text services has it.
 
 // ---- Language tables (parallel lists, one entry per language) ----------------
 inline QStringList BookLanguageChoices;
