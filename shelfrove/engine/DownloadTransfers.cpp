@@ -26,6 +26,27 @@ void PlayProgramSound(const QString &name)
     PlayWaveFile(ProgramFolder + QStringLiteral("/sounds/") + name);
 }
 
+// A name of one folder entry: no separators, no control characters, not "." or "..".
+bool IsPlainFileName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20)
+            return false;
+    }
+    return true;
+}
+
+// Names come from links and from the settings file: a partial file lies directly in the partial folder, a
+// finished file directly in its folder, whatever those names hold.
+bool PartialFileConfined(const QString &path)
+{
+    const QFileInfo info(path);
+    return IsPlainFileName(info.fileName())
+        && info.absolutePath() == QFileInfo(PartialDownloadsFolder()).absoluteFilePath();
+}
+
 // The first name base(k).ext, k = 0, 1, ..., that names nothing in the folder of `path`.
 QString FreeFileName(const QString &path)
 {
@@ -200,7 +221,7 @@ void DownloadTransfers::StartTransfer(int e, bool resume)
         ReleaseElement(DownConnectionInd[e]);
         SetConnectionInd(e, -1);
     }
-    if (WritesSamePartialFile(e)) {
+    if (!PartialFileConfined(DownTmpFile[e]) || WritesSamePartialFile(e)) {
         MarkFailed(e, FailureStatusText(FailCannotCreateFile));
         return;
     }
@@ -285,7 +306,9 @@ void DownloadTransfers::HttpConnection_Disconnected(int index)
     ReleaseElement(index);
     // The user's file of that name is kept: the new one gets the first free numbered name.
     QString target = DownSavedAs[e];
-    if (FolderExists(target))
+    if (!IsPlainFileName(QFileInfo(target).fileName()))
+        target.clear();
+    else if (FolderExists(target))
         target = FreeFileName(target);
     if (target.isEmpty() || FsoFileOperation(FsoMoveFile, DownTmpFile[e], target) != QLatin1String("ok")) {
         MarkFailed(e, FailureStatusText(FailCannotCreateFile));

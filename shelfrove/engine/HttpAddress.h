@@ -8,5 +8,6 @@
 qint64 LeadingNumber(QStringView text);
 
 // Takes an "http://" address apart: the host in lower case and the port (80 when none is given).
-// False for another scheme, a missing "://", an empty host, or a port that is not 1 to 65535.
+// False for another scheme, a missing "://", an empty host, a port that is not 1 to 65535, or an address
+// holding control characters.
 bool SplitHttpAddress(const QString &address, QString &host, int &port);

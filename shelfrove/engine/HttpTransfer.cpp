@@ -9,6 +9,8 @@
 namespace {
 
 constexpr int MaxRedirects = 10;
+// A reply header longer than this is no HTTP reply this client will wait for.
+constexpr qsizetype MaxHeaderBytes = 64 * 1024;
 const QByteArray HeaderEnd("\r\n\r\n");
 
 } // namespace
@@ -92,6 +94,10 @@ void DataConnection::ReadEvent()
                 ParseReplyHeader();
                 if (!redirecting && !closed && socket == socketHandle && !rest.isEmpty())
                     HandleData(rest);
+            } else if (headerBytes.size() > MaxHeaderBytes) {
+                Fail(FailBadReply);
+                EndTransfer();
+                return;
             }
         } else {
             HandleData(chunk);

@@ -68,6 +68,7 @@ TEST(HttpAddress, SplitsHttpAddressesAndRefusesTheRest)
         {"http://host:x/file", false, "", 0},
         {"http://host:70000/file", false, "", 0},
         {"host/file", false, "", 0},
+        {"http://host/a\r\nX-Injected: 1", false, "", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.address);

@@ -291,6 +291,30 @@ TEST_F(Transfers, TwoDownloadsNeverWriteOnePartialFile)
     EXPECT_NE(DownConnectionInd[first], -1);
 }
 
+TEST_F(Transfers, NamesFromLinksStayInTheirFolders)
+{
+    ScriptedServer server({{{-1, {Ok(Book)}}}, {{-1, {Ok(Book)}}}});
+    const int dots = Queue(server.Url("/a/.."), "..");
+    EXPECT_EQ(DownStatus[dots], "failed: cannot create output file");
+    const int outside = static_cast<int>(DownFileLocation.size());
+    DownArrayInd = outside;
+    RedimDownloadArrays(outside);
+    DownFileLocation[outside] = server.Url("/escape.zip");
+    DownTmpFile[outside] = PartialDownloadsFolder() + "/../escape.zip";
+    DownSavedAs[outside] = DownOutPath + "/escape.zip";
+    transfers->AssignConnection();
+    EXPECT_EQ(DownStatus[outside], "failed: cannot create output file");
+    EXPECT_EQ(server.accepted, 0);
+    EXPECT_FALSE(QFile::exists(folder.filePath("Downloads/escape.zip")));
+
+    // A finished file whose saved-as name is no plain name is not moved anywhere.
+    const int badTarget = Queue(server.Url("/fine.zip"), "fine.zip");
+    DownSavedAs[badTarget] = DownOutPath + "/";
+    ASSERT_TRUE(WaitEnded(badTarget));
+    EXPECT_EQ(DownStatus[badTarget], "failed: cannot create output file");
+    EXPECT_EQ(Read(DownTmpFile[badTarget]), Book);
+}
+
 TEST(ConnectionControl, RelaysEventsOfTheConnectionItHoldsOnly)
 {
     ScriptedServer server({{{-1, {ScriptedServer::Reply("HTTP/1.0 200 OK", "abc")}}}});

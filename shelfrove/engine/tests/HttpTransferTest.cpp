@@ -114,6 +114,12 @@ TEST_F(HttpTransfer, RepliesGivenInPiecesEndAsTheyShould)
          {"connected", "bytes 7", "failed 0"},
          "0123456"},
         {"closed before any reply", {}, 0, -1, {"connected", "failed 0"}, ""},
+        {"a header that never ends",
+         {"HTTP/1.0 200 OK\r\n" + QByteArray(70000, 'h')},
+         0,
+         -1,
+         {"connected", "failed 4"},
+         ""},
     };
     for (const ReplyCase &c : cases) {
         SCOPED_TRACE(c.name);
