@@ -1,5 +1,7 @@
 #include "SettingsFile.h"
 
+#include "BrowserZoom.h"
+#include "CharsetLanguageFunctions.h"
 #include "Form1.h"
 #include "FormGeometry.h"
 #include "MainDefinition.h"
@@ -362,5 +364,7 @@ void RestoreSettings(Form1Window *mainWindow, bool skipFile)
         MoveTw(mainWindow, MainWindowLeft, MainWindowTop, MainWindowWidth, MainWindowHeight);
     RecentCount = RecentSavedCount;
     FillRecentBooksMenu();
+    ReadListFile(SpecialWordsFile);
     FixInvalidRecentPositions();
+    ReadInputLanguageSetting();
 }

@@ -75,6 +75,8 @@ TEST_F(SettingsFileTest, DefaultsAreWrittenByteForByteAsTheFixture)
 {
     ASSERT_FALSE(QFile::exists(SettingsFile));
     RestoreSettings(nullptr, false); // first run: no file, no message
+    EXPECT_EQ(BookLanguage, "Russian"); // the restore takes "auto" over as Russian
+    SetDefaultSettings();
     EXPECT_TRUE(SaveSettings(nullptr));
     const QByteArray expected = ReadAll(QString(LW_TEST_DATA) + "/default_settings.bin");
     ASSERT_FALSE(expected.isEmpty());
@@ -84,12 +86,18 @@ TEST_F(SettingsFileTest, DefaultsAreWrittenByteForByteAsTheFixture)
 TEST_F(SettingsFileTest, FixtureReadsBackFieldByField)
 {
     QFile::copy(QString(LW_TEST_DATA) + "/default_settings.bin", SettingsFile);
+    SpecialWordsFile = dir.filePath("SpecialWords.dat");
+    QFile words(SpecialWordsFile);
+    ASSERT_TRUE(words.open(QIODevice::WriteOnly));
+    words.write("Chapter\r\nPrologue\r\n");
+    words.close();
     KeepBookFormat = 7; // must come back from the file
     RestoreSettings(Form1(), false);
     EXPECT_EQ(KeepBookFormat, -1);
     EXPECT_EQ(WordDetectTitlesByKeywords, 1);
     EXPECT_EQ(MaxWordTitleLength, 40);
     EXPECT_EQ(LastFormatType, "auto");
+    EXPECT_EQ(BookLanguage, "Russian"); // "auto" is taken over as Russian
     EXPECT_EQ(BookAuthorColor, "#ff0000");
     EXPECT_EQ(MainWindowLeft, 10.0f);
     EXPECT_EQ(MainWindowWidth, 755.0f * 15);
@@ -112,6 +120,7 @@ TEST_F(SettingsFileTest, FixtureReadsBackFieldByField)
     EXPECT_EQ(RecentSavedCount, 1);
     EXPECT_EQ(RecentCount, 1);
     EXPECT_TRUE(ReaderMode);
+    EXPECT_EQ(SpecialWords, (QStringList {"", "Chapter", "Prologue"}));
     // The main window stands where the settings say, the page scroll bar only for "PM".
     EXPECT_FALSE(Form1()->VScroll->isVisibleTo(Form1()));
     EXPECT_EQ(Form1()->mnuRecDocs.size(), 1);

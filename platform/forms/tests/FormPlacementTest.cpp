@@ -1,0 +1,87 @@
+#include "FormPlacement.h"
+#include "FormGeometry.h"
+#include "ScreenMetrics.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+TEST(PlaceFormTest, EveryPositionCodeKeepsTheDialogOnTheScreen)
+{
+    const double tx = ScreenTwipsPerPixelX(), ty = ScreenTwipsPerPixelY();
+    const int sw = ScreenWidthPixels(), sh = ScreenHeightPixels();
+    QWidget reference, dialog;
+    reference.show();
+    dialog.show();
+    const auto outer = [](QWidget &w) { return w.frameGeometry(); };
+    dialog.resize(100, 50);
+    QApplication::processEvents();
+    const int dw = outer(dialog).width(), dh = outer(dialog).height();
+
+    struct Case
+    {
+        int code;
+        QRect ref; // outer place and size of the reference window, pixels
+        QPoint expected; // outer top left of the dialog, pixels
+        QPoint offset = {};
+    };
+    const QRect r(100, 120, 300, 200); // well inside the screen
+    const int cx = r.x() + (r.width() - dw) / 2;
+    const int cy = r.y() + (r.height() - dh) / 2;
+    const QRect atRight(sw - 150, 120, 150, 200);
+    const QRect low(100, sh - 150, 300, 140);
+    const Case cases[] = {
+        {0, r, {400, 120}},
+        {1, r, {400, 320}},
+        {2, r, {100, 320}},
+        {3, r, {400, 320 - dh}},
+        {4, r, {100, 320 - dh}},
+        {5, r, {0, 0}},
+        {6, r, {0, sh - dh}},
+        {7, r, {sw - dw, 0}},
+        {8, r, {sw - dw, sh - dh}},
+        {9, r, {(sw - dw) / 2, (sh - dh) / 2}},
+        {10, r, {(sw - dw) / 2, 0}},
+        {11, r, {(sw - dw) / 2, sh - dh}},
+        {12, r, {0, (sh - dh) / 2}},
+        {13, r, {sw - dw, (sh - dh) / 2}},
+        {14, r, {cx, cy}},
+        {15, r, {cx, 120}},
+        {16, r, {cx, 320}},
+        {17, r, {cx, 320 - dh}},
+        {18, r, {100, cy}},
+        {19, r, {400, cy}},
+        {20, r, {400 - dw, cy}},
+        // Kept on the screen: the dialog overlaps a reference at the right edge.
+        {0, atRight, {sw - dw, 120}},
+        // Codes 18 to 20 in the lower half: the middles meet.
+        {19, low, {low.right() + 1, low.y() + (low.height() - dh) / 2}},
+        // The offset comes before the clamp: the bottom edge stays on the screen.
+        {16, low, {low.x() + (low.width() - dw) / 2, sh - dh}, {0, 2000}},
+        // A dialog larger than the reference, centred on one in the top left corner, is clamped to 0.
+        {14, QRect(0, 0, 40, 20), {0, 0}},
+        {0, r, {401, 120}, {1, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        reference.resize(c.ref.size() - (outer(reference).size() - reference.size()));
+        reference.move(c.ref.topLeft());
+        QApplication::processEvents();
+        ASSERT_EQ(outer(reference), c.ref);
+        EXPECT_TRUE(PlaceFormRelativeTo(&reference, &dialog, c.code, c.offset.x() * tx, c.offset.y() * ty));
+        EXPECT_EQ(outer(dialog).topLeft(), c.expected);
+    }
+
+    // Codes outside 0..20 move nothing.
+    const QPoint before = outer(dialog).topLeft();
+    EXPECT_FALSE(PlaceFormRelativeTo(&reference, &dialog, 21));
+    EXPECT_FALSE(PlaceFormRelativeTo(&reference, &dialog, -1));
+    EXPECT_EQ(outer(dialog).topLeft(), before);
+
+    // A dialog larger than the screen keeps its size and ends above and left of it.
+    dialog.resize(sw + 100, sh + 60);
+    QApplication::processEvents();
+    EXPECT_TRUE(PlaceFormRelativeTo(&reference, &dialog, 9));
+    EXPECT_EQ(outer(dialog).topLeft(), QPoint(sw - outer(dialog).width(), sh - outer(dialog).height()));
+    EXPECT_LT(outer(dialog).left(), 0);
+}
