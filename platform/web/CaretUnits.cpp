@@ -437,7 +437,7 @@ QString CaretUnits::text(int from, int to)
         return out;
     for (int bi = blockIndexAt(from); bi < int(blocks.size()); ++bi) {
         const Block &b = blocks[size_t(bi)];
-        if (b.pos >= to)
+        if (b.pos > to)
             break;
         if (b.pos > from)
             out.append(u"\r\n"); // the boundary unit before this block
