@@ -65,11 +65,11 @@ public:
     NodePtr clone() const;
 
     // The fields the document-order walk touches come first, close together.
+    // sourceIndex and lastDescendantIndex are kept by the document (HtmlDocument::indexOf).
     NodeType type;
     mutable int sourceIndex = -1;
     mutable int lastDescendantIndex = -1; // sourceIndex of the last element below, or sourceIndex
     mutable int parentSlotHint = -1;
-    mutable quint64 orderVersion = 0; // the caches are valid while this equals the document's
     std::vector<NodePtr> children;
     Node *parent = nullptr;
 

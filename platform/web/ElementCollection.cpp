@@ -69,8 +69,9 @@ void descendants(Node &root, HtmlDocument *doc, std::vector<Node *> &out)
             out = order;
             return;
         }
-        if (root.orderVersion == doc->structureVersion()) {
-            out.assign(order.begin() + root.sourceIndex + 1, order.begin() + root.lastDescendantIndex + 1);
+        int first = doc->indexOf(root);
+        if (first >= 0) {
+            out.assign(order.begin() + first + 1, order.begin() + root.lastDescendantIndex + 1);
             return;
         }
     }

@@ -133,38 +133,124 @@ ElementCollection HtmlDocument::links() const
     return ElementCollection(root, ElementCollection::Filter::Links);
 }
 
-const std::vector<Node *> &HtmlDocument::elementOrder() const
+namespace {
+
+// Appends the elements of the subtrees `roots` in document order to `out`,
+// numbering them from out.size() (+ `base`), each with its last descendant.
+void appendOrder(const std::vector<NodePtr> &roots, std::vector<Node *> &out, int base)
 {
-    if (orderBuiltFor == treeVersion)
-        return order;
-    order.clear();
-    // Pre-order walk; each element learns its index and the index of its last descendant.
     struct Frame
     {
-        Node *node;
+        const std::vector<NodePtr> *children;
         size_t next;
+        Node *owner; // the element whose children these are, null for the roots
     };
     std::vector<Frame> stack;
-    stack.push_back({root.get(), 0});
+    stack.push_back({&roots, 0, nullptr});
     while (!stack.empty()) {
         Frame &top = stack.back();
-        if (top.next >= top.node->children.size()) {
-            Node *done = top.node;
+        if (top.next >= top.children->size()) {
+            if (top.owner)
+                top.owner->lastDescendantIndex = base + int(out.size()) - 1;
             stack.pop_back();
-            if (done != root.get())
-                done->lastDescendantIndex = int(order.size()) - 1;
             continue;
         }
-        Node *child = top.node->children[top.next++].get();
+        Node *child = (*top.children)[top.next++].get();
         if (!child->isElement())
             continue;
-        child->sourceIndex = int(order.size());
-        child->orderVersion = treeVersion;
-        order.push_back(child);
-        stack.push_back({child, 0});
+        child->sourceIndex = base + int(out.size());
+        out.push_back(child);
+        stack.push_back({&child->children, 0, child});
     }
-    orderBuiltFor = treeVersion;
+}
+
+} // namespace
+
+const std::vector<Node *> &HtmlDocument::elementOrder() const
+{
+    if (!orderValid)
+        rebuildOrder();
     return order;
+}
+
+void HtmlDocument::rebuildOrder() const
+{
+    order.clear();
+    appendOrder(root->children, order, 0);
+    orderValid = true;
+    numberedUpTo = order.size();
+}
+
+void HtmlDocument::numberOrderUpTo(size_t end) const
+{
+    end = std::min(end, order.size());
+    for (; numberedUpTo < end; ++numberedUpTo) {
+        // A subtree behind a change kept its size: only its place moved.
+        Node *n = order[numberedUpTo];
+        int span = n->lastDescendantIndex - n->sourceIndex;
+        n->sourceIndex = int(numberedUpTo);
+        n->lastDescendantIndex = n->sourceIndex + span;
+    }
+}
+
+int HtmlDocument::indexOf(const Node &element) const
+{
+    elementOrder();
+    int i = element.sourceIndex;
+    if (i >= 0 && size_t(i) < numberedUpTo && order[size_t(i)] == &element)
+        return i;
+    while (numberedUpTo < order.size()) {
+        numberOrderUpTo(numberedUpTo + 1);
+        if (order[numberedUpTo - 1] == &element)
+            return int(numberedUpTo) - 1;
+    }
+    return -1;
+}
+
+// Moves the order along with one child-list change, in time proportional to
+// the change (plus the renumbering up to it), instead of walking the whole
+// tree again. False when the order cannot follow; it is then rebuilt.
+bool HtmlDocument::spliceOrder(const MutationRecord &record)
+{
+    Node &parent = *record.target;
+    Node *previous = nullptr;
+    for (int i = record.index - 1; i >= 0 && !previous; --i) {
+        if (parent.children[size_t(i)]->isElement())
+            previous = parent.children[size_t(i)].get();
+    }
+    size_t at = 0;
+    if (previous) {
+        int i = indexOf(*previous);
+        if (i < 0)
+            return false;
+        at = size_t(previous->lastDescendantIndex) + 1;
+    } else if (parent.type == NodeType::Element) {
+        int i = indexOf(parent);
+        if (i < 0)
+            return false;
+        at = size_t(i) + 1;
+    }
+    size_t removedCount = 0;
+    const Node *firstRemoved = nullptr;
+    for (const auto &n : record.removed) {
+        if (!n->isElement())
+            continue;
+        if (!firstRemoved)
+            firstRemoved = n.get();
+        removedCount += size_t(n->lastDescendantIndex - n->sourceIndex) + 1;
+    }
+    if (firstRemoved && (at + removedCount > order.size() || order[at] != firstRemoved))
+        return false;
+    std::vector<Node *> added;
+    appendOrder(record.added, added, int(at));
+    order.erase(order.begin() + at, order.begin() + at + removedCount);
+    order.insert(order.begin() + at, added.begin(), added.end());
+    if (numberedUpTo >= at)
+        numberedUpTo = at + added.size();
+    int growth = int(added.size()) - int(removedCount);
+    for (Node *a = &parent; a && a->isElement(); a = a->parent)
+        a->lastDescendantIndex += growth;
+    return true;
 }
 
 void HtmlDocument::buildLookups() const
@@ -305,8 +391,14 @@ bool HtmlDocument::saveFile(const QString &target) const
 void HtmlDocument::notifyMutation(const MutationRecord &record)
 {
     ++anyVersion;
-    if (record.kind != MutationRecord::Kind::Attribute && record.kind != MutationRecord::Kind::CharacterData)
+    if (record.kind == MutationRecord::Kind::DocumentLoaded) {
         ++treeVersion;
+        orderValid = false;
+    } else if (record.kind == MutationRecord::Kind::ChildList) {
+        ++treeVersion;
+        if (orderValid && !spliceOrder(record))
+            orderValid = false;
+    }
     // A listener may remove itself while being told.
     std::vector<MutationListener *> current = listeners;
     for (MutationListener *l : current) {

@@ -80,8 +80,12 @@ public:
     quint64 structureVersion() const { return treeVersion; }
     quint64 contentVersion() const { return anyVersion; }
 
-    // Elements in document order (the index is sourceIndex), rebuilt after a change.
+    // Elements in document order (the index is sourceIndex). A change splices
+    // it; the indexes behind a change are renumbered lazily, as they are asked for.
     const std::vector<Node *> &elementOrder() const;
+    // The element's sourceIndex, -1 when it is not in this document. Afterwards
+    // its lastDescendantIndex is exact too.
+    int indexOf(const Node &element) const;
 
     void setGeometry(ElementGeometry *value) { layoutGeometry = value; }
     ElementGeometry *geometry() const { return layoutGeometry; }
@@ -107,8 +111,13 @@ private:
     std::vector<MutationListener *> listeners;
     ElementGeometry *layoutGeometry = nullptr;
 
+    void rebuildOrder() const;
+    bool spliceOrder(const MutationRecord &record);
+    void numberOrderUpTo(size_t end) const;
+
     mutable std::vector<Node *> order;
-    mutable quint64 orderBuiltFor = 0;
+    mutable bool orderValid = false;
+    mutable size_t numberedUpTo = 0; // order[i]->sourceIndex == i below this
     mutable QHash<QString, Node *> firstById;
     mutable QHash<QString, Node *> firstByName;
     mutable quint64 lookupsBuiltFor = 0;

@@ -148,8 +148,7 @@ int HtmlElement::sourceIndex() const
     HtmlDocument *doc = document();
     if (!doc)
         return -1;
-    doc->elementOrder();
-    return n->orderVersion == doc->structureVersion() ? n->sourceIndex : -1;
+    return doc->indexOf(*n);
 }
 
 HtmlElement HtmlElement::parentElement() const

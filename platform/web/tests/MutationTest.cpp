@@ -192,3 +192,69 @@ TEST(Mutation, EveryChangeReachesTheListenersAndContentChanged)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<Node *> walkElements(Node &root)
+{
+    std::vector<Node *> out;
+    std::vector<Node *> stack {&root};
+    while (!stack.empty()) {
+        Node *n = stack.back();
+        stack.pop_back();
+        if (n->isElement())
+            out.push_back(n);
+        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
+            stack.push_back(it->get());
+    }
+    return out;
+}
+
+// The order follows changes by splicing and renumbers lazily; a seeded run of
+// mixed changes and queries must always agree with a fresh walk of the tree.
+TEST(Mutation, SourceIndexStaysExactThroughRandomChanges)
+{
+    HtmlDocument doc;
+    QString html = "<body>";
+    for (int i = 0; i < 60; ++i)
+        html += QString("<DIV id=d%1>p<B>b<I>i</I></B><SPAN><DIV>n</DIV></SPAN></DIV>").arg(i);
+    doc.loadHtml(html);
+    const QStringList fragments = {"", "<P>x</P>", "<B>y</B><HR>", "text", "<SPAN><DIV><I>z</I></DIV></SPAN><BR>"};
+    const QStringList places = {"beforeBegin", "afterBegin", "beforeEnd", "afterEnd"};
+    quint32 seed = 12345;
+    auto next = [&seed](int bound) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % quint32(bound));
+    };
+    for (int step = 0; step < 400; ++step) {
+        std::vector<Node *> before = walkElements(doc.documentNode());
+        HtmlElement target(before[size_t(3 + next(int(before.size()) - 3))]); // below BODY
+        switch (next(4)) {
+        case 0:
+            target.insertAdjacentHTML(places[next(4)], fragments[next(fragments.size())]);
+            break;
+        case 1:
+            target.setOuterHTML(fragments[next(fragments.size())]);
+            break;
+        case 2:
+            target.setInnerHTML(fragments[next(fragments.size())]);
+            break;
+        default:
+            target.setAttribute("title", "t");
+            break;
+        }
+        std::vector<Node *> expected = walkElements(doc.documentNode());
+        // Ask for a few indexes first, so that the renumbering is partial at times.
+        for (int probe = 0; probe < 3; ++probe) {
+            size_t i = size_t(next(int(expected.size())));
+            ASSERT_EQ(HtmlElement(expected[i]).sourceIndex(), int(i)) << "step " << step;
+        }
+        ASSERT_EQ(doc.elementOrder(), expected) << "step " << step;
+        size_t i = size_t(next(int(expected.size())));
+        HtmlElement e(expected[i]);
+        ASSERT_EQ(e.all().length(), int(walkElements(*expected[i]).size()) - 1) << "step " << step;
+        ASSERT_EQ(e.sourceIndex(), int(i)) << "step " << step;
+    }
+}
+
+} // namespace
