@@ -90,6 +90,7 @@ void DataConnection::FetchURL()
     }
     if (socket < 0) {
         isConnected = false;
+        redirecting = false;
         emit DownloadFailed(viaProxy ? FailCannotReachProxy : FailCannotConnectHost, id);
         return;
     }

@@ -9,13 +9,9 @@ class SocketNotifications;
 // that every connection's socket reports to, and the registry that maps a socket back to the live
 // DataConnection that owns it. Everything runs on the user-interface thread.
 
-// The message number asynchronous notifications carried on the original platform; kept as the name of the
-// notification route.
-constexpr int SocketNotifyMessage = 1025;
-// Network events as ProcessMessage receives them.
+// Network events as ProcessMessage receives them; any other value is ignored.
 constexpr int SocketEventRead = 1;
 constexpr int SocketEventWrite = 2;
-constexpr int SocketEventConnect = 16;
 constexpr int SocketEventClose = 32;
 
 // The name of the hidden notification object.
