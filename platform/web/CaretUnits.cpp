@@ -30,8 +30,8 @@ bool isPre(const Node &e)
 
 // One walk of the body with the same run rules as innerText: a blank that
 // starts a line is not shown, trailing blanks of a block (and one before a BR)
-// are not shown. Points recorded between two blocks belong to the earlier
-// block up to the last block tag, and to the later one after it.
+// are not shown. A point between two blocks belongs to the earlier block up
+// to the first block tag after it, and to the later block after that tag.
 class CaretUnits::Builder
 {
 public:
@@ -78,7 +78,7 @@ private:
         (edge == Start ? s.start : s.end) = pos;
         if (runOpen)
             runEntries.push_back({span, edge});
-        else if (pendingBoundary)
+        else if (pendingBoundary && tagSinceClose)
             afterTag.push_back({span, edge});
     }
 
@@ -124,7 +124,7 @@ private:
         note(si, End);
     }
 
-    void blockTagPassed() { afterTag.clear(); }
+    void blockTagPassed() { tagSinceClose = pendingBoundary; }
 
     void openRun(Node *emptyBlock = nullptr)
     {
@@ -164,6 +164,7 @@ private:
         }
         runOpen = false;
         pendingBoundary = true;
+        tagSinceClose = false;
         runEntries.clear();
     }
 
@@ -294,6 +295,7 @@ private:
     int pos = 0;
     bool runOpen = false;
     bool pendingBoundary = false;
+    bool tagSinceClose = false; // a block tag came after the last run closed
     QChar lastChar;
     std::vector<Entry> runEntries;
     std::vector<Entry> afterTag;
@@ -507,6 +509,12 @@ Node *CaretUnits::blockElementAt(int position)
     if (blocks.empty())
         return doc.body().node();
     return blocks[size_t(blockIndexAt(std::clamp(position, 0, total)))].element;
+}
+
+int CaretUnits::blockNumberAt(int position)
+{
+    ensureBuilt();
+    return blocks.empty() ? 0 : blockIndexAt(std::clamp(position, 0, total));
 }
 
 bool CaretUnits::isWordChar(int index) const

@@ -68,8 +68,9 @@ public:
     int stepCharacters(int position, int count);
 
     // The element that the text block of `position` belongs to (its block
-    // box, or BODY).
+    // box, or BODY), and the block's number in document order.
     Node *blockElementAt(int position);
+    int blockNumberAt(int position);
 
 private:
     enum class PieceKind { Chars, PreBreak, LineBreak, Object };

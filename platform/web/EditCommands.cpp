@@ -56,11 +56,6 @@ bool toggle(TextRange &range, const char16_t *tag)
     return true;
 }
 
-Selection &selectionOf(HtmlDocument &document)
-{
-    return DocumentEditing::of(document).selection();
-}
-
 bool placeCaret(HtmlDocument &document, const NodePtr &node, int offset)
 {
     if (!node || !node->ownerDocument())
@@ -79,14 +74,13 @@ bool deleteAtCaret(HtmlDocument &document, int direction, bool word)
     if (sel.type() == u"Control")
         return sel.clear();
     TextRange &range = sel.liveRange();
-    UndoGroup group(DocumentEditing::of(document).undoStack());
     if (range.isCollapsed()) {
         QString unit = word ? QStringLiteral("word") : QStringLiteral("character");
         if ((direction < 0 ? range.moveStart(unit, -1) : range.moveEnd(unit, 1)) == 0)
             return false;
     }
-    RangeEdit::deleteContents(range.startPoint(), range.endPoint(), true);
-    range.collapse(true);
+    UndoGroup group(DocumentEditing::of(document).undoStack());
+    range.deleteContents(true);
     emit DocumentEditing::of(document).selectionChanged();
     return true;
 }
@@ -99,9 +93,7 @@ bool execOnRange(TextRange &range, const QString &command, const QString &value)
         return false;
     UndoGroup group(DocumentEditing::of(*range.document()).undoStack());
     if (is(command, u"Delete")) {
-        if (!range.isCollapsed())
-            RangeEdit::deleteContents(range.startPoint(), range.endPoint(), true);
-        range.collapse(true);
+        range.deleteContents(true);
         return true;
     }
     if (is(command, u"RemoveFormat")) {

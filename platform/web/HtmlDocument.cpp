@@ -1,6 +1,7 @@
 #include "HtmlDocument.h"
 
 #include "CodePage.h"
+#include "DocumentEditing.h"
 #include "DomEdit.h"
 #include "HtmlCharset.h"
 #include "HtmlParser.h"
@@ -18,6 +19,8 @@ HtmlDocument::HtmlDocument(QObject *parent)
 {
     root->document = this;
     replaceContent(HtmlParser::parseDocument(QString()));
+    // Ranges, the selection and undo must see every change from the start.
+    DocumentEditing::of(*this);
 }
 
 HtmlDocument::~HtmlDocument()

@@ -339,6 +339,16 @@ void wrapInFont(const std::vector<Node *> &nodes, FontProperty property, const Q
     }
 }
 
+// Removes `n` and then its ancestors below `stop` while they are left empty.
+void removeIfEmpty(Node *n, Node *stop)
+{
+    while (n && n != stop && n->isElement() && !n->is(u"BODY") && !isTablePart(n) && n->parent && isEmptyContent(*n)) {
+        Node *parent = n->parent;
+        DomEdit::remove(*n);
+        n = parent;
+    }
+}
+
 } // namespace
 
 Node *blockOf(Node *node)
@@ -370,7 +380,7 @@ QString serialise(const std::vector<NodePtr> &nodes)
     return out;
 }
 
-void deleteContents(const DomPoint &s, const DomPoint &e, bool tidy)
+void deleteContents(const DomPoint &s, const DomPoint &e, bool tidy, bool joinBlocks)
 {
     if (!s.node || !e.node)
         return;
@@ -419,7 +429,7 @@ void deleteContents(const DomPoint &s, const DomPoint &e, bool tidy)
         Node *sb = blockOf(sn);
         Node *eb = blockOf(en);
         // A start block inside the end block takes the rest of its line the same way.
-        if (sb != eb && !isTablePart(sb) && !isTablePart(eb) && en->ownerDocument()) {
+        if (joinBlocks && sb != eb && !isTablePart(sb) && !isTablePart(eb) && en->ownerDocument()) {
             int k = en == eb ? (eb == ca ? from : 0) : childOn(eb, en)->indexInParent();
             int m = k;
             while (m < int(eb->children.size()) && !isBlockElement(eb->children[size_t(m)].get()))
@@ -427,12 +437,10 @@ void deleteContents(const DomPoint &s, const DomPoint &e, bool tidy)
             std::vector<NodePtr> line = takeChildren(*eb, k, m);
             int at = sn == sb ? s.offset : childOn(sb, sn)->indexInParent() + 1;
             DomEdit::replaceChildren(*sb, at, 0, std::move(line));
-            for (Node *n = eb;
-                 n && n != ca && n->isElement() && !n->is(u"BODY") && !isTablePart(n) && isEmptyContent(*n);) {
-                Node *parent = n->parent;
-                DomEdit::remove(*n);
-                n = parent;
-            }
+            removeIfEmpty(eb, ca);
+            // Whole blocks deleted leave no empty block behind.
+            if (tidy && !sb->isInclusiveAncestorOf(eb))
+                removeIfEmpty(sb, ca);
         }
     }
     if (!tidy)

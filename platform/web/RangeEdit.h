@@ -19,11 +19,12 @@ namespace RangeEdit {
 std::vector<NodePtr> cloneContents(const DomPoint &start, const DomPoint &end);
 QString serialise(const std::vector<NodePtr> &nodes);
 
-// Removes what lies between the points. When they are in different blocks,
-// the rest of the end block's line joins the start block and a block left
-// empty goes away. `tidy` also removes formatting elements and text nodes
-// left empty (a plain deletion, not one that inserts afterwards).
-void deleteContents(const DomPoint &start, const DomPoint &end, bool tidy);
+// Removes what lies between the points. With `joinBlocks` (the points are
+// in different text blocks) the rest of the end block's line joins the start
+// block and a block left empty goes away. `tidy` also removes formatting
+// elements, text nodes and blocks left empty (a plain deletion, not one that
+// inserts afterwards).
+void deleteContents(const DomPoint &start, const DomPoint &end, bool tidy, bool joinBlocks);
 
 // Inserts at a point and gives the point just after the insertion. Text is
 // inserted inside the element that holds the point; CR LF, CR and LF become BR.

@@ -3,7 +3,6 @@
 #include "DocumentEditing.h"
 #include "DomEdit.h"
 #include "HtmlDocument.h"
-#include "RangeEdit.h"
 #include "UndoStack.h"
 
 Selection::Selection(DocumentEditing &editing)
@@ -50,9 +49,7 @@ bool Selection::clear()
         return true;
     }
     control = {};
-    if (!range.isCollapsed())
-        RangeEdit::deleteContents(range.startPoint(), range.endPoint(), true);
-    range.collapse(true);
+    range.deleteContents(true);
     emit editing.selectionChanged();
     return true;
 }
@@ -101,4 +98,9 @@ TextRange &Selection::liveRange()
 HtmlElement Selection::controlElement() const
 {
     return control && control.isConnected() ? control : HtmlElement();
+}
+
+Selection &selectionOf(HtmlDocument &document)
+{
+    return DocumentEditing::of(document).selection();
 }

@@ -9,6 +9,7 @@
 #include <QString>
 
 class DocumentEditing;
+class HtmlDocument;
 
 class Selection
 {
@@ -39,3 +40,6 @@ private:
     TextRange range;
     HtmlElement control;
 };
+
+// document.selection
+Selection &selectionOf(HtmlDocument &document);

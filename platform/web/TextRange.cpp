@@ -127,6 +127,25 @@ bool TextRange::isCollapsed() const
     return startPosition() >= endPosition();
 }
 
+void TextRange::deleteContents(bool tidy)
+{
+    CaretUnits *u = units();
+    int s = startPosition();
+    int e = endPosition();
+    if (!u || s >= e) {
+        collapse(true);
+        return;
+    }
+    // Across blocks the join works on the innermost points of the two lines.
+    bool join = u->blockNumberAt(s) != u->blockNumberAt(e);
+    if (join) {
+        d->start = u->startPointAt(s);
+        d->end = u->endPointAt(e);
+    }
+    RangeEdit::deleteContents(d->start, d->end, tidy, join);
+    d->end = d->start;
+}
+
 TextRange TextRange::duplicate() const
 {
     if (isNull())
@@ -337,8 +356,7 @@ bool TextRange::setText(const QString &value)
         return false;
     DocumentEditing &editing = DocumentEditing::of(*d->doc);
     UndoGroup group(editing.undoStack());
-    if (startPosition() < endPosition())
-        RangeEdit::deleteContents(d->start, d->end, value.isEmpty());
+    deleteContents(value.isEmpty());
     DomPoint after = RangeEdit::insertText(d->start, value);
     d->start = d->end = after;
     return true;
@@ -357,12 +375,9 @@ bool TextRange::pasteHTML(const QString &html)
         return false;
     DocumentEditing &editing = DocumentEditing::of(*d->doc);
     UndoGroup group(editing.undoStack());
-    if (startPosition() < endPosition())
-        RangeEdit::deleteContents(d->start, d->end, html.isEmpty());
-    if (html.isEmpty()) {
-        d->end = d->start;
+    deleteContents(html.isEmpty());
+    if (html.isEmpty())
         return true;
-    }
     DomPoint after = RangeEdit::insertHtml(d->start, html);
     d->start = d->end = after;
     return true;

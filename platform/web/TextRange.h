@@ -74,6 +74,9 @@ public:
     int startPosition() const;
     int endPosition() const;
     bool isCollapsed() const;
+    // Deletes the content (joining the blocks it spans) and collapses the
+    // range; `tidy` for a plain deletion (see RangeEdit::deleteContents).
+    void deleteContents(bool tidy);
 
 private:
     explicit TextRange(std::shared_ptr<RangeData> data);

@@ -92,6 +92,9 @@ void UndoStack::endUndoGroup()
         return;
     if (--groupDepth > 0)
         return;
+    // Every counted call is one unit, even one that changed nothing.
+    if (!groupHasUnit && !typingGroup)
+        openUnit();
     if (groupHasUnit && !typingGroup)
         typingOpen = false;
     typingGroup = false;

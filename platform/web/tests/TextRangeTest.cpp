@@ -1,9 +1,9 @@
 // Text ranges on the caret-unit model: counting, moving, comparing, text,
 // htmlText and findText.
 
+#include "TextRange.h"
 #include "HtmlDocument.h"
 #include "QStringPrinter.h"
-#include "TextRange.h"
 
 #include <gtest/gtest.h>
 
@@ -240,8 +240,7 @@ TEST(TextRange, HtmlTextTable)
         {"title tail", title, [&](Page &p) { return splitAt(p, false); },
          u"<DIV align=center><FONT color=#001950><B>ter</B></FONT></DIV>"},
         {"two whole paragraphs", "<P>ab</P><P>cd</P>", [](Page &p) { return p.all(); }, u"<P>ab</P>\r\n<P>cd</P>"},
-        {"two paragraphs in part", "<P>ab</P><P>cd</P>", [](Page &p) { return p.span(1, 4); },
-         u"<P>b</P>\r\n<P>c</P>"},
+        {"two paragraphs in part", "<P>ab</P><P>cd</P>", [](Page &p) { return p.span(1, 4); }, u"<P>b</P>\r\n<P>c</P>"},
         {"one nbsp", "<P>a&nbsp;b</P>", [](Page &p) { return p.span(1, 2); }, u"&nbsp;"},
         {"one blank", "<P>a b</P>", [](Page &p) { return p.span(1, 2); }, u" "},
         {"a caret", "<P>ab</P>", [](Page &p) { return p.span(1, 1); }, u""},
