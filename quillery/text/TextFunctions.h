@@ -3,8 +3,9 @@
 // decodes to in the system code page (150 en dash, 151 em dash, 133 ellipsis,
 // 160 no-break space, 171 and 187 guillemets).
 //
-// Routines that take a non-const QString& change the caller's variable; those
-// that also return the text have a const overload for temporaries.
+// Routines that take a non-const QString& change the caller's variable;
+// CollapseRepeated and the shortening routines also take a const text (a
+// temporary, say) and then only return the result.
 #pragma once
 
 #include <QString>
