@@ -1,6 +1,10 @@
 #include "AuthorNames.h"
 
+#include "CharsetLanguageFunctions.h"
+#include "MainDefinition.h"
 #include "TextFunctions.h"
+#include "TitleAuthorHeuristics.h"
+#include "UnicodeFunctions.h"
 
 namespace {
 
@@ -57,7 +61,10 @@ QString TidyLastName(QString last)
     return last;
 }
 
-AuthorNameTable ParsePair(const QString &text)
+// `fb2` selects the description editor's reading of a shared family name: a
+// middle name only from a part of three or more words, and the first author's
+// own last word as their last name when they are written with two or more.
+AuthorNameTable ParsePair(const QString &text, bool fb2)
 {
     const QChar separator(15);
     QString cut = text;
@@ -82,12 +89,13 @@ AuthorNameTable ParsePair(const QString &text)
         rows[i].first = withoutDots(WordAt(words, 0));
         if (i == 0 && words.size() <= 1)
             firstIsSingleWord = true;
-        if (!firstIsSingleWord)
+        if (fb2 ? words.size() >= 3 : !firstIsSingleWord)
             rows[i].middle = withoutDots(WordAt(words, 1));
     }
+    const QStringList firstWords = Words(part(0));
     const QStringList secondWords = Words(part(1));
     const QString family = SingularFamilyName(secondWords.isEmpty() ? QString() : secondWords.last().trimmed());
-    rows[0].last = family;
+    rows[0].last = fb2 && firstWords.size() >= 2 ? firstWords.last().trimmed() : family;
     rows[1].last = family;
     return rows;
 }
@@ -122,18 +130,35 @@ AuthorNameTable ParseList(const QString &text)
     return rows;
 }
 
-} // namespace
-
-AuthorNameTable ParseAuthorNames(const QString &text)
+AuthorNameTable ParseNames(const QString &text, bool fb2)
 {
     QString t = CollapseBlanks(text).trimmed();
     if (t.indexOf(u'(') >= 1) // a bracketed addition sticks to the word before it
         t.replace(QLatin1String(" ("), QLatin1String("("));
     const QString lower = t.toLower();
-    AuthorNameTable rows
-        = lower.contains(QStringLiteral(" и ")) || lower.contains(QLatin1String(" and ")) ? ParsePair(t) : ParseList(t);
+    AuthorNameTable rows = lower.contains(QStringLiteral(" и ")) || lower.contains(QLatin1String(" and "))
+        ? ParsePair(t, fb2)
+        : ParseList(t);
     for (AuthorName &row : rows)
         row.last = TidyLastName(row.last);
+    return rows;
+}
+
+} // namespace
+
+AuthorNameTable ParseAuthorNames(const QString &text)
+{
+    return ParseNames(text, false);
+}
+
+AuthorNameTable ParseAuthorNamesFb2(const QString &text)
+{
+    AuthorNameTable rows = ParseNames(text, true);
+    for (AuthorName &row : rows) {
+        ConvertStringToUtf8(row.first);
+        ConvertStringToUtf8(row.middle);
+        ConvertStringToUtf8(row.last);
+    }
     return rows;
 }
 
@@ -147,5 +172,23 @@ bool IsAuthorNameLike(QString &text)
     if (names.isEmpty() || IsEmptyText(result))
         return false;
     text = result;
+    return true;
+}
+
+bool SplitAuthorTitleAtDash()
+{
+    const qsizetype dash = CurrentBookAuthor.indexOf(QLatin1String(" - "));
+    if (dash < 0)
+        return false;
+    const QString author = CurrentBookAuthor.left(dash).trimmed();
+    const QString title = CurrentBookAuthor.mid(dash + 3).trimmed();
+    // Only names pass: every word left after the particles has a capital and then small letters.
+    QString names = author;
+    StripNameParticles(names);
+    QString proper = names;
+    if (names != ToProperCase(proper, QString()))
+        return false;
+    CurrentBookAuthor = author;
+    CurrentBookTitle = title;
     return true;
 }

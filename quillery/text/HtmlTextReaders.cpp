@@ -3,6 +3,7 @@
 #include "RegExp.h"
 #include "StringOperations.h"
 #include "TextFunctions.h"
+#include "UnicodeFunctions.h"
 
 namespace {
 
@@ -102,9 +103,13 @@ QString GetAttributeValue(const QString &tagText, const QString &name, bool matc
     return value;
 }
 
-void GetElementContent(const QString &text, const QString &startMarker, const QString &endMarker, int &position,
-                       int &endPosition, QString &element, QString &plainText, bool makePlainText, bool matchCase,
-                       bool balanceNested, bool collapseBlanks, bool noBreakSpace)
+namespace {
+
+// GetElementContent with the no-break space given as text: U+00A0 for wide text,
+// its two UTF-8 bytes for UTF-8 byte text.
+void ElementContent(const QString &text, const QString &startMarker, const QString &endMarker, int &position,
+                    int &endPosition, QString &element, QString &plainText, bool makePlainText, bool matchCase,
+                    bool balanceNested, bool collapseBlanks, bool noBreakSpace, const QString &noBreakSpaceText)
 {
     element.clear();
     plainText.clear();
@@ -138,7 +143,123 @@ void GetElementContent(const QString &text, const QString &startMarker, const QS
     plainText = RegExpReplace(element, QStringLiteral("<[^>]*>"), QStringLiteral(" "), false);
     plainText.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
     if (noBreakSpace)
-        plainText.replace(QChar(0xA0), u' ');
+        plainText.replace(noBreakSpaceText, QLatin1String(" "));
     if (collapseBlanks)
         plainText = CollapseBlanks(plainText.trimmed()).trimmed();
+}
+
+} // namespace
+
+void GetElementContent(const QString &text, const QString &startMarker, const QString &endMarker, int &position,
+                       int &endPosition, QString &element, QString &plainText, bool makePlainText, bool matchCase,
+                       bool balanceNested, bool collapseBlanks, bool noBreakSpace)
+{
+    ElementContent(text, startMarker, endMarker, position, endPosition, element, plainText, makePlainText, matchCase,
+                   balanceNested, collapseBlanks, noBreakSpace, QString(QChar(0xA0)));
+}
+
+void GetElementContent1(const QString &text, const QString &startMarker, const QString &endMarker, int &position,
+                        int &endPosition, QString &element, QString &plainText, bool makePlainText, bool matchCase,
+                        bool balanceNested, bool collapseBlanks, bool noBreakSpace)
+{
+    ElementContent(text, startMarker, endMarker, position, endPosition, element, plainText, makePlainText, matchCase,
+                   balanceNested, collapseBlanks, noBreakSpace, Win1251Utf8Table.at(160));
+}
+
+QString GetTagAtPosition(const QString &text, int position)
+{
+    if (position < 0 || position >= text.size())
+        return {};
+    const qsizetype open = text.lastIndexOf(u'<', position);
+    const qsizetype close = text.indexOf(u'>', position);
+    if (open < 0 || close < 0)
+        return {};
+    return text.mid(open, close - open + 1);
+}
+
+QString GetDelimitedAt(const QString &text, const QString &startMarker, const QString &endMarker, int startPosition,
+                       bool matchCase)
+{
+    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    if (startPosition < 0 || startMarker.isEmpty() || endMarker.isEmpty())
+        return {};
+    const qsizetype start = text.indexOf(startMarker, startPosition, cs);
+    if (start < 0)
+        return {};
+    const qsizetype end = text.indexOf(endMarker, start + 1, cs);
+    if (end < 0)
+        return {};
+    return text.mid(start, end + endMarker.size() - start);
+}
+
+namespace {
+
+// A tag or inner text on one line: blanks before line ends dropped, other line ends as blanks.
+QString JoinLines(QString text)
+{
+    text.replace(QLatin1String(" \r\n"), QString());
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    return text;
+}
+
+QString InnerTextOf(const QString &html)
+{
+    QString text = JoinLines(html).trimmed();
+    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    text = RegExpReplace(text, QStringLiteral("&[^;]*;"), QStringLiteral(" "), false);
+    text = RegExpReplace(text, QStringLiteral("<[^>]*>"), QStringLiteral(" "), false);
+    return CollapseBlanks(text).trimmed();
+}
+
+} // namespace
+
+void CollectElementsById(const QString &text, const QString &idPrefix, int &count, const QString &what, bool tagOnly,
+                         QStringList &list, bool matchCase)
+{
+    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const QString idStart = QStringLiteral("id=") + idPrefix;
+    count = 0;
+    list = QStringList {QString()};
+    auto add = [&](const QString &entry) {
+        if (count == 0)
+            list[0] = entry;
+        else
+            list.append(entry);
+        ++count;
+    };
+
+    qsizetype from = 0;
+    while (count <= MaxCollectedElements - 1) {
+        const qsizetype p = text.indexOf(idStart, from, cs);
+        if (p < 0)
+            return;
+        const qsizetype open = text.lastIndexOf(u'<', p);
+        if (open < 0) {
+            from = p + 1;
+            continue;
+        }
+        const qsizetype close = text.indexOf(u'>', p);
+        if (close < 0)
+            return;
+        if (tagOnly) {
+            add(GetAttributeValue(JoinLines(text.mid(open, close - open + 1)).trimmed(), what, matchCase));
+            from = close;
+            continue;
+        }
+        const qsizetype blank = text.indexOf(u' ', open);
+        if (blank < 0) {
+            from = p + 1;
+            continue;
+        }
+        const QString name = text.mid(open + 1, blank - open - 1).trimmed();
+        const qsizetype endTag = text.indexOf(QStringLiteral("</") + name + u'>', open, cs);
+        if (endTag < 0) {
+            from = p + 1;
+            continue;
+        }
+        const QString content = text.mid(close + 1, endTag - close - 1);
+        add(what == QLatin1String("InnerText") ? InnerTextOf(content) : content);
+        from = endTag + 1;
+    }
 }

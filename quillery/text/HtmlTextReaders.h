@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The value of attribute (or style property) `name` in `tagText`; only the first
 // occurrence of the name counts. Recognised forms: name='v', name="v",
@@ -24,3 +25,31 @@ QString GetAttributeValue(const QString &tagText, const QString &name, bool matc
 void GetElementContent(const QString &text, const QString &startMarker, const QString &endMarker, int &position,
                        int &endPosition, QString &element, QString &plainText, bool makePlainText, bool matchCase,
                        bool balanceNested, bool collapseBlanks, bool noBreakSpace);
+
+// GetElementContent for UTF-8 byte text: `noBreakSpace` turns the two-byte
+// UTF-8 no-break space into a blank.
+void GetElementContent1(const QString &text, const QString &startMarker, const QString &endMarker, int &position,
+                        int &endPosition, QString &element, QString &plainText, bool makePlainText, bool matchCase,
+                        bool balanceNested, bool collapseBlanks, bool noBreakSpace);
+
+// The text from the last "<" at or before `position` through the first ">" at
+// or after it (so between two tags it spans both). Empty for a position outside
+// the text or when either bracket is missing.
+QString GetTagAtPosition(const QString &text, int position);
+
+// From the first `startMarker` at or after `startPosition` through the end of the
+// first `endMarker` that starts after the start marker's first character; empty
+// when either is missing.
+QString GetDelimitedAt(const QString &text, const QString &startMarker, const QString &endMarker, int startPosition,
+                       bool matchCase);
+
+// At most this many elements are collected by one CollectElementsById call.
+constexpr int MaxCollectedElements = 201;
+
+// For every element whose id begins with `idPrefix` ("id=" + prefix in the tag),
+// in text order: with `tagOnly` the value of attribute `what` of its start tag;
+// otherwise its content up to the first end tag of its name, reduced to plain
+// text when `what` is "InnerText". `list` always holds at least one (empty)
+// entry; `count` says how many were collected.
+void CollectElementsById(const QString &text, const QString &idPrefix, int &count, const QString &what, bool tagOnly,
+                         QStringList &list, bool matchCase);

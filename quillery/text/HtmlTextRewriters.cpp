@@ -1,22 +1,185 @@
 #include "HtmlTextRewriters.h"
 
 #include "StringOperations.h"
+#include "TextFunctions.h"
+#include "UnicodeFunctions.h"
+
+namespace {
+
+Qt::CaseSensitivity caseOf(bool matchCase)
+{
+    return matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+}
+
+void CollapseBlanks(QString &text)
+{
+    CollapseRepeated(text, QStringLiteral(" "), QString(), true);
+}
+
+QString FragmentToText(const QString &fragment, bool collapseLineEnds, bool unescapeBrackets,
+                       const QString &noBreakSpace)
+{
+    QString text = fragment;
+    if (collapseLineEnds) {
+        text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        text.replace(u'\r', u' ').replace(u'\n', u' ');
+        CollapseBlanks(text);
+    }
+    if (unescapeBrackets) {
+        text.replace(QLatin1String("&lt;"), QLatin1String("<"));
+        text.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    }
+    text = RegExpReplace(text, QStringLiteral("<[^>]*>"), QString(), true);
+    text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+    text.replace(noBreakSpace, QLatin1String(" "));
+    return RegExpReplace(text, QStringLiteral("&[^;]{0,8};"), QString(), false);
+}
+
+// True when `marker` occurs at `at` of the text that `view` is a part of.
+bool MarkerAt(QStringView view, qsizetype at, const QString &marker, Qt::CaseSensitivity cs)
+{
+    return at >= 0 && at + marker.size() <= view.size() && view.mid(at, marker.size()).compare(marker, cs) == 0;
+}
+
+} // namespace
+
+QString HtmlFragmentToText(const QString &fragment, bool collapseLineEnds)
+{
+    return FragmentToText(fragment, collapseLineEnds, true, QString(QChar(0xA0)));
+}
+
+QString HtmlFragmentToText1(const QString &fragment, bool collapseLineEnds)
+{
+    return FragmentToText(fragment, collapseLineEnds, false, Win1251Utf8Table.at(160));
+}
+
+QString GetBodyPlainText(const QString &page)
+{
+    QString text = page;
+    for (const char *marker : {"<BASEFONT", "<BODY", "</HEAD"}) {
+        const qsizetype at = page.indexOf(QLatin1String(marker));
+        const qsizetype close = at < 0 ? -1 : page.indexOf(u'>', at);
+        if (close < 0)
+            continue;
+        const qsizetype start = page.mid(close + 1, 2) == QLatin1String("\r\n") ? close + 3 : close + 1;
+        text = page.mid(start);
+        break;
+    }
+    text = RegExpReplace(text, QStringLiteral("<[^>]*>"), QString(), true);
+    text.replace(QLatin1String("&nbsp;"), QString(QChar(0xA0)));
+    text.replace(QLatin1String(" \r\n"), QLatin1String(" "));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\r"));
+    return text;
+}
+
+QString RemoveAnchorTags1(QString &text)
+{
+    text = RegExpReplace(text, QStringLiteral("<A[^>]*>"), QStringLiteral(" "), false);
+    text = RegExpReplace(text, QStringLiteral("</A[^>]*>"), QStringLiteral(" "), false);
+    CollapseBlanks(text);
+    text = text.trimmed();
+    return text;
+}
+
+void RemoveAnchorTags(QString &text)
+{
+    RemoveAnchorTags1(text);
+    RemoveBlanksBetweenTags(text, true, true);
+}
+
+void ReplaceEnclosedText(QString &text, const QString &startMarker, const QString &endMarker,
+                         const QString &replacement, bool matchCase)
+{
+    const Qt::CaseSensitivity cs = caseOf(matchCase);
+    if (startMarker.isEmpty() || endMarker.isEmpty())
+        return;
+    // The rewritten text is `out` followed by text[pos..]. The search resumes at
+    // the last character of `out` (the end of the inserted replacement), so a
+    // start marker may begin there and run on into the rest of the text.
+    qsizetype a = text.indexOf(startMarker, 0, cs);
+    if (a <= 0)
+        return;
+    QString out;
+    qsizetype pos = 0;
+    for (;;) {
+        bool inOut = false;
+        if (!out.isEmpty()) {
+            const QString seam = out.right(1) + text.mid(pos, startMarker.size() - 1);
+            inOut = MarkerAt(seam, 0, startMarker, cs);
+            if (inOut && out.size() == 1)
+                break; // a start marker at the very first character ends the work
+        }
+        if (!inOut) {
+            a = text.indexOf(startMarker, pos, cs);
+            if (a < 0)
+                break;
+        }
+        qsizetype stretchEnd; // where the rest of the text resumes after the end marker
+        if (inOut) {
+            const QString seam = out.right(1) + text.mid(pos, endMarker.size() - 1);
+            if (MarkerAt(seam, 0, endMarker, cs)) {
+                stretchEnd = pos + endMarker.size() - 1;
+                if (stretchEnd == pos)
+                    break; // the stretch would be the replacement's own last character again and again
+            } else {
+                const qsizetype b = text.indexOf(endMarker, pos, cs);
+                if (b < 0)
+                    break;
+                stretchEnd = b + endMarker.size();
+            }
+            out.chop(1);
+        } else {
+            const qsizetype b = text.indexOf(endMarker, a, cs);
+            if (b < 0)
+                break;
+            stretchEnd = b + endMarker.size();
+            out += QStringView(text).mid(pos, a - pos);
+        }
+        out += replacement;
+        pos = stretchEnd;
+    }
+    out += QStringView(text).mid(pos);
+    text = out;
+}
 
 void RemoveNestedElements(QString &text, const QString &startMarker, const QString &endMarker, bool matchCase,
                           int maxCount, int maxDepth, bool noFallback)
 {
-    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    auto fallback = [&] { RemoveEnclosedText(text, startMarker, endMarker, matchCase); };
+    const Qt::CaseSensitivity cs = caseOf(matchCase);
+    if (startMarker.isEmpty() || endMarker.isEmpty())
+        return;
+    // The text so far is `out` followed by text[pos..]: removed elements are
+    // skipped instead of cut out one by one, which keeps long books linear.
+    QString out;
+    qsizetype pos = 0;
+    auto materialize = [&] {
+        if (out.isEmpty() && pos == 0)
+            return;
+        out += QStringView(text).mid(pos);
+        text = out;
+        out.clear();
+        pos = 0;
+    };
+    auto fallback = [&] {
+        materialize();
+        RemoveEnclosedText(text, startMarker, endMarker, matchCase);
+    };
 
     for (int count = 0;; ++count) {
         if (count >= maxCount) {
-            if (!noFallback)
-                fallback();
-            return;
+            if (noFallback)
+                return materialize();
+            return fallback();
         }
-        const qsizetype a = text.indexOf(startMarker, 0, cs);
+        // `out` holds no start marker, but one may begin in its tail and end in the rest.
+        if (!out.isEmpty() && startMarker.size() > 1) {
+            const QString seam = out.right(startMarker.size() - 1) + text.mid(pos, startMarker.size() - 1);
+            if (seam.indexOf(startMarker, 0, cs) >= 0)
+                materialize();
+        }
+        const qsizetype a = text.indexOf(startMarker, pos, cs);
         if (a < 0)
-            return;
+            return materialize();
         qsizetype b = text.indexOf(endMarker, a, cs);
         if (b <= a)
             return fallback();
@@ -33,6 +196,41 @@ void RemoveNestedElements(QString &text, const QString &startMarker, const QStri
                 return fallback();
             from = c + 1;
         }
-        text.remove(a, b + endMarker.size() - a);
+        out += QStringView(text).mid(pos, a - pos);
+        pos = b + endMarker.size();
     }
+}
+
+void RemoveEmptyDivs(QString &text, int &limit)
+{
+    text.replace(QLatin1String("<DIV> </DIV>"), QLatin1String("<DIV></DIV>"));
+    const QLatin1String empty("<DIV></DIV>");
+    const qsizetype p = text.indexOf(empty);
+    if (p < 0)
+        return;
+    if (limit == 0)
+        limit = 400;
+    if (p + 1 < limit) // the limit counts positions from 1
+        text.remove(p, empty.size());
+}
+
+void RemoveBlanksBetweenTags(QString &text, bool matchCase, bool leaveParagraphEnds)
+{
+    const Qt::CaseSensitivity cs = caseOf(matchCase);
+    const QChar keep(8); // marks a blank that must survive the "> <" removal
+    auto markBefore = [&](const QString &tag, Qt::CaseSensitivity sensitivity) {
+        text.replace(u' ' + tag, keep + tag, sensitivity);
+    };
+    for (const char *name :
+         {"<B>", "</B>", "<I>", "</I>", "<SUP>", "</SUP>", "<SUB>", "</SUB>", "<U>", "</U>", "</A>", "</FONT>"}) {
+        const QString tag = QLatin1String(name);
+        markBefore(tag, cs);
+        text.replace(tag + u' ', tag + keep, cs);
+    }
+    if (!leaveParagraphEnds)
+        markBefore(QStringLiteral("</p>"), Qt::CaseSensitive);
+    markBefore(QStringLiteral("<A"), cs);
+    markBefore(QStringLiteral("<FONT"), cs);
+    text.replace(QLatin1String("> <"), QLatin1String("><"));
+    text.replace(keep, u' ');
 }

@@ -1,7 +1,35 @@
-// String-level rewriters of HTML.
+// String-level rewriters of book HTML in the browser's serialised form
+// (upper-case tag names, unquoted simple values). Every routine runs in time
+// linear in the length of the text, so whole books of several MB stay quick.
 #pragma once
 
 #include <QString>
+
+// Plain text of an HTML fragment, untrimmed: with `collapseLineEnds` line ends
+// become blanks and runs of blanks one blank; "&lt;"/"&gt;" are unescaped before
+// the tags are removed (so an escaped tag disappears too); "&nbsp;" and U+00A0
+// become blanks; any other entity of up to eight characters is removed.
+QString HtmlFragmentToText(const QString &fragment, bool collapseLineEnds);
+// The same for UTF-8 byte text: no unescaping (escaped brackets go as entities)
+// and the two-byte UTF-8 no-break space becomes a blank.
+QString HtmlFragmentToText1(const QString &fragment, bool collapseLineEnds);
+
+// The text of the page after its BASEFONT, BODY or HEAD end tag (the first one
+// present, and a line end right after it), without tags, "&nbsp;" as U+00A0 and
+// every line end as a single CR.
+QString GetBodyPlainText(const QString &page);
+
+// Every tag whose name begins with "A" (start and end) becomes a blank, blanks
+// are collapsed and the text trimmed; RemoveAnchorTags then also removes the
+// blanks between tags. RemoveAnchorTags1 returns the text as well.
+void RemoveAnchorTags(QString &text);
+QString RemoveAnchorTags1(QString &text);
+
+// Each stretch from a start marker through the next end marker becomes
+// `replacement`; the search resumes at the last character of the inserted text.
+// Nothing is replaced when the text begins with the start marker.
+void ReplaceEnclosedText(QString &text, const QString &startMarker, const QString &endMarker,
+                         const QString &replacement, bool matchCase);
 
 // Removes, up to `maxCount` times, the first element from `startMarker` through
 // its matching `endMarker` (each further start marker before an end marker
@@ -10,3 +38,13 @@
 // removal of every stretch from a start marker through the next end marker.
 void RemoveNestedElements(QString &text, const QString &startMarker, const QString &endMarker, bool matchCase,
                           int maxCount, int maxDepth, bool noFallback);
+
+// Turns "<DIV> </DIV>" into "<DIV></DIV>" and removes the first "<DIV></DIV>"
+// when it starts before `limit` (0 is taken as 400 and written back).
+void RemoveEmptyDivs(QString &text, int &limit);
+
+// Removes every single blank between two tags ("> <" becomes "><") except the
+// blanks that touch the inline tags B, I, SUP, SUB, U (start and end), "</A>",
+// "</FONT>", and those before "<A" and "<FONT"; with `leaveParagraphEnds`
+// false also those before "</p>". Any character 8 of the text becomes a blank.
+void RemoveBlanksBetweenTags(QString &text, bool matchCase, bool leaveParagraphEnds);

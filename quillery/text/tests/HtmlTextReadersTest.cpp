@@ -1,5 +1,6 @@
 #include "HtmlTextReaders.h"
 #include "HtmlTextRewriters.h"
+#include "UnicodeFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -77,4 +78,87 @@ TEST(RemoveNestedElements, BalancedElementsAndFallback)
     QString deep = QStringLiteral("<F><F><F>x</F></F></F>y");
     RemoveNestedElements(deep, "<f>", "</f>", false, 500, 1, false);
     EXPECT_EQ(deep, "y");
+}
+
+TEST(GetAttributeValue, MoreValueForms)
+{
+    const std::tuple<const char *, const char *, bool, const char *> cases[] = {
+        {"<DIV style=\"FONT-WEIGHT: bold; COLOR: red\">", "COLOR", false, "red"},
+        {"<DIV style=\"width: 50px\">", "width", false, "50"},
+        {"<IMG width=\" 50px \" src=a.jpg>", "width", false, "50"},
+        {"<IMG src=my%20picture.jpg>", "src", false, "my"},
+        {"<A href=\"file:///home/me/a%20b.htm#note1\">", "HREF", false, "note1"},
+        {"<DIV id=\" \">", "id=", false, "\" \""},
+        {"<DIV id=\"a b\">", "id=", false, ""},
+        {"<DIV align=>", "align", false, ""},
+        {"<INPUT value='\"x\"'>", "value", false, "\"x\""},
+        {"<INPUT title='\"x\"'>", "title", false, "x"},
+        {"<DIV\r\n   align=center>", "align", false, "center"},
+    };
+    for (const auto &[tag, name, matchCase, expected] : cases)
+        EXPECT_EQ(GetAttributeValue(tag, name, matchCase), expected) << tag << " " << name;
+}
+
+TEST(GetTagAtPosition, TagAroundAPosition)
+{
+    const QString text = QStringLiteral("ab<I>cd</I>e");
+    EXPECT_EQ(GetTagAtPosition(text, 3), "<I>");
+    EXPECT_EQ(GetTagAtPosition(text, 6), "<I>cd</I>"); // between two tags
+    EXPECT_EQ(GetTagAtPosition(text, 0), "");
+    EXPECT_EQ(GetTagAtPosition(text, -1), "");
+    EXPECT_EQ(GetTagAtPosition(text, 11), "");
+    EXPECT_EQ(GetTagAtPosition(text, 99), "");
+}
+
+TEST(GetDelimitedAt, MarkersAndCase)
+{
+    const QString text = QStringLiteral("x<b>1</b><B>2</B>");
+    EXPECT_EQ(GetDelimitedAt(text, "<B>", "</B>", 0, true), "<B>2</B>");
+    EXPECT_EQ(GetDelimitedAt(text, "<B>", "</B>", 0, false), "<b>1</b>");
+    EXPECT_EQ(GetDelimitedAt(text, "<b>", "</b>", 5, true), "");
+    // The end marker may overlap the start marker from its second character on.
+    EXPECT_EQ(GetDelimitedAt(QStringLiteral("aXXb"), "XX", "X", 0, true), "XX");
+}
+
+TEST(GetElementContent1, Utf8NoBreakSpace)
+{
+    const QString nbsp = Win1251Utf8Table.at(160);
+    const QString text = "<P>a" + nbsp + "b</P>";
+    int position = 0;
+    int end = 0;
+    QString element;
+    QString plain;
+    GetElementContent1(text, "<P>", "</P>", position, end, element, plain, true, true, false, true, true);
+    EXPECT_EQ(plain, "a b");
+    GetElementContent(text, "<P>", "</P>", position, end, element, plain, true, true, false, true, true);
+    EXPECT_EQ(plain, "a" + nbsp.left(1) + " b"); // only U+00A0, the second of the two bytes
+}
+
+TEST(CollectElementsById, SeriesOfFields)
+{
+    const QString text = QStringLiteral("<DIV id=genre1 value=sf>x</DIV>\r\n<SPAN id=genre2>a &lt;b&gt; "
+                                        "<I>c</I>&amp;d</SPAN><P id=genre3>no end");
+    int count = -1;
+    QStringList list;
+    CollectElementsById(text, "genre", count, "InnerText", false, list, true);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(list, QStringList({"x", "a c d"}));
+
+    CollectElementsById(text, "genre", count, "value", true, list, true);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(list.first(), "sf");
+
+    CollectElementsById(text, "genre", count, "InnerText", false, list, false);
+    EXPECT_EQ(count, 2);
+    CollectElementsById(text, "author", count, "InnerText", false, list, true);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(list, QStringList({""}));
+
+    QString many;
+    for (int i = 0; i < 300; ++i)
+        many += QStringLiteral("<SPAN id=n%1>%1</SPAN>").arg(i);
+    CollectElementsById(many, "n", count, "InnerText", false, list, true);
+    EXPECT_EQ(count, MaxCollectedElements);
+    EXPECT_EQ(list.size(), MaxCollectedElements);
+    EXPECT_EQ(list.last(), "200");
 }

@@ -1,0 +1,165 @@
+#include "BookLinks.h"
+
+#include "FileOperations.h"
+#include "FolderWalkers.h"
+#include "HtmlTextReaders.h"
+#include "MainDefinition.h"
+#include "OutsidePrograms.h"
+#include "StringOperations.h"
+
+#include <QStringList>
+
+namespace {
+
+const QLatin1String FileUrlStart("file:///");
+
+// "file:///home/a.jpg" names "/home/a.jpg": the address start gives way to the
+// root of the path.
+void FileUrlsToPaths(QString &text, Qt::CaseSensitivity cs)
+{
+    text.replace(FileUrlStart, QLatin1String("/"), cs);
+}
+
+// The folder part of a path with its trailing "/" ("" for a bare name).
+QString FolderPart(const QString &path)
+{
+    return FileOperation(FoFolderPart, path);
+}
+
+QString WithoutTrailingSlash(QString folder)
+{
+    if (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    return folder;
+}
+
+} // namespace
+
+void StripFileFromHrefs(QString &page)
+{
+    if (page.contains(QLatin1String("href=\"file")))
+        page = RegExpReplace(page, QStringLiteral("href=\"file[^#]*#"), QStringLiteral("href=\"#"), true);
+}
+
+void StripFileUrlFromSrc(QString &page)
+{
+    const QString prefix = QLatin1String("file://") + BookWorkFolder + u'/';
+    if (page.contains(QLatin1String("src=\"") + prefix))
+        page.remove(prefix);
+}
+
+QString StripFileUrlPrefix(const QString &urlOrPath)
+{
+    QString path = urlOrPath;
+    path.replace(QLatin1String("%20"), QLatin1String(" "));
+    FileUrlsToPaths(path, Qt::CaseSensitive);
+    return path;
+}
+
+QString ResolveLocalPath(const QString &link)
+{
+    if (!link.contains(FileUrlStart, Qt::CaseInsensitive))
+        return link;
+    QString path = link;
+    FileUrlsToPaths(path, Qt::CaseSensitive);
+    path.replace(QLatin1String("%20"), QLatin1String(" "));
+    return path.trimmed();
+}
+
+void OpenWithShell(const QString &target)
+{
+    StartOutsideProgram(QStringLiteral("xdg-open"), {target});
+}
+
+QString ResolveRelativePath(const QString &path, bool fileUrl, const QString &referencePath, bool relativeCleanup)
+{
+    QString p = path;
+    if (FileExists(p))
+        return p;
+    if (relativeCleanup) {
+        p.replace(QLatin1String("%20"), QLatin1String(" "));
+        FileUrlsToPaths(p, Qt::CaseInsensitive);
+        p.replace(u'\\', u'/'); // a book made on Windows may use either separator
+        p.remove(QLatin1String("../"));
+        if (p.trimmed().startsWith(QLatin1String("./")))
+            p.remove(QLatin1String("./"));
+        if (FileExists(p))
+            return p;
+    }
+    if (fileUrl && p.contains(FileUrlStart, Qt::CaseInsensitive)) {
+        p.replace(QLatin1String("%20"), QLatin1String(" "));
+        FileUrlsToPaths(p, Qt::CaseInsensitive);
+        if (FileExists(p))
+            return p;
+    }
+
+    const QString name = FileOperation(FoFileName, p);
+    QStringList candidates {BookWorkFolder + u'/' + p};
+    if (!referencePath.isEmpty())
+        candidates << FolderPart(referencePath) + p;
+    for (const QString &candidate : candidates)
+        if (FileExists(candidate))
+            return candidate;
+    candidates.clear();
+
+    // A name that reads as a mask would match any file: only plain names are searched for.
+    if (!name.isEmpty() && !name.contains(u'*') && !name.contains(u'?')) {
+        FileSearchStatus.clear();
+        LocateFileInFolderTree(BookWorkFolder, name);
+        if (FileExists(FileSearchStatus))
+            return FileSearchStatus;
+    }
+
+    const QString inputFolder = FolderPart(InputFilePath);
+    candidates << CurrentHtml0Folder + name << InputFileFolder + name << InputFileFolder + p << inputFolder + name
+               << inputFolder + p;
+    const QStringList parts = p.split(u'/');
+    if (parts.size() >= 3) {
+        const QString holder = parts.at(parts.size() - 2);
+        candidates << inputFolder + holder + u'/' + name << BookWorkFolder + u'/' + holder + u'/' + name;
+    }
+    if (p.startsWith(u'/'))
+        candidates << WithoutTrailingSlash(FolderPart(LoadedFilePath)) + p << ProgramFolder + p;
+    candidates << ProgramFolder + u'/' + name;
+    QStringList folders = FolderPart(p).split(u'/');
+    folders.removeIf([](const QString &part) { return part.trimmed().isEmpty(); });
+    if (!folders.isEmpty())
+        candidates << ProgramFolder + u'/' + folders.last() + u'/' + name;
+
+    for (const QString &candidate : candidates)
+        if (FileExists(candidate))
+            return candidate;
+    return {};
+}
+
+QString GetFirstImageFile(QString &page, QString &imgTag, bool removeTag)
+{
+    imgTag.clear();
+    const qsizetype img = page.indexOf(QLatin1String("<IMG"));
+    const qsizetype heading = page.indexOf(QLatin1String("<H2"));
+    if (img < 0 || heading < 0 || img > heading)
+        return {};
+    const qsizetype close = page.indexOf(u'>', img);
+    if (close < 0)
+        return {};
+    const QString tag = page.mid(img, close - img + 1);
+    const QString file = ResolveRelativePath(GetAttributeValue(tag, QStringLiteral("src"), false), true, {}, false);
+    if (!FileExists(file))
+        return {};
+    imgTag = tag;
+    if (removeTag)
+        page.remove(img, tag.size());
+    return file;
+}
+
+void RemoveImageTagOfFile(QString &page, const QString &file, const QString &imgTag)
+{
+    if (!FileExists(file))
+        return;
+    const QString found = ResolveRelativePath(GetAttributeValue(imgTag, QStringLiteral("src"), false), true, {}, false);
+    if (!FileExists(found) || found != file)
+        return;
+    const qsizetype at = page.indexOf(imgTag);
+    if (at >= 0)
+        page.remove(at, imgTag.size());
+}

@@ -1,0 +1,173 @@
+#include "EditorMarkupCleanup.h"
+
+#include "HtmlTextRewriters.h"
+#include "MainDefinition.h"
+#include "StatusLine.h"
+#include "StringOperations.h"
+#include "TextFunctions.h"
+#include "UnicodeFunctions.h"
+
+namespace {
+
+const char *const CanonicalStructureTags[] = {
+    "<SPAN id=BCONTENTS>",  "<H2 id=BookAuthor",   "<H2 id=BookTitle", "<SPAN id=title>", "<SPAN id=former_title>",
+    "<SPAN id=subtitle>",   "<SPAN id=epigraph>",  "<SPAN id=cite>",   "<SPAN id=verse>", "<SPAN id=txtaut>",
+    "<SPAN id=annotation>", "<SPAN id=NoteBlock>", "<SPAN id=LWSIGN>",
+};
+
+// Every occurrence of `form`, in any letter case, written exactly as `form`.
+void Canonicalise(QString &page, const QString &form)
+{
+    page.replace(form, form, Qt::CaseInsensitive);
+}
+
+void RemoveAll(QString &page, const QString &pattern, bool matchCase)
+{
+    page = RegExpReplace(page, pattern, QString(), matchCase);
+}
+
+void RemoveControlCharacters(QString &page)
+{
+    QString kept;
+    kept.reserve(page.size());
+    for (const QChar c : std::as_const(page))
+        if (c.unicode() >= 32 || c == u'\r' || c == u'\n')
+            kept += c;
+    page = kept;
+}
+
+} // namespace
+
+void NormalizeStructureTagCase(QString &page)
+{
+    for (const char *tag : CanonicalStructureTags)
+        Canonicalise(page, QLatin1String(tag));
+    if (!page.contains(QLatin1String("<A "), Qt::CaseInsensitive))
+        return;
+    Canonicalise(page, QLatin1String("id=") + BookmarkIdPrefix);
+    Canonicalise(page, QLatin1String("name=") + NoteIdPrefix);
+    Canonicalise(page, QLatin1String("id=") + LinkIdPrefix);
+    Canonicalise(page, QLatin1String("href=\"#") + NoteIdPrefix);
+}
+
+void RemoveTemporalBookmarkAnchors(QString &page)
+{
+    const QString id = QStringLiteral("()*^^^%^*");
+    const QString name = QStringLiteral("$890^^@@");
+    page.remove(QLatin1String("<A id=") + id + QLatin1String("></A>"));
+    page.remove(QLatin1String("<A name=") + name + QLatin1String(" id=") + id + QLatin1String("></A>"));
+    page.remove(QLatin1String("<A id=") + id + QLatin1String(" name=") + name + QLatin1String("></A>"));
+}
+
+void TablesToTextHtml(QString &html)
+{
+    const QString paragraph = QStringLiteral("<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;");
+    html.replace(QLatin1String("<BR id=KeepBr>"), QLatin1String(" "));
+    for (const char *name : {"TABLE", "TBODY", "TD"}) {
+        RemoveAll(html, QStringLiteral("<%1[^>]*>").arg(QLatin1String(name)), true);
+        html.remove(QStringLiteral("</%1>").arg(QLatin1String(name)));
+    }
+    for (const char *name : {"CAPTION", "TR"}) {
+        html = RegExpReplace(html, QStringLiteral("<%1[^>]*>").arg(QLatin1String(name)), paragraph, true);
+        html.replace(QStringLiteral("</%1>").arg(QLatin1String(name)), QLatin1String("</DIV>"));
+    }
+}
+
+void RemoveEditorTags(QString &page, const EditorTagRemoval &options)
+{
+    const QString removingTags = QStringLiteral("...arranging html: removing LW tags...");
+    ShowStatusMessage(removingTags);
+    page.replace(QLatin1String(" \r\n"), QLatin1String(" "));
+    RemoveTemporalBookmarkAnchors(page);
+    int limit = 0;
+    RemoveEmptyDivs(page, limit);
+
+    if (RemoveTablesOut == 1)
+        RemoveEnclosedText(page, QStringLiteral("<TABLE"), QStringLiteral("</TABLE>"), true);
+    else if (ConvertTablesToTextOut == 1)
+        TablesToTextHtml(page);
+    if (RemoveBookmarksOut == 1) {
+        RemoveAll(page, QStringLiteral("<A[^>]*>"), true);
+        page.remove(QLatin1String("</A>"));
+    }
+    if (RemovePicturesOut == 1)
+        RemoveAll(page, QStringLiteral("<IMG[^>]*>"), true);
+
+    page.replace(QLatin1String("<BR id=KeepBr>"), QLatin1String("<BR>"));
+    // The escaped place holder must go before its "&lt;" turns into a quotation mark.
+    if (!WordContentMarkerEscaped.isEmpty())
+        page.remove(WordContentMarkerEscaped, Qt::CaseInsensitive);
+    page.replace(QLatin1String("&lt;"), Win1251Utf8Table.at(139));
+    page.replace(QLatin1String("&gt;"), Win1251Utf8Table.at(155));
+    page.replace(QLatin1String("style=\"COLOR: blue\" href="), QLatin1String("href="));
+    page.replace(QLatin1String("style=\"COLOR: brown\" href="), QLatin1String("href="));
+    if (!options.keepFormerTitles)
+        page.replace(QLatin1String("id=former_title"), QLatin1String("id=title"));
+    page.replace(EmptyParagraphHtml, QLatin1String("<BR>"));
+    page.remove(QLatin1String("<DIV id=LastPar align=justify>&nbsp;&nbsp;&nbsp;&nbsp;</DIV>"));
+    CollapseRepeated(page, QStringLiteral("&nbsp;"), QString(), true);
+    CollapseRepeated(page, QStringLiteral(" "), QString(), true);
+    page.replace(QLatin1String("<DIV align=justify>&nbsp;</DIV>"), QLatin1String("<BR>"));
+    page.replace(QLatin1String("<DIV align=justify> </DIV>"), QLatin1String("<BR>"));
+    page.remove(QLatin1String("<DIV id=LastPar align=justify>&nbsp;</DIV>"));
+
+    for (const QString &mark :
+         {QStringLiteral("<BCONTENTS>"), QStringLiteral("</BCONTENTS>"), QStringLiteral("<LWSIGN>"),
+          QStringLiteral("</LWSIGN>"), QStringLiteral("</FB2TEXTEND>"), BookContentMarker, Fb2ContentMarker,
+          WordContentMarkerEscaped, WordContentMarker})
+        if (!mark.isEmpty())
+            page.remove(mark, Qt::CaseInsensitive);
+    page.replace(QLatin1String("<H2 id=BookAuthor align=center>"), QLatin1String("<H2 align=center>"),
+                 Qt::CaseInsensitive);
+    page.replace(QLatin1String("<H2 id=BookTitle align=center>"), QLatin1String("<H2 align=center>"),
+                 Qt::CaseInsensitive);
+
+    if (options.spans) {
+        ShowStatusMessage(removingTags);
+        RemoveAll(page, QStringLiteral("<SPAN[^>]*>"), true);
+        page.remove(QLatin1String("</SPAN>"));
+    }
+    if (options.pageTags) {
+        ShowStatusMessage(QStringLiteral("...arranging html: non-used tags..."));
+        RemoveAll(page, QStringLiteral("<BODY[^>]*>"), false);
+        page.remove(QLatin1String("</BODY>"), Qt::CaseInsensitive);
+        RemoveAll(page, QStringLiteral("<BASEFONT[^>]*>"), false);
+        page.remove(QLatin1String("</BASEFONT>"), Qt::CaseInsensitive);
+        RemoveAll(page, QStringLiteral("<META[^>]*>"), false);
+        RemoveAll(page, QStringLiteral("<Pagemoor[^>]*>"), false);
+        page.remove(QLatin1String("<HTML>"), Qt::CaseInsensitive);
+        page.remove(QLatin1String("</HTML>"), Qt::CaseInsensitive);
+    }
+    if (options.styleDivs) {
+        ShowStatusMessage(QStringLiteral("...arranging html: removing style tags..."));
+        page = RegExpReplace(page, QStringLiteral("<DIV style[^>]*>"), QStringLiteral("<DIV align=justify>"), false);
+    }
+    if (options.fontTags) {
+        ShowStatusMessage(QStringLiteral("...arranging html: removing font tags..."));
+        RemoveAll(page, QStringLiteral("<FONT[^>]*>"), false);
+        page.remove(QLatin1String("</FONT>"), Qt::CaseInsensitive);
+    }
+    if (options.controlCharacters) {
+        ShowStatusMessage(QStringLiteral("...arranging html: removing bad ASCII..."));
+        RemoveControlCharacters(page);
+    }
+    if (options.rules)
+        page.remove(QLatin1String("<HR>"));
+
+    CollapseRepeated(page, QStringLiteral(" "), QString(), true);
+    RemoveBlanksBetweenTags(page, true, true);
+    page.replace(QLatin1String("<B></B>"), QLatin1String(" "));
+    page.replace(QLatin1String("<I></I>"), QLatin1String(" "));
+}
+
+void RemoveParagraphIndentSpaces(QString &page)
+{
+    page = RegExpReplace(page, QStringLiteral("<DIV align=justify>(&nbsp;)+"), QStringLiteral("<DIV align=justify>"),
+                         true);
+}
+
+void RemoveFb2ParagraphIndentSpaces(QString &page)
+{
+    page.replace(QLatin1String("<p>&nbsp;</p>"), QString(QChar(25)));
+    page = RegExpReplace(page, QStringLiteral("<p>(&nbsp;)+"), QStringLiteral("<p>"), true);
+}
