@@ -267,3 +267,14 @@ TEST_F(SettingsFileTest, BadFilesGiveOneMessageAreDeletedAndTheDefaultsStay)
     RestoreSettings(nullptr, false);
     EXPECT_EQ(shown, 1);
 }
+
+TEST_F(SettingsFileTest, AnOverlongSettingIsCutToWhatItsCountCanHold)
+{
+    RestoreSettings(nullptr, false);
+    CleanerRuleFile = QString(70000, 'x');
+    ImportCleanUpRules = "after";
+    ASSERT_TRUE(SaveSettings(nullptr));
+    RestoreSettings(nullptr, false);
+    EXPECT_EQ(CleanerRuleFile, QString(65535, 'x'));
+    EXPECT_EQ(ImportCleanUpRules, "after"); // the fields behind it are still in place
+}
