@@ -356,7 +356,6 @@ void RestoreSettings(Form1Window *mainWindow, bool skipFile)
                               QStringLiteral("Quillery"));
             DeleteSettingsFile();
             SetDefaultSettings();
-            DeleteSettingsFile();
         }
     }
     ReaderMode = StartInReaderMode != 0;
