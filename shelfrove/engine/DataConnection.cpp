@@ -162,13 +162,13 @@ void DataConnection::ProcessMessage(int event)
     if (released)
         return;
     switch (event) {
-    case SocketEventWrite:
+    case SocketNotifications::CanWrite:
         WriteEvent();
         break;
-    case SocketEventRead:
+    case SocketNotifications::CanRead:
         ReadEvent();
         break;
-    case SocketEventClose:
+    case SocketNotifications::Closed:
         CloseEvent();
         break;
     default:

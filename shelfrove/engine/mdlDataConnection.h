@@ -9,11 +9,6 @@ class SocketNotifications;
 // that every connection's socket reports to, and the registry that maps a socket back to the live
 // DataConnection that owns it. Everything runs on the user-interface thread.
 
-// Network events as ProcessMessage receives them; any other value is ignored.
-constexpr int SocketEventRead = 1;
-constexpr int SocketEventWrite = 2;
-constexpr int SocketEventClose = 32;
-
 // The name of the hidden notification object.
 inline const char *const SocketWindowTitle = "Veld_WINSOCK_SUBCLASS_LABEL";
 
