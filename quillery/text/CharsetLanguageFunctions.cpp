@@ -47,6 +47,17 @@ int CountByte(const QString &text, int code)
     return CountOccurrences(text, QString(ByteTextChar(code)), true);
 }
 
+QString MetaTag(const QString &charset)
+{
+    return QStringLiteral("<meta content=\"text/html; charset=") + charset
+        + QStringLiteral("\" http-equiv=\"Content-Type\">");
+}
+
+QString ViewCharset()
+{
+    return ShownDocumentCharset ? ShownDocumentCharset() : QString();
+}
+
 // Frequent: found more than once.
 bool AnyFrequent(const QString &text, std::initializer_list<int> codes)
 {
@@ -159,8 +170,23 @@ QString MakeMetaCharsetTag(bool force1251, bool utf8)
     const QString charset = utf8 ? QStringLiteral("utf-8")
         : force1251              ? QStringLiteral("windows-1251")
                                  : GetInputCharsetName();
-    return QStringLiteral("<meta content=\"text/html; charset=") + charset
-        + QStringLiteral("\" http-equiv=\"Content-Type\">");
+    return MetaTag(charset);
+}
+
+QString MakeMetaCharsetTagFromView()
+{
+    DefaultHtmlCharset = ViewCharset();
+    if (DefaultHtmlCharset.isEmpty())
+        DefaultHtmlCharset = QStringLiteral("windows-1251");
+    return MetaTag(DefaultHtmlCharset);
+}
+
+void SetTextEncodingFromView()
+{
+    const QString charset = ViewCharset();
+    DefaultTextEncoding = charset == QLatin1String("windows-1252") ? QStringLiteral("Win1252")
+        : charset == QLatin1String("windows-1250")                 ? QStringLiteral("Win1250")
+                                                                   : QStringLiteral("Win1251");
 }
 
 void ConvertHtmlToUtf8ByMeta(QString &html)

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // ---- Lookups by language name (exact comparison unless said otherwise) ----
 int GetLanguageCodePage(const QString &languageName); // 1251 when not found
 // The code page of BookLanguage in the language table; 1251 when the setting
@@ -33,6 +35,14 @@ QString CodePageToHtmlCharset(int codePage); // "windows-1251" for anything unkn
 int Fb2EncodingToCodePage(const QString &encodingName); // 1251, 1252 or -1
 // <meta content="text/html; charset=NAME" http-equiv="Content-Type">
 QString MakeMetaCharsetTag(bool force1251, bool utf8);
+// The charset of the document shown in the main window ("" when it declares
+// none); the main window sets this reader once its book view exists.
+inline std::function<QString()> ShownDocumentCharset;
+// The meta tag with the shown document's charset, kept in DefaultHtmlCharset
+// ("windows-1251" when the document declares none).
+QString MakeMetaCharsetTagFromView();
+// DefaultTextEncoding from the shown document's charset: "Win1252", "Win1250" or "Win1251".
+void SetTextEncodingFromView();
 // Converts byte text in windows-1251/1252/1250 to UTF-8 bytes by the charset its
 // meta tag declares, and rewrites that charset in the tag to "utf-8".
 void ConvertHtmlToUtf8ByMeta(QString &html);

@@ -163,3 +163,28 @@ TEST_F(TextGlobalsTest, ToProperCaseChangesWholeWordsOnly)
     EXPECT_EQ(UpperCaseText("ёлка Tree"), "ЁЛКА TREE");
     EXPECT_EQ(LowerCaseText("ЁЛКА Tree"), "ёлка tree");
 }
+
+TEST_F(TextGlobalsTest, CharsetFromTheShownDocument)
+{
+    const QString savedHtmlCharset = DefaultHtmlCharset;
+    const std::tuple<const char *, const char *, const char *> cases[] = {
+        // shown charset, DefaultTextEncoding, DefaultHtmlCharset
+        {"windows-1252", "Win1252", "windows-1252"},
+        {"windows-1250", "Win1250", "windows-1250"},
+        {"utf-8", "Win1251", "utf-8"},
+        {"", "Win1251", "windows-1251"},
+    };
+    for (const auto &[shown, encoding, htmlCharset] : cases) {
+        ShownDocumentCharset = [shown = QString::fromLatin1(shown)] { return shown; };
+        SetTextEncodingFromView();
+        EXPECT_EQ(DefaultTextEncoding, encoding) << shown;
+        EXPECT_EQ(MakeMetaCharsetTagFromView(),
+                  QStringLiteral("<meta content=\"text/html; charset=") + htmlCharset
+                      + "\" http-equiv=\"Content-Type\">");
+        EXPECT_EQ(DefaultHtmlCharset, htmlCharset);
+    }
+    ShownDocumentCharset = nullptr; // no main window: as a document without a charset
+    SetTextEncodingFromView();
+    EXPECT_EQ(DefaultTextEncoding, "Win1251");
+    DefaultHtmlCharset = savedHtmlCharset;
+}
