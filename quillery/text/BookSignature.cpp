@@ -1,5 +1,6 @@
 #include "BookSignature.h"
 
+#include "BookPageHead.h"
 #include "CodePage.h"
 #include "FileOperations.h"
 #include "MainDefinition.h"
@@ -115,17 +116,11 @@ void MakeSafeFileName(QString &name, bool alsoAngleQuotes)
 
 void NewBookTemplate()
 {
-    // The page head is the one every new book gets: UTF-8, white page, small Times.
-    const QString text
-        = QStringList {QStringLiteral("<HTML>"),
-                       QStringLiteral("<meta content=\"text/html; charset=utf-8\" http-equiv=\"Content-Type\">"),
-                       QStringLiteral("<BODY style=\"FONT-WEIGHT:normal; FONT-SIZE:small; MARGIN-BOTTOM:245px; "
-                                      "LINE-HEIGHT:normal; "
-                                      "FONT-FAMILY:Times New Roman\" text=#000000 bgColor=#FFFFFF>"),
-                       QStringLiteral(
-                           "<DIV id=FirstPar align=justify>&nbsp;&nbsp;&nbsp;&nbsp;Start to type here</DIV>"),
-                       LastParagraph,
-                       QStringLiteral("</BODY></HTML>")}
-              .join(CrLf);
+    // MakeHtmlHeader gives the page head of lines 1 to 3, each ended by a line break.
+    const QString text = MakeHtmlHeader(QStringLiteral("#FFFFFF"), QStringLiteral("#000000"), QStringLiteral("small"),
+                                        QStringLiteral("Times New Roman"), false, true, false, QStringLiteral("normal"),
+                                        QStringLiteral("245px"), QStringLiteral("normal"), false)
+        + QStringLiteral("<DIV id=FirstPar align=justify>&nbsp;&nbsp;&nbsp;&nbsp;Start to type here</DIV>") + CrLf
+        + LastParagraph + CrLf + QStringLiteral("</BODY></HTML>");
     WriteWholeFile(NewBookFile, text);
 }
