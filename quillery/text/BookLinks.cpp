@@ -7,11 +7,19 @@
 #include "OutsidePrograms.h"
 #include "StringOperations.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
 
 const QLatin1String FileUrlStart("file:///");
+
+// A reference names one real file: not a folder, and not the matches of a mask
+// (FileExists expands "*" and "?", which a picture name must not do).
+bool IsExistingFile(const QString &path)
+{
+    return !path.trimmed().isEmpty() && QFileInfo(path).isFile();
+}
 
 // "file:///home/a.jpg" names "/home/a.jpg": the address start gives way to the
 // root of the path.
@@ -74,7 +82,7 @@ void OpenWithShell(const QString &target)
 QString ResolveRelativePath(const QString &path, bool fileUrl, const QString &referencePath, bool relativeCleanup)
 {
     QString p = path;
-    if (FileExists(p))
+    if (IsExistingFile(p))
         return p;
     if (relativeCleanup) {
         p.replace(QLatin1String("%20"), QLatin1String(" "));
@@ -83,13 +91,13 @@ QString ResolveRelativePath(const QString &path, bool fileUrl, const QString &re
         p.remove(QLatin1String("../"));
         if (p.trimmed().startsWith(QLatin1String("./")))
             p.remove(QLatin1String("./"));
-        if (FileExists(p))
+        if (IsExistingFile(p))
             return p;
     }
     if (fileUrl && p.contains(FileUrlStart, Qt::CaseInsensitive)) {
         p.replace(QLatin1String("%20"), QLatin1String(" "));
         FileUrlsToPaths(p, Qt::CaseInsensitive);
-        if (FileExists(p))
+        if (IsExistingFile(p))
             return p;
     }
 
@@ -98,7 +106,7 @@ QString ResolveRelativePath(const QString &path, bool fileUrl, const QString &re
     if (!referencePath.isEmpty())
         candidates << FolderPart(referencePath) + p;
     for (const QString &candidate : candidates)
-        if (FileExists(candidate))
+        if (IsExistingFile(candidate))
             return candidate;
     candidates.clear();
 
@@ -106,7 +114,7 @@ QString ResolveRelativePath(const QString &path, bool fileUrl, const QString &re
     if (!name.isEmpty() && !name.contains(u'*') && !name.contains(u'?')) {
         FileSearchStatus.clear();
         LocateFileInFolderTree(BookWorkFolder, name);
-        if (FileExists(FileSearchStatus))
+        if (IsExistingFile(FileSearchStatus))
             return FileSearchStatus;
     }
 
@@ -127,7 +135,7 @@ QString ResolveRelativePath(const QString &path, bool fileUrl, const QString &re
         candidates << ProgramFolder + u'/' + folders.last() + u'/' + name;
 
     for (const QString &candidate : candidates)
-        if (FileExists(candidate))
+        if (IsExistingFile(candidate))
             return candidate;
     return {};
 }
@@ -144,7 +152,7 @@ QString GetFirstImageFile(QString &page, QString &imgTag, bool removeTag)
         return {};
     const QString tag = page.mid(img, close - img + 1);
     const QString file = ResolveRelativePath(GetAttributeValue(tag, QStringLiteral("src"), false), true, {}, false);
-    if (!FileExists(file))
+    if (!IsExistingFile(file))
         return {};
     imgTag = tag;
     if (removeTag)
@@ -154,10 +162,10 @@ QString GetFirstImageFile(QString &page, QString &imgTag, bool removeTag)
 
 void RemoveImageTagOfFile(QString &page, const QString &file, const QString &imgTag)
 {
-    if (!FileExists(file))
+    if (!IsExistingFile(file))
         return;
     const QString found = ResolveRelativePath(GetAttributeValue(imgTag, QStringLiteral("src"), false), true, {}, false);
-    if (!FileExists(found) || found != file)
+    if (!IsExistingFile(found) || found != file)
         return;
     const qsizetype at = page.indexOf(imgTag);
     if (at >= 0)
