@@ -5,6 +5,8 @@
 #include "HtmlDocument.h"
 #include "UndoStack.h"
 
+#include <algorithm>
+
 Selection::Selection(DocumentEditing &editing)
     : editing(editing)
 {
@@ -73,6 +75,7 @@ void Selection::selectRange(const TextRange &source)
         return;
     control = {};
     range.setPoints(source.startPoint(), source.endPoint());
+    focusAtStart = false;
     editing.undoStack().endTypingRun();
     emit editing.selectionChanged();
 }
@@ -88,6 +91,30 @@ bool Selection::selectControl(const HtmlElement &element)
     editing.undoStack().endTypingRun();
     emit editing.selectionChanged();
     return true;
+}
+
+void Selection::moveCaretTo(int position, bool extend)
+{
+    CaretUnits &units = editing.units();
+    control = {};
+    if (!extend) {
+        DomPoint p = units.startPointAt(position);
+        range.setPoints(p, p);
+        focusAtStart = false;
+    } else {
+        int anchor = focusAtStart ? range.endPosition() : range.startPosition();
+        focusAtStart = position < anchor;
+        int from = std::min(anchor, position);
+        int to = std::max(anchor, position);
+        range.setPoints(units.startPointAt(from), units.endPointAt(to));
+    }
+    editing.undoStack().endTypingRun();
+    emit editing.selectionChanged();
+}
+
+int Selection::focusPosition() const
+{
+    return focusAtStart ? range.startPosition() : range.endPosition();
 }
 
 TextRange &Selection::liveRange()

@@ -31,6 +31,11 @@ public:
     // Engine side: what select(), clicks and keys set.
     void selectRange(const TextRange &range);
     bool selectControl(const HtmlElement &element);
+    // Puts the caret at a caret position, or with `extend` moves the
+    // selection's moving end there (Shift with caret keys or a click).
+    void moveCaretTo(int position, bool extend);
+    // The moving end of the selection (where the caret is drawn).
+    int focusPosition() const;
     // The live range itself (not a copy): the caret and typed text move it.
     TextRange &liveRange();
     HtmlElement controlElement() const;
@@ -39,6 +44,7 @@ private:
     DocumentEditing &editing;
     TextRange range;
     HtmlElement control;
+    bool focusAtStart = false;
 };
 
 // document.selection

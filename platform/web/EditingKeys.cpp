@@ -1,0 +1,147 @@
+#include "EditingKeys.h"
+
+#include "DocumentEditing.h"
+#include "EditCommands.h"
+#include "HtmlDocument.h"
+#include "Selection.h"
+#include "WebClipboard.h"
+
+#include <QKeyEvent>
+#include <algorithm>
+
+namespace EditingKeys {
+
+namespace {
+
+enum Key { Backspace = 8, Tab = 9, Enter = 13, End = 35, Home = 36, Left = 37, Right = 39, Insert = 45, Delete = 46 };
+
+bool moveCaret(HtmlDocument &document, const DomEvent &e, bool ctrl)
+{
+    Selection &sel = selectionOf(document);
+    CaretUnits &units = DocumentEditing::of(document).units();
+    TextRange &range = sel.liveRange();
+    int focus = sel.focusPosition();
+    int target = focus;
+    switch (e.keyCode) {
+    case Left:
+    case Right: {
+        bool forward = e.keyCode == Right;
+        if (!e.shiftKey && !ctrl && sel.type() != u"None") {
+            // A selection collapses to the side of the key.
+            target = forward ? range.endPosition() : range.startPosition();
+            break;
+        }
+        if (ctrl)
+            target = forward ? units.nextWordStart(focus) : units.previousWordStart(focus);
+        else
+            target = units.stepCharacters(focus, forward ? 1 : -1);
+        break;
+    }
+    case Home:
+    case End:
+        if (!ctrl)
+            return false;
+        target = e.keyCode == Home ? 0 : units.length();
+        break;
+    default:
+        return false;
+    }
+    sel.moveCaretTo(target, e.shiftKey);
+    return true;
+}
+
+bool typesText(const QString &typed)
+{
+    return !typed.isEmpty()
+        && std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isPrint() || c == QChar(0xA0); });
+}
+
+} // namespace
+
+bool applyDefault(HtmlDocument &document, const DomEvent &e, const QString &typed)
+{
+    bool design = document.isDesignMode();
+    bool ctrl = e.ctrlKey && !e.altKey; // Ctrl+Alt is AltGr, which types
+    if (ctrl) {
+        switch (e.keyCode) {
+        case 'C':
+        case Insert:
+            return WebClipboard::copy(document);
+        case 'A':
+            return TextRange::create(document).select();
+        default:
+            break;
+        }
+    }
+    if (moveCaret(document, e, ctrl))
+        return true;
+    if (!design)
+        return false;
+    if (ctrl) {
+        switch (e.keyCode) {
+        case 'Z':
+            return EditCommands::undo(document);
+        case 'Y':
+            return EditCommands::redo(document);
+        case 'X':
+            return WebClipboard::cut(document);
+        case 'V':
+            return WebClipboard::paste(document);
+        case 'B':
+            return EditCommands::execCommand(document, QStringLiteral("Bold"));
+        case 'I':
+            return EditCommands::execCommand(document, QStringLiteral("Italic"));
+        case 'U':
+            return EditCommands::execCommand(document, QStringLiteral("Underline"));
+        default:
+            break;
+        }
+    }
+    switch (e.keyCode) {
+    case Enter:
+        return e.shiftKey ? EditCommands::insertLineBreak(document) : EditCommands::insertParagraph(document);
+    case Backspace:
+        return EditCommands::deleteBackward(document, ctrl);
+    case Delete:
+        return e.shiftKey ? WebClipboard::cut(document) : EditCommands::deleteForward(document, ctrl);
+    case Insert:
+        return e.shiftKey && WebClipboard::paste(document);
+    case Tab:
+        return false;
+    default:
+        break;
+    }
+    if (e.ctrlKey == e.altKey && typesText(typed))
+        return EditCommands::typeText(document, typed);
+    return false;
+}
+
+bool keyPress(HtmlDocument &document, const QKeyEvent &event)
+{
+    DomEvent keydown = KeyDownEvent(event);
+    if (!DomWindow::of(document).fire(keydown))
+        return true;
+    return applyDefault(document, keydown, event.text());
+}
+
+bool execWB(HtmlDocument &document, int commandId)
+{
+    switch (commandId) {
+    case 11:
+        return WebClipboard::cut(document);
+    case 12:
+        return WebClipboard::copy(document);
+    case 13:
+        return WebClipboard::paste(document);
+    case 15:
+        return EditCommands::undo(document);
+    case 16:
+        return EditCommands::redo(document);
+    case 33:
+        return EditCommands::deleteSelection(document);
+    default:
+        return false;
+    }
+}
+
+} // namespace EditingKeys

@@ -1,0 +1,32 @@
+#pragma once
+
+// What a key does in a design-mode document when the handlers did not cancel
+// it: typing, Enter, Backspace and Delete (also with Ctrl for words), undo
+// and redo, cut, copy and paste, select all, Ctrl+B/I/U, and the caret keys
+// that need no layout (Left, Right, Ctrl+Home, Ctrl+End, with Shift to
+// extend). Line-based keys (Up, Down, Home, End, PageUp, PageDown) belong to
+// the view, which knows the lines.
+
+#include "DomEvents.h"
+
+#include <QString>
+
+class HtmlDocument;
+class QKeyEvent;
+
+namespace EditingKeys {
+
+// Runs the default action of a keydown (`typed` is the text the key types);
+// true when the key had one.
+bool applyDefault(HtmlDocument &document, const DomEvent &keydown, const QString &typed);
+
+// A key press as the view gets it: the document's onkeydown first, then the
+// default action unless a handler cancelled it. True when the key was
+// consumed (cancelled or acted on).
+bool keyPress(HtmlDocument &document, const QKeyEvent &event);
+
+// The control's editing command ids: 11 cut, 12 copy, 13 paste, 15 undo,
+// 16 redo, 33 delete. False for other ids or when nothing happened.
+bool execWB(HtmlDocument &document, int commandId);
+
+} // namespace EditingKeys

@@ -1,0 +1,112 @@
+#include "WebClipboard.h"
+
+#include "DocumentEditing.h"
+#include "HtmlDocument.h"
+#include "HtmlParser.h"
+#include "HtmlSerializer.h"
+#include "Selection.h"
+#include "UndoStack.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace WebClipboard {
+
+namespace {
+
+const QString StartMarker = QStringLiteral("<!--StartFragment-->");
+const QString EndMarker = QStringLiteral("<!--EndFragment-->");
+
+const Node *findBody(const Node &n)
+{
+    if (n.is(u"BODY"))
+        return &n;
+    for (const auto &c : n.children) {
+        if (const Node *found = findBody(*c))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString fragmentOf(const QString &clipboardHtml)
+{
+    qsizetype start = clipboardHtml.indexOf(StartMarker, 0, Qt::CaseInsensitive);
+    qsizetype end = clipboardHtml.indexOf(EndMarker, 0, Qt::CaseInsensitive);
+    if (start >= 0 && end > start)
+        return clipboardHtml.mid(start + StartMarker.size(), end - start - StartMarker.size());
+    if (clipboardHtml.contains(QStringLiteral("<body"), Qt::CaseInsensitive)) {
+        Node page(NodeType::Document);
+        for (auto &n : HtmlParser::parseDocument(clipboardHtml)) {
+            n->parent = &page;
+            page.children.push_back(std::move(n));
+        }
+        if (const Node *body = findBody(page))
+            return HtmlSerializer::innerHTML(*body);
+    }
+    return clipboardHtml;
+}
+
+QMimeData *selectionMimeData(HtmlDocument &document)
+{
+    Selection &sel = selectionOf(document);
+    QString html;
+    QString text;
+    if (HtmlElement control = sel.controlElement()) {
+        html = control.outerHTML();
+    } else {
+        TextRange range = sel.createRange();
+        if (range.isNull() || range.isCollapsed())
+            return nullptr;
+        html = range.htmlText();
+        text = range.text();
+    }
+    auto *data = new QMimeData;
+    data->setHtml(QStringLiteral("<HTML><BODY>") + StartMarker + html + EndMarker + QStringLiteral("</BODY></HTML>"));
+    data->setText(text);
+    return data;
+}
+
+bool copy(HtmlDocument &document)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    QMimeData *data = selectionMimeData(document);
+    if (!clipboard || !data) {
+        delete data;
+        return false;
+    }
+    clipboard->setMimeData(data);
+    return true;
+}
+
+bool cut(HtmlDocument &document)
+{
+    if (!copy(document))
+        return false;
+    return selectionOf(document).clear();
+}
+
+bool paste(HtmlDocument &document, const QMimeData *data)
+{
+    if (!data) {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        data = clipboard ? clipboard->mimeData() : nullptr;
+    }
+    if (!data || (!data->hasHtml() && !data->hasText()))
+        return false;
+    Selection &sel = selectionOf(document);
+    UndoGroup group(DocumentEditing::of(document).undoStack());
+    if (sel.type() == u"Control")
+        sel.clear();
+    TextRange &range = sel.liveRange();
+    if (data->hasHtml())
+        range.pasteHTML(fragmentOf(data->html()));
+    else
+        range.setText(data->text());
+    emit DocumentEditing::of(document).selectionChanged();
+    return true;
+}
+
+} // namespace WebClipboard

@@ -1,0 +1,209 @@
+// Key events with their default editing actions, key codes, posted events,
+// and cut, copy and paste through the clipboard.
+
+#include "DocumentEditing.h"
+#include "DomEvents.h"
+#include "EditingKeys.h"
+#include "HtmlDocument.h"
+#include "QStringPrinter.h"
+#include "Selection.h"
+#include "TextRange.h"
+#include "UndoStack.h"
+#include "WebClipboard.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Page
+{
+    explicit Page(const QString &body)
+    {
+        doc.loadHtml("<HTML><BODY>" + body + "</BODY></HTML>");
+        doc.setDesignMode("On");
+    }
+    void caret(int position) { selectionOf(doc).moveCaretTo(position, false); }
+    QString html() { return doc.body().innerHTML(); }
+    HtmlDocument doc;
+};
+
+QKeyEvent key(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {})
+{
+    return QKeyEvent(QEvent::KeyPress, qtKey, modifiers, text);
+}
+
+struct KeyCase
+{
+    const char *label;
+    int qtKey;
+    Qt::KeyboardModifiers modifiers;
+    const char *text;
+    int keyCode;
+    const char16_t *edited; // the body after the default action; null: unchanged
+};
+
+TEST(Events, KeyDownCancelsOrRunsTheDefaultEdit)
+{
+    const KeyCase cases[] = {
+        {"Enter", Qt::Key_Return, Qt::NoModifier, "\r", 13, u"<P>a</P>\r\n<P>b</P>"},
+        {"Delete", Qt::Key_Delete, Qt::NoModifier, "", 46, u"<P>a</P>"},
+        {"Backspace", Qt::Key_Backspace, Qt::NoModifier, "", 8, u"<P>b</P>"},
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, "\t", 9, nullptr},
+        {"a", Qt::Key_A, Qt::NoModifier, "a", 65, u"<P>aab</P>"},
+        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, "", 86, u"<P>a<B>x</B>b</P>"},
+        {"Alt+T", Qt::Key_T, Qt::AltModifier, "t", 84, nullptr},
+        {"AltGr types", Qt::Key_E, Qt::ControlModifier | Qt::AltModifier, "e", 69, u"<P>aeb</P>"},
+    };
+    for (const KeyCase &c : cases) {
+        for (bool cancel : {true, false}) {
+            auto *clip = new QMimeData;
+            clip->setHtml("<!--StartFragment--><B>x</B><!--EndFragment-->");
+            QGuiApplication::clipboard()->setMimeData(clip);
+            Page page("<P>ab</P>");
+            page.caret(1);
+            QString before = page.html();
+            int seenKeyCode = 0;
+            DomWindow::of(page.doc).setDocumentHandler("onkeydown", [&](DomEvent &e) {
+                seenKeyCode = e.keyCode;
+                EXPECT_EQ(DomWindow::of(page.doc).event(), &e);
+                return !cancel;
+            });
+            QKeyEvent event = key(c.qtKey, c.modifiers, c.text);
+            EditingKeys::keyPress(page.doc, event);
+            EXPECT_EQ(seenKeyCode, c.keyCode) << c.label;
+            EXPECT_EQ(DomWindow::of(page.doc).event(), nullptr);
+            QString expected = cancel || !c.edited ? before : QString::fromUtf16(c.edited);
+            EXPECT_EQ(page.html(), expected) << c.label << (cancel ? " cancelled" : "");
+        }
+    }
+}
+
+TEST(Events, VirtualKeyCodes)
+{
+    struct
+    {
+        int qtKey;
+        const char16_t *text;
+        int code;
+    } cases[] = {
+        {Qt::Key_A, u"a", 65},      {Qt::Key_Z, u"Z", 90},          {Qt::Key_5, u"5", 53},
+        {Qt::Key_Comma, u",", 188}, {Qt::Key_Period, u".", 190},    {Qt::Key_F5, u"", 116},
+        {Qt::Key_Escape, u"", 27},  {Qt::Key_PageDown, u"", 34},    {Qt::Key_Down, u"", 40},
+        {0x0424, u"ф", 65}, // Cyrillic layout: the key of A
+        {0x0411, u"б", 188},        {Qt::Key_ScrollLock, u"", 145},
+    };
+    for (const auto &c : cases) {
+        QKeyEvent e = key(c.qtKey, Qt::NoModifier, QString::fromUtf16(c.text));
+        EXPECT_EQ(VirtualKeyCode(e), c.code) << QString::fromUtf16(c.text).toStdString() << " " << c.qtKey;
+    }
+    QKeyEvent altGr(QEvent::KeyPress, Qt::Key_E, Qt::GroupSwitchModifier, "e");
+    DomEvent e = KeyDownEvent(altGr);
+    EXPECT_TRUE(e.ctrlKey && e.altKey);
+}
+
+TEST(Events, CaretKeysAndSelectAll)
+{
+    Page page("<P>one two</P><P>x</P>");
+    page.caret(0);
+    QKeyEvent ctrlRight = key(Qt::Key_Right, Qt::ControlModifier);
+    QKeyEvent shiftRight = key(Qt::Key_Right, Qt::ShiftModifier);
+    QKeyEvent ctrlEnd = key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    EditingKeys::keyPress(page.doc, ctrlRight);
+    EXPECT_EQ(selectionOf(page.doc).focusPosition(), 4);
+    EditingKeys::keyPress(page.doc, shiftRight);
+    EXPECT_EQ(selectionOf(page.doc).createRange().text(), "t");
+    EditingKeys::keyPress(page.doc, ctrlEnd);
+    EXPECT_EQ(selectionOf(page.doc).createRange().text(), "two\r\nx");
+    QKeyEvent ctrlA = key(Qt::Key_A, Qt::ControlModifier);
+    EditingKeys::keyPress(page.doc, ctrlA);
+    EXPECT_EQ(selectionOf(page.doc).createRange().text(), "one two\r\nx");
+}
+
+TEST(Events, NothingIsDispatchedInsideDomCallsAndPostedEventsWait)
+{
+    Page page("<P id=p>ab</P>");
+    int fired = 0;
+    QString types;
+    for (const char *name : {"onkeydown", "onmousedown", "onclick", "onreadystatechange"}) {
+        DomWindow::of(page.doc).setDocumentHandler(name, [&](DomEvent &e) {
+            ++fired;
+            types += e.type;
+            return true;
+        });
+    }
+    DomWindow::of(page.doc).setWindowHandler("onscroll", [&](DomEvent &e) {
+        ++fired;
+        types += e.type;
+        return true;
+    });
+    TextRange r = TextRange::create(page.doc);
+    r.pasteHTML("<B>x</B>");
+    page.doc.getElementById("p").setOuterHTML("<P>y</P>");
+    r.select();
+    EXPECT_EQ(fired, 0);
+    page.doc.setReadyState("loading");
+    DomWindow::of(page.doc).notifyScrolled();
+    EXPECT_EQ(fired, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(types, "readystatechangescroll");
+}
+
+TEST(Clipboard, CopyCutAndPaste)
+{
+    Page page("<P>ab<B>cd</B>e</P>");
+    TextRange r = TextRange::create(page.doc);
+    r.collapse(true);
+    r.moveEnd("character", 3);
+    r.moveStart("character", 1);
+    r.select();
+    ASSERT_TRUE(EditingKeys::execWB(page.doc, 12));
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    EXPECT_EQ(data->text(), "bc");
+    EXPECT_EQ(WebClipboard::fragmentOf(data->html()), "b<B>c</B>");
+    ASSERT_TRUE(EditingKeys::execWB(page.doc, 11));
+    EXPECT_EQ(page.html(), "<P>a<B>d</B>e</P>");
+    EXPECT_EQ(DocumentEditing::of(page.doc).undoStack().undoCount(), 1);
+    ASSERT_TRUE(EditingKeys::execWB(page.doc, 13));
+    EXPECT_EQ(page.html(), "<P>ab<B>c</B><B>d</B>e</P>");
+    EXPECT_EQ(DocumentEditing::of(page.doc).undoStack().undoCount(), 2);
+
+    // A paste buffer: an empty body, then the clipboard, read back in capitals.
+    Page buffer("");
+    auto *web = new QMimeData;
+    web->setHtml("<html><body><p class=x>one<br>two</p><img src=\"pic/a.png\"></body></html>");
+    QGuiApplication::clipboard()->setMimeData(web);
+    ASSERT_TRUE(EditingKeys::execWB(buffer.doc, 13));
+    EXPECT_EQ(buffer.html(), "<P class=x>one<BR>two</P><IMG src=\"pic/a.png\">");
+
+    Page plain("<P>ab</P>");
+    plain.caret(1);
+    QMimeData text;
+    text.setText("x\r\ny");
+    ASSERT_TRUE(WebClipboard::paste(plain.doc, &text));
+    EXPECT_EQ(plain.html(), "<P>ax<BR>yb</P>");
+    QMimeData picture;
+    picture.setImageData(QImage(2, 2, QImage::Format_RGB32));
+    EXPECT_FALSE(WebClipboard::paste(plain.doc, &picture));
+    EXPECT_EQ(DocumentEditing::of(plain.doc).undoStack().undoCount(), 1);
+
+    // clipboardData: plain text, read and replace.
+    EXPECT_TRUE(DomWindow::of(plain.doc).setClipboardData("Text", "plain"));
+    EXPECT_EQ(DomWindow::of(plain.doc).getClipboardData("Text"), "plain");
+}
+
+TEST(Clipboard, CutOfAControlSelectionRemovesThePicture)
+{
+    Page page("<P>a<IMG id=i src=\"x.png\">b</P>");
+    selectionOf(page.doc).selectControl(page.doc.getElementById("i"));
+    ASSERT_TRUE(EditingKeys::execWB(page.doc, 11));
+    EXPECT_EQ(page.html(), "<P>ab</P>");
+    EXPECT_EQ(WebClipboard::fragmentOf(QGuiApplication::clipboard()->mimeData()->html()), "<IMG id=i src=\"x.png\">");
+}
+
+} // namespace
