@@ -1,5 +1,7 @@
 // String-level readers of HTML: the value of an attribute or style property
-// inside a tag, and an element found by its start and end markers.
+// inside a tag, the tag around a position, the stretch between two markers, an
+// element found by its start and end markers, and the elements whose id begins
+// with a prefix. Positions are indexes from 0; -1 means "not found".
 #pragma once
 
 #include <QString>
