@@ -321,6 +321,68 @@ void CaretUnits::ensureBuilt()
     built = true;
 }
 
+void CaretUnits::textChanged(const Node &node, const QString &oldData)
+{
+    if (!built)
+        return;
+    built = false;
+    auto it = spanOf.constFind(&node);
+    if (it == spanOf.constEnd())
+        return;
+    Span &span = spans[size_t(*it)];
+    if (span.pieceCount != 1)
+        return;
+    Piece &piece = pieces[size_t(span.firstPiece)];
+    if (piece.kind != PieceKind::Chars)
+        return;
+    const QString &newData = node.data;
+    int limit = int(std::min(oldData.size(), newData.size()));
+    int prefix = 0;
+    while (prefix < limit && oldData[prefix] == newData[prefix])
+        ++prefix;
+    int suffix = 0;
+    while (suffix < limit - prefix && oldData[oldData.size() - 1 - suffix] == newData[newData.size() - 1 - suffix])
+        ++suffix;
+    int hidden = int(oldData.size()) - piece.to; // trailing blanks not shown
+    if (prefix < piece.from || suffix < hidden)
+        return;
+    int newTo = int(newData.size()) - hidden;
+    if (newTo <= piece.from)
+        return;
+    // The characters at the shown edges decide the blank rules here and in the neighbours.
+    auto blank = [](QChar c) { return c == u' '; };
+    if (prefix == piece.from && (blank(oldData[piece.from]) || blank(newData[piece.from])))
+        return;
+    if (suffix == hidden && (blank(oldData[piece.to - 1]) || blank(newData[newTo - 1])))
+        return;
+    int removed = int(oldData.size()) - prefix - suffix;
+    int added = int(newData.size()) - prefix - suffix;
+    int delta = added - removed;
+    int at = piece.pos + prefix - piece.from;
+    flat.replace(at, removed, newData.constData() + prefix, added);
+    foldedBuilt = false;
+    folded.clear();
+    piece.to = newTo;
+    for (size_t i = size_t(span.firstPiece) + 1; i < pieces.size(); ++i)
+        pieces[i].pos += delta;
+    size_t b = size_t(blockIndexAt(at));
+    blocks[b].len += delta;
+    for (size_t i = b + 1; i < blocks.size(); ++i)
+        blocks[i].pos += delta;
+    for (Span &s : spans) {
+        if (s.start > at)
+            s.start += delta;
+        if (s.end > at)
+            s.end += delta;
+    }
+    for (int &u : breakUnits) {
+        if (u > at)
+            u += delta;
+    }
+    total += delta;
+    built = true;
+}
+
 int CaretUnits::length()
 {
     ensureBuilt();

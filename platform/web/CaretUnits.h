@@ -35,6 +35,11 @@ public:
     explicit CaretUnits(HtmlDocument &document);
 
     void invalidate() { built = false; }
+    // A text node's data changed from `oldData`: patches the map when the
+    // change lies inside the node's shown characters and leaves the rules
+    // for blanks at its edges as they were (typing, deleting inside a line);
+    // otherwise the map is rebuilt on next use.
+    void textChanged(const Node &node, const QString &oldData);
 
     // The last caret position (the document end); the first is 0.
     int length();

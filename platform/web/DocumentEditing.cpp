@@ -80,7 +80,10 @@ void DocumentEditing::mutated(const MutationRecord &r)
         undo->record(r);
         return;
     }
-    caretUnits.invalidate();
+    if (r.kind == MutationRecord::Kind::CharacterData)
+        caretUnits.textChanged(*r.target, r.oldValue);
+    else
+        caretUnits.invalidate();
     undo->record(r);
     int prefix = 0, removedLength = 0, addedLength = 0;
     if (r.kind == MutationRecord::Kind::CharacterData) {

@@ -29,6 +29,9 @@ void UndoStack::clear()
 
 void UndoStack::armTurnEnd()
 {
+    // One reset per event-loop turn, however many units the turn makes.
+    if (joinable)
+        return;
     joinable = true;
     QTimer::singleShot(0, this, [this] { joinable = false; });
 }

@@ -2,6 +2,7 @@
 // htmlText and findText.
 
 #include "TextRange.h"
+#include "DocumentEditing.h"
 #include "HtmlDocument.h"
 #include "QStringPrinter.h"
 
@@ -294,6 +295,40 @@ TEST(TextRange, FindTextTable)
         } else {
             EXPECT_EQ(r.startPosition(), before) << c.label << ": a failure leaves the range";
         }
+    }
+}
+
+TEST(TextRange, PatchedUnitMapMatchesARebuild)
+{
+    Page page("<P>one <B>two</B> three</P><P>four five</P><P>x <BR> y</P>");
+    CaretUnits &units = DocumentEditing::of(page.doc).units();
+    struct
+    {
+        int from;
+        int to;
+        const char *text;
+    } edits[] = {
+        {1, 1, "X"}, {14, 14, "Z"}, {14, 14, " "}, {3, 4, ""},     {15, 15, "A"}, {15, 15, " "},
+        {5, 8, ""},  {0, 0, "W"},   {2, 3, "pq"},  {26, 26, "e "}, {24, 24, "m"},
+    };
+    for (const auto &e : edits) {
+        page.span(e.from, e.to).setText(e.text);
+        int length = units.length();
+        QString flat = units.flatText();
+        std::vector<DomPoint> starts;
+        std::vector<DomPoint> ends;
+        for (int p = 0; p <= length; ++p) {
+            starts.push_back(units.startPointAt(p));
+            ends.push_back(units.endPointAt(p));
+        }
+        units.invalidate();
+        EXPECT_EQ(units.length(), length) << e.from << " " << e.text;
+        EXPECT_EQ(units.flatText(), flat) << e.from << " " << e.text;
+        for (int p = 0; p <= length; ++p) {
+            EXPECT_EQ(units.positionOf(starts[size_t(p)]), p) << e.from << " " << e.text << " at " << p;
+            EXPECT_EQ(units.positionOf(ends[size_t(p)]), p) << e.from << " " << e.text << " at " << p;
+        }
+        EXPECT_EQ(page.all().text(), page.doc.body().innerText());
     }
 }
 

@@ -1,0 +1,116 @@
+// Range work over a generated book of 1 and 5 MB, so the timings show whether
+// it stays linear in the book and cheap per keystroke.
+#include "DocumentEditing.h"
+#include "EditCommands.h"
+#include "HtmlDocument.h"
+#include "Selection.h"
+#include "TextRange.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr qsizetype MB = 1024 * 1024;
+
+QString generatedBook(qsizetype size)
+{
+    static const QStringList words = {"мама",  "рама",  "яблоня", "дорога", "станция", "ласточка", "весна",
+                                      "земля", "семья", "сказка", "лодка",  "причал",  "осень",    "зима"};
+    QString html = QStringLiteral("<HTML><BODY>");
+    quint32 seed = 12345;
+    while (html.size() < size) {
+        html += QStringLiteral("<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;");
+        for (int w = 0; w < 40; ++w) {
+            seed = seed * 1103515245u + 12345u;
+            const QString &word = words.at((seed >> 16) % words.size());
+            html += (seed >> 8) % 13 == 0 ? QStringLiteral("<I>") + word + QStringLiteral("</I>") : word;
+            html += QStringLiteral(" ");
+        }
+        html += QStringLiteral("</DIV>");
+    }
+    return html + QStringLiteral("</BODY></HTML>");
+}
+
+HtmlDocument &book(qsizetype size)
+{
+    static std::map<qsizetype, std::unique_ptr<HtmlDocument>> books;
+    auto &doc = books[size];
+    if (!doc) {
+        doc = std::make_unique<HtmlDocument>();
+        doc->loadHtml(generatedBook(size));
+    }
+    return *doc;
+}
+
+// The unit map rebuilt after a change: what the first range call after an edit pays.
+void BM_UnitMapAfterChange(benchmark::State &state)
+{
+    HtmlDocument &doc = book(state.range(0) * MB);
+    CaretUnits &units = DocumentEditing::of(doc).units();
+    for (auto _ : state) {
+        units.invalidate();
+        benchmark::DoNotOptimize(units.length());
+    }
+}
+
+// Moves and comparisons on an unchanged book use the cached map.
+void BM_MovesAndCompares(benchmark::State &state)
+{
+    HtmlDocument &doc = book(state.range(0) * MB);
+    TextRange a = TextRange::create(doc);
+    a.collapse(true);
+    TextRange b = a.duplicate();
+    for (auto _ : state) {
+        a.move("character", 1000);
+        b.moveEnd("word", 3);
+        benchmark::DoNotOptimize(a.compareEndPoints("StartToEnd", b));
+    }
+}
+
+// Replace-all's search: find the next match from the caret, collapse, repeat.
+void BM_FindTextToTheEnd(benchmark::State &state)
+{
+    HtmlDocument &doc = book(state.range(0) * MB);
+    for (auto _ : state) {
+        TextRange r = TextRange::create(doc);
+        r.collapse(true);
+        int found = 0;
+        while (found < 200 && r.findText(QStringLiteral("ЛАСТОЧКА"))) {
+            r.collapse(false);
+            ++found;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+}
+
+// A typed character in the middle of the book, then the caret moves on.
+void BM_KeystrokeInTheMiddle(benchmark::State &state)
+{
+    HtmlDocument &doc = book(state.range(0) * MB);
+    Selection &sel = selectionOf(doc);
+    CaretUnits &units = DocumentEditing::of(doc).units();
+    sel.moveCaretTo(units.length() / 2, false);
+    for (auto _ : state) {
+        EditCommands::typeText(doc, QStringLiteral("ж"));
+        sel.moveCaretTo(sel.focusPosition() + 1, false);
+    }
+}
+
+BENCHMARK(BM_UnitMapAfterChange)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MovesAndCompares)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindTextToTheEnd)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeInTheMiddle)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
