@@ -5,6 +5,7 @@
 #include "DomEvents.h"
 #include "EditingKeys.h"
 #include "HtmlDocument.h"
+#include "MouseInput.h"
 #include "QStringPrinter.h"
 #include "Selection.h"
 #include "TextRange.h"
@@ -152,6 +153,107 @@ TEST(Events, NothingIsDispatchedInsideDomCallsAndPostedEventsWait)
     EXPECT_EQ(fired, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(types, "readystatechangescroll");
+}
+
+// One unit every 10 px of x; a picture under x 30..39.
+class StripGeometry : public RangeGeometry
+{
+public:
+    explicit StripGeometry(HtmlDocument &doc)
+        : doc(doc)
+    {
+        DocumentEditing::of(doc).setRangeGeometry(this);
+    }
+    ~StripGeometry() override { DocumentEditing::of(doc).setRangeGeometry(nullptr); }
+    int positionAtPoint(QPoint p) override
+    {
+        return std::clamp(p.x() / 10, 0, DocumentEditing::of(doc).units().length());
+    }
+    std::vector<QRect> clientRects(int, int) override { return {}; }
+    void ensureVisible(int, int) override { }
+    void scrollIntoView(int, int, bool) override { }
+    HtmlDocument &doc;
+};
+
+struct MousePage : Page
+{
+    explicit MousePage(const QString &body)
+        : Page(body)
+        , geometry(doc)
+        , mouse(doc)
+    {
+        mouse.elementAt = [this](QPoint p) {
+            HtmlElement img = doc.getElementById("i");
+            return p.x() >= 30 && p.x() < 40 && img ? img : doc.body();
+        };
+        for (const char *name : {"onmousedown", "onmouseup", "onclick", "ondblclick", "oncontextmenu",
+                                 "oncontrolselect", "ondragstart", "onmousemove", "onselectstart"}) {
+            DomWindow::of(doc).setDocumentHandler(name, [this](DomEvent &e) {
+                log += (log.isEmpty() ? "" : ",") + e.type;
+                return !cancelled.contains(e.type);
+            });
+        }
+    }
+    QString selected() { return selectionOf(doc).createRange().text(); }
+    StripGeometry geometry;
+    MouseInput mouse;
+    QString log;
+    QStringList cancelled;
+};
+
+TEST(Events, MouseSequencesAndTheirDefaults)
+{
+    MousePage dbl("<P>quick brown</P>");
+    QString selectedInDblClick;
+    DomWindow::of(dbl.doc).setDocumentHandler("ondblclick", [&](DomEvent &e) {
+        dbl.log += "," + e.type;
+        selectedInDblClick = dbl.selected();
+        return true;
+    });
+    dbl.mouse.press({25, 5}, 1, Qt::NoModifier);
+    dbl.mouse.release({25, 5}, 1, Qt::NoModifier);
+    dbl.mouse.press({25, 5}, 1, Qt::NoModifier, true);
+    dbl.mouse.release({25, 5}, 1, Qt::NoModifier);
+    EXPECT_EQ(dbl.log, "mousedown,selectstart,mouseup,click,mouseup,dblclick");
+    EXPECT_EQ(selectedInDblClick, "quick ");
+
+    MousePage drag("<P>quick brown</P>");
+    drag.mouse.press({10, 5}, 1, Qt::NoModifier);
+    drag.mouse.move({40, 5}, Qt::NoModifier);
+    drag.mouse.release({40, 5}, 1, Qt::NoModifier);
+    EXPECT_EQ(drag.selected(), "uic");
+    drag.mouse.press({70, 5}, 1, Qt::ShiftModifier);
+    drag.mouse.release({70, 5}, 1, Qt::ShiftModifier);
+    EXPECT_EQ(drag.selected(), "uick b");
+    // A press inside the selection and a move: ondragstart; cancelled, the moves go on and nothing moves.
+    drag.cancelled = QStringList {"dragstart"};
+    drag.log.clear();
+    drag.mouse.press({30, 5}, 1, Qt::NoModifier);
+    drag.mouse.move({60, 5}, Qt::NoModifier);
+    drag.mouse.move({80, 5}, Qt::NoModifier);
+    EXPECT_EQ(drag.log, "mousedown,mousemove,dragstart,mousemove");
+    EXPECT_EQ(drag.selected(), "uick b");
+    EXPECT_EQ(drag.html(), "<P>quick brown</P>");
+
+    MousePage noSelect("<P>quick brown</P>");
+    noSelect.cancelled = QStringList {"selectstart"};
+    noSelect.mouse.press({10, 5}, 1, Qt::NoModifier);
+    noSelect.mouse.move({40, 5}, Qt::NoModifier);
+    EXPECT_EQ(noSelect.selected(), "");
+
+    for (bool allow : {false, true}) {
+        MousePage pic("<P>ab<IMG id=i src=x.png>cd</P>");
+        if (!allow)
+            pic.cancelled = QStringList {"controlselect"};
+        pic.mouse.press({35, 5}, 1, Qt::NoModifier);
+        EXPECT_EQ(selectionOf(pic.doc).type(), allow ? "Control" : "None");
+        EXPECT_EQ(pic.log, allow ? "mousedown,controlselect" : "mousedown,controlselect,selectstart");
+    }
+
+    MousePage menu("<P>ab</P>");
+    menu.mouse.press({10, 5}, 2, Qt::NoModifier);
+    menu.mouse.release({10, 5}, 2, Qt::NoModifier);
+    EXPECT_EQ(menu.log, "mousedown,mouseup,contextmenu");
 }
 
 TEST(Clipboard, CopyCutAndPaste)

@@ -1,0 +1,136 @@
+#include "MouseInput.h"
+
+#include "DocumentEditing.h"
+#include "HtmlDocument.h"
+#include "Selection.h"
+
+namespace {
+
+constexpr int DragDistance = 4; // px a press must travel before it becomes a drag
+
+bool isPicture(const HtmlElement &e)
+{
+    return e && e.tagName() == u"IMG";
+}
+
+} // namespace
+
+MouseInput::MouseInput(HtmlDocument &document)
+    : doc(document)
+{
+}
+
+DomEvent MouseInput::event(const QString &type, QPoint client, int button, Qt::KeyboardModifiers modifiers) const
+{
+    DomEvent e;
+    e.type = type;
+    e.button = button;
+    e.clientX = e.x = client.x();
+    e.clientY = e.y = client.y();
+    e.ctrlKey = modifiers & Qt::ControlModifier;
+    e.altKey = modifiers & Qt::AltModifier;
+    e.shiftKey = modifiers & Qt::ShiftModifier;
+    if (elementAt)
+        e.srcElement = elementAt(client);
+    return e;
+}
+
+int MouseInput::positionAt(QPoint client) const
+{
+    RangeGeometry *g = DocumentEditing::of(doc).rangeGeometry();
+    return g ? g->positionAtPoint(client) : -1;
+}
+
+void MouseInput::press(QPoint client, int button, Qt::KeyboardModifiers modifiers, bool doubleClick)
+{
+    DomWindow &window = DomWindow::of(doc);
+    pressedButton = button;
+    pressPoint = client;
+    selecting = mayDrag = dragging = false;
+    secondPress = doubleClick;
+    if (doubleClick)
+        return; // the old engine reports no second mousedown
+    DomEvent down = event(QStringLiteral("mousedown"), client, button, modifiers);
+    if (!window.fire(down) || button != 1)
+        return;
+    Selection &sel = selectionOf(doc);
+    if (doc.isDesignMode() && isPicture(down.srcElement)) {
+        DomEvent control = event(QStringLiteral("controlselect"), client, 0, modifiers);
+        if (window.fire(control)) {
+            mayDrag = sel.selectControl(down.srcElement);
+            return;
+        }
+    }
+    int position = positionAt(client);
+    if (position < 0)
+        return;
+    TextRange current = sel.createRange();
+    if (!modifiers.testFlag(Qt::ShiftModifier) && sel.type() == u"Text" && position > current.startPosition()
+        && position < current.endPosition()) {
+        mayDrag = true; // a press inside the selection may start a drag
+        return;
+    }
+    sel.moveCaretTo(position, modifiers.testFlag(Qt::ShiftModifier));
+    DomEvent start = event(QStringLiteral("selectstart"), client, 0, modifiers);
+    selecting = window.fire(start);
+}
+
+void MouseInput::move(QPoint client, Qt::KeyboardModifiers modifiers)
+{
+    DomWindow &window = DomWindow::of(doc);
+    DomEvent moved = event(QStringLiteral("mousemove"), client, pressedButton, modifiers);
+    window.fire(moved);
+    if (mayDrag && !dragging && (client - pressPoint).manhattanLength() >= DragDistance) {
+        mayDrag = false;
+        DomEvent start = event(QStringLiteral("dragstart"), client, pressedButton, modifiers);
+        // Not cancelled, the view runs its drag and drop from here; cancelled, moves go on as moves.
+        dragging = window.fire(start);
+        return;
+    }
+    if (selecting && !dragging) {
+        int position = positionAt(client);
+        if (position >= 0)
+            selectionOf(doc).moveCaretTo(position, true);
+    }
+}
+
+void MouseInput::release(QPoint client, int button, Qt::KeyboardModifiers modifiers)
+{
+    DomWindow &window = DomWindow::of(doc);
+    bool wasPending = mayDrag && !dragging;
+    selecting = mayDrag = dragging = false;
+    pressedButton = 0;
+    DomEvent up = event(QStringLiteral("mouseup"), client, button, modifiers);
+    window.fire(up);
+    if (button == 2) {
+        DomEvent menu = event(QStringLiteral("contextmenu"), client, button, modifiers);
+        window.fire(menu);
+        return;
+    }
+    if (button != 1)
+        return;
+    Selection &sel = selectionOf(doc);
+    if (secondPress) {
+        secondPress = false;
+        int position = positionAt(client);
+        if (position >= 0 && sel.type() != u"Control") {
+            // The word under the pointer is selected before ondblclick runs.
+            TextRange word = sel.createRange();
+            word.setPoints(DocumentEditing::of(doc).units().startPointAt(position),
+                           DocumentEditing::of(doc).units().startPointAt(position));
+            word.expand(QStringLiteral("word"));
+            word.select();
+        }
+        DomEvent dbl = event(QStringLiteral("dblclick"), client, button, modifiers);
+        window.fire(dbl);
+        return;
+    }
+    if (wasPending && sel.type() == u"Text") {
+        // A press inside the selection that did not drag puts the caret there.
+        int position = positionAt(client);
+        if (position >= 0)
+            sel.moveCaretTo(position, false);
+    }
+    DomEvent click = event(QStringLiteral("click"), client, button, modifiers);
+    window.fire(click);
+}
