@@ -45,8 +45,11 @@ public:
         u.blocks.clear();
         u.pieces.clear();
         u.spans.clear();
+        // A rebuild after a small change needs about the room of the last one.
+        qsizetype nodes = u.spanOf.size();
         u.spanOf.clear();
-        u.flat.clear();
+        u.spanOf.reserve(nodes);
+        u.flat.resize(0);
         u.breakUnits.clear();
         rootElement = &root;
         int si = newSpan(root);
