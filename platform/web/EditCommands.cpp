@@ -6,6 +6,7 @@
 #include "Selection.h"
 #include "TextRange.h"
 #include "UndoStack.h"
+#include "WebClipboard.h"
 
 namespace EditCommands {
 
@@ -130,6 +131,10 @@ bool execCommand(HtmlDocument &document, const QString &command, bool, const QSt
     Selection &sel = selectionOf(document);
     if (is(command, u"Delete"))
         return deleteSelection(document);
+    if (is(command, u"Cut"))
+        return WebClipboard::cut(document);
+    if (is(command, u"Copy"))
+        return WebClipboard::copy(document);
     if (sel.type() == u"Control")
         return false;
     bool done = execOnRange(sel.liveRange(), command, value);

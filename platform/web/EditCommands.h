@@ -15,7 +15,7 @@ namespace EditCommands {
 // "Delete", "RemoveFormat", "BackColor", "ForeColor", "FontName", "FontSize",
 // "Bold", "Italic", "Underline" (any case). False for other names.
 bool execOnRange(TextRange &range, const QString &command, const QString &value = {});
-// The same on the document's selection.
+// The same on the document's selection, plus "Cut" and "Copy" of the selection.
 bool execCommand(HtmlDocument &document, const QString &command, bool showUi = false, const QString &value = {});
 // "Undo"/"Redo", or "Can't Undo"/"Can't Redo" when there is nothing to do.
 QString queryCommandText(HtmlDocument &document, const QString &command);

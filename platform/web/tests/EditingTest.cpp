@@ -83,6 +83,8 @@ TEST(Editing, RangeEditTable)
         {"BackColor on an exact FONT sets it there", "<P>abc <FONT color=red>def</FONT></P>", 4, 7,
          [](TextRange &r) { r.execCommand("BackColor", false, "#ffb848"); },
          u"<P>abc <FONT color=red style=\"BACKGROUND-COLOR: #ffb848\">def</FONT></P>", u""},
+        {"Bold wraps", "<P>abc def</P>", 4, 7, command("Bold"), u"<P>abc <B>def</B></P>", u""},
+        {"Bold inside bold unwraps", "<P>abc <B>def</B></P>", 4, 7, command("Bold"), u"<P>abc def</P>", u""},
         {"ForeColor", "<P>abc def</P>", 0, 3, [](TextRange &r) { r.execCommand("ForeColor", false, "#0000FF"); },
          u"<P><FONT color=#0000FF>abc</FONT> def</P>", u" "},
     };

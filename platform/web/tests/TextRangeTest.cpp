@@ -245,6 +245,13 @@ TEST(TextRange, HtmlTextTable)
         {"one nbsp", "<P>a&nbsp;b</P>", [](Page &p) { return p.span(1, 2); }, u"&nbsp;"},
         {"one blank", "<P>a b</P>", [](Page &p) { return p.span(1, 2); }, u" "},
         {"a caret", "<P>ab</P>", [](Page &p) { return p.span(1, 1); }, u""},
+        {"one word on into a table", "<P>ab</P><TABLE border=1><TR><TD>x</TD></TR></TABLE>",
+         [](Page &p) {
+             TextRange r = p.span(2, 2);
+             r.moveEnd("word", 1);
+             return r;
+         },
+         u"<P></P>\r\n<TABLE border=1>\r\n<TBODY>\r\n<TR>\r\n<TD></TD></TR></TBODY></TABLE>"},
         {"a rule", "<P>a</P><HR><P>b</P>", [](Page &p) { return p.span(1, 2); }, u"<P></P>\r\n<HR>"},
     };
     for (const HtmlTextCase &c : cases) {
