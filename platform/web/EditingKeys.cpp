@@ -2,6 +2,7 @@
 
 #include "DocumentEditing.h"
 #include "EditCommands.h"
+#include "ElementGeometry.h"
 #include "HtmlDocument.h"
 #include "Selection.h"
 #include "WebClipboard.h"
@@ -13,7 +14,61 @@ namespace EditingKeys {
 
 namespace {
 
-enum Key { Backspace = 8, Tab = 9, Enter = 13, End = 35, Home = 36, Left = 37, Right = 39, Insert = 45, Delete = 46 };
+enum Key {
+    Backspace = 8,
+    Tab = 9,
+    Enter = 13,
+    PageUp = 33,
+    PageDown = 34,
+    End = 35,
+    Home = 36,
+    Left = 37,
+    Up = 38,
+    Right = 39,
+    Down = 40,
+    Insert = 45,
+    Delete = 46
+};
+
+constexpr int DefaultPageHeight = 600; // the viewport of a view that is not shown
+
+// The caret position a line key reaches, probed through the layout: the ends
+// of the caret's line, or the point one line or one page above or below.
+int lineTarget(HtmlDocument &document, int keyCode, int focus)
+{
+    RangeGeometry *g = DocumentEditing::of(document).rangeGeometry();
+    std::vector<QRect> rects = g ? g->clientRects(focus, focus) : std::vector<QRect>();
+    if (rects.empty())
+        return -1;
+    QRect caret = rects.front();
+    int page = DefaultPageHeight;
+    if (ElementGeometry *view = document.geometry(); view && document.body())
+        page = std::max(view->clientBox(*document.body().node()).height(), caret.height());
+    QPoint probe;
+    switch (keyCode) {
+    case Home:
+        probe = {-1000000, caret.center().y()};
+        break;
+    case End:
+        probe = {1000000, caret.center().y()};
+        break;
+    case Up:
+        probe = {caret.left(), caret.top() - 1};
+        break;
+    case Down:
+        probe = {caret.left(), caret.bottom() + 1};
+        break;
+    case PageUp:
+        probe = {caret.left(), caret.center().y() - page};
+        break;
+    case PageDown:
+        probe = {caret.left(), caret.center().y() + page};
+        break;
+    default:
+        return -1;
+    }
+    return g->positionAtPoint(probe);
+}
 
 bool moveCaret(HtmlDocument &document, const DomEvent &e, bool ctrl)
 {
@@ -39,14 +94,26 @@ bool moveCaret(HtmlDocument &document, const DomEvent &e, bool ctrl)
     }
     case Home:
     case End:
-        if (!ctrl)
+        if (ctrl) {
+            target = e.keyCode == Home ? 0 : units.length();
+            break;
+        }
+        [[fallthrough]];
+    case Up:
+    case Down:
+    case PageUp:
+    case PageDown:
+        target = lineTarget(document, e.keyCode, focus);
+        if (target < 0)
             return false;
-        target = e.keyCode == Home ? 0 : units.length();
         break;
     default:
         return false;
     }
     sel.moveCaretTo(target, e.shiftKey);
+    // A caret moved by a key is brought into view.
+    if (RangeGeometry *g = DocumentEditing::of(document).rangeGeometry())
+        g->ensureVisible(sel.focusPosition(), sel.focusPosition());
     return true;
 }
 

@@ -3,9 +3,9 @@
 // What a key does in a design-mode document when the handlers did not cancel
 // it: typing, Enter, Backspace and Delete (also with Ctrl for words), undo
 // and redo, cut, copy and paste, select all, Ctrl+B/I/U, and the caret keys
-// that need no layout (Left, Right, Ctrl+Home, Ctrl+End, with Shift to
-// extend). Line-based keys (Up, Down, Home, End, PageUp, PageDown) belong to
-// the view, which knows the lines.
+// (Left, Right, Up, Down, Home, End, PageUp, PageDown, with Ctrl for words
+// and the document's ends, with Shift to extend). The line keys probe the
+// layout through the document's RangeGeometry; without one they do nothing.
 
 #include "DomEvents.h"
 

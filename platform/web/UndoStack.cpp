@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr size_t MaxUnits = 100;
+
 // A field's content is a property, not document structure.
 bool isPropertyTarget(const MutationRecord &r)
 {
@@ -41,6 +43,9 @@ UndoStack::Unit &UndoStack::openUnit()
     redoUnits.clear();
     if (typingGroup && typingOpen && !undoUnits.empty() && undoUnits.back().typing)
         return undoUnits.back();
+    // Units hold what they removed; a cap keeps long sessions of whole-body rewrites bounded.
+    if (undoUnits.size() >= MaxUnits)
+        undoUnits.erase(undoUnits.begin());
     undoUnits.push_back({});
     undoUnits.back().typing = typingGroup;
     typingOpen = typingGroup;

@@ -256,6 +256,70 @@ TEST(Events, MouseSequencesAndTheirDefaults)
     EXPECT_EQ(menu.log, "mousedown,mouseup,contextmenu");
 }
 
+// Each block one line of 10 px, each unit 10 px wide.
+class LineGeometry : public RangeGeometry
+{
+public:
+    explicit LineGeometry(HtmlDocument &doc)
+        : doc(doc)
+    {
+        DocumentEditing::of(doc).setRangeGeometry(this);
+    }
+    ~LineGeometry() override { DocumentEditing::of(doc).setRangeGeometry(nullptr); }
+    int blockStart(int block)
+    {
+        CaretUnits &u = DocumentEditing::of(doc).units();
+        int p = 0;
+        while (p < u.length() && u.blockNumberAt(p) < block)
+            ++p;
+        return p;
+    }
+    int positionAtPoint(QPoint p) override
+    {
+        CaretUnits &u = DocumentEditing::of(doc).units();
+        int block = std::clamp(p.y() / 10, 0, u.blockNumberAt(u.length()));
+        int start = blockStart(block);
+        int end = start;
+        while (end < u.length() && u.blockNumberAt(end + 1) == block)
+            ++end;
+        return std::clamp(start + p.x() / 10, start, end);
+    }
+    std::vector<QRect> clientRects(int from, int) override
+    {
+        int block = DocumentEditing::of(doc).units().blockNumberAt(from);
+        return {QRect(10 * (from - blockStart(block)), 10 * block, 0, 10)};
+    }
+    void ensureVisible(int, int) override { ++shown; }
+    void scrollIntoView(int, int, bool) override { }
+    HtmlDocument &doc;
+    int shown = 0;
+};
+
+TEST(Events, LineKeysProbeTheLayout)
+{
+    Page page("<P>abcdef</P><P>gh</P><P>ijklm</P>");
+    LineGeometry lines(page.doc);
+    page.caret(4);
+    struct
+    {
+        int qtKey;
+        Qt::KeyboardModifiers modifiers;
+        int focus;
+    } steps[] = {
+        {Qt::Key_Down, Qt::NoModifier, 9},         {Qt::Key_Down, Qt::NoModifier, 12},
+        {Qt::Key_Up, Qt::NoModifier, 9},           {Qt::Key_Home, Qt::NoModifier, 7},
+        {Qt::Key_End, Qt::NoModifier, 9},          {Qt::Key_PageUp, Qt::NoModifier, 2},
+        {Qt::Key_PageDown, Qt::ShiftModifier, 12},
+    };
+    for (const auto &step : steps) {
+        QKeyEvent e = key(step.qtKey, step.modifiers);
+        EXPECT_TRUE(EditingKeys::keyPress(page.doc, e));
+        EXPECT_EQ(selectionOf(page.doc).focusPosition(), step.focus) << step.qtKey;
+    }
+    EXPECT_EQ(selectionOf(page.doc).createRange().text(), "cdef\r\ngh\r\nij");
+    EXPECT_EQ(lines.shown, 7);
+}
+
 TEST(Clipboard, CopyCutAndPaste)
 {
     Page page("<P>ab<B>cd</B>e</P>");
