@@ -429,7 +429,10 @@ void deleteContents(const DomPoint &s, const DomPoint &e, bool tidy, bool joinBl
         Node *sb = blockOf(sn);
         Node *eb = blockOf(en);
         // A start block inside the end block takes the rest of its line the same way.
-        if (joinBlocks && sb != eb && !isTablePart(sb) && !isTablePart(eb) && en->ownerDocument()) {
+        if (joinBlocks && sb != eb && HtmlTags::isVoid(sb->tag) && sb->parent) {
+            // A rule takes no line: joining it to the next block removes it.
+            DomEdit::remove(*sb);
+        } else if (joinBlocks && sb != eb && !isTablePart(sb) && !isTablePart(eb) && en->ownerDocument()) {
             int k = en == eb ? (eb == ca ? from : 0) : childOn(eb, en)->indexInParent();
             int m = k;
             while (m < int(eb->children.size()) && !isBlockElement(eb->children[size_t(m)].get()))
