@@ -1,0 +1,142 @@
+// Layout costs on a generated book of about 5 MB (some 20,000 paragraphs):
+// the first screen after a load, the whole book, a keystroke deep inside it,
+// and painting one screen.
+
+#include "DocumentEditing.h"
+#include "EditCommands.h"
+#include "HtmlDocument.h"
+#include "LayoutEngine.h"
+#include "LayoutPainter.h"
+#include "Selection.h"
+#include "TextRange.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QString &bookHtml()
+{
+    static const QString html = [] {
+        const QString paragraph = QString::fromUtf8(
+            "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;Съешь же ещё этих мягких французских булок, да выпей чаю. "
+            "The quick brown fox jumps over the lazy dog, <I>again</I> and <B>again</B>; and then "
+            "it rests a while under the old oak tree by the river bank.</DIV>\r\n");
+        QString out = QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                                     "charset=utf-8\"><title>Book</title></head>\r\n<body text=000000 "
+                                     "bgColor=FFFFFF><BASEFONT face=\"Times New Roman\" size=3>\r\n");
+        int chapter = 0;
+        for (int i = 0; i < 20000; ++i) {
+            if (i % 200 == 0) {
+                ++chapter;
+                out += QStringLiteral("<A id=lwb__%1 name=lwn__%1></A><BR>\r\n<SPAN id=title><DIV align=center>"
+                                      "<FONT color=#001950><B>Chapter %1</B></FONT></DIV></SPAN><BR>\r\n")
+                           .arg(chapter);
+            }
+            out += QStringLiteral("<DIV id=p%1 align=justify>").arg(i) + paragraph.mid(19);
+        }
+        out += QStringLiteral("</BASEFONT></body></html>");
+        return out;
+    }();
+    return html;
+}
+
+struct Book
+{
+    Book()
+        : engine(doc)
+    {
+        engine.setViewport(QSize(1000, 700));
+        doc.loadHtml(bookHtml());
+    }
+    HtmlDocument doc;
+    LayoutEngine engine;
+};
+
+void LoadAndFirstScreen(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Book book;
+        book.engine.ensureLaidOutTo(700);
+        benchmark::DoNotOptimize(book.engine.elementFromPoint(QPoint(100, 100)));
+    }
+}
+BENCHMARK(LoadAndFirstScreen)->Unit(benchmark::kMillisecond);
+
+void FirstScreenOfParsedBook(benchmark::State &state)
+{
+    HtmlDocument doc;
+    doc.loadHtml(bookHtml());
+    for (auto _ : state) {
+        LayoutEngine engine(doc);
+        engine.setViewport(QSize(1000, 700));
+        engine.ensureLaidOutTo(700);
+        benchmark::DoNotOptimize(engine.elementFromPoint(QPoint(100, 100)));
+    }
+}
+BENCHMARK(FirstScreenOfParsedBook)->Unit(benchmark::kMillisecond);
+
+void FirstScreenOnly(benchmark::State &state)
+{
+    Book book;
+    for (auto _ : state) {
+        book.engine.setZoomLevel(book.engine.zoomLevel() == 2 ? 3 : 2); // drops every box
+        book.engine.ensureLaidOutTo(700);
+    }
+}
+BENCHMARK(FirstScreenOnly)->Unit(benchmark::kMillisecond);
+
+void WholeBook(benchmark::State &state)
+{
+    Book book;
+    for (auto _ : state) {
+        book.engine.setZoomLevel(book.engine.zoomLevel() == 2 ? 3 : 2);
+        benchmark::DoNotOptimize(book.doc.body().scrollHeight());
+    }
+}
+BENCHMARK(WholeBook)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void KeystrokeDeepInside(benchmark::State &state)
+{
+    Book book;
+    book.doc.setDesignMode(QStringLiteral("On"));
+    book.doc.body().scrollHeight();
+    HtmlElement target = book.doc.getElementById(QStringLiteral("p15000"));
+    TextRange caret = TextRange::create(book.doc);
+    caret.moveToElementText(target);
+    caret.collapse(false);
+    caret.select();
+    QImage screen(1000, 700, QImage::Format_RGB32);
+    for (auto _ : state) {
+        EditCommands::typeText(book.doc, QStringLiteral("x"));
+        QPainter painter(&screen);
+        LayoutPainter::paint(painter, book.engine, screen.rect(), {});
+        benchmark::DoNotOptimize(book.doc.body().scrollHeight());
+    }
+}
+BENCHMARK(KeystrokeDeepInside)->Unit(benchmark::kMillisecond);
+
+void PaintOneScreen(benchmark::State &state)
+{
+    Book book;
+    book.doc.body().setScrollTop(50000);
+    QImage screen(1000, 700, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&screen);
+        LayoutPainter::paint(painter, book.engine, screen.rect(), {});
+    }
+}
+BENCHMARK(PaintOneScreen)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

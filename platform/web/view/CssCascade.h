@@ -1,0 +1,82 @@
+#pragma once
+
+// The small CSS cascade of the layout: the browser's defaults for each tag,
+// presentational attributes (align, FONT, BASEFONT, BODY colours and margins),
+// the rules of <STYLE> elements and linked local style sheets (type, .class,
+// type.class and #id selectors), then the inline style. Sizes are in pixels
+// at text-size level 2; the layout applies the zoom factor to fonts only.
+
+#include <QColor>
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class HtmlDocument;
+class Node;
+
+enum class BoxDisplay { Inline, Block, ListItem, Table, TableRow, TableCell, TableCaption, None };
+enum class TextAlign { Left, Center, Right, Justify };
+enum class VerticalAlign { Baseline, Sub, Super, Middle };
+
+struct ComputedStyle
+{
+    // Inherited.
+    QString fontFamily;
+    double fontSizePx = 16;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    QColor color = Qt::black;
+    TextAlign textAlign = TextAlign::Left;
+    int lineHeightPercent = 0; // 0 = normal
+    bool preserveWhitespace = false;
+    bool hidden = false; // visibility:hidden
+    bool pointingCursor = false;
+    int baseFontSize = 3; // BASEFONT/FONT size 1..7 of the context
+
+    // Not inherited.
+    BoxDisplay display = BoxDisplay::Inline;
+    VerticalAlign verticalAlign = VerticalAlign::Baseline;
+    QColor background; // invalid = transparent
+    int marginTop = 0;
+    int marginRight = 0;
+    int marginBottom = 0;
+    int marginLeft = 0;
+    int paddingLeft = 0;
+    int borderWidth = 0;
+    int width = -1; // px, -1 = auto
+    int height = -1;
+};
+
+// The font-size table shared with the editor: size 1..7 <-> points.
+double FontPointsForHtmlSize(int size);
+int HtmlSizeForKeyword(const QString &keyword); // 0 when not a keyword
+
+class CssCascade
+{
+public:
+    explicit CssCascade(HtmlDocument &document);
+    ~CssCascade();
+
+    // Gathers the style sheets again (after a load or a change of a STYLE or LINK element).
+    void reloadSheets();
+    // Forgets computed styles (after any attribute change).
+    void clear();
+
+    void setDefaultFont(const QString &family, double pointSize);
+
+    // The computed style of an element; cached until clear().
+    const ComputedStyle &styleOf(const Node &element);
+
+private:
+    struct Rule;
+    ComputedStyle compute(const Node &element, const ComputedStyle &parent) const;
+    void parseSheet(const QString &text);
+
+    HtmlDocument &doc;
+    std::vector<Rule> rules;
+    QHash<const Node *, std::shared_ptr<ComputedStyle>> cache;
+    ComputedStyle root;
+};

@@ -1,0 +1,154 @@
+#pragma once
+
+// The browser control of the suite: one view shows one document, laid out by
+// a LayoutEngine. It scrolls, zooms text, shows the caret and the selection,
+// turns mouse and keys into the default actions of design mode (after the
+// host's handler had the chance to cancel them), and navigates to local
+// files with the control's events:
+//   BeforeNavigate2 (inside Navigate; cancel keeps the old document and
+//   posts one DocumentComplete with the cancelled URL), DocumentComplete
+//   (posted after the load), then one posted ready state "complete" - or, when
+//   the host switches designMode before that, the switch sequence "loading",
+//   onload, "complete".
+// The document object stays the same across loads; its content is replaced.
+
+#include "LayoutEngine.h"
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QPointer>
+#include <QVariant>
+#include <functional>
+
+class HtmlDocument;
+class QInputEvent;
+
+class HtmlView : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    // The control's command ids (ExecWB).
+    enum Command {
+        SaveCommand = 3,
+        CutCommand = 11,
+        CopyCommand = 12,
+        PasteCommand = 13,
+        UndoCommand = 15,
+        RedoCommand = 16,
+        ZoomCommand = 19,
+        DeleteCommand = 33
+    };
+
+    explicit HtmlView(QWidget *parent = nullptr);
+    ~HtmlView() override;
+
+    HtmlDocument &document() { return *doc; }
+    HtmlDocument &DOM() { return *doc; }
+    LayoutEngine &layout() { return *engine; }
+
+    // Navigation. Navigate fires BeforeNavigate2 before it returns; the
+    // load (unless cancelled) happens in the call, DocumentComplete is posted.
+    bool Navigate(const QString &url);
+    bool Navigate2(const QString &url) { return Navigate(url); }
+    // "file:///" + the absolute path (not percent-encoded) + any fragment.
+    QString LoadedDocumentUrl() const { return loadedUrl; }
+    // In-place reload (persist-file Load): same document object, events and
+    // design mode; ready states run again, no DocumentComplete.
+    bool Load(const QString &path);
+    bool IsDirty() const;
+    // The editing control's loads: DocumentComplete without BeforeNavigate2.
+    QString DocumentHTML() const;
+    void setDocumentHTML(const QString &html);
+    bool LoadURL(const QString &url);
+    bool LoadDocument(const QString &path) { return LoadURL(path); }
+    // Browse mode shows no caret and follows links; edit mode is design mode.
+    void setBrowseMode(bool browse);
+
+    // ExecWB: `in` carries the zoom level to set (19), `out` receives it.
+    bool ExecWB(int command, int option = 0, const QVariant &in = {}, QVariant *out = nullptr);
+
+    // Scroll bars: automatic; the host may turn them off, or keep the
+    // vertical one but hide it beyond the right edge (the view grows by its width).
+    void setScrollBarsEnabled(bool on);
+    void setVerticalScrollBarHidden(bool hidden);
+
+    // The host's handler of document events ("keydown", "mousedown",
+    // "mouseup", "click", "dblclick", "contextmenu", "controlselect",
+    // "dragstart"): false cancels the default action.
+    using EventHandler = std::function<bool(const QString &type, QInputEvent *event)>;
+    void setEventHandler(EventHandler handler) { eventHandler = std::move(handler); }
+
+    // Selects all content (the editing control's command).
+    void selectAll();
+    // The plain text of the selection.
+    QString selectedText() const;
+
+signals:
+    void BeforeNavigate2(const QString &url, bool *cancel);
+    void DocumentComplete(const QString &url);
+    // Window events, posted.
+    void onload();
+    void onscroll();
+    void onresize();
+    // The control lost the keyboard focus.
+    void focusLost();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    bool dispatch(const QString &type, QInputEvent *event);
+    bool loadPage(const QString &url, const QString &path);
+    void afterLoad(const QString &eventUrl, bool announceComplete);
+    void designModeSwitched(bool on);
+    void announceReadyState(const QString &state);
+    void syncViewport();
+    void syncScrollBars();
+    void startBackgroundLayout();
+    void restartCaret();
+    bool editable() const;
+    // Caret and selection by caret positions.
+    int caretPosition() const;
+    void setSelection(int anchor, int focus);
+    void moveCaret(int position, bool extend);
+    int lineStep() const;
+    QRect caretClientRect() const;
+    bool handleEditingKey(QKeyEvent *event);
+    bool handleCaretKey(QKeyEvent *event);
+    void copySelection();
+    bool pasteClipboard();
+
+    HtmlDocument *doc;
+    LayoutEngine *engine;
+    EventHandler eventHandler;
+    QString loadedUrl;
+    quint64 savedVersion = 0;
+    bool browse = true;
+    bool scrollBarsOn = true;
+    bool verticalHidden = false;
+    bool syncing = false;
+    bool completePending = false;
+    bool caretShown = true;
+    bool selecting = false;
+    int anchor = -1; // the fixed end of a selection being extended
+    QBasicTimer caretTimer;
+    QBasicTimer layoutTimer;
+};

@@ -1,0 +1,112 @@
+#pragma once
+
+// The boxes of a laid-out document. The body's content is a list of
+// top-level entries (a block element, or a run of inline content between
+// blocks); each entry owns its box tree with coordinates relative to the
+// entry's top, so that a change inside one entry relays out only that entry
+// and moves the ones after it.
+
+#include <QImage>
+#include <QRectF>
+#include <QTextLayout>
+#include <memory>
+#include <vector>
+
+class Node;
+struct ComputedStyle;
+struct LayoutEntry;
+
+// A text node's characters in a run's string. `map` gives the data offset of
+// each string character (and one past the end) when white space was
+// collapsed; empty when the string holds the data unchanged from dataStart.
+struct TextSegment
+{
+    Node *node = nullptr;
+    int start = 0; // in the run's string
+    int length = 0;
+    int dataStart = 0;
+    std::vector<int> map;
+
+    int dataOffsetAt(int stringIndex) const
+    {
+        int i = stringIndex - start;
+        return map.empty() ? dataStart + i : map[size_t(i)];
+    }
+    int stringIndexOf(int dataOffset) const; // nearest string index for a data offset
+};
+
+// A picture, form control or other replaced element on a line (one character of the string).
+struct InlineObject
+{
+    Node *node = nullptr;
+    int position = 0; // in the run's string
+    QSizeF size; // the content box
+    int border = 0;
+    int hspace = 0;
+    int vspace = 0;
+    bool middle = false;
+};
+
+// The span of an inline element in a run's string.
+struct InlineElementSpan
+{
+    Node *node = nullptr;
+    int start = 0;
+    int end = 0;
+};
+
+struct LineBox
+{
+    double top = 0; // relative to the run's box
+    double height = 0;
+    double baseline = 0;
+    int textStart = 0;
+    int textLength = 0;
+    int qtLine = 0; // index of the QTextLine
+};
+
+// Inline content laid out with QTextLayout: one anonymous block.
+struct InlineRun
+{
+    QString text;
+    QTextLayout layout;
+    std::vector<TextSegment> segments;
+    std::vector<InlineObject> objects;
+    std::vector<InlineElementSpan> spans;
+    std::vector<LineBox> lines;
+    double width = 0;
+
+    int lineIndexAt(int position) const; // the line that holds a string position
+    int segmentAt(int position) const; // -1 when the character is no text
+    const InlineObject *objectAt(int position) const;
+};
+
+struct LayoutBox
+{
+    enum class Kind { Block, Run, Table, Row, Cell, Caption, Rule };
+
+    Kind kind = Kind::Block;
+    Node *node = nullptr; // null for a run (anonymous block)
+    LayoutEntry *entry = nullptr;
+    LayoutBox *parent = nullptr;
+    QRectF rect; // the border box, relative to the entry's top (x is absolute)
+    int border = 0;
+    int padding = 0;
+    int marginTop = 0;
+    int marginBottom = 0;
+    bool emptyLine = false; // a block with no content: one empty line for the caret
+    double emptyLineHeight = 0;
+    int listNumber = 0; // LI: its number in an OL, 0 for a bullet, -1 none
+    std::unique_ptr<InlineRun> run;
+    std::vector<std::unique_ptr<LayoutBox>> children;
+};
+
+struct LayoutEntry
+{
+    std::vector<Node *> nodes; // the block element, or the inline nodes of the run
+    std::unique_ptr<LayoutBox> box; // null until laid out
+    bool dirty = true;
+    size_t index = 0; // in the engine's entry list
+    double y = 0; // document y of the box's top (valid when laid out in sequence)
+    std::vector<Node *> registered; // nodes mapped to this entry's boxes
+};

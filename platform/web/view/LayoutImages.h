@@ -1,0 +1,34 @@
+#pragma once
+
+// The pictures of a document, read into memory when the document loads:
+// pages are often shown from a work folder that is deleted right after
+// loading. A `src` is a bare name in the document's folder, an absolute path
+// or a file: URL; network addresses and unreadable files give a null image
+// (the layout draws a placeholder of the given size).
+
+#include <QHash>
+#include <QImage>
+#include <QString>
+
+class HtmlDocument;
+class Node;
+
+class LayoutImages
+{
+public:
+    explicit LayoutImages(HtmlDocument &document)
+        : doc(document)
+    {
+    }
+
+    // Reads every picture of the document (after a load).
+    void loadAll();
+    // The picture of an IMG element (read on first use when not loaded yet).
+    const QImage &imageFor(const Node &img);
+    // The local file an IMG's src names, or "".
+    QString localPath(const QString &src) const;
+
+private:
+    HtmlDocument &doc;
+    QHash<QString, QImage> images; // by src as written
+};

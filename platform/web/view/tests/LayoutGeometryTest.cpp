@@ -1,0 +1,244 @@
+// Geometry of the layout, headless: element bands, hit tests, caret and line
+// rectangles, scrolling and zoom, with DejaVu Sans at a fixed size.
+
+#include "DocumentEditing.h"
+#include "HtmlDocument.h"
+#include "LayoutEngine.h"
+#include "TextRange.h"
+
+#include <QFontMetricsF>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString LongText = QStringLiteral(
+    "The quick brown fox jumps over the lazy dog while the cat watches it from the old wooden fence nearby.");
+
+struct Fixture
+{
+    explicit Fixture(const QString &bodyHtml, int width = 400)
+        : engine(doc)
+    {
+        engine.setDefaultFont(QStringLiteral("DejaVu Sans"), 12);
+        engine.setViewport(QSize(width, 300));
+        doc.loadHtml(QStringLiteral("<HTML><BODY>") + bodyHtml + QStringLiteral("</BODY></HTML>"));
+    }
+    HtmlElement byId(const QString &id) { return doc.getElementById(id); }
+
+    HtmlDocument doc;
+    LayoutEngine engine;
+};
+
+const QString BandPage = QStringLiteral("<DIV id=p1>") + LongText
+    + QStringLiteral("</DIV><DIV id=p2></DIV><BR id=br><HR id=hr>"
+                     "<DIV id=pic align=center><IMG id=img src=\"missing.png\" width=100 height=100></DIV>"
+                     "<TABLE id=t border=1><TR id=tr><TD id=c1>a</TD><TD id=c2>bb</TD></TR></TABLE>"
+                     "<DIV id=last>end</DIV>");
+
+TEST(LayoutGeometry, BandsAreOrderedAndHitTestsFindTheirElement)
+{
+    Fixture f(BandPage);
+    HtmlElement body = f.doc.body();
+    const QStringList bands = {"p1", "p2", "br", "hr", "pic", "t", "last"};
+    int previousBottom = -1;
+    for (const QString &id : bands) {
+        HtmlElement e = f.byId(id);
+        SCOPED_TRACE(id.toStdString());
+        EXPECT_GT(e.offsetHeight(), 0);
+        EXPECT_GE(e.offsetTop(), previousBottom);
+        previousBottom = e.offsetTop() + e.offsetHeight();
+        EXPECT_EQ(e.offsetParent(), body);
+        int y = e.offsetTop() + e.offsetHeight() / 2;
+        body.setScrollTop(0);
+        body.setScrollTop(y - 100);
+        int clientY = y - body.scrollTop();
+        Node *hit = f.engine.elementFromPoint(QPoint(e.offsetLeft() + 2, clientY));
+        if (id == u"br") {
+            EXPECT_EQ(hit, body.node()); // the empty line of a body-level BR belongs to BODY
+        } else if (id == u"pic") {
+            EXPECT_EQ(hit, f.byId("pic").node()); // beside the centred picture
+            HtmlElement img = f.byId("img");
+            Node *onPicture
+                = f.engine.elementFromPoint(QPoint(img.offsetLeft() + 50, img.offsetTop() + 50 - body.scrollTop()));
+            EXPECT_EQ(onPicture, img.node());
+        } else if (id == u"t") {
+            EXPECT_EQ(hit, f.byId("t").node()); // the border and the cell spacing
+            HtmlElement c2 = f.byId("c2");
+            QPoint inCell(e.offsetLeft() + c2.offsetLeft() + c2.offsetWidth() / 2, clientY);
+            EXPECT_EQ(f.engine.elementFromPoint(inCell), c2.node());
+        } else {
+            EXPECT_EQ(hit, e.node());
+        }
+    }
+    EXPECT_GE(f.byId("p1").offsetHeight(), 3 * 14); // wrapped on several lines
+    body.setScrollTop(0);
+    EXPECT_EQ(f.engine.elementFromPoint(QPoint(3, 50)), body.node()); // the left margin
+    EXPECT_EQ(f.engine.elementFromPoint(QPoint(-1, 50)), nullptr);
+    EXPECT_EQ(f.engine.elementFromPoint(QPoint(50, 300)), nullptr);
+}
+
+TEST(LayoutGeometry, TableCellsAreRelativeToTheirTable)
+{
+    Fixture f(BandPage);
+    HtmlElement table = f.byId("t");
+    HtmlElement c1 = f.byId("c1");
+    HtmlElement c2 = f.byId("c2");
+    EXPECT_EQ(c1.offsetParent(), table);
+    EXPECT_EQ(c1.offsetLeft(), 1 + 2); // border + spacing
+    EXPECT_EQ(c2.offsetLeft(), c1.offsetLeft() + c1.offsetWidth() + 2);
+    EXPECT_EQ(table.clientLeft(), 1);
+    // The sum rule of the table resizer: cells + 2 x border + 2 x n + 2.
+    EXPECT_EQ(table.offsetWidth(), c1.offsetWidth() + c2.offsetWidth() + 2 * 1 + 2 * 2 + 2);
+    HtmlElement img = f.byId("img");
+    EXPECT_EQ(img.offsetWidth(), 100);
+    EXPECT_EQ(img.offsetHeight(), 100);
+    int content = 400 - 20;
+    EXPECT_NEAR(img.offsetLeft(), 10 + (content - 100) / 2, 1);
+}
+
+TEST(LayoutGeometry, LineProbeFindsEveryLine)
+{
+    Fixture f(BandPage);
+    HtmlElement body = f.doc.body();
+    // The line bands, as the probe reports them at every pixel of the document.
+    TextRange r = TextRange::create(f.doc);
+    std::vector<std::pair<int, int>> bands;
+    int height = body.scrollHeight();
+    for (int y = 0; y < height; ++y) {
+        body.setScrollTop(y - 150);
+        ASSERT_TRUE(r.moveToPoint(0, y - body.scrollTop()));
+        QRect box = r.getBoundingClientRect();
+        std::pair<int, int> band(box.top() + body.scrollTop(), box.bottom() + 1 + body.scrollTop());
+        if (bands.empty() || bands.back() != band)
+            bands.push_back(band);
+        EXPECT_EQ(box.width(), 0);
+    }
+    ASSERT_GE(bands.size(), 8u);
+    for (size_t i = 1; i < bands.size(); ++i)
+        EXPECT_GE(bands[i].first, bands[i - 1].second) << "bands overlap or repeat";
+    // Every y inside a band finds that band; a y in a gap finds the nearer neighbour.
+    for (int scroll : {0, 37, 120}) {
+        body.setScrollTop(scroll);
+        int s = body.scrollTop();
+        for (int y = -20; y < 320; y += 3) {
+            ASSERT_TRUE(r.moveToPoint(0, y));
+            QRect box = r.getBoundingClientRect();
+            int docY = y + s;
+            int top = box.top() + s;
+            int bottom = box.bottom() + 1 + s;
+            SCOPED_TRACE(testing::Message() << "scroll " << s << " y " << y);
+            auto inside
+                = std::find_if(bands.begin(), bands.end(), [&](auto b) { return b.first <= docY && docY < b.second; });
+            if (inside != bands.end()) {
+                EXPECT_EQ(top, inside->first);
+            } else {
+                int distance = docY < top ? top - docY : docY - bottom + 1;
+                for (auto b : bands) {
+                    int d = docY < b.first ? b.first - docY : docY - b.second + 1;
+                    EXPECT_LE(distance, d);
+                }
+            }
+        }
+    }
+    // The picture's line is at least as high as the picture.
+    body.setScrollTop(0);
+    HtmlElement img = f.byId("img");
+    body.setScrollTop(img.offsetTop());
+    ASSERT_TRUE(r.moveToPoint(0, img.offsetTop() - body.scrollTop() + 50));
+    EXPECT_GE(r.getBoundingClientRect().height(), 100);
+    // Probing at the end of a line and one unit on reaches the next line.
+    body.setScrollTop(0);
+    HtmlElement p1 = f.byId("p1");
+    ASSERT_TRUE(r.moveToPoint(body.scrollWidth(), p1.offsetTop() + 1));
+    int firstTop = r.getBoundingClientRect().top();
+    r.move("character", 1);
+    EXPECT_GT(r.getBoundingClientRect().top(), firstTop);
+}
+
+TEST(LayoutGeometry, CaretRectanglesFollowTheText)
+{
+    Fixture f(QStringLiteral("<DIV id=p>Wide words</DIV><DIV id=q>x</DIV>"));
+    TextRange r = TextRange::create(f.doc);
+    ASSERT_TRUE(r.moveToElementText(f.byId("p")));
+    r.collapse(true);
+    std::vector<QRect> rects = r.getClientRects();
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0].left(), 10);
+    EXPECT_EQ(r.boundingWidth(), 0);
+    EXPECT_GT(r.boundingHeight(), 10);
+    r.move("character", 1);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(16);
+    double advance = QFontMetricsF(font).horizontalAdvance(u'W');
+    EXPECT_NEAR(r.getClientRects()[0].left(), 10 + advance, 1.0);
+    // A selection over two blocks gives one rectangle per line, in order.
+    TextRange all = TextRange::create(f.doc);
+    std::vector<QRect> lines = all.getClientRects();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_LT(lines[0].top(), lines[1].top());
+    EXPECT_GT(lines[0].width(), lines[1].width());
+}
+
+TEST(LayoutGeometry, ScrollingClampsAndAligns)
+{
+    Fixture shortPage(QStringLiteral("<DIV>one</DIV>"));
+    HtmlElement body = shortPage.doc.body();
+    EXPECT_LT(body.scrollHeight(), body.clientHeight());
+    body.setScrollTop(50);
+    EXPECT_EQ(body.scrollTop(), 0);
+
+    QString many;
+    for (int i = 0; i < 60; ++i)
+        many += QStringLiteral("<DIV id=d%1>line %1</DIV>").arg(i);
+    Fixture f(many);
+    body = f.doc.body();
+    EXPECT_EQ(body.clientHeight(), 300);
+    body.setScrollTop(1000000000);
+    EXPECT_EQ(body.scrollTop(), body.scrollHeight() - body.clientHeight());
+    HtmlElement d30 = f.byId("d30");
+    d30.scrollIntoView(true);
+    EXPECT_EQ(body.scrollTop(), d30.offsetTop());
+    d30.scrollIntoView(false);
+    EXPECT_EQ(body.scrollTop(), d30.offsetTop() + d30.offsetHeight() - body.clientHeight());
+    // select() scrolls only when the selection is outside the view.
+    int before = body.scrollTop();
+    TextRange r = TextRange::create(f.doc);
+    r.moveToElementText(f.byId("d29"));
+    r.select();
+    EXPECT_EQ(body.scrollTop(), before);
+    r.moveToElementText(f.byId("d2"));
+    r.select();
+    EXPECT_LE(body.scrollTop(), f.byId("d2").offsetTop());
+}
+
+TEST(LayoutGeometry, ZoomGrowsTextButNotPictures)
+{
+    Fixture f(QStringLiteral("<DIV>") + LongText + LongText
+              + QStringLiteral("</DIV><IMG id=img src=none.png width=40 height=30>"));
+    EXPECT_EQ(f.engine.zoomLevel(), 2);
+    int previous = 0;
+    for (int level = 0; level <= 4; ++level) {
+        f.engine.setZoomLevel(level);
+        EXPECT_EQ(f.engine.zoomLevel(), level);
+        int height = f.doc.body().scrollHeight();
+        EXPECT_GT(height, previous);
+        previous = height;
+        EXPECT_EQ(f.byId("img").offsetWidth(), 40);
+        EXPECT_EQ(f.byId("img").offsetHeight(), 30);
+    }
+}
+
+TEST(LayoutGeometry, EditsRelayOutOnlyWhatChanged)
+{
+    Fixture f(QStringLiteral("<DIV id=a>short</DIV><DIV id=b>next</DIV>"));
+    int top = f.byId("b").offsetTop();
+    f.byId("a").setInnerHTML(LongText + LongText);
+    EXPECT_GT(f.byId("b").offsetTop(), top);
+    f.byId("a").setOuterHTML(QString());
+    EXPECT_EQ(f.byId("b").offsetTop(), 15);
+    f.doc.body().insertAdjacentHTML("afterBegin", "<DIV id=c>first</DIV>");
+    EXPECT_EQ(f.byId("c").offsetTop(), 15);
+    EXPECT_GT(f.byId("b").offsetTop(), 15);
+}
+
+} // namespace
