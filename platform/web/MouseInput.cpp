@@ -8,9 +8,11 @@ namespace {
 
 constexpr int DragDistance = 4; // px a press must travel before it becomes a drag
 
-bool isPicture(const HtmlElement &e)
+// Objects a click selects whole: a picture, or a table hit on its border
+// (where the layout reports the table itself rather than a cell).
+bool isControl(const HtmlElement &e)
 {
-    return e && e.tagName() == u"IMG";
+    return e && (e.tagName() == u"IMG" || e.tagName() == u"TABLE");
 }
 
 } // namespace
@@ -54,7 +56,7 @@ void MouseInput::press(QPoint client, int button, Qt::KeyboardModifiers modifier
     if (!window.fire(down) || button != 1)
         return;
     Selection &sel = selectionOf(doc);
-    if (doc.isDesignMode() && isPicture(down.srcElement)) {
+    if (doc.isDesignMode() && isControl(down.srcElement)) {
         DomEvent control = event(QStringLiteral("controlselect"), client, 0, modifiers);
         if (window.fire(control)) {
             mayDrag = sel.selectControl(down.srcElement);

@@ -7,9 +7,9 @@
 // right button's release gives contextmenu; there is no built-in menu.
 //
 // Default actions: a press puts the caret (Shift extends the selection), a
-// drag selects (unless onselectstart was cancelled), a press on a picture in
-// a design-mode document selects it whole unless oncontrolselect was
-// cancelled, and a press inside the selection followed by a move raises
+// drag selects (unless onselectstart was cancelled), a press on a picture
+// (or on a table's border) in a design-mode document selects it whole unless
+// oncontrolselect was cancelled, and a press inside the selection followed by a move raises
 // ondragstart. Caret positions come from the document's RangeGeometry.
 
 #include "DomEvents.h"

@@ -242,6 +242,12 @@ TEST(Events, MouseSequencesAndTheirDefaults)
     EXPECT_EQ(noSelect.selected(), "");
 
     for (bool allow : {false, true}) {
+        MousePage table("<P>ab</P><TABLE id=i><TR><TD>x</TD></TR></TABLE>");
+        if (!allow)
+            table.cancelled = QStringList {"controlselect"};
+        table.mouse.press({35, 5}, 1, Qt::NoModifier);
+        EXPECT_EQ(selectionOf(table.doc).type(), allow ? "Control" : "None");
+
         MousePage pic("<P>ab<IMG id=i src=x.png>cd</P>");
         if (!allow)
             pic.cancelled = QStringList {"controlselect"};
