@@ -1,5 +1,11 @@
 // Each routine runs over a generated book in the editor's dialect of 1 and 5 MB,
 // so the two timings show whether it stays linear in the text.
+//
+// On a virtual machine the first touch of each freshly mapped page is costly, and
+// every step of a 5 MB book allocates strings above malloc's mapping threshold;
+// that cost then dominates and grows faster than the text. To see the routines'
+// own cost, keep freed memory for reuse:
+//   GLIBC_TUNABLES=glibc.malloc.mmap_threshold=1073741824:glibc.malloc.trim_threshold=4294967295
 #include "BookPageHead.h"
 #include "BookStructureMarkup.h"
 #include "EditorMarkupCleanup.h"
