@@ -3,6 +3,7 @@
 #include "DocumentEditing.h"
 #include "HtmlDocument.h"
 #include "Selection.h"
+#include "UndoStack.h"
 
 namespace {
 
@@ -100,10 +101,15 @@ void MouseInput::release(QPoint client, int button, Qt::KeyboardModifiers modifi
 {
     DomWindow &window = DomWindow::of(doc);
     bool wasPending = mayDrag && !dragging;
+    bool dropping = dragging && button == 1;
     selecting = mayDrag = dragging = false;
     pressedButton = 0;
     DomEvent up = event(QStringLiteral("mouseup"), client, button, modifiers);
     window.fire(up);
+    if (dropping) {
+        drop(client, modifiers.testFlag(Qt::ControlModifier));
+        return;
+    }
     if (button == 2) {
         DomEvent menu = event(QStringLiteral("contextmenu"), client, button, modifiers);
         window.fire(menu);
@@ -135,4 +141,27 @@ void MouseInput::release(QPoint client, int button, Qt::KeyboardModifiers modifi
     }
     DomEvent click = event(QStringLiteral("click"), client, button, modifiers);
     window.fire(click);
+}
+
+void MouseInput::drop(QPoint client, bool copy)
+{
+    int position = positionAt(client);
+    Selection &sel = selectionOf(doc);
+    HtmlElement control = sel.controlElement();
+    TextRange source = TextRange::create(doc);
+    if (control)
+        source.moveToElementText(control);
+    else
+        source = sel.createRange();
+    if (position < 0 || source.isNull() || source.isCollapsed()
+        || (position >= source.startPosition() && position <= source.endPosition()))
+        return;
+    QString html = control ? control.outerHTML() : source.htmlText();
+    CaretUnits &units = DocumentEditing::of(doc).units();
+    UndoGroup group(DocumentEditing::of(doc).undoStack());
+    TextRange target = TextRange::fromPoints(doc, units.startPointAt(position), units.startPointAt(position));
+    target.pasteHTML(html);
+    if (!copy)
+        source.deleteContents(true);
+    target.select();
 }

@@ -10,7 +10,9 @@
 // drag selects (unless onselectstart was cancelled), a press on a picture
 // (or on a table's border) in a design-mode document selects it whole unless
 // oncontrolselect was cancelled, and a press inside the selection followed by a move raises
-// ondragstart. Caret positions come from the document's RangeGeometry.
+// ondragstart; when that is not cancelled, the release moves the selection
+// (or the selected object) to the drop point as one undo unit, Ctrl copies
+// it. Caret positions come from the document's RangeGeometry.
 
 #include "DomEvents.h"
 
@@ -35,6 +37,7 @@ public:
 private:
     DomEvent event(const QString &type, QPoint client, int button, Qt::KeyboardModifiers modifiers) const;
     int positionAt(QPoint client) const;
+    void drop(QPoint client, bool copy);
 
     HtmlDocument &doc;
     int pressedButton = 0;

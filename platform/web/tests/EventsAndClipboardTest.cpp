@@ -235,6 +235,21 @@ TEST(Events, MouseSequencesAndTheirDefaults)
     EXPECT_EQ(drag.selected(), "uick b");
     EXPECT_EQ(drag.html(), "<P>quick brown</P>");
 
+    // Not cancelled, the drag moves the selection to the drop point, as one undo unit.
+    for (bool copy : {false, true}) {
+        MousePage move("<P>abc def</P>");
+        move.mouse.press({0, 5}, 1, Qt::NoModifier);
+        move.mouse.move({30, 5}, Qt::NoModifier);
+        move.mouse.release({30, 5}, 1, Qt::NoModifier);
+        ASSERT_EQ(move.selected(), "abc");
+        Qt::KeyboardModifiers modifiers = copy ? Qt::ControlModifier : Qt::NoModifier;
+        move.mouse.press({15, 5}, 1, modifiers);
+        move.mouse.move({60, 5}, modifiers);
+        move.mouse.release({60, 5}, 1, modifiers);
+        EXPECT_EQ(move.html(), copy ? "<P>abc deabcf</P>" : "<P> deabcf</P>");
+        EXPECT_EQ(DocumentEditing::of(move.doc).undoStack().undoCount(), 1);
+    }
+
     MousePage noSelect("<P>quick brown</P>");
     noSelect.cancelled = QStringList {"selectstart"};
     noSelect.mouse.press({10, 5}, 1, Qt::NoModifier);
