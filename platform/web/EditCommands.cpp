@@ -98,6 +98,8 @@ bool execOnRange(TextRange &range, const QString &command, const QString &value)
         return true;
     }
     if (is(command, u"RemoveFormat")) {
+        if (range.isCollapsed())
+            return true;
         keepingPositions(range, [&] { RangeEdit::removeFormat(range.startPoint(), range.endPoint()); });
         return true;
     }
