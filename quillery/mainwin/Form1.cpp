@@ -1,10 +1,14 @@
 #include "Form1.h"
 
+#include "BookBrowser.h"
+#include "BookOpeningState.h"
+#include "CharsetLanguageFunctions.h"
 #include "MainDefinition.h"
+#include "RecentBooks.h"
+#include "ToolFloatWindow.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QDebug>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,55 +17,104 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
 QPointer<Form1Window> g_form1;
 
-constexpr int EndAllDelayMs = 50;
+// The status bar's panels, in order.
+const char *const StatusPanelKeys[] = {"TotPg", "msg", "SymNum", "Time"};
 
-// Window states as the settings keep them.
-constexpr int NormalState = 0;
-constexpr int MinimizedState = 1;
-constexpr int MaximizedState = 2;
+QTimer *OneShot(QObject *parent, int intervalMs)
+{
+    auto *timer = new QTimer(parent);
+    timer->setSingleShot(true);
+    timer->setInterval(intervalMs);
+    return timer;
+}
 
 } // namespace
 
 Form1Window::Form1Window()
 {
     setWindowTitle(QStringLiteral(" Quillery"));
-
-    Status = new QStatusBar(this);
-    auto *msg = new QLabel(Status);
-    msg->setObjectName(QStringLiteral("msg"));
-    Status->addWidget(msg, 1);
-    setStatusBar(Status);
+    BuildMenus();
+    BuildStatusBar();
 
     auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    HTMLread = new BookBrowser(central);
+    HTMLread->setObjectName(QStringLiteral("HTMLread"));
+    layout->addWidget(HTMLread);
     PageNumB = new QLineEdit(central);
     PageNumB->setObjectName(QStringLiteral("PageNumB"));
     PageNumB->hide();
     VScroll = new QScrollBar(Qt::Vertical, central);
     VScroll->setObjectName(QStringLiteral("VScroll"));
+    VScroll->hide();
     setCentralWidget(central);
 
-    MnuRecentBooks = menuBar()->addMenu(QStringLiteral("Recent books"));
-    MnuRecentBooks->setObjectName(QStringLiteral("MnuRecentBooks"));
-    QAction *first = MnuRecentBooks->addAction(QStringLiteral("Empty"));
-    first->setCheckable(true);
-    mnuRecDocs.append(first);
+    HTMLread->BeforeNavigate2 = [this](const QString &url, bool &cancel) { HTMLread_BeforeNavigate2(url, cancel); };
+    HTMLread->DocumentComplete = [this](const QString &url) { HTMLread_DocumentComplete(url); };
+    BookViewScrollTop = [this](double &scrollTop) {
+        double height = 0;
+        return HTMLread->BodyScroll(scrollTop, height);
+    };
 
-    TimerEndAll = new QTimer(this);
-    TimerEndAll->setSingleShot(true);
-    connect(TimerEndAll, &QTimer::timeout, this, [this] {
-        TimerEndAll->stop();
-        close();
-    });
+    BuildTimers();
+    // The window's Initialize event.
+    SetMenuCaptions();
 }
 
 Form1Window::~Form1Window()
 {
     UnhookWindow(this);
+}
+
+void Form1Window::BuildMenus()
+{
+    QMenuBar *bar = menuBar();
+    MnFile = bar->addMenu(QString());
+    MnEdit = bar->addMenu(QString());
+    MnFormat = bar->addMenu(QString());
+    MnInsert = bar->addMenu(QString());
+    MnView = bar->addMenu(QString());
+    MnGo = bar->addMenu(QString());
+    MnTools = bar->addMenu(QString());
+    MnConfiguration = bar->addMenu(QString());
+    MnHelp = bar->addMenu(QString());
+
+    MnuRecentBooks = MnFile->addMenu(QStringLiteral("recent books"));
+    MnuRecentBooks->setObjectName(QStringLiteral("MnuRecentBooks"));
+    QAction *first = MnuRecentBooks->addAction(QStringLiteral("Empty"));
+    first->setCheckable(true);
+    mnuRecDocs.append(first);
+}
+
+void Form1Window::SetMenuCaptions()
+{
+    // A non-breaking space in front of each word, as the menu bar has always shown them.
+    const QString nbsp(QChar(0xA0));
+    const std::pair<QMenu *, const char *> captions[] = {
+        {MnFile, "File"}, {MnEdit, "Edit"}, {MnFormat, "Format"}, {MnInsert, "Insert"},
+        {MnView, "View"}, {MnGo, "Go"},     {MnTools, "Tools"},   {MnConfiguration, "Configuration"},
+        {MnHelp, "Help"},
+    };
+    for (const auto &[menu, word] : captions)
+        menu->setTitle(nbsp + QLatin1String(word));
+}
+
+void Form1Window::BuildStatusBar()
+{
+    Status = new QStatusBar(this);
+    for (const char *key : StatusPanelKeys) {
+        auto *panel = new QLabel(Status);
+        panel->setObjectName(QLatin1String(key));
+        Status->addWidget(panel, QLatin1String(key) == QLatin1String("msg") ? 1 : 0);
+    }
+    setStatusBar(Status);
 }
 
 QLabel *Form1Window::StatusPanel(const QString &key) const
@@ -89,62 +142,113 @@ void Form1Window::UnloadMnuRecDocs(int index)
     delete item;
 }
 
-void Form1Window::Form_Load()
+void Form1Window::BuildTimers()
 {
-    if (SubclassMainWindow && !Hooked) {
-        HookWindow(this, *this);
-        Hooked = true;
-    }
+    TimerEndAll = OneShot(this, 50);
+    connect(TimerEndAll, &QTimer::timeout, this, [this] { close(); });
+
+    TimerWBDrop = OneShot(this, 200);
+    connect(TimerWBDrop, &QTimer::timeout, this, [this] {
+        StoreRecentScrollPosition();
+        VScrollValueSaved = 0;
+        NewBookOpening = true;
+        ScrollChangeToggle = 1;
+        QString path = DroppedFilePath;
+        Show_book(path);
+    });
+
+    TimerHtwFocus = OneShot(this, 50);
+    connect(TimerHtwFocus, &QTimer::timeout, this, [this] {
+        if (HTMLread)
+            HTMLread->setFocus();
+    });
+
+    TimerRefreshBookMakers = OneShot(this, 200);
+    connect(TimerRefreshBookMakers, &QTimer::timeout, this, [] { SetTextEncodingFromView(); });
+
+    TimerReadyState = OneShot(this, 10);
+    connect(TimerReadyState, &QTimer::timeout, this, [this] {
+        TimerHtwFocus->start();
+        if (!StartupInProgress)
+            TimerRefreshBookMakers->start();
+    });
 }
 
 bool Form1Window::WindowProc(QWidget *window, QEvent *event)
 {
     if (window == this && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
-        FollowWithToolWindow();
+        DockToolWindow();
     return false;
 }
 
-void Form1Window::FollowWithToolWindow()
+void Form1Window::DockToolWindow()
 {
-    if (!ShowToolFloat || !ToolFloatMoveWithMain || !FloatingToolWindow || !FloatingToolWindow->isVisible())
+    if (!ShowToolFloat || !ToolFloatMoveWithMain || !ToolFloatFLoaded())
         return;
+    QWidget *tool = ToolFloatF();
     // The tool window keeps its size; its left edge goes to this window's right edge, tops aligned.
     const QRect main = frameGeometry();
-    const QRect tool = FloatingToolWindow->frameGeometry();
+    const int width = tool->frameGeometry().width();
     int left = main.x() + main.width();
-    if (ToolFloatInsideScreen && left + tool.width() > ScreenWidthPx)
-        left = static_cast<int>(ScreenWidthPx) - tool.width();
-    FloatingToolWindow->move(left, main.y());
+    if (ToolFloatInsideScreen && left + width > ScreenWidthPx)
+        left = static_cast<int>(ScreenWidthPx) - width;
+    tool->move(left, main.y());
 }
 
-void Form1Window::closeEvent(QCloseEvent *event)
+void Form1Window::ShowFloatingToolWindow(const QString &action, bool force)
 {
-    // The window is never destroyed while hooked: the first request only removes
-    // the hook, and the timer asks again a moment later.
-    if (Hooked) {
-        event->ignore();
-        Hooked = false;
-        UnhookWindow(this);
-        TimerEndAll->start(EndAllDelayMs);
+    if (!ShowToolFloat)
+        return;
+    if (force) {
+        ToolFloatF()->show();
+        DockToolWindow();
         return;
     }
-    MainWindowState = isMaximized() ? MaximizedState : isMinimized() ? MinimizedState : NormalState;
-    event->accept();
+    if (ToolFloatOwned)
+        return;
+    if (action == QLatin1String("unload")) {
+        if (ToolFloatFLoaded())
+            ToolFloatF()->hide();
+    } else {
+        ToolFloatF()->show();
+        DockToolWindow();
+    }
 }
 
-void Form1Window::Show_book(QString &path)
+void Form1Window::changeEvent(QEvent *event)
 {
-    // The book pipeline joins the main window later; until then the request is only reported.
-    qWarning() << "Show_book: opening books is not available yet:" << path;
-    emit BookRequested(path);
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        OnMainWindowResize();
+}
+
+void Form1Window::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    OnMainWindowResize();
+}
+
+void Form1Window::OnMainWindowResize()
+{
+    if (!resizeSeen_) {
+        resizeSeen_ = true;
+        return;
+    }
+    if (isMinimized()) {
+        wasMinimised_ = true;
+        ShowFloatingToolWindow(QStringLiteral("unload"), false);
+        return;
+    }
+    if (wasMinimised_) {
+        wasMinimised_ = false;
+        ShowFloatingToolWindow(QStringLiteral("load"), false);
+    }
 }
 
 Form1Window *Form1()
 {
-    if (!g_form1) {
+    if (!g_form1)
         g_form1 = new Form1Window;
-        g_form1->Form_Load();
-    }
     return g_form1;
 }
 

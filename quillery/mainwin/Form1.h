@@ -4,8 +4,12 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QStringList>
 #include <functional>
 
+class BookBrowser;
+class DomWindow;
+class HtmlDocument;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -14,9 +18,10 @@ class QScrollBar;
 class QStatusBar;
 class QTimer;
 
-// The main window of Quillery: its status bar, page-number box, page scroll
-// bar and recent-books menu, and the hook that keeps the floating tool window
-// docked to it.
+// The main window of Quillery and the hub of the program: it starts and ends
+// the run, opens every book through Show_book into the book view HTMLread,
+// completes the load in design mode, saves the working book, and keeps the
+// floating tool window docked at its right edge while it is hooked.
 class Form1Window : public QMainWindow, public IHookSink
 {
     Q_OBJECT
@@ -25,8 +30,20 @@ public:
     Form1Window();
     ~Form1Window() override;
 
+    // ---- Menus and status bar ----
+    QMenu *MnFile = nullptr;
+    QMenu *MnEdit = nullptr;
+    QMenu *MnFormat = nullptr;
+    QMenu *MnInsert = nullptr;
+    QMenu *MnView = nullptr;
+    QMenu *MnGo = nullptr;
+    QMenu *MnTools = nullptr;
+    QMenu *MnConfiguration = nullptr;
+    QMenu *MnHelp = nullptr;
+    void SetMenuCaptions();
+
     QStatusBar *Status = nullptr;
-    // The panel of the status bar with the given key ("msg" holds progress texts).
+    // The status-bar panel with the key "TotPg", "msg", "SymNum" or "Time".
     QLabel *StatusPanel(const QString &key) const;
 
     QLineEdit *PageNumB = nullptr; // page-number box, hidden at design time
@@ -41,30 +58,87 @@ public:
     // Reads the body scrollTop of the book view's document; false while the view holds no document.
     std::function<bool(double &scrollTop)> BookViewScrollTop;
 
-    // The floating tool window, when one is open; it follows this window while hooked.
-    QWidget *FloatingToolWindow = nullptr;
+    // ---- The book view, its document and the document's window ----
+    BookBrowser *HTMLread = nullptr;
+    HtmlDocument *FileDoc = nullptr;
+    DomWindow *HTW = nullptr;
 
-    QTimer *TimerEndAll = nullptr;
-    bool Hooked = false;
-
-    void Form_Load();
+    // ---- Start-up (the Load event: InitMainForm, then the hook) ----
+    // `commandLine` is the program's arguments joined by blanks.
+    void Form_Load(const QString &commandLine = QString());
+    bool SecondInstance = false;
+    bool Hooked = false; // WindowHooked: the window is subclassed
     bool WindowProc(QWidget *window, QEvent *event) override;
 
-    // Opens a book in the editor. Until the book pipeline is part of this window it
-    // only reports the request (a warning and the signal below).
+    // ---- Opening a book ----
     void Show_book(QString &path);
+    void CheckInputFile(QString &path, QString &ext, bool &ok);
+    void CheckInputArchveFile(QString &path, QString &ext, bool &ok);
+    void New_File_Open();
+    bool LinkedPageOpening = false;
+    bool OpenedByDrop = false;
+
+    // ---- Load completion ----
+    void FinishBookLoading();
+    void ResetBookStateFlags();
+    void ShowToolWindowsAfterLoad(bool skipToolWindow);
+    void ShowFloatingToolWindow(const QString &action, bool force);
+    bool NavigationCancelled = false;
+    bool DesignModeOffComplete = false;
+    QString DroppedFilePath;
+    int ScrollChangeToggle = 0;
+
+    // ---- Saving ----
+    // Writes the live document back to `path`; false (reported) when the file could not be written.
+    bool SaveCurrentHTML(const QString &path);
+    // The "save the changes?" question. True when the book was saved or had no
+    // change; false when the user kept the change unsaved (the book stays changed).
+    bool GeneralFileNotSavedWarning();
+
+    // ---- Timers (one-shot, each stops itself on its tick) ----
+    QTimer *TimerEndAll = nullptr;
+    QTimer *TimerWBDrop = nullptr;
+    QTimer *TimerReadyState = nullptr;
+    QTimer *TimerHtwFocus = nullptr;
+    QTimer *TimerRefreshBookMakers = nullptr;
 
 signals:
-    void BookRequested(const QString &path);
+    // The load of a book has completed (FinishBookLoading ran).
+    void BookLoadFinished();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void FollowWithToolWindow();
+    void BuildMenus();
+    void BuildStatusBar();
+    void BuildTimers();
+    void InitMainForm(const QString &commandLine);
+    void OpenFirstBook(const QString &commandLine);
+    void DockToolWindow();
+    void OnMainWindowResize();
+    void ShutdownProgram();
+    void KeepLastBook();
+    void RemoveTemporaryPlaces();
+    // Show_book's parts.
+    bool PrepareWorkingFile(QString &path, const QString &ext, QString &workingFile, bool &skipChecks);
+    void RecordBook(const QString &path, const QString &workingFile, const QString &receivedPath);
+    void NavigateToWorkingFile(const QString &workingFile);
+    // Load events of the book view.
+    void HTMLread_BeforeNavigate2(const QString &url, bool &cancel);
+    void HTMLread_DocumentComplete(const QString &url);
+    void FileDoc_onreadystatechange();
+    void BindDocument(HtmlDocument *document);
+
+    bool resizeSeen_ = false;
+    bool wasMinimised_ = false;
+    bool closing_ = false;
 };
 
-// The single main window, created and loaded on first use.
+// The single main window, created on first use (without starting the program:
+// the program's start calls Form_Load).
 Form1Window *Form1();
 // Whether the main window exists, without creating it.
 bool Form1Loaded();

@@ -106,7 +106,6 @@ TEST_F(SmallServicesTest, SoundsPlayOnlyWhenSwitchedOn)
 
 TEST_F(SmallServicesTest, TutorialBookOpensOrIsReportedMissing)
 {
-    QSignalSpy opened(Form1(), &Form1Window::BookRequested);
     const QString name = "1_MyFirstEbook.html0";
     QString text;
     auto answer = [&](QDialog *w) {
@@ -123,13 +122,13 @@ TEST_F(SmallServicesTest, TutorialBookOpensOrIsReportedMissing)
     AnswerNextModal(answer);
     OpenSelfTeachingBook(name);
     EXPECT_EQ(text, "файл не найден\r\n" + path);
-    EXPECT_EQ(opened.count(), 0);
 
     ASSERT_TRUE(QDir(dir.path()).mkpath("Self Teaching"));
     Touch(path);
+    // The book reaches the main window's opening, which finds this one too short.
+    AnswerNextModal(answer);
     OpenSelfTeachingBook(name);
-    ASSERT_EQ(opened.count(), 1);
-    EXPECT_EQ(opened.first().first().toString(), path);
+    EXPECT_EQ(text, "Empty file: \r\n" + path);
 }
 
 TEST_F(SmallServicesTest, ListsAreFilledAndSearched)

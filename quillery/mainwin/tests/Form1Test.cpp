@@ -1,6 +1,7 @@
-#include "Form1.h"
 #include "HookWinSubs.h"
-#include "MainDefinition.h"
+#include "MainWindowTestSupport.h"
+#include "SettingsFile.h"
+#include "ToolFloatWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,21 +16,30 @@
 
 namespace {
 
-class Form1Test : public ::testing::Test
+class Form1Test : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
-        SubclassMainWindow = ToolFloatMoveWithMain = ToolFloatInsideScreen = true;
+        MainWindowTest::SetUp();
+        InitMainDefinitions();
+        SetDefaultSettings();
+        ToolFloatMoveWithMain = ToolFloatInsideScreen = true;
         ShowToolFloat = -1;
         ScreenWidthPx = 1000;
         form = Form1();
+        HookWindow(form, *form);
+        form->Hooked = true;
         form->move(10, 10);
         form->resize(300, 200);
         form->show();
         QApplication::processEvents();
     }
-    void TearDown() override { UnloadForm1(); }
+    void TearDown() override
+    {
+        UnloadToolFloatF();
+        MainWindowTest::TearDown();
+    }
 
     Form1Window *form = nullptr;
 };
@@ -79,7 +89,16 @@ TEST(HookTest, SinkSeesEventsUntilUnhookedAndCanAnswerThemItself)
 TEST_F(Form1Test, DesignStateHasTheControlsOthersUse)
 {
     EXPECT_EQ(Form1(), form);
-    ASSERT_NE(form->StatusPanel("msg"), nullptr);
+    QStringList captions;
+    for (QMenu *menu : {form->MnFile, form->MnEdit, form->MnFormat, form->MnInsert, form->MnView, form->MnGo,
+                        form->MnTools, form->MnConfiguration, form->MnHelp})
+        captions << menu->title();
+    const QString nbsp(QChar(0xA0));
+    EXPECT_EQ(captions,
+              QStringList({nbsp + "File", nbsp + "Edit", nbsp + "Format", nbsp + "Insert", nbsp + "View", nbsp + "Go",
+                           nbsp + "Tools", nbsp + "Configuration", nbsp + "Help"}));
+    for (const char *key : {"TotPg", "msg", "SymNum", "Time"})
+        EXPECT_NE(form->StatusPanel(key), nullptr) << key;
     EXPECT_FALSE(form->PageNumB->isVisible());
     EXPECT_EQ(form->VScroll->orientation(), Qt::Vertical);
     ASSERT_EQ(form->mnuRecDocs.size(), 1);
@@ -96,10 +115,9 @@ TEST_F(Form1Test, DesignStateHasTheControlsOthersUse)
 
 TEST_F(Form1Test, ToolWindowFollowsTheMainWindowAndStaysOnTheScreen)
 {
-    QWidget tool;
+    QWidget &tool = *ToolFloatF();
     tool.resize(100, 80);
     tool.show();
-    form->FloatingToolWindow = &tool;
     ASSERT_TRUE(form->Hooked);
 
     form->move(50, 40);
@@ -117,7 +135,15 @@ TEST_F(Form1Test, ToolWindowFollowsTheMainWindowAndStaysOnTheScreen)
     form->move(20, 20);
     QApplication::processEvents();
     EXPECT_EQ(tool.frameGeometry().topLeft(), before);
-    form->FloatingToolWindow = nullptr;
+
+    // Minimising hides it, restoring shows it again.
+    ToolFloatMoveWithMain = true;
+    form->showMinimized();
+    QApplication::processEvents();
+    EXPECT_FALSE(tool.isVisible());
+    form->showNormal();
+    QApplication::processEvents();
+    EXPECT_TRUE(tool.isVisible());
 }
 
 TEST_F(Form1Test, CloseTakesTwoRequestsTheFirstOnlyUnhooks)

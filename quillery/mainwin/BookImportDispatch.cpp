@@ -1,0 +1,86 @@
+#include "BookImportDispatch.h"
+
+#include "BookOpeningState.h"
+#include "FileOperations.h"
+#include "Form1.h"
+#include "MainDefinition.h"
+
+#include <QLabel>
+#include <functional>
+
+namespace {
+
+struct Importer
+{
+    QStringList extensions;
+    const char *statusText;
+    std::function<QString(const QString &path)> run; // empty: not available in this build
+    bool *failureFlag;
+};
+
+QString WorkingFileFor(const QString &name)
+{
+    return BookWorkFolder + QLatin1Char('/') + name + QStringLiteral(".html0");
+}
+
+// A citation file is already a working document.
+QString ImportCitationFile(const QString &path)
+{
+    CurrentBookName += QStringLiteral(" (citations)");
+    const QString target = WorkingFileFor(CurrentBookName);
+    FileOperation(FoCopy, path, target);
+    return target;
+}
+
+// HTML pages are shown as they are until the HTML import driver exists.
+QString TakeHtmlPageAsItIs(const QString &path)
+{
+    const QString target = WorkingFileFor(CurrentBookName);
+    FileOperation(FoCopy, path, target);
+    return target;
+}
+
+// In the order the extensions are tested.
+const std::vector<Importer> &Importers()
+{
+    static const std::vector<Importer> table = {
+        {{"html0"}, "...loading Leafwright file...", {}, nullptr},
+        {{"cit"}, "...loading citation file...", ImportCitationFile, nullptr},
+        {{"pdf"}, "...converting pdf to html...", {}, &PdfImportFailed},
+        {{"tcr"}, "...converting tcr to html...", {}, &TcrImportFailed},
+        {{"pdb", "prc"}, "...converting Palm file to html...", {}, &PalmImportFailed},
+        {{"kml"}, "...converting hiebook file to html...", {}, &KmlImportFailed},
+        {{"xml"}, "...converting xml to html...", {}, nullptr},
+        {{"fb2"}, "...converting fb2 to html...", {}, nullptr},
+        {{"rtf"}, "...converting rtf to html...", {}, nullptr},
+        {{"rb"}, "...converting rb to html...", {}, &RbImportFailed},
+        {{"lit"}, "...converting lit to html...", {}, &LitImportFailed},
+        {{"htm", "html", "shtml"}, "...preparing html...", TakeHtmlPageAsItIs, nullptr},
+        {{"txt"}, "...converting txt to html...", {}, nullptr},
+        {{"doc"}, "...converting doc to html...", {}, nullptr},
+    };
+    return table;
+}
+
+} // namespace
+
+QString RunBookImporter(const QString &ext, const QString &path, bool &failed)
+{
+    failed = false;
+    for (const Importer &importer : Importers()) {
+        if (!importer.extensions.contains(ext))
+            continue;
+        if (QLabel *panel = Form1()->StatusPanel(QStringLiteral("msg")))
+            panel->setText(QLatin1String(importer.statusText));
+        if (importer.failureFlag)
+            *importer.failureFlag = false;
+        const QString result = importer.run ? importer.run(path) : QString();
+        if (importer.failureFlag && *importer.failureFlag) {
+            *importer.failureFlag = false;
+            failed = true;
+            return QString();
+        }
+        return result;
+    }
+    return QString();
+}

@@ -1,0 +1,41 @@
+// State of the book pipeline of the main window: the opening mode flags that an
+// opener sets before it calls Show_book and that the load completion consumes,
+// the failure flags of the import drivers, and the facts kept about the book
+// just opened.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// ---- Start-up ----------------------------------------------------------------
+inline bool StartupInProgress = false; // from InitMainForm until FinishBookLoading
+inline bool FirstRunPending = false; // no settings file at start: the main help page opens after loading
+inline bool FirstRunBook = false; // the first-run book becomes the book's source
+
+// ---- Opening mode flags ------------------------------------------------------
+inline bool NewBookOpening = false; // the input path becomes the book's source
+inline bool RecentSourceReopen = false; // recent list: the working file is gone, convert the source again
+inline bool ReloadRequested = false; // convert the source again into the current work folder
+inline bool NewEmptyBookOpening = false; // the new-book template is copied into a new work folder
+inline bool NewEmptyBookShown = false; // the caret goes into the first paragraph after loading
+inline bool OwnNavigation = false; // the coming navigation of the book view is Show_book's own
+inline bool EncodingWindowOpen = false; // the encoding chooser previews in the book view
+inline bool ToolFloatOwned = false; // the floating tool window stays above the main window
+
+// ---- The book being opened ---------------------------------------------------
+inline bool UnconvertedHtmlBook = false; // the working file is taken as it is
+inline bool ArchiveInput = false; // the input came out of a zip or rar archive
+inline QString ArchiveExtractedFile;
+inline bool NbspMarksShown = false;
+inline QDateTime BookFileModified;
+inline qint64 BookFileSize = 0;
+inline QString CurrentHtml0FileSize; // bytes, as decimal text
+inline QString LoadedDocumentUrl; // URL of the last completed document
+
+// ---- Failure flags of the import drivers (read and cleared by Show_book) -----
+inline bool PdfImportFailed = false;
+inline bool TcrImportFailed = false;
+inline bool PalmImportFailed = false;
+inline bool KmlImportFailed = false;
+inline bool RbImportFailed = false;
+inline bool LitImportFailed = false;

@@ -1,0 +1,159 @@
+// The load of a book after Show_book started the navigation: screening the
+// navigation, binding the document in design mode, and FinishBookLoading.
+#include "BookBrowser.h"
+#include "BookOpeningState.h"
+#include "DomEvents.h"
+#include "FileOperations.h"
+#include "Form1.h"
+#include "HtmlDocument.h"
+#include "MainDefinition.h"
+#include "StartupChoice.h"
+#include "ToolFloatWindow.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+bool IsBlockedAddress(const QString &url)
+{
+    return url.isEmpty() || url.startsWith(QLatin1String("http:///")) || url.startsWith(QLatin1String("ftp:///"))
+        || url.startsWith(QLatin1String("res://")) || url.contains(QLatin1String("::{"))
+        || url.contains(QLatin1String("about:blank")) || url.startsWith(QLatin1String("\\\\"));
+}
+
+bool IsPictureFile(const QString &path)
+{
+    static const QStringList pictures = {"bmp", "cur", "emf", "gif", "ico", "jpg", "png", "wmf"};
+    return pictures.contains(FileOperation(FoExtension, path).toLower());
+}
+
+} // namespace
+
+void Form1Window::HTMLread_BeforeNavigate2(const QString &url, bool &cancel)
+{
+    if (NewEmptyBookOpening && !OwnNavigation) {
+        cancel = true;
+        NavigationCancelled = true;
+        OwnNavigation = false;
+        return;
+    }
+    if (EncodingWindowOpen)
+        return;
+    const QUrl parsed(url);
+    const QString localFile = parsed.isLocalFile() ? parsed.toLocalFile() : QString();
+    if (!localFile.isEmpty() && FileExists(localFile) && !OwnNavigation) {
+        // A file dropped on the view: opened as a new book a moment later.
+        cancel = true;
+        NavigationCancelled = true;
+        DroppedFilePath = localFile;
+        if (IsPictureFile(localFile))
+            DroppedFilePath.clear(); // pictures are inserted by the editing tools, not opened
+        else
+            TimerWBDrop->start();
+    } else if (IsBlockedAddress(url)) {
+        cancel = true;
+        OpenedFromRecentList = ReopeningLastBook = NewBookOpening = FirstRunBook = false;
+        ReloadRequested = OwnNavigation = RecentSourceReopen = false;
+        QString blank = BlankBookPath();
+        Show_book(blank);
+    } else {
+        NavigationCancelled = false;
+        PageNumB->setEnabled(false);
+        if (QLabel *panel = StatusPanel(QStringLiteral("msg")))
+            panel->setText(QStringLiteral("...loading book..."));
+    }
+    OwnNavigation = false;
+}
+
+void Form1Window::HTMLread_DocumentComplete(const QString &url)
+{
+    if (NavigationCancelled) {
+        NavigationCancelled = false;
+        ResetBookStateFlags();
+        return;
+    }
+    LoadedDocumentUrl = url;
+    BookSaved = true;
+    if (QLabel *panel = StatusPanel(QStringLiteral("TotPg")))
+        panel->clear();
+    BindDocument(HTMLread->Document());
+    if (FileDoc)
+        FileDoc->setDesignMode(QStringLiteral("On"));
+}
+
+void Form1Window::BindDocument(HtmlDocument *document)
+{
+    if (FileDoc == document)
+        return;
+    if (FileDoc)
+        disconnect(FileDoc, nullptr, this, nullptr);
+    FileDoc = document;
+    HTW = nullptr;
+    if (!FileDoc)
+        return;
+    connect(FileDoc, &HtmlDocument::readyStateChanged, this, [this] { FileDoc_onreadystatechange(); });
+    HTW = &DomWindow::of(*FileDoc);
+    HTW->setWindowHandler(QStringLiteral("onload"), [this](DomEvent &) {
+        TimerReadyState->start();
+        return true;
+    });
+}
+
+void Form1Window::FileDoc_onreadystatechange()
+{
+    if (!FileDoc || FileDoc->readyState() != QLatin1String("complete"))
+        return;
+    if (!FileDoc->isDesignMode()) {
+        DesignModeOffComplete = true;
+        return;
+    }
+    FinishBookLoading();
+    HTW = &DomWindow::of(*FileDoc);
+}
+
+void Form1Window::FinishBookLoading()
+{
+    ElementChangeCount = 0;
+    if (FirstRunPending) {
+        FirstRunPending = false;
+        ShowFloatingToolWindow(QStringLiteral("load"), true);
+        ResetBookStateFlags();
+    } else if (StartupInProgress) {
+        ShowToolWindowsAfterLoad(false);
+        ResetBookStateFlags();
+    } else if (LoadedDocumentUrl.contains(QLatin1String("LeafwrightBlank.htm"))) {
+        ResetBookStateFlags();
+    } else if (NewEmptyBookShown) {
+        ResetBookStateFlags();
+        ShowToolWindowsAfterLoad(true);
+    } else if (NewBookOpening) {
+        ResetBookStateFlags();
+        ShowToolWindowsAfterLoad(true);
+    } else {
+        ResetBookStateFlags();
+    }
+    StartupInProgress = false;
+    setWindowTitle(CurrentBookName);
+    BookSaved = true;
+    emit BookLoadFinished();
+}
+
+void Form1Window::ShowToolWindowsAfterLoad(bool skipToolWindow)
+{
+    if (!skipToolWindow && ShowToolFloat) {
+        // A fresh tool window after every load.
+        UnloadToolFloatF();
+        ToolFloatF(ToolFloatOwned ? this : nullptr)->show();
+        DockToolWindow();
+    }
+    NewEmptyBookShown = false;
+}
+
+void Form1Window::ResetBookStateFlags()
+{
+    EncodingWindowOpen = OpenedFromRecentList = ReopeningLastBook = NewBookOpening = FirstRunBook = false;
+    ReloadRequested = OwnNavigation = RecentSourceReopen = NewEmptyBookOpening = false;
+}

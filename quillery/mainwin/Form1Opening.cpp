@@ -1,0 +1,306 @@
+// Opening a book: the input checks, the safety copy, the book's work folder,
+// the importer, and the navigation of the book view to the working file.
+#include "BookBrowser.h"
+#include "BookImportDispatch.h"
+#include "BookOpeningState.h"
+#include "BookPageHead.h"
+#include "FileOperations.h"
+#include "Form1.h"
+#include "HtmlDocument.h"
+#include "InstanceCounter.h"
+#include "MainDefinition.h"
+#include "MsgForm.h"
+#include "RecentBooks.h"
+#include "StatusLine.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QUrl>
+
+namespace {
+
+// A document that never reports its reload is not waited for longer than this.
+constexpr int DesignModeOffWaitMs = 10000;
+constexpr qint64 SmallestBookBytes = 10;
+
+QString InputCopyFolder()
+{
+    return ProgramFolder + QStringLiteral("/InputCopy");
+}
+
+bool IsEnglish()
+{
+    return RussianInterface == 0;
+}
+
+// What Show_book must put back when an opening fails, so the book on view stays as it was.
+struct KeptState
+{
+    QString inputFileFolder = InputFileFolder;
+    QString inputFileExt = InputFileExt;
+    QString inputFileName = InputFileName;
+    QString currentHtml0Folder = CurrentHtml0Folder;
+    QString currentBookName = CurrentBookName;
+    QString bookWorkFolder = BookWorkFolder;
+    qint16 bookSessionCounter = BookSessionCounter;
+};
+
+} // namespace
+
+void Form1Window::CheckInputFile(QString &path, QString &ext, bool &ok)
+{
+    ok = false;
+    if (path.startsWith(QLatin1String("http")) || path.startsWith(QLatin1String("ftp"))) {
+        MyMsgBox(QStringLiteral("Web browsing is not currenly supported: ") + CrLf + path);
+        return;
+    }
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        MyMsgBox(QStringLiteral("File not found: ") + CrLf + path);
+        return;
+    }
+    if (info.size() < SmallestBookBytes) {
+        MyMsgBox(QStringLiteral("Empty file: ") + CrLf + path);
+        return;
+    }
+    ext = FileOperation(FoExtension, path).toLower();
+    InputFileExt = ext;
+    if (!SupportedInputExtensions.contains(ext)) {
+        bool unpacked = false;
+        CheckInputArchveFile(path, ext, unpacked);
+        if (!unpacked) {
+            MyMsgBox((IsEnglish() ? QStringLiteral("Not supported input file format: ")
+                                  : QStringLiteral("Неподдерживаемый формат входного файла: "))
+                     + CrLf + path);
+            return;
+        }
+        ext = FileOperation(FoExtension, path).toLower();
+        InputFileExt = ext;
+    }
+    if (ext == QLatin1String("lit") && !FileExists(ProgramFolder + QLatin1Char('/') + LitExtractorExe)) {
+        MyMsgBox((IsEnglish() ? QStringLiteral("file not found: ") : QStringLiteral("файл не найден: ")) + CrLf
+                 + LitExtractorExe);
+        return;
+    }
+    CurrentBookName = FileOperation(FoNameWithoutExtension, path);
+    ok = true;
+}
+
+void Form1Window::CheckInputArchveFile(QString &path, QString &ext, bool &ok)
+{
+    // Archives are unpacked by the archive import, which this build does not
+    // have yet: no file comes out, so the archive is not taken.
+    Q_UNUSED(path);
+    Q_UNUSED(ext);
+    ArchiveExtractedFile.clear();
+    ok = false;
+}
+
+void Form1Window::New_File_Open()
+{
+    StoreRecentScrollPosition();
+    VScrollValueSaved = 0;
+    NewBookOpening = true;
+    ScrollChangeToggle = 1;
+}
+
+void Form1Window::Show_book(QString &path)
+{
+    ShowStatusMessage(QStringLiteral("...preparing book..."), true, true);
+    UnconvertedHtmlBook = false;
+
+    const KeptState kept;
+    const QString receivedPath = path;
+    ArchiveInput = false;
+    NbspMarksShown = false;
+    InputTitleFound = false;
+    ConverterIdle = true;
+    InputFilePath.clear();
+    TxtReformatInfo.clear();
+    CurrentBookTitle.clear();
+    CurrentBookAuthor.clear();
+    ImportDuration = 0;
+
+    OwnNavigation = true;
+    QString ext;
+    bool ok = false;
+    CheckInputFile(path, ext, ok);
+    QString workingFile;
+    bool skipChecks = false;
+    if (ok)
+        ok = PrepareWorkingFile(path, ext, workingFile, skipChecks);
+
+    if (ok && !skipChecks) {
+        if (!FileExists(workingFile)) {
+            MyMsgBox((IsEnglish() ? QStringLiteral("cannot convert to Leafwright format")
+                                  : QStringLiteral("преобразование в формат Leafwright невозможно"))
+                     + CrLf + path);
+            ok = false;
+        } else if (!UnconvertedHtmlBook && FileOperation(FoExtension, workingFile).toLower() != QLatin1String("html0")
+                   && !path.contains(QLatin1String("PagemoorHelp.htm"))) {
+            MyMsgBox(QStringLiteral("error processing file"));
+            ok = false;
+        }
+    }
+
+    if (ok) {
+        RecordBook(path, workingFile, receivedPath);
+        InputFileExt = kept.inputFileExt;
+        NavigateToWorkingFile(workingFile);
+    } else {
+        // A failed opening leaves the book on view, its folder and its numbering as they were.
+        if (BookWorkFolder != kept.bookWorkFolder && !BookWorkFolder.isEmpty())
+            FileOperation(FoDeleteFolderTree, BookWorkFolder);
+        BookWorkFolder = kept.bookWorkFolder;
+        BookSessionCounter = kept.bookSessionCounter;
+        CurrentBookName = kept.currentBookName;
+        CurrentHtml0Folder = kept.currentHtml0Folder;
+        if (QLabel *panel = StatusPanel(QStringLiteral("msg")))
+            panel->clear();
+        InputFileFolder = kept.inputFileFolder;
+        InputFileExt = kept.inputFileExt;
+        InputFileName = kept.inputFileName;
+        OpenedFromRecentList = ReopeningLastBook = ReloadRequested = NewBookOpening = false;
+        OwnNavigation = RecentSourceReopen = FirstRunBook = false;
+    }
+
+    // Common end.
+    LinkedPageOpening = OpenedByDrop = false;
+    InputFileText.clear();
+    const QString safetyCopy = InputCopyFolder() + QLatin1Char('/') + FileOperation(FoFileName, InputFilePath);
+    if (!InputFilePath.isEmpty() && FileExists(safetyCopy) && !FileExists(InputFilePath))
+        FileOperation(FoCopy, safetyCopy, InputFilePath);
+    FileOperation(FoDeleteFolderTree, InputCopyFolder());
+    UnconvertedHtmlBook = false;
+    EndStatusMessage(QString(), true, true);
+}
+
+bool Form1Window::PrepareWorkingFile(QString &path, const QString &ext, QString &workingFile, bool &skipChecks)
+{
+    InputFileFolder = FileOperation(FoFolderPart, path);
+    InputFileExt = FileOperation(FoExtension, path).toLower();
+    InputFileName = FileOperation(FoFileName, path);
+    InputFilePath = path;
+
+    // The safety copy protects the input while an importer works on it.
+    FileOperation(FoDeleteFolderTree, InputCopyFolder());
+    CreateFolderPath(InputCopyFolder());
+    FileOperation(FoCopy, path, InputCopyFolder() + QLatin1Char('/') + InputFileName);
+    InputFileExt = ext;
+    LoadedFilePath = path;
+
+    bool importIntoCurrentFolder = false;
+    if (!RecentSourceReopen) {
+        if (OpenedFromRecentList) {
+            workingFile = path;
+            UnconvertedHtmlBook = true;
+            return true;
+        }
+        if (ReloadRequested) {
+            UnconvertedHtmlBook = true;
+            importIntoCurrentFolder = true;
+        }
+    }
+
+    if (!importIntoCurrentFolder) {
+        OpenBookWorkFolder();
+        if (!RecentSourceReopen) {
+            const QString sameName = BookWorkFolder + QLatin1Char('/') + CurrentBookName;
+            if (LinkedPageOpening) {
+                LinkedPageOpening = false;
+                workingFile = sameName + QStringLiteral(".html0");
+                FileOperation(FoCopy, path, workingFile);
+                return true;
+            }
+            if (NewEmptyBookOpening) {
+                ReopeningLastBook = OpenedByDrop = false;
+                CurrentBookFile = path;
+                workingFile = sameName + QStringLiteral(".html0");
+                FileOperation(FoCopy, path, workingFile);
+                skipChecks = true;
+                return true;
+            }
+            if (ReopeningLastBook) {
+                CopyOrMoveFilesByMask(LastFileFolder, BookWorkFolder, QStringLiteral("*"), QStringLiteral("copy"));
+                if (InputFileExt == QLatin1String("html0") || InputFileExt == QLatin1String("htm")) {
+                    const QString candidate = sameName + QLatin1Char('.') + InputFileExt;
+                    if (!FileExists(candidate)) {
+                        MyMsgBox(QStringLiteral("file not found") + CrLf + candidate);
+                        return false;
+                    }
+                    workingFile = candidate;
+                    if (InputFileExt == QLatin1String("html0")) {
+                        const QString keptFolder = CurrentHtml0Folder;
+                        CurrentHtml0Folder = BookWorkFolder;
+                        RewriteBookFileHead(workingFile);
+                        CurrentHtml0Folder = keptFolder;
+                    } else {
+                        UnconvertedHtmlBook = true;
+                    }
+                }
+                return true;
+            }
+        }
+    }
+
+    bool failed = false;
+    workingFile = RunBookImporter(ext, path, failed);
+    return !failed;
+}
+
+void Form1Window::RecordBook(const QString &path, const QString &workingFile, const QString &receivedPath)
+{
+    bool sourceKnown = true;
+    if (!NewBookOpening && !FirstRunBook && !path.contains(QLatin1String("PagemoorHelp.htm"))) {
+        // The source stays that of the current recent entry.
+        if (FileExists(RecentBookFiles.value(0))) {
+            CurrentBookFile = RecentBookFiles.value(0);
+        } else if (FileExists(RecentHtml0Files.value(0))) {
+            CurrentBookFile = RecentHtml0Files.value(0);
+        } else {
+            RemoveRecentEntry(0);
+            sourceKnown = false;
+        }
+    } else {
+        CurrentBookFile = path;
+    }
+    if (sourceKnown) {
+        InputFileFolder = FileOperation(FoFolderPart, CurrentBookFile);
+        InputFileExt = FileOperation(FoExtension, CurrentBookFile).toLower();
+        InputFileName = FileOperation(FoFileName, CurrentBookFile);
+        const QFileInfo source(CurrentBookFile);
+        BookFileModified = source.lastModified();
+        BookFileSize = source.size();
+    }
+
+    const QFileInfo working(workingFile);
+    CurrentHtml0File = workingFile;
+    CurrentHtml0Folder = working.absolutePath();
+    CurrentBookExt = working.suffix().toLower();
+    CurrentHtml0FileSize = QString::number(working.size());
+    CurrentBookName = FileOperation(FoNameWithoutExtension, workingFile);
+
+    if (!ReloadRequested && !OpenedFromRecentList && !ReopeningLastBook)
+        AddCurrentBookToRecent();
+    if (OpenedByDrop) {
+        OpenedByDrop = false;
+        LastOpenFolder = FileOperation(FoFolderPart, ArchiveInput ? receivedPath : CurrentBookFile);
+    }
+}
+
+void Form1Window::NavigateToWorkingFile(const QString &workingFile)
+{
+    DesignModeOffComplete = false;
+    if (FileDoc && FileDoc->isDesignMode()) {
+        FileDoc->setDesignMode(QStringLiteral("Off"));
+        const QDeadlineTimer deadline(DesignModeOffWaitMs);
+        while (!DesignModeOffComplete && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+    HTMLread->Navigate(QUrl::fromLocalFile(workingFile).toString());
+    if (QLabel *panel = StatusPanel(QStringLiteral("msg")))
+        panel->clear();
+}

@@ -1,0 +1,99 @@
+// Saving the working book and the "save the changes?" question.
+#include "BookPageHead.h"
+#include "FileOperations.h"
+#include "Form1.h"
+#include "HtmlDocument.h"
+#include "InfoWindows.h"
+#include "MainDefinition.h"
+#include "MsgForm.h"
+#include "WorkingBookText.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+
+namespace {
+
+void RemoveStyleAttributes(HtmlDocument &document)
+{
+    const ElementCollection all = document.all();
+    for (int i = 0; i < all.length(); ++i)
+        all.item(i).removeAttribute(QStringLiteral("style"));
+}
+
+void ShowSavingWindow()
+{
+    SpellInfoFWindow *info = SpellInfoF();
+    const QString kind
+        = MultiLangSupport == 1 ? QStringLiteral("Save HTML (MultiLanguage)") : QStringLiteral("Save HTML");
+    info->setWindowTitle(QStringLiteral("Leafwright \"") + kind + QLatin1Char('"'));
+    info->SpellReport->setText(CrLf + QStringLiteral("...saving file and settings...") + CrLf
+                               + QStringLiteral("wait please"));
+    info->show();
+    info->repaint();
+}
+
+} // namespace
+
+bool Form1Window::SaveCurrentHTML(const QString &path)
+{
+    if (!FileDoc)
+        return false;
+    RemoveStyleAttributes(*FileDoc);
+    ShowSavingWindow();
+
+    // The browser's own save first; a browser that cannot save leaves the old file to clean.
+    FileDoc->saveFile(path);
+    const QString head
+        = MakeHtmlHeader(ViewBackColor, ViewTextColor, ViewFontSize, ViewFontFace, false, false, true,
+                         ViewFontWeight.toLower(), QStringLiteral("245px"), QStringLiteral("normal"), false);
+    const QString saved = ReadWholeFile(path);
+    const bool written = !saved.isEmpty() && WriteWholeFile(path, MakeWorkingBookText(saved, head, ReformatHtml != 0));
+
+    UnloadSpellInfoF();
+    QApplication::restoreOverrideCursor();
+    QDir::setCurrent(ProgramFolder);
+    if (!written) {
+        // The old file stays; the book keeps its unsaved change.
+        MyMsgBox((RussianInterface ? QStringLiteral("файл не записан: ") : QStringLiteral("file not saved: ")) + CrLf
+                 + path);
+        return false;
+    }
+    BookSaved = true;
+    return true;
+}
+
+bool Form1Window::GeneralFileNotSavedWarning()
+{
+    if (BookSaved)
+        return true;
+    if (!NotSavedWarning)
+        return SaveCurrentHTML(CurrentHtml0File);
+
+    const bool russian = RussianInterface != 0;
+    if (russian)
+        MyMsgBox(QStringLiteral("в файл были внесены изменения") + CrLf + QStringLiteral("хотите их записать?"),
+                 QStringLiteral("Leafwright предупреждение"), QStringLiteral("да"), QString(), QString(), 0, 0,
+                 QStringLiteral("нет"), QStringLiteral("сохранять изменеия без предупреждения"));
+    else
+        MyMsgBox(QStringLiteral("Current file has been changed") + CrLf
+                     + QStringLiteral("Do you want to save the changes?"),
+                 QStringLiteral("Leafwright message"), QStringLiteral("yes"), QString(), QString(), 0, 0,
+                 QStringLiteral("no"), QStringLiteral("save changes without prompt"));
+    const QString answer = MsgBoxAnswer;
+    if (MsgBoxCheckState == 1) {
+        NotSavedWarning = 0;
+        if (russian)
+            MyMsgBox(QStringLiteral("предупреждение \"файл не записан\" дезактивировано") + CrLf
+                         + QStringLiteral("его можно снова активировать из меню \"Settings\" "),
+                     QStringLiteral("Leafwright сообшение"));
+        else
+            MyMsgBox(QStringLiteral("\"file not saved\" warning was disabled") + CrLf
+                         + QStringLiteral("you can turn it on again from \"Settings\" menu"),
+                     QStringLiteral("Leafwright message"));
+    }
+    if (answer == QLatin1String("yes"))
+        return SaveCurrentHTML(CurrentHtml0File);
+    // "no" (or the box closed): the change stays unsaved and the book stays marked as changed.
+    return false;
+}

@@ -1,0 +1,128 @@
+// The end of the program: the two-pass close, ShutdownProgram and the copy of
+// the last book kept for the next start.
+#include "BookBrowser.h"
+#include "BrowserZoom.h"
+#include "FileOperations.h"
+#include "Form1.h"
+#include "HelpPageViewer.h"
+#include "InfoWindows.h"
+#include "InstanceCounter.h"
+#include "MainDefinition.h"
+#include "MsgForm.h"
+#include "RecentBooks.h"
+#include "SettingsFile.h"
+#include "ToolFloatWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QTimer>
+
+namespace {
+
+// Window states as the settings keep them.
+constexpr int NormalState = 0;
+constexpr int MinimizedState = 1;
+constexpr int MaximizedState = 2;
+
+// The work files the program itself writes into its folder, removed by name.
+const char *const ProgramWorkFiles[] = {"rb_00.rb", "0000_000.tmp0", "0000_001.tmp0"};
+
+} // namespace
+
+void Form1Window::closeEvent(QCloseEvent *event)
+{
+    // While hooked, the first request only removes the hook; the timer asks again a moment later.
+    if (Hooked) {
+        event->ignore();
+        Hooked = false;
+        UnhookWindow(this);
+        TimerEndAll->start();
+        return;
+    }
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    closing_ = true;
+    MainWindowState = isMaximized() ? MaximizedState : isMinimized() ? MinimizedState : NormalState;
+    ShutdownProgram();
+    event->accept();
+}
+
+void Form1Window::ShutdownProgram()
+{
+    QApplication::restoreOverrideCursor();
+    // Each copy asks about its own book before it ends.
+    GeneralFileNotSavedWarning();
+    UpdateInstanceCount(QStringLiteral("decrease"));
+    const bool lastCopy = InstanceCount < 1;
+
+    UnloadInfoBoxF();
+    UnloadShowHelpForm();
+
+    if (lastCopy) {
+        StoreRecentScrollPosition();
+        if (ShowToolFloat && ToolFloatFLoaded()) {
+            const QWidget *tool = ToolFloatF();
+            const double screenTw = ScreenWidthPx * TwipsPerPixelX;
+            double left = tool->x() * TwipsPerPixelX;
+            const double width = tool->frameGeometry().width() * TwipsPerPixelX;
+            if (left + width > screenTw)
+                left = screenTw - width;
+            ToolFloatLeft = static_cast<float>(left);
+            ToolFloatTop = static_cast<float>(tool->y() * TwipsPerPixelY);
+        }
+        if (RecentBookNames.value(0) != QLatin1String("Empty"))
+            KeepLastBook();
+        HTW = nullptr;
+        RemoveTemporaryPlaces();
+        StartInReaderMode = ReaderMode ? 1 : 0;
+        SaveSettings(this);
+        SetBrowserZoom();
+    } else if (!InstanceTempFolder.isEmpty()) {
+        FileOperation(FoDeleteFolderTree, InstanceTempFolder);
+    }
+    FileOperation(FoDeleteFiles, ProgramFolder + QStringLiteral("/IEzoomTest.htm"));
+    if (ToolFloatFLoaded())
+        UnloadToolFloatF();
+}
+
+void Form1Window::KeepLastBook()
+{
+    QDir::setCurrent(ProgramFolder);
+    FileOperation(FoDeleteFolderTree, ProgramFolder + QStringLiteral("/RBpreview"));
+    // The help page and a book shown from its own source need no copy.
+    if (CurrentHtml0File.contains(QLatin1String("PagemoorHelp")) || CurrentHtml0File.isEmpty()
+        || RecentHtml0Files.value(0) == RecentBookFiles.value(0))
+        return;
+    if (CurrentBookExt != QLatin1String("html0") && CurrentBookExt != QLatin1String("htm"))
+        CurrentBookExt = QStringLiteral("html0");
+    FileOperation(FoDeleteFolderTree, LastFileFolder);
+    CreateFolderPath(LastFileFolder);
+    const QString workFolder = FileOperation(FoFolderPart, CurrentHtml0File);
+    const QString target = LastFileFolder + QLatin1Char('/') + CurrentBookName + QLatin1Char('.') + CurrentBookExt;
+    if (QDir(workFolder) != QDir(ProgramFolder)) {
+        FileOperation(FoDeleteFiles, workFolder + QStringLiteral("*.html"));
+        CopyOrMoveFilesByMask(workFolder, LastFileFolder, QStringLiteral("*.*"), QStringLiteral("copy"));
+        FileOperation(FoDeleteFiles, LastFileFolder + QStringLiteral("/RocketSend.htm"));
+    } else {
+        FileOperation(FoCopy, CurrentHtml0File, target);
+    }
+    if (!RecentHtml0Files.isEmpty())
+        RecentHtml0Files[0] = target;
+}
+
+void Form1Window::RemoveTemporaryPlaces()
+{
+    for (const QString &folder : {ProgramFolder + QStringLiteral("/Temp"), LitCoverTmpFolder, ConverterWorkFolder,
+                                  UnpackedHtmlsFolder, ProgramFolder + QStringLiteral("/InputCopy")})
+        if (!folder.isEmpty())
+            FileOperation(FoDeleteFolderTree, folder);
+    for (const QString &file : {ImagePreviewTmpFile, RocketScreenBmpFile, PalmScreenBmpFile, BookFileTmpFile})
+        if (!file.isEmpty())
+            FileOperation(FoDeleteFiles, file);
+    // Only the program's own work files, by name: the program folder may hold the user's books.
+    for (const char *name : ProgramWorkFiles)
+        FileOperation(FoDeleteFiles, ProgramFolder + QLatin1Char('/') + QLatin1String(name));
+}

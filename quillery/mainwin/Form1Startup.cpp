@@ -1,0 +1,89 @@
+// The start of the program: the window's Load event, InitMainForm and the
+// choice of the first book.
+#include "BookOpeningState.h"
+#include "BookPageHead.h"
+#include "BrowserZoom.h"
+#include "CharsetLanguageFunctions.h"
+#include "FileOperations.h"
+#include "Form1.h"
+#include "HtmlDocument.h"
+#include "InstanceCounter.h"
+#include "MainDefinition.h"
+#include "MsgForm.h"
+#include "SettingsFile.h"
+#include "StartupChoice.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenuBar>
+
+void Form1Window::Form_Load(const QString &commandLine)
+{
+    InitMainForm(commandLine);
+    if (SubclassMainWindow && !Hooked) {
+        HookWindow(this, *this);
+        Hooked = true;
+    }
+}
+
+void Form1Window::InitMainForm(const QString &commandLine)
+{
+    StartupInProgress = true;
+    ProgramFolder = ProgramFileFolder();
+    WriteBlankBookFile(QString());
+
+    // A further copy runs on the built-in defaults and never reads the settings file.
+    SecondInstance = RegisterRunningCopy() == QLatin1String("increase");
+    InitMainDefinitions();
+    RestoreSettings(this, SecondInstance);
+    ShownDocumentCharset = [this] { return FileDoc ? FileDoc->charset() : QString(); };
+
+    TestIeZoom();
+    WriteBlankBookFile(ClipEmptyFile);
+    menuBar()->setVisible(ShowMenuBar != 0);
+    NewBookOpening = false;
+
+    setWindowTitle(QStringLiteral(" ...loading Quillery..."));
+    show();
+    repaint();
+    OpenFirstBook(commandLine);
+}
+
+void Form1Window::OpenFirstBook(const QString &commandLine)
+{
+    if (!commandLine.isEmpty()) {
+        SecondInstance = false;
+        QString path = BookPathFromCommandLine(commandLine);
+        // A path relative to the folder the program was started from.
+        if (QFileInfo(path).isRelative() && QFileInfo::exists(path))
+            path = QDir::current().absoluteFilePath(path);
+        // A fresh view for a book named on the command line.
+        VScrollValueSaved = 0;
+        ViewZoom = 1;
+        ViewTextColor = QStringLiteral("000000");
+        ViewBackColor = QStringLiteral("FFFFFF");
+        ScrollMode = QStringLiteral("PM");
+        ScrollChangeToggle = 1;
+        NewBookOpening = true;
+        CurrentBookFile = path;
+        QString longPath = GetLongPath(path);
+        Show_book(longPath);
+        return;
+    }
+    const bool second = SecondInstance;
+    SecondInstance = false;
+    ReopeningLastBook = false;
+    const FirstBookChoice choice = ChooseFirstBook(second);
+    if (choice.firstRun)
+        FirstRunBook = FirstRunPending = true;
+    if (!choice.message.isEmpty())
+        MyMsgBox(choice.message);
+    if (choice.reopenLastBook) {
+        setWindowTitle(QStringLiteral(" ...loading last book..."));
+        repaint();
+        ReopeningLastBook = true;
+    }
+    QString path = choice.path;
+    Show_book(path);
+}

@@ -1,0 +1,255 @@
+#include "BookOpeningState.h"
+#include "FileOperations.h"
+#include "HtmlDocument.h"
+#include "MainWindowTestSupport.h"
+#include "RecentBooks.h"
+#include "SettingsFile.h"
+#include "WorkingBookText.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray StoryPage = "<HTML><HEAD><META content=\"text/html; charset=windows-1251\" http-equiv=Content-Type>"
+                             "</HEAD><BODY><DIV id=FirstPar>Once upon a time.</DIV></BODY></HTML>";
+
+class ShowBookTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        InitMainDefinitions();
+        SetDefaultSettings();
+        InstanceSerial = 1;
+        BookSessionCounter = 0;
+        BookWorkFolder.clear();
+        CurrentBookName = "Shown";
+        CountLoads(Form1());
+    }
+    void Open(const QString &path)
+    {
+        QString p = path;
+        Form1()->Show_book(p);
+    }
+    void OpenAndWait(const QString &path)
+    {
+        const int before = loads;
+        Open(path);
+        ASSERT_TRUE(WaitForLoad(Form1(), before));
+    }
+};
+
+} // namespace
+
+TEST_F(ShowBookTest, RefusalsAreReportedAndKeepTheBookOnView)
+{
+    Write(Path("books/nine.txt"), "123456789");
+    Write(Path("books/book.xyz"), "a book of some kind");
+    Write(Path("books/book.lit"), "a book of some kind");
+    Write(Path("books/book.txt"), "a plain text book");
+    Write(Path("books/Shown.htm"), StoryPage);
+    OpenAndWait(Path("books/Shown.htm"));
+    const QString shownFolder = BookWorkFolder;
+    ASSERT_TRUE(FolderExists(shownFolder));
+
+    const struct
+    {
+        QString path;
+        QString message;
+    } cases[] = {
+        {"http://host/a.txt", "Web browsing is not currenly supported: \r\nhttp://host/a.txt"},
+        {"HTTP://host/a.txt", "File not found: \r\nHTTP://host/a.txt"}, // the web test minds case
+        {Path("books/missing.txt"), "File not found: \r\n" + Path("books/missing.txt")},
+        {Path("books/nine.txt"), "Empty file: \r\n" + Path("books/nine.txt")},
+        {Path("books/book.xyz"), "Not supported input file format: \r\n" + Path("books/book.xyz")},
+        {Path("books/book.lit"), "file not found: \r\nclit"},
+        // No working file came out of the conversion.
+        {Path("books/book.txt"), "cannot convert to Leafwright format\r\n" + Path("books/book.txt")},
+    };
+    for (const auto &c : cases) {
+        QString text;
+        AnswerMessage(text);
+        Open(c.path);
+        EXPECT_EQ(text, c.message) << c.path.toStdString();
+        EXPECT_EQ(BookSessionCounter, 1) << c.path.toStdString();
+        EXPECT_EQ(BookWorkFolder, shownFolder);
+        EXPECT_EQ(CurrentBookName, "Shown");
+        EXPECT_FALSE(NewBookOpening || OwnNavigation || ReopeningLastBook);
+        EXPECT_FALSE(FolderExists(ProgramFolder + "/Temp/tmp1/2")) << c.path.toStdString();
+    }
+    EXPECT_TRUE(FolderExists(shownFolder));
+    EXPECT_EQ(CurrentHtml0File, shownFolder + "/Shown.html0");
+
+    // A failed reload converts into the shown book's own folder, which stays.
+    ReloadRequested = true;
+    QString text;
+    AnswerMessage(text);
+    Open(Path("books/book.txt"));
+    EXPECT_TRUE(text.startsWith("cannot convert to Leafwright format"));
+    EXPECT_TRUE(FileExists(CurrentHtml0File));
+    EXPECT_EQ(BookWorkFolder, shownFolder);
+    EXPECT_FALSE(ReloadRequested);
+}
+
+TEST_F(ShowBookTest, EachOpeningTakesTheNextWorkFolderAndKeepsTheInput)
+{
+    Write(Path("books/Shown.htm"), "0123456789"); // ten bytes are enough
+    OpenAndWait(Path("books/Shown.htm"));
+    EXPECT_EQ(BookWorkFolder, ProgramFolder + "/Temp/tmp1/1");
+    EXPECT_EQ(Form1()->windowTitle(), "Shown");
+    OpenAndWait(Path("books/Shown.htm"));
+    EXPECT_EQ(BookWorkFolder, ProgramFolder + "/Temp/tmp1/2");
+    EXPECT_EQ(CurrentHtml0File, ProgramFolder + "/Temp/tmp1/2/Shown.html0");
+    EXPECT_EQ(RecentBookNames.value(0), "Shown");
+    EXPECT_EQ(Read(Path("books/Shown.htm")), "0123456789");
+    EXPECT_FALSE(FolderExists(ProgramFolder + "/InputCopy"));
+    ASSERT_NE(Form1()->FileDoc, nullptr);
+    EXPECT_TRUE(Form1()->FileDoc->isDesignMode());
+    EXPECT_TRUE(BookSaved);
+}
+
+TEST(WorkingBookTextTest, BrowserAdditionsGoAndTheHeadIsRenewed)
+{
+    NbspMark = QString(QChar(127));
+    const QString saved = "<!DOCTYPE html><HTML><HEAD><META charset=x><TITLE>t</TITLE></HEAD>\r\n"
+                          "<BODY text=red><BASEFONT size=3><DIV>a"
+        + QString(QChar(127))
+        + "b <EM>c</EM> \r\n"
+          "<A style=\"COLOR: blue\" href=\"#n1\">1</A><A id=()*^^^%^*></A><STRONG>d</STRONG></DIV>"
+          "<DIV><SPAN id=verse>v</SPAN></DIV></BASEFONT></BODY></HTML>";
+    const QString text = MakeWorkingBookText(saved, "<HTML>\r\n<BODY x>\r\n", false);
+    EXPECT_EQ(text,
+              "<HTML>\r\n<BODY x>\r\n"
+              "<DIV>a&nbsp;b <I>c</I> <A href=\"#n1\">1</A><B>d</B></DIV>\r\n"
+              "<DIV><SPAN id=verse>\r\nv</SPAN>\r\n</DIV>\r\n</BODY></HTML>");
+}
+
+TEST_F(ShowBookTest, SaveQuestionAndItsAnswers)
+{
+    Write(Path("books/Story.htm"), StoryPage);
+    OpenAndWait(Path("books/Story.htm"));
+    Form1Window *form = Form1();
+    const QString working = CurrentHtml0File;
+    const QByteArray before = Read(working);
+
+    // Nothing changed: no question, nothing written.
+    BookSaved = true;
+    EXPECT_TRUE(form->GeneralFileNotSavedWarning());
+    EXPECT_EQ(Read(working), before);
+
+    // Ticking the box and answering "no": the question is off from now on, this change stays unsaved.
+    BookSaved = false;
+    NotSavedWarning = -1;
+    QString question, notice;
+    AnswerMessage(question, 2, true);
+    AnswerMessage(notice, 1);
+    EXPECT_FALSE(form->GeneralFileNotSavedWarning());
+    EXPECT_EQ(question, "Current file has been changed\r\nDo you want to save the changes?");
+    EXPECT_EQ(notice, "\"file not saved\" warning was disabled\r\nyou can turn it on again from \"Settings\" menu");
+    EXPECT_EQ(NotSavedWarning, 0);
+    EXPECT_FALSE(BookSaved);
+    EXPECT_EQ(Read(working), before);
+
+    // With the question off a change is saved without a window, in the working form.
+    form->FileDoc->body().insertAdjacentHTML("beforeEnd", "<DIV>The end" + QString(QChar(127)) + "</DIV>");
+    EXPECT_TRUE(form->GeneralFileNotSavedWarning());
+    EXPECT_TRUE(BookSaved);
+    const QByteArray after = Read(working);
+    EXPECT_TRUE(after.startsWith("<HTML>\r\n<meta content=\"text/html; charset=windows-1251\""));
+    EXPECT_TRUE(after.contains("<DIV>The end&nbsp;</DIV>")) << after.constData();
+    EXPECT_TRUE(after.endsWith("</BODY></HTML>"));
+
+    // A save that cannot be written is reported and the book stays changed.
+    BookSaved = false;
+    QString failure;
+    AnswerMessage(failure);
+    EXPECT_FALSE(form->SaveCurrentHTML(Path("no such folder/x.html0")));
+    EXPECT_EQ(failure, "file not saved: \r\n" + Path("no such folder/x.html0"));
+    EXPECT_FALSE(BookSaved);
+    EXPECT_EQ(Read(working), after);
+}
+
+// A whole run: start on a book named on the command line, edit, close with
+// saving, then start again and find the book reopened from LastFile.
+TEST_F(MainWindowTest, BookIsKeptForTheNextStart)
+{
+    Write(Path("books/Story.htm"), StoryPage);
+    Write(Path("My own.html0"), "a book the user keeps here");
+    Write(Path("notes.txt"), "the user's notes");
+
+    Form1Window *form = Form1();
+    CountLoads(form);
+    int before = loads;
+    form->Form_Load(Path("books/Story.htm"));
+    ASSERT_TRUE(WaitForLoad(form, before));
+    EXPECT_TRUE(form->Hooked);
+    EXPECT_FALSE(StartupInProgress);
+    EXPECT_EQ(form->windowTitle(), "Story");
+    ASSERT_TRUE(form->FileDoc && form->FileDoc->isDesignMode());
+
+    form->FileDoc->body().insertAdjacentHTML("beforeEnd", "<DIV>Typed later.</DIV>");
+    BookSaved = false;
+    QString question;
+    AnswerMessage(question, 1);
+    form->close();
+    EXPECT_TRUE(form->isVisible()); // the first request only unhooks
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+    EXPECT_EQ(question, "Current file has been changed\r\nDo you want to save the changes?");
+
+    const QString kept = Path("LastFile/Story.html0");
+    EXPECT_TRUE(Read(kept).contains("<DIV>Typed later.</DIV>"));
+    EXPECT_FALSE(FolderExists(Path("Temp")));
+    EXPECT_TRUE(FileExists(Path("Quillery.ini")));
+    // Files of the user in the program folder are never removed.
+    EXPECT_EQ(Read(Path("My own.html0")), "a book the user keeps here");
+    EXPECT_EQ(Read(Path("notes.txt")), "the user's notes");
+    UnloadForm1();
+
+    form = Form1();
+    CountLoads(form);
+    before = loads;
+    form->Form_Load(QString());
+    ASSERT_TRUE(WaitForLoad(form, before));
+    EXPECT_EQ(form->windowTitle(), "Story");
+    EXPECT_EQ(RecentHtml0Files.value(0), kept);
+    EXPECT_TRUE(form->FileDoc->body().innerHTML().contains("Typed later."));
+    EXPECT_TRUE(CurrentHtml0File.startsWith(Path("Temp/tmp1/"))) << CurrentHtml0File.toStdString();
+    EXPECT_TRUE(CurrentHtml0File.endsWith("/Story.html0")) << CurrentHtml0File.toStdString();
+    form->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+}
+
+// A further copy: blank page, default settings; at its end it asks about its own
+// book and removes only its own folder.
+TEST_F(MainWindowTest, FurtherCopyTouchesOnlyItsOwnFolder)
+{
+    Write(Path("LastFile/Story.html0"), StoryPage);
+    Write(Path("Temp/tmp1/1/Other.html0"), StoryPage); // the first copy's book
+    const int first = ::open(QFile::encodeName(Path("ProgInstances.lock")).constData(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(first, 0);
+    ASSERT_EQ(::flock(first, LOCK_SH), 0); // the first copy runs
+    Write(Path("ProgInstances.dat"), " 1 \r\n 1 \r\n");
+
+    Form1Window *form = Form1();
+    CountLoads(form);
+    const int before = loads;
+    form->Form_Load(QString());
+    ASSERT_TRUE(WaitForLoad(form, before));
+    EXPECT_EQ(form->windowTitle(), "LeafwrightBlank");
+    EXPECT_EQ(InstanceSerial, 2);
+
+    BookSaved = false;
+    QString question;
+    AnswerMessage(question, 2);
+    form->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+    EXPECT_FALSE(question.isEmpty());
+    EXPECT_FALSE(FolderExists(Path("Temp/tmp2")));
+    EXPECT_TRUE(FileExists(Path("Temp/tmp1/1/Other.html0")));
+    EXPECT_EQ(Read(Path("LastFile/Story.html0")), StoryPage);
+    EXPECT_FALSE(FileExists(Path("Quillery.ini")));
+    ::close(first);
+}

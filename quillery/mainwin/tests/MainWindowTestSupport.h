@@ -1,0 +1,87 @@
+// A program folder of its own for each test, the globals the main window needs,
+// and answers for the message box.
+#pragma once
+
+#include "Form1.h"
+#include "MainDefinition.h"
+#include "ModalSeam.h"
+#include "MsgForm.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString savedCurrent = QDir::currentPath();
+
+    void SetUp() override
+    {
+        SetProgramFileFolder(dir.path());
+        ProgramFolder = dir.path();
+        ClearModalAnswers();
+        ResetUnansweredModals();
+    }
+    void TearDown() override
+    {
+        if (Form1Loaded())
+            UnloadForm1();
+        EXPECT_EQ(PendingModalAnswers(), 0);
+        EXPECT_EQ(UnansweredModals(), 0);
+        ClearModalAnswers();
+        QDir::setCurrent(savedCurrent);
+        SetProgramFileFolder(QString());
+    }
+
+    QString Path(const QString &name) const { return dir.filePath(name); }
+
+    static void Write(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static QByteArray Read(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Queues an answer for the next message box: its text goes to `text`;
+    // `button` 1 or 2 clicks that button (0 closes the box); `tick` ticks its check box.
+    static void AnswerMessage(QString &text, int button = 0, bool tick = false)
+    {
+        AnswerNextModal([&text, button, tick](QDialog *w) {
+            auto *box = qobject_cast<MsgFormWindow *>(w);
+            ASSERT_NE(box, nullptr);
+            text = box->text1->text();
+            if (tick)
+                box->DoNotShowB->setChecked(true);
+            if (button == 1)
+                box->BoxBut->click();
+            else if (button == 2)
+                box->But2->click();
+            else
+                box->close();
+        });
+    }
+
+    // Waits for the book view to finish loading the book.
+    static bool WaitForLoad(Form1Window *form, int before)
+    {
+        return QTest::qWaitFor([&] { return loads > before; }, 10000);
+    }
+    static inline int loads = 0;
+    static void CountLoads(Form1Window *form)
+    {
+        QObject::connect(form, &Form1Window::BookLoadFinished, [] { ++loads; });
+    }
+};
