@@ -112,6 +112,25 @@ const std::vector<Node *> &ElementCollection::members() const
         return doc->elementOrder();
     if (doc && doc == d->cachedDocument && d->cachedFor == doc->contentVersion())
         return d->cache;
+    d->cachedDocument = doc;
+    d->cachedFor = doc ? doc->contentVersion() : 0;
+    d->cache.clear();
+
+    // Connected descendants are filtered on the document's order summary.
+    const bool summarised = d->filter == Filter::All || d->filter == Filter::Tag || d->filter == Filter::IdOrName
+        || d->filter == Filter::Anchors || d->filter == Filter::Links;
+    if (doc && !d->base && summarised) {
+        if (d->root->type == NodeType::Document) {
+            doc->matchingElements(0, doc->elementOrder().size(), d->filter, d->key, d->cache);
+            return d->cache;
+        }
+        int first = doc->indexOf(*d->root);
+        if (first >= 0) {
+            doc->matchingElements(size_t(first) + 1, size_t(d->root->lastDescendantIndex) + 1, d->filter, d->key,
+                                  d->cache);
+            return d->cache;
+        }
+    }
 
     std::vector<Node *> candidates;
     if (d->base) {
@@ -128,13 +147,10 @@ const std::vector<Node *> &ElementCollection::members() const
     } else {
         descendants(*d->root, doc, candidates);
     }
-    d->cache.clear();
     for (Node *n : candidates) {
         if (matches(*n, d->filter, d->key))
             d->cache.push_back(n);
     }
-    d->cachedDocument = doc;
-    d->cachedFor = doc ? doc->contentVersion() : 0;
     return d->cache;
 }
 

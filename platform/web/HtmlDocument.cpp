@@ -180,8 +180,95 @@ void HtmlDocument::rebuildOrder() const
 {
     order.clear();
     appendOrder(root->children, order, 0);
+    orderSummary.assign(order.size(), 0);
+    summarise(0, order.size());
     orderValid = true;
     numberedUpTo = order.size();
+}
+
+namespace {
+
+constexpr quint32 HasId = 1;
+constexpr quint32 HasName = 2;
+constexpr quint32 HasHref = 4;
+constexpr int TagShift = 3;
+
+} // namespace
+
+quint32 HtmlDocument::summaryOf(const Node &element) const
+{
+    auto hit = tagNumbers.constFind(element.tag);
+    quint32 tag = hit != tagNumbers.constEnd() ? *hit : *tagNumbers.insert(element.tag, quint32(tagNumbers.size()) + 1);
+    quint32 flags = 0;
+    for (const Attribute &a : element.attributes) {
+        if (a.name == u"id")
+            flags |= HasId;
+        else if (a.name == u"name")
+            flags |= HasName;
+        else if (a.name == u"href")
+            flags |= HasHref;
+    }
+    return (tag << TagShift) | flags;
+}
+
+void HtmlDocument::summarise(size_t from, size_t to) const
+{
+    for (size_t i = from; i < to; ++i)
+        orderSummary[i] = summaryOf(*order[i]);
+}
+
+void HtmlDocument::matchingElements(size_t from, size_t to, ElementCollection::Filter filter, const QString &key,
+                                    std::vector<Node *> &out) const
+{
+    using F = ElementCollection::Filter;
+    elementOrder();
+    to = std::min(to, order.size());
+    auto tagOf = [this](const QString &name) {
+        auto hit = tagNumbers.constFind(name.toUpper());
+        return hit != tagNumbers.constEnd() ? *hit : 0u;
+    };
+    const quint32 a = tagOf(QStringLiteral("A"));
+    switch (filter) {
+    case F::All:
+        out.insert(out.end(), order.begin() + qsizetype(std::min(from, to)), order.begin() + qsizetype(to));
+        break;
+    case F::Tag: {
+        const quint32 wanted = tagOf(key);
+        for (size_t i = from; wanted && i < to; ++i) {
+            if (orderSummary[i] >> TagShift == wanted)
+                out.push_back(order[i]);
+        }
+        break;
+    }
+    case F::IdOrName:
+        for (size_t i = from; i < to; ++i) {
+            if ((orderSummary[i] & (HasId | HasName)) == 0)
+                continue;
+            const Node &e = *order[i];
+            const Attribute *id = e.attribute(u"id");
+            const Attribute *name = id && id->value == key ? nullptr : e.attribute(u"name");
+            if ((id && id->value == key) || (name && name->value == key))
+                out.push_back(order[i]);
+        }
+        break;
+    case F::Anchors:
+        for (size_t i = from; a && i < to; ++i) {
+            if (orderSummary[i] >> TagShift == a && (orderSummary[i] & (HasId | HasName)))
+                out.push_back(order[i]);
+        }
+        break;
+    case F::Links: {
+        const quint32 area = tagOf(QStringLiteral("AREA"));
+        for (size_t i = from; i < to; ++i) {
+            quint32 tag = orderSummary[i] >> TagShift;
+            if ((orderSummary[i] & HasHref) && tag && (tag == a || tag == area))
+                out.push_back(order[i]);
+        }
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 void HtmlDocument::numberOrderUpTo(size_t end) const
@@ -248,6 +335,9 @@ bool HtmlDocument::spliceOrder(const MutationRecord &record)
     appendOrder(record.added, added, int(at));
     order.erase(order.begin() + at, order.begin() + at + removedCount);
     order.insert(order.begin() + at, added.begin(), added.end());
+    orderSummary.erase(orderSummary.begin() + at, orderSummary.begin() + at + removedCount);
+    orderSummary.insert(orderSummary.begin() + at, added.size(), 0);
+    summarise(at, at + added.size());
     if (numberedUpTo >= at)
         numberedUpTo = at + added.size();
     int growth = int(added.size()) - int(removedCount);
@@ -401,6 +491,11 @@ void HtmlDocument::notifyMutation(const MutationRecord &record)
         ++treeVersion;
         if (orderValid && !spliceOrder(record))
             orderValid = false;
+    } else if (record.kind == MutationRecord::Kind::Attribute && orderValid
+               && (record.name == u"id" || record.name == u"name" || record.name == u"href")) {
+        int i = indexOf(*record.target);
+        if (i >= 0)
+            orderSummary[size_t(i)] = summaryOf(*record.target);
     }
     // A listener may remove itself while being told.
     std::vector<MutationListener *> current = listeners;

@@ -86,6 +86,11 @@ public:
     // The element's sourceIndex, -1 when it is not in this document. Afterwards
     // its lastDescendantIndex is exact too.
     int indexOf(const Node &element) const;
+    // Appends the elements at document-order positions [from, to) that pass
+    // `filter` (All, Tag, IdOrName, Anchors or Links) to `out`, reading only
+    // the candidates' nodes.
+    void matchingElements(size_t from, size_t to, ElementCollection::Filter filter, const QString &key,
+                          std::vector<Node *> &out) const;
 
     void setGeometry(ElementGeometry *value) { layoutGeometry = value; }
     ElementGeometry *geometry() const { return layoutGeometry; }
@@ -115,7 +120,14 @@ private:
     bool spliceOrder(const MutationRecord &record);
     void numberOrderUpTo(size_t end) const;
 
+    quint32 summaryOf(const Node &element) const;
+    void summarise(size_t from, size_t to) const;
+
     mutable std::vector<Node *> order;
+    // Beside each element of `order`: its tag's number shifted left by 3, and
+    // bits for an id (1), a name (2) and an href (4).
+    mutable std::vector<quint32> orderSummary;
+    mutable QHash<QString, quint32> tagNumbers;
     mutable bool orderValid = false;
     mutable size_t numberedUpTo = 0; // order[i]->sourceIndex == i below this
     mutable QHash<QString, Node *> firstById;

@@ -219,7 +219,12 @@ TEST(Mutation, SourceIndexStaysExactThroughRandomChanges)
     for (int i = 0; i < 60; ++i)
         html += QString("<DIV id=d%1>p<B>b<I>i</I></B><SPAN><DIV>n</DIV></SPAN></DIV>").arg(i);
     doc.loadHtml(html);
-    const QStringList fragments = {"", "<P>x</P>", "<B>y</B><HR>", "text", "<SPAN><DIV><I>z</I></DIV></SPAN><BR>"};
+    const QStringList fragments = {"",
+                                   "<P>x</P>",
+                                   "<B>y</B><HR>",
+                                   "text",
+                                   "<SPAN><DIV><I>z</I></DIV></SPAN><BR>",
+                                   "<A id=d7 href=\"#x\">a</A><DIV id=d7></DIV>"};
     const QStringList places = {"beforeBegin", "afterBegin", "beforeEnd", "afterEnd"};
     quint32 seed = 12345;
     auto next = [&seed](int bound) {
@@ -240,7 +245,10 @@ TEST(Mutation, SourceIndexStaysExactThroughRandomChanges)
             target.setInnerHTML(fragments[next(fragments.size())]);
             break;
         default:
-            target.setAttribute("title", "t");
+            if (next(2))
+                target.setAttribute("id", QString("d%1").arg(next(10)));
+            else
+                target.removeAttribute("id");
             break;
         }
         std::vector<Node *> expected = walkElements(doc.documentNode());
@@ -254,6 +262,26 @@ TEST(Mutation, SourceIndexStaysExactThroughRandomChanges)
         HtmlElement e(expected[i]);
         ASSERT_EQ(e.all().length(), int(walkElements(*expected[i]).size()) - 1) << "step " << step;
         ASSERT_EQ(e.sourceIndex(), int(i)) << "step " << step;
+
+        // Collections filter on a summary kept beside the order; compare with plain filtering.
+        auto plain = [&](auto keep) {
+            std::vector<Node *> out;
+            for (Node *n : expected) {
+                if (keep(*n))
+                    out.push_back(n);
+            }
+            return out;
+        };
+        auto members = [](const ElementCollection &c) {
+            std::vector<Node *> out;
+            for (int k = 0; k < c.length(); ++k)
+                out.push_back(c.item(k).node());
+            return out;
+        };
+        ASSERT_EQ(members(doc.getElementsByTagName("div")), plain([](const Node &n) { return n.tag == u"DIV"; }));
+        ASSERT_EQ(members(doc.getElementsByName("d7")),
+                  plain([](const Node &n) { return n.attributeValue(u"id") == u"d7"; }));
+        ASSERT_EQ(members(doc.anchors()), plain([](const Node &n) { return n.tag == u"A" && n.attribute(u"id"); }));
     }
 }
 
