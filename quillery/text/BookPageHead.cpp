@@ -25,14 +25,6 @@ QString UnquotedValue(QString value)
     return value.remove(unsafe);
 }
 
-// The meta tag of the charset the page in the main window was last read with.
-QString MetaCharsetTagOfView()
-{
-    const QString charset = DefaultHtmlCharset.isEmpty() ? QStringLiteral("windows-1251") : DefaultHtmlCharset;
-    return QStringLiteral("<meta content=\"text/html; charset=") + UnquotedValue(charset)
-        + QStringLiteral("\" http-equiv=\"Content-Type\">");
-}
-
 void RemoveHiddenSectionMarks(QString &page)
 {
     // Lazy: each mark ends at its own "</SPAN>", so book text between two marks stays.
@@ -114,7 +106,7 @@ QString MakeHtmlHeader(const QString &backColor, const QString &textColor, const
     QString head;
     if (!bodyOnly) {
         head = QStringLiteral("<HTML>") + CrLf
-            + (charsetFromView ? MetaCharsetTagOfView() : MakeMetaCharsetTag(windows1251, utf8)) + CrLf;
+            + (charsetFromView ? MakeMetaCharsetTagFromView() : MakeMetaCharsetTag(windows1251, utf8)) + CrLf;
     }
     head += QStringLiteral("<BODY style=\"FONT-WEIGHT:") + StyleValue(fontWeight) + QStringLiteral("; FONT-SIZE:")
         + StyleValue(fontSize) + QStringLiteral("; MARGIN-BOTTOM:") + StyleValue(bottomMargin)

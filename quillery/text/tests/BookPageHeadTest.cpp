@@ -1,4 +1,5 @@
 #include "BookPageHead.h"
+#include "CharsetLanguageFunctions.h"
 #include "FileOperations.h"
 #include "MainDefinition.h"
 #include "TextTestGlobals.h"
@@ -98,4 +99,15 @@ TEST_F(TextGlobalsTest, BookPageFiles)
               "<HTML><BODY><DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;</DIV></BODY></HTML>");
     WriteBlankBookFile(ClipEmptyFile);
     EXPECT_EQ(ReadWholeFile(ClipEmptyFile), "<HTML><BODY></BODY></HTML>");
+}
+
+TEST(BookPageHead, CharsetOfTheShownPage)
+{
+    const auto savedReader = ShownDocumentCharset;
+    const QString savedCharset = DefaultHtmlCharset;
+    ShownDocumentCharset = [] { return QStringLiteral("windows-1252"); };
+    EXPECT_TRUE(MakeHtmlHeader("#fff", "#000", "small", "Arial", true, true, true, "normal", "245px", "normal", false)
+                    .startsWith("<HTML>\r\n<meta content=\"text/html; charset=windows-1252\""));
+    ShownDocumentCharset = savedReader;
+    DefaultHtmlCharset = savedCharset;
 }
