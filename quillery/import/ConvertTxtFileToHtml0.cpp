@@ -1,0 +1,241 @@
+#include "ConvertTxtFileToHtml0.h"
+
+#include "BookLineBreaks.h"
+#include "BookSignature.h"
+#include "BookStructureMarkup.h"
+#include "CharsetLanguageFunctions.h"
+#include "CleanerHook.h"
+#include "CodePage.h"
+#include "FileOperations.h"
+#include "HtmlToPlainText.h"
+#include "InstanceCounter.h"
+#include "MainDefinition.h"
+#include "StatusLine.h"
+#include "StringOperations.h"
+#include "TextFunctions.h"
+#include "TxtEngineState.h"
+#include "TxtImportState.h"
+#include "TxtLayoutAnalysis.h"
+#include "TxtParagraphAssembly.h"
+#include "TxtTitlePass.h"
+#include "TxtWorkFiles.h"
+#include "UnicodeFunctions.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+// More empty lines than this are thinned out.
+constexpr int ManyEmptyLines = 100;
+constexpr double EmptyLineShare = 0.2;
+
+const QString CR = QStringLiteral("\r\n");
+
+QString Code(int code)
+{
+    return QString(ByteTextChar(code));
+}
+
+void RemoveControlCharacters(QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (QChar c : text) {
+        const ushort u = c.unicode();
+        if (u >= 32 || u == 9 || u == 10 || u == 13)
+            result += c;
+    }
+    text = result;
+}
+
+// Each CR LF CR LF becomes CR LF in one pass from left to right.
+void HalveEmptyLines(QString &text)
+{
+    text.replace(CR + CR, CR);
+}
+
+void RemoveTcrHeader(QString &text)
+{
+    const qsizetype ppl = text.indexOf(QLatin1String("PPL"), 0, Qt::CaseInsensitive);
+    if (ppl == 0 || ppl == 1)
+        text.remove(ppl, 3);
+    const qsizetype mark = text.indexOf(QLatin1String("<* >"), 0, Qt::CaseInsensitive);
+    if (mark >= 0)
+        text.remove(mark, 4);
+}
+
+// Work files of this running copy, in its own Temp folder.
+void ChooseWorkFiles(TxtEngineState &state, const QString &sourcePath, bool asBookPart, const QString &partOutputPath)
+{
+    if (BookWorkFolder.isEmpty() || InstanceTempFolder.isEmpty())
+        OpenBookWorkFolder();
+    if (!FolderExists(InstanceTempFolder))
+        CreateFolderPath(InstanceTempFolder);
+    state.workFile0 = InstanceTempFolder + QStringLiteral("/0000_000.tmp0");
+    state.workFile1 = InstanceTempFolder + QStringLiteral("/0000_001.tmp0");
+    if (asBookPart) {
+        state.outputPath = partOutputPath;
+    } else {
+        if (!FolderExists(BookWorkFolder))
+            CreateFolderPath(BookWorkFolder);
+        state.outputPath = BookWorkFolder + QStringLiteral("/") + FileOperation(FoNameWithoutExtension, sourcePath)
+            + QStringLiteral(".html0");
+    }
+}
+
+QString ContentsBlock()
+{
+    const QString caption
+        = DefaultTextEncoding == QLatin1String("Win1252") || DefaultTextEncoding == QLatin1String("Win1250")
+        ? QStringLiteral("Table of Content")
+        : QStringLiteral("СОДЕРЖАНИЕ");
+    const QString colored = QStringLiteral("<FONT color=#0000ff>") + caption + QStringLiteral("</FONT>");
+    return BookMarkup::ContentsStart + CR + BookMarkup::CenteredStart + QStringLiteral("<B>") + colored
+        + QStringLiteral("</B></DIV><BR>") + CR + TxtContentsHtml + CR + QStringLiteral("</SPAN><BR>");
+}
+
+void FinishBookText(QString &html, bool asBookPart)
+{
+    RemoveSignature(html);
+    if (!asBookPart) {
+        AppendSignature(html, true);
+        html += CR + BookMarkup::PageEnd;
+    }
+    if (ImportMakeContents == 1) {
+        if (!TxtContentsHtml.isEmpty())
+            html.replace(BookContentMarker, ContentsBlock());
+        else
+            html.remove(BookContentMarker);
+    }
+    html.replace(QStringLiteral("<BR>") + CR, QStringLiteral("<BR>"));
+    html.replace(CR + QStringLiteral("<BR>"), QStringLiteral("<BR>"));
+    html.replace(QStringLiteral("</H2><BR>"), QStringLiteral("</H2>"));
+    html.replace(QStringLiteral("<BR><H2"), QStringLiteral("<H2"));
+    CollapseRepeated(html, QStringLiteral("<BR>"), QString(), true);
+    CollapseRepeated(html, CR, QString(), true);
+    CollapseRepeated(html, QStringLiteral(" "), QString(), true);
+    AddRulesBeforeTitles(html);
+    int codePage = -1;
+    RunCleanerRules(ImportCleanUpRules2, html, codePage, true, QString());
+    NormalizeBrLineBreaks(html);
+    ConvertCodePageToUtf8(html, GetInputCodePage1());
+}
+
+} // namespace
+
+void CleanTxtWorkText(QString &workText)
+{
+    NormalizeLineBreaks(workText, false);
+    ShowStatusMessage(QStringLiteral("...removing bad symbols..."), false, false);
+    RemoveControlCharacters(workText);
+    workText.replace(CR + QStringLiteral(" ") + CR, CR + CR);
+
+    ShowStatusMessage(QStringLiteral("...replacing non-standard symbols..."), false, false);
+    const int emptyLines = CountOccurrences(workText, CR + CR, true);
+    if (emptyLines > ManyEmptyLines) {
+        const int lineEnds = CountOccurrences(workText, CR, true);
+        if (double(emptyLines) / double(lineEnds) > EmptyLineShare)
+            CollapseRepeated(workText, CR, QString(), true);
+        else
+            HalveEmptyLines(workText);
+    }
+    workText.replace(QStringLiteral(" *"), QStringLiteral("*"));
+    workText.replace(Code(160), QStringLiteral(" "));
+    workText.replace(Code(150), QStringLiteral("-"));
+    workText.replace(Code(151), QStringLiteral("-"));
+    workText.remove(Code(173));
+    workText.replace(QStringLiteral("=="), QStringLiteral("-"));
+    workText.replace(QStringLiteral("\t"), QStringLiteral(" "));
+}
+
+void PrepareTxtWorkText(QString &workText)
+{
+    workText.replace(Code(150), QStringLiteral("-"));
+    workText.replace(Code(151), QStringLiteral("--"));
+    workText.replace(QStringLiteral("--"), QStringLiteral("-"));
+    FixPunctuationSpacing(workText, true, false, false);
+    workText.replace(UnderscoreLine, UnderscoreLine + CR);
+    workText.remove(QChar(1));
+    workText += CR + TxtStopLine + CR + QString(2, TxtEndMarkChar) + CR;
+}
+
+QString ConvertTxtFileToHtml0(const QString &sourcePath, const QString &markupMode, bool asBookPart,
+                              const QString &partOutputPath, bool noLowercaseJoin, bool leadingEmptyDiv)
+{
+    // Turning kept markup into the marked-text engine's marks is the job of that
+    // engine; every text is converted here.
+    Q_UNUSED(markupMode);
+    QElapsedTimer clock;
+    clock.start();
+    ResetTxtImportState();
+    const qint16 savedBookmarks = ImportMakeBookmarks;
+    const qint16 savedContents = ImportMakeContents;
+    if (asBookPart) {
+        ImportMakeBookmarks = 0;
+        ImportMakeContents = 0;
+    }
+    const auto finish = [&](const QString &result) {
+        if (asBookPart) {
+            ImportMakeBookmarks = savedBookmarks;
+            ImportMakeContents = savedContents;
+        }
+        ImportDuration = double(clock.elapsed());
+        LastFormatType = QStringLiteral("auto");
+        TxtChapterWordSeen = false;
+        return result;
+    };
+
+    const QString indentString = InputFileExt == QLatin1String("lit") ? QStringLiteral(" ") : QStringLiteral("  ");
+    if (InputFileExt == QLatin1String("lit")) {
+        if (IsOnlySpaces(CurrentBookTitle))
+            CurrentBookTitle.clear();
+        if (IsOnlySpaces(CurrentBookAuthor))
+            CurrentBookAuthor.clear();
+    }
+    TxtEngineState state;
+    state.asBookPart = asBookPart;
+    state.noLowercaseJoin = noLowercaseJoin;
+    state.leadingEmptyDiv = leadingEmptyDiv;
+    ChooseWorkFiles(state, sourcePath, asBookPart, partOutputPath);
+
+    ShowStatusMessage(QStringLiteral("...converting txt to html0..."), false, false);
+    QString workText;
+    FileOperation(FoDeleteFiles, state.workFile0);
+    FileOperation(FoCopy, sourcePath, state.workFile0);
+    ReadByteTextFile(state.workFile0, workText);
+
+    HtmlToPlainText(workText, false, false, false);
+    TxtPicturesWanted = false;
+    int codePage = -1;
+    RunCleanerRules(ImportCleanUpRules, workText, codePage, true, QString());
+    ShowStatusMessage(QStringLiteral("...converting txt to html0..."), false, false);
+    if (InputFileExt == QLatin1String("tcr"))
+        RemoveTcrHeader(workText);
+    CleanTxtWorkText(workText);
+
+    const LayoutChoice layout = AnalyzeTextLayout(workText, indentString);
+    state.paragraphMode = layout.paragraphMode;
+    state.lineCount = layout.lineCount;
+
+    ShowStatusMessage(QStringLiteral("...converting txt to html0..."), false, false);
+    TxtReformatInfo = state.paragraphMode == QLatin1String("spaces") ? QStringLiteral("simple") : state.paragraphMode;
+    PrepareTxtWorkText(workText);
+    WriteByteTextFile(state.workFile0, workText);
+    workText.clear();
+    workText.squeeze();
+    state.progressStep = state.lineCount <= 1 ? 1 : 100.0 / double(state.lineCount);
+
+    if (RunTxtTitlePass(state) == TxtPassResult::Runaway)
+        return finish(QString());
+    if (RunTxtFormattingPass(state) == TxtPassResult::Runaway)
+        return finish(QString());
+
+    ShowStatusMessage(QStringLiteral("...txt to html0...cleaning book..."), false, false);
+    QString html;
+    ReadByteTextFile(state.outputPath, html);
+    FinishBookText(html, asBookPart);
+    WriteByteTextFile(state.outputPath, html);
+    FileOperation(FoDeleteFiles, state.workFile0);
+    FileOperation(FoDeleteFiles, state.workFile1);
+    return finish(state.outputPath);
+}

@@ -1,0 +1,151 @@
+#include "TxtHeadLines.h"
+
+#include "AuthorNames.h"
+#include "CharsetLanguageFunctions.h"
+#include "MainDefinition.h"
+#include "TextFunctions.h"
+#include "TitleAuthorHeuristics.h"
+#include "TxtImportState.h"
+#include "UnicodeFunctions.h"
+
+namespace {
+
+constexpr int HeaderReads = 10;
+constexpr int SearchReads = 20;
+constexpr int AuthorLinesExamined = 6;
+constexpr int TitleLinesExamined = 3;
+constexpr int LongestHeadLine = 80;
+
+enum class Read { Line, Stop };
+
+// Reads a line; false at the stop line or the end mark, which stay unread.
+bool ReadHeadLine(TxtInputFile &in, QString &line)
+{
+    const qint64 before = in.Position();
+    if (!in.ReadLine(line))
+        return false;
+    if (IsTxtEndMarkLine(line) || TrimBlanks(line).startsWith(TxtStopLine)) {
+        in.SetPosition(before);
+        return false;
+    }
+    return true;
+}
+
+QString Tidied(const QString &line)
+{
+    return CollapseRepeated(TrimBlanks(line), QStringLiteral(" "), QString(), true);
+}
+
+// The next non-blank line within `maxReads` reads; every line read is counted.
+Read ReadNonBlank(TxtInputFile &in, QString &line, qint64 &lineCount, int *blankCount)
+{
+    for (int reads = 0; reads < HeaderReads; ++reads) {
+        if (!ReadHeadLine(in, line))
+            return Read::Stop;
+        ++lineCount;
+        if (!IsOnlySpaces(line))
+            return Read::Line;
+        if (blankCount)
+            ++*blankCount;
+    }
+    return Read::Stop;
+}
+
+void ReadHeaderForm(TxtInputFile &in, qint64 &lineCount, int &blankCount)
+{
+    QString line;
+    for (QString *target : {&CurrentBookAuthor, &CurrentBookTitle}) {
+        if (ReadNonBlank(in, line, lineCount, nullptr) == Read::Stop)
+            return;
+        *target = Tidied(line);
+        TxtAfterTitleBlock = true;
+    }
+    const qint64 saved = in.Position();
+    if (ReadNonBlank(in, line, lineCount, &blankCount) == Read::Stop)
+        return;
+    if (TrimBlanks(line).startsWith(u'('))
+        TxtBookSubtitle = Tidied(line);
+    else
+        in.SetPosition(saved);
+}
+
+// One search of the first lines: the first line fit to be a heading goes to
+// `target`. False when the stop line ended the reading.
+bool SearchHeadLine(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount, int &blankCount, int maxExamined,
+                    QString &target, bool &found)
+{
+    found = false;
+    blankCount = 0;
+    int examined = 0;
+    QString line;
+    for (int reads = 0; reads < SearchReads && examined < maxExamined; ++reads) {
+        if (!ReadHeadLine(in, line))
+            return false;
+        if (IsOnlySpaces(line)) {
+            ++lineCount;
+            ++blankCount;
+            continue;
+        }
+        ++examined;
+        QString candidate = Tidied(line);
+        if (line.size() >= LongestHeadLine || IsNotTitleLine(candidate)) {
+            out.WriteLine(line);
+            continue;
+        }
+        TidyTitleText(candidate);
+        target = candidate;
+        TxtAfterTitleBlock = true;
+        found = true;
+        return true;
+    }
+    return true;
+}
+
+// The exchange test of author and title reads them as UTF-8; the engine holds
+// them in the input's code page.
+void ExchangeTitleAndAuthorIfNeeded()
+{
+    const int codePage = GetInputCodePage1();
+    ConvertCodePageToUtf8(CurrentBookAuthor, codePage);
+    ConvertCodePageToUtf8(CurrentBookTitle, codePage);
+    SwapTitleAndAuthorIfNeeded();
+    ConvertUtf8ToCodePage(CurrentBookAuthor, codePage);
+    ConvertUtf8ToCodePage(CurrentBookTitle, codePage);
+}
+
+} // namespace
+
+void DetectBookHeadLines(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount, int &blankCount)
+{
+    TxtBookSubtitle.clear();
+    const qint64 start = in.Position();
+    lineCount = 0;
+    blankCount = 0;
+    QString first;
+    const bool stopped = !ReadHeadLine(in, first);
+    if (!stopped) {
+        ++lineCount;
+        if (TrimBlanks(first).startsWith(u'^')) {
+            ReadHeaderForm(in, lineCount, blankCount);
+        } else {
+            in.SetPosition(start);
+            if (!InputTitleFound) {
+                bool found = false;
+                bool goOn
+                    = SearchHeadLine(in, out, lineCount, blankCount, AuthorLinesExamined, CurrentBookAuthor, found);
+                const bool both = goOn && found && SplitAuthorTitleAtDash();
+                if (goOn && !both)
+                    goOn = SearchHeadLine(in, out, lineCount, blankCount, TitleLinesExamined, CurrentBookTitle, found);
+                if (goOn)
+                    ExchangeTitleAndAuthorIfNeeded();
+            } else {
+                ExchangeTitleAndAuthorIfNeeded();
+            }
+        }
+    }
+    if (ImportMakeContents == 1) {
+        TxtContentsMarkerWritten = true;
+        out.WriteLine(BookContentMarker);
+    }
+    NormalizeAuthorList();
+}

@@ -1,0 +1,11 @@
+// The book's author, title and subtitle from the first lines of a text work file.
+#pragma once
+
+#include "TxtWorkFiles.h"
+
+// Reads the head lines of the work file: a header form ("^", author, title,
+// an optional "(subtitle)") or else the first lines fit to be the author and
+// the title. Sets CurrentBookAuthor, CurrentBookTitle and TxtBookSubtitle when
+// it finds them; lines it passes over are copied to `out`; with
+// ImportMakeContents on it writes the contents marker. Stops at the stop line.
+void DetectBookHeadLines(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount, int &blankCount);

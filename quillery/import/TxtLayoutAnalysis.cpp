@@ -1,0 +1,143 @@
+#include "TxtLayoutAnalysis.h"
+
+#include "MainDefinition.h"
+#include "StatusLine.h"
+#include "StringOperations.h"
+
+#include <QStringView>
+#include <cmath>
+
+namespace {
+
+// Texts shorter than this are not measured.
+constexpr qsizetype MeasuredTextBytes = 5000;
+constexpr QChar HyphenKeepMark = QChar(28);
+
+void JoinHyphenatedLineEnds(QString &text)
+{
+    const QString dashEnd = QStringLiteral(" -\r\n");
+    text.replace(dashEnd, QString(HyphenKeepMark));
+    text.remove(QStringLiteral("-\r\n"));
+    text.replace(HyphenKeepMark, dashEnd);
+}
+
+void RemoveLeadingBlanks(QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(QStringLiteral("\r\n"), start);
+        if (end < 0)
+            end = text.size();
+        qsizetype first = start;
+        while (first < end && text.at(first) == u' ')
+            ++first;
+        result += QStringView(text).mid(first, end - first);
+        result += QStringLiteral("\r\n");
+        start = end + 2;
+    }
+    text = result;
+}
+
+QString MappedFormatType(const QString &formatType)
+{
+    if (formatType == QLatin1String("tabulators"))
+        return QStringLiteral("tabulators");
+    if (formatType == QLatin1String("simple"))
+        return QStringLiteral("spaces");
+    if (formatType == QLatin1String("line ends"))
+        return QStringLiteral("line ends");
+    return QStringLiteral("advanced");
+}
+
+} // namespace
+
+LayoutStats MeasureTextLayout(const QString &text, const QString &indentString)
+{
+    LayoutStats st;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    while (start < size) {
+        qsizetype end = start;
+        while (end < size && text.at(end) != u'\r' && text.at(end) != u'\n')
+            ++end;
+        const QStringView line = QStringView(text).mid(start, end - start);
+        st.n += 1;
+        if (!line.isEmpty() && line.at(0) == u' ')
+            st.indentCount += 1;
+        if (line.startsWith(indentString))
+            st.indentStart += 1;
+        const double x = double(line.size());
+        st.sumX += x;
+        st.sumX2 += x * x;
+        start = end;
+        if (start < size && text.at(start) == u'\r')
+            ++start;
+        if (start < size && text.at(start) == u'\n')
+            ++start;
+    }
+    st.r = st.indentCount / st.n;
+    st.m = st.sumX / st.n;
+    // A text of empty lines has no spread to measure.
+    if (st.m > 0)
+        st.s = std::sqrt(std::max(0.0, st.sumX2 - st.sumX * st.sumX / st.n)) / st.n / st.m;
+    return st;
+}
+
+LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString)
+{
+    LayoutChoice choice;
+    const QString crLf = QStringLiteral("\r\n");
+    if (InputFileExt == QLatin1String("kml")) {
+        choice.paragraphMode = QStringLiteral("tabulators");
+        choice.lineCount = workText.count(crLf);
+        workText += crLf + crLf;
+        return choice;
+    }
+    double hyphenRatio = 0;
+    if (!workText.isEmpty())
+        hyphenRatio = RegExpMatchCount(QStringLiteral("-\r"), workText, true) * 100.0 / double(workText.size());
+    workText += crLf + crLf;
+
+    if (LastFormatType != QLatin1String("auto")) {
+        choice.paragraphMode = MappedFormatType(LastFormatType);
+        choice.lineCount = workText.count(crLf);
+        return choice;
+    }
+    choice.paragraphMode = QStringLiteral("advanced");
+    if (workText.size() < MeasuredTextBytes) {
+        choice.lineCount = workText.count(crLf);
+        return choice;
+    }
+    ShowStatusMessage(QStringLiteral("...analyzing text structure..."), false, false);
+    const LayoutStats st = MeasureTextLayout(workText, indentString);
+    if (st.s < 0.07 && hyphenRatio >= 0.002)
+        JoinHyphenatedLineEnds(workText);
+
+    const bool lit = InputFileExt == QLatin1String("lit");
+    if (st.r > 0.1 && st.s < 0.07) {
+        choice.paragraphMode = QStringLiteral("tabulators");
+    } else if (st.r > 0.9 && st.r < 1.1) {
+        choice.paragraphMode = QStringLiteral("line ends");
+    } else if (st.m > 160) {
+        choice.paragraphMode = QStringLiteral("line ends");
+    } else if (!lit && st.r > 0.85) {
+        ShowStatusMessage(QStringLiteral("...removing leading spaces..."), false, false);
+        RemoveLeadingBlanks(workText);
+    } else {
+        const double q = st.indentStart / st.n;
+        choice.paragraphMode = q > 0.1 && q < 0.5 ? QStringLiteral("spaces") : QStringLiteral("advanced");
+        if (lit) {
+            if (st.indentStart < 1) {
+                choice.paragraphMode = QStringLiteral("advanced");
+            } else {
+                choice.paragraphMode = QStringLiteral("spaces");
+                choice.lineCount = workText.count(crLf);
+                return choice;
+            }
+        }
+    }
+    choice.lineCount = qint64(st.n);
+    return choice;
+}

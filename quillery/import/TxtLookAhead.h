@@ -1,0 +1,35 @@
+// The look-ahead routines of the plain-text engines. At a blank line, after a
+// heading and at the start of the book they read the next short block of
+// lines, decide whether it is a title, an epigraph or a verse and write it in
+// that form; otherwise they set the read position back so that the engine
+// reads the same lines again as ordinary text. Also the one-line heading test.
+#pragma once
+
+#include "TxtWorkFiles.h"
+
+// True when the line is a heading or a separator line ("***", "xxx", "---",
+// a run of underscores...). With the mode "JustCheck" it only answers (and may
+// set TxtSubtitleWanted); with an empty mode it also writes the heading.
+bool CheckTitleLine(TxtInputFile &in, TxtOutputFile &out, const QString &line, const QString &mode);
+
+// Titles made of blocks of at most `maxLines` lines each shorter than
+// `maxLength` characters (below 1: 80, or 150 for LIT input), and an enclosed
+// first line of the book. `blockWritten` is set when a block was written.
+bool TryTitleBlock(TxtInputFile &in, TxtOutputFile &out, int maxLines, int maxLength, bool &blockWritten);
+
+// Epigraphs and verses of at most `maxLines` lines no longer than `maxLength`
+// characters (0: MaxEpigraphLength). False at once when FindEpigraphs is off.
+// `afterTitle` tells that a heading was just written.
+bool TryEpigraphOrVerseBlock(TxtInputFile &in, TxtOutputFile &out, int maxLines, int maxLength, bool startFlag,
+                             bool afterTitle);
+
+// The line without a hyphen at its end when a letter stands before it
+// (`hyphenCut` tells); CR LF become blanks and runs of blanks one.
+QString CutLineEndHyphen(QString &line, bool &hyphenCut);
+
+// Rules shared with the verse runs.
+bool IsVerseLikeBlock(const QStringList &lines, bool &rejected);
+bool HasRepeatedMarkBeforeLast(const QStringList &lines);
+// The quotation-mark and full-stop position rule of the text-author tests.
+bool HasAuthorMarkPosition(const QString &line);
+bool BeginsAsAuthorLine(const QString &line);

@@ -1,0 +1,259 @@
+#include "TxtParagraphAssembly.h"
+
+#include "Form1.h"
+#include "MainDefinition.h"
+#include "StatusLine.h"
+#include "TextFunctions.h"
+#include "TxtBlockWriters.h"
+#include "TxtBookHeader.h"
+#include "TxtCharCodes.h"
+#include "TxtImportState.h"
+#include "TxtLineReaders.h"
+
+#include <QLabel>
+#include <cmath>
+
+namespace {
+
+// A paragraph shorter than this that ends with a comma breaks before a capital.
+constexpr qsizetype ShortParagraph = 40;
+
+bool IsEndMarkCode(int code)
+{
+    switch (code) {
+    case '!':
+    case ',':
+    case '.':
+    case ':':
+    case ';':
+    case '?':
+    case EllipsisCode:
+    case RightGuillemetCode:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsOneOf(int code, std::initializer_list<int> codes)
+{
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+// The quotation rule of Western texts: a quotation that closes one sentence
+// and opens the next.
+bool QuoteRuleHolds(int f, int l)
+{
+    return (f == '\'' && IsOneOf(l, {'.', EllipsisCode, '\''})) || (f == '"' && IsOneOf(l, {'.', EllipsisCode, '"'}))
+        || (IsOneOf(f, {145, 146}) && IsOneOf(l, {'.', EllipsisCode, 145, 146}))
+        || (IsOneOf(f, {147, 148}) && IsOneOf(l, {'.', EllipsisCode, 147, 148}))
+        || (f == LeftGuillemetCode && IsOneOf(l, {'.', EllipsisCode, RightGuillemetCode}))
+        || (IsUpperLetterCode(f) && IsOneOf(l, {'"', '\'', 145, 146, 147, 148, RightGuillemetCode}));
+}
+
+QString WithoutBlanks(const QString &text)
+{
+    QString s = text;
+    s.remove(u' ');
+    return s;
+}
+
+bool IsCapitalOrQuote(int code)
+{
+    return IsUpperLetterCode(code) || code == '"' || code == LeftGuillemetCode;
+}
+
+// A one-character line that is no chapter number ("0".."9", "I", "X", "V", "L").
+bool IsLoneNonNumberChar(const QString &text)
+{
+    const QString t = TrimBlanks(text);
+    return t.size() == 1 && !QStringLiteral("0123456789IXVL").contains(t.at(0));
+}
+
+void ApplyDecision(TxtJoin decision, TxtOutputFile &out, QString &p, const QString &n)
+{
+    switch (decision) {
+    case TxtJoin::Join: {
+        qsizetype first = 0;
+        while (first < n.size() && n.at(first) == u' ')
+            ++first;
+        p += u' ';
+        p += QStringView(n).mid(first);
+        SingleLineParagraph = false;
+        break;
+    }
+    case TxtJoin::JoinTrimmed: {
+        while (p.endsWith(u' '))
+            p.chop(1);
+        p += u' ';
+        p += TrimBlanks(n);
+        SingleLineParagraph = false;
+        break;
+    }
+    case TxtJoin::Break:
+        WriteTxtParagraph(out, p);
+        p = n;
+        SingleLineParagraph = true;
+        break;
+    case TxtJoin::TakeNext:
+        p = n;
+        break;
+    }
+}
+
+TxtJoin Decide(const TxtEngineState &state, const QString &p, const QString &n)
+{
+    const bool win1252 = DefaultTextEncoding == QLatin1String("Win1252");
+    if (state.paragraphMode == QLatin1String("tabulators"))
+        return DecideTabulatorsJoin(p, n, state.noLowercaseJoin);
+    if (state.paragraphMode == QLatin1String("spaces"))
+        return DecideSpacesJoin(p, n, SingleLineParagraph, win1252);
+    return DecideAdvancedJoin(p, n, win1252);
+}
+
+TxtPassResult AssembleLineEnds(TxtEngineState &state, TxtInputFile &in, TxtOutputFile &out)
+{
+    while (ReadPlainTextLine(in, out, state.lineCount)) {
+        if (!ShowTxtPassProgress(state))
+            return TxtPassResult::Runaway;
+        WriteTxtParagraph(out, TxtCurrentParagraph);
+    }
+    return TxtPassResult::Finished;
+}
+
+TxtPassResult AssembleParagraphs(TxtEngineState &state, TxtInputFile &in, TxtOutputFile &out)
+{
+    if (!ReadPlainTextLine(in, out, state.lineCount))
+        return TxtPassResult::Finished;
+    bool scratch = false;
+    bool more = ReadNextPlainTextLine(in, out, state.lineCount, TxtCurrentParagraph, scratch);
+    while (more) {
+        if (!ShowTxtPassProgress(state))
+            return TxtPassResult::Runaway;
+        const TxtJoin decision = Decide(state, TxtCurrentParagraph, TxtNextLine);
+        // The advanced mode looks at the next line trimmed and keeps it so.
+        const bool trimNext = decision == TxtJoin::Break && state.paragraphMode == QLatin1String("advanced");
+        ApplyDecision(decision, out, TxtCurrentParagraph, trimNext ? TrimBlanks(TxtNextLine) : TxtNextLine);
+        more = ReadNextPlainTextLine(in, out, state.lineCount, TxtCurrentParagraph, SingleLineParagraph);
+    }
+    if (!IsEmptyText(TxtCurrentParagraph, false, true))
+        WriteTxtParagraph(out, TxtCurrentParagraph);
+    return TxtPassResult::Finished;
+}
+
+} // namespace
+
+bool ShowTxtPassProgress(TxtEngineState &state)
+{
+    const double figure = std::nearbyint(float(state.lineCount) * state.progressStep);
+    if (figure > 400)
+        return false;
+    const int percent = int(figure);
+    if (percent >= 10 && percent <= 100 && percent != state.shownPercent) {
+        state.shownPercent = percent;
+        if (QLabel *panel = Form1()->StatusPanel(QStringLiteral("TotPg")))
+            panel->setText(QString::number(percent) + QStringLiteral(" %"));
+    }
+    return true;
+}
+
+TxtJoin DecideTabulatorsJoin(const QString &p, const QString &n, bool noLowercaseJoin)
+{
+    Q_UNUSED(p);
+    if (IsLowerLetterCode(FirstCode(n)) && !noLowercaseJoin)
+        return TxtJoin::JoinTrimmed;
+    const int r = LeadingCode(n);
+    return r != 32 && r != EllipsisCode ? TxtJoin::Join : TxtJoin::Break;
+}
+
+TxtJoin DecideSpacesJoin(const QString &p, const QString &n, bool singleLineParagraph, bool win1252)
+{
+    if (LeadingCode(n) != 32)
+        return TxtJoin::Join;
+    if (singleLineParagraph)
+        return TxtJoin::Break;
+    const int l = LastCode(p);
+    const int f = FirstCode(n);
+    if (l == 32)
+        return TxtJoin::Join;
+    if (f == '[')
+        return TxtJoin::Break;
+    if (l == '.' && f == '.')
+        return TxtJoin::Break;
+    if (win1252 && QuoteRuleHolds(f, l))
+        return TxtJoin::Break;
+    if (f == '"' && IsOneOf(l, {'.', EllipsisCode, '"'}))
+        return TxtJoin::Break;
+    if (!IsEndMarkCode(l))
+        return TxtJoin::Join;
+    if (l == ',' && IsUpperLetterCode(f))
+        return TrimBlanks(p).size() < ShortParagraph ? TxtJoin::Break : TxtJoin::Join;
+    if (f != '-' && f != 32 && !(f == '"' || f == '*' || (f >= '1' && f <= '9') || IsUpperLetterCode(f)))
+        return TxtJoin::Join;
+    if (f == '-') {
+        const QString s = WithoutBlanks(n);
+        return s.size() > 2 && !IsUpperLetterCode(CodeOf(s.at(1))) ? TxtJoin::Join : TxtJoin::Break;
+    }
+    return TxtJoin::Break;
+}
+
+TxtJoin DecideAdvancedJoin(const QString &p, const QString &n, bool win1252)
+{
+    if (p.isEmpty())
+        return TxtJoin::TakeNext;
+    if (IsLoneNonNumberChar(p) || IsLoneNonNumberChar(n))
+        return TxtJoin::Join;
+    const QString next = TrimBlanks(n);
+    int f = FirstCode(next);
+    const int l = LastCode(p);
+    if (f == '[')
+        return TxtJoin::Break;
+    if (win1252 && QuoteRuleHolds(f, l))
+        return TxtJoin::Break;
+    if (IsEndMarkCode(l)) {
+        if (l == '.' && f == '.')
+            return TxtJoin::Break;
+        if (l == ',' && IsUpperLetterCode(f))
+            return p.size() < ShortParagraph ? TxtJoin::Break : TxtJoin::Join;
+        if (IsCapitalOrQuote(f))
+            return TxtJoin::Break;
+        const QString s = WithoutBlanks(next);
+        if (f == '-' && s.size() > 2) {
+            f = CodeOf(s.at(1));
+            if (IsCapitalOrQuote(f))
+                return TxtJoin::Break;
+        }
+        if (IsDigitCode(f) && s.size() > 2 && s.at(1) == u'.')
+            return TxtJoin::Break;
+        return TxtJoin::Join;
+    }
+    if (p.size() >= ShortParagraph || next.size() >= ShortParagraph)
+        return TxtJoin::Join;
+    return IsCapitalOrQuote(f) ? TxtJoin::Break : TxtJoin::Join;
+}
+
+TxtPassResult RunTxtFormattingPass(TxtEngineState &state)
+{
+    ShowStatusMessage(QStringLiteral("...txt to html0...formatting paragraphs..."), false, false);
+    state.progressStep = state.lineCount > 0 ? 100.0 / double(state.lineCount) : 1;
+    state.lineCount = 0;
+    state.shownPercent = -1;
+    TxtInputFile in;
+    in.Open(state.workFile0);
+    TxtOutputFile out;
+    out.Open(state.outputPath);
+    WriteTxtBookHeader(out, state.asBookPart, state.leadingEmptyDiv);
+
+    TxtPassResult result = state.paragraphMode == QLatin1String("line ends") ? AssembleLineEnds(state, in, out)
+                                                                             : AssembleParagraphs(state, in, out);
+    // The readers stop at the end mark; a work file without one was not read whole.
+    if (in.PastEnd())
+        result = TxtPassResult::Runaway;
+    in.Close();
+    if (result == TxtPassResult::Runaway) {
+        out.Discard();
+        return result;
+    }
+    out.Close();
+    return result;
+}

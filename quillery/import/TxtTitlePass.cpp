@@ -1,0 +1,119 @@
+#include "TxtTitlePass.h"
+
+#include "FileOperations.h"
+#include "MainDefinition.h"
+#include "StatusLine.h"
+#include "TextFunctions.h"
+#include "TxtBlockWriters.h"
+#include "TxtCharCodes.h"
+#include "TxtHeadLines.h"
+#include "TxtImportState.h"
+#include "TxtLineReaders.h"
+#include "TxtLookAhead.h"
+
+namespace {
+
+// Longest trimmed line offered to the verse finder.
+constexpr qsizetype VerseCandidateLength = 35;
+
+bool IsEmptyLine(const QString &line)
+{
+    return IsEmptyText(line, false, true);
+}
+
+void WriteHeadingWithBlocks(TxtInputFile &in, TxtOutputFile &out, const QString &line)
+{
+    WriteTxtHeading(in, out, line, false, TxtSubtitleWanted, false);
+    bool written = false;
+    const bool titleFollowed = TryTitleBlock(in, out, 1, 60, written);
+    TryEpigraphOrVerseBlock(in, out, 16, 0, false, titleFollowed);
+}
+
+enum class LineStep { Next, End, Runaway };
+
+// One line taken at the top of the loop (or the line after empty lines).
+LineStep HandleLine(TxtEngineState &state, TxtInputFile &in, TxtOutputFile &out, QString line)
+{
+    for (;;) {
+        if (CheckTitleLine(in, out, line, QStringLiteral("JustCheck"))) {
+            WriteHeadingWithBlocks(in, out, line);
+            return LineStep::Next;
+        }
+        if (!IsEmptyLine(line)) {
+            if (FindVerses == 1 && TrimBlanks(line).size() <= VerseCandidateLength && TryVerseBlock(in, out, line))
+                return LineStep::Next;
+            out.WriteLine(line);
+            TxtAfterTitleBlock = false;
+            return LineStep::Next;
+        }
+        bool written = false;
+        TryTitleBlock(in, out, 2, 60, written);
+        if (TryEpigraphOrVerseBlock(in, out, 16, 0, false, true))
+            return LineStep::Next;
+        do {
+            if (!in.ReadLine(line))
+                return LineStep::Runaway;
+            if (IsTxtEndMarkLine(line))
+                return LineStep::End;
+            ++state.lineCount;
+        } while (IsEmptyLine(line));
+        TxtCurrentParagraph = line;
+        if (state.paragraphMode != QLatin1String("line ends") && IsLowerLetterCode(FirstCode(line))) {
+            // The line goes on with the paragraph that the empty lines broke.
+            out.WriteLine(line);
+            TxtAfterTitleBlock = false;
+            return LineStep::Next;
+        }
+        out.WriteLine(QStringLiteral("<BR>"));
+    }
+}
+
+} // namespace
+
+TxtPassResult RunTxtTitlePass(TxtEngineState &state)
+{
+    ShowStatusMessage(QStringLiteral("...txt to html0...looking for titles..."), false, false);
+    TxtInputFile in;
+    in.Open(state.workFile0);
+    FileOperation(FoDeleteFiles, state.workFile1);
+    TxtOutputFile out;
+    out.Open(state.workFile1);
+
+    int blankCount = 0;
+    DetectBookHeadLines(in, out, state.lineCount, blankCount);
+    TxtHeadPassDone = true;
+    bool written = false;
+    TryTitleBlock(in, out, 1, 60, written);
+    TryEpigraphOrVerseBlock(in, out, 16, 0, false, false);
+
+    LineStep step = LineStep::Next;
+    while (step == LineStep::Next) {
+        if (!ShowTxtPassProgress(state)) {
+            step = LineStep::Runaway;
+            break;
+        }
+        if (!in.ReadLine(TxtCurrentParagraph)) {
+            step = LineStep::Runaway;
+            break;
+        }
+        if (IsTxtEndMarkLine(TxtCurrentParagraph)) {
+            step = LineStep::End;
+            break;
+        }
+        ++state.lineCount;
+        step = HandleLine(state, in, out, TxtCurrentParagraph);
+    }
+    in.Close();
+    if (step == LineStep::Runaway) {
+        // The work file ended without its end mark: what was read is not the whole text.
+        out.Discard();
+        return TxtPassResult::Runaway;
+    }
+    QString text = out.Text();
+    out.Close();
+    text += CrLf + QString(2, TxtEndMarkChar);
+    WriteWholeFile(state.workFile0, text);
+    // The formatting pass measures its progress against the lines it will read.
+    state.lineCount = text.count(CrLf) + 1;
+    return TxtPassResult::Finished;
+}

@@ -1,0 +1,74 @@
+#include "TxtWorkFiles.h"
+
+#include "CodePage.h"
+
+bool TxtInputFile::Open(const QString &path)
+{
+    position_ = 0;
+    pastEnd_ = false;
+    return ReadByteTextFile(path, text_);
+}
+
+void TxtInputFile::OpenText(const QString &text)
+{
+    text_ = text;
+    position_ = 0;
+    pastEnd_ = false;
+}
+
+void TxtInputFile::Close()
+{
+    text_.clear();
+    position_ = 0;
+}
+
+bool TxtInputFile::ReadLine(QString &line)
+{
+    const qint64 size = text_.size();
+    if (position_ >= size) {
+        line.clear();
+        pastEnd_ = true;
+        return false;
+    }
+    qint64 end = position_;
+    const QChar *data = text_.constData();
+    while (end < size && data[end] != u'\r' && data[end] != u'\n')
+        ++end;
+    line = text_.mid(position_, end - position_);
+    position_ = end;
+    if (position_ < size && data[position_] == u'\r')
+        ++position_;
+    if (position_ < size && data[position_] == u'\n')
+        ++position_;
+    return true;
+}
+
+void TxtInputFile::SetPosition(qint64 position)
+{
+    position_ = qBound<qint64>(0, position, text_.size());
+    pastEnd_ = false;
+}
+
+void TxtOutputFile::Open(const QString &path)
+{
+    path_ = path;
+    text_.clear();
+}
+
+void TxtOutputFile::WriteLine(const QString &line)
+{
+    text_ += line;
+    text_ += QStringLiteral("\r\n");
+}
+
+bool TxtOutputFile::Close()
+{
+    const bool written = WriteByteTextFile(path_, text_);
+    text_.clear();
+    return written;
+}
+
+void TxtOutputFile::Discard()
+{
+    text_.clear();
+}

@@ -1,0 +1,62 @@
+// The two ends of a text pass: a work file read line by line with a position
+// that can be saved and set back (the look-ahead routines read a block and
+// return to where they started when it is not theirs), and an output file
+// written line by line. Both hold byte text, one character per byte, so a
+// position in the text is a byte offset in the file.
+#pragma once
+
+#include <QString>
+
+// A line holding this character ends a work file.
+inline constexpr QChar TxtEndMarkChar = QChar(1);
+// The last text line of a prepared work file, before the end mark.
+inline const QString TxtStopLine = QStringLiteral("AAA ERT TYU");
+
+class TxtInputFile
+{
+public:
+    // Reads the whole file; false (and an empty input) when it cannot be read.
+    bool Open(const QString &path);
+    // Reads from a text in place of a file.
+    void OpenText(const QString &text);
+    void Close();
+
+    // The next line without its line end (CR LF, CR or LF). At the end of the
+    // input the line is emptied and the result is false; PastEnd() then tells
+    // that the input ended without its end mark.
+    bool ReadLine(QString &line);
+    bool PastEnd() const { return pastEnd_; }
+
+    // Offset of the next byte to read, from 0.
+    qint64 Position() const { return position_; }
+    void SetPosition(qint64 position);
+
+private:
+    QString text_;
+    qint64 position_ = 0;
+    bool pastEnd_ = false;
+};
+
+class TxtOutputFile
+{
+public:
+    // Starts an empty output for `path`; nothing reaches the file before Close.
+    void Open(const QString &path);
+    // The line followed by CR LF.
+    void WriteLine(const QString &line);
+    // Writes what was collected (temporary file renamed over the target); false when that failed.
+    bool Close();
+    // Drops what was collected and leaves the file as it was.
+    void Discard();
+    const QString &Text() const { return text_; }
+
+private:
+    QString path_;
+    QString text_;
+};
+
+// True when the line ends a work file.
+inline bool IsTxtEndMarkLine(const QString &line)
+{
+    return line.contains(TxtEndMarkChar);
+}

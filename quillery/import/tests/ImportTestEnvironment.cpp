@@ -1,0 +1,47 @@
+#include "ImportTestEnvironment.h"
+
+#include "CodePage.h"
+#include "InstanceCounter.h"
+#include "MainDefinition.h"
+#include "SettingsFile.h"
+#include "TxtImportState.h"
+
+#include <QFile>
+
+ImportTestEnvironment::ImportTestEnvironment()
+{
+    SetProgramFileFolder(folder_.path());
+    InitMainDefinitions();
+    SetDefaultSettings();
+    CurrentBookAuthor.clear();
+    CurrentBookTitle.clear();
+    InputTitleFound = false;
+    InputFileExt = QStringLiteral("txt");
+    SpecialWords.clear();
+    InstanceSerial = 1;
+    BookSessionCounter = 0;
+    OpenBookWorkFolder();
+    ResetTxtImportState();
+}
+
+QString ImportTestEnvironment::WriteInput(const QString &name, const QByteArray &bytes) const
+{
+    const QString path = folder_.path() + QStringLiteral("/") + name;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+QStringList OutputLines(const TxtOutputFile &out)
+{
+    QStringList lines = out.Text().split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QString ByteTextOf(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}

@@ -1,0 +1,25 @@
+// Settings and folders of a conversion in a test: a program folder of its
+// own, the default settings, and this copy's work folders.
+#pragma once
+
+#include "TxtWorkFiles.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+class ImportTestEnvironment
+{
+public:
+    ImportTestEnvironment();
+    QString ProgramFolderPath() const { return folder_.path(); }
+    // Writes the bytes to a file of the program folder and returns its path.
+    QString WriteInput(const QString &name, const QByteArray &bytes) const;
+
+private:
+    QTemporaryDir folder_;
+};
+
+// Byte text read back from a TxtOutputFile, split into its lines.
+QStringList OutputLines(const TxtOutputFile &out);
+// Byte text of a literal (Cyrillic letters stand for their Windows-1251 bytes).
+QString ByteTextOf(const char *utf8);
