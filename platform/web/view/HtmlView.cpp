@@ -1,13 +1,14 @@
 #include "HtmlView.h"
 
-#include "CaretUnits.h"
 #include "DocumentEditing.h"
-#include "EditCommands.h"
+#include "DomEvents.h"
+#include "EditingKeys.h"
 #include "HtmlDocument.h"
 #include "LayoutPainter.h"
 #include "Selection.h"
 #include "TextRange.h"
 #include "UndoStack.h"
+#include "WebClipboard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -64,39 +65,15 @@ QString fileUrlOf(const QString &path)
     return QStringLiteral("file:///") + (absolute.startsWith(u'/') ? absolute.mid(1) : absolute);
 }
 
-QString plainTextAsHtml(const QString &text)
-{
-    QString html = text.toHtmlEscaped();
-    html.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    html.replace(u'\r', u'\n');
-    html.replace(QStringLiteral("\n"), QStringLiteral("<BR>"));
-    return html;
-}
-
-// The fragment of clipboard HTML (between the fragment marks, else the body's content).
-QString clipboardFragment(const QString &html)
-{
-    qsizetype start = html.indexOf(QStringLiteral("<!--StartFragment-->"), 0, Qt::CaseInsensitive);
-    qsizetype end = html.indexOf(QStringLiteral("<!--EndFragment-->"), 0, Qt::CaseInsensitive);
-    if (start >= 0 && end > start)
-        return html.mid(start + 20, end - start - 20);
-    qsizetype body = html.indexOf(QStringLiteral("<body"), 0, Qt::CaseInsensitive);
-    if (body >= 0) {
-        qsizetype open = html.indexOf(u'>', body);
-        qsizetype close = html.lastIndexOf(QStringLiteral("</body"), -1, Qt::CaseInsensitive);
-        if (open > 0)
-            return html.mid(open + 1, (close > open ? close : html.size()) - open - 1);
-    }
-    return html;
-}
-
 } // namespace
 
 HtmlView::HtmlView(QWidget *parent)
     : QAbstractScrollArea(parent)
     , doc(new HtmlDocument(this))
     , engine(new LayoutEngine(*doc, this))
+    , mouse(*doc)
 {
+    mouse.elementAt = [this](QPoint client) { return HtmlElement(engine->elementFromPoint(client)); };
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
@@ -106,13 +83,14 @@ HtmlView::HtmlView(QWidget *parent)
     connect(engine, &LayoutEngine::scrolled, this, [this] {
         syncScrollBars();
         viewport()->update();
-        QMetaObject::invokeMethod(this, &HtmlView::onscroll, Qt::QueuedConnection);
+        DomWindow::of(*doc).notifyScrolled();
     });
     connect(engine, &LayoutEngine::changed, this, [this] {
         viewport()->update();
         startBackgroundLayout();
     });
     connect(doc, &HtmlDocument::designModeChanged, this, &HtmlView::designModeSwitched);
+    connect(&DomWindow::of(*doc), &DomWindow::focusRequested, this, [this] { setFocus(Qt::OtherFocusReason); });
     connect(&DocumentEditing::of(*doc), &DocumentEditing::selectionChanged, this, [this] {
         restartCaret();
         viewport()->update();
@@ -184,7 +162,6 @@ bool HtmlView::loadPage(const QString &url, const QString &path)
 void HtmlView::afterLoad(const QString &eventUrl, bool announceComplete)
 {
     savedVersion = doc->contentVersion();
-    anchor = -1;
     syncViewport();
     syncScrollBars();
     startBackgroundLayout();
@@ -217,13 +194,14 @@ void HtmlView::designModeSwitched(bool on)
 {
     completePending = false;
     DocumentEditing::of(*doc).undoStack().clear();
-    anchor = -1;
-    QPointer<HtmlView> self(this);
     QTimer::singleShot(0, this, [this, on] {
         announceReadyState(QStringLiteral("loading"));
         QTimer::singleShot(0, this, [this, on] {
-            if (on)
-                emit onload();
+            if (on) {
+                DomEvent load;
+                load.type = QStringLiteral("load");
+                DomWindow::of(*doc).post(load);
+            }
             QTimer::singleShot(0, this, [this] { announceReadyState(QStringLiteral("complete")); });
         });
     });
@@ -297,19 +275,13 @@ bool HtmlView::ExecWB(int command, int option, const QVariant &in, QVariant *out
         savedVersion = doc->contentVersion();
         return true;
     case CutCommand:
-        if (!editable())
-            return false;
-        copySelection();
-        return DocumentEditing::of(*doc).selection().clear();
-    case CopyCommand:
-        copySelection();
-        return true;
     case PasteCommand:
-        return editable() && pasteClipboard();
+    case DeleteCommand:
+        return editable() && EditingKeys::execWB(*doc, command);
+    case CopyCommand:
     case UndoCommand:
-        return EditCommands::undo(*doc);
     case RedoCommand:
-        return EditCommands::redo(*doc);
+        return EditingKeys::execWB(*doc, command);
     case ZoomCommand:
         if (in.isValid() && in.canConvert<int>())
             engine->setZoomLevel(in.toInt());
@@ -317,60 +289,16 @@ bool HtmlView::ExecWB(int command, int option, const QVariant &in, QVariant *out
             *out = engine->zoomLevel();
         syncScrollBars();
         return true;
-    case DeleteCommand:
-        return editable() && EditCommands::deleteSelection(*doc);
     default:
         return false;
     }
 }
 
-void HtmlView::copySelection()
-{
-    Selection &selection = DocumentEditing::of(*doc).selection();
-    auto *mime = new QMimeData;
-    if (HtmlElement control = selection.controlElement(); control && selection.type() == u"Control") {
-        mime->setHtml(control.outerHTML());
-    } else {
-        TextRange range = selection.createRange();
-        if (range.isNull() || range.isCollapsed()) {
-            delete mime;
-            return;
-        }
-        mime->setHtml(range.htmlText());
-        mime->setText(range.text());
-    }
-    QGuiApplication::clipboard()->setMimeData(mime);
-}
-
-bool HtmlView::pasteClipboard()
-{
-    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
-    if (!mime)
-        return false;
-    QString html;
-    if (mime->hasHtml())
-        html = clipboardFragment(mime->html());
-    else if (mime->hasText())
-        html = plainTextAsHtml(mime->text());
-    else
-        return false;
-    Selection &selection = DocumentEditing::of(*doc).selection();
-    if (selection.type() == u"Control")
-        selection.clear();
-    TextRange &range = selection.liveRange();
-    if (range.isNull())
-        return false;
-    bool ok = range.pasteHTML(html);
-    range.collapse(false);
-    anchor = -1;
-    engine->ensureVisible(caretPosition(), caretPosition());
-    return ok;
-}
-
 void HtmlView::selectAll()
 {
-    CaretUnits &units = DocumentEditing::of(*doc).units();
-    setSelection(0, units.length());
+    Selection &selection = selectionOf(*doc);
+    selection.moveCaretTo(0, false);
+    selection.moveCaretTo(DocumentEditing::of(*doc).units().length(), true);
 }
 
 QString HtmlView::selectedText() const
@@ -381,48 +309,9 @@ QString HtmlView::selectedText() const
 
 // --- caret and selection -------------------------------------------------------
 
-int HtmlView::caretPosition() const
-{
-    TextRange &range = DocumentEditing::of(*doc).selection().liveRange();
-    if (range.isNull())
-        return 0;
-    int start = range.startPosition();
-    int end = range.endPosition();
-    return anchor == end ? start : end;
-}
-
-void HtmlView::setSelection(int anchorPosition, int focusPosition)
-{
-    CaretUnits &units = DocumentEditing::of(*doc).units();
-    int from = std::min(anchorPosition, focusPosition);
-    int to = std::max(anchorPosition, focusPosition);
-    DomPoint start = units.startPointAt(from);
-    DomPoint end = from == to ? start : units.endPointAt(to);
-    DocumentEditing::of(*doc).selection().selectRange(TextRange::fromPoints(*doc, start, end));
-    anchor = anchorPosition;
-    engine->ensureVisible(focusPosition, focusPosition);
-    restartCaret();
-    viewport()->update();
-}
-
-void HtmlView::moveCaret(int position, bool extend)
-{
-    int length = DocumentEditing::of(*doc).units().length();
-    position = std::clamp(position, 0, length);
-    if (extend) {
-        int fixed = anchor >= 0 ? anchor : caretPosition();
-        setSelection(fixed, position);
-    } else {
-        setSelection(position, position);
-    }
-}
-
 QRect HtmlView::caretClientRect() const
 {
-    TextRange range = DocumentEditing::of(*doc).selection().createRange();
-    if (range.isNull())
-        return {};
-    int position = caretPosition();
+    int position = selectionOf(*doc).focusPosition();
     std::vector<QRect> rects = engine->clientRects(position, position);
     return rects.empty() ? QRect() : rects.front();
 }
@@ -474,7 +363,7 @@ void HtmlView::syncViewport()
     QSize before = engine->clientSize();
     engine->setViewport(client, outer);
     if (before != client)
-        QMetaObject::invokeMethod(this, &HtmlView::onresize, Qt::QueuedConnection);
+        DomWindow::of(*doc).notifyResized();
 }
 
 void HtmlView::syncScrollBars()
@@ -559,89 +448,41 @@ void HtmlView::wheelEvent(QWheelEvent *event)
 
 // --- events --------------------------------------------------------------------------
 
-bool HtmlView::dispatch(const QString &type, QInputEvent *event)
+namespace {
+
+int buttonCode(Qt::MouseButton button)
 {
-    return !eventHandler || eventHandler(type, event);
+    return button == Qt::LeftButton ? 1 : button == Qt::RightButton ? 2 : button == Qt::MiddleButton ? 4 : 0;
 }
+
+} // namespace
 
 void HtmlView::mousePressEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
-    if (!dispatch(QStringLiteral("mousedown"), event) || event->button() != Qt::LeftButton)
-        return;
-    QPoint p = event->position().toPoint();
-    Node *hit = engine->elementFromPoint(p);
-    if (editable() && hit && hit->is(u"IMG")) {
-        if (dispatch(QStringLiteral("controlselect"), event)) {
-            DocumentEditing::of(*doc).selection().selectControl(HtmlElement(hit));
-            anchor = -1;
-            viewport()->update();
-            return;
-        }
-    }
-    int position = engine->positionAtPoint(p);
-    if (position < 0)
-        return;
-    if (event->modifiers() & Qt::ShiftModifier)
-        moveCaret(position, true);
-    else
-        setSelection(position, position);
-    selecting = true;
-}
-
-void HtmlView::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!selecting || !(event->buttons() & Qt::LeftButton))
-        return;
-    int position = engine->positionAtPoint(event->position().toPoint());
-    if (position >= 0)
-        moveCaret(position, true);
-}
-
-void HtmlView::mouseReleaseEvent(QMouseEvent *event)
-{
-    selecting = false;
-    dispatch(QStringLiteral("mouseup"), event);
-    if (event->button() != Qt::LeftButton || !dispatch(QStringLiteral("click"), event))
-        return;
-    if (editable())
-        return; // links are followed by the host in design mode
-    Node *hit = engine->elementFromPoint(event->position().toPoint());
-    for (Node *n = hit; n; n = n->parent) {
-        if (n->is(u"A") && n->attribute(u"href")) {
-            QString href = n->attributeValue(u"href");
-            if (href.startsWith(u'#')) {
-                if (HtmlElement target = doc->getElementById(href.mid(1)))
-                    target.scrollIntoView(true);
-            } else {
-                Navigate(HtmlElement(n).href());
-            }
-            return;
-        }
-    }
+    if (event->button() == Qt::LeftButton && !editable())
+        pressField(engine->elementFromPoint(event->position().toPoint()));
+    mouse.press(event->position().toPoint(), buttonCode(event->button()), event->modifiers());
 }
 
 void HtmlView::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    int position = engine->positionAtPoint(event->position().toPoint());
-    if (position >= 0 && event->button() == Qt::LeftButton) {
-        TextRange word = TextRange::create(*doc);
-        CaretUnits &units = DocumentEditing::of(*doc).units();
-        word.setPoints(units.startPointAt(position), units.startPointAt(position));
-        if (word.expand(QStringLiteral("word"))) {
-            DocumentEditing::of(*doc).selection().selectRange(word);
-            anchor = word.startPosition();
-            viewport()->update();
-        }
-    }
-    dispatch(QStringLiteral("dblclick"), event);
+    mouse.press(event->position().toPoint(), buttonCode(event->button()), event->modifiers(), true);
+}
+
+void HtmlView::mouseMoveEvent(QMouseEvent *event)
+{
+    mouse.move(event->position().toPoint(), event->modifiers());
+}
+
+void HtmlView::mouseReleaseEvent(QMouseEvent *event)
+{
+    mouse.release(event->position().toPoint(), buttonCode(event->button()), event->modifiers());
 }
 
 void HtmlView::contextMenuEvent(QContextMenuEvent *event)
 {
-    // No menu of our own: the host opens its menus.
-    dispatch(QStringLiteral("contextmenu"), event);
-    event->accept();
+    event->accept(); // no menu of our own: the host opens its menus from the events
 }
 
 void HtmlView::focusInEvent(QFocusEvent *event)
@@ -667,177 +508,93 @@ bool HtmlView::focusNextPrevChild(bool)
 void HtmlView::keyPressEvent(QKeyEvent *event)
 {
     event->accept();
-    if (!dispatch(QStringLiteral("keydown"), event))
+    if (activeField && !editable() && activeField.isConnected()) {
+        DomEvent keydown = KeyDownEvent(*event);
+        if (DomWindow::of(*doc).fire(keydown))
+            typeIntoField(event);
         return;
-    if (handleEditingKey(event))
+    }
+    // No built-in shortcuts beyond the editing keys: the document's events and defaults decide.
+    if (EditingKeys::keyPress(*doc, *event))
         return;
-    handleCaretKey(event);
-}
-
-bool HtmlView::handleEditingKey(QKeyEvent *event)
-{
-    Qt::KeyboardModifiers m = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    bool ctrl = m & Qt::ControlModifier;
-    bool shift = m & Qt::ShiftModifier;
-    bool alt = m & Qt::AltModifier;
-    int key = event->key();
-    // Commands that also work outside design mode.
-    if ((ctrl && !alt && key == Qt::Key_C) || (ctrl && key == Qt::Key_Insert)) {
-        copySelection();
-        return true;
-    }
-    if (ctrl && !alt && key == Qt::Key_A) {
-        selectAll();
-        return true;
-    }
     if (!editable())
-        return false;
-    if (ctrl && !alt) {
-        switch (key) {
-        case Qt::Key_Z:
-            EditCommands::undo(*doc);
-            return true;
-        case Qt::Key_Y:
-            EditCommands::redo(*doc);
-            return true;
-        case Qt::Key_X:
-            ExecWB(CutCommand);
-            return true;
-        case Qt::Key_V:
-            ExecWB(PasteCommand);
-            return true;
-        case Qt::Key_B:
-            EditCommands::execCommand(*doc, QStringLiteral("Bold"));
-            return true;
-        case Qt::Key_I:
-            EditCommands::execCommand(*doc, QStringLiteral("Italic"));
-            return true;
-        case Qt::Key_U:
-            EditCommands::execCommand(*doc, QStringLiteral("Underline"));
-            return true;
-        default:
-            break;
-        }
-    }
-    if (shift && !ctrl && key == Qt::Key_Delete)
-        return ExecWB(CutCommand), true;
-    if (shift && !ctrl && key == Qt::Key_Insert)
-        return ExecWB(PasteCommand), true;
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (shift)
-            EditCommands::insertLineBreak(*doc);
-        else
-            EditCommands::insertParagraph(*doc);
-        anchor = -1;
-        return true;
-    case Qt::Key_Backspace:
-        EditCommands::deleteBackward(*doc, ctrl);
-        anchor = -1;
-        return true;
-    case Qt::Key_Delete:
-        EditCommands::deleteForward(*doc, ctrl);
-        anchor = -1;
-        return true;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Insert:
-        return true; // nothing: no overtype mode, no tab characters
-    default:
-        break;
-    }
-    QString text = event->text();
-    bool typing = !ctrl || (ctrl && alt); // AltGr arrives as Ctrl+Alt
-    if (typing && !text.isEmpty() && text[0].isPrint()) {
-        EditCommands::typeText(*doc, text);
-        anchor = -1;
-        engine->ensureVisible(caretPosition(), caretPosition());
-        return true;
-    }
-    return false;
+        scrollByKey(event);
 }
 
-bool HtmlView::handleCaretKey(QKeyEvent *event)
+bool HtmlView::pressField(Node *hit)
 {
-    bool ctrl = event->modifiers() & Qt::ControlModifier;
-    bool shift = event->modifiers() & Qt::ShiftModifier;
-    int key = event->key();
-    QPoint scroll = engine->scrollPos();
-    QSize client = engine->clientSize();
-    if (!editable()) {
-        // Browse mode: the keys scroll.
-        int y = scroll.y();
-        switch (key) {
-        case Qt::Key_Up:
-            y -= lineStep();
-            break;
-        case Qt::Key_Down:
-            y += lineStep();
-            break;
-        case Qt::Key_PageUp:
-            y -= client.height() - lineStep();
-            break;
-        case Qt::Key_PageDown:
-            y += client.height() - lineStep();
-            break;
-        case Qt::Key_Home:
-            y = 0;
-            break;
-        case Qt::Key_End:
-            y = engine->documentSize().height();
-            break;
-        default:
-            return false;
-        }
-        engine->scrollTo(QPoint(scroll.x(), y));
-        return true;
+    activeField = HtmlElement();
+    if (!hit || !(hit->is(u"INPUT") || hit->is(u"TEXTAREA")))
+        return false;
+    HtmlElement field(hit);
+    QString type = hit->attributeValue(u"type").toLower();
+    if (type == u"checkbox") {
+        field.setChecked(!field.checked());
+    } else if (type == u"radio") {
+        field.setChecked(true);
+    } else if (type.isEmpty() || type == u"text" || type == u"password" || hit->is(u"TEXTAREA")) {
+        activeField = field;
     }
-    CaretUnits &units = DocumentEditing::of(*doc).units();
-    int position = caretPosition();
-    QRect caret = caretClientRect();
-    int middle = caret.top() + caret.height() / 2;
-    int target = position;
-    switch (key) {
-    case Qt::Key_Left:
-        target = ctrl ? units.previousWordStart(position) : units.stepCharacters(position, -1);
-        break;
-    case Qt::Key_Right:
-        target = ctrl ? units.nextWordStart(position) : units.stepCharacters(position, 1);
-        break;
+    viewport()->update();
+    return true;
+}
+
+bool HtmlView::typeIntoField(const QKeyEvent *event)
+{
+    QString value = activeField.value();
+    if (event->key() == Qt::Key_Backspace) {
+        value.chop(1);
+    } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+               && activeField.node()->is(u"TEXTAREA")) {
+        value += QStringLiteral("\r\n");
+    } else if (!event->text().isEmpty() && event->text()[0].isPrint()
+               && (!(event->modifiers() & Qt::ControlModifier) || (event->modifiers() & Qt::AltModifier))) {
+        value += event->text();
+    } else {
+        return false;
+    }
+    activeField.setValue(value);
+    viewport()->update();
+    return true;
+}
+
+bool HtmlView::scrollByKey(const QKeyEvent *event)
+{
+    QPoint scroll = engine->scrollPos();
+    int page = engine->clientSize().height() - lineStep();
+    int y = scroll.y();
+    switch (event->key()) {
     case Qt::Key_Up:
-        target = engine->positionAtPoint(QPoint(caret.left(), caret.top() - 1));
+        y -= lineStep();
         break;
     case Qt::Key_Down:
-        target = engine->positionAtPoint(QPoint(caret.left(), caret.bottom() + 2));
-        break;
-    case Qt::Key_Home:
-        target = ctrl ? 0 : engine->positionAtPoint(QPoint(-scroll.x() - 1000, middle));
-        break;
-    case Qt::Key_End:
-        target = ctrl ? units.length() : engine->positionAtPoint(QPoint(engine->documentSize().width(), middle));
+        y += lineStep();
         break;
     case Qt::Key_PageUp:
-    case Qt::Key_PageDown: {
-        int step = (client.height() - lineStep()) * (key == Qt::Key_PageUp ? -1 : 1);
-        engine->scrollTo(QPoint(scroll.x(), scroll.y() + step));
-        int moved = engine->scrollPos().y() - scroll.y();
-        target = engine->positionAtPoint(QPoint(caret.left(), middle + (moved == 0 ? step : 0)));
+        y -= page;
         break;
-    }
+    case Qt::Key_PageDown:
+        y += page;
+        break;
+    case Qt::Key_Home:
+        y = 0;
+        break;
+    case Qt::Key_End:
+        y = engine->documentSize().height();
+        break;
     default:
         return false;
     }
-    if (target >= 0)
-        moveCaret(target, shift);
+    engine->scrollTo(QPoint(scroll.x(), y));
     return true;
 }
 
 void HtmlView::inputMethodEvent(QInputMethodEvent *event)
 {
     if (editable() && !event->commitString().isEmpty()) {
-        EditCommands::typeText(*doc, event->commitString());
-        anchor = -1;
+        DomEvent typed;
+        typed.type = QStringLiteral("keydown");
+        EditingKeys::applyDefault(*doc, typed, event->commitString());
     }
     event->accept();
 }
@@ -858,32 +615,36 @@ void HtmlView::dragMoveEvent(QDragMoveEvent *event)
 
 void HtmlView::dropEvent(QDropEvent *event)
 {
-    const QMimeData *mime = event->mimeData();
-    if (mime->hasUrls()) {
+    if (dropMimeData(*event->mimeData(), event->position().toPoint()))
+        event->acceptProposedAction();
+}
+
+bool HtmlView::dropMimeData(const QMimeData &mime, QPoint client)
+{
+    dropPoint = client;
+    if (mime.hasUrls()) {
         // A dropped file is a navigation the host may cancel (and then insert the picture itself).
-        for (const QUrl &u : mime->urls()) {
+        for (const QUrl &u : mime.urls()) {
             if (!u.isLocalFile())
                 continue;
-            QString url = QStringLiteral("file:///") + u.toLocalFile().mid(u.toLocalFile().startsWith(u'/') ? 1 : 0);
+            QString path = u.toLocalFile();
+            QString url = QStringLiteral("file:///") + path.mid(path.startsWith(u'/') ? 1 : 0);
             bool cancel = false;
             emit BeforeNavigate2(url, &cancel);
             if (cancel) {
                 QTimer::singleShot(0, this, [this, url] { emit DocumentComplete(url); });
             } else {
-                loadPage(url, u.toLocalFile());
+                loadPage(url, path);
                 afterLoad(url, true);
             }
-            event->acceptProposedAction();
-            return;
+            return true;
         }
     }
-    if (!editable())
-        return;
-    int position = engine->positionAtPoint(event->position().toPoint());
+    if (!editable() || !(mime.hasHtml() || mime.hasText()))
+        return false;
+    int position = engine->positionAtPoint(client);
     if (position < 0)
-        return;
-    setSelection(position, position);
-    QString html = mime->hasHtml() ? clipboardFragment(mime->html()) : plainTextAsHtml(mime->text());
-    DocumentEditing::of(*doc).selection().liveRange().pasteHTML(html);
-    event->acceptProposedAction();
+        return false;
+    selectionOf(*doc).moveCaretTo(position, false);
+    return WebClipboard::paste(*doc, &mime);
 }

@@ -2,17 +2,18 @@
 
 // The browser control of the suite: one view shows one document, laid out by
 // a LayoutEngine. It scrolls, zooms text, shows the caret and the selection,
-// turns mouse and keys into the default actions of design mode (after the
-// host's handler had the chance to cancel them), and navigates to local
-// files with the control's events:
+// hands mouse and keys to the document's events and default actions
+// (EditingKeys, MouseInput; the host's handlers hang on the DomWindow), and
+// navigates to local files with the control's events:
 //   BeforeNavigate2 (inside Navigate; cancel keeps the old document and
 //   posts one DocumentComplete with the cancelled URL), DocumentComplete
 //   (posted after the load), then one posted ready state "complete" - or, when
 //   the host switches designMode before that, the switch sequence "loading",
-//   onload, "complete".
+//   onload, "complete" (ready states reach the window's onreadystatechange).
 // The document object stays the same across loads; its content is replaced.
 
 #include "LayoutEngine.h"
+#include "MouseInput.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -21,7 +22,7 @@
 #include <functional>
 
 class HtmlDocument;
-class QInputEvent;
+class QMimeData;
 
 class HtmlView : public QAbstractScrollArea
 {
@@ -73,11 +74,12 @@ public:
     void setScrollBarsEnabled(bool on);
     void setVerticalScrollBarHidden(bool hidden);
 
-    // The host's handler of document events ("keydown", "mousedown",
-    // "mouseup", "click", "dblclick", "contextmenu", "controlselect",
-    // "dragstart"): false cancels the default action.
-    using EventHandler = std::function<bool(const QString &type, QInputEvent *event)>;
-    void setEventHandler(EventHandler handler) { eventHandler = std::move(handler); }
+    // What a drop does: files go through BeforeNavigate2 as "file:///" + path
+    // (a cancelled one posts DocumentComplete); HTML or text is inserted at
+    // the point in design mode. True when the drop was taken.
+    bool dropMimeData(const QMimeData &mime, QPoint client);
+    // Where the last drop happened (client coordinates), for a host that inserts a dropped picture.
+    QPoint lastDropPoint() const { return dropPoint; }
 
     // Selects all content (the editing control's command).
     void selectAll();
@@ -87,10 +89,6 @@ public:
 signals:
     void BeforeNavigate2(const QString &url, bool *cancel);
     void DocumentComplete(const QString &url);
-    // Window events, posted.
-    void onload();
-    void onscroll();
-    void onresize();
     // The control lost the keyboard focus.
     void focusLost();
 
@@ -115,7 +113,6 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    bool dispatch(const QString &type, QInputEvent *event);
     bool loadPage(const QString &url, const QString &path);
     void afterLoad(const QString &eventUrl, bool announceComplete);
     void designModeSwitched(bool on);
@@ -125,21 +122,19 @@ private:
     void startBackgroundLayout();
     void restartCaret();
     bool editable() const;
-    // Caret and selection by caret positions.
-    int caretPosition() const;
-    void setSelection(int anchor, int focus);
-    void moveCaret(int position, bool extend);
     int lineStep() const;
     QRect caretClientRect() const;
-    bool handleEditingKey(QKeyEvent *event);
-    bool handleCaretKey(QKeyEvent *event);
-    void copySelection();
-    bool pasteClipboard();
+    bool scrollByKey(const QKeyEvent *event);
+    // Form fields of a browse-mode page take clicks and typing.
+    bool pressField(Node *hit);
+    bool typeIntoField(const QKeyEvent *event);
 
     HtmlDocument *doc;
     LayoutEngine *engine;
-    EventHandler eventHandler;
+    MouseInput mouse;
     QString loadedUrl;
+    QPoint dropPoint;
+    HtmlElement activeField; // the text field being typed into (browse mode)
     quint64 savedVersion = 0;
     bool browse = true;
     bool scrollBarsOn = true;
@@ -147,8 +142,6 @@ private:
     bool syncing = false;
     bool completePending = false;
     bool caretShown = true;
-    bool selecting = false;
-    int anchor = -1; // the fixed end of a selection being extended
     QBasicTimer caretTimer;
     QBasicTimer layoutTimer;
 };

@@ -1,0 +1,265 @@
+// The browser control: the event order of navigation, loading and design-mode
+// switches as a recording host sees it, drops, saving, zoom, the unshown
+// viewport, and keys reaching the default editing actions.
+
+#include "HtmlView.h"
+#include "DomEvents.h"
+#include "HtmlDocument.h"
+#include "TextRange.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Records the control's events and the document's ready states and loads.
+struct Host
+{
+    explicit Host(HtmlView &view)
+        : view(view)
+    {
+        QObject::connect(&view, &HtmlView::BeforeNavigate2, [this](const QString &url, bool *cancel) {
+            log << "before:" + url;
+            *cancel = cancelNext;
+        });
+        QObject::connect(&view, &HtmlView::DocumentComplete, [this](const QString &url) {
+            log << "complete:" + url;
+            if (onComplete)
+                onComplete();
+        });
+        DomWindow &window = DomWindow::of(view.document());
+        window.setDocumentHandler("onreadystatechange", [this](DomEvent &) {
+            log << "state:" + this->view.document().readyState();
+            return true;
+        });
+        window.setWindowHandler("onload", [this](DomEvent &) {
+            log << QStringLiteral("load");
+            return true;
+        });
+    }
+
+    HtmlView &view;
+    QStringList log;
+    bool cancelNext = false;
+    std::function<void()> onComplete;
+};
+
+struct Folder
+{
+    Folder()
+    {
+        page = dir.path() + "/a book#1.htm";
+        writeFile(page,
+                  "<HTML><HEAD><META http-equiv=Content-Type content=\"text/html; charset=windows-1251\"></HEAD>"
+                  "<BODY><DIV id=p>first</DIV><DIV id=q>second</DIV></BODY></HTML>");
+        url = "file:///" + page.mid(1);
+    }
+    QTemporaryDir dir;
+    QString page;
+    QString url;
+};
+
+TEST(HtmlView, NavigateFiresBeforeInsideTheCallAndCompleteAfter)
+{
+    Folder folder;
+    HtmlView view;
+    Host host(view);
+    EXPECT_TRUE(view.Navigate(folder.url)); // a blank and "#" in the name
+    EXPECT_EQ(host.log, QStringList {"before:" + folder.url});
+    EXPECT_EQ(view.document().getElementById("q").innerText(), "second");
+    EXPECT_EQ(view.LoadedDocumentUrl(), folder.url);
+    settle();
+    EXPECT_EQ(host.log, (QStringList {"before:" + folder.url, "complete:" + folder.url, "state:complete"}));
+    EXPECT_FALSE(view.IsDirty());
+
+    // A fragment stays on the loaded URL.
+    host.log.clear();
+    EXPECT_TRUE(view.Navigate(folder.url + "#q"));
+    EXPECT_EQ(view.LoadedDocumentUrl(), folder.url + "#q");
+    settle();
+}
+
+TEST(HtmlView, CancelledNavigationKeepsTheDocumentAndPostsOneComplete)
+{
+    Folder folder;
+    HtmlView view;
+    Host host(view);
+    view.Navigate(folder.url);
+    settle();
+    HtmlElement kept = view.document().getElementById("p");
+    host.log.clear();
+    host.cancelNext = true;
+    QString other = "file:///" + folder.dir.path().mid(1) + "/other.htm";
+    view.Navigate(other);
+    settle();
+    EXPECT_EQ(host.log, (QStringList {"before:" + other, "complete:" + other}));
+    EXPECT_TRUE(kept.isConnected());
+    EXPECT_EQ(view.document().getElementById("p"), kept);
+}
+
+TEST(HtmlView, DesignModeSwitchInDocumentCompleteReplacesTheLoadComplete)
+{
+    Folder folder;
+    HtmlView view;
+    Host host(view);
+    int finished = 0;
+    HtmlElement bound;
+    host.onComplete = [&] {
+        bound = view.document().getElementById("p");
+        view.document().setDesignMode("On");
+    };
+    DomWindow::of(view.document()).setDocumentHandler("onreadystatechange", [&](DomEvent &) {
+        host.log << "state:" + view.document().readyState();
+        if (view.document().readyState() == u"complete")
+            ++finished; // FinishBookLoading
+        return true;
+    });
+    view.Navigate(folder.url);
+    settle();
+    EXPECT_EQ(
+        host.log,
+        (QStringList {"before:" + folder.url, "complete:" + folder.url, "state:loading", "load", "state:complete"}));
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(bound.isConnected()); // handles survive the switch
+    // Switching off again: "loading" then "complete", no load event.
+    host.log.clear();
+    view.document().setDesignMode("Off");
+    EXPECT_TRUE(host.log.isEmpty()); // nothing inside the call
+    settle();
+    EXPECT_EQ(host.log, (QStringList {"state:loading", "state:complete"}));
+}
+
+TEST(HtmlView, DroppedFileBecomesACancellableNavigation)
+{
+    Folder folder;
+    QString picture = folder.dir.path() + "/x.jpg";
+    writeFile(picture, "not really a picture");
+    HtmlView view;
+    view.Navigate(folder.url);
+    settle();
+    Host host(view);
+    host.cancelNext = true;
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(picture)});
+    EXPECT_TRUE(view.dropMimeData(mime, QPoint(20, 30)));
+    EXPECT_EQ(view.lastDropPoint(), QPoint(20, 30));
+    settle();
+    QString url = "file:///" + picture.mid(1);
+    EXPECT_EQ(host.log, (QStringList {"before:" + url, "complete:" + url}));
+    EXPECT_EQ(view.document().getElementById("q").innerText(), "second");
+}
+
+TEST(HtmlView, SaveWritesTheEditAndFailsWithoutItsFolder)
+{
+    Folder folder;
+    HtmlView view;
+    view.Navigate(folder.url);
+    settle();
+    view.document().getElementById("q").setInnerText("changed");
+    EXPECT_TRUE(view.IsDirty());
+    ASSERT_TRUE(view.ExecWB(HtmlView::SaveCommand, 2));
+    EXPECT_FALSE(view.IsDirty());
+    QFile saved(folder.page);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    QByteArray bytes = saved.readAll();
+    EXPECT_TRUE(bytes.contains("</HEAD>"));
+    EXPECT_TRUE(bytes.contains("\r\n<DIV id=q>changed</DIV>"));
+    EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
+    saved.close();
+    view.document().getElementById("q").setInnerText("again");
+    ASSERT_TRUE(QDir(folder.dir.path()).removeRecursively());
+    EXPECT_FALSE(view.ExecWB(HtmlView::SaveCommand, 2));
+    EXPECT_TRUE(view.IsDirty());
+}
+
+TEST(HtmlView, ZoomLevelsAndTheUnshownViewport)
+{
+    HtmlView view;
+    view.setDocumentHTML("<HTML><BODY><DIV>text</DIV><IMG id=i src=none.png width=20 height=10></BODY></HTML>");
+    QVariant level;
+    ASSERT_TRUE(view.ExecWB(HtmlView::ZoomCommand, 0, {}, &level));
+    EXPECT_EQ(level.toInt(), 2);
+    EXPECT_EQ(view.document().body().clientWidth(), 800);
+    EXPECT_EQ(view.document().body().clientHeight(), 600);
+    int height = view.document().body().scrollHeight();
+    ASSERT_TRUE(view.ExecWB(HtmlView::ZoomCommand, 0, 4, &level));
+    EXPECT_EQ(level.toInt(), 4);
+    EXPECT_GT(view.document().body().scrollHeight(), height);
+    EXPECT_EQ(view.document().getElementById("i").offsetWidth(), 20);
+}
+
+TEST(HtmlView, KeysReachTheDefaultEditingActions)
+{
+    HtmlView view;
+    view.setDocumentHTML("<HTML><BODY><DIV id=p align=justify>abcd</DIV></BODY></HTML>");
+    settle();
+    view.document().setDesignMode("On");
+    settle();
+    TextRange caret = TextRange::create(view.document());
+    caret.moveToElementText(view.document().getElementById("p"));
+    caret.collapse(true);
+    caret.move("character", 2);
+    caret.select();
+    auto press = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {}) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(&view, &event);
+    };
+    press(Qt::Key_X, Qt::NoModifier, "x");
+    EXPECT_EQ(view.document().body().innerHTML(), "<DIV id=p align=justify>abxcd</DIV>");
+    press(Qt::Key_Return);
+    EXPECT_EQ(view.document().body().innerHTML(), "<DIV id=p align=justify>abx</DIV>\r\n<DIV align=justify>cd</DIV>");
+    press(Qt::Key_Z, Qt::ControlModifier);
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(view.document().body().innerHTML(), "<DIV id=p align=justify>abcd</DIV>");
+    // Browse mode: the caret keys scroll instead.
+    view.document().setDesignMode("Off");
+    settle();
+    press(Qt::Key_X, Qt::NoModifier, "x");
+    EXPECT_EQ(view.document().body().innerHTML(), "<DIV id=p align=justify>abcd</DIV>");
+}
+
+TEST(HtmlView, BrowseModeFieldsTakeClicksAndTyping)
+{
+    HtmlView view;
+    view.resize(400, 300);
+    view.setDocumentHTML("<HTML><BODY><INPUT id=g value=\"\"><INPUT id=c type=checkbox></BODY></HTML>");
+    settle();
+    HtmlDocument &doc = view.document();
+    auto click = [&](const HtmlElement &e) {
+        QPointF p(e.offsetLeft() + 5, e.offsetTop() + 5);
+        QMouseEvent down(QEvent::MouseButtonPress, p, p, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent up(QEvent::MouseButtonRelease, p, p, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.viewport(), &down);
+        QCoreApplication::sendEvent(view.viewport(), &up);
+    };
+    click(doc.getElementById("g"));
+    for (QChar c : QStringLiteral("a, b")) {
+        QKeyEvent key(QEvent::KeyPress, c == u' ' ? int(Qt::Key_Space) : int(c.toUpper().unicode()), Qt::NoModifier,
+                      QString(c));
+        QCoreApplication::sendEvent(&view, &key);
+    }
+    EXPECT_TRUE(doc.getElementById("g").outerHTML().endsWith("value=\"a, b\">"));
+    click(doc.getElementById("c"));
+    EXPECT_TRUE(doc.getElementById("c").checked());
+}
+
+} // namespace
