@@ -1,11 +1,13 @@
 #include "Form1.h"
 
-#include "BookBrowser.h"
 #include "BookOpeningState.h"
 #include "CharsetLanguageFunctions.h"
 #include "MainDefinition.h"
 #include "RecentBooks.h"
 #include "ToolFloatWindow.h"
+
+#include "HtmlDocument.h"
+#include "HtmlView.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -45,7 +47,7 @@ Form1Window::Form1Window()
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
-    HTMLread = new BookBrowser(central);
+    HTMLread = new HtmlView(central);
     HTMLread->setObjectName(QStringLiteral("HTMLread"));
     layout->addWidget(HTMLread);
     PageNumB = new QLineEdit(central);
@@ -56,11 +58,16 @@ Form1Window::Form1Window()
     VScroll->hide();
     setCentralWidget(central);
 
-    HTMLread->BeforeNavigate2 = [this](const QString &url, bool &cancel) { HTMLread_BeforeNavigate2(url, cancel); };
-    HTMLread->DocumentComplete = [this](const QString &url) { HTMLread_DocumentComplete(url); };
+    connect(HTMLread, &HtmlView::BeforeNavigate2, this,
+            [this](const QString &url, bool *cancel) { HTMLread_BeforeNavigate2(url, *cancel); });
+    connect(HTMLread, &HtmlView::DocumentComplete, this,
+            [this](const QString &url) { HTMLread_DocumentComplete(url); });
     BookViewScrollTop = [this](double &scrollTop) {
-        double height = 0;
-        return HTMLread->BodyScroll(scrollTop, height);
+        if (!FileDoc)
+            return false;
+        scrollTop = FileDoc->body().scrollTop();
+        DocScrollHeight = FileDoc->body().scrollHeight();
+        return true;
     };
 
     BuildTimers();

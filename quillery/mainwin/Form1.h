@@ -7,9 +7,9 @@
 #include <QStringList>
 #include <functional>
 
-class BookBrowser;
 class DomWindow;
 class HtmlDocument;
+class HtmlView;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -59,7 +59,7 @@ public:
     std::function<bool(double &scrollTop)> BookViewScrollTop;
 
     // ---- The book view, its document and the document's window ----
-    BookBrowser *HTMLread = nullptr;
+    HtmlView *HTMLread = nullptr;
     HtmlDocument *FileDoc = nullptr;
     DomWindow *HTW = nullptr;
 

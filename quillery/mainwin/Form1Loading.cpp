@@ -1,11 +1,11 @@
 // The load of a book after Show_book started the navigation: screening the
 // navigation, binding the document in design mode, and FinishBookLoading.
-#include "BookBrowser.h"
 #include "BookOpeningState.h"
 #include "DomEvents.h"
 #include "FileOperations.h"
 #include "Form1.h"
 #include "HtmlDocument.h"
+#include "HtmlView.h"
 #include "MainDefinition.h"
 #include "StartupChoice.h"
 #include "ToolFloatWindow.h"
@@ -79,7 +79,7 @@ void Form1Window::HTMLread_DocumentComplete(const QString &url)
     BookSaved = true;
     if (QLabel *panel = StatusPanel(QStringLiteral("TotPg")))
         panel->clear();
-    BindDocument(HTMLread->Document());
+    BindDocument(&HTMLread->document());
     if (FileDoc)
         FileDoc->setDesignMode(QStringLiteral("On"));
 }

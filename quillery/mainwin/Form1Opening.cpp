@@ -1,12 +1,12 @@
 // Opening a book: the input checks, the safety copy, the book's work folder,
 // the importer, and the navigation of the book view to the working file.
-#include "BookBrowser.h"
 #include "BookImportDispatch.h"
 #include "BookOpeningState.h"
 #include "BookPageHead.h"
 #include "FileOperations.h"
 #include "Form1.h"
 #include "HtmlDocument.h"
+#include "HtmlView.h"
 #include "InstanceCounter.h"
 #include "MainDefinition.h"
 #include "MsgForm.h"
@@ -300,7 +300,7 @@ void Form1Window::NavigateToWorkingFile(const QString &workingFile)
         while (!DesignModeOffComplete && !deadline.hasExpired())
             QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     }
-    HTMLread->Navigate(QUrl::fromLocalFile(workingFile).toString());
+    HTMLread->Navigate(QStringLiteral("file://") + QFileInfo(workingFile).absoluteFilePath());
     if (QLabel *panel = StatusPanel(QStringLiteral("msg")))
         panel->clear();
 }

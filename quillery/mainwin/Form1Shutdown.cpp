@@ -1,6 +1,5 @@
 // The end of the program: the two-pass close, ShutdownProgram and the copy of
 // the last book kept for the next start.
-#include "BookBrowser.h"
 #include "BrowserZoom.h"
 #include "FileOperations.h"
 #include "Form1.h"
