@@ -227,6 +227,22 @@ void LayoutEngine::mutated(const MutationRecord &record)
     }
     if (record.kind == Kind::ChildList) {
         css.clear();
+        // Boxes that show removed nodes go now: those nodes may be freed after
+        // this call, and a new node at the same address must not find them.
+        std::vector<Node *> stack;
+        for (const auto &r : record.removed)
+            stack.push_back(r.get());
+        while (!stack.empty()) {
+            Node *n = stack.back();
+            stack.pop_back();
+            if (LayoutEntry *e = entryOfNode.value(n)) {
+                dropEntry(*e);
+                entriesValid = false;
+                validCount = std::min(validCount, e->index);
+            }
+            for (const auto &c : n->children)
+                stack.push_back(c.get());
+        }
         LayoutEntry *entry = isViewportElement(*target) ? nullptr : entryFor(target);
         bool splits = false; // a block put into inline content changes the entry list
         if (entry && target->isElement() && !isBlockDisplay(css.styleOf(*target).display)) {
@@ -329,7 +345,7 @@ void LayoutEngine::ensureEntries()
         std::vector<Node *> nodes = item.block ? std::vector<Node *> {item.block} : item.inlines;
         LayoutEntry *previous = oldByFirst.value(nodes.front());
         std::unique_ptr<LayoutEntry> entry;
-        if (previous && previous->nodes == nodes && !reused[oldIndex.value(previous)]) {
+        if (previous && previous->nodes == nodes && !previous->dirty && !reused[oldIndex.value(previous)]) {
             size_t i = oldIndex.value(previous);
             reused[i] = true;
             entry = std::move(old[i]);

@@ -4,7 +4,12 @@
 #include "DocumentEditing.h"
 #include "HtmlDocument.h"
 #include "LayoutEngine.h"
+#include "LayoutPainter.h"
 #include "TextRange.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPalette>
 
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
@@ -239,6 +244,36 @@ TEST(LayoutGeometry, EditsRelayOutOnlyWhatChanged)
     f.doc.body().insertAdjacentHTML("afterBegin", "<DIV id=c>first</DIV>");
     EXPECT_EQ(f.byId("c").offsetTop(), 15);
     EXPECT_GT(f.byId("b").offsetTop(), 15);
+    // A whole new content: nothing of the old boxes survives.
+    for (int round = 0; round < 3; ++round) {
+        f.doc.body().setInnerHTML("<DIV id=n>new</DIV>text<BR><DIV id=m>more</DIV>");
+        EXPECT_EQ(f.byId("n").offsetTop(), 15);
+        EXPECT_GT(f.byId("m").offsetTop(), f.byId("n").offsetTop() + f.byId("n").offsetHeight());
+    }
+}
+
+TEST(LayoutGeometry, PaintsBackgroundTextPicturesAndSelection)
+{
+    Fixture f(QStringLiteral("<DIV id=p>Selected words here</DIV><IMG id=i src=gone.png width=30 height=20>"));
+    f.doc.body().setAttribute("bgColor", "FFFF00");
+    TextRange r = TextRange::create(f.doc);
+    r.moveToElementText(f.byId("p"));
+    PaintSelection selection {f.engine.locate(r.startPoint()), f.engine.locate(r.endPoint()), nullptr};
+    QImage image(400, 300, QImage::Format_RGB32);
+    QPainter painter(&image);
+    LayoutPainter::paint(painter, f.engine, image.rect(), selection);
+    painter.end();
+    EXPECT_EQ(image.pixelColor(2, 2), QColor(255, 255, 0));
+    QColor highlight = QGuiApplication::palette().color(QPalette::Highlight);
+    HtmlElement p = f.byId("p");
+    int highlighted = 0;
+    for (int x = p.offsetLeft(); x < p.offsetLeft() + 100; ++x)
+        highlighted += image.pixelColor(x, p.offsetTop() + 1) == highlight ? 1 : 0;
+    EXPECT_GT(highlighted, 50);
+    // The missing picture leaves a placeholder frame of its size.
+    HtmlElement img = f.byId("i");
+    EXPECT_NE(image.pixelColor(img.offsetLeft(), img.offsetTop() + 10), QColor(255, 255, 0));
+    EXPECT_EQ(image.pixelColor(img.offsetLeft() + 15, img.offsetTop() + 10), QColor(255, 255, 0));
 }
 
 } // namespace
