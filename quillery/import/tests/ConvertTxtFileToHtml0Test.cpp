@@ -1,0 +1,144 @@
+#include "ConvertTxtFileToHtml0.h"
+#include "FileOperations.h"
+#include "ImportTestEnvironment.h"
+#include "MainDefinition.h"
+#include "TxtEngineState.h"
+#include "TxtImportState.h"
+#include "TxtParagraphAssembly.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The signature carries today's date; the golden books carry "DATE".
+QByteArray WithoutDate(QByteArray book)
+{
+    static const QRegularExpression date(
+        QStringLiteral("(leafwright@example.org</DIV>\\r\\n<DIV align=center>)[^<]*(</DIV>)"));
+    QString text = QString::fromLatin1(book);
+    text.replace(date, QStringLiteral("\\1DATE\\2"));
+    return text.toLatin1();
+}
+
+struct GoldenBook
+{
+    const char *input;
+    const char *layout; // LastFormatType
+};
+
+TEST(ConvertTxtFileToHtml0, GoldenBooksOfEachLayout)
+{
+    const GoldenBook books[] = {
+        {"lineends_ru", "line ends"},
+        {"advanced_en", "auto"},
+        {"blanklines_ru", "simple"},
+        {"indented_en", "tabulators"},
+    };
+    for (const GoldenBook &book : books) {
+        ImportTestEnvironment env;
+        FindEpigraphs = 1;
+        FindVerses = 1;
+        ImportMakeContents = 1;
+        LastFormatType = QString::fromLatin1(book.layout);
+        const QString name = QString::fromLatin1(book.input);
+        const QString source = env.WriteInput(
+            name + QStringLiteral(".txt"), ReadBytes(QStringLiteral(LW_TEST_DATA "/") + name + QStringLiteral(".txt")));
+        const QString result = ConvertTxtFileToHtml0(source, QString(), false, QString(), false, false);
+        ASSERT_EQ(result, BookWorkFolder + QStringLiteral("/") + name + QStringLiteral(".html0"));
+        const QByteArray written = WithoutDate(ReadBytes(result));
+        const QString expectedPath = QStringLiteral(LW_TEST_DATA "/") + name + QStringLiteral(".html0");
+        if (qEnvironmentVariableIsSet("LW_UPDATE_GOLDEN")) {
+            QFile update(expectedPath);
+            ASSERT_TRUE(update.open(QIODevice::WriteOnly));
+            update.write(written);
+        }
+        EXPECT_EQ(written, ReadBytes(expectedPath)) << name.toStdString();
+        EXPECT_EQ(LastFormatType, QStringLiteral("auto"));
+        EXPECT_FALSE(FileExists(InstanceTempFolder + QStringLiteral("/0000_000.tmp0")));
+        EXPECT_FALSE(FileExists(InstanceTempFolder + QStringLiteral("/0000_001.tmp0")));
+    }
+}
+
+TEST(ConvertTxtFileToHtml0, EmptyAndBlankFilesEndCleanly)
+{
+    for (const QByteArray &bytes : {QByteArray(), QByteArray("\r\n  \r\n\r\n\t\r\n")}) {
+        ImportTestEnvironment env;
+        ImportMakeContents = 1;
+        const QString source = env.WriteInput(QStringLiteral("empty.txt"), bytes);
+        const QString result = ConvertTxtFileToHtml0(source, QString(), false, QString(), false, false);
+        ASSERT_FALSE(result.isEmpty());
+        const QString book = QString::fromUtf8(ReadBytes(result));
+        EXPECT_TRUE(book.startsWith(QLatin1String("<HTML>\r\n<meta content=\"text/html; charset=utf-8\"")));
+        EXPECT_FALSE(book.contains(QLatin1String("<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;AAA")));
+        EXPECT_FALSE(book.contains(QLatin1String("BCONTENTS")));
+        EXPECT_FALSE(book.contains(QLatin1String("InsertBookContentHere")));
+        EXPECT_TRUE(book.endsWith(QLatin1String("</BODY></HTML>")));
+    }
+}
+
+TEST(ConvertTxtFileToHtml0, BookPartKeepsTheUsersSettings)
+{
+    ImportTestEnvironment env;
+    ImportMakeBookmarks = 1;
+    ImportMakeContents = 1;
+    LastFormatType = QStringLiteral("line ends");
+    const QString source = env.WriteInput(
+        QStringLiteral("part.txt"), "Ann Lee\r\n\r\nThe Title\r\n\r\nChapter 1\r\n\r\nSome text here, and more.\r\n");
+    const QString part = env.ProgramFolderPath() + QStringLiteral("/0000_005.html");
+    EXPECT_EQ(ConvertTxtFileToHtml0(source, QString(), true, part, false, true), part);
+    const QString text = QString::fromUtf8(ReadBytes(part));
+    EXPECT_FALSE(text.contains(QLatin1String("<HTML>")));
+    EXPECT_FALSE(text.contains(QLatin1String("<DIV></DIV>")));
+    EXPECT_FALSE(text.contains(QLatin1String("LWSIGN")));
+    EXPECT_FALSE(text.contains(QLatin1String("</BODY></HTML>")));
+    EXPECT_FALSE(text.contains(QLatin1String("<A id=")));
+    EXPECT_TRUE(text.contains(QLatin1String("<H2 id=BookTitle align=center><FONT color=#B90000>The Title")));
+    EXPECT_TRUE(text.contains(QLatin1String("<SPAN id=title>")));
+    EXPECT_TRUE(text.contains(QLatin1String("Some text here, and more.")));
+    EXPECT_EQ(ImportMakeBookmarks, 1);
+    EXPECT_EQ(ImportMakeContents, 1);
+    EXPECT_EQ(LastFormatType, QStringLiteral("auto"));
+}
+
+TEST(ConvertTxtFileToHtml0, TwoCopiesUseTheirOwnWorkFiles)
+{
+    ImportTestEnvironment env;
+    const QString source = env.WriteInput(QStringLiteral("a.txt"), "Alpha text.\r\n");
+    ConvertTxtFileToHtml0(source, QString(), false, QString(), false, false);
+    const QString firstFolder = InstanceTempFolder;
+    InstanceSerial = 2;
+    BookWorkFolder.clear();
+    InstanceTempFolder.clear();
+    ConvertTxtFileToHtml0(source, QString(), false, QString(), false, false);
+    EXPECT_NE(InstanceTempFolder, firstFolder);
+    EXPECT_TRUE(InstanceTempFolder.startsWith(env.ProgramFolderPath() + QStringLiteral("/Temp/")));
+    EXPECT_FALSE(FileExists(env.ProgramFolderPath() + QStringLiteral("/0000_000.tmp0")));
+}
+
+TEST(TxtFormattingPass, WorkFileWithoutEndMarkYieldsNoBook)
+{
+    ImportTestEnvironment env;
+    TxtEngineState state;
+    state.workFile0 = env.WriteInput(QStringLiteral("work.tmp0"), "One line.\r\nTwo lines.\r\n");
+    state.outputPath = env.ProgramFolderPath() + QStringLiteral("/out.html0");
+    state.paragraphMode = QStringLiteral("advanced");
+    state.lineCount = 2;
+    EXPECT_EQ(RunTxtFormattingPass(state), TxtPassResult::Runaway);
+    EXPECT_FALSE(FileExists(state.outputPath)) << "nothing is left half-written";
+
+    state.workFile0 = env.WriteInput(QStringLiteral("work.tmp0"), "One line.\r\n<BR>\r\nTwo.\r\n\x01\x01");
+    state.lineCount = 3;
+    EXPECT_EQ(RunTxtFormattingPass(state), TxtPassResult::Finished);
+    EXPECT_TRUE(FileExists(state.outputPath));
+}
+
+} // namespace

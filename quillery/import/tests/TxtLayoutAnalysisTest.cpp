@@ -1,0 +1,128 @@
+#include "TxtLayoutAnalysis.h"
+#include "ConvertTxtFileToHtml0.h"
+#include "ImportTestEnvironment.h"
+#include "MainDefinition.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Indented lines of even length, `bytes` long once the analysis appends its two line ends.
+QString IndentedText(qsizetype bytes)
+{
+    QString text;
+    const QString line = QStringLiteral("  Evenly wrapped indented line of text here\r\n");
+    while (text.size() + line.size() + 4 <= bytes)
+        text += line;
+    text += QString(bytes - 4 - text.size(), u'x');
+    return text;
+}
+
+TEST(TextLayoutAnalysis, MeasuresOnlyFrom5000Bytes)
+{
+    ImportTestEnvironment env;
+    LastFormatType = QStringLiteral("auto");
+    QString small = IndentedText(4999);
+    EXPECT_EQ(AnalyzeTextLayout(small, QStringLiteral("  ")).paragraphMode, QStringLiteral("advanced"));
+    EXPECT_EQ(small.size(), 4999);
+    QString measured = IndentedText(5000);
+    EXPECT_EQ(AnalyzeTextLayout(measured, QStringLiteral("  ")).paragraphMode, QStringLiteral("tabulators"));
+}
+
+TEST(TextLayoutAnalysis, ChosenLayoutTypeWinsAndMaps)
+{
+    ImportTestEnvironment env;
+    const struct
+    {
+        const char *setting;
+        const char *mode;
+    } cases[] = {{"tabulators", "tabulators"},
+                 {"simple", "spaces"},
+                 {"line ends", "line ends"},
+                 {"advanced", "advanced"},
+                 {"unknown", "advanced"}};
+    for (const auto &c : cases) {
+        LastFormatType = QString::fromLatin1(c.setting);
+        QString text = IndentedText(6000);
+        EXPECT_EQ(AnalyzeTextLayout(text, QStringLiteral("  ")).paragraphMode, QString::fromLatin1(c.mode));
+    }
+    InputFileExt = QStringLiteral("kml");
+    LastFormatType = QStringLiteral("line ends");
+    QString kml = QStringLiteral("a\r\nb\r\n");
+    EXPECT_EQ(AnalyzeTextLayout(kml, QStringLiteral("  ")).paragraphMode, QStringLiteral("tabulators"));
+}
+
+TEST(TextLayoutAnalysis, ModeRulesAtTheirThresholds)
+{
+    ImportTestEnvironment env;
+    LastFormatType = QStringLiteral("auto");
+    // 60 lines of very different lengths: a spread of about 0.13, a mean below 160.
+    const auto build = [](int lines, int indented, const QString &indent) {
+        QString text;
+        for (int i = 0; i < lines; ++i) {
+            const QString body = i % 2 ? QString(290, u'w') : QStringLiteral("short");
+            text += (i < indented ? indent : QString()) + body + QStringLiteral("\r\n");
+        }
+        return text;
+    };
+    // 30 % of the lines begin with the indent: "spaces"; 60 %: leading blanks stay, "advanced".
+    QString spaces = build(60, 19, QStringLiteral("  "));
+    EXPECT_EQ(AnalyzeTextLayout(spaces, QStringLiteral("  ")).paragraphMode, QStringLiteral("spaces"));
+    QString advanced = build(60, 38, QStringLiteral("  "));
+    EXPECT_EQ(AnalyzeTextLayout(advanced, QStringLiteral("  ")).paragraphMode, QStringLiteral("advanced"));
+    // Nearly every line indented: "line ends" at r of 0.95 (60 of 63); at r 0.87 the blanks go.
+    QString lineEnds = build(60, 60, QStringLiteral(" "));
+    EXPECT_EQ(AnalyzeTextLayout(lineEnds, QStringLiteral("  ")).paragraphMode, QStringLiteral("line ends"));
+    QString leading = build(60, 55, QStringLiteral(" "));
+    EXPECT_EQ(AnalyzeTextLayout(leading, QStringLiteral("  ")).paragraphMode, QStringLiteral("advanced"));
+    EXPECT_FALSE(leading.contains(QLatin1String("\r\n ")));
+}
+
+TEST(TextLayoutAnalysis, HyphensJoinOnlyInEvenlyWrappedTexts)
+{
+    ImportTestEnvironment env;
+    LastFormatType = QStringLiteral("auto");
+    QString text;
+    for (int i = 0; i < 150; ++i)
+        text += QStringLiteral("an evenly wrapped line with a hyphen-\r\nated word and a dash -\r\n");
+    AnalyzeTextLayout(text, QStringLiteral("  "));
+    EXPECT_TRUE(text.contains(QLatin1String("hyphenated word")));
+    EXPECT_TRUE(text.contains(QLatin1String("a dash -\r\n")));
+}
+
+TEST(TxtCleaning, EmptyLineRuleAtItsRatios)
+{
+    ImportTestEnvironment env;
+    const auto build = [](int emptyLines, int lineEnds) {
+        QString text;
+        for (int i = 0; i < emptyLines; ++i)
+            text += QStringLiteral("a\r\n\r\n");
+        for (int i = 2 * emptyLines; i < lineEnds; ++i)
+            text += QStringLiteral("a\r\n");
+        return text;
+    };
+    QString many = build(150, 500); // 30 %: no empty line is left
+    CleanTxtWorkText(many);
+    EXPECT_FALSE(many.contains(QLatin1String("\r\n\r\n")));
+    QString some = build(150, 1000); // 15 %: each pair of line ends becomes one
+    CleanTxtWorkText(some);
+    EXPECT_EQ(some.count(QLatin1String("\r\n")), 1000 - 150);
+    QString few = build(100, 1000);
+    CleanTxtWorkText(few);
+    EXPECT_EQ(few.count(QLatin1String("\r\n\r\n")), 100);
+}
+
+TEST(TxtCleaning, ControlCharactersBlankLinesAndSymbols)
+{
+    ImportTestEnvironment env;
+    QString text = QStringLiteral("a\x01\x08\x1f\tb\r\n \r\nc == d\rx *y\n");
+    text += QChar(0x00A0); // no-break space
+    text += QChar(0x2013); // en dash (byte 150)
+    CleanTxtWorkText(text);
+    EXPECT_EQ(text, QStringLiteral("a b\r\n\r\nc - d\r\nx*y\r\n -"));
+    QString prepared = QStringLiteral("a--b");
+    PrepareTxtWorkText(prepared);
+    EXPECT_TRUE(prepared.startsWith(QLatin1String("a-b\r\nAAA ERT TYU\r\n\x01\x01\r\n")));
+}
+
+} // namespace

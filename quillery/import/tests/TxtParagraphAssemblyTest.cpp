@@ -1,0 +1,91 @@
+#include "TxtParagraphAssembly.h"
+#include "ImportTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct JoinCase
+{
+    const char *p;
+    const char *n;
+    bool singleLine; // spaces mode only
+    TxtJoin expected;
+};
+
+TEST(ParagraphJoin, TabulatorsMode)
+{
+    const JoinCase cases[] = {
+        {"He went", "  Home", false, TxtJoin::Break},
+        {"He went  ", "   home  ", false, TxtJoin::JoinTrimmed}, // lowercase continues even when indented
+        {"He went.", "  Then", false, TxtJoin::Break},
+        {"He went.", "Then he came", false, TxtJoin::Join},
+        {"He went.", "… and so", false, TxtJoin::Break},
+        {"He went.", "", false, TxtJoin::Break},
+    };
+    for (const JoinCase &c : cases)
+        EXPECT_EQ(DecideTabulatorsJoin(ByteTextOf(c.p), ByteTextOf(c.n), false), c.expected) << c.p << " | " << c.n;
+    EXPECT_EQ(DecideTabulatorsJoin(QStringLiteral("x"), QStringLiteral("  home"), true), TxtJoin::Break);
+}
+
+TEST(ParagraphJoin, SpacesMode)
+{
+    const QString longComma = QString(40, u'a') + u',';
+    const JoinCase cases[] = {
+        {"Long paragraph ends.", "Anything at the margin", false, TxtJoin::Join},
+        {"One line.", "  Next", true, TxtJoin::Break},
+        {"Ends here.", "  Then", false, TxtJoin::Break},
+        {"Ends with a letter", "  Then", false, TxtJoin::Join},
+        {"Short,", "  Then", false, TxtJoin::Break},
+        {"Ends.", "  [note]", false, TxtJoin::Break},
+        {"Ends.", "  .and", false, TxtJoin::Break},
+        {"Ends.", "  \"Quote", false, TxtJoin::Break},
+        {"Ends.", "  and so", false, TxtJoin::Join},
+        {"Ends.", "  0 more", false, TxtJoin::Join},
+        {"Ends.", "  7 more", false, TxtJoin::Break},
+        {"Ends.", "  - Yes", false, TxtJoin::Break},
+        {"Ends.", "  - yes", false, TxtJoin::Join},
+        {"   ", "  Then", false, TxtJoin::Join},
+    };
+    for (const JoinCase &c : cases)
+        EXPECT_EQ(DecideSpacesJoin(ByteTextOf(c.p), ByteTextOf(c.n), c.singleLine, false), c.expected)
+            << c.p << " | " << c.n;
+    EXPECT_EQ(DecideSpacesJoin(longComma, QStringLiteral("  Then"), false, false), TxtJoin::Join);
+    EXPECT_EQ(DecideSpacesJoin(longComma.mid(2), QStringLiteral("  Then"), false, false), TxtJoin::Break);
+    // The quotation rule only for Western texts.
+    EXPECT_EQ(DecideSpacesJoin(QStringLiteral("Ends."), QStringLiteral("  'Quote"), false, true), TxtJoin::Break);
+    EXPECT_EQ(DecideSpacesJoin(QStringLiteral("Ends."), QStringLiteral("  'Quote"), false, false), TxtJoin::Join);
+}
+
+TEST(ParagraphJoin, AdvancedMode)
+{
+    const QString forty = QString(40, u'a');
+    const JoinCase cases[] = {
+        {"", "Anything", false, TxtJoin::TakeNext},
+        {"a", "Next", false, TxtJoin::Join},
+        {"Text", "b", false, TxtJoin::Join},
+        {"Ends.", "[note]", false, TxtJoin::Break},
+        {"Ends.", "1. First point", false, TxtJoin::Break},
+        {"Ends.", "12. Twelve", false, TxtJoin::Join},
+        {"Ends.", "- Yes", false, TxtJoin::Break},
+        {"Ends.", "- yes", false, TxtJoin::Join},
+        {"Ends.", "Then", false, TxtJoin::Break},
+        {"Ends.", "then", false, TxtJoin::Join},
+        {"Кончилось.", "Потом", false, TxtJoin::Break},
+        {"Кончилось.", "«Потом", false, TxtJoin::Break},
+        {"Short line", "Capital", false, TxtJoin::Break},
+        {"Short line", "lower", false, TxtJoin::Join},
+        {"Short,", "Capital", false, TxtJoin::Break},
+    };
+    for (const JoinCase &c : cases)
+        EXPECT_EQ(DecideAdvancedJoin(ByteTextOf(c.p), ByteTextOf(c.n), false), c.expected) << c.p << " | " << c.n;
+    EXPECT_EQ(DecideAdvancedJoin(QStringLiteral("5"), QStringLiteral("Next"), false), TxtJoin::Break)
+        << "a lone digit goes through the other tests";
+    EXPECT_EQ(DecideAdvancedJoin(forty, QStringLiteral("Capital"), false), TxtJoin::Join);
+    EXPECT_EQ(DecideAdvancedJoin(forty.mid(1), QStringLiteral("Capital"), false), TxtJoin::Break);
+    EXPECT_EQ(DecideAdvancedJoin(forty + u',', QStringLiteral("Capital"), false), TxtJoin::Join);
+    EXPECT_EQ(DecideAdvancedJoin(QStringLiteral("Ends."), QStringLiteral("'quote"), true), TxtJoin::Break);
+    EXPECT_EQ(DecideAdvancedJoin(QStringLiteral("Ends."), QStringLiteral("'quote"), false), TxtJoin::Join);
+}
+
+} // namespace
