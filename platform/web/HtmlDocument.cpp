@@ -364,10 +364,40 @@ void HtmlDocument::buildLookups() const
     lookupsBuiltFor = anyVersion;
 }
 
+Node *HtmlDocument::scanForId(const QString &id) const
+{
+    elementOrder();
+    Node *byName = nullptr;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if ((orderSummary[i] & (HasId | HasName)) == 0)
+            continue;
+        const Node &e = *order[i];
+        const Attribute *a = e.attribute(u"id");
+        if (a && a->value == id)
+            return order[i];
+        if (!byName) {
+            const Attribute *n = e.attribute(u"name");
+            if (n && n->value == id)
+                byName = order[i];
+        }
+    }
+    return byName;
+}
+
 HtmlElement HtmlDocument::getElementById(const QString &id) const
 {
     if (id.isEmpty())
         return {};
+    if (lookupsBuiltFor != anyVersion) {
+        // Right after a change a scan of the summarised order is cheaper than
+        // rebuilding the maps; several look-ups without a change build them.
+        if (scansFor != anyVersion) {
+            scansFor = anyVersion;
+            scansSinceChange = 0;
+        }
+        if (++scansSinceChange <= 4)
+            return HtmlElement(scanForId(id));
+    }
     buildLookups();
     auto hit = firstById.constFind(id);
     if (hit != firstById.constEnd())

@@ -104,6 +104,7 @@ private:
     void replaceContent(std::vector<NodePtr> nodes);
     Node *findChildElement(Node *parent, QStringView tag) const;
     void buildLookups() const;
+    Node *scanForId(const QString &id) const;
 
     NodePtr root;
     QString charsetName = QStringLiteral("windows-1251");
@@ -133,4 +134,6 @@ private:
     mutable QHash<QString, Node *> firstById;
     mutable QHash<QString, Node *> firstByName;
     mutable quint64 lookupsBuiltFor = 0;
+    mutable quint64 scansFor = 0;
+    mutable int scansSinceChange = 0;
 };
