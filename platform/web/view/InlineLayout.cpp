@@ -243,14 +243,16 @@ private:
             o.border = pxAttribute(*n, u"border", 0);
             o.hspace = pxAttribute(*n, u"hspace", 0);
             o.vspace = pxAttribute(*n, u"vspace", 0);
-            o.middle = n->attributeValue(u"align").compare(u"middle", Qt::CaseInsensitive) == 0
-                || n->attributeValue(u"align").compare(u"absmiddle", Qt::CaseInsensitive) == 0;
+            QString align = n->attributeValue(u"align").trimmed().toLower();
+            o.middle = align == u"middle" || align == u"absmiddle";
+            o.floatSide = align == u"left" ? 1 : align == u"right" ? 2 : 0;
         } else {
             o.hspace = 1;
         }
         QTextCharFormat f = charFormat(s, zoom);
         double advance = QFontMetricsF(f.font()).horizontalAdvance(ObjectChar);
-        double width = o.size.width() + 2 * o.border + 2 * o.hspace;
+        // A floated picture takes no room in its line; the lines beside it get narrower.
+        double width = o.floatSide ? 0 : o.size.width() + 2 * o.border + 2 * o.hspace;
         f.setFontLetterSpacingType(QFont::AbsoluteSpacing);
         f.setFontLetterSpacing(width - advance);
         f.setForeground(QColor(Qt::transparent));
@@ -346,16 +348,50 @@ double layoutLines(InlineRun &run, double width, const ComputedStyle &blockStyle
     bool endsWithBreak = textSize > 0 && run.text.back() == QChar::LineSeparator;
     double y = 0;
     size_t nextObject = 0;
+    size_t nextFloat = 0;
+    struct Float
+    {
+        int side;
+        double bottom;
+        double width;
+    };
+    std::vector<Float> floats;
+    auto placeFloat = [&](InlineObject &o) {
+        double w = o.size.width() + 2 * o.border;
+        double h = o.size.height() + 2 * o.border;
+        double inset = 0;
+        for (const Float &f : floats)
+            inset += f.side == o.floatSide && f.bottom > y ? f.width : 0;
+        double x = o.floatSide == 1 ? inset + o.hspace : width - inset - o.hspace - w;
+        o.floatRect = QRectF(x, y + o.vspace, w, h);
+        floats.push_back({o.floatSide, y + h + 2 * o.vspace, w + 2 * o.hspace});
+    };
     run.layout.beginLayout();
     for (int index = 0;; ++index) {
+        // Floats that start the line are placed before it, so the line already goes around them.
+        int lineStart = run.lines.empty() ? 0 : run.lines.back().textStart + run.lines.back().textLength;
+        for (; nextFloat < run.objects.size(); ++nextFloat) {
+            InlineObject &o = run.objects[nextFloat];
+            if (!o.floatSide)
+                continue;
+            if (o.position > lineStart)
+                break;
+            placeFloat(o);
+        }
+        double left = 0;
+        double right = 0;
+        for (const Float &f : floats) {
+            if (f.bottom > y)
+                (f.side == 1 ? left : right) += f.width;
+        }
         QTextLine line = run.layout.createLine();
         if (!line.isValid())
             break;
-        line.setLineWidth(std::max(1.0, width));
+        line.setLineWidth(std::max(1.0, width - left - right));
         int start = line.textStart();
         int end = start + line.textLength();
         if (start >= textSize && endsWithBreak && index > 0) {
-            line.setPosition(QPointF(0, y));
+            line.setPosition(QPointF(left, y));
             break; // the empty line after a final BR does not show
         }
         // Whole pixels, as the old engine had them: boxes then meet without gaps or overlaps.
@@ -368,6 +404,8 @@ double layoutLines(InlineRun &run, double width, const ComputedStyle &blockStyle
         }
         for (; nextObject < run.objects.size() && run.objects[nextObject].position < end; ++nextObject) {
             const InlineObject &o = run.objects[nextObject];
+            if (o.floatSide)
+                continue;
             double h = o.size.height() + 2 * o.border + 2 * o.vspace;
             if (o.middle) {
                 ascent = std::max(ascent, std::ceil(h / 2 + line.ascent() / 3));
@@ -377,10 +415,22 @@ double layoutLines(InlineRun &run, double width, const ComputedStyle &blockStyle
             }
         }
         double height = std::max(1.0, ascent + descent);
-        line.setPosition(QPointF(0, y + ascent - line.ascent()));
+        line.setPosition(QPointF(left, y + ascent - line.ascent()));
         run.lines.push_back({y, height, y + ascent, start, end - start, index});
         y += height;
+        // Floats met inside the line start below it.
+        for (; nextFloat < run.objects.size() && run.objects[nextFloat].position < end; ++nextFloat) {
+            if (run.objects[nextFloat].floatSide)
+                placeFloat(run.objects[nextFloat]);
+        }
     }
+    for (; nextFloat < run.objects.size(); ++nextFloat) {
+        if (run.objects[nextFloat].floatSide)
+            placeFloat(run.objects[nextFloat]);
+    }
+    // The block holds its floats (nothing flows around them into the next block).
+    for (const Float &f : floats)
+        y = std::max(y, f.bottom);
     run.layout.endLayout();
     if (run.lines.empty()) {
         QFontMetricsF metrics(fontFor(blockStyle, zoom));

@@ -45,6 +45,8 @@ struct InlineObject
     int hspace = 0;
     int vspace = 0;
     bool middle = false;
+    int floatSide = 0; // 0 in the line, 1 floated left, 2 floated right (align=left/right)
+    QRectF floatRect; // a floated picture's border box, relative to the run's box
 };
 
 // The span of an inline element in a run's string.

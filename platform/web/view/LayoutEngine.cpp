@@ -784,6 +784,8 @@ double LayoutEngine::boxTop(const LayoutBox &box) const
 QRectF LayoutEngine::objectRect(LayoutBox &runBox, const InlineObject &o)
 {
     InlineRun &run = *runBox.run;
+    if (o.floatSide)
+        return o.floatRect.translated(runBox.rect.x(), boxTop(runBox));
     const LineBox &l = run.lines[size_t(run.lineIndexAt(o.position))];
     QTextLine line = run.layout.lineAt(l.qtLine);
     double w = o.size.width() + 2 * o.border;
@@ -942,6 +944,10 @@ Node *LayoutEngine::hitBox(LayoutBox &box, QPointF p, double top)
     }
     if (box.run) {
         InlineRun &run = *box.run;
+        for (const InlineObject &o : run.objects) {
+            if (o.floatSide && objectRect(box, o).contains(p))
+                return o.node;
+        }
         double localY = p.y() - top;
         for (const LineBox &l : run.lines) {
             if (localY < l.top || localY >= l.top + l.height)

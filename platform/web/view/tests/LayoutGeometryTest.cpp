@@ -184,6 +184,25 @@ TEST(LayoutGeometry, CaretRectanglesFollowTheText)
     EXPECT_GT(lines[0].width(), lines[1].width());
 }
 
+TEST(LayoutGeometry, AlignedPicturesFloatBesideTheText)
+{
+    Fixture f(QStringLiteral("<DIV id=l><IMG id=a align=left src=x.png width=50 height=60>") + LongText
+              + QStringLiteral("</DIV><DIV id=r><IMG id=b align=right src=x.png width=40 height=30 hspace=3>")
+              + LongText + QStringLiteral("</DIV>"));
+    HtmlElement a = f.byId("a");
+    HtmlElement l = f.byId("l");
+    EXPECT_EQ(a.offsetLeft(), 10);
+    EXPECT_EQ(a.offsetTop(), l.offsetTop());
+    EXPECT_GE(l.offsetHeight(), 60);
+    TextRange r = TextRange::create(f.doc);
+    r.moveToElementText(l);
+    r.collapse(true);
+    EXPECT_GE(r.getClientRects()[0].left(), 10 + 50); // the first line goes around the picture
+    HtmlElement b = f.byId("b");
+    EXPECT_EQ(b.offsetLeft() + b.offsetWidth() + 3, 400 - 10);
+    EXPECT_EQ(f.engine.elementFromPoint(QPoint(b.offsetLeft() + 5, b.offsetTop() + 5)), b.node());
+}
+
 TEST(LayoutGeometry, ScrollingClampsAndAligns)
 {
     Fixture shortPage(QStringLiteral("<DIV>one</DIV>"));
