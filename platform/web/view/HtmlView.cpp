@@ -79,6 +79,7 @@ HtmlView::HtmlView(QWidget *parent)
     viewport()->setAcceptDrops(true);
     setAttribute(Qt::WA_InputMethodEnabled);
     setFrameShape(QFrame::NoFrame);
+    viewport()->setMouseTracking(true);
     viewport()->setCursor(Qt::ArrowCursor);
     connect(engine, &LayoutEngine::scrolled, this, [this] {
         syncScrollBars();
@@ -472,7 +473,11 @@ void HtmlView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void HtmlView::mouseMoveEvent(QMouseEvent *event)
 {
-    mouse.move(event->position().toPoint(), event->modifiers());
+    QPoint p = event->position().toPoint();
+    Node *hit = engine->elementFromPoint(p);
+    bool hand = hit && engine->cascade().styleOf(*hit).pointingCursor;
+    viewport()->setCursor(hand ? Qt::PointingHandCursor : editable() ? Qt::IBeamCursor : Qt::ArrowCursor);
+    mouse.move(p, event->modifiers());
 }
 
 void HtmlView::mouseReleaseEvent(QMouseEvent *event)

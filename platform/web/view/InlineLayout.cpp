@@ -220,8 +220,14 @@ private:
             } else {
                 lastSpace = false;
             }
-            if (c == QChar(0x7F))
-                c = QChar(0xB7); // the "show non-breaking spaces" mark
+            if (c == QChar(0x7F)) {
+                c = QChar(0xB7); // the "show non-breaking spaces" mark, as wide as a blank
+                QTextCharFormat mark = charFormat(s, zoom);
+                QFontMetricsF metrics(mark.font());
+                mark.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+                mark.setFontLetterSpacing(metrics.horizontalAdvance(u' ') - metrics.horizontalAdvance(c));
+                marks.push_back({int(out.size()), 1, mark});
+            }
             map.push_back(i);
             out.append(c);
         }
@@ -230,6 +236,8 @@ private:
         if (!identity)
             seg.map = std::move(map);
         formats.push_back({seg.start, seg.length, charFormat(s, zoom)});
+        formats.append(marks);
+        marks.clear();
         run.segments.push_back(std::move(seg));
     }
 
@@ -270,6 +278,7 @@ private:
     double zoom;
     bool lastSpace = true;
     QList<QTextLayout::FormatRange> formats;
+    QList<QTextLayout::FormatRange> marks;
 };
 
 bool nodeHasContent(const Node *n, CssCascade &cascade)

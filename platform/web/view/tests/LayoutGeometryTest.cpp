@@ -203,6 +203,16 @@ TEST(LayoutGeometry, AlignedPicturesFloatBesideTheText)
     EXPECT_EQ(f.engine.elementFromPoint(QPoint(b.offsetLeft() + 5, b.offsetTop() + 5)), b.node());
 }
 
+TEST(LayoutGeometry, NbspMarkIsAsWideAsABlankAndNbspRunsKeepTheirWidth)
+{
+    Fixture f(
+        QStringLiteral("<DIV><SPAN id=a>x x</SPAN></DIV><DIV><SPAN id=b>x\u007Fx</SPAN></DIV>"
+                       "<DIV><SPAN id=c>x    x</SPAN></DIV><DIV><SPAN id=d>x\u00A0\u00A0\u00A0\u00A0x</SPAN></DIV>"));
+    EXPECT_EQ(f.byId("b").offsetWidth(), f.byId("a").offsetWidth());
+    EXPECT_EQ(f.byId("c").offsetWidth(), f.byId("a").offsetWidth()); // blanks collapse
+    EXPECT_GE(f.byId("d").offsetWidth(), f.byId("a").offsetWidth() + 12); // three blanks more
+}
+
 TEST(LayoutGeometry, ScrollingClampsAndAligns)
 {
     Fixture shortPage(QStringLiteral("<DIV>one</DIV>"));
