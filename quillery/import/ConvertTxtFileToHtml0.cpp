@@ -38,14 +38,14 @@ QString Code(int code)
 
 void RemoveControlCharacters(QString &text)
 {
-    QString result;
-    result.reserve(text.size());
-    for (QChar c : text) {
-        const ushort u = c.unicode();
+    QChar *data = text.data();
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = data[i].unicode();
         if (u >= 32 || u == 9 || u == 10 || u == 13)
-            result += c;
+            data[kept++] = data[i];
     }
-    text = result;
+    text.truncate(kept);
 }
 
 // Each CR LF CR LF becomes CR LF in one pass from left to right.
@@ -125,7 +125,8 @@ void FinishBookText(QString &html, bool asBookPart)
 
 void CleanTxtWorkText(QString &workText)
 {
-    NormalizeLineBreaks(workText, false);
+    if (NeedsLineBreakNormalizing(workText))
+        NormalizeLineBreaks(workText, false);
     ShowStatusMessage(QStringLiteral("...removing bad symbols..."), false, false);
     RemoveControlCharacters(workText);
     workText.replace(CR + QStringLiteral(" ") + CR, CR + CR);
@@ -221,8 +222,7 @@ QString ConvertTxtFileToHtml0(const QString &sourcePath, const QString &markupMo
     TxtReformatInfo = state.paragraphMode == QLatin1String("spaces") ? QStringLiteral("simple") : state.paragraphMode;
     PrepareTxtWorkText(workText);
     WriteByteTextFile(state.workFile0, workText);
-    workText.clear();
-    workText.squeeze();
+    state.workText = std::move(workText);
     state.progressStep = state.lineCount <= 1 ? 1 : 100.0 / double(state.lineCount);
 
     if (RunTxtTitlePass(state) == TxtPassResult::Runaway)
@@ -231,8 +231,7 @@ QString ConvertTxtFileToHtml0(const QString &sourcePath, const QString &markupMo
         return finish(QString());
 
     ShowStatusMessage(QStringLiteral("...txt to html0...cleaning book..."), false, false);
-    QString html;
-    ReadByteTextFile(state.outputPath, html);
+    QString html = std::move(state.bookText);
     FinishBookText(html, asBookPart);
     WriteByteTextFile(state.outputPath, html);
     FileOperation(FoDeleteFiles, state.workFile0);

@@ -41,6 +41,19 @@ void MakeLineEndsFromMarkup(QString &text)
 
 } // namespace
 
+bool NeedsLineBreakNormalizing(const QString &text)
+{
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c == 1 || (c == u'\r' && (i + 1 == size || data[i + 1] != u'\n'))
+            || (c == u'\n' && (i == 0 || data[i - 1] != u'\r')))
+            return true;
+    }
+    return false;
+}
+
 void HtmlToPlainText(QString &text, bool forceTagRemoval, bool prepareOnly, bool skipPreparation)
 {
     bool blockTags = false;
@@ -50,7 +63,8 @@ void HtmlToPlainText(QString &text, bool forceTagRemoval, bool prepareOnly, bool
         if (HasNumericCharRefs(text))
             ConvertHtmlUnicodeFileToWin1251(text);
         DetectAndConvertTextCharset(text, false);
-        if (InputFileExt != QLatin1String("lit"))
+        const bool hasTags = text.contains(u'<');
+        if (hasTags && InputFileExt != QLatin1String("lit"))
             GetHtmlTitle(text);
         if (prepareOnly)
             return;
@@ -64,21 +78,30 @@ void HtmlToPlainText(QString &text, bool forceTagRemoval, bool prepareOnly, bool
         for (const QString &blank :
              {QStringLiteral("\t"), QStringLiteral("&nbsp;"), QString(ByteTextChar(160)), QStringLiteral("&#160;")})
             text.replace(blank, QStringLiteral(" "));
-        blockTags = HasBlockBreakTag(text);
+        blockTags = hasTags && HasBlockBreakTag(text);
     }
-    StripHeadFormsTables(text, false);
-    NormalizeLineBreaks(text, false);
-    if (OccursAtLeast(text, QStringLiteral("</DIV>"), 2, 0, 1) || OccursAtLeast(text, QStringLiteral("</P>"), 2, 0, 1)
-        || OccursAtLeast(text, QStringLiteral("<dd>"), 2, 0, 1))
+    // Markup and references are searched for only where the text has them, so
+    // that a plain novel passes through in a few scans.
+    const bool hasTags = text.contains(u'<');
+    if (hasTags)
+        StripHeadFormsTables(text, false);
+    if (NeedsLineBreakNormalizing(text))
+        NormalizeLineBreaks(text, false);
+    if (hasTags
+        && (OccursAtLeast(text, QStringLiteral("</DIV>"), 2, 0, 1)
+            || OccursAtLeast(text, QStringLiteral("</P>"), 2, 0, 1)
+            || OccursAtLeast(text, QStringLiteral("<dd>"), 2, 0, 1)))
         MakeLineEndsFromMarkup(text);
 
     ShowStatusMessage(QStringLiteral("...extracting text...replacing html symbols..."), false, false);
-    text.replace(QStringLiteral("&amp;#"), QString(EscapedNumeric));
-    ReplaceEntitiesWithChars(text);
-    text = RegExpReplace(text, QStringLiteral("&[^;]{0,10};"), QString(), false);
-    text.replace(EscapedNumeric, QStringLiteral("&#"));
+    if (text.contains(u'&')) {
+        text.replace(QStringLiteral("&amp;#"), QString(EscapedNumeric));
+        ReplaceEntitiesWithChars(text);
+        text = RegExpReplace(text, QStringLiteral("&[^;]{0,10};"), QString(), false);
+        text.replace(EscapedNumeric, QStringLiteral("&#"));
+    }
 
-    if (forceTagRemoval || blockTags) {
+    if ((forceTagRemoval || blockTags) && text.contains(u'<')) {
         text = RegExpReplace(text, QStringLiteral("<[^>]*>"), QString(), false);
     } else {
         text.replace(EscapedLess, u'<');

@@ -11,3 +11,7 @@
 // tags; otherwise escaped "&lt;" "&gt;" come back as "<" ">"), entities and
 // soft hyphens replaced, and runs of blanks collapsed.
 void HtmlToPlainText(QString &text, bool forceTagRemoval, bool prepareOnly, bool skipPreparation);
+
+// True when NormalizeLineBreaks would change the text: a lone CR or LF, or a
+// character of code 1.
+bool NeedsLineBreakNormalizing(const QString &text);

@@ -152,6 +152,16 @@ QStringList JoinEpigraphLines(const QStringList &block)
     return {joined, block.last()};
 }
 
+// True when the text equals its upper-case form (digits and punctuation count).
+bool IsUpperCaseText(const QString &text)
+{
+    for (QChar c : text) {
+        if (c.toUpper() != c)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool HasAuthorMarkPosition(const QString &line)
@@ -263,7 +273,7 @@ bool CheckTitleLine(TxtInputFile &in, TxtOutputFile &out, const QString &line, c
                    return s.startsWith(word, Qt::CaseInsensitive);
                })) {
         kind = Heading;
-    } else if (n <= 80 && s == s.toUpper()
+    } else if (n <= 80 && IsUpperCaseText(s)
                && (c == '"' || c == '*' || c == LeftGuillemetCode || (c >= '0' && c <= '9') || IsUpperLetterCode(c))) {
         kind = Heading;
     } else if (n > 40 || n <= 4) {

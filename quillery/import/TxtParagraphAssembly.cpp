@@ -239,7 +239,8 @@ TxtPassResult RunTxtFormattingPass(TxtEngineState &state)
     state.lineCount = 0;
     state.shownPercent = -1;
     TxtInputFile in;
-    in.Open(state.workFile0);
+    in.OpenText(state.workText);
+    state.workText.clear();
     TxtOutputFile out;
     out.Open(state.outputPath);
     WriteTxtBookHeader(out, state.asBookPart, state.leadingEmptyDiv);
@@ -250,10 +251,8 @@ TxtPassResult RunTxtFormattingPass(TxtEngineState &state)
     if (in.PastEnd())
         result = TxtPassResult::Runaway;
     in.Close();
-    if (result == TxtPassResult::Runaway) {
-        out.Discard();
-        return result;
-    }
-    out.Close();
+    if (result == TxtPassResult::Finished)
+        state.bookText = out.Text();
+    out.Discard();
     return result;
 }

@@ -19,7 +19,7 @@ TxtJoin DecideTabulatorsJoin(const QString &p, const QString &n, bool noLowercas
 TxtJoin DecideSpacesJoin(const QString &p, const QString &n, bool singleLineParagraph, bool win1252);
 TxtJoin DecideAdvancedJoin(const QString &p, const QString &n, bool win1252);
 
-// Reads state.workFile0 and writes state.outputPath: the head and the book
-// headings, then every markup line and every assembled paragraph. After a
-// runaway the output file is not written.
+// Reads the work text (state.workText) and writes the book into
+// state.bookText: the head and the book headings, then every markup line and
+// every assembled paragraph. After a runaway there is no book text.
 TxtPassResult RunTxtFormattingPass(TxtEngineState &state);

@@ -74,7 +74,8 @@ TxtPassResult RunTxtTitlePass(TxtEngineState &state)
 {
     ShowStatusMessage(QStringLiteral("...txt to html0...looking for titles..."), false, false);
     TxtInputFile in;
-    in.Open(state.workFile0);
+    in.OpenText(state.workText);
+    state.workText.clear();
     FileOperation(FoDeleteFiles, state.workFile1);
     TxtOutputFile out;
     out.Open(state.workFile1);
@@ -109,11 +110,12 @@ TxtPassResult RunTxtTitlePass(TxtEngineState &state)
         out.Discard();
         return TxtPassResult::Runaway;
     }
-    QString text = out.Text();
-    out.Close();
-    text += CrLf + QString(2, TxtEndMarkChar);
-    WriteWholeFile(state.workFile0, text);
+    // The second work file lives in memory only: its text goes straight back into the first.
+    state.workText = out.Text();
+    out.Discard();
+    state.workText += CrLf + QString(2, TxtEndMarkChar);
+    WriteWholeFile(state.workFile0, state.workText);
     // The formatting pass measures its progress against the lines it will read.
-    state.lineCount = text.count(CrLf) + 1;
+    state.lineCount = state.workText.count(CrLf) + 1;
     return TxtPassResult::Finished;
 }

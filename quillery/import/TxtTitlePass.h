@@ -5,6 +5,6 @@
 
 #include "TxtEngineState.h"
 
-// Reads state.workFile0, writes state.workFile1, then puts the result back
-// into state.workFile0 with a new end mark.
+// Reads the prepared text (state.workText, as written to state.workFile0) and
+// puts the result with a new end mark back into both.
 TxtPassResult RunTxtTitlePass(TxtEngineState &state);

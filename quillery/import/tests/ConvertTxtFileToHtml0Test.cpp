@@ -128,17 +128,18 @@ TEST(TxtFormattingPass, WorkFileWithoutEndMarkYieldsNoBook)
 {
     ImportTestEnvironment env;
     TxtEngineState state;
-    state.workFile0 = env.WriteInput(QStringLiteral("work.tmp0"), "One line.\r\nTwo lines.\r\n");
+    state.workText = QStringLiteral("One line.\r\nTwo lines.\r\n");
     state.outputPath = env.ProgramFolderPath() + QStringLiteral("/out.html0");
     state.paragraphMode = QStringLiteral("advanced");
     state.lineCount = 2;
     EXPECT_EQ(RunTxtFormattingPass(state), TxtPassResult::Runaway);
-    EXPECT_FALSE(FileExists(state.outputPath)) << "nothing is left half-written";
+    EXPECT_TRUE(state.bookText.isEmpty()) << "nothing is left half-written";
+    EXPECT_FALSE(FileExists(state.outputPath));
 
-    state.workFile0 = env.WriteInput(QStringLiteral("work.tmp0"), "One line.\r\n<BR>\r\nTwo.\r\n\x01\x01");
+    state.workText = QStringLiteral("One line.\r\n<BR>\r\nTwo.\r\n\x01\x01");
     state.lineCount = 3;
     EXPECT_EQ(RunTxtFormattingPass(state), TxtPassResult::Finished);
-    EXPECT_TRUE(FileExists(state.outputPath));
+    EXPECT_TRUE(state.bookText.contains(QLatin1String("One line.</DIV>\r\n<BR>\r\n")));
 }
 
 } // namespace

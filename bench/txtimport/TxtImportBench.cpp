@@ -1,0 +1,149 @@
+// ConvertTxtFileToHtml0 on a generated Russian novel in Windows-1251: author
+// and title lines, chapters with epigraphs, hard-wrapped paragraphs of varied
+// sentences, dialogue lines, verses and separator lines. The novel is written
+// once per size into a temporary program folder; each iteration imports it.
+#include "CodePage.h"
+#include "ConvertTxtFileToHtml0.h"
+#include "InstanceCounter.h"
+#include "MainDefinition.h"
+#include "SettingsFile.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+
+namespace {
+
+constexpr qsizetype MB = 1024 * 1024;
+
+const QStringList Words = {"дорога", "станция", "ласточка", "весна",  "земля", "семья",  "сказка", "лодка",
+                           "причал", "осень",   "зима",     "книга",  "утро",  "вечер",  "заря",   "поле",
+                           "река",   "лес",     "город",    "дом",    "окно",  "свет",   "ветер",  "старик",
+                           "девочка", "письмо", "тишина",   "разговор", "сад", "мост",   "берег",  "туман"};
+
+struct Generator
+{
+    quint32 seed = 12345;
+    int Next(int bound)
+    {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % quint32(bound));
+    }
+    QString Sentence()
+    {
+        QString s;
+        const int words = 4 + Next(12);
+        for (int w = 0; w < words; ++w) {
+            QString word = Words.at(Next(Words.size()));
+            if (w == 0)
+                word[0] = word[0].toUpper();
+            s += word;
+            s += w + 1 == words ? QString() : (Next(6) == 0 ? QStringLiteral(", ") : QStringLiteral(" "));
+        }
+        static const QStringList ends = {".", ".", ".", "!", "?", "..."};
+        return s + ends.at(Next(ends.size()));
+    }
+};
+
+// Hard-wraps a paragraph at about 65 characters, first line indented.
+void AppendWrapped(QString &text, const QString &paragraph)
+{
+    QString line = QStringLiteral("  ");
+    for (const QString &word : paragraph.split(u' ')) {
+        if (line.size() + word.size() > 65) {
+            text += line + QStringLiteral("\n");
+            line.clear();
+        } else if (!line.trimmed().isEmpty()) {
+            line += u' ';
+        }
+        line += word;
+    }
+    text += line + QStringLiteral("\n");
+}
+
+QByteArray GeneratedNovel(qsizetype size)
+{
+    Generator g;
+    QString text = QStringLiteral("Иван Петров\n\nДолгая дорога\n\n");
+    int chapter = 0;
+    while (text.size() < size) {
+        text += QStringLiteral("\nГлава ") + QString::number(++chapter) + QStringLiteral("\n\n");
+        text += QStringLiteral("Тишина бывает громче слов.\nСтарая пословица\n\n");
+        for (int p = 0; p < 40; ++p) {
+            const int kind = g.Next(20);
+            if (kind == 0) {
+                text += QStringLiteral("\n* * *\n\n");
+            } else if (kind == 1) {
+                text += QStringLiteral("\nТихо в поле, тихо в роще,\nВетер спит в густой траве,\n"
+                                       "Облака плывут все проще,\nСолнце светит в синеве.\n\n");
+            } else if (kind < 5) {
+                text += QStringLiteral("  - ") + g.Sentence() + QStringLiteral(" - ") + g.Sentence().toLower()
+                    + QStringLiteral("\n");
+            } else {
+                QString paragraph;
+                const int sentences = 2 + g.Next(6);
+                for (int s = 0; s < sentences; ++s)
+                    paragraph += (s ? QStringLiteral(" ") : QString()) + g.Sentence();
+                AppendWrapped(text, paragraph);
+            }
+        }
+    }
+    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return EncodeText(text, CodePageWindows1251);
+}
+
+void BM_ImportNovel(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    SetProgramFileFolder(folder.path());
+    InitMainDefinitions();
+    SetDefaultSettings();
+    FindEpigraphs = 1;
+    FindVerses = 1;
+    ImportMakeContents = 1;
+    InstanceSerial = 1;
+    OpenBookWorkFolder();
+    const QString source = folder.path() + QStringLiteral("/novel.txt");
+    const QByteArray novel = GeneratedNovel(state.range(0) * MB);
+    {
+        QFile file(source);
+        file.open(QIODevice::WriteOnly);
+        file.write(novel);
+    }
+    qint64 bookBytes = 0;
+    for (auto _ : state) {
+        CurrentBookAuthor.clear();
+        CurrentBookTitle.clear();
+        const QString book = ConvertTxtFileToHtml0(source, QString(), false, QString(), false, false);
+        bookBytes = QFileInfo(book).size();
+        benchmark::DoNotOptimize(bookBytes);
+    }
+    state.SetBytesProcessed(state.iterations() * novel.size());
+    state.counters["book_MB"] = double(bookBytes) / MB;
+    long peakKb = 0;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            peakKb = std::stol(line.substr(6));
+    }
+    state.counters["peak_RSS_MB"] = double(peakKb) / 1024;
+}
+BENCHMARK(BM_ImportNovel)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
