@@ -5,12 +5,14 @@
 #include "DocumentEditing.h"
 #include "EditCommands.h"
 #include "HtmlDocument.h"
+#include "HtmlView.h"
 #include "LayoutEngine.h"
 #include "LayoutPainter.h"
 #include "Selection.h"
 #include "TextRange.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <benchmark/benchmark.h>
 
@@ -129,12 +131,33 @@ void PaintOneScreen(benchmark::State &state)
 }
 BENCHMARK(PaintOneScreen)->Unit(benchmark::kMillisecond);
 
+// A shown view: load, first paint, then the background layout of the rest
+// in small steps on the event loop.
+void ViewLoadAndBackgroundLayout(benchmark::State &state)
+{
+    for (auto _ : state) {
+        HtmlView view;
+        view.resize(1000, 700);
+        view.show();
+        QElapsedTimer clock;
+        clock.start();
+        view.setDocumentHTML(bookHtml());
+        state.counters["load_ms"] = double(clock.restart());
+        view.viewport()->repaint();
+        state.counters["first_paint_ms"] = double(clock.restart());
+        while (view.layout().layoutMore(0))
+            QCoreApplication::processEvents();
+        state.counters["rest_ms"] = double(clock.restart());
+    }
+}
+BENCHMARK(ViewLoadAndBackgroundLayout)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
