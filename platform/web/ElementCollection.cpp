@@ -180,11 +180,3 @@ ElementCollection ElementCollection::tags(const QString &tagName) const
         result.d->base = d;
     return result;
 }
-
-std::vector<HtmlElement> ElementCollection::toVector() const
-{
-    std::vector<HtmlElement> out;
-    for (Node *n : members())
-        out.emplace_back(n);
-    return out;
-}

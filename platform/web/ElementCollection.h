@@ -34,9 +34,6 @@ public:
     HtmlElement item(int index) const; // null handle out of range
     ElementCollection tags(const QString &tagName) const;
 
-    // The current members (for range-for loops; the vector is a snapshot).
-    std::vector<HtmlElement> toVector() const;
-
 private:
     struct Data;
     const std::vector<Node *> &members() const;

@@ -515,10 +515,8 @@ void HtmlDocument::notifyMutation(const MutationRecord &record)
 {
     ++anyVersion;
     if (record.kind == MutationRecord::Kind::DocumentLoaded) {
-        ++treeVersion;
         orderValid = false;
     } else if (record.kind == MutationRecord::Kind::ChildList) {
-        ++treeVersion;
         if (orderValid && !spliceOrder(record))
             orderValid = false;
     } else if (record.kind == MutationRecord::Kind::Attribute && orderValid

@@ -52,7 +52,9 @@ public:
     QString charset() const { return charsetName; } // lower case; the next save writes in it
     bool setCharset(const QString &name);
     QString designMode() const { return design ? QStringLiteral("On") : QStringLiteral("Off"); }
-    void setDesignMode(const QString &mode); // "on"/"off" in any case
+    // "on"/"off" in any case. A change emits designModeChanged at once; the
+    // view turns it into the posted ready-state sequence of a reload.
+    void setDesignMode(const QString &mode);
     bool isDesignMode() const { return design; }
     QString readyState() const { return ready; }
     void setReadyState(const QString &state);
@@ -77,7 +79,6 @@ public:
     void notifyMutation(const MutationRecord &record);
     void addMutationListener(MutationListener *listener);
     void removeMutationListener(MutationListener *listener);
-    quint64 structureVersion() const { return treeVersion; }
     quint64 contentVersion() const { return anyVersion; }
 
     // Elements in document order (the index is sourceIndex). A change splices
@@ -112,7 +113,6 @@ private:
     QString path;
     QString ready = QStringLiteral("complete");
     bool design = false;
-    quint64 treeVersion = 1;
     quint64 anyVersion = 1;
     std::vector<MutationListener *> listeners;
     ElementGeometry *layoutGeometry = nullptr;
