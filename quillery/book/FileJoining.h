@@ -1,0 +1,27 @@
+// Joining several files into one: plain texts one after another, or HTML files
+// into one document made of the first file's head and the bodies of all.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct JoinFilesOptions
+{
+    QString kind; // "html" or "txt"
+    bool markParts = false; // HTML: an anchor "_Lw_Joined_<k>" before part k = 2, 3, ...
+    bool deleteJoined = false; // delete the joined source files once the output is safe
+    QString outputPath; // empty: the first entry's path without extension + "_Joined." or "_JoinedWithMarks." + kind
+};
+
+struct JoinFilesResult
+{
+    QString outputPath; // the path used (also when writing failed)
+    bool written = false; // the output was written and read back whole
+    int joinedCount = 0; // parts really joined (missing entries are not counted)
+    QStringList deletedFiles; // sources deleted after the output was safe
+};
+
+// Joins the existing files of `entries` in order. An empty list shows the
+// "number of files" message and does nothing else. Sources are deleted only
+// after the output was written and verified, and never the output itself.
+JoinFilesResult JoinFiles(const QStringList &entries, const JoinFilesOptions &options);

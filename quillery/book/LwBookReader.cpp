@@ -1,0 +1,184 @@
+#include "LwBookReader.h"
+
+#include "BookLinks.h"
+#include "BookPageHead.h"
+#include "CharsetLanguageFunctions.h"
+#include "CodePage.h"
+#include "FileOperations.h"
+#include "HtmlTextReaders.h"
+#include "HtmlTextRewriters.h"
+#include "LwBookFile.h"
+#include "LwPictureData.h"
+#include "MainDefinition.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString DescriptionStart = QStringLiteral("<SPAN id=Fb2Description>");
+
+struct Picture
+{
+    QString name;
+    QByteArray data;
+};
+
+// The picture blocks from `from` on. A block without its end marker ends the scan.
+QList<Picture> readPictureBlocks(const QByteArray &bytes, qsizetype from)
+{
+    QList<Picture> pictures;
+    const QByteArray endMarker(LwPictureDataEnd);
+    const QByteArray endMarkerStart = endMarker.left(endMarker.size() - 1); // without ">"
+    qsizetype pos = from;
+    for (;;) {
+        const qsizetype start = bytes.indexOf(LwPictureDataStart, pos);
+        const qsizetype close = start < 0 ? -1 : bytes.indexOf('>', start);
+        const qsizetype end = close < 0 ? -1 : bytes.indexOf(endMarkerStart, close + 1);
+        if (end < 0)
+            break;
+        const QString tag = BytesToByteText(bytes.mid(start, close - start + 1));
+        QString name = GetAttributeValue(tag, QStringLiteral("src"), false);
+        bool utf8 = false;
+        const QString decoded = DecodeBytes(ByteTextToBytes(name), CodePageUtf8, &utf8);
+        if (utf8)
+            name = decoded;
+        pictures.append({name, bytes.mid(close + 1, end - close - 1)});
+        pos = end;
+    }
+    return pictures;
+}
+
+// The description (from its wrapper to the end) moves out of the text; only
+// the wrapper's own tags are taken off, so the description's spans stay.
+void writeDescription(QString &text, const QString &folder, const QString &outFile)
+{
+    const qsizetype start = text.indexOf(DescriptionStart);
+    if (start < 0)
+        return;
+    QString description = text.mid(start + DescriptionStart.size());
+    text.truncate(start);
+    qsizetype end = description.size();
+    while (end > 0 && description.at(end - 1).isSpace())
+        --end;
+    if (QStringView(description).left(end).endsWith(QLatin1String("</SPAN>")))
+        description.truncate(end - 7);
+    WriteWholeFile(folder + u'/' + FileOperation(FoNameWithoutExtension, outFile) + QStringLiteral("Description.html0"),
+                   description);
+}
+
+// Runs a piece of work with BookWorkFolder pointed elsewhere, put back after.
+class WorkFolderSwap
+{
+public:
+    explicit WorkFolderSwap(const QString &folder)
+        : m_saved(BookWorkFolder)
+        , m_active(!folder.isEmpty())
+    {
+        if (m_active)
+            BookWorkFolder = folder;
+    }
+    ~WorkFolderSwap()
+    {
+        if (m_active)
+            BookWorkFolder = m_saved;
+    }
+
+private:
+    QString m_saved;
+    bool m_active;
+};
+
+} // namespace
+
+bool IsSafePictureName(const QString &name)
+{
+    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name.contains(QLatin1String("..")))
+        return false;
+    for (const QChar c : name)
+        if (c.unicode() < 0x20)
+            return false;
+    return true;
+}
+
+void CopyBookPicturesToFolder(const QString &bookFile, const QString &folder)
+{
+    const QString text = ReadWholeFile(bookFile);
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype start = text.indexOf(QLatin1String("<img"), pos, Qt::CaseInsensitive);
+        const qsizetype close = start < 0 ? -1 : text.indexOf(u'>', start);
+        if (close < 0)
+            break;
+        pos = close;
+        const QString src = GetAttributeValue(text.mid(start, close - start + 1), QStringLiteral("src"), false);
+        const QString path = src.isEmpty() ? QString() : ResolveRelativePath(src, true, bookFile, true);
+        if (path.isEmpty() || !FileExists(path))
+            continue;
+        const QString target = folder + u'/' + QFileInfo(path).fileName();
+        if (QFileInfo(path) != QFileInfo(target))
+            CopyFiles(path, target);
+    }
+}
+
+bool Html0ToHtml0(const QString &bookFile, const QString &outFile, QString &pictureFolder, bool forHelp, bool noCleaner,
+                  bool convertByMeta, bool &isLwFile, QString *errorText)
+{
+    // The book cleaner's "after" rule set is not part of this build yet.
+    Q_UNUSED(noCleaner)
+    isLwFile = false;
+    if (forHelp) {
+        pictureFolder = FileOperation(FoFolderPart, outFile);
+        CreateFolderPath(pictureFolder);
+    }
+    const bool ownFolder = !forHelp && !pictureFolder.isEmpty() && FolderExists(pictureFolder);
+    WorkFolderSwap swap(ownFolder ? pictureFolder : QString());
+    const QString targetFolder = forHelp ? QDir::cleanPath(pictureFolder) : BookWorkFolder;
+
+    QByteArray bytes;
+    ReadFileBytes(bookFile, bytes);
+    const qsizetype headerLength = LwHeaderLength(bytes);
+    if (headerLength == 0) {
+        QString text = BytesToByteText(bytes);
+        NormalizeBookHead(text, false);
+        if (forHelp) {
+            if (convertByMeta)
+                ConvertHtmlToUtf8ByMeta(text);
+            return WriteWholeFile(FileOperation(FoPathWithoutExtension, outFile) + QStringLiteral(".htm"), text);
+        }
+        ConvertHtmlToUtf8ByMeta(text);
+        const bool written = WriteWholeFile(outFile, text);
+        CopyBookPicturesToFolder(bookFile, BookWorkFolder);
+        return written;
+    }
+
+    isLwFile = true;
+    const bool compressed = LwHeaderIsCompressed(BytesToByteText(bytes.left(headerLength)));
+    QByteArray body;
+    qsizetype picturesFrom = headerLength;
+    if (compressed) {
+        qsizetype consumed = 0;
+        if (!ExpandLwCompressedBody(bytes.mid(headerLength), body, &consumed, errorText))
+            return false;
+        picturesFrom += consumed;
+    } else {
+        const qsizetype firstPicture = bytes.indexOf(LwPictureDataStart, headerLength);
+        body = bytes.mid(headerLength, firstPicture < 0 ? -1 : firstPicture - headerLength);
+        picturesFrom += body.size();
+    }
+
+    for (const Picture &picture : readPictureBlocks(bytes, picturesFrom))
+        if (IsSafePictureName(picture.name))
+            WriteFileBytes(targetFolder + u'/' + picture.name, picture.data);
+    bytes.clear();
+
+    QString text = BytesToByteText(body);
+    body.clear();
+    if (convertByMeta)
+        ConvertHtmlToUtf8ByMeta(text);
+    NormalizeBookHead(text, false);
+    writeDescription(text, targetFolder, outFile);
+    int limit = 0;
+    RemoveEmptyDivs(text, limit);
+    return WriteWholeFile(outFile, text);
+}

@@ -1,0 +1,28 @@
+// Reading a Leafwright book file (or a plain working document) back into a
+// working document with its pictures and description beside it.
+#pragma once
+
+#include <QString>
+
+// Whether a picture name from a book file is a bare file name that stays in
+// its folder: not empty, no path separator, no "..", no control character.
+bool IsSafePictureName(const QString &name);
+
+// Reads `bookFile` and writes the working document to `outFile`.
+// - `forHelp`: pictures and description go to the folder of `outFile` (which
+//   becomes `pictureFolder`); a file without header is written as ".htm".
+//   Otherwise they go to `pictureFolder` when that names an existing folder,
+//   else to BookWorkFolder.
+// - `convertByMeta`: the body is turned into UTF-8 by its META charset (always
+//   for a book without header that is not read for help).
+// - `noCleaner` is the callers' choice about the book cleaner's "after" rules.
+// `isLwFile` tells whether a header was taken off. A damaged file (counts or
+// sizes that do not fit it, a chunk that does not expand) writes nothing and
+// returns false with the reason in `errorText`. Pictures whose names would
+// leave their folder are skipped; the book still opens.
+bool Html0ToHtml0(const QString &bookFile, const QString &outFile, QString &pictureFolder, bool forHelp, bool noCleaner,
+                  bool convertByMeta, bool &isLwFile, QString *errorText = nullptr);
+
+// Copies every existing picture that an IMG src of the book file names into
+// `folder` under its own file name.
+void CopyBookPicturesToFolder(const QString &bookFile, const QString &folder);

@@ -1,0 +1,158 @@
+// Making a book file from the working document: pictures, options, marks,
+// description, and what happens to an existing output.
+#include "LwBookWriter.h"
+#include "CodePage.h"
+#include "FileOperations.h"
+#include "LwBookFile.h"
+#include "LwBookReader.h"
+#include "LwBookTestSupport.h"
+#include "LwPictureData.h"
+#include "MainDefinition.h"
+#include "ModalSeam.h"
+#include "MsgForm.h"
+
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LwBookWriterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_saved = {BookWorkFolder, CurrentHtml0File, LoadedFilePath, LwOutputFolder};
+        BookWorkFolder = m_dir.path() + QStringLiteral("/work");
+        QDir().mkpath(BookWorkFolder);
+        CurrentHtml0File = BookWorkFolder + QStringLiteral("/book.html0");
+        LoadedFilePath = m_dir.path() + QStringLiteral("/source/book.fb2");
+        LwOutputFolder = m_dir.path() + QStringLiteral("/out");
+        QImage picture(20, 10, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(BookWorkFolder + QStringLiteral("/a.png")));
+    }
+    void TearDown() override
+    {
+        BookWorkFolder = m_saved[0];
+        CurrentHtml0File = m_saved[1];
+        LoadedFilePath = m_saved[2];
+        LwOutputFolder = m_saved[3];
+    }
+
+    void WriteBook(const QByteArray &body) { WriteBytes(CurrentHtml0File, body); }
+
+    // The header, body and pictures of a written file.
+    struct Parts
+    {
+        QByteArray header, body, pictures;
+    };
+    static Parts Split(const QByteArray &file)
+    {
+        Parts parts;
+        const qsizetype header = LwHeaderLength(file);
+        parts.header = file.left(header);
+        if (LwHeaderIsCompressed(QString::fromLatin1(parts.header))) {
+            qsizetype consumed = 0;
+            EXPECT_TRUE(ExpandLwCompressedBody(file.mid(header), parts.body, &consumed));
+            parts.pictures = file.mid(header + consumed);
+        } else {
+            const qsizetype pictures = file.indexOf(LwPictureDataStart, header);
+            parts.body = file.mid(header, pictures < 0 ? -1 : pictures - header);
+            parts.pictures = pictures < 0 ? QByteArray() : file.mid(pictures);
+        }
+        return parts;
+    }
+
+    QTemporaryDir m_dir;
+    QStringList m_saved;
+};
+
+const QByteArray ThreePictures = "<HTML><BODY><DIV>One</DIV><IMG src=\"a.png\"><DIV>Two</DIV>"
+                                 "<IMG src=\"missing.png\"><IMG src=\"http://example.com/c.png\"></BODY></HTML>";
+
+TEST_F(LwBookWriterTest, ThreePictureBook)
+{
+    WriteBook(ThreePictures);
+    const QString written
+        = MakeLwBookFile(LwHeaderFields(), {false, true, QString()}, QStringLiteral(" /x/My Book.txt "));
+    ASSERT_EQ(written, LwOutputFolder + QStringLiteral("/My Book.html0"));
+    const Parts parts = Split(ReadBytes(written));
+    EXPECT_EQ(parts.header, ByteTextToBytes(BuildLwHeader(LwHeaderFields(), false)));
+    EXPECT_EQ(parts.body,
+              QByteArray("<HTML><BODY><DIV>One</DIV><IMG src=\"LwIm__1.png\"><DIV>Two</DIV>"
+                         "<IMG src=\"http://example.com/c.png\"></BODY></HTML>"));
+    EXPECT_EQ(parts.pictures,
+              MakeLwPictureBlock(QStringLiteral("LwIm__1.png"), ReadBytes(BookWorkFolder + QStringLiteral("/a.png"))));
+}
+
+TEST_F(LwBookWriterTest, CompressedFileExpandsToThePlainFilesBody)
+{
+    WriteBook(ThreePictures + QByteArray(9000, 'x'));
+    const QString plain = MakeLwBookFile(FullFields(), {false, false, QString()}, QStringLiteral("plain"));
+    const QString compressed = MakeLwBookFile(FullFields(), {true, false, QString()}, QStringLiteral("packed"));
+    ASSERT_FALSE(plain.isEmpty());
+    ASSERT_FALSE(compressed.isEmpty());
+    const Parts a = Split(ReadBytes(plain));
+    const Parts b = Split(ReadBytes(compressed));
+    EXPECT_EQ(a.body, b.body);
+    EXPECT_EQ(a.pictures, b.pictures);
+    EXPECT_EQ(b.header, ByteTextToBytes(BuildLwHeader(FullFields(), true)));
+    EXPECT_EQ(ReadBytes(compressed).mid(b.header.size(), 4),
+              QByteArray("\x03\x00\x00\x00", 4)); // 9000+ bytes: 3 chunks
+}
+
+TEST_F(LwBookWriterTest, StructureLeftoversAndDescription)
+{
+    WriteBook("<HTML><BODY><SPAN id=former_title>T</SPAN><SPAN id=FbSection>\r\n</SPAN><SPAN id=FbSection>kept</SPAN>"
+              "<SPAN id=FbSectionEnd></SPAN><img src=\"a.png\"></BODY></HTML>");
+    WriteBytes(BookWorkFolder + QStringLiteral("/bookDescription.html0"), "<SPAN id=annotation>About</SPAN>");
+    const QString written = MakeLwBookFile(LwHeaderFields(), {false, true, QStringLiteral("9")}, QStringLiteral("b"));
+    EXPECT_EQ(LwParagraphIndent, 6);
+    EXPECT_EQ(DescriptionHtml0File, BookWorkFolder + QStringLiteral("/bookDescription.html0"));
+    const Parts parts = Split(ReadBytes(written));
+    EXPECT_EQ(parts.body,
+              QByteArray("<HTML><BODY><SPAN id=title>T</SPAN><SPAN id=FbSection>kept</SPAN>"
+                         "<img src=\"a.png\"></BODY></HTML><SPAN id=Fb2Description>"
+                         "<SPAN id=annotation>About</SPAN></SPAN>"));
+    EXPECT_TRUE(parts.pictures.isEmpty()); // lower-case tags are not embedded
+
+    // Read back, the description comes out whole.
+    QDir(BookWorkFolder).removeRecursively();
+    QDir().mkpath(BookWorkFolder);
+    QString folder;
+    bool isLw = false;
+    ASSERT_TRUE(Html0ToHtml0(written, BookWorkFolder + QStringLiteral("/b.html0"), folder, false, false, true, isLw));
+    EXPECT_EQ(ReadBytes(BookWorkFolder + QStringLiteral("/bDescription.html0")),
+              QByteArray("<SPAN id=annotation>About</SPAN>"));
+}
+
+TEST_F(LwBookWriterTest, ExistingOutputIsReplacedOnlyByAGoodFile)
+{
+    QDir().mkpath(LwOutputFolder);
+    const QString target = LwOutputFolder + QStringLiteral("/b.html0");
+    WriteBytes(target, "old book");
+    WriteBook("<HTML><BODY>new</BODY></HTML>");
+    EXPECT_EQ(MakeLwBookFile(LwHeaderFields(), {true, true, QString()}, QStringLiteral("b")), target);
+    EXPECT_TRUE(Split(ReadBytes(target)).body.contains("new"));
+
+    // No working document: the old file stays and the user is told.
+    WriteBytes(target, "old book");
+    QFile::remove(CurrentHtml0File);
+    QString message;
+    AnswerNextModal([&](QDialog *window) {
+        auto *box = static_cast<MsgFormWindow *>(window);
+        message = box->text1->text();
+        box->BoxBut_Click();
+    });
+    EXPECT_EQ(MakeLwBookFile(LwHeaderFields(), {true, true, QString()}, QStringLiteral("b")), QString());
+    EXPECT_EQ(message, QStringLiteral("cannot create Leafwright file"));
+    EXPECT_EQ(ReadBytes(target), QByteArray("old book"));
+    EXPECT_EQ(QDir(LwOutputFolder).entryList(QDir::Files | QDir::Hidden), QStringList({"b.html0"}));
+}
+
+} // namespace
