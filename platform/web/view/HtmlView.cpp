@@ -171,6 +171,10 @@ void HtmlView::afterLoad(const QString &eventUrl, bool announceComplete)
         return;
     completePending = true;
     QTimer::singleShot(0, this, [this, eventUrl] {
+        // The document is complete when its handlers bind it; the event about it follows.
+        doc->blockSignals(true);
+        doc->setReadyState(QStringLiteral("complete"));
+        doc->blockSignals(false);
         emit DocumentComplete(eventUrl);
         // Handlers bound in DocumentComplete see one "complete", unless they
         // switched design mode, whose own sequence then replaces it.

@@ -43,6 +43,7 @@ struct Host
         });
         QObject::connect(&view, &HtmlView::DocumentComplete, [this](const QString &url) {
             log << "complete:" + url;
+            EXPECT_EQ(this->view.document().readyState(), "complete");
             if (onComplete)
                 onComplete();
         });
