@@ -1,6 +1,7 @@
 #include "BookImportDispatch.h"
 
 #include "BookOpeningState.h"
+#include "ConvertTxtFileToHtml0.h"
 #include "FileOperations.h"
 #include "Form1.h"
 #include "MainDefinition.h"
@@ -40,6 +41,11 @@ QString TakeHtmlPageAsItIs(const QString &path)
     return target;
 }
 
+QString ImportTextFile(const QString &path)
+{
+    return ConvertTxtFileToHtml0(path, QString(), false, QString(), false, false);
+}
+
 // In the order the extensions are tested.
 const std::vector<Importer> &Importers()
 {
@@ -56,7 +62,7 @@ const std::vector<Importer> &Importers()
         {{"rb"}, "...converting rb to html...", {}, &RbImportFailed},
         {{"lit"}, "...converting lit to html...", {}, &LitImportFailed},
         {{"htm", "html", "shtml"}, "...preparing html...", TakeHtmlPageAsItIs, nullptr},
-        {{"txt"}, "...converting txt to html...", {}, nullptr},
+        {{"txt"}, "...converting txt to html...", ImportTextFile, nullptr},
         {{"doc"}, "...converting doc to html...", {}, nullptr},
     };
     return table;

@@ -1,6 +1,7 @@
 #include "BookOpeningState.h"
 #include "FileOperations.h"
 #include "HtmlDocument.h"
+#include "HtmlView.h"
 #include "MainWindowTestSupport.h"
 #include "RecentBooks.h"
 #include "SettingsFile.h"
@@ -49,7 +50,7 @@ TEST_F(ShowBookTest, RefusalsAreReportedAndKeepTheBookOnView)
     Write(Path("books/nine.txt"), "123456789");
     Write(Path("books/book.xyz"), "a book of some kind");
     Write(Path("books/book.lit"), "a book of some kind");
-    Write(Path("books/book.txt"), "a plain text book");
+    Write(Path("books/book.fb2"), "a book of some kind");
     Write(Path("books/Shown.htm"), StoryPage);
     OpenAndWait(Path("books/Shown.htm"));
     const QString shownFolder = BookWorkFolder;
@@ -67,7 +68,7 @@ TEST_F(ShowBookTest, RefusalsAreReportedAndKeepTheBookOnView)
         {Path("books/book.xyz"), "Not supported input file format: \r\n" + Path("books/book.xyz")},
         {Path("books/book.lit"), "file not found: \r\nclit"},
         // No working file came out of the conversion.
-        {Path("books/book.txt"), "cannot convert to Leafwright format\r\n" + Path("books/book.txt")},
+        {Path("books/book.fb2"), "cannot convert to Leafwright format\r\n" + Path("books/book.fb2")},
     };
     for (const auto &c : cases) {
         QString text;
@@ -87,7 +88,7 @@ TEST_F(ShowBookTest, RefusalsAreReportedAndKeepTheBookOnView)
     ReloadRequested = true;
     QString text;
     AnswerMessage(text);
-    Open(Path("books/book.txt"));
+    Open(Path("books/book.fb2"));
     EXPECT_TRUE(text.startsWith("cannot convert to Leafwright format"));
     EXPECT_TRUE(FileExists(CurrentHtml0File));
     EXPECT_EQ(BookWorkFolder, shownFolder);
@@ -172,25 +173,35 @@ TEST_F(ShowBookTest, SaveQuestionAndItsAnswers)
     EXPECT_EQ(Read(working), after);
 }
 
-// A whole run: start on a book named on the command line, edit, close with
-// saving, then start again and find the book reopened from LastFile.
+// A whole run: start on a text book named on the command line, edit, close
+// with saving, then start again and find the book reopened from LastFile.
 TEST_F(MainWindowTest, BookIsKeptForTheNextStart)
 {
-    Write(Path("books/Story.htm"), StoryPage);
+    Write(Path("books/Story.txt"),
+          "John Smith\r\nThe River\r\n\r\n"
+          "    Once upon a time there was a river that ran through the old town and on, "
+          "past the mills and the fields, until at last it ran to the sea.\r\n"
+          "    Nobody in the town remembered when it had begun to run that way.\r\n");
     Write(Path("My own.html0"), "a book the user keeps here");
     Write(Path("notes.txt"), "the user's notes");
 
     Form1Window *form = Form1();
     CountLoads(form);
     int before = loads;
-    form->Form_Load(Path("books/Story.htm"));
+    form->Form_Load("\"" + Path("books/Story.txt") + "\"");
     ASSERT_TRUE(WaitForLoad(form, before));
     EXPECT_TRUE(form->Hooked);
     EXPECT_FALSE(StartupInProgress);
     EXPECT_EQ(form->windowTitle(), "Story");
     ASSERT_TRUE(form->FileDoc && form->FileDoc->isDesignMode());
+    EXPECT_EQ(CurrentHtml0File, Path("Temp/tmp1/1/Story.html0"));
+    EXPECT_TRUE(form->FileDoc->body().innerText().contains("until at last it ran to the sea."));
 
-    form->FileDoc->body().insertAdjacentHTML("beforeEnd", "<DIV>Typed later.</DIV>");
+    // Typing goes into the document in design mode; the editing keys that mark
+    // the book as changed are not part of the window yet, so the test does.
+    form->HTMLread->setFocus();
+    QTest::keyClicks(form->HTMLread, "Typed later");
+    ASSERT_TRUE(form->FileDoc->body().innerText().contains("Typed later"));
     BookSaved = false;
     QString question;
     AnswerMessage(question, 1);
@@ -200,7 +211,7 @@ TEST_F(MainWindowTest, BookIsKeptForTheNextStart)
     EXPECT_EQ(question, "Current file has been changed\r\nDo you want to save the changes?");
 
     const QString kept = Path("LastFile/Story.html0");
-    EXPECT_TRUE(Read(kept).contains("<DIV>Typed later.</DIV>"));
+    EXPECT_TRUE(Read(kept).contains("Typed later"));
     EXPECT_FALSE(FolderExists(Path("Temp")));
     EXPECT_TRUE(FileExists(Path("Quillery.ini")));
     // Files of the user in the program folder are never removed.
@@ -215,7 +226,7 @@ TEST_F(MainWindowTest, BookIsKeptForTheNextStart)
     ASSERT_TRUE(WaitForLoad(form, before));
     EXPECT_EQ(form->windowTitle(), "Story");
     EXPECT_EQ(RecentHtml0Files.value(0), kept);
-    EXPECT_TRUE(form->FileDoc->body().innerHTML().contains("Typed later."));
+    EXPECT_TRUE(form->FileDoc->body().innerText().contains("Typed later"));
     EXPECT_TRUE(CurrentHtml0File.startsWith(Path("Temp/tmp1/"))) << CurrentHtml0File.toStdString();
     EXPECT_TRUE(CurrentHtml0File.endsWith("/Story.html0")) << CurrentHtml0File.toStdString();
     form->close();

@@ -16,6 +16,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 class MainWindowTest : public ::testing::Test
 {
 protected:
