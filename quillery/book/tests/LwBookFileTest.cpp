@@ -156,6 +156,16 @@ TEST_F(LwBookFileTest, DamagedCompressedFilesFailClearlyAndWriteNothing)
         EXPECT_FALSE(error.isEmpty()) << name;
         EXPECT_TRUE(QDir(BookWorkFolder).isEmpty()) << name;
     }
+    // Cut anywhere before the end of its chunks, a file never expands.
+    const QByteArray whole = ReadBytes(LwFixture("body_8193.html0"));
+    const QByteArray data = whole.mid(LwHeaderLength(whole));
+    QByteArray body;
+    qsizetype consumed = 0;
+    ASSERT_TRUE(ExpandLwCompressedBody(data, body, &consumed));
+    for (qsizetype cut = 0; cut < consumed; ++cut)
+        EXPECT_FALSE(ExpandLwCompressedBody(data.left(cut), body)) << cut;
+    EXPECT_TRUE(body.isEmpty());
+
     // A chunk whose data is not zlib.
     QByteArray file = ReadBytes(LwFixture("body_8193.html0"));
     const qsizetype chunks = LwHeaderLength(file) + 8 + 2 * 4;
