@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <map>
+
 namespace HtmlCharset {
 
 namespace {
@@ -74,10 +76,11 @@ QString decodeWith(const CharsetInfo &info, const QByteArray &bytes)
 // Character -> byte for a single-byte charset, built once per charset.
 const QHash<char16_t, char> &byteTable(const CharsetInfo &info)
 {
-    static QHash<int, QHash<char16_t, char>> tables;
+    // std::map keeps the tables in place while others are added.
+    static std::map<int, QHash<char16_t, char>> tables;
     auto it = tables.find(info.codePage);
     if (it != tables.end())
-        return *it;
+        return it->second;
     QByteArray all(256, 0);
     for (int i = 0; i < 256; ++i)
         all[i] = char(i);
@@ -89,7 +92,7 @@ const QHash<char16_t, char> &byteTable(const CharsetInfo &info)
                 table.insert(decoded[i].unicode(), char(i));
         }
     }
-    return *tables.insert(info.codePage, table);
+    return tables.emplace(info.codePage, std::move(table)).first->second;
 }
 
 } // namespace
