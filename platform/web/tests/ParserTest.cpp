@@ -84,8 +84,9 @@ TEST(Parser, MisnestedFontIsClonedIntoTheNextBlock)
 {
     HtmlDocument doc;
     doc.loadHtml("<body><DIV id=a><FONT id=BadTreeStart color=red>a</DIV><DIV id=b>b</FONT>c</DIV></body>");
-    EXPECT_EQ(doc.body().innerHTML(), "<DIV id=a><FONT id=BadTreeStart color=red>a</FONT></DIV>\r\n"
-                                      "<DIV id=b><FONT id=BadTreeStart color=red>b</FONT>c</DIV>");
+    EXPECT_EQ(doc.body().innerHTML(),
+              "<DIV id=a><FONT id=BadTreeStart color=red>a</FONT></DIV>\r\n"
+              "<DIV id=b><FONT id=BadTreeStart color=red>b</FONT>c</DIV>");
     EXPECT_EQ(doc.getElementsByName("BadTreeStart").length(), 2);
 }
 
