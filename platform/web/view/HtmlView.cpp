@@ -11,7 +11,6 @@
 #include "WebClipboard.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>

@@ -17,9 +17,7 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
-#include <QPointer>
 #include <QVariant>
-#include <functional>
 
 class HtmlDocument;
 class QMimeData;

@@ -350,7 +350,6 @@ double layoutLines(InlineRun &run, double width, const ComputedStyle &blockStyle
     option.setUseDesignMetrics(true);
     run.layout.setTextOption(option);
     run.layout.setCacheEnabled(true);
-    run.width = width;
     run.lines.clear();
     double fontPx = blockStyle.fontSizePx * zoom;
     int textSize = int(run.text.size());

@@ -76,7 +76,6 @@ struct InlineRun
     std::vector<InlineObject> objects;
     std::vector<InlineElementSpan> spans;
     std::vector<LineBox> lines;
-    double width = 0;
 
     int lineIndexAt(int position) const; // the line that holds a string position
     int segmentAt(int position) const; // -1 when the character is no text

@@ -5,13 +5,16 @@
 #include "HtmlView.h"
 #include "DomEvents.h"
 #include "HtmlDocument.h"
+#include "LayoutPainter.h"
 #include "TextRange.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -167,6 +170,27 @@ TEST(HtmlView, DroppedFileBecomesACancellableNavigation)
     QString url = "file:///" + picture.mid(1);
     EXPECT_EQ(host.log, (QStringList {"before:" + url, "complete:" + url}));
     EXPECT_EQ(view.document().getElementById("q").innerText(), "second");
+}
+
+TEST(HtmlView, PicturesAreReadWhileLoading)
+{
+    Folder folder;
+    QImage picture(24, 16, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(folder.dir.path() + "/p.png"));
+    writeFile(folder.dir.path() + "/pic.htm", "<HTML><BODY><IMG id=i src=\"p.png\"></BODY></HTML>");
+    HtmlView view;
+    view.Navigate("file:///" + folder.dir.path().mid(1) + "/pic.htm");
+    ASSERT_TRUE(QFile::remove(folder.dir.path() + "/p.png")); // the work folder goes right after loading
+    settle();
+    HtmlElement img = view.document().getElementById("i");
+    EXPECT_EQ(img.offsetWidth(), 24);
+    EXPECT_EQ(img.offsetHeight(), 16);
+    QImage screen(800, 600, QImage::Format_RGB32);
+    QPainter painter(&screen);
+    LayoutPainter::paint(painter, view.layout(), screen.rect(), {});
+    painter.end();
+    EXPECT_EQ(screen.pixelColor(img.offsetLeft() + 12, img.offsetTop() + 8), QColor(Qt::red));
 }
 
 TEST(HtmlView, SaveWritesTheEditAndFailsWithoutItsFolder)
