@@ -31,11 +31,6 @@ constexpr double EmptyLineShare = 0.2;
 
 const QString CR = QStringLiteral("\r\n");
 
-QString Code(int code)
-{
-    return QString(ByteTextChar(code));
-}
-
 void RemoveControlCharacters(QString &text)
 {
     QChar *data = text.data();
@@ -118,7 +113,43 @@ void FinishBookText(QString &html, bool asBookPart)
     int codePage = -1;
     RunCleanerRules(ImportCleanUpRules2, html, codePage, true, QString());
     NormalizeBrLineBreaks(html);
-    ConvertCodePageToUtf8(html, GetInputCodePage1());
+}
+
+// The finished book in UTF-8. Byte text of the system code page is already
+// the book's Unicode text, so that case needs no code-page conversion.
+bool WriteBookUtf8(const QString &path, QString &html)
+{
+    const int codePage = GetInputCodePage1();
+    if (codePage == SystemCodePage) {
+        html.remove(QChar(0));
+        return WriteFileBytes(path, html.toUtf8());
+    }
+    ConvertCodePageToUtf8(html, codePage);
+    return WriteByteTextFile(path, html);
+}
+
+// FixPunctuationSpacing on pieces of whole lines: none of its patterns
+// crosses a line end, and a piece that stays in the processor's cache makes
+// its many passes cheap on a long book.
+void FixPunctuationSpacingByLines(QString &text)
+{
+    constexpr qsizetype PieceLength = 64 * 1024;
+    if (text.size() <= PieceLength) {
+        FixPunctuationSpacing(text, true, false, false);
+        return;
+    }
+    QString result;
+    result.reserve(text.size());
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(CR, qMin(start + PieceLength, text.size()));
+        end = end < 0 ? text.size() : end + CR.size();
+        QString piece = text.mid(start, end - start);
+        FixPunctuationSpacing(piece, true, false, false);
+        result += piece;
+        start = end;
+    }
+    text = result;
 }
 
 } // namespace
@@ -140,21 +171,24 @@ void CleanTxtWorkText(QString &workText)
         else
             HalveEmptyLines(workText);
     }
-    workText.replace(QStringLiteral(" *"), QStringLiteral("*"));
-    workText.replace(Code(160), QStringLiteral(" "));
-    workText.replace(Code(150), QStringLiteral("-"));
-    workText.replace(Code(151), QStringLiteral("-"));
-    workText.remove(Code(173));
-    workText.replace(QStringLiteral("=="), QStringLiteral("-"));
-    workText.replace(QStringLiteral("\t"), QStringLiteral(" "));
+    // Patterns of two characters are looked for only when their rarer character occurs.
+    if (workText.contains(u'*'))
+        workText.replace(QStringLiteral(" *"), QStringLiteral("*"));
+    workText.replace(ByteTextChar(160), u' ');
+    workText.replace(ByteTextChar(150), u'-');
+    workText.replace(ByteTextChar(151), u'-');
+    workText.remove(ByteTextChar(173));
+    if (workText.contains(u'='))
+        workText.replace(QStringLiteral("=="), QStringLiteral("-"));
+    workText.replace(u'\t', u' ');
 }
 
 void PrepareTxtWorkText(QString &workText)
 {
-    workText.replace(Code(150), QStringLiteral("-"));
-    workText.replace(Code(151), QStringLiteral("--"));
+    workText.replace(ByteTextChar(150), u'-');
+    workText.replace(ByteTextChar(151), u'-');
     workText.replace(QStringLiteral("--"), QStringLiteral("-"));
-    FixPunctuationSpacing(workText, true, false, false);
+    FixPunctuationSpacingByLines(workText);
     workText.replace(UnderscoreLine, UnderscoreLine + CR);
     workText.remove(QChar(1));
     workText += CR + TxtStopLine + CR + QString(2, TxtEndMarkChar) + CR;
@@ -233,7 +267,7 @@ QString ConvertTxtFileToHtml0(const QString &sourcePath, const QString &markupMo
     ShowStatusMessage(QStringLiteral("...txt to html0...cleaning book..."), false, false);
     QString html = std::move(state.bookText);
     FinishBookText(html, asBookPart);
-    WriteByteTextFile(state.outputPath, html);
+    WriteBookUtf8(state.outputPath, html);
     FileOperation(FoDeleteFiles, state.workFile0);
     FileOperation(FoDeleteFiles, state.workFile1);
     return finish(state.outputPath);
