@@ -4,6 +4,7 @@
 #include "ConvertTxtFileToHtml0.h"
 #include "FileOperations.h"
 #include "Form1.h"
+#include "LwBookReader.h"
 #include "MainDefinition.h"
 
 #include <QLabel>
@@ -41,6 +42,19 @@ QString TakeHtmlPageAsItIs(const QString &path)
     return target;
 }
 
+// A Leafwright book file (or a working document) read into the work folder with its pictures.
+QString ImportLeafwrightFile(const QString &path)
+{
+    const QString target = WorkingFileFor(CurrentBookName);
+    const QString keptFolder = CurrentHtml0Folder;
+    CurrentHtml0Folder = BookWorkFolder;
+    QString pictureFolder;
+    bool isLwFile = false;
+    const bool ok = Html0ToHtml0(path, target, pictureFolder, false, false, true, isLwFile);
+    CurrentHtml0Folder = keptFolder;
+    return ok ? target : QString();
+}
+
 QString ImportTextFile(const QString &path)
 {
     return ConvertTxtFileToHtml0(path, QString(), false, QString(), false, false);
@@ -50,7 +64,7 @@ QString ImportTextFile(const QString &path)
 const std::vector<Importer> &Importers()
 {
     static const std::vector<Importer> table = {
-        {{"html0"}, "...loading Leafwright file...", {}, nullptr},
+        {{"html0"}, "...loading Leafwright file...", ImportLeafwrightFile, nullptr},
         {{"cit"}, "...loading citation file...", ImportCitationFile, nullptr},
         {{"pdf"}, "...converting pdf to html...", {}, &PdfImportFailed},
         {{"tcr"}, "...converting tcr to html...", {}, &TcrImportFailed},

@@ -25,6 +25,8 @@ namespace {
 
 QPointer<Form1Window> g_form1;
 
+constexpr int PageNumBWidthPx = 60;
+
 // The status bar's panels, in order.
 const char *const StatusPanelKeys[] = {"TotPg", "msg", "SymNum", "Time"};
 
@@ -50,8 +52,11 @@ Form1Window::Form1Window()
     HTMLread = new HtmlView(central);
     HTMLread->setObjectName(QStringLiteral("HTMLread"));
     layout->addWidget(HTMLread);
-    PageNumB = new QLineEdit(central);
+    // The page-number box sits in the status bar, out of the book's way.
+    PageNumB = new QLineEdit(Status);
     PageNumB->setObjectName(QStringLiteral("PageNumB"));
+    PageNumB->setMaximumWidth(PageNumBWidthPx);
+    Status->addPermanentWidget(PageNumB);
     PageNumB->hide();
     VScroll = new QScrollBar(Qt::Vertical, central);
     VScroll->setObjectName(QStringLiteral("VScroll"));
