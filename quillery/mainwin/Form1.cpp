@@ -2,6 +2,7 @@
 
 #include "BookOpeningState.h"
 #include "CharsetLanguageFunctions.h"
+#include "HiddenBrowsers.h"
 #include "MainDefinition.h"
 #include "RecentBooks.h"
 #include "ToolFloatWindow.h"
@@ -75,6 +76,11 @@ Form1Window::Form1Window()
         return true;
     };
 
+    WBzoomBrowser = new ZoomTestView(central);
+    DhPaste = new HtmlView(central);
+    DhPaste->setObjectName(QStringLiteral("DhPaste"));
+    DhPaste->hide();
+
     BuildTimers();
     // The window's Initialize event.
     SetMenuCaptions();
@@ -82,6 +88,9 @@ Form1Window::Form1Window()
 
 Form1Window::~Form1Window()
 {
+    if (WBzoom == WBzoomBrowser)
+        WBzoom = nullptr;
+    delete WBzoomBrowser;
     UnhookWindow(this);
 }
 

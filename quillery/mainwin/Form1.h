@@ -10,6 +10,7 @@
 class DomWindow;
 class HtmlDocument;
 class HtmlView;
+class ZoomTestView;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -62,6 +63,9 @@ public:
     HtmlView *HTMLread = nullptr;
     HtmlDocument *FileDoc = nullptr;
     DomWindow *HTW = nullptr;
+    // Hidden helper browsers: the zoom test and the empty paste-buffer page.
+    ZoomTestView *WBzoomBrowser = nullptr;
+    HtmlView *DhPaste = nullptr;
 
     // ---- Start-up (the Load event: InitMainForm, then the hook) ----
     // `commandLine` is the program's arguments joined by blanks.

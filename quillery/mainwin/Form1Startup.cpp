@@ -6,7 +6,9 @@
 #include "CharsetLanguageFunctions.h"
 #include "FileOperations.h"
 #include "Form1.h"
+#include "HiddenBrowsers.h"
 #include "HtmlDocument.h"
+#include "HtmlView.h"
 #include "InstanceCounter.h"
 #include "MainDefinition.h"
 #include "MsgForm.h"
@@ -39,8 +41,11 @@ void Form1Window::InitMainForm(const QString &commandLine)
     RestoreSettings(this, SecondInstance);
     ShownDocumentCharset = [this] { return FileDoc ? FileDoc->charset() : QString(); };
 
+    WBzoom = WBzoomBrowser;
     TestIeZoom();
     WriteBlankBookFile(ClipEmptyFile);
+    DhPaste->move(static_cast<int>(OffScreenLeft / TwipsPerPixelX), 0);
+    DhPaste->Navigate(QStringLiteral("file://") + ClipEmptyFile);
     menuBar()->setVisible(ShowMenuBar != 0);
     NewBookOpening = false;
 
