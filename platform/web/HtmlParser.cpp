@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <cstdlib>
+
 namespace HtmlParser {
 
 namespace {
@@ -359,13 +361,58 @@ void normaliseTree(std::vector<NodePtr> &top, FragmentEdges edges)
     }
 }
 
+// gumbo makes many small allocations and frees them one by one again; its
+// tree lives only until it is converted, so one arena serves a parse and is
+// dropped whole afterwards.
+class GumboArena
+{
+public:
+    ~GumboArena()
+    {
+        for (char *chunk : chunks)
+            std::free(chunk);
+    }
+
+    static void *allocate(void *self, size_t size) { return static_cast<GumboArena *>(self)->take(size); }
+    static void release(void *, void *) { }
+
+private:
+    void *take(size_t size)
+    {
+        size = (size + 15) & ~size_t(15);
+        if (size > left) {
+            size_t chunkSize = std::max(size, ChunkSize);
+            char *chunk = static_cast<char *>(std::malloc(chunkSize));
+            if (!chunk)
+                std::abort(); // gumbo cannot handle a failed allocation either
+            chunks.push_back(chunk);
+            next = chunk;
+            left = chunkSize;
+        }
+        void *p = next;
+        next += size;
+        left -= size;
+        return p;
+    }
+
+    static constexpr size_t ChunkSize = size_t(1) << 20;
+    std::vector<char *> chunks;
+    char *next = nullptr;
+    size_t left = 0;
+};
+
 struct GumboParse
 {
+    GumboArena arena;
     GumboOutput *output = nullptr;
-    ~GumboParse()
+
+    GumboOptions options()
     {
-        if (output)
-            gumbo_destroy_output(&kGumboDefaultOptions, output);
+        GumboOptions o = kGumboDefaultOptions;
+        o.allocator = &GumboArena::allocate;
+        o.deallocator = &GumboArena::release;
+        o.userdata = &arena;
+        return o;
     }
 };
 
@@ -376,7 +423,8 @@ std::vector<NodePtr> parseDocument(const QString &html)
     ControlMask controls;
     QByteArray utf8 = controls.mask(renameBaseFont(html)).toUtf8();
     GumboParse parse;
-    parse.output = gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(), size_t(utf8.size()));
+    GumboOptions options = parse.options();
+    parse.output = gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
     Node holder(NodeType::Document);
     // The document node's own children: comments before <html> and the root.
     const GumboVector &top = parse.output->document->v.document.children;
@@ -403,14 +451,14 @@ std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTa
 {
     ControlMask controls;
     QByteArray utf8 = controls.mask(renameBaseFont(html)).toUtf8();
-    GumboOptions options = kGumboDefaultOptions;
+    GumboParse parse;
+    GumboOptions options = parse.options();
     QByteArray lowerContext = contextTag.toLower().toLatin1();
     GumboTag context = gumbo_tag_enum(lowerContext.constData());
     if (context == GUMBO_TAG_UNKNOWN || context == GUMBO_TAG_LAST)
         context = GUMBO_TAG_DIV; // BASEFONT, pseudo tags: ordinary flow content
     options.fragment_context = context;
     options.fragment_namespace = GUMBO_NAMESPACE_HTML;
-    GumboParse parse;
     parse.output = gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
     Node holder(NodeType::Element);
     holder.tag = contextTag;
