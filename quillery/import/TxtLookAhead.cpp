@@ -279,15 +279,14 @@ bool CheckTitleLine(TxtInputFile &in, TxtOutputFile &out, const QString &line, c
     } else if (n > 40 || n <= 4) {
         kind = No;
     } else {
-        // A numbered line: "1. ...", "12 ..." but not "10. ..." (a 0 has no class here).
+        // A numbered line: "3.", "11. ..." but not "10. ..." (here only 1 to 9 count as digits).
+        const auto digit = [&](qsizetype i) { return i < n && s.at(i) >= u'1' && s.at(i) <= u'9'; };
+        const auto point = [&](qsizetype i) { return i < n && s.at(i) == u'.'; };
+        const auto space = [&](qsizetype i) { return i < n && s.at(i) == u' '; };
         const int points = int(s.count(u'.'));
-        bool numbered
-            = GetCharClass(s.mid(0, 1)) == QLatin1String("digit") && points <= 2 && !(points == 2 && s.count(u',') > 1);
-        if (numbered && GetCharClass(s.mid(1, 1)) != QLatin1String("point")) {
-            numbered = GetCharClass(s.mid(1, 1)) == QLatin1String("digit")
-                && GetCharClass(s.mid(2, 1)) == QLatin1String("point")
-                && GetCharClass(s.mid(3, 1)) == QLatin1String("space");
-        }
+        bool numbered = digit(0) && points <= 2 && !(points == 2 && s.count(u',') > 1);
+        if (numbered && !point(1))
+            numbered = digit(1) && point(2) && space(3);
         kind = numbered ? Heading : No;
     }
 
