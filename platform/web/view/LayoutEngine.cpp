@@ -151,6 +151,7 @@ void LayoutEngine::resetAll()
     entryOfNode.clear();
     entriesValid = false;
     validCount = 0;
+    maxRight = 0;
 }
 
 void LayoutEngine::dropEntry(LayoutEntry &entry)
@@ -176,6 +177,7 @@ void LayoutEngine::dropEntry(LayoutEntry &entry)
 void LayoutEngine::dropBoxes()
 {
     css.clear();
+    maxRight = 0;
     for (auto &e : entries)
         dropEntry(*e);
     validCount = 0;
@@ -185,6 +187,18 @@ void LayoutEngine::markDirty(Node *node)
 {
     LayoutEntry *entry = entryFor(node);
     if (!entry) {
+        // An inline element that holds top-level blocks: its entries show its style.
+        std::vector<Node *> stack {node};
+        while (!stack.empty()) {
+            Node *n = stack.back();
+            stack.pop_back();
+            if (LayoutEntry *e = entryOfNode.value(n)) {
+                dropEntry(*e);
+                continue;
+            }
+            for (const auto &c : n->children)
+                stack.push_back(c.get());
+        }
         entriesValid = false;
         validCount = 0;
         return;

@@ -273,6 +273,11 @@ TEST(LayoutGeometry, EditsRelayOutOnlyWhatChanged)
     f.doc.body().insertAdjacentHTML("afterBegin", "<DIV id=c>first</DIV>");
     EXPECT_EQ(f.byId("c").offsetTop(), 15);
     EXPECT_GT(f.byId("b").offsetTop(), 15);
+    // A style on an inline element around blocks reaches the blocks.
+    f.doc.body().setInnerHTML("<SPAN id=s><DIV id=in>text</DIV></SPAN>");
+    int height = f.byId("in").offsetHeight();
+    f.byId("s").style().setFontSize("36pt");
+    EXPECT_GT(f.byId("in").offsetHeight(), height + 20);
     // A whole new content: nothing of the old boxes survives.
     for (int round = 0; round < 3; ++round) {
         f.doc.body().setInnerHTML("<DIV id=n>new</DIV>text<BR><DIV id=m>more</DIV>");
