@@ -22,6 +22,7 @@
 #include "UnicodeFunctions.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 namespace {
 
@@ -237,7 +238,12 @@ QString ConvertTxtFileToHtml0(const QString &sourcePath, const QString &markupMo
     QString workText;
     FileOperation(FoDeleteFiles, state.workFile0);
     FileOperation(FoCopy, sourcePath, state.workFile0);
-    ReadByteTextFile(state.workFile0, workText);
+    // A source that cannot be read is a failed import, not an empty book.
+    if (!ReadByteTextFile(state.workFile0, workText)
+        && !(FileExists(sourcePath) && QFileInfo(sourcePath).size() == 0)) {
+        FileOperation(FoDeleteFiles, state.workFile0);
+        return finish(QString());
+    }
 
     HtmlToPlainText(workText, false, false, false);
     TxtPicturesWanted = false;

@@ -85,6 +85,17 @@ TEST(ConvertTxtFileToHtml0, EmptyAndBlankFilesEndCleanly)
     }
 }
 
+TEST(ConvertTxtFileToHtml0, MissingSourceIsAFailedImport)
+{
+    ImportTestEnvironment env;
+    LastFormatType = QStringLiteral("line ends");
+    EXPECT_TRUE(ConvertTxtFileToHtml0(env.ProgramFolderPath() + QStringLiteral("/missing.txt"), QString(), false,
+                                      QString(), false, false)
+                    .isEmpty());
+    EXPECT_TRUE(QDir(BookWorkFolder).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(LastFormatType, QStringLiteral("auto"));
+}
+
 TEST(ConvertTxtFileToHtml0, BookPartKeepsTheUsersSettings)
 {
     ImportTestEnvironment env;
