@@ -5,6 +5,7 @@
 #include "MainWindowTestSupport.h"
 #include "RecentBooks.h"
 #include "SettingsFile.h"
+#include "ToolFloatWindow.h"
 #include "WorkingBookText.h"
 
 #include <fcntl.h>
@@ -263,4 +264,37 @@ TEST_F(MainWindowTest, FurtherCopyTouchesOnlyItsOwnFolder)
     EXPECT_EQ(Read(Path("LastFile/Story.html0")), StoryPage);
     EXPECT_FALSE(FileExists(Path("Quillery.ini")));
     ::close(first);
+}
+
+// The first run opens the tutorial with its picture and the tool window; a
+// link to a blocked address shows the blank page instead.
+TEST_F(MainWindowTest, FirstRunShowsTheTutorialAndBlockedAddressesTheBlankPage)
+{
+    // The tutorial as it ships, from the source tree.
+    const QString data = QStringLiteral(LW_TEST_DATA) + "/../../../../data/Self Teaching/";
+    ASSERT_TRUE(QFile::exists(data + "1_MyFirstEbook.html0"));
+    QDir().mkpath(Path("Self Teaching"));
+    for (const char *name : {"1_MyFirstEbook.html0", "quill.png"})
+        ASSERT_TRUE(QFile::copy(data + name, Path("Self Teaching/") + name));
+
+    Form1Window *form = Form1();
+    CountLoads(form);
+    int before = loads;
+    form->Form_Load(QString());
+    ASSERT_TRUE(WaitForLoad(form, before));
+    EXPECT_EQ(form->windowTitle(), "1_MyFirstEbook");
+    EXPECT_FALSE(FirstRunPending || FirstRunBook);
+    EXPECT_TRUE(FileExists(Path("Temp/tmp1/1/quill.png")));
+    EXPECT_TRUE(form->FileDoc->body().innerText().contains("Chapter One. The Blank Page"));
+    EXPECT_TRUE(ToolFloatF()->isVisible());
+
+    before = loads;
+    form->HTMLread->Navigate("about:blank");
+    ASSERT_TRUE(WaitForLoad(form, before));
+    EXPECT_EQ(form->windowTitle(), "LeafwrightBlank");
+    EXPECT_TRUE(form->FileDoc->isDesignMode());
+
+    form->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+    EXPECT_TRUE(FileExists(Path("Quillery.ini")));
 }
