@@ -119,6 +119,33 @@ void applyDeclaration(ComputedStyle &s, const QString &name, const QString &rawV
     } else if (name == u"background-color" || name == u"background") {
         if (QColor c = parseColour(value.section(u' ', 0, 0)); c.isValid())
             s.background = c;
+    } else if (name == u"background-image") {
+        QString url = value.trimmed();
+        if (url.startsWith(u"url(", Qt::CaseInsensitive) && url.endsWith(u')'))
+            url = url.mid(4, url.size() - 5).trimmed();
+        if (url.size() >= 2 && (url.startsWith(u'"') || url.startsWith(u'\'')))
+            url = url.mid(1, url.size() - 2);
+        s.backgroundImage = url.compare(u"none", Qt::CaseInsensitive) == 0 ? QString() : url;
+    } else if (name == u"font") {
+        // The shorthand: [style] [weight] size[/line-height] family.
+        QStringList parts = value.simplified().split(u' ');
+        s.italic = s.bold = false;
+        while (!parts.isEmpty()) {
+            QString word = parts.takeFirst();
+            QString lower = word.toLower();
+            if (lower == u"italic" || lower == u"oblique") {
+                s.italic = true;
+            } else if (lower == u"bold" || lower == u"bolder" || lower == u"700") {
+                s.bold = true;
+            } else if (lower == u"normal") {
+                continue;
+            } else {
+                applyDeclaration(s, QStringLiteral("font-size"), word.section(u'/', 0, 0), parent);
+                if (!parts.isEmpty())
+                    s.fontFamily = firstFamily(parts.join(u' '));
+                break;
+            }
+        }
     } else if (name == u"font-family") {
         s.fontFamily = firstFamily(value);
     } else if (name == u"font-size") {

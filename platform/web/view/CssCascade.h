@@ -40,6 +40,7 @@ struct ComputedStyle
     BoxDisplay display = BoxDisplay::Inline;
     VerticalAlign verticalAlign = VerticalAlign::Baseline;
     QColor background; // invalid = transparent
+    QString backgroundImage; // the url() of background-image, as written
     int marginTop = 0;
     int marginRight = 0;
     int marginBottom = 0;

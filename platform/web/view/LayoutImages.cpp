@@ -2,10 +2,34 @@
 
 #include "DomNode.h"
 #include "HtmlDocument.h"
+#include "HtmlStyle.h"
 
 #include <QFileInfo>
 #include <QImageReader>
 #include <QUrl>
+
+namespace {
+
+// The background-image of an inline style ("url(x.ico)" -> "x.ico"), or "".
+QString backgroundImageUrl(const Node &e)
+{
+    QString style = e.attributeValue(u"style");
+    if (!style.contains(u"background-image", Qt::CaseInsensitive))
+        return {};
+    for (const auto &d : ParseStyleDeclarations(style)) {
+        if (d.name != u"background-image")
+            continue;
+        QString url = d.value.trimmed();
+        if (url.startsWith(u"url(", Qt::CaseInsensitive) && url.endsWith(u')'))
+            url = url.mid(4, url.size() - 5).trimmed();
+        if (url.size() >= 2 && (url.startsWith(u'"') || url.startsWith(u'\'')))
+            url = url.mid(1, url.size() - 2);
+        return url;
+    }
+    return {};
+}
+
+} // namespace
 
 QString LayoutImages::localPath(const QString &src) const
 {
@@ -39,12 +63,18 @@ void LayoutImages::loadAll()
     for (Node *e : doc.elementOrder()) {
         if (e->is(u"IMG"))
             imageFor(*e);
+        else if (QString url = backgroundImageUrl(*e); !url.isEmpty())
+            imageForUrl(url);
     }
 }
 
 const QImage &LayoutImages::imageFor(const Node &img)
 {
-    QString src = img.attributeValue(u"src");
+    return imageForUrl(img.attributeValue(u"src"));
+}
+
+const QImage &LayoutImages::imageForUrl(const QString &src)
+{
     auto it = images.find(src);
     if (it != images.end())
         return *it;

@@ -25,6 +25,8 @@ public:
     void loadAll();
     // The picture of an IMG element (read on first use when not loaded yet).
     const QImage &imageFor(const Node &img);
+    // A picture named by a URL as pages write it (a background image).
+    const QImage &imageForUrl(const QString &src);
     // The local file an IMG's src names, or "".
     QString localPath(const QString &src) const;
 

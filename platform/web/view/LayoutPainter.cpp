@@ -170,6 +170,13 @@ private:
         p.setBrush(s.background.isValid() ? s.background : (button ? QColor(225, 225, 225) : QColor(Qt::white)));
         p.setPen(QColor(120, 120, 120));
         p.drawRect(r.adjusted(0, 0, -1, -1));
+        if (!s.backgroundImage.isEmpty()) {
+            const QImage &image = engine.images().imageForUrl(s.backgroundImage);
+            p.save();
+            p.setClipRect(r.adjusted(1, 1, -1, -1));
+            p.drawImage(r.topLeft() + QPointF(1, 1), image);
+            p.restore();
+        }
         p.setBrush(Qt::NoBrush);
         p.setPen(s.color);
         QString label;

@@ -31,7 +31,9 @@ TEST(CssCascade, PagesGetTheStylesTheyAskFor)
                  "<FONT id=fn class=n size=7>n</FONT><FONT id=rel size=+1>r</FONT><SPAN id=st class=\"q t\">t</SPAN>"
                  "<SPAN id=x class=b style=\"color: #00ff00\">x</SPAN><SPAN id=l class=linked>l</SPAN>"
                  "<A id=a href=\"y.htm\">a</A><A id=n name=n>n</A><SUB id=sub>2</SUB>"
-                 "<H2 id=h2 align=center>h</H2></DIV></BASEFONT></BODY></HTML>",
+                 "<H2 id=h2 align=center>h</H2></DIV></BASEFONT>"
+                 "<BUTTON id=btn style=\"font: 7pt Small Fonts; background-image:url(icons/drop.ico)\">b</BUTTON>"
+                 "</BODY></HTML>",
                  "file://" + folder + "/page.htm");
     CssCascade &css = engine.cascade();
     auto style = [&](const char *id) -> const ComputedStyle & { return css.styleOf(*doc.getElementById(id).node()); };
@@ -64,6 +66,9 @@ TEST(CssCascade, PagesGetTheStylesTheyAskFor)
     EXPECT_EQ(style("sub").verticalAlign, VerticalAlign::Sub);
     EXPECT_EQ(style("h2").textAlign, TextAlign::Center);
     EXPECT_TRUE(style("h2").bold);
+    EXPECT_DOUBLE_EQ(style("btn").fontSizePx, px(7));
+    EXPECT_EQ(style("btn").fontFamily, "Small Fonts");
+    EXPECT_EQ(style("btn").backgroundImage, "icons/drop.ico");
 }
 
 TEST(CssCascade, FontSizeTableAndKeywords)
