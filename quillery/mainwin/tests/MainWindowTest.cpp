@@ -271,7 +271,7 @@ TEST_F(MainWindowTest, FurtherCopyTouchesOnlyItsOwnFolder)
 TEST_F(MainWindowTest, FirstRunShowsTheTutorialAndBlockedAddressesTheBlankPage)
 {
     // The tutorial as it ships, from the source tree.
-    const QString data = QStringLiteral(LW_TEST_DATA) + "/../../../../data/Self Teaching/";
+    const QString data = QDir::cleanPath(QStringLiteral(LW_TEST_DATA) + "/../../../../data/Self Teaching") + "/";
     ASSERT_TRUE(QFile::exists(data + "1_MyFirstEbook.html0"));
     QDir().mkpath(Path("Self Teaching"));
     for (const char *name : {"1_MyFirstEbook.html0", "quill.png"})
