@@ -232,6 +232,34 @@ TEST(HtmlView, ZoomLevelsAndTheUnshownViewport)
     EXPECT_EQ(view.document().getElementById("i").offsetWidth(), 20);
 }
 
+TEST(HtmlView, ScrollAndResizeEventsArePostedOncePerChange)
+{
+    HtmlView view;
+    QString lines;
+    for (int i = 0; i < 100; ++i)
+        lines += QStringLiteral("<DIV>line %1</DIV>").arg(i);
+    view.setDocumentHTML("<HTML><BODY>" + lines + "</BODY></HTML>");
+    settle();
+    int scrolls = 0;
+    int resizes = 0;
+    DomWindow &window = DomWindow::of(view.document());
+    window.setWindowHandler("onscroll", [&](DomEvent &) { return ++scrolls, true; });
+    window.setWindowHandler("onresize", [&](DomEvent &) { return ++resizes, true; });
+    HtmlElement body = view.document().body();
+    body.setScrollTop(100);
+    body.setScrollTop(100);
+    window.scrollBy(0, 0);
+    EXPECT_EQ(scrolls, 0); // posted, not inside the calls
+    settle();
+    EXPECT_EQ(scrolls, 1);
+    EXPECT_EQ(body.scrollTop(), 100);
+    view.resize(500, 400);
+    view.show();
+    settle();
+    EXPECT_EQ(resizes, 1);
+    EXPECT_EQ(body.clientWidth(), view.viewport()->width());
+}
+
 TEST(HtmlView, KeysReachTheDefaultEditingActions)
 {
     HtmlView view;
