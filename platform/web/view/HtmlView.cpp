@@ -4,6 +4,7 @@
 #include "DomEvents.h"
 #include "EditingKeys.h"
 #include "HtmlDocument.h"
+#include "HtmlStyle.h"
 #include "LayoutPainter.h"
 #include "Selection.h"
 #include "TextRange.h"
@@ -378,7 +379,9 @@ void HtmlView::syncScrollBars()
     Node *body = doc->body().node();
     bool allowed = scrollBarsOn && !(body && body->attributeValue(u"scroll").compare(u"no", Qt::CaseInsensitive) == 0);
     setVerticalScrollBarPolicy(allowed && !verticalHidden ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(allowed ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    bool horizontalAllowed = allowed
+        && !(body && HtmlStyle(HtmlElement(body)).getPropertyValue(QStringLiteral("overflow-x")) == u"hidden");
+    setHorizontalScrollBarPolicy(horizontalAllowed ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     QSize client = engine->clientSize();
     int height = engine->estimatedHeight();
     bool complete = !engine->layoutMore(0);
