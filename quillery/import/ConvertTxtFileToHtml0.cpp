@@ -68,7 +68,6 @@ void ChooseWorkFiles(TxtEngineState &state, const QString &sourcePath, bool asBo
     if (!FolderExists(InstanceTempFolder))
         CreateFolderPath(InstanceTempFolder);
     state.workFile0 = InstanceTempFolder + QStringLiteral("/0000_000.tmp0");
-    state.workFile1 = InstanceTempFolder + QStringLiteral("/0000_001.tmp0");
     if (asBookPart) {
         state.outputPath = partOutputPath;
     } else {
@@ -275,6 +274,5 @@ QString ConvertTxtFileToHtml0(const QString &sourcePath, const QString &markupMo
     FinishBookText(html, asBookPart);
     WriteBookUtf8(state.outputPath, html);
     FileOperation(FoDeleteFiles, state.workFile0);
-    FileOperation(FoDeleteFiles, state.workFile1);
     return finish(state.outputPath);
 }

@@ -8,7 +8,6 @@ struct TxtEngineState
     QString workFile0; // the prepared text, then the output of the title pass
     QString workText; // what workFile0 holds, kept for the next pass
     QString bookText; // what the formatting pass wrote, until the book is finished
-    QString workFile1; // the output of the title pass
     QString outputPath;
     QString paragraphMode; // "tabulators", "spaces", "line ends" or "advanced"
     qint64 lineCount = 0;

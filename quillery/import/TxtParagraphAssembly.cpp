@@ -242,7 +242,7 @@ TxtPassResult RunTxtFormattingPass(TxtEngineState &state)
     in.OpenText(state.workText);
     state.workText.clear();
     TxtOutputFile out;
-    out.Open(state.outputPath);
+    out.Open();
     WriteTxtBookHeader(out, state.asBookPart, state.leadingEmptyDiv);
 
     TxtPassResult result = state.paragraphMode == QLatin1String("line ends") ? AssembleLineEnds(state, in, out)

@@ -76,9 +76,8 @@ TxtPassResult RunTxtTitlePass(TxtEngineState &state)
     TxtInputFile in;
     in.OpenText(state.workText);
     state.workText.clear();
-    FileOperation(FoDeleteFiles, state.workFile1);
     TxtOutputFile out;
-    out.Open(state.workFile1);
+    out.Open();
 
     int blankCount = 0;
     DetectBookHeadLines(in, out, state.lineCount, blankCount);
@@ -110,7 +109,7 @@ TxtPassResult RunTxtTitlePass(TxtEngineState &state)
         out.Discard();
         return TxtPassResult::Runaway;
     }
-    // The second work file lives in memory only: its text goes straight back into the first.
+    // The copy is held in memory and goes straight back into the work file.
     state.workText = out.Text();
     out.Discard();
     state.workText += CrLf + QString(2, TxtEndMarkChar);

@@ -1,6 +1,6 @@
-// The title pre-pass: copies the prepared work file into the second work file
-// line by line, writing the book's head lines, titles, subtitles, epigraphs
-// and verses as finished markup and reducing runs of empty lines to "<BR>".
+// The title pre-pass: copies the prepared work file line by line into a new
+// one, writing the book's head lines, titles, subtitles, epigraphs and verses as
+// finished markup and reducing runs of empty lines to "<BR>".
 #pragma once
 
 #include "TxtEngineState.h"

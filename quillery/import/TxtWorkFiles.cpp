@@ -1,14 +1,5 @@
 #include "TxtWorkFiles.h"
 
-#include "CodePage.h"
-
-bool TxtInputFile::Open(const QString &path)
-{
-    position_ = 0;
-    pastEnd_ = false;
-    return ReadByteTextFile(path, text_);
-}
-
 void TxtInputFile::OpenText(const QString &text)
 {
     text_ = text;
@@ -49,9 +40,8 @@ void TxtInputFile::SetPosition(qint64 position)
     pastEnd_ = false;
 }
 
-void TxtOutputFile::Open(const QString &path)
+void TxtOutputFile::Open()
 {
-    path_ = path;
     text_.clear();
 }
 
@@ -59,13 +49,6 @@ void TxtOutputFile::WriteLine(const QString &line)
 {
     text_ += line;
     text_ += QStringLiteral("\r\n");
-}
-
-bool TxtOutputFile::Close()
-{
-    const bool written = WriteByteTextFile(path_, text_);
-    text_.clear();
-    return written;
 }
 
 void TxtOutputFile::Discard()

@@ -1,8 +1,8 @@
 // The two ends of a text pass: a work file read line by line with a position
 // that can be saved and set back (the look-ahead routines read a block and
-// return to where they started when it is not theirs), and an output file
-// written line by line. Both hold byte text, one character per byte, so a
-// position in the text is a byte offset in the file.
+// return to where they started when it is not theirs), and an output written
+// line by line. Both hold the work file's byte text in memory, one character
+// per byte, so a position in the text is a byte offset in the file.
 #pragma once
 
 #include <QString>
@@ -15,9 +15,7 @@ inline const QString TxtStopLine = QStringLiteral("AAA ERT TYU");
 class TxtInputFile
 {
 public:
-    // Reads the whole file; false (and an empty input) when it cannot be read.
-    bool Open(const QString &path);
-    // Reads from a text in place of a file.
+    // Reads from the text of a work file.
     void OpenText(const QString &text);
     void Close();
 
@@ -40,18 +38,15 @@ private:
 class TxtOutputFile
 {
 public:
-    // Starts an empty output for `path`; nothing reaches the file before Close.
-    void Open(const QString &path);
+    // Starts an empty output.
+    void Open();
     // The line followed by CR LF.
     void WriteLine(const QString &line);
-    // Writes what was collected (temporary file renamed over the target); false when that failed.
-    bool Close();
-    // Drops what was collected and leaves the file as it was.
+    // Drops what was written.
     void Discard();
     const QString &Text() const { return text_; }
 
 private:
-    QString path_;
     QString text_;
 };
 

@@ -63,7 +63,7 @@ TEST(WriteTxtHeading, DecisionTable)
         TxtLastTitlePos = c.lastTitlePos;
         in.SetPosition(c.position - 1);
         TxtOutputFile out;
-        out.Open(QString());
+        out.Open();
         bool subtitle = c.askSubtitle;
         WriteTxtHeading(in, out, ByteTextOf(c.line), false, subtitle, false);
         EXPECT_EQ(KindOf(out.Text()), QString::fromLatin1(c.expected)) << c.line << " at " << c.position;
@@ -80,7 +80,7 @@ TEST(WriteTxtHeading, AnchoredTitleAndItsContentsLine)
     in.OpenText(QString(60000, u'x'));
     in.SetPosition(50000);
     TxtOutputFile out;
-    out.Open(QString());
+    out.Open();
     bool subtitle = false;
     WriteTxtHeading(in, out, ByteTextOf("  Глава 1  "), false, subtitle, false);
     EXPECT_EQ(OutputLines(out),
@@ -93,7 +93,7 @@ TEST(WriteTxtHeading, AnchoredTitleAndItsContentsLine)
 
     ImportMakeContents = 0;
     TxtOutputFile plain;
-    plain.Open(QString());
+    plain.Open();
     WriteTxtHeading(in, plain, ByteTextOf("Глава 2"), true, subtitle, false);
     EXPECT_EQ(KindOf(plain.Text()), QStringLiteral("title")) << "no anchor with bookmarks and contents off";
     EXPECT_TRUE(plain.Text().startsWith(QLatin1String("<SPAN id=title>"))) << "no leading break when asked";
@@ -108,7 +108,7 @@ TEST(WriteTxtHeading, TitleHoldingTheBookSubtitleGetsNoAnchor)
     in.OpenText(QString(60000, u'x'));
     in.SetPosition(50000);
     TxtOutputFile out;
-    out.Open(QString());
+    out.Open();
     bool subtitle = false;
     WriteTxtHeading(in, out, ByteTextOf("Глава 1 (повесть)"), false, subtitle, false);
     EXPECT_EQ(KindOf(out.Text()), QStringLiteral("title"));
@@ -119,7 +119,7 @@ TEST(WriteTxtParagraph, TrimsWritesDialogueAndSkipsBlanks)
 {
     ImportTestEnvironment env;
     TxtOutputFile out;
-    out.Open(QString());
+    out.Open();
     WriteTxtParagraph(out, QStringLiteral("   "));
     WriteTxtParagraph(out, ByteTextOf("  -   Да, - сказал он.  "));
     WriteTxtParagraph(out, QStringLiteral("Some _very_ plain text"));
@@ -135,7 +135,7 @@ TEST(WriteTxtEpigraph, AuthorLineParagraphFormAndVerse)
     const QStringList lines
         = {QStringLiteral("First line"), QStringLiteral("Second _line_"), QStringLiteral("A. Author")};
     TxtOutputFile out;
-    out.Open(QString());
+    out.Open();
     WriteTxtEpigraph(out, lines, false, true, 0);
     EXPECT_EQ(out.Text(),
               QStringLiteral("<BR><SPAN id=epigraph><I><FONT color=#0000CD>"
@@ -147,7 +147,7 @@ TEST(WriteTxtEpigraph, AuthorLineParagraphFormAndVerse)
     EXPECT_TRUE(TxtAfterTitleBlock);
 
     TxtOutputFile paragraphs;
-    paragraphs.Open(QString());
+    paragraphs.Open();
     TxtAfterTitleBlock = false;
     WriteTxtEpigraph(paragraphs, lines, true, true, 0);
     EXPECT_EQ(paragraphs.Text().count(QLatin1String("<DIV align=justify>")), 3);
@@ -156,7 +156,7 @@ TEST(WriteTxtEpigraph, AuthorLineParagraphFormAndVerse)
     EXPECT_FALSE(TxtAfterTitleBlock) << "the paragraph form leaves the flags alone";
 
     TxtOutputFile verse;
-    verse.Open(QString());
+    verse.Open();
     bool withAuthor = true;
     TxtAfterTitleBlock = true;
     WriteTxtVerse(verse, lines, false, withAuthor, 0);
@@ -166,7 +166,7 @@ TEST(WriteTxtEpigraph, AuthorLineParagraphFormAndVerse)
     EXPECT_FALSE(TxtAfterTitleBlock);
 
     TxtOutputFile blank;
-    blank.Open(QString());
+    blank.Open();
     WriteTxtEpigraph(blank, {QStringLiteral("  "), QString()}, false, false, 0);
     EXPECT_TRUE(blank.Text().isEmpty());
 }

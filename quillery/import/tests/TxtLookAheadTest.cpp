@@ -48,7 +48,7 @@ TEST(CheckTitleLine, HeadingRules)
     TxtInputFile in;
     in.OpenText(QString());
     TxtOutputFile out;
-    out.Open(QString());
+    out.Open();
     for (const auto &c : cases) {
         EXPECT_EQ(CheckTitleLine(in, out, ByteTextOf(c.line), QStringLiteral("JustCheck")), c.heading) << c.line;
         EXPECT_EQ(TxtSubtitleWanted, c.separator) << c.line;
@@ -81,7 +81,7 @@ TEST(TryTitleBlock, ShortBlocksBecomeTitlesAndTheRestIsLeft)
         TxtInputFile in;
         in.OpenText(QString::fromLatin1(c.text) + EndOfWork());
         TxtOutputFile out;
-        out.Open(QString());
+        out.Open();
         bool written = false;
         TryTitleBlock(in, out, c.maxLines, 60, written);
         const int titles = int(out.Text().count(QLatin1String("<SPAN id=title>"))
@@ -106,7 +106,7 @@ TEST(TryTitleBlock, EnclosedFirstLineIsASubtitle)
     TxtInputFile in;
     in.OpenText(QStringLiteral("\r\n(a novel)\r\n\r\nText.") + EndOfWork());
     TxtOutputFile out;
-    out.Open(QString());
+    out.Open();
     bool written = false;
     EXPECT_TRUE(TryTitleBlock(in, out, 1, 60, written));
     EXPECT_TRUE(out.Text().startsWith(QLatin1String("<BR><SPAN id=subtitle>")));
@@ -122,7 +122,7 @@ TEST(TryEpigraphOrVerseBlock, EpigraphAfterTitleVerseElsewhereNothingWhenOff)
     TxtInputFile in;
     in.OpenText(epigraph);
     TxtOutputFile out;
-    out.Open(QString());
+    out.Open();
     TryEpigraphOrVerseBlock(in, out, 16, 0, false, true);
     EXPECT_TRUE(out.Text().contains(QLatin1String("<SPAN id=epigraph>")));
     EXPECT_TRUE(out.Text().contains(QLatin1String("<SPAN id=txtaut>"))) << "a single capitalised word is its author";
@@ -136,7 +136,7 @@ TEST(TryEpigraphOrVerseBlock, EpigraphAfterTitleVerseElsewhereNothingWhenOff)
     TxtInputFile verses;
     verses.OpenText(stanzas);
     TxtOutputFile verseOut;
-    verseOut.Open(QString());
+    verseOut.Open();
     TryEpigraphOrVerseBlock(verses, verseOut, 16, 0, false, true);
     EXPECT_EQ(verseOut.Text().count(QLatin1String("<SPAN id=verse>")), 2) << "both stanzas in one call";
 
@@ -144,7 +144,7 @@ TEST(TryEpigraphOrVerseBlock, EpigraphAfterTitleVerseElsewhereNothingWhenOff)
     TxtInputFile off;
     off.OpenText(stanzas);
     TxtOutputFile offOut;
-    offOut.Open(QString());
+    offOut.Open();
     EXPECT_FALSE(TryEpigraphOrVerseBlock(off, offOut, 16, 0, false, true));
     EXPECT_TRUE(offOut.Text().isEmpty());
 }
@@ -168,7 +168,7 @@ TEST(TryVerseBlock, RunsOfShortCapitalisedLines)
         TxtInputFile in;
         in.OpenText(QString::fromLatin1(c.rest) + QStringLiteral("Text.") + EndOfWork());
         TxtOutputFile out;
-        out.Open(QString());
+        out.Open();
         const bool taken = TryVerseBlock(in, out, QStringLiteral("Roses are red"));
         const QString kind = !taken                          ? QStringLiteral("left")
             : out.Text().contains(QLatin1String("id=verse")) ? QStringLiteral("verse")
@@ -183,7 +183,7 @@ TEST(TryVerseBlock, RunsOfShortCapitalisedLines)
     TxtInputFile in;
     in.OpenText(run + QStringLiteral("\r\n") + EndOfWork());
     TxtOutputFile out;
-    out.Open(QString());
+    out.Open();
     EXPECT_FALSE(TryVerseBlock(in, out, QStringLiteral("Roses are red"))) << "36 lines are left to the engine";
     FindVerses = 0;
     EXPECT_FALSE(TryVerseBlock(in, out, QStringLiteral("Roses are red")));
@@ -206,7 +206,6 @@ TEST(TxtTitlePass, EmptyLinesBecomeOneBreakUnlessTheTextGoesOn)
         ImportTestEnvironment env;
         TxtEngineState state;
         state.workFile0 = env.ProgramFolderPath() + QStringLiteral("/w0.tmp0");
-        state.workFile1 = env.ProgramFolderPath() + QStringLiteral("/w1.tmp0");
         state.paragraphMode = QString::fromLatin1(c.mode);
         state.workText = QStringLiteral("The Book\r\n\r\nIts Title\r\n\r\n") + QString::fromLatin1(c.text)
             + QStringLiteral("AAA ERT TYU\r\n\x01\x01\r\n");
