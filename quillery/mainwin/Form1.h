@@ -136,6 +136,8 @@ private:
     void FileDoc_onreadystatechange();
     void BindDocument(HtmlDocument *document);
 
+    // A blocked address whose cancelled navigation still reports completion; that report is ignored.
+    QString blockedUrl_;
     bool resizeSeen_ = false;
     bool wasMinimised_ = false;
     bool closing_ = false;

@@ -55,6 +55,7 @@ void Form1Window::HTMLread_BeforeNavigate2(const QString &url, bool &cancel)
             TimerWBDrop->start();
     } else if (IsBlockedAddress(url)) {
         cancel = true;
+        blockedUrl_ = url;
         OpenedFromRecentList = ReopeningLastBook = NewBookOpening = FirstRunBook = false;
         ReloadRequested = OwnNavigation = RecentSourceReopen = false;
         QString blank = BlankBookPath();
@@ -70,6 +71,11 @@ void Form1Window::HTMLread_BeforeNavigate2(const QString &url, bool &cancel)
 
 void Form1Window::HTMLread_DocumentComplete(const QString &url)
 {
+    if (!blockedUrl_.isNull() && url == blockedUrl_) {
+        // The blank page took its place and completes on its own.
+        blockedUrl_ = QString();
+        return;
+    }
     if (NavigationCancelled) {
         NavigationCancelled = false;
         ResetBookStateFlags();

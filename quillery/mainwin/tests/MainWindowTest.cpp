@@ -293,6 +293,8 @@ TEST_F(MainWindowTest, FirstRunShowsTheTutorialAndBlockedAddressesTheBlankPage)
     ASSERT_TRUE(WaitForLoad(form, before));
     EXPECT_EQ(form->windowTitle(), "LeafwrightBlank");
     EXPECT_TRUE(form->FileDoc->isDesignMode());
+    QTest::qWait(50); // the cancelled navigation's own report changes nothing
+    EXPECT_TRUE(LoadedDocumentUrl.endsWith("/Temp/tmp1/2/LeafwrightBlank.html0")) << LoadedDocumentUrl.toStdString();
 
     form->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
