@@ -96,6 +96,24 @@ TEST(ConvertTxtFileToHtml0, MissingSourceIsAFailedImport)
     EXPECT_EQ(LastFormatType, QStringLiteral("auto"));
 }
 
+TEST(ConvertTxtFileToHtml0, TcrMarkAtTheVeryStartGoes)
+{
+    const struct
+    {
+        const char *start;
+        bool kept;
+    } cases[] = {{"PPL", false}, {"xPPL", false}, {"xyPPL", true}};
+    for (const auto &c : cases) {
+        ImportTestEnvironment env;
+        InputFileExt = QStringLiteral("tcr");
+        LastFormatType = QStringLiteral("line ends");
+        const QByteArray text = QByteArray(c.start) + " and then, a line.\r\nSecond line, of it.\r\n";
+        const QString result = ConvertTxtFileToHtml0(env.WriteInput(QStringLiteral("book.tcr"), text), QString(), false,
+                                                     QString(), false, false);
+        EXPECT_EQ(ReadBytes(result).contains("PPL"), c.kept) << c.start;
+    }
+}
+
 TEST(ConvertTxtFileToHtml0, BookPartKeepsTheUsersSettings)
 {
     ImportTestEnvironment env;
