@@ -4,6 +4,7 @@
 #include "LayoutImages.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
@@ -145,7 +146,7 @@ public:
         int start = int(run.text.size());
         if (n->is(u"BR")) {
             run.text.append(QChar::LineSeparator);
-            formats.push_back({start, 1, charFormat(s, zoom)});
+            formats.push_back({start, 1, formatOf(s)});
             lastSpace = true;
         } else if (isReplaced(*n)) {
             addObject(n, s);
@@ -189,6 +190,14 @@ public:
     }
 
 private:
+    const QTextCharFormat &formatOf(const ComputedStyle &s)
+    {
+        auto it = formatCache.find(&s);
+        if (it == formatCache.end())
+            it = formatCache.insert(&s, charFormat(s, zoom));
+        return *it;
+    }
+
     void addText(Node *n, const ComputedStyle &s)
     {
         const QString &data = n->data;
@@ -235,7 +244,7 @@ private:
         seg.length = int(out.size()) - seg.start;
         if (!identity)
             seg.map = std::move(map);
-        formats.push_back({seg.start, seg.length, charFormat(s, zoom)});
+        formats.push_back({seg.start, seg.length, formatOf(s)});
         formats.append(marks);
         marks.clear();
         run.segments.push_back(std::move(seg));
@@ -279,6 +288,7 @@ private:
     bool lastSpace = true;
     QList<QTextLayout::FormatRange> formats;
     QList<QTextLayout::FormatRange> marks;
+    QHash<const ComputedStyle *, QTextCharFormat> formatCache; // a run has few styles, met many times
 };
 
 bool nodeHasContent(const Node *n, CssCascade &cascade)
