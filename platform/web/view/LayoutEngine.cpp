@@ -674,13 +674,19 @@ std::unique_ptr<LayoutBox> LayoutEngine::layoutTable(Node *table, double x, doub
     };
     gather(table);
     std::vector<std::vector<Node *>> cells(rows.size());
+    std::vector<std::vector<size_t>> firstColumn(rows.size()); // a cell with colspan covers several columns
+    auto spanOf = [](const Node *cell) { return size_t(std::clamp(intAttribute(*cell, u"colspan", 1), 1, 1000)); };
     size_t columns = 0;
     for (size_t r = 0; r < rows.size(); ++r) {
+        size_t column = 0;
         for (const auto &c : rows[r]->children) {
-            if (c->is(u"TD") || c->is(u"TH"))
+            if (c->is(u"TD") || c->is(u"TH")) {
                 cells[r].push_back(c.get());
+                firstColumn[r].push_back(column);
+                column += spanOf(c.get());
+            }
         }
-        columns = std::max(columns, cells[r].size());
+        columns = std::max(columns, column);
     }
 
     double available = std::max(1.0, width - s.marginLeft - s.marginRight);
@@ -691,14 +697,30 @@ std::unique_ptr<LayoutBox> LayoutEngine::layoutTable(Node *table, double x, doub
     std::vector<double> preferred(columns, 0);
     std::vector<bool> fixed(columns, false);
     double cellExtra = 2 * (padding + cellBorder);
-    for (size_t r = 0; r < rows.size(); ++r) {
-        for (size_t c = 0; c < cells[r].size(); ++c) {
-            double w = widthAttribute(*cells[r][c], specifiedTable >= 0 ? specifiedTable : available);
-            if (w >= 0) {
-                preferred[c] = std::max(preferred[c], w);
-                fixed[c] = true;
-            } else if (!fixed[c]) {
-                preferred[c] = std::max(preferred[c], maxContentWidth(cells[r][c]) + cellExtra);
+    for (int pass = 0; pass < 2; ++pass) {
+        // Single cells first; then spanning cells widen their columns evenly where they need more.
+        for (size_t r = 0; r < rows.size(); ++r) {
+            for (size_t c = 0; c < cells[r].size(); ++c) {
+                size_t span = spanOf(cells[r][c]);
+                size_t first = firstColumn[r][c];
+                if ((span == 1) != (pass == 0))
+                    continue;
+                double w = widthAttribute(*cells[r][c], specifiedTable >= 0 ? specifiedTable : available);
+                if (span == 1) {
+                    if (w >= 0) {
+                        preferred[first] = std::max(preferred[first], w);
+                        fixed[first] = true;
+                    } else if (!fixed[first]) {
+                        preferred[first] = std::max(preferred[first], maxContentWidth(cells[r][c]) + cellExtra);
+                    }
+                    continue;
+                }
+                double need = w >= 0 ? w : maxContentWidth(cells[r][c]) + cellExtra;
+                double have = double(span - 1) * spacing;
+                for (size_t k = first; k < first + span; ++k)
+                    have += preferred[k];
+                for (size_t k = first; k < first + span && need > have; ++k)
+                    preferred[k] += (need - have) / double(span);
             }
         }
     }
@@ -747,23 +769,27 @@ std::unique_ptr<LayoutBox> LayoutEngine::layoutTable(Node *table, double x, doub
         row->kind = LayoutBox::Kind::Row;
         row->node = rows[r];
         row->entry = &entry;
-        double cx = tx + border + spacing;
         double rowHeight = 0;
         for (size_t c = 0; c < cells[r].size(); ++c) {
+            size_t first = firstColumn[r][c];
+            double cx = tx + border + spacing;
+            for (size_t k = 0; k < first; ++k)
+                cx += preferred[k] + spacing;
+            double cellWidth = double(std::min(spanOf(cells[r][c]), columns - first) - 1) * spacing;
+            for (size_t k = first; k < std::min(columns, first + spanOf(cells[r][c])); ++k)
+                cellWidth += preferred[k];
             auto cell = std::make_unique<LayoutBox>();
             cell->kind = LayoutBox::Kind::Cell;
             cell->node = cells[r][c];
             cell->entry = &entry;
             cell->border = cellBorder;
             cell->padding = padding;
-            cell->rect = QRectF(cx, 0, preferred[c], 0);
-            layoutChildren(*cell, cells[r][c], cx + cellBorder + padding, std::max(1.0, preferred[c] - cellExtra),
-                           entry);
+            cell->rect = QRectF(cx, 0, cellWidth, 0);
+            layoutChildren(*cell, cells[r][c], cx + cellBorder + padding, std::max(1.0, cellWidth - cellExtra), entry);
             double h = cell->rect.height() + 2 * padding;
             h = std::max(h, double(intAttribute(*cells[r][c], u"height", 0)));
             cell->rect.setHeight(h);
             rowHeight = std::max(rowHeight, h);
-            cx += preferred[c] + spacing;
             row->children.push_back(std::move(cell));
         }
         for (auto &cell : row->children) {

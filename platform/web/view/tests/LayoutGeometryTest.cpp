@@ -94,6 +94,15 @@ TEST(LayoutGeometry, TableCellsAreRelativeToTheirTable)
     EXPECT_EQ(table.clientLeft(), 1);
     // The sum rule of the table resizer: cells + 2 x border + 2 x n + 2.
     EXPECT_EQ(table.offsetWidth(), c1.offsetWidth() + c2.offsetWidth() + 2 * 1 + 2 * 2 + 2);
+    // A cell over two columns is as wide as they are with the spacing between.
+    Fixture spans(QStringLiteral("<TABLE id=t border=1><TR><TD id=a>aaaa</TD><TD id=b>bbbbbbbb</TD></TR>"
+                                 "<TR><TD id=ab colspan=2>x</TD></TR></TABLE>"));
+    HtmlElement a = spans.byId("a");
+    HtmlElement b = spans.byId("b");
+    HtmlElement ab = spans.byId("ab");
+    EXPECT_EQ(ab.offsetLeft(), a.offsetLeft());
+    EXPECT_EQ(ab.offsetWidth(), a.offsetWidth() + 2 + b.offsetWidth());
+    EXPECT_GT(ab.offsetTop(), a.offsetTop() + a.offsetHeight());
     HtmlElement img = f.byId("img");
     EXPECT_EQ(img.offsetWidth(), 100);
     EXPECT_EQ(img.offsetHeight(), 100);
