@@ -8,6 +8,9 @@
 #include "ToolFloatWindow.h"
 #include "WorkingBookText.h"
 
+#include <QMimeData>
+#include <QUrl>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -299,4 +302,29 @@ TEST_F(MainWindowTest, FirstRunShowsTheTutorialAndBlockedAddressesTheBlankPage)
     form->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
     EXPECT_TRUE(FileExists(Path("Quillery.ini")));
+}
+
+TEST_F(ShowBookTest, DroppedFileOpensAsANewBookAndAPictureDoesNot)
+{
+    Write(Path("books/Shown.htm"), StoryPage);
+    Write(Path("books/Dropped.htm"), StoryPage);
+    Write(Path("books/picture.jpg"), "not really a picture");
+    OpenAndWait(Path("books/Shown.htm"));
+    Form1Window *form = Form1();
+
+    QMimeData picture;
+    picture.setUrls({QUrl::fromLocalFile(Path("books/picture.jpg"))});
+    form->HTMLread->dropMimeData(picture, QPoint(5, 5));
+    QTest::qWait(300);
+    EXPECT_EQ(form->windowTitle(), "Shown");
+    EXPECT_TRUE(form->DroppedFilePath.isEmpty());
+
+    const int before = loads;
+    QMimeData book;
+    book.setUrls({QUrl::fromLocalFile(Path("books/Dropped.htm"))});
+    form->HTMLread->dropMimeData(book, QPoint(5, 5));
+    ASSERT_TRUE(WaitForLoad(form, before));
+    EXPECT_EQ(form->windowTitle(), "Dropped");
+    EXPECT_EQ(CurrentBookFile, Path("books/Dropped.htm"));
+    EXPECT_EQ(RecentBookNames.value(0), "Dropped");
 }
