@@ -97,7 +97,7 @@ struct LayoutBox
     int marginBottom = 0;
     bool emptyLine = false; // a block with no content: one empty line for the caret
     double emptyLineHeight = 0;
-    int listNumber = 0; // LI: its number in an OL, 0 for a bullet, -1 none
+    int listNumber = -1; // LI: its number in an OL, 0 for a bullet; -1 for every other box
     std::unique_ptr<InlineRun> run;
     std::vector<std::unique_ptr<LayoutBox>> children;
 };

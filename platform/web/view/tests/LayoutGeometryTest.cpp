@@ -319,4 +319,24 @@ TEST(LayoutGeometry, PaintsBackgroundTextPicturesAndSelection)
     EXPECT_EQ(image.pixelColor(img.offsetLeft() + 15, img.offsetTop() + 10), QColor(255, 255, 0));
 }
 
+// Only list items carry a marker in the margin; ordinary blocks leave it blank.
+TEST(LayoutGeometry, MarkersOnlyBesideListItems)
+{
+    Fixture f(QStringLiteral("<DIV id=d>Plain block</DIV><UL><LI id=li>Item</LI></UL>"));
+    f.doc.body().setAttribute("bgColor", "FFFFFF");
+    QImage image(400, 300, QImage::Format_RGB32);
+    QPainter painter(&image);
+    LayoutPainter::paint(painter, f.engine, image.rect(), PaintSelection {});
+    painter.end();
+    auto inkLeftOf = [&](const HtmlElement &e) {
+        int ink = 0;
+        for (int y = e.offsetTop(); y < e.offsetTop() + e.offsetHeight(); ++y)
+            for (int x = 0; x < e.offsetLeft(); ++x)
+                ink += image.pixelColor(x, y) != QColor(255, 255, 255) ? 1 : 0;
+        return ink;
+    };
+    EXPECT_EQ(inkLeftOf(f.byId("d")), 0);
+    EXPECT_GT(inkLeftOf(f.byId("li")), 0);
+}
+
 } // namespace
