@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The one entry point: installs what is missing, builds, then runs or tests.
-#   ./make.sh run [args]   build, then start the suite
+#   ./make.sh run [book]   build, then start Quillery (on the tutorial book by default)
 #   ./make.sh test         build, then run every test
 #   ./make.sh build        build only
 set -euo pipefail
@@ -55,24 +55,23 @@ test)
     ;;
 run)
     build_all
-    # Until Quillery's main window is in, the demo is Plimsa on the bundled
-    # sample: compress it, expand it in a fresh folder and compare.
-    work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
-    cp "$build/bin/samples/Sample.txt" "$work/"
-    (cd "$work" && "$build/bin/plimsa" Sample.txt)
-    mkdir "$work/expanded"
-    mv "$work/Sample.tcr" "$work/expanded/"
-    (cd "$work/expanded" && "$build/bin/plimsa" -d Sample.tcr)
-    if cmp -s "$work/Sample.txt" "$work/expanded/Sample.txt"; then
-        echo "Round trip through TCR: identical."
-    else
-        echo "Round trip through TCR: files differ." >&2
-        exit 1
+    quillery="$build/bin/quillery"
+    [ $# -eq 0 ] && set -- "$build/bin/Self Teaching/1_MyFirstEbook.html0"
+    if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+        # Without a display, prove that Quillery starts and opens the book, then stop it.
+        echo "No display found: starting Quillery offscreen for ten seconds."
+        status=0
+        QT_QPA_PLATFORM=offscreen timeout 10 "$quillery" "$@" || status=$?
+        if [ $status -eq 124 ]; then
+            echo "Quillery started and ran for ten seconds without a display; stopped."
+            exit 0
+        fi
+        exit $status
     fi
+    exec "$quillery" "$@"
     ;;
 *)
-    echo "usage: ./make.sh run [args] | test | build" >&2
+    echo "usage: ./make.sh run [book] | test | build" >&2
     exit 2
     ;;
 esac
