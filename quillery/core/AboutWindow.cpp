@@ -1,9 +1,9 @@
 #include "AboutWindow.h"
 
 #include "FileOperations.h"
-#include "Form1.h"
 #include "FormGeometry.h"
 #include "MainDefinition.h"
+#include "MainWindowServices.h"
 #include "ModalSeam.h"
 #include "SmallServices.h"
 
@@ -59,5 +59,5 @@ QLYAboutFWindow *QLYAboutF()
 
 void ShowAboutWindow()
 {
-    ShowModal(QLYAboutF(), Form1());
+    ShowModal(QLYAboutF(), ServicedMainWindow());
 }

@@ -1,8 +1,8 @@
 #include "InfoWindows.h"
 
-#include "Form1.h"
 #include "FormGeometry.h"
 #include "MainDefinition.h"
+#include "MainWindowServices.h"
 #include "ScreenMetrics.h"
 #include "Sound.h"
 
@@ -50,7 +50,7 @@ void MsgFormTextFWindow::MyMsgText(const QString &MsgText, const QString &Captio
                                    bool OnMainWindow, bool WithBeep)
 {
     setWindowTitle(Caption.isEmpty() ? DefaultCaption() : Caption);
-    QWidget *owner = OnMainWindow ? static_cast<QWidget *>(Form1()) : nullptr;
+    QWidget *owner = OnMainWindow ? ServicedMainWindow() : nullptr;
     if (parentWidget() != owner)
         setParent(owner, Qt::Window);
     if (Left > 0 && Top > 0)
@@ -101,7 +101,11 @@ SpellInfoFWindow::SpellInfoFWindow()
 
 void SpellInfoFWindow::Form_Load()
 {
-    const Form1Window *main = Form1();
+    const QWidget *main = ServicedMainWindow();
+    if (!main) {
+        CentreOnScreen(this);
+        return;
+    }
     MoveTw(this, LeftTw(main) + (WidthTw(main) - WidthTw(this)) / 2,
            TopTw(main) + (HeightTw(main) - HeightTw(this)) / 2);
 }

@@ -1,8 +1,8 @@
 #include "MsgForm.h"
 
-#include "Form1.h"
 #include "FormGeometry.h"
 #include "MainDefinition.h"
+#include "MainWindowServices.h"
 #include "ModalSeam.h"
 #include "ScreenMetrics.h"
 #include "Sound.h"
@@ -97,7 +97,7 @@ void MsgFormWindow::MyMsgBox(const QString &Message, const QString &Caption, con
     const QString firstButton = FirstButton.isEmpty() ? QStringLiteral("ok") : FirstButton;
 
     // Modal over the main window; made its child before anything is measured or placed.
-    Form1Window *owner = Form1();
+    QWidget *owner = ServicedMainWindow();
     if (parentWidget() != owner)
         setParent(owner, windowFlags() | Qt::Dialog);
 

@@ -1,7 +1,7 @@
 #include "RecentBooks.h"
 
-#include "Form1.h"
 #include "MainDefinition.h"
+#include "MainWindowServices.h"
 
 #include <QAction>
 #include <cmath>
@@ -225,10 +225,12 @@ void SetDefaultRecentLists()
 
 void ClearRecentBooksMenu()
 {
-    Form1Window *form = Form1();
-    for (int k = static_cast<int>(form->mnuRecDocs.size()) - 1; k >= 1; --k)
-        form->UnloadMnuRecDocs(k);
-    QAction *first = form->mnuRecDocs.value(0);
+    MainWindowServices *main = InstalledMainWindowServices();
+    if (!main)
+        return;
+    for (int k = static_cast<int>(main->RecentBookItems().size()) - 1; k >= 1; --k)
+        main->RemoveRecentBookItem(k);
+    QAction *first = main->RecentBookItems().value(0);
     if (first) {
         first->setText(EmptyName);
         first->setEnabled(false);
@@ -238,9 +240,11 @@ void ClearRecentBooksMenu()
 void FillRecentBooksMenu()
 {
     ClearRecentBooksMenu();
-    Form1Window *form = Form1();
+    MainWindowServices *main = InstalledMainWindowServices();
+    if (!main)
+        return;
     for (int i = 0; i < RecentSavedCount && i < Count(); ++i) {
-        QAction *item = i == 0 ? form->mnuRecDocs.value(0) : form->LoadMnuRecDocs(i);
+        QAction *item = i == 0 ? main->RecentBookItems().value(0) : main->AddRecentBookItem(i);
         if (!item)
             break;
         item->setText(RecentBookNames[i]);
@@ -265,9 +269,9 @@ void StoreRecentScrollPosition()
     RecentBookAuthors[0] = CurrentBookAuthor;
 
     // A view without a document ends the operation here; what was copied stays.
-    const auto &readScrollTop = Form1()->BookViewScrollTop;
+    MainWindowServices *main = InstalledMainWindowServices();
     double scrollTop = 0;
-    if (!readScrollTop || !readScrollTop(scrollTop))
+    if (!main || !main->ReadBookViewScrollTop(scrollTop))
         return;
     DocScrollTop = scrollTop;
     ReadingPosition = DocScrollTop / DocScrollHeight; // a zero height gives NaN or infinity, repaired later

@@ -2,16 +2,15 @@
 
 #include "BrowserZoom.h"
 #include "CharsetLanguageFunctions.h"
-#include "Form1.h"
 #include "FormGeometry.h"
 #include "MainDefinition.h"
+#include "MainWindowServices.h"
 #include "ModalSeam.h"
 #include "RecentBooks.h"
 #include "SettingsRecord.h"
 
 #include <QFile>
 #include <QSaveFile>
-#include <QScrollBar>
 
 namespace {
 
@@ -302,15 +301,16 @@ void SetDefaultSettings()
     SetDefaultRecentLists();
 }
 
-bool SaveSettings(Form1Window *mainWindow)
+bool SaveSettings(MainWindowServices *mainWindow)
 {
     if (!g_mayWriteSettings)
         return false;
     SettingsRecord record = SettingsRecordFromGlobals(RecentSavedCount);
     if (mainWindow) {
         // The window's own place, not the globals; a maximised window is kept one pixel inside its frame.
-        double left = LeftTw(mainWindow), top = TopTw(mainWindow);
-        double width = WidthTw(mainWindow), height = HeightTw(mainWindow);
+        const QWidget *window = mainWindow->Window();
+        double left = LeftTw(window), top = TopTw(window);
+        double width = WidthTw(window), height = HeightTw(window);
         if (MainWindowState == MaximizedState) {
             left += TwipsPerPixelX;
             top += TwipsPerPixelY;
@@ -334,7 +334,7 @@ bool SaveSettings(Form1Window *mainWindow)
     return file.commit();
 }
 
-void RestoreSettings(Form1Window *mainWindow, bool skipFile)
+void RestoreSettings(MainWindowServices *mainWindow, bool skipFile)
 {
     SetDefaultSettings();
     g_mayWriteSettings = !skipFile;
@@ -348,7 +348,7 @@ void RestoreSettings(Form1Window *mainWindow, bool skipFile)
         if (good) {
             ApplySettingsScalars(record);
             if (mainWindow)
-                mainWindow->VScroll->setVisible(ScrollMode == QLatin1String("PM"));
+                mainWindow->SetPageScrollBarShown(ScrollMode == QLatin1String("PM"));
             good = ApplySettingsLists(record);
         }
         if (!good) {
@@ -360,7 +360,7 @@ void RestoreSettings(Form1Window *mainWindow, bool skipFile)
     }
     ReaderMode = StartInReaderMode != 0;
     if (mainWindow)
-        MoveTw(mainWindow, MainWindowLeft, MainWindowTop, MainWindowWidth, MainWindowHeight);
+        MoveTw(mainWindow->Window(), MainWindowLeft, MainWindowTop, MainWindowWidth, MainWindowHeight);
     RecentCount = RecentSavedCount;
     FillRecentBooksMenu();
     ReadListFile(SpecialWordsFile);

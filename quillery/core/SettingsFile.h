@@ -1,6 +1,6 @@
 #pragma once
 
-class Form1Window;
+class MainWindowServices;
 
 // Sets every persistent setting, the values the settings restore owns and the
 // recent lists to their defaults.
@@ -9,9 +9,9 @@ void SetDefaultSettings();
 // Writes the settings file from the globals, with the main window's place.
 // Writes nothing (and returns false) in a copy of the program that did not
 // read the settings file, and keeps the old file when the write fails.
-bool SaveSettings(Form1Window *mainWindow);
+bool SaveSettings(MainWindowServices *mainWindow);
 
 // Sets the defaults, reads the settings file unless `skipFile` (a further running
 // copy), then places the main window and rebuilds the recent-books menu. A file
 // that cannot be read is reported once, deleted, and the defaults stay.
-void RestoreSettings(Form1Window *mainWindow, bool skipFile);
+void RestoreSettings(MainWindowServices *mainWindow, bool skipFile);

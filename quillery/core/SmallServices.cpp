@@ -1,8 +1,8 @@
 #include "SmallServices.h"
 
 #include "FileOperations.h"
-#include "Form1.h"
 #include "MainDefinition.h"
+#include "MainWindowServices.h"
 #include "MsgForm.h"
 #include "Sound.h"
 
@@ -110,7 +110,8 @@ void OpenSelfTeachingBook(const QString &name)
 {
     QString path = ProgramFolder + QStringLiteral("/Self Teaching/") + name;
     if (FileExists(path)) {
-        Form1()->Show_book(path);
+        if (MainWindowServices *main = InstalledMainWindowServices())
+            main->ShowBook(path);
         return;
     }
     const QString text = RussianInterface ? QStringLiteral("файл не найден") : QStringLiteral("cannot find file");

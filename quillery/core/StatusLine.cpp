@@ -1,10 +1,7 @@
 #include "StatusLine.h"
 
-#include "Form1.h"
 #include "FormGeometry.h"
-
-#include <QLabel>
-#include <QLineEdit>
+#include "MainWindowServices.h"
 
 namespace {
 
@@ -13,15 +10,14 @@ constexpr int DefaultPointer = 0;
 
 void SetStatusPanelText(const QString &text)
 {
-    if (QLabel *panel = Form1()->StatusPanel(QStringLiteral("msg")))
-        panel->setText(text);
+    if (MainWindowServices *main = InstalledMainWindowServices())
+        main->SetStatusPanelText(QStringLiteral("msg"), text);
 }
 
 void SetPageBoxShown(bool shown)
 {
-    QLineEdit *box = Form1()->PageNumB;
-    box->setVisible(shown);
-    box->repaint();
+    if (MainWindowServices *main = InstalledMainWindowServices())
+        main->SetPageBoxShown(shown);
 }
 
 } // namespace

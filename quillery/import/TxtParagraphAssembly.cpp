@@ -1,7 +1,7 @@
 #include "TxtParagraphAssembly.h"
 
-#include "Form1.h"
 #include "MainDefinition.h"
+#include "MainWindowServices.h"
 #include "StatusLine.h"
 #include "TextFunctions.h"
 #include "TxtBlockWriters.h"
@@ -10,7 +10,6 @@
 #include "TxtImportState.h"
 #include "TxtLineReaders.h"
 
-#include <QLabel>
 #include <cmath>
 
 namespace {
@@ -151,8 +150,8 @@ bool ShowTxtPassProgress(TxtEngineState &state)
     const int percent = int(figure);
     if (percent >= 10 && percent <= 100 && percent != state.shownPercent) {
         state.shownPercent = percent;
-        if (QLabel *panel = Form1()->StatusPanel(QStringLiteral("TotPg")))
-            panel->setText(QString::number(percent) + QStringLiteral(" %"));
+        if (MainWindowServices *main = InstalledMainWindowServices())
+            main->SetStatusPanelText(QStringLiteral("TotPg"), QString::number(percent) + QStringLiteral(" %"));
     }
     return true;
 }

@@ -84,10 +84,13 @@ Form1Window::Form1Window()
     BuildTimers();
     // The window's Initialize event.
     SetMenuCaptions();
+    InstallMainWindowServices(this);
 }
 
 Form1Window::~Form1Window()
 {
+    if (InstalledMainWindowServices() == this)
+        InstallMainWindowServices(nullptr);
     if (WBzoom == WBzoomBrowser)
         WBzoom = nullptr;
     delete WBzoomBrowser;
@@ -161,6 +164,53 @@ void Form1Window::UnloadMnuRecDocs(int index)
     QAction *item = mnuRecDocs.takeAt(index);
     MnuRecentBooks->removeAction(item);
     delete item;
+}
+
+QWidget *Form1Window::Window()
+{
+    return this;
+}
+
+void Form1Window::SetStatusPanelText(const QString &key, const QString &text)
+{
+    if (QLabel *panel = StatusPanel(key))
+        panel->setText(text);
+}
+
+void Form1Window::SetPageBoxShown(bool shown)
+{
+    PageNumB->setVisible(shown);
+    PageNumB->repaint();
+}
+
+void Form1Window::SetPageScrollBarShown(bool shown)
+{
+    VScroll->setVisible(shown);
+}
+
+QList<QAction *> Form1Window::RecentBookItems() const
+{
+    return mnuRecDocs;
+}
+
+QAction *Form1Window::AddRecentBookItem(int index)
+{
+    return LoadMnuRecDocs(index);
+}
+
+void Form1Window::RemoveRecentBookItem(int index)
+{
+    UnloadMnuRecDocs(index);
+}
+
+bool Form1Window::ReadBookViewScrollTop(double &scrollTop)
+{
+    return BookViewScrollTop && BookViewScrollTop(scrollTop);
+}
+
+void Form1Window::ShowBook(QString &path)
+{
+    Show_book(path);
 }
 
 void Form1Window::BuildTimers()

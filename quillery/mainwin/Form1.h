@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HookWinSubs.h"
+#include "MainWindowServices.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -23,7 +24,7 @@ class QTimer;
 // the run, opens every book through Show_book into the book view HTMLread,
 // completes the load in design mode, saves the working book, and keeps the
 // floating tool window docked at its right edge while it is hooked.
-class Form1Window : public QMainWindow, public IHookSink
+class Form1Window : public QMainWindow, public IHookSink, public MainWindowServices
 {
     Q_OBJECT
 
@@ -66,6 +67,17 @@ public:
     // Hidden helper browsers: the zoom test and the empty paste-buffer page.
     ZoomTestView *WBzoomBrowser = nullptr;
     HtmlView *DhPaste = nullptr;
+
+    // ---- What the program core uses (installed while this window exists) ----
+    QWidget *Window() override;
+    void SetStatusPanelText(const QString &key, const QString &text) override;
+    void SetPageBoxShown(bool shown) override;
+    void SetPageScrollBarShown(bool shown) override;
+    QList<QAction *> RecentBookItems() const override;
+    QAction *AddRecentBookItem(int index) override;
+    void RemoveRecentBookItem(int index) override;
+    bool ReadBookViewScrollTop(double &scrollTop) override;
+    void ShowBook(QString &path) override;
 
     // ---- Start-up (the Load event: InitMainForm, then the hook) ----
     // `commandLine` is the program's arguments joined by blanks.

@@ -32,6 +32,7 @@ protected:
         CrLf = "\r\n";
         ClearModalAnswers();
         ResetUnansweredModals();
+        Form1(); // the main window installs what the core needs of it
     }
     void TearDown() override
     {

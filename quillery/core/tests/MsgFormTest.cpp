@@ -23,6 +23,7 @@ protected:
         TwipsPerPixelY = ScreenTwipsPerPixelY();
         ClearModalAnswers();
         ResetUnansweredModals();
+        Form1(); // the main window installs what the core needs of it
     }
     void TearDown() override
     {

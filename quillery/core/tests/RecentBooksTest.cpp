@@ -11,6 +11,11 @@ namespace {
 class RecentBooksTest : public SettingsFixture
 {
 protected:
+    void SetUp() override
+    {
+        SettingsFixture::SetUp();
+        Form1(); // the main window installs what the core needs of it
+    }
     QStringList MenuCaptions()
     {
         QStringList captions;

@@ -32,6 +32,7 @@ protected:
         WinPlaySounds = 1;
         ClearModalAnswers();
         ResetUnansweredModals();
+        Form1(); // the main window installs what the core needs of it
     }
     void TearDown() override
     {
