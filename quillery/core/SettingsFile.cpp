@@ -1,7 +1,6 @@
 #include "SettingsFile.h"
 
 #include "BrowserZoom.h"
-#include "CharsetLanguageFunctions.h"
 #include "FormGeometry.h"
 #include "MainDefinition.h"
 #include "MainWindowServices.h"
@@ -365,5 +364,7 @@ void RestoreSettings(MainWindowServices *mainWindow, bool skipFile)
     FillRecentBooksMenu();
     ReadListFile(SpecialWordsFile);
     FixInvalidRecentPositions();
-    ReadInputLanguageSetting();
+    // "auto" names no language of its own: the restored setting takes it over as Russian.
+    if (BookLanguage == QLatin1String("auto"))
+        BookLanguage = QStringLiteral("Russian");
 }

@@ -39,6 +39,7 @@ void Form1Window::InitMainForm(const QString &commandLine)
     SecondInstance = RegisterRunningCopy() == QLatin1String("increase");
     InitMainDefinitions();
     RestoreSettings(this, SecondInstance);
+    ReadInputLanguageSetting();
     ShownDocumentCharset = [this] { return FileDoc ? FileDoc->charset() : QString(); };
 
     WBzoom = WBzoomBrowser;
