@@ -6,6 +6,7 @@
 // that cost then dominates and grows faster than the text. To see the routines'
 // own cost, keep freed memory for reuse:
 //   GLIBC_TUNABLES=glibc.malloc.mmap_threshold=1073741824:glibc.malloc.trim_threshold=4294967295
+#include "BenchSupport.h"
 #include "BookPageHead.h"
 #include "BookStructureMarkup.h"
 #include "EditorMarkupCleanup.h"
@@ -13,7 +14,6 @@
 #include "MainDefinition.h"
 #include "SettingsFile.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -133,14 +133,10 @@ BENCHMARK(BM_RemoveEditorTags)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     // The clean-up reports progress on the main window's status line.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     QTemporaryDir folder;
-    SetProgramFileFolder(folder.path());
-    InitMainDefinitions();
-    SetDefaultSettings();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv, [&] {
+        SetProgramFileFolder(folder.path());
+        InitMainDefinitions();
+        SetDefaultSettings();
+    });
 }

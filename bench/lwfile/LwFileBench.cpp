@@ -1,6 +1,7 @@
 // A book of about 5 MB (Cyrillic paragraphs in UTF-8) with ten pictures of
 // 100 kB: making the compressed book file from the working document, writing
 // it from memory, and reading it back into a working document.
+#include "BenchSupport.h"
 #include "CodePage.h"
 #include "FileOperations.h"
 #include "LwBookFile.h"
@@ -10,7 +11,6 @@
 #include "MainDefinition.h"
 #include "SettingsFile.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QRandomGenerator>
@@ -104,12 +104,7 @@ BENCHMARK(BM_ExpandBodyOnly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    prepare();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = RunOffscreenBenchmarks(argc, argv, prepare);
     delete Folder;
-    return 0;
+    return result;
 }

@@ -1,5 +1,6 @@
 // A 200 MB download from a loopback server into a file, with the download client's default block size.
 // Reports the rate and the peak resident memory, which must stay flat whatever the size.
+#include "BenchSupport.h"
 #include "DataConnection.h"
 
 #include <QCoreApplication>
@@ -8,7 +9,6 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -78,9 +78,7 @@ void BM_Download200MB(benchmark::State &state)
             state.SkipWithError("download did not complete");
     }
     state.SetBytesProcessed(state.iterations() * BodySize);
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_rss_MB"] = PeakMemoryMB();
 }
 BENCHMARK(BM_Download200MB)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -1,5 +1,6 @@
 // Each routine runs over a generated Russian book (byte text) of 1 and 5 MB, so
 // the two timings show whether it stays linear in the text.
+#include "BenchSupport.h"
 #include "CharsetConverters.h"
 #include "CharsetConvertersOld.h"
 #include "CodePage.h"
@@ -8,7 +9,6 @@
 #include "TextFunctions.h"
 #include "UnicodeFunctions.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -157,13 +157,9 @@ BENCHMARK(BM_NormalizeAndCollapse)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond
 int main(int argc, char **argv)
 {
     // The routines report progress on the main window's status line.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     QTemporaryDir folder;
-    SetProgramFileFolder(folder.path());
-    InitMainDefinitions();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv, [&] {
+        SetProgramFileFolder(folder.path());
+        InitMainDefinitions();
+    });
 }

@@ -2,20 +2,18 @@
 // and title lines, chapters with epigraphs, hard-wrapped paragraphs of varied
 // sentences, dialogue lines, verses and separator lines. The novel is written
 // once per size into a temporary program folder; each iteration imports it.
+#include "BenchSupport.h"
 #include "CodePage.h"
 #include "ConvertTxtFileToHtml0.h"
 #include "InstanceCounter.h"
 #include "MainDefinition.h"
 #include "SettingsFile.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <fstream>
 
 namespace {
 
@@ -125,13 +123,7 @@ void BM_ImportNovel(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * novel.size());
     state.counters["book_MB"] = double(bookBytes) / MB;
-    long peakKb = 0;
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            peakKb = std::stol(line.substr(6));
-    }
-    state.counters["peak_RSS_MB"] = double(peakKb) / 1024;
+    state.counters["peak_RSS_MB"] = PeakMemoryMB();
 }
 BENCHMARK(BM_ImportNovel)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -139,11 +131,5 @@ BENCHMARK(BM_ImportNovel)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

@@ -1,12 +1,11 @@
 // Range work over a generated book of 1 and 5 MB, so the timings show whether
 // it stays linear in the book and cheap per keystroke.
+#include "BenchSupport.h"
 #include "DocumentEditing.h"
 #include "EditCommands.h"
 #include "HtmlDocument.h"
 #include "Selection.h"
 #include "TextRange.h"
-
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -107,10 +106,5 @@ BENCHMARK(BM_KeystrokeInTheMiddle)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // the first screen after a load, the whole book, a keystroke deep inside it,
 // and painting one screen.
 
+#include "BenchSupport.h"
 #include "DocumentEditing.h"
 #include "EditCommands.h"
 #include "HtmlDocument.h"
@@ -11,38 +12,12 @@
 #include "Selection.h"
 #include "TextRange.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-const QString &bookHtml()
-{
-    static const QString html = [] {
-        const QString paragraph = QString::fromUtf8(
-            "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;Съешь же ещё этих мягких французских булок, да выпей чаю. "
-            "The quick brown fox jumps over the lazy dog, <I>again</I> and <B>again</B>; and then "
-            "it rests a while under the old oak tree by the river bank.</DIV>\r\n");
-        QString out = QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
-                                     "charset=utf-8\"><title>Book</title></head>\r\n<body text=000000 "
-                                     "bgColor=FFFFFF><BASEFONT face=\"Times New Roman\" size=3>\r\n");
-        int chapter = 0;
-        for (int i = 0; i < 20000; ++i) {
-            if (i % 200 == 0) {
-                ++chapter;
-                out += QStringLiteral("<A id=lwb__%1 name=lwn__%1></A><BR>\r\n<SPAN id=title><DIV align=center>"
-                                      "<FONT color=#001950><B>Chapter %1</B></FONT></DIV></SPAN><BR>\r\n")
-                           .arg(chapter);
-            }
-            out += QStringLiteral("<DIV id=p%1 align=justify>").arg(i) + paragraph.mid(19);
-        }
-        out += QStringLiteral("</BASEFONT></body></html>");
-        return out;
-    }();
-    return html;
-}
 
 struct Book
 {
@@ -50,7 +25,7 @@ struct Book
         : engine(doc)
     {
         engine.setViewport(QSize(1000, 700));
-        doc.loadHtml(bookHtml());
+        doc.loadHtml(GeneratedEditorBook(true));
     }
     HtmlDocument doc;
     LayoutEngine engine;
@@ -69,7 +44,7 @@ BENCHMARK(LoadAndFirstScreen)->Unit(benchmark::kMillisecond);
 void FirstScreenOfParsedBook(benchmark::State &state)
 {
     HtmlDocument doc;
-    doc.loadHtml(bookHtml());
+    doc.loadHtml(GeneratedEditorBook(true));
     for (auto _ : state) {
         LayoutEngine engine(doc);
         engine.setViewport(QSize(1000, 700));
@@ -141,7 +116,7 @@ void ViewLoadAndBackgroundLayout(benchmark::State &state)
         view.show();
         QElapsedTimer clock;
         clock.start();
-        view.setDocumentHTML(bookHtml());
+        view.setDocumentHTML(GeneratedEditorBook(true));
         state.counters["load_ms"] = double(clock.restart());
         view.viewport()->repaint();
         state.counters["first_paint_ms"] = double(clock.restart());
@@ -156,10 +131,5 @@ BENCHMARK(ViewLoadAndBackgroundLayout)->Unit(benchmark::kMillisecond)->Iteration
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

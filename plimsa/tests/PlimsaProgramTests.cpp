@@ -1,5 +1,7 @@
 // Plimsa run as a process, the way a user or Quillery runs it: empty standard
 // input, so that the fatal exit's wait for RETURN ends at once.
+#include "TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -29,19 +31,6 @@ ProcessResult run_plimsa(const QString &folder, const QStringList &arguments)
     process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(60000));
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
-
-void write_file(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray read_file(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList files_in(const QString &folder)
@@ -75,14 +64,14 @@ TEST(PlimsaProgram, PrintsUsageWithoutFiles)
 TEST(PlimsaProgram, CompressesReportsAndReplacesAnOldTcr)
 {
     QTemporaryDir folder;
-    write_file(folder.filePath(u"a4.txt"_s), "aaaa");
-    write_file(folder.filePath(u"a4.tcr"_s), QByteArray(5000, 'x'));
+    writeBytes(folder.filePath(u"a4.txt"_s), "aaaa");
+    writeBytes(folder.filePath(u"a4.tcr"_s), QByteArray(5000, 'x'));
     const ProcessResult run = run_plimsa(folder.path(), {u"a4.txt"_s});
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.err.startsWith(Banner + "Compressing a4.txt\r\n")) << run.err.toStdString();
     static const QRegularExpression report(u"\rReduced from 4 to 269 \\(down to 6725\\.00%\\) in \\d+ seconds\n$"_s);
     EXPECT_TRUE(report.match(QString::fromLatin1(run.err)).hasMatch()) << run.err.toStdString();
-    EXPECT_EQ(read_file(folder.filePath(u"a4.tcr"_s)).size(), 269);
+    EXPECT_EQ(readBytes(folder.filePath(u"a4.tcr"_s)).size(), 269);
     EXPECT_EQ(files_in(folder.path()), (QStringList {u"a4.tcr"_s, u"a4.txt"_s}));
 }
 
@@ -108,7 +97,7 @@ TEST(PlimsaProgram, NamesOutputsAndReadsTheSwitchFromTheFirstArgumentOnly)
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         QTemporaryDir folder;
         for (const QString &input : c.inputs)
-            write_file(folder.filePath(input), c.tcr_inputs ? empty_tcr() : QByteArray("text"));
+            writeBytes(folder.filePath(input), c.tcr_inputs ? empty_tcr() : QByteArray("text"));
         const ProcessResult run = run_plimsa(folder.path(), c.arguments);
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
         QStringList expected = c.inputs + c.outputs;
@@ -120,26 +109,26 @@ TEST(PlimsaProgram, NamesOutputsAndReadsTheSwitchFromTheFirstArgumentOnly)
 TEST(PlimsaProgram, ExpandsWithItsLinesOnStandardOutput)
 {
     QTemporaryDir folder;
-    write_file(folder.filePath(u"tmp.tcr"_s), empty_tcr(QByteArray(1, '\0')));
+    writeBytes(folder.filePath(u"tmp.tcr"_s), empty_tcr(QByteArray(1, '\0')));
     const ProcessResult run = run_plimsa(folder.path(), {u"-d"_s, u"tmp.tcr"_s});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "Decompressing tmp.tcr into tmp.txt...\r\nWarning: unused code 0 found...\r\n");
     EXPECT_EQ(run.err, Banner);
     EXPECT_TRUE(QFile::exists(folder.filePath(u"tmp.txt"_s)));
-    EXPECT_EQ(read_file(folder.filePath(u"tmp.txt"_s)), QByteArray());
+    EXPECT_EQ(readBytes(folder.filePath(u"tmp.txt"_s)), QByteArray());
 }
 
 TEST(PlimsaProgram, RoundTripsATextThroughAFreshFolder)
 {
     QTemporaryDir folder;
-    const QByteArray text = read_file(QStringLiteral(LW_TEST_DATA "/russian-cp1251.txt"));
+    const QByteArray text = readBytes(QStringLiteral(LW_TEST_DATA "/russian-cp1251.txt"));
     ASSERT_FALSE(text.isEmpty());
-    write_file(folder.filePath(u"Book.txt"_s), text);
+    writeBytes(folder.filePath(u"Book.txt"_s), text);
     ASSERT_EQ(run_plimsa(folder.path(), {u"Book.txt"_s}).status, 0);
     ASSERT_TRUE(QDir(folder.path()).mkdir(u"fresh"_s));
     ASSERT_TRUE(QFile::rename(folder.filePath(u"Book.tcr"_s), folder.filePath(u"fresh/Book.tcr"_s)));
     ASSERT_EQ(run_plimsa(folder.filePath(u"fresh"_s), {u"-d"_s, u"Book.tcr"_s}).status, 0);
-    EXPECT_EQ(read_file(folder.filePath(u"fresh/Book.txt"_s)), text);
+    EXPECT_EQ(readBytes(folder.filePath(u"fresh/Book.txt"_s)), text);
 }
 
 TEST(PlimsaProgram, FailuresEndTheRunAfterTheWaitAndLeaveNoHalfFiles)
@@ -193,20 +182,20 @@ TEST(PlimsaProgram, FailuresEndTheRunAfterTheWaitAndLeaveNoHalfFiles)
         SCOPED_TRACE(c.name);
         QTemporaryDir folder;
         for (const auto &[name, bytes] : c.files)
-            write_file(folder.filePath(name), bytes);
+            writeBytes(folder.filePath(name), bytes);
         const ProcessResult run = run_plimsa(folder.path(), c.arguments);
         EXPECT_EQ(run.status, 255);
         EXPECT_TRUE(run.err.endsWith(c.message + FatalTail)) << run.err.toStdString();
         EXPECT_EQ(files_in(folder.path()), c.files_after);
         for (const auto &[name, bytes] : c.files)
-            EXPECT_EQ(read_file(folder.filePath(name)), bytes) << name.toStdString();
+            EXPECT_EQ(readBytes(folder.filePath(name)), bytes) << name.toStdString();
     }
 }
 
 TEST(PlimsaProgram, FatalExitWaitsForAKeyBeforeEnding)
 {
     QTemporaryDir folder;
-    write_file(folder.filePath(u"bad.tcr"_s), "hello");
+    writeBytes(folder.filePath(u"bad.tcr"_s), "hello");
     QProcess process;
     process.setWorkingDirectory(folder.path());
     process.start(QStringLiteral(LW_PROGRAM_FOLDER "/plimsa"), {u"-d"_s, u"bad.tcr"_s});

@@ -1,4 +1,5 @@
 #include "OutsidePrograms.h"
+#include "TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,24 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Writes an executable shell script into `folder` and returns its path.
-QString writeScript(const QString &folder, const QString &name, const QByteArray &body)
-{
-    const QString path = folder + "/" + name;
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write("#!/bin/sh\n" + body + "\n");
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return path;
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 ShellOptions options(ShellOutcome *outcome, SecondsSinceMidnightClock clock = {})
 {

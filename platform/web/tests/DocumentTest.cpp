@@ -2,6 +2,7 @@
 
 #include "HtmlDocument.h"
 #include "QStringPrinter.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,12 +14,6 @@ namespace {
 QString dataPath(const QString &name)
 {
     return QStringLiteral(LW_TEST_DATA "/") + name;
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 TEST(Document, DecodesEveryCharsetOfTheEncodingChooser)

@@ -5,6 +5,7 @@
 #include "EditCommands.h"
 #include "HtmlDocument.h"
 #include "QStringPrinter.h"
+#include "RangePage.h"
 #include "Selection.h"
 #include "TextRange.h"
 #include "UndoStack.h"
@@ -14,23 +15,11 @@
 
 namespace {
 
-struct Page
+struct Page : RangePage
 {
-    explicit Page(const QString &body) { doc.loadHtml("<HTML><BODY>" + body + "</BODY></HTML>"); }
-    TextRange all() { return TextRange::create(doc); }
-    HtmlElement el(const char *id) { return doc.getElementById(QString::fromUtf8(id)); }
-    TextRange of(const char *id) { return TextRange::create(el(id)); }
-    TextRange span(int from, int to)
-    {
-        TextRange r = all();
-        r.collapse(true);
-        r.moveEnd("character", to);
-        r.moveStart("character", from);
-        return r;
-    }
+    using RangePage::RangePage;
     QString html() { return doc.body().innerHTML(); }
     UndoStack &undo() { return DocumentEditing::of(doc).undoStack(); }
-    HtmlDocument doc;
 };
 
 // The body as the serialiser writes the given markup.

@@ -5,6 +5,7 @@
 #include "DocumentEditing.h"
 #include "HtmlDocument.h"
 #include "QStringPrinter.h"
+#include "RangePage.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +14,10 @@ namespace {
 const char *UnitFixture = "<DIV id=d1 align=justify>&nbsp;&nbsp;ab</DIV><DIV id=d2>c<BR>d<IMG src=\"x.png\">e</DIV><HR>"
                           "<TABLE><TR><TD>f</TD><TD>g</TD></TR></TABLE>";
 
-struct Page
+struct Page : RangePage
 {
-    explicit Page(const QString &body) { doc.loadHtml("<HTML><BODY>" + body + "</BODY></HTML>"); }
-    TextRange all() { return TextRange::create(doc); }
-    TextRange of(const char *id) { return TextRange::create(doc.getElementById(QString::fromUtf8(id))); }
-    // A range over the caret positions [from, to) of the body.
-    TextRange span(int from, int to)
-    {
-        TextRange r = all();
-        r.collapse(true);
-        r.moveEnd("character", to);
-        r.moveStart("character", from);
-        return r;
-    }
+    using RangePage::RangePage;
     QString id(const TextRange &r) { return r.parentElement().id(); }
-    HtmlDocument doc;
 };
 
 // GetRangeCharOffset of the callers: the range's length in units.

@@ -1,11 +1,12 @@
 #include "InstanceCounter.h"
 #include "MainDefinition.h"
+#include "ProgramFolderEnvironment.h"
+#include "TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -13,12 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 bool waitFor(const std::function<bool()> &condition)
 {
@@ -75,19 +70,15 @@ private:
     QProcess process;
 };
 
-class Instances : public ::testing::Test
+class Instances : public TemporaryProgramFolder
 {
 protected:
-    QTemporaryDir tmp;
-    QString dir;
     void SetUp() override
     {
-        dir = tmp.path();
-        SetProgramFileFolder(dir);
+        TemporaryProgramFolder::SetUp();
         ProgramFolder = dir;
         BookSessionCounter = 0;
     }
-    void TearDown() override { SetProgramFileFolder(QString()); }
     QByteArray counterFile() const { return readBytes(dir + "/ProgInstances.dat"); }
 };
 

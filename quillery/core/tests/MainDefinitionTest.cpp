@@ -1,26 +1,19 @@
 #include "MainDefinition.h"
 #include "OutsidePrograms.h"
+#include "ProgramFolderEnvironment.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-class InitMain : public ::testing::Test
+class InitMain : public TemporaryProgramFolder
 {
 protected:
-    QTemporaryDir tmp;
-    QString dir;
-    void SetUp() override
-    {
-        dir = tmp.path();
-        SetProgramFileFolder(dir);
-    }
     void TearDown() override
     {
-        SetProgramFileFolder(QString());
+        TemporaryProgramFolder::TearDown();
         SetOutsideProgramFolder(QString());
     }
 };

@@ -3,6 +3,7 @@
 #include "RecentBooks.h"
 #include "SettingsFixture.h"
 #include "SettingsRecord.h"
+#include "TestFiles.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -14,19 +15,6 @@
 #include <QtEndian>
 
 namespace {
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // A record with every scalar changed to a value of its own, and three recent books.
 SettingsRecord ChangedRecord()
@@ -78,9 +66,9 @@ TEST_F(SettingsFileTest, DefaultsAreWrittenByteForByteAsTheFixture)
     EXPECT_EQ(BookLanguage, "Russian"); // the restore takes "auto" over as Russian
     SetDefaultSettings();
     EXPECT_TRUE(SaveSettings(nullptr));
-    const QByteArray expected = ReadAll(QString(LW_TEST_DATA) + "/default_settings.bin");
+    const QByteArray expected = readBytes(QString(LW_TEST_DATA) + "/default_settings.bin");
     ASSERT_FALSE(expected.isEmpty());
-    EXPECT_EQ(ReadAll(SettingsFile).toHex(), expected.toHex());
+    EXPECT_EQ(readBytes(SettingsFile).toHex(), expected.toHex());
 }
 
 TEST_F(SettingsFileTest, FixtureReadsBackFieldByField)
@@ -199,13 +187,13 @@ TEST_F(SettingsFileTest, FurtherCopyRunsOnDefaultsAndNeverWritesTheFile)
     RestoreSettings(nullptr, false);
     KeepBookFormat = 5;
     ASSERT_TRUE(SaveSettings(nullptr));
-    const QByteArray saved = ReadAll(SettingsFile);
+    const QByteArray saved = readBytes(SettingsFile);
 
     RestoreSettings(nullptr, true);
     EXPECT_EQ(KeepBookFormat, -1);
     KeepBookFormat = 9;
     EXPECT_FALSE(SaveSettings(nullptr));
-    EXPECT_EQ(ReadAll(SettingsFile), saved);
+    EXPECT_EQ(readBytes(SettingsFile), saved);
 }
 
 TEST_F(SettingsFileTest, BadFilesGiveOneMessageAreDeletedAndTheDefaultsStay)
@@ -215,7 +203,7 @@ TEST_F(SettingsFileTest, BadFilesGiveOneMessageAreDeletedAndTheDefaultsStay)
     AddCurrentBookToRecent();
     KeepBookFormat = 5;
     ASSERT_TRUE(SaveSettings(nullptr));
-    const QByteArray good = ReadAll(SettingsFile);
+    const QByteArray good = readBytes(SettingsFile);
     // The lists start behind the scalars: a record without recent entries ends with 23 list headers.
     const int listsStart
         = static_cast<int>(EncodeSettingsRecord(SettingsRecordFromGlobals(0)).size()) - SettingsListCount * 10;
@@ -250,7 +238,7 @@ TEST_F(SettingsFileTest, BadFilesGiveOneMessageAreDeletedAndTheDefaultsStay)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        WriteAll(SettingsFile, c.bytes);
+        writeBytes(SettingsFile, c.bytes);
         shown = 0;
         ExpectBadFileMessage();
         RestoreSettings(nullptr, false);

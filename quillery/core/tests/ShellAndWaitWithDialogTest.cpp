@@ -3,6 +3,7 @@
 #include "MainDefinition.h"
 #include "ModalSeam.h"
 #include "MsgForm.h"
+#include "TestFiles.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -13,17 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString writeScript(const QString &folder, const QByteArray &body)
-{
-    const QString path = folder + "/tool.sh";
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write("#!/bin/sh\n" + body + "\n");
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return path;
-}
 
 // A clock that moves a second at every reading.
 ShellDialogOptions steppingClock(std::shared_ptr<qint64> now)
@@ -58,7 +48,7 @@ protected:
 
 TEST_F(DialogWait, ProgramThatEndsGivesTrue)
 {
-    EXPECT_TRUE(ShellAndWaitWithDialog(writeScript(tmp.path(), "exit 0"), {}, 10, "tool"));
+    EXPECT_TRUE(ShellAndWaitWithDialog(writeScript(tmp.path(), "tool.sh", "exit 0"), {}, 10, "tool"));
     EXPECT_EQ(UnansweredModals(), 0);
     EXPECT_FALSE(ShellAndWaitWithDialog(tmp.path() + "/missing", {}, 10, "tool"));
 }
@@ -69,8 +59,9 @@ TEST_F(DialogWait, StopEndsTheProgram)
     auto now = std::make_shared<qint64>(0);
     // The helper the tool started (sleep) is stopped with it.
     const QString marker = tmp.path() + "/helper-ran-on";
-    EXPECT_FALSE(ShellAndWaitWithDialog(writeScript(tmp.path(), "(sleep 1; touch \"" + marker.toUtf8() + "\") & wait"),
-                                        {}, 3, "tool", steppingClock(now)));
+    EXPECT_FALSE(ShellAndWaitWithDialog(
+        writeScript(tmp.path(), "tool.sh", "(sleep 1; touch \"" + marker.toUtf8() + "\") & wait"), {}, 3, "tool",
+        steppingClock(now)));
     EXPECT_EQ(PendingModalAnswers(), 0);
     EXPECT_EQ(MsgBoxAnswer, "yes");
     QThread::msleep(1500);
@@ -90,7 +81,8 @@ TEST_F(DialogWait, ContinueWaitsAHundredSecondsMoreThenWithoutLimit)
             QFile(marker).open(QIODevice::WriteOnly);
         return *now;
     };
-    const QString script = writeScript(tmp.path(), "while [ ! -e \"" + marker.toUtf8() + "\" ]; do sleep 0.01; done");
+    const QString script
+        = writeScript(tmp.path(), "tool.sh", "while [ ! -e \"" + marker.toUtf8() + "\" ]; do sleep 0.01; done");
     EXPECT_TRUE(ShellAndWaitWithDialog(script, {}, 3, "tool", options));
     EXPECT_EQ(PendingModalAnswers(), 0);
     EXPECT_EQ(UnansweredModals(), 0); // asked once only

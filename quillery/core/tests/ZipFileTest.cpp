@@ -1,4 +1,5 @@
 #include "ZipFile.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,13 +12,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // The entry names that "unzip -l" lists.
 QStringList unzipList(const QString &zip)

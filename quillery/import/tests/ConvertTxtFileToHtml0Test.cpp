@@ -2,6 +2,7 @@
 #include "FileOperations.h"
 #include "ImportTestEnvironment.h"
 #include "MainDefinition.h"
+#include "TestFiles.h"
 #include "TxtEngineState.h"
 #include "TxtImportState.h"
 #include "TxtParagraphAssembly.h"
@@ -12,12 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray ReadBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The signature carries today's date; the golden books carry "DATE".
 QByteArray WithoutDate(QByteArray book)
@@ -51,17 +46,17 @@ TEST(ConvertTxtFileToHtml0, GoldenBooksOfEachLayout)
         LastFormatType = QString::fromLatin1(book.layout);
         const QString name = QString::fromLatin1(book.input);
         const QString source = env.WriteInput(
-            name + QStringLiteral(".txt"), ReadBytes(QStringLiteral(LW_TEST_DATA "/") + name + QStringLiteral(".txt")));
+            name + QStringLiteral(".txt"), readBytes(QStringLiteral(LW_TEST_DATA "/") + name + QStringLiteral(".txt")));
         const QString result = ConvertTxtFileToHtml0(source, QString(), false, QString(), false, false);
         ASSERT_EQ(result, BookWorkFolder + QStringLiteral("/") + name + QStringLiteral(".html0"));
-        const QByteArray written = WithoutDate(ReadBytes(result));
+        const QByteArray written = WithoutDate(readBytes(result));
         const QString expectedPath = QStringLiteral(LW_TEST_DATA "/") + name + QStringLiteral(".html0");
         if (qEnvironmentVariableIsSet("LW_UPDATE_GOLDEN")) {
             QFile update(expectedPath);
             ASSERT_TRUE(update.open(QIODevice::WriteOnly));
             update.write(written);
         }
-        EXPECT_EQ(written, ReadBytes(expectedPath)) << name.toStdString();
+        EXPECT_EQ(written, readBytes(expectedPath)) << name.toStdString();
         EXPECT_EQ(LastFormatType, QStringLiteral("auto"));
         EXPECT_FALSE(FileExists(InstanceTempFolder + QStringLiteral("/0000_000.tmp0")));
         EXPECT_FALSE(FileExists(InstanceTempFolder + QStringLiteral("/0000_001.tmp0")));
@@ -76,7 +71,7 @@ TEST(ConvertTxtFileToHtml0, EmptyAndBlankFilesEndCleanly)
         const QString source = env.WriteInput(QStringLiteral("empty.txt"), bytes);
         const QString result = ConvertTxtFileToHtml0(source, QString(), false, QString(), false, false);
         ASSERT_FALSE(result.isEmpty());
-        const QString book = QString::fromUtf8(ReadBytes(result));
+        const QString book = QString::fromUtf8(readBytes(result));
         EXPECT_TRUE(book.startsWith(QLatin1String("<HTML>\r\n<meta content=\"text/html; charset=utf-8\"")));
         EXPECT_FALSE(book.contains(QLatin1String("<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;AAA")));
         EXPECT_FALSE(book.contains(QLatin1String("BCONTENTS")));
@@ -110,7 +105,7 @@ TEST(ConvertTxtFileToHtml0, TcrMarkAtTheVeryStartGoes)
         const QByteArray text = QByteArray(c.start) + " and then, a line.\r\nSecond line, of it.\r\n";
         const QString result = ConvertTxtFileToHtml0(env.WriteInput(QStringLiteral("book.tcr"), text), QString(), false,
                                                      QString(), false, false);
-        EXPECT_EQ(ReadBytes(result).contains("PPL"), c.kept) << c.start;
+        EXPECT_EQ(readBytes(result).contains("PPL"), c.kept) << c.start;
     }
 }
 
@@ -124,7 +119,7 @@ TEST(ConvertTxtFileToHtml0, BookPartKeepsTheUsersSettings)
         QStringLiteral("part.txt"), "Ann Lee\r\n\r\nThe Title\r\n\r\nChapter 1\r\n\r\nSome text here, and more.\r\n");
     const QString part = env.ProgramFolderPath() + QStringLiteral("/0000_005.html");
     EXPECT_EQ(ConvertTxtFileToHtml0(source, QString(), true, part, false, true), part);
-    const QString text = QString::fromUtf8(ReadBytes(part));
+    const QString text = QString::fromUtf8(readBytes(part));
     EXPECT_FALSE(text.contains(QLatin1String("<HTML>")));
     EXPECT_FALSE(text.contains(QLatin1String("<DIV></DIV>")));
     EXPECT_FALSE(text.contains(QLatin1String("LWSIGN")));

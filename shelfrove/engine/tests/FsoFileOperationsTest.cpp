@@ -1,4 +1,5 @@
 #include "FsoFileOperations.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,13 +7,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void Write(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QByteArray Read(const QString &path)
 {
@@ -51,14 +45,14 @@ TEST(FsoFileOperations, MoveKeepsAnExistingTargetAndReportsOk)
 {
     QTemporaryDir dir;
     const QString source = dir.filePath("a.part"), target = dir.filePath("a.zip");
-    Write(source, "new");
+    writeBytes(source, "new");
     QFile::setPermissions(source, QFile::ReadOwner);
     EXPECT_EQ(FsoFileOperation(FsoMoveFile, source, target), "ok");
     EXPECT_EQ(Read(target), "new");
     EXPECT_TRUE(QFile::permissions(target) & QFile::WriteOwner);
     EXPECT_FALSE(QFile::exists(source));
 
-    Write(source, "second");
+    writeBytes(source, "second");
     EXPECT_EQ(FsoFileOperation(FsoMoveFile, source, target), "");
     EXPECT_EQ(Read(target), "new");
     EXPECT_EQ(Read(source), "second");
@@ -70,14 +64,14 @@ TEST(FsoFileOperations, DeleteCopyAndFolders)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("read-only.txt");
-    Write(file, "x");
+    writeBytes(file, "x");
     QFile::setPermissions(file, QFile::ReadOwner);
     EXPECT_EQ(FsoFileOperation(FsoDeleteFile, file), "");
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(FsoFileOperation(FsoDeleteFile, dir.filePath("missing")), "");
 
-    Write(dir.filePath("src.txt"), "source");
-    Write(dir.filePath("dst.txt"), "old");
+    writeBytes(dir.filePath("src.txt"), "source");
+    writeBytes(dir.filePath("dst.txt"), "old");
     FsoFileOperation(FsoCopyFile, dir.filePath("src.txt"), dir.filePath("dst.txt"));
     EXPECT_EQ(Read(dir.filePath("dst.txt")), "source");
 
@@ -88,7 +82,7 @@ TEST(FsoFileOperations, DeleteCopyAndFolders)
     EXPECT_TRUE(FsoFolderExists(dir.filePath("tree")));
     EXPECT_FALSE(FsoFolderExists(dir.filePath("src.txt")));
     QDir().mkpath(dir.filePath("tree/sub"));
-    Write(dir.filePath("tree/sub/leaf.txt"), "leaf");
+    writeBytes(dir.filePath("tree/sub/leaf.txt"), "leaf");
     FsoFileOperation(FsoCopyFolder, dir.filePath("tree"), dir.filePath("copy"));
     EXPECT_EQ(Read(dir.filePath("copy/sub/leaf.txt")), "leaf");
     FsoFileOperation(FsoDeleteFolder, dir.filePath("tree"));
@@ -98,7 +92,7 @@ TEST(FsoFileOperations, DeleteCopyAndFolders)
 TEST(FsoFileOperations, EmptyArgumentsAndUnknownCodesTouchNothing)
 {
     QTemporaryDir dir;
-    Write(dir.filePath("keep"), "k");
+    writeBytes(dir.filePath("keep"), "k");
     EXPECT_EQ(FsoFileOperation(FsoDeleteFile, ""), "");
     for (int op : {FsoCopyFile, FsoMoveFile, FsoCopyFolder})
         EXPECT_EQ(FsoFileOperation(op, dir.filePath("keep"), ""), "");

@@ -6,6 +6,7 @@
 #include "DomEvents.h"
 #include "HtmlDocument.h"
 #include "LayoutPainter.h"
+#include "TestFiles.h"
 #include "TextRange.h"
 
 #include <QCoreApplication>
@@ -25,13 +26,6 @@ void settle()
 {
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 // Records the control's events and the document's ready states and loads.
@@ -72,9 +66,9 @@ struct Folder
     Folder()
     {
         page = dir.path() + "/a book#1.htm";
-        writeFile(page,
-                  "<HTML><HEAD><META http-equiv=Content-Type content=\"text/html; charset=windows-1251\"></HEAD>"
-                  "<BODY><DIV id=p>first</DIV><DIV id=q>second</DIV></BODY></HTML>");
+        writeBytes(page,
+                   "<HTML><HEAD><META http-equiv=Content-Type content=\"text/html; charset=windows-1251\"></HEAD>"
+                   "<BODY><DIV id=p>first</DIV><DIV id=q>second</DIV></BODY></HTML>");
         url = "file:///" + page.mid(1);
     }
     QTemporaryDir dir;
@@ -156,7 +150,7 @@ TEST(HtmlView, DroppedFileBecomesACancellableNavigation)
 {
     Folder folder;
     QString picture = folder.dir.path() + "/x.jpg";
-    writeFile(picture, "not really a picture");
+    writeBytes(picture, "not really a picture");
     HtmlView view;
     view.Navigate(folder.url);
     settle();
@@ -178,7 +172,7 @@ TEST(HtmlView, PicturesAreReadWhileLoading)
     QImage picture(24, 16, QImage::Format_RGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(folder.dir.path() + "/p.png"));
-    writeFile(folder.dir.path() + "/pic.htm", "<HTML><BODY><IMG id=i src=\"p.png\"></BODY></HTML>");
+    writeBytes(folder.dir.path() + "/pic.htm", "<HTML><BODY><IMG id=i src=\"p.png\"></BODY></HTML>");
     HtmlView view;
     view.Navigate("file:///" + folder.dir.path().mid(1) + "/pic.htm");
     ASSERT_TRUE(QFile::remove(folder.dir.path() + "/p.png")); // the work folder goes right after loading

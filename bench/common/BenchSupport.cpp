@@ -1,0 +1,68 @@
+#include "BenchSupport.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+int RunOffscreenBenchmarks(int argc, char **argv, const std::function<void()> &setup)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (setup)
+        setup();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+double PeakMemoryMB()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+namespace {
+
+QString editorBook(bool numberedParagraphs)
+{
+    const QString paragraph = QString::fromUtf8(
+        "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;Съешь же ещё этих мягких французских булок, да выпей чаю. "
+        "The quick brown fox jumps over the lazy dog, <I>again</I> and <B>again</B>; and then "
+        "it rests a while under the old oak tree by the river bank.</DIV>\r\n");
+    QString out = QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                                 "charset=utf-8\"><title>Book</title></head>\r\n<body text=000000 "
+                                 "bgColor=FFFFFF><BASEFONT face=\"Times New Roman\" size=3>\r\n");
+    int chapter = 0;
+    for (int i = 0; i < 20000; ++i) {
+        if (i % 200 == 0) {
+            ++chapter;
+            out += QStringLiteral("<A id=lwb__%1 name=lwn__%1></A><BR>\r\n<SPAN id=title><DIV align=center>"
+                                  "<FONT color=#001950><B>Chapter %1</B></FONT></DIV></SPAN><BR>\r\n")
+                       .arg(chapter);
+        }
+        if (numberedParagraphs)
+            out += QStringLiteral("<DIV id=p%1 align=justify>").arg(i) + paragraph.mid(19);
+        else
+            out += paragraph;
+    }
+    if (numberedParagraphs)
+        return out + QStringLiteral("</BASEFONT></body></html>");
+    return out
+        + QStringLiteral("<DIV id=LastPar align=justify>&nbsp;&nbsp;&nbsp;&nbsp;</DIV></BASEFONT></body></html>");
+}
+
+} // namespace
+
+const QString &GeneratedEditorBook(bool numberedParagraphs)
+{
+    if (numberedParagraphs) {
+        static const QString numbered = editorBook(true);
+        return numbered;
+    }
+    static const QString plain = editorBook(false);
+    return plain;
+}

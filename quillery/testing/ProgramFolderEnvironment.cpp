@@ -1,0 +1,30 @@
+#include "ProgramFolderEnvironment.h"
+
+#include "MainDefinition.h"
+#include "SettingsFile.h"
+
+ProgramFolderEnvironment::ProgramFolderEnvironment(bool withDefaultSettings)
+    : m_withDefaultSettings(withDefaultSettings)
+{
+}
+
+void ProgramFolderEnvironment::SetUp()
+{
+    ASSERT_TRUE(m_folder.isValid());
+    SetProgramFileFolder(m_folder.path());
+    InitMainDefinitions();
+    if (m_withDefaultSettings)
+        SetDefaultSettings();
+}
+
+void TemporaryProgramFolder::SetUp()
+{
+    ASSERT_TRUE(tmp.isValid());
+    dir = tmp.path();
+    SetProgramFileFolder(dir);
+}
+
+void TemporaryProgramFolder::TearDown()
+{
+    SetProgramFileFolder(QString());
+}
