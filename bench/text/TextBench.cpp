@@ -79,9 +79,9 @@ void BM_RemoveTags(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * book.size());
 }
 
-void BM_DetectAndConvertKoi8(benchmark::State &state)
+// Charset detection with the language left to it, and the conversion it picks.
+void detectAndConvert(benchmark::State &state, const QString &book)
 {
-    const QString book = koi8Book(state.range(0) * MB);
     BookLanguage = QStringLiteral("auto");
     for (auto _ : state) {
         QString text = book;
@@ -91,17 +91,16 @@ void BM_DetectAndConvertKoi8(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * book.size());
 }
 
+void BM_DetectAndConvertKoi8(benchmark::State &state)
+{
+    detectAndConvert(state, koi8Book(state.range(0) * MB));
+}
+
 void BM_DetectAndConvertUtf8(benchmark::State &state)
 {
     QString book = generatedBook(state.range(0) * MB);
     ConvertCodePageToUtf8(book, CodePageWindows1251);
-    BookLanguage = QStringLiteral("auto");
-    for (auto _ : state) {
-        QString text = book;
-        DetectAndConvertTextCharset(text, false);
-        benchmark::DoNotOptimize(text);
-    }
-    state.SetBytesProcessed(state.iterations() * book.size());
+    detectAndConvert(state, book);
 }
 
 void BM_IsUtf8Text(benchmark::State &state)

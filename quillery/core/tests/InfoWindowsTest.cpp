@@ -3,6 +3,7 @@
 #include "FormGeometry.h"
 #include "HelpPageViewer.h"
 #include "MainDefinition.h"
+#include "MainWindowFixture.h"
 #include "ModalSeam.h"
 #include "MsgForm.h"
 #include "ScreenMetrics.h"
@@ -20,26 +21,15 @@
 
 namespace {
 
-class InfoWindowsTest : public ::testing::Test
+class InfoWindowsTest : public MainWindowFixture
 {
 protected:
     QTemporaryDir dir;
     void SetUp() override
     {
-        TwipsPerPixelX = ScreenTwipsPerPixelX();
-        TwipsPerPixelY = ScreenTwipsPerPixelY();
         ProgramFolder = dir.path();
         CrLf = "\r\n";
-        ClearModalAnswers();
-        ResetUnansweredModals();
-        Form1(); // the main window installs what the core needs of it
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(PendingModalAnswers(), 0);
-        EXPECT_EQ(UnansweredModals(), 0);
-        ClearModalAnswers();
-        UnloadForm1();
+        MainWindowFixture::SetUp();
     }
 };
 

@@ -2,6 +2,7 @@
 #include "Form1.h"
 #include "FormGeometry.h"
 #include "MainDefinition.h"
+#include "MainWindowFixture.h"
 #include "ModalSeam.h"
 #include "ScreenMetrics.h"
 
@@ -14,25 +15,9 @@
 
 namespace {
 
-class MsgFormTest : public ::testing::Test
+class MsgFormTest : public MainWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        TwipsPerPixelX = ScreenTwipsPerPixelX();
-        TwipsPerPixelY = ScreenTwipsPerPixelY();
-        ClearModalAnswers();
-        ResetUnansweredModals();
-        Form1(); // the main window installs what the core needs of it
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(PendingModalAnswers(), 0);
-        EXPECT_EQ(UnansweredModals(), 0);
-        ClearModalAnswers();
-        UnloadForm1();
-    }
-
     // Queues an answer that looks at the window, then acts on it.
     void Answer(std::function<void(MsgFormWindow *)> act)
     {

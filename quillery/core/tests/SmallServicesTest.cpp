@@ -2,6 +2,7 @@
 #include "AboutWindow.h"
 #include "Form1.h"
 #include "MainDefinition.h"
+#include "MainWindowFixture.h"
 #include "ModalSeam.h"
 #include "MsgForm.h"
 #include "ScreenMetrics.h"
@@ -17,30 +18,23 @@
 
 namespace {
 
-class SmallServicesTest : public ::testing::Test
+class SmallServicesTest : public MainWindowFixture
 {
 protected:
     QTemporaryDir dir;
     QByteArray savedPath = qgetenv("PATH");
     void SetUp() override
     {
-        TwipsPerPixelX = ScreenTwipsPerPixelX();
-        TwipsPerPixelY = ScreenTwipsPerPixelY();
         ProgramFolder = dir.path();
         CrLf = "\r\n";
         RussianInterface = 0;
         WinPlaySounds = 1;
-        ClearModalAnswers();
-        ResetUnansweredModals();
-        Form1(); // the main window installs what the core needs of it
+        MainWindowFixture::SetUp();
     }
     void TearDown() override
     {
         qputenv("PATH", savedPath);
-        EXPECT_EQ(PendingModalAnswers(), 0);
-        EXPECT_EQ(UnansweredModals(), 0);
-        ClearModalAnswers();
-        UnloadForm1();
+        MainWindowFixture::TearDown();
     }
 
     // A stand-in player on the PATH that writes down what it played.
