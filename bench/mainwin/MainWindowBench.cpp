@@ -66,7 +66,8 @@ void OpenBook(benchmark::State &state, const QByteArray &content, const QString 
 
         state.PauseTiming();
         form->close();
-        QTest::qWaitFor([&] { return !form->isVisible(); }, 5000);
+        if (!QTest::qWaitFor([&] { return !form->isVisible(); }, 5000))
+            state.SkipWithError("the main window did not close");
         UnloadForm1();
         SetProgramFileFolder(QString());
         state.ResumeTiming();

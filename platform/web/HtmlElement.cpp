@@ -66,16 +66,6 @@ const Node *neighbour(const Node &parent, int index, int step)
     return nullptr;
 }
 
-// Whether the gap before child slot `index` of `parent` touches a block
-// boundary on each side (for white space at the edges of inserted HTML).
-HtmlParser::FragmentEdges edgesAt(const Node &parent, int index)
-{
-    const Node *before = neighbour(parent, index - 1, -1);
-    const Node *after = neighbour(parent, index, +1);
-    bool parentIsBlock = isBoundary(&parent);
-    return {before ? isBoundary(before) : parentIsBlock, after ? isBoundary(after) : parentIsBlock};
-}
-
 bool isFormField(const Node &n)
 {
     return n.is(u"INPUT") || n.is(u"TEXTAREA");
@@ -236,7 +226,7 @@ bool HtmlElement::setOuterHTML(const QString &html)
     if (!parent)
         return false;
     int index = n->indexInParent();
-    HtmlParser::FragmentEdges edges = edgesAt(*parent, index);
+    HtmlParser::FragmentEdges edges = HtmlParser::edgesAt(*parent, index);
     edges.endIsBoundary = [&] {
         const Node *after = neighbour(*parent, index + 1, +1);
         return after ? isBoundary(after) : isBoundary(parent);
@@ -299,7 +289,7 @@ bool HtmlElement::insertAdjacentHTML(const QString &where, const QString &html)
     }
     if (!target || HtmlTags::isVoid(target->tag))
         return false;
-    auto nodes = HtmlParser::parseFragment(html, target->tag, edgesAt(*target, index));
+    auto nodes = HtmlParser::parseFragment(html, target->tag, HtmlParser::edgesAt(*target, index));
     return DomEdit::replaceChildren(*target, index, 0, std::move(nodes));
 }
 

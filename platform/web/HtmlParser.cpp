@@ -225,6 +225,22 @@ bool isWhitespaceBoundary(QStringView tag)
         || tag == u"META" || tag == u"LINK" || tag == u"STYLE" || tag == u"SCRIPT" || tag == u"BASE";
 }
 
+FragmentEdges edgesAt(const Node &parent, int index)
+{
+    auto boundary = [](const Node *n) { return n->isElement() && isWhitespaceBoundary(n->tag); };
+    auto neighbour = [&](int i, int step) -> const Node * {
+        for (; i >= 0 && i < int(parent.children.size()); i += step) {
+            if (parent.children[size_t(i)]->type != NodeType::Comment)
+                return parent.children[size_t(i)].get();
+        }
+        return nullptr;
+    };
+    const Node *before = neighbour(index - 1, -1);
+    const Node *after = neighbour(index, +1);
+    const bool parentIsBoundary = boundary(&parent);
+    return {before ? boundary(before) : parentIsBoundary, after ? boundary(after) : parentIsBoundary};
+}
+
 namespace {
 
 bool isBoundaryTag(QStringView tag)

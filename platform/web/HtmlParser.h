@@ -36,4 +36,8 @@ std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTa
 // True for tags whose start or end is a block boundary for white space (blocks, BODY, HTML, head elements).
 bool isWhitespaceBoundary(QStringView tag);
 
+// The edges of the gap before child slot `index` of `parent` (comments skipped):
+// what a fragment inserted there touches on each side.
+FragmentEdges edgesAt(const Node &parent, int index);
+
 } // namespace HtmlParser

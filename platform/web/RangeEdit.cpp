@@ -233,27 +233,6 @@ DomPoint raise(DomPoint p, const std::function<bool(const Node &)> &split, DomPo
     return p;
 }
 
-bool isWhitespaceBoundary(const Node *n)
-{
-    return n && n->isElement() && HtmlParser::isWhitespaceBoundary(n->tag);
-}
-
-HtmlParser::FragmentEdges edgesAt(const Node &parent, int index)
-{
-    auto neighbour = [&](int i, int step) -> const Node * {
-        for (; i >= 0 && i < int(parent.children.size()); i += step) {
-            if (parent.children[size_t(i)]->type != NodeType::Comment)
-                return parent.children[size_t(i)].get();
-        }
-        return nullptr;
-    };
-    const Node *before = neighbour(index - 1, -1);
-    const Node *after = neighbour(index, +1);
-    bool parentIsBoundary = isWhitespaceBoundary(&parent);
-    return {before ? isWhitespaceBoundary(before) : parentIsBoundary,
-            after ? isWhitespaceBoundary(after) : parentIsBoundary};
-}
-
 // Where nodes go for a point: the element and the child slot (a text node
 // is split there when the point lies inside it).
 std::pair<Node *, int> insertionSlot(const DomPoint &at)
@@ -487,7 +466,7 @@ DomPoint insertHtml(const DomPoint &at, const QString &html)
         return at;
     auto [parent, index] = insertionSlot(at);
     auto nodes = HtmlParser::parseFragment(html, parent->isElement() ? parent->tag : QStringLiteral("BODY"),
-                                           edgesAt(*parent, index));
+                                           HtmlParser::edgesAt(*parent, index));
     if (nodes.empty())
         return {parent->shared_from_this(), index};
     int count = int(nodes.size());

@@ -174,8 +174,9 @@ TEST(TryVerseBlock, RunsOfShortCapitalisedLines)
             : out.Text().contains(QLatin1String("id=verse")) ? QStringLiteral("verse")
                                                              : QStringLiteral("paragraphs");
         EXPECT_EQ(kind, QString::fromLatin1(c.expected)) << c.rest;
-        if (!taken)
+        if (!taken) {
             EXPECT_EQ(in.Position(), 0);
+        }
     }
     QString run;
     for (int i = 0; i < 36; ++i)

@@ -70,7 +70,7 @@ private:
 
     void Start(QTcpSocket *socket)
     {
-        auto *connection = new Connection {socket, accepted < scripts.size() ? scripts[accepted] : Script {}};
+        auto *connection = new Connection {socket, accepted < scripts.size() ? scripts[accepted] : Script {}, 0, {}};
         ++accepted;
         socket->setParent(this);
         connect(socket, &QTcpSocket::readyRead, this, [this, connection] { Read(connection); });
