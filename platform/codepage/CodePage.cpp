@@ -272,14 +272,23 @@ bool ReadByteTextFile(const QString &path, QString &text)
     return true;
 }
 
+bool WriteBytesFile(const QString &path, const QByteArray &bytes)
+{
+    // Unbuffered, so that a short write (a full disk) shows in write()'s count;
+    // a buffered flush inside commit() passes a short write over.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
 bool WriteByteTextFile(const QString &path, const QString &text, bool *allMapped)
 {
-    const QByteArray bytes = ByteTextToBytes(text, allMapped);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes); // a failed write makes commit() fail and leaves the old file
-    return file.commit();
+    return WriteBytesFile(path, ByteTextToBytes(text, allMapped));
 }
 
 QString DecodeBytes(const QByteArray &bytes, int codePage, bool *ok)

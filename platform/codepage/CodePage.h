@@ -61,6 +61,8 @@ bool ReadByteTextFile(const QString &path, QString &text);
 // leaves the old file and returns false. Characters the system code page cannot
 // hold are written as '?' and reported through *allMapped (the file is still written).
 bool WriteByteTextFile(const QString &path, const QString &text, bool *allMapped = nullptr);
+// Writes bytes the same safe way: temporary file renamed over `path`, the old file kept on failure.
+bool WriteBytesFile(const QString &path, const QByteArray &bytes);
 
 // Bytes in a code page <-> Unicode.
 QString DecodeBytes(const QByteArray &bytes, int codePage, bool *ok = nullptr);

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 #include <QTimeZone>
 
@@ -317,16 +316,7 @@ bool ReadFileBytes(const QString &path, QByteArray &bytes)
 
 bool WriteFileBytes(const QString &path, const QByteArray &bytes)
 {
-    // Unbuffered, so that a short write (a full disk) shows in write()'s count;
-    // a buffered flush inside commit() passes a short write over.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteBytesFile(path, bytes);
 }
 
 bool WriteUtf16File(const QString &path, const QByteArray &bytes)
