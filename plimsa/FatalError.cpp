@@ -1,4 +1,4 @@
-#include "FatalError.h"
+#include "plimsa/FatalError.h"
 
 #include <cerrno>
 #include <cstdarg>

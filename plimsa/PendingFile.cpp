@@ -1,4 +1,4 @@
-#include "PendingFile.h"
+#include "plimsa/PendingFile.h"
 
 #include <cerrno>
 #include <fcntl.h>

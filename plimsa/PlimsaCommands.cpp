@@ -1,9 +1,9 @@
-#include "PlimsaCommands.h"
+#include "plimsa/PlimsaCommands.h"
 
-#include "FatalError.h"
-#include "PendingFile.h"
-#include "TcrCompressor.h"
-#include "TcrFile.h"
+#include "plimsa/FatalError.h"
+#include "plimsa/PendingFile.h"
+#include "plimsa/TcrCompressor.h"
+#include "plimsa/TcrFile.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "TcrCompressor.h"
+#include "plimsa/TcrCompressor.h"
 
 #include <cstring>
 

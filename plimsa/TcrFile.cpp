@@ -1,8 +1,8 @@
-#include "TcrFile.h"
+#include "plimsa/TcrFile.h"
 
-#include "FatalError.h"
-#include "PendingFile.h"
-#include "TcrCompressor.h"
+#include "plimsa/FatalError.h"
+#include "plimsa/PendingFile.h"
+#include "plimsa/TcrCompressor.h"
 
 #include <array>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "PlimsaCommands.h"
+#include "plimsa/PlimsaCommands.h"
 
 int main(int argc, char **argv)
 {

@@ -1,6 +1,6 @@
 // Quillery: the main window is the start object; its Load event starts the run.
-#include "Form1.h"
-#include "StartupChoice.h"
+#include "quillery/mainwin/Form1.h"
+#include "quillery/mainwin/StartupChoice.h"
 
 #include <QApplication>
 

@@ -6,13 +6,13 @@
 // that cost then dominates and grows faster than the text. To see the routines'
 // own cost, keep freed memory for reuse:
 //   GLIBC_TUNABLES=glibc.malloc.mmap_threshold=1073741824:glibc.malloc.trim_threshold=4294967295
-#include "BenchSupport.h"
-#include "BookPageHead.h"
-#include "BookStructureMarkup.h"
-#include "EditorMarkupCleanup.h"
-#include "HtmlTextRewriters.h"
-#include "MainDefinition.h"
-#include "SettingsFile.h"
+#include "bench/common/BenchSupport.h"
+#include "quillery/text/BookPageHead.h"
+#include "quillery/book/BookStructureMarkup.h"
+#include "quillery/text/EditorMarkupCleanup.h"
+#include "quillery/text/HtmlTextRewriters.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsFile.h"
 
 #include <QTemporaryDir>
 

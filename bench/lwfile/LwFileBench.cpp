@@ -1,15 +1,15 @@
 // A book of about 5 MB (Cyrillic paragraphs in UTF-8) with ten pictures of
 // 100 kB: making the compressed book file from the working document, writing
 // it from memory, and reading it back into a working document.
-#include "BenchSupport.h"
-#include "CodePage.h"
-#include "FileOperations.h"
-#include "LwBookFile.h"
-#include "LwBookReader.h"
-#include "LwBookWriter.h"
-#include "LwPictureData.h"
-#include "MainDefinition.h"
-#include "SettingsFile.h"
+#include "bench/common/BenchSupport.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/book/LwBookFile.h"
+#include "quillery/book/LwBookReader.h"
+#include "quillery/book/LwBookWriter.h"
+#include "quillery/editor/LwPictureData.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsFile.h"
 
 #include <QDir>
 #include <QImage>

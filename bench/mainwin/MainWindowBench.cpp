@@ -1,9 +1,9 @@
 // Starts the main window on a book named on the command line, offscreen, and
 // measures until the load is complete and the view has painted once.
-#include "BenchSupport.h"
-#include "Form1.h"
-#include "HtmlView.h"
-#include "MainDefinition.h"
+#include "bench/common/BenchSupport.h"
+#include "quillery/mainwin/Form1.h"
+#include "platform/web/view/HtmlView.h"
+#include "quillery/core/MainDefinition.h"
 
 #include <QFile>
 #include <QTemporaryDir>

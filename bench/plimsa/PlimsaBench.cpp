@@ -1,7 +1,7 @@
 // Run: build/bench/plimsa_bench. Reports the time of one compression and one
 // expansion of a generated 5 MB text, and the TCR size as a share of the text.
-#include "TcrCompressor.h"
-#include "TcrFile.h"
+#include "plimsa/TcrCompressor.h"
+#include "plimsa/TcrFile.h"
 #include "TestTexts.h"
 
 #include <benchmark/benchmark.h>

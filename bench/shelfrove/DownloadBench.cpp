@@ -1,7 +1,7 @@
 // A 200 MB download from a loopback server into a file, with the download client's default block size.
 // Reports the rate and the peak resident memory, which must stay flat whatever the size.
-#include "BenchSupport.h"
-#include "DataConnection.h"
+#include "bench/common/BenchSupport.h"
+#include "shelfrove/engine/DataConnection.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,13 +1,13 @@
 // Each routine runs over a generated Russian book (byte text) of 1 and 5 MB, so
 // the two timings show whether it stays linear in the text.
-#include "BenchSupport.h"
-#include "CharsetConverters.h"
-#include "CharsetConvertersOld.h"
-#include "CodePage.h"
-#include "MainDefinition.h"
-#include "StringOperations.h"
-#include "TextFunctions.h"
-#include "UnicodeFunctions.h"
+#include "bench/common/BenchSupport.h"
+#include "quillery/text/CharsetConverters.h"
+#include "quillery/text/CharsetConvertersOld.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/text/UnicodeFunctions.h"
 
 #include <QTemporaryDir>
 

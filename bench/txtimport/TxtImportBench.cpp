@@ -2,12 +2,12 @@
 // and title lines, chapters with epigraphs, hard-wrapped paragraphs of varied
 // sentences, dialogue lines, verses and separator lines. The novel is written
 // once per size into a temporary program folder; each iteration imports it.
-#include "BenchSupport.h"
-#include "CodePage.h"
-#include "ConvertTxtFileToHtml0.h"
-#include "InstanceCounter.h"
-#include "MainDefinition.h"
-#include "SettingsFile.h"
+#include "bench/common/BenchSupport.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/import/ConvertTxtFileToHtml0.h"
+#include "quillery/core/InstanceCounter.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsFile.h"
 
 #include <QFile>
 #include <QFileInfo>

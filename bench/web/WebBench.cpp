@@ -1,8 +1,8 @@
 // Parse, serialise, round-trip and look-up costs on a generated book of about
 // 5 MB (some 20,000 paragraphs in the editor's dialect).
 
-#include "BenchSupport.h"
-#include "HtmlDocument.h"
+#include "bench/common/BenchSupport.h"
+#include "platform/web/HtmlDocument.h"
 
 #include <benchmark/benchmark.h>
 

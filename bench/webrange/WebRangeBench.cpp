@@ -1,11 +1,11 @@
 // Range work over a generated book of 1 and 5 MB, so the timings show whether
 // it stays linear in the book and cheap per keystroke.
-#include "BenchSupport.h"
-#include "DocumentEditing.h"
-#include "EditCommands.h"
-#include "HtmlDocument.h"
-#include "Selection.h"
-#include "TextRange.h"
+#include "bench/common/BenchSupport.h"
+#include "platform/web/DocumentEditing.h"
+#include "platform/web/EditCommands.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
 
 #include <benchmark/benchmark.h>
 

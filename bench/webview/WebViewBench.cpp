@@ -2,15 +2,15 @@
 // the first screen after a load, the whole book, a keystroke deep inside it,
 // and painting one screen.
 
-#include "BenchSupport.h"
-#include "DocumentEditing.h"
-#include "EditCommands.h"
-#include "HtmlDocument.h"
-#include "HtmlView.h"
-#include "LayoutEngine.h"
-#include "LayoutPainter.h"
-#include "Selection.h"
-#include "TextRange.h"
+#include "bench/common/BenchSupport.h"
+#include "platform/web/DocumentEditing.h"
+#include "platform/web/EditCommands.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/view/HtmlView.h"
+#include "platform/web/view/LayoutEngine.h"
+#include "platform/web/view/LayoutPainter.h"
+#include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "Archive.h"
+#include "platform/archive/Archive.h"
 
 #include <QFile>
 #include <QFileInfo>

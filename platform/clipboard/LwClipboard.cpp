@@ -1,4 +1,4 @@
-#include "LwClipboard.h"
+#include "platform/clipboard/LwClipboard.h"
 
 #include <QClipboard>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "FormGeometry.h"
+#include "platform/forms/FormGeometry.h"
 
-#include "ScreenMetrics.h"
+#include "platform/forms/ScreenMetrics.h"
 
 #include <QApplication>
 #include <QMargins>

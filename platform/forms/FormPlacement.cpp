@@ -1,7 +1,7 @@
-#include "FormPlacement.h"
+#include "platform/forms/FormPlacement.h"
 
-#include "FormGeometry.h"
-#include "ScreenMetrics.h"
+#include "platform/forms/FormGeometry.h"
+#include "platform/forms/ScreenMetrics.h"
 
 #include <QWidget>
 

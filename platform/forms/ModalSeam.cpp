@@ -1,4 +1,4 @@
-#include "ModalSeam.h"
+#include "platform/forms/ModalSeam.h"
 
 #include <QDebug>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "ScreenMetrics.h"
+#include "platform/forms/ScreenMetrics.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "ImageService.h"
+#include "platform/image/ImageService.h"
 
 #include <QBuffer>
 #include <QFile>

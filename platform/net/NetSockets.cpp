@@ -1,4 +1,4 @@
-#include "NetSockets.h"
+#include "platform/net/NetSockets.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

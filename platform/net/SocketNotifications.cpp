@@ -1,6 +1,6 @@
-#include "SocketNotifications.h"
+#include "platform/net/SocketNotifications.h"
 
-#include "NetSockets.h"
+#include "platform/net/NetSockets.h"
 
 #include <QSocketNotifier>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "OutsidePrograms.h"
+#include "platform/process/OutsidePrograms.h"
 
-#include "EventPump.h"
+#include "platform/forms/EventPump.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

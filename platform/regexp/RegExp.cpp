@@ -1,6 +1,6 @@
-#include "RegExp.h"
+#include "platform/regexp/RegExp.h"
 
-#include "VBScriptPattern.h"
+#include "platform/regexp/VBScriptPattern.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "VBScriptPattern.h"
+#include "platform/regexp/VBScriptPattern.h"
 
 #include <algorithm>
 

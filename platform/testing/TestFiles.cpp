@@ -1,4 +1,4 @@
-#include "TestFiles.h"
+#include "platform/testing/TestFiles.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

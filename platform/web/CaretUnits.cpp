@@ -1,6 +1,6 @@
-#include "CaretUnits.h"
+#include "platform/web/CaretUnits.h"
 
-#include "HtmlDocument.h"
+#include "platform/web/HtmlDocument.h"
 
 #include <algorithm>
 

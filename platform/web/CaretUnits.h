@@ -11,7 +11,7 @@
 // The map is built lazily from the tree and dropped on every change of the
 // tree or of text, so a run of range moves costs one walk of the document.
 
-#include "DomNode.h"
+#include "platform/web/DomNode.h"
 
 #include <QHash>
 #include <QString>

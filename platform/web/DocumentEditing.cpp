@@ -1,8 +1,8 @@
-#include "DocumentEditing.h"
+#include "platform/web/DocumentEditing.h"
 
-#include "HtmlDocument.h"
-#include "Selection.h"
-#include "UndoStack.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/Selection.h"
+#include "platform/web/UndoStack.h"
 
 #include <algorithm>
 

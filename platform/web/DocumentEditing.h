@@ -6,8 +6,8 @@
 // document's mutations, so that ranges follow changes (DOM-Range rules), the
 // unit map is rebuilt after a change, and undo records every change.
 
-#include "CaretUnits.h"
-#include "DomMutation.h"
+#include "platform/web/CaretUnits.h"
+#include "platform/web/DomMutation.h"
 
 #include <QObject>
 #include <QPoint>

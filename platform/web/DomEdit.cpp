@@ -1,7 +1,7 @@
-#include "DomEdit.h"
+#include "platform/web/DomEdit.h"
 
-#include "DomMutation.h"
-#include "HtmlDocument.h"
+#include "platform/web/DomMutation.h"
+#include "platform/web/HtmlDocument.h"
 
 namespace DomEdit {
 

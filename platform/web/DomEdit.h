@@ -5,7 +5,7 @@
 // MutationRecord (HtmlDocument::notifyMutation), which is where undo, live
 // ranges and layout hook in.
 
-#include "DomNode.h"
+#include "platform/web/DomNode.h"
 
 #include <QString>
 #include <vector>

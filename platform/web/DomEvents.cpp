@@ -1,7 +1,7 @@
-#include "DomEvents.h"
+#include "platform/web/DomEvents.h"
 
-#include "ElementGeometry.h"
-#include "HtmlDocument.h"
+#include "platform/web/ElementGeometry.h"
+#include "platform/web/HtmlDocument.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -9,7 +9,7 @@
 // action; asynchronous events (scroll, resize, load, ready-state changes) are
 // posted to the event loop. DOM calls never dispatch events.
 
-#include "HtmlElement.h"
+#include "platform/web/HtmlElement.h"
 
 #include <QHash>
 #include <QObject>

@@ -5,7 +5,7 @@
 // records and inverts these; live text ranges move their boundaries by them
 // (DOM-Range rules); the view relays out from them.
 
-#include "DomNode.h"
+#include "platform/web/DomNode.h"
 
 #include <QString>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "DomNode.h"
+#include "platform/web/DomNode.h"
 
 Node::~Node()
 {

@@ -1,12 +1,12 @@
-#include "EditCommands.h"
+#include "platform/web/EditCommands.h"
 
-#include "DocumentEditing.h"
-#include "HtmlDocument.h"
-#include "RangeEdit.h"
-#include "Selection.h"
-#include "TextRange.h"
-#include "UndoStack.h"
-#include "WebClipboard.h"
+#include "platform/web/DocumentEditing.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/RangeEdit.h"
+#include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
+#include "platform/web/UndoStack.h"
+#include "platform/web/WebClipboard.h"
 
 namespace EditCommands {
 

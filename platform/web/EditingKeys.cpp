@@ -1,11 +1,11 @@
-#include "EditingKeys.h"
+#include "platform/web/EditingKeys.h"
 
-#include "DocumentEditing.h"
-#include "EditCommands.h"
-#include "ElementGeometry.h"
-#include "HtmlDocument.h"
-#include "Selection.h"
-#include "WebClipboard.h"
+#include "platform/web/DocumentEditing.h"
+#include "platform/web/EditCommands.h"
+#include "platform/web/ElementGeometry.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/Selection.h"
+#include "platform/web/WebClipboard.h"
 
 #include <QKeyEvent>
 #include <algorithm>

@@ -7,7 +7,7 @@
 // and the document's ends, with Shift to extend). The line keys probe the
 // layout through the document's RangeGeometry; without one they do nothing.
 
-#include "DomEvents.h"
+#include "platform/web/DomEvents.h"
 
 #include <QString>
 

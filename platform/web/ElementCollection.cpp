@@ -1,6 +1,6 @@
-#include "ElementCollection.h"
+#include "platform/web/ElementCollection.h"
 
-#include "HtmlDocument.h"
+#include "platform/web/HtmlDocument.h"
 
 struct ElementCollection::Data
 {

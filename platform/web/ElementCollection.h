@@ -5,8 +5,8 @@
 // recomputed lazily when the document changed since the last access, so
 // walking it after each mutation stays linear per mutation.
 
-#include "DomNode.h"
-#include "HtmlElement.h"
+#include "platform/web/DomNode.h"
+#include "platform/web/HtmlElement.h"
 
 #include <QString>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "HtmlCharset.h"
+#include "platform/web/HtmlCharset.h"
 
-#include "CodePage.h"
+#include "platform/codepage/CodePage.h"
 
 #include <QHash>
 #include <QRegularExpression>

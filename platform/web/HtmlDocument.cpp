@@ -1,11 +1,11 @@
-#include "HtmlDocument.h"
+#include "platform/web/HtmlDocument.h"
 
-#include "CodePage.h"
-#include "DocumentEditing.h"
-#include "DomEdit.h"
-#include "HtmlCharset.h"
-#include "HtmlParser.h"
-#include "HtmlSerializer.h"
+#include "platform/codepage/CodePage.h"
+#include "platform/web/DocumentEditing.h"
+#include "platform/web/DomEdit.h"
+#include "platform/web/HtmlCharset.h"
+#include "platform/web/HtmlParser.h"
+#include "platform/web/HtmlSerializer.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -6,11 +6,11 @@
 // honest, tells the mutation listeners (undo, live ranges, layout) and emits
 // contentChanged in design mode.
 
-#include "DomMutation.h"
-#include "DomNode.h"
-#include "ElementCollection.h"
-#include "HtmlElement.h"
-#include "HtmlStyle.h"
+#include "platform/web/DomMutation.h"
+#include "platform/web/DomNode.h"
+#include "platform/web/ElementCollection.h"
+#include "platform/web/HtmlElement.h"
+#include "platform/web/HtmlStyle.h"
 
 #include <QHash>
 #include <QObject>

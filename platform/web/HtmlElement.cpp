@@ -1,13 +1,13 @@
-#include "HtmlElement.h"
+#include "platform/web/HtmlElement.h"
 
-#include "DomEdit.h"
-#include "ElementCollection.h"
-#include "ElementGeometry.h"
-#include "HtmlDocument.h"
-#include "HtmlParser.h"
-#include "HtmlSerializer.h"
-#include "HtmlStyle.h"
-#include "RenderedText.h"
+#include "platform/web/DomEdit.h"
+#include "platform/web/ElementCollection.h"
+#include "platform/web/ElementGeometry.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlParser.h"
+#include "platform/web/HtmlSerializer.h"
+#include "platform/web/HtmlStyle.h"
+#include "platform/web/RenderedText.h"
 
 #include <QColor>
 #include <QRegularExpression>

@@ -6,7 +6,7 @@
 // element a getter gives a neutral value ("", -1, 0, false, a null handle)
 // and a mutating call returns false.
 
-#include "DomNode.h"
+#include "platform/web/DomNode.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "HtmlParser.h"
+#include "platform/web/HtmlParser.h"
 
 #include <gumbo.h>
 

@@ -10,7 +10,7 @@
 //   line breaks string code ever sees are the serialiser's own;
 // - no DOCTYPE node; comments stay comment nodes.
 
-#include "DomNode.h"
+#include "platform/web/DomNode.h"
 
 #include <QString>
 #include <vector>

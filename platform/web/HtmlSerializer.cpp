@@ -1,4 +1,4 @@
-#include "HtmlSerializer.h"
+#include "platform/web/HtmlSerializer.h"
 
 namespace HtmlSerializer {
 

@@ -6,7 +6,7 @@
 // double quotes), "&nbsp;" for U+00A0, end tags for every non-void element,
 // and CR LF before each block start tag but nowhere else.
 
-#include "DomNode.h"
+#include "platform/web/DomNode.h"
 
 #include <QString>
 

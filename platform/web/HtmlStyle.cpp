@@ -1,4 +1,4 @@
-#include "HtmlStyle.h"
+#include "platform/web/HtmlStyle.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -7,7 +7,7 @@
 // joined by "; ", no trailing ";", hex colours lower case
 // (style="BACKGROUND-COLOR: #ffb848"). Setting "" removes a declaration.
 
-#include "HtmlElement.h"
+#include "platform/web/HtmlElement.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "MouseInput.h"
+#include "platform/web/MouseInput.h"
 
-#include "DocumentEditing.h"
-#include "HtmlDocument.h"
-#include "Selection.h"
-#include "UndoStack.h"
+#include "platform/web/DocumentEditing.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/Selection.h"
+#include "platform/web/UndoStack.h"
 
 namespace {
 

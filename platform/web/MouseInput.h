@@ -14,7 +14,7 @@
 // (or the selected object) to the drop point as one undo unit, Ctrl copies
 // it. Caret positions come from the document's RangeGeometry.
 
-#include "DomEvents.h"
+#include "platform/web/DomEvents.h"
 
 #include <QPoint>
 #include <functional>

@@ -1,11 +1,11 @@
-#include "RangeEdit.h"
+#include "platform/web/RangeEdit.h"
 
-#include "DomEdit.h"
-#include "HtmlElement.h"
-#include "HtmlParser.h"
-#include "HtmlSerializer.h"
-#include "HtmlStyle.h"
-#include "RenderedText.h"
+#include "platform/web/DomEdit.h"
+#include "platform/web/HtmlElement.h"
+#include "platform/web/HtmlParser.h"
+#include "platform/web/HtmlSerializer.h"
+#include "platform/web/HtmlStyle.h"
+#include "platform/web/RenderedText.h"
 
 #include <algorithm>
 #include <functional>

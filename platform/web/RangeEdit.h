@@ -6,7 +6,7 @@
 // DomEdit, so live ranges and undo see it. Start and end must be in document
 // order.
 
-#include "CaretUnits.h"
+#include "platform/web/CaretUnits.h"
 
 #include <QString>
 #include <vector>

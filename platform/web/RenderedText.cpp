@@ -1,4 +1,4 @@
-#include "RenderedText.h"
+#include "platform/web/RenderedText.h"
 #include <QStringList>
 
 namespace RenderedText {

@@ -6,7 +6,7 @@
 // a block box with no content at all (an empty DIV, an HR) is one empty
 // text block, and one that holds only blocks forms none of its own.
 
-#include "DomNode.h"
+#include "platform/web/DomNode.h"
 
 #include <QString>
 #include <vector>

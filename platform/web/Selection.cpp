@@ -1,9 +1,9 @@
-#include "Selection.h"
+#include "platform/web/Selection.h"
 
-#include "DocumentEditing.h"
-#include "DomEdit.h"
-#include "HtmlDocument.h"
-#include "UndoStack.h"
+#include "platform/web/DocumentEditing.h"
+#include "platform/web/DomEdit.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/UndoStack.h"
 
 #include <algorithm>
 

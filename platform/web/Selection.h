@@ -4,7 +4,7 @@
 // whole (a control selection). It holds one live range that follows the
 // document's changes; createRange() hands out independent copies.
 
-#include "TextRange.h"
+#include "platform/web/TextRange.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
-#include "TextRange.h"
+#include "platform/web/TextRange.h"
 
-#include "DocumentEditing.h"
-#include "EditCommands.h"
-#include "HtmlDocument.h"
-#include "RangeEdit.h"
-#include "Selection.h"
-#include "UndoStack.h"
+#include "platform/web/DocumentEditing.h"
+#include "platform/web/EditCommands.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/RangeEdit.h"
+#include "platform/web/Selection.h"
+#include "platform/web/UndoStack.h"
 
 #include <algorithm>
 

@@ -10,8 +10,8 @@
 // (any case). Endpoint names: "StartToStart", "StartToEnd", "EndToStart",
 // "EndToEnd" (this range's end first, the other range's end second).
 
-#include "CaretUnits.h"
-#include "HtmlElement.h"
+#include "platform/web/CaretUnits.h"
+#include "platform/web/HtmlElement.h"
 
 #include <QRect>
 #include <QString>

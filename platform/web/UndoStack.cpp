@@ -1,6 +1,6 @@
-#include "UndoStack.h"
+#include "platform/web/UndoStack.h"
 
-#include "DomEdit.h"
+#include "platform/web/DomEdit.h"
 
 #include <QTimer>
 

@@ -14,7 +14,7 @@
 // Undo inverts a unit's records in reverse order; the records that the
 // inversion itself produces become the redo unit, and the other way round.
 
-#include "DomMutation.h"
+#include "platform/web/DomMutation.h"
 
 #include <QObject>
 #include <vector>

@@ -1,11 +1,11 @@
-#include "WebClipboard.h"
+#include "platform/web/WebClipboard.h"
 
-#include "DocumentEditing.h"
-#include "HtmlDocument.h"
-#include "HtmlParser.h"
-#include "HtmlSerializer.h"
-#include "Selection.h"
-#include "UndoStack.h"
+#include "platform/web/DocumentEditing.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlParser.h"
+#include "platform/web/HtmlSerializer.h"
+#include "platform/web/Selection.h"
+#include "platform/web/UndoStack.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

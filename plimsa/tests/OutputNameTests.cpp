@@ -1,4 +1,4 @@
-#include "PlimsaCommands.h"
+#include "plimsa/PlimsaCommands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Plimsa run as a process, the way a user or Quillery runs it: empty standard
 // input, so that the fatal exit's wait for RETURN ends at once.
-#include "TestFiles.h"
+#include "platform/testing/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "TcrCompressor.h"
-#include "TcrFile.h"
+#include "plimsa/TcrCompressor.h"
+#include "plimsa/TcrFile.h"
 #include "TestTexts.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "BookStructureMarkup.h"
+#include "quillery/book/BookStructureMarkup.h"
 
-#include "MainDefinition.h"
+#include "quillery/core/MainDefinition.h"
 
 namespace BookMarkup {
 

@@ -1,14 +1,14 @@
-#include "FileJoining.h"
+#include "quillery/book/FileJoining.h"
 
-#include "CodePage.h"
-#include "FileOperations.h"
-#include "HtmlTextRewriters.h"
-#include "MainDefinition.h"
-#include "MsgForm.h"
-#include "Sound.h"
-#include "StringOperations.h"
-#include "TextFunctions.h"
-#include "VerifiedFileWrite.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/text/HtmlTextRewriters.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/MsgForm.h"
+#include "platform/sound/Sound.h"
+#include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/book/VerifiedFileWrite.h"
 
 #include <QDir>
 #include <QFile>

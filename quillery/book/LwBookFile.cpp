@@ -1,8 +1,8 @@
-#include "LwBookFile.h"
+#include "quillery/book/LwBookFile.h"
 
-#include "CodePage.h"
-#include "UnicodeFunctions.h"
-#include "VerifiedFileWrite.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/text/UnicodeFunctions.h"
+#include "quillery/book/VerifiedFileWrite.h"
 
 #include <QtEndian>
 

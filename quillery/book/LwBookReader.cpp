@@ -1,15 +1,15 @@
-#include "LwBookReader.h"
+#include "quillery/book/LwBookReader.h"
 
-#include "BookLinks.h"
-#include "BookPageHead.h"
-#include "CharsetLanguageFunctions.h"
-#include "CodePage.h"
-#include "FileOperations.h"
-#include "HtmlTextReaders.h"
-#include "HtmlTextRewriters.h"
-#include "LwBookFile.h"
-#include "LwPictureData.h"
-#include "MainDefinition.h"
+#include "quillery/text/BookLinks.h"
+#include "quillery/text/BookPageHead.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/text/HtmlTextReaders.h"
+#include "quillery/text/HtmlTextRewriters.h"
+#include "quillery/book/LwBookFile.h"
+#include "quillery/editor/LwPictureData.h"
+#include "quillery/core/MainDefinition.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,14 +1,14 @@
-#include "LwBookWriter.h"
+#include "quillery/book/LwBookWriter.h"
 
-#include "CodePage.h"
-#include "EditorDocumentOutput.h"
-#include "FileOperations.h"
-#include "LwPictureData.h"
-#include "MainDefinition.h"
-#include "MsgForm.h"
-#include "Sound.h"
-#include "StatusLine.h"
-#include "VerifiedFileWrite.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/editor/EditorDocumentOutput.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/editor/LwPictureData.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/MsgForm.h"
+#include "platform/sound/Sound.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/book/VerifiedFileWrite.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

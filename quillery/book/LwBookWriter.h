@@ -1,7 +1,7 @@
 // Making a Leafwright book file from the working document on disk.
 #pragma once
 
-#include "LwBookFile.h"
+#include "quillery/book/LwBookFile.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "VerifiedFileWrite.h"
+#include "quillery/book/VerifiedFileWrite.h"
 
 #include <QFileInfo>
 #include <QTemporaryFile>

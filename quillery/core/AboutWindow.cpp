@@ -1,11 +1,11 @@
-#include "AboutWindow.h"
+#include "quillery/core/AboutWindow.h"
 
-#include "FileOperations.h"
-#include "FormGeometry.h"
-#include "MainDefinition.h"
-#include "MainWindowServices.h"
-#include "ModalSeam.h"
-#include "SmallServices.h"
+#include "quillery/core/FileOperations.h"
+#include "platform/forms/FormGeometry.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/MainWindowServices.h"
+#include "platform/forms/ModalSeam.h"
+#include "quillery/core/SmallServices.h"
 
 #include <QLabel>
 #include <QLocale>

@@ -1,6 +1,6 @@
-#include "Base64.h"
+#include "quillery/core/Base64.h"
 
-#include "CodePage.h"
+#include "platform/codepage/CodePage.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "BrowserZoom.h"
+#include "quillery/core/BrowserZoom.h"
 
-#include "FileOperations.h"
-#include "MainDefinition.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
-#include "FileOperations.h"
+#include "quillery/core/FileOperations.h"
 
-#include "CodePage.h"
+#include "platform/codepage/CodePage.h"
 
 #include <QDir>
 #include <QFile>

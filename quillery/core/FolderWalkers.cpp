@@ -1,8 +1,8 @@
-#include "FolderWalkers.h"
+#include "quillery/core/FolderWalkers.h"
 
-#include "FileOperations.h"
-#include "MainDefinition.h"
-#include "OutsidePrograms.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
+#include "platform/process/OutsidePrograms.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -1,8 +1,8 @@
-#include "HelpPageViewer.h"
+#include "quillery/core/HelpPageViewer.h"
 
-#include "FileOperations.h"
-#include "MainDefinition.h"
-#include "MsgForm.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/MsgForm.h"
 
 #include <QPointer>
 #include <QScrollBar>

@@ -1,4 +1,4 @@
-#include "HookWinSubs.h"
+#include "quillery/core/HookWinSubs.h"
 
 #include <QEvent>
 #include <QObject>

@@ -1,10 +1,10 @@
-#include "InfoWindows.h"
+#include "quillery/core/InfoWindows.h"
 
-#include "FormGeometry.h"
-#include "MainDefinition.h"
-#include "MainWindowServices.h"
-#include "ScreenMetrics.h"
-#include "Sound.h"
+#include "platform/forms/FormGeometry.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/MainWindowServices.h"
+#include "platform/forms/ScreenMetrics.h"
+#include "platform/sound/Sound.h"
 
 #include <QCloseEvent>
 #include <QLabel>

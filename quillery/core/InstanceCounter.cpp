@@ -1,7 +1,7 @@
-#include "InstanceCounter.h"
+#include "quillery/core/InstanceCounter.h"
 
-#include "FileOperations.h"
-#include "MainDefinition.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
 
 #include <QFile>
 #include <QLockFile>

@@ -1,9 +1,9 @@
-#include "MainDefinition.h"
+#include "quillery/core/MainDefinition.h"
 
-#include "CodePage.h"
-#include "FileOperations.h"
-#include "OutsidePrograms.h"
-#include "ScreenMetrics.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/FileOperations.h"
+#include "platform/process/OutsidePrograms.h"
+#include "platform/forms/ScreenMetrics.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -247,4 +247,4 @@ void SetProgramFileFolder(const QString &folder);
 void InitMainDefinitions();
 
 // The persistent settings, the recent-books lists and the small windows' state.
-#include "SettingsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"

@@ -1,4 +1,4 @@
-#include "MainWindowServices.h"
+#include "quillery/core/MainWindowServices.h"
 
 namespace {
 

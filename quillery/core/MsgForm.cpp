@@ -1,11 +1,11 @@
-#include "MsgForm.h"
+#include "quillery/core/MsgForm.h"
 
-#include "FormGeometry.h"
-#include "MainDefinition.h"
-#include "MainWindowServices.h"
-#include "ModalSeam.h"
-#include "ScreenMetrics.h"
-#include "Sound.h"
+#include "platform/forms/FormGeometry.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/MainWindowServices.h"
+#include "platform/forms/ModalSeam.h"
+#include "platform/forms/ScreenMetrics.h"
+#include "platform/sound/Sound.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

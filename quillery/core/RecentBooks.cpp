@@ -1,7 +1,7 @@
-#include "RecentBooks.h"
+#include "quillery/core/RecentBooks.h"
 
-#include "MainDefinition.h"
-#include "MainWindowServices.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/MainWindowServices.h"
 
 #include <QAction>
 #include <cmath>

@@ -1,12 +1,12 @@
-#include "SettingsFile.h"
+#include "quillery/core/SettingsFile.h"
 
-#include "BrowserZoom.h"
-#include "FormGeometry.h"
-#include "MainDefinition.h"
-#include "MainWindowServices.h"
-#include "ModalSeam.h"
-#include "RecentBooks.h"
-#include "SettingsRecord.h"
+#include "quillery/core/BrowserZoom.h"
+#include "platform/forms/FormGeometry.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/MainWindowServices.h"
+#include "platform/forms/ModalSeam.h"
+#include "quillery/core/RecentBooks.h"
+#include "quillery/core/SettingsRecord.h"
 
 #include <QFile>
 #include <QSaveFile>

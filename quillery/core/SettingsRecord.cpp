@@ -1,7 +1,7 @@
-#include "SettingsRecord.h"
+#include "quillery/core/SettingsRecord.h"
 
-#include "CodePage.h"
-#include "MainDefinition.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/MainDefinition.h"
 
 #include <QtEndian>
 #include <cstring>

@@ -1,11 +1,11 @@
-#include "ShellAndWaitWithDialog.h"
+#include "quillery/core/ShellAndWaitWithDialog.h"
 
-#include "EventPump.h"
-#include "MainDefinition.h"
-#include "MsgForm.h"
-#include "OutsidePrograms.h"
-#include "SettingsGlobals.h"
-#include "StatusLine.h"
+#include "platform/forms/EventPump.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/MsgForm.h"
+#include "platform/process/OutsidePrograms.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/StatusLine.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

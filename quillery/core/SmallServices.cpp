@@ -1,10 +1,10 @@
-#include "SmallServices.h"
+#include "quillery/core/SmallServices.h"
 
-#include "FileOperations.h"
-#include "MainDefinition.h"
-#include "MainWindowServices.h"
-#include "MsgForm.h"
-#include "Sound.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/MainWindowServices.h"
+#include "quillery/core/MsgForm.h"
+#include "platform/sound/Sound.h"
 
 #include <QComboBox>
 #include <QFontDatabase>

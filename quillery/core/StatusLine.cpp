@@ -1,7 +1,7 @@
-#include "StatusLine.h"
+#include "quillery/core/StatusLine.h"
 
-#include "FormGeometry.h"
-#include "MainWindowServices.h"
+#include "platform/forms/FormGeometry.h"
+#include "quillery/core/MainWindowServices.h"
 
 namespace {
 

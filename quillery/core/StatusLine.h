@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FormPlacement.h"
+#include "platform/forms/FormPlacement.h"
 
 class QString;
 

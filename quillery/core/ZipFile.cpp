@@ -1,7 +1,7 @@
-#include "ZipFile.h"
+#include "quillery/core/ZipFile.h"
 
-#include "Archive.h"
-#include "FileOperations.h"
+#include "platform/archive/Archive.h"
+#include "quillery/core/FileOperations.h"
 
 #include <QFile>
 

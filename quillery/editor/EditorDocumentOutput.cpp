@@ -1,8 +1,8 @@
-#include "EditorDocumentOutput.h"
+#include "quillery/editor/EditorDocumentOutput.h"
 
-#include "HtmlTextRewriters.h"
-#include "MainDefinition.h"
-#include "StatusLine.h"
+#include "quillery/text/HtmlTextRewriters.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/StatusLine.h"
 
 namespace {
 const QString PlaceholderId = QStringLiteral("()*^^^%^*");

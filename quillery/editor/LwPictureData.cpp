@@ -1,13 +1,13 @@
-#include "LwPictureData.h"
+#include "quillery/editor/LwPictureData.h"
 
-#include "BookLinks.h"
-#include "CodePage.h"
-#include "FileOperations.h"
-#include "HtmlTextReaders.h"
-#include "ImageService.h"
-#include "MainDefinition.h"
-#include "StatusLine.h"
-#include "StringOperations.h"
+#include "quillery/text/BookLinks.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/text/HtmlTextReaders.h"
+#include "platform/image/ImageService.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/text/StringOperations.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "BookLineBreaks.h"
+#include "quillery/import/BookLineBreaks.h"
 
-#include "BookStructureMarkup.h"
-#include "MainDefinition.h"
-#include "TextFunctions.h"
+#include "quillery/book/BookStructureMarkup.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/text/TextFunctions.h"
 
 void AddRulesBeforeTitles(QString &html)
 {

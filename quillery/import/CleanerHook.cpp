@@ -1,7 +1,7 @@
-#include "CleanerHook.h"
+#include "quillery/import/CleanerHook.h"
 
-#include "StatusLine.h"
-#include "UnicodeFunctions.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/text/UnicodeFunctions.h"
 
 void RunCleanerRules(const QString &ruleSetName, QString &text, int &codePage, bool checkCodePage, const QString &spare)
 {

@@ -1,16 +1,16 @@
-#include "HtmlToPlainText.h"
+#include "quillery/import/HtmlToPlainText.h"
 
-#include "CharsetConverters.h"
-#include "CharsetConvertersOld.h"
-#include "CharsetLanguageFunctions.h"
-#include "CodePage.h"
-#include "EntityReplacement.h"
-#include "HtmlTitleCharset.h"
-#include "MainDefinition.h"
-#include "StatusLine.h"
-#include "StringOperations.h"
-#include "TextFunctions.h"
-#include "UnicodeFunctions.h"
+#include "quillery/text/CharsetConverters.h"
+#include "quillery/text/CharsetConvertersOld.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/text/EntityReplacement.h"
+#include "quillery/text/HtmlTitleCharset.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/text/UnicodeFunctions.h"
 
 namespace {
 

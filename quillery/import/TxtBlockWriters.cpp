@@ -1,10 +1,10 @@
-#include "TxtBlockWriters.h"
+#include "quillery/import/TxtBlockWriters.h"
 
-#include "BookStructureMarkup.h"
-#include "MainDefinition.h"
-#include "TextFunctions.h"
-#include "TxtCharCodes.h"
-#include "TxtImportState.h"
+#include "quillery/book/BookStructureMarkup.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/import/TxtCharCodes.h"
+#include "quillery/import/TxtImportState.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the output of a text pass, or nothing. Texts are byte text.
 #pragma once
 
-#include "TxtWorkFiles.h"
+#include "quillery/import/TxtWorkFiles.h"
 
 #include <QStringList>
 

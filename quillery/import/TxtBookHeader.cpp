@@ -1,10 +1,10 @@
-#include "TxtBookHeader.h"
+#include "quillery/import/TxtBookHeader.h"
 
-#include "BookPageHead.h"
-#include "BookStructureMarkup.h"
-#include "CharsetLanguageFunctions.h"
-#include "MainDefinition.h"
-#include "TxtImportState.h"
+#include "quillery/text/BookPageHead.h"
+#include "quillery/book/BookStructureMarkup.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/import/TxtImportState.h"
 
 void WriteTxtBookHeader(TxtOutputFile &out, bool asBookPart, bool leadingEmptyDiv)
 {

@@ -3,7 +3,7 @@
 // the guillemets, 160 the no-break space).
 #pragma once
 
-#include "CodePage.h"
+#include "platform/codepage/CodePage.h"
 
 #include <QString>
 

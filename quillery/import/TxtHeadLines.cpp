@@ -1,12 +1,12 @@
-#include "TxtHeadLines.h"
+#include "quillery/import/TxtHeadLines.h"
 
-#include "AuthorNames.h"
-#include "CharsetLanguageFunctions.h"
-#include "MainDefinition.h"
-#include "TextFunctions.h"
-#include "TitleAuthorHeuristics.h"
-#include "TxtImportState.h"
-#include "UnicodeFunctions.h"
+#include "quillery/text/AuthorNames.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/text/TitleAuthorHeuristics.h"
+#include "quillery/import/TxtImportState.h"
+#include "quillery/text/UnicodeFunctions.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The book's author, title and subtitle from the first lines of a text work file.
 #pragma once
 
-#include "TxtWorkFiles.h"
+#include "quillery/import/TxtWorkFiles.h"
 
 // Reads the head lines of the work file: a header form ("^", author, title,
 // an optional "(subtitle)") or else the first lines fit to be the author and

@@ -1,4 +1,4 @@
-#include "TxtImportState.h"
+#include "quillery/import/TxtImportState.h"
 
 void ResetTxtImportState()
 {

@@ -1,8 +1,8 @@
-#include "TxtLayoutAnalysis.h"
+#include "quillery/import/TxtLayoutAnalysis.h"
 
-#include "MainDefinition.h"
-#include "StatusLine.h"
-#include "StringOperations.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/text/StringOperations.h"
 
 #include <QStringView>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "TxtLineReaders.h"
+#include "quillery/import/TxtLineReaders.h"
 
-#include "MainDefinition.h"
-#include "TextFunctions.h"
-#include "TxtBlockWriters.h"
-#include "TxtCharCodes.h"
-#include "TxtImportState.h"
-#include "TxtLookAhead.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/import/TxtBlockWriters.h"
+#include "quillery/import/TxtCharCodes.h"
+#include "quillery/import/TxtImportState.h"
+#include "quillery/import/TxtLookAhead.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 // Verse runs and the markup-line readers of the plain-text engines.
 #pragma once
 
-#include "TxtWorkFiles.h"
+#include "quillery/import/TxtWorkFiles.h"
 
 // A verse written as a run of at least four short lines without blank lines
 // between its stanzas, starting at `line` (already read). Writes the run as a

@@ -1,11 +1,11 @@
-#include "TxtLookAhead.h"
+#include "quillery/import/TxtLookAhead.h"
 
-#include "MainDefinition.h"
-#include "TextFunctions.h"
-#include "TitleAuthorHeuristics.h"
-#include "TxtBlockWriters.h"
-#include "TxtCharCodes.h"
-#include "TxtImportState.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/text/TitleAuthorHeuristics.h"
+#include "quillery/import/TxtBlockWriters.h"
+#include "quillery/import/TxtCharCodes.h"
+#include "quillery/import/TxtImportState.h"
 
 #include <QStringList>
 

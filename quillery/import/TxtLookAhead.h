@@ -5,7 +5,7 @@
 // reads the same lines again as ordinary text. Also the one-line heading test.
 #pragma once
 
-#include "TxtWorkFiles.h"
+#include "quillery/import/TxtWorkFiles.h"
 
 // True when the line is a heading or a separator line ("***", "xxx", "---",
 // a run of underscores...). With the mode "JustCheck" it only answers (and may

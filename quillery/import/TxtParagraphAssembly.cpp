@@ -1,14 +1,14 @@
-#include "TxtParagraphAssembly.h"
+#include "quillery/import/TxtParagraphAssembly.h"
 
-#include "MainDefinition.h"
-#include "MainWindowServices.h"
-#include "StatusLine.h"
-#include "TextFunctions.h"
-#include "TxtBlockWriters.h"
-#include "TxtBookHeader.h"
-#include "TxtCharCodes.h"
-#include "TxtImportState.h"
-#include "TxtLineReaders.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/MainWindowServices.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/import/TxtBlockWriters.h"
+#include "quillery/import/TxtBookHeader.h"
+#include "quillery/import/TxtCharCodes.h"
+#include "quillery/import/TxtImportState.h"
+#include "quillery/import/TxtLineReaders.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // next line goes on with the paragraph (join) or begins a new one (break).
 #pragma once
 
-#include "TxtEngineState.h"
+#include "quillery/import/TxtEngineState.h"
 
 enum class TxtJoin {
     Join, // P, a blank and N without its leading blanks

@@ -1,15 +1,15 @@
-#include "TxtTitlePass.h"
+#include "quillery/import/TxtTitlePass.h"
 
-#include "FileOperations.h"
-#include "MainDefinition.h"
-#include "StatusLine.h"
-#include "TextFunctions.h"
-#include "TxtBlockWriters.h"
-#include "TxtCharCodes.h"
-#include "TxtHeadLines.h"
-#include "TxtImportState.h"
-#include "TxtLineReaders.h"
-#include "TxtLookAhead.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/import/TxtBlockWriters.h"
+#include "quillery/import/TxtCharCodes.h"
+#include "quillery/import/TxtHeadLines.h"
+#include "quillery/import/TxtImportState.h"
+#include "quillery/import/TxtLineReaders.h"
+#include "quillery/import/TxtLookAhead.h"
 
 namespace {
 

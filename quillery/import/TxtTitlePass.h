@@ -3,7 +3,7 @@
 // finished markup and reducing runs of empty lines to "<BR>".
 #pragma once
 
-#include "TxtEngineState.h"
+#include "quillery/import/TxtEngineState.h"
 
 // Reads the prepared text (state.workText, as written to state.workFile0) and
 // puts the result with a new end mark back into both.

@@ -1,4 +1,4 @@
-#include "TxtWorkFiles.h"
+#include "quillery/import/TxtWorkFiles.h"
 
 void TxtInputFile::OpenText(const QString &text)
 {

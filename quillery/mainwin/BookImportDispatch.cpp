@@ -1,11 +1,11 @@
-#include "BookImportDispatch.h"
+#include "quillery/mainwin/BookImportDispatch.h"
 
-#include "BookOpeningState.h"
-#include "ConvertTxtFileToHtml0.h"
-#include "FileOperations.h"
-#include "Form1.h"
-#include "LwBookReader.h"
-#include "MainDefinition.h"
+#include "quillery/mainwin/BookOpeningState.h"
+#include "quillery/import/ConvertTxtFileToHtml0.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/mainwin/Form1.h"
+#include "quillery/book/LwBookReader.h"
+#include "quillery/core/MainDefinition.h"
 
 #include <QLabel>
 #include <functional>

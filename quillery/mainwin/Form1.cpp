@@ -1,14 +1,14 @@
-#include "Form1.h"
+#include "quillery/mainwin/Form1.h"
 
-#include "BookOpeningState.h"
-#include "CharsetLanguageFunctions.h"
-#include "HiddenBrowsers.h"
-#include "MainDefinition.h"
-#include "RecentBooks.h"
-#include "ToolFloatWindow.h"
+#include "quillery/mainwin/BookOpeningState.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
+#include "quillery/mainwin/HiddenBrowsers.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/RecentBooks.h"
+#include "quillery/mainwin/ToolFloatWindow.h"
 
-#include "HtmlDocument.h"
-#include "HtmlView.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/view/HtmlView.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HookWinSubs.h"
-#include "MainWindowServices.h"
+#include "quillery/core/HookWinSubs.h"
+#include "quillery/core/MainWindowServices.h"
 
 #include <QList>
 #include <QMainWindow>

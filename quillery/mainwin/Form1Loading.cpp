@@ -1,14 +1,14 @@
 // The load of a book after Show_book started the navigation: screening the
 // navigation, binding the document in design mode, and FinishBookLoading.
-#include "BookOpeningState.h"
-#include "DomEvents.h"
-#include "FileOperations.h"
-#include "Form1.h"
-#include "HtmlDocument.h"
-#include "HtmlView.h"
-#include "MainDefinition.h"
-#include "StartupChoice.h"
-#include "ToolFloatWindow.h"
+#include "quillery/mainwin/BookOpeningState.h"
+#include "platform/web/DomEvents.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/mainwin/Form1.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/view/HtmlView.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/mainwin/StartupChoice.h"
+#include "quillery/mainwin/ToolFloatWindow.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,17 +1,17 @@
 // Opening a book: the input checks, the safety copy, the book's work folder,
 // the importer, and the navigation of the book view to the working file.
-#include "BookImportDispatch.h"
-#include "BookOpeningState.h"
-#include "BookPageHead.h"
-#include "FileOperations.h"
-#include "Form1.h"
-#include "HtmlDocument.h"
-#include "HtmlView.h"
-#include "InstanceCounter.h"
-#include "MainDefinition.h"
-#include "MsgForm.h"
-#include "RecentBooks.h"
-#include "StatusLine.h"
+#include "quillery/mainwin/BookImportDispatch.h"
+#include "quillery/mainwin/BookOpeningState.h"
+#include "quillery/text/BookPageHead.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/mainwin/Form1.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/view/HtmlView.h"
+#include "quillery/core/InstanceCounter.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/MsgForm.h"
+#include "quillery/core/RecentBooks.h"
+#include "quillery/core/StatusLine.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -1,12 +1,12 @@
 // Saving the working book and the "save the changes?" question.
-#include "BookPageHead.h"
-#include "FileOperations.h"
-#include "Form1.h"
-#include "HtmlDocument.h"
-#include "InfoWindows.h"
-#include "MainDefinition.h"
-#include "MsgForm.h"
-#include "WorkingBookText.h"
+#include "quillery/text/BookPageHead.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/mainwin/Form1.h"
+#include "platform/web/HtmlDocument.h"
+#include "quillery/core/InfoWindows.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/MsgForm.h"
+#include "quillery/mainwin/WorkingBookText.h"
 
 #include <QApplication>
 #include <QDir>

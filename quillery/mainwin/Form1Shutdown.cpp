@@ -1,16 +1,16 @@
 // The end of the program: the two-pass close, ShutdownProgram and the copy of
 // the last book kept for the next start.
-#include "BrowserZoom.h"
-#include "FileOperations.h"
-#include "Form1.h"
-#include "HelpPageViewer.h"
-#include "InfoWindows.h"
-#include "InstanceCounter.h"
-#include "MainDefinition.h"
-#include "MsgForm.h"
-#include "RecentBooks.h"
-#include "SettingsFile.h"
-#include "ToolFloatWindow.h"
+#include "quillery/core/BrowserZoom.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/mainwin/Form1.h"
+#include "quillery/core/HelpPageViewer.h"
+#include "quillery/core/InfoWindows.h"
+#include "quillery/core/InstanceCounter.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/MsgForm.h"
+#include "quillery/core/RecentBooks.h"
+#include "quillery/core/SettingsFile.h"
+#include "quillery/mainwin/ToolFloatWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>

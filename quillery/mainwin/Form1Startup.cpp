@@ -1,19 +1,19 @@
 // The start of the program: the window's Load event, InitMainForm and the
 // choice of the first book.
-#include "BookOpeningState.h"
-#include "BookPageHead.h"
-#include "BrowserZoom.h"
-#include "CharsetLanguageFunctions.h"
-#include "FileOperations.h"
-#include "Form1.h"
-#include "HiddenBrowsers.h"
-#include "HtmlDocument.h"
-#include "HtmlView.h"
-#include "InstanceCounter.h"
-#include "MainDefinition.h"
-#include "MsgForm.h"
-#include "SettingsFile.h"
-#include "StartupChoice.h"
+#include "quillery/mainwin/BookOpeningState.h"
+#include "quillery/text/BookPageHead.h"
+#include "quillery/core/BrowserZoom.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/mainwin/Form1.h"
+#include "quillery/mainwin/HiddenBrowsers.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/view/HtmlView.h"
+#include "quillery/core/InstanceCounter.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/MsgForm.h"
+#include "quillery/core/SettingsFile.h"
+#include "quillery/mainwin/StartupChoice.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "HiddenBrowsers.h"
+#include "quillery/mainwin/HiddenBrowsers.h"
 
-#include "HtmlView.h"
-#include "MainDefinition.h"
+#include "platform/web/view/HtmlView.h"
+#include "quillery/core/MainDefinition.h"
 
 #include <QVariant>
 

@@ -3,7 +3,7 @@
 // that holds the empty paste-buffer page.
 #pragma once
 
-#include "BrowserZoom.h"
+#include "quillery/core/BrowserZoom.h"
 
 class HtmlView;
 class QWidget;

@@ -1,7 +1,7 @@
-#include "StartupChoice.h"
+#include "quillery/mainwin/StartupChoice.h"
 
-#include "FileOperations.h"
-#include "MainDefinition.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
 
 #include <QFile>
 

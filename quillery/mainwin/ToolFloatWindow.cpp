@@ -1,4 +1,4 @@
-#include "ToolFloatWindow.h"
+#include "quillery/mainwin/ToolFloatWindow.h"
 
 #include <QPointer>
 

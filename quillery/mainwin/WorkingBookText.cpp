@@ -1,12 +1,12 @@
-#include "WorkingBookText.h"
+#include "quillery/mainwin/WorkingBookText.h"
 
-#include "BookLinks.h"
-#include "BookSignature.h"
-#include "CodePage.h"
-#include "MainDefinition.h"
-#include "StringOperations.h"
-#include "TextFunctions.h"
-#include "UnicodeFunctions.h"
+#include "quillery/text/BookLinks.h"
+#include "quillery/text/BookSignature.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/text/UnicodeFunctions.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "ProgramFolderEnvironment.h"
+#include "quillery/testing/ProgramFolderEnvironment.h"
 
-#include "MainDefinition.h"
-#include "SettingsFile.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsFile.h"
 
 ProgramFolderEnvironment::ProgramFolderEnvironment(bool withDefaultSettings)
     : m_withDefaultSettings(withDefaultSettings)

@@ -1,10 +1,10 @@
-#include "AuthorNames.h"
+#include "quillery/text/AuthorNames.h"
 
-#include "CharsetLanguageFunctions.h"
-#include "MainDefinition.h"
-#include "TextFunctions.h"
-#include "TitleAuthorHeuristics.h"
-#include "UnicodeFunctions.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/text/TitleAuthorHeuristics.h"
+#include "quillery/text/UnicodeFunctions.h"
 
 namespace {
 

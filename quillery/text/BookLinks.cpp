@@ -1,11 +1,11 @@
-#include "BookLinks.h"
+#include "quillery/text/BookLinks.h"
 
-#include "FileOperations.h"
-#include "FolderWalkers.h"
-#include "HtmlTextReaders.h"
-#include "MainDefinition.h"
-#include "OutsidePrograms.h"
-#include "StringOperations.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/FolderWalkers.h"
+#include "quillery/text/HtmlTextReaders.h"
+#include "quillery/core/MainDefinition.h"
+#include "platform/process/OutsidePrograms.h"
+#include "quillery/text/StringOperations.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -1,12 +1,12 @@
-#include "BookPageHead.h"
+#include "quillery/text/BookPageHead.h"
 
-#include "CharsetLanguageFunctions.h"
-#include "FileOperations.h"
-#include "HtmlTextReaders.h"
-#include "HtmlTextRewriters.h"
-#include "MainDefinition.h"
-#include "StringOperations.h"
-#include "TextFunctions.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/text/HtmlTextReaders.h"
+#include "quillery/text/HtmlTextRewriters.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
 
 #include <QRegularExpression>
 

@@ -1,11 +1,11 @@
-#include "BookSignature.h"
+#include "quillery/text/BookSignature.h"
 
-#include "BookPageHead.h"
-#include "CodePage.h"
-#include "FileOperations.h"
-#include "MainDefinition.h"
-#include "StringOperations.h"
-#include "TextFunctions.h"
+#include "quillery/text/BookPageHead.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
 
 #include <QDate>
 #include <QLocale>

@@ -1,11 +1,11 @@
-#include "CharsetConvertersOld.h"
+#include "quillery/text/CharsetConvertersOld.h"
 
-#include "CodePage.h"
-#include "MainDefinition.h"
-#include "SmallServices.h"
-#include "StatusLine.h"
-#include "StringOperations.h"
-#include "TypographicReferences.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SmallServices.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/text/StringOperations.h"
+#include "quillery/text/TypographicReferences.h"
 
 #include <QWidget>
 

@@ -1,11 +1,11 @@
-#include "CharsetLanguageFunctions.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
 
-#include "CodePage.h"
-#include "FileOperations.h"
-#include "HtmlTextReaders.h"
-#include "MainDefinition.h"
-#include "StringOperations.h"
-#include "UnicodeFunctions.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/text/HtmlTextReaders.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/text/StringOperations.h"
+#include "quillery/text/UnicodeFunctions.h"
 
 #include <QFileInfo>
 #include <QLocale>

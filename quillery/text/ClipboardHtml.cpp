@@ -1,13 +1,13 @@
-#include "ClipboardHtml.h"
+#include "quillery/text/ClipboardHtml.h"
 
-#include "CodePage.h"
-#include "EntityReplacement.h"
-#include "HtmlTextRewriters.h"
-#include "MainDefinition.h"
-#include "RegExp.h"
-#include "StatusLine.h"
-#include "StringOperations.h"
-#include "TextFunctions.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/text/EntityReplacement.h"
+#include "quillery/text/HtmlTextRewriters.h"
+#include "quillery/core/MainDefinition.h"
+#include "platform/regexp/RegExp.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
 
 namespace {
 

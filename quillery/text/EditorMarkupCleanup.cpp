@@ -1,11 +1,11 @@
-#include "EditorMarkupCleanup.h"
+#include "quillery/text/EditorMarkupCleanup.h"
 
-#include "HtmlTextRewriters.h"
-#include "MainDefinition.h"
-#include "StatusLine.h"
-#include "StringOperations.h"
-#include "TextFunctions.h"
-#include "UnicodeFunctions.h"
+#include "quillery/text/HtmlTextRewriters.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/text/UnicodeFunctions.h"
 
 namespace {
 

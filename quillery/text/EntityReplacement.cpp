@@ -1,11 +1,11 @@
-#include "EntityReplacement.h"
+#include "quillery/text/EntityReplacement.h"
 
-#include "CodePage.h"
-#include "HtmlEntityTables.h"
-#include "MainDefinition.h"
-#include "RegExp.h"
-#include "StatusLine.h"
-#include "TypographicReferences.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/text/HtmlEntityTables.h"
+#include "quillery/core/MainDefinition.h"
+#include "platform/regexp/RegExp.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/text/TypographicReferences.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
-#include "HtmlEntityTables.h"
+#include "quillery/text/HtmlEntityTables.h"
 
-#include "CodePage.h"
-#include "MainDefinition.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/MainDefinition.h"
 
 #include <initializer_list>
 

@@ -1,8 +1,8 @@
-#include "HtmlSnippetToText.h"
+#include "quillery/text/HtmlSnippetToText.h"
 
-#include "StringOperations.h"
-#include "TextFunctions.h"
-#include "UnicodeFunctions.h"
+#include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/text/UnicodeFunctions.h"
 
 void HtmlSnippetToText(QString &text, bool keepChar25)
 {

@@ -1,9 +1,9 @@
-#include "HtmlTextReaders.h"
+#include "quillery/text/HtmlTextReaders.h"
 
-#include "RegExp.h"
-#include "StringOperations.h"
-#include "TextFunctions.h"
-#include "UnicodeFunctions.h"
+#include "platform/regexp/RegExp.h"
+#include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/text/UnicodeFunctions.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "HtmlTextRewriters.h"
+#include "quillery/text/HtmlTextRewriters.h"
 
-#include "StringOperations.h"
-#include "TextFunctions.h"
-#include "UnicodeFunctions.h"
+#include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/text/UnicodeFunctions.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "HtmlTitleCharset.h"
+#include "quillery/text/HtmlTitleCharset.h"
 
-#include "HtmlTextReaders.h"
-#include "HtmlTextRewriters.h"
-#include "MainDefinition.h"
-#include "StringOperations.h"
+#include "quillery/text/HtmlTextReaders.h"
+#include "quillery/text/HtmlTextRewriters.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/text/StringOperations.h"
 
 namespace {
 

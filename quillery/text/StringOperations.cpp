@@ -1,9 +1,9 @@
-#include "StringOperations.h"
+#include "quillery/text/StringOperations.h"
 
-#include "CodePage.h"
-#include "HtmlSnippetToText.h"
-#include "RegExp.h"
-#include "TextFunctions.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/text/HtmlSnippetToText.h"
+#include "platform/regexp/RegExp.h"
+#include "quillery/text/TextFunctions.h"
 
 #include <QRandomGenerator>
 #include <QSet>

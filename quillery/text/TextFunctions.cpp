@@ -1,9 +1,9 @@
-#include "TextFunctions.h"
+#include "quillery/text/TextFunctions.h"
 
-#include "CodePage.h"
-#include "MainDefinition.h"
-#include "StatusLine.h"
-#include "StringOperations.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/text/StringOperations.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "TitleAuthorHeuristics.h"
+#include "quillery/text/TitleAuthorHeuristics.h"
 
-#include "AuthorNames.h"
-#include "CharsetLanguageFunctions.h"
-#include "CodePage.h"
-#include "MainDefinition.h"
-#include "StringOperations.h"
-#include "TextFunctions.h"
-#include "UnicodeFunctions.h"
+#include "quillery/text/AuthorNames.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/text/UnicodeFunctions.h"
 
 namespace {
 

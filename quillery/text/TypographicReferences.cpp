@@ -1,7 +1,7 @@
-#include "TypographicReferences.h"
+#include "quillery/text/TypographicReferences.h"
 
-#include "CodePage.h"
-#include "StatusLine.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/StatusLine.h"
 
 #include <initializer_list>
 

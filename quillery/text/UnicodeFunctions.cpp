@@ -1,7 +1,7 @@
-#include "UnicodeFunctions.h"
+#include "quillery/text/UnicodeFunctions.h"
 
-#include "CharsetLanguageFunctions.h"
-#include "CodePage.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
+#include "platform/codepage/CodePage.h"
 
 #include <algorithm>
 #include <array>

@@ -1,12 +1,12 @@
-#include "Utf8TextVariants.h"
+#include "quillery/text/Utf8TextVariants.h"
 
-#include "CharsetLanguageFunctions.h"
-#include "FileOperations.h"
-#include "MainDefinition.h"
-#include "StatusLine.h"
-#include "StringOperations.h"
-#include "TextFunctions.h"
-#include "UnicodeFunctions.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/text/UnicodeFunctions.h"
 
 #include <initializer_list>
 

@@ -1,11 +1,11 @@
-#include "DataConnection.h"
+#include "shelfrove/engine/DataConnection.h"
 
-#include "CodePage.h"
-#include "HttpAddress.h"
-#include "NetSockets.h"
-#include "SocketNotifications.h"
-#include "TempFileName.h"
-#include "mdlDataConnection.h"
+#include "platform/codepage/CodePage.h"
+#include "shelfrove/engine/HttpAddress.h"
+#include "platform/net/NetSockets.h"
+#include "platform/net/SocketNotifications.h"
+#include "shelfrove/engine/TempFileName.h"
+#include "shelfrove/engine/mdlDataConnection.h"
 
 DataConnection::DataConnection(QObject *parent)
     : QObject(parent)

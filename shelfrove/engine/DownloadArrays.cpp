@@ -1,4 +1,4 @@
-#include "DownloadArrays.h"
+#include "shelfrove/engine/DownloadArrays.h"
 
 #include <QTime>
 #include <cmath>

@@ -1,15 +1,15 @@
-#include "DownloadTransfers.h"
+#include "shelfrove/engine/DownloadTransfers.h"
 
-#include "DataConnection.h"
-#include "DownloadArrays.h"
-#include "DownloaderSettings.h"
-#include "FileOperations.h"
-#include "FsoFileOperations.h"
-#include "HttpAddress.h"
-#include "MainDefinition.h"
-#include "Sound.h"
-#include "mdlDataConnection.h"
-#include "ucConnection.h"
+#include "shelfrove/engine/DataConnection.h"
+#include "shelfrove/engine/DownloadArrays.h"
+#include "shelfrove/engine/DownloaderSettings.h"
+#include "quillery/core/FileOperations.h"
+#include "shelfrove/engine/FsoFileOperations.h"
+#include "shelfrove/engine/HttpAddress.h"
+#include "quillery/core/MainDefinition.h"
+#include "platform/sound/Sound.h"
+#include "shelfrove/engine/mdlDataConnection.h"
+#include "shelfrove/engine/ucConnection.h"
 
 #include <QFileInfo>
 #include <cmath>

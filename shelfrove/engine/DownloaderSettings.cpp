@@ -1,9 +1,9 @@
-#include "DownloaderSettings.h"
+#include "shelfrove/engine/DownloaderSettings.h"
 
-#include "DownloadArrays.h"
-#include "FsoFileOperations.h"
-#include "MainDefinition.h"
-#include "SettingsRecord.h"
+#include "shelfrove/engine/DownloadArrays.h"
+#include "shelfrove/engine/FsoFileOperations.h"
+#include "quillery/core/MainDefinition.h"
+#include "shelfrove/engine/SettingsRecord.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "FsoFileOperations.h"
+#include "shelfrove/engine/FsoFileOperations.h"
 
 #include <QDir>
 #include <QDirIterator>

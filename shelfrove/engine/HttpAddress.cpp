@@ -1,4 +1,4 @@
-#include "HttpAddress.h"
+#include "shelfrove/engine/HttpAddress.h"
 
 qint64 LeadingNumber(QStringView text)
 {

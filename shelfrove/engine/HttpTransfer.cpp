@@ -1,10 +1,10 @@
 // The HTTP/1.0 exchange of DataConnection: request, reply header, redirects, resume, body and close.
-#include "CodePage.h"
-#include "DataConnection.h"
-#include "HttpAddress.h"
-#include "NetSockets.h"
-#include "SocketNotifications.h"
-#include "mdlDataConnection.h"
+#include "platform/codepage/CodePage.h"
+#include "shelfrove/engine/DataConnection.h"
+#include "shelfrove/engine/HttpAddress.h"
+#include "platform/net/NetSockets.h"
+#include "platform/net/SocketNotifications.h"
+#include "shelfrove/engine/mdlDataConnection.h"
 
 namespace {
 

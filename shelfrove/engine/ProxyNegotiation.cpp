@@ -1,7 +1,7 @@
 // The SOCKS4 and SOCKS5 exchanges that come before the HTTP request when a SOCKS proxy is set.
-#include "CodePage.h"
-#include "DataConnection.h"
-#include "NetSockets.h"
+#include "platform/codepage/CodePage.h"
+#include "shelfrove/engine/DataConnection.h"
+#include "platform/net/NetSockets.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "SettingsRecord.h"
+#include "shelfrove/engine/SettingsRecord.h"
 
-#include "CodePage.h"
+#include "platform/codepage/CodePage.h"
 
 #include <QtEndian>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "TempFileName.h"
+#include "shelfrove/engine/TempFileName.h"
 
 #include <QDir>
 #include <QFileInfo>

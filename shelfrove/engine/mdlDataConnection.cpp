@@ -1,7 +1,7 @@
-#include "mdlDataConnection.h"
+#include "shelfrove/engine/mdlDataConnection.h"
 
-#include "DataConnection.h"
-#include "SocketNotifications.h"
+#include "shelfrove/engine/DataConnection.h"
+#include "platform/net/SocketNotifications.h"
 
 #include <QList>
 #include <QObject>

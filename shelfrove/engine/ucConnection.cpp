@@ -1,6 +1,6 @@
-#include "ucConnection.h"
+#include "shelfrove/engine/ucConnection.h"
 
-#include "DataConnection.h"
+#include "shelfrove/engine/DataConnection.h"
 
 ucConnection::ucConnection(QObject *parent)
     : QObject(parent)

@@ -1,5 +1,5 @@
-#include "Archive.h"
-#include "TestFiles.h"
+#include "platform/archive/Archive.h"
+#include "platform/testing/TestFiles.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,6 +1,6 @@
-#include "FormPlacement.h"
-#include "FormGeometry.h"
-#include "ScreenMetrics.h"
+#include "platform/forms/FormPlacement.h"
+#include "platform/forms/FormGeometry.h"
+#include "platform/forms/ScreenMetrics.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,7 +1,7 @@
-#include "EventPump.h"
-#include "FormGeometry.h"
-#include "ModalSeam.h"
-#include "ScreenMetrics.h"
+#include "platform/forms/EventPump.h"
+#include "platform/forms/FormGeometry.h"
+#include "platform/forms/ModalSeam.h"
+#include "platform/forms/ScreenMetrics.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
 // The picture service: conversion between types, resizing to data, and what
 // happens with unreadable pictures and transparent ones.
-#include "ImageService.h"
+#include "platform/image/ImageService.h"
 
 #include <QFile>
 #include <QTemporaryDir>

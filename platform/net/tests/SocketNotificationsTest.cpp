@@ -1,5 +1,5 @@
-#include "SocketNotifications.h"
-#include "NetSockets.h"
+#include "platform/net/SocketNotifications.h"
+#include "platform/net/NetSockets.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,5 +1,5 @@
-#include "OutsidePrograms.h"
-#include "TestFiles.h"
+#include "platform/process/OutsidePrograms.h"
+#include "platform/testing/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "RegExp.h"
+#include "platform/regexp/RegExp.h"
 
 #include <gtest/gtest.h>
 

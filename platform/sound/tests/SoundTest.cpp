@@ -1,4 +1,4 @@
-#include "Sound.h"
+#include "platform/sound/Sound.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // Whole documents: decoding, the book dialect round trip and saving.
 
-#include "HtmlDocument.h"
+#include "platform/web/HtmlDocument.h"
 #include "QStringPrinter.h"
-#include "TestFiles.h"
+#include "platform/testing/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,14 +1,14 @@
 // Editing through ranges and the selection, the formatting commands, live
 // ranges across changes, and undo units.
 
-#include "DocumentEditing.h"
-#include "EditCommands.h"
-#include "HtmlDocument.h"
+#include "platform/web/DocumentEditing.h"
+#include "platform/web/EditCommands.h"
+#include "platform/web/HtmlDocument.h"
 #include "QStringPrinter.h"
 #include "RangePage.h"
-#include "Selection.h"
-#include "TextRange.h"
-#include "UndoStack.h"
+#include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
+#include "platform/web/UndoStack.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

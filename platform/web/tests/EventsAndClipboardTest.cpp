@@ -1,16 +1,16 @@
 // Key events with their default editing actions, key codes, posted events,
 // and cut, copy and paste through the clipboard.
 
-#include "DocumentEditing.h"
-#include "DomEvents.h"
-#include "EditingKeys.h"
-#include "HtmlDocument.h"
-#include "MouseInput.h"
+#include "platform/web/DocumentEditing.h"
+#include "platform/web/DomEvents.h"
+#include "platform/web/EditingKeys.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/MouseInput.h"
 #include "QStringPrinter.h"
-#include "Selection.h"
-#include "TextRange.h"
-#include "UndoStack.h"
-#include "WebClipboard.h"
+#include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
+#include "platform/web/UndoStack.h"
+#include "platform/web/WebClipboard.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // Form state reflected in the serialised page, and the style object.
 
-#include "HtmlDocument.h"
-#include "HtmlStyle.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlStyle.h"
 #include "QStringPrinter.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Look-ups the Parts use with their quirks: ids and names mixed, case-blind
 // tag names, anchors by name or id, links with AREA, and sourceIndex order.
 
-#include "HtmlDocument.h"
+#include "platform/web/HtmlDocument.h"
 #include "QStringPrinter.h"
 
 #include <gtest/gtest.h>

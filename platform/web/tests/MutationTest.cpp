@@ -1,7 +1,7 @@
 // Structure changes through HTML strings, and what they do to sourceIndex,
 // handles and live collections.
 
-#include "HtmlDocument.h"
+#include "platform/web/HtmlDocument.h"
 #include "QStringPrinter.h"
 
 #include <gtest/gtest.h>

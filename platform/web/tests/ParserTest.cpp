@@ -1,6 +1,6 @@
 // Parsing: white space, text as shown, and what survives gumbo.
 
-#include "HtmlDocument.h"
+#include "platform/web/HtmlDocument.h"
 #include "QStringPrinter.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // or by caret positions: what the range and editing tests work on.
 #pragma once
 
-#include "HtmlDocument.h"
-#include "TextRange.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/TextRange.h"
 
 struct RangePage
 {

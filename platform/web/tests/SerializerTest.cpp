@@ -1,7 +1,7 @@
 // The serialised form is what the editor's string code searches for: every
 // row is an exact string some routine matches against.
 
-#include "HtmlDocument.h"
+#include "platform/web/HtmlDocument.h"
 #include "QStringPrinter.h"
 
 #include <gtest/gtest.h>

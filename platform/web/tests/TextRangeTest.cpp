@@ -1,9 +1,9 @@
 // Text ranges on the caret-unit model: counting, moving, comparing, text,
 // htmlText and findText.
 
-#include "TextRange.h"
-#include "DocumentEditing.h"
-#include "HtmlDocument.h"
+#include "platform/web/TextRange.h"
+#include "platform/web/DocumentEditing.h"
+#include "platform/web/HtmlDocument.h"
 #include "QStringPrinter.h"
 #include "RangePage.h"
 

@@ -1,15 +1,15 @@
-#include "HtmlView.h"
+#include "platform/web/view/HtmlView.h"
 
-#include "DocumentEditing.h"
-#include "DomEvents.h"
-#include "EditingKeys.h"
-#include "HtmlDocument.h"
-#include "HtmlStyle.h"
-#include "LayoutPainter.h"
-#include "Selection.h"
-#include "TextRange.h"
-#include "UndoStack.h"
-#include "WebClipboard.h"
+#include "platform/web/DocumentEditing.h"
+#include "platform/web/DomEvents.h"
+#include "platform/web/EditingKeys.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlStyle.h"
+#include "platform/web/view/LayoutPainter.h"
+#include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
+#include "platform/web/UndoStack.h"
+#include "platform/web/WebClipboard.h"
 
 #include <QApplication>
 #include <QFileInfo>

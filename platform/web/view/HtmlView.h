@@ -12,8 +12,8 @@
 //   onload, "complete" (ready states reach the window's onreadystatechange).
 // The document object stays the same across loads; its content is replaced.
 
-#include "LayoutEngine.h"
-#include "MouseInput.h"
+#include "platform/web/view/LayoutEngine.h"
+#include "platform/web/MouseInput.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>

@@ -1,7 +1,7 @@
-#include "InlineLayout.h"
+#include "platform/web/view/InlineLayout.h"
 
-#include "DomNode.h"
-#include "LayoutImages.h"
+#include "platform/web/DomNode.h"
+#include "platform/web/view/LayoutImages.h"
 
 #include <QFontMetricsF>
 #include <QHash>

@@ -5,8 +5,8 @@
 // A replaced element is one character whose advance is stretched to the
 // element's width, so the line breaker places it like a word.
 
-#include "CssCascade.h"
-#include "LayoutBox.h"
+#include "platform/web/view/CssCascade.h"
+#include "platform/web/view/LayoutBox.h"
 
 #include <QFont>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "LayoutEngine.h"
+#include "platform/web/view/LayoutEngine.h"
 
-#include "HtmlDocument.h"
-#include "InlineLayout.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/view/InlineLayout.h"
 
 #include <QFontMetricsF>
 #include <QTextLine>

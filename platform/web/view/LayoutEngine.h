@@ -11,12 +11,12 @@
 // scrollHeight lays out the rest. A change relays out only the entry it
 // touched and moves the entries behind it.
 
-#include "CssCascade.h"
-#include "DocumentEditing.h"
-#include "DomMutation.h"
-#include "ElementGeometry.h"
-#include "LayoutBox.h"
-#include "LayoutImages.h"
+#include "platform/web/view/CssCascade.h"
+#include "platform/web/DocumentEditing.h"
+#include "platform/web/DomMutation.h"
+#include "platform/web/ElementGeometry.h"
+#include "platform/web/view/LayoutBox.h"
+#include "platform/web/view/LayoutImages.h"
 
 #include <QHash>
 #include <QObject>

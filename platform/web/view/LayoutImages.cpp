@@ -1,8 +1,8 @@
-#include "LayoutImages.h"
+#include "platform/web/view/LayoutImages.h"
 
-#include "DomNode.h"
-#include "HtmlDocument.h"
-#include "HtmlStyle.h"
+#include "platform/web/DomNode.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlStyle.h"
 
 #include <QFileInfo>
 #include <QImageReader>

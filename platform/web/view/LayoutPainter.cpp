@@ -1,8 +1,8 @@
-#include "LayoutPainter.h"
+#include "platform/web/view/LayoutPainter.h"
 
-#include "DomNode.h"
-#include "HtmlDocument.h"
-#include "InlineLayout.h"
+#include "platform/web/DomNode.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/view/InlineLayout.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -4,7 +4,7 @@
 // placeholder), form controls, rules, table borders, list markers, and the
 // selection highlight.
 
-#include "LayoutEngine.h"
+#include "platform/web/view/LayoutEngine.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
-#include "BookStructureMarkup.h"
-#include "BookPageHead.h"
+#include "quillery/book/BookStructureMarkup.h"
+#include "quillery/text/BookPageHead.h"
 #include "CanonicalBook.h"
-#include "MainDefinition.h"
+#include "quillery/core/MainDefinition.h"
 
 #include <gtest/gtest.h>
 

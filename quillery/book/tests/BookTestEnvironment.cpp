@@ -1,6 +1,6 @@
 // The book routines read the program's global state (text constants, element
 // colours, output settings): build it once, in a program folder of its own.
-#include "ProgramFolderEnvironment.h"
+#include "quillery/testing/ProgramFolderEnvironment.h"
 
 namespace {
 const auto *const environment

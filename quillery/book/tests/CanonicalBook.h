@@ -2,7 +2,7 @@
 // the form the editor writes it. Tests of any subsystem may read it.
 #pragma once
 
-#include "FileOperations.h"
+#include "quillery/core/FileOperations.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 // element of the fixture comes back unchanged from the parsed document, apart
 // from the line breaks and blanks the engine puts between block elements.
 #include "CanonicalBook.h"
-#include "HtmlDocument.h"
-#include "HtmlElement.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlElement.h"
 
 #include <QRegularExpression>
 

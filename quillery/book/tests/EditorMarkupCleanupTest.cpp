@@ -1,7 +1,7 @@
-#include "EditorMarkupCleanup.h"
+#include "quillery/text/EditorMarkupCleanup.h"
 #include "CanonicalBook.h"
-#include "MainDefinition.h"
-#include "UnicodeFunctions.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/text/UnicodeFunctions.h"
 
 #include <gtest/gtest.h>
 

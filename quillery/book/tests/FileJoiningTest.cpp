@@ -1,10 +1,10 @@
 // Joining files: golden outputs for text and HTML, skipped entries, the
 // deletion of sources and a failed output.
-#include "FileJoining.h"
+#include "quillery/book/FileJoining.h"
 #include "LwBookTestSupport.h"
-#include "MainDefinition.h"
-#include "ModalSeam.h"
-#include "MsgForm.h"
+#include "quillery/core/MainDefinition.h"
+#include "platform/forms/ModalSeam.h"
+#include "quillery/core/MsgForm.h"
 
 #include <QDir>
 #include <QFileInfo>

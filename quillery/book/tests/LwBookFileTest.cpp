@@ -1,12 +1,12 @@
 // The book file format against fixtures written by the independent script
 // tests/data/lwfile/lwformat.py, and the reader on good and damaged files.
-#include "LwBookFile.h"
-#include "CodePage.h"
-#include "FileOperations.h"
-#include "LwBookReader.h"
+#include "quillery/book/LwBookFile.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/book/LwBookReader.h"
 #include "LwBookTestSupport.h"
-#include "LwPictureData.h"
-#include "MainDefinition.h"
+#include "quillery/editor/LwPictureData.h"
+#include "quillery/core/MainDefinition.h"
 
 #include <QDir>
 #include <QFileInfo>

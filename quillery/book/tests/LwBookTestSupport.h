@@ -2,7 +2,7 @@
 // fixture script lwformat.py also generates, and file helpers.
 #pragma once
 
-#include "LwBookFile.h"
+#include "quillery/book/LwBookFile.h"
 
 #include <QByteArray>
 #include <QFile>

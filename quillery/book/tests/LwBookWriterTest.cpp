@@ -1,15 +1,15 @@
 // Making a book file from the working document: pictures, options, marks,
 // description, and what happens to an existing output.
-#include "LwBookWriter.h"
-#include "CodePage.h"
-#include "FileOperations.h"
-#include "LwBookFile.h"
-#include "LwBookReader.h"
+#include "quillery/book/LwBookWriter.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/book/LwBookFile.h"
+#include "quillery/book/LwBookReader.h"
 #include "LwBookTestSupport.h"
-#include "LwPictureData.h"
-#include "MainDefinition.h"
-#include "ModalSeam.h"
-#include "MsgForm.h"
+#include "quillery/editor/LwPictureData.h"
+#include "quillery/core/MainDefinition.h"
+#include "platform/forms/ModalSeam.h"
+#include "quillery/core/MsgForm.h"
 
 #include <QDir>
 #include <QImage>

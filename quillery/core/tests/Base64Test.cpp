@@ -1,5 +1,5 @@
-#include "Base64.h"
-#include "CodePage.h"
+#include "quillery/core/Base64.h"
+#include "platform/codepage/CodePage.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

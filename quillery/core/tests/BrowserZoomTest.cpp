@@ -1,5 +1,5 @@
-#include "BrowserZoom.h"
-#include "MainDefinition.h"
+#include "quillery/core/BrowserZoom.h"
+#include "quillery/core/MainDefinition.h"
 
 #include <QFile>
 #include <QTemporaryDir>

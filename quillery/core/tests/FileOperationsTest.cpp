@@ -1,5 +1,5 @@
-#include "FileOperations.h"
-#include "TestFiles.h"
+#include "quillery/core/FileOperations.h"
+#include "platform/testing/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

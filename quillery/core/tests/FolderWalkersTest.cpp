@@ -1,5 +1,5 @@
-#include "FolderWalkers.h"
-#include "MainDefinition.h"
+#include "quillery/core/FolderWalkers.h"
+#include "quillery/core/MainDefinition.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
-#include "InfoWindows.h"
-#include "Form1.h"
-#include "FormGeometry.h"
-#include "HelpPageViewer.h"
-#include "MainDefinition.h"
+#include "quillery/core/InfoWindows.h"
+#include "quillery/mainwin/Form1.h"
+#include "platform/forms/FormGeometry.h"
+#include "quillery/core/HelpPageViewer.h"
+#include "quillery/core/MainDefinition.h"
 #include "MainWindowFixture.h"
-#include "ModalSeam.h"
-#include "MsgForm.h"
-#include "ScreenMetrics.h"
+#include "platform/forms/ModalSeam.h"
+#include "quillery/core/MsgForm.h"
+#include "platform/forms/ScreenMetrics.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "InstanceCounter.h"
-#include "MainDefinition.h"
-#include "ProgramFolderEnvironment.h"
-#include "TestFiles.h"
+#include "quillery/core/InstanceCounter.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/testing/ProgramFolderEnvironment.h"
+#include "platform/testing/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "MainDefinition.h"
-#include "OutsidePrograms.h"
-#include "ProgramFolderEnvironment.h"
+#include "quillery/core/MainDefinition.h"
+#include "platform/process/OutsidePrograms.h"
+#include "quillery/testing/ProgramFolderEnvironment.h"
 
 #include <QDir>
 #include <QFile>

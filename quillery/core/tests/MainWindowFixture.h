@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Form1.h"
-#include "MainDefinition.h"
-#include "ModalSeam.h"
-#include "ScreenMetrics.h"
+#include "quillery/mainwin/Form1.h"
+#include "quillery/core/MainDefinition.h"
+#include "platform/forms/ModalSeam.h"
+#include "platform/forms/ScreenMetrics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "MsgForm.h"
-#include "Form1.h"
-#include "FormGeometry.h"
-#include "MainDefinition.h"
+#include "quillery/core/MsgForm.h"
+#include "quillery/mainwin/Form1.h"
+#include "platform/forms/FormGeometry.h"
+#include "quillery/core/MainDefinition.h"
 #include "MainWindowFixture.h"
-#include "ModalSeam.h"
-#include "ScreenMetrics.h"
+#include "platform/forms/ModalSeam.h"
+#include "platform/forms/ScreenMetrics.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,5 +1,5 @@
-#include "RecentBooks.h"
-#include "Form1.h"
+#include "quillery/core/RecentBooks.h"
+#include "quillery/mainwin/Form1.h"
 #include "SettingsFixture.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
-#include "Form1.h"
-#include "FormGeometry.h"
-#include "RecentBooks.h"
+#include "quillery/mainwin/Form1.h"
+#include "platform/forms/FormGeometry.h"
+#include "quillery/core/RecentBooks.h"
 #include "SettingsFixture.h"
-#include "SettingsRecord.h"
-#include "TestFiles.h"
+#include "quillery/core/SettingsRecord.h"
+#include "platform/testing/TestFiles.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "MainDefinition.h"
-#include "ModalSeam.h"
-#include "SettingsFile.h"
+#include "quillery/core/MainDefinition.h"
+#include "platform/forms/ModalSeam.h"
+#include "quillery/core/SettingsFile.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

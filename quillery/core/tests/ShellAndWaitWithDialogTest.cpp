@@ -1,9 +1,9 @@
-#include "ShellAndWaitWithDialog.h"
+#include "quillery/core/ShellAndWaitWithDialog.h"
 
-#include "MainDefinition.h"
-#include "ModalSeam.h"
-#include "MsgForm.h"
-#include "TestFiles.h"
+#include "quillery/core/MainDefinition.h"
+#include "platform/forms/ModalSeam.h"
+#include "quillery/core/MsgForm.h"
+#include "platform/testing/TestFiles.h"
 
 #include <QAbstractButton>
 #include <QDialog>

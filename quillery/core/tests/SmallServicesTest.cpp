@@ -1,11 +1,11 @@
-#include "SmallServices.h"
-#include "AboutWindow.h"
-#include "Form1.h"
-#include "MainDefinition.h"
+#include "quillery/core/SmallServices.h"
+#include "quillery/core/AboutWindow.h"
+#include "quillery/mainwin/Form1.h"
+#include "quillery/core/MainDefinition.h"
 #include "MainWindowFixture.h"
-#include "ModalSeam.h"
-#include "MsgForm.h"
-#include "ScreenMetrics.h"
+#include "platform/forms/ModalSeam.h"
+#include "quillery/core/MsgForm.h"
+#include "platform/forms/ScreenMetrics.h"
 
 #include <QComboBox>
 #include <QFile>

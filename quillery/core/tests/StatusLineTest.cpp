@@ -1,8 +1,8 @@
-#include "StatusLine.h"
-#include "Form1.h"
-#include "FormGeometry.h"
-#include "MainDefinition.h"
-#include "ScreenMetrics.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/mainwin/Form1.h"
+#include "platform/forms/FormGeometry.h"
+#include "quillery/core/MainDefinition.h"
+#include "platform/forms/ScreenMetrics.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,5 +1,5 @@
-#include "ZipFile.h"
-#include "TestFiles.h"
+#include "quillery/core/ZipFile.h"
+#include "platform/testing/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The editor routines read the program's global tables: build them once, in a
 // program folder of their own.
-#include "ProgramFolderEnvironment.h"
+#include "quillery/testing/ProgramFolderEnvironment.h"
 
 namespace {
 const auto *const environment = ::testing::AddGlobalTestEnvironment(new ProgramFolderEnvironment);

@@ -1,8 +1,8 @@
 // Embedding the book's pictures: numbering, conversion into the work folder,
 // resizing by the tag's size, and the tags that stay or go.
-#include "LwPictureData.h"
-#include "EditorDocumentOutput.h"
-#include "MainDefinition.h"
+#include "quillery/editor/LwPictureData.h"
+#include "quillery/editor/EditorDocumentOutput.h"
+#include "quillery/core/MainDefinition.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,11 +1,11 @@
-#include "ConvertTxtFileToHtml0.h"
-#include "FileOperations.h"
+#include "quillery/import/ConvertTxtFileToHtml0.h"
+#include "quillery/core/FileOperations.h"
 #include "ImportTestEnvironment.h"
-#include "MainDefinition.h"
-#include "TestFiles.h"
-#include "TxtEngineState.h"
-#include "TxtImportState.h"
-#include "TxtParagraphAssembly.h"
+#include "quillery/core/MainDefinition.h"
+#include "platform/testing/TestFiles.h"
+#include "quillery/import/TxtEngineState.h"
+#include "quillery/import/TxtImportState.h"
+#include "quillery/import/TxtParagraphAssembly.h"
 
 #include <QDir>
 #include <QFile>

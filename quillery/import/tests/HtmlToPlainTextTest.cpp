@@ -1,7 +1,7 @@
-#include "HtmlToPlainText.h"
-#include "CodePage.h"
+#include "quillery/import/HtmlToPlainText.h"
+#include "platform/codepage/CodePage.h"
 #include "ImportTestEnvironment.h"
-#include "MainDefinition.h"
+#include "quillery/core/MainDefinition.h"
 
 #include <gtest/gtest.h>
 

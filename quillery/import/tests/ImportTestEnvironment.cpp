@@ -1,10 +1,10 @@
 #include "ImportTestEnvironment.h"
 
-#include "CodePage.h"
-#include "InstanceCounter.h"
-#include "MainDefinition.h"
-#include "SettingsFile.h"
-#include "TxtImportState.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/InstanceCounter.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsFile.h"
+#include "quillery/import/TxtImportState.h"
 
 #include <QFile>
 

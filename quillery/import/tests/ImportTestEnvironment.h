@@ -2,7 +2,7 @@
 // own, the default settings, and this copy's work folders.
 #pragma once
 
-#include "TxtWorkFiles.h"
+#include "quillery/import/TxtWorkFiles.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
-#include "TxtBlockWriters.h"
+#include "quillery/import/TxtBlockWriters.h"
 #include "ImportTestEnvironment.h"
-#include "MainDefinition.h"
-#include "TxtImportState.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/import/TxtImportState.h"
 
 #include <gtest/gtest.h>
 

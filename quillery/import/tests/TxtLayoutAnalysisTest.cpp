@@ -1,7 +1,7 @@
-#include "TxtLayoutAnalysis.h"
-#include "ConvertTxtFileToHtml0.h"
+#include "quillery/import/TxtLayoutAnalysis.h"
+#include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "ImportTestEnvironment.h"
-#include "MainDefinition.h"
+#include "quillery/core/MainDefinition.h"
 
 #include <gtest/gtest.h>
 

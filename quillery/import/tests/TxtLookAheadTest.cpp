@@ -1,10 +1,10 @@
-#include "TxtLookAhead.h"
+#include "quillery/import/TxtLookAhead.h"
 #include "ImportTestEnvironment.h"
-#include "MainDefinition.h"
-#include "TxtEngineState.h"
-#include "TxtImportState.h"
-#include "TxtLineReaders.h"
-#include "TxtTitlePass.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/import/TxtEngineState.h"
+#include "quillery/import/TxtImportState.h"
+#include "quillery/import/TxtLineReaders.h"
+#include "quillery/import/TxtTitlePass.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "TxtParagraphAssembly.h"
+#include "quillery/import/TxtParagraphAssembly.h"
 #include "ImportTestEnvironment.h"
 
 #include <gtest/gtest.h>

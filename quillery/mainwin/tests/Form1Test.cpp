@@ -1,7 +1,7 @@
-#include "HookWinSubs.h"
+#include "quillery/core/HookWinSubs.h"
 #include "MainWindowTestSupport.h"
-#include "SettingsFile.h"
-#include "ToolFloatWindow.h"
+#include "quillery/core/SettingsFile.h"
+#include "quillery/mainwin/ToolFloatWindow.h"
 
 #include <QAction>
 #include <QApplication>

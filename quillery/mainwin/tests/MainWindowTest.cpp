@@ -1,12 +1,12 @@
-#include "BookOpeningState.h"
-#include "FileOperations.h"
-#include "HtmlDocument.h"
-#include "HtmlView.h"
+#include "quillery/mainwin/BookOpeningState.h"
+#include "quillery/core/FileOperations.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/view/HtmlView.h"
 #include "MainWindowTestSupport.h"
-#include "RecentBooks.h"
-#include "SettingsFile.h"
-#include "ToolFloatWindow.h"
-#include "WorkingBookText.h"
+#include "quillery/core/RecentBooks.h"
+#include "quillery/core/SettingsFile.h"
+#include "quillery/mainwin/ToolFloatWindow.h"
+#include "quillery/mainwin/WorkingBookText.h"
 
 #include <QMimeData>
 #include <QUrl>

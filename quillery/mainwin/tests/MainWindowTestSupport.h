@@ -2,10 +2,10 @@
 // and answers for the message box.
 #pragma once
 
-#include "Form1.h"
-#include "MainDefinition.h"
-#include "ModalSeam.h"
-#include "MsgForm.h"
+#include "quillery/mainwin/Form1.h"
+#include "quillery/core/MainDefinition.h"
+#include "platform/forms/ModalSeam.h"
+#include "quillery/core/MsgForm.h"
 
 #include <QCheckBox>
 #include <QDir>

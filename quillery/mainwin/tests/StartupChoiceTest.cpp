@@ -1,7 +1,7 @@
-#include "StartupChoice.h"
-#include "FileOperations.h"
-#include "MainDefinition.h"
-#include "RecentBooks.h"
+#include "quillery/mainwin/StartupChoice.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/RecentBooks.h"
 
 #include <QDir>
 #include <QFile>

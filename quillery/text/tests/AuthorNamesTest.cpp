@@ -1,6 +1,6 @@
-#include "AuthorNames.h"
+#include "quillery/text/AuthorNames.h"
 #include "TextTestGlobals.h"
-#include "UnicodeFunctions.h"
+#include "quillery/text/UnicodeFunctions.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "BookLinks.h"
-#include "FileOperations.h"
-#include "MainDefinition.h"
+#include "quillery/text/BookLinks.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
 #include "TextTestGlobals.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "BookPageHead.h"
-#include "CharsetLanguageFunctions.h"
-#include "FileOperations.h"
-#include "MainDefinition.h"
+#include "quillery/text/BookPageHead.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
 #include "TextTestGlobals.h"
 
 TEST(BookPageHead, HeadIsByteExact)

@@ -1,5 +1,5 @@
-#include "BookSignature.h"
-#include "StringOperations.h"
+#include "quillery/text/BookSignature.h"
+#include "quillery/text/StringOperations.h"
 #include "TextTestGlobals.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "CharsetConvertersOld.h"
+#include "quillery/text/CharsetConvertersOld.h"
 
-#include "CodePage.h"
-#include "MainDefinition.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/MainDefinition.h"
 
 #include <QLabel>
 #include <QLineEdit>

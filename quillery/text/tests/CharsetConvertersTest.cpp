@@ -1,7 +1,7 @@
-#include "CharsetConverters.h"
+#include "quillery/text/CharsetConverters.h"
 
-#include "CodePage.h"
-#include "MainDefinition.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/MainDefinition.h"
 
 #include <QDir>
 #include <QFile>

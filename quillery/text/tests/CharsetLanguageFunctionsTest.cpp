@@ -1,4 +1,4 @@
-#include "CharsetLanguageFunctions.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
 #include "TextTestGlobals.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ClipboardHtml.h"
+#include "quillery/text/ClipboardHtml.h"
 #include "TextTestGlobals.h"
 
 namespace {

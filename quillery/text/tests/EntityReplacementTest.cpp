@@ -1,4 +1,4 @@
-#include "EntityReplacement.h"
+#include "quillery/text/EntityReplacement.h"
 #include "TextTestGlobals.h"
 
 namespace {

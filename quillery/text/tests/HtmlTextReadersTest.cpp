@@ -1,6 +1,6 @@
-#include "HtmlTextReaders.h"
-#include "HtmlTextRewriters.h"
-#include "UnicodeFunctions.h"
+#include "quillery/text/HtmlTextReaders.h"
+#include "quillery/text/HtmlTextRewriters.h"
+#include "quillery/text/UnicodeFunctions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "HtmlTextRewriters.h"
+#include "quillery/text/HtmlTextRewriters.h"
 #include "TextTestGlobals.h"
-#include "UnicodeFunctions.h"
+#include "quillery/text/UnicodeFunctions.h"
 
 TEST(HtmlFragmentToText, EscapedTagsEntitiesAndLineEnds)
 {

@@ -1,4 +1,4 @@
-#include "HtmlTitleCharset.h"
+#include "quillery/text/HtmlTitleCharset.h"
 #include "TextTestGlobals.h"
 
 TEST_F(TextGlobalsTest, GetMetaCharset)

@@ -1,6 +1,6 @@
-#include "StringOperations.h"
+#include "quillery/text/StringOperations.h"
 
-#include "CodePage.h"
+#include "platform/codepage/CodePage.h"
 
 #include <QBuffer>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
-#include "TextFunctions.h"
+#include "quillery/text/TextFunctions.h"
 
-#include "MainDefinition.h"
+#include "quillery/core/MainDefinition.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // after each test. The start-up tables come from the suite's test environment.
 #pragma once
 
-#include "CodePage.h"
-#include "HtmlEntityTables.h"
-#include "MainDefinition.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/text/HtmlEntityTables.h"
+#include "quillery/core/MainDefinition.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "TitleAuthorHeuristics.h"
-#include "AuthorNames.h"
+#include "quillery/text/TitleAuthorHeuristics.h"
+#include "quillery/text/AuthorNames.h"
 #include "TextTestGlobals.h"
 
 namespace {

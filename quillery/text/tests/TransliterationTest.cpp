@@ -1,4 +1,4 @@
-#include "Transliteration.h"
+#include "quillery/text/Transliteration.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "UnicodeFunctions.h"
+#include "quillery/text/UnicodeFunctions.h"
 
-#include "CodePage.h"
-#include "HtmlSnippetToText.h"
-#include "MainDefinition.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/text/HtmlSnippetToText.h"
+#include "quillery/core/MainDefinition.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
-#include "Utf8TextVariants.h"
-#include "FileOperations.h"
-#include "MainDefinition.h"
+#include "quillery/text/Utf8TextVariants.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
 #include "TextTestGlobals.h"
-#include "UnicodeFunctions.h"
+#include "quillery/text/UnicodeFunctions.h"
 
 namespace {
 

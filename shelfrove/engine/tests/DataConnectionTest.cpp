@@ -1,9 +1,9 @@
-#include "DataConnection.h"
+#include "shelfrove/engine/DataConnection.h"
 #include "EventLog.h"
-#include "HttpAddress.h"
+#include "shelfrove/engine/HttpAddress.h"
 #include "ScriptedServer.h"
-#include "SocketNotifications.h"
-#include "mdlDataConnection.h"
+#include "platform/net/SocketNotifications.h"
+#include "shelfrove/engine/mdlDataConnection.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "DownloadTransfers.h"
-#include "DataConnection.h"
-#include "DownloadArrays.h"
-#include "DownloaderSettings.h"
+#include "shelfrove/engine/DownloadTransfers.h"
+#include "shelfrove/engine/DataConnection.h"
+#include "shelfrove/engine/DownloadArrays.h"
+#include "shelfrove/engine/DownloaderSettings.h"
 #include "EventLog.h"
-#include "MainDefinition.h"
+#include "quillery/core/MainDefinition.h"
 #include "ScriptedServer.h"
-#include "ucConnection.h"
+#include "shelfrove/engine/ucConnection.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "DownloaderSettings.h"
-#include "DownloadArrays.h"
-#include "MainDefinition.h"
+#include "shelfrove/engine/DownloaderSettings.h"
+#include "shelfrove/engine/DownloadArrays.h"
+#include "quillery/core/MainDefinition.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DataConnection.h"
+#include "shelfrove/engine/DataConnection.h"
 
 #include <QStringList>
 #include <ostream>

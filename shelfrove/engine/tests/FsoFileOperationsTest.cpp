@@ -1,5 +1,5 @@
-#include "FsoFileOperations.h"
-#include "TestFiles.h"
+#include "shelfrove/engine/FsoFileOperations.h"
+#include "platform/testing/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // End-to-end downloads through real proxy programs started on loopback with a private configuration.
-#include "DataConnection.h"
+#include "shelfrove/engine/DataConnection.h"
 #include "EventLog.h"
 #include "ScriptedServer.h"
 

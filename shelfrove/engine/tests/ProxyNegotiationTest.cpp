@@ -1,4 +1,4 @@
-#include "DataConnection.h"
+#include "shelfrove/engine/DataConnection.h"
 #include "EventLog.h"
 #include "ScriptedServer.h"
 

@@ -1,9 +1,9 @@
 // The cascade of the pages the suite shows: defaults, presentational
 // attributes, style sheets (in the page and linked), inline styles.
 
-#include "CssCascade.h"
-#include "HtmlDocument.h"
-#include "LayoutEngine.h"
+#include "platform/web/view/CssCascade.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/view/LayoutEngine.h"
 
 #include <QDir>
 #include <QFile>

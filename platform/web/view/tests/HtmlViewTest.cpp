@@ -2,12 +2,12 @@
 // switches as a recording host sees it, drops, saving, zoom, the unshown
 // viewport, and keys reaching the default editing actions.
 
-#include "HtmlView.h"
-#include "DomEvents.h"
-#include "HtmlDocument.h"
-#include "LayoutPainter.h"
-#include "TestFiles.h"
-#include "TextRange.h"
+#include "platform/web/view/HtmlView.h"
+#include "platform/web/DomEvents.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/view/LayoutPainter.h"
+#include "platform/testing/TestFiles.h"
+#include "platform/web/TextRange.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
 // Geometry of the layout, headless: element bands, hit tests, caret and line
 // rectangles, scrolling and zoom, with DejaVu Sans at a fixed size.
 
-#include "DocumentEditing.h"
-#include "HtmlDocument.h"
-#include "LayoutEngine.h"
-#include "LayoutPainter.h"
-#include "TextRange.h"
+#include "platform/web/DocumentEditing.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/view/LayoutEngine.h"
+#include "platform/web/view/LayoutPainter.h"
+#include "platform/web/TextRange.h"
 
 #include <QGuiApplication>
 #include <QImage>
