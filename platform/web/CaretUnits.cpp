@@ -421,7 +421,7 @@ void CaretUnits::ensureBuilt()
     int rootSpan = builder.rootSpan(*root);
     builder.walkChildren(*root, 0, root->children.size(), isPre(*root) ? 1 : 0);
     builder.finish(rootSpan);
-    starts = std::move(builder.starts);
+    starts.assign(std::move(builder.starts));
     blocks = std::move(builder.blocks);
     spans = std::move(builder.spans);
     freeSpans.clear();
@@ -528,8 +528,7 @@ bool CaretUnits::patch(const MutationRecord &r)
 
     int delta = builder.blocks.front().len - blocks[size_t(k)].len;
     blocks[size_t(k)] = std::move(builder.blocks.front());
-    for (size_t i = size_t(k) + 1; i < starts.size(); ++i)
-        starts[i] += delta;
+    starts.shiftAfter(size_t(k), delta);
     total += delta;
     for (size_t i = 0; i < builder.spans.size(); ++i) {
         auto slot = spanOf.find(builder.spanNodes[i]);
@@ -612,9 +611,42 @@ int CaretUnits::blockIndexAt(int position) const
     size_t h = size_t(hint);
     if (h < starts.size() && starts[h] <= position && (h + 1 == starts.size() || position < starts[h + 1]))
         return hint;
-    auto it = std::upper_bound(starts.begin(), starts.end(), position);
-    hint = it == starts.begin() ? 0 : int(it - starts.begin()) - 1;
+    hint = int(starts.blockAt(position));
     return hint;
+}
+
+void CaretUnits::BlockStarts::assign(std::vector<int> values)
+{
+    raw = std::move(values);
+    from = raw.size();
+    by = 0;
+}
+
+void CaretUnits::BlockStarts::shiftAfter(size_t block, int delta)
+{
+    size_t first = block + 1;
+    if (delta == 0 || first >= raw.size())
+        return;
+    if (by == 0)
+        from = first;
+    if (first >= from) {
+        for (size_t i = from; i < first; ++i)
+            raw[i] += by;
+        from = first;
+    } else {
+        for (size_t i = first; i < from; ++i)
+            raw[i] += delta;
+    }
+    by += delta;
+}
+
+size_t CaretUnits::BlockStarts::blockAt(int position) const
+{
+    // Each side of `from` is sorted on its own.
+    auto split = raw.begin() + std::ptrdiff_t(from);
+    auto it = from < raw.size() && position >= raw[from] + by ? std::upper_bound(split, raw.end(), position - by)
+                                                              : std::upper_bound(raw.begin(), split, position);
+    return it == raw.begin() ? 0 : size_t(it - raw.begin()) - 1;
 }
 
 int CaretUnits::pieceIndexAt(const Block &block, int offset) const

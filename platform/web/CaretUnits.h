@@ -124,6 +124,27 @@ private:
         int pieceCount = 0;
     };
 
+    // The blocks' first positions. A patch moves every later block; the move
+    // is kept pending from one block on and carried out only over the
+    // stretch between two patches, so a run of edits that goes through the
+    // book (a replace-all, its undo) costs one pass over it, not one per edit.
+    class BlockStarts
+    {
+    public:
+        void assign(std::vector<int> values);
+        size_t size() const { return raw.size(); }
+        int operator[](size_t i) const { return raw[i] + (i >= from ? by : 0); }
+        // Moves the blocks after `block` by `delta`.
+        void shiftAfter(size_t block, int delta);
+        // The last block that starts at or before `position` (0 when none does).
+        size_t blockAt(int position) const;
+
+    private:
+        std::vector<int> raw;
+        size_t from = 0; // raw[i] still lacks `by` for i >= from
+        int by = 0;
+    };
+
     class Builder;
     void ensureBuilt();
     Node *rootNode();
@@ -142,7 +163,7 @@ private:
     bool built = false;
     Node *builtRoot = nullptr;
     int total = 0;
-    std::vector<int> starts; // each block's first position, apart from blocks for a cheap shift
+    BlockStarts starts;
     std::vector<Block> blocks;
     mutable int hint = 0; // the block blockIndexAt() found last
     std::vector<Span> spans;
