@@ -161,6 +161,23 @@ TEST(UnitMapPatch, ReplaceAllWithMarkupIsOneUndoUnit)
     EXPECT_EQ(page.all().text(), page.doc.body().innerText());
 }
 
+// Typing at the end of a line: the caret and what follows move on with the
+// typed character, however the line ends.
+TEST(UnitMapPatch, TypingAtALineEndMovesTheCaret)
+{
+    const char *pages[] = {"<P>abc<BR>def</P>", "<P>abc</P><P>def</P>", "<P>abc<IMG src=a.png></P>", "<P>abc</P>"};
+    for (const char *html : pages) {
+        RangePage page(html);
+        Selection &selection = selectionOf(page.doc);
+        selection.moveCaretTo(3, false);
+        EditCommands::typeText(page.doc, "x");
+        EditCommands::typeText(page.doc, "y");
+        EXPECT_EQ(selection.focusPosition(), 5) << html;
+        EXPECT_TRUE(sameAsFreshMap(page.doc)) << html;
+        EXPECT_EQ(page.all().text(), page.doc.body().innerText()) << html;
+    }
+}
+
 // Nesting deeper than a recursive walk of the tree survives.
 TEST(UnitMapPatch, DeeplyNestedInlineSpans)
 {
