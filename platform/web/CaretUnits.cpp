@@ -530,18 +530,19 @@ bool CaretUnits::patch(const MutationRecord &r)
     blocks[size_t(k)] = std::move(builder.blocks.front());
     starts.shiftAfter(size_t(k), delta);
     total += delta;
+    auto newSlot = [this] {
+        if (freeSpans.empty()) {
+            spans.emplace_back();
+            return int(spans.size()) - 1;
+        }
+        int slot = freeSpans.back();
+        freeSpans.pop_back();
+        return slot;
+    };
     for (size_t i = 0; i < builder.spans.size(); ++i) {
         auto slot = spanOf.find(builder.spanNodes[i]);
-        if (slot == spanOf.end()) {
-            int free = int(spans.size());
-            if (freeSpans.empty()) {
-                spans.emplace_back();
-            } else {
-                free = freeSpans.back();
-                freeSpans.pop_back();
-            }
-            slot = spanOf.insert(builder.spanNodes[i], free);
-        }
+        if (slot == spanOf.end())
+            slot = spanOf.insert(builder.spanNodes[i], newSlot());
         spans[size_t(*slot)] = builder.spans[i];
     }
     return true;
