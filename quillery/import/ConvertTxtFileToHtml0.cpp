@@ -117,7 +117,7 @@ void FinishBookText(QString &html, bool asBookPart)
 
 // The finished book in UTF-8. Byte text of the system code page is already
 // the book's Unicode text, so that case needs no code-page conversion.
-bool WriteBookUtf8(const QString &path, QString &html)
+[[nodiscard]] bool WriteBookUtf8(const QString &path, QString &html)
 {
     const int codePage = GetInputCodePage1();
     if (codePage == SystemCodePage) {
@@ -260,11 +260,20 @@ QString ConvertTxtFileToHtml0(const QString &sourcePath, const QString &markupMo
     ShowStatusMessage(QStringLiteral("...converting txt to html0..."), false, false);
     TxtReformatInfo = state.paragraphMode == QLatin1String("spaces") ? QStringLiteral("simple") : state.paragraphMode;
     PrepareTxtWorkText(workText);
-    WriteByteTextFile(state.workFile0, workText);
+    // A work file or book that cannot be written (a full disk) is a failed import.
+    const auto failed = [&] {
+        FileOperation(FoDeleteFiles, state.workFile0);
+        return finish(QString());
+    };
+    if (!WriteByteTextFile(state.workFile0, workText))
+        return failed();
     state.workText = std::move(workText);
     state.progressStep = state.lineCount <= 1 ? 1 : 100.0 / double(state.lineCount);
 
-    if (RunTxtTitlePass(state) == TxtPassResult::Runaway)
+    const TxtPassResult titles = RunTxtTitlePass(state);
+    if (titles == TxtPassResult::NotWritten)
+        return failed();
+    if (titles == TxtPassResult::Runaway)
         return finish(QString());
     if (RunTxtFormattingPass(state) == TxtPassResult::Runaway)
         return finish(QString());
@@ -272,7 +281,8 @@ QString ConvertTxtFileToHtml0(const QString &sourcePath, const QString &markupMo
     ShowStatusMessage(QStringLiteral("...txt to html0...cleaning book..."), false, false);
     QString html = std::move(state.bookText);
     FinishBookText(html, asBookPart);
-    WriteBookUtf8(state.outputPath, html);
+    if (!WriteBookUtf8(state.outputPath, html))
+        return failed();
     FileOperation(FoDeleteFiles, state.workFile0);
     return finish(state.outputPath);
 }

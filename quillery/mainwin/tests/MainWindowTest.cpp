@@ -3,6 +3,7 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/view/HtmlView.h"
 #include "MainWindowTestSupport.h"
+#include "platform/testing/TestFiles.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/core/SettingsFile.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
@@ -175,6 +176,17 @@ TEST_F(ShowBookTest, SaveQuestionAndItsAnswers)
     EXPECT_EQ(failure, "file not saved: \r\n" + Path("no such folder/x.html0"));
     EXPECT_FALSE(BookSaved);
     EXPECT_EQ(Read(working), after);
+
+    // On a full disk too, and the working book stays whole.
+    form->FileDoc->body().insertAdjacentHTML("beforeEnd", "<DIV>" + QString(4096, 'x') + "</DIV>");
+    {
+        const FileSizeLimit fullDisk(after.size());
+        AnswerMessage(failure);
+        EXPECT_FALSE(form->SaveCurrentHTML(working));
+    }
+    EXPECT_EQ(failure, "file not saved: \r\n" + working);
+    EXPECT_FALSE(BookSaved);
+    EXPECT_EQ(Read(working), after);
 }
 
 // A whole run: start on a text book named on the command line, edit, close
@@ -235,6 +247,42 @@ TEST_F(MainWindowTest, BookIsKeptForTheNextStart)
     EXPECT_TRUE(CurrentHtml0File.endsWith("/Story.html0")) << CurrentHtml0File.toStdString();
     form->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+}
+
+// Closing on a full disk: the save, the kept copy and the settings each fail,
+// are reported, and leave what was there whole.
+TEST_F(MainWindowTest, CloseOnAFullDiskKeepsTheKeptBookAndTheSettings)
+{
+    Write(Path("books/Story.htm"), StoryPage);
+    Write(Path("LastFile/Story.html0"), "the book kept last time");
+    Write(Path("LastFile/cover.jpg"), "its cover");
+    Form1Window *form = Form1();
+    CountLoads(form);
+    const int before = loads;
+    form->Form_Load("\"" + Path("books/Story.htm") + "\"");
+    ASSERT_TRUE(WaitForLoad(form, before));
+    const QString working = CurrentHtml0File;
+    form->FileDoc->body().insertAdjacentHTML("beforeEnd", "<DIV>" + QString(4096, 'x') + "</DIV>");
+    BookSaved = false;
+
+    QString question, bookFailure, keptFailure, settingsFailure;
+    AnswerMessage(question, 1);
+    AnswerMessage(bookFailure);
+    AnswerMessage(keptFailure);
+    AnswerMessage(settingsFailure);
+    {
+        const FileSizeLimit fullDisk(16);
+        form->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+    }
+    EXPECT_EQ(bookFailure, "file not saved: \r\n" + working);
+    EXPECT_EQ(keptFailure, "file not saved: \r\n" + Path("LastFile/Story.html0"));
+    EXPECT_EQ(settingsFailure, "file not saved: \r\n" + Path("Quillery.ini"));
+    EXPECT_EQ(Read(Path("LastFile/Story.html0")), "the book kept last time");
+    EXPECT_EQ(Read(Path("LastFile/cover.jpg")), "its cover");
+    EXPECT_EQ(QDir(Path("LastFile")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"Story.html0", "cover.jpg"})); // no temporary file left
+    EXPECT_FALSE(FileExists(Path("Quillery.ini")));
 }
 
 // A further copy: blank page, default settings; at its end it asks about its own
