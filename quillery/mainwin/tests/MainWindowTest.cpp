@@ -3,6 +3,8 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/view/HtmlView.h"
 #include "MainWindowTestSupport.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/book/LwBookFile.h"
 #include "platform/testing/TestFiles.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/core/SettingsFile.h"
@@ -57,6 +59,8 @@ TEST_F(ShowBookTest, RefusalsAreReportedAndKeepTheBookOnView)
     Write(Path("books/book.lit"), "a book of some kind");
     Write(Path("books/book.fb2"), "a book of some kind");
     Write(Path("books/Shown.htm"), StoryPage);
+    // A compressed book file whose body stops short of its own counts.
+    Write(Path("books/damaged.html0"), ByteTextToBytes(BuildLwHeader(LwHeaderFields(), true)) + "\x01");
     OpenAndWait(Path("books/Shown.htm"));
     const QString shownFolder = BookWorkFolder;
     ASSERT_TRUE(FolderExists(shownFolder));
@@ -65,6 +69,7 @@ TEST_F(ShowBookTest, RefusalsAreReportedAndKeepTheBookOnView)
     {
         QString path;
         QString message;
+        QString status = {}; // the importer's own reason, left on the status line
     } cases[] = {
         {"http://host/a.txt", "Web browsing is not currenly supported: \r\nhttp://host/a.txt"},
         {"HTTP://host/a.txt", "File not found: \r\nHTTP://host/a.txt"}, // the web test minds case
@@ -74,12 +79,15 @@ TEST_F(ShowBookTest, RefusalsAreReportedAndKeepTheBookOnView)
         {Path("books/book.lit"), "file not found: \r\nclit"},
         // No working file came out of the conversion.
         {Path("books/book.fb2"), "cannot convert to Leafwright format\r\n" + Path("books/book.fb2")},
+        {Path("books/damaged.html0"), "cannot convert to Leafwright format\r\n" + Path("books/damaged.html0"),
+         "the compressed body is cut short"},
     };
     for (const auto &c : cases) {
         QString text;
         AnswerMessage(text);
         Open(c.path);
         EXPECT_EQ(text, c.message) << c.path.toStdString();
+        EXPECT_EQ(Form1()->StatusPanel("msg")->text(), c.status) << c.path.toStdString();
         EXPECT_EQ(BookSessionCounter, 1) << c.path.toStdString();
         EXPECT_EQ(BookWorkFolder, shownFolder);
         EXPECT_EQ(CurrentBookName, "Shown");
