@@ -293,6 +293,23 @@ TEST_F(MainWindowTest, CloseOnAFullDiskKeepsTheKeptBookAndTheSettings)
     EXPECT_FALSE(FileExists(Path("Quillery.ini")));
 }
 
+// An empty working book is what a failed save leaves: it never replaces the kept copy.
+TEST_F(MainWindowTest, EmptyWorkingBookIsNotKept)
+{
+    Write(Path("books/Story.htm"), StoryPage);
+    Write(Path("LastFile/Story.html0"), "the book kept last time");
+    Form1Window *form = Form1();
+    CountLoads(form);
+    const int before = loads;
+    form->Form_Load("\"" + Path("books/Story.htm") + "\"");
+    ASSERT_TRUE(WaitForLoad(form, before));
+    Write(CurrentHtml0File, "");
+    BookSaved = true;
+    form->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+    EXPECT_EQ(Read(Path("LastFile/Story.html0")), "the book kept last time");
+}
+
 // A further copy: blank page, default settings; at its end it asks about its own
 // book and removes only its own folder.
 TEST_F(MainWindowTest, FurtherCopyTouchesOnlyItsOwnFolder)
