@@ -10,6 +10,7 @@
 #include "quillery/import/HtmlToPlainText.h"
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/core/MainWindowServices.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
@@ -209,7 +210,12 @@ QString ConvertTxtFileToHtml0(const QString &sourcePath, const QString &markupMo
         ImportMakeBookmarks = 0;
         ImportMakeContents = 0;
     }
+    // Every exit ends the progress figure and names a failure on the status line.
     const auto finish = [&](const QString &result) {
+        if (MainWindowServices *main = InstalledMainWindowServices())
+            main->SetStatusPanelText(QStringLiteral("TotPg"), QString());
+        if (result.isEmpty())
+            ShowStatusMessage(TxtImportFailure, false, false);
         if (asBookPart) {
             ImportMakeBookmarks = savedBookmarks;
             ImportMakeContents = savedContents;
@@ -241,6 +247,7 @@ QString ConvertTxtFileToHtml0(const QString &sourcePath, const QString &markupMo
     if (!ReadByteTextFile(state.workFile0, workText)
         && !(FileExists(sourcePath) && QFileInfo(sourcePath).size() == 0)) {
         FileOperation(FoDeleteFiles, state.workFile0);
+        TxtImportFailure = QStringLiteral("the text file cannot be read");
         return finish(QString());
     }
 
@@ -255,19 +262,20 @@ QString ConvertTxtFileToHtml0(const QString &sourcePath, const QString &markupMo
 
     const LayoutChoice layout = AnalyzeTextLayout(workText, indentString);
     state.paragraphMode = layout.paragraphMode;
-    state.lineCount = layout.lineCount;
 
     ShowStatusMessage(QStringLiteral("...converting txt to html0..."), false, false);
     TxtReformatInfo = state.paragraphMode == QLatin1String("spaces") ? QStringLiteral("simple") : state.paragraphMode;
     PrepareTxtWorkText(workText);
     WriteByteTextFile(state.workFile0, workText);
+    // Counted on the prepared text: its rules and punctuation may have added lines.
+    const qint64 lineCount = workText.count(CR);
     state.workText = std::move(workText);
-    state.progressStep = state.lineCount <= 1 ? 1 : 100.0 / double(state.lineCount);
+    state.progressStep = lineCount <= 1 ? 1 : 100.0 / double(lineCount);
 
-    if (RunTxtTitlePass(state) == TxtPassResult::Runaway)
+    if (RunTxtTitlePass(state) == TxtPassResult::Runaway || RunTxtFormattingPass(state) == TxtPassResult::Runaway) {
+        TxtImportFailure = QStringLiteral("the text ended before its end mark");
         return finish(QString());
-    if (RunTxtFormattingPass(state) == TxtPassResult::Runaway)
-        return finish(QString());
+    }
 
     ShowStatusMessage(QStringLiteral("...txt to html0...cleaning book..."), false, false);
     QString html = std::move(state.bookText);

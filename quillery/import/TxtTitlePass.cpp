@@ -88,10 +88,7 @@ TxtPassResult RunTxtTitlePass(TxtEngineState &state)
 
     LineStep step = LineStep::Next;
     while (step == LineStep::Next) {
-        if (!ShowTxtPassProgress(state)) {
-            step = LineStep::Runaway;
-            break;
-        }
+        ShowTxtPassProgress(state);
         if (!in.ReadLine(TxtCurrentParagraph)) {
             step = LineStep::Runaway;
             break;

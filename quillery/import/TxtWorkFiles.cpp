@@ -51,6 +51,11 @@ void TxtOutputFile::WriteLine(const QString &line)
     text_ += QStringLiteral("\r\n");
 }
 
+void TxtOutputFile::InsertLine(qsizetype offset, const QString &line)
+{
+    text_.insert(offset, line + QStringLiteral("\r\n"));
+}
+
 void TxtOutputFile::Discard()
 {
     text_.clear();

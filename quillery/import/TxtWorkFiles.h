@@ -42,6 +42,8 @@ public:
     void Open();
     // The line followed by CR LF.
     void WriteLine(const QString &line);
+    // The line followed by CR LF, put in at `offset` of what was written.
+    void InsertLine(qsizetype offset, const QString &line);
     // Drops what was written.
     void Discard();
     const QString &Text() const { return text_; }
