@@ -150,6 +150,9 @@ void DetectAndConvertFileCharset(const QString &path, bool noConversion, bool ke
         ConvertToInputCodePage(InputFileText, charset.codePage);
         return;
     }
+    // A Western book language names the charset without any counting.
+    if (BookLanguage != u"Russian" && BookLanguage != u"auto")
+        return;
     ShowStatusMessage(u"...detecting charset..."_qs, false, false);
     if (InputFileText.size() < 10)
         return;

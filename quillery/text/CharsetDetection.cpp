@@ -265,10 +265,10 @@ TextCharset singleByteCharset(const QString &byteText, const std::vector<uchar> 
     if (shareName != u"Win1252")
         return {letters.codePage, QString::fromUtf16(letters.name)};
     // Shares that point to a Western text: a Russian text under an English
-    // head is still Russian when its Cyrillic letters outnumber the Latin ones;
-    // an English text keeps its name, but a Cyrillic word in it is read in its
-    // own code page.
-    if (evidence.wordByteCount > evidence.latinLetters)
+    // head is still Russian when its Cyrillic letters are at least half as
+    // many as the Latin ones; an English text keeps its name, but a Cyrillic
+    // word in it is read in its own code page.
+    if (2 * evidence.wordByteCount >= evidence.latinLetters)
         return {letters.codePage, QString::fromUtf16(letters.name)};
     return {evidence.hasLongRun ? letters.codePage : CodePageWindows1252, shareName};
 }

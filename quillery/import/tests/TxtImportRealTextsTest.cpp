@@ -74,6 +74,16 @@ TEST(TxtImportRealTexts, ReprosGiveTheExpectedBook)
          "line ends",
          "Second Part | The only foreign word here is hello and nothing else | The rest of the text follows here "
          "and goes on for a while."},
+        {"headings in tabulators mode",
+         "  \xCF\xE5\xF0\xE2\xFB\xE9 \xE0\xE1\xE7\xE0\xF6 \xF2\xE5\xEA\xF1\xF2\xE0, \xEA\xEE\xF2\xEE\xF0\xFB\xE9 "
+         "\xE8\xE4\xE5\xF2 \xF1 \xEE\xF2\xF1\xF2\xF3\xEF\xEE\xEC.\r\n"
+         "\xC3\xEB\xE0\xE2\xE0 2. \xCD\xE0\xE7\xE2\xE0\xED\xE8\xE5 \xE3\xEB\xE0\xE2\xFB\r\n"
+         "  \xC2\xF2\xEE\xF0\xEE\xE9 \xE0\xE1\xE7\xE0\xF6.\r\n"
+         "4.1. \xD0\xE0\xE7\xE4\xE5\xEB\r\n"
+         "  \xD2\xF0\xE5\xF2\xE8\xE9 \xE0\xE1\xE7\xE0\xF6.\r\n",
+         "tabulators",
+         "Второй абзац | Первый абзац текста, который идет с отступом. | Глава 2. Название главы | 4.1. Раздел | "
+         "Третий абзац."},
         {"numbers in the title", "Version 11.0\n\nRelease 2.5 notes follow here, for all users.\n", "line ends",
          "Version 11.0 | Release 2.5 notes follow here, for all users"},
     };
