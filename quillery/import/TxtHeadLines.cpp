@@ -6,6 +6,7 @@
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/TitleAuthorHeuristics.h"
 #include "quillery/import/TxtImportState.h"
+#include "quillery/import/TxtLookAhead.h"
 #include "quillery/text/UnicodeFunctions.h"
 
 namespace {
@@ -124,11 +125,12 @@ bool ExchangeTitleAndAuthorIfNeeded()
 }
 
 // A line taken as the author that does not read as names (a sentence that
-// happens to look like a heading) is no author: it goes back into the body,
+// happens to look like a heading) or is a chapter title is no author: it goes back into the body,
 // where it stood and as it was.
 void ReturnUnfitAuthorToBody(TxtOutputFile &out, const TakenLine &taken)
 {
-    if (CurrentBookAuthor.isEmpty() || taken.outputOffset < 0 || ReadsAsAuthorNames(CurrentBookAuthor))
+    if (CurrentBookAuthor.isEmpty() || taken.outputOffset < 0
+        || (ReadsAsAuthorNames(CurrentBookAuthor) && !IsChapterTitleLine(taken.line)))
         return;
     out.InsertLine(taken.outputOffset, taken.line);
     CurrentBookAuthor.clear();

@@ -76,15 +76,25 @@ QStringList WordsOf(const QString &text)
 
 QString FirstLostWord(const QStringList &input, const VisibleBook &book)
 {
-    QStringList headWords = WordsOf(book.head.join(u' '));
+    // The author and title headings are lines of the text moved to the top.
+    QStringList rest = input;
+    for (const QString &heading : book.head) {
+        const QStringList words = WordsOf(heading);
+        qsizetype at = -1;
+        for (qsizetype i = 0; at < 0 && i + words.size() <= rest.size(); ++i) {
+            if (rest.mid(i, words.size()) == words)
+                at = i;
+        }
+        if (at < 0)
+            return heading + QStringLiteral(" (heading not in the text)");
+        rest.remove(at, words.size());
+    }
     const QStringList output = WordsOf(book.body.join(u' '));
     qsizetype at = 0;
-    for (qsizetype i = 0; i < input.size(); ++i) {
-        if (headWords.removeOne(input.at(i)))
-            continue;
-        const qsizetype found = output.indexOf(input.at(i), at);
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        const qsizetype found = output.indexOf(rest.at(i), at);
         if (found < 0)
-            return input.mid(qMax<qsizetype>(0, i - 3), 7).join(u' ') + QStringLiteral(" (lost: ") + input.at(i)
+            return rest.mid(qMax<qsizetype>(0, i - 3), 7).join(u' ') + QStringLiteral(" (lost: ") + rest.at(i)
                 + QStringLiteral(")");
         at = found + 1;
     }

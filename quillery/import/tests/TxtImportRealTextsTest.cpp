@@ -11,6 +11,7 @@
 #include "quillery/import/TxtImportState.h"
 
 #include <QRandomGenerator>
+#include <QStringDecoder>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,6 +22,14 @@ QByteArray ImportedBook(const ImportTestEnvironment &env, const QByteArray &byte
     const QString source = env.WriteInput(QStringLiteral("book.txt"), bytes);
     const QString result = ConvertTxtFileToHtml0(source, QString(), false, QString(), false, false);
     return result.isEmpty() ? QByteArray() : readBytes(result);
+}
+
+// The repros are UTF-8, or Windows-1251 where they are no valid UTF-8.
+QString TextOfBytes(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? DecodeBytes(bytes, CodePageWindows1251) : text;
 }
 
 std::string Joined(const VisibleBook &book)
@@ -94,7 +103,130 @@ TEST(TxtImportRealTexts, ReprosGiveTheExpectedBook)
         const VisibleBook visible = VisibleParagraphs(book);
         if (r.expected)
             EXPECT_EQ(Joined(visible), std::string(r.expected)) << r.name;
-        EXPECT_EQ(FirstLostWord(WordsOf(QString::fromUtf8(r.input)), visible).toStdString(), "") << r.name;
+        EXPECT_EQ(FirstLostWord(WordsOf(TextOfBytes(r.input)), visible).toStdString(), "") << r.name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+struct TextEncoding
+{
+    const char *label;
+    int codePage;
+    bool byteOrderMark = false;
+};
+
+const TextEncoding UnicodeEncodings[] = {{"utf-8", CodePageUtf8},
+                                         {"utf-8 bom", CodePageUtf8, true},
+                                         {"utf-16le bom", CodePageUtf16LE, true},
+                                         {"utf-16be bom", CodePageUtf16BE, true}};
+const TextEncoding CyrillicEncodings[] = {{"windows-1251", CodePageWindows1251},
+                                          {"koi8-r", CodePageKoi8R},
+                                          {"iso-8859-5", CodePageIso8859_5},
+                                          {"cp866", CodePageCp866},
+                                          {"mac cyrillic", CodePageMacCyrillic}};
+
+QByteArray Encoded(const QString &text, const TextEncoding &e)
+{
+    return (e.byteOrderMark ? ByteOrderMark(e.codePage) : QByteArray()) + EncodeText(text, e.codePage);
+}
+
+const char *const Layouts[] = {"auto", "tabulators", "line ends", "simple"};
+
+// Prose of a few paragraphs from the words given, with the things that real
+// books hold: numbers with points, code with "<" and "&", quotes, headings.
+QString GeneratedText(quint32 seed, const QStringList &words, const QStringList &extras, const QString &chapter)
+{
+    QRandomGenerator random(seed);
+    QString text;
+    const int paragraphs = 4 + int(random.bounded(6));
+    const bool indented = random.bounded(2) == 0;
+    for (int p = 0; p < paragraphs; ++p) {
+        if (random.bounded(4) == 0)
+            text += chapter + u' ' + QString::number(p + 1) + QStringLiteral("\n\n");
+        QString paragraph = indented ? QStringLiteral("  ") : QString();
+        const int sentences = 1 + int(random.bounded(5));
+        for (int s = 0; s < sentences; ++s) {
+            const int length = 3 + int(random.bounded(12));
+            for (int w = 0; w < length; ++w) {
+                QString word = random.bounded(30) == 0 ? extras.at(random.bounded(extras.size()))
+                                                      : words.at(random.bounded(words.size()));
+                if (w == 0)
+                    word[0] = word.at(0).toUpper();
+                paragraph += word;
+                if (w + 1 < length)
+                    paragraph += u' ';
+            }
+            paragraph += random.bounded(3) == 0 ? QStringLiteral("! ") : QStringLiteral(". ");
+            if (random.bounded(3) == 0)
+                paragraph += u'\n';
+        }
+        text += paragraph.trimmed() + (indented ? QStringLiteral("\n") : QStringLiteral("\n\n"));
+    }
+    return text;
+}
+
+QString RealText(const char *name)
+{
+    return QString::fromUtf8(readBytes(QStringLiteral(LW_TEST_DATA "/realtexts/") + QLatin1String(name)));
+}
+
+struct PropertyCase
+{
+    QString label;
+    QString text;
+    QList<TextEncoding> encodings;
+};
+
+// Every word of the input reaches the book, in order, in every encoding and layout.
+TEST(TxtImportRealTexts, EveryWordReachesTheBook)
+{
+    const QStringList english = QStringLiteral(
+                                    "the road was long and quiet when we left town at dawn with bread cheese "
+                                    "water old map river bridge morning light tea it’s café naïve résumé")
+                                    .split(u' ');
+    const QStringList code = QStringLiteral("Vec<T> Option<i32> a<b x>y <p> </div> &amp; &s; a&&b <name@example.org> "
+                                            "11.0 4.5 --> ==")
+                                 .split(u' ');
+    const QStringList russian = QStringLiteral("дорога была длинной и тихой когда мы вышли из города на рассвете "
+                                               "с хлебом сыром водой старая карта река мост утро свет чай ёлка съезд")
+                                    .split(u' ');
+    const QString englishHead = QStringLiteral("This text is free. Share it as you like, and keep this note.\n\n");
+    const QList<TextEncoding> western = {{"windows-1252", CodePageWindows1252}, UnicodeEncodings[0],
+                                         UnicodeEncodings[2]};
+    QList<TextEncoding> allRussian(std::begin(CyrillicEncodings), std::end(CyrillicEncodings));
+    allRussian += QList<TextEncoding>(std::begin(UnicodeEncodings), std::end(UnicodeEncodings));
+
+    QList<PropertyCase> cases = {
+        {u"guide_en"_qs, RealText("guide_en.txt"), western},
+        {u"story_en"_qs, RealText("story_en.txt"), {UnicodeEncodings[0]}},
+        {u"faq_ru"_qs, RealText("faq_ru.txt"), allRussian},
+        {u"faq_ru with an English head"_qs, englishHead + RealText("faq_ru.txt"), allRussian},
+    };
+    for (quint32 seed = 1; seed <= 4; ++seed) {
+        cases.append({u"english prose "_qs + QString::number(seed), GeneratedText(seed, english, {u"road"_qs}, u"Chapter"_qs),
+                      western});
+        cases.append({u"prose with code "_qs + QString::number(seed), GeneratedText(seed, english, code, u"Chapter"_qs),
+                      {UnicodeEncodings[0]}});
+        cases.append({u"russian prose "_qs + QString::number(seed),
+                      (seed % 2 ? englishHead : QString()) + GeneratedText(seed, russian, code, u"Глава"_qs),
+                      allRussian});
+    }
+    int layout = 0;
+    for (const PropertyCase &c : cases) {
+        for (const TextEncoding &e : c.encodings) {
+            ImportTestEnvironment env;
+            const QByteArray bytes = Encoded(c.text, e);
+            const char *const mode = Layouts[layout++ % std::size(Layouts)];
+            const QByteArray book = ImportedBook(env, bytes, mode);
+            ASSERT_FALSE(book.isEmpty()) << c.label.toStdString() << " " << e.label;
+            // The words the file holds: a code page without « or — has "?" there.
+            const QStringList input = WordsOf(DecodeBytes(bytes, e.codePage));
+            EXPECT_EQ(FirstLostWord(input, VisibleParagraphs(book)).toStdString(), "")
+                << c.label.toStdString() << " in " << e.label << ", " << mode;
+        }
     }
 }
 
