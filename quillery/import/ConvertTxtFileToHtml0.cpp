@@ -25,6 +25,10 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // More empty lines than this are thinned out.
@@ -131,7 +135,9 @@ bool WriteBookUtf8(const QString &path, QString &html)
 
 // FixPunctuationSpacing on pieces of whole lines: none of its patterns
 // crosses a line end, and a piece that stays in the processor's cache makes
-// its many passes cheap on a long book.
+// its many passes cheap on a long book. Each fixed piece is written back over
+// the part of the text already read; the fixes mostly shorten a piece, so a
+// long book is copied whole only when a piece outgrows that room.
 void FixPunctuationSpacingByLines(QString &text)
 {
     constexpr qsizetype PieceLength = 64 * 1024;
@@ -139,18 +145,40 @@ void FixPunctuationSpacingByLines(QString &text)
         FixPunctuationSpacing(text, true, false, false);
         return;
     }
-    QString result;
-    result.reserve(text.size());
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(CR, qMin(start + PieceLength, text.size()));
+    QString spilled;
+    qsizetype read = 0;
+    qsizetype written = 0;
+    while (read < text.size()) {
+        qsizetype end = text.indexOf(CR, qMin(read + PieceLength, text.size()));
         end = end < 0 ? text.size() : end + CR.size();
-        QString piece = text.mid(start, end - start);
+        QString piece = text.mid(read, end - read);
         FixPunctuationSpacing(piece, true, false, false);
-        result += piece;
-        start = end;
+        if (spilled.isNull() && written + piece.size() > end) {
+            spilled = text.left(written);
+            spilled.reserve(text.size() + text.size() / 8);
+        }
+        if (spilled.isNull()) {
+            std::copy(piece.cbegin(), piece.cend(), text.begin() + written);
+            written += piece.size();
+        } else {
+            spilled += piece;
+        }
+        read = end;
     }
-    text = result;
+    if (spilled.isNull())
+        text.truncate(written);
+    else
+        text = std::move(spilled);
+}
+
+// The passes free the work text of a long book while the allocator may keep
+// its pages; given back now, they are not counted again when the finished
+// book is encoded.
+void ReleaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 } // namespace
@@ -272,11 +300,12 @@ QString ConvertTxtFileToHtml0(const QString &sourcePath, const QString &markupMo
     state.workText = std::move(workText);
     state.progressStep = lineCount <= 1 ? 1 : 100.0 / double(lineCount);
 
-    if (RunTxtTitlePass(state) == TxtPassResult::Runaway || RunTxtFormattingPass(state) == TxtPassResult::Runaway) {
+    if (RunTxtTitlePass(state) == TxtPassResult::Runaway ||
+ RunTxtFormattingPass(state) == TxtPassResult::Runaway) {
         TxtImportFailure = QStringLiteral("the text ended before its end mark");
         return finish(QString());
     }
-
+    ReleaseFreedMemory();
     ShowStatusMessage(QStringLiteral("...txt to html0...cleaning book..."), false, false);
     QString html = std::move(state.bookText);
     FinishBookText(html, asBookPart);

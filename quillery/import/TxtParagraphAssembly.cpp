@@ -236,7 +236,8 @@ TxtPassResult RunTxtFormattingPass(TxtEngineState &state)
     in.OpenText(state.workText);
     state.workText.clear();
     TxtOutputFile out;
-    out.Open();
+    // Each paragraph adds its DIV and indent.
+    out.Open(in.Size() + in.Size() / 4);
     WriteTxtBookHeader(out, state.asBookPart, state.leadingEmptyDiv);
 
     if (state.paragraphMode == QLatin1String("line ends"))

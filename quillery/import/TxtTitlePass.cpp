@@ -77,7 +77,8 @@ TxtPassResult RunTxtTitlePass(TxtEngineState &state)
     in.OpenText(state.workText);
     state.workText.clear();
     TxtOutputFile out;
-    out.Open();
+    // Headings and blank-line marks add a little to the text.
+    out.Open(in.Size() + in.Size() / 16);
 
     int blankCount = 0;
     DetectBookHeadLines(in, out, state.lineCount, blankCount);

@@ -40,9 +40,10 @@ void TxtInputFile::SetPosition(qint64 position)
     pastEnd_ = false;
 }
 
-void TxtOutputFile::Open()
+void TxtOutputFile::Open(qsizetype expectedSize)
 {
     text_.clear();
+    text_.reserve(expectedSize);
 }
 
 void TxtOutputFile::WriteLine(const QString &line)

@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cmath>
-#include <vector>
 
 namespace {
 
@@ -56,22 +55,35 @@ QString charsetOfSample(const QString &sample)
     return u"Win1251"_qs;
 }
 
-std::vector<uchar> bytesOf(const QString &byteText)
+// The bytes a byte text stands for, read in place: a long book is not copied.
+class ByteView
 {
-    std::vector<uchar> bytes;
-    bytes.reserve(size_t(byteText.size()));
-    for (QChar c : byteText)
-        bytes.push_back(uchar(ByteTextCode(c)));
-    return bytes;
-}
+public:
+    explicit ByteView(const QString &text)
+        : text_(text)
+    {
+    }
+    size_t size() const { return size_t(text_.size()); }
+    uchar operator[](size_t i) const { return uchar(ByteTextCode(text_.at(qsizetype(i)))); }
 
-bool startsWith(const std::vector<uchar> &bytes, std::initializer_list<uchar> mark)
+private:
+    const QString &text_;
+};
+
+bool startsWith(const ByteView &bytes, std::initializer_list<uchar> mark)
 {
-    return bytes.size() >= mark.size() && std::equal(mark.begin(), mark.end(), bytes.begin());
+    if (bytes.size() < mark.size())
+        return false;
+    size_t i = 0;
+    for (uchar b : mark) {
+        if (bytes[i++] != b)
+            return false;
+    }
+    return true;
 }
 
 // Valid UTF-8 from end to end that holds at least one multibyte sequence.
-bool isUtf8(const std::vector<uchar> &bytes)
+bool isUtf8(const ByteView &bytes)
 {
     bool multibyte = false;
     const size_t n = bytes.size();
@@ -113,7 +125,7 @@ bool isUtf8(const std::vector<uchar> &bytes)
 }
 
 // UTF-16 without a mark: the half of each pair that takes fewer values is the high byte.
-int utf16Order(const std::vector<uchar> &bytes)
+int utf16Order(const ByteView &bytes)
 {
     std::array<bool, 256> even {};
     std::array<bool, 256> odd {};
@@ -170,7 +182,7 @@ struct CyrillicEvidence
     qsizetype latinLetters = 0;
 };
 
-CyrillicEvidence gatherEvidence(const std::vector<uchar> &bytes)
+CyrillicEvidence gatherEvidence(const ByteView &bytes)
 {
     CyrillicEvidence evidence;
     const size_t n = bytes.size();
@@ -243,7 +255,7 @@ QString nameOfLanguage()
     return u"Win1252"_qs;
 }
 
-TextCharset singleByteCharset(const QString &byteText, const std::vector<uchar> &bytes)
+TextCharset singleByteCharset(const QString &byteText, const ByteView &bytes)
 {
     const QString languageName = nameOfLanguage();
     if (!languageName.isEmpty())
@@ -282,7 +294,7 @@ bool TextCharset::isUnicode() const
 
 TextCharset DetectTextCharset(const QString &byteText)
 {
-    const std::vector<uchar> bytes = bytesOf(byteText);
+    const ByteView bytes(byteText);
     int unicode = 0;
     if (startsWith(bytes, {0xEF, 0xBB, 0xBF}))
         unicode = CodePageUtf8;
