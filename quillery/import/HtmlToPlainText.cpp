@@ -2,7 +2,6 @@
 
 #include "quillery/text/CharsetConverters.h"
 #include "quillery/text/CharsetConvertersOld.h"
-#include "quillery/text/CharsetDetection.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 #include "platform/codepage/CodePage.h"
 #include "quillery/text/EntityReplacement.h"

@@ -158,8 +158,7 @@ void DetectAndConvertFileCharset(const QString &path, bool noConversion, bool ke
         return;
     if (CurrentBookExt != u"fb2" && !keepLineBreaks)
         NormalizeLineBreaks(InputFileText, false);
-    if (!noConversion && charset.codePage != CodePageWindows1251 && charset.codePage != CodePageWindows1252
-        && charset.codePage != CodePageWindows1250)
+    if (!noConversion && !CodePageToCharsetName(charset.codePage).isEmpty())
         ConvertFileToWin1251(path, CodePageToCharsetName(charset.codePage));
 }
 
