@@ -1,5 +1,7 @@
 #include "platform/regexp/RegExp.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 // Failures show texts as text rather than as code units.
