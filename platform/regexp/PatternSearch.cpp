@@ -1,5 +1,7 @@
 #include "platform/regexp/PatternSearch.h"
 
+#include <algorithm>
+
 namespace {
 
 // PCRE2 bounds the work of one match attempt (its match limit, counted afresh
@@ -44,31 +46,47 @@ MatchResources &matchResources()
     return resources;
 }
 
+bool isSurrogate(char16_t unit)
+{
+    return char16_t(unit - 0xD800) < 0x800;
+}
+
+// The first surrogate at or after `p`. Whole blocks are checked without an early
+// exit, a form the compiler turns into vector code: a search reads the subject
+// once more through this, so it must be as quick as the search itself.
+const char16_t *firstSurrogate(const char16_t *p, const char16_t *end)
+{
+    constexpr int Block = 64;
+    while (end - p >= Block) {
+        unsigned any = 0;
+        for (int k = 0; k < Block; ++k)
+            any |= unsigned(isSurrogate(p[k]));
+        if (any)
+            break;
+        p += Block;
+    }
+    return std::find_if(p, end, isSurrogate);
+}
+
 // PCRE2 refuses a subject with an unpaired surrogate (it would simply find no
 // match), so such units are matched as U+FFFD; the length stays the same, so
 // every index still points into the caller's text.
 QString matchableSubject(const QString &text)
 {
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (!c.isSurrogate())
-            continue;
-        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
-            ++i;
+    const char16_t *begin = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *end = begin + text.size();
+    QString copy;
+    for (const char16_t *p = firstSurrogate(begin, end); p != end; p = firstSurrogate(p, end)) {
+        if (QChar::isHighSurrogate(*p) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
+            p += 2;
             continue;
         }
-        QString copy = text;
-        for (qsizetype j = i; j < n; ++j) {
-            const QChar d = copy.at(j);
-            if (d.isHighSurrogate() && j + 1 < n && copy.at(j + 1).isLowSurrogate())
-                ++j;
-            else if (d.isSurrogate())
-                copy[j] = QChar::ReplacementCharacter;
-        }
-        return copy;
+        if (copy.isNull())
+            copy = text;
+        copy[p - begin] = QChar::ReplacementCharacter; // the copy detaches; `text` stays as it was
+        ++p;
     }
-    return text;
+    return copy.isNull() ? text : copy;
 }
 
 } // namespace

@@ -78,6 +78,8 @@ TEST(RegExp, ReplaceBehavesAsVBScript)
         {"(.|\\n)* loops", "<b>(.|\\n)*?</b>", "g", "<b>1\n</b><b>2</b>", "[$1]", "[\n][2]"},
         {"unpaired surrogate in the text", "b", "g", QString("a") + QChar(0xD800) + "b", "X",
          QString("a") + QChar(0xD800) + "X"},
+        {"a pair, then a lone low surrogate", "b", "g", u("\xF0\x9F\x98\x80") + QChar(0xDC00) + "b", "X",
+         u("\xF0\x9F\x98\x80") + QChar(0xDC00) + "X"},
     };
     for (const ReplaceCase &c : cases) {
         const RegExp re = makeRegExp(c.pattern, c.flags);
