@@ -21,6 +21,7 @@ void LayoutEngine::layoutEntry(LayoutEntry &entry)
         inlineOf.remove(n);
     }
     entry.registered.clear();
+    maxContentOf.clear();
     double x = contentLeft();
     double width = contentWidth();
     if (entry.nodes.size() == 1 && entry.nodes.front()->isElement()
@@ -141,7 +142,21 @@ void LayoutEngine::layoutChildren(LayoutBox &box, Node *element, double x, doubl
 {
     const ComputedStyle &s = css.styleOf(*element);
     std::vector<FlowItem> items;
-    collectFlow(element, items);
+    // As browsers do, boxes nested deeper than a fixed depth are not laid out
+    // (their content does not show), so that the box tree, and every walk
+    // over it, stays shallow whatever the document. Parsed pages never get
+    // this deep (the parser bounds their depth below it); edits might.
+    struct DepthGuard
+    {
+        int &depth;
+        explicit DepthGuard(int &d)
+            : depth(++d)
+        {
+        }
+        ~DepthGuard() { --depth; }
+    } guard(childrenDepth);
+    if (childrenDepth <= MaxBoxDepth)
+        collectFlow(element, items);
     double y = box.border;
     int previousMargin = 0;
     bool first = true;

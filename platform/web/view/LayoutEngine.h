@@ -166,6 +166,9 @@ private:
     QHash<const Node *, LayoutBox *> blockBoxOf;
     QHash<const Node *, std::pair<LayoutBox *, int>> textOf; // run box, segment
     QHash<const Node *, std::pair<LayoutBox *, int>> inlineOf; // run box, span (first fragment)
+    static constexpr int MaxBoxDepth = 600;
+    int childrenDepth = 0; // nesting of layoutChildren calls
+    QHash<const Node *, double> maxContentOf; // table cells measured in the entry being laid out
     int boxCounter = 0;
     QHash<const LayoutBox *, int> runOrderInEntry;
 };

@@ -11,8 +11,14 @@
 
 using namespace layout;
 
+// The width of a cell's content laid out without wrapping. It does not
+// depend on the table around the cell, so it is measured once per layout:
+// nested tables would otherwise measure every inner cell again for each
+// table around it, in time that doubles with every level.
 double LayoutEngine::maxContentWidth(Node *element)
 {
+    if (auto known = maxContentOf.constFind(element); known != maxContentOf.constEnd())
+        return *known;
     LayoutEntry scratch;
     auto box = std::make_unique<LayoutBox>();
     box->kind = LayoutBox::Kind::Cell;
@@ -21,18 +27,22 @@ double LayoutEngine::maxContentWidth(Node *element)
     layoutChildren(*box, element, 0, 100000, scratch);
     maxRight = savedRight;
     double widest = 0;
-    std::function<void(LayoutBox &)> walk = [&](LayoutBox &b) {
+    std::vector<const LayoutBox *> pending {box.get()};
+    while (!pending.empty()) {
+        const LayoutBox &b = *pending.back();
+        pending.pop_back();
         if (b.run) {
             for (const LineBox &l : b.run->lines)
                 widest = std::max(widest, b.rect.x() + b.run->layout.lineAt(l.qtLine).naturalTextWidth());
         } else if (b.kind == LayoutBox::Kind::Table || b.kind == LayoutBox::Kind::Rule) {
             widest = std::max(widest, b.rect.right());
         }
-        for (auto &c : b.children)
-            walk(*c);
-    };
-    walk(*box);
-    return std::ceil(widest);
+        for (const auto &c : b.children)
+            pending.push_back(c.get());
+    }
+    widest = std::ceil(widest);
+    maxContentOf.insert(element, widest);
+    return widest;
 }
 
 std::unique_ptr<LayoutBox> LayoutEngine::layoutTable(Node *table, double x, double width, LayoutEntry &entry)
