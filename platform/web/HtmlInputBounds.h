@@ -17,7 +17,7 @@ inline constexpr int MaxDepth = 512;
 // Attributes kept on one element (the first ones).
 inline constexpr int MaxAttributes = 256;
 // Distinct formatting elements (B, FONT, ...) left open at one time.
-inline constexpr int MaxOpenFormatting = 32;
+inline constexpr int MaxOpenFormatting = 8;
 
 // The page with start tags beyond the bounds (and their end tags) left out,
 // their content kept; `html` itself when nothing exceeds a bound.
