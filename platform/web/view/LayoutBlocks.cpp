@@ -15,12 +15,7 @@ using namespace layout;
 
 void LayoutEngine::layoutEntry(LayoutEntry &entry)
 {
-    for (Node *n : entry.registered) {
-        blockBoxOf.remove(n);
-        textOf.remove(n);
-        inlineOf.remove(n);
-    }
-    entry.registered.clear();
+    forgetRegistered(entry);
     maxContentOf.clear();
     double x = contentLeft();
     double width = contentWidth();

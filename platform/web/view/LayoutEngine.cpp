@@ -115,7 +115,7 @@ void LayoutEngine::resetAll()
     maxRight = 0;
 }
 
-void LayoutEngine::dropEntry(LayoutEntry &entry)
+void LayoutEngine::forgetRegistered(LayoutEntry &entry)
 {
     for (Node *n : entry.registered) {
         blockBoxOf.remove(n);
@@ -123,6 +123,11 @@ void LayoutEngine::dropEntry(LayoutEntry &entry)
         inlineOf.remove(n);
     }
     entry.registered.clear();
+}
+
+void LayoutEngine::dropEntry(LayoutEntry &entry)
+{
+    forgetRegistered(entry);
     if (entry.box) {
         std::function<void(LayoutBox &)> forget = [&](LayoutBox &b) {
             runOrderInEntry.remove(&b);

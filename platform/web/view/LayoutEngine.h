@@ -123,6 +123,7 @@ private:
     void resetAll();
     void dropBoxes();
     void dropEntry(LayoutEntry &entry);
+    void forgetRegistered(LayoutEntry &entry); // the node maps of its boxes
     void markDirty(Node *node);
     void ensureEntries();
     bool ensureEntryLaidOut(LayoutEntry *entry);
