@@ -177,8 +177,8 @@ public:
             if (lt < 0 || lt + 1 >= n)
                 break;
             QChar c = html[lt + 1];
-            bool tag = c == u'!' || c == u'?' || c == u'/' || isAsciiLetter(c);
-            if (!tag) {
+            bool markup = c == u'!' || c == u'?' || c == u'/' || isAsciiLetter(c);
+            if (!markup) {
                 i = lt + 1;
                 continue;
             }
