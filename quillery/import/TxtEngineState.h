@@ -18,8 +18,10 @@ struct TxtEngineState
     int shownPercent = -1; // the last figure in the progress panel
 };
 
-enum class TxtPassResult { Finished, Runaway };
+// NotWritten: the work file could not be written (a full disk).
+enum class TxtPassResult { Finished, Runaway, NotWritten };
 
-// Shows the progress of a pass in the "TotPg" panel (10 to 100 %). False when
-// the figure passed 400 %: the pass is reading far more than the text holds.
-bool ShowTxtPassProgress(TxtEngineState &state);
+// Shows the progress of a pass in the "TotPg" panel (10 to 100 %). A pass
+// stops only when its input ends without the end mark, never on this figure:
+// a few long lines can become many short ones on the way.
+void ShowTxtPassProgress(TxtEngineState &state);

@@ -77,7 +77,8 @@ TxtPassResult RunTxtTitlePass(TxtEngineState &state)
     in.OpenText(state.workText);
     state.workText.clear();
     TxtOutputFile out;
-    out.Open();
+    // Headings and blank-line marks add a little to the text.
+    out.Open(in.Size() + in.Size() / 16);
 
     int blankCount = 0;
     DetectBookHeadLines(in, out, state.lineCount, blankCount);
@@ -88,10 +89,7 @@ TxtPassResult RunTxtTitlePass(TxtEngineState &state)
 
     LineStep step = LineStep::Next;
     while (step == LineStep::Next) {
-        if (!ShowTxtPassProgress(state)) {
-            step = LineStep::Runaway;
-            break;
-        }
+        ShowTxtPassProgress(state);
         if (!in.ReadLine(TxtCurrentParagraph)) {
             step = LineStep::Runaway;
             break;
@@ -113,7 +111,8 @@ TxtPassResult RunTxtTitlePass(TxtEngineState &state)
     state.workText = out.Text();
     out.Discard();
     state.workText += CrLf + QString(2, TxtEndMarkChar);
-    WriteWholeFile(state.workFile0, state.workText);
+    if (!WriteWholeFile(state.workFile0, state.workText))
+        return TxtPassResult::NotWritten;
     // The formatting pass measures its progress against the lines it will read.
     state.lineCount = state.workText.count(CrLf) + 1;
     return TxtPassResult::Finished;
