@@ -10,6 +10,7 @@
 #include "quillery/import/HtmlToPlainText.h"
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/MainDefinition.h"
+#include "platform/scoped/ScopedChange.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
@@ -203,17 +204,10 @@ QString ConvertTxtFileToHtml0(const QString &sourcePath, const QString &markupMo
     QElapsedTimer clock;
     clock.start();
     ResetTxtImportState();
-    const qint16 savedBookmarks = ImportMakeBookmarks;
-    const qint16 savedContents = ImportMakeContents;
-    if (asBookPart) {
-        ImportMakeBookmarks = 0;
-        ImportMakeContents = 0;
-    }
+    // A part of a book gets neither bookmarks nor contents of its own.
+    ScopedChange bookmarks(ImportMakeBookmarks, asBookPart ? qint16(0) : ImportMakeBookmarks);
+    ScopedChange contents(ImportMakeContents, asBookPart ? qint16(0) : ImportMakeContents);
     const auto finish = [&](const QString &result) {
-        if (asBookPart) {
-            ImportMakeBookmarks = savedBookmarks;
-            ImportMakeContents = savedContents;
-        }
         ImportDuration = double(clock.elapsed());
         LastFormatType = QStringLiteral("auto");
         TxtChapterWordSeen = false;

@@ -7,10 +7,12 @@
 #include "quillery/mainwin/Form1.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/view/HtmlView.h"
+#include "quillery/import/ImportDriverFlags.h"
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/MsgForm.h"
 #include "quillery/core/RecentBooks.h"
+#include "platform/scoped/ScopedChange.h"
 #include "quillery/core/StatusLine.h"
 
 #include <QApplication>
@@ -233,10 +235,8 @@ bool Form1Window::PrepareWorkingFile(QString &path, const QString &ext, QString 
                     }
                     workingFile = candidate;
                     if (InputFileExt == QLatin1String("html0")) {
-                        const QString keptFolder = CurrentHtml0Folder;
-                        CurrentHtml0Folder = BookWorkFolder;
+                        ScopedChange pageFolder(CurrentHtml0Folder, BookWorkFolder);
                         RewriteBookFileHead(workingFile);
-                        CurrentHtml0Folder = keptFolder;
                     } else {
                         UnconvertedHtmlBook = true;
                     }

@@ -2,6 +2,7 @@
 #include "quillery/core/FileOperations.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/view/HtmlView.h"
+#include "quillery/import/ImportDriverFlags.h"
 #include "MainWindowTestSupport.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/core/SettingsFile.h"
