@@ -132,8 +132,9 @@ void Form1Window::Show_book(QString &path)
     CheckInputFile(path, ext, ok);
     QString workingFile;
     bool skipChecks = false;
+    QString failureReason;
     if (ok)
-        ok = PrepareWorkingFile(path, ext, workingFile, skipChecks);
+        ok = PrepareWorkingFile(path, ext, workingFile, skipChecks, failureReason);
 
     if (ok && !skipChecks) {
         if (!FileExists(workingFile)) {
@@ -177,10 +178,12 @@ void Form1Window::Show_book(QString &path)
         FileOperation(FoCopy, safetyCopy, InputFilePath);
     FileOperation(FoDeleteFolderTree, InputCopyFolder());
     UnconvertedHtmlBook = false;
-    EndStatusMessage(QString(), true, true);
+    // The importer's own reason for a failed opening stays on the status line.
+    EndStatusMessage(ok ? QString() : failureReason, true, true);
 }
 
-bool Form1Window::PrepareWorkingFile(QString &path, const QString &ext, QString &workingFile, bool &skipChecks)
+bool Form1Window::PrepareWorkingFile(QString &path, const QString &ext, QString &workingFile, bool &skipChecks,
+                                     QString &failureReason)
 {
     InputFileFolder = FileOperation(FoFolderPart, path);
     InputFileExt = FileOperation(FoExtension, path).toLower();
@@ -236,7 +239,10 @@ bool Form1Window::PrepareWorkingFile(QString &path, const QString &ext, QString 
                     workingFile = candidate;
                     if (InputFileExt == QLatin1String("html0")) {
                         ScopedChange pageFolder(CurrentHtml0Folder, BookWorkFolder);
-                        RewriteBookFileHead(workingFile);
+                        if (!RewriteBookFileHead(workingFile)) {
+                            failureReason = QStringLiteral("cannot write ") + workingFile;
+                            return false;
+                        }
                     } else {
                         UnconvertedHtmlBook = true;
                     }
@@ -247,7 +253,7 @@ bool Form1Window::PrepareWorkingFile(QString &path, const QString &ext, QString 
     }
 
     bool failed = false;
-    workingFile = RunBookImporter(ext, path, failed);
+    workingFile = RunBookImporter(ext, path, failed, failureReason);
     return !failed;
 }
 

@@ -101,7 +101,7 @@ TEST_F(TextGlobalsTest, NewBookFileIsByteExact)
     const QString path = folder.filePath(QStringLiteral("NewBook.html0"));
     {
         ScopedChange newBookFile(NewBookFile, path);
-        NewBookTemplate();
+        EXPECT_TRUE(NewBookTemplate());
     }
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
