@@ -99,16 +99,15 @@ void SetDefaultSettings()
     SetDefaultRecentLists();
 }
 
-bool SaveSettings(MainWindowServices *mainWindow)
+bool SaveSettings(const QWidget *mainWindow)
 {
     if (!g_mayWriteSettings)
         return false;
     SettingsRecord record = SettingsRecordFromGlobals(RecentSavedCount);
     if (mainWindow) {
         // The window's own place, not the globals; a maximised window is kept one pixel inside its frame.
-        const QWidget *window = mainWindow->Window();
-        double left = LeftTw(window), top = TopTw(window);
-        double width = WidthTw(window), height = HeightTw(window);
+        double left = LeftTw(mainWindow), top = TopTw(mainWindow);
+        double width = WidthTw(mainWindow), height = HeightTw(mainWindow);
         if (MainWindowState == MaximizedState) {
             left += TwipsPerPixelX;
             top += TwipsPerPixelY;
@@ -132,7 +131,7 @@ bool SaveSettings(MainWindowServices *mainWindow)
     return file.commit();
 }
 
-void RestoreSettings(MainWindowServices *mainWindow, bool skipFile)
+void RestoreSettings(QWidget *mainWindow, ShownDocument *document, bool skipFile)
 {
     SetDefaultSettings();
     g_mayWriteSettings = !skipFile;
@@ -145,8 +144,8 @@ void RestoreSettings(MainWindowServices *mainWindow, bool skipFile)
         bool good = DecodeSettingsRecord(bytes, record);
         if (good) {
             ApplySettingsScalars(record);
-            if (mainWindow)
-                mainWindow->SetPageScrollBarShown(ScrollMode == QLatin1String("PM"));
+            if (document)
+                document->SetPageScrollBarShown(ScrollMode == QLatin1String("PM"));
             good = ApplySettingsLists(record);
         }
         if (!good) {
@@ -158,7 +157,7 @@ void RestoreSettings(MainWindowServices *mainWindow, bool skipFile)
     }
     ReaderMode = StartInReaderMode != 0;
     if (mainWindow)
-        MoveTw(mainWindow->Window(), MainWindowLeft, MainWindowTop, MainWindowWidth, MainWindowHeight);
+        MoveTw(mainWindow, MainWindowLeft, MainWindowTop, MainWindowWidth, MainWindowHeight);
     RecentCount = RecentSavedCount;
     FillRecentBooksMenu();
     ReadListFile(SpecialWordsFile);

@@ -150,8 +150,8 @@ bool ShowTxtPassProgress(TxtEngineState &state)
     const int percent = int(figure);
     if (percent >= 10 && percent <= 100 && percent != state.shownPercent) {
         state.shownPercent = percent;
-        if (MainWindowServices *main = InstalledMainWindowServices())
-            main->SetStatusPanelText(QStringLiteral("TotPg"), QString::number(percent) + QStringLiteral(" %"));
+        if (StatusServices *status = InstalledStatusServices())
+            status->SetStatusPanelText(QStringLiteral("TotPg"), QString::number(percent) + QStringLiteral(" %"));
     }
     return true;
 }

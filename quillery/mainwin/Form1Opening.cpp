@@ -9,7 +9,7 @@
 #include "platform/web/view/HtmlView.h"
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/core/MsgForm.h"
+#include "quillery/windows/MsgForm.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/core/StatusLine.h"
 

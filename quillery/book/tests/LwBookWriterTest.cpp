@@ -9,7 +9,7 @@
 #include "quillery/editor/LwPictureData.h"
 #include "quillery/core/MainDefinition.h"
 #include "platform/forms/ModalSeam.h"
-#include "quillery/core/MsgForm.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QDir>
 #include <QImage>
