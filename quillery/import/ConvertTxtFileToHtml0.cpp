@@ -240,8 +240,8 @@ QString ConvertTxtFileToHtml0(const QString &sourcePath, const QString &markupMo
     }
     // Every exit ends the progress figure and names a failure on the status line.
     const auto finish = [&](const QString &result) {
-        if (MainWindowServices *main = InstalledMainWindowServices())
-            main->SetStatusPanelText(QStringLiteral("TotPg"), QString());
+        if (StatusServices *status = InstalledStatusServices())
+            status->SetStatusPanelText(QStringLiteral("TotPg"), QString());
         if (result.isEmpty())
             ShowStatusMessage(TxtImportFailure, false, false);
         if (asBookPart) {

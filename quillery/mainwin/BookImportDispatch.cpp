@@ -6,7 +6,7 @@
 #include "quillery/mainwin/Form1.h"
 #include "quillery/book/LwBookReader.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/core/MsgForm.h"
+#include "quillery/windows/MsgForm.h"
 #include "quillery/import/TxtImportState.h"
 
 #include <QLabel>
