@@ -1,6 +1,6 @@
 #include "quillery/core/SettingsRecord.h"
 
-#include "platform/files/BinaryRecord.h"
+#include "platform/record/BinaryRecord.h"
 #include "quillery/core/MainDefinition.h"
 
 #include <algorithm>

@@ -2,12 +2,12 @@
 
 #include "shelfrove/engine/DownloadArrays.h"
 #include "shelfrove/engine/FsoFileOperations.h"
+#include "platform/record/BinaryRecord.h"
 #include "platform/files/ProgramFolder.h"
-#include "platform/files/BinaryRecord.h"
+#include "platform/files/SafeFileWrite.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
 #include <limits>
 
@@ -158,9 +158,5 @@ bool SaveDownloaderSettings()
     record.Int32Array(stored(DownBytesReceived));
     record.DateVariantArray(stored(DownStartTime));
 
-    QSaveFile file(DownloaderSettingsFile);
-    if (DownloaderSettingsFile.isEmpty() || !file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return file.write(record.Bytes()) == record.Bytes().size() && file.commit();
+    return WriteFileSafely(DownloaderSettingsFile, record.Bytes(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

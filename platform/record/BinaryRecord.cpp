@@ -1,4 +1,4 @@
-#include "platform/files/BinaryRecord.h"
+#include "platform/record/BinaryRecord.h"
 
 #include "platform/codepage/CodePage.h"
 
