@@ -80,10 +80,7 @@ void DocumentEditing::mutated(const MutationRecord &r)
         undo->record(r);
         return;
     }
-    if (r.kind == MutationRecord::Kind::CharacterData)
-        caretUnits.textChanged(*r.target, r.oldValue);
-    else
-        caretUnits.invalidate();
+    caretUnits.changed(r);
     undo->record(r);
     int prefix = 0, removedLength = 0, addedLength = 0;
     if (r.kind == MutationRecord::Kind::CharacterData) {
