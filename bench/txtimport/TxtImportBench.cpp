@@ -107,8 +107,11 @@ void BM_ImportNovel(benchmark::State &state)
     InstanceSerial = 1;
     OpenBookWorkFolder();
     const QString source = folder.path() + QStringLiteral("/novel.txt");
-    const QByteArray novel = GeneratedNovel(state.range(0) * MB);
+    qint64 novelSize = 0;
     {
+        // Only the file stays: the peak memory is the import's own.
+        const QByteArray novel = GeneratedNovel(state.range(0) * MB);
+        novelSize = novel.size();
         QFile file(source);
         file.open(QIODevice::WriteOnly);
         file.write(novel);
@@ -121,7 +124,7 @@ void BM_ImportNovel(benchmark::State &state)
         bookBytes = QFileInfo(book).size();
         benchmark::DoNotOptimize(bookBytes);
     }
-    state.SetBytesProcessed(state.iterations() * novel.size());
+    state.SetBytesProcessed(state.iterations() * novelSize);
     state.counters["book_MB"] = double(bookBytes) / MB;
     state.counters["peak_RSS_MB"] = PeakMemoryMB();
 }

@@ -75,6 +75,19 @@ TEST(PlimsaProgram, CompressesReportsAndReplacesAnOldTcr)
     EXPECT_EQ(files_in(folder.path()), (QStringList {u"a4.tcr"_s, u"a4.txt"_s}));
 }
 
+TEST(PlimsaProgram, AnEmptyTextBecomesATcrOfAnEmptyTextAtZeroPercent)
+{
+    QTemporaryDir folder;
+    writeBytes(folder.filePath(u"empty.txt"_s), QByteArray());
+    const ProcessResult run = run_plimsa(folder.path(), {u"empty.txt"_s});
+    EXPECT_EQ(run.status, 0);
+    static const QRegularExpression report(u"\rReduced from 0 to \\d+ \\(down to 0\\.00%\\) in \\d+ seconds\n$"_s);
+    EXPECT_TRUE(report.match(QString::fromLatin1(run.err)).hasMatch()) << run.err.toStdString();
+    ASSERT_TRUE(QFile::remove(folder.filePath(u"empty.txt"_s)));
+    ASSERT_EQ(run_plimsa(folder.path(), {u"-d"_s, u"empty.tcr"_s}).status, 0);
+    EXPECT_EQ(readBytes(folder.filePath(u"empty.txt"_s)), QByteArray());
+}
+
 TEST(PlimsaProgram, NamesOutputsAndReadsTheSwitchFromTheFirstArgumentOnly)
 {
     struct Case

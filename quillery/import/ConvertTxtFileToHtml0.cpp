@@ -10,6 +10,7 @@
 #include "quillery/import/HtmlToPlainText.h"
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/core/MainWindowServices.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
@@ -23,6 +24,10 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -130,7 +135,9 @@ bool WriteBookUtf8(const QString &path, QString &html)
 
 // FixPunctuationSpacing on pieces of whole lines: none of its patterns
 // crosses a line end, and a piece that stays in the processor's cache makes
-// its many passes cheap on a long book.
+// its many passes cheap on a long book. Each fixed piece is written back over
+// the part of the text already read; the fixes mostly shorten a piece, so a
+// long book is copied whole only when a piece outgrows that room.
 void FixPunctuationSpacingByLines(QString &text)
 {
     constexpr qsizetype PieceLength = 64 * 1024;
@@ -138,18 +145,40 @@ void FixPunctuationSpacingByLines(QString &text)
         FixPunctuationSpacing(text, true, false, false);
         return;
     }
-    QString result;
-    result.reserve(text.size());
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(CR, qMin(start + PieceLength, text.size()));
+    QString spilled;
+    qsizetype read = 0;
+    qsizetype written = 0;
+    while (read < text.size()) {
+        qsizetype end = text.indexOf(CR, qMin(read + PieceLength, text.size()));
         end = end < 0 ? text.size() : end + CR.size();
-        QString piece = text.mid(start, end - start);
+        QString piece = text.mid(read, end - read);
         FixPunctuationSpacing(piece, true, false, false);
-        result += piece;
-        start = end;
+        if (spilled.isNull() && written + piece.size() > end) {
+            spilled = text.left(written);
+            spilled.reserve(text.size() + text.size() / 8);
+        }
+        if (spilled.isNull()) {
+            std::copy(piece.cbegin(), piece.cend(), text.begin() + written);
+            written += piece.size();
+        } else {
+            spilled += piece;
+        }
+        read = end;
     }
-    text = result;
+    if (spilled.isNull())
+        text.truncate(written);
+    else
+        text = std::move(spilled);
+}
+
+// The passes free the work text of a long book while the allocator may keep
+// its pages; given back now, they are not counted again when the finished
+// book is encoded.
+void ReleaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 } // namespace
@@ -209,7 +238,12 @@ QString ConvertTxtFileToHtml0(const QString &sourcePath, const QString &markupMo
         ImportMakeBookmarks = 0;
         ImportMakeContents = 0;
     }
+    // Every exit ends the progress figure and names a failure on the status line.
     const auto finish = [&](const QString &result) {
+        if (MainWindowServices *main = InstalledMainWindowServices())
+            main->SetStatusPanelText(QStringLiteral("TotPg"), QString());
+        if (result.isEmpty())
+            ShowStatusMessage(TxtImportFailure, false, false);
         if (asBookPart) {
             ImportMakeBookmarks = savedBookmarks;
             ImportMakeContents = savedContents;
@@ -241,6 +275,7 @@ QString ConvertTxtFileToHtml0(const QString &sourcePath, const QString &markupMo
     if (!ReadByteTextFile(state.workFile0, workText)
         && !(FileExists(sourcePath) && QFileInfo(sourcePath).size() == 0)) {
         FileOperation(FoDeleteFiles, state.workFile0);
+        TxtImportFailure = QStringLiteral("the text file cannot be read");
         return finish(QString());
     }
 
@@ -255,20 +290,22 @@ QString ConvertTxtFileToHtml0(const QString &sourcePath, const QString &markupMo
 
     const LayoutChoice layout = AnalyzeTextLayout(workText, indentString);
     state.paragraphMode = layout.paragraphMode;
-    state.lineCount = layout.lineCount;
 
     ShowStatusMessage(QStringLiteral("...converting txt to html0..."), false, false);
     TxtReformatInfo = state.paragraphMode == QLatin1String("spaces") ? QStringLiteral("simple") : state.paragraphMode;
     PrepareTxtWorkText(workText);
     WriteByteTextFile(state.workFile0, workText);
+    // Counted on the prepared text: its rules and punctuation may have added lines.
+    const qint64 lineCount = workText.count(CR);
     state.workText = std::move(workText);
-    state.progressStep = state.lineCount <= 1 ? 1 : 100.0 / double(state.lineCount);
+    state.progressStep = lineCount <= 1 ? 1 : 100.0 / double(lineCount);
 
-    if (RunTxtTitlePass(state) == TxtPassResult::Runaway)
+    if (RunTxtTitlePass(state) == TxtPassResult::Runaway ||
+ RunTxtFormattingPass(state) == TxtPassResult::Runaway) {
+        TxtImportFailure = QStringLiteral("the text ended before its end mark");
         return finish(QString());
-    if (RunTxtFormattingPass(state) == TxtPassResult::Runaway)
-        return finish(QString());
-
+    }
+    ReleaseFreedMemory();
     ShowStatusMessage(QStringLiteral("...txt to html0...cleaning book..."), false, false);
     QString html = std::move(state.bookText);
     FinishBookText(html, asBookPart);

@@ -12,13 +12,73 @@
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
 
+#include <QSet>
+
 namespace {
 
-// Stand-ins while tags are removed: the single angle quotation marks for an
-// escaped "<" and ">", and character 15 for an escaped "&#".
-const QChar EscapedLess = ByteTextChar(139);
-const QChar EscapedGreater = ByteTextChar(155);
-const QChar EscapedNumeric = QChar(15);
+// Stands for "&amp;" while the other references are replaced, so that what it
+// escapes is not read as a reference itself.
+const QChar EscapedAmpersand = QChar(15);
+
+// A text is HTML when at least this share of its lines holds a real tag; a
+// book that shows a few tags in its text is not.
+constexpr double HtmlLineShare = 1.0 / 3.0;
+
+bool IsHtmlElementName(QStringView name)
+{
+    static const QSet<QString> names = {
+        u"a"_qs,        u"abbr"_qs,     u"address"_qs, u"area"_qs,   u"article"_qs,  u"aside"_qs,  u"b"_qs,
+        u"base"_qs,     u"basefont"_qs, u"big"_qs,     u"blockquote"_qs, u"body"_qs, u"br"_qs,     u"button"_qs,
+        u"caption"_qs,  u"center"_qs,   u"cite"_qs,    u"code"_qs,   u"col"_qs,      u"colgroup"_qs, u"dd"_qs,
+        u"del"_qs,      u"dfn"_qs,      u"dir"_qs,     u"div"_qs,    u"dl"_qs,       u"dt"_qs,     u"em"_qs,
+        u"embed"_qs,    u"fieldset"_qs, u"font"_qs,    u"footer"_qs, u"form"_qs,     u"frame"_qs,  u"frameset"_qs,
+        u"h1"_qs,       u"h2"_qs,       u"h3"_qs,      u"h4"_qs,     u"h5"_qs,       u"h6"_qs,     u"head"_qs,
+        u"header"_qs,   u"hr"_qs,       u"html"_qs,    u"i"_qs,      u"iframe"_qs,   u"img"_qs,    u"input"_qs,
+        u"ins"_qs,      u"kbd"_qs,      u"label"_qs,   u"legend"_qs, u"li"_qs,       u"link"_qs,   u"main"_qs,
+        u"map"_qs,      u"menu"_qs,     u"meta"_qs,    u"nav"_qs,    u"nobr"_qs,     u"noscript"_qs, u"object"_qs,
+        u"ol"_qs,       u"option"_qs,   u"p"_qs,       u"param"_qs,  u"pre"_qs,      u"q"_qs,      u"s"_qs,
+        u"samp"_qs,     u"script"_qs,   u"section"_qs, u"select"_qs, u"small"_qs,    u"span"_qs,   u"strike"_qs,
+        u"strong"_qs,   u"style"_qs,    u"sub"_qs,     u"sup"_qs,    u"table"_qs,    u"tbody"_qs,  u"td"_qs,
+        u"textarea"_qs, u"tfoot"_qs,    u"th"_qs,      u"thead"_qs,  u"title"_qs,    u"tr"_qs,     u"tt"_qs,
+        u"u"_qs,        u"ul"_qs,       u"var"_qs,     u"wbr"_qs};
+    return names.contains(name.toString().toLower());
+}
+
+// The end (one past ">") of the real HTML tag, comment or declaration that
+// begins at `at`, or -1: "<p>", "</div>", "<br/>", "<font color=red>" and
+// "<!-- ... -->" are markup; "Vec<T>", "index < 5" and "<name@example.org>" are text.
+qsizetype RealTagEnd(const QString &text, qsizetype at)
+{
+    const qsizetype n = text.size();
+    if (QStringView(text).mid(at).startsWith(u"<!--")) {
+        const qsizetype close = text.indexOf(u"-->", at + 4);
+        return close < 0 ? -1 : close + 3;
+    }
+    if (QStringView(text).mid(at).startsWith(u"<!DOCTYPE", Qt::CaseInsensitive)) {
+        const qsizetype close = text.indexOf(u'>', at);
+        return close < 0 ? -1 : close + 1;
+    }
+    qsizetype i = at + 1;
+    if (i < n && text.at(i) == u'/')
+        ++i;
+    const qsizetype nameStart = i;
+    while (i < n && text.at(i).unicode() < 0x80 && text.at(i).isLetterOrNumber())
+        ++i;
+    if (i == nameStart || i >= n || !IsHtmlElementName(QStringView(text).mid(nameStart, i - nameStart)))
+        return -1;
+    const QChar after = text.at(i);
+    if (after == u'>')
+        return i + 1;
+    if (after != u'/' && after != u' ' && after != u'\t' && after != u'\r' && after != u'\n')
+        return -1;
+    for (; i < n; ++i) {
+        if (text.at(i) == u'>')
+            return i + 1;
+        if (text.at(i) == u'<')
+            return -1;
+    }
+    return -1;
+}
 
 void MakeLineEndsFromMarkup(QString &text)
 {
@@ -39,7 +99,105 @@ void MakeLineEndsFromMarkup(QString &text)
         text.replace(QLatin1String(tag), CrLf, Qt::CaseInsensitive);
 }
 
+void RemoveRealTags(QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    qsizetype from = 0;
+    for (qsizetype at; (at = text.indexOf(u'<', from)) >= 0;) {
+        const qsizetype end = RealTagEnd(text, at);
+        result += QStringView(text).mid(from, (end < 0 ? at + 1 : at) - from);
+        from = end < 0 ? at + 1 : end;
+    }
+    result += QStringView(text).mid(from);
+    text = result;
+}
+
+// The markup steps, for text that is HTML: line ends from block elements,
+// real tags removed, references replaced.
+void HtmlMarkupToText(QString &text)
+{
+    for (const char *closing : {"/ >", "/>", " />", " >"})
+        text.replace(QLatin1String(closing), QStringLiteral(">"));
+    text.remove(QStringLiteral("&shy;"));
+    text.remove(QStringLiteral("&#173;"));
+    for (const char *blank : {"&nbsp;", "&#160;"})
+        text.replace(QLatin1String(blank), QStringLiteral(" "));
+    StripHeadFormsTables(text, false);
+    if (NeedsLineBreakNormalizing(text))
+        NormalizeLineBreaks(text, false);
+    if (OccursAtLeast(text, QStringLiteral("</DIV>"), 2, 0, 1) || OccursAtLeast(text, QStringLiteral("</P>"), 2, 0, 1)
+        || OccursAtLeast(text, QStringLiteral("<dd>"), 2, 0, 1))
+        MakeLineEndsFromMarkup(text);
+    RemoveRealTags(text);
+
+    ShowStatusMessage(QStringLiteral("...extracting text...replacing html symbols..."), false, false);
+    if (text.contains(u'&')) {
+        text.replace(QStringLiteral("&amp;"), QString(EscapedAmpersand));
+        ReplaceEntitiesWithChars(text);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+        text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+        text.replace(EscapedAmpersand, u'&');
+    }
+}
+
+bool IsNumericReferenceAt(const QString &text, qsizetype at)
+{
+    qsizetype i = at + 2;
+    const qsizetype digits = i;
+    while (i < text.size() && i - digits < 8 && text.at(i).unicode() >= u'0' && text.at(i).unicode() <= u'9')
+        ++i;
+    return i > digits && i < text.size() && text.at(i) == u';';
+}
+
 } // namespace
+
+bool IsHtmlText(const QString &text)
+{
+    qsizetype lines = 0;
+    qsizetype taggedLines = 0;
+    qsizetype tags = 0;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        bool tagged = false;
+        bool blank = true;
+        for (qsizetype i = start; i < end; ++i) {
+            const QChar c = text.at(i);
+            if (c == u'<' && RealTagEnd(text, i) >= 0) {
+                tagged = true;
+                ++tags;
+            }
+            blank = blank && (c == u' ' || c == u'\t' || c == u'\r');
+        }
+        lines += blank ? 0 : 1;
+        taggedLines += tagged ? 1 : 0;
+        start = end + 1;
+    }
+    return tags >= 2 && double(taggedLines) >= HtmlLineShare * double(lines);
+}
+
+void EscapeTextForBook(QString &text)
+{
+    if (!text.contains(u'<') && !text.contains(u'&'))
+        return;
+    QString result;
+    result.reserve(text.size() + text.size() / 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'<') {
+            result += QStringLiteral("&lt;");
+        } else if (c == u'&' && i + 1 < text.size()
+                   && (text.at(i + 1).isLetter() || text.at(i + 1) == u'#') && !IsNumericReferenceAt(text, i)) {
+            result += QStringLiteral("&amp;");
+        } else {
+            result += c;
+        }
+    }
+    text = result;
+}
 
 bool NeedsLineBreakNormalizing(const QString &text)
 {
@@ -56,57 +214,25 @@ bool NeedsLineBreakNormalizing(const QString &text)
 
 void HtmlToPlainText(QString &text, bool forceTagRemoval, bool prepareOnly, bool skipPreparation)
 {
-    bool blockTags = false;
-    if (!skipPreparation) {
-        if (IsUnicodeText(text))
-            ConvertUtf16TextToCodePage(text, GetInputCodePage1());
+    if (!skipPreparation)
+        DetectAndConvertTextCharset(text, false);
+    const bool html = forceTagRemoval || IsHtmlText(text);
+    if (!skipPreparation && html) {
         if (HasNumericCharRefs(text))
             ConvertHtmlUnicodeFileToWin1251(text);
-        DetectAndConvertTextCharset(text, false);
-        const bool hasTags = text.contains(u'<');
-        if (hasTags && InputFileExt != QLatin1String("lit"))
+        if (InputFileExt != QLatin1String("lit"))
             GetHtmlTitle(text);
-        if (prepareOnly)
-            return;
-        for (const char *closing : {"/ >", "/>", " />", " >"})
-            text.replace(QLatin1String(closing), QStringLiteral(">"));
-        text.remove(QStringLiteral("&shy;"));
-        text.remove(QStringLiteral("&#173;"));
-        text.remove(ByteTextChar(173));
-        text.replace(QStringLiteral("&lt;"), QString(EscapedLess));
-        text.replace(QStringLiteral("&gt;"), QString(EscapedGreater));
-        for (const QString &blank :
-             {QStringLiteral("\t"), QStringLiteral("&nbsp;"), QString(ByteTextChar(160)), QStringLiteral("&#160;")})
-            text.replace(blank, QStringLiteral(" "));
-        blockTags = hasTags && HasBlockBreakTag(text);
     }
-    // Markup and references are searched for only where the text has them, so
-    // that a plain novel passes through in a few scans.
-    const bool hasTags = text.contains(u'<');
-    if (hasTags)
-        StripHeadFormsTables(text, false);
-    if (NeedsLineBreakNormalizing(text))
+    if (prepareOnly)
+        return;
+    if (html)
+        HtmlMarkupToText(text);
+    else if (NeedsLineBreakNormalizing(text))
         NormalizeLineBreaks(text, false);
-    if (hasTags
-        && (OccursAtLeast(text, QStringLiteral("</DIV>"), 2, 0, 1)
-            || OccursAtLeast(text, QStringLiteral("</P>"), 2, 0, 1)
-            || OccursAtLeast(text, QStringLiteral("<dd>"), 2, 0, 1)))
-        MakeLineEndsFromMarkup(text);
-
-    ShowStatusMessage(QStringLiteral("...extracting text...replacing html symbols..."), false, false);
-    if (text.contains(u'&')) {
-        text.replace(QStringLiteral("&amp;#"), QString(EscapedNumeric));
-        ReplaceEntitiesWithChars(text);
-        text = RegExpReplace(text, QStringLiteral("&[^;]{0,10};"), QString(), false);
-        text.replace(EscapedNumeric, QStringLiteral("&#"));
-    }
-
-    if ((forceTagRemoval || blockTags) && text.contains(u'<')) {
-        text = RegExpReplace(text, QStringLiteral("<[^>]*>"), QString(), false);
-    } else {
-        text.replace(EscapedLess, u'<');
-        text.replace(EscapedGreater, u'>');
-    }
+    text.remove(ByteTextChar(173));
+    text.replace(u'\t', u' ');
+    text.replace(ByteTextChar(160), u' ');
+    EscapeTextForBook(text);
     CollapseRepeated(text, QStringLiteral(" "), QString(), true);
     CollapseRepeated(text, CrLf + QStringLiteral(" "), CrLf, true);
 }

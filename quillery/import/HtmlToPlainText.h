@@ -1,16 +1,30 @@
-// HTML (or plain) text to plain text in the input language's code page, with
-// the line ends of its block elements kept.
+// Any input text to the text the plain-text engine works on: byte text in the
+// input language's code page, without markup when it was HTML, with every
+// character that must show as text escaped for the book.
 #pragma once
 
 #include <QString>
 
-// In place. Unless `skipPreparation`: UTF-16 and numeric references converted,
-// the charset detected and converted, and (except for LIT input) the HTML
-// title taken as the book's author and title; `prepareOnly` stops there.
-// Then tags are removed (only when forced or when the text has block-break
-// tags; otherwise escaped "&lt;" "&gt;" come back as "<" ">"), entities and
-// soft hyphens replaced, and runs of blanks collapsed.
+// In place. Unless `skipPreparation`: the charset detected and the text
+// converted (Unicode to the input code page, other Cyrillic code pages to
+// Windows-1251). A text that is HTML (IsHtmlText, or `forceTagRemoval`) has
+// its numeric references converted and (except for LIT input) its HTML title
+// taken as the book's author and title; `prepareOnly` stops there. Then HTML
+// has its line ends made from its block elements, its real tags removed and
+// its references replaced; a plain text keeps all it holds. Last, soft
+// hyphens go, tabs and no-break spaces become blanks, the text is escaped for
+// the book (EscapeTextForBook) and runs of blanks collapse.
 void HtmlToPlainText(QString &text, bool forceTagRemoval, bool prepareOnly, bool skipPreparation);
+
+// True when at least a third of the text's lines that are not blank hold a
+// real HTML tag (a known element name, a comment or a declaration), and the
+// text holds two such tags or more.
+bool IsHtmlText(const QString &text);
+
+// "<" becomes "&lt;", and an "&" that would begin a reference becomes "&amp;",
+// so that the book shows them; numeric references ("&#233;") stay, since they
+// stand for characters the code page lacks.
+void EscapeTextForBook(QString &text);
 
 // True when NormalizeLineBreaks would change the text: a lone CR or LF, or a
 // character of code 1.

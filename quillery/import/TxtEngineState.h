@@ -20,6 +20,7 @@ struct TxtEngineState
 
 enum class TxtPassResult { Finished, Runaway };
 
-// Shows the progress of a pass in the "TotPg" panel (10 to 100 %). False when
-// the figure passed 400 %: the pass is reading far more than the text holds.
-bool ShowTxtPassProgress(TxtEngineState &state);
+// Shows the progress of a pass in the "TotPg" panel (10 to 100 %). A pass
+// stops only when its input ends without the end mark, never on this figure:
+// a few long lines can become many short ones on the way.
+void ShowTxtPassProgress(TxtEngineState &state);

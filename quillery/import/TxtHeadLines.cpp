@@ -6,6 +6,7 @@
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/TitleAuthorHeuristics.h"
 #include "quillery/import/TxtImportState.h"
+#include "quillery/import/TxtLookAhead.h"
 #include "quillery/text/UnicodeFunctions.h"
 
 namespace {
@@ -71,8 +72,16 @@ void ReadHeaderForm(TxtInputFile &in, qint64 &lineCount, int &blankCount)
 
 // One search of the first lines: the first line fit to be a heading goes to
 // `target`. False when the stop line ended the reading.
+// A head line taken out of the body: the line as it stood and where it stood
+// among the lines written.
+struct TakenLine
+{
+    QString line;
+    qsizetype outputOffset = -1;
+};
+
 bool SearchHeadLine(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount, int &blankCount, int maxExamined,
-                    QString &target, bool &found)
+                    QString &target, bool &found, TakenLine &taken)
 {
     found = false;
     blankCount = 0;
@@ -94,6 +103,7 @@ bool SearchHeadLine(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount, int
         }
         TidyTitleText(candidate);
         target = candidate;
+        taken = {line, out.Text().size()};
         TxtAfterTitleBlock = true;
         found = true;
         return true;
@@ -103,14 +113,27 @@ bool SearchHeadLine(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount, int
 
 // The exchange test of author and title reads them as UTF-8; the engine holds
 // them in the input's code page.
-void ExchangeTitleAndAuthorIfNeeded()
+bool ExchangeTitleAndAuthorIfNeeded()
 {
     const int codePage = GetInputCodePage1();
     ConvertCodePageToUtf8(CurrentBookAuthor, codePage);
     ConvertCodePageToUtf8(CurrentBookTitle, codePage);
-    SwapTitleAndAuthorIfNeeded();
+    const bool exchanged = SwapTitleAndAuthorIfNeeded();
     ConvertUtf8ToCodePage(CurrentBookAuthor, codePage);
     ConvertUtf8ToCodePage(CurrentBookTitle, codePage);
+    return exchanged;
+}
+
+// A line taken as the author that does not read as names (a sentence that
+// happens to look like a heading) or is a chapter title is no author: it goes back into the body,
+// where it stood and as it was.
+void ReturnUnfitAuthorToBody(TxtOutputFile &out, const TakenLine &taken)
+{
+    if (CurrentBookAuthor.isEmpty() || taken.outputOffset < 0
+        || (ReadsAsAuthorNames(CurrentBookAuthor) && !IsChapterTitleLine(taken.line)))
+        return;
+    out.InsertLine(taken.outputOffset, taken.line);
+    CurrentBookAuthor.clear();
 }
 
 } // namespace
@@ -131,13 +154,18 @@ void DetectBookHeadLines(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount
             in.SetPosition(start);
             if (!InputTitleFound) {
                 bool found = false;
-                bool goOn
-                    = SearchHeadLine(in, out, lineCount, blankCount, AuthorLinesExamined, CurrentBookAuthor, found);
+                TakenLine authorLine;
+                TakenLine titleLine;
+                bool goOn = SearchHeadLine(in, out, lineCount, blankCount, AuthorLinesExamined, CurrentBookAuthor,
+                                           found, authorLine);
                 const bool both = goOn && found && SplitAuthorTitleAtDash();
                 if (goOn && !both)
-                    goOn = SearchHeadLine(in, out, lineCount, blankCount, TitleLinesExamined, CurrentBookTitle, found);
-                if (goOn)
-                    ExchangeTitleAndAuthorIfNeeded();
+                    goOn = SearchHeadLine(in, out, lineCount, blankCount, TitleLinesExamined, CurrentBookTitle,
+                                          found, titleLine);
+                if (goOn && ExchangeTitleAndAuthorIfNeeded())
+                    std::swap(authorLine, titleLine);
+                if (!both)
+                    ReturnUnfitAuthorToBody(out, authorLine);
             } else {
                 ExchangeTitleAndAuthorIfNeeded();
             }

@@ -23,4 +23,5 @@ void ResetTxtImportState()
     TxtCurrentParagraph.clear();
     TxtNextLine.clear();
     SingleLineParagraph = false;
+    TxtImportFailure.clear();
 }

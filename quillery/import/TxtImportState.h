@@ -34,5 +34,8 @@ inline QString TxtCurrentParagraph;
 inline QString TxtNextLine;
 inline bool SingleLineParagraph = false;
 
+// Why the last conversion made no book (English); empty after a finished one.
+inline QString TxtImportFailure;
+
 // Resets everything above for a new conversion.
 void ResetTxtImportState();

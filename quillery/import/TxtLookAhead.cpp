@@ -162,7 +162,47 @@ bool IsUpperCaseText(const QString &text)
     return true;
 }
 
+// The heading rules take a chapter title only when it is shorter than this.
+constexpr qsizetype ChapterTitleLength = 40;
+
+// What follows a chapter keyword in a title: a number, a capital, or one word
+// ("Chapter 2", "Глава II", "Глава первая"), but not a sentence ("Part of it").
+bool IsTitleAfterKeyword(QStringView rest)
+{
+    if (rest.isEmpty())
+        return true;
+    if (rest.front() != u' ')
+        return false;
+    const QStringView after = rest.trimmed();
+    return after.isEmpty() || after.front().isDigit() || after.front().isUpper() || !after.contains(u' ');
+}
+
+// "2. Title", "4.1. Title", "10.2.3 Title": numbers with points, then a capital.
+bool IsNumberedTitle(QStringView s)
+{
+    qsizetype i = 0;
+    while (i < s.size() && (s.at(i).isDigit() || s.at(i) == u'.'))
+        ++i;
+    if (i == 0 || !s.front().isDigit() || i >= s.size() || s.at(i) != u' ')
+        return false;
+    const QStringView title = s.mid(i).trimmed();
+    return !title.isEmpty() && title.front().isUpper();
+}
+
 } // namespace
+
+bool IsChapterTitleLine(const QString &line)
+{
+    const QString s = TrimBlanks(line);
+    if (s.isEmpty() || s.size() >= ChapterTitleLength)
+        return false;
+    for (const QString &keyword : ChapterKeywords) {
+        if (!keyword.isEmpty() && s.startsWith(keyword, Qt::CaseInsensitive)
+            && IsTitleAfterKeyword(QStringView(s).mid(keyword.size())))
+            return true;
+    }
+    return IsNumberedTitle(s);
+}
 
 bool HasAuthorMarkPosition(const QString &line)
 {

@@ -10,6 +10,11 @@
 // True when the line is a heading or a separator line ("***", "xxx", "---",
 // a run of underscores...). With the mode "JustCheck" it only answers (and may
 // set TxtSubtitleWanted); with an empty mode it also writes the heading.
+// A chapter title by the heading rules: a chapter keyword with a number, a
+// capital or one word after it ("Глава 2. Название", "Chapter one"), or a
+// numbered heading ("4.1. Раздел"), shorter than 40 characters. Such a line
+// is never joined to a paragraph and never taken as the book's author.
+bool IsChapterTitleLine(const QString &line);
 bool CheckTitleLine(TxtInputFile &in, TxtOutputFile &out, const QString &line, const QString &mode);
 
 // Titles made of blocks of at most `maxLines` lines each shorter than

@@ -9,6 +9,7 @@
 #include "quillery/import/TxtCharCodes.h"
 #include "quillery/import/TxtImportState.h"
 #include "quillery/import/TxtLineReaders.h"
+#include "quillery/import/TxtLookAhead.h"
 
 #include <cmath>
 
@@ -102,6 +103,8 @@ void ApplyDecision(TxtJoin decision, TxtOutputFile &out, QString &p, const QStri
 
 TxtJoin Decide(const TxtEngineState &state, const QString &p, const QString &n)
 {
+    if (!p.isEmpty() && (IsChapterTitleLine(p) || IsChapterTitleLine(n)))
+        return TxtJoin::Break;
     const bool win1252 = DefaultTextEncoding == QLatin1String("Win1252");
     if (state.paragraphMode == QLatin1String("tabulators"))
         return DecideTabulatorsJoin(p, n, state.noLowercaseJoin);
@@ -110,25 +113,22 @@ TxtJoin Decide(const TxtEngineState &state, const QString &p, const QString &n)
     return DecideAdvancedJoin(p, n, win1252);
 }
 
-TxtPassResult AssembleLineEnds(TxtEngineState &state, TxtInputFile &in, TxtOutputFile &out)
+void AssembleLineEnds(TxtEngineState &state, TxtInputFile &in, TxtOutputFile &out)
 {
     while (ReadPlainTextLine(in, out, state.lineCount)) {
-        if (!ShowTxtPassProgress(state))
-            return TxtPassResult::Runaway;
+        ShowTxtPassProgress(state);
         WriteTxtParagraph(out, TxtCurrentParagraph);
     }
-    return TxtPassResult::Finished;
 }
 
-TxtPassResult AssembleParagraphs(TxtEngineState &state, TxtInputFile &in, TxtOutputFile &out)
+void AssembleParagraphs(TxtEngineState &state, TxtInputFile &in, TxtOutputFile &out)
 {
     if (!ReadPlainTextLine(in, out, state.lineCount))
-        return TxtPassResult::Finished;
+        return;
     bool scratch = false;
     bool more = ReadNextPlainTextLine(in, out, state.lineCount, TxtCurrentParagraph, scratch);
     while (more) {
-        if (!ShowTxtPassProgress(state))
-            return TxtPassResult::Runaway;
+        ShowTxtPassProgress(state);
         const TxtJoin decision = Decide(state, TxtCurrentParagraph, TxtNextLine);
         // The advanced mode looks at the next line trimmed and keeps it so.
         const bool trimNext = decision == TxtJoin::Break && state.paragraphMode == QLatin1String("advanced");
@@ -137,23 +137,18 @@ TxtPassResult AssembleParagraphs(TxtEngineState &state, TxtInputFile &in, TxtOut
     }
     if (!IsEmptyText(TxtCurrentParagraph, false, true))
         WriteTxtParagraph(out, TxtCurrentParagraph);
-    return TxtPassResult::Finished;
 }
 
 } // namespace
 
-bool ShowTxtPassProgress(TxtEngineState &state)
+void ShowTxtPassProgress(TxtEngineState &state)
 {
-    const double figure = std::nearbyint(float(state.lineCount) * state.progressStep);
-    if (figure > 400)
-        return false;
-    const int percent = int(figure);
+    const int percent = int(std::nearbyint(float(state.lineCount) * state.progressStep));
     if (percent >= 10 && percent <= 100 && percent != state.shownPercent) {
         state.shownPercent = percent;
         if (MainWindowServices *main = InstalledMainWindowServices())
             main->SetStatusPanelText(QStringLiteral("TotPg"), QString::number(percent) + QStringLiteral(" %"));
     }
-    return true;
 }
 
 TxtJoin DecideTabulatorsJoin(const QString &p, const QString &n, bool noLowercaseJoin)
@@ -241,14 +236,16 @@ TxtPassResult RunTxtFormattingPass(TxtEngineState &state)
     in.OpenText(state.workText);
     state.workText.clear();
     TxtOutputFile out;
-    out.Open();
+    // Each paragraph adds its DIV and indent.
+    out.Open(in.Size() + in.Size() / 4);
     WriteTxtBookHeader(out, state.asBookPart, state.leadingEmptyDiv);
 
-    TxtPassResult result = state.paragraphMode == QLatin1String("line ends") ? AssembleLineEnds(state, in, out)
-                                                                             : AssembleParagraphs(state, in, out);
+    if (state.paragraphMode == QLatin1String("line ends"))
+        AssembleLineEnds(state, in, out);
+    else
+        AssembleParagraphs(state, in, out);
     // The readers stop at the end mark; a work file without one was not read whole.
-    if (in.PastEnd())
-        result = TxtPassResult::Runaway;
+    const TxtPassResult result = in.PastEnd() ? TxtPassResult::Runaway : TxtPassResult::Finished;
     in.Close();
     if (result == TxtPassResult::Finished)
         state.bookText = out.Text();

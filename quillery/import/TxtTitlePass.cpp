@@ -77,7 +77,8 @@ TxtPassResult RunTxtTitlePass(TxtEngineState &state)
     in.OpenText(state.workText);
     state.workText.clear();
     TxtOutputFile out;
-    out.Open();
+    // Headings and blank-line marks add a little to the text.
+    out.Open(in.Size() + in.Size() / 16);
 
     int blankCount = 0;
     DetectBookHeadLines(in, out, state.lineCount, blankCount);
@@ -88,10 +89,7 @@ TxtPassResult RunTxtTitlePass(TxtEngineState &state)
 
     LineStep step = LineStep::Next;
     while (step == LineStep::Next) {
-        if (!ShowTxtPassProgress(state)) {
-            step = LineStep::Runaway;
-            break;
-        }
+        ShowTxtPassProgress(state);
         if (!in.ReadLine(TxtCurrentParagraph)) {
             step = LineStep::Runaway;
             break;

@@ -40,15 +40,21 @@ void TxtInputFile::SetPosition(qint64 position)
     pastEnd_ = false;
 }
 
-void TxtOutputFile::Open()
+void TxtOutputFile::Open(qsizetype expectedSize)
 {
     text_.clear();
+    text_.reserve(expectedSize);
 }
 
 void TxtOutputFile::WriteLine(const QString &line)
 {
     text_ += line;
     text_ += QStringLiteral("\r\n");
+}
+
+void TxtOutputFile::InsertLine(qsizetype offset, const QString &line)
+{
+    text_.insert(offset, line + QStringLiteral("\r\n"));
 }
 
 void TxtOutputFile::Discard()

@@ -25,6 +25,7 @@ public:
     bool ReadLine(QString &line);
     bool PastEnd() const { return pastEnd_; }
 
+    qint64 Size() const { return text_.size(); }
     // Offset of the next byte to read, from 0.
     qint64 Position() const { return position_; }
     void SetPosition(qint64 position);
@@ -38,10 +39,13 @@ private:
 class TxtOutputFile
 {
 public:
-    // Starts an empty output.
-    void Open();
+    // Starts an empty output with room for about `expectedSize` characters,
+    // so that a long book grows without copies of itself on the way.
+    void Open(qsizetype expectedSize = 0);
     // The line followed by CR LF.
     void WriteLine(const QString &line);
+    // The line followed by CR LF, put in at `offset` of what was written.
+    void InsertLine(qsizetype offset, const QString &line);
     // Drops what was written.
     void Discard();
     const QString &Text() const { return text_; }

@@ -6,6 +6,8 @@
 #include "quillery/mainwin/Form1.h"
 #include "quillery/book/LwBookReader.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/core/MsgForm.h"
+#include "quillery/import/TxtImportState.h"
 
 #include <QLabel>
 #include <functional>
@@ -55,9 +57,20 @@ QString ImportLeafwrightFile(const QString &path)
     return ok ? target : QString();
 }
 
+bool TxtImportFailed = false;
+
+// A text that makes no book is reported with the engine's reason.
 QString ImportTextFile(const QString &path)
 {
-    return ConvertTxtFileToHtml0(path, QString(), false, QString(), false, false);
+    const QString book = ConvertTxtFileToHtml0(path, QString(), false, QString(), false, false);
+    if (book.isEmpty()) {
+        TxtImportFailed = true;
+        MyMsgBox(path + CrLf
+                 + (RussianInterface ? QStringLiteral("невозможно преобразовать txt-файл в Leafwright формат")
+                                     : QStringLiteral("cannot convert txt-file to Leafwright format"))
+                 + QStringLiteral(": ") + TxtImportFailure);
+    }
+    return book;
 }
 
 // In the order the extensions are tested.
@@ -76,7 +89,7 @@ const std::vector<Importer> &Importers()
         {{"rb"}, "...converting rb to html...", {}, &RbImportFailed},
         {{"lit"}, "...converting lit to html...", {}, &LitImportFailed},
         {{"htm", "html", "shtml"}, "...preparing html...", TakeHtmlPageAsItIs, nullptr},
-        {{"txt"}, "...converting txt to html...", ImportTextFile, nullptr},
+        {{"txt"}, "...converting txt to html...", ImportTextFile, &TxtImportFailed},
         {{"doc"}, "...converting doc to html...", {}, nullptr},
     };
     return table;

@@ -1,5 +1,6 @@
 #include "quillery/text/CharsetConverters.h"
 
+#include "quillery/text/CharsetDetection.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 #include "platform/codepage/CodePage.h"
 #include "quillery/core/MainDefinition.h"
@@ -40,63 +41,6 @@ void fillKoi8rLetters(ByteTable &table)
     }
 }
 
-constexpr int DetectionSampleLength = 10000;
-
-// The start of the text that the byte counting looks at, without head, style,
-// tags and entities.
-QString cleanedSample(const QString &text)
-{
-    QString sample = text;
-    if (text.size() > DetectionSampleLength) {
-        const qsizetype close = text.indexOf(u'>', DetectionSampleLength - 1);
-        sample = close >= 0 ? text.left(close + 2) : text.left(DetectionSampleLength);
-    }
-    RemoveEnclosedText(sample, u"<HEAD"_qs, u"</HEAD>"_qs, false);
-    RemoveEnclosedText(sample, u"<STYLE"_qs, u"</STYLE>"_qs, false);
-    sample = RegExpReplace(sample, u"<[^>]*>"_qs, QString(), false);
-    sample = RegExpReplace(sample, u"&[^;]{0,8};"_qs, QString(), false);
-    return sample;
-}
-
-// The charset name the byte shares of the sample point to; "Win1251" when no test holds.
-QString charsetOfSample(const QString &sample)
-{
-    const double length = double(sample.size());
-    const auto share
-        = [&](int byte) { return 100.0 * CountOccurrences(sample, QString(ByteTextChar(byte)), true) / length; };
-    if (share(0xE0) > 4 && share(0xFF) > 1)
-        return u"Win1251"_qs;
-    if (share(0xC1) > 4 && share(0xCF) > 4)
-        return u"Koi8r"_qs;
-    if (share(0xA0) > 4 && share(0xCF) < 0.1)
-        return u"CP866"_qs;
-    if (share(0x61) > 4)
-        return u"Win1252"_qs;
-    if (share(0xD0) > 4)
-        return u"iso"_qs;
-    if (share(0xE0) > 3 && share(0xFF) < 0.001)
-        return u"MacCyr"_qs;
-    return u"Win1251"_qs;
-}
-
-bool isSingleByteCharsetName(const QString &name)
-{
-    return name == u"Win1251" || name == u"Win1252" || name == u"Win1250";
-}
-
-// The book language decides before any counting. Returns false when it settled the name.
-bool languageAllowsDetection()
-{
-    if (BookLanguage == u"Polish" || BookLanguage == u"Czech") {
-        DefaultTextEncoding = u"Win1250"_qs;
-        return false;
-    }
-    if (BookLanguage == u"Russian" || BookLanguage == u"auto")
-        return true;
-    DefaultTextEncoding = u"Win1252"_qs;
-    return false;
-}
-
 QString convertByTable(const QString &byteText, const ByteTable &table)
 {
     QString result;
@@ -109,6 +53,15 @@ QString convertByTable(const QString &byteText, const ByteTable &table)
 }
 
 } // namespace
+
+QString CodePageToCharsetName(int codePage)
+{
+    for (const char16_t *name : {u"Koi8r", u"iso", u"CP866", u"MacCyr"}) {
+        if (CharsetToCodePage(QString::fromUtf16(name)) == codePage)
+            return QString::fromUtf16(name);
+    }
+    return QString();
+}
 
 int CharsetToCodePage(const QString &charsetName)
 {
@@ -190,45 +143,46 @@ void DetectAndConvertFileCharset(const QString &path, bool noConversion, bool ke
     if (!ReadByteTextFile(path, text))
         return;
     InputFileText = text;
-    if (!languageAllowsDetection())
-        return;
-    if (IsUtf8Text(InputFileText)) {
-        ConvertUtf8ToCodePage(InputFileText, GetInputCodePage1());
-        DefaultTextEncoding = u"Win1251"_qs;
+    const TextCharset charset = DetectTextCharset(InputFileText);
+    DefaultTextEncoding = charset.name;
+    // Unicode text becomes the input code page here; the file stays as it was.
+    if (charset.isUnicode()) {
+        ConvertToInputCodePage(InputFileText, charset.codePage);
         return;
     }
+    // A Western book language names the charset without any counting.
+    if (BookLanguage != u"Russian" && BookLanguage != u"auto")
+        return;
     ShowStatusMessage(u"...detecting charset..."_qs, false, false);
     if (InputFileText.size() < 10)
         return;
     if (CurrentBookExt != u"fb2" && !keepLineBreaks)
         NormalizeLineBreaks(InputFileText, false);
-    const QString sample = cleanedSample(InputFileText);
-    if (sample.size() < 10)
-        return;
-    DefaultTextEncoding = charsetOfSample(sample);
-    if (!noConversion && !isSingleByteCharsetName(DefaultTextEncoding))
-        ConvertFileToWin1251(path, DefaultTextEncoding);
+    if (!noConversion && !CodePageToCharsetName(charset.codePage).isEmpty())
+        ConvertFileToWin1251(path, CodePageToCharsetName(charset.codePage));
 }
 
 void DetectAndConvertTextCharset(QString &text, bool noConversion)
 {
     ShowStatusMessage(u"...detecting charset..."_qs, false, false);
-    DefaultTextEncoding = u"Win1251"_qs;
-    if (!languageAllowsDetection())
+    const TextCharset charset = DetectTextCharset(text);
+    DefaultTextEncoding = charset.name;
+    if (charset.isUnicode()) {
+        ConvertToInputCodePage(text, charset.codePage);
+    } else if (noConversion) {
         return;
-    if (IsUtf8Text(text)) {
-        ConvertUtf8ToCodePage(text, GetInputCodePage1());
-        DefaultTextEncoding = u"Win1251"_qs;
-        return;
+    } else if (!CodePageToCharsetName(charset.codePage).isEmpty()) {
+        ConvertTextToWin1251(text, CodePageToCharsetName(charset.codePage));
+    } else if (charset.codePage != GetInputCodePage1()) {
+        // A Western text read while a Cyrillic code page is the input's: its
+        // accented letters are kept as references rather than misread.
+        ConvertToInputCodePage(text, charset.codePage);
     }
-    if (text.size() < 10)
-        return;
-    const QString sample = cleanedSample(text);
-    if (sample.size() < 10)
-        return;
-    DefaultTextEncoding = charsetOfSample(sample);
-    if (!noConversion && !isSingleByteCharsetName(DefaultTextEncoding))
-        ConvertTextToWin1251(text, DefaultTextEncoding);
+}
+
+void ConvertToInputCodePage(QString &byteText, int codePage)
+{
+    byteText = ToCodePageKeepingAll(DecodeByteText(byteText, codePage), GetInputCodePage1());
 }
 
 void ConvertFileToWin1251(const QString &path, const QString &charsetName)

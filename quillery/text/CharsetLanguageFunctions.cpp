@@ -1,5 +1,6 @@
 #include "quillery/text/CharsetLanguageFunctions.h"
 
+#include "quillery/text/CharsetDetection.h"
 #include "platform/codepage/CodePage.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/text/HtmlTextReaders.h"
@@ -264,28 +265,18 @@ QString GuessFileCharset(const QString &path)
     const QString defaultName = QStringLiteral("Win1251");
     if (!FileExists(path) || QFileInfo(path).size() < 10)
         return defaultName;
-
     InputFileText = ReadWholeFile(path);
-    const qsizetype length = qMin<qsizetype>(InputFileText.size(), 10000);
-    QString sample = InputFileText.left(length);
-    sample = RegExpReplace(sample, QStringLiteral("<[^>]*>"), QString(), false);
-    sample = RegExpReplace(sample, QStringLiteral("&[^;]*;"), QString(), false);
-    // Shares of the file's length (not of the cleaned sample), in percent.
-    auto share = [&](int code) { return CountByte(sample, code) * 100.0 / double(length); };
-
-    if (share(224) > 4 && share(255) > 1)
-        return QStringLiteral("Win1251");
-    if (share(193) > 4 && share(207) > 4)
-        return QStringLiteral("Koi8r");
-    if (share(160) > 4 && share(207) < 0.1)
-        return QStringLiteral("CP866");
-    if (share(97) > 4)
-        return QStringLiteral("Win1252");
-    if (share(208) > 4)
-        return QStringLiteral("iso");
-    if (share(224) > 3 && share(255) < 0.001)
-        return QStringLiteral("MacCyr");
-    return defaultName;
+    const TextCharset charset = DetectTextCharset(InputFileText);
+    switch (charset.codePage) {
+    case CodePageUtf8:
+        return QStringLiteral("UTF-8");
+    case CodePageUtf16LE:
+        return QStringLiteral("UTF-16LE");
+    case CodePageUtf16BE:
+        return QStringLiteral("UTF-16BE");
+    default:
+        return charset.name;
+    }
 }
 
 QString UpperCaseText(const QString &text)

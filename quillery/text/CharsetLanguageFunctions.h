@@ -52,8 +52,8 @@ void ConvertHtmlToUtf8ByMeta(QString &html);
 // argument holds the path again afterwards). Without `force` a book language
 // other than "auto" is returned unexamined.
 QString DetectTextLanguage(QString &textOrPath, bool isFile, bool useSetting, bool force);
-// "Win1251", "Koi8r", "CP866", "Win1252", "iso" or "MacCyr" by byte shares of
-// the file's start; fills InputFileText with the whole file.
+// The charset of the file by DetectTextCharset: "UTF-8", "UTF-16LE",
+// "UTF-16BE" or one of its short names; fills InputFileText with the whole file.
 QString GuessFileCharset(const QString &path);
 
 // ---- Case ----

@@ -114,8 +114,16 @@ void TidyTitleText(QString &title)
         title.chop(1);
     }
     if (title.contains(u'.')) {
-        title.replace(QLatin1String("."), QLatin1String(". "));
-        title = CollapseAndTrim(title);
+        // A point between two digits belongs to a number ("Version 11.0").
+        QString spaced;
+        spaced.reserve(title.size() + 8);
+        for (qsizetype i = 0; i < title.size(); ++i) {
+            spaced += title.at(i);
+            const bool inNumber = i > 0 && i + 1 < title.size() && title.at(i - 1).isDigit() && title.at(i + 1).isDigit();
+            if (title.at(i) == u'.' && !inNumber)
+                spaced += u' ';
+        }
+        title = CollapseAndTrim(spaced);
     }
 }
 
@@ -180,6 +188,11 @@ void MoveTitleHeadingsToTop(QString &html)
         html.remove(start, block.size());
         html.prepend(block);
     }
+}
+
+bool ReadsAsAuthorNames(const QString &text)
+{
+    return ReadsAsNames(ParseAuthorNames(text));
 }
 
 bool SwapTitleAndAuthorIfNeeded()

@@ -23,6 +23,9 @@ bool IsEnclosedLine(const QString &line);
 bool HasOtherWorksSuffix();
 // Rewrites CurrentBookAuthor as "first middle last, first middle last".
 bool NormalizeAuthorList();
+// True when the text parses into at least one author name and every part of
+// every name begins with a capital: it can stand as the book's author.
+bool ReadsAsAuthorNames(const QString &text);
 // Puts the book-author heading first and the book-title heading second.
 void MoveTitleHeadingsToTop(QString &html);
 // Exchanges CurrentBookTitle and CurrentBookAuthor (held as UTF-8 bytes) when

@@ -89,6 +89,7 @@ TEST(ConvertTxtFileToHtml0, MissingSourceIsAFailedImport)
                     .isEmpty());
     EXPECT_TRUE(QDir(BookWorkFolder).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(LastFormatType, QStringLiteral("auto"));
+    EXPECT_EQ(TxtImportFailure, QStringLiteral("the text file cannot be read"));
 }
 
 TEST(ConvertTxtFileToHtml0, TcrMarkAtTheVeryStartGoes)

@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(HtmlToPlainText, TagsGoOnlyFromMarkupWithBlockTags)
+TEST(HtmlToPlainText, MarkupStepsRunOnlyOnHtml)
 {
     ImportTestEnvironment env;
     const struct
@@ -15,20 +15,39 @@ TEST(HtmlToPlainText, TagsGoOnlyFromMarkupWithBlockTags)
         const char *input;
         const char *expected;
     } cases[] = {
-        // Plain text: escaped brackets come back as brackets; "&amp;" and unknown references go.
-        {"Plain text line one,\r\nx &lt;b&gt; y &amp; z &zzz;\r\n", "Plain text line one,\r\nx <b> y z \r\n"},
-        // Markup with block tags: line ends from the paragraphs, escaped brackets stay single quotes.
-        {"<html><body><p>First paragraph</p>\r\n<p>Second &lt;b&gt;</p></body></html>",
-         "First paragraph\r\n Second \xE2\x80\xB9"
-         "b\xE2\x80\xBA\r\n"},
+        // Plain text keeps what it holds; "<" and a reference-like "&" are escaped for the book.
+        {"Plain text line one,\r\nx &lt;b&gt; y &amp; z &zzz; AT&T\r\n",
+         "Plain text line one,\r\nx &amp;lt;b&amp;gt; y &amp;amp; z &amp;zzz; AT&amp;T\r\n"},
+        {"Vec<T> and <name@example.org>\r\nindex < 5 -->\r\n",
+         "Vec&lt;T> and &lt;name@example.org>\r\nindex &lt; 5 -->\r\n"},
+        // HTML: line ends from the paragraphs, only real tags go, an escaped "<" stays text.
+        {"<html><body><p>First paragraph</p>\r\n<p>Second &lt;b&gt; Vec<T> &amp;</p></body></html>",
+         "First paragraph\r\n Second &lt;b> Vec&lt;T> &\r\n"},
         // Lone line feeds and carriage returns become CR LF; tabs and no-break spaces blanks.
-        {"one\ntwo\rthree\tfour&nbsp;five", "one\r\ntwo\r\nthree four five"},
+        {"one\ntwo\rthree\tfour\xC2\xA0" "five", "one\r\ntwo\r\nthree four five"},
     };
     for (const auto &c : cases) {
         QString text = ByteTextOf(c.input);
         HtmlToPlainText(text, false, false, false);
-        EXPECT_EQ(text, ByteTextOf(c.expected)) << c.input;
+        EXPECT_EQ(text.toStdString(), ByteTextOf(c.expected).toStdString()) << c.input;
     }
+}
+
+TEST(HtmlToPlainText, HtmlIsTheShareOfLinesWithRealTags)
+{
+    const struct
+    {
+        const char *text;
+        bool html;
+    } cases[] = {
+        {"<p>One</p>\n<p>Two</p>\n", true},
+        {"<HTML><BODY>\nlong paragraph\nwrapped by hand\n</BODY></HTML>", true},
+        {"One.\n\nSample <p>Hi</p> and <p>Bye</p>.\n\nUses Vec<T>.\n\nFour.\n", false},
+        {"a < b and c > d\nList<String> x;\n", false},
+        {"<b>bold</b> only once in a long\nbook\nof\nmany\nlines\n", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsHtmlText(QString::fromLatin1(c.text)), c.html) << c.text;
 }
 
 TEST(HtmlToPlainText, PrepareOnlyLeavesTagsAndReferences)

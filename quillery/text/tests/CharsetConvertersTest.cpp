@@ -170,7 +170,7 @@ TEST_F(CharsetDetection, ThresholdsAtAndBesideTheirBoundaries)
         {{{0x61, 41}}, "Win1252"},
         {{{0x61, 40}}, "Win1251"},
         {{{0xD0, 41}}, "iso"},
-        {{{0xD0, 40}}, "Win1251"},
+        {{{0xD0, 40}}, "iso"}, // no share test holds: the Cyrillic letters decide (D0 is the ISO "а")
         {{{0xE0, 31}}, "MacCyr"},
         {{{0xE0, 30}}, "Win1251"},
         {{{0xE0, 31}, {0xFF, 1}}, "Win1251"},

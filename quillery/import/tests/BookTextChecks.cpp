@@ -1,0 +1,102 @@
+#include "BookTextChecks.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QStringList Paragraphs(QString text)
+{
+    const qsizetype body = text.indexOf(QLatin1String("<BODY"));
+    if (body >= 0)
+        text = text.mid(text.indexOf(u'>', body) + 1);
+    const qsizetype signature = text.indexOf(QLatin1String("<SPAN id=LWSIGN>"));
+    if (signature >= 0)
+        text.truncate(signature);
+    static const QRegularExpression contents(QStringLiteral("<SPAN id=BCONTENTS>.*?</SPAN>"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    text.remove(contents);
+    static const QRegularExpression blockEnd(QStringLiteral("</DIV>|<BR>|</H2>"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    text.replace(blockEnd, QStringLiteral("\n"));
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    text.remove(tag);
+    static const QRegularExpression numeric(QStringLiteral("&#(\\d+);"));
+    QString decoded;
+    qsizetype from = 0;
+    for (auto it = numeric.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        decoded += text.mid(from, m.capturedStart() - from);
+        const char32_t code = m.captured(1).toUInt();
+        decoded += QString::fromUcs4(&code, 1);
+        from = m.capturedEnd();
+    }
+    decoded += text.mid(from);
+    decoded.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+    decoded.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    decoded.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    decoded.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    QStringList paragraphs;
+    for (const QString &line : decoded.split(u'\n')) {
+        const QString simple = line.simplified();
+        if (!simple.isEmpty())
+            paragraphs << simple;
+    }
+    return paragraphs;
+}
+
+} // namespace
+
+VisibleBook VisibleParagraphs(const QByteArray &book)
+{
+    QString text = QString::fromUtf8(book);
+    static const QRegularExpression heading(QStringLiteral("<H2 id=Book(Author|Title)[^>]*>.*?</H2>"));
+    QString head;
+    for (auto it = heading.globalMatch(text); it.hasNext();)
+        head += it.next().captured(0) + QStringLiteral("\n");
+    text.remove(heading);
+    return {Paragraphs(QStringLiteral("<BODY>") + head), Paragraphs(text)};
+}
+
+QStringList WordsOf(const QString &text)
+{
+    QStringList words;
+    QString word;
+    for (QChar c : text) {
+        if (c.isLetterOrNumber()) {
+            word += c;
+        } else if (!word.isEmpty()) {
+            words << word;
+            word.clear();
+        }
+    }
+    if (!word.isEmpty())
+        words << word;
+    return words;
+}
+
+QString FirstLostWord(const QStringList &input, const VisibleBook &book)
+{
+    // The author and title headings are lines of the text moved to the top.
+    QStringList rest = input;
+    for (const QString &heading : book.head) {
+        const QStringList words = WordsOf(heading);
+        qsizetype at = -1;
+        for (qsizetype i = 0; at < 0 && i + words.size() <= rest.size(); ++i) {
+            if (rest.mid(i, words.size()) == words)
+                at = i;
+        }
+        if (at < 0)
+            return heading + QStringLiteral(" (heading not in the text)");
+        rest.remove(at, words.size());
+    }
+    const QStringList output = WordsOf(book.body.join(u' '));
+    qsizetype at = 0;
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        const qsizetype found = output.indexOf(rest.at(i), at);
+        if (found < 0)
+            return rest.mid(qMax<qsizetype>(0, i - 3), 7).join(u' ') + QStringLiteral(" (lost: ") + rest.at(i)
+                + QStringLiteral(")");
+        at = found + 1;
+    }
+    return QString();
+}

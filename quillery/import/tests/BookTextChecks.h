@@ -1,0 +1,26 @@
+// What a reader sees of a converted book, and whether it keeps the words of
+// the text it came from.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The book as the reader sees it, one entry per paragraph or heading: tags
+// gone, references decoded, blanks collapsed; the contents block and the
+// program's signature left out. `book` is the book file's UTF-8 bytes. The
+// book's author and title headings are in `head`, the rest in `body`.
+struct VisibleBook
+{
+    QStringList head;
+    QStringList body;
+};
+VisibleBook VisibleParagraphs(const QByteArray &book);
+
+// The words of a text: runs of letters and digits.
+QStringList WordsOf(const QString &text);
+
+// Empty when every word of `input` occurs in the book: in the body in the
+// same order, or in the author and title headings (which the book may have
+// exchanged); otherwise the first word that is missing, with its neighbours.
+QString FirstLostWord(const QStringList &input, const VisibleBook &book);

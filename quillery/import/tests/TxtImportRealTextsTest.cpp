@@ -1,0 +1,233 @@
+// Texts as users bring them: long lines with rules, programming books that
+// show HTML, Unicode with and without a byte-order mark, Russian in every
+// code page with or without an English head. Each becomes a book that keeps
+// every word.
+#include "BookTextChecks.h"
+#include "ImportTestEnvironment.h"
+#include "platform/codepage/CodePage.h"
+#include "platform/testing/TestFiles.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/import/ConvertTxtFileToHtml0.h"
+#include "quillery/import/TxtImportState.h"
+
+#include <QRandomGenerator>
+#include <QStringDecoder>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ImportedBook(const ImportTestEnvironment &env, const QByteArray &bytes, const char *layout = "auto")
+{
+    LastFormatType = QString::fromLatin1(layout);
+    const QString source = env.WriteInput(QStringLiteral("book.txt"), bytes);
+    const QString result = ConvertTxtFileToHtml0(source, QString(), false, QString(), false, false);
+    return result.isEmpty() ? QByteArray() : readBytes(result);
+}
+
+// The repros are UTF-8, or Windows-1251 where they are no valid UTF-8.
+QString TextOfBytes(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    return utf8.hasError() ? DecodeBytes(bytes, CodePageWindows1251) : text;
+}
+
+std::string Joined(const VisibleBook &book)
+{
+    return (book.head + book.body).join(QStringLiteral(" | ")).toStdString();
+}
+
+struct Repro
+{
+    const char *name;
+    QByteArray input;
+    const char *layout;
+    const char *expected; // the visible book, head first, " | " between paragraphs
+};
+
+// Each fault as users met it, in a few lines, with the book it must give.
+TEST(TxtImportRealTexts, ReprosGiveTheExpectedBook)
+{
+    QByteArray ruleLines;
+    for (int line = 0; line < 10; ++line) {
+        for (int sentence = 0; sentence < 12; ++sentence)
+            ruleLines += "Step " + QByteArray::number(line * 12 + sentence) + " has a rule ----- and more. ";
+        ruleLines += "\r\n";
+    }
+    const Repro repros[] = {
+        // Few long lines that the rules break into many: the progress figure passed 400 %.
+        {"rules", ruleLines, "auto", nullptr},
+        // Two paragraphs of a sample page switched on the markup steps for the whole book.
+        {"html in a programming book",
+         "One.\n\nSample <p>Hi</p> and <p>Bye</p>.\n\nUses Vec<T> and Option<i32>.\n\nFour.\n", "auto",
+         "One | Sample <p>Hi</p> and <p>Bye</p> | Uses Vec<T> and Option<i32>. | Four."},
+        {"markup-like text", "A mail to <ann@example.org> &s; if index < 5 && x > 2 --> stop.\nSecond line.\n",
+         "line ends", "A mail to <ann@example.org> &s; if index < 5 && x > 2 -> stop. | Second line."},
+        {"utf-8 with a character outside windows-1251",
+         "We met at the caf\xc3\xa9 and it\xe2\x80\x99s fine.\nThen we left.\n", "line ends",
+         "Then we left | We met at the caf\u00e9 and it\u2019s fine."},
+        {"utf-8 with a byte-order mark",
+         "\xEF\xBB\xBF\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xD0\xBC\xD0\xB8\xD1\x80.\n"
+         "\xD0\x92\xD1\x82\xD0\xBE\xD1\x80\xD0\xB0\xD1\x8F \xD1\x81\xD1\x82\xD1\x80\xD0\xBE\xD0\xBA\xD0\xB0.\n",
+         "line ends", "Вторая строка | Привет, мир."},
+        // The author's names were split at " and ": "The only else, nothing else else".
+        {"a sentence is no author",
+         "The only foreign word here is hello and nothing else.\n\nThe rest of the text follows here and goes on "
+         "for a while, longer than any heading of a book would be.\n",
+         "line ends",
+         "The only foreign word here is hello and nothing else. | The rest of the text follows here and goes on for "
+         "a while, longer than any heading of a book would be."},
+        {"a sentence is a title, unchanged but for its final point",
+         "The only foreign word here is hello and nothing else.\n\nSecond Part\n\nThe rest of the text "
+         "follows here and goes on for a while.\n",
+         "line ends",
+         "Second Part | The only foreign word here is hello and nothing else | The rest of the text follows here "
+         "and goes on for a while."},
+        {"headings in tabulators mode",
+         "  \xCF\xE5\xF0\xE2\xFB\xE9 \xE0\xE1\xE7\xE0\xF6 \xF2\xE5\xEA\xF1\xF2\xE0, \xEA\xEE\xF2\xEE\xF0\xFB\xE9 "
+         "\xE8\xE4\xE5\xF2 \xF1 \xEE\xF2\xF1\xF2\xF3\xEF\xEE\xEC.\r\n"
+         "\xC3\xEB\xE0\xE2\xE0 2. \xCD\xE0\xE7\xE2\xE0\xED\xE8\xE5 \xE3\xEB\xE0\xE2\xFB\r\n"
+         "  \xC2\xF2\xEE\xF0\xEE\xE9 \xE0\xE1\xE7\xE0\xF6.\r\n"
+         "4.1. \xD0\xE0\xE7\xE4\xE5\xEB\r\n"
+         "  \xD2\xF0\xE5\xF2\xE8\xE9 \xE0\xE1\xE7\xE0\xF6.\r\n",
+         "tabulators",
+         "Второй абзац | Первый абзац текста, который идет с отступом. | Глава 2. Название главы | 4.1. Раздел | "
+         "Третий абзац."},
+        {"numbers in the title", "Version 11.0\n\nRelease 2.5 notes follow here, for all users.\n", "line ends",
+         "Version 11.0 | Release 2.5 notes follow here, for all users"},
+    };
+    for (const Repro &r : repros) {
+        ImportTestEnvironment env;
+        const QByteArray book = ImportedBook(env, r.input, r.layout);
+        ASSERT_FALSE(book.isEmpty()) << r.name << ": " << TxtImportFailure.toStdString();
+        const VisibleBook visible = VisibleParagraphs(book);
+        if (r.expected)
+            EXPECT_EQ(Joined(visible), std::string(r.expected)) << r.name;
+        EXPECT_EQ(FirstLostWord(WordsOf(TextOfBytes(r.input)), visible).toStdString(), "") << r.name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+struct TextEncoding
+{
+    const char *label;
+    int codePage;
+    bool byteOrderMark = false;
+};
+
+const TextEncoding UnicodeEncodings[] = {{"utf-8", CodePageUtf8},
+                                         {"utf-8 bom", CodePageUtf8, true},
+                                         {"utf-16le bom", CodePageUtf16LE, true},
+                                         {"utf-16be bom", CodePageUtf16BE, true}};
+const TextEncoding CyrillicEncodings[] = {{"windows-1251", CodePageWindows1251},
+                                          {"koi8-r", CodePageKoi8R},
+                                          {"iso-8859-5", CodePageIso8859_5},
+                                          {"cp866", CodePageCp866},
+                                          {"mac cyrillic", CodePageMacCyrillic}};
+
+QByteArray Encoded(const QString &text, const TextEncoding &e)
+{
+    return (e.byteOrderMark ? ByteOrderMark(e.codePage) : QByteArray()) + EncodeText(text, e.codePage);
+}
+
+const char *const Layouts[] = {"auto", "tabulators", "line ends", "simple"};
+
+// Prose of a few paragraphs from the words given, with the things that real
+// books hold: numbers with points, code with "<" and "&", quotes, headings.
+QString GeneratedText(quint32 seed, const QStringList &words, const QStringList &extras, const QString &chapter)
+{
+    QRandomGenerator random(seed);
+    QString text;
+    const int paragraphs = 4 + int(random.bounded(6));
+    const bool indented = random.bounded(2) == 0;
+    for (int p = 0; p < paragraphs; ++p) {
+        if (random.bounded(4) == 0)
+            text += chapter + u' ' + QString::number(p + 1) + QStringLiteral("\n\n");
+        QString paragraph = indented ? QStringLiteral("  ") : QString();
+        const int sentences = 1 + int(random.bounded(5));
+        for (int s = 0; s < sentences; ++s) {
+            const int length = 3 + int(random.bounded(12));
+            for (int w = 0; w < length; ++w) {
+                QString word = random.bounded(30) == 0 ? extras.at(random.bounded(extras.size()))
+                                                      : words.at(random.bounded(words.size()));
+                if (w == 0)
+                    word[0] = word.at(0).toUpper();
+                paragraph += word;
+                if (w + 1 < length)
+                    paragraph += u' ';
+            }
+            paragraph += random.bounded(3) == 0 ? QStringLiteral("! ") : QStringLiteral(". ");
+            if (random.bounded(3) == 0)
+                paragraph += u'\n';
+        }
+        text += paragraph.trimmed() + (indented ? QStringLiteral("\n") : QStringLiteral("\n\n"));
+    }
+    return text;
+}
+
+QString RealText(const char *name)
+{
+    return QString::fromUtf8(readBytes(QStringLiteral(LW_TEST_DATA "/realtexts/") + QLatin1String(name)));
+}
+
+struct PropertyCase
+{
+    QString label;
+    QString text;
+    QList<TextEncoding> encodings;
+};
+
+// Every word of the input reaches the book, in order, in every encoding and layout.
+TEST(TxtImportRealTexts, EveryWordReachesTheBook)
+{
+    const QStringList english = QStringLiteral(
+                                    "the road was long and quiet when we left town at dawn with bread cheese "
+                                    "water old map river bridge morning light tea it’s café naïve résumé")
+                                    .split(u' ');
+    const QStringList code = QStringLiteral("Vec<T> Option<i32> a<b x>y <p> </div> &amp; &s; a&&b <name@example.org> "
+                                            "11.0 4.5 --> ==")
+                                 .split(u' ');
+    const QStringList russian = QStringLiteral("дорога была длинной и тихой когда мы вышли из города на рассвете "
+                                               "с хлебом сыром водой старая карта река мост утро свет чай ёлка съезд")
+                                    .split(u' ');
+    const QString englishHead = QStringLiteral("This text is free. Share it as you like, and keep this note.\n\n");
+    const QList<TextEncoding> western = {{"windows-1252", CodePageWindows1252}, UnicodeEncodings[0],
+                                         UnicodeEncodings[2]};
+    QList<TextEncoding> allRussian(std::begin(CyrillicEncodings), std::end(CyrillicEncodings));
+    allRussian += QList<TextEncoding>(std::begin(UnicodeEncodings), std::end(UnicodeEncodings));
+
+    QList<PropertyCase> cases = {
+        {u"guide_en"_qs, RealText("guide_en.txt"), western},
+        {u"story_en"_qs, RealText("story_en.txt"), {UnicodeEncodings[0]}},
+        {u"faq_ru"_qs, RealText("faq_ru.txt"), allRussian},
+        {u"faq_ru with an English head"_qs, englishHead + RealText("faq_ru.txt"), allRussian},
+    };
+    for (quint32 seed = 1; seed <= 4; ++seed) {
+        cases.append({u"english prose "_qs + QString::number(seed), GeneratedText(seed, english, {u"road"_qs}, u"Chapter"_qs),
+                      western});
+        cases.append({u"prose with code "_qs + QString::number(seed), GeneratedText(seed, english, code, u"Chapter"_qs),
+                      {UnicodeEncodings[0]}});
+        cases.append({u"russian prose "_qs + QString::number(seed),
+                      (seed % 2 ? englishHead : QString()) + GeneratedText(seed, russian, code, u"Глава"_qs),
+                      allRussian});
+    }
+    int layout = 0;
+    for (const PropertyCase &c : cases) {
+        for (const TextEncoding &e : c.encodings) {
+            ImportTestEnvironment env;
+            const QByteArray bytes = Encoded(c.text, e);
+            const char *const mode = Layouts[layout++ % std::size(Layouts)];
+            const QByteArray book = ImportedBook(env, bytes, mode);
+            ASSERT_FALSE(book.isEmpty()) << c.label.toStdString() << " " << e.label;
+            // The words the file holds: a code page without « or — has "?" there.
+            const QStringList input = WordsOf(DecodeBytes(bytes, e.codePage));
+            EXPECT_EQ(FirstLostWord(input, VisibleParagraphs(book)).toStdString(), "")
+                << c.label.toStdString() << " in " << e.label << ", " << mode;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,32 @@
+// The one charset detector of the text imports: what the bytes of a byte text
+// are, from byte-order marks, UTF-8 validity, the book-language setting, the
+// byte shares of the text's start and the Cyrillic letters of the whole text.
+#pragma once
+
+#include <QString>
+
+struct TextCharset
+{
+    // The code page the bytes are in: CodePageUtf8, CodePageUtf16LE or
+    // CodePageUtf16BE for Unicode text, else a single-byte code page.
+    int codePage = 0;
+    // The short name for DefaultTextEncoding: "Win1251", "Win1252", "Win1250",
+    // "Koi8r", "iso", "CP866" or "MacCyr". Unicode text takes the name of the
+    // book language's code page, since it is converted into that.
+    QString name;
+
+    bool isUnicode() const;
+};
+
+// A byte-order mark decides alone; a text that is valid UTF-8 and holds a
+// byte above 127 is UTF-8; UTF-16 without a mark is recognised by its byte
+// pattern. Single-byte text goes by the book language ("Polish", "Czech":
+// Windows-1250; other languages but "Russian" and "auto": Windows-1252) and
+// otherwise by the byte shares of its start, with the choice between the
+// Cyrillic code pages made on the Cyrillic letters of the whole text.
+TextCharset DetectTextCharset(const QString &byteText);
+
+// Unicode text as byte text of `codePage`; a character the code page lacks
+// becomes the numeric reference "&#N;", so nothing of the text is lost in
+// the book. NUL characters and byte-order marks are dropped.
+QString ToCodePageKeepingAll(const QString &text, int codePage);

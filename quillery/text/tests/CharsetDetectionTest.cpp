@@ -1,0 +1,149 @@
+#include "quillery/text/CharsetDetection.h"
+
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/text/CharsetConverters.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Russian = QStringLiteral(
+    "Глава первая. Ёлка во дворе\n"
+    "Утром мы вышли во двор и увидели, что за ночь выпал снег. Съезд к реке стал белым, а старая ёлка у ворот "
+    "стояла, как в сказке. «Пойдём кататься?» — спросил брат. Мы взяли санки и побежали вниз, к замёрзшей воде.\n"
+    "Вечером мама читала нам книгу о далёких странах, и мы долго не могли уснуть.\n");
+const QString EnglishHead = QStringLiteral(
+    "This book is free software. You may copy it, share it and change it under the terms of the licence that "
+    "came with it. There is no warranty at all, and the authors are not liable for any damage. Please read the "
+    "whole licence before you start; it is short and plain, and it explains what you may and may not do with "
+    "the text, the pictures and the translations made from them. Thanks to all the readers who sent notes.\n\n");
+
+struct Encoding
+{
+    const char *label;
+    int codePage;
+    const char *name; // the name a Russian text gets
+    bool byteOrderMark = false;
+};
+
+QByteArray Encoded(const QString &text, const Encoding &e)
+{
+    return (e.byteOrderMark ? ByteOrderMark(e.codePage) : QByteArray()) + EncodeText(text, e.codePage);
+}
+
+class TextCharsetDetection : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_language = BookLanguage;
+        m_encoding = DefaultTextEncoding;
+        BookLanguage = "auto";
+    }
+    void TearDown() override
+    {
+        BookLanguage = m_language;
+        DefaultTextEncoding = m_encoding;
+    }
+    QString m_language, m_encoding;
+};
+
+// The same Russian text in each encoding, alone, under an English head, and
+// as two short lines: each is recognised and becomes its Windows-1251 text.
+TEST_F(TextCharsetDetection, RussianInEveryEncodingWithAndWithoutEnglishHead)
+{
+    const Encoding encodings[] = {
+        {"windows-1251", CodePageWindows1251, "Win1251"}, {"koi8-r", CodePageKoi8R, "Koi8r"},
+        {"iso-8859-5", CodePageIso8859_5, "iso"},         {"cp866", CodePageCp866, "CP866"},
+        {"mac", CodePageMacCyrillic, "MacCyr"},           {"utf-8", CodePageUtf8, "Win1251"},
+        {"utf-8 bom", CodePageUtf8, "Win1251", true},     {"utf-16le bom", CodePageUtf16LE, "Win1251", true},
+        {"utf-16be bom", CodePageUtf16BE, "Win1251", true}, {"utf-16le", CodePageUtf16LE, "Win1251"},
+    };
+    const QString texts[] = {Russian, EnglishHead + Russian + Russian,
+                             EnglishHead + EnglishHead + Russian + Russian + Russian,
+                             QStringLiteral("Привет, как дела?\nВсё хорошо, спасибо.\n")};
+    for (const Encoding &e : encodings) {
+        for (const QString &text : texts) {
+            const QByteArray bytes = Encoded(text, e);
+            QString byteText = BytesToByteText(bytes);
+            DetectAndConvertTextCharset(byteText, false);
+            EXPECT_EQ(DefaultTextEncoding.toStdString(), e.name) << e.label << ": " << text.left(30).toStdString();
+            // What the file holds ("«" and "—" are "?" in KOI8-R), in Windows-1251.
+            EXPECT_EQ(byteText.toStdString(), DecodeBytes(bytes, e.codePage).toStdString()) << e.label;
+        }
+    }
+}
+
+// A mostly English text keeps its Western name; its one Cyrillic word is read
+// in its own code page, and accented Western letters are not taken for Cyrillic.
+TEST_F(TextCharsetDetection, MostlyEnglishTexts)
+{
+    const QString oneWord = EnglishHead + QStringLiteral("The Russian word for peace is мир, and it is short.\n");
+    const QString accented = EnglishHead + QStringLiteral("We met at the café in Zürich; the garçon was naïve.\n");
+    const struct
+    {
+        const char *label;
+        QString text;
+        int codePage;
+        QString expected; // byte text after the conversion
+    } cases[] = {
+        {"1251 word", oneWord, CodePageWindows1251, oneWord},
+        {"koi8 word", oneWord, CodePageKoi8R, oneWord},
+        {"1252 accents", accented, CodePageWindows1252,
+         EnglishHead + QStringLiteral("We met at the caf&#233; in Z&#252;rich; the gar&#231;on was na&#239;ve.\n")},
+        {"utf-8 accents", accented, CodePageUtf8,
+         EnglishHead + QStringLiteral("We met at the caf&#233; in Z&#252;rich; the gar&#231;on was na&#239;ve.\n")},
+    };
+    for (const auto &c : cases) {
+        QString byteText = BytesToByteText(EncodeText(c.text, c.codePage));
+        DetectAndConvertTextCharset(byteText, false);
+        EXPECT_EQ(DefaultTextEncoding.toStdString(), c.codePage == CodePageUtf8 ? "Win1251" : "Win1252") << c.label;
+        EXPECT_EQ(byteText.toStdString(), c.expected.toStdString()) << c.label;
+    }
+}
+
+TEST_F(TextCharsetDetection, MarksAndUtf8ValidityDecide)
+{
+    const struct
+    {
+        QByteArray bytes;
+        int codePage;
+    } cases[] = {
+        {"a plain ASCII text about a banana", CodePageWindows1252},
+        {"caf\xC3\xA9 and it\xE2\x80\x99s fine, a long enough line", CodePageUtf8},
+        {"\xEF\xBB\xBFonly ASCII after the mark, long enough", CodePageUtf8},
+        {"\xFF\xFEo\0n\0e\0 \0l\0i\0n\0e\0", CodePageUtf16LE},
+        {"\xFE\xFF\0o\0n\0e\0 \0l\0i\0n\0e", CodePageUtf16BE},
+        // A cut sequence and an overlong form are no UTF-8.
+        {"caf\xC3 and more text of some length", CodePageWindows1252},
+        {"caf\xC0\xAF and more text of some length", CodePageWindows1252},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DetectTextCharset(BytesToByteText(c.bytes)).codePage, c.codePage) << c.bytes.toHex().data();
+}
+
+TEST_F(TextCharsetDetection, GuessFileCharsetNamesUnicode)
+{
+    QTemporaryDir dir;
+    const struct
+    {
+        QByteArray bytes;
+        const char *name;
+    } cases[] = {
+        {EncodeText(Russian, CodePageUtf8), "UTF-8"},
+        {ByteOrderMark(CodePageUtf16LE) + EncodeText(Russian, CodePageUtf16LE), "UTF-16LE"},
+        {EncodeText(Russian, CodePageKoi8R), "Koi8r"},
+        {EncodeText(Russian, CodePageWindows1251), "Win1251"},
+    };
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(QStringLiteral("guess.txt"));
+        ASSERT_TRUE(WriteBytesFile(path, c.bytes));
+        EXPECT_EQ(GuessFileCharset(path).toStdString(), c.name);
+    }
+}
+
+} // namespace
