@@ -63,10 +63,10 @@ inline QString SubtitleColor; // colour of subtitles
 inline QString VerseColor; // colour of verses
 inline QString EpigraphColor; // colour of epigraphs
 inline QString TextAuthorColor; // colour of text authors
-inline float MainWindowLeft = 0; // main window left edge, twips
-inline float MainWindowTop = 0; // main window top edge, twips
-inline float MainWindowWidth = 0; // main window width, twips
-inline float MainWindowHeight = 0; // main window height, twips
+inline float MainWindowLeft = 0; // main window client area: left edge, twips
+inline float MainWindowTop = 0; // main window client area: top edge, twips
+inline float MainWindowWidth = 0; // main window client area: width, twips
+inline float MainWindowHeight = 0; // main window client area: height, twips
 inline QString LastOpenFolder; // initial folder of the open-book dialog
 inline QString LastSaveAsFolder; // folder of the last book saved under a new name
 inline QString SpareStr01; // stored only
