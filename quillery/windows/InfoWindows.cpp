@@ -1,0 +1,166 @@
+#include "quillery/windows/InfoWindows.h"
+
+#include "platform/forms/FormGeometry.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/MainWindowServices.h"
+#include "platform/forms/ScreenMetrics.h"
+#include "platform/sound/Sound.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+QPointer<MsgFormTextFWindow> g_msgFormText;
+QPointer<SpellInfoFWindow> g_spellInfo;
+QPointer<InfoBoxFWindow> g_infoBox;
+
+QString DefaultCaption()
+{
+    return QStringLiteral(" Quillery");
+}
+
+void CentreOnScreen(QWidget *w)
+{
+    MoveTw(w, (ScreenWidthTwips() - ScaleWidthTw(w)) / 2, (ScreenHeightTwips() - ScaleHeightTw(w)) / 2);
+}
+
+} // namespace
+
+// ---- Text message window -------------------------------------------------------
+
+MsgFormTextFWindow::MsgFormTextFWindow()
+{
+    setWindowTitle(DefaultCaption());
+    MsgTxt = new QPlainTextEdit(this);
+    MsgTxt->setObjectName(QStringLiteral("MsgTxt"));
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPointSizeF(9.75);
+    MsgTxt->setFont(font);
+    MsgTxt->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MsgTxt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MsgTxt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    resize(480, 320);
+}
+
+void MsgFormTextFWindow::MyMsgText(const QString &MsgText, const QString &Caption, float Left, float Top,
+                                   bool OnMainWindow, bool WithBeep)
+{
+    setWindowTitle(Caption.isEmpty() ? DefaultCaption() : Caption);
+    QWidget *owner = OnMainWindow ? DialogOwner() : nullptr;
+    if (parentWidget() != owner)
+        setParent(owner, Qt::Window);
+    if (Left > 0 && Top > 0)
+        MoveTw(this, Left, Top);
+    else
+        CentreOnScreen(this);
+    show();
+    raise();
+    MsgTxt->setPlainText(QString(MsgText).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    if (WithBeep)
+        Beep();
+}
+
+void MsgFormTextFWindow::resizeEvent(QResizeEvent *event)
+{
+    // The text box fills the window, one pixel inside its inner edge; the frame and
+    // caption lie outside the inner area here.
+    QWidget::resizeEvent(event);
+    MsgTxt->setGeometry(1, 1, std::max(0, width() - 2), std::max(0, height() - 2));
+}
+
+MsgFormTextFWindow *MsgFormTextF()
+{
+    if (!g_msgFormText) {
+        g_msgFormText = new MsgFormTextFWindow;
+        g_msgFormText->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return g_msgFormText;
+}
+
+// ---- Waiting window -------------------------------------------------------------
+
+SpellInfoFWindow::SpellInfoFWindow()
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    SpellReport = new QLabel(this);
+    SpellReport->setObjectName(QStringLiteral("SpellReport"));
+    SpellReport->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    SpellReport->setWordWrap(true);
+    SpellReport->setAutoFillBackground(true);
+    QPalette palette = SpellReport->palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    palette.setColor(QPalette::Window, QColor(192, 255, 255));
+    SpellReport->setPalette(palette);
+    MoveTw(SpellReport, 120, 90, 3465, 855);
+    resize(TwipsToPixelsX(3675), TwipsToPixelsY(1050));
+}
+
+void SpellInfoFWindow::Form_Load()
+{
+    const QWidget *main = DialogOwner();
+    if (!main) {
+        CentreOnScreen(this);
+        return;
+    }
+    MoveTw(this, LeftTw(main) + (WidthTw(main) - WidthTw(this)) / 2,
+           TopTw(main) + (HeightTw(main) - HeightTw(this)) / 2);
+}
+
+SpellInfoFWindow *SpellInfoF()
+{
+    if (!g_spellInfo) {
+        g_spellInfo = new SpellInfoFWindow;
+        g_spellInfo->Form_Load();
+    }
+    return g_spellInfo;
+}
+
+void UnloadSpellInfoF()
+{
+    delete g_spellInfo.data();
+}
+
+// ---- Information box ------------------------------------------------------------
+
+InfoBoxFWindow::InfoBoxFWindow()
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(DefaultCaption());
+    InfoL = new QLabel(this);
+    InfoL->setObjectName(QStringLiteral("InfoL"));
+    InfoL->setGeometry(8, 8, 300, 20);
+    Info2L = new QLabel(this);
+    Info2L->setObjectName(QStringLiteral("Info2L"));
+    Info2L->setGeometry(8, 32, 300, 20);
+    CancelB = new QPushButton(QStringLiteral("cancel"), this);
+    CancelB->setObjectName(QStringLiteral("CancelB"));
+    CancelB->setGeometry(118, 60, 80, 25);
+    resize(316, 94);
+    connect(CancelB, &QPushButton::clicked, this, [this] {
+        canceled_ = true;
+        close();
+    });
+}
+
+void InfoBoxFWindow::closeEvent(QCloseEvent *event)
+{
+    InfoBoxCanceled = canceled_;
+    QWidget::closeEvent(event);
+}
+
+InfoBoxFWindow *InfoBoxF()
+{
+    if (!g_infoBox)
+        g_infoBox = new InfoBoxFWindow;
+    return g_infoBox;
+}
+
+void UnloadInfoBoxF()
+{
+    if (g_infoBox)
+        g_infoBox->close();
+}

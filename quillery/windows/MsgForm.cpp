@@ -1,0 +1,226 @@
+#include "quillery/windows/MsgForm.h"
+
+#include "platform/forms/FormGeometry.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/MainWindowServices.h"
+#include "platform/forms/ModalSeam.h"
+#include "platform/forms/ScreenMetrics.h"
+#include "platform/sound/Sound.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+QPointer<MsgFormWindow> g_msgForm;
+
+const QString ProgramTitle = QStringLiteral("Quillery");
+
+// Pixel amounts of the layout, in twips.
+double Across(double px)
+{
+    return px * TwipsPerPixelX;
+}
+
+double Down(double px)
+{
+    return px * TwipsPerPixelY;
+}
+
+QFont DesignFont(const QString &family, double points, bool bold)
+{
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+// A colour value: red + 256 x green + 65536 x blue.
+QColor ColourFromValue(qint64 value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+} // namespace
+
+MsgFormWindow::MsgFormWindow()
+{
+    setWindowTitle(QLatin1Char(' ') + ProgramTitle);
+
+    BoxBut = new QPushButton(this);
+    BoxBut->setObjectName(QStringLiteral("BoxBut"));
+    BoxBut->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25, false));
+    BoxBut->setDefault(true);
+
+    text1 = new QLabel(this);
+    text1->setObjectName(QStringLiteral("text1"));
+    text1->setFont(DesignFont(QStringLiteral("Times New Roman"), 9, true));
+    text1->setWordWrap(false);
+
+    But2 = new QPushButton(this);
+    But2->setObjectName(QStringLiteral("But2"));
+    But2->setFont(BoxBut->font());
+    But2->hide();
+
+    DoNotShowB = new QCheckBox(QStringLiteral("do not show this again"), this);
+    DoNotShowB->setObjectName(QStringLiteral("DoNotShowB"));
+    DoNotShowB->setFont(DesignFont(QStringLiteral("Times New Roman"), 9, false));
+    DoNotShowB->hide();
+
+    connect(BoxBut, &QPushButton::clicked, this, &MsgFormWindow::BoxBut_Click);
+    connect(But2, &QPushButton::clicked, this, &MsgFormWindow::But2_Click);
+}
+
+void MsgFormWindow::MyMsgBox(const QString &Message, const QString &Caption, const QString &FirstButton,
+                             const QString &SpareText, const QString &Alignment, float Left, float Top,
+                             const QString &SecondButton, const QString &CheckBoxText, int SpareNumber, int NoBeep,
+                             const QString &TextColor)
+{
+    // The answer of an earlier message must never be taken for this one's.
+    MsgBoxAnswer.clear();
+    MsgBoxCheckState = 0;
+
+    bool colourOk = false;
+    const qint64 colour = TextColor.trimmed().toLongLong(&colourOk);
+    if (!colourOk) {
+        Forget();
+        return;
+    }
+    QPalette palette = text1->palette();
+    palette.setColor(QPalette::WindowText, ColourFromValue(colour));
+    text1->setPalette(palette);
+
+    const QString caption = Caption.isEmpty() ? QLatin1Char(' ') + ProgramTitle : Caption;
+    const QString firstButton = FirstButton.isEmpty() ? QStringLiteral("ok") : FirstButton;
+
+    // Modal over the main window; made its child before anything is measured or placed.
+    QWidget *owner = DialogOwner();
+    if (parentWidget() != owner)
+        setParent(owner, windowFlags() | Qt::Dialog);
+
+    double checkRowHeight = 0;
+    double checkWidth = 0;
+    text1->hide();
+    if (!CheckBoxText.isEmpty()) {
+        DoNotShowB->setText(CheckBoxText);
+        text1->setText(CheckBoxText);
+        text1->adjustSize();
+        checkWidth = WidthTw(text1) + Across(15);
+        ResizeTw(DoNotShowB, checkWidth, PixelsToTwipsY(DoNotShowB->sizeHint().height()));
+        checkRowHeight = HeightTw(DoNotShowB) + Down(2);
+    }
+
+    text1->setText(Message);
+    text1->adjustSize();
+    const double messageWidth = std::max(WidthTw(text1) + Across(15), checkWidth);
+    const double messageHeight = HeightTw(text1);
+
+    const double buttonWidth = Across(60);
+    const double buttonHeight = Down(25);
+
+    const double windowWidth = messageWidth + Across(15);
+    const double windowHeight = messageHeight + buttonHeight + Down(35) + checkRowHeight;
+    ResizeTw(this, windowWidth, windowHeight);
+
+    ResizeTw(BoxBut, buttonWidth, buttonHeight);
+    const bool twoButtons = !SecondButton.isEmpty();
+    if (twoButtons) {
+        ResizeTw(But2, buttonWidth, buttonHeight);
+        But2->setText(SecondButton);
+        But2->setVisible(true);
+    }
+
+    if (Left > 0)
+        MoveTw(this, Left, Top);
+    else
+        MoveTw(this, (ScreenWidthTwips() - ScaleWidthTw(this)) / 2, (ScreenHeightTwips() - ScaleHeightTw(this)) / 2);
+
+    MoveTw(text1, Across(5), Down(5), messageWidth, messageHeight);
+
+    const double buttonTop = windowHeight - buttonHeight - Down(27) - checkRowHeight;
+    if (twoButtons) {
+        MoveTw(BoxBut, windowWidth / 2 - buttonWidth - Across(4), buttonTop);
+        MoveTw(But2, windowWidth / 2 + Across(4), buttonTop);
+    } else {
+        MoveTw(BoxBut, (windowWidth - buttonWidth) / 2, buttonTop);
+    }
+
+    if (!CheckBoxText.isEmpty()) {
+        MoveTw(DoNotShowB, Across(5), windowHeight - checkRowHeight - Down(25), WidthTw(text1), HeightTw(DoNotShowB));
+        DoNotShowB->setVisible(true);
+    }
+
+    const Qt::Alignment horizontal = Alignment == QLatin1String("left") ? Qt::AlignLeft
+        : Alignment == QLatin1String("right")                           ? Qt::AlignRight
+                                                                        : Qt::AlignHCenter;
+    text1->setAlignment(horizontal | Qt::AlignVCenter);
+
+    if (NoBeep == 0)
+        Beep();
+
+    text1->setVisible(true);
+    BoxBut->setText(firstButton);
+    setWindowTitle(caption);
+
+    ShowModal(this, owner);
+}
+
+void MsgFormWindow::BoxBut_Click()
+{
+    StoreCheckState();
+    MsgBoxAnswer = QStringLiteral("yes");
+    accept();
+    Forget();
+}
+
+void MsgFormWindow::But2_Click()
+{
+    StoreCheckState();
+    MsgBoxAnswer = QStringLiteral("no");
+    accept();
+    Forget();
+}
+
+void MsgFormWindow::reject()
+{
+    StoreCheckState();
+    QDialog::reject();
+    Forget();
+}
+
+void MsgFormWindow::closeEvent(QCloseEvent *event)
+{
+    StoreCheckState();
+    QDialog::closeEvent(event);
+}
+
+void MsgFormWindow::StoreCheckState()
+{
+    MsgBoxCheckState = DoNotShowB->isChecked() ? 1 : 0;
+}
+
+void MsgFormWindow::Forget()
+{
+    if (g_msgForm == this) {
+        g_msgForm = nullptr;
+        deleteLater();
+    }
+}
+
+MsgFormWindow *MsgForm()
+{
+    if (!g_msgForm)
+        g_msgForm = new MsgFormWindow;
+    return g_msgForm;
+}
+
+void MyMsgBox(const QString &Message, const QString &Caption, const QString &FirstButton, const QString &SpareText,
+              const QString &Alignment, float Left, float Top, const QString &SecondButton, const QString &CheckBoxText,
+              int SpareNumber, int NoBeep, const QString &TextColor)
+{
+    MsgForm()->MyMsgBox(Message, Caption, FirstButton, SpareText, Alignment, Left, Top, SecondButton, CheckBoxText,
+                        SpareNumber, NoBeep, TextColor);
+}

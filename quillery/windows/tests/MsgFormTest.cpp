@@ -1,0 +1,201 @@
+#include "quillery/windows/MsgForm.h"
+#include "quillery/mainwin/Form1.h"
+#include "platform/forms/FormGeometry.h"
+#include "quillery/core/MainDefinition.h"
+#include "MainWindowFixture.h"
+#include "platform/forms/ModalSeam.h"
+#include "platform/forms/ScreenMetrics.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MsgFormTest : public MainWindowFixture
+{
+protected:
+    // Queues an answer that looks at the window, then acts on it.
+    void Answer(std::function<void(MsgFormWindow *)> act)
+    {
+        AnswerNextModal([act](QDialog *w) {
+            auto *box = qobject_cast<MsgFormWindow *>(w);
+            ASSERT_NE(box, nullptr);
+            act(box);
+        });
+    }
+
+    // The natural size of a text in the message label's font, in pixels.
+    static QSize Measured(const QString &text)
+    {
+        QLabel probe;
+        probe.setFont(MsgForm()->text1->font());
+        probe.setText(text);
+        probe.adjustSize();
+        return probe.size();
+    }
+};
+
+} // namespace
+
+TEST_F(MsgFormTest, AnswersComeFromTheButtonsAndTheCheckBox)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(MsgFormWindow *)> act;
+        QString answer;
+        int checked;
+    };
+    const Case cases[] = {
+        {"first button", [](MsgFormWindow *b) { QTest::mouseClick(b->BoxBut, Qt::LeftButton); }, "yes", 0},
+        {"second button", [](MsgFormWindow *b) { QTest::mouseClick(b->But2, Qt::LeftButton); }, "no", 0},
+        {"first button, ticked",
+         [](MsgFormWindow *b) {
+             QTest::mouseClick(b->DoNotShowB, Qt::LeftButton);
+             QTest::mouseClick(b->BoxBut, Qt::LeftButton);
+         },
+         "yes", 1},
+        {"close box, ticked",
+         [](MsgFormWindow *b) {
+             QTest::mouseClick(b->DoNotShowB, Qt::LeftButton);
+             b->close();
+         },
+         "", 1},
+        {"escape key", [](MsgFormWindow *b) { QTest::keyClick(b, Qt::Key_Escape); }, "", 0},
+        {"enter key", [](MsgFormWindow *b) { QTest::keyClick(b, Qt::Key_Return); }, "yes", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MsgBoxAnswer = "stale";
+        MsgBoxCheckState = 1;
+        Answer(c.act);
+        MyMsgBox("Save the changed book?", "", "yes", "", "", 0, 0, "no", "do not ask again");
+        EXPECT_EQ(MsgBoxAnswer, c.answer);
+        EXPECT_EQ(MsgBoxCheckState, c.checked);
+    }
+}
+
+TEST_F(MsgFormTest, EmptyCaptionAndButtonGetTheProgramDefaults)
+{
+    QString caption, button;
+    bool secondShown = true, checkShown = true;
+    Answer([&](MsgFormWindow *b) {
+        caption = b->windowTitle();
+        button = b->BoxBut->text();
+        secondShown = b->But2->isVisible();
+        checkShown = b->DoNotShowB->isVisible();
+        EXPECT_EQ(b->parentWidget(), Form1());
+        QTest::mouseClick(b->BoxBut, Qt::LeftButton);
+    });
+    MyMsgBox("cannot find file");
+    EXPECT_EQ(caption, " Quillery");
+    EXPECT_EQ(button, "ok");
+    EXPECT_FALSE(secondShown);
+    EXPECT_FALSE(checkShown);
+    EXPECT_EQ(MsgBoxAnswer, "yes");
+}
+
+TEST_F(MsgFormTest, WindowIsSizedFromTheMeasuredMessage)
+{
+    const QString message = "one line of a message";
+    const QSize text = Measured(message);
+    QRect label, button, second;
+    double outerWidth = 0, outerHeight = 0;
+    Answer([&](MsgFormWindow *b) {
+        label = b->text1->geometry();
+        button = b->BoxBut->geometry();
+        outerWidth = WidthTw(b);
+        outerHeight = HeightTw(b);
+        QTest::mouseClick(b->BoxBut, Qt::LeftButton);
+    });
+    MyMsgBox(message);
+    // Label: its text + 15 px wide; window: 15 px wider, text + 25 + 35 px high; one 60 x 25 px button.
+    const int windowW = text.width() + 30, windowH = text.height() + 60;
+    EXPECT_EQ(label, QRect(5, 5, text.width() + 15, text.height()));
+    EXPECT_DOUBLE_EQ(outerWidth, windowW * TwipsPerPixelX);
+    EXPECT_DOUBLE_EQ(outerHeight, windowH * TwipsPerPixelY);
+    EXPECT_EQ(button, QRect(std::lround((windowW - 60) / 2.0), windowH - 25 - 27, 60, 25));
+
+    // Two buttons stand 8 px apart about the middle; a check box wider than the message widens both.
+    const QString tick = "a much longer check box text than the message";
+    const QSize tickText = Measured(tick);
+    QRect check;
+    int checkHeight = 0;
+    Answer([&](MsgFormWindow *b) {
+        label = b->text1->geometry();
+        button = b->BoxBut->geometry();
+        second = b->But2->geometry();
+        check = b->DoNotShowB->geometry();
+        checkHeight = b->DoNotShowB->sizeHint().height();
+        outerWidth = WidthTw(b);
+        QTest::mouseClick(b->But2, Qt::LeftButton);
+    });
+    MyMsgBox(message, "", "", "", "", 0, 0, "no", tick);
+    const int wideW = tickText.width() + 15 + 15;
+    const int row = checkHeight + 2;
+    const int tallH = text.height() + 60 + row;
+    EXPECT_EQ(label.width(), tickText.width() + 15);
+    EXPECT_DOUBLE_EQ(outerWidth, wideW * TwipsPerPixelX);
+    // A half pixel of the middle rounds as a twip position does.
+    EXPECT_EQ(button, QRect(std::lround(wideW / 2.0 - 64), tallH - 25 - 27 - row, 60, 25));
+    EXPECT_EQ(second.left(), std::lround(wideW / 2.0 + 4));
+    EXPECT_EQ(check, QRect(5, tallH - row - 25, tickText.width() + 15, checkHeight));
+    EXPECT_EQ(MsgBoxAnswer, "no");
+}
+
+TEST_F(MsgFormTest, PlacementAndAlignment)
+{
+    struct Case
+    {
+        float left, top;
+        QString alignment;
+        bool centred;
+        Qt::Alignment expected;
+    };
+    const Case cases[] = {
+        {1500, 900, "left", false, Qt::AlignLeft},
+        {0, 900, "right", true, Qt::AlignRight},
+        {-30, 900, "Left", true, Qt::AlignHCenter},
+        {1500, 900, "", false, Qt::AlignHCenter},
+    };
+    for (const Case &c : cases) {
+        QPoint at;
+        QSize inner;
+        Qt::Alignment alignment;
+        Answer([&](MsgFormWindow *b) {
+            at = b->frameGeometry().topLeft();
+            inner = b->size();
+            alignment = b->text1->alignment() & Qt::AlignHorizontal_Mask;
+            b->close();
+        });
+        MyMsgBox("where am I", "", "", "", c.alignment, c.left, c.top);
+        EXPECT_EQ(alignment, c.expected) << c.alignment.toStdString();
+        if (c.centred)
+            EXPECT_EQ(at,
+                      QPoint(qRound((ScreenWidthPixels() - inner.width()) / 2.0),
+                             qRound((ScreenHeightPixels() - inner.height()) / 2.0)));
+        else
+            EXPECT_EQ(at, QPoint(TwipsToPixelsX(c.left), TwipsToPixelsY(c.top)));
+    }
+}
+
+TEST_F(MsgFormTest, ABadColourShowsNothingAndLeavesNoOldAnswer)
+{
+    MsgBoxAnswer = "yes";
+    MsgBoxCheckState = 1;
+    MyMsgBox("not shown", "", "", "", "", 0, 0, "", "", 0, 1, "red");
+    EXPECT_EQ(MsgBoxAnswer, "");
+    EXPECT_EQ(MsgBoxCheckState, 0);
+
+    QColor colour;
+    Answer([&](MsgFormWindow *b) {
+        colour = b->text1->palette().color(QPalette::WindowText);
+        b->close();
+    });
+    MyMsgBox("blue text", "", "", "", "", 0, 0, "", "", 0, 1, QString::number(255 * 65536));
+    EXPECT_EQ(colour, QColor(0, 0, 255));
+}
