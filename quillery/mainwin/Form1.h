@@ -152,6 +152,11 @@ private:
     void FileDoc_onreadystatechange();
     void BindDocument(HtmlDocument *document);
 
+    // Any change of the live document marks the book changed, from its load's
+    // completion on; the save's own clean-up of the document does not.
+    void FileDoc_onchange();
+    bool trackChanges_ = false;
+
     // A blocked address whose cancelled navigation still reports completion; that report is ignored.
     QString blockedUrl_;
     bool resizeSeen_ = false;

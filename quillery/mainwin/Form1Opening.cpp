@@ -12,6 +12,7 @@
 #include "quillery/core/MsgForm.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/mainwin/StartupChoice.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -178,6 +179,13 @@ void Form1Window::Show_book(QString &path)
     UnconvertedHtmlBook = false;
     // The importer's own reason for a failed opening stays on the status line.
     EndStatusMessage(ok ? QString() : failureReason, true, true);
+
+    // A first book that cannot be opened leaves no window without a page: the
+    // blank page takes its place, as in a start without a book.
+    if (!ok && StartupInProgress && receivedPath != BlankBookPath()) {
+        QString blank = BlankBookPath();
+        Show_book(blank);
+    }
 }
 
 bool Form1Window::PrepareWorkingFile(QString &path, const QString &ext, QString &workingFile, bool &skipChecks,
