@@ -138,6 +138,10 @@ private:
     void DockToolWindow();
     void OnMainWindowResize();
     void ShutdownProgram();
+    // The settings another copy wrote since this one read them (or all of
+    // them, in a copy that ran on the defaults) become this copy's before it
+    // writes its own; its book, when it has one, goes back on top.
+    void AdoptSettingsOfOtherCopies(bool ownBook);
     void KeepLastBook();
     void RemoveTemporaryPlaces();
     // Show_book's parts.
@@ -156,6 +160,13 @@ private:
     // completion on; the save's own clean-up of the document does not.
     void FileDoc_onchange();
     bool trackChanges_ = false;
+    // The settings file as this copy read it: its time and size, empty when there was none.
+    QString settingsSeen_;
+    static QString SettingsFileStamp();
+    // Whether the settings on disk are not this copy's: it ran on the defaults, or another copy wrote them since.
+    bool SettingsOfOtherCopies() const;
+    // Whether the book on view is one of the user's, not the program's blank page.
+    bool ShowsOwnBook() const;
 
     // A blocked address whose cancelled navigation still reports completion; that report is ignored.
     QString blockedUrl_;
