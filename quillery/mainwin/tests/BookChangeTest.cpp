@@ -12,6 +12,12 @@
 #include <QKeyEvent>
 #include <QMimeData>
 
+#include <fcntl.h>
+#include <memory>
+#include <optional>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 const QByteArray StoryPage = "<HTML><HEAD><META content=\"text/html; charset=windows-1251\" http-equiv=Content-Type>"
@@ -167,4 +173,105 @@ TEST_F(BookChangeTest, FailedFirstOpeningShowsTheBlankPage)
         CloseAndWait();
         UnloadForm1();
     }
+}
+
+namespace {
+
+// Another running copy of the program, as this one sees it: the running lock
+// held and the counter counting it.
+class OtherCopy
+{
+public:
+    explicit OtherCopy(const QString &folder)
+    {
+        fd = ::open(QFile::encodeName(folder + "/ProgInstances.lock").constData(), O_RDWR | O_CREAT, 0644);
+        ::flock(fd, LOCK_SH);
+        QFile counter(folder + "/ProgInstances.dat");
+        if (!counter.exists() && counter.open(QIODevice::WriteOnly))
+            counter.write(" 1 \r\n 1 \r\n");
+    }
+    ~OtherCopy() { ::close(fd); }
+
+private:
+    int fd = -1;
+};
+
+} // namespace
+
+// Copies on one program folder, closed in either order: the copy with the
+// book keeps it, whichever closes last writes the settings, and the next
+// start opens the book they name, with the edit answered "yes".
+TEST_F(BookChangeTest, CopiesClosedInEitherOrderKeepTheBookAndTheSettings)
+{
+    const struct
+    {
+        const char *what;
+        bool bookCopyIsFirst; // the copy with the book started first (it read the settings)
+        bool bookCopyClosesLast;
+        int others; // copies on the blank page beside it
+    } cases[] = {
+        {"first copy with the book closes first", true, false, 1},
+        {"first copy with the book closes last", true, true, 1},
+        {"further copy with the book closes first", false, false, 1},
+        {"further copy with the book closes last", false, true, 1},
+        {"three copies, the book's closes first", false, false, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        Write(Path("books/Story.htm"), StoryPage);
+        {
+            std::optional<OtherCopy> before;
+            if (!c.bookCopyIsFirst)
+                before.emplace(dir.path());
+            Start("\"" + Path("books/Story.htm") + "\"");
+        }
+        Press(Qt::Key_End, Qt::ControlModifier);
+        Type(" Tester");
+        std::vector<std::unique_ptr<OtherCopy>> running;
+        if (!c.bookCopyClosesLast)
+            running.push_back(std::make_unique<OtherCopy>(dir.path()));
+        QString question;
+        AnswerMessage(question, 1);
+        CloseAndWait();
+        UnloadForm1();
+        EXPECT_TRUE(Read(Path("LastFile/Story.html0")).contains("Ann. Tester"));
+        EXPECT_TRUE(FileExists(Path("Quillery.ini")));
+        // The copies on the blank page end now, the last of them on its own.
+        for (int i = 0; i < c.others && !c.bookCopyClosesLast; ++i) {
+            {
+                const OtherCopy starting(dir.path());
+                Start(QString());
+            }
+            running.clear();
+            if (i + 1 < c.others)
+                running.push_back(std::make_unique<OtherCopy>(dir.path()));
+            CloseAndWait();
+            UnloadForm1();
+        }
+        running.clear();
+        ASSERT_TRUE(FileExists(Path("Quillery.ini")));
+        ASSERT_FALSE(FileExists(Path("ProgInstances.dat")));
+
+        Start(QString()); // the next start
+        EXPECT_EQ(form->windowTitle(), "Story");
+        EXPECT_TRUE(form->FileDoc->body().innerText().contains("Ann. Tester"));
+        CloseAndWait();
+        UnloadForm1();
+    }
+}
+
+// Three copies on the blank page, started on a fresh program folder: the
+// last to close leaves the settings, whichever it is.
+TEST_F(BookChangeTest, LastOfThreeBlankCopiesWritesTheSettings)
+{
+    std::optional<OtherCopy> first(std::in_place, dir.path()), second(std::in_place, dir.path());
+    Start(QString());
+    EXPECT_EQ(form->windowTitle(), "LeafwrightBlank");
+    first.reset();
+    second.reset();
+    CloseAndWait();
+    EXPECT_TRUE(FileExists(Path("Quillery.ini")));
+    EXPECT_FALSE(FolderExists(Path("LastFile")));
 }
