@@ -143,6 +143,9 @@ private:
     // writes its own; its book, when it has one, goes back on top.
     void AdoptSettingsOfOtherCopies(bool ownBook);
     void KeepLastBook();
+    void RemoveOldKeptBook();
+    // The files of the book just kept in LastFile; the rest of that folder is the old copy.
+    QStringList keptBookFiles_;
     void RemoveTemporaryPlaces();
     // Show_book's parts.
     // `failureReason`: why the importer wrote no working file, when it says.

@@ -60,7 +60,9 @@ void Form1Window::ShutdownProgram()
     const bool ownBook = ShowsOwnBook();
     const auto writeSettings = [this] {
         StartInReaderMode = ReaderMode ? 1 : 0;
-        if (!SaveSettings(this))
+        if (SaveSettings(this))
+            RemoveOldKeptBook();
+        else
             ReportFileNotSaved(SettingsFile);
     };
 
@@ -156,7 +158,8 @@ void Form1Window::KeepLastBook()
     if (CurrentBookExt != QLatin1String("html0") && CurrentBookExt != QLatin1String("htm"))
         CurrentBookExt = QStringLiteral("html0");
     // The old copy is replaced file by file, each through a temporary file renamed
-    // over it, and what is left of the old copy goes only once the new one is whole.
+    // over it; what is left of the old copy goes only once the new one is whole
+    // and the settings name it (RemoveOldKeptBook).
     CreateFolderPath(LastFileFolder);
     const QString workFolder = FileOperation(FoFolderPart, CurrentHtml0File);
     const QString target = LastFileFolder + QLatin1Char('/') + CurrentBookName + QLatin1Char('.') + CurrentBookExt;
@@ -178,16 +181,23 @@ void Form1Window::KeepLastBook()
         keptNames << name;
     }
     const bool whole = keptNames.size() == copies.size();
-    if (whole) {
-        const QDir kept(LastFileFolder);
-        for (const QString &name :
-             kept.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-            if (!keptNames.contains(name))
-                FileOperation(QFileInfo(kept.filePath(name)).isDir() ? FoDeleteFolderTree : FoDeleteFiles,
-                              kept.filePath(name));
-    }
+    if (whole)
+        keptBookFiles_ = keptNames;
     if (!RecentHtml0Files.isEmpty() && (whole || FileExists(target)))
         RecentHtml0Files[0] = target;
+}
+
+void Form1Window::RemoveOldKeptBook()
+{
+    // Only once the settings name the new copy: until then they may name the old one.
+    if (keptBookFiles_.isEmpty())
+        return;
+    const QDir kept(LastFileFolder);
+    for (const QString &name : kept.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (!keptBookFiles_.contains(name))
+            FileOperation(QFileInfo(kept.filePath(name)).isDir() ? FoDeleteFolderTree : FoDeleteFiles,
+                          kept.filePath(name));
+    keptBookFiles_.clear();
 }
 
 void Form1Window::RemoveTemporaryPlaces()

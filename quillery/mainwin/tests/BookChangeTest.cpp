@@ -6,6 +6,7 @@
 #include "quillery/mainwin/BookOpeningState.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/view/HtmlView.h"
+#include "platform/testing/TestFiles.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -274,4 +275,33 @@ TEST_F(BookChangeTest, LastOfThreeBlankCopiesWritesTheSettings)
     CloseAndWait();
     EXPECT_TRUE(FileExists(Path("Quillery.ini")));
     EXPECT_FALSE(FolderExists(Path("LastFile")));
+}
+
+// The settings are the last step of a close: a close that stops before them
+// (killed, or a full disk) leaves the kept book they still name whole.
+TEST_F(BookChangeTest, KeptBookTheSettingsNameSurvivesACloseCutShortBeforeThem)
+{
+    Write(Path("books/Old.htm"), StoryPage);
+    Start("\"" + Path("books/Old.htm") + "\"");
+    CloseAndWait();
+    UnloadForm1();
+    const QByteArray oldKept = Read(Path("LastFile/Old.html0"));
+    const qint64 settingsSize = QFileInfo(Path("Quillery.ini")).size();
+    ASSERT_TRUE(oldKept.endsWith("</BODY></HTML>"));
+
+    StartOnStory();
+    ASSERT_LT(QFileInfo(CurrentHtml0File).size(), settingsSize);
+    QString settingsFailure;
+    AnswerMessage(settingsFailure);
+    {
+        const FileSizeLimit fullDisk(settingsSize - 1); // the book fits, the settings do not
+        CloseAndWait();
+    }
+    UnloadForm1();
+    EXPECT_EQ(settingsFailure, "file not saved: \r\n" + Path("Quillery.ini"));
+    EXPECT_EQ(Read(Path("LastFile/Old.html0")), oldKept);
+
+    Start(QString());
+    EXPECT_EQ(form->windowTitle(), "Old");
+    CloseAndWait();
 }
