@@ -165,6 +165,7 @@ private:
     bool trackChanges_ = false;
     // The settings file as this copy read it: its time and size, empty when there was none.
     QString settingsSeen_;
+    bool programFolderReported_ = false; // "cannot be written" is said once a run
     static QString SettingsFileStamp();
     // Whether the settings on disk are not this copy's: it ran on the defaults, or another copy wrote them since.
     bool SettingsOfOtherCopies() const;

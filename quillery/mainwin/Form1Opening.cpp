@@ -51,6 +51,13 @@ struct KeptState
     qint16 bookSessionCounter = BookSessionCounter;
 };
 
+QString ProgramFolderNotWritableText()
+{
+    return (IsEnglish() ? QStringLiteral("the program folder cannot be written: ")
+                        : QStringLiteral("папка программы недоступна для записи: "))
+        + ProgramFolder;
+}
+
 } // namespace
 
 void Form1Window::CheckInputFile(QString &path, QString &ext, bool &ok)
@@ -184,9 +191,15 @@ void Form1Window::Show_book(QString &path)
 
     // A first book that cannot be opened leaves no window without a page: the
     // blank page takes its place, as in a start without a book.
-    if (!ok && StartupInProgress && receivedPath != BlankBookPath()) {
+    if (!ok && StartupInProgress) {
         QString blank = BlankBookPath();
-        Show_book(blank);
+        if (receivedPath != blank) {
+            Show_book(blank);
+        } else {
+            // Not even the blank page: the start ends with an empty view and the menus.
+            StartupInProgress = false;
+            setWindowTitle(QStringLiteral(" Quillery"));
+        }
     }
 }
 
@@ -220,6 +233,14 @@ bool Form1Window::PrepareWorkingFile(QString &path, const QString &ext, QString 
 
     if (!importIntoCurrentFolder) {
         OpenBookWorkFolder();
+        if (!FolderExists(BookWorkFolder)) {
+            // Said once a run: every later opening fails for the same reason, which the status line keeps.
+            if (!programFolderReported_)
+                MyMsgBox(ProgramFolderNotWritableText());
+            programFolderReported_ = true;
+            failureReason = ProgramFolderNotWritableText();
+            return false;
+        }
         if (!RecentSourceReopen) {
             const QString sameName = BookWorkFolder + QLatin1Char('/') + CurrentBookName;
             if (LinkedPageOpening) {

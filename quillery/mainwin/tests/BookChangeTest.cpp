@@ -305,3 +305,24 @@ TEST_F(BookChangeTest, KeptBookTheSettingsNameSurvivesACloseCutShortBeforeThem)
     EXPECT_EQ(form->windowTitle(), "Old");
     CloseAndWait();
 }
+
+// A program folder where no work folder can be made: one message naming the
+// folder, the start ends in a usable window, and a later opening keeps the
+// reason on the status line without saying it again.
+TEST_F(BookChangeTest, ProgramFolderThatCannotBeWrittenIsSaidOnce)
+{
+    Write(Path("books/Story.htm"), StoryPage);
+    Write(Path("Temp"), "not a folder"); // stands in for a folder without write access (tests may run as root)
+    QString message;
+    AnswerMessage(message);
+    form = Form1();
+    form->Form_Load("\"" + Path("books/Story.htm") + "\"");
+    EXPECT_EQ(message, "the program folder cannot be written: " + ProgramFolder);
+    EXPECT_FALSE(StartupInProgress);
+    EXPECT_EQ(form->windowTitle(), " Quillery");
+
+    QString path = Path("books/Story.htm");
+    form->Show_book(path); // no second message: none is answered
+    EXPECT_EQ(form->StatusPanel("msg")->text(), "the program folder cannot be written: " + ProgramFolder);
+    CloseAndWait();
+}
