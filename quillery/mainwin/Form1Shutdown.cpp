@@ -3,11 +3,11 @@
 #include "quillery/core/BrowserZoom.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/mainwin/Form1.h"
-#include "quillery/core/HelpPageViewer.h"
-#include "quillery/core/InfoWindows.h"
+#include "quillery/windows/HelpPageViewer.h"
+#include "quillery/windows/InfoWindows.h"
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/core/MsgForm.h"
+#include "quillery/windows/MsgForm.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/core/SettingsFile.h"
 #include "quillery/mainwin/StartupChoice.h"
@@ -130,7 +130,7 @@ bool Form1Window::ShowsOwnBook() const
 void Form1Window::AdoptSettingsOfOtherCopies(bool ownBook)
 {
     const bool readerMode = ReaderMode;
-    RestoreSettings(nullptr, false);
+    RestoreSettings(nullptr, nullptr, false);
     ReaderMode = readerMode;
     if (!ownBook)
         return;

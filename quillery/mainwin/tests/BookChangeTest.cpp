@@ -21,7 +21,7 @@
 
 namespace {
 
-const QByteArray StoryPage = "<HTML><HEAD><META content=\"text/html; charset=windows-1251\" http-equiv=Content-Type>"
+const QByteArray AnnsStoryPage = "<HTML><HEAD><META content=\"text/html; charset=windows-1251\" http-equiv=Content-Type>"
                              "</HEAD><BODY><DIV id=FirstPar>Once upon a time.</DIV><DIV>My name is Ann.</DIV>"
                              "</BODY></HTML>";
 
@@ -41,7 +41,7 @@ public:
     }
     void StartOnStory()
     {
-        Write(Path("books/Story.htm"), StoryPage);
+        Write(Path("books/Story.htm"), AnnsStoryPage);
         Start("\"" + Path("books/Story.htm") + "\"");
     }
     void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {})
@@ -221,7 +221,7 @@ TEST_F(BookChangeTest, CopiesClosedInEitherOrderKeepTheBookAndTheSettings)
         SCOPED_TRACE(c.what);
         QDir(dir.path()).removeRecursively();
         QDir().mkpath(dir.path());
-        Write(Path("books/Story.htm"), StoryPage);
+        Write(Path("books/Story.htm"), AnnsStoryPage);
         {
             std::optional<OtherCopy> before;
             if (!c.bookCopyIsFirst)
@@ -281,7 +281,7 @@ TEST_F(BookChangeTest, LastOfThreeBlankCopiesWritesTheSettings)
 // (killed, or a full disk) leaves the kept book they still name whole.
 TEST_F(BookChangeTest, KeptBookTheSettingsNameSurvivesACloseCutShortBeforeThem)
 {
-    Write(Path("books/Old.htm"), StoryPage);
+    Write(Path("books/Old.htm"), AnnsStoryPage);
     Start("\"" + Path("books/Old.htm") + "\"");
     CloseAndWait();
     UnloadForm1();
@@ -311,7 +311,7 @@ TEST_F(BookChangeTest, KeptBookTheSettingsNameSurvivesACloseCutShortBeforeThem)
 // reason on the status line without saying it again.
 TEST_F(BookChangeTest, ProgramFolderThatCannotBeWrittenIsSaidOnce)
 {
-    Write(Path("books/Story.htm"), StoryPage);
+    Write(Path("books/Story.htm"), AnnsStoryPage);
     Write(Path("Temp"), "not a folder"); // stands in for a folder without write access (tests may run as root)
     QString message;
     AnswerMessage(message);
