@@ -223,12 +223,11 @@ TEST_F(MainWindowTest, BookIsKeptForTheNextStart)
     EXPECT_EQ(CurrentHtml0File, Path("Temp/tmp1/1/Story.html0"));
     EXPECT_TRUE(form->FileDoc->body().innerText().contains("until at last it ran to the sea."));
 
-    // Typing goes into the document in design mode; the editing keys that mark
-    // the book as changed are not part of the window yet, so the test does.
+    // Typing goes into the document in design mode and marks the book changed.
     form->HTMLread->setFocus();
     QTest::keyClicks(form->HTMLread, "Typed later");
     ASSERT_TRUE(form->FileDoc->body().innerText().contains("Typed later"));
-    BookSaved = false;
+    EXPECT_FALSE(BookSaved);
     QString question;
     AnswerMessage(question, 1);
     form->close();
