@@ -324,7 +324,7 @@ void CaretUnits::ensureBuilt()
     built = true;
 }
 
-void CaretUnits::textChanged(const Node &node, const QString &oldData)
+void CaretUnits::textChanged(const Node &node, const QString &oldData, const TextChange &change)
 {
     if (!built)
         return;
@@ -332,20 +332,16 @@ void CaretUnits::textChanged(const Node &node, const QString &oldData)
     auto it = spanOf.constFind(&node);
     if (it == spanOf.constEnd())
         return;
-    Span &span = spans[size_t(*it)];
+    size_t self = size_t(*it);
+    Span &span = spans[self];
     if (span.pieceCount != 1)
         return;
     Piece &piece = pieces[size_t(span.firstPiece)];
     if (piece.kind != PieceKind::Chars)
         return;
     const QString &newData = node.data;
-    int limit = int(std::min(oldData.size(), newData.size()));
-    int prefix = 0;
-    while (prefix < limit && oldData[prefix] == newData[prefix])
-        ++prefix;
-    int suffix = 0;
-    while (suffix < limit - prefix && oldData[oldData.size() - 1 - suffix] == newData[newData.size() - 1 - suffix])
-        ++suffix;
+    int prefix = change.prefix;
+    int suffix = int(oldData.size()) - prefix - change.removed;
     int hidden = int(oldData.size()) - piece.to; // trailing blanks not shown
     if (prefix < piece.from || suffix < hidden)
         return;
@@ -358,11 +354,9 @@ void CaretUnits::textChanged(const Node &node, const QString &oldData)
         return;
     if (suffix == hidden && (blank(oldData[piece.to - 1]) || blank(newData[newTo - 1])))
         return;
-    int removed = int(oldData.size()) - prefix - suffix;
-    int added = int(newData.size()) - prefix - suffix;
-    int delta = added - removed;
+    int delta = change.added - change.removed;
     int at = piece.pos + prefix - piece.from;
-    flat.replace(at, removed, newData.constData() + prefix, added);
+    flat.replace(at, change.removed, newData.constData() + prefix, change.added);
     foldedBuilt = false;
     folded.clear();
     piece.to = newTo;
@@ -372,14 +366,23 @@ void CaretUnits::textChanged(const Node &node, const QString &oldData)
     blocks[b].len += delta;
     for (size_t i = b + 1; i < blocks.size(); ++i)
         blocks[i].pos += delta;
-    for (Span &s : spans) {
-        if (s.start > at)
+    // Spans are in the document order of their nodes. Those after the text
+    // node's belong to later nodes and move whole; of the others, the text
+    // node and the elements holding it end behind its first unit, and their
+    // ends move, while an earlier node ends at or before that unit and stays
+    // (also when the change is at the very end of the text).
+    for (size_t i = 0; i < spans.size(); ++i) {
+        Span &s = spans[i];
+        if (i > self) {
             s.start += delta;
-        if (s.end > at)
             s.end += delta;
+        } else if (s.end > piece.pos) {
+            s.end += delta;
+        }
     }
+    // Break units lie before the piece or after its last unit.
     for (int &u : breakUnits) {
-        if (u > at)
+        if (u >= at)
             u += delta;
     }
     total += delta;

@@ -11,6 +11,7 @@
 // The map is built lazily from the tree and dropped on every change of the
 // tree or of text, so a run of range moves costs one walk of the document.
 
+#include "platform/web/DomMutation.h"
 #include "platform/web/DomNode.h"
 
 #include <QHash>
@@ -39,7 +40,7 @@ public:
     // change lies inside the node's shown characters and leaves the rules
     // for blanks at its edges as they were (typing, deleting inside a line);
     // otherwise the map is rebuilt on next use.
-    void textChanged(const Node &node, const QString &oldData);
+    void textChanged(const Node &node, const QString &oldData, const TextChange &change);
 
     // The last caret position (the document end); the first is 0.
     int length();
