@@ -9,10 +9,12 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
+#include "platform/web/UndoStack.h"
 
 #include <QCoreApplication>
 #include <QTest>
 #include <functional>
+#include <random>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,18 +25,21 @@ void settle()
         QCoreApplication::processEvents();
 }
 
-// A narrow view on a picture with its caption and a paragraph of several lines.
+// A picture with its caption and a paragraph of several lines.
+const char *const CaptionPage
+    = "<DIV align=center><IMG src=none.png width=40 height=30></DIV>"
+      "<DIV id=cap align=center><I id=capText>The quill: the sign of this book.</I></DIV>"
+      "<DIV id=par align=justify>&nbsp;&nbsp;&nbsp;&nbsp;A paragraph long enough to fill a few lines of this "
+      "narrow view, so that its first line ends inside the text.</DIV>";
+
+// A narrow design-mode view on a body, driven by keys and clicks.
 struct User
 {
-    User()
+    explicit User(const QString &body = CaptionPage)
     {
         view.resize(420, 400);
         view.show();
-        view.setDocumentHTML(
-            "<HTML><BODY><DIV align=center><IMG src=none.png width=40 height=30></DIV>"
-            "<DIV id=cap align=center><I id=capText>The quill: the sign of this book.</I></DIV>"
-            "<DIV id=par align=justify>&nbsp;&nbsp;&nbsp;&nbsp;A paragraph long enough to fill a few lines of this "
-            "narrow view, so that its first line ends inside the text.</DIV></BODY></HTML>");
+        view.setDocumentHTML("<HTML><BODY>" + body + "</BODY></HTML>");
         settle();
         view.document().setDesignMode("On");
         settle();
@@ -218,6 +223,133 @@ TEST(KeyEditing, UndoAndRedoPutTheCaretAtTheChange)
             if (c.redoneCaret >= 0)
                 EXPECT_EQ(user.selection().focusPosition(), user.startOf("par") + c.redoneCaret);
         }
+    }
+}
+
+// A small book with the shapes that edits meet: formatting around words,
+// no-break spaces, a line break, a centred caption and blocks inside an
+// inline element.
+const char *const SmallBook
+    = "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;First paragraph with <I>italic words</I> and <B>bold</B> "
+      "text.</DIV>\r\n<DIV align=center><I>A caption line.</I></DIV>\r\n"
+      "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;Second one,<BR>with a line break and a longer tail of words that "
+      "wraps in the view.</DIV>\r\n<SPAN id=verse><I><DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;A verse "
+      "line,</DIV><DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;and another.</DIV></I></SPAN>";
+
+// What a random step does; `log` collects the steps for a failure message.
+void randomStep(User &user, std::mt19937 &random, QString &log)
+{
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const Qt::Key moves[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End};
+    const QString letters = QStringLiteral("ab y.,  ");
+    switch (pick(10)) {
+    case 0:
+    case 1:
+    case 2: {
+        QString text;
+        for (int i = 1 + pick(4); i > 0; --i)
+            text += letters[pick(int(letters.size()))];
+        user.type(text);
+        log += " type'" + text + "'";
+        break;
+    }
+    case 3:
+        user.key(Qt::Key_Return);
+        log += " Enter";
+        break;
+    case 4:
+        user.key(Qt::Key_Backspace);
+        log += " Backspace";
+        break;
+    case 5:
+        user.key(Qt::Key_Delete);
+        log += " Delete";
+        break;
+    case 6: {
+        Qt::KeyboardModifiers modifiers;
+        if (pick(3) == 0)
+            modifiers |= Qt::ShiftModifier;
+        if (pick(4) == 0)
+            modifiers |= Qt::ControlModifier;
+        Qt::Key k = moves[pick(6)];
+        user.key(k, modifiers);
+        log += QStringLiteral(" key%1/%2").arg(int(k), 0, 16).arg(int(modifiers) >> 25);
+        break;
+    }
+    case 7: {
+        QPoint p(pick(user.view.viewport()->width()), pick(user.view.viewport()->height()));
+        user.click(p);
+        log += QStringLiteral(" click(%1,%2)").arg(p.x()).arg(p.y());
+        break;
+    }
+    case 8:
+        user.key(Qt::Key_Z, Qt::ControlModifier);
+        log += " undo";
+        break;
+    default:
+        if (pick(2) == 0)
+            user.key(Qt::Key_Y, Qt::ControlModifier);
+        else
+            user.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        log += " redo";
+        break;
+    }
+}
+
+// After any edit the range text is innerText and the caret map patched while
+// editing places the selection as a map built afresh does.
+bool consistent(User &user, QString &why)
+{
+    HtmlElement body = user.view.document().body();
+    if (TextRange::create(body).text() != body.innerText()) {
+        why = "range text differs from innerText:\n" + TextRange::create(body).text() + "\n" + body.innerText();
+        return false;
+    }
+    TextRange &range = user.selection().liveRange();
+    CaretUnits fresh(user.view.document());
+    if (range.startPosition() != fresh.positionOf(range.startPoint())
+        || range.endPosition() != fresh.positionOf(range.endPoint())) {
+        why = QStringLiteral("selection at %1-%2, rebuilt map says %3-%4")
+                  .arg(range.startPosition())
+                  .arg(range.endPosition())
+                  .arg(fresh.positionOf(range.startPoint()))
+                  .arg(fresh.positionOf(range.endPoint()));
+        return false;
+    }
+    return true;
+}
+
+TEST(KeyEditing, RandomEditsKeepTheTextAndUndoRestoresTheBook)
+{
+    User user(SmallBook);
+    HtmlDocument &doc = user.view.document();
+    UndoStack &undo = DocumentEditing::of(doc).undoStack();
+    const QString loaded = doc.body().innerHTML();
+    const int rounds = 5;
+    const int steps = 80; // a round stays below the undo stack's depth
+    for (int round = 0; round < rounds; ++round) {
+        std::mt19937 random(1000u + unsigned(round));
+        QString log;
+        user.clickInto("verse");
+        for (int step = 0; step < steps; ++step) {
+            randomStep(user, random, log);
+            QString why;
+            ASSERT_TRUE(consistent(user, why)) << "round " << round << ":" << log.toStdString() << "\n"
+                                               << why.toStdString();
+        }
+        QString edited = doc.body().innerHTML();
+        int units = 0;
+        for (; undo.canUndo() && units < 2 * steps; ++units)
+            user.key(Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_EQ(doc.body().innerHTML().toStdString(), loaded.toStdString()) << "round " << round << ":"
+                                                                             << log.toStdString();
+        for (int i = 0; i < units; ++i)
+            user.key(Qt::Key_Y, Qt::ControlModifier);
+        ASSERT_EQ(doc.body().innerHTML().toStdString(), edited.toStdString()) << "round " << round;
+        while (undo.canUndo())
+            user.key(Qt::Key_Z, Qt::ControlModifier);
+        QString why;
+        ASSERT_TRUE(consistent(user, why)) << why.toStdString();
     }
 }
 
