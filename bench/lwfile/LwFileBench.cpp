@@ -54,7 +54,8 @@ void prepare()
         }
     }
     Body += "</BODY></HTML>\r\n";
-    WriteFileBytes(CurrentHtml0File, Body);
+    if (!WriteFileBytes(CurrentHtml0File, Body))
+        qFatal("cannot write %s", qPrintable(CurrentHtml0File));
     BookFile = MakeLwBookFile(LwHeaderFields(), {true, true, QString()}, QStringLiteral("bench"));
     QString text = BytesToByteText(Body);
     EmbedLwPictureData(text, Pictures, true, Folder->path() + QStringLiteral("/convert"));
@@ -91,7 +92,8 @@ BENCHMARK(BM_ReadCompressedBookFile)->Unit(benchmark::kMillisecond);
 void BM_ExpandBodyOnly(benchmark::State &state)
 {
     QByteArray file;
-    ReadFileBytes(BookFile, file);
+    if (!ReadFileBytes(BookFile, file))
+        qFatal("cannot read %s", qPrintable(BookFile));
     const QByteArray data = file.mid(LwHeaderLength(file));
     for (auto _ : state) {
         QByteArray body;

@@ -79,6 +79,15 @@ void BM_RemoveTags(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * book.size());
 }
 
+// A search that finds nothing reads the whole book, every "<" a start to try.
+void BM_RegExpSearchNothing(benchmark::State &state)
+{
+    const QString book = generatedBook(state.range(0) * MB);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RegExpMatchCount(QStringLiteral("<B>([^<]*)</B>"), book, true));
+    state.SetBytesProcessed(state.iterations() * book.size());
+}
+
 // Charset detection with the language left to it, and the conversion it picks.
 void detectAndConvert(benchmark::State &state, const QString &book)
 {
@@ -145,6 +154,7 @@ void BM_NormalizeAndCollapse(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_RegExpReplace)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegExpSearchNothing)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RemoveTags)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DetectAndConvertKoi8)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DetectAndConvertUtf8)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);

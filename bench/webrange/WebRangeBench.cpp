@@ -6,7 +6,9 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
+#include "platform/web/UndoStack.h"
 
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -97,10 +99,43 @@ void BM_KeystrokeInTheMiddle(benchmark::State &state)
     }
 }
 
+// Replace-all that inserts markup: findText, then pasteHTML, 10,000 times in
+// the editor's 5 MB book as one undo unit; the undo of that unit is timed apart.
+void BM_ReplaceAllWithMarkup(benchmark::State &state)
+{
+    const int replacements = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        HtmlDocument doc;
+        doc.loadHtml(GeneratedEditorBook(false));
+        UndoStack &undo = DocumentEditing::of(doc).undoStack();
+        state.ResumeTiming();
+        int replaced = 0;
+        {
+            UndoGroup group(undo);
+            TextRange r = TextRange::create(doc);
+            r.collapse(true);
+            while (replaced < replacements && r.findText(QStringLiteral("fox"))) {
+                r.pasteHTML(QStringLiteral("<B>wolf</B>"));
+                ++replaced;
+            }
+        }
+        state.PauseTiming();
+        if (replaced != replacements || undo.undoCount() != 1)
+            state.SkipWithError("the replace-all made fewer replacements or more than one undo unit");
+        QElapsedTimer undoTime;
+        undoTime.start();
+        undo.undo();
+        state.counters["undo_ms"] = double(undoTime.nsecsElapsed()) / 1e6;
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(BM_UnitMapAfterChange)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MovesAndCompares)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindTextToTheEnd)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeInTheMiddle)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceAllWithMarkup)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

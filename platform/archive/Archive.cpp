@@ -1,5 +1,7 @@
 #include "platform/archive/Archive.h"
 
+#include "platform/files/SafeFileWrite.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -29,9 +31,14 @@ QString reasonOf(archive *a)
     return text ? QString::fromLocal8Bit(text) : QStringLiteral("unknown archive error");
 }
 
-} // namespace
+la_ssize_t appendToBytes(archive *, void *bytes, const void *data, size_t size)
+{
+    static_cast<QByteArray *>(bytes)->append(static_cast<const char *>(data), qsizetype(size));
+    return la_ssize_t(size);
+}
 
-bool WriteZipOfOneFile(const QString &sourcePath, const QString &zipPath, const QString &entryName, QString *error)
+// The whole zip in memory, so that it reaches the disk only through the safe writer.
+bool zipOfOneFile(const QString &sourcePath, const QString &entryName, QByteArray &bytes, QString *error)
 {
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly))
@@ -42,7 +49,8 @@ bool WriteZipOfOneFile(const QString &sourcePath, const QString &zipPath, const 
     if (archive_write_set_format_zip(zip.get()) != ARCHIVE_OK
         || archive_write_set_options(zip.get(), "zip:compression=deflate,zip:compression-level=9,zip:hdrcharset=UTF-8")
             != ARCHIVE_OK
-        || archive_write_open_filename(zip.get(), QFile::encodeName(zipPath).constData()) != ARCHIVE_OK)
+        || archive_write_set_bytes_in_last_block(zip.get(), 1) != ARCHIVE_OK
+        || archive_write_open2(zip.get(), &bytes, nullptr, appendToBytes, nullptr, nullptr) != ARCHIVE_OK)
         return fail(error, reasonOf(zip.get()));
 
     EntryHandle entry(archive_entry_new(), archive_entry_free);
@@ -68,6 +76,16 @@ bool WriteZipOfOneFile(const QString &sourcePath, const QString &zipPath, const 
     if (archive_write_finish_entry(zip.get()) != ARCHIVE_OK || archive_write_close(zip.get()) != ARCHIVE_OK)
         return fail(error, reasonOf(zip.get()));
     return true;
+}
+
+} // namespace
+
+bool WriteZipOfOneFile(const QString &sourcePath, const QString &zipPath, const QString &entryName, QString *error)
+{
+    QByteArray bytes;
+    if (!zipOfOneFile(sourcePath, entryName, bytes, error))
+        return false;
+    return WriteFileSafely(zipPath, bytes) || fail(error, "cannot write " + zipPath);
 }
 
 bool ReadWholeArchive(const QString &archivePath, QList<ArchiveEntry> &entries, QString *error)

@@ -1,7 +1,8 @@
 #include "platform/codepage/CodePage.h"
 
+#include "platform/files/SafeFileWrite.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <array>
@@ -272,23 +273,9 @@ bool ReadByteTextFile(const QString &path, QString &text)
     return true;
 }
 
-bool WriteBytesFile(const QString &path, const QByteArray &bytes)
-{
-    // Unbuffered, so that a short write (a full disk) shows in write()'s count;
-    // a buffered flush inside commit() passes a short write over.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
 bool WriteByteTextFile(const QString &path, const QString &text, bool *allMapped)
 {
-    return WriteBytesFile(path, ByteTextToBytes(text, allMapped));
+    return WriteFileSafely(path, ByteTextToBytes(text, allMapped));
 }
 
 QString DecodeBytes(const QByteArray &bytes, int codePage, bool *ok)

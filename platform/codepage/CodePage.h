@@ -56,13 +56,11 @@ QChar ByteTextChar(int code);
 int ByteTextCode(QChar c);
 
 // Reads a whole file as byte text. On failure `text` is emptied and false returned.
-bool ReadByteTextFile(const QString &path, QString &text);
+[[nodiscard]] bool ReadByteTextFile(const QString &path, QString &text);
 // Writes byte text through a temporary file renamed over `path`; a failed write
 // leaves the old file and returns false. Characters the system code page cannot
 // hold are written as '?' and reported through *allMapped (the file is still written).
-bool WriteByteTextFile(const QString &path, const QString &text, bool *allMapped = nullptr);
-// Writes bytes the same safe way: temporary file renamed over `path`, the old file kept on failure.
-bool WriteBytesFile(const QString &path, const QByteArray &bytes);
+[[nodiscard]] bool WriteByteTextFile(const QString &path, const QString &text, bool *allMapped = nullptr);
 
 // Bytes in a code page <-> Unicode.
 QString DecodeBytes(const QByteArray &bytes, int codePage, bool *ok = nullptr);

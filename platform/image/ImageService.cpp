@@ -1,10 +1,11 @@
 #include "platform/image/ImageService.h"
 
+#include "platform/files/SafeFileWrite.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 
 namespace {
 
@@ -90,10 +91,7 @@ bool SaveImageFile(const QImage &image, const QString &path, const QString &exte
     const QByteArray data = EncodeImage(image, extension);
     if (data.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
-        return false;
-    return file.commit();
+    return WriteFileSafely(path, data);
 }
 
 bool ConvertImageFile(const QString &extension, const QString &sourcePath, const QString &targetPath, bool deleteSource)

@@ -17,13 +17,13 @@ QImage ScaleImage(const QImage &image, int width, int height);
 // that cannot be written.
 QByteArray EncodeImage(const QImage &image, const QString &extension);
 // Saves through a temporary file renamed over `path`.
-bool SaveImageFile(const QImage &image, const QString &path, const QString &extension);
+[[nodiscard]] bool SaveImageFile(const QImage &image, const QString &path, const QString &extension);
 
 // Converts the picture at `sourcePath` into a file of the extension's type at
 // `targetPath`; the source is deleted only after the target was written, and
 // only when asked (and when it is not the target itself).
-bool ConvertImageFile(const QString &extension, const QString &sourcePath, const QString &targetPath,
-                      bool deleteSource);
+[[nodiscard]] bool ConvertImageFile(const QString &extension, const QString &sourcePath, const QString &targetPath,
+                                    bool deleteSource);
 
 // The picture at `sourcePath` resized to width x height pixels, encoded in the
 // extension's type; empty on failure. Works in memory: no temporary file.

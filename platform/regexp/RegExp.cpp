@@ -1,68 +1,41 @@
 #include "platform/regexp/RegExp.h"
 
+#include "platform/regexp/PatternSearch.h"
 #include "platform/regexp/VBScriptPattern.h"
+
+struct RegExp::Compiled
+{
+    QString pattern;
+    bool ignoreCase = false;
+    bool multiLine = false;
+    pcre2_code *code = nullptr; // null when the pattern was rejected
+    int errorCode = 0;
+    int groupCount = 0;
+
+    Compiled() = default;
+    Compiled(const Compiled &) = delete;
+    Compiled &operator=(const Compiled &) = delete;
+    ~Compiled() { pcre2_code_free(code); }
+};
 
 namespace {
 
-// PCRE refuses a subject with an unpaired surrogate (it would simply find no
-// match), so such units are matched as U+FFFD; the length stays the same, so
-// every index still points into the caller's text.
-QString matchableSubject(const QString &text)
+QString engineMessage(int errorCode)
 {
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (!c.isSurrogate())
-            continue;
-        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
-            ++i;
-            continue;
-        }
-        QString copy = text;
-        for (qsizetype j = i; j < n; ++j) {
-            const QChar d = copy.at(j);
-            if (d.isHighSurrogate() && j + 1 < n && copy.at(j + 1).isLowSurrogate())
-                ++j;
-            else if (d.isSurrogate())
-                copy[j] = QChar::ReplacementCharacter;
-        }
-        return copy;
-    }
-    return text;
+    PCRE2_UCHAR buffer[256];
+    const int length = pcre2_get_error_message(errorCode, buffer, std::size(buffer));
+    return length < 0 ? QStringLiteral("error %1").arg(errorCode)
+                      : QString::fromUtf16(reinterpret_cast<const char16_t *>(buffer), length);
 }
 
-// Calls `onMatch` for each match, all of them or only the first. After an empty
-// match the search goes on one character further, as VBScript's does.
-template<typename OnMatch>
-void forEachMatch(const QRegularExpression &regex, const QString &text, bool all, OnMatch onMatch)
+QString captured(const QString &text, const PatternSearch &search, int group)
 {
-    const QString subject = matchableSubject(text);
-    qsizetype offset = 0;
-    while (offset <= subject.size()) {
-        const QRegularExpressionMatch m = regex.match(subject, offset, QRegularExpression::NormalMatch,
-                                                      QRegularExpression::DontCheckSubjectStringMatchOption);
-        if (!m.hasMatch())
-            return;
-        onMatch(m);
-        if (!all)
-            return;
-        offset = m.capturedEnd(0);
-        if (m.capturedLength(0) == 0) {
-            const bool pair = offset + 1 < subject.size() && subject.at(offset).isHighSurrogate()
-                && subject.at(offset + 1).isLowSurrogate();
-            offset += pair ? 2 : 1;
-        }
-    }
-}
-
-QString captured(const QString &text, const QRegularExpressionMatch &m, int group)
-{
-    const qsizetype start = m.capturedStart(group);
-    return start < 0 ? QString() : text.mid(start, m.capturedLength(group));
+    const qsizetype start = search.start(group);
+    return start < 0 ? QString() : text.mid(start, search.end(group) - start);
 }
 
 // Expands "$" forms of a replacement for one match of `text`.
-void appendReplacement(QString &out, const QString &replacement, const QString &text, const QRegularExpressionMatch &m,
+void appendReplacement(QString &out, const QString &replacement, const QString &text, const PatternSearch &search,
                        int groupCount)
 {
     const qsizetype n = replacement.size();
@@ -77,13 +50,13 @@ void appendReplacement(QString &out, const QString &replacement, const QString &
             out += u'$';
             ++i;
         } else if (next == u'&') {
-            out += captured(text, m, 0);
+            out += captured(text, search, 0);
             ++i;
         } else if (next == u'`') {
-            out += QStringView(text).left(m.capturedStart(0));
+            out += QStringView(text).left(search.start(0));
             ++i;
         } else if (next == u'\'') {
-            out += QStringView(text).mid(m.capturedEnd(0));
+            out += QStringView(text).mid(search.end(0));
             ++i;
         } else if (next.isDigit() && next.unicode() < 128) {
             // Two digits when they name a group, else one digit when it does, else a plain "$".
@@ -92,10 +65,10 @@ void appendReplacement(QString &out, const QString &replacement, const QString &
                 = i + 2 < n && replacement.at(i + 2).unicode() < 128 && replacement.at(i + 2).isDigit();
             const int both = twoDigits ? first * 10 + replacement.at(i + 2).digitValue() : 0;
             if (both >= 1 && both <= groupCount) {
-                out += captured(text, m, both);
+                out += captured(text, search, both);
                 i += 2;
             } else if (first >= 1 && first <= groupCount) {
-                out += captured(text, m, first);
+                out += captured(text, search, first);
                 ++i;
             } else {
                 out += c;
@@ -117,71 +90,123 @@ RegExp::RegExp(const QString &pattern, bool ignoreCase, bool global, bool multiL
     compiled(); // so that a const RegExp is only read from, also by several threads
 }
 
-const QRegularExpression &RegExp::compiled() const
+const RegExp::Compiled &RegExp::compiled() const
 {
-    if (m_isCompiled && m_compiledPattern == Pattern && m_compiledIgnoreCase == IgnoreCase
-        && m_compiledMultiLine == MultiLine)
-        return m_regex;
-    QRegularExpression::PatternOptions options;
+    if (m_compiled && m_compiled->pattern == Pattern && m_compiled->ignoreCase == IgnoreCase
+        && m_compiled->multiLine == MultiLine)
+        return *m_compiled;
+    auto fresh = std::make_shared<Compiled>();
+    fresh->pattern = Pattern;
+    fresh->ignoreCase = IgnoreCase;
+    fresh->multiLine = MultiLine;
+    const QString translated = TranslateVBScriptPattern(Pattern, MultiLine);
+    // Windows of start positions need the offset limit (see PatternSearch.cpp).
+    uint32_t options = PCRE2_UTF | PCRE2_USE_OFFSET_LIMIT;
     if (IgnoreCase)
-        options |= QRegularExpression::CaseInsensitiveOption;
-    m_regex = QRegularExpression(TranslateVBScriptPattern(Pattern, MultiLine), options);
-    m_compiledPattern = Pattern;
-    m_compiledIgnoreCase = IgnoreCase;
-    m_compiledMultiLine = MultiLine;
-    m_isCompiled = true;
-    return m_regex;
+        options |= PCRE2_CASELESS;
+    PCRE2_SIZE errorOffset = 0;
+    fresh->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(translated.utf16()), PCRE2_SIZE(translated.size()),
+                                options, &fresh->errorCode, &errorOffset, nullptr);
+    if (fresh->code) {
+        pcre2_jit_compile(fresh->code, PCRE2_JIT_COMPLETE); // without it the interpreter matches the same
+        uint32_t groups = 0;
+        pcre2_pattern_info(fresh->code, PCRE2_INFO_CAPTURECOUNT, &groups);
+        fresh->groupCount = int(groups);
+    }
+    m_compiled = std::move(fresh);
+    m_lastError.code = 0;
+    return *m_compiled;
 }
 
 bool RegExp::IsValid() const
 {
-    return compiled().isValid();
+    return compiled().code != nullptr;
+}
+
+RegExpStatus RegExp::Status() const
+{
+    if (!IsValid())
+        return RegExpStatus::Rejected;
+    const int error = m_lastError.code.load(std::memory_order_relaxed);
+    if (error == PatternSearch::TimedOut)
+        return RegExpStatus::TimedOut;
+    return error == 0 ? RegExpStatus::Done : RegExpStatus::GivenUp;
 }
 
 QString RegExp::ErrorText() const
 {
-    return IsValid() ? QString() : m_regex.errorString();
+    switch (Status()) {
+    case RegExpStatus::Rejected:
+        return engineMessage(compiled().errorCode);
+    case RegExpStatus::GivenUp:
+        return QStringLiteral("search given up: ") + engineMessage(m_lastError.code.load(std::memory_order_relaxed));
+    case RegExpStatus::TimedOut:
+        return QStringLiteral("search given up: no result within %1 ms").arg(TimeLimitMs);
+    case RegExpStatus::Done:
+        break;
+    }
+    return QString();
+}
+
+// Calls `onMatch` for each match, all of them or only the first; false when the
+// search could not be completed.
+template<typename OnMatch>
+bool RegExp::forEachMatch(const QString &text, bool all, OnMatch onMatch) const
+{
+    const Compiled &pattern = compiled();
+    if (!pattern.code)
+        return false;
+    PatternSearch search(pattern.code, text, TimeLimitMs);
+    qsizetype offset = 0;
+    while (search.findFrom(offset)) {
+        onMatch(search);
+        if (!all)
+            break;
+        offset = search.nextOffset();
+    }
+    m_lastError.code.store(search.error(), std::memory_order_relaxed);
+    return search.error() == 0;
 }
 
 bool RegExp::Test(const QString &text) const
 {
-    if (!IsValid())
-        return false;
     bool found = false;
-    forEachMatch(m_regex, text, false, [&](const QRegularExpressionMatch &) { found = true; });
+    forEachMatch(text, false, [&](const PatternSearch &) { found = true; });
     return found;
 }
 
 QList<RegExpMatch> RegExp::Execute(const QString &text) const
 {
     QList<RegExpMatch> matches;
-    if (!IsValid())
-        return matches;
-    const int groupCount = m_regex.captureCount();
-    forEachMatch(m_regex, text, Global, [&](const QRegularExpressionMatch &m) {
+    const int groupCount = compiled().groupCount;
+    const bool completed = forEachMatch(text, Global, [&](const PatternSearch &search) {
         RegExpMatch match;
-        match.FirstIndex = int(m.capturedStart(0));
-        match.Length = int(m.capturedLength(0));
+        match.FirstIndex = int(search.start(0));
+        match.Length = int(search.end(0) - search.start(0));
         match.Value = text.mid(match.FirstIndex, match.Length);
         for (int group = 1; group <= groupCount; ++group)
-            match.SubMatches << captured(text, m, group);
+            match.SubMatches << captured(text, search, group);
         matches << match;
     });
+    if (!completed)
+        matches.clear();
     return matches;
 }
 
 QString RegExp::Replace(const QString &text, const QString &replacement) const
 {
-    if (!IsValid())
-        return text;
-    const int groupCount = m_regex.captureCount();
+    const int groupCount = compiled().groupCount;
     QString out;
     qsizetype copied = 0;
-    forEachMatch(m_regex, text, Global, [&](const QRegularExpressionMatch &m) {
-        out += QStringView(text).mid(copied, m.capturedStart(0) - copied);
-        appendReplacement(out, replacement, text, m, groupCount);
-        copied = m.capturedEnd(0);
+    bool matched = false;
+    const bool completed = forEachMatch(text, Global, [&](const PatternSearch &search) {
+        matched = true;
+        out += QStringView(text).mid(copied, search.start(0) - copied);
+        appendReplacement(out, replacement, text, search, groupCount);
+        copied = search.end(0);
     });
+    if (!completed || !matched)
+        return text;
     out += QStringView(text).mid(copied);
     return out;
 }

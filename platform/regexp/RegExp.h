@@ -1,7 +1,7 @@
 #pragma once
 
 // A regular expression with the surface of VBScript's RegExp object, built on
-// QRegularExpression (PCRE2).
+// PCRE2 (its 16-bit library, compiled to machine code where it can be).
 //
 // The pattern is translated before compiling so that it behaves as VBScript's:
 // - `\uXXXX` becomes `\x{XXXX}`;
@@ -15,18 +15,23 @@
 // - loops of "any character" written as a group (the block-cutting idiom
 //   `(.*?|\n)*`, and `(.|\n)*`) become single-character repeats that try the same
 //   lengths in the same order and leave the same captures; as groups they would
-//   exhaust PCRE's stack on a long text and silently find nothing.
+//   exhaust the engine's stack on a long text.
 // With Global, after an empty match the search resumes one character further.
 //
-// A pattern the engine rejects makes IsValid() false and ErrorText() tell why;
-// then Test() is false, Execute() is empty and Replace() returns its input
-// unchanged. A match that PCRE abandons at its resource limits (only a pattern
-// with catastrophic backtracking gets there) counts as no match.
+// A search that cannot be completed leaves everything as it was: Test() is
+// false, Execute() is empty and Replace() returns its input unchanged. Status()
+// and ErrorText() then tell why: a pattern the engine rejects (IsValid() is
+// false), a search the engine gave up at its limits (only a pattern with
+// catastrophic backtracking gets there), or a call that ran past TimeLimitMs.
+
+#include "platform/regexp/RegExpStatus.h"
 
 #include <QList>
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+
+#include <atomic>
+#include <memory>
 
 struct RegExpMatch
 {
@@ -41,6 +46,11 @@ struct RegExpMatch
 class RegExp
 {
 public:
+    // Far beyond any real search (a replacement over a 5 MB book takes a few
+    // hundredths of a second), short enough that a runaway pattern does not
+    // freeze a window for long.
+    static constexpr int DefaultTimeLimitMs = 5000;
+
     RegExp() = default;
     explicit RegExp(const QString &pattern, bool ignoreCase = false, bool global = false, bool multiLine = false);
 
@@ -48,8 +58,13 @@ public:
     bool IgnoreCase = false;
     bool Global = false;
     bool MultiLine = false;
+    int TimeLimitMs = DefaultTimeLimitMs; // for each Test, Execute or Replace
 
     bool IsValid() const;
+    // Rejected for a pattern that does not compile, else how the last Test,
+    // Execute or Replace ended (Done before any).
+    RegExpStatus Status() const;
+    // Why the pattern was rejected or the last search gave up; empty otherwise.
     QString ErrorText() const;
 
     bool Test(const QString &text) const;
@@ -61,11 +76,28 @@ public:
     QString Replace(const QString &text, const QString &replacement) const;
 
 private:
-    const QRegularExpression &compiled() const;
+    struct Compiled;
+    // How the last search ended: 0, or the error the search gave up with.
+    // Atomic so that threads sharing a RegExp do not race on it.
+    struct LastError
+    {
+        std::atomic<int> code {0};
+        LastError() = default;
+        LastError(const LastError &other)
+            : code(other.code.load())
+        {
+        }
+        LastError &operator=(const LastError &other)
+        {
+            code = other.code.load();
+            return *this;
+        }
+    };
 
-    mutable QRegularExpression m_regex;
-    mutable QString m_compiledPattern;
-    mutable bool m_compiledIgnoreCase = false;
-    mutable bool m_compiledMultiLine = false;
-    mutable bool m_isCompiled = false;
+    const Compiled &compiled() const;
+    template<typename OnMatch>
+    bool forEachMatch(const QString &text, bool all, OnMatch onMatch) const;
+
+    mutable std::shared_ptr<const Compiled> m_compiled;
+    mutable LastError m_lastError;
 };

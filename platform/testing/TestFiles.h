@@ -13,3 +13,34 @@ void writeBytes(const QString &path, const QByteArray &bytes);
 
 // Writes an executable "#!/bin/sh" script `name` into `folder` and returns its path.
 QString writeScript(const QString &folder, const QString &name, const QByteArray &body);
+
+// While it lives, no file of this process may grow past `bytes` (the way a full
+// disk looks to a writer, and binding for root too); SIGXFSZ is ignored, so a
+// write past the limit fails instead of ending the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(unsigned long long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    unsigned long long m_oldSoft = 0;
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+// While it lives, `folder` is read-only, also for root: the calling thread's
+// power to override file permissions is lowered meanwhile.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const QString &folder);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder &) = delete;
+    ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
+
+private:
+    QString m_folder;
+    bool m_lowered = false;
+};

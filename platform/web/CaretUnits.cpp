@@ -1,5 +1,6 @@
 #include "platform/web/CaretUnits.h"
 
+#include "platform/web/DomMutation.h"
 #include "platform/web/HtmlDocument.h"
 
 #include <algorithm>
@@ -26,105 +27,176 @@ bool isPre(const Node &e)
     return e.is(u"PRE") || e.is(u"XMP") || e.is(u"LISTING");
 }
 
+bool isBlockElement(const Node &n)
+{
+    return n.isElement() && HtmlTags::isBlock(n.tag);
+}
+
+// An element whose content the walk does not read.
+bool isOpaque(const Node &e)
+{
+    return isHidden(e) || isReplaced(e) || e.is(u"BR");
+}
+
 } // namespace
 
-// One walk of the body with the same run rules as innerText: a blank that
-// starts a line is not shown, trailing blanks of a block (and one before a BR)
-// are not shown. A point between two blocks belongs to the earlier block up
-// to the first block tag after it, and to the later block after that tag.
+// One walk with the same run rules as innerText: a blank that starts a line
+// is not shown, trailing blanks of a block (and one before a BR) are not
+// shown. A point between two blocks belongs to the earlier block up to the
+// first block tag after it, and to the later block after that tag. The walk
+// keeps its own stack, so a deeply nested page cannot exhaust the call stack.
+//
+// A full build reads the root's children into blocks from 0 on. A local
+// build reads a stretch of inline children that makes one block (`local`):
+// it gives up at the first block element it meets.
 class CaretUnits::Builder
 {
 public:
-    explicit Builder(CaretUnits &u)
-        : u(u)
+    Builder(int firstBlock, int startPosition, Node *box, bool local)
+        : pos(startPosition)
+        , firstBlock(firstBlock)
+        , box(box)
+        , local(local)
     {
     }
 
-    void run(Node &root)
+    // Reads children [from, to) of `parent`, with `pre` preformatted elements around them.
+    void walkChildren(Node &parent, size_t from, size_t to, int pre)
     {
-        u.blocks.clear();
-        u.pieces.clear();
-        u.spans.clear();
-        // A rebuild after a small change needs about the room of the last one.
-        qsizetype nodes = u.spanOf.size();
-        u.spanOf.clear();
-        u.spanOf.reserve(nodes);
-        u.flat.resize(0);
-        u.breakUnits.clear();
-        rootElement = &root;
-        int si = newSpan(root);
-        walkChildren(root, isPre(root) ? 1 : 0);
-        closeRun();
-        u.spans[size_t(si)].end = pos;
-        u.total = pos;
+        std::vector<Frame> stack;
+        stack.push_back({&parent, from, to, pre, -1, false, 0});
+        while (!stack.empty()) {
+            Frame &top = stack.back();
+            if (top.next >= top.end) {
+                Frame done = top;
+                stack.pop_back();
+                if (done.span >= 0)
+                    leave(done);
+                continue;
+            }
+            Node &n = *top.node->children[top.next++];
+            int si = newSpan(n);
+            note(si, Start);
+            if (n.isText()) {
+                appendText(n, si, top.pre > 0);
+            } else if (!n.isElement() || isHidden(n)) {
+            } else if (n.is(u"BR")) {
+                if (top.pre == 0)
+                    trimTrailingBlanks(1);
+                addObject(n, si, PieceKind::LineBreak);
+            } else if (isReplaced(n)) {
+                addObject(n, si, PieceKind::Object);
+            } else {
+                bool block = HtmlTags::isBlock(n.tag);
+                if (block) {
+                    if (local) {
+                        metBlock = true;
+                        return;
+                    }
+                    closeRun();
+                    blockTagPassed();
+                    blockStack.push_back(&n);
+                }
+                int pre = top.pre + (isPre(n) ? 1 : 0);
+                stack.push_back({&n, 0, n.children.size(), pre, si, block, blocks.size()});
+                continue;
+            }
+            note(si, End);
+        }
     }
+
+    // Takes the blocks of the last build, to fill again: a rebuild after a
+    // small change then allocates next to nothing.
+    void reuse(std::vector<Block> &&old, size_t spanCount)
+    {
+        recycled = std::move(old);
+        blocks.reserve(recycled.size());
+        starts.reserve(recycled.size());
+        spans.reserve(spanCount);
+        spanNodes.reserve(spanCount);
+    }
+
+    // A span for the root, over everything.
+    int rootSpan(const Node &root) { return newSpan(root); }
+    void finish(int rootSpan = -1)
+    {
+        closeRun();
+        if (rootSpan >= 0)
+            note(rootSpan, End);
+    }
+
+    std::vector<int> starts;
+    std::vector<Block> blocks;
+    std::vector<Span> spans;
+    std::vector<const Node *> spanNodes; // the node of each span
+    bool metBlock = false;
+    int pos;
 
 private:
-    enum Edge { Start, End };
+    enum EdgeKind { Start, End };
     struct Entry
     {
         int span;
-        Edge edge;
+        EdgeKind edge;
     };
+    struct Frame
+    {
+        Node *node;
+        size_t next;
+        size_t end;
+        int pre;
+        int span; // -1 for the parent the walk starts in
+        bool block;
+        size_t blocksBefore;
+    };
+
+    Edge &edgeOf(const Entry &e)
+    {
+        Span &s = spans[size_t(e.span)];
+        return e.edge == Start ? s.start : s.end;
+    }
+
+    int currentBlock() const { return firstBlock + int(blocks.size()) - 1; }
 
     int newSpan(const Node &n)
     {
-        int si = int(u.spans.size());
-        u.spans.push_back({pos, pos, -1, 0});
-        u.spanOf.insert(&n, si);
+        int si = int(spans.size());
+        Span s;
+        s.start = s.end = {firstBlock, 0};
+        spans.push_back(s);
+        spanNodes.push_back(&n);
         return si;
     }
 
-    void note(int span, Edge edge)
+    void leave(const Frame &done)
     {
-        Span &s = u.spans[size_t(span)];
-        (edge == Start ? s.start : s.end) = pos;
-        if (runOpen)
-            runEntries.push_back({span, edge});
-        else if (pendingBoundary && tagSinceClose)
-            afterTag.push_back({span, edge});
-    }
-
-    void walkChildren(Node &parent, int pre)
-    {
-        for (const auto &c : parent.children)
-            walk(*c, pre);
-    }
-
-    void walk(Node &n, int pre)
-    {
-        int si = newSpan(n);
-        note(si, Start);
-        if (n.isText()) {
-            appendText(n, si, pre > 0);
-        } else if (n.isElement() && !isHidden(n)) {
-            if (n.is(u"BR")) {
-                if (pre == 0)
-                    trimTrailingBlanks(1);
-                addObject(n, PieceKind::LineBreak);
-            } else if (isReplaced(n)) {
-                addObject(n, PieceKind::Object);
-            } else if (!HtmlTags::isBlock(n.tag)) {
-                walkChildren(n, pre + (isPre(n) ? 1 : 0));
-            } else {
-                closeRun();
-                blockTagPassed();
-                size_t before = u.blocks.size();
-                blockStack.push_back(&n);
-                walkChildren(n, pre + (isPre(n) ? 1 : 0));
-                closeRun();
-                blockStack.pop_back();
-                if (u.blocks.size() == before) {
-                    openRun(&n);
-                    u.blocks.back().emptyPoint = {n.shared_from_this(), 0};
-                    closeRun();
-                }
-                note(si, End);
-                blockTagPassed();
-                return;
-            }
+        if (!done.block) {
+            note(done.span, End);
+            return;
         }
-        note(si, End);
+        closeRun();
+        blockStack.pop_back();
+        if (blocks.size() == done.blocksBefore) {
+            openRun(done.node);
+            blocks.back().emptyPoint = {done.node->shared_from_this(), 0};
+            closeRun();
+        }
+        note(done.span, End);
+        blockTagPassed();
+    }
+
+    void note(int span, EdgeKind edge)
+    {
+        Entry entry {span, edge};
+        Edge &e = edgeOf(entry);
+        if (runOpen) {
+            e = {currentBlock(), pos - starts.back()};
+            runEntries.push_back(entry);
+            return;
+        }
+        e = blocks.empty() ? Edge {firstBlock, 0} : Edge {currentBlock(), RunEnd};
+        if (pendingBoundary && tagSinceClose)
+            afterTag.push_back(entry);
     }
 
     void blockTagPassed() { tagSinceClose = pendingBoundary; }
@@ -134,21 +206,27 @@ private:
         if (runOpen)
             return;
         if (pendingBoundary) {
-            u.breakUnits.push_back(pos);
-            u.flat.append(BreakChar);
             ++pos;
             pendingBoundary = false;
-            for (const Entry &e : afterTag) {
-                Span &s = u.spans[size_t(e.span)];
-                (e.edge == Start ? s.start : s.end) = pos;
-            }
+            for (const Entry &e : afterTag)
+                edgeOf(e) = {firstBlock + int(blocks.size()), 0};
             afterTag.clear();
         }
-        Node *box = emptyBlock ? emptyBlock : (blockStack.empty() ? rootElement : blockStack.back());
-        u.blocks.push_back({pos, 0, int(u.pieces.size()), int(u.pieces.size()), box, {}});
+        Block b;
+        if (blocks.size() < recycled.size())
+            b = std::move(recycled[blocks.size()]);
+        b.len = 0;
+        b.element = emptyBlock ? emptyBlock : (blockStack.empty() ? box : blockStack.back());
+        b.emptyPoint = {};
+        b.folded.resize(0);
+        blocks.push_back(std::move(b));
+        starts.push_back(pos);
         runOpen = true;
         lastChar = QChar();
         runEntries.clear();
+        pieceSpans.clear();
+        runPieces.clear();
+        runFlat.resize(0);
     }
 
     void closeRun()
@@ -156,12 +234,21 @@ private:
         if (!runOpen)
             return;
         trimTrailingBlanks(-1);
-        Block &b = u.blocks.back();
-        b.len = pos - b.pos;
-        b.pieceEnd = int(u.pieces.size());
+        Block &b = blocks.back();
+        b.len = pos - starts.back();
+        // Copied into the block's own (or its reused) room, never sharing the run's.
+        b.pieces.assign(runPieces.begin(), runPieces.end());
+        b.flat.resize(runFlat.size());
+        std::copy(runFlat.cbegin(), runFlat.cend(), b.flat.begin());
+        // An edge at the run's end stays there when the run changes length.
+        for (const Entry &entry : runEntries) {
+            Edge &e = edgeOf(entry);
+            if (e.offset == b.len)
+                e.offset = RunEnd;
+        }
         if (b.emptyPoint.isNull()) {
-            if (b.firstPiece < b.pieceEnd)
-                b.emptyPoint = pointOfPieceStart(u.pieces[size_t(b.firstPiece)]);
+            if (!b.pieces.empty())
+                b.emptyPoint = pointOfPieceStart(b.pieces.front());
             else
                 b.emptyPoint = {b.element->shared_from_this(), 0};
         }
@@ -185,19 +272,20 @@ private:
             return;
         int removed = 0;
         while (limit < 0 || removed < limit) {
-            if (u.pieces.empty() || int(u.pieces.size()) <= u.blocks.back().firstPiece)
+            if (runPieces.empty())
                 break;
-            Piece &p = u.pieces.back();
+            Piece &p = runPieces.back();
             if (p.kind != PieceKind::Chars)
                 break;
             if (p.to > p.from && p.node->data[p.to - 1] == u' ') {
                 --p.to;
                 ++removed;
                 if (p.to == p.from) {
-                    Span &s = u.spans[size_t(u.spanOf.value(p.node))];
+                    Span &s = spans[size_t(pieceSpans.back())];
                     if (--s.pieceCount == 0)
                         s.firstPiece = -1;
-                    u.pieces.pop_back();
+                    runPieces.pop_back();
+                    pieceSpans.pop_back();
                 }
                 continue;
             }
@@ -206,64 +294,64 @@ private:
         if (removed == 0)
             return;
         pos -= removed;
-        u.flat.chop(removed);
-        for (const Entry &e : runEntries) {
-            Span &s = u.spans[size_t(e.span)];
-            int &v = e.edge == Start ? s.start : s.end;
-            v = std::min(v, pos);
+        runFlat.chop(removed);
+        int end = pos - starts.back();
+        for (const Entry &entry : runEntries) {
+            Edge &e = edgeOf(entry);
+            e.offset = std::min(e.offset, end);
         }
         // What innerText's run ends with now.
         lastChar = QChar();
-        for (int i = int(u.pieces.size()) - 1; i >= u.blocks.back().firstPiece; --i) {
-            const Piece &p = u.pieces[size_t(i)];
-            if (p.kind == PieceKind::Chars && p.to > p.from) {
-                lastChar = p.node->data[p.to - 1];
+        for (auto it = runPieces.rbegin(); it != runPieces.rend(); ++it) {
+            if (it->kind == PieceKind::Chars && it->to > it->from) {
+                lastChar = it->node->data[it->to - 1];
                 break;
             }
-            if (p.kind != PieceKind::Object) {
+            if (it->kind != PieceKind::Object) {
                 lastChar = BreakChar;
                 break;
             }
         }
     }
 
-    void addPiece(Node &n, int span, PieceKind kind, int from, int to)
+    void pushPiece(Node &n, int span, PieceKind kind, int from, int to)
     {
-        Piece p {&n, kind, from, to, pos};
-        if (p.units() <= 0)
-            return;
-        Span &s = u.spans[size_t(span)];
-        if (s.firstPiece < 0)
-            s.firstPiece = int(u.pieces.size());
-        ++s.pieceCount;
-        if (kind == PieceKind::Chars) {
-            u.flat.append(QStringView(n.data).mid(from, to - from));
-            lastChar = n.data[to - 1];
-        } else {
-            u.breakUnits.push_back(pos);
-            u.flat.append(BreakChar);
-            lastChar = BreakChar;
+        Span &s = spans[size_t(span)];
+        if (s.firstPiece < 0) {
+            s.block = currentBlock();
+            s.firstPiece = int(runPieces.size());
         }
+        ++s.pieceCount;
+        Piece p {&n, kind, from, to, pos - starts.back()};
         pos += p.units();
-        u.pieces.push_back(p);
+        runPieces.push_back(p);
+        pieceSpans.push_back(span);
     }
 
-    void addObject(Node &n, PieceKind kind)
+    void addPiece(Node &n, int span, PieceKind kind, int from, int to)
+    {
+        if (kind == PieceKind::Chars && to <= from)
+            return;
+        if (kind == PieceKind::Chars) {
+            runFlat.append(QStringView(n.data).mid(from, to - from));
+            lastChar = n.data[to - 1];
+        } else {
+            runFlat.append(BreakChar);
+            lastChar = BreakChar;
+        }
+        pushPiece(n, span, kind, from, to);
+    }
+
+    void addObject(Node &n, int span, PieceKind kind)
     {
         openRun();
-        int span = u.spanOf.value(&n);
-        Span &s = u.spans[size_t(span)];
-        s.firstPiece = int(u.pieces.size());
-        s.pieceCount = 1;
         if (kind == PieceKind::LineBreak) {
-            u.breakUnits.push_back(pos);
-            u.flat.append(BreakChar);
+            runFlat.append(BreakChar);
             lastChar = BreakChar;
         } else {
-            u.flat.append(ObjectChar);
+            runFlat.append(ObjectChar);
         }
-        u.pieces.push_back({&n, kind, 0, 0, pos});
-        ++pos;
+        pushPiece(n, span, kind, 0, 0);
     }
 
     void appendText(Node &n, int span, bool pre)
@@ -292,16 +380,21 @@ private:
         addPiece(n, span, PieceKind::Chars, from, int(data.size()));
     }
 
-    CaretUnits &u;
-    Node *rootElement = nullptr;
+    const int firstBlock;
+    Node *const box;
+    const bool local;
     std::vector<Node *> blockStack;
-    int pos = 0;
     bool runOpen = false;
     bool pendingBoundary = false;
     bool tagSinceClose = false; // a block tag came after the last run closed
     QChar lastChar;
     std::vector<Entry> runEntries;
     std::vector<Entry> afterTag;
+    // The open run's pieces and units, and the span of each piece.
+    std::vector<Block> recycled;
+    std::vector<Piece> runPieces;
+    QString runFlat;
+    std::vector<int> pieceSpans;
 };
 
 CaretUnits::CaretUnits(HtmlDocument &document)
@@ -309,84 +402,150 @@ CaretUnits::CaretUnits(HtmlDocument &document)
 {
 }
 
+Node *CaretUnits::rootNode()
+{
+    if (Node *body = doc.body().node())
+        return body;
+    if (Node *html = doc.documentElement().node())
+        return html;
+    return &doc.documentNode();
+}
+
 void CaretUnits::ensureBuilt()
 {
     if (built)
         return;
-    foldedBuilt = false;
-    folded.clear();
-    Node *root = doc.body().node();
-    if (!root)
-        root = doc.documentElement().node();
-    if (!root)
-        root = &doc.documentNode();
-    Builder(*this).run(*root);
+    Node *root = rootNode();
+    Builder builder(0, 0, root, false);
+    builder.reuse(std::move(blocks), spans.size());
+    int rootSpan = builder.rootSpan(*root);
+    builder.walkChildren(*root, 0, root->children.size(), isPre(*root) ? 1 : 0);
+    builder.finish(rootSpan);
+    starts.assign(std::move(builder.starts));
+    blocks = std::move(builder.blocks);
+    spans = std::move(builder.spans);
+    freeSpans.clear();
+    qsizetype nodes = spanOf.size();
+    spanOf.clear();
+    spanOf.reserve(std::max(nodes, qsizetype(spans.size())));
+    for (size_t i = 0; i < builder.spanNodes.size(); ++i)
+        spanOf.insert(builder.spanNodes[i], int(i));
+    total = builder.pos;
+    builtRoot = root;
     built = true;
 }
 
-void CaretUnits::textChanged(const Node &node, const QString &oldData, const TextChange &change)
+void CaretUnits::changed(const MutationRecord &record)
 {
-    if (!built)
+    if (!built || record.kind == MutationRecord::Kind::Attribute)
         return;
-    built = false;
-    auto it = spanOf.constFind(&node);
-    if (it == spanOf.constEnd())
-        return;
-    size_t self = size_t(*it);
-    Span &span = spans[self];
-    if (span.pieceCount != 1)
-        return;
-    Piece &piece = pieces[size_t(span.firstPiece)];
-    if (piece.kind != PieceKind::Chars)
-        return;
-    const QString &newData = node.data;
-    int prefix = change.prefix;
-    int suffix = int(oldData.size()) - prefix - change.removed;
-    int hidden = int(oldData.size()) - piece.to; // trailing blanks not shown
-    if (prefix < piece.from || suffix < hidden)
-        return;
-    int newTo = int(newData.size()) - hidden;
-    if (newTo <= piece.from)
-        return;
-    // The characters at the shown edges decide the blank rules here and in the neighbours.
-    auto blank = [](QChar c) { return c == u' '; };
-    if (prefix == piece.from && (blank(oldData[piece.from]) || blank(newData[piece.from])))
-        return;
-    if (suffix == hidden && (blank(oldData[piece.to - 1]) || blank(newData[newTo - 1])))
-        return;
-    int delta = change.added - change.removed;
-    int at = piece.pos + prefix - piece.from;
-    flat.replace(at, change.removed, newData.constData() + prefix, change.added);
-    foldedBuilt = false;
-    folded.clear();
-    piece.to = newTo;
-    for (size_t i = size_t(span.firstPiece) + 1; i < pieces.size(); ++i)
-        pieces[i].pos += delta;
-    size_t b = size_t(blockIndexAt(at));
-    blocks[b].len += delta;
-    for (size_t i = b + 1; i < blocks.size(); ++i)
-        blocks[i].pos += delta;
-    // Spans are in the document order of their nodes. Those after the text
-    // node's belong to later nodes and move whole; of the others, the text
-    // node and the elements holding it end behind its first unit, and their
-    // ends move, while an earlier node ends at or before that unit and stays
-    // (also when the change is at the very end of the text).
-    for (size_t i = 0; i < spans.size(); ++i) {
-        Span &s = spans[i];
-        if (i > self) {
-            s.start += delta;
-            s.end += delta;
-        } else if (s.end > piece.pos) {
-            s.end += delta;
+    if (record.kind == MutationRecord::Kind::DocumentLoaded || !patch(record))
+        built = false;
+}
+
+// Re-reads the stretch of inline content around a change: the children of
+// the nearest block (or the root) between the block children on either side.
+// That stretch makes exactly one block when it holds a unit, so when it did
+// before and does after, only that block and the later blocks' starts change.
+// False when the change reaches further; the map must then be built again.
+bool CaretUnits::patch(const MutationRecord &r)
+{
+    Node *target = r.target.get();
+    if (!target || rootNode() != builtRoot)
+        return false;
+    if (r.kind == MutationRecord::Kind::CharacterData && !target->isText())
+        return true; // a comment
+    Node *box = nullptr;
+    Node *child = r.kind == MutationRecord::Kind::CharacterData ? target : nullptr;
+    int pre = 0;
+    for (Node *n = r.kind == MutationRecord::Kind::CharacterData ? target->parent : target; n != builtRoot; n = n->parent) {
+        if (!n)
+            return true; // outside the root: nothing shown changed
+        if (n->isElement() && isOpaque(*n))
+            return true;
+        if (box)
+            pre += isPre(*n) ? 1 : 0;
+        else if (isBlockElement(*n))
+            box = n;
+        else
+            child = n;
+    }
+    if (!box)
+        box = builtRoot;
+    pre += isPre(*builtRoot) ? 1 : 0;
+    if (box != builtRoot && isPre(*box))
+        ++pre;
+
+    // The stretch of the box's children around the change.
+    const std::vector<NodePtr> &kids = box->children;
+    size_t first = child ? size_t(child->indexInParent()) : size_t(r.index);
+    size_t last = child ? first + 1 : first + r.added.size();
+    while (first > 0 && !isBlockElement(*kids[first - 1]))
+        --first;
+    while (last < kids.size() && !isBlockElement(*kids[last]))
+        ++last;
+
+    // Its block in the map, found from a node that was there before the change.
+    const Node *known = child;
+    for (size_t i = 0; !known && i < r.removed.size(); ++i)
+        known = r.removed[i].get();
+    for (size_t i = first; !known && i < last; ++i) {
+        if (i < size_t(r.index) || i >= size_t(r.index) + r.added.size())
+            known = kids[i].get();
+    }
+    auto found = known ? spanOf.constFind(known) : spanOf.constEnd();
+    if (found == spanOf.constEnd())
+        return false;
+    int k = spans[size_t(*found)].start.block;
+    if (k >= int(blocks.size()) || blocks[size_t(k)].element != box || blocks[size_t(k)].len == 0)
+        return false;
+
+    Builder builder(k, starts[size_t(k)], box, true);
+    builder.walkChildren(*box, first, last, pre);
+    builder.finish();
+    if (builder.metBlock || builder.blocks.size() != 1 || builder.blocks.front().len == 0)
+        return false;
+
+    // What left the tree leaves the map; a block among it ends more than one block.
+    std::vector<const Node *> gone;
+    for (const NodePtr &n : r.removed)
+        gone.push_back(n.get());
+    while (!gone.empty()) {
+        const Node *n = gone.back();
+        gone.pop_back();
+        if (isBlockElement(*n))
+            return false;
+        auto slot = spanOf.constFind(n);
+        if (slot != spanOf.constEnd()) {
+            freeSpans.push_back(*slot);
+            spanOf.erase(slot);
         }
+        if (n->isElement() && isOpaque(*n))
+            continue;
+        for (const NodePtr &c : n->children)
+            gone.push_back(c.get());
     }
-    // Break units lie before the piece or after its last unit.
-    for (int &u : breakUnits) {
-        if (u >= at)
-            u += delta;
-    }
+
+    int delta = builder.blocks.front().len - blocks[size_t(k)].len;
+    blocks[size_t(k)] = std::move(builder.blocks.front());
+    starts.shiftAfter(size_t(k), delta);
     total += delta;
-    built = true;
+    auto newSlot = [this] {
+        if (freeSpans.empty()) {
+            spans.emplace_back();
+            return int(spans.size()) - 1;
+        }
+        int slot = freeSpans.back();
+        freeSpans.pop_back();
+        return slot;
+    };
+    for (size_t i = 0; i < builder.spans.size(); ++i) {
+        auto slot = spanOf.find(builder.spanNodes[i]);
+        if (slot == spanOf.end())
+            slot = spanOf.insert(builder.spanNodes[i], newSlot());
+        spans[size_t(*slot)] = builder.spans[i];
+    }
+    return true;
 }
 
 int CaretUnits::length()
@@ -395,12 +554,19 @@ int CaretUnits::length()
     return total;
 }
 
+int CaretUnits::at(const Edge &e) const
+{
+    if (blocks.empty())
+        return 0;
+    return starts[size_t(e.block)] + (e.offset == RunEnd ? blocks[size_t(e.block)].len : e.offset);
+}
+
 int CaretUnits::spanStartOf(const Node *node)
 {
     for (const Node *n = node; n; n = n->parent) {
         auto it = spanOf.constFind(n);
         if (it != spanOf.constEnd())
-            return spans[size_t(*it)].start;
+            return at(spans[size_t(*it)].start);
     }
     return 0;
 }
@@ -417,53 +583,93 @@ int CaretUnits::positionOf(const DomPoint &point)
     const Span &s = spans[size_t(*it)];
     if (n->isText()) {
         if (s.pieceCount == 0)
-            return point.offset <= 0 ? s.start : s.end;
-        int result = s.start;
+            return point.offset <= 0 ? at(s.start) : at(s.end);
+        const Block &b = blocks[size_t(s.block)];
+        int base = starts[size_t(s.block)];
+        int result = at(s.start);
         for (int i = s.firstPiece; i < s.firstPiece + s.pieceCount; ++i) {
-            const Piece &p = pieces[size_t(i)];
+            const Piece &p = b.pieces[size_t(i)];
+            int pos = base + p.offset;
             if (point.offset <= p.from)
-                return i == s.firstPiece ? p.pos : result;
+                return i == s.firstPiece ? pos : result;
             if (point.offset < p.to)
-                return p.kind == PieceKind::Chars ? p.pos + point.offset - p.from : p.pos;
-            result = p.pos + p.units();
+                return p.kind == PieceKind::Chars ? pos + point.offset - p.from : pos;
+            result = pos + p.units();
         }
-        return point.offset >= int(n->data.size()) ? s.end : result;
+        return point.offset >= int(n->data.size()) ? at(s.end) : result;
     }
     if (point.offset < int(n->children.size())) {
         const Node *child = n->children[size_t(std::max(0, point.offset))].get();
         auto c = spanOf.constFind(child);
-        return c == spanOf.constEnd() ? s.start : spans[size_t(*c)].start;
+        return c == spanOf.constEnd() ? at(s.start) : at(spans[size_t(*c)].start);
     }
-    return s.end;
+    return at(s.end);
 }
 
 int CaretUnits::blockIndexAt(int position) const
 {
-    auto it = std::upper_bound(blocks.begin(), blocks.end(), position, [](int p, const Block &b) { return p < b.pos; });
-    return it == blocks.begin() ? 0 : int(it - blocks.begin()) - 1;
+    // Scans and moves look near the last block they looked at.
+    size_t h = size_t(hint);
+    if (h < starts.size() && starts[h] <= position && (h + 1 == starts.size() || position < starts[h + 1]))
+        return hint;
+    hint = int(starts.blockAt(position));
+    return hint;
 }
 
-int CaretUnits::pieceIndexAt(const Block &block, int unitPosition) const
+void CaretUnits::BlockStarts::assign(std::vector<int> values)
 {
-    auto first = pieces.begin() + block.firstPiece;
-    auto last = pieces.begin() + block.pieceEnd;
-    auto it = std::upper_bound(first, last, unitPosition, [](int p, const Piece &piece) { return p < piece.pos; });
-    return int(it - pieces.begin()) - 1;
+    raw = std::move(values);
+    from = raw.size();
+    by = 0;
 }
 
-DomPoint CaretUnits::pointBefore(const Piece &p, int unitPosition) const
+void CaretUnits::BlockStarts::shiftAfter(size_t block, int delta)
+{
+    size_t first = block + 1;
+    if (delta == 0 || first >= raw.size())
+        return;
+    if (by == 0)
+        from = first;
+    if (first >= from) {
+        for (size_t i = from; i < first; ++i)
+            raw[i] += by;
+        from = first;
+    } else {
+        for (size_t i = first; i < from; ++i)
+            raw[i] += delta;
+    }
+    by += delta;
+}
+
+size_t CaretUnits::BlockStarts::blockAt(int position) const
+{
+    // Each side of `from` is sorted on its own.
+    auto split = raw.begin() + std::ptrdiff_t(from);
+    auto it = from < raw.size() && position >= raw[from] + by ? std::upper_bound(split, raw.end(), position - by)
+                                                              : std::upper_bound(raw.begin(), split, position);
+    return it == raw.begin() ? 0 : size_t(it - raw.begin()) - 1;
+}
+
+int CaretUnits::pieceIndexAt(const Block &block, int offset) const
+{
+    auto it = std::upper_bound(block.pieces.begin(), block.pieces.end(), offset,
+                               [](int o, const Piece &piece) { return o < piece.offset; });
+    return int(it - block.pieces.begin()) - 1;
+}
+
+DomPoint CaretUnits::pointBefore(const Piece &p, int offset) const
 {
     if (p.kind == PieceKind::Chars)
-        return {p.node->shared_from_this(), p.from + unitPosition - p.pos};
+        return {p.node->shared_from_this(), p.from + offset - p.offset};
     if (p.kind == PieceKind::PreBreak)
         return {p.node->shared_from_this(), p.from};
     return {p.node->parent->shared_from_this(), p.node->indexInParent()};
 }
 
-DomPoint CaretUnits::pointAfter(const Piece &p, int unitPosition) const
+DomPoint CaretUnits::pointAfter(const Piece &p, int offset) const
 {
     if (p.kind == PieceKind::Chars)
-        return {p.node->shared_from_this(), p.from + unitPosition - p.pos + 1};
+        return {p.node->shared_from_this(), p.from + offset - p.offset + 1};
     if (p.kind == PieceKind::PreBreak)
         return {p.node->shared_from_this(), p.to};
     return {p.node->parent->shared_from_this(), p.node->indexInParent() + 1};
@@ -475,12 +681,14 @@ DomPoint CaretUnits::startPointAt(int position)
     if (blocks.empty())
         return {doc.body().nodePtr() ? doc.body().nodePtr() : doc.documentNode().shared_from_this(), 0};
     position = std::clamp(position, 0, total);
-    const Block &b = blocks[size_t(blockIndexAt(position))];
+    int bi = blockIndexAt(position);
+    const Block &b = blocks[size_t(bi)];
+    int offset = position - starts[size_t(bi)];
     if (b.len == 0)
         return b.emptyPoint;
-    if (position < b.pos + b.len)
-        return pointBefore(pieces[size_t(pieceIndexAt(b, position))], position);
-    return pointAfter(pieces[size_t(b.pieceEnd - 1)], position - 1);
+    if (offset < b.len)
+        return pointBefore(b.pieces[size_t(pieceIndexAt(b, offset))], offset);
+    return pointAfter(b.pieces.back(), offset - 1);
 }
 
 DomPoint CaretUnits::endPointAt(int position)
@@ -489,12 +697,14 @@ DomPoint CaretUnits::endPointAt(int position)
     if (blocks.empty())
         return startPointAt(position);
     position = std::clamp(position, 0, total);
-    const Block &b = blocks[size_t(blockIndexAt(position))];
+    int bi = blockIndexAt(position);
+    const Block &b = blocks[size_t(bi)];
+    int offset = position - starts[size_t(bi)];
     if (b.len == 0)
         return b.emptyPoint;
-    if (position == b.pos)
-        return pointBefore(pieces[size_t(b.firstPiece)], position);
-    return pointAfter(pieces[size_t(pieceIndexAt(b, position - 1))], position - 1);
+    if (offset == 0)
+        return pointBefore(b.pieces.front(), 0);
+    return pointAfter(b.pieces[size_t(pieceIndexAt(b, offset - 1))], offset - 1);
 }
 
 QString CaretUnits::text(int from, int to)
@@ -507,22 +717,23 @@ QString CaretUnits::text(int from, int to)
         return out;
     for (int bi = blockIndexAt(from); bi < int(blocks.size()); ++bi) {
         const Block &b = blocks[size_t(bi)];
-        if (b.pos > to)
+        int start = starts[size_t(bi)];
+        if (start > to)
             break;
-        if (b.pos > from)
+        if (start > from)
             out.append(u"\r\n"); // the boundary unit before this block
-        int lo = std::max(from, b.pos);
-        int hi = std::min(to, b.pos + b.len);
+        int lo = std::max(from, start) - start;
+        int hi = std::min(to, start + b.len) - start;
         if (lo >= hi)
             continue;
-        for (int pi = pieceIndexAt(b, lo); pi < b.pieceEnd; ++pi) {
-            const Piece &p = pieces[size_t(pi)];
-            if (p.pos >= hi)
+        for (size_t pi = size_t(pieceIndexAt(b, lo)); pi < b.pieces.size(); ++pi) {
+            const Piece &p = b.pieces[pi];
+            if (p.offset >= hi)
                 break;
             switch (p.kind) {
             case PieceKind::Chars: {
-                int a = std::max(lo, p.pos) - p.pos + p.from;
-                int z = std::min(hi, p.pos + p.units()) - p.pos + p.from;
+                int a = std::max(lo, p.offset) - p.offset + p.from;
+                int z = std::min(hi, p.offset + p.units()) - p.offset + p.from;
                 out.append(QStringView(p.node->data).mid(a, z - a));
                 break;
             }
@@ -538,35 +749,111 @@ QString CaretUnits::text(int from, int to)
     return out;
 }
 
-const QString &CaretUnits::flatText()
+QChar CaretUnits::unitAt(int index)
 {
     ensureBuilt();
-    return flat;
+    if (index < 0 || index >= total)
+        return {};
+    int bi = blockIndexAt(index);
+    int offset = index - starts[size_t(bi)];
+    const Block &b = blocks[size_t(bi)];
+    return offset < b.len ? b.flat[offset] : BreakChar;
 }
 
-const QString &CaretUnits::foldedText()
+QString CaretUnits::flatText()
 {
     ensureBuilt();
-    if (!foldedBuilt) {
-        folded = flat;
-        for (QChar &c : folded)
-            c = c.toCaseFolded();
-        foldedBuilt = true;
+    QString out;
+    out.reserve(total);
+    for (size_t bi = 0; bi < blocks.size(); ++bi) {
+        if (bi > 0)
+            out.append(BreakChar);
+        out.append(blocks[bi].flat);
     }
-    return folded;
+    return out;
+}
+
+const QString &CaretUnits::searchText(Block &block, bool matchCase)
+{
+    if (matchCase)
+        return block.flat;
+    if (block.folded.size() != block.flat.size()) {
+        block.folded = block.flat;
+        for (QChar &c : block.folded)
+            c = c.toCaseFolded();
+    }
+    return block.folded;
+}
+
+namespace {
+
+QString foldedNeedle(const QString &needle, bool matchCase)
+{
+    QString out = needle;
+    if (!matchCase) {
+        for (QChar &c : out)
+            c = c.toCaseFolded();
+    }
+    return out;
+}
+
+} // namespace
+
+int CaretUnits::indexOf(const QString &needle, int from, bool matchCase)
+{
+    ensureBuilt();
+    if (needle.isEmpty() || blocks.empty())
+        return -1;
+    const QString pattern = foldedNeedle(needle, matchCase);
+    for (int bi = blockIndexAt(std::clamp(from, 0, total)); bi < int(blocks.size()); ++bi) {
+        int start = starts[size_t(bi)];
+        qsizetype at = searchText(blocks[size_t(bi)], matchCase).indexOf(pattern, std::max(0, from - start));
+        if (at >= 0)
+            return start + int(at);
+    }
+    return -1;
+}
+
+int CaretUnits::lastIndexOf(const QString &needle, int from, bool matchCase)
+{
+    ensureBuilt();
+    if (needle.isEmpty() || blocks.empty() || from < 0)
+        return -1;
+    const QString pattern = foldedNeedle(needle, matchCase);
+    for (int bi = blockIndexAt(std::min(from, total)); bi >= 0; --bi) {
+        int start = starts[size_t(bi)];
+        const QString &hay = searchText(blocks[size_t(bi)], matchCase);
+        int last = std::min(from - start, int(hay.size()) - int(pattern.size()));
+        if (last < 0)
+            continue;
+        qsizetype at = hay.lastIndexOf(pattern, last);
+        if (at >= 0)
+            return start + int(at);
+    }
+    return -1;
 }
 
 bool CaretUnits::isBreakUnit(int index)
 {
     ensureBuilt();
-    return std::binary_search(breakUnits.begin(), breakUnits.end(), index);
+    if (index < 0 || index >= total)
+        return false;
+    int bi = blockIndexAt(index);
+    const Block &b = blocks[size_t(bi)];
+    int offset = index - starts[size_t(bi)];
+    if (offset >= b.len)
+        return true; // the boundary after the block
+    if (b.flat[offset] != BreakChar)
+        return false;
+    PieceKind kind = b.pieces[size_t(pieceIndexAt(b, offset))].kind;
+    return kind == PieceKind::PreBreak || kind == PieceKind::LineBreak;
 }
 
 int CaretUnits::stepCharacters(int position, int count)
 {
     ensureBuilt();
     int target = std::clamp(position + count, 0, total);
-    if (target > 0 && target < total && flat[target - 1].isHighSurrogate() && flat[target].isLowSurrogate())
+    if (target > 0 && target < total && unitAt(target - 1).isHighSurrogate() && unitAt(target).isLowSurrogate())
         target += count > 0 ? 1 : -1;
     return target;
 }
@@ -585,20 +872,20 @@ int CaretUnits::blockNumberAt(int position)
     return blocks.empty() ? 0 : blockIndexAt(std::clamp(position, 0, total));
 }
 
-bool CaretUnits::isWordChar(int index) const
+bool CaretUnits::isWordChar(int index)
 {
-    QChar c = flat[index];
+    QChar c = unitAt(index);
     if (c.isLetterOrNumber() || c.isMark() || c.isSurrogate())
         return true;
     // An apostrophe or hyphen between two letters joins them.
-    if ((c == u'\'' || c == u'-' || c == QChar(0x2019)) && index > 0 && index + 1 < flat.size())
-        return flat[index - 1].isLetter() && flat[index + 1].isLetter();
+    if ((c == u'\'' || c == u'-' || c == QChar(0x2019)) && index > 0 && index + 1 < total)
+        return unitAt(index - 1).isLetter() && unitAt(index + 1).isLetter();
     return false;
 }
 
-bool CaretUnits::isBlank(int index) const
+bool CaretUnits::isBlank(int index)
 {
-    QChar c = flat[index];
+    QChar c = unitAt(index);
     return c == u' ' || c == u'\t' || c == QChar(0xA0);
 }
 
@@ -607,8 +894,8 @@ bool CaretUnits::isWordStart(int position)
     ensureBuilt();
     if (position <= 0 || position >= total)
         return true;
-    bool prevBreak = isBreakUnit(position - 1) || flat[position - 1] == ObjectChar;
-    bool curBreak = isBreakUnit(position) || flat[position] == ObjectChar;
+    bool prevBreak = isBreakUnit(position - 1) || unitAt(position - 1) == ObjectChar;
+    bool curBreak = isBreakUnit(position) || unitAt(position) == ObjectChar;
     if (prevBreak || curBreak)
         return true;
     if (isBlank(position))

@@ -8,10 +8,12 @@
 // units before it, so two DOM points with no unit between them are the same
 // position whatever tags lie between.
 //
-// The map is built lazily from the tree and dropped on every change of the
-// tree or of text, so a run of range moves costs one walk of the document.
+// The map is built lazily from the tree. A change inside one text block
+// (typing, a replacement that inserts markup) re-reads only that block and
+// moves the later blocks' starts; any other change drops the map, and the
+// next use builds it again. Positions inside the map are kept relative to
+// their block, so a local patch touches nothing outside the block.
 
-#include "platform/web/DomMutation.h"
 #include "platform/web/DomNode.h"
 
 #include <QHash>
@@ -19,6 +21,7 @@
 #include <vector>
 
 class HtmlDocument;
+struct MutationRecord;
 
 // A boundary point of the DOM: a child slot of an element, or an offset in a text node.
 struct DomPoint
@@ -36,11 +39,9 @@ public:
     explicit CaretUnits(HtmlDocument &document);
 
     void invalidate() { built = false; }
-    // A text node's data changed from `oldData`: patches the map when the
-    // change lies inside the node's shown characters and leaves the rules
-    // for blanks at its edges as they were (typing, deleting inside a line);
-    // otherwise the map is rebuilt on next use.
-    void textChanged(const Node &node, const QString &oldData, const TextChange &change);
+    // Follows one change of the document: patches the map when the change
+    // stays inside one text block, otherwise drops it.
+    void changed(const MutationRecord &record);
 
     // The last caret position (the document end); the first is 0.
     int length();
@@ -55,11 +56,18 @@ public:
     // The text of [from, to) as innerText gives it: CR LF for a block
     // boundary and a BR, "" for a picture, U+00A0 kept.
     QString text(int from, int to);
-    // One character per unit: characters as shown, '\n' for a block boundary
-    // or a line break, U+FFFC for a picture or control.
-    const QString &flatText();
-    // flatText() folded case by case (one code unit for one).
-    const QString &foldedText();
+    // The unit at `index`: its character as shown, '\n' for a block
+    // boundary or a line break, U+FFFC for a picture or control; a null
+    // character outside the document.
+    QChar unitAt(int index);
+    // All units as unitAt() gives them (a copy of the whole document).
+    QString flatText();
+    // The start of the first match of `needle` at or after `from`, or of the
+    // last match starting at or before `from`; -1 when there is none. A match
+    // never crosses a block boundary, and without `matchCase` the units and
+    // the needle are folded case by case (one code unit for one).
+    int indexOf(const QString &needle, int from, bool matchCase);
+    int lastIndexOf(const QString &needle, int from, bool matchCase);
     // Whether unit `index` is a block boundary or a line break (a match or a
     // word never crosses one).
     bool isBreakUnit(int index);
@@ -86,45 +94,79 @@ private:
         PieceKind kind;
         int from; // offsets in the text node's data
         int to;
-        int pos; // position of the first unit
+        int offset; // units before it in its block
         int units() const { return kind == PieceKind::Chars ? to - from : 1; }
     };
     struct Block
     {
-        int pos;
-        int len;
-        int firstPiece;
-        int pieceEnd;
-        Node *element; // the block box (or BODY) holding the run
+        int len = 0;
+        Node *element = nullptr; // the block box (or the root) holding the run
         DomPoint emptyPoint; // where a caret stands in a block without units
+        std::vector<Piece> pieces;
+        QString flat; // one character per unit, as unitAt() gives them
+        QString folded; // flat folded, made by the first search that ignores case
     };
+    // A position as a block and the units before it in that block; RunEnd
+    // stands for the block's end, wherever a change inside it moves that.
+    static constexpr int RunEnd = -1;
+    struct Edge
+    {
+        int block = 0;
+        int offset = 0;
+    };
+    // Where a node starts and ends, and the pieces of its own (text, BR, objects).
     struct Span
     {
-        int start = 0;
-        int end = 0;
+        Edge start;
+        Edge end;
+        int block = 0;
         int firstPiece = -1;
         int pieceCount = 0;
     };
 
+    // The blocks' first positions. A patch moves every later block; the move
+    // is kept pending from one block on and carried out only over the
+    // stretch between two patches, so a run of edits that goes through the
+    // book (a replace-all, its undo) costs one pass over it, not one per edit.
+    class BlockStarts
+    {
+    public:
+        void assign(std::vector<int> values);
+        size_t size() const { return raw.size(); }
+        int operator[](size_t i) const { return raw[i] + (i >= from ? by : 0); }
+        // Moves the blocks after `block` by `delta`.
+        void shiftAfter(size_t block, int delta);
+        // The last block that starts at or before `position` (0 when none does).
+        size_t blockAt(int position) const;
+
+    private:
+        std::vector<int> raw;
+        size_t from = 0; // raw[i] still lacks `by` for i >= from
+        int by = 0;
+    };
+
     class Builder;
     void ensureBuilt();
+    Node *rootNode();
+    bool patch(const MutationRecord &record);
+    int at(const Edge &edge) const;
     int blockIndexAt(int position) const;
-    int pieceIndexAt(const Block &block, int unitPosition) const;
-    DomPoint pointBefore(const Piece &piece, int unitPosition) const;
-    DomPoint pointAfter(const Piece &piece, int unitPosition) const;
+    int pieceIndexAt(const Block &block, int offset) const;
+    DomPoint pointBefore(const Piece &piece, int offset) const;
+    DomPoint pointAfter(const Piece &piece, int offset) const;
+    const QString &searchText(Block &block, bool matchCase);
     int spanStartOf(const Node *node);
-    bool isWordChar(int index) const;
-    bool isBlank(int index) const;
+    bool isWordChar(int index);
+    bool isBlank(int index);
 
     HtmlDocument &doc;
     bool built = false;
+    Node *builtRoot = nullptr;
     int total = 0;
-    QString flat;
-    QString folded;
-    bool foldedBuilt = false;
+    BlockStarts starts;
     std::vector<Block> blocks;
-    std::vector<Piece> pieces;
+    mutable int hint = 0; // the block blockIndexAt() found last
     std::vector<Span> spans;
     QHash<const Node *, int> spanOf;
-    std::vector<int> breakUnits; // sorted indexes of boundary and line-break units
+    std::vector<int> freeSpans; // slots of nodes that left the tree
 };

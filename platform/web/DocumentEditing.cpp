@@ -80,14 +80,11 @@ void DocumentEditing::mutated(const MutationRecord &r)
         undo->record(r);
         return;
     }
-    TextChange change;
-    if (r.kind == MutationRecord::Kind::CharacterData) {
-        change = textChangeOf(r.oldValue, r.target->data);
-        caretUnits.textChanged(*r.target, r.oldValue, change);
-    } else {
-        caretUnits.invalidate();
-    }
+    caretUnits.changed(r);
     undo->record(r);
+    TextChange change;
+    if (r.kind == MutationRecord::Kind::CharacterData)
+        change = textChangeOf(r.oldValue, r.target->data);
     std::erase_if(ranges, [](const std::weak_ptr<RangeData> &r) { return r.expired(); });
     for (const auto &weak : ranges) {
         auto range = weak.lock();

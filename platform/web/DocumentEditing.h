@@ -4,7 +4,7 @@
 // map, the live text ranges, the undo stack and the selection. It is created
 // on first use as a child object of the document and listens to the
 // document's mutations, so that ranges follow changes (DOM-Range rules), the
-// unit map is rebuilt after a change, and undo records every change.
+// unit map follows every change, and undo records every change.
 
 #include "platform/web/CaretUnits.h"
 #include "platform/web/DomMutation.h"

@@ -1,6 +1,7 @@
 #include "platform/web/HtmlDocument.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/files/SafeFileWrite.h"
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/DomEdit.h"
 #include "platform/web/HtmlCharset.h"
@@ -9,7 +10,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 #include <algorithm>
 
@@ -497,18 +497,8 @@ QByteArray HtmlDocument::savedBytes() const
 
 bool HtmlDocument::saveFile(const QString &target) const
 {
-    QString file = target.isEmpty() ? path : target;
-    if (file.isEmpty())
-        return false;
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray bytes = savedBytes();
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    const QString file = target.isEmpty() ? path : target;
+    return !file.isEmpty() && WriteFileSafely(file, savedBytes());
 }
 
 void HtmlDocument::notifyMutation(const MutationRecord &record)

@@ -73,7 +73,7 @@ public:
     // empty) and does not change the document.
     QString savedHtml() const;
     QByteArray savedBytes() const;
-    bool saveFile(const QString &target = {}) const;
+    [[nodiscard]] bool saveFile(const QString &target = {}) const;
 
     // Mutation hub (DomEdit reports here) and listeners.
     void notifyMutation(const MutationRecord &record);

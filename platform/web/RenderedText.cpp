@@ -54,7 +54,7 @@ public:
             if (!n.isElement() || isHidden(n))
                 continue;
             if (n.is(u"BR")) {
-                if (preDepth == 0 && run.endsWith(u' '))
+                if (preDepth == 0 && run.size() > kept && run.endsWith(u' '))
                     run.chop(1);
                 run.append(u"\r\n");
                 runOpen = true;
@@ -62,6 +62,7 @@ public:
             }
             if (isReplaced(n)) {
                 runOpen = true;
+                kept = run.size();
                 continue;
             }
             int pre = preDepth + (n.is(u"PRE") || n.is(u"XMP") || n.is(u"LISTING") ? 1 : 0);
@@ -101,14 +102,18 @@ private:
     {
         if (!runOpen)
             return;
-        while (run.endsWith(u' '))
+        while (run.size() > kept && run.endsWith(u' '))
             run.chop(1);
         blocks.append(run);
         run.clear();
+        kept = 0;
         runOpen = false;
     }
 
     QString run;
+    // A picture or control ends the line's text here: the blanks before it
+    // are not trailing (it has no text of its own, so run cannot show it).
+    qsizetype kept = 0;
     bool runOpen = false;
 };
 

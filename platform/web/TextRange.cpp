@@ -390,33 +390,29 @@ bool TextRange::findText(const QString &needle, int count, int flags)
         return false;
     bool matchCase = flags & 4;
     bool wholeWord = flags & 2;
-    const QString &hay = matchCase ? u->flatText() : u->foldedText();
-    QString pattern = needle;
-    if (!matchCase) {
-        for (QChar &c : pattern)
-            c = c.toCaseFolded();
-    }
     int s = startPosition();
     int e = endPosition();
     int total = u->length();
-    int len = int(pattern.size());
-    auto isWordChar = [&](int i) { return i >= 0 && i < total && hay[i].isLetterOrNumber(); };
+    int len = int(needle.size());
+    auto isWordChar = [&](int i) { return i >= 0 && i < total && u->unitAt(i).isLetterOrNumber(); };
     auto acceptable = [&](int at) { return !wholeWord || (!isWordChar(at - 1) && !isWordChar(at + len)); };
     int found = -1;
     if (count >= 0) {
         int limit = s == e ? total : e;
-        for (qsizetype at = hay.indexOf(pattern, s); at >= 0 && at + len <= limit; at = hay.indexOf(pattern, at + 1)) {
-            if (acceptable(int(at))) {
-                found = int(at);
+        for (int at = u->indexOf(needle, s, matchCase); at >= 0 && at + len <= limit;
+             at = u->indexOf(needle, at + 1, matchCase)) {
+            if (acceptable(at)) {
+                found = at;
                 break;
             }
         }
     } else {
         int limit = s == e ? 0 : s;
         if (e - len >= limit) {
-            for (qsizetype at = hay.lastIndexOf(pattern, e - len); at >= limit; at = hay.lastIndexOf(pattern, at - 1)) {
-                if (acceptable(int(at))) {
-                    found = int(at);
+            for (int at = u->lastIndexOf(needle, e - len, matchCase); at >= limit;
+                 at = u->lastIndexOf(needle, at - 1, matchCase)) {
+                if (acceptable(at)) {
+                    found = at;
                     break;
                 }
                 if (at == 0)

@@ -8,7 +8,7 @@
 #include "platform/sound/Sound.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
-#include "quillery/book/VerifiedFileWrite.h"
+#include "platform/files/SafeFileWrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,7 +116,7 @@ JoinFilesResult JoinFiles(const QStringList &entries, const JoinFilesOptions &op
     work.close();
 
     finishText(text, html);
-    result.written = WriteFileVerified(result.outputPath, ByteTextToBytes(text));
+    result.written = WriteFileSafely(result.outputPath, ByteTextToBytes(text));
     if (!result.written)
         return result;
     result.joinedCount = int(joined.size());

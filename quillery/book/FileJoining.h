@@ -16,7 +16,7 @@ struct JoinFilesOptions
 struct JoinFilesResult
 {
     QString outputPath; // the path used (also when writing failed)
-    bool written = false; // the output was written and read back whole
+    bool written = false; // the output was written whole
     int joinedCount = 0; // parts really joined (missing entries are not counted)
     QStringList deletedFiles; // sources deleted after the output was safe
 };

@@ -2,7 +2,7 @@
 
 #include "platform/codepage/CodePage.h"
 #include "quillery/text/UnicodeFunctions.h"
-#include "quillery/book/VerifiedFileWrite.h"
+#include "platform/files/SafeFileWrite.h"
 
 #include <QtEndian>
 
@@ -198,6 +198,5 @@ bool ExpandLwCompressedBody(const QByteArray &data, QByteArray &body, qsizetype 
 bool WriteLwCompressedFile(const LwHeaderFields &fields, const QByteArray &body, const QString &outFile,
                            const QByteArray &pictureData)
 {
-    return WriteFileVerified(outFile,
-                             ByteTextToBytes(BuildLwHeader(fields, true)) + CompressLwBody(body) + pictureData);
+    return WriteFileSafely(outFile, ByteTextToBytes(BuildLwHeader(fields, true)) + CompressLwBody(body) + pictureData);
 }

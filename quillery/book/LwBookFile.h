@@ -55,10 +55,10 @@ QByteArray CompressLwBody(const QByteArray &body);
 // expand to its exact length; on any mismatch `body` is emptied, `errorText`
 // says what is wrong and the result is false. `consumed` gets the number of
 // bytes the compressed part takes.
-bool ExpandLwCompressedBody(const QByteArray &data, QByteArray &body, qsizetype *consumed = nullptr,
-                            QString *errorText = nullptr);
+[[nodiscard]] bool ExpandLwCompressedBody(const QByteArray &data, QByteArray &body, qsizetype *consumed = nullptr,
+                                          QString *errorText = nullptr);
 
 // A whole compressed book file: header (flag "1"), compressed body, pictures.
-// Written through a temporary file that is read back before it replaces `outFile`.
-bool WriteLwCompressedFile(const LwHeaderFields &fields, const QByteArray &body, const QString &outFile,
-                           const QByteArray &pictureData);
+// Written through a temporary file that replaces `outFile` only once it is whole on disk.
+[[nodiscard]] bool WriteLwCompressedFile(const LwHeaderFields &fields, const QByteArray &body, const QString &outFile,
+                                         const QByteArray &pictureData);

@@ -49,13 +49,21 @@ QList<Picture> readPictureBlocks(const QByteArray &bytes, qsizetype from)
     return pictures;
 }
 
+bool notWritten(QString *errorText, const QString &path)
+{
+    if (errorText)
+        *errorText = QStringLiteral("cannot write ") + path;
+    return false;
+}
+
 // The description (from its wrapper to the end) moves out of the text; only
 // the wrapper's own tags are taken off, so the description's spans stay.
-void writeDescription(QString &text, const QString &folder, const QString &outFile)
+// False, with the reason, when the description page cannot be written.
+bool writeDescription(QString &text, const QString &folder, const QString &outFile, QString *errorText)
 {
     const qsizetype start = text.indexOf(DescriptionStart);
     if (start < 0)
-        return;
+        return true;
     QString description = text.mid(start + DescriptionStart.size());
     text.truncate(start);
     qsizetype end = description.size();
@@ -63,8 +71,9 @@ void writeDescription(QString &text, const QString &folder, const QString &outFi
         --end;
     if (QStringView(description).left(end).endsWith(QLatin1String("</SPAN>")))
         description.truncate(end - 7);
-    WriteWholeFile(folder + u'/' + FileOperation(FoNameWithoutExtension, outFile) + QStringLiteral("Description.html0"),
-                   description);
+    const QString page
+        = folder + u'/' + FileOperation(FoNameWithoutExtension, outFile) + QStringLiteral("Description.html0");
+    return WriteWholeFile(page, description) || notWritten(errorText, page);
 }
 
 // Runs a piece of work with BookWorkFolder pointed elsewhere, put back after.
@@ -101,8 +110,9 @@ bool IsSafePictureName(const QString &name)
     return true;
 }
 
-void CopyBookPicturesToFolder(const QString &bookFile, const QString &folder)
+bool CopyBookPicturesToFolder(const QString &bookFile, const QString &folder)
 {
+    bool allCopied = true;
     const QString text = ReadWholeFile(bookFile);
     qsizetype pos = 0;
     for (;;) {
@@ -117,8 +127,9 @@ void CopyBookPicturesToFolder(const QString &bookFile, const QString &folder)
             continue;
         const QString target = folder + u'/' + QFileInfo(path).fileName();
         if (QFileInfo(path) != QFileInfo(target))
-            CopyFiles(path, target);
+            allCopied = CopyFiles(path, target) && allCopied;
     }
+    return allCopied;
 }
 
 bool Html0ToHtml0(const QString &bookFile, const QString &outFile, QString &pictureFolder, bool forHelp, bool noCleaner,
@@ -136,7 +147,12 @@ bool Html0ToHtml0(const QString &bookFile, const QString &outFile, QString &pict
     const QString targetFolder = forHelp ? QDir::cleanPath(pictureFolder) : BookWorkFolder;
 
     QByteArray bytes;
-    ReadFileBytes(bookFile, bytes);
+    // An empty file is an empty book; one that cannot be read is no book at all.
+    if (!ReadFileBytes(bookFile, bytes) && (!QFileInfo::exists(bookFile) || QFileInfo(bookFile).size() > 0)) {
+        if (errorText)
+            *errorText = QStringLiteral("cannot read ") + bookFile;
+        return false;
+    }
     const qsizetype headerLength = LwHeaderLength(bytes);
     if (headerLength == 0) {
         QString text = BytesToByteText(bytes);
@@ -144,12 +160,13 @@ bool Html0ToHtml0(const QString &bookFile, const QString &outFile, QString &pict
         if (forHelp) {
             if (convertByMeta)
                 ConvertHtmlToUtf8ByMeta(text);
-            return WriteWholeFile(FileOperation(FoPathWithoutExtension, outFile) + QStringLiteral(".htm"), text);
+            const QString page = FileOperation(FoPathWithoutExtension, outFile) + QStringLiteral(".htm");
+            return WriteWholeFile(page, text) || notWritten(errorText, page);
         }
         ConvertHtmlToUtf8ByMeta(text);
-        const bool written = WriteWholeFile(outFile, text);
-        CopyBookPicturesToFolder(bookFile, BookWorkFolder);
-        return written;
+        if (!WriteWholeFile(outFile, text))
+            return notWritten(errorText, outFile);
+        return CopyBookPicturesToFolder(bookFile, BookWorkFolder) || notWritten(errorText, BookWorkFolder);
     }
 
     isLwFile = true;
@@ -167,9 +184,11 @@ bool Html0ToHtml0(const QString &bookFile, const QString &outFile, QString &pict
         picturesFrom += body.size();
     }
 
-    for (const Picture &picture : readPictureBlocks(bytes, picturesFrom))
-        if (IsSafePictureName(picture.name))
-            WriteFileBytes(targetFolder + u'/' + picture.name, picture.data);
+    for (const Picture &picture : readPictureBlocks(bytes, picturesFrom)) {
+        const QString path = targetFolder + u'/' + picture.name;
+        if (IsSafePictureName(picture.name) && !WriteFileBytes(path, picture.data))
+            return notWritten(errorText, path);
+    }
     bytes.clear();
 
     QString text = BytesToByteText(body);
@@ -177,8 +196,9 @@ bool Html0ToHtml0(const QString &bookFile, const QString &outFile, QString &pict
     if (convertByMeta)
         ConvertHtmlToUtf8ByMeta(text);
     NormalizeBookHead(text, false);
-    writeDescription(text, targetFolder, outFile);
+    if (!writeDescription(text, targetFolder, outFile, errorText))
+        return false;
     int limit = 0;
     RemoveEmptyDivs(text, limit);
-    return WriteWholeFile(outFile, text);
+    return WriteWholeFile(outFile, text) || notWritten(errorText, outFile);
 }

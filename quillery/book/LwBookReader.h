@@ -18,11 +18,12 @@ bool IsSafePictureName(const QString &name);
 // - `noCleaner` is the callers' choice about the book cleaner's "after" rules.
 // `isLwFile` tells whether a header was taken off. A damaged file (counts or
 // sizes that do not fit it, a chunk that does not expand) writes nothing and
-// returns false with the reason in `errorText`. Pictures whose names would
-// leave their folder are skipped; the book still opens.
-bool Html0ToHtml0(const QString &bookFile, const QString &outFile, QString &pictureFolder, bool forHelp, bool noCleaner,
-                  bool convertByMeta, bool &isLwFile, QString *errorText = nullptr);
+// returns false with the reason in `errorText`, and so does a file that cannot
+// be read or a picture, description or working document that cannot be written.
+// Pictures whose names would leave their folder are skipped; the book still opens.
+[[nodiscard]] bool Html0ToHtml0(const QString &bookFile, const QString &outFile, QString &pictureFolder, bool forHelp,
+                                bool noCleaner, bool convertByMeta, bool &isLwFile, QString *errorText = nullptr);
 
 // Copies every existing picture that an IMG src of the book file names into
-// `folder` under its own file name.
-void CopyBookPicturesToFolder(const QString &bookFile, const QString &folder);
+// `folder` under its own file name; false when one of them could not be copied.
+[[nodiscard]] bool CopyBookPicturesToFolder(const QString &bookFile, const QString &folder);

@@ -8,7 +8,7 @@
 #include "quillery/core/MsgForm.h"
 #include "platform/sound/Sound.h"
 #include "quillery/core/StatusLine.h"
-#include "quillery/book/VerifiedFileWrite.h"
+#include "platform/files/SafeFileWrite.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -78,7 +78,7 @@ QString MakeLwBookFile(const LwHeaderFields &fields, const LwBookOptions &option
             text.clear();
             const bool ok = options.compress
                 ? WriteLwCompressedFile(fields, body, outPath, pictureData)
-                : WriteFileVerified(outPath, ByteTextToBytes(BuildLwHeader(fields, false)) + body + pictureData);
+                : WriteFileSafely(outPath, ByteTextToBytes(BuildLwHeader(fields, false)) + body + pictureData);
             if (ok)
                 written = outPath;
         }

@@ -18,8 +18,8 @@ void AppendFb2DescriptionSpan(QString &text);
 
 // Writes CurrentHtml0File, with the description, its pictures and the header
 // of `fields`, as LwOutputFolder/<outputName without folder and extension>.html0,
-// plain or compressed. The file is written whole to a temporary name, read back
-// and only then renamed over an existing file. On success plays the save sound
+// plain or compressed. The file is written whole to a temporary name, flushed
+// to disk and only then renamed over an existing file. On success plays the save sound
 // and returns the written path; on failure (no working document, no usable
 // name, a failed write) shows "cannot create Leafwright file" and returns "".
 QString MakeLwBookFile(const LwHeaderFields &fields, const LwBookOptions &options, const QString &outputName);

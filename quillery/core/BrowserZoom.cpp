@@ -32,8 +32,8 @@ void TestIeZoom()
     if (WBzoom)
         WBzoom->SetLeftTwips(-20 * TwipsPerPixelX);
     FileOperation(FoDeleteFiles, zoomTestPage());
-    WriteWholeFile(zoomTestPage(), "<HTML><BODY></BODY></HTML>");
-    if (WBzoom)
+    // Without the page the zoom test never completes and the level stays 1.
+    if (WriteWholeFile(zoomTestPage(), "<HTML><BODY></BODY></HTML>") && WBzoom)
         WBzoom->Navigate(QUrl::fromLocalFile(zoomTestPage()).toString());
 }
 

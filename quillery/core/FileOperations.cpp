@@ -1,6 +1,7 @@
 #include "quillery/core/FileOperations.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/files/SafeFileWrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,29 +57,10 @@ std::filesystem::path nativePath(const QString &path)
     return std::filesystem::path(path.toStdU16String());
 }
 
-// Copies through a temporary file beside the target and renames it over the
-// target, so an interrupted copy never leaves a half-written target.
-bool copyOneFile(const QString &source, const QString &target)
-{
-    const QString tmp = target + ".lwtmp";
-    QFile::remove(tmp);
-    if (!QFile::copy(source, tmp) || QFileInfo(tmp).size() != QFileInfo(source).size()) {
-        QFile::remove(tmp);
-        return false;
-    }
-    std::error_code ec;
-    fs::rename(nativePath(tmp), nativePath(target), ec);
-    if (ec) {
-        QFile::remove(tmp);
-        return false;
-    }
-    return true;
-}
-
 bool transferOne(const QString &source, const QString &target, bool move)
 {
     makeWritable(source);
-    const bool done = move ? QFile::rename(source, target) : copyOneFile(source, target);
+    const bool done = move ? QFile::rename(source, target) : CopyFileSafely(source, target);
     if (done)
         makeWritable(target);
     return done;
@@ -141,8 +123,9 @@ QString FileOperation(int op, const QString &path, const QString &second)
         DeleteFolderTree(path);
         return QString();
     case FoCopy:
+        // Quiet by design: a caller that must know uses CopyFiles.
         if (!second.isEmpty())
-            CopyFiles(path, second);
+            static_cast<void>(CopyFiles(path, second));
         return QString();
     case FoMove:
         if (second.isEmpty())
@@ -150,7 +133,7 @@ QString FileOperation(int op, const QString &path, const QString &second)
         return MoveFiles(path, second) ? QStringLiteral("ok") : QString();
     case FoCopyFolderTree:
         if (!second.isEmpty())
-            CopyFolderTree(path, second);
+            static_cast<void>(CopyFolderTree(path, second));
         return QString();
     case FoExtension:
         return extensionOf(path);
@@ -287,7 +270,7 @@ QString ReadWholeFile(const QString &path)
     if (!FileExists(path))
         return QString();
     QString text;
-    ReadByteTextFile(path, text);
+    static_cast<void>(ReadByteTextFile(path, text)); // an unreadable file reads as empty
     return text;
 }
 
@@ -316,7 +299,7 @@ bool ReadFileBytes(const QString &path, QByteArray &bytes)
 
 bool WriteFileBytes(const QString &path, const QByteArray &bytes)
 {
-    return WriteBytesFile(path, bytes);
+    return WriteFileSafely(path, bytes);
 }
 
 bool WriteUtf16File(const QString &path, const QByteArray &bytes)

@@ -30,10 +30,11 @@ bool FileExists(const QString &path);
 bool PathExists(const QString &path);
 bool FolderExists(const QString &path);
 bool CreateFolderPath(const QString &folder);
-bool CopyFolderTree(const QString &source, const QString &target);
+[[nodiscard]] bool CopyFolderTree(const QString &source, const QString &target);
 bool DeleteFolderTree(const QString &folder);
-bool MoveFiles(const QString &source, const QString &target);
-bool CopyFiles(const QString &source, const QString &target);
+[[nodiscard]] bool MoveFiles(const QString &source, const QString &target);
+// Each file is copied through a temporary file renamed over its target.
+[[nodiscard]] bool CopyFiles(const QString &source, const QString &target);
 bool DeleteFiles(const QString &path);
 void CopyOrMoveFilesByMask(const QString &sourceFolder, const QString &targetFolder, const QString &mask,
                            const QString &mode);
@@ -43,10 +44,10 @@ void CopyOrMoveFilesByMask(const QString &sourceFolder, const QString &targetFol
 // that is renamed over it: a failed write keeps the old file and returns false.
 QString ReadWholeFile(const QString &path); // empty for a missing file
 QString ReadFileHead(const QString &path, int n); // the first n bytes at most
-bool WriteWholeFile(const QString &path, const QString &text);
-bool ReadFileBytes(const QString &path, QByteArray &bytes); // false for a missing or empty file
-bool WriteFileBytes(const QString &path, const QByteArray &bytes);
-bool WriteUtf16File(const QString &path, const QByteArray &bytes); // FF FE, then the bytes
+[[nodiscard]] bool WriteWholeFile(const QString &path, const QString &text);
+[[nodiscard]] bool ReadFileBytes(const QString &path, QByteArray &bytes); // false for a missing or empty file
+[[nodiscard]] bool WriteFileBytes(const QString &path, const QByteArray &bytes);
+[[nodiscard]] bool WriteUtf16File(const QString &path, const QByteArray &bytes); // FF FE, then the bytes
 
 QStringList FindFilesByMask(const QString &mask);
 QString TrimAtNul(const QString &text);

@@ -80,9 +80,12 @@ void readCounter()
     InstanceCount = lineValue(lines, 1);
 }
 
+// The locks decide which copy is the last; a counter that cannot be written
+// (a full disk) only leaves the old numbers for the next copy.
 void writeCounter()
 {
-    WriteWholeFile(InstanceFile, printedNumber(InstanceSerial) + "\r\n" + printedNumber(InstanceCount) + "\r\n");
+    static_cast<void>(
+        WriteWholeFile(InstanceFile, printedNumber(InstanceSerial) + "\r\n" + printedNumber(InstanceCount) + "\r\n"));
 }
 
 void startFirstCopy()

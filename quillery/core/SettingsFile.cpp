@@ -7,9 +7,9 @@
 #include "platform/forms/ModalSeam.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/core/SettingsRecord.h"
+#include "platform/files/SafeFileWrite.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -300,6 +300,11 @@ void SetDefaultSettings()
     SetDefaultRecentLists();
 }
 
+bool SettingsMayBeWritten()
+{
+    return g_mayWriteSettings;
+}
+
 bool SaveSettings(MainWindowServices *mainWindow)
 {
     if (!g_mayWriteSettings)
@@ -321,16 +326,8 @@ bool SaveSettings(MainWindowServices *mainWindow)
         SetRecordFloat(record, &MainWindowWidth, static_cast<float>(width));
         SetRecordFloat(record, &MainWindowHeight, static_cast<float>(height));
     }
-    // Written beside the old file and renamed over it: a failed save keeps the old settings.
-    QSaveFile file(SettingsFile);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = EncodeSettingsRecord(record);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // A failed save keeps the old settings.
+    return WriteFileSafely(SettingsFile, EncodeSettingsRecord(record));
 }
 
 void RestoreSettings(MainWindowServices *mainWindow, bool skipFile)

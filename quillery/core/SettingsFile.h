@@ -9,7 +9,9 @@ void SetDefaultSettings();
 // Writes the settings file from the globals, with the main window's place.
 // Writes nothing (and returns false) in a copy of the program that did not
 // read the settings file, and keeps the old file when the write fails.
-bool SaveSettings(MainWindowServices *mainWindow);
+[[nodiscard]] bool SaveSettings(MainWindowServices *mainWindow);
+// False in a copy of the program that did not read the settings file: its SaveSettings writes nothing.
+bool SettingsMayBeWritten();
 
 // Sets the defaults, reads the settings file unless `skipFile` (a further running
 // copy), then places the main window and rebuilds the recent-books menu. A file

@@ -4,7 +4,7 @@
 #include <QString>
 
 // Writes the archive beside its target and renames it over zipPath only once
-// it reads back whole with the source's bytes; on failure an older archive of
-// that name stays and the result is false. The source is deleted only after
-// success, and only when deleteSource is set.
-bool ZipFile(const QString &sourcePath, const QString &zipPath, bool deleteSource);
+// it is whole on disk; on failure an older archive of that name stays and the
+// result is false. The source is deleted only after success, and only when
+// deleteSource is set.
+[[nodiscard]] bool ZipFile(const QString &sourcePath, const QString &zipPath, bool deleteSource);

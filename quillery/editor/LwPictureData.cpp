@@ -29,7 +29,7 @@ double leadingNumber(const QString &text)
 QByteArray pictureBytes(const QString &path, const QString &ext, const QString &tag, bool keepPictureSizes)
 {
     QByteArray whole;
-    ReadFileBytes(path, whole);
+    static_cast<void>(ReadFileBytes(path, whole)); // an unreadable picture goes in empty, like an empty file
     if (keepPictureSizes || ext == QLatin1String("gif"))
         return whole;
     const double width = leadingNumber(GetAttributeValue(tag, QStringLiteral("WIDTH"), false));

@@ -122,7 +122,7 @@ void FinishBookText(QString &html, bool asBookPart)
 
 // The finished book in UTF-8. Byte text of the system code page is already
 // the book's Unicode text, so that case needs no code-page conversion.
-bool WriteBookUtf8(const QString &path, QString &html)
+[[nodiscard]] bool WriteBookUtf8(const QString &path, QString &html)
 {
     const int codePage = GetInputCodePage1();
     if (codePage == SystemCodePage) {
@@ -294,14 +294,23 @@ QString ConvertTxtFileToHtml0(const QString &sourcePath, const QString &markupMo
     ShowStatusMessage(QStringLiteral("...converting txt to html0..."), false, false);
     TxtReformatInfo = state.paragraphMode == QLatin1String("spaces") ? QStringLiteral("simple") : state.paragraphMode;
     PrepareTxtWorkText(workText);
-    WriteByteTextFile(state.workFile0, workText);
+    // A work file or book that cannot be written (a full disk) is a failed import.
+    const auto notWritten = [&](const QString &path) {
+        FileOperation(FoDeleteFiles, state.workFile0);
+        TxtImportFailure = QStringLiteral("cannot write ") + path;
+        return finish(QString());
+    };
+    if (!WriteByteTextFile(state.workFile0, workText))
+        return notWritten(state.workFile0);
     // Counted on the prepared text: its rules and punctuation may have added lines.
     const qint64 lineCount = workText.count(CR);
     state.workText = std::move(workText);
     state.progressStep = lineCount <= 1 ? 1 : 100.0 / double(lineCount);
 
-    if (RunTxtTitlePass(state) == TxtPassResult::Runaway ||
- RunTxtFormattingPass(state) == TxtPassResult::Runaway) {
+    const TxtPassResult titles = RunTxtTitlePass(state);
+    if (titles == TxtPassResult::NotWritten)
+        return notWritten(state.workFile0);
+    if (titles == TxtPassResult::Runaway || RunTxtFormattingPass(state) == TxtPassResult::Runaway) {
         TxtImportFailure = QStringLiteral("the text ended before its end mark");
         return finish(QString());
     }
@@ -309,7 +318,8 @@ QString ConvertTxtFileToHtml0(const QString &sourcePath, const QString &markupMo
     ShowStatusMessage(QStringLiteral("...txt to html0...cleaning book..."), false, false);
     QString html = std::move(state.bookText);
     FinishBookText(html, asBookPart);
-    WriteBookUtf8(state.outputPath, html);
+    if (!WriteBookUtf8(state.outputPath, html))
+        return notWritten(state.outputPath);
     FileOperation(FoDeleteFiles, state.workFile0);
     return finish(state.outputPath);
 }

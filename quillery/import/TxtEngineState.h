@@ -18,7 +18,8 @@ struct TxtEngineState
     int shownPercent = -1; // the last figure in the progress panel
 };
 
-enum class TxtPassResult { Finished, Runaway };
+// NotWritten: the work file could not be written (a full disk).
+enum class TxtPassResult { Finished, Runaway, NotWritten };
 
 // Shows the progress of a pass in the "TotPg" panel (10 to 100 %). A pass
 // stops only when its input ends without the end mark, never on this figure:

@@ -111,7 +111,8 @@ TxtPassResult RunTxtTitlePass(TxtEngineState &state)
     state.workText = out.Text();
     out.Discard();
     state.workText += CrLf + QString(2, TxtEndMarkChar);
-    WriteWholeFile(state.workFile0, state.workText);
+    if (!WriteWholeFile(state.workFile0, state.workText))
+        return TxtPassResult::NotWritten;
     // The formatting pass measures its progress against the lines it will read.
     state.lineCount = state.workText.count(CrLf) + 1;
     return TxtPassResult::Finished;

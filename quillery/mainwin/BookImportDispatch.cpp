@@ -18,7 +18,7 @@ struct Importer
 {
     QStringList extensions;
     const char *statusText;
-    std::function<QString(const QString &path)> run; // empty: not available in this build
+    std::function<QString(const QString &path, QString &reason)> run; // empty: not available in this build
     bool *failureFlag;
 };
 
@@ -27,32 +27,37 @@ QString WorkingFileFor(const QString &name)
     return BookWorkFolder + QLatin1Char('/') + name + QStringLiteral(".html0");
 }
 
+QString CopyToWorkingFile(const QString &path, QString &reason)
+{
+    const QString target = WorkingFileFor(CurrentBookName);
+    if (CopyFiles(path, target))
+        return target;
+    reason = QStringLiteral("cannot write ") + target;
+    return QString();
+}
+
 // A citation file is already a working document.
-QString ImportCitationFile(const QString &path)
+QString ImportCitationFile(const QString &path, QString &reason)
 {
     CurrentBookName += QStringLiteral(" (citations)");
-    const QString target = WorkingFileFor(CurrentBookName);
-    FileOperation(FoCopy, path, target);
-    return target;
+    return CopyToWorkingFile(path, reason);
 }
 
 // HTML pages are shown as they are until the HTML import driver exists.
-QString TakeHtmlPageAsItIs(const QString &path)
+QString TakeHtmlPageAsItIs(const QString &path, QString &reason)
 {
-    const QString target = WorkingFileFor(CurrentBookName);
-    FileOperation(FoCopy, path, target);
-    return target;
+    return CopyToWorkingFile(path, reason);
 }
 
 // A Leafwright book file (or a working document) read into the work folder with its pictures.
-QString ImportLeafwrightFile(const QString &path)
+QString ImportLeafwrightFile(const QString &path, QString &reason)
 {
     const QString target = WorkingFileFor(CurrentBookName);
     const QString keptFolder = CurrentHtml0Folder;
     CurrentHtml0Folder = BookWorkFolder;
     QString pictureFolder;
     bool isLwFile = false;
-    const bool ok = Html0ToHtml0(path, target, pictureFolder, false, false, true, isLwFile);
+    const bool ok = Html0ToHtml0(path, target, pictureFolder, false, false, true, isLwFile, &reason);
     CurrentHtml0Folder = keptFolder;
     return ok ? target : QString();
 }
@@ -60,7 +65,7 @@ QString ImportLeafwrightFile(const QString &path)
 bool TxtImportFailed = false;
 
 // A text that makes no book is reported with the engine's reason.
-QString ImportTextFile(const QString &path)
+QString ImportTextFile(const QString &path, QString &)
 {
     const QString book = ConvertTxtFileToHtml0(path, QString(), false, QString(), false, false);
     if (book.isEmpty()) {
@@ -97,9 +102,10 @@ const std::vector<Importer> &Importers()
 
 } // namespace
 
-QString RunBookImporter(const QString &ext, const QString &path, bool &failed)
+QString RunBookImporter(const QString &ext, const QString &path, bool &failed, QString &reason)
 {
     failed = false;
+    reason.clear();
     for (const Importer &importer : Importers()) {
         if (!importer.extensions.contains(ext))
             continue;
@@ -107,7 +113,7 @@ QString RunBookImporter(const QString &ext, const QString &path, bool &failed)
             panel->setText(QLatin1String(importer.statusText));
         if (importer.failureFlag)
             *importer.failureFlag = false;
-        const QString result = importer.run ? importer.run(path) : QString();
+        const QString result = importer.run ? importer.run(path, reason) : QString();
         if (importer.failureFlag && *importer.failureFlag) {
             *importer.failureFlag = false;
             failed = true;

@@ -106,7 +106,9 @@ public:
 
     // ---- Saving ----
     // Writes the live document back to `path`; false (reported) when the file could not be written.
-    bool SaveCurrentHTML(const QString &path);
+    [[nodiscard]] bool SaveCurrentHTML(const QString &path);
+    // The "file not saved" message for a file that could not be written.
+    static void ReportFileNotSaved(const QString &path);
     // The "save the changes?" question. True when the book was saved or had no
     // change; false when the user kept the change unsaved (the book stays changed).
     bool GeneralFileNotSavedWarning();
@@ -139,7 +141,9 @@ private:
     void KeepLastBook();
     void RemoveTemporaryPlaces();
     // Show_book's parts.
-    bool PrepareWorkingFile(QString &path, const QString &ext, QString &workingFile, bool &skipChecks);
+    // `failureReason`: why the importer wrote no working file, when it says.
+    bool PrepareWorkingFile(QString &path, const QString &ext, QString &workingFile, bool &skipChecks,
+                            QString &failureReason);
     void RecordBook(const QString &path, const QString &workingFile, const QString &receivedPath);
     void NavigateToWorkingFile(const QString &workingFile);
     // Load events of the book view.

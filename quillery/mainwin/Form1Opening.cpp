@@ -130,8 +130,9 @@ void Form1Window::Show_book(QString &path)
     CheckInputFile(path, ext, ok);
     QString workingFile;
     bool skipChecks = false;
+    QString failureReason;
     if (ok)
-        ok = PrepareWorkingFile(path, ext, workingFile, skipChecks);
+        ok = PrepareWorkingFile(path, ext, workingFile, skipChecks, failureReason);
 
     if (ok && !skipChecks) {
         if (!FileExists(workingFile)) {
@@ -175,10 +176,12 @@ void Form1Window::Show_book(QString &path)
         FileOperation(FoCopy, safetyCopy, InputFilePath);
     FileOperation(FoDeleteFolderTree, InputCopyFolder());
     UnconvertedHtmlBook = false;
-    EndStatusMessage(QString(), true, true);
+    // The importer's own reason for a failed opening stays on the status line.
+    EndStatusMessage(ok ? QString() : failureReason, true, true);
 }
 
-bool Form1Window::PrepareWorkingFile(QString &path, const QString &ext, QString &workingFile, bool &skipChecks)
+bool Form1Window::PrepareWorkingFile(QString &path, const QString &ext, QString &workingFile, bool &skipChecks,
+                                     QString &failureReason)
 {
     InputFileFolder = FileOperation(FoFolderPart, path);
     InputFileExt = FileOperation(FoExtension, path).toLower();
@@ -235,8 +238,12 @@ bool Form1Window::PrepareWorkingFile(QString &path, const QString &ext, QString 
                     if (InputFileExt == QLatin1String("html0")) {
                         const QString keptFolder = CurrentHtml0Folder;
                         CurrentHtml0Folder = BookWorkFolder;
-                        RewriteBookFileHead(workingFile);
+                        const bool rewritten = RewriteBookFileHead(workingFile);
                         CurrentHtml0Folder = keptFolder;
+                        if (!rewritten) {
+                            failureReason = QStringLiteral("cannot write ") + workingFile;
+                            return false;
+                        }
                     } else {
                         UnconvertedHtmlBook = true;
                     }
@@ -247,7 +254,7 @@ bool Form1Window::PrepareWorkingFile(QString &path, const QString &ext, QString 
     }
 
     bool failed = false;
-    workingFile = RunBookImporter(ext, path, failed);
+    workingFile = RunBookImporter(ext, path, failed, failureReason);
     return !failed;
 }
 

@@ -1,6 +1,7 @@
 // Saving the working book and the "save the changes?" question.
 #include "quillery/text/BookPageHead.h"
 #include "quillery/core/FileOperations.h"
+#include "platform/codepage/CodePage.h"
 #include "quillery/mainwin/Form1.h"
 #include "platform/web/HtmlDocument.h"
 #include "quillery/core/InfoWindows.h"
@@ -42,12 +43,12 @@ bool Form1Window::SaveCurrentHTML(const QString &path)
     RemoveStyleAttributes(*FileDoc);
     ShowSavingWindow();
 
-    // The browser's own save first; a browser that cannot save leaves the old file to clean.
-    FileDoc->saveFile(path);
+    // The page as the browser saves it, cleaned in memory and written once: the
+    // old file stays whole until the new one is whole on disk.
     const QString head
         = MakeHtmlHeader(ViewBackColor, ViewTextColor, ViewFontSize, ViewFontFace, false, false, true,
                          ViewFontWeight.toLower(), QStringLiteral("245px"), QStringLiteral("normal"), false);
-    const QString saved = ReadWholeFile(path);
+    const QString saved = BytesToByteText(FileDoc->savedBytes());
     const bool written = !saved.isEmpty() && WriteWholeFile(path, MakeWorkingBookText(saved, head, ReformatHtml != 0));
 
     UnloadSpellInfoF();
@@ -55,12 +56,17 @@ bool Form1Window::SaveCurrentHTML(const QString &path)
     QDir::setCurrent(ProgramFolder);
     if (!written) {
         // The old file stays; the book keeps its unsaved change.
-        MyMsgBox((RussianInterface ? QStringLiteral("файл не записан: ") : QStringLiteral("file not saved: ")) + CrLf
-                 + path);
+        ReportFileNotSaved(path);
         return false;
     }
     BookSaved = true;
     return true;
+}
+
+void Form1Window::ReportFileNotSaved(const QString &path)
+{
+    MyMsgBox((RussianInterface ? QStringLiteral("файл не записан: ") : QStringLiteral("file not saved: ")) + CrLf
+             + path);
 }
 
 bool Form1Window::GeneralFileNotSavedWarning()

@@ -77,7 +77,8 @@ void Form1Window::ShutdownProgram()
         HTW = nullptr;
         RemoveTemporaryPlaces();
         StartInReaderMode = ReaderMode ? 1 : 0;
-        SaveSettings(this);
+        if (!SaveSettings(this) && SettingsMayBeWritten())
+            ReportFileNotSaved(SettingsFile);
         SetBrowserZoom();
     } else if (!InstanceTempFolder.isEmpty()) {
         FileOperation(FoDeleteFolderTree, InstanceTempFolder);
@@ -95,20 +96,43 @@ void Form1Window::KeepLastBook()
     if (CurrentHtml0File.contains(QLatin1String("PagemoorHelp")) || CurrentHtml0File.isEmpty()
         || RecentHtml0Files.value(0) == RecentBookFiles.value(0))
         return;
+    // An empty working file is what a failed save leaves, never a book to keep.
+    if (QFileInfo(CurrentHtml0File).size() <= 0)
+        return;
     if (CurrentBookExt != QLatin1String("html0") && CurrentBookExt != QLatin1String("htm"))
         CurrentBookExt = QStringLiteral("html0");
-    FileOperation(FoDeleteFolderTree, LastFileFolder);
+    // The old copy is replaced file by file, each through a temporary file renamed
+    // over it, and what is left of the old copy goes only once the new one is whole.
     CreateFolderPath(LastFileFolder);
     const QString workFolder = FileOperation(FoFolderPart, CurrentHtml0File);
     const QString target = LastFileFolder + QLatin1Char('/') + CurrentBookName + QLatin1Char('.') + CurrentBookExt;
+    QList<std::pair<QString, QString>> copies; // source, name in LastFileFolder
     if (QDir(workFolder) != QDir(ProgramFolder)) {
         FileOperation(FoDeleteFiles, workFolder + QStringLiteral("*.html"));
-        CopyOrMoveFilesByMask(workFolder, LastFileFolder, QStringLiteral("*.*"), QStringLiteral("copy"));
-        FileOperation(FoDeleteFiles, LastFileFolder + QStringLiteral("/RocketSend.htm"));
+        for (const QString &file : FindFilesByMask(workFolder + QStringLiteral("*.*")))
+            if (FileOperation(FoFileName, file) != QLatin1String("RocketSend.htm"))
+                copies.append({file, FileOperation(FoFileName, file)});
     } else {
-        FileOperation(FoCopy, CurrentHtml0File, target);
+        copies.append({CurrentHtml0File, FileOperation(FoFileName, target)});
     }
-    if (!RecentHtml0Files.isEmpty())
+    QStringList keptNames;
+    for (const auto &[source, name] : copies) {
+        if (!CopyFiles(source, LastFileFolder + QLatin1Char('/') + name)) {
+            ReportFileNotSaved(LastFileFolder + QLatin1Char('/') + name);
+            break;
+        }
+        keptNames << name;
+    }
+    const bool whole = keptNames.size() == copies.size();
+    if (whole) {
+        const QDir kept(LastFileFolder);
+        for (const QString &name :
+             kept.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            if (!keptNames.contains(name))
+                FileOperation(QFileInfo(kept.filePath(name)).isDir() ? FoDeleteFolderTree : FoDeleteFiles,
+                              kept.filePath(name));
+    }
+    if (!RecentHtml0Files.isEmpty() && (whole || FileExists(target)))
         RecentHtml0Files[0] = target;
 }
 

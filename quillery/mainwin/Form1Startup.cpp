@@ -33,7 +33,8 @@ void Form1Window::InitMainForm(const QString &commandLine)
 {
     StartupInProgress = true;
     ProgramFolder = ProgramFileFolder();
-    WriteBlankBookFile(QString());
+    // The program's own blank pages: one that cannot be written only leaves its view empty.
+    static_cast<void>(WriteBlankBookFile(QString()));
 
     // A further copy runs on the built-in defaults and never reads the settings file.
     SecondInstance = RegisterRunningCopy() == QLatin1String("increase");
@@ -44,7 +45,7 @@ void Form1Window::InitMainForm(const QString &commandLine)
 
     WBzoom = WBzoomBrowser;
     TestIeZoom();
-    WriteBlankBookFile(ClipEmptyFile);
+    static_cast<void>(WriteBlankBookFile(ClipEmptyFile));
     DhPaste->move(static_cast<int>(OffScreenLeft / TwipsPerPixelX), 0);
     DhPaste->Navigate(QStringLiteral("file://") + ClipEmptyFile);
     menuBar()->setVisible(ShowMenuBar != 0);

@@ -130,20 +130,20 @@ void NormalizeBookHead(QString &page, bool skip)
     RemoveEmptyDivs(page, limit);
 }
 
-void RewriteBookFileHead(const QString &path)
+bool RewriteBookFileHead(const QString &path)
 {
     QString page = ReadWholeFile(path);
     if (page.isEmpty())
-        return;
+        return true;
     NormalizeBookHead(page, false);
-    WriteWholeFile(path, page);
+    return WriteWholeFile(path, page);
 }
 
-void WriteBlankBookFile(const QString &path)
+bool WriteBlankBookFile(const QString &path)
 {
     const QString file = path.isEmpty() ? ProgramFolder + QStringLiteral("/LeafwrightBlank.htm") : path;
     const QString content = path == ClipEmptyFile && !path.isEmpty()
         ? QStringLiteral("<HTML><BODY></BODY></HTML>")
         : QStringLiteral("<HTML><BODY><DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;</DIV></BODY></HTML>");
-    WriteWholeFile(file, content);
+    return WriteWholeFile(file, content);
 }

@@ -31,9 +31,10 @@ QString MakeHtmlHeader(const QString &backColor, const QString &textColor, const
 // sections) and repeated line ends. With `skip` only the last step runs: an
 // empty paragraph "<DIV></DIV>" in the first 400 characters is removed.
 void NormalizeBookHead(QString &page, bool skip);
-// NormalizeBookHead on a page file, written back in place. A missing or empty
-// file is left alone.
-void RewriteBookFileHead(const QString &path);
+// NormalizeBookHead on a page file, written back over it. A missing or empty
+// file is left alone; false only when the new page could not be written (the
+// old one then stays).
+[[nodiscard]] bool RewriteBookFileHead(const QString &path);
 // Writes the one-paragraph blank page to `path` ("LeafwrightBlank.htm" in the
 // program folder when empty), or the empty page when `path` is ClipEmptyFile.
-void WriteBlankBookFile(const QString &path);
+[[nodiscard]] bool WriteBlankBookFile(const QString &path);

@@ -114,7 +114,7 @@ void MakeSafeFileName(QString &name, bool alsoAngleQuotes)
         name = QStringLiteral("untitled_") + RandomDigitString(5);
 }
 
-void NewBookTemplate()
+bool NewBookTemplate()
 {
     // MakeHtmlHeader gives the page head of lines 1 to 3, each ended by a line break.
     const QString text = MakeHtmlHeader(QStringLiteral("#FFFFFF"), QStringLiteral("#000000"), QStringLiteral("small"),
@@ -122,5 +122,5 @@ void NewBookTemplate()
                                         QStringLiteral("245px"), QStringLiteral("normal"), false)
         + QStringLiteral("<DIV id=FirstPar align=justify>&nbsp;&nbsp;&nbsp;&nbsp;Start to type here</DIV>") + CrLf
         + LastParagraph + CrLf + QStringLiteral("</BODY></HTML>");
-    WriteWholeFile(NewBookFile, text);
+    return WriteWholeFile(NewBookFile, text);
 }

@@ -16,5 +16,6 @@ void RemoveFb2Signature(QString &fb2Text);
 // digits when nothing is left). With alsoAngleQuotes the guillemets and single
 // angle quotes become blanks too.
 void MakeSafeFileName(QString &name, bool alsoAngleQuotes);
-// Writes the new, empty book to NewBookFile; a failed write leaves no file.
-void NewBookTemplate();
+// Writes the new, empty book to NewBookFile; false when it could not be
+// written (an older file of that name then stays).
+[[nodiscard]] bool NewBookTemplate();

@@ -120,40 +120,49 @@ int matchingEndTag(const QString &text, int startPosition, int endPosition, cons
 } // namespace
 
 QString RegExpReplace(const QString &text, const QString &pattern, const QString &replacement, bool matchCase,
-                      bool countWanted, int *count, bool multiLine)
+                      bool countWanted, int *count, bool multiLine, RegExpStatus *status)
 {
     const RegExp re = makeRegExp(pattern, matchCase, true, multiLine);
-    if (!re.IsValid()) {
-        if (countWanted && count)
-            *count = 0;
-        return text;
-    }
+    QString result = text;
+    int matches = 0;
     if (countWanted && count)
-        *count = int(re.Execute(text).size());
-    return re.Replace(text, replacement);
+        matches = int(re.Execute(text).size());
+    // A search that gave up while counting would give up again.
+    if (re.Status() == RegExpStatus::Done)
+        result = re.Replace(text, replacement);
+    if (countWanted && count)
+        *count = re.Status() == RegExpStatus::Done ? matches : 0;
+    if (status)
+        *status = re.Status();
+    return result;
 }
 
-int RegExpMatchCount(const QString &pattern, const QString &text, bool matchCase)
+int RegExpMatchCount(const QString &pattern, const QString &text, bool matchCase, RegExpStatus *status)
 {
     const RegExp re = makeRegExp(pattern, matchCase, true, false);
-    if (!re.IsValid())
-        return 0;
-    return int(re.Execute(text).size());
+    const int count = int(re.Execute(text).size());
+    if (status)
+        *status = re.Status();
+    return count;
 }
 
-bool RegExpTest(const QString &text, const QString &pattern, bool matchCase)
+bool RegExpTest(const QString &text, const QString &pattern, bool matchCase, RegExpStatus *status)
 {
     const RegExp re = makeRegExp(pattern, matchCase, false, false);
-    return re.IsValid() && re.Test(text);
+    const bool found = re.Test(text);
+    if (status)
+        *status = re.Status();
+    return found;
 }
 
-QString EscapeTagsInRegExpMatches(QString &text, const QString &pattern, bool matchCase)
+QString EscapeTagsInRegExpMatches(QString &text, const QString &pattern, bool matchCase, RegExpStatus *status)
 {
     const RegExp re = makeRegExp(pattern, matchCase, true, false);
-    if (!re.IsValid())
-        return text;
+    const QList<RegExpMatch> matches = re.Execute(text);
+    if (status)
+        *status = re.Status();
     QSet<QString> done;
-    for (const RegExpMatch &match : re.Execute(text)) {
+    for (const RegExpMatch &match : matches) {
         const QString &value = match.Value;
         if (done.contains(value) || (!value.contains(u'<') && !value.contains(u'>')))
             continue;
@@ -172,12 +181,16 @@ void RemoveEnclosedText(QString &text, const QString &startMarker, const QString
         text = RegExpReplace(text, startMarker + QStringLiteral("[^\\") + endMarker + QStringLiteral("]*") + endMarker,
                              QString(), matchCase);
     } else {
-        const QString pattern = startMarker + QStringLiteral("[^\\x02]*\\x02");
-        // A rejected start marker must not leave the end markers deleted.
-        if (!makeRegExp(pattern, matchCase, true, false).IsValid())
-            return;
+        // A search that cannot be completed must not leave the end markers deleted.
+        const QString original = text;
         text.replace(endMarker, QString(mark), caseOf(matchCase));
-        text = RegExpReplace(text, pattern, QString(), matchCase);
+        RegExpStatus status = RegExpStatus::Done;
+        text = RegExpReplace(text, startMarker + QStringLiteral("[^\\x02]*\\x02"), QString(), matchCase, false,
+                             nullptr, false, &status);
+        if (status != RegExpStatus::Done) {
+            text = original;
+            return;
+        }
     }
     text.remove(mark);
 }

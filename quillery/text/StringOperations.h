@@ -8,10 +8,14 @@
 // is the opposite of IgnoreCase). A comparison mode is 0 (exact) or 1
 // (case-insensitive).
 //
-// A pattern the regular-expression engine rejects never destroys text: the
-// replacing routines give their text back unchanged, the counting ones give 0
-// and the tests false.
+// A regular-expression search that cannot be completed (a pattern the engine
+// rejects, a search given up at the engine's limits or its time limit) never
+// destroys text: the replacing routines give their text back unchanged, the
+// counting ones give 0 and the tests false. A caller that wants to know why
+// passes `status` (see RegExp).
 #pragma once
+
+#include "platform/regexp/RegExpStatus.h"
 
 #include <QIODevice>
 #include <QString>
@@ -20,12 +24,14 @@
 // Every match of `pattern` replaced by `replacement` ("$1", "$&" ... insert
 // groups). With countWanted the number of matches goes to *count.
 QString RegExpReplace(const QString &text, const QString &pattern, const QString &replacement, bool matchCase,
-                      bool countWanted = false, int *count = nullptr, bool multiLine = false);
-int RegExpMatchCount(const QString &pattern, const QString &text, bool matchCase);
-bool RegExpTest(const QString &text, const QString &pattern, bool matchCase);
+                      bool countWanted = false, int *count = nullptr, bool multiLine = false,
+                      RegExpStatus *status = nullptr);
+int RegExpMatchCount(const QString &pattern, const QString &text, bool matchCase, RegExpStatus *status = nullptr);
+bool RegExpTest(const QString &text, const QString &pattern, bool matchCase, RegExpStatus *status = nullptr);
 // Writes "<" and ">" inside every match as "&lt;" and "&gt;" (every occurrence
 // of a match's value in the whole text is rewritten).
-QString EscapeTagsInRegExpMatches(QString &text, const QString &pattern, bool matchCase);
+QString EscapeTagsInRegExpMatches(QString &text, const QString &pattern, bool matchCase,
+                                  RegExpStatus *status = nullptr);
 
 // Deletes every stretch from `startMarker` (pattern text) through the first
 // following `endMarker` (plain text). With an end marker of two characters or

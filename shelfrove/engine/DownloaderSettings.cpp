@@ -4,10 +4,10 @@
 #include "shelfrove/engine/FsoFileOperations.h"
 #include "quillery/core/MainDefinition.h"
 #include "shelfrove/engine/SettingsRecord.h"
+#include "platform/files/SafeFileWrite.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QSet>
 
 namespace {
@@ -154,9 +154,5 @@ bool SaveDownloaderSettings()
     record.Int32Array(stored(DownBytesReceived));
     record.DateVariantArray(stored(DownStartTime));
 
-    QSaveFile file(DownloaderSettingsFile);
-    if (DownloaderSettingsFile.isEmpty() || !file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return file.write(record.Bytes()) == record.Bytes().size() && file.commit();
+    return WriteFileSafely(DownloaderSettingsFile, record.Bytes(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

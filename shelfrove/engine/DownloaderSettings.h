@@ -26,4 +26,4 @@ void CreateDownloadFolders();
 bool RestoreDownloaderSettings();
 // Writes the settings and downloads 1 to DownListCount through a temporary file renamed over the old one,
 // readable by its owner only (it holds the proxy password). Returns false, keeping the old file, on failure.
-bool SaveDownloaderSettings();
+[[nodiscard]] bool SaveDownloaderSettings();

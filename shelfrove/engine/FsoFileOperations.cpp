@@ -1,10 +1,11 @@
 #include "shelfrove/engine/FsoFileOperations.h"
 
+#include "platform/files/SafeFileWrite.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -87,27 +88,6 @@ bool SetNormalAttributes(const QString &path)
     return QFile::setPermissions(path, wanted);
 }
 
-bool CopyFileOver(const QString &source, const QString &target)
-{
-    QFile input(source);
-    if (!QFileInfo(source).isFile() || !input.open(QIODevice::ReadOnly))
-        return false;
-    QSaveFile output(target);
-    if (!output.open(QIODevice::WriteOnly))
-        return false;
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 got = input.read(buffer, sizeof buffer);
-        if (got < 0)
-            return false;
-        if (got == 0)
-            break;
-        if (output.write(buffer, got) != got)
-            return false;
-    }
-    return output.commit();
-}
-
 bool CopyFolderOver(const QString &source, const QString &target)
 {
     if (!QFileInfo(source).isDir())
@@ -119,7 +99,7 @@ bool CopyFolderOver(const QString &source, const QString &target)
     while (it.hasNext()) {
         const QString entry = it.next();
         const QString copy = target + QLatin1Char('/') + from.relativeFilePath(entry);
-        const bool ok = it.fileInfo().isDir() ? QDir().mkpath(copy) : CopyFileOver(entry, copy);
+        const bool ok = it.fileInfo().isDir() ? QDir().mkpath(copy) : CopyFileSafely(entry, copy);
         if (!ok)
             return false;
     }
@@ -157,7 +137,7 @@ QString FsoFileOperation(int op, const QString &path, const QString &target)
             QDir(path).removeRecursively();
         return QString();
     case FsoCopyFile:
-        if (CopyFileOver(path, target))
+        if (CopyFileSafely(path, target))
             SetNormalAttributes(target);
         return QString();
     case FsoMoveFile:

@@ -1,5 +1,7 @@
 #include "platform/regexp/RegExp.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 // Failures show texts as text rather than as code units.
@@ -76,6 +78,8 @@ TEST(RegExp, ReplaceBehavesAsVBScript)
         {"(.|\\n)* loops", "<b>(.|\\n)*?</b>", "g", "<b>1\n</b><b>2</b>", "[$1]", "[\n][2]"},
         {"unpaired surrogate in the text", "b", "g", QString("a") + QChar(0xD800) + "b", "X",
          QString("a") + QChar(0xD800) + "X"},
+        {"a pair, then a lone low surrogate", "b", "g", u("\xF0\x9F\x98\x80") + QChar(0xDC00) + "b", "X",
+         u("\xF0\x9F\x98\x80") + QChar(0xDC00) + "X"},
     };
     for (const ReplaceCase &c : cases) {
         const RegExp re = makeRegExp(c.pattern, c.flags);
@@ -191,4 +195,72 @@ TEST(RegExp, BlockIdiomCutsLongMultiLineBlocks)
 
     const RegExp perCharacter("<p>(.|\\n)*?</p>", false, true);
     EXPECT_EQ(perCharacter.Execute(text).size(), 2);
+}
+
+// A search ends in one of four ways, and the three failures leave the text alone.
+TEST(RegExp, OutcomesOfCatastrophicPatterns)
+{
+    // Runs of x, each broken off by a z: at every start position "(x|xx)+y"
+    // backtracks through all ways of splitting the rest of the run.
+    QString runs;
+    while (runs.size() < 58000)
+        runs += QString(24, u'x') + "z";
+    runs += "y";
+    const struct
+    {
+        const char *what;
+        QString pattern;
+        QString text;
+        int timeLimitMs;
+        RegExpStatus status;
+        bool found;
+    } cases[] = {
+        {"match", "(x|xx)+y", "zxxxy", RegExp::DefaultTimeLimitMs, RegExpStatus::Done, true},
+        {"no match over a long text", "(x|xx)+y", QString(58000, u'x'), RegExp::DefaultTimeLimitMs,
+         RegExpStatus::Done, false},
+        {"rejected pattern", "(x|xx+y", "xy", RegExp::DefaultTimeLimitMs, RegExpStatus::Rejected, false},
+        // The first start position exhausts the match limit before the "xy" at the end is reached.
+        {"match limit", "(x+x+)+y", QString(38, u'x') + "zxy", RegExp::DefaultTimeLimitMs, RegExpStatus::GivenUp,
+         false},
+        {"stack limit", "(x|y)*\\d", QString(1000000, u'x'), RegExp::DefaultTimeLimitMs, RegExpStatus::GivenUp,
+         false},
+        {"time limit", "(x|xx)+y", runs, 50, RegExpStatus::TimedOut, false},
+    };
+    for (const auto &c : cases) {
+        RegExp re(c.pattern, false, true);
+        re.TimeLimitMs = c.timeLimitMs;
+        EXPECT_EQ(re.Test(c.text), c.found) << c.what;
+        EXPECT_EQ(re.Status(), c.status) << c.what;
+        EXPECT_EQ(re.ErrorText().isEmpty(), c.status == RegExpStatus::Done) << c.what << ": " << re.ErrorText().toStdString();
+        EXPECT_EQ(re.Execute(c.text).size(), c.found ? 1 : 0) << c.what;
+        EXPECT_EQ(re.Replace(c.text, "#") == c.text, !c.found) << c.what;
+        EXPECT_EQ(re.Status(), c.status) << c.what;
+        // The next search reports its own outcome.
+        if (c.status != RegExpStatus::Rejected) {
+            EXPECT_TRUE(re.Test("xxy1")) << c.what;
+            EXPECT_EQ(re.Status(), RegExpStatus::Done) << c.what;
+            EXPECT_TRUE(re.ErrorText().isEmpty()) << c.what;
+        }
+    }
+}
+
+// A search looks at start positions window by window; matches next to a window's
+// edge, and lookbehinds and surrogate pairs across it, come out as from one call.
+TEST(RegExp, WindowEdgesLoseNothing)
+{
+    const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two code units
+    for (const char *pattern : {"ab", "(?<=a)b", "b|" "\xF0\x9F\x98\x80", "a[\\s\\S]{0,3000}?c"}) {
+        const QRegularExpression reference(QString::fromUtf8(pattern));
+        for (int filler : {1020, 1021, 1022, 1023, 1024, 2045, 2046, 2047}) {
+            const QString text = QString(filler, u'.') + "ab" + pair + "b.." + QString(filler, u'-') + "ab" + pair
+                + QString(2500, u'.') + "c";
+            QList<qsizetype> expected;
+            for (auto it = reference.globalMatch(text); it.hasNext();)
+                expected << it.next().capturedStart(0);
+            QList<qsizetype> actual;
+            for (const RegExpMatch &m : RegExp(QString::fromUtf8(pattern), false, true).Execute(text))
+                actual << m.FirstIndex;
+            EXPECT_EQ(actual, expected) << pattern << " after " << filler;
+        }
+    }
 }

@@ -4,9 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -201,18 +199,12 @@ TEST_F(FileTree, WholeFileRoundTripIsByteExact)
 TEST_F(FileTree, WriteBeyondTheFileSizeLimitKeepsTheOldFile)
 {
     writeBytes(p("book.txt"), "precious");
-    struct rlimit old
+    bool written = true, bytesWritten = true;
     {
-    };
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 8;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = WriteWholeFile(p("book.txt"), "a much longer replacement");
-    const bool bytesWritten = WriteFileBytes(p("book.txt"), "a much longer replacement");
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+        const FileSizeLimit fullDisk(8);
+        written = WriteWholeFile(p("book.txt"), "a much longer replacement");
+        bytesWritten = WriteFileBytes(p("book.txt"), "a much longer replacement");
+    }
     EXPECT_FALSE(written);
     EXPECT_FALSE(bytesWritten);
     EXPECT_EQ(readBytes(p("book.txt")), "precious");

@@ -8,9 +8,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace {
 
 // The entry names that "unzip -l" lists.
@@ -60,17 +57,11 @@ TEST_F(ZipFileTest, FailureKeepsSourceAndOldArchive)
 
     // An archive cut short (here by a file-size limit) is not taken for done.
     writeBytes(dir + "/out.zip", "old archive");
-    struct rlimit old
+    bool zipped = true;
     {
-    };
-    getrlimit(RLIMIT_FSIZE, &old);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 60;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool zipped = ZipFile(dir + "/books/novel.fb2", dir + "/out.zip", true);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+        const FileSizeLimit fullDisk(60);
+        zipped = ZipFile(dir + "/books/novel.fb2", dir + "/out.zip", true);
+    }
     EXPECT_FALSE(zipped);
     EXPECT_TRUE(QFile::exists(dir + "/books/novel.fb2"));
     QFile zip(dir + "/out.zip");

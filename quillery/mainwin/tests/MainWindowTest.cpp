@@ -3,6 +3,9 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/view/HtmlView.h"
 #include "MainWindowTestSupport.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/book/LwBookFile.h"
+#include "platform/testing/TestFiles.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/core/SettingsFile.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
@@ -56,6 +59,8 @@ TEST_F(ShowBookTest, RefusalsAreReportedAndKeepTheBookOnView)
     Write(Path("books/book.lit"), "a book of some kind");
     Write(Path("books/book.fb2"), "a book of some kind");
     Write(Path("books/Shown.htm"), StoryPage);
+    // A compressed book file whose body stops short of its own counts.
+    Write(Path("books/damaged.html0"), ByteTextToBytes(BuildLwHeader(LwHeaderFields(), true)) + "\x01");
     OpenAndWait(Path("books/Shown.htm"));
     const QString shownFolder = BookWorkFolder;
     ASSERT_TRUE(FolderExists(shownFolder));
@@ -64,6 +69,7 @@ TEST_F(ShowBookTest, RefusalsAreReportedAndKeepTheBookOnView)
     {
         QString path;
         QString message;
+        QString status = {}; // the importer's own reason, left on the status line
     } cases[] = {
         {"http://host/a.txt", "Web browsing is not currenly supported: \r\nhttp://host/a.txt"},
         {"HTTP://host/a.txt", "File not found: \r\nHTTP://host/a.txt"}, // the web test minds case
@@ -73,12 +79,15 @@ TEST_F(ShowBookTest, RefusalsAreReportedAndKeepTheBookOnView)
         {Path("books/book.lit"), "file not found: \r\nclit"},
         // No working file came out of the conversion.
         {Path("books/book.fb2"), "cannot convert to Leafwright format\r\n" + Path("books/book.fb2")},
+        {Path("books/damaged.html0"), "cannot convert to Leafwright format\r\n" + Path("books/damaged.html0"),
+         "the compressed body is cut short"},
     };
     for (const auto &c : cases) {
         QString text;
         AnswerMessage(text);
         Open(c.path);
         EXPECT_EQ(text, c.message) << c.path.toStdString();
+        EXPECT_EQ(Form1()->StatusPanel("msg")->text(), c.status) << c.path.toStdString();
         EXPECT_EQ(BookSessionCounter, 1) << c.path.toStdString();
         EXPECT_EQ(BookWorkFolder, shownFolder);
         EXPECT_EQ(CurrentBookName, "Shown");
@@ -175,6 +184,17 @@ TEST_F(ShowBookTest, SaveQuestionAndItsAnswers)
     EXPECT_EQ(failure, "file not saved: \r\n" + Path("no such folder/x.html0"));
     EXPECT_FALSE(BookSaved);
     EXPECT_EQ(Read(working), after);
+
+    // On a full disk too, and the working book stays whole.
+    form->FileDoc->body().insertAdjacentHTML("beforeEnd", "<DIV>" + QString(4096, 'x') + "</DIV>");
+    {
+        const FileSizeLimit fullDisk(after.size());
+        AnswerMessage(failure);
+        EXPECT_FALSE(form->SaveCurrentHTML(working));
+    }
+    EXPECT_EQ(failure, "file not saved: \r\n" + working);
+    EXPECT_FALSE(BookSaved);
+    EXPECT_EQ(Read(working), after);
 }
 
 // A whole run: start on a text book named on the command line, edit, close
@@ -235,6 +255,59 @@ TEST_F(MainWindowTest, BookIsKeptForTheNextStart)
     EXPECT_TRUE(CurrentHtml0File.endsWith("/Story.html0")) << CurrentHtml0File.toStdString();
     form->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+}
+
+// Closing on a full disk: the save, the kept copy and the settings each fail,
+// are reported, and leave what was there whole.
+TEST_F(MainWindowTest, CloseOnAFullDiskKeepsTheKeptBookAndTheSettings)
+{
+    Write(Path("books/Story.htm"), StoryPage);
+    Write(Path("LastFile/Story.html0"), "the book kept last time");
+    Write(Path("LastFile/cover.jpg"), "its cover");
+    Form1Window *form = Form1();
+    CountLoads(form);
+    const int before = loads;
+    form->Form_Load("\"" + Path("books/Story.htm") + "\"");
+    ASSERT_TRUE(WaitForLoad(form, before));
+    const QString working = CurrentHtml0File;
+    form->FileDoc->body().insertAdjacentHTML("beforeEnd", "<DIV>" + QString(4096, 'x') + "</DIV>");
+    BookSaved = false;
+
+    QString question, bookFailure, keptFailure, settingsFailure;
+    AnswerMessage(question, 1);
+    AnswerMessage(bookFailure);
+    AnswerMessage(keptFailure);
+    AnswerMessage(settingsFailure);
+    {
+        const FileSizeLimit fullDisk(16);
+        form->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+    }
+    EXPECT_EQ(bookFailure, "file not saved: \r\n" + working);
+    EXPECT_EQ(keptFailure, "file not saved: \r\n" + Path("LastFile/Story.html0"));
+    EXPECT_EQ(settingsFailure, "file not saved: \r\n" + Path("Quillery.ini"));
+    EXPECT_EQ(Read(Path("LastFile/Story.html0")), "the book kept last time");
+    EXPECT_EQ(Read(Path("LastFile/cover.jpg")), "its cover");
+    EXPECT_EQ(QDir(Path("LastFile")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"Story.html0", "cover.jpg"})); // no temporary file left
+    EXPECT_FALSE(FileExists(Path("Quillery.ini")));
+}
+
+// An empty working book is what a failed save leaves: it never replaces the kept copy.
+TEST_F(MainWindowTest, EmptyWorkingBookIsNotKept)
+{
+    Write(Path("books/Story.htm"), StoryPage);
+    Write(Path("LastFile/Story.html0"), "the book kept last time");
+    Form1Window *form = Form1();
+    CountLoads(form);
+    const int before = loads;
+    form->Form_Load("\"" + Path("books/Story.htm") + "\"");
+    ASSERT_TRUE(WaitForLoad(form, before));
+    Write(CurrentHtml0File, "");
+    BookSaved = true;
+    form->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+    EXPECT_EQ(Read(Path("LastFile/Story.html0")), "the book kept last time");
 }
 
 // A further copy: blank page, default settings; at its end it asks about its own

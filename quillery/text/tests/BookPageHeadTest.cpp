@@ -85,19 +85,19 @@ TEST_F(TextGlobalsTest, BookPageFiles)
 {
     const QString path = folder.path() + "/book.htm";
     ASSERT_TRUE(WriteWholeFile(path, "<BODY><BASEFONT size=2>x<BR></BODY>"));
-    RewriteBookFileHead(path);
+    EXPECT_TRUE(RewriteBookFileHead(path));
     EXPECT_EQ(ReadWholeFile(path),
               "<BODY style=\"FONT-WEIGHT:normal; FONT-SIZE:x-small; MARGIN-BOTTOM:245px; "
               "LINE-HEIGHT:normal; FONT-FAMILY:Times New Roman\" text=#000000 bgColor=#ffffff>\r\n"
               "x" + EmptyParagraphHtml
                   + "</BODY>");
-    RewriteBookFileHead(folder.path() + "/missing.htm");
+    EXPECT_TRUE(RewriteBookFileHead(folder.path() + "/missing.htm"));
     EXPECT_FALSE(FileExists(folder.path() + "/missing.htm"));
 
-    WriteBlankBookFile(QString());
+    EXPECT_TRUE(WriteBlankBookFile(QString()));
     EXPECT_EQ(ReadWholeFile(ProgramFolder + "/LeafwrightBlank.htm"),
               "<HTML><BODY><DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;</DIV></BODY></HTML>");
-    WriteBlankBookFile(ClipEmptyFile);
+    EXPECT_TRUE(WriteBlankBookFile(ClipEmptyFile));
     EXPECT_EQ(ReadWholeFile(ClipEmptyFile), "<HTML><BODY></BODY></HTML>");
 }
 

@@ -99,7 +99,7 @@ TEST_F(TextGlobalsTest, NewBookFileIsByteExact)
 {
     const QString savedPath = NewBookFile;
     NewBookFile = folder.filePath(QStringLiteral("NewBook.html0"));
-    NewBookTemplate();
+    EXPECT_TRUE(NewBookTemplate());
     QFile file(NewBookFile);
     NewBookFile = savedPath;
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

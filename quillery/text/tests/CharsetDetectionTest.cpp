@@ -1,6 +1,7 @@
 #include "quillery/text/CharsetDetection.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/testing/TestFiles.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/text/CharsetConverters.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
@@ -141,7 +142,7 @@ TEST_F(TextCharsetDetection, GuessFileCharsetNamesUnicode)
     };
     for (const auto &c : cases) {
         const QString path = dir.filePath(QStringLiteral("guess.txt"));
-        ASSERT_TRUE(WriteBytesFile(path, c.bytes));
+        writeBytes(path, c.bytes);
         EXPECT_EQ(GuessFileCharset(path).toStdString(), c.name);
     }
 }

@@ -44,6 +44,49 @@ TEST(RegExpWrappers, RejectedPatternLeavesTextAndCountsZero)
     EXPECT_EQ(text, "x</HEAD>y");
 }
 
+// The wrappers tell a caller that asks how the search ended; a search given up
+// at the engine's limits leaves the text as a rejected pattern does.
+TEST(RegExpWrappers, PassTheOutcomeOn)
+{
+    // The first start position exhausts the engine's match limit.
+    const QString catastrophic = "(x+x+)+y";
+    const QString stuck = QString(38, u'x') + "z</HEAD>xy</HEAD>";
+    const struct
+    {
+        QString pattern;
+        QString text;
+        RegExpStatus status;
+    } cases[] = {
+        {"x", "axb", RegExpStatus::Done},
+        {"q", "axb", RegExpStatus::Done},
+        {"(x", "axb", RegExpStatus::Rejected},
+        {catastrophic, stuck, RegExpStatus::GivenUp},
+    };
+    for (const auto &c : cases) {
+        const bool found = c.text.contains(c.pattern);
+        const std::string what = c.pattern.toStdString();
+        RegExpStatus status = RegExpStatus::TimedOut;
+        int count = -1;
+        EXPECT_EQ(RegExpReplace(c.text, c.pattern, "#", true, true, &count, false, &status) == c.text, !found) << what;
+        EXPECT_EQ(status, c.status) << what;
+        EXPECT_EQ(count, found ? 1 : 0) << what;
+        status = RegExpStatus::TimedOut;
+        EXPECT_EQ(RegExpMatchCount(c.pattern, c.text, true, &status), found ? 1 : 0) << what;
+        EXPECT_EQ(status, c.status) << what;
+        status = RegExpStatus::TimedOut;
+        EXPECT_EQ(RegExpTest(c.text, c.pattern, true, &status), found) << what;
+        EXPECT_EQ(status, c.status) << what;
+        status = RegExpStatus::TimedOut;
+        QString text = c.text;
+        EscapeTagsInRegExpMatches(text, c.pattern, true, &status);
+        EXPECT_EQ(status, c.status) << what;
+    }
+    // Its end markers are swapped for a mark before the search; they come back.
+    QString text = stuck;
+    RemoveEnclosedText(text, catastrophic, "</HEAD>", true);
+    EXPECT_EQ(text, stuck);
+}
+
 TEST(RegExpWrappers, EscapeTagsInMatchesRewritesEveryOccurrence)
 {
     QString text = "<b>x</b> and <b>x</b> again";
