@@ -3,6 +3,8 @@
 #   ./make.sh run [book]   build, then start Quillery (on the tutorial book by default)
 #   ./make.sh test         build, then run every test
 #   ./make.sh build        build only
+#   ./make.sh asan [regex] build in build-asan with AddressSanitizer and UndefinedBehaviorSanitizer,
+#                          then run every test (or those matching the regex) under them
 set -euo pipefail
 cd "$(dirname "$0")"
 top=$(pwd)
@@ -35,11 +37,11 @@ build_all() {
     install_missing
     # Configuring again is cheap and picks up new folders and data files.
     if [ -f "$build/build.ninja" ]; then
-        cmake -S "$top" -B "$build" >/dev/null
+        cmake -S "$top" -B "$build" "$@" >/dev/null
     else
-        cmake -S "$top" -B "$build" -G Ninja
+        cmake -S "$top" -B "$build" -G Ninja "$@"
     fi
-    cmake --build "$build" -j "$(nproc)"
+    cmake --build "$build" -j "${JOBS:-$(nproc)}"
 }
 
 cmd=${1:-run}
@@ -52,6 +54,17 @@ test)
     build_all
     export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
     ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 300
+    ;;
+asan)
+    # Debug info for readable reports, optimised so that the suite still runs in minutes.
+    build=${BUILD_DIR:-$top/build-asan}
+    sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+    build_all -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_C_FLAGS="$sanitize" \
+        -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+    export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+    export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+    ctest --test-dir "$build" -j "${JOBS:-$(nproc)}" --output-on-failure --timeout 900 ${1:+-R "$1"}
     ;;
 run)
     build_all
@@ -71,7 +84,7 @@ run)
     exec "$quillery" "$@"
     ;;
 *)
-    echo "usage: ./make.sh run [book] | test | build" >&2
+    echo "usage: ./make.sh run [book] | test | build | asan [test regex]" >&2
     exit 2
     ;;
 esac

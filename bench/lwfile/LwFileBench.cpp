@@ -7,7 +7,7 @@
 #include "quillery/book/LwBookFile.h"
 #include "quillery/book/LwBookReader.h"
 #include "quillery/book/LwBookWriter.h"
-#include "quillery/editor/LwPictureData.h"
+#include "quillery/book/LwPictureData.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsFile.h"
 

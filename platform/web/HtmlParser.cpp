@@ -1,5 +1,7 @@
 #include "platform/web/HtmlParser.h"
 
+#include "platform/web/HtmlInputBounds.h"
+
 #include <gumbo.h>
 
 #include <QByteArray>
@@ -437,7 +439,7 @@ struct GumboParse
 std::vector<NodePtr> parseDocument(const QString &html)
 {
     ControlMask controls;
-    QByteArray utf8 = controls.mask(renameBaseFont(html)).toUtf8();
+    QByteArray utf8 = controls.mask(HtmlInputBounds::bound(renameBaseFont(html))).toUtf8();
     GumboParse parse;
     GumboOptions options = parse.options();
     parse.output = gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
@@ -466,7 +468,7 @@ std::vector<NodePtr> parseDocument(const QString &html)
 std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTag, FragmentEdges edges)
 {
     ControlMask controls;
-    QByteArray utf8 = controls.mask(renameBaseFont(html)).toUtf8();
+    QByteArray utf8 = controls.mask(HtmlInputBounds::bound(renameBaseFont(html))).toUtf8();
     GumboParse parse;
     GumboOptions options = parse.options();
     QByteArray lowerContext = contextTag.toLower().toLatin1();

@@ -8,8 +8,9 @@
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/text/HtmlTextRewriters.h"
 #include "quillery/book/LwBookFile.h"
-#include "quillery/editor/LwPictureData.h"
+#include "quillery/book/LwPictureData.h"
 #include "quillery/core/MainDefinition.h"
+#include "platform/scoped/ScopedChange.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -76,28 +77,6 @@ bool writeDescription(QString &text, const QString &folder, const QString &outFi
     return WriteWholeFile(page, description) || notWritten(errorText, page);
 }
 
-// Runs a piece of work with BookWorkFolder pointed elsewhere, put back after.
-class WorkFolderSwap
-{
-public:
-    explicit WorkFolderSwap(const QString &folder)
-        : m_saved(BookWorkFolder)
-        , m_active(!folder.isEmpty())
-    {
-        if (m_active)
-            BookWorkFolder = folder;
-    }
-    ~WorkFolderSwap()
-    {
-        if (m_active)
-            BookWorkFolder = m_saved;
-    }
-
-private:
-    QString m_saved;
-    bool m_active;
-};
-
 } // namespace
 
 bool IsSafePictureName(const QString &name)
@@ -143,7 +122,8 @@ bool Html0ToHtml0(const QString &bookFile, const QString &outFile, QString &pict
         CreateFolderPath(pictureFolder);
     }
     const bool ownFolder = !forHelp && !pictureFolder.isEmpty() && FolderExists(pictureFolder);
-    WorkFolderSwap swap(ownFolder ? pictureFolder : QString());
+    // The pictures of a book read into a folder of its own go there.
+    ScopedChange workFolder(BookWorkFolder, ownFolder ? pictureFolder : BookWorkFolder);
     const QString targetFolder = forHelp ? QDir::cleanPath(pictureFolder) : BookWorkFolder;
 
     QByteArray bytes;

@@ -1,9 +1,9 @@
 #include "quillery/book/LwBookWriter.h"
 
+#include "quillery/book/BookOutputPreparation.h"
 #include "platform/codepage/CodePage.h"
-#include "quillery/editor/EditorDocumentOutput.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/editor/LwPictureData.h"
+#include "quillery/book/LwPictureData.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/MsgForm.h"
 #include "platform/sound/Sound.h"

@@ -11,6 +11,7 @@
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/MainWindowServices.h"
+#include "platform/scoped/ScopedChange.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
@@ -232,22 +233,15 @@ QString ConvertTxtFileToHtml0(const QString &sourcePath, const QString &markupMo
     QElapsedTimer clock;
     clock.start();
     ResetTxtImportState();
-    const qint16 savedBookmarks = ImportMakeBookmarks;
-    const qint16 savedContents = ImportMakeContents;
-    if (asBookPart) {
-        ImportMakeBookmarks = 0;
-        ImportMakeContents = 0;
-    }
+    // A part of a book gets neither bookmarks nor contents of its own.
+    ScopedChange bookmarks(ImportMakeBookmarks, asBookPart ? qint16(0) : ImportMakeBookmarks);
+    ScopedChange contents(ImportMakeContents, asBookPart ? qint16(0) : ImportMakeContents);
     // Every exit ends the progress figure and names a failure on the status line.
     const auto finish = [&](const QString &result) {
         if (MainWindowServices *main = InstalledMainWindowServices())
             main->SetStatusPanelText(QStringLiteral("TotPg"), QString());
         if (result.isEmpty())
             ShowStatusMessage(TxtImportFailure, false, false);
-        if (asBookPart) {
-            ImportMakeBookmarks = savedBookmarks;
-            ImportMakeContents = savedContents;
-        }
         ImportDuration = double(clock.elapsed());
         LastFormatType = QStringLiteral("auto");
         TxtChapterWordSeen = false;

@@ -1,12 +1,13 @@
 #include "quillery/mainwin/BookImportDispatch.h"
 
-#include "quillery/mainwin/BookOpeningState.h"
 #include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/mainwin/Form1.h"
+#include "quillery/import/ImportDriverFlags.h"
 #include "quillery/book/LwBookReader.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/MsgForm.h"
+#include "platform/scoped/ScopedChange.h"
 #include "quillery/import/TxtImportState.h"
 
 #include <QLabel>
@@ -53,12 +54,10 @@ QString TakeHtmlPageAsItIs(const QString &path, QString &reason)
 QString ImportLeafwrightFile(const QString &path, QString &reason)
 {
     const QString target = WorkingFileFor(CurrentBookName);
-    const QString keptFolder = CurrentHtml0Folder;
-    CurrentHtml0Folder = BookWorkFolder;
+    ScopedChange pageFolder(CurrentHtml0Folder, BookWorkFolder);
     QString pictureFolder;
     bool isLwFile = false;
     const bool ok = Html0ToHtml0(path, target, pictureFolder, false, false, true, isLwFile, &reason);
-    CurrentHtml0Folder = keptFolder;
     return ok ? target : QString();
 }
 

@@ -1,7 +1,7 @@
 // State of the book pipeline of the main window: the opening mode flags that an
 // opener sets before it calls Show_book and that the load completion consumes,
-// the failure flags of the import drivers, and the facts kept about the book
-// just opened.
+// and the facts kept about the book just opened. The flags the import drivers
+// share with Show_book are in quillery/import/ImportDriverFlags.h.
 #pragma once
 
 #include <QDateTime>
@@ -15,7 +15,6 @@ inline bool FirstRunBook = false; // the first-run book becomes the book's sourc
 // ---- Opening mode flags ------------------------------------------------------
 inline bool NewBookOpening = false; // the input path becomes the book's source
 inline bool RecentSourceReopen = false; // recent list: the working file is gone, convert the source again
-inline bool ReloadRequested = false; // convert the source again into the current work folder
 inline bool NewEmptyBookOpening = false; // the new-book template is copied into a new work folder
 inline bool NewEmptyBookShown = false; // the caret goes into the first paragraph after loading
 inline bool OwnNavigation = false; // the coming navigation of the book view is Show_book's own
@@ -23,19 +22,9 @@ inline bool EncodingWindowOpen = false; // the encoding chooser previews in the 
 inline bool ToolFloatOwned = false; // the floating tool window stays above the main window
 
 // ---- The book being opened ---------------------------------------------------
-inline bool UnconvertedHtmlBook = false; // the working file is taken as it is
 inline bool ArchiveInput = false; // the input came out of a zip or rar archive
-inline QString ArchiveExtractedFile;
 inline bool NbspMarksShown = false;
 inline QDateTime BookFileModified;
 inline qint64 BookFileSize = 0;
 inline QString CurrentHtml0FileSize; // bytes, as decimal text
 inline QString LoadedDocumentUrl; // URL of the last completed document
-
-// ---- Failure flags of the import drivers (read and cleared by Show_book) -----
-inline bool PdfImportFailed = false;
-inline bool TcrImportFailed = false;
-inline bool PalmImportFailed = false;
-inline bool KmlImportFailed = false;
-inline bool RbImportFailed = false;
-inline bool LitImportFailed = false;

@@ -6,6 +6,7 @@
 #include "quillery/mainwin/Form1.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/view/HtmlView.h"
+#include "quillery/import/ImportDriverFlags.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/mainwin/StartupChoice.h"
 #include "quillery/mainwin/ToolFloatWindow.h"

@@ -7,10 +7,12 @@
 #include "quillery/mainwin/Form1.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/view/HtmlView.h"
+#include "quillery/import/ImportDriverFlags.h"
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/MsgForm.h"
 #include "quillery/core/RecentBooks.h"
+#include "platform/scoped/ScopedChange.h"
 #include "quillery/core/StatusLine.h"
 
 #include <QApplication>
@@ -236,11 +238,8 @@ bool Form1Window::PrepareWorkingFile(QString &path, const QString &ext, QString 
                     }
                     workingFile = candidate;
                     if (InputFileExt == QLatin1String("html0")) {
-                        const QString keptFolder = CurrentHtml0Folder;
-                        CurrentHtml0Folder = BookWorkFolder;
-                        const bool rewritten = RewriteBookFileHead(workingFile);
-                        CurrentHtml0Folder = keptFolder;
-                        if (!rewritten) {
+                        ScopedChange pageFolder(CurrentHtml0Folder, BookWorkFolder);
+                        if (!RewriteBookFileHead(workingFile)) {
                             failureReason = QStringLiteral("cannot write ") + workingFile;
                             return false;
                         }

@@ -1,6 +1,7 @@
 // Parsing: white space, text as shown, and what survives gumbo.
 
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlInputBounds.h"
 #include "QStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -58,8 +59,7 @@ TEST(Parser, BaseFontWrapsTheRestOfTheBody)
     EXPECT_EQ(doc.body().innerHTML(), "<BASEFONT face=Arial size=4>\r\n<DIV>a</DIV>\r\n<DIV>b</DIV></BASEFONT>");
 }
 
-// gumbo itself slows down quadratically with the depth, so the depth here is
-// modest; the tree code is iterative and has no limit of its own.
+// The tree code is iterative; what reaches it is bounded in depth (below).
 TEST(Parser, DeeplyNestedMarkupDoesNotExhaustTheStack)
 {
     QString html = "<body>";
@@ -91,3 +91,104 @@ TEST(Parser, MisnestedFontIsClonedIntoTheNextBlock)
 }
 
 } // namespace
+
+namespace {
+
+int depthBelow(const Node &root)
+{
+    int deepest = 0;
+    std::vector<std::pair<const Node *, int>> pending {{&root, 0}};
+    while (!pending.empty()) {
+        auto [n, depth] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, depth);
+        for (const auto &c : n->children)
+            pending.push_back({c.get(), depth + 1});
+    }
+    return deepest;
+}
+
+QString repeated(const QString &piece, int times)
+{
+    QString out;
+    for (int i = 0; i < times; ++i)
+        out += QString(piece).replace("#", QString::number(i));
+    return out;
+}
+
+// Hostile pages reach the parser bounded: nesting stops at a fixed depth
+// (deeper elements are left out, their text kept in the deepest one), and
+// the end tags of what was left out are left out too, so that what follows
+// the deep part lands where the page put it.
+TEST(Parser, HostileNestingIsBoundedAndKeepsTheText)
+{
+    const int n = 2000;
+    struct Case
+    {
+        const char *name;
+        QString open;
+        QString close;
+    } cases[] = {
+        {"divs", "<div>x", "</div>"},
+        {"lists", "<ul><li>x", "</li></ul>"},
+        {"blockquotes", "<blockquote>x", "</blockquote>"},
+        {"block spans", "<span style='display:block'>x", "</span>"},
+        {"tables", "<table><tr><td>x", "</td></tr></table>"},
+        {"reopened formatting", "<p><b id=#>x", ""},
+        {"mis-nested formatting", "<b><i>x</b><div>", "</div>"},
+        {"unclosed formatting", "<b id=#><i id=#><u>x", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        HtmlDocument doc;
+        doc.loadHtml("<body>" + repeated(c.open, n) + repeated(c.close, n) + "<p id=after>after</p>");
+        EXPECT_LE(depthBelow(*doc.body().node()), HtmlInputBounds::MaxDepth + 2);
+        // Formatting elements reopened in every block are bounded too.
+        EXPECT_LT(int(doc.elementOrder().size()), n * (HtmlInputBounds::MaxOpenFormatting + 8));
+        QString out = doc.body().outerHTML();
+        EXPECT_EQ(out.count(u'x'), n);
+        if (!c.close.isEmpty()) {
+            EXPECT_EQ(doc.getElementById("after").parentElement().node(), doc.body().node());
+        }
+    }
+}
+
+TEST(Parser, AnElementKeepsItsFirstAttributes)
+{
+    HtmlDocument doc;
+    doc.loadHtml("<body><div id=d " + repeated("a#=v ", 1000) + "title='>'>x</div><p id=after>y</p>");
+    const Node *div = doc.getElementById("d").node();
+    ASSERT_TRUE(div);
+    ASSERT_EQ(int(div->attributes.size()), HtmlInputBounds::MaxAttributes);
+    EXPECT_EQ(div->attributes.back().name, QString("a%1").arg(HtmlInputBounds::MaxAttributes - 2));
+    EXPECT_EQ(doc.getElementById("d").innerText(), "x");
+    EXPECT_EQ(doc.getElementById("after").parentElement().node(), doc.body().node());
+}
+
+// Sloppy but ordinary pages pass untouched: the depth the bound sees follows
+// the end tags the parser implies.
+TEST(Parser, OrdinaryPagesPassTheBoundsUnchanged)
+{
+    const int n = 3000;
+    const QString pages[] = {
+        "<body>" + repeated("<p>x", n),
+        "<body><ul>" + repeated("<li>x", n) + "</ul><ol>" + repeated("<li><p>x", n),
+        "<body><dl>" + repeated("<dt>x<dd>y", n),
+        "<body><table>" + repeated("<tr><td>a<td><p>b<th>c", n) + "</table>",
+        "<body>" + repeated("<table><tr><td>a</table>", n),
+        "<body>" + repeated("<p><font face=Arial size=2>x", n),
+        "<body>" + repeated("<p><b>bold<i>both</b>italic</i>", n),
+        "<body>" + repeated("<h1>x<h2>y", n) + repeated("<a href=#>x<a href=#>y", n),
+        "<body><select>" + repeated("<optgroup><option>x<option>y", n) + "</select>",
+        "<body>" + repeated("<div>", 400) + repeated("</div>", 400),
+        "<body><script>" + repeated("<div>", n) + "</script><!--" + repeated("<div>", n) + "-->",
+        "<body><svg>" + repeated("<g/><path d='M0 0'/>", n) + "</svg>",
+    };
+    for (const QString &page : pages) {
+        SCOPED_TRACE(page.left(60).toStdString());
+        EXPECT_TRUE(HtmlInputBounds::bound(page) == page);
+    }
+}
+
+} // namespace
+

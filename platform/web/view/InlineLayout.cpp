@@ -132,29 +132,51 @@ public:
     {
     }
 
-    void visit(Node *n, const ComputedStyle &parentStyle)
+    // Depth first with an explicit stack: inline elements may nest as deep as a page likes.
+    void visit(Node *root, const ComputedStyle &rootParentStyle)
     {
-        if (n->isText()) {
-            addText(n, parentStyle);
-            return;
+        struct Open
+        {
+            Node *element;
+            const ComputedStyle *style;
+            size_t next;
+            int start;
+        };
+        std::vector<Open> open;
+        auto enter = [&](Node *n, const ComputedStyle &parentStyle) {
+            if (n->isText()) {
+                addText(n, parentStyle);
+                return;
+            }
+            if (!n->isElement())
+                return;
+            const ComputedStyle &s = cascade.styleOf(*n);
+            if (s.display == BoxDisplay::None)
+                return;
+            int start = int(run.text.size());
+            if (n->is(u"BR")) {
+                run.text.append(QChar::LineSeparator);
+                formats.push_back({start, 1, formatOf(s)});
+                lastSpace = true;
+            } else if (isReplaced(*n)) {
+                addObject(n, s);
+            } else {
+                open.push_back({n, &s, 0, start});
+                return;
+            }
+            run.spans.push_back({n, start, int(run.text.size())});
+        };
+        enter(root, rootParentStyle);
+        while (!open.empty()) {
+            Open &top = open.back();
+            if (top.next < top.element->children.size()) {
+                Node *child = top.element->children[top.next++].get();
+                enter(child, *top.style);
+                continue;
+            }
+            run.spans.push_back({top.element, top.start, int(run.text.size())});
+            open.pop_back();
         }
-        if (!n->isElement())
-            return;
-        const ComputedStyle &s = cascade.styleOf(*n);
-        if (s.display == BoxDisplay::None)
-            return;
-        int start = int(run.text.size());
-        if (n->is(u"BR")) {
-            run.text.append(QChar::LineSeparator);
-            formats.push_back({start, 1, formatOf(s)});
-            lastSpace = true;
-        } else if (isReplaced(*n)) {
-            addObject(n, s);
-        } else {
-            for (const auto &c : n->children)
-                visit(c.get(), s);
-        }
-        run.spans.push_back({n, start, int(run.text.size())});
     }
 
     void finish()
@@ -291,20 +313,28 @@ private:
     QHash<const ComputedStyle *, QTextCharFormat> formatCache; // a run has few styles, met many times
 };
 
-bool nodeHasContent(const Node *n, CssCascade &cascade)
+bool nodeHasContent(const Node *root, CssCascade &cascade)
 {
-    if (n->isText()) {
-        const ComputedStyle *s = n->parent && n->parent->isElement() ? &cascade.styleOf(*n->parent) : nullptr;
-        if (s && s->preserveWhitespace)
-            return !n->data.isEmpty();
-        return std::any_of(n->data.begin(), n->data.end(), [](QChar c) { return !isCollapsible(c); });
+    std::vector<const Node *> pending {root};
+    while (!pending.empty()) {
+        const Node *n = pending.back();
+        pending.pop_back();
+        if (n->isText()) {
+            const ComputedStyle *s = n->parent && n->parent->isElement() ? &cascade.styleOf(*n->parent) : nullptr;
+            if (s && s->preserveWhitespace ? !n->data.isEmpty()
+                                           : std::any_of(n->data.begin(), n->data.end(),
+                                                         [](QChar c) { return !isCollapsible(c); }))
+                return true;
+            continue;
+        }
+        if (!n->isElement() || cascade.styleOf(*n).display == BoxDisplay::None)
+            continue;
+        if (n->is(u"BR") || isReplaced(*n))
+            return true;
+        for (const auto &c : n->children)
+            pending.push_back(c.get());
     }
-    if (!n->isElement() || cascade.styleOf(*n).display == BoxDisplay::None)
-        return false;
-    if (n->is(u"BR") || isReplaced(*n))
-        return true;
-    return std::any_of(n->children.begin(), n->children.end(),
-                       [&](const NodePtr &c) { return nodeHasContent(c.get(), cascade); });
+    return false;
 }
 
 } // namespace

@@ -123,6 +123,7 @@ private:
     void resetAll();
     void dropBoxes();
     void dropEntry(LayoutEntry &entry);
+    void forgetRegistered(LayoutEntry &entry); // the node maps of its boxes
     void markDirty(Node *node);
     void ensureEntries();
     bool ensureEntryLaidOut(LayoutEntry *entry);
@@ -166,6 +167,9 @@ private:
     QHash<const Node *, LayoutBox *> blockBoxOf;
     QHash<const Node *, std::pair<LayoutBox *, int>> textOf; // run box, segment
     QHash<const Node *, std::pair<LayoutBox *, int>> inlineOf; // run box, span (first fragment)
+    static constexpr int MaxBoxDepth = 600;
+    int childrenDepth = 0; // nesting of layoutChildren calls
+    QHash<const Node *, double> maxContentOf; // table cells measured in the entry being laid out
     int boxCounter = 0;
     QHash<const LayoutBox *, int> runOrderInEntry;
 };

@@ -60,6 +60,7 @@ QString LayoutImages::localPath(const QString &src) const
 void LayoutImages::loadAll()
 {
     images.clear();
+    imageOfFile.clear();
     for (Node *e : doc.elementOrder()) {
         if (e->is(u"IMG"))
             imageFor(*e);
@@ -80,10 +81,18 @@ const QImage &LayoutImages::imageForUrl(const QString &src)
         return *it;
     QImage image;
     QString path = localPath(src);
-    if (!path.isEmpty()) {
-        QImageReader reader(path);
-        reader.setAutoTransform(false);
-        image = reader.read();
+    // One file named in many ways ("a.png", "./a.png", a link to it) is read once and shared.
+    QString file = path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
+    if (!file.isEmpty()) {
+        auto known = imageOfFile.constFind(file);
+        if (known != imageOfFile.constEnd()) {
+            image = *known;
+        } else {
+            QImageReader reader(file);
+            reader.setAutoTransform(false);
+            image = reader.read();
+            imageOfFile.insert(file, image);
+        }
     }
     return *images.insert(src, image);
 }

@@ -32,5 +32,6 @@ public:
 
 private:
     HtmlDocument &doc;
-    QHash<QString, QImage> images; // by src as written
+    QHash<QString, QImage> images; // by src as written, sharing the pixels of imageOfFile
+    QHash<QString, QImage> imageOfFile; // by canonical file path
 };

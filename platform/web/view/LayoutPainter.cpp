@@ -24,6 +24,36 @@ public:
             && engine.compareLocations(selection.from, selection.to) < 0;
     }
 
+    // Depth first with an explicit stack; a control's frame goes over its content.
+    void paintTree(LayoutBox &root, double rootTop)
+    {
+        struct Open
+        {
+            LayoutBox *box;
+            double top;
+            size_t next;
+        };
+        std::vector<Open> open;
+        paintBox(root, rootTop);
+        open.push_back({&root, rootTop, 0});
+        while (!open.empty()) {
+            Open &o = open.back();
+            if (o.next < o.box->children.size()) {
+                LayoutBox &child = *o.box->children[o.next++];
+                double top = o.top + child.rect.top();
+                paintBox(child, top);
+                open.push_back({&child, top, 0});
+                continue;
+            }
+            LayoutBox &box = *o.box;
+            if (box.node && box.node == selection.control)
+                drawControlFrame(QRectF(box.rect.x(), o.top, box.rect.width(), box.rect.height()));
+            open.pop_back();
+        }
+    }
+
+private:
+    // One box without its children.
     void paintBox(LayoutBox &box, double top)
     {
         QRectF r(box.rect.x(), top, box.rect.width(), box.rect.height());
@@ -55,13 +85,8 @@ public:
         }
         if (box.run)
             paintRun(box, top);
-        for (auto &c : box.children)
-            paintBox(*c, top + c->rect.top());
-        if (box.node && box.node == selection.control)
-            drawControlFrame(r);
     }
 
-private:
     void drawFrame(const QRectF &r, int width, bool outset)
     {
         QColor light(230, 230, 230);
@@ -213,7 +238,7 @@ void paint(QPainter &painter, LayoutEngine &engine, const QRect &clientRect, con
     painter.translate(-scroll);
     QRectF area = QRectF(clientRect).translated(scroll);
     Painter p(painter, engine, selection);
-    engine.forEachEntry(area.top(), area.bottom() + 1, [&](LayoutEntry &entry) { p.paintBox(*entry.box, entry.y); });
+    engine.forEachEntry(area.top(), area.bottom() + 1, [&](LayoutEntry &entry) { p.paintTree(*entry.box, entry.y); });
     painter.restore();
 }
 

@@ -1,11 +1,10 @@
 #include "quillery/text/EditorMarkupCleanup.h"
 #include "CanonicalBook.h"
 #include "quillery/core/MainDefinition.h"
+#include "platform/scoped/ScopedChange.h"
 #include "quillery/text/UnicodeFunctions.h"
 
 #include <gtest/gtest.h>
-
-#include <array>
 
 namespace {
 
@@ -15,19 +14,10 @@ class RemoveEditorTagsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        saved = {RemoveTablesOut, ConvertTablesToTextOut, RemoveBookmarksOut, RemovePicturesOut};
         RemoveTablesOut = ConvertTablesToTextOut = RemoveBookmarksOut = RemovePicturesOut = 0;
         book = ReadCanonicalBook();
         ASSERT_FALSE(book.isEmpty());
     }
-    void TearDown() override
-    {
-        RemoveTablesOut = saved[0];
-        ConvertTablesToTextOut = saved[1];
-        RemoveBookmarksOut = saved[2];
-        RemovePicturesOut = saved[3];
-    }
-
     QString Cleaned(const EditorTagRemoval &options)
     {
         QString page = book;
@@ -36,7 +26,10 @@ protected:
     }
 
     QString book;
-    std::array<qint16, 4> saved {};
+    ScopedChange<qint16> keptRemoveTables{RemoveTablesOut};
+    ScopedChange<qint16> keptTablesToText{ConvertTablesToTextOut};
+    ScopedChange<qint16> keptRemoveBookmarks{RemoveBookmarksOut};
+    ScopedChange<qint16> keptRemovePictures{RemovePicturesOut};
 };
 
 } // namespace

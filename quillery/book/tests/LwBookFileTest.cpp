@@ -5,8 +5,9 @@
 #include "quillery/core/FileOperations.h"
 #include "quillery/book/LwBookReader.h"
 #include "LwBookTestSupport.h"
-#include "quillery/editor/LwPictureData.h"
+#include "quillery/book/LwPictureData.h"
 #include "quillery/core/MainDefinition.h"
+#include "platform/scoped/ScopedChange.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,12 +23,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_savedWorkFolder = BookWorkFolder;
         BookWorkFolder = m_dir.path() + QStringLiteral("/work");
         QDir().mkpath(BookWorkFolder);
     }
-    void TearDown() override { BookWorkFolder = m_savedWorkFolder; }
-
     QString Path(const QString &name) const { return m_dir.path() + u'/' + name; }
 
     // Reads a book file into work/book.html0 the way the main window does.
@@ -43,7 +41,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    QString m_savedWorkFolder;
+    ScopedChange<QString> m_keptWorkFolder{BookWorkFolder};
 };
 
 TEST_F(LwBookFileTest, HeadersMatchTheIndependentWriterByteForByte)

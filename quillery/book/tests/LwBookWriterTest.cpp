@@ -6,10 +6,11 @@
 #include "quillery/book/LwBookFile.h"
 #include "quillery/book/LwBookReader.h"
 #include "LwBookTestSupport.h"
-#include "quillery/editor/LwPictureData.h"
+#include "quillery/book/LwPictureData.h"
 #include "quillery/core/MainDefinition.h"
 #include "platform/forms/ModalSeam.h"
 #include "quillery/core/MsgForm.h"
+#include "platform/scoped/ScopedChange.h"
 
 #include <QDir>
 #include <QImage>
@@ -26,7 +27,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_saved = {BookWorkFolder, CurrentHtml0File, LoadedFilePath, LwOutputFolder};
         BookWorkFolder = m_dir.path() + QStringLiteral("/work");
         QDir().mkpath(BookWorkFolder);
         CurrentHtml0File = BookWorkFolder + QStringLiteral("/book.html0");
@@ -36,14 +36,6 @@ protected:
         picture.fill(Qt::red);
         ASSERT_TRUE(picture.save(BookWorkFolder + QStringLiteral("/a.png")));
     }
-    void TearDown() override
-    {
-        BookWorkFolder = m_saved[0];
-        CurrentHtml0File = m_saved[1];
-        LoadedFilePath = m_saved[2];
-        LwOutputFolder = m_saved[3];
-    }
-
     void WriteBook(const QByteArray &body) { WriteBytes(CurrentHtml0File, body); }
 
     // The header, body and pictures of a written file.
@@ -69,7 +61,10 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    QStringList m_saved;
+    ScopedChange<QString> m_keptWorkFolder{BookWorkFolder};
+    ScopedChange<QString> m_keptBookFile{CurrentHtml0File};
+    ScopedChange<QString> m_keptLoadedPath{LoadedFilePath};
+    ScopedChange<QString> m_keptOutputFolder{LwOutputFolder};
 };
 
 const QByteArray ThreePictures = "<HTML><BODY><DIV>One</DIV><IMG src=\"a.png\"><DIV>Two</DIV>"

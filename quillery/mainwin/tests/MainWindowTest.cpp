@@ -2,6 +2,7 @@
 #include "quillery/core/FileOperations.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/view/HtmlView.h"
+#include "quillery/import/ImportDriverFlags.h"
 #include "MainWindowTestSupport.h"
 #include "platform/codepage/CodePage.h"
 #include "quillery/book/LwBookFile.h"

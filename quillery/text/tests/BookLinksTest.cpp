@@ -1,6 +1,7 @@
 #include "quillery/text/BookLinks.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
+#include "platform/scoped/ScopedChange.h"
 #include "TextTestGlobals.h"
 
 #include <QDir>
@@ -15,8 +16,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(root.isValid());
-        saved = {BookWorkFolder, CurrentHtml0Folder, InputFilePath,   InputFileFolder,
-                 LoadedFilePath, ProgramFolder,      FileSearchStatus};
         BookWorkFolder = Path("work");
         CurrentHtml0Folder = Path("page/");
         InputFileFolder = Path("input/");
@@ -25,16 +24,6 @@ protected:
         ProgramFolder = Path("prog");
         for (const char *folder : {"work", "page", "input", "opened", "loaded", "prog", "ref"})
             QDir().mkpath(Path(folder));
-    }
-    void TearDown() override
-    {
-        BookWorkFolder = saved[0];
-        CurrentHtml0Folder = saved[1];
-        InputFilePath = saved[2];
-        InputFileFolder = saved[3];
-        LoadedFilePath = saved[4];
-        ProgramFolder = saved[5];
-        FileSearchStatus = saved[6];
     }
 
     QString Path(const QString &relative) const { return root.path() + u'/' + relative; }
@@ -52,7 +41,13 @@ protected:
     }
 
     QTemporaryDir root;
-    std::array<QString, 7> saved;
+    ScopedChange<QString> keptWorkFolder{BookWorkFolder};
+    ScopedChange<QString> keptPageFolder{CurrentHtml0Folder};
+    ScopedChange<QString> keptInputPath{InputFilePath};
+    ScopedChange<QString> keptInputFolder{InputFileFolder};
+    ScopedChange<QString> keptLoadedPath{LoadedFilePath};
+    ScopedChange<QString> keptProgramFolder{ProgramFolder};
+    ScopedChange<QString> keptSearchStatus{FileSearchStatus};
 };
 
 } // namespace

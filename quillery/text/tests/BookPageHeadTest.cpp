@@ -2,6 +2,7 @@
 #include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
+#include "platform/scoped/ScopedChange.h"
 #include "TextTestGlobals.h"
 
 TEST(BookPageHead, HeadIsByteExact)
@@ -57,24 +58,26 @@ TEST_F(TextGlobalsTest, NormalizeBookHeadRestylesBaseFontPages)
 
 TEST_F(TextGlobalsTest, NormalizeBookHeadWithoutBaseFont)
 {
-    const qint16 savedSections = Fb2SectionsImport;
     const QString body = QStringLiteral("<BODY bgColor=#fff><DIV></DIV><SPAN id=FbSection></SPAN>"
                                         "<SPAN id=former_title>T</SPAN><DIV>kept text</DIV>"
                                         "<SPAN id=FbSectionEnd></SPAN><SPAN id=FbSection></SPAN>"
                                         "<DIV>more</DIV><SPAN id=FbSectionEnd></SPAN><br></BODY>");
-    Fb2SectionsImport = 0;
     QString page = body;
-    NormalizeBookHead(page, false);
+    {
+        ScopedChange sections(Fb2SectionsImport, qint16(0));
+        NormalizeBookHead(page, false);
+    }
     // Each mark goes on its own; the book text between marks stays.
     EXPECT_EQ(page,
               "<BODY bgColor=#fff><SPAN id=title>T</SPAN><DIV>kept text</DIV><DIV>more</DIV>" + EmptyParagraphHtml
                   + "</BODY>");
 
-    Fb2SectionsImport = 1;
     page = body;
-    NormalizeBookHead(page, false);
+    {
+        ScopedChange sections(Fb2SectionsImport, qint16(1));
+        NormalizeBookHead(page, false);
+    }
     EXPECT_TRUE(page.contains("<SPAN id=FbSection></SPAN><SPAN id=title>"));
-    Fb2SectionsImport = savedSections;
 
     page = body;
     NormalizeBookHead(page, true);
@@ -103,11 +106,8 @@ TEST_F(TextGlobalsTest, BookPageFiles)
 
 TEST(BookPageHead, CharsetOfTheShownPage)
 {
-    const auto savedReader = ShownDocumentCharset;
-    const QString savedCharset = DefaultHtmlCharset;
-    ShownDocumentCharset = [] { return QStringLiteral("windows-1252"); };
+    ScopedChange reader(ShownDocumentCharset, [] { return QStringLiteral("windows-1252"); });
+    ScopedChange keptCharset(DefaultHtmlCharset);
     EXPECT_TRUE(MakeHtmlHeader("#fff", "#000", "small", "Arial", true, true, true, "normal", "245px", "normal", false)
                     .startsWith("<HTML>\r\n<meta content=\"text/html; charset=windows-1252\""));
-    ShownDocumentCharset = savedReader;
-    DefaultHtmlCharset = savedCharset;
 }

@@ -1,5 +1,6 @@
 #include "quillery/text/BookSignature.h"
 #include "quillery/text/StringOperations.h"
+#include "platform/scoped/ScopedChange.h"
 #include "TextTestGlobals.h"
 
 #include <QFile>
@@ -97,11 +98,12 @@ TEST_F(TextGlobalsTest, MakeSafeFileName)
 
 TEST_F(TextGlobalsTest, NewBookFileIsByteExact)
 {
-    const QString savedPath = NewBookFile;
-    NewBookFile = folder.filePath(QStringLiteral("NewBook.html0"));
-    EXPECT_TRUE(NewBookTemplate());
-    QFile file(NewBookFile);
-    NewBookFile = savedPath;
+    const QString path = folder.filePath(QStringLiteral("NewBook.html0"));
+    {
+        ScopedChange newBookFile(NewBookFile, path);
+        EXPECT_TRUE(NewBookTemplate());
+    }
+    QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray expected = "<HTML>\r\n"
                                 "<meta content=\"text/html; charset=utf-8\" http-equiv=\"Content-Type\">\r\n"

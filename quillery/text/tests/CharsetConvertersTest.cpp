@@ -2,6 +2,7 @@
 
 #include "platform/codepage/CodePage.h"
 #include "quillery/core/MainDefinition.h"
+#include "platform/scoped/ScopedChange.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,19 +31,8 @@ class CharsetDetection : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_language = BookLanguage;
-        m_encoding = DefaultTextEncoding;
-        m_input = InputFileText;
-        m_ext = CurrentBookExt;
         BookLanguage = "auto";
         CurrentBookExt = "txt";
-    }
-    void TearDown() override
-    {
-        BookLanguage = m_language;
-        DefaultTextEncoding = m_encoding;
-        InputFileText = m_input;
-        CurrentBookExt = m_ext;
     }
     QString copyOf(const QString &name, const QByteArray &content)
     {
@@ -59,7 +49,10 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    QString m_language, m_encoding, m_input, m_ext;
+    ScopedChange<QString> m_keptLanguage{BookLanguage};
+    ScopedChange<QString> m_keptEncoding{DefaultTextEncoding};
+    ScopedChange<QString> m_keptInput{InputFileText};
+    ScopedChange<QString> m_keptExt{CurrentBookExt};
 };
 
 TEST_F(CharsetDetection, RussianFixturesAndEnglish)

@@ -1,4 +1,5 @@
 #include "quillery/text/CharsetLanguageFunctions.h"
+#include "platform/scoped/ScopedChange.h"
 #include "TextTestGlobals.h"
 
 #include <QFile>
@@ -166,7 +167,7 @@ TEST_F(TextGlobalsTest, ToProperCaseChangesWholeWordsOnly)
 
 TEST_F(TextGlobalsTest, CharsetFromTheShownDocument)
 {
-    const QString savedHtmlCharset = DefaultHtmlCharset;
+    ScopedChange keptHtmlCharset(DefaultHtmlCharset);
     const std::tuple<const char *, const char *, const char *> cases[] = {
         // shown charset, DefaultTextEncoding, DefaultHtmlCharset
         {"windows-1252", "Win1252", "windows-1252"},
@@ -186,5 +187,4 @@ TEST_F(TextGlobalsTest, CharsetFromTheShownDocument)
     ShownDocumentCharset = nullptr; // no main window: as a document without a charset
     SetTextEncodingFromView();
     EXPECT_EQ(DefaultTextEncoding, "Win1251");
-    DefaultHtmlCharset = savedHtmlCharset;
 }

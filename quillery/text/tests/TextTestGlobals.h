@@ -5,6 +5,7 @@
 #include "platform/codepage/CodePage.h"
 #include "quillery/text/HtmlEntityTables.h"
 #include "quillery/core/MainDefinition.h"
+#include "platform/scoped/ScopedChange.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,8 +17,6 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         InitHtmlEntityTables();
-        saved = {BookLanguage,   DefaultTextEncoding, TitleColor,       KeepEmptyLinesOnPaste,
-                 RemoveTablesIn, CurrentBookAuthor,   CurrentBookTitle, InputTitleFound};
         BookLanguage = QStringLiteral("Russian");
         DefaultTextEncoding = QStringLiteral("Win1251");
         TitleColor = QStringLiteral("#001950");
@@ -26,18 +25,6 @@ protected:
         CurrentBookAuthor.clear();
         CurrentBookTitle.clear();
         InputTitleFound = false;
-    }
-
-    void TearDown() override
-    {
-        BookLanguage = saved.bookLanguage;
-        DefaultTextEncoding = saved.defaultTextEncoding;
-        TitleColor = saved.titleColor;
-        KeepEmptyLinesOnPaste = saved.keepEmptyLines;
-        RemoveTablesIn = saved.removeTables;
-        CurrentBookAuthor = saved.author;
-        CurrentBookTitle = saved.title;
-        InputTitleFound = saved.titleFound;
     }
 
     // Byte text of single-byte codes, for characters named by their code.
@@ -52,11 +39,12 @@ protected:
     QTemporaryDir folder;
 
 private:
-    struct Saved
-    {
-        QString bookLanguage, defaultTextEncoding, titleColor;
-        qint16 keepEmptyLines = 0, removeTables = 0;
-        QString author, title;
-        bool titleFound = false;
-    } saved;
+    ScopedChange<QString> keptLanguage{BookLanguage};
+    ScopedChange<QString> keptEncoding{DefaultTextEncoding};
+    ScopedChange<QString> keptTitleColor{TitleColor};
+    ScopedChange<qint16> keptEmptyLines{KeepEmptyLinesOnPaste};
+    ScopedChange<qint16> keptRemoveTables{RemoveTablesIn};
+    ScopedChange<QString> keptAuthor{CurrentBookAuthor};
+    ScopedChange<QString> keptTitle{CurrentBookTitle};
+    ScopedChange<bool> keptTitleFound{InputTitleFound};
 };

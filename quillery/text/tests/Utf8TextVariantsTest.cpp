@@ -1,6 +1,7 @@
 #include "quillery/text/Utf8TextVariants.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
+#include "platform/scoped/ScopedChange.h"
 #include "TextTestGlobals.h"
 #include "quillery/text/UnicodeFunctions.h"
 
@@ -52,8 +53,7 @@ TEST(Utf8TextVariants, IsEmptyTextUtf8)
 
 TEST_F(TextGlobalsTest, FixPunctuationSpacingUtf8)
 {
-    const qint16 savedGarbage = CleanBookGarbageIn;
-    CleanBookGarbageIn = 0;
+    ScopedChange keptGarbage(CleanBookGarbageIn, qint16(0));
     QString text = QStringLiteral("a  ,b ( c )");
     FixPunctuationSpacingUtf8(text, true, false);
     EXPECT_EQ(text, "a ,b ( c )"); // neither the option nor the setting: only blanks collapse
@@ -75,7 +75,6 @@ TEST_F(TextGlobalsTest, FixPunctuationSpacingUtf8)
         FixPunctuationSpacingUtf8(text, false, false);
         EXPECT_EQ(text, expected) << input.toStdString();
     }
-    CleanBookGarbageIn = savedGarbage;
 }
 
 TEST(Utf8TextVariants, SymbolReplacements)

@@ -4,6 +4,7 @@
 #include "shelfrove/engine/DownloaderSettings.h"
 #include "EventLog.h"
 #include "quillery/core/MainDefinition.h"
+#include "platform/scoped/ScopedChange.h"
 #include "ScriptedServer.h"
 #include "shelfrove/engine/ucConnection.h"
 
@@ -26,7 +27,7 @@ QByteArray Ok(const QByteArray &body, bool withLength = true)
 struct Transfers : ::testing::Test
 {
     QTemporaryDir folder;
-    QString savedProgramFolder = ProgramFolder;
+    ScopedChange<QString> keptProgramFolder{ProgramFolder};
     std::unique_ptr<DownloadTransfers> transfers;
     QMap<int, QMap<int, QString>> rows; // entry -> sub-item -> text
     QMap<int, quint32> colors;
@@ -48,7 +49,6 @@ struct Transfers : ::testing::Test
     {
         transfers.reset();
         WaitFor([] { return false; }, 10); // let released connections go
-        ProgramFolder = savedProgramFolder;
     }
 
     // Appends a download the way a drop queues it, and starts it.

@@ -1,6 +1,7 @@
 #include "shelfrove/engine/DownloaderSettings.h"
 #include "shelfrove/engine/DownloadArrays.h"
 #include "quillery/core/MainDefinition.h"
+#include "platform/scoped/ScopedChange.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,7 @@ QByteArray Golden(const char *name)
 struct DownloaderSettingsFile_ : ::testing::Test
 {
     QTemporaryDir folder;
-    QString savedProgramFolder = ProgramFolder;
+    ScopedChange<QString> keptProgramFolder{ProgramFolder};
 
     void SetUp() override
     {
@@ -27,7 +28,6 @@ struct DownloaderSettingsFile_ : ::testing::Test
         DownloaderSettingsFile = folder.filePath("Tovrelay.ini");
         CreateDownloadFolders();
     }
-    void TearDown() override { ProgramFolder = savedProgramFolder; }
 
     void WritePartial(const QString &name)
     {

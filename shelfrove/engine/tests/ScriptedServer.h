@@ -12,6 +12,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <functional>
+#include <memory>
+#include <vector>
 
 inline bool WaitFor(const std::function<bool()> &done, int ms = 5000)
 {
@@ -70,11 +72,13 @@ private:
 
     void Start(QTcpSocket *socket)
     {
-        auto *connection = new Connection {socket, accepted < scripts.size() ? scripts[accepted] : Script {}, 0, {}};
+        // The server owns its connections: a socket's destroyed signal does not reach a server being destroyed.
+        connections.push_back(std::make_unique<Connection>(
+            Connection {socket, accepted < scripts.size() ? scripts[accepted] : Script {}, 0, {}}));
+        Connection *connection = connections.back().get();
         ++accepted;
         socket->setParent(this);
         connect(socket, &QTcpSocket::readyRead, this, [this, connection] { Read(connection); });
-        connect(socket, &QObject::destroyed, this, [connection] { delete connection; });
     }
 
     void Read(Connection *connection)
@@ -111,4 +115,5 @@ private:
     }
 
     QTcpServer server;
+    std::vector<std::unique_ptr<Connection>> connections;
 };

@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
@@ -337,6 +339,90 @@ TEST(LayoutGeometry, MarkersOnlyBesideListItems)
     };
     EXPECT_EQ(inkLeftOf(f.byId("d")), 0);
     EXPECT_GT(inkLeftOf(f.byId("li")), 0);
+}
+
+QString repeated(const QString &piece, int times)
+{
+    QString out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+void paintScreen(LayoutEngine &engine)
+{
+    QImage image(engine.clientSize(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    LayoutPainter::paint(painter, engine, image.rect(), PaintSelection {});
+}
+
+// Hostile nesting lays out, paints and saves: deep blocks, lists, quotes,
+// block-displayed spans, inline spans and tables nested inside each other
+// (whose layout once doubled with every level).
+TEST(LayoutGeometry, HostileNestingLaysOutPaintsAndSaves)
+{
+    const int n = 3000;
+    struct Case
+    {
+        const char *name;
+        QString html;
+    } cases[] = {
+        {"divs", repeated("<DIV>x", n)},
+        {"lists", repeated("<UL><LI>x", n)},
+        {"blockquotes", repeated("<BLOCKQUOTE>x", n)},
+        {"block spans", repeated("<SPAN style='display:block'>x", n)},
+        {"inline spans", repeated("<SPAN>", n) + "x"},
+        {"tables", repeated("<TABLE border=1><TR><TD>x<BR>", 26) + "<SPAN id=inner>x</SPAN>"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f(c.html);
+        EXPECT_GT(f.engine.documentSize().height(), 0);
+        paintScreen(f.engine);
+        EXPECT_NE(f.engine.elementFromPoint(QPoint(20, 20)), nullptr);
+        EXPECT_GT(f.doc.documentElement().outerHTML().count(u'x'), 0);
+    }
+    Fixture tables(cases[5].html);
+    EXPECT_GT(tables.byId("inner").offsetWidth(), 0);
+}
+
+// Edits may nest deeper than any parsed page: boxes beyond a fixed depth are
+// not laid out, and everything above them still is.
+TEST(LayoutGeometry, NestingBuiltByEditsStaysWithinTheLayoutDepth)
+{
+    Fixture f(QStringLiteral("<DIV id=d0>top</DIV>"));
+    for (int level = 0; level < 4; ++level) {
+        f.byId(QString("d%1").arg(level))
+            .setInnerHTML(repeated("<DIV>", 400) + QString("<DIV id=d%1>level</DIV>").arg(level + 1));
+    }
+    EXPECT_GT(f.engine.documentSize().height(), 0);
+    paintScreen(f.engine);
+    EXPECT_GT(f.byId("d1").offsetHeight(), 0);
+    EXPECT_EQ(f.byId("d4").offsetHeight(), 0);
+    EXPECT_TRUE(f.doc.documentElement().outerHTML().contains("<DIV id=d4>level</DIV>"));
+}
+
+// A picture is read once per file, however the page names it.
+TEST(LayoutGeometry, OnePictureNamedManyWaysIsReadOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(dir.path() + "/p.png"));
+    const QString d = dir.path();
+    const QStringList names = {d + "/p.png",    d + "/./p.png",         d + "/././p.png",
+                               d + "//p.png",   d + "/sub/../p.png",    "file://" + d + "/p.png"};
+    QString html;
+    for (int i = 0; i < names.size(); ++i)
+        html += QString("<IMG id=i%1 src=\"%2\">").arg(i).arg(names[i]);
+    Fixture f(html);
+    const QImage &first = f.engine.images().imageFor(*f.byId("i0").node());
+    ASSERT_EQ(first.size(), QSize(40, 30));
+    for (int i = 1; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        EXPECT_EQ(f.engine.images().imageFor(*f.byId(QString("i%1").arg(i)).node()).cacheKey(), first.cacheKey());
+    }
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // Embedding the book's pictures: numbering, conversion into the work folder,
 // resizing by the tag's size, and the tags that stay or go.
-#include "quillery/editor/LwPictureData.h"
-#include "quillery/editor/EditorDocumentOutput.h"
+#include "quillery/book/BookOutputPreparation.h"
+#include "quillery/book/LwPictureData.h"
 #include "quillery/core/MainDefinition.h"
+#include "platform/scoped/ScopedChange.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -37,7 +38,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        m_savedWorkFolder = BookWorkFolder;
         BookWorkFolder = m_dir.path() + QStringLiteral("/book");
         QDir().mkpath(BookWorkFolder);
         QImage picture(30, 20, QImage::Format_RGB32);
@@ -48,12 +48,10 @@ protected:
         ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
         broken.write("GIF89a not really");
     }
-    void TearDown() override { BookWorkFolder = m_savedWorkFolder; }
-
     QString Work() const { return m_dir.path() + QStringLiteral("/convert"); }
 
     QTemporaryDir m_dir;
-    QString m_savedWorkFolder;
+    ScopedChange<QString> m_keptWorkFolder{BookWorkFolder};
 };
 
 TEST_F(LwPictureDataTest, PicturesAreNumberedByTagAndConvertedPrivately)

@@ -1,4 +1,4 @@
-#include "quillery/editor/LwPictureData.h"
+#include "quillery/book/LwPictureData.h"
 
 #include "quillery/text/BookLinks.h"
 #include "platform/codepage/CodePage.h"

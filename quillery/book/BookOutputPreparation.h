@@ -1,5 +1,5 @@
-// Preparing the editor's working document for output: the clean-up every
-// saver runs on the book's byte text before writing it.
+// Preparing the working book for output: the clean-up every saver runs on the
+// book's byte text before writing it.
 #pragma once
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "quillery/editor/EditorDocumentOutput.h"
+#include "quillery/book/BookOutputPreparation.h"
 
 #include "quillery/text/HtmlTextRewriters.h"
 #include "quillery/core/MainDefinition.h"

@@ -1,0 +1,109 @@
+// Hostile pages at full size, each through the whole path: load (parse),
+// lay out everything, paint the first screen, serialise. Deep nesting once
+// crashed layout and painting; nested tables, attribute lists, reopened
+// formatting elements and deep nesting inside the parser grew with the square
+// (or worse) of the input; one picture named many ways was read many times.
+
+#include "bench/common/BenchSupport.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/view/LayoutEngine.h"
+#include "platform/web/view/LayoutPainter.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString repeated(const QString &piece, int times)
+{
+    QString out;
+    out.reserve(piece.size() * times);
+    for (int i = 0; i < times; ++i)
+        out += QString(piece).replace(u'#', QString::number(i));
+    return out;
+}
+
+void runPage(benchmark::State &state, const QString &html, const QString &filePath = {})
+{
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        HtmlDocument doc;
+        LayoutEngine engine(doc);
+        engine.setViewport(QSize(1000, 700));
+        if (filePath.isEmpty())
+            doc.loadHtml(html);
+        else
+            benchmark::DoNotOptimize(doc.loadFile(filePath));
+        state.counters["load_ms"] = double(clock.restart());
+        benchmark::DoNotOptimize(engine.documentSize());
+        state.counters["layout_ms"] = double(clock.restart());
+        QImage screen(1000, 700, QImage::Format_RGB32);
+        QPainter painter(&screen);
+        LayoutPainter::paint(painter, engine, screen.rect(), PaintSelection {});
+        painter.end();
+        state.counters["paint_ms"] = double(clock.restart());
+        benchmark::DoNotOptimize(doc.documentElement().outerHTML());
+        state.counters["save_ms"] = double(clock.restart());
+    }
+    state.counters["peak_MB"] = PeakMemoryMB();
+}
+
+struct Page
+{
+    const char *name;
+    QString (*html)();
+};
+
+const Page Pages[] = {
+    {"NestedDivs20000", [] { return "<body>" + repeated("<div>x", 20000); }},
+    {"NestedDivs100000", [] { return "<body>" + repeated("<div>", 100000) + "x"; }},
+    {"NestedLists20000", [] { return "<body>" + repeated("<ul><li>x", 20000); }},
+    {"NestedBlockquotes20000", [] { return "<body>" + repeated("<blockquote>x", 20000); }},
+    {"NestedBlockSpans50000", [] { return "<body>" + repeated("<span style='display:block'>x", 50000); }},
+    {"NestedInlineSpans100000", [] { return "<body>" + repeated("<span>", 100000) + "x"; }},
+    {"NestedTables22", [] { return "<body>" + repeated("<table border=1><tr><td>cell #<br>", 22) + "x"; }},
+    {"Attributes100000", [] { return "<body><div " + repeated("a#=v ", 100000) + ">x</div>"; }},
+    {"ReopenedFormatting20000", [] { return "<body>" + repeated("<p><b id=#>x", 20000); }},
+    {"MisnestedFormatting20000", [] { return "<body>" + repeated("<b><i>x</b><div>", 20000); }},
+    {"UnclosedFormatting20000", [] { return "<body>" + repeated("<b id=#><i id=#><u>x", 20000); }},
+};
+
+// One 4096 x 4096 picture named 40 ways.
+void PictureNamedManyWays(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    QImage picture(4096, 4096, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    picture.save(dir.path() + "/a.png");
+    QString html = "<body>";
+    QString prefix = "./";
+    for (int i = 0; i < 40; ++i, prefix += "./")
+        html += "<img src=\"" + prefix + "a.png\" width=40 height=40>";
+    QFile page(dir.path() + "/page.htm");
+    page.open(QIODevice::WriteOnly);
+    page.write(html.toUtf8());
+    page.close();
+    runPage(state, {}, page.fileName());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return RunOffscreenBenchmarks(argc, argv, [] {
+        for (const Page &p : Pages) {
+            QString html = p.html();
+            benchmark::RegisterBenchmark(p.name, [html](benchmark::State &state) { runPage(state, html); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+        }
+        benchmark::RegisterBenchmark("PictureNamedManyWays", PictureNamedManyWays)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    });
+}

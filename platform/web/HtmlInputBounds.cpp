@@ -1,0 +1,532 @@
+#include "platform/web/HtmlInputBounds.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <vector>
+
+namespace HtmlInputBounds {
+
+namespace {
+
+// The pass follows the tree builder's stack of open elements closely enough
+// to know the depth: it reads tags (skipping comments and the content of
+// script, style and the like), applies the end tags that a start tag implies
+// (a block closes an open P, an LI the open LI, a cell the open cell, ...),
+// and pops to the element an end tag names within the scope where the
+// parser would find it. Formatting elements also count while they wait to be
+// reopened; as in the parser, a fourth identical one replaces the earliest.
+// Where the estimate is off, it is off by a few levels, far below the bounds.
+
+QSet<QString> nameSet(std::initializer_list<const char *> names)
+{
+    QSet<QString> set;
+    for (const char *n : names)
+        set.insert(QString::fromLatin1(n));
+    return set;
+}
+
+const QSet<QString> &voidElements()
+{
+    static const QSet<QString> s = nameSet({"area", "base", "br", "col", "embed", "hr", "img", "input", "keygen",
+                                            "link", "meta", "param", "source", "track", "wbr", "frame", "image",
+                                            "isindex", "bgsound"});
+    return s;
+}
+
+// Their content is text up to their own end tag.
+const QSet<QString> &rawTextElements()
+{
+    static const QSet<QString> s
+        = nameSet({"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes"});
+    return s;
+}
+
+const QSet<QString> &closesParagraph()
+{
+    static const QSet<QString> s = nameSet(
+        {"address", "article", "aside", "blockquote", "center", "details", "dialog", "dir", "div", "dl",
+         "fieldset", "figcaption", "figure", "footer", "form", "h1", "h2", "h3", "h4", "h5", "h6", "header",
+         "hgroup", "main", "menu", "nav", "ol", "p", "pre", "listing", "section", "summary", "ul", "li", "dd", "dt"});
+    return s;
+}
+
+// Where the search for an open element to close stops.
+const QSet<QString> &scopeBoundaries()
+{
+    static const QSet<QString> s = nameSet({"applet", "caption", "html", "table", "td", "th", "marquee", "object",
+                                            "template", "svg", "math", "foreignobject"});
+    return s;
+}
+
+// Elements that end the search of an end tag for an ordinary or list element.
+const QSet<QString> &specialElements()
+{
+    static const QSet<QString> s = [] {
+        QSet<QString> set = closesParagraph();
+        set.unite(scopeBoundaries());
+        set.unite(nameSet({"button", "tbody", "thead", "tfoot", "tr", "select", "colgroup", "frameset",
+                           "noscript", "lwbasefont"}));
+        return set;
+    }();
+    return s;
+}
+
+const QSet<QString> &formattingElements()
+{
+    static const QSet<QString> s = nameSet(
+        {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt", "u"});
+    return s;
+}
+
+// Opening one of these starts a fresh list of formatting elements; closing it drops that list.
+const QSet<QString> &formattingMarkers()
+{
+    static const QSet<QString> s = nameSet({"applet", "object", "marquee", "td", "th", "caption", "template"});
+    return s;
+}
+
+bool isHeading(const QString &name)
+{
+    return name.size() == 2 && name[0] == u'h' && name[1] >= u'1' && name[1] <= u'6';
+}
+
+bool isSpace(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+struct Tag
+{
+    QString name; // lower case
+    bool end = false;
+    bool selfClosing = false;
+    qsizetype start = 0; // the '<'
+    qsizetype stop = 0; // past the '>'
+    std::vector<qsizetype> attributeEnds;
+};
+
+// Reads the tag whose name starts at `nameStart`; attribute values may hold '>' in quotes.
+Tag readTag(const QString &html, qsizetype lt, qsizetype nameStart, bool end)
+{
+    const qsizetype n = html.size();
+    Tag tag;
+    tag.end = end;
+    tag.start = lt;
+    qsizetype j = nameStart;
+    while (j < n && !isSpace(html[j]) && html[j] != u'/' && html[j] != u'>')
+        ++j;
+    tag.name = html.mid(nameStart, j - nameStart).toLower();
+    for (;;) {
+        while (j < n && (isSpace(html[j]) || html[j] == u'/')) {
+            if (html[j] == u'/' && j + 1 < n && html[j + 1] == u'>')
+                tag.selfClosing = true;
+            ++j;
+        }
+        if (j >= n) {
+            tag.stop = n;
+            return tag;
+        }
+        if (html[j] == u'>') {
+            tag.stop = j + 1;
+            return tag;
+        }
+        ++j; // the first character of a name may be anything, '=' included
+        while (j < n && !isSpace(html[j]) && html[j] != u'/' && html[j] != u'>' && html[j] != u'=')
+            ++j;
+        qsizetype k = j;
+        while (k < n && isSpace(html[k]))
+            ++k;
+        if (k < n && html[k] == u'=') {
+            ++k;
+            while (k < n && isSpace(html[k]))
+                ++k;
+            if (k < n && (html[k] == u'"' || html[k] == u'\'')) {
+                qsizetype close = html.indexOf(html[k], k + 1);
+                j = close < 0 ? n : close + 1;
+            } else {
+                while (k < n && !isSpace(html[k]) && html[k] != u'>')
+                    ++k;
+                j = k;
+            }
+        }
+        tag.attributeEnds.push_back(j);
+    }
+}
+
+class Bounder
+{
+public:
+    explicit Bounder(const QString &text)
+        : html(text)
+    {
+    }
+
+    QString run()
+    {
+        const qsizetype n = html.size();
+        qsizetype i = 0;
+        qsizetype textFrom = 0;
+        while (i < n) {
+            qsizetype lt = html.indexOf(u'<', i);
+            if (lt < 0 || lt + 1 >= n)
+                break;
+            QChar c = html[lt + 1];
+            bool markup = c == u'!' || c == u'?' || c == u'/' || isAsciiLetter(c);
+            if (!markup) {
+                i = lt + 1;
+                continue;
+            }
+            if (lt > textFrom)
+                reconstructFormatting(); // text reopens the formatting elements closed before it
+            if (c == u'!') {
+                i = skipMarkup(lt);
+            } else if (c == u'?') {
+                i = skipPast(lt, QStringLiteral(">"));
+            } else if (c == u'/' && lt + 2 < n && isAsciiLetter(html[lt + 2])) {
+                Tag tag = readTag(html, lt, lt + 2, true);
+                endTag(tag);
+                i = tag.stop;
+            } else if (c == u'/') {
+                i = skipPast(lt, QStringLiteral(">"));
+            } else {
+                Tag tag = readTag(html, lt, lt + 1, false);
+                i = startTag(tag);
+            }
+            textFrom = i;
+        }
+        if (!changed)
+            return html;
+        out.append(QStringView(html).mid(copied));
+        return out;
+    }
+
+private:
+    struct Formatting
+    {
+        QString name;
+        QString key; // name and attributes as written: identical elements share it
+        bool marker = false;
+        int id = 0;
+        bool isOpen = false; // on the stack of open elements
+    };
+
+    qsizetype skipPast(qsizetype from, const QString &end)
+    {
+        qsizetype hit = html.indexOf(end, from, Qt::CaseInsensitive);
+        return hit < 0 ? html.size() : hit + end.size();
+    }
+
+    qsizetype skipMarkup(qsizetype lt)
+    {
+        QStringView rest = QStringView(html).mid(lt);
+        if (rest.startsWith(u"<!--"))
+            return skipPast(lt + 2, QStringLiteral("-->"));
+        if (rest.startsWith(u"<![CDATA["))
+            return skipPast(lt + 9, QStringLiteral("]]>"));
+        return skipPast(lt, QStringLiteral(">"));
+    }
+
+    void replace(qsizetype from, qsizetype to, QStringView with)
+    {
+        if (!changed) {
+            out.reserve(html.size());
+            changed = true;
+        }
+        out.append(QStringView(html).mid(copied, from - copied));
+        out.append(with);
+        copied = to;
+    }
+
+    int formattingCount(bool onlyClosed) const
+    {
+        int count = 0;
+        for (const Formatting &f : formatting)
+            count += f.marker || (onlyClosed && f.isOpen) ? 0 : 1;
+        return count;
+    }
+
+    // The depth a new element would get, the formatting elements waiting to be reopened included.
+    int depth() const { return int(open.size()) + formattingCount(true); }
+
+    void push(const QString &name, int formattingId = 0)
+    {
+        open.push_back(name);
+        openFormattingId.push_back(formattingId);
+    }
+
+    void reconstructFormatting()
+    {
+        for (size_t i = lastMarker(); i < formatting.size(); ++i) {
+            if (!formatting[i].isOpen) {
+                formatting[i].isOpen = true;
+                push(formatting[i].name, formatting[i].id);
+            }
+        }
+    }
+
+    size_t lastMarker() const
+    {
+        for (size_t i = formatting.size(); i > 0; --i) {
+            if (formatting[i - 1].marker)
+                return i;
+        }
+        return 0;
+    }
+
+    // The index of the innermost open `name`, searching no further than a boundary; -1 when none.
+    int findOpen(const QString &name, const QSet<QString> &boundaries, const QSet<QString> &alsoStop = {}) const
+    {
+        for (int i = int(open.size()) - 1; i >= 0; --i) {
+            if (open[size_t(i)] == name)
+                return i;
+            if (boundaries.contains(open[size_t(i)]) || alsoStop.contains(open[size_t(i)]))
+                return -1;
+        }
+        return -1;
+    }
+
+    void popTo(int index)
+    {
+        while (int(open.size()) > index) {
+            if (formattingMarkers().contains(open.back()))
+                formatting.resize(lastMarker() > 0 ? lastMarker() - 1 : 0);
+            if (int id = openFormattingId.back()) {
+                for (Formatting &f : formatting)
+                    f.isOpen = f.isOpen && f.id != id;
+            }
+            open.pop_back();
+            openFormattingId.pop_back();
+        }
+    }
+
+    void closeImplied(const Tag &tag)
+    {
+        const QString &name = tag.name;
+        static const QSet<QString> none;
+        static const QSet<QString> rootScope = nameSet({"html", "template"});
+        static const QSet<QString> buttonScope = nameSet({"button"});
+        static const QSet<QString> tableScope = nameSet({"table", "html", "template"});
+        static const QSet<QString> rowScope = nameSet({"tr", "table", "html", "template"});
+        static const QSet<QString> keepsItems = nameSet({"address", "div", "p"});
+        // (A table leaves the paragraph open: pages without a doctype are parsed in quirks mode.)
+        if (closesParagraph().contains(name) || name == u"hr") {
+            if (int p = findOpen(QStringLiteral("p"), scopeBoundaries(), buttonScope); p >= 0)
+                popTo(p);
+        }
+        if (isHeading(name) && !open.empty() && isHeading(open.back()))
+            popTo(int(open.size()) - 1);
+        if (name == u"li" || name == u"dd" || name == u"dt") {
+            for (int i = int(open.size()) - 1; i >= 0; --i) {
+                const QString &o = open[size_t(i)];
+                bool item = name == u"li" ? o == u"li" : (o == u"dd" || o == u"dt");
+                if (item) {
+                    popTo(i);
+                    break;
+                }
+                if (specialElements().contains(o) && !keepsItems.contains(o))
+                    break;
+            }
+        }
+        if ((name == u"option" || name == u"optgroup") && !open.empty() && open.back() == u"option")
+            popTo(int(open.size()) - 1);
+        if (name == u"optgroup" && !open.empty() && open.back() == u"optgroup")
+            popTo(int(open.size()) - 1);
+        if (name == u"tr") {
+            if (int r = findOpen(QStringLiteral("tr"), tableScope); r >= 0)
+                popTo(r);
+        }
+        if (name == u"td" || name == u"th") {
+            int cell = std::max(findOpen(QStringLiteral("td"), rowScope), findOpen(QStringLiteral("th"), rowScope));
+            if (cell >= 0)
+                popTo(cell);
+        }
+        if (name == u"tbody" || name == u"thead" || name == u"tfoot" || name == u"caption" || name == u"colgroup") {
+            if (int t = findOpen(QStringLiteral("table"), none, rootScope); t >= 0)
+                popTo(t + 1);
+        }
+        if (name == u"a" || name == u"nobr" || name == u"button") {
+            // A second one closes the first.
+            if (int o = findOpen(name, scopeBoundaries()); o >= 0)
+                popTo(o);
+            for (size_t i = formatting.size(); i > lastMarker(); --i) {
+                if (formatting[i - 1].name == name) {
+                    formatting.erase(formatting.begin() + long(i - 1));
+                    break;
+                }
+            }
+        }
+    }
+
+    // A row directly in a table gets a body, a cell a row.
+    void openImpliedTableParts(const QString &name)
+    {
+        bool cell = name == u"td" || name == u"th";
+        if ((cell || name == u"tr") && !open.empty() && open.back() == u"table")
+            push(QStringLiteral("tbody"));
+        if (cell && !open.empty()
+            && (open.back() == u"tbody" || open.back() == u"thead" || open.back() == u"tfoot"))
+            push(QStringLiteral("tr"));
+    }
+
+    bool inForeignContent() const
+    {
+        for (const QString &o : open) {
+            if (o == u"svg" || o == u"math")
+                return true;
+        }
+        return false;
+    }
+
+    void drop(const Tag &tag)
+    {
+        replace(tag.start, tag.stop, {});
+        ++dropped[tag.name];
+    }
+
+    // Returns where reading goes on.
+    qsizetype startTag(const Tag &tag)
+    {
+        bool wasDropped = false;
+        qsizetype next = placeStartTag(tag, wasDropped);
+        if (!wasDropped && int(tag.attributeEnds.size()) > MaxAttributes) {
+            // The first attributes and the tag's own end.
+            qsizetype keptEnd = tag.attributeEnds[size_t(MaxAttributes - 1)];
+            replace(keptEnd, tag.stop, tag.selfClosing ? u"/>" : u">");
+        }
+        return next;
+    }
+
+    qsizetype placeStartTag(const Tag &tag, bool &wasDropped)
+    {
+        const QString &name = tag.name;
+        if (name == u"html" || name == u"head" || name == u"body")
+            return tag.stop;
+        if (name == u"plaintext")
+            return html.size(); // the rest of the page is text
+        if (rawTextElements().contains(name))
+            return skipRawText(tag);
+        closeImplied(tag);
+        if (voidElements().contains(name) || (tag.selfClosing && inForeignContent()))
+            return tag.stop;
+        openImpliedTableParts(name);
+        if (!specialElements().contains(name))
+            reconstructFormatting();
+        if (depth() >= MaxDepth) {
+            drop(tag);
+            wasDropped = true;
+            return tag.stop;
+        }
+        if (formattingElements().contains(name)) {
+            qsizetype attributesStart = tag.start + 1 + name.size();
+            qsizetype attributesEnd = tag.attributeEnds.empty() ? attributesStart : tag.attributeEnds.back();
+            QString key = name + html.mid(attributesStart, attributesEnd - attributesStart);
+            size_t identical = 0;
+            size_t earliest = 0;
+            for (size_t i = formatting.size(); i > lastMarker(); --i) {
+                if (formatting[i - 1].key == key) {
+                    ++identical;
+                    earliest = i - 1;
+                }
+            }
+            if (identical >= 3)
+                formatting.erase(formatting.begin() + long(earliest));
+            else if (formattingCount(false) >= MaxOpenFormatting) {
+                drop(tag);
+                wasDropped = true;
+                return tag.stop;
+            }
+            formatting.push_back({name, key, false, ++lastId, true});
+            push(name, lastId);
+        } else {
+            push(name);
+        }
+        if (formattingMarkers().contains(name))
+            formatting.push_back({name, {}, true});
+        return tag.stop;
+    }
+
+    qsizetype skipRawText(const Tag &tag)
+    {
+        qsizetype end = html.indexOf(QStringLiteral("</") + tag.name, tag.stop, Qt::CaseInsensitive);
+        return end < 0 ? html.size() : end;
+    }
+
+    void endTag(const Tag &tag)
+    {
+        const QString &name = tag.name;
+        if (name == u"html" || name == u"head" || name == u"body")
+            return;
+        if (auto d = dropped.find(name); d != dropped.end() && *d > 0) {
+            --*d;
+            replace(tag.start, tag.stop, {});
+            return;
+        }
+        static const QSet<QString> none;
+        static const QSet<QString> rootScope = nameSet({"html", "template"});
+        static const QSet<QString> tableScope = nameSet({"table", "html", "template"});
+        static const QSet<QString> listScope = nameSet({"ol", "ul"});
+        static const QSet<QString> buttonScope = nameSet({"button"});
+        if (formattingElements().contains(name)) {
+            int o = findOpen(name, scopeBoundaries());
+            bool blockAbove = false;
+            for (size_t i = size_t(std::max(o, 0)) + 1; o >= 0 && i < open.size(); ++i)
+                blockAbove = blockAbove || specialElements().contains(open[i]);
+            // With a block inside it, the parser puts a copy of the element
+            // into that block in its place: the depth stays.
+            if (blockAbove)
+                return;
+            for (size_t i = formatting.size(); i > lastMarker(); --i) {
+                if (formatting[i - 1].name == name) {
+                    formatting.erase(formatting.begin() + long(i - 1));
+                    break;
+                }
+            }
+            if (o >= 0)
+                popTo(o);
+            return;
+        }
+        int o = -1;
+        if (name == u"table")
+            o = findOpen(name, none, rootScope);
+        else if (name == u"tr" || name == u"tbody" || name == u"thead" || name == u"tfoot" || name == u"td"
+                 || name == u"th" || name == u"caption")
+            o = findOpen(name, none, tableScope);
+        else if (name == u"li")
+            o = findOpen(name, scopeBoundaries(), listScope);
+        else if (name == u"p")
+            o = findOpen(name, scopeBoundaries(), buttonScope);
+        else if (specialElements().contains(name))
+            o = findOpen(name, scopeBoundaries());
+        else
+            o = findOpen(name, specialElements());
+        if (o >= 0)
+            popTo(o);
+    }
+
+    const QString &html;
+    QString out;
+    qsizetype copied = 0;
+    bool changed = false;
+    std::vector<QString> open; // below HTML and BODY
+    std::vector<int> openFormattingId; // for each open element: its formatting entry, or 0
+    std::vector<Formatting> formatting;
+    int lastId = 0;
+    QHash<QString, int> dropped; // start tags left out whose end tags are still to come
+};
+
+} // namespace
+
+QString bound(const QString &html)
+{
+    if (!html.contains(u'<'))
+        return html;
+    return Bounder(html).run();
+}
+
+} // namespace HtmlInputBounds

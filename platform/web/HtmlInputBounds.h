@@ -1,0 +1,26 @@
+#pragma once
+
+// Bounds on what a page may ask of the HTML parser. Deep nesting, elements
+// with huge attribute lists and piles of unclosed formatting elements make
+// the tree builder's work grow with the square of the input, and a deep tree
+// makes every later walk over it deep too. Browsers cap the tree depth (a new
+// element past the cap lands in the deepest element instead of inside it);
+// this pass does the same over the tag stream before the parser sees it.
+
+#include <QString>
+
+namespace HtmlInputBounds {
+
+// Nesting depth of elements, counting the formatting elements the parser
+// would reopen in every new block.
+inline constexpr int MaxDepth = 512;
+// Attributes kept on one element (the first ones).
+inline constexpr int MaxAttributes = 256;
+// Distinct formatting elements (B, FONT, ...) left open at one time.
+inline constexpr int MaxOpenFormatting = 8;
+
+// The page with start tags beyond the bounds (and their end tags) left out,
+// their content kept; `html` itself when nothing exceeds a bound.
+QString bound(const QString &html);
+
+} // namespace HtmlInputBounds

@@ -1,0 +1,10 @@
+#include "quillery/editor/EditingContext.h"
+
+#include "platform/web/Selection.h"
+#include "platform/web/view/HtmlView.h"
+
+EditingContext EditingContextOf(HtmlView &view)
+{
+    HtmlDocument &document = view.document();
+    return {view, document, selectionOf(document)};
+}
