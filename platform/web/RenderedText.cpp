@@ -5,13 +5,13 @@ namespace RenderedText {
 
 namespace {
 
-bool isHidden(const Node &e)
+bool isUnrendered(const Node &e)
 {
     return e.is(u"SCRIPT") || e.is(u"STYLE") || e.is(u"HEAD") || e.is(u"TITLE") || e.is(u"NOSCRIPT");
 }
 
 // Elements shown as one object without text of their own.
-bool isReplaced(const Node &e)
+bool isReplacedElement(const Node &e)
 {
     return e.is(u"IMG") || e.is(u"INPUT") || e.is(u"TEXTAREA") || e.is(u"SELECT") || e.is(u"BUTTON") || e.is(u"OBJECT")
         || e.is(u"EMBED") || e.is(u"IFRAME");
@@ -51,7 +51,7 @@ public:
                 appendText(n.data, preDepth > 0);
                 continue;
             }
-            if (!n.isElement() || isHidden(n))
+            if (!n.isElement() || isUnrendered(n))
                 continue;
             if (n.is(u"BR")) {
                 if (preDepth == 0 && run.size() > kept && run.endsWith(u' '))
@@ -60,7 +60,7 @@ public:
                 runOpen = true;
                 continue;
             }
-            if (isReplaced(n)) {
+            if (isReplacedElement(n)) {
                 runOpen = true;
                 kept = run.size();
                 continue;

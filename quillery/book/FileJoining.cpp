@@ -4,7 +4,7 @@
 #include "quillery/core/FileOperations.h"
 #include "quillery/text/HtmlTextRewriters.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/core/MsgForm.h"
+#include "quillery/windows/MsgForm.h"
 #include "platform/sound/Sound.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"

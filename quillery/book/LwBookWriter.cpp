@@ -5,7 +5,7 @@
 #include "quillery/core/FileOperations.h"
 #include "quillery/book/LwPictureData.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/core/MsgForm.h"
+#include "quillery/windows/MsgForm.h"
 #include "platform/sound/Sound.h"
 #include "quillery/core/StatusLine.h"
 #include "platform/files/SafeFileWrite.h"

@@ -176,17 +176,6 @@ bool PathExists(const QString &path)
     return !path.isEmpty() && QFileInfo::exists(path);
 }
 
-bool FolderExists(const QString &path)
-{
-    QString p = path;
-    if (p.size() >= 2 && p.endsWith('/'))
-        p.chop(1);
-    // The root, like a drive root, is never reported.
-    if (p.isEmpty() || p == "/")
-        return false;
-    return QFileInfo::exists(p);
-}
-
 bool CreateFolderPath(const QString &folder)
 {
     if (folder.isEmpty() || FolderExists(folder))

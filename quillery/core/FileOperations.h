@@ -3,6 +3,8 @@
 // Routines never throw: a failing step shows only in the result.
 #pragma once
 
+#include "platform/files/FolderExists.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -28,7 +30,6 @@ QString FileOperation(int op, const QString &path, const QString &second = QStri
 
 bool FileExists(const QString &path);
 bool PathExists(const QString &path);
-bool FolderExists(const QString &path);
 bool CreateFolderPath(const QString &folder);
 [[nodiscard]] bool CopyFolderTree(const QString &source, const QString &target);
 bool DeleteFolderTree(const QString &folder);

@@ -5,12 +5,8 @@
 #include "platform/process/OutsidePrograms.h"
 #include "platform/forms/ScreenMetrics.h"
 
-#include <QCoreApplication>
-#include <QDir>
 
 namespace {
-
-QString programFileFolderOverride;
 
 void readScreenMetrics()
 {
@@ -219,18 +215,6 @@ void createWorkFolders()
 }
 
 } // namespace
-
-QString ProgramFileFolder()
-{
-    if (!programFileFolderOverride.isEmpty())
-        return programFileFolderOverride;
-    return QDir::cleanPath(QCoreApplication::applicationDirPath());
-}
-
-void SetProgramFileFolder(const QString &folder)
-{
-    programFileFolderOverride = QDir::cleanPath(folder);
-}
 
 void InitMainDefinitions()
 {

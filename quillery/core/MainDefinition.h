@@ -3,11 +3,12 @@
 // private state. InitMainDefinitions fills the tables and paths once per run.
 #pragma once
 
+#include "platform/files/ProgramFolder.h"
+
 #include <QString>
 #include <QStringList>
 
 // ---- Program and data files -------------------------------------------------
-inline QString ProgramFolder; // folder of the program file, no trailing "/"
 inline QString ProgramDrive; // root of ProgramFolder (FileOperation code 9)
 inline QString SettingsFile;
 inline QString LastFileFolder;
@@ -236,11 +237,6 @@ inline double VScrollPixelsPerUnit = 0;
 inline double DocScrollTop = 0;
 inline qint32 SystemLcid = 0; // the system's default locale identifier
 inline bool InputTitleFound = false; // an HTML title gave the book's author and title
-
-// The folder of the program file. Tests point it at a temporary folder with
-// SetProgramFileFolder before they call anything that builds paths from it.
-QString ProgramFileFolder();
-void SetProgramFileFolder(const QString &folder);
 
 // Fills the tables, paths and screen metrics, removes the leftover numbered
 // folders 1..20 of the program folder and creates the working folders.

@@ -2,21 +2,49 @@
 
 namespace {
 
-MainWindowServices *g_services = nullptr;
+StatusServices *g_status = nullptr;
+ShownDocument *g_document = nullptr;
+RecentBooksMenu *g_recentMenu = nullptr;
+QWidget *g_dialogOwner = nullptr;
 
 } // namespace
 
-void InstallMainWindowServices(MainWindowServices *services)
+void InstallStatusServices(StatusServices *services)
 {
-    g_services = services;
+    g_status = services;
 }
 
-MainWindowServices *InstalledMainWindowServices()
+StatusServices *InstalledStatusServices()
 {
-    return g_services;
+    return g_status;
 }
 
-QWidget *ServicedMainWindow()
+void InstallShownDocument(ShownDocument *document)
 {
-    return g_services ? g_services->Window() : nullptr;
+    g_document = document;
+}
+
+ShownDocument *InstalledShownDocument()
+{
+    return g_document;
+}
+
+void InstallRecentBooksMenu(RecentBooksMenu *menu)
+{
+    g_recentMenu = menu;
+}
+
+RecentBooksMenu *InstalledRecentBooksMenu()
+{
+    return g_recentMenu;
+}
+
+void InstallDialogOwner(QWidget *owner)
+{
+    g_dialogOwner = owner;
+}
+
+QWidget *DialogOwner()
+{
+    return g_dialogOwner;
 }

@@ -1,37 +1,55 @@
 #pragma once
 
-#include <QList>
-
-class QAction;
 class QString;
 class QWidget;
 
-// What the program core needs of the main window. The main window installs
-// itself when it is made; while none is installed, status texts go nowhere,
-// the recent-books menu is left alone and the core's windows have no owner.
-class MainWindowServices
+// What the shared libraries need of the main window, one narrow interface per
+// concern. The main window installs each when it is made and removes it (with
+// nullptr) when it goes; while none is installed, status texts go nowhere, the
+// recent-books menu is left alone, no book is shown and dialogs have no owner.
+
+// Status and progress: the status bar's panels, the page-number box and the
+// screen's mouse pointer.
+class StatusServices
 {
 public:
-    virtual ~MainWindowServices() = default;
-
-    virtual QWidget *Window() = 0; // owner of the core's windows and the one they centre on
+    virtual ~StatusServices() = default;
     // The status-bar panel with the key "TotPg", "msg", "SymNum" or "Time".
     virtual void SetStatusPanelText(const QString &key, const QString &text) = 0;
     virtual void SetPageBoxShown(bool shown) = 0;
-    virtual void SetPageScrollBarShown(bool shown) = 0; // the program's own page scroll bar
+    virtual void SetMousePointer(int pointer) = 0; // 0 the default, 11 the hourglass
+};
 
-    // Recent books menu: item 0 always exists, the others are added behind the last one and removed.
-    virtual QList<QAction *> RecentBookItems() const = 0;
-    virtual QAction *AddRecentBookItem(int index) = 0;
-    virtual void RemoveRecentBookItem(int index) = 0;
-
+// The shown document: the book view and the program's own page scroll bar.
+class ShownDocument
+{
+public:
+    virtual ~ShownDocument() = default;
+    virtual void SetPageScrollBarShown(bool shown) = 0;
     // The body scrollTop of the book view's document; false while the view holds no document.
     virtual bool ReadBookViewScrollTop(double &scrollTop) = 0;
     virtual void ShowBook(QString &path) = 0;
 };
 
-// nullptr removes the installed services.
-void InstallMainWindowServices(MainWindowServices *services);
-MainWindowServices *InstalledMainWindowServices();
-// The installed main window, or nullptr.
-QWidget *ServicedMainWindow();
+// The recent-books menu: item 0 always exists, the others are added behind the last one and removed.
+class RecentBooksMenu
+{
+public:
+    virtual ~RecentBooksMenu() = default;
+    virtual int ItemCount() const = 0;
+    virtual bool AddItem(int index) = 0; // false when the item could not be made
+    virtual void RemoveItem(int index) = 0;
+    virtual void SetItemText(int index, const QString &text) = 0;
+    virtual void SetItemChecked(int index, bool checked) = 0;
+    virtual void SetItemEnabled(int index, bool enabled) = 0;
+};
+
+void InstallStatusServices(StatusServices *services);
+StatusServices *InstalledStatusServices();
+void InstallShownDocument(ShownDocument *document);
+ShownDocument *InstalledShownDocument();
+void InstallRecentBooksMenu(RecentBooksMenu *menu);
+RecentBooksMenu *InstalledRecentBooksMenu();
+// The owner of the shared windows and the one they centre on: the main window.
+void InstallDialogOwner(QWidget *owner);
+QWidget *DialogOwner();

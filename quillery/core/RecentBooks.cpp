@@ -3,7 +3,6 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/MainWindowServices.h"
 
-#include <QAction>
 #include <cmath>
 
 namespace {
@@ -225,31 +224,30 @@ void SetDefaultRecentLists()
 
 void ClearRecentBooksMenu()
 {
-    MainWindowServices *main = InstalledMainWindowServices();
-    if (!main)
+    RecentBooksMenu *menu = InstalledRecentBooksMenu();
+    if (!menu)
         return;
-    for (int k = static_cast<int>(main->RecentBookItems().size()) - 1; k >= 1; --k)
-        main->RemoveRecentBookItem(k);
-    QAction *first = main->RecentBookItems().value(0);
-    if (first) {
-        first->setText(EmptyName);
-        first->setEnabled(false);
+    for (int k = menu->ItemCount() - 1; k >= 1; --k)
+        menu->RemoveItem(k);
+    if (menu->ItemCount() > 0) {
+        menu->SetItemText(0, EmptyName);
+        menu->SetItemEnabled(0, false);
     }
 }
 
 void FillRecentBooksMenu()
 {
     ClearRecentBooksMenu();
-    MainWindowServices *main = InstalledMainWindowServices();
-    if (!main)
+    RecentBooksMenu *menu = InstalledRecentBooksMenu();
+    if (!menu)
         return;
     for (int i = 0; i < RecentSavedCount && i < Count(); ++i) {
-        QAction *item = i == 0 ? main->RecentBookItems().value(0) : main->AddRecentBookItem(i);
-        if (!item)
+        const bool shown = i == 0 ? menu->ItemCount() > 0 : menu->AddItem(i);
+        if (!shown)
             break;
-        item->setText(RecentBookNames[i]);
-        item->setChecked(i == 0);
-        item->setEnabled(true);
+        menu->SetItemText(i, RecentBookNames[i]);
+        menu->SetItemChecked(i, i == 0);
+        menu->SetItemEnabled(i, true);
     }
 }
 
@@ -269,9 +267,9 @@ void StoreRecentScrollPosition()
     RecentBookAuthors[0] = CurrentBookAuthor;
 
     // A view without a document ends the operation here; what was copied stays.
-    MainWindowServices *main = InstalledMainWindowServices();
+    ShownDocument *document = InstalledShownDocument();
     double scrollTop = 0;
-    if (!main || !main->ReadBookViewScrollTop(scrollTop))
+    if (!document || !document->ReadBookViewScrollTop(scrollTop))
         return;
     DocScrollTop = scrollTop;
     ReadingPosition = DocScrollTop / DocScrollHeight; // a zero height gives NaN or infinity, repaired later

@@ -22,7 +22,6 @@ struct SettingsList
     std::vector<SettingsListItem> items;
 };
 
-constexpr int SettingsScalarCount = 204;
 constexpr int SettingsListCount = 23;
 
 struct SettingsRecord

@@ -1,7 +1,8 @@
 #include "quillery/core/StatusLine.h"
 
-#include "platform/forms/FormGeometry.h"
 #include "quillery/core/MainWindowServices.h"
+
+#include <QString>
 
 namespace {
 
@@ -10,14 +11,20 @@ constexpr int DefaultPointer = 0;
 
 void SetStatusPanelText(const QString &text)
 {
-    if (MainWindowServices *main = InstalledMainWindowServices())
-        main->SetStatusPanelText(QStringLiteral("msg"), text);
+    if (StatusServices *status = InstalledStatusServices())
+        status->SetStatusPanelText(QStringLiteral("msg"), text);
+}
+
+void SetMousePointer(int pointer)
+{
+    if (StatusServices *status = InstalledStatusServices())
+        status->SetMousePointer(pointer);
 }
 
 void SetPageBoxShown(bool shown)
 {
-    if (MainWindowServices *main = InstalledMainWindowServices())
-        main->SetPageBoxShown(shown);
+    if (StatusServices *status = InstalledStatusServices())
+        status->SetPageBoxShown(shown);
 }
 
 } // namespace
@@ -25,7 +32,7 @@ void SetPageBoxShown(bool shown)
 void ShowStatusMessage(const QString &StatusText, bool Hourglass, bool HidePageBox)
 {
     if (Hourglass)
-        SetScreenMousePointer(HourglassPointer);
+        SetMousePointer(HourglassPointer);
     if (HidePageBox)
         SetPageBoxShown(false);
     SetStatusPanelText(StatusText);
@@ -37,5 +44,5 @@ void EndStatusMessage(const QString &StatusText, bool RestoreCursor, bool ShowPa
     if (ShowPageBox)
         SetPageBoxShown(true);
     if (RestoreCursor)
-        SetScreenMousePointer(DefaultPointer);
+        SetMousePointer(DefaultPointer);
 }

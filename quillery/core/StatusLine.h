@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/forms/FormPlacement.h"
-
 class QString;
 
 // Progress texts in the "msg" panel of the main window's status bar, optionally

@@ -238,8 +238,8 @@ QString ConvertTxtFileToHtml0(const QString &sourcePath, const QString &markupMo
     ScopedChange contents(ImportMakeContents, asBookPart ? qint16(0) : ImportMakeContents);
     // Every exit ends the progress figure and names a failure on the status line.
     const auto finish = [&](const QString &result) {
-        if (MainWindowServices *main = InstalledMainWindowServices())
-            main->SetStatusPanelText(QStringLiteral("TotPg"), QString());
+        if (StatusServices *status = InstalledStatusServices())
+            status->SetStatusPanelText(QStringLiteral("TotPg"), QString());
         if (result.isEmpty())
             ShowStatusMessage(TxtImportFailure, false, false);
         ImportDuration = double(clock.elapsed());

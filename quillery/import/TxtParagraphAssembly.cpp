@@ -146,8 +146,8 @@ void ShowTxtPassProgress(TxtEngineState &state)
     const int percent = int(std::nearbyint(float(state.lineCount) * state.progressStep));
     if (percent >= 10 && percent <= 100 && percent != state.shownPercent) {
         state.shownPercent = percent;
-        if (MainWindowServices *main = InstalledMainWindowServices())
-            main->SetStatusPanelText(QStringLiteral("TotPg"), QString::number(percent) + QStringLiteral(" %"));
+        if (StatusServices *status = InstalledStatusServices())
+            status->SetStatusPanelText(QStringLiteral("TotPg"), QString::number(percent) + QStringLiteral(" %"));
     }
 }
 

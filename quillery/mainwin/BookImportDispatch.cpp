@@ -6,7 +6,7 @@
 #include "quillery/import/ImportDriverFlags.h"
 #include "quillery/book/LwBookReader.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/core/MsgForm.h"
+#include "quillery/windows/MsgForm.h"
 #include "platform/scoped/ScopedChange.h"
 #include "quillery/import/TxtImportState.h"
 

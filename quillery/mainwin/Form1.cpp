@@ -6,6 +6,7 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
+#include "platform/forms/FormGeometry.h"
 
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/view/HtmlView.h"
@@ -84,13 +85,22 @@ Form1Window::Form1Window()
     BuildTimers();
     // The window's Initialize event.
     SetMenuCaptions();
-    InstallMainWindowServices(this);
+    InstallStatusServices(this);
+    InstallShownDocument(this);
+    InstallRecentBooksMenu(this);
+    InstallDialogOwner(this);
 }
 
 Form1Window::~Form1Window()
 {
-    if (InstalledMainWindowServices() == this)
-        InstallMainWindowServices(nullptr);
+    if (InstalledStatusServices() == this)
+        InstallStatusServices(nullptr);
+    if (InstalledShownDocument() == this)
+        InstallShownDocument(nullptr);
+    if (InstalledRecentBooksMenu() == this)
+        InstallRecentBooksMenu(nullptr);
+    if (DialogOwner() == this)
+        InstallDialogOwner(nullptr);
     if (WBzoom == WBzoomBrowser)
         WBzoom = nullptr;
     delete WBzoomBrowser;
@@ -166,11 +176,6 @@ void Form1Window::UnloadMnuRecDocs(int index)
     delete item;
 }
 
-QWidget *Form1Window::Window()
-{
-    return this;
-}
-
 void Form1Window::SetStatusPanelText(const QString &key, const QString &text)
 {
     if (QLabel *panel = StatusPanel(key))
@@ -183,24 +188,47 @@ void Form1Window::SetPageBoxShown(bool shown)
     PageNumB->repaint();
 }
 
+void Form1Window::SetMousePointer(int pointer)
+{
+    SetScreenMousePointer(pointer);
+}
+
 void Form1Window::SetPageScrollBarShown(bool shown)
 {
     VScroll->setVisible(shown);
 }
 
-QList<QAction *> Form1Window::RecentBookItems() const
+int Form1Window::ItemCount() const
 {
-    return mnuRecDocs;
+    return static_cast<int>(mnuRecDocs.size());
 }
 
-QAction *Form1Window::AddRecentBookItem(int index)
+bool Form1Window::AddItem(int index)
 {
-    return LoadMnuRecDocs(index);
+    return LoadMnuRecDocs(index) != nullptr;
 }
 
-void Form1Window::RemoveRecentBookItem(int index)
+void Form1Window::RemoveItem(int index)
 {
     UnloadMnuRecDocs(index);
+}
+
+void Form1Window::SetItemText(int index, const QString &text)
+{
+    if (QAction *item = mnuRecDocs.value(index))
+        item->setText(text);
+}
+
+void Form1Window::SetItemChecked(int index, bool checked)
+{
+    if (QAction *item = mnuRecDocs.value(index))
+        item->setChecked(checked);
+}
+
+void Form1Window::SetItemEnabled(int index, bool enabled)
+{
+    if (QAction *item = mnuRecDocs.value(index))
+        item->setEnabled(enabled);
 }
 
 bool Form1Window::ReadBookViewScrollTop(double &scrollTop)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quillery/core/HookWinSubs.h"
+#include "quillery/windows/HookWinSubs.h"
 #include "quillery/core/MainWindowServices.h"
 
 #include <QList>
@@ -24,7 +24,11 @@ class QTimer;
 // the run, opens every book through Show_book into the book view HTMLread,
 // completes the load in design mode, saves the working book, and keeps the
 // floating tool window docked at its right edge while it is hooked.
-class Form1Window : public QMainWindow, public IHookSink, public MainWindowServices
+class Form1Window : public QMainWindow,
+                    public IHookSink,
+                    public StatusServices,
+                    public ShownDocument,
+                    public RecentBooksMenu
 {
     Q_OBJECT
 
@@ -69,15 +73,18 @@ public:
     HtmlView *DhPaste = nullptr;
 
     // ---- What the program core uses (installed while this window exists) ----
-    QWidget *Window() override;
     void SetStatusPanelText(const QString &key, const QString &text) override;
     void SetPageBoxShown(bool shown) override;
+    void SetMousePointer(int pointer) override;
     void SetPageScrollBarShown(bool shown) override;
-    QList<QAction *> RecentBookItems() const override;
-    QAction *AddRecentBookItem(int index) override;
-    void RemoveRecentBookItem(int index) override;
     bool ReadBookViewScrollTop(double &scrollTop) override;
     void ShowBook(QString &path) override;
+    int ItemCount() const override;
+    bool AddItem(int index) override;
+    void RemoveItem(int index) override;
+    void SetItemText(int index, const QString &text) override;
+    void SetItemChecked(int index, bool checked) override;
+    void SetItemEnabled(int index, bool enabled) override;
 
     // ---- Start-up (the Load event: InitMainForm, then the hook) ----
     // `commandLine` is the program's arguments joined by blanks.

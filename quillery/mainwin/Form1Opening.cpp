@@ -10,7 +10,7 @@
 #include "quillery/import/ImportDriverFlags.h"
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/core/MsgForm.h"
+#include "quillery/windows/MsgForm.h"
 #include "quillery/core/RecentBooks.h"
 #include "platform/scoped/ScopedChange.h"
 #include "quillery/core/StatusLine.h"

@@ -4,9 +4,9 @@
 #include "platform/codepage/CodePage.h"
 #include "quillery/mainwin/Form1.h"
 #include "platform/web/HtmlDocument.h"
-#include "quillery/core/InfoWindows.h"
+#include "quillery/windows/InfoWindows.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/core/MsgForm.h"
+#include "quillery/windows/MsgForm.h"
 #include "quillery/mainwin/WorkingBookText.h"
 
 #include <QApplication>

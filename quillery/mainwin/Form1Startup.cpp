@@ -11,7 +11,7 @@
 #include "platform/web/view/HtmlView.h"
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/core/MsgForm.h"
+#include "quillery/windows/MsgForm.h"
 #include "quillery/core/SettingsFile.h"
 #include "quillery/mainwin/StartupChoice.h"
 
@@ -39,7 +39,7 @@ void Form1Window::InitMainForm(const QString &commandLine)
     // A further copy runs on the built-in defaults and never reads the settings file.
     SecondInstance = RegisterRunningCopy() == QLatin1String("increase");
     InitMainDefinitions();
-    RestoreSettings(this, SecondInstance);
+    RestoreSettings(this, this, SecondInstance);
     ReadInputLanguageSetting();
     ShownDocumentCharset = [this] { return FileDoc ? FileDoc->charset() : QString(); };
 

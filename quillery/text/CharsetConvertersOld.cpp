@@ -2,7 +2,7 @@
 
 #include "platform/codepage/CodePage.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/core/SmallServices.h"
+#include "quillery/windows/SmallServices.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TypographicReferences.h"

@@ -30,7 +30,7 @@ QString Kept(const QString &tag)
     return KeptOpen + tag + KeptClose;
 }
 
-QString CollapseAndTrim(const QString &text)
+QString SingleBlanksTrimmed(const QString &text)
 {
     return TrimBlanks(CollapseRepeated(text, QStringLiteral(" "), QString(), true));
 }
@@ -129,10 +129,10 @@ void MakeStyles(QString &html)
 
     html = RegExpReplace(html, QStringLiteral("<[^>]*>"), QString(), true);
     html.replace(KeptOpen, u'<').replace(KeptClose, u'>');
-    html = CollapseAndTrim(html);
+    html = SingleBlanksTrimmed(html);
     html.replace(QStringLiteral(" ") + LineEnd, LineEnd);
     html = CollapseRepeated(html, QString(LineEnd) + LineEnd, QString(), true);
-    html = CollapseAndTrim(html);
+    html = SingleBlanksTrimmed(html);
 }
 
 void MakeElements(QString &html)

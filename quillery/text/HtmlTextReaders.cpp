@@ -7,7 +7,7 @@
 
 namespace {
 
-QString CollapseBlanks(QString text)
+QString CollapsedBlanks(QString text)
 {
     return CollapseRepeated(text, QStringLiteral(" "), QString(), true);
 }
@@ -79,7 +79,7 @@ QString GetAttributeValue(const QString &tagText, const QString &name, bool matc
     QString s = tagText;
     s.replace(QLatin1String("%20"), QLatin1String(" "));
     s.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    s = CollapseBlanks(s);
+    s = CollapsedBlanks(s);
 
     bool ok = false;
     QString value = RawAttributeValue(s, name, matchCase, ok);
@@ -145,7 +145,7 @@ void ElementContent(const QString &text, const QString &startMarker, const QStri
     if (noBreakSpace)
         plainText.replace(noBreakSpaceText, QLatin1String(" "));
     if (collapseBlanks)
-        plainText = CollapseBlanks(plainText.trimmed()).trimmed();
+        plainText = CollapsedBlanks(plainText.trimmed()).trimmed();
 }
 
 } // namespace
@@ -209,7 +209,7 @@ QString InnerTextOf(const QString &html)
     text.replace(QLatin1String("&gt;"), QLatin1String(">"));
     text = RegExpReplace(text, QStringLiteral("&[^;]*;"), QStringLiteral(" "), false);
     text = RegExpReplace(text, QStringLiteral("<[^>]*>"), QStringLiteral(" "), false);
-    return CollapseBlanks(text).trimmed();
+    return CollapsedBlanks(text).trimmed();
 }
 
 } // namespace

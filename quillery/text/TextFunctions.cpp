@@ -17,7 +17,7 @@ constexpr char16_t RightGuillemet = u'\u00BB'; // code 187
 constexpr char16_t LeftAngleQuote = u'\u2039'; // code 139
 constexpr char16_t RightAngleQuote = u'\u203A'; // code 155
 
-Qt::CaseSensitivity caseOf(bool matchCase)
+Qt::CaseSensitivity caseSensitivity(bool matchCase)
 {
     return matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
 }
@@ -59,7 +59,7 @@ QString CollapseRepeated(QString &text, const QString &unit, const QString &sepa
     const QString repeated = separator.isEmpty() ? unit + unit : unit + separator + unit;
     for (;;) {
         const qsizetype before = text.size();
-        text.replace(repeated, unit, caseOf(matchCase));
+        text.replace(repeated, unit, caseSensitivity(matchCase));
         if (text.size() == before)
             return text;
     }

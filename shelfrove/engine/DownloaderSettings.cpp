@@ -2,15 +2,19 @@
 
 #include "shelfrove/engine/DownloadArrays.h"
 #include "shelfrove/engine/FsoFileOperations.h"
-#include "quillery/core/MainDefinition.h"
-#include "shelfrove/engine/SettingsRecord.h"
+#include "platform/record/BinaryRecord.h"
+#include "platform/files/ProgramFolder.h"
 #include "platform/files/SafeFileWrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <limits>
 
 namespace {
+
+// The record counts a text's bytes in a signed 16-bit number.
+constexpr qsizetype LongestText = std::numeric_limits<qint16>::max();
 
 void SetDefaults()
 {
@@ -73,7 +77,7 @@ bool RestoreDownloaderSettings()
     QFile file(DownloaderSettingsFile);
     if (DownloaderSettingsFile.isEmpty() || !file.open(QIODevice::ReadOnly))
         return false;
-    RecordReader record(file.readAll());
+    RecordReader record(file.readAll(), LongestText);
     const QString outPath = record.Text();
     const qint32 proxyType = record.Int32();
     const QString proxyHost = record.Text();
@@ -125,7 +129,7 @@ bool RestoreDownloaderSettings()
 
 bool SaveDownloaderSettings()
 {
-    RecordWriter record;
+    RecordWriter record(LongestText);
     record.Text(DownOutPath);
     record.Int32(DownProxyType);
     record.Text(DownProxyHost);

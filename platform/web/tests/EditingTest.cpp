@@ -15,7 +15,7 @@
 
 namespace {
 
-struct Page : RangePage
+struct EditPage : RangePage
 {
     using RangePage::RangePage;
     QString html() { return doc.body().innerHTML(); }
@@ -25,7 +25,7 @@ struct Page : RangePage
 // The body as the serialiser writes the given markup.
 QString bodyOf(const QString &markup)
 {
-    Page page(markup);
+    EditPage page(markup);
     return page.html();
 }
 
@@ -82,7 +82,7 @@ TEST(Editing, RangeEditTable)
          u"<P><FONT color=#0000FF>abc</FONT> def</P>", u" "},
     };
     for (const EditCase &c : cases) {
-        Page page(c.body);
+        EditPage page(c.body);
         TextRange r = page.span(c.from, c.to);
         c.edit(r);
         EXPECT_EQ(page.html(), QString::fromUtf16(c.expected)) << c.label;
@@ -96,7 +96,7 @@ TEST(Editing, RangeEditTable)
 
 TEST(Editing, FormattingKeepsTheRangeOnItsText)
 {
-    Page page("<P>abc def ghi</P>");
+    EditPage page("<P>abc def ghi</P>");
     TextRange r = page.span(4, 7);
     r.execCommand("BackColor", false, "#ffb848");
     EXPECT_EQ(r.text(), "def");
@@ -107,7 +107,7 @@ TEST(Editing, FormattingKeepsTheRangeOnItsText)
 
 TEST(Editing, SelectionTypesClearAndEmpty)
 {
-    Page page("<P id=p>a<IMG id=i src=x.png>bc</P>");
+    EditPage page("<P id=p>a<IMG id=i src=x.png>bc</P>");
     Selection &sel = selectionOf(page.doc);
     EXPECT_EQ(sel.type(), "None");
     page.span(2, 3).select();
@@ -135,7 +135,7 @@ TEST(Editing, SelectionTypesClearAndEmpty)
 
 TEST(Editing, LiveRangesFollowChanges)
 {
-    Page page("<P id=a>one</P><P id=b>two</P><P id=c>three</P>");
+    EditPage page("<P id=a>one</P><P id=b>two</P><P id=c>three</P>");
     TextRange stored = page.of("b");
     TextRange inner = page.span(5, 6);
     ASSERT_EQ(inner.text(), "w");
@@ -151,7 +151,7 @@ TEST(Editing, LiveRangesFollowChanges)
 
 TEST(Editing, MoveDownMovesExactlyTheSelectedElements)
 {
-    Page page("<P id=p1>1</P><P id=p2>2</P><P id=p3>3</P><P id=p4>4</P>");
+    EditPage page("<P id=p1>1</P><P id=p2>2</P><P id=p3>3</P><P id=p4>4</P>");
     TextRange sel = page.of("p1");
     sel.setEndPoint("EndToEnd", page.of("p2"));
     sel.select();
@@ -164,7 +164,7 @@ TEST(Editing, MoveDownMovesExactlyTheSelectedElements)
 
 TEST(Editing, UndoUnitsAndExactRestore)
 {
-    Page page("<P id=a>alpha</P><P id=b>beta <B>bold</B></P><P id=c>gamma</P>");
+    EditPage page("<P id=a>alpha</P><P id=b>beta <B>bold</B></P><P id=c>gamma</P>");
     EXPECT_EQ(EditCommands::queryCommandText(page.doc, "Undo"), "Can't Undo");
     EXPECT_EQ(EditCommands::queryCommandText(page.doc, "Redo"), "Can't Redo");
     const std::vector<std::function<void()>> calls = {
@@ -204,7 +204,7 @@ TEST(Editing, UndoUnitsAndExactRestore)
 
 TEST(Editing, AttributeWritesJoinTheUnitOfTheirTurn)
 {
-    Page page("<P id=p>text</P>");
+    EditPage page("<P id=p>text</P>");
     QString original = page.html();
     // A note link: paste, then two attribute writes, counted as one step.
     page.span(0, 4).pasteHTML("<A href=#n1 id=link>text</A>");
@@ -224,7 +224,7 @@ TEST(Editing, AttributeWritesJoinTheUnitOfTheirTurn)
 
 TEST(Editing, TypingRunsEnterAndDeleteKeys)
 {
-    Page page("<DIV id=d class=c>abcd</DIV>");
+    EditPage page("<DIV id=d class=c>abcd</DIV>");
     page.span(2, 2).select();
     EditCommands::typeText(page.doc, "x");
     EditCommands::typeText(page.doc, "y");
@@ -250,7 +250,7 @@ TEST(Editing, TypingRunsEnterAndDeleteKeys)
     ASSERT_TRUE(EditCommands::undo(page.doc));
     EXPECT_EQ(page.html(), "<DIV id=d class=c>a-bxyzcd</DIV>");
 
-    Page cell("<TABLE><TR><TD id=t>ab</TD></TR></TABLE>");
+    EditPage cell("<TABLE><TR><TD id=t>ab</TD></TR></TABLE>");
     cell.span(1, 1).select();
     EditCommands::insertParagraph(cell.doc);
     EXPECT_EQ(cell.el("t").innerHTML(), "a<BR>b");
@@ -258,7 +258,7 @@ TEST(Editing, TypingRunsEnterAndDeleteKeys)
 
 TEST(Editing, LoadAndDesignModeSwitchEmptyTheStack)
 {
-    Page page("<P id=p>a</P>");
+    EditPage page("<P id=p>a</P>");
     page.el("p").setInnerHTML("b");
     EXPECT_EQ(page.undo().undoCount(), 1);
     page.doc.setDesignMode("On");

@@ -22,9 +22,9 @@
 
 namespace {
 
-struct Page
+struct EventPage
 {
-    explicit Page(const QString &body)
+    explicit EventPage(const QString &body)
     {
         doc.loadHtml("<HTML><BODY>" + body + "</BODY></HTML>");
         doc.setDesignMode("On");
@@ -66,7 +66,7 @@ TEST(Events, KeyDownCancelsOrRunsTheDefaultEdit)
             auto *clip = new QMimeData;
             clip->setHtml("<!--StartFragment--><B>x</B><!--EndFragment-->");
             QGuiApplication::clipboard()->setMimeData(clip);
-            Page page("<P>ab</P>");
+            EventPage page("<P>ab</P>");
             page.caret(1);
             QString before = page.html();
             int seenKeyCode = 0;
@@ -110,7 +110,7 @@ TEST(Events, VirtualKeyCodes)
 
 TEST(Events, CaretKeysAndSelectAll)
 {
-    Page page("<P>one two</P><P>x</P>");
+    EventPage page("<P>one two</P><P>x</P>");
     page.caret(0);
     QKeyEvent ctrlRight = key(Qt::Key_Right, Qt::ControlModifier);
     QKeyEvent shiftRight = key(Qt::Key_Right, Qt::ShiftModifier);
@@ -128,7 +128,7 @@ TEST(Events, CaretKeysAndSelectAll)
 
 TEST(Events, NothingIsDispatchedInsideDomCallsAndPostedEventsWait)
 {
-    Page page("<P id=p>ab</P>");
+    EventPage page("<P id=p>ab</P>");
     int fired = 0;
     QString types;
     for (const char *name : {"onkeydown", "onmousedown", "onclick", "onreadystatechange"}) {
@@ -175,10 +175,10 @@ public:
     HtmlDocument &doc;
 };
 
-struct MousePage : Page
+struct MousePage : EventPage
 {
     explicit MousePage(const QString &body)
-        : Page(body)
+        : EventPage(body)
         , geometry(doc)
         , mouse(doc)
     {
@@ -318,7 +318,7 @@ public:
 
 TEST(Events, LineKeysProbeTheLayout)
 {
-    Page page("<P>abcdef</P><P>gh</P><P>ijklm</P>");
+    EventPage page("<P>abcdef</P><P>gh</P><P>ijklm</P>");
     LineGeometry lines(page.doc);
     page.caret(4);
     struct
@@ -343,7 +343,7 @@ TEST(Events, LineKeysProbeTheLayout)
 
 TEST(Clipboard, CopyCutAndPaste)
 {
-    Page page("<P>ab<B>cd</B>e</P>");
+    EventPage page("<P>ab<B>cd</B>e</P>");
     TextRange r = TextRange::create(page.doc);
     r.collapse(true);
     r.moveEnd("character", 3);
@@ -361,14 +361,14 @@ TEST(Clipboard, CopyCutAndPaste)
     EXPECT_EQ(DocumentEditing::of(page.doc).undoStack().undoCount(), 2);
 
     // A paste buffer: an empty body, then the clipboard, read back in capitals.
-    Page buffer("");
+    EventPage buffer("");
     auto *web = new QMimeData;
     web->setHtml("<html><body><p class=x>one<br>two</p><img src=\"pic/a.png\"></body></html>");
     QGuiApplication::clipboard()->setMimeData(web);
     ASSERT_TRUE(EditingKeys::execWB(buffer.doc, 13));
     EXPECT_EQ(buffer.html(), "<P class=x>one<BR>two</P><IMG src=\"pic/a.png\">");
 
-    Page plain("<P>ab</P>");
+    EventPage plain("<P>ab</P>");
     plain.caret(1);
     QMimeData text;
     text.setText("x\r\ny");
@@ -386,7 +386,7 @@ TEST(Clipboard, CopyCutAndPaste)
 
 TEST(Clipboard, CutOfAControlSelectionRemovesThePicture)
 {
-    Page page("<P>a<IMG id=i src=\"x.png\">b</P>");
+    EventPage page("<P>a<IMG id=i src=\"x.png\">b</P>");
     selectionOf(page.doc).selectControl(page.doc.getElementById("i"));
     ASSERT_TRUE(EditingKeys::execWB(page.doc, 11));
     EXPECT_EQ(page.html(), "<P>ab</P>");

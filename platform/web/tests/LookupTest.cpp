@@ -10,7 +10,7 @@ namespace {
 
 // 0 HTML, 1 HEAD, 2 TITLE, 3 BODY, 4 SPAN, 5 DIV, 6 FONT, 7 B, 8 H2, 9 DIV, 10 A name=title,
 // 11 A id=x, 12 A href=y, 13 A name=lwn__1, 14 MAP, 15 AREA, 16 A id=lwn__1x
-const char *Page = "<html><head><title>t</title></head><body>"
+const char *LookupPage = "<html><head><title>t</title></head><body>"
                    "<SPAN id=title><DIV align=center><FONT color=#001950><B>T</B></FONT></DIV></SPAN>"
                    "<h2 id=BookAuthor>A</h2>"
                    "<DIV><A name=title></A><A id=x></A><A href=\"y\">l</A><A name=lwn__1 href=\"#z\">n</A></DIV>"
@@ -28,7 +28,7 @@ std::vector<int> indexes(const ElementCollection &c)
 TEST(Lookup, QuirksTable)
 {
     HtmlDocument doc;
-    doc.loadHtml(Page);
+    doc.loadHtml(LookupPage);
     struct Row
     {
         const char *call;
@@ -61,7 +61,7 @@ TEST(Lookup, QuirksTable)
 TEST(Lookup, ParentChainEndsAboveHtml)
 {
     HtmlDocument doc;
-    doc.loadHtml(Page);
+    doc.loadHtml(LookupPage);
     std::vector<QString> chain;
     for (HtmlElement e = doc.getElementById("title").all().item(2); e; e = e.parentElement())
         chain.push_back(e.tagName());

@@ -4,7 +4,7 @@
 #include "LwBookTestSupport.h"
 #include "quillery/core/MainDefinition.h"
 #include "platform/forms/ModalSeam.h"
-#include "quillery/core/MsgForm.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -9,7 +9,7 @@
 #include "quillery/book/LwPictureData.h"
 #include "quillery/core/MainDefinition.h"
 #include "platform/forms/ModalSeam.h"
-#include "quillery/core/MsgForm.h"
+#include "quillery/windows/MsgForm.h"
 #include "platform/scoped/ScopedChange.h"
 
 #include <QDir>

@@ -62,7 +62,7 @@ protected:
 TEST_F(SettingsFileTest, DefaultsAreWrittenByteForByteAsTheFixture)
 {
     ASSERT_FALSE(QFile::exists(SettingsFile));
-    RestoreSettings(nullptr, false); // first run: no file, no message
+    RestoreSettings(nullptr, nullptr, false); // first run: no file, no message
     EXPECT_EQ(BookLanguage, "Russian"); // the restore takes "auto" over as Russian
     SetDefaultSettings();
     EXPECT_TRUE(SaveSettings(nullptr));
@@ -80,7 +80,7 @@ TEST_F(SettingsFileTest, FixtureReadsBackFieldByField)
     words.write("Chapter\r\nPrologue\r\n");
     words.close();
     KeepBookFormat = 7; // must come back from the file
-    RestoreSettings(Form1(), false);
+    RestoreSettings(Form1(), Form1(), false);
     EXPECT_EQ(KeepBookFormat, -1);
     EXPECT_EQ(WordDetectTitlesByKeywords, 1);
     EXPECT_EQ(MaxWordTitleLength, 40);
@@ -119,7 +119,7 @@ TEST_F(SettingsFileTest, FixtureReadsBackFieldByField)
 
 TEST_F(SettingsFileTest, EveryFieldSurvivesARoundTripAndOnlyTwentyBooksAreKept)
 {
-    RestoreSettings(nullptr, false);
+    RestoreSettings(nullptr, nullptr, false);
     SettingsRecord changed = ChangedRecord();
     ApplySettingsScalars(changed);
     ScrollMode = "PM";
@@ -132,7 +132,7 @@ TEST_F(SettingsFileTest, EveryFieldSurvivesARoundTripAndOnlyTwentyBooksAreKept)
 
     SetDefaultSettings();
     Form1()->VScroll->hide();
-    RestoreSettings(Form1(), false);
+    RestoreSettings(Form1(), Form1(), false);
     const SettingsRecord back = SettingsRecordFromGlobals(RecentSavedCount);
     ASSERT_EQ(back.scalars.size(), changed.scalars.size());
     for (size_t i = 0; i < back.scalars.size(); ++i)
@@ -153,7 +153,7 @@ TEST_F(SettingsFileTest, EveryFieldSurvivesARoundTripAndOnlyTwentyBooksAreKept)
 
 TEST_F(SettingsFileTest, MainWindowPlaceIsStoredAndAMaximisedWindowOnePixelInside)
 {
-    RestoreSettings(Form1(), false);
+    RestoreSettings(Form1(), Form1(), false);
     Form1Window *form = Form1();
     form->show();
     MoveTw(form, 150, 300, 6000, 4500);
@@ -161,7 +161,7 @@ TEST_F(SettingsFileTest, MainWindowPlaceIsStoredAndAMaximisedWindowOnePixelInsid
     const double left = LeftTw(form), top = TopTw(form), width = WidthTw(form), height = HeightTw(form);
     MainWindowState = 0;
     ASSERT_TRUE(SaveSettings(form));
-    RestoreSettings(nullptr, false);
+    RestoreSettings(nullptr, nullptr, false);
     EXPECT_EQ(MainWindowLeft, left);
     EXPECT_EQ(MainWindowTop, top);
     EXPECT_EQ(MainWindowWidth, width);
@@ -169,7 +169,7 @@ TEST_F(SettingsFileTest, MainWindowPlaceIsStoredAndAMaximisedWindowOnePixelInsid
 
     MainWindowState = 2;
     ASSERT_TRUE(SaveSettings(form));
-    RestoreSettings(form, false);
+    RestoreSettings(form, form, false);
     EXPECT_EQ(MainWindowLeft, left + 15);
     EXPECT_EQ(MainWindowTop, top + 15);
     EXPECT_EQ(MainWindowWidth, width - 30);
@@ -184,12 +184,12 @@ TEST_F(SettingsFileTest, MainWindowPlaceIsStoredAndAMaximisedWindowOnePixelInsid
 
 TEST_F(SettingsFileTest, FurtherCopyRunsOnDefaultsAndNeverWritesTheFile)
 {
-    RestoreSettings(nullptr, false);
+    RestoreSettings(nullptr, nullptr, false);
     KeepBookFormat = 5;
     ASSERT_TRUE(SaveSettings(nullptr));
     const QByteArray saved = readBytes(SettingsFile);
 
-    RestoreSettings(nullptr, true);
+    RestoreSettings(nullptr, nullptr, true);
     EXPECT_EQ(KeepBookFormat, -1);
     KeepBookFormat = 9;
     EXPECT_FALSE(SaveSettings(nullptr));
@@ -198,7 +198,7 @@ TEST_F(SettingsFileTest, FurtherCopyRunsOnDefaultsAndNeverWritesTheFile)
 
 TEST_F(SettingsFileTest, BadFilesGiveOneMessageAreDeletedAndTheDefaultsStay)
 {
-    RestoreSettings(nullptr, false);
+    RestoreSettings(nullptr, nullptr, false);
     OpenBook(1);
     AddCurrentBookToRecent();
     KeepBookFormat = 5;
@@ -241,7 +241,7 @@ TEST_F(SettingsFileTest, BadFilesGiveOneMessageAreDeletedAndTheDefaultsStay)
         writeBytes(SettingsFile, c.bytes);
         shown = 0;
         ExpectBadFileMessage();
-        RestoreSettings(nullptr, false);
+        RestoreSettings(nullptr, nullptr, false);
         EXPECT_EQ(shown, 1);
         EXPECT_EQ(shownText, "error reading Leafwright.ini file\r\nThe default settings will be used");
         EXPECT_EQ(shownTitle, "Quillery");
@@ -252,17 +252,17 @@ TEST_F(SettingsFileTest, BadFilesGiveOneMessageAreDeletedAndTheDefaultsStay)
     }
     // The next shutdown writes a complete file again.
     ASSERT_TRUE(SaveSettings(nullptr));
-    RestoreSettings(nullptr, false);
+    RestoreSettings(nullptr, nullptr, false);
     EXPECT_EQ(shown, 1);
 }
 
 TEST_F(SettingsFileTest, AnOverlongSettingIsCutToWhatItsCountCanHold)
 {
-    RestoreSettings(nullptr, false);
+    RestoreSettings(nullptr, nullptr, false);
     CleanerRuleFile = QString(70000, 'x');
     ImportCleanUpRules = "after";
     ASSERT_TRUE(SaveSettings(nullptr));
-    RestoreSettings(nullptr, false);
+    RestoreSettings(nullptr, nullptr, false);
     EXPECT_EQ(CleanerRuleFile, QString(65535, 'x'));
     EXPECT_EQ(ImportCleanUpRules, "after"); // the fields behind it are still in place
 }

@@ -1,4 +1,4 @@
-#include "quillery/core/HookWinSubs.h"
+#include "quillery/windows/HookWinSubs.h"
 #include "MainWindowTestSupport.h"
 #include "quillery/core/SettingsFile.h"
 #include "quillery/mainwin/ToolFloatWindow.h"

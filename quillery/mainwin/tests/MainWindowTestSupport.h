@@ -5,7 +5,7 @@
 #include "quillery/mainwin/Form1.h"
 #include "quillery/core/MainDefinition.h"
 #include "platform/forms/ModalSeam.h"
-#include "quillery/core/MsgForm.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QCheckBox>
 #include <QDir>

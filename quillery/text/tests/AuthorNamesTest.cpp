@@ -4,7 +4,7 @@
 
 namespace {
 
-QString Utf8(QString text)
+QString Utf8Text(QString text)
 {
     ConvertStringToUtf8(text);
     return text;
@@ -28,7 +28,7 @@ TEST_F(TextGlobalsTest, ParseAuthorNamesFb2ReadsSharedFamilyNamesPerPart)
             rows << QStringList {n.first, n.middle, n.last};
         Rows utf8Expected;
         for (const QStringList &row : expected)
-            utf8Expected << QStringList {Utf8(row.at(0)), Utf8(row.at(1)), Utf8(row.at(2))};
+            utf8Expected << QStringList {Utf8Text(row.at(0)), Utf8Text(row.at(1)), Utf8Text(row.at(2))};
         EXPECT_EQ(rows, utf8Expected) << text.toStdString();
     }
 }

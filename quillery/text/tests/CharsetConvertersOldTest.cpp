@@ -10,7 +10,7 @@
 
 namespace {
 
-QByteArray raw(const QString &byteText)
+QByteArray rawBytes(const QString &byteText)
 {
     return ByteTextToBytes(byteText);
 }
@@ -40,7 +40,7 @@ TEST(HtmlUnicodeRefs, WordMadeSample)
     for (const Case &c : cases) {
         QString text = c.html;
         const QString result = ConvertHtmlUnicodeFileToWin1251(text);
-        EXPECT_EQ(raw(result), c.expected) << c.html.toStdString();
+        EXPECT_EQ(rawBytes(result), c.expected) << c.html.toStdString();
         EXPECT_EQ(result, text);
     }
 }
@@ -61,7 +61,7 @@ TEST(UnicodeRefs, LitLikeSample)
     };
     for (const Case &c : cases) {
         QString text = c.text;
-        EXPECT_EQ(raw(ConvertUnicodeRefsToText(text)), c.expected) << c.text.toStdString();
+        EXPECT_EQ(rawBytes(ConvertUnicodeRefsToText(text)), c.expected) << c.text.toStdString();
     }
 }
 
@@ -80,8 +80,8 @@ TEST(UnicodeRefs, KmlSample)
     };
     for (const Case &c : cases) {
         QString text = c.text;
-        EXPECT_EQ(raw(ConvertUnicodeRefsTo1251(text)), c.expected) << c.text.toStdString();
-        EXPECT_EQ(raw(text), c.expected);
+        EXPECT_EQ(rawBytes(ConvertUnicodeRefsTo1251(text)), c.expected) << c.text.toStdString();
+        EXPECT_EQ(rawBytes(text), c.expected);
     }
 }
 

@@ -4,7 +4,7 @@
 namespace {
 
 // UTF-8 bytes of a text, held as byte text.
-QString Utf8(const char *text)
+QString ByteUtf8(const char *text)
 {
     return BytesToByteText(QByteArray(text));
 }
@@ -15,14 +15,14 @@ TEST_F(TextGlobalsTest, ReplaceNamedEntitiesDecodesInOnePass)
 {
     const std::pair<QString, QString> cases[] = {
         {"no references here", "no references here"},
-        {"&hellip;", Utf8("…")},
-        {"a&nbsp;&ndash;b", "a&nbsp;" + Utf8("–") + "b"},
-        {"&Alpha;&alpha;&ALPHA;", Utf8("Αα") + "&ALPHA;"},
-        {"&euro;&tilde;&thetasym;", Utf8("€˜ϑ")},
+        {"&hellip;", ByteUtf8("…")},
+        {"a&nbsp;&ndash;b", "a&nbsp;" + ByteUtf8("–") + "b"},
+        {"&Alpha;&alpha;&ALPHA;", ByteUtf8("Αα") + "&ALPHA;"},
+        {"&euro;&tilde;&thetasym;", ByteUtf8("€˜ϑ")},
         {"Tom &amp; Jerry", "Tom & Jerry"},
         // what "&amp;" turns into is text, never read again as a reference
         {"&amp;copy; &amp;ndash;", "&copy; &ndash;"},
-        {"&&copy;", "&" + Utf8("©")},
+        {"&&copy;", "&" + ByteUtf8("©")},
         {"&unknown; &#8211;", "&unknown; &#8211;"},
     };
     for (const auto &[input, expected] : cases) {

@@ -4,7 +4,7 @@
 
 namespace {
 
-QString Utf8(const QString &text)
+QString Utf8ByteText(const QString &text)
 {
     return BytesToByteText(text.toUtf8());
 }
@@ -158,10 +158,10 @@ TEST_F(TextGlobalsTest, SwapTitleAndAuthorIfNeeded)
     };
     BookLanguage = QStringLiteral("Russian");
     for (const auto &[author, title, swapped] : cases) {
-        CurrentBookAuthor = Utf8(author);
-        CurrentBookTitle = Utf8(title);
+        CurrentBookAuthor = Utf8ByteText(author);
+        CurrentBookTitle = Utf8ByteText(title);
         EXPECT_EQ(SwapTitleAndAuthorIfNeeded(), swapped) << author.toStdString() << " / " << title.toStdString();
-        EXPECT_EQ(CurrentBookAuthor, Utf8(swapped ? title : author));
-        EXPECT_EQ(CurrentBookTitle, Utf8(swapped ? author : title));
+        EXPECT_EQ(CurrentBookAuthor, Utf8ByteText(swapped ? title : author));
+        EXPECT_EQ(CurrentBookTitle, Utf8ByteText(swapped ? author : title));
     }
 }

@@ -3,7 +3,7 @@
 #include "shelfrove/engine/DownloadArrays.h"
 #include "shelfrove/engine/DownloaderSettings.h"
 #include "EventLog.h"
-#include "quillery/core/MainDefinition.h"
+#include "platform/files/ProgramFolder.h"
 #include "platform/scoped/ScopedChange.h"
 #include "ScriptedServer.h"
 #include "shelfrove/engine/ucConnection.h"

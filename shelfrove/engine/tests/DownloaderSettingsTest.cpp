@@ -1,6 +1,6 @@
 #include "shelfrove/engine/DownloaderSettings.h"
 #include "shelfrove/engine/DownloadArrays.h"
-#include "quillery/core/MainDefinition.h"
+#include "platform/files/ProgramFolder.h"
 #include "platform/scoped/ScopedChange.h"
 
 #include <QDir>

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""Writes default_settings.bin: the settings file a first run leaves behind,
-built independently of the program with struct, for a program folder "/pf",
-15 twips a pixel, a caption of 19 pixels and a main window of 755 x 550 pixels.
+"""Writes the settings-file fixtures, built independently of the program with struct:
+- default_settings.bin: the file a first run leaves behind, for a program folder "/pf",
+  15 twips a pixel, a caption of 19 pixels and a main window of 755 x 550 pixels;
+- distinct_settings.bin: every setting holds a value no other setting of its kind holds,
+  so that two settings that trade places in the file show; distinct_settings.txt names
+  each setting's value ("name<TAB>value", UTF-8), in file order.
 Run from this folder: python3 make_default_settings.py"""
 import struct
 
@@ -11,212 +14,212 @@ CAPTION_PX = 19
 DEFAULT_WINDOW_WIDTH = 755 * TWIPS
 DEFAULT_WINDOW_HEIGHT = 550 * TWIPS
 
-# (kind, value): h int16, f float32, I raw 4 bytes, s string
+# (kind, name, default): h int16, f float32, I raw 4 bytes, s string
 FIELDS = [
-    ("h", -1),  # KeepBookFormat
-    ("h", 1),  # WordDetectTitlesByKeywords
-    ("h", 1),  # AlwaysUseKeywords
-    ("h", 0),  # WordHtmlDetectTitlesByBold
-    ("h", 40),  # MaxWordTitleLength
-    ("h", 0),  # WordHtmlKeepAllBreaks
-    ("h", 0),  # ReformatHtml
-    ("s", "auto"),  # LastFormatType
-    ("h", 0),  # FindEpigraphs
-    ("h", 50),  # MaxEpigraphLength
-    ("h", 0),  # FindVerses
-    ("h", 35),  # MaxVerseLength
-    ("h", 1),  # TxtKeepPictures
-    ("h", 1),  # TxtKeepBookmarksLinks
-    ("h", 0),  # TxtKeepStyles
-    ("h", 0),  # ImportMakeBookmarks
-    ("h", 0),  # ImportMakeContents
-    ("h", 0),  # InsertPageBreaks
-    ("h", 0),  # RemoveTablesIn
-    ("h", 1),  # ConvertTablesToText
-    ("h", 0),  # ConvertTablesToHtml
-    ("h", 0),  # RemoveBookmarksIn
-    ("h", 1),  # RemoveWebLinksIn
-    ("h", 0),  # RemovePicturesIn
-    ("h", 1),  # CleanBookGarbageIn
-    ("s", "auto"),  # BookLanguage
-    ("h", 0),  # RemoveTablesOut
-    ("h", 0),  # ConvertTablesToTextOut
-    ("h", 0),  # RemoveBookmarksOut
-    ("h", 0),  # RemovePicturesOut
-    ("h", 0),  # Fb2SectionsImport
-    ("h", 0),  # KeepEmptyLinesOnPaste
-    ("h", -1),  # LoadLastFile
-    ("h", 0),  # NoFinishedBook
-    ("h", 1),  # PopUpNotes
-    ("h", 1),  # WinPlaySounds
-    ("h", 0),  # RussianInterface
-    ("h", -1),  # NotSavedWarning
-    ("h", 1),  # OwnSpellCheck
-    ("h", 0),  # MultiLangSupport
-    ("h", 0),  # UseWordForLit
-    ("h", 1),  # DocRtfAdvanced
-    ("h", -1),  # SpareInt01
-    ("h", 1),  # SpareInt02
-    ("h", -1),  # SpareInt03
-    ("s", "#ff0000"),  # BookAuthorColor
-    ("s", "#B90000"),  # BookTitleColor
-    ("s", "#001950"),  # TitleColor
-    ("s", "#007373"),  # SubtitleColor
-    ("s", "#3D00B9"),  # VerseColor
-    ("s", "#0000CD"),  # EpigraphColor
-    ("s", "#A52A2A"),  # TextAuthorColor
-    ("f", 10),  # MainWindowLeft
-    ("f", 10),  # MainWindowTop
-    ("f", DEFAULT_WINDOW_WIDTH),  # MainWindowWidth
-    ("f", DEFAULT_WINDOW_HEIGHT),  # MainWindowHeight
-    ("s", "c:\\"),  # LastOpenFolder
-    ("s", "c:\\"),  # LastSaveAsFolder
-    ("s", "c:\\"),  # SpareStr01
-    ("s", "c:\\"),  # LastPictureFolder
-    ("s", PROGRAM_FOLDER + "/Citations/"),  # SpareStr02
-    ("s", PROGRAM_FOLDER + "/Citations/"),  # SpareStr03
-    ("s", "Win1251"),  # DefaultTextEncoding
-    ("I", 0),  # SpareNum01
-    ("I", 0),  # SpareNum02
-    ("s", ""),  # TxtReformatInfo
-    ("s", "MS"),  # ScrollMode
-    ("s", ""),  # FindBookSearchFolder
-    ("h", -1),  # StartInReaderMode
-    ("s", "C:\\Program Files\\NuvoMedia\\RocketLibrarian\\RocketLibrarian.exe"),  # RocketLibrarianExe
-    ("s", "C:\\Program Files\\eBook\\eBook Librarian(tm)\\eBookLibrarian.exe"),  # EbookLibrarianExe
-    ("h", 0),  # SpareInt04
-    ("h", 0),  # SpareInt05
-    ("h", 0),  # SpareInt06
-    ("h", 0),  # SpareInt07
-    ("h", -1),  # SpareInt08
-    ("f", 7),  # AutoScrollSpeed
-    ("s", "MobiPocket Reader"),  # SpareStr04
-    ("s", "Sony Clie"),  # SpareStr05
-    ("h", 0),  # SpareInt09
-    ("h", 0),  # SpareInt10
-    ("s", ""),  # SpareStr06
-    ("s", "c:\\"),  # SpareStr07
-    ("h", 1),  # SpareInt11
-    ("f", 0),  # SpareNum03
-    ("f", 0),  # SpareNum04
-    ("f", 100),  # SpareNum05
-    ("h", 1),  # SpareInt12
-    ("h", 0),  # SpareInt13
-    ("h", 0),  # SpareInt14
-    ("s", ""),  # SpareStr08
-    ("h", 1),  # SpareInt15
-    ("h", 2),  # TxtExportIndent
-    ("h", 0),  # SpareInt16
-    ("h", 0),  # SpareInt17
-    ("h", 0),  # SpareInt18
-    ("h", 0),  # SpareInt19
-    ("h", 0),  # SpareInt20
-    ("h", 0),  # SpareInt21
-    ("h", 1),  # SpareInt22
-    ("h", 0),  # SpareInt23
-    ("s", "C:\\Program Files\\DoDiruziroze\\DoDiruziroze.exe"),  # DoDiruzirozeExe
-    ("h", 1),  # Fb2BookForLibrary
-    ("h", 1),  # Fb2ImportDescription
-    ("s", "QLY-"),  # Fb2IdPrefix
-    ("s", "middle"),  # Fb2DashesLength
-    ("h", 0),  # Fb2KeepUnicode
-    ("h", 0),  # Fb2LatinFileName
-    ("h", 0),  # Fb2KeepPictureSizes
-    ("h", 0),  # Fb2MultiEmptyLines
-    ("h", 0),  # Fb2RemoveEmptyLines
-    ("h", 0),  # Fb2RemoveLineEnds
-    ("h", 0),  # Fb2ZipFile
-    ("s", "windows-1251"),  # Fb2Encoding
-    ("s", "GEB1150"),  # SpareStr09
-    ("s", "English"),  # SpareStr10
-    ("h", 1),  # SpareInt24
-    ("s", "1"),  # SpareStr11
-    ("h", 1),  # SpareInt25
-    ("s", "GEB1150"),  # SpareStr12
-    ("h", 318),  # SpareInt26
-    ("h", 448),  # SpareInt27
-    ("h", 0),  # SpareInt28
-    ("h", 0),  # SpareInt29
-    ("h", 0),  # SpareInt30
-    ("s", "Microsoft Sans Serif"),  # SpareStr13
-    ("s", "small"),  # SpareStr14
-    ("s", "black"),  # SpareStr15
-    ("h", 1),  # SpareInt31
-    ("h", 1),  # SpareInt32
-    ("h", 0),  # SpareInt33
-    ("h", 0),  # SpareInt34
-    ("h", 1),  # SpareInt35
-    ("I", 0),  # SpareNum06
-    ("I", 0),  # SpareNum07
-    ("h", 1),  # SpareInt36
-    ("h", 1),  # SpareInt37
-    ("h", 0),  # SpareInt38
-    ("h", 0),  # SpareInt39
-    ("h", 320),  # SpareInt40
-    ("h", 0),  # SpareInt41
-    ("h", 1),  # SpareInt42
-    ("h", 1),  # SpareInt43
-    ("h", 1),  # SpareInt44
-    ("h", 1),  # SpareInt45
-    ("h", 1),  # SpareInt46
-    ("h", 1),  # SpareInt47
-    ("h", 0),  # LwLatinFileName
-    ("s", PROGRAM_FOLDER + "/rb"),  # RbOutputFolder
-    ("s", PROGRAM_FOLDER + "/Lit"),  # LitOutputFolder
-    ("s", PROGRAM_FOLDER + "/Palm"),  # PalmOutputFolder
-    ("s", PROGRAM_FOLDER + "/Hiebook"),  # HiebookOutputFolder
-    ("s", PROGRAM_FOLDER + "/fb2"),  # Fb2OutputFolder
-    ("s", PROGRAM_FOLDER + "/Imp"),  # ImpOutputFolder
-    ("s", PROGRAM_FOLDER + "/BookImg"),  # BookImgOutputFolder
-    ("s", PROGRAM_FOLDER + "/EBM"),  # FranklinOutputFolder
-    ("s", PROGRAM_FOLDER + "/Psion"),  # PsionOutputFolder
-    ("s", PROGRAM_FOLDER + "/lw"),  # LwOutputFolder
-    ("s", "MobiPocket Reader"),  # SpareStr16
-    ("h", 0),  # SpareInt48
-    ("h", 0),  # SpareInt49
-    ("h", 0),  # SpareInt50
-    ("h", 0),  # SpareInt51
-    ("h", 0),  # SpareInt52
-    ("s", ""),  # SpareStr17
-    ("h", 4),  # LwParagraphIndent
-    ("h", 0),  # LwHyphenate
-    ("h", 1),  # LwKeepPictureSize
-    ("h", 1),  # LwCompress
-    ("h", -1),  # SpareInt53
-    ("f", 10 + 8 * TWIPS),  # SpareNum08
-    ("f", 10 + (CAPTION_PX + 36) * TWIPS),  # SpareNum09
-    ("s", "vertical"),  # SpareStr18
-    ("h", -1),  # ShowToolFloat
-    ("h", 0),  # ToolFloatShrunk
-    ("f", 10 + DEFAULT_WINDOW_WIDTH),  # ToolFloatLeft
-    ("f", 10),  # ToolFloatTop
-    ("s", "c:\\"),  # OrganizerSearchFolder
-    ("s", "c:\\Leafwright Library"),  # OrganizerLibraryFolder
-    ("h", 1),  # OrganizerMoveBooks
-    ("h", 0),  # ShowReadingProgress
-    ("s", "&H00FF0000"),  # ProgressBarColor
-    ("s", "&H00FFFFFF"),  # ProgressBackColor
-    ("s", ""),  # CleanerRuleFile
-    ("s", "none"),  # ImportCleanUpRules
-    ("s", "none"),  # ImportCleanUpRules2
-    ("s", "none"),  # CleanUpRulesSet3
-    ("s", "MS Sans Serif"),  # CleanerFontName
-    ("f", 9),  # CleanerFontSize
-    ("h", -1),  # CleanerFontBold
-    ("s", "Times New Roman"),  # DhtmlEditorFontName
-    ("f", 10),  # DhtmlEditorFontSize
-    ("h", 0),  # DhtmlEditorFontBold
-    ("s", "Times New Roman"),  # CodeViewerFontName
-    ("f", 10),  # CodeViewerFontSize
-    ("h", 0),  # CodeViewerFontBold
-    ("s", "Times New Roman"),  # FragmentEditorFontName
-    ("f", 12),  # FragmentEditorFontSize
-    ("h", -1),  # FragmentEditorFontBold
-    ("h", -1),  # ShowMenuBar
-    ("s", ".?!;:chr(133)"),  # ParagraphEndChars
-    ("h", 200),  # DefaultPictureWidth
-    ("s", "all notes"),  # NotesShownOnLoad
-    ("h", -1),  # ShowCorrectToolbar
+    ("h", "KeepBookFormat", -1),
+    ("h", "WordDetectTitlesByKeywords", 1),
+    ("h", "AlwaysUseKeywords", 1),
+    ("h", "WordHtmlDetectTitlesByBold", 0),
+    ("h", "MaxWordTitleLength", 40),
+    ("h", "WordHtmlKeepAllBreaks", 0),
+    ("h", "ReformatHtml", 0),
+    ("s", "LastFormatType", "auto"),
+    ("h", "FindEpigraphs", 0),
+    ("h", "MaxEpigraphLength", 50),
+    ("h", "FindVerses", 0),
+    ("h", "MaxVerseLength", 35),
+    ("h", "TxtKeepPictures", 1),
+    ("h", "TxtKeepBookmarksLinks", 1),
+    ("h", "TxtKeepStyles", 0),
+    ("h", "ImportMakeBookmarks", 0),
+    ("h", "ImportMakeContents", 0),
+    ("h", "InsertPageBreaks", 0),
+    ("h", "RemoveTablesIn", 0),
+    ("h", "ConvertTablesToText", 1),
+    ("h", "ConvertTablesToHtml", 0),
+    ("h", "RemoveBookmarksIn", 0),
+    ("h", "RemoveWebLinksIn", 1),
+    ("h", "RemovePicturesIn", 0),
+    ("h", "CleanBookGarbageIn", 1),
+    ("s", "BookLanguage", "auto"),
+    ("h", "RemoveTablesOut", 0),
+    ("h", "ConvertTablesToTextOut", 0),
+    ("h", "RemoveBookmarksOut", 0),
+    ("h", "RemovePicturesOut", 0),
+    ("h", "Fb2SectionsImport", 0),
+    ("h", "KeepEmptyLinesOnPaste", 0),
+    ("h", "LoadLastFile", -1),
+    ("h", "NoFinishedBook", 0),
+    ("h", "PopUpNotes", 1),
+    ("h", "WinPlaySounds", 1),
+    ("h", "RussianInterface", 0),
+    ("h", "NotSavedWarning", -1),
+    ("h", "OwnSpellCheck", 1),
+    ("h", "MultiLangSupport", 0),
+    ("h", "UseWordForLit", 0),
+    ("h", "DocRtfAdvanced", 1),
+    ("h", "SpareInt01", -1),
+    ("h", "SpareInt02", 1),
+    ("h", "SpareInt03", -1),
+    ("s", "BookAuthorColor", "#ff0000"),
+    ("s", "BookTitleColor", "#B90000"),
+    ("s", "TitleColor", "#001950"),
+    ("s", "SubtitleColor", "#007373"),
+    ("s", "VerseColor", "#3D00B9"),
+    ("s", "EpigraphColor", "#0000CD"),
+    ("s", "TextAuthorColor", "#A52A2A"),
+    ("f", "MainWindowLeft", 10),
+    ("f", "MainWindowTop", 10),
+    ("f", "MainWindowWidth", DEFAULT_WINDOW_WIDTH),
+    ("f", "MainWindowHeight", DEFAULT_WINDOW_HEIGHT),
+    ("s", "LastOpenFolder", "c:\\"),
+    ("s", "LastSaveAsFolder", "c:\\"),
+    ("s", "SpareStr01", "c:\\"),
+    ("s", "LastPictureFolder", "c:\\"),
+    ("s", "SpareStr02", PROGRAM_FOLDER + "/Citations/"),
+    ("s", "SpareStr03", PROGRAM_FOLDER + "/Citations/"),
+    ("s", "DefaultTextEncoding", "Win1251"),
+    ("I", "SpareNum01", 0),
+    ("I", "SpareNum02", 0),
+    ("s", "TxtReformatInfo", ""),
+    ("s", "ScrollMode", "MS"),
+    ("s", "FindBookSearchFolder", ""),
+    ("h", "StartInReaderMode", -1),
+    ("s", "RocketLibrarianExe", "C:\\Program Files\\NuvoMedia\\RocketLibrarian\\RocketLibrarian.exe"),
+    ("s", "EbookLibrarianExe", "C:\\Program Files\\eBook\\eBook Librarian(tm)\\eBookLibrarian.exe"),
+    ("h", "SpareInt04", 0),
+    ("h", "SpareInt05", 0),
+    ("h", "SpareInt06", 0),
+    ("h", "SpareInt07", 0),
+    ("h", "SpareInt08", -1),
+    ("f", "AutoScrollSpeed", 7),
+    ("s", "SpareStr04", "MobiPocket Reader"),
+    ("s", "SpareStr05", "Sony Clie"),
+    ("h", "SpareInt09", 0),
+    ("h", "SpareInt10", 0),
+    ("s", "SpareStr06", ""),
+    ("s", "SpareStr07", "c:\\"),
+    ("h", "SpareInt11", 1),
+    ("f", "SpareNum03", 0),
+    ("f", "SpareNum04", 0),
+    ("f", "SpareNum05", 100),
+    ("h", "SpareInt12", 1),
+    ("h", "SpareInt13", 0),
+    ("h", "SpareInt14", 0),
+    ("s", "SpareStr08", ""),
+    ("h", "SpareInt15", 1),
+    ("h", "TxtExportIndent", 2),
+    ("h", "SpareInt16", 0),
+    ("h", "SpareInt17", 0),
+    ("h", "SpareInt18", 0),
+    ("h", "SpareInt19", 0),
+    ("h", "SpareInt20", 0),
+    ("h", "SpareInt21", 0),
+    ("h", "SpareInt22", 1),
+    ("h", "SpareInt23", 0),
+    ("s", "DoDiruzirozeExe", "C:\\Program Files\\DoDiruziroze\\DoDiruziroze.exe"),
+    ("h", "Fb2BookForLibrary", 1),
+    ("h", "Fb2ImportDescription", 1),
+    ("s", "Fb2IdPrefix", "QLY-"),
+    ("s", "Fb2DashesLength", "middle"),
+    ("h", "Fb2KeepUnicode", 0),
+    ("h", "Fb2LatinFileName", 0),
+    ("h", "Fb2KeepPictureSizes", 0),
+    ("h", "Fb2MultiEmptyLines", 0),
+    ("h", "Fb2RemoveEmptyLines", 0),
+    ("h", "Fb2RemoveLineEnds", 0),
+    ("h", "Fb2ZipFile", 0),
+    ("s", "Fb2Encoding", "windows-1251"),
+    ("s", "SpareStr09", "GEB1150"),
+    ("s", "SpareStr10", "English"),
+    ("h", "SpareInt24", 1),
+    ("s", "SpareStr11", "1"),
+    ("h", "SpareInt25", 1),
+    ("s", "SpareStr12", "GEB1150"),
+    ("h", "SpareInt26", 318),
+    ("h", "SpareInt27", 448),
+    ("h", "SpareInt28", 0),
+    ("h", "SpareInt29", 0),
+    ("h", "SpareInt30", 0),
+    ("s", "SpareStr13", "Microsoft Sans Serif"),
+    ("s", "SpareStr14", "small"),
+    ("s", "SpareStr15", "black"),
+    ("h", "SpareInt31", 1),
+    ("h", "SpareInt32", 1),
+    ("h", "SpareInt33", 0),
+    ("h", "SpareInt34", 0),
+    ("h", "SpareInt35", 1),
+    ("I", "SpareNum06", 0),
+    ("I", "SpareNum07", 0),
+    ("h", "SpareInt36", 1),
+    ("h", "SpareInt37", 1),
+    ("h", "SpareInt38", 0),
+    ("h", "SpareInt39", 0),
+    ("h", "SpareInt40", 320),
+    ("h", "SpareInt41", 0),
+    ("h", "SpareInt42", 1),
+    ("h", "SpareInt43", 1),
+    ("h", "SpareInt44", 1),
+    ("h", "SpareInt45", 1),
+    ("h", "SpareInt46", 1),
+    ("h", "SpareInt47", 1),
+    ("h", "LwLatinFileName", 0),
+    ("s", "RbOutputFolder", PROGRAM_FOLDER + "/rb"),
+    ("s", "LitOutputFolder", PROGRAM_FOLDER + "/Lit"),
+    ("s", "PalmOutputFolder", PROGRAM_FOLDER + "/Palm"),
+    ("s", "HiebookOutputFolder", PROGRAM_FOLDER + "/Hiebook"),
+    ("s", "Fb2OutputFolder", PROGRAM_FOLDER + "/fb2"),
+    ("s", "ImpOutputFolder", PROGRAM_FOLDER + "/Imp"),
+    ("s", "BookImgOutputFolder", PROGRAM_FOLDER + "/BookImg"),
+    ("s", "FranklinOutputFolder", PROGRAM_FOLDER + "/EBM"),
+    ("s", "PsionOutputFolder", PROGRAM_FOLDER + "/Psion"),
+    ("s", "LwOutputFolder", PROGRAM_FOLDER + "/lw"),
+    ("s", "SpareStr16", "MobiPocket Reader"),
+    ("h", "SpareInt48", 0),
+    ("h", "SpareInt49", 0),
+    ("h", "SpareInt50", 0),
+    ("h", "SpareInt51", 0),
+    ("h", "SpareInt52", 0),
+    ("s", "SpareStr17", ""),
+    ("h", "LwParagraphIndent", 4),
+    ("h", "LwHyphenate", 0),
+    ("h", "LwKeepPictureSize", 1),
+    ("h", "LwCompress", 1),
+    ("h", "SpareInt53", -1),
+    ("f", "SpareNum08", 10 + 8 * TWIPS),
+    ("f", "SpareNum09", 10 + (CAPTION_PX + 36) * TWIPS),
+    ("s", "SpareStr18", "vertical"),
+    ("h", "ShowToolFloat", -1),
+    ("h", "ToolFloatShrunk", 0),
+    ("f", "ToolFloatLeft", 10 + DEFAULT_WINDOW_WIDTH),
+    ("f", "ToolFloatTop", 10),
+    ("s", "OrganizerSearchFolder", "c:\\"),
+    ("s", "OrganizerLibraryFolder", "c:\\Leafwright Library"),
+    ("h", "OrganizerMoveBooks", 1),
+    ("h", "ShowReadingProgress", 0),
+    ("s", "ProgressBarColor", "&H00FF0000"),
+    ("s", "ProgressBackColor", "&H00FFFFFF"),
+    ("s", "CleanerRuleFile", ""),
+    ("s", "ImportCleanUpRules", "none"),
+    ("s", "ImportCleanUpRules2", "none"),
+    ("s", "CleanUpRulesSet3", "none"),
+    ("s", "CleanerFontName", "MS Sans Serif"),
+    ("f", "CleanerFontSize", 9),
+    ("h", "CleanerFontBold", -1),
+    ("s", "DhtmlEditorFontName", "Times New Roman"),
+    ("f", "DhtmlEditorFontSize", 10),
+    ("h", "DhtmlEditorFontBold", 0),
+    ("s", "CodeViewerFontName", "Times New Roman"),
+    ("f", "CodeViewerFontSize", 10),
+    ("h", "CodeViewerFontBold", 0),
+    ("s", "FragmentEditorFontName", "Times New Roman"),
+    ("f", "FragmentEditorFontSize", 12),
+    ("h", "FragmentEditorFontBold", -1),
+    ("h", "ShowMenuBar", -1),
+    ("s", "ParagraphEndChars", ".?!;:chr(133)"),
+    ("h", "DefaultPictureWidth", 200),
+    ("s", "NotesShownOnLoad", "all notes"),
+    ("h", "ShowCorrectToolbar", -1),
 ]
 
 # (kind, default entry) of the recent-books lists: s string, d float64, i int32, h int16
@@ -237,13 +240,33 @@ def value(kind, v):
     return string(v) if kind == "s" else struct.pack("<" + kind, v)
 
 
-def main():
-    assert len(FIELDS) == 204
-    out = b"".join(value(k, v) for k, v in FIELDS)
+def distinct(index, kind, name):
+    """A value of the field's own: none of another field of its kind, none a default."""
+    if kind == "h":
+        return 1000 + index
+    if kind == "f":
+        return index + 0.5
+    if kind == "I":
+        return 0x5EED0000 + index
+    return "значение " + name
+
+
+def record(fields):
+    out = b"".join(value(k, v) for k, v in fields)
     for kind, entry in LISTS:
         out += struct.pack("<hii", 1, 1, 1) + value(kind, entry)
+    return out
+
+
+def main():
+    assert len(FIELDS) == 204
     with open("default_settings.bin", "wb") as f:
-        f.write(out)
+        f.write(record((k, v) for k, _, v in FIELDS))
+    values = [(k, n, distinct(i, k, n)) for i, (k, n, _) in enumerate(FIELDS)]
+    with open("distinct_settings.bin", "wb") as f:
+        f.write(record((k, v) for k, _, v in values))
+    with open("distinct_settings.txt", "w", encoding="utf-8", newline="\n") as f:
+        f.writelines(f"{n}\t{v}\n" for _, n, v in values)
 
 
 main()

@@ -1,8 +1,8 @@
-#include "quillery/core/ShellAndWaitWithDialog.h"
+#include "quillery/windows/ShellAndWaitWithDialog.h"
 
 #include "platform/forms/EventPump.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/core/MsgForm.h"
+#include "quillery/windows/MsgForm.h"
 #include "platform/process/OutsidePrograms.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"

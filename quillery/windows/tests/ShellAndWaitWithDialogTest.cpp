@@ -1,8 +1,8 @@
-#include "quillery/core/ShellAndWaitWithDialog.h"
+#include "quillery/windows/ShellAndWaitWithDialog.h"
 
 #include "quillery/core/MainDefinition.h"
 #include "platform/forms/ModalSeam.h"
-#include "quillery/core/MsgForm.h"
+#include "quillery/windows/MsgForm.h"
 #include "platform/testing/TestFiles.h"
 
 #include <QAbstractButton>

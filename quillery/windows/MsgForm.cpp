@@ -1,4 +1,4 @@
-#include "quillery/core/MsgForm.h"
+#include "quillery/windows/MsgForm.h"
 
 #include "platform/forms/FormGeometry.h"
 #include "quillery/core/MainDefinition.h"
@@ -97,7 +97,7 @@ void MsgFormWindow::MyMsgBox(const QString &Message, const QString &Caption, con
     const QString firstButton = FirstButton.isEmpty() ? QStringLiteral("ok") : FirstButton;
 
     // Modal over the main window; made its child before anything is measured or placed.
-    QWidget *owner = ServicedMainWindow();
+    QWidget *owner = DialogOwner();
     if (parentWidget() != owner)
         setParent(owner, windowFlags() | Qt::Dialog);
 

@@ -1,9 +1,9 @@
-#include "quillery/core/SmallServices.h"
+#include "quillery/windows/SmallServices.h"
 
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/MainWindowServices.h"
-#include "quillery/core/MsgForm.h"
+#include "quillery/windows/MsgForm.h"
 #include "platform/sound/Sound.h"
 
 #include <QComboBox>
@@ -110,8 +110,8 @@ void OpenSelfTeachingBook(const QString &name)
 {
     QString path = ProgramFolder + QStringLiteral("/Self Teaching/") + name;
     if (FileExists(path)) {
-        if (MainWindowServices *main = InstalledMainWindowServices())
-            main->ShowBook(path);
+        if (ShownDocument *document = InstalledShownDocument())
+            document->ShowBook(path);
         return;
     }
     const QString text = RussianInterface ? QStringLiteral("файл не найден") : QStringLiteral("cannot find file");

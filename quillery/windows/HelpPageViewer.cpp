@@ -1,8 +1,8 @@
-#include "quillery/core/HelpPageViewer.h"
+#include "quillery/windows/HelpPageViewer.h"
 
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/core/MsgForm.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QPointer>
 #include <QScrollBar>

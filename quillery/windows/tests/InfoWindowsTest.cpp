@@ -1,11 +1,11 @@
-#include "quillery/core/InfoWindows.h"
+#include "quillery/windows/InfoWindows.h"
 #include "quillery/mainwin/Form1.h"
 #include "platform/forms/FormGeometry.h"
-#include "quillery/core/HelpPageViewer.h"
+#include "quillery/windows/HelpPageViewer.h"
 #include "quillery/core/MainDefinition.h"
 #include "MainWindowFixture.h"
 #include "platform/forms/ModalSeam.h"
-#include "quillery/core/MsgForm.h"
+#include "quillery/windows/MsgForm.h"
 #include "platform/forms/ScreenMetrics.h"
 
 #include <QApplication>

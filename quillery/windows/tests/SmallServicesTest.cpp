@@ -1,10 +1,10 @@
-#include "quillery/core/SmallServices.h"
-#include "quillery/core/AboutWindow.h"
+#include "quillery/windows/SmallServices.h"
+#include "quillery/windows/AboutWindow.h"
 #include "quillery/mainwin/Form1.h"
 #include "quillery/core/MainDefinition.h"
 #include "MainWindowFixture.h"
 #include "platform/forms/ModalSeam.h"
-#include "quillery/core/MsgForm.h"
+#include "quillery/windows/MsgForm.h"
 #include "platform/forms/ScreenMetrics.h"
 
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "quillery/core/InfoWindows.h"
+#include "quillery/windows/InfoWindows.h"
 
 #include "platform/forms/FormGeometry.h"
 #include "quillery/core/MainDefinition.h"
@@ -50,7 +50,7 @@ void MsgFormTextFWindow::MyMsgText(const QString &MsgText, const QString &Captio
                                    bool OnMainWindow, bool WithBeep)
 {
     setWindowTitle(Caption.isEmpty() ? DefaultCaption() : Caption);
-    QWidget *owner = OnMainWindow ? ServicedMainWindow() : nullptr;
+    QWidget *owner = OnMainWindow ? DialogOwner() : nullptr;
     if (parentWidget() != owner)
         setParent(owner, Qt::Window);
     if (Left > 0 && Top > 0)
@@ -101,7 +101,7 @@ SpellInfoFWindow::SpellInfoFWindow()
 
 void SpellInfoFWindow::Form_Load()
 {
-    const QWidget *main = ServicedMainWindow();
+    const QWidget *main = DialogOwner();
     if (!main) {
         CentreOnScreen(this);
         return;

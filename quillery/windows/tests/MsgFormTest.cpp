@@ -1,4 +1,4 @@
-#include "quillery/core/MsgForm.h"
+#include "quillery/windows/MsgForm.h"
 #include "quillery/mainwin/Form1.h"
 #include "platform/forms/FormGeometry.h"
 #include "quillery/core/MainDefinition.h"

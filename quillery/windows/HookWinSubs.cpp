@@ -1,4 +1,4 @@
-#include "quillery/core/HookWinSubs.h"
+#include "quillery/windows/HookWinSubs.h"
 
 #include <QEvent>
 #include <QObject>

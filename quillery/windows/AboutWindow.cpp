@@ -1,11 +1,11 @@
-#include "quillery/core/AboutWindow.h"
+#include "quillery/windows/AboutWindow.h"
 
 #include "quillery/core/FileOperations.h"
 #include "platform/forms/FormGeometry.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/MainWindowServices.h"
 #include "platform/forms/ModalSeam.h"
-#include "quillery/core/SmallServices.h"
+#include "quillery/windows/SmallServices.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -59,5 +59,5 @@ QLYAboutFWindow *QLYAboutF()
 
 void ShowAboutWindow()
 {
-    ShowModal(QLYAboutF(), ServicedMainWindow());
+    ShowModal(QLYAboutF(), DialogOwner());
 }
