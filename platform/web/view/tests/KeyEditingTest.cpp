@@ -10,6 +10,7 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/web/UndoStack.h"
+#include "ViewEvents.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -18,12 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents();
-}
 
 // A picture with its caption and a paragraph of several lines.
 const char *const CaptionPage
