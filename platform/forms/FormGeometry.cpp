@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QMargins>
+#include <QRect>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -35,6 +38,33 @@ void Place(QWidget *w, int x, int y, int width, int height)
     const QMargins m = FrameMargins(w);
     w->setGeometry(x + m.left(), y + m.top(), std::max(0, width - m.left() - m.right()),
                    std::max(0, height - m.top() - m.bottom()));
+}
+
+// The frame a window has, or, before a window manager has framed it, the
+// frame it is about to get.
+QMargins ExpectedFrame(const QWidget *w)
+{
+    if (w->isVisible())
+        return FrameMargins(w);
+    const SystemMetrics m = ReadSystemMetrics();
+    return QMargins(m.SizeFrameWidth, m.SizeFrameHeight + m.CaptionHeight, m.SizeFrameWidth, m.SizeFrameHeight);
+}
+
+// Moves a client rectangle, frame included, onto the free area of the screen
+// under its centre (the primary screen when there is none).
+QRect KeptOnScreen(QRect client, const QMargins &frame)
+{
+    const QScreen *screen = QGuiApplication::screenAt(client.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return client;
+    const QRect free = screen->availableGeometry().marginsRemoved(frame);
+    client.setWidth(std::min(client.width(), free.width()));
+    client.setHeight(std::min(client.height(), free.height()));
+    client.moveLeft(std::max(free.left(), std::min(client.left(), free.right() + 1 - client.width())));
+    client.moveTop(std::max(free.top(), std::min(client.top(), free.bottom() + 1 - client.height())));
+    return client;
 }
 
 int g_pointer = 0;
@@ -106,6 +136,19 @@ void ResizeTw(QWidget *w, double width, double height)
 {
     const QRect outer = OuterRect(w);
     Place(w, outer.x(), outer.y(), TwipsToPixelsX(width), TwipsToPixelsY(height));
+}
+
+ClientRectTwips ClientRectTw(const QWidget *window)
+{
+    const QRect r = window->geometry();
+    return {PixelsToTwipsX(r.x()), PixelsToTwipsY(r.y()), PixelsToTwipsX(r.width()), PixelsToTwipsY(r.height())};
+}
+
+void PlaceClientRectTw(QWidget *window, const ClientRectTwips &rect)
+{
+    const QRect wanted(TwipsToPixelsX(rect.left), TwipsToPixelsY(rect.top), std::max(0, TwipsToPixelsX(rect.width)),
+                       std::max(0, TwipsToPixelsY(rect.height)));
+    window->setGeometry(KeptOnScreen(wanted, ExpectedFrame(window)));
 }
 
 void SetScreenMousePointer(int pointer)

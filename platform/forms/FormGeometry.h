@@ -21,6 +21,18 @@ void MoveTw(QWidget *w, double left, double top);
 void MoveTw(QWidget *w, double left, double top, double width, double height);
 void ResizeTw(QWidget *w, double width, double height);
 
+// The client area of a top-level window, without the frame: a window manager
+// adds the frame only once the window is shown, so a place saved and restored
+// as this rectangle gives back the same window.
+struct ClientRectTwips
+{
+    double left = 0, top = 0, width = 0, height = 0;
+};
+ClientRectTwips ClientRectTw(const QWidget *window);
+// Places a window's client area, kept on a screen with its frame visible: it
+// is shrunk to the screen's free area and moved inside it where it would leave it.
+void PlaceClientRectTw(QWidget *window, const ClientRectTwips &rect);
+
 // Twips to whole pixels and back, with the screen's factors.
 int TwipsToPixelsX(double twips);
 int TwipsToPixelsY(double twips);

@@ -111,6 +111,9 @@ bool moveCaret(HtmlDocument &document, const DomEvent &e, bool ctrl)
         return false;
     }
     sel.moveCaretTo(target, e.shiftKey);
+    // Going to the start shows the document from its very top, the body's margin included.
+    if (ctrl && e.keyCode == Home && document.body() && document.body().setScrollTop(0))
+        return true;
     // A caret moved by a key is brought into view.
     if (RangeGeometry *g = DocumentEditing::of(document).rangeGeometry())
         g->ensureVisible(sel.focusPosition(), sel.focusPosition());

@@ -110,19 +110,19 @@ bool SaveSettings(const QWidget *mainWindow)
         return false;
     SettingsRecord record = SettingsRecordFromGlobals(RecentSavedCount);
     if (mainWindow) {
-        // The window's own place, not the globals; a maximised window is kept one pixel inside its frame.
-        double left = LeftTw(mainWindow), top = TopTw(mainWindow);
-        double width = WidthTw(mainWindow), height = HeightTw(mainWindow);
+        // The window's own client area, not the globals, as RestoreSettings places it again;
+        // a maximised window is kept one pixel inside.
+        ClientRectTwips place = ClientRectTw(mainWindow);
         if (MainWindowState == MaximizedState) {
-            left += TwipsPerPixelX;
-            top += TwipsPerPixelY;
-            width -= 2 * TwipsPerPixelX;
-            height -= 2 * TwipsPerPixelY;
+            place.left += TwipsPerPixelX;
+            place.top += TwipsPerPixelY;
+            place.width -= 2 * TwipsPerPixelX;
+            place.height -= 2 * TwipsPerPixelY;
         }
-        SetRecordFloat(record, &MainWindowLeft, static_cast<float>(left));
-        SetRecordFloat(record, &MainWindowTop, static_cast<float>(top));
-        SetRecordFloat(record, &MainWindowWidth, static_cast<float>(width));
-        SetRecordFloat(record, &MainWindowHeight, static_cast<float>(height));
+        SetRecordFloat(record, &MainWindowLeft, static_cast<float>(place.left));
+        SetRecordFloat(record, &MainWindowTop, static_cast<float>(place.top));
+        SetRecordFloat(record, &MainWindowWidth, static_cast<float>(place.width));
+        SetRecordFloat(record, &MainWindowHeight, static_cast<float>(place.height));
     }
     // A failed save keeps the old settings.
     return WriteFileSafely(SettingsFile, EncodeSettingsRecord(record));
@@ -154,7 +154,7 @@ void RestoreSettings(QWidget *mainWindow, ShownDocument *document, bool skipFile
     }
     ReaderMode = StartInReaderMode != 0;
     if (mainWindow)
-        MoveTw(mainWindow, MainWindowLeft, MainWindowTop, MainWindowWidth, MainWindowHeight);
+        PlaceClientRectTw(mainWindow, {MainWindowLeft, MainWindowTop, MainWindowWidth, MainWindowHeight});
     RecentCount = RecentSavedCount;
     FillRecentBooksMenu();
     ReadListFile(SpecialWordsFile);

@@ -58,10 +58,10 @@ SETTING(String, SubtitleColor, "#007373") // colour of subtitles
 SETTING(String, VerseColor, "#3D00B9") // colour of verses
 SETTING(String, EpigraphColor, "#0000CD") // colour of epigraphs
 SETTING(String, TextAuthorColor, "#A52A2A") // colour of text authors
-SETTING(Float32, MainWindowLeft, 10) // main window left edge, twips
-SETTING(Float32, MainWindowTop, 10) // main window top edge, twips
-SETTING(Float32, MainWindowWidth, static_cast<float>(DefaultWindowWidth)) // main window width, twips
-SETTING(Float32, MainWindowHeight, static_cast<float>(DefaultWindowHeight)) // main window height, twips
+SETTING(Float32, MainWindowLeft, 10) // main window client area: left edge, twips
+SETTING(Float32, MainWindowTop, 10) // main window client area: top edge, twips
+SETTING(Float32, MainWindowWidth, static_cast<float>(DefaultWindowWidth)) // main window client area: width, twips
+SETTING(Float32, MainWindowHeight, static_cast<float>(DefaultWindowHeight)) // main window client area: height, twips
 SETTING(String, LastOpenFolder, "c:\\") // initial folder of the open-book dialog
 SETTING(String, LastSaveAsFolder, "c:\\") // folder of the last book saved under a new name
 SETTING(String, SpareStr01, "c:\\") // stored only

@@ -21,7 +21,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 
 namespace {
 
@@ -49,8 +49,9 @@ Form1Window::Form1Window()
     BuildStatusBar();
 
     auto *central = new QWidget(this);
-    auto *layout = new QVBoxLayout(central);
+    auto *layout = new QHBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     HTMLread = new HtmlView(central);
     HTMLread->setObjectName(QStringLiteral("HTMLread"));
     layout->addWidget(HTMLread);
@@ -60,8 +61,10 @@ Form1Window::Form1Window()
     PageNumB->setMaximumWidth(PageNumBWidthPx);
     Status->addPermanentWidget(PageNumB);
     PageNumB->hide();
+    // The page scroll bar stands right of the book, never over it.
     VScroll = new QScrollBar(Qt::Vertical, central);
     VScroll->setObjectName(QStringLiteral("VScroll"));
+    layout->addWidget(VScroll);
     VScroll->hide();
     setCentralWidget(central);
 

@@ -145,7 +145,14 @@ private:
     void DockToolWindow();
     void OnMainWindowResize();
     void ShutdownProgram();
+    // The settings another copy wrote since this one read them (or all of
+    // them, in a copy that ran on the defaults) become this copy's before it
+    // writes its own; its book, when it has one, goes back on top.
+    void AdoptSettingsOfOtherCopies(bool ownBook);
     void KeepLastBook();
+    void RemoveOldKeptBook();
+    // The files of the book just kept in LastFile; the rest of that folder is the old copy.
+    QStringList keptBookFiles_;
     void RemoveTemporaryPlaces();
     // Show_book's parts.
     // `failureReason`: why the importer wrote no working file, when it says.
@@ -158,6 +165,19 @@ private:
     void HTMLread_DocumentComplete(const QString &url);
     void FileDoc_onreadystatechange();
     void BindDocument(HtmlDocument *document);
+
+    // Any change of the live document marks the book changed, from its load's
+    // completion on; the save's own clean-up of the document does not.
+    void FileDoc_onchange();
+    bool trackChanges_ = false;
+    // The settings file as this copy read it: its time and size, empty when there was none.
+    QString settingsSeen_;
+    bool programFolderReported_ = false; // "cannot be written" is said once a run
+    static QString SettingsFileStamp();
+    // Whether the settings on disk are not this copy's: it ran on the defaults, or another copy wrote them since.
+    bool SettingsOfOtherCopies() const;
+    // Whether the book on view is one of the user's, not the program's blank page.
+    bool ShowsOwnBook() const;
 
     // A blocked address whose cancelled navigation still reports completion; that report is ignored.
     QString blockedUrl_;

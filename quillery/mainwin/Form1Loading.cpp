@@ -83,6 +83,7 @@ void Form1Window::HTMLread_DocumentComplete(const QString &url)
         return;
     }
     LoadedDocumentUrl = url;
+    trackChanges_ = false;
     BookSaved = true;
     if (QLabel *panel = StatusPanel(QStringLiteral("TotPg")))
         panel->clear();
@@ -102,6 +103,7 @@ void Form1Window::BindDocument(HtmlDocument *document)
     if (!FileDoc)
         return;
     connect(FileDoc, &HtmlDocument::readyStateChanged, this, [this] { FileDoc_onreadystatechange(); });
+    connect(FileDoc, &HtmlDocument::contentChanged, this, [this] { FileDoc_onchange(); });
     HTW = &DomWindow::of(*FileDoc);
     HTW->setWindowHandler(QStringLiteral("onload"), [this](DomEvent &) {
         TimerReadyState->start();
@@ -145,7 +147,15 @@ void Form1Window::FinishBookLoading()
     StartupInProgress = false;
     setWindowTitle(CurrentBookName);
     BookSaved = true;
+    trackChanges_ = true;
     emit BookLoadFinished();
+}
+
+void Form1Window::FileDoc_onchange()
+{
+    // Every edit reaches here, whatever did it: keys, the mouse, the menus, undo and redo.
+    if (trackChanges_)
+        BookSaved = false;
 }
 
 void Form1Window::ShowToolWindowsAfterLoad(bool skipToolWindow)

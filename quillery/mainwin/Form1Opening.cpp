@@ -14,6 +14,7 @@
 #include "quillery/core/RecentBooks.h"
 #include "platform/scoped/ScopedChange.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/mainwin/StartupChoice.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -49,6 +50,13 @@ struct KeptState
     QString bookWorkFolder = BookWorkFolder;
     qint16 bookSessionCounter = BookSessionCounter;
 };
+
+QString ProgramFolderNotWritableText()
+{
+    return (IsEnglish() ? QStringLiteral("the program folder cannot be written: ")
+                        : QStringLiteral("папка программы недоступна для записи: "))
+        + ProgramFolder;
+}
 
 } // namespace
 
@@ -180,6 +188,19 @@ void Form1Window::Show_book(QString &path)
     UnconvertedHtmlBook = false;
     // The importer's own reason for a failed opening stays on the status line.
     EndStatusMessage(ok ? QString() : failureReason, true, true);
+
+    // A first book that cannot be opened leaves no window without a page: the
+    // blank page takes its place, as in a start without a book.
+    if (!ok && StartupInProgress) {
+        QString blank = BlankBookPath();
+        if (receivedPath != blank) {
+            Show_book(blank);
+        } else {
+            // Not even the blank page: the start ends with an empty view and the menus.
+            StartupInProgress = false;
+            setWindowTitle(QStringLiteral(" Quillery"));
+        }
+    }
 }
 
 bool Form1Window::PrepareWorkingFile(QString &path, const QString &ext, QString &workingFile, bool &skipChecks,
@@ -212,6 +233,14 @@ bool Form1Window::PrepareWorkingFile(QString &path, const QString &ext, QString 
 
     if (!importIntoCurrentFolder) {
         OpenBookWorkFolder();
+        if (!FolderExists(BookWorkFolder)) {
+            // Said once a run: every later opening fails for the same reason, which the status line keeps.
+            if (!programFolderReported_)
+                MyMsgBox(ProgramFolderNotWritableText());
+            programFolderReported_ = true;
+            failureReason = ProgramFolderNotWritableText();
+            return false;
+        }
         if (!RecentSourceReopen) {
             const QString sameName = BookWorkFolder + QLatin1Char('/') + CurrentBookName;
             if (LinkedPageOpening) {

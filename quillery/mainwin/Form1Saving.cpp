@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -40,7 +41,11 @@ bool Form1Window::SaveCurrentHTML(const QString &path)
 {
     if (!FileDoc)
         return false;
-    RemoveStyleAttributes(*FileDoc);
+    {
+        // Dropping the editor's style marks is part of saving, not a change of the book.
+        const QScopedValueRollback<bool> notAnEdit(trackChanges_, false);
+        RemoveStyleAttributes(*FileDoc);
+    }
     ShowSavingWindow();
 
     // The page as the browser saves it, cleaned in memory and written once: the

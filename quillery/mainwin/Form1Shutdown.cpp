@@ -10,6 +10,7 @@
 #include "quillery/windows/MsgForm.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/core/SettingsFile.h"
+#include "quillery/mainwin/StartupChoice.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
 
 #include <QApplication>
@@ -52,10 +53,18 @@ void Form1Window::closeEvent(QCloseEvent *event)
 void Form1Window::ShutdownProgram()
 {
     QApplication::restoreOverrideCursor();
-    // Each copy asks about its own book before it ends.
+    // Each copy asks about its own book before it ends, and what it saved is kept.
     GeneralFileNotSavedWarning();
     UpdateInstanceCount(QStringLiteral("decrease"));
     const bool lastCopy = InstanceCount < 1;
+    const bool ownBook = ShowsOwnBook();
+    const auto writeSettings = [this] {
+        StartInReaderMode = ReaderMode ? 1 : 0;
+        if (SaveSettings(this))
+            RemoveOldKeptBook();
+        else
+            ReportFileNotSaved(SettingsFile);
+    };
 
     UnloadInfoBoxF();
     UnloadShowHelpForm();
@@ -72,20 +81,67 @@ void Form1Window::ShutdownProgram()
             ToolFloatLeft = static_cast<float>(left);
             ToolFloatTop = static_cast<float>(tool->y() * TwipsPerPixelY);
         }
-        if (RecentBookNames.value(0) != QLatin1String("Empty"))
+        const bool adopted = SettingsOfOtherCopies();
+        if (adopted)
+            AdoptSettingsOfOtherCopies(ownBook);
+        // A copy on the blank page leaves the book another copy kept where it is.
+        if (RecentBookNames.value(0) != QLatin1String("Empty") && (ownBook || !adopted))
             KeepLastBook();
         HTW = nullptr;
         RemoveTemporaryPlaces();
-        StartInReaderMode = ReaderMode ? 1 : 0;
-        if (!SaveSettings(this) && SettingsMayBeWritten())
-            ReportFileNotSaved(SettingsFile);
+        writeSettings();
         SetBrowserZoom();
-    } else if (!InstanceTempFolder.isEmpty()) {
-        FileOperation(FoDeleteFolderTree, InstanceTempFolder);
+    } else {
+        // A copy that ends before others keeps its book and names it in the
+        // settings, so that neither goes with its folder.
+        if (ownBook && RecentBookNames.value(0) != QLatin1String("Empty")) {
+            if (SettingsOfOtherCopies())
+                AdoptSettingsOfOtherCopies(ownBook);
+            KeepLastBook();
+            writeSettings();
+        }
+        if (!InstanceTempFolder.isEmpty())
+            FileOperation(FoDeleteFolderTree, InstanceTempFolder);
     }
     FileOperation(FoDeleteFiles, ProgramFolder + QStringLiteral("/IEzoomTest.htm"));
     if (ToolFloatFLoaded())
         UnloadToolFloatF();
+}
+
+QString Form1Window::SettingsFileStamp()
+{
+    const QFileInfo file(SettingsFile);
+    if (!file.exists())
+        return QString();
+    return QString::number(file.lastModified().toMSecsSinceEpoch()) + QLatin1Char('/')
+        + QString::number(file.size());
+}
+
+bool Form1Window::SettingsOfOtherCopies() const
+{
+    return !SettingsMayBeWritten() || SettingsFileStamp() != settingsSeen_;
+}
+
+bool Form1Window::ShowsOwnBook() const
+{
+    return !CurrentHtml0File.isEmpty() && CurrentBookName != FileOperation(FoNameWithoutExtension, BlankBookPath());
+}
+
+void Form1Window::AdoptSettingsOfOtherCopies(bool ownBook)
+{
+    const bool readerMode = ReaderMode;
+    RestoreSettings(nullptr, nullptr, false);
+    ReaderMode = readerMode;
+    if (!ownBook)
+        return;
+    // This copy's book comes first, moved up when the other copies' list has it.
+    for (int i = 0; i < RecentBookNames.size(); ++i) {
+        if (RecentBookNames.value(i) == CurrentBookName && RecentBookFiles.value(i) == CurrentBookFile) {
+            MoveRecentEntryToTop(i);
+            return;
+        }
+    }
+    AddCurrentBookToRecent();
 }
 
 void Form1Window::KeepLastBook()
@@ -102,7 +158,8 @@ void Form1Window::KeepLastBook()
     if (CurrentBookExt != QLatin1String("html0") && CurrentBookExt != QLatin1String("htm"))
         CurrentBookExt = QStringLiteral("html0");
     // The old copy is replaced file by file, each through a temporary file renamed
-    // over it, and what is left of the old copy goes only once the new one is whole.
+    // over it; what is left of the old copy goes only once the new one is whole
+    // and the settings name it (RemoveOldKeptBook).
     CreateFolderPath(LastFileFolder);
     const QString workFolder = FileOperation(FoFolderPart, CurrentHtml0File);
     const QString target = LastFileFolder + QLatin1Char('/') + CurrentBookName + QLatin1Char('.') + CurrentBookExt;
@@ -124,16 +181,23 @@ void Form1Window::KeepLastBook()
         keptNames << name;
     }
     const bool whole = keptNames.size() == copies.size();
-    if (whole) {
-        const QDir kept(LastFileFolder);
-        for (const QString &name :
-             kept.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-            if (!keptNames.contains(name))
-                FileOperation(QFileInfo(kept.filePath(name)).isDir() ? FoDeleteFolderTree : FoDeleteFiles,
-                              kept.filePath(name));
-    }
+    if (whole)
+        keptBookFiles_ = keptNames;
     if (!RecentHtml0Files.isEmpty() && (whole || FileExists(target)))
         RecentHtml0Files[0] = target;
+}
+
+void Form1Window::RemoveOldKeptBook()
+{
+    // Only once the settings name the new copy: until then they may name the old one.
+    if (keptBookFiles_.isEmpty())
+        return;
+    const QDir kept(LastFileFolder);
+    for (const QString &name : kept.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (!keptBookFiles_.contains(name))
+            FileOperation(QFileInfo(kept.filePath(name)).isDir() ? FoDeleteFolderTree : FoDeleteFiles,
+                          kept.filePath(name));
+    keptBookFiles_.clear();
 }
 
 void Form1Window::RemoveTemporaryPlaces()

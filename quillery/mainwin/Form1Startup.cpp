@@ -40,6 +40,7 @@ void Form1Window::InitMainForm(const QString &commandLine)
     SecondInstance = RegisterRunningCopy() == QLatin1String("increase");
     InitMainDefinitions();
     RestoreSettings(this, this, SecondInstance);
+    settingsSeen_ = SettingsFileStamp();
     ReadInputLanguageSetting();
     ShownDocumentCharset = [this] { return FileDoc ? FileDoc->charset() : QString(); };
 

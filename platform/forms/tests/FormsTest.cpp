@@ -93,6 +93,43 @@ TEST(FormGeometryTest, AWindowPlacedBeforeItIsShownKeepsItsOuterFrame)
     EXPECT_EQ(window.frameGeometry(), QRect(40, 30, 150, 90));
 }
 
+// The client area saved from a shown window places the same window again, and
+// a place off the screen, or larger than it, comes back whole on the screen.
+TEST(FormGeometryTest, ClientAreaRoundTripsAndIsKeptOnTheScreen)
+{
+    const double tx = ScreenTwipsPerPixelX();
+    const double ty = ScreenTwipsPerPixelY();
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case
+    {
+        const char *name;
+        QRect wanted;
+        bool keptAsIs;
+    };
+    const Case cases[] = {
+        {"inside", QRect(free.x() + 60, free.y() + 70, 300, 200), true},
+        {"title bar above the screen", QRect(free.x() + 60, free.y() - 40, 300, 200), false},
+        {"left of the screen", QRect(free.x() - 500, free.y() + 70, 300, 200), false},
+        {"beyond the lower right corner", QRect(free.right() - 10, free.bottom() - 10, 300, 200), false},
+        {"larger than the screen", QRect(free.x(), free.y(), free.width() + 300, free.height() + 200), false},
+    };
+    for (const Case &c : cases) {
+        QWidget window;
+        PlaceClientRectTw(&window, {c.wanted.x() * tx, c.wanted.y() * ty, c.wanted.width() * tx, c.wanted.height() * ty});
+        window.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(free.contains(window.frameGeometry())) << c.name;
+        if (c.keptAsIs) {
+            EXPECT_EQ(window.geometry(), c.wanted) << c.name;
+        }
+        // Placed again where it was read from, the window stays put.
+        const QRect placed = window.geometry();
+        PlaceClientRectTw(&window, ClientRectTw(&window));
+        QApplication::processEvents();
+        EXPECT_EQ(window.geometry(), placed) << c.name;
+    }
+}
+
 TEST(FormGeometryTest, HourglassPointerComesAndGoes)
 {
     SetScreenMousePointer(11);

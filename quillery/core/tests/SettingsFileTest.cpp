@@ -158,7 +158,7 @@ TEST_F(SettingsFileTest, MainWindowPlaceIsStoredAndAMaximisedWindowOnePixelInsid
     form->show();
     MoveTw(form, 150, 300, 6000, 4500);
     QApplication::processEvents();
-    const double left = LeftTw(form), top = TopTw(form), width = WidthTw(form), height = HeightTw(form);
+    const auto [left, top, width, height] = ClientRectTw(form);
     MainWindowState = 0;
     ASSERT_TRUE(SaveSettings(form));
     RestoreSettings(nullptr, nullptr, false);
@@ -176,8 +176,8 @@ TEST_F(SettingsFileTest, MainWindowPlaceIsStoredAndAMaximisedWindowOnePixelInsid
     EXPECT_EQ(MainWindowHeight, height - 30);
     // Reopened as a normal window of that size.
     QApplication::processEvents();
-    EXPECT_EQ(LeftTw(form), left + 15);
-    EXPECT_EQ(WidthTw(form), width - 30);
+    EXPECT_EQ(ClientRectTw(form).left, left + 15);
+    EXPECT_EQ(ClientRectTw(form).width, width - 30);
     MainWindowState = 0;
     UnloadForm1();
 }

@@ -101,8 +101,9 @@ TEST(TxtImportRealTexts, ReprosGiveTheExpectedBook)
         const QByteArray book = ImportedBook(env, r.input, r.layout);
         ASSERT_FALSE(book.isEmpty()) << r.name << ": " << TxtImportFailure.toStdString();
         const VisibleBook visible = VisibleParagraphs(book);
-        if (r.expected)
+        if (r.expected) {
             EXPECT_EQ(Joined(visible), std::string(r.expected)) << r.name;
+        }
         EXPECT_EQ(FirstLostWord(WordsOf(TextOfBytes(r.input)), visible).toStdString(), "") << r.name;
     }
 }

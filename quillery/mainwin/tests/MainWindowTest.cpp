@@ -13,6 +13,7 @@
 #include "quillery/mainwin/WorkingBookText.h"
 
 #include <QMimeData>
+#include <QScrollBar>
 #include <QUrl>
 
 #include <fcntl.h>
@@ -222,12 +223,11 @@ TEST_F(MainWindowTest, BookIsKeptForTheNextStart)
     EXPECT_EQ(CurrentHtml0File, Path("Temp/tmp1/1/Story.html0"));
     EXPECT_TRUE(form->FileDoc->body().innerText().contains("until at last it ran to the sea."));
 
-    // Typing goes into the document in design mode; the editing keys that mark
-    // the book as changed are not part of the window yet, so the test does.
+    // Typing goes into the document in design mode and marks the book changed.
     form->HTMLread->setFocus();
     QTest::keyClicks(form->HTMLread, "Typed later");
     ASSERT_TRUE(form->FileDoc->body().innerText().contains("Typed later"));
-    BookSaved = false;
+    EXPECT_FALSE(BookSaved);
     QString question;
     AnswerMessage(question, 1);
     form->close();
@@ -256,6 +256,43 @@ TEST_F(MainWindowTest, BookIsKeptForTheNextStart)
     EXPECT_TRUE(CurrentHtml0File.endsWith("/Story.html0")) << CurrentHtml0File.toStdString();
     form->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+}
+
+// Five starts on one program folder: the window comes back on the same
+// rectangle each time, and from the second start on, with the page scroll bar
+// restored, no control stands over the book view.
+TEST_F(MainWindowTest, RestartsKeepTheWindowsRectangleAndLeaveTheBookUncovered)
+{
+    Write(Path("books/Story.htm"), StoryPage);
+    const QRect fixed(120, 90, 520, 380);
+    QList<QRect> rects;
+    for (int run = 0; run < 5; ++run) {
+        Form1Window *form = Form1();
+        CountLoads(form);
+        const int before = loads;
+        form->Form_Load(run == 0 ? "\"" + Path("books/Story.htm") + "\"" : QString());
+        ASSERT_TRUE(WaitForLoad(form, before)) << run;
+        if (run == 0) {
+            form->setGeometry(fixed);
+            QApplication::processEvents();
+        }
+        rects << form->geometry();
+        EXPECT_EQ(form->VScroll->isVisible(), run > 0) << run;
+        QWidget *book = form->HTMLread;
+        const QRect bookRect(book->mapTo(form, QPoint()), book->size());
+        for (QWidget *control : form->findChildren<QWidget *>()) {
+            if (!control->isVisible() || control->isWindow() || control == book || control->isAncestorOf(book)
+                || book->isAncestorOf(control))
+                continue;
+            EXPECT_FALSE(QRect(control->mapTo(form, QPoint()), control->size()).intersects(bookRect))
+                << "start " << run << ": " << control->metaObject()->className() << " "
+                << control->objectName().toStdString();
+        }
+        form->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+        UnloadForm1();
+    }
+    EXPECT_EQ(rects, QList<QRect>(5, fixed));
 }
 
 // Closing on a full disk: the save, the kept copy and the settings each fail,

@@ -305,3 +305,30 @@ TEST(HtmlView, BrowseModeFieldsTakeClicksAndTyping)
 }
 
 } // namespace
+
+TEST(HtmlView, CtrlHomeShowsTheTopOfTheBodyInBothModes)
+{
+    HtmlView view;
+    view.resize(400, 300);
+    view.show();
+    QString paragraphs;
+    for (int i = 0; i < 60; ++i)
+        paragraphs += QStringLiteral("<P>paragraph %1</P>").arg(i);
+    view.setDocumentHTML("<HTML><BODY style=\"margin: 20px\">" + paragraphs + "</BODY></HTML>");
+    settle();
+    auto press = [&](int key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(&view, &event);
+    };
+    for (const char *mode : {"On", "Off"}) {
+        view.document().setDesignMode(mode);
+        settle();
+        HtmlElement body = view.document().body();
+        press(Qt::Key_End, Qt::ControlModifier);
+        settle();
+        ASSERT_GT(body.scrollTop(), 0) << mode;
+        press(Qt::Key_Home, Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(body.scrollTop(), 0) << mode;
+    }
+}
