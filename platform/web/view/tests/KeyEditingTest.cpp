@@ -215,8 +215,9 @@ TEST(KeyEditing, UndoAndRedoPutTheCaretAtTheChange)
             EXPECT_EQ(user.selection().focusPosition(), user.startOf("par") + c.undoneCaret);
             user.key(redo.key, redo.modifiers);
             EXPECT_EQ(user.view.document().body().innerHTML(), edited);
-            if (c.redoneCaret >= 0)
+            if (c.redoneCaret >= 0) {
                 EXPECT_EQ(user.selection().focusPosition(), user.startOf("par") + c.redoneCaret);
+            }
         }
     }
 }
