@@ -8,10 +8,6 @@
 
 namespace {
 
-QString CollapseBlanks(const QString &text)
-{
-    return CollapseRepeated(text, QStringLiteral(" "), QString(), true);
-}
 
 // Words at single blanks; an empty text has no words.
 QStringList Words(const QString &text)

@@ -30,10 +30,6 @@ QString Kept(const QString &tag)
     return KeptOpen + tag + KeptClose;
 }
 
-QString SingleBlanksTrimmed(const QString &text)
-{
-    return TrimBlanks(CollapseRepeated(text, QStringLiteral(" "), QString(), true));
-}
 
 // An address that would run script when the link is followed or the picture loaded.
 bool IsScriptAddress(const QString &value, bool isLink)
@@ -129,10 +125,10 @@ void MakeStyles(QString &html)
 
     html = RegExpReplace(html, QStringLiteral("<[^>]*>"), QString(), true);
     html.replace(KeptOpen, u'<').replace(KeptClose, u'>');
-    html = SingleBlanksTrimmed(html);
+    html = CollapseBlanksAndTrim(html);
     html.replace(QStringLiteral(" ") + LineEnd, LineEnd);
     html = CollapseRepeated(html, QString(LineEnd) + LineEnd, QString(), true);
-    html = SingleBlanksTrimmed(html);
+    html = CollapseBlanksAndTrim(html);
 }
 
 void MakeElements(QString &html)

@@ -7,10 +7,6 @@
 
 namespace {
 
-QString CollapsedBlanks(QString text)
-{
-    return CollapseRepeated(text, QStringLiteral(" "), QString(), true);
-}
 
 QChar CharAt(const QString &s, qsizetype i)
 {
@@ -79,7 +75,7 @@ QString GetAttributeValue(const QString &tagText, const QString &name, bool matc
     QString s = tagText;
     s.replace(QLatin1String("%20"), QLatin1String(" "));
     s.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    s = CollapsedBlanks(s);
+    s = CollapseBlanks(s);
 
     bool ok = false;
     QString value = RawAttributeValue(s, name, matchCase, ok);
@@ -145,7 +141,7 @@ void ElementContent(const QString &text, const QString &startMarker, const QStri
     if (noBreakSpace)
         plainText.replace(noBreakSpaceText, QLatin1String(" "));
     if (collapseBlanks)
-        plainText = CollapsedBlanks(plainText.trimmed()).trimmed();
+        plainText = CollapseBlanks(plainText.trimmed()).trimmed();
 }
 
 } // namespace
@@ -209,7 +205,7 @@ QString InnerTextOf(const QString &html)
     text.replace(QLatin1String("&gt;"), QLatin1String(">"));
     text = RegExpReplace(text, QStringLiteral("&[^;]*;"), QStringLiteral(" "), false);
     text = RegExpReplace(text, QStringLiteral("<[^>]*>"), QStringLiteral(" "), false);
-    return CollapsedBlanks(text).trimmed();
+    return CollapseBlanks(text).trimmed();
 }
 
 } // namespace

@@ -6,15 +6,7 @@
 
 namespace {
 
-Qt::CaseSensitivity sensitivityOf(bool matchCase)
-{
-    return matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-}
 
-void CollapseBlanksInPlace(QString &text)
-{
-    CollapseRepeated(text, QStringLiteral(" "), QString(), true);
-}
 
 QString FragmentToText(const QString &fragment, bool collapseLineEnds, bool unescapeBrackets,
                        const QString &noBreakSpace)
@@ -23,7 +15,7 @@ QString FragmentToText(const QString &fragment, bool collapseLineEnds, bool unes
     if (collapseLineEnds) {
         text.replace(QLatin1String("\r\n"), QLatin1String(" "));
         text.replace(u'\r', u' ').replace(u'\n', u' ');
-        CollapseBlanksInPlace(text);
+        text = CollapseBlanks(text);
     }
     if (unescapeBrackets) {
         text.replace(QLatin1String("&lt;"), QLatin1String("<"));
@@ -76,7 +68,7 @@ QString RemoveAnchorTags1(QString &text)
 {
     text = RegExpReplace(text, QStringLiteral("<A[^>]*>"), QStringLiteral(" "), false);
     text = RegExpReplace(text, QStringLiteral("</A[^>]*>"), QStringLiteral(" "), false);
-    CollapseBlanksInPlace(text);
+    text = CollapseBlanks(text);
     text = text.trimmed();
     return text;
 }
@@ -90,7 +82,7 @@ void RemoveAnchorTags(QString &text)
 void ReplaceEnclosedText(QString &text, const QString &startMarker, const QString &endMarker,
                          const QString &replacement, bool matchCase)
 {
-    const Qt::CaseSensitivity cs = sensitivityOf(matchCase);
+    const Qt::CaseSensitivity cs = CaseSensitivityOf(matchCase);
     if (startMarker.isEmpty() || endMarker.isEmpty())
         return;
     // The rewritten text is `out` followed by text[pos..]. The search resumes at
@@ -145,7 +137,7 @@ void ReplaceEnclosedText(QString &text, const QString &startMarker, const QStrin
 void RemoveNestedElements(QString &text, const QString &startMarker, const QString &endMarker, bool matchCase,
                           int maxCount, int maxDepth, bool noFallback)
 {
-    const Qt::CaseSensitivity cs = sensitivityOf(matchCase);
+    const Qt::CaseSensitivity cs = CaseSensitivityOf(matchCase);
     if (startMarker.isEmpty() || endMarker.isEmpty())
         return;
     // The text so far is `out` followed by text[pos..]: removed elements are
@@ -216,7 +208,7 @@ void RemoveEmptyDivs(QString &text, int &limit)
 
 void RemoveBlanksBetweenTags(QString &text, bool matchCase, bool leaveParagraphEnds)
 {
-    const Qt::CaseSensitivity cs = sensitivityOf(matchCase);
+    const Qt::CaseSensitivity cs = CaseSensitivityOf(matchCase);
     const QChar keep(8); // marks a blank that must survive the "> <" removal
     auto markBefore = [&](const QString &tag, Qt::CaseSensitivity sensitivity) {
         text.replace(u' ' + tag, keep + tag, sensitivity);

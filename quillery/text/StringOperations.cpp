@@ -14,10 +14,6 @@
 
 namespace {
 
-Qt::CaseSensitivity caseOf(bool matchCase)
-{
-    return matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-}
 
 Qt::CaseSensitivity caseOfMode(int comparisonMode)
 {
@@ -183,7 +179,7 @@ void RemoveEnclosedText(QString &text, const QString &startMarker, const QString
     } else {
         // A search that cannot be completed must not leave the end markers deleted.
         const QString original = text;
-        text.replace(endMarker, QString(mark), caseOf(matchCase));
+        text.replace(endMarker, QString(mark), CaseSensitivityOf(matchCase));
         RegExpStatus status = RegExpStatus::Done;
         text = RegExpReplace(text, startMarker + QStringLiteral("[^\\x02]*\\x02"), QString(), matchCase, false,
                              nullptr, false, &status);
@@ -197,10 +193,10 @@ void RemoveEnclosedText(QString &text, const QString &startMarker, const QString
 
 QString GetEnclosedText(const QString &text, const QString &startMarker, const QString &endMarker, bool matchCase)
 {
-    const qsizetype start = text.indexOf(startMarker, 0, caseOf(matchCase));
+    const qsizetype start = text.indexOf(startMarker, 0, CaseSensitivityOf(matchCase));
     if (start < 0)
         return QString();
-    const qsizetype end = text.indexOf(endMarker, start, caseOf(matchCase));
+    const qsizetype end = text.indexOf(endMarker, start, CaseSensitivityOf(matchCase));
     if (end < 0)
         return QString();
     return text.mid(start, end + endMarker.size() - start);
@@ -212,7 +208,7 @@ int CountOccurrences(const QString &text, const QString &substring, bool matchCa
         return 0;
     int count = 0;
     qsizetype pos = 0;
-    while ((pos = text.indexOf(substring, pos, caseOf(matchCase))) >= 0) {
+    while ((pos = text.indexOf(substring, pos, CaseSensitivityOf(matchCase))) >= 0) {
         ++count;
         pos += substring.size();
     }

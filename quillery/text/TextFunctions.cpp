@@ -17,10 +17,6 @@ constexpr char16_t RightGuillemet = u'\u00BB'; // code 187
 constexpr char16_t LeftAngleQuote = u'\u2039'; // code 139
 constexpr char16_t RightAngleQuote = u'\u203A'; // code 155
 
-Qt::CaseSensitivity caseSensitivity(bool matchCase)
-{
-    return matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-}
 
 QString withoutLineBreaks(QString &text)
 {
@@ -59,7 +55,7 @@ QString CollapseRepeated(QString &text, const QString &unit, const QString &sepa
     const QString repeated = separator.isEmpty() ? unit + unit : unit + separator + unit;
     for (;;) {
         const qsizetype before = text.size();
-        text.replace(repeated, unit, caseSensitivity(matchCase));
+        text.replace(repeated, unit, CaseSensitivityOf(matchCase));
         if (text.size() == before)
             return text;
     }
@@ -317,4 +313,19 @@ QString GetUrlFragment(const QString &link)
     if (hash < 0)
         return link;
     return TrimBlanks(link.mid(hash + 1));
+}
+
+QString CollapseBlanks(const QString &text)
+{
+    return CollapseRepeated(text, QStringLiteral(" "), QString(), true);
+}
+
+QString CollapseBlanksAndTrim(const QString &text)
+{
+    return TrimBlanks(CollapseBlanks(text));
+}
+
+Qt::CaseSensitivity CaseSensitivityOf(bool matchCase)
+{
+    return matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
 }

@@ -19,6 +19,13 @@ QString TrimBlanks(const QString &text);
 QString CollapseRepeated(QString &text, const QString &unit, const QString &separator, bool matchCase);
 QString CollapseRepeated(const QString &text, const QString &unit, const QString &separator, bool matchCase);
 
+// Runs of blanks become one blank; CollapseBlanksAndTrim also drops blanks at both ends.
+QString CollapseBlanks(const QString &text);
+QString CollapseBlanksAndTrim(const QString &text);
+
+// Qt's case flag for a "match case" choice.
+Qt::CaseSensitivity CaseSensitivityOf(bool matchCase);
+
 // "point", "digit", "space" or the empty text.
 QString GetCharClass(const QString &character);
 

@@ -10,10 +10,6 @@
 
 namespace {
 
-QString CollapseAndTrim(const QString &text)
-{
-    return TrimBlanks(CollapseRepeated(text, QStringLiteral(" "), QString(), true));
-}
 
 bool BeginsWithCapital(const QString &text)
 {
@@ -63,7 +59,7 @@ QString StripHtmlToText(QString &text)
     text = RegExpReplace(text, QStringLiteral("<[^>]*>"), QString(), true);
     text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
     text = RegExpReplace(text, QStringLiteral("&[^;]{0,8};"), QStringLiteral(" "), false);
-    text = CollapseAndTrim(text);
+    text = CollapseBlanksAndTrim(text);
     return text;
 }
 
@@ -72,7 +68,7 @@ void RemoveQuoteMarks(QString &text)
     text.replace(u'\t', u' ');
     for (int code : {34, 171, 187, 132, 145, 146, 147, 148, 139, 155})
         text.remove(ByteTextChar(code));
-    text = CollapseAndTrim(text);
+    text = CollapseBlanksAndTrim(text);
 }
 
 bool IsNotTitleLine(const QString &line)
@@ -123,7 +119,7 @@ void TidyTitleText(QString &title)
             if (title.at(i) == u'.' && !inNumber)
                 spaced += u' ';
         }
-        title = CollapseAndTrim(spaced);
+        title = CollapseBlanksAndTrim(spaced);
     }
 }
 
@@ -163,12 +159,12 @@ bool NormalizeAuthorList()
         if (n.first.contains(QLatin1String("??")) || n.middle.contains(QLatin1String("??"))
             || n.last.contains(QLatin1String("??")))
             return false;
-        QString name = CollapseAndTrim(n.first + u' ' + n.middle + u' ' + n.last);
+        QString name = CollapseBlanksAndTrim(n.first + u' ' + n.middle + u' ' + n.last);
         if (surnameFirst)
             MoveFirstWordToEnd(name);
         list = i == 0 ? name : list + QLatin1String(", ") + name;
     }
-    list = CollapseAndTrim(list);
+    list = CollapseBlanksAndTrim(list);
     if (list.isEmpty())
         return false;
     CurrentBookAuthor = list;
@@ -225,11 +221,11 @@ void StripNameParticles(QString &name)
 {
     ReplaceEach(name, {",", ".", ";", "!", "?"}, QStringLiteral(" "), false);
     ReplaceEach(name, {" and ", "van ", "de ", "d'"}, QStringLiteral(" "), true);
-    name = CollapseAndTrim(name);
+    name = CollapseBlanksAndTrim(name);
     if (BookLanguage == QLatin1String("auto") || BookLanguage == QLatin1String("English")
         || BookLanguage == QLatin1String("Russian")) {
         ReplaceEach(name, {" и ", "ван ", "де ", "д'"}, QStringLiteral(" "), true);
-        name = CollapseAndTrim(name);
+        name = CollapseBlanksAndTrim(name);
     }
 }
 
@@ -237,7 +233,7 @@ void MoveFirstWordToEnd(QString &text)
 {
     QString work = text;
     work.replace(QLatin1String("&nbsp;"), QLatin1String(" ")).replace(ByteTextChar(160), u' ');
-    const QStringList words = CollapseAndTrim(work).split(u' ');
+    const QStringList words = CollapseBlanksAndTrim(work).split(u' ');
     if (words.size() < 2)
         return;
     text = TrimBlanks(words.mid(1).join(u' ') + u' ' + words.first());
