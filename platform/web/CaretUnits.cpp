@@ -10,18 +10,6 @@ namespace {
 constexpr QChar BreakChar = u'\n';
 constexpr QChar ObjectChar = QChar(0xFFFC);
 
-bool isHidden(const Node &e)
-{
-    return e.is(u"SCRIPT") || e.is(u"STYLE") || e.is(u"HEAD") || e.is(u"TITLE") || e.is(u"NOSCRIPT");
-}
-
-// Shown as one object; its content is not walked.
-bool isReplaced(const Node &e)
-{
-    return e.is(u"IMG") || e.is(u"INPUT") || e.is(u"TEXTAREA") || e.is(u"SELECT") || e.is(u"BUTTON") || e.is(u"OBJECT")
-        || e.is(u"EMBED") || e.is(u"IFRAME");
-}
-
 bool isPre(const Node &e)
 {
     return e.is(u"PRE") || e.is(u"XMP") || e.is(u"LISTING");
@@ -35,7 +23,7 @@ bool isBlockElement(const Node &n)
 // An element whose content the walk does not read.
 bool isOpaque(const Node &e)
 {
-    return isHidden(e) || isReplaced(e) || e.is(u"BR");
+    return HtmlTags::isUnrendered(e.tag) || HtmlTags::isReplaced(e.tag) || e.is(u"BR");
 }
 
 } // namespace
@@ -79,12 +67,12 @@ public:
             note(si, Start);
             if (n.isText()) {
                 appendText(n, si, top.pre > 0);
-            } else if (!n.isElement() || isHidden(n)) {
+            } else if (!n.isElement() || HtmlTags::isUnrendered(n.tag)) {
             } else if (n.is(u"BR")) {
                 if (top.pre == 0)
                     trimTrailingBlanks(1);
                 addObject(n, si, PieceKind::LineBreak);
-            } else if (isReplaced(n)) {
+            } else if (HtmlTags::isReplaced(n.tag)) {
                 addObject(n, si, PieceKind::Object);
             } else {
                 bool block = HtmlTags::isBlock(n.tag);

@@ -151,6 +151,16 @@ bool isBlock(QStringView tag)
                    u"BLOCKQUOTE", u"TR",  u"TD", u"TH", u"CAPTION", u"THEAD",  u"TFOOT",   u"HR"});
 }
 
+bool isReplaced(QStringView tag)
+{
+    return inList(tag, {u"IMG", u"INPUT", u"TEXTAREA", u"SELECT", u"BUTTON", u"OBJECT", u"EMBED", u"IFRAME"});
+}
+
+bool isUnrendered(QStringView tag)
+{
+    return inList(tag, {u"SCRIPT", u"STYLE", u"HEAD", u"TITLE", u"NOSCRIPT"});
+}
+
 bool keepsWhitespace(QStringView tag)
 {
     return inList(tag, {u"PRE", u"TEXTAREA", u"STYLE", u"SCRIPT", u"XMP", u"LISTING", u"PLAINTEXT"});

@@ -87,5 +87,7 @@ bool isVoid(QStringView tag); // no end tag: BR, IMG, INPUT...
 bool isBlock(QStringView tag); // starts a block box (and a CR LF in the serialised form)
 bool keepsWhitespace(QStringView tag); // PRE, TEXTAREA, STYLE, SCRIPT
 bool isRawText(QStringView tag); // STYLE, SCRIPT: content written as is
+bool isReplaced(QStringView tag); // IMG, INPUT...: shown as one object, content not walked
+bool isUnrendered(QStringView tag); // SCRIPT, STYLE, HEAD...: never shown
 bool isUrlAttribute(QStringView name); // href, src, ...: always in double quotes
 } // namespace HtmlTags

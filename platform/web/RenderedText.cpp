@@ -5,18 +5,6 @@ namespace RenderedText {
 
 namespace {
 
-bool isUnrendered(const Node &e)
-{
-    return e.is(u"SCRIPT") || e.is(u"STYLE") || e.is(u"HEAD") || e.is(u"TITLE") || e.is(u"NOSCRIPT");
-}
-
-// Elements shown as one object without text of their own.
-bool isReplacedElement(const Node &e)
-{
-    return e.is(u"IMG") || e.is(u"INPUT") || e.is(u"TEXTAREA") || e.is(u"SELECT") || e.is(u"BUTTON") || e.is(u"OBJECT")
-        || e.is(u"EMBED") || e.is(u"IFRAME");
-}
-
 class Walker
 {
 public:
@@ -51,7 +39,7 @@ public:
                 appendText(n.data, preDepth > 0);
                 continue;
             }
-            if (!n.isElement() || isUnrendered(n))
+            if (!n.isElement() || HtmlTags::isUnrendered(n.tag))
                 continue;
             if (n.is(u"BR")) {
                 if (preDepth == 0 && run.size() > kept && run.endsWith(u' '))
@@ -60,7 +48,7 @@ public:
                 runOpen = true;
                 continue;
             }
-            if (isReplacedElement(n)) {
+            if (HtmlTags::isReplaced(n.tag)) {
                 runOpen = true;
                 kept = run.size();
                 continue;

@@ -50,12 +50,6 @@ bool isCollapsible(QChar c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
 }
 
-bool isReplaced(const Node &e)
-{
-    return e.is(u"IMG") || e.is(u"INPUT") || e.is(u"TEXTAREA") || e.is(u"BUTTON") || e.is(u"SELECT") || e.is(u"OBJECT")
-        || e.is(u"EMBED") || e.is(u"IFRAME");
-}
-
 int pxAttribute(const Node &e, QStringView name, int fallback)
 {
     QString v = e.attributeValue(name).trimmed();
@@ -158,7 +152,7 @@ public:
                 run.text.append(QChar::LineSeparator);
                 formats.push_back({start, 1, formatOf(s)});
                 lastSpace = true;
-            } else if (isReplaced(*n)) {
+            } else if (HtmlTags::isReplaced(n->tag)) {
                 addObject(n, s);
             } else {
                 open.push_back({n, &s, 0, start});
@@ -329,7 +323,7 @@ bool nodeHasContent(const Node *root, CssCascade &cascade)
         }
         if (!n->isElement() || cascade.styleOf(*n).display == BoxDisplay::None)
             continue;
-        if (n->is(u"BR") || isReplaced(*n))
+        if (n->is(u"BR") || HtmlTags::isReplaced(n->tag))
             return true;
         for (const auto &c : n->children)
             pending.push_back(c.get());
