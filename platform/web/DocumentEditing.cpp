@@ -40,7 +40,7 @@ void DocumentEditing::track(const std::shared_ptr<RangeData> &range)
     ranges.push_back(range);
 }
 
-void DocumentEditing::adjust(DomPoint &p, const MutationRecord &r, int prefix, int removedLength, int addedLength)
+void DocumentEditing::adjust(DomPoint &p, const MutationRecord &r, const TextChange &change)
 {
     if (!p.node)
         return;
@@ -61,10 +61,10 @@ void DocumentEditing::adjust(DomPoint &p, const MutationRecord &r, int prefix, i
     }
     case MutationRecord::Kind::CharacterData:
         if (p.node == r.target) {
-            if (p.offset > prefix + removedLength)
-                p.offset += addedLength - removedLength;
-            else if (p.offset > prefix)
-                p.offset = prefix;
+            if (p.offset > change.prefix + change.removed)
+                p.offset += change.added - change.removed;
+            else if (p.offset > change.prefix)
+                p.offset = change.prefix;
             p.offset = std::clamp(p.offset, 0, int(p.node->data.size()));
         }
         break;
@@ -82,19 +82,9 @@ void DocumentEditing::mutated(const MutationRecord &r)
     }
     caretUnits.changed(r);
     undo->record(r);
-    int prefix = 0, removedLength = 0, addedLength = 0;
-    if (r.kind == MutationRecord::Kind::CharacterData) {
-        const QString &oldData = r.oldValue;
-        const QString &newData = r.target->data;
-        int limit = int(std::min(oldData.size(), newData.size()));
-        while (prefix < limit && oldData[prefix] == newData[prefix])
-            ++prefix;
-        int suffix = 0;
-        while (suffix < limit - prefix && oldData[oldData.size() - 1 - suffix] == newData[newData.size() - 1 - suffix])
-            ++suffix;
-        removedLength = int(oldData.size()) - prefix - suffix;
-        addedLength = int(newData.size()) - prefix - suffix;
-    }
+    TextChange change;
+    if (r.kind == MutationRecord::Kind::CharacterData)
+        change = textChangeOf(r.oldValue, r.target->data);
     std::erase_if(ranges, [](const std::weak_ptr<RangeData> &r) { return r.expired(); });
     for (const auto &weak : ranges) {
         auto range = weak.lock();
@@ -103,7 +93,7 @@ void DocumentEditing::mutated(const MutationRecord &r)
             range->start = range->end = {body ? body : doc.documentNode().shared_from_this(), 0};
             continue;
         }
-        adjust(range->start, r, prefix, removedLength, addedLength);
-        adjust(range->end, r, prefix, removedLength, addedLength);
+        adjust(range->start, r, change);
+        adjust(range->end, r, change);
     }
 }

@@ -71,7 +71,7 @@ signals:
 
 private:
     explicit DocumentEditing(HtmlDocument &document);
-    void adjust(DomPoint &point, const MutationRecord &record, int prefix, int removedLength, int addedLength);
+    void adjust(DomPoint &point, const MutationRecord &record, const TextChange &change);
 
     HtmlDocument &doc;
     CaretUnits caretUnits;

@@ -8,6 +8,7 @@
 #include "platform/web/DomNode.h"
 
 #include <QString>
+#include <algorithm>
 #include <vector>
 
 struct MutationRecord
@@ -29,6 +30,28 @@ struct MutationRecord
     bool hadOldValue = false;
     bool oldBare = false;
 };
+
+// What a text-data change did: `removed` code units at `prefix` of the old
+// data became `added` units. The stretch is the narrowest one (the longest
+// common head, then the longest common tail of what is left).
+struct TextChange
+{
+    int prefix = 0;
+    int removed = 0;
+    int added = 0;
+};
+
+inline TextChange textChangeOf(const QString &oldData, const QString &newData)
+{
+    int limit = int(std::min(oldData.size(), newData.size()));
+    int prefix = 0;
+    while (prefix < limit && oldData[prefix] == newData[prefix])
+        ++prefix;
+    int suffix = 0;
+    while (suffix < limit - prefix && oldData[oldData.size() - 1 - suffix] == newData[newData.size() - 1 - suffix])
+        ++suffix;
+    return {prefix, int(oldData.size()) - prefix - suffix, int(newData.size()) - prefix - suffix};
+}
 
 class MutationListener
 {

@@ -150,7 +150,7 @@ bool applyDefault(HtmlDocument &document, const DomEvent &e, const QString &type
     if (ctrl) {
         switch (e.keyCode) {
         case 'Z':
-            return EditCommands::undo(document);
+            return e.shiftKey ? EditCommands::redo(document) : EditCommands::undo(document);
         case 'Y':
             return EditCommands::redo(document);
         case 'X':

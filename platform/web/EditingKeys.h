@@ -2,10 +2,11 @@
 
 // What a key does in a design-mode document when the handlers did not cancel
 // it: typing, Enter, Backspace and Delete (also with Ctrl for words), undo
-// and redo, cut, copy and paste, select all, Ctrl+B/I/U, and the caret keys
-// (Left, Right, Up, Down, Home, End, PageUp, PageDown, with Ctrl for words
-// and the document's ends, with Shift to extend). The line keys probe the
-// layout through the document's RangeGeometry; without one they do nothing.
+// (Ctrl+Z) and redo (Ctrl+Y, Ctrl+Shift+Z), cut, copy and paste, select all,
+// Ctrl+B/I/U, and the caret keys (Left, Right, Up, Down, Home, End, PageUp,
+// PageDown, with Ctrl for words and the document's ends, with Shift to
+// extend). The line keys probe the layout through the document's
+// RangeGeometry; without one they do nothing.
 
 #include "platform/web/DomEvents.h"
 

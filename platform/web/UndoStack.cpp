@@ -14,6 +14,25 @@ bool isPropertyTarget(const MutationRecord &r)
     return r.target && (r.target->is(u"TEXTAREA") || r.target->is(u"OPTION"));
 }
 
+// A point at the edge of what a change put into its target: the caret's
+// place after an undo (the start of what came back) or a redo (the end of
+// what went in).
+int offsetAt(const MutationRecord &r, bool atStart)
+{
+    switch (r.kind) {
+    case MutationRecord::Kind::ChildList:
+        return r.index + (atStart ? 0 : int(r.added.size()));
+    case MutationRecord::Kind::CharacterData: {
+        TextChange change = textChangeOf(r.oldValue, r.target->data);
+        return change.prefix + (atStart ? 0 : change.added);
+    }
+    case MutationRecord::Kind::Attribute:
+    case MutationRecord::Kind::DocumentLoaded:
+        break;
+    }
+    return 0;
+}
+
 } // namespace
 
 UndoStack::UndoStack(QObject *parent)
@@ -141,11 +160,11 @@ bool UndoStack::replay(std::vector<Unit> &from, std::vector<Unit> &to, NodePtr *
     for (auto it = unit.records.rbegin(); it != unit.records.rend(); ++it)
         invert(*it);
     replaying = false;
-    if (!unit.records.empty() && node && offset) {
-        // The first change of the unit, now undone last, marks the place.
-        const MutationRecord &first = unit.records.front();
-        *node = first.target;
-        *offset = first.kind == MutationRecord::Kind::ChildList ? first.index + int(first.removed.size()) : 0;
+    if (!replayed.empty() && node && offset) {
+        // The change replayed last marks the place: an undo ends with the
+        // unit's first change, a redo with its last.
+        *node = replayed.back().target;
+        *offset = offsetAt(replayed.back(), &from == &undoUnits);
     }
     Unit back;
     back.records = std::move(replayed);

@@ -33,7 +33,9 @@ public:
     bool canRedo() const { return !redoUnits.empty(); }
     int undoCount() const { return int(undoUnits.size()); }
     int redoCount() const { return int(redoUnits.size()); }
-    // Each returns the DOM point where the change happened (for the caret), or a null node.
+    // Each returns the DOM point where the change happened, for the caret:
+    // the start of what an undo brought back, the end of what a redo put
+    // in; a null node when nothing changed.
     bool undo(NodePtr *changedNode = nullptr, int *changedOffset = nullptr);
     bool redo(NodePtr *changedNode = nullptr, int *changedOffset = nullptr);
 

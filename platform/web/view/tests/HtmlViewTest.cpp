@@ -8,6 +8,7 @@
 #include "platform/web/view/LayoutPainter.h"
 #include "platform/testing/TestFiles.h"
 #include "platform/web/TextRange.h"
+#include "ViewEvents.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,12 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents();
-}
 
 // Records the control's events and the document's ready states and loads.
 struct Host
