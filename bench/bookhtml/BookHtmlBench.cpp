@@ -13,6 +13,7 @@
 #include "quillery/text/HtmlTextRewriters.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsFile.h"
+#include "quillery/windows/ScreenMeasures.h"
 
 #include <QTemporaryDir>
 
@@ -136,7 +137,7 @@ int main(int argc, char **argv)
     QTemporaryDir folder;
     return RunOffscreenBenchmarks(argc, argv, [&] {
         SetProgramFileFolder(folder.path());
-        InitMainDefinitions();
+        InitMainDefinitions(ReadScreenMeasures());
         SetDefaultSettings();
     });
 }

@@ -10,6 +10,7 @@
 #include "quillery/book/LwPictureData.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsFile.h"
+#include "quillery/windows/ScreenMeasures.h"
 
 #include <QDir>
 #include <QImage>
@@ -29,7 +30,7 @@ void prepare()
     Folder = new QTemporaryDir;
     SetProgramFileFolder(Folder->path() + QStringLiteral("/program"));
     QDir().mkpath(ProgramFileFolder());
-    InitMainDefinitions();
+    InitMainDefinitions(ReadScreenMeasures());
     SetDefaultSettings();
     BookWorkFolder = Folder->path() + QStringLiteral("/work");
     QDir().mkpath(BookWorkFolder);

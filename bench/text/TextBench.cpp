@@ -8,6 +8,7 @@
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
+#include "quillery/windows/ScreenMeasures.h"
 
 #include <QTemporaryDir>
 
@@ -169,6 +170,6 @@ int main(int argc, char **argv)
     QTemporaryDir folder;
     return RunOffscreenBenchmarks(argc, argv, [&] {
         SetProgramFileFolder(folder.path());
-        InitMainDefinitions();
+        InitMainDefinitions(ReadScreenMeasures());
     });
 }

@@ -8,6 +8,7 @@
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsFile.h"
+#include "quillery/windows/ScreenMeasures.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -99,7 +100,7 @@ void BM_ImportNovel(benchmark::State &state)
 {
     QTemporaryDir folder;
     SetProgramFileFolder(folder.path());
-    InitMainDefinitions();
+    InitMainDefinitions(ReadScreenMeasures());
     SetDefaultSettings();
     FindEpigraphs = 1;
     FindVerses = 1;

@@ -1,15 +1,13 @@
 #include "platform/process/OutsidePrograms.h"
 
-#include "platform/forms/EventPump.h"
+#include "platform/process/EventPump.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTime>
-#include <QWindow>
 
 #include <csignal>
 #include <unistd.h>
@@ -166,15 +164,4 @@ int WaitWithMessagePump(int milliseconds)
     if (milliseconds > 0)
         WaitWithEvents(milliseconds);
     return WaitTimedOut;
-}
-
-QWindow *FindWindowByTitle(const QString &title)
-{
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return nullptr;
-    for (QWindow *window : QGuiApplication::topLevelWindows()) {
-        if (window->title() == title)
-            return window;
-    }
-    return nullptr;
 }

@@ -10,7 +10,6 @@
 #include <functional>
 
 class QProcess;
-class QWindow;
 
 // The folder whose "Tools" subfolder is searched first; the folder of the
 // program file until set.
@@ -73,7 +72,3 @@ constexpr int WaitTimedOut = 258;
 // milliseconds; returns WaitTimedOut. With -1 it runs the events until the
 // application quits and then returns -1.
 int WaitWithMessagePump(int milliseconds);
-
-// A top-level window of this program whose title is exactly `title`, or null.
-// Windows of other programs are out of Qt's reach.
-QWindow *FindWindowByTitle(const QString &title);

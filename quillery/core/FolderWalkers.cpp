@@ -2,12 +2,10 @@
 
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/core/MainWindowServices.h"
 #include "platform/process/OutsidePrograms.h"
 
-#include <QCoreApplication>
-#include <QCursor>
 #include <QDir>
-#include <QGuiApplication>
 
 namespace {
 
@@ -21,21 +19,21 @@ class HourglassWhileWorking
 {
 public:
     HourglassWhileWorking()
-        : active(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
+        : status(InstalledStatusServices())
     {
-        if (active)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        if (status)
+            status->BeginWaitPointer();
     }
     ~HourglassWhileWorking()
     {
-        if (active)
-            QGuiApplication::restoreOverrideCursor();
+        if (status)
+            status->EndWaitPointer();
     }
     HourglassWhileWorking(const HourglassWhileWorking &) = delete;
     HourglassWhileWorking &operator=(const HourglassWhileWorking &) = delete;
 
 private:
-    bool active;
+    StatusServices *status;
 };
 
 QString filterOf(const QString &mask)

@@ -3,16 +3,14 @@
 #include "platform/codepage/CodePage.h"
 #include "quillery/core/FileOperations.h"
 #include "platform/process/OutsidePrograms.h"
-#include "platform/forms/ScreenMetrics.h"
 
 
 namespace {
 
-void readScreenMetrics()
+void setScreenMetrics(const ScreenMeasures &m)
 {
-    TwipsPerPixelX = ScreenTwipsPerPixelX();
-    TwipsPerPixelY = ScreenTwipsPerPixelY();
-    const SystemMetrics m = ReadSystemMetrics();
+    TwipsPerPixelX = m.TwipsPerPixelX;
+    TwipsPerPixelY = m.TwipsPerPixelY;
     CaptionHeightPx = m.CaptionHeight;
     BorderWidthPx = m.BorderWidth;
     EdgeWidthPx = m.EdgeWidth;
@@ -216,13 +214,13 @@ void createWorkFolders()
 
 } // namespace
 
-void InitMainDefinitions()
+void InitMainDefinitions(const ScreenMeasures &screen)
 {
     SubclassMainWindow = true;
     ToolFloatMoveWithMain = true;
     ToolFloatInsideScreen = true;
     buildFixedTables();
-    readScreenMetrics();
+    setScreenMetrics(screen);
     buildSectionMarks();
     buildTextConstants();
     OffScreenLeft = -2 * (ScreenWidthPx * TwipsPerPixelX) * TwipsPerPixelX;

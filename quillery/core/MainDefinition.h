@@ -238,9 +238,29 @@ inline double DocScrollTop = 0;
 inline qint32 SystemLcid = 0; // the system's default locale identifier
 inline bool InputTitleFound = false; // an HTML title gave the book's author and title
 
-// Fills the tables, paths and screen metrics, removes the leftover numbered
-// folders 1..20 of the program folder and creates the working folders.
-void InitMainDefinitions();
+// The screen's measures the metrics above derive from, read by the caller
+// (ReadScreenMeasures in quillery/windows): twips per pixel, and pixel sizes
+// of window decorations and of the primary screen.
+struct ScreenMeasures
+{
+    double TwipsPerPixelX = 15;
+    double TwipsPerPixelY = 15;
+    int CaptionHeight = 0;
+    int BorderWidth = 0;
+    int BorderHeight = 0;
+    int EdgeWidth = 0;
+    int EdgeHeight = 0;
+    int SizeFrameWidth = 0;
+    int SizeFrameHeight = 0;
+    int MenuHeight = 0;
+    int VScrollWidth = 0;
+    int ScreenWidth = 0;
+    int ScreenHeight = 0;
+};
+
+// Fills the tables, paths and the screen metrics from `screen`, removes the
+// leftover numbered folders 1..20 of the program folder and creates the working folders.
+void InitMainDefinitions(const ScreenMeasures &screen);
 
 // The persistent settings, the recent-books lists and the small windows' state.
 #include "quillery/core/SettingsGlobals.h"

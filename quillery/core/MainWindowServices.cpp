@@ -5,7 +5,6 @@ namespace {
 StatusServices *g_status = nullptr;
 ShownDocument *g_document = nullptr;
 RecentBooksMenu *g_recentMenu = nullptr;
-QWidget *g_dialogOwner = nullptr;
 
 } // namespace
 
@@ -37,14 +36,4 @@ void InstallRecentBooksMenu(RecentBooksMenu *menu)
 RecentBooksMenu *InstalledRecentBooksMenu()
 {
     return g_recentMenu;
-}
-
-void InstallDialogOwner(QWidget *owner)
-{
-    g_dialogOwner = owner;
-}
-
-QWidget *DialogOwner()
-{
-    return g_dialogOwner;
 }

@@ -1,12 +1,11 @@
 #pragma once
 
 class QString;
-class QWidget;
 
 // What the shared libraries need of the main window, one narrow interface per
 // concern. The main window installs each when it is made and removes it (with
 // nullptr) when it goes; while none is installed, status texts go nowhere, the
-// recent-books menu is left alone, no book is shown and dialogs have no owner.
+// recent-books menu is left alone, and no book is shown.
 
 // Status and progress: the status bar's panels, the page-number box and the
 // screen's mouse pointer.
@@ -18,6 +17,9 @@ public:
     virtual void SetStatusPanelText(const QString &key, const QString &text) = 0;
     virtual void SetPageBoxShown(bool shown) = 0;
     virtual void SetMousePointer(int pointer) = 0; // 0 the default, 11 the hourglass
+    // The hourglass over whatever pointer is set, nested: each BeginWaitPointer is ended by one EndWaitPointer.
+    virtual void BeginWaitPointer() = 0;
+    virtual void EndWaitPointer() = 0;
 };
 
 // The shown document: the book view and the program's own page scroll bar.
@@ -50,6 +52,3 @@ void InstallShownDocument(ShownDocument *document);
 ShownDocument *InstalledShownDocument();
 void InstallRecentBooksMenu(RecentBooksMenu *menu);
 RecentBooksMenu *InstalledRecentBooksMenu();
-// The owner of the shared windows and the one they centre on: the main window.
-void InstallDialogOwner(QWidget *owner);
-QWidget *DialogOwner();

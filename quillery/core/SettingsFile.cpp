@@ -1,15 +1,14 @@
 #include "quillery/core/SettingsFile.h"
 
 #include "quillery/core/BrowserZoom.h"
-#include "platform/forms/FormGeometry.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/MainWindowServices.h"
-#include "platform/forms/ModalSeam.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/core/SettingsRecord.h"
 #include "platform/files/SafeFileWrite.h"
 
 #include <QFile>
+#include <QRectF>
 
 namespace {
 
@@ -104,31 +103,27 @@ bool SettingsMayBeWritten()
     return g_mayWriteSettings;
 }
 
-bool SaveSettings(const QWidget *mainWindow)
+bool SaveSettingsFile(const QRectF *mainWindowTw)
 {
     if (!g_mayWriteSettings)
         return false;
     SettingsRecord record = SettingsRecordFromGlobals(RecentSavedCount);
-    if (mainWindow) {
-        // The window's own client area, not the globals, as RestoreSettings places it again;
+    if (mainWindowTw) {
+        // The window's own client area, not the globals, as the restore places it again;
         // a maximised window is kept one pixel inside.
-        ClientRectTwips place = ClientRectTw(mainWindow);
-        if (MainWindowState == MaximizedState) {
-            place.left += TwipsPerPixelX;
-            place.top += TwipsPerPixelY;
-            place.width -= 2 * TwipsPerPixelX;
-            place.height -= 2 * TwipsPerPixelY;
-        }
-        SetRecordFloat(record, &MainWindowLeft, static_cast<float>(place.left));
-        SetRecordFloat(record, &MainWindowTop, static_cast<float>(place.top));
-        SetRecordFloat(record, &MainWindowWidth, static_cast<float>(place.width));
-        SetRecordFloat(record, &MainWindowHeight, static_cast<float>(place.height));
+        QRectF place = *mainWindowTw;
+        if (MainWindowState == MaximizedState)
+            place.adjust(TwipsPerPixelX, TwipsPerPixelY, -TwipsPerPixelX, -TwipsPerPixelY);
+        SetRecordFloat(record, &MainWindowLeft, static_cast<float>(place.left()));
+        SetRecordFloat(record, &MainWindowTop, static_cast<float>(place.top()));
+        SetRecordFloat(record, &MainWindowWidth, static_cast<float>(place.width()));
+        SetRecordFloat(record, &MainWindowHeight, static_cast<float>(place.height()));
     }
     // A failed save keeps the old settings.
     return WriteFileSafely(SettingsFile, EncodeSettingsRecord(record));
 }
 
-void RestoreSettings(QWidget *mainWindow, ShownDocument *document, bool skipFile)
+void RestoreSettingsFile(ShownDocument *document, bool skipFile, const SettingsMessage &reportUnreadable)
 {
     SetDefaultSettings();
     g_mayWriteSettings = !skipFile;
@@ -146,15 +141,13 @@ void RestoreSettings(QWidget *mainWindow, ShownDocument *document, bool skipFile
             good = ApplySettingsLists(record);
         }
         if (!good) {
-            ShowSystemMessage(QStringLiteral("error reading Leafwright.ini file\r\nThe default settings will be used"),
+            reportUnreadable(QStringLiteral("error reading Leafwright.ini file\r\nThe default settings will be used"),
                               QStringLiteral("Quillery"));
             DeleteSettingsFile();
             SetDefaultSettings();
         }
     }
     ReaderMode = StartInReaderMode != 0;
-    if (mainWindow)
-        PlaceClientRectTw(mainWindow, {MainWindowLeft, MainWindowTop, MainWindowWidth, MainWindowHeight});
     RecentCount = RecentSavedCount;
     FillRecentBooksMenu();
     ReadListFile(SpecialWordsFile);

@@ -10,9 +10,12 @@
 
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/view/HtmlView.h"
+#include "quillery/windows/DialogOwner.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -194,6 +197,16 @@ void Form1Window::SetPageBoxShown(bool shown)
 void Form1Window::SetMousePointer(int pointer)
 {
     SetScreenMousePointer(pointer);
+}
+
+void Form1Window::BeginWaitPointer()
+{
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+void Form1Window::EndWaitPointer()
+{
+    QGuiApplication::restoreOverrideCursor();
 }
 
 void Form1Window::SetPageScrollBarShown(bool shown)

@@ -76,6 +76,8 @@ public:
     void SetStatusPanelText(const QString &key, const QString &text) override;
     void SetPageBoxShown(bool shown) override;
     void SetMousePointer(int pointer) override;
+    void BeginWaitPointer() override;
+    void EndWaitPointer() override;
     void SetPageScrollBarShown(bool shown) override;
     bool ReadBookViewScrollTop(double &scrollTop) override;
     void ShowBook(QString &path) override;

@@ -13,7 +13,9 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/windows/MsgForm.h"
 #include "quillery/core/SettingsFile.h"
+#include "quillery/windows/SettingsWindow.h"
 #include "quillery/mainwin/StartupChoice.h"
+#include "quillery/windows/ScreenMeasures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,7 +40,7 @@ void Form1Window::InitMainForm(const QString &commandLine)
 
     // A further copy runs on the built-in defaults and never reads the settings file.
     SecondInstance = RegisterRunningCopy() == QLatin1String("increase");
-    InitMainDefinitions();
+    InitMainDefinitions(ReadScreenMeasures());
     RestoreSettings(this, this, SecondInstance);
     settingsSeen_ = SettingsFileStamp();
     ReadInputLanguageSetting();

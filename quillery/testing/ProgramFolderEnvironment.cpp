@@ -2,6 +2,7 @@
 
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsFile.h"
+#include "quillery/windows/ScreenMeasures.h"
 
 ProgramFolderEnvironment::ProgramFolderEnvironment(bool withDefaultSettings)
     : m_withDefaultSettings(withDefaultSettings)
@@ -12,7 +13,7 @@ void ProgramFolderEnvironment::SetUp()
 {
     ASSERT_TRUE(m_folder.isValid());
     SetProgramFileFolder(m_folder.path());
-    InitMainDefinitions();
+    InitMainDefinitions(ReadScreenMeasures());
     if (m_withDefaultSettings)
         SetDefaultSettings();
 }

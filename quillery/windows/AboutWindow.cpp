@@ -3,9 +3,9 @@
 #include "quillery/core/FileOperations.h"
 #include "platform/forms/FormGeometry.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/core/MainWindowServices.h"
 #include "platform/forms/ModalSeam.h"
 #include "quillery/windows/SmallServices.h"
+#include "quillery/windows/DialogOwner.h"
 
 #include <QLabel>
 #include <QLocale>

@@ -2,9 +2,9 @@
 
 #include "platform/forms/FormGeometry.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/core/MainWindowServices.h"
 #include "platform/forms/ScreenMetrics.h"
 #include "platform/sound/Sound.h"
+#include "quillery/windows/DialogOwner.h"
 
 #include <QCloseEvent>
 #include <QLabel>

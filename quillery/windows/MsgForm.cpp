@@ -2,10 +2,10 @@
 
 #include "platform/forms/FormGeometry.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/core/MainWindowServices.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/forms/ScreenMetrics.h"
 #include "platform/sound/Sound.h"
+#include "quillery/windows/DialogOwner.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

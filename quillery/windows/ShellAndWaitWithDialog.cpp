@@ -1,9 +1,10 @@
 #include "quillery/windows/ShellAndWaitWithDialog.h"
 
-#include "platform/forms/EventPump.h"
+#include "platform/process/EventPump.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/windows/MsgForm.h"
 #include "platform/process/OutsidePrograms.h"
+#include "platform/forms/WindowLookup.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 

@@ -1,7 +1,8 @@
-#include "platform/forms/EventPump.h"
+#include "platform/process/EventPump.h"
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/forms/ScreenMetrics.h"
+#include "platform/forms/WindowLookup.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -210,4 +212,13 @@ TEST(EventPumpTest, OneShotTimerTicksOnceAndWaitKeepsEventsRunning)
     QTimer::singleShot(0, [&] { queued = true; });
     DoEvents();
     EXPECT_TRUE(queued);
+}
+
+TEST(FindWindowByTitle, FindsOwnWindowsOnly)
+{
+    QWindow window;
+    window.setTitle("LW test window");
+    window.create();
+    EXPECT_EQ(FindWindowByTitle("LW test window"), &window);
+    EXPECT_EQ(FindWindowByTitle("LW test"), nullptr);
 }

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -147,13 +146,4 @@ TEST(WaitWithMessagePump, RunsPendingEventsAndTimesOut)
     EXPECT_EQ(WaitWithMessagePump(0), WaitTimedOut);
     EXPECT_TRUE(ran);
     EXPECT_EQ(WaitWithMessagePump(5), WaitTimedOut);
-}
-
-TEST(FindWindowByTitle, FindsOwnWindowsOnly)
-{
-    QWindow window;
-    window.setTitle("LW test window");
-    window.create();
-    EXPECT_EQ(FindWindowByTitle("LW test window"), &window);
-    EXPECT_EQ(FindWindowByTitle("LW test"), nullptr);
 }

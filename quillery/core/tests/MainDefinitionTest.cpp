@@ -1,6 +1,7 @@
 #include "quillery/core/MainDefinition.h"
 #include "platform/process/OutsidePrograms.h"
 #include "quillery/testing/ProgramFolderEnvironment.h"
+#include "quillery/windows/ScreenMeasures.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +26,7 @@ TEST_F(InitMain, CreatesWorkFoldersAndRemovesNumberedOnes)
     for (const char *folder : {"1", "7/inner", "20", "21"})
         QDir(dir).mkpath(folder);
     QFile(dir + "/7/inner/leftover.htm").open(QIODevice::WriteOnly);
-    InitMainDefinitions();
+    InitMainDefinitions(ReadScreenMeasures());
     for (const char *folder : {"FindReplaceHistory", "help", "BookCleaner", "Tools", "Tools/Css"})
         EXPECT_TRUE(QDir(dir + "/" + folder).exists()) << folder;
     for (const char *folder : {"1", "7", "20"})
@@ -41,7 +42,7 @@ TEST_F(InitMain, CreatesWorkFoldersAndRemovesNumberedOnes)
 
 TEST_F(InitMain, TablesAndConstants)
 {
-    InitMainDefinitions();
+    InitMainDefinitions(ReadScreenMeasures());
     EXPECT_EQ(SupportedInputExtensions.size(), 17);
     EXPECT_EQ(SupportedInputExtensions.last(), "cit");
     EXPECT_FALSE(ChapterNumberChars.contains('9'));

@@ -1,6 +1,7 @@
 #include "quillery/mainwin/Form1.h"
 #include "platform/forms/FormGeometry.h"
 #include "quillery/core/RecentBooks.h"
+#include "quillery/windows/SettingsWindow.h"
 #include "SettingsFixture.h"
 #include "quillery/core/SettingsRecord.h"
 #include "platform/testing/TestFiles.h"

@@ -5,13 +5,14 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsFile.h"
 #include "quillery/import/TxtImportState.h"
+#include "quillery/windows/ScreenMeasures.h"
 
 #include <QFile>
 
 ImportTestEnvironment::ImportTestEnvironment()
 {
     SetProgramFileFolder(folder_.path());
-    InitMainDefinitions();
+    InitMainDefinitions(ReadScreenMeasures());
     SetDefaultSettings();
     CurrentBookAuthor.clear();
     CurrentBookTitle.clear();

@@ -2,6 +2,7 @@
 #include "MainWindowTestSupport.h"
 #include "quillery/core/SettingsFile.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
+#include "quillery/windows/ScreenMeasures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        InitMainDefinitions();
+        InitMainDefinitions(ReadScreenMeasures());
         SetDefaultSettings();
         ToolFloatMoveWithMain = ToolFloatInsideScreen = true;
         ShowToolFloat = -1;

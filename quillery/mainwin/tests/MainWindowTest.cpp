@@ -11,6 +11,7 @@
 #include "quillery/core/SettingsFile.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
 #include "quillery/mainwin/WorkingBookText.h"
+#include "quillery/windows/ScreenMeasures.h"
 
 #include <QMimeData>
 #include <QScrollBar>
@@ -31,7 +32,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        InitMainDefinitions();
+        InitMainDefinitions(ReadScreenMeasures());
         SetDefaultSettings();
         InstanceSerial = 1;
         BookSessionCounter = 0;

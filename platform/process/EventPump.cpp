@@ -1,4 +1,4 @@
-#include "platform/forms/EventPump.h"
+#include "platform/process/EventPump.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
