@@ -14,7 +14,8 @@ set(LW_FLOORS
     quillery_windows=11
     quillery_text=12
     quillery_book=13
-    quillery_editor=20 quillery_import=20
+    quillery_editor=20
+    quillery_import=21
     quillery_mainwin=30)
 
 # Writes "library linked-library" lines for every library of the table that exists.
