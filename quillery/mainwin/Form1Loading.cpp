@@ -50,10 +50,13 @@ void Form1Window::HTMLread_BeforeNavigate2(const QString &url, bool &cancel)
         cancel = true;
         NavigationCancelled = true;
         DroppedFilePath = localFile;
-        if (IsPictureFile(localFile))
-            DroppedFilePath.clear(); // pictures are inserted by the editing tools, not opened
-        else
+        if (IsPictureFile(localFile)) {
+            // A picture goes into the book where it was dropped, when the point allows it.
+            InsertDroppedPictureFile(localFile);
+            DroppedFilePath.clear();
+        } else {
             TimerWBDrop->start();
+        }
     } else if (IsBlockedAddress(url)) {
         cancel = true;
         blockedUrl_ = url;
@@ -109,6 +112,13 @@ void Form1Window::BindDocument(HtmlDocument *document)
         TimerReadyState->start();
         return true;
     });
+    HTW->setWindowHandler(QStringLiteral("onscroll"), [this](DomEvent &e) { return HTW_onscroll(e); });
+    HTW->setWindowHandler(QStringLiteral("onresize"), [this](DomEvent &e) { return HTW_onresize(e); });
+    HTW->setDocumentHandler(QStringLiteral("onkeydown"), [this](DomEvent &e) {
+        FileDoc_onkeydown();
+        return e.returnValue;
+    });
+    BindMouseHandlers();
 }
 
 void Form1Window::FileDoc_onreadystatechange()
@@ -137,6 +147,7 @@ void Form1Window::FinishBookLoading()
         ResetBookStateFlags();
     } else if (NewEmptyBookShown) {
         ResetBookStateFlags();
+        TimerBlank->start();
         ShowToolWindowsAfterLoad(true);
     } else if (NewBookOpening) {
         ResetBookStateFlags();

@@ -119,6 +119,7 @@ void Form1Window::New_File_Open()
 
 void Form1Window::Show_book(QString &path)
 {
+    const ScopedChange running(showingBook_, true);
     ShowStatusMessage(QStringLiteral("...preparing book..."), true, true);
     UnconvertedHtmlBook = false;
 
