@@ -241,6 +241,7 @@ inline bool AdvancedMouseSelection = true;
 inline bool StoredRangeValid = false;
 inline bool NbspVisible = false;
 inline bool Fb2WindowOpen = false;
+inline bool OwnFormatWindowOpen = false; // the own-format window is loaded
 inline bool OpenedFromRecentList = false;
 inline QString InputFileText;
 inline QString DescriptionHtml0File;

@@ -118,7 +118,11 @@ Form1Window::Form1Window()
 
     BuildTimers();
     BuildScrolling();
-    connect(HTMLread, &HtmlView::focusLost, this, [this] { FileDoc_onfocusout(); });
+    BuildReaderControls();
+    connect(HTMLread, &HtmlView::focusLost, this, [this] {
+        FileDoc_onfocusout();
+        CallEntry(QStringLiteral("ReselectCurrentRange"));
+    });
     // The window's Initialize event.
     SetMenuCaptions();
     InstallStatusServices(this);
@@ -280,7 +284,10 @@ void Form1Window::BuildTimers()
     });
 
     TimerRefreshBookMakers = OneShot(this, 200);
-    connect(TimerRefreshBookMakers, &QTimer::timeout, this, [] { SetTextEncodingFromView(); });
+    connect(TimerRefreshBookMakers, &QTimer::timeout, this, [this] {
+        SetTextEncodingFromView();
+        RefreshBookMakers(false);
+    });
 
     TimerScroll = new QTimer(this); // repeats while the left button is held
     TimerScroll->setInterval(10);

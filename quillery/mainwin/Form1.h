@@ -68,6 +68,18 @@ public:
     QLabel *TopScreen = nullptr;
     QLabel *BottomScreen = nullptr;
     QWidget *CurDragP = nullptr; // the drop marker of an element drag
+    // The reader's status line and reading-progress bar, the table resize
+    // handle and the wake-up alarm; hidden until the reader or the table code shows them.
+    QLabel *TotalPagesL = nullptr;
+    QLabel *TimeL = nullptr;
+    QLabel *ArStatusCover = nullptr;
+    QLabel *ProgressWhite = nullptr;
+    QLabel *ProgressBlue = nullptr;
+    QLabel *ProgIndL = nullptr;
+    QLabel *TabResP = nullptr;
+    QLabel *WakeUpP = nullptr;
+    // Refreshes the open export windows from the book; keepFocus leaves the focus where it is.
+    void RefreshBookMakers(bool keepFocus);
 
     // Recent books: item 0 exists at design time, the others are made and destroyed at run time.
     QMenu *MnuRecentBooks = nullptr;
@@ -85,6 +97,7 @@ public:
     // Hidden helper browsers: the zoom test and the empty paste-buffer page.
     ZoomTestView *WBzoomBrowser = nullptr;
     HtmlView *DhPaste = nullptr;
+    HtmlDocument *DhDoc = nullptr; // the paste buffer's document, in design mode once its empty page loaded
 
     // ---- What the program core uses (installed while this window exists) ----
     void SetStatusPanelText(const QString &key, const QString &text) override;
@@ -152,6 +165,8 @@ public:
     QTimer *TimerTripleClick = nullptr;
     QTimer *TimerSel = nullptr;
     QTimer *TimerBlank = nullptr;
+    QTimer *TimerAutoScroll = nullptr; // repeating, interval set by the reader's automatic scrolling
+    QTimer *TimerProgScroll = nullptr; // repeating: the scroll towards a place chosen on the progress bar
     QTimer *TimerEndAll = nullptr;
     QTimer *TimerWBDrop = nullptr;
     QTimer *TimerReadyState = nullptr;
@@ -213,6 +228,8 @@ private:
     void TimerScroll_Timer();
     // Keys on the page boxes, clicks on the page covers and the status bar.
     bool PageControlEvent(QObject *watched, QEvent *event);
+    void BuildReaderControls();
+    bool ReaderControlEvent(QObject *watched, QEvent *event);
     bool pageRangeOwned_ = false; // the reader measures the bar's range
     int scrollChangeCount_ = 0;
     int resizeEventCount_ = 0;

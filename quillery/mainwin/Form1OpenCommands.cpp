@@ -147,7 +147,8 @@ bool Form1Window::eventFilter(QObject *watched, QEvent *event)
         OpenDroppedFile(drop->mimeData(), true);
         return true;
     }
-    return PageControlEvent(watched, event) || QMainWindow::eventFilter(watched, event);
+    return PageControlEvent(watched, event) || ReaderControlEvent(watched, event)
+        || QMainWindow::eventFilter(watched, event);
 }
 
 void Form1Window::mnuRecDocs_Click(int index)

@@ -37,7 +37,7 @@ double BarScale()
 }
 
 // Calls the paging routine; false when no owner answered.
-bool Page(const char *routine)
+bool PageBy(const char *routine)
 {
     return CallEntry(QLatin1String(routine)).available;
 }
@@ -126,13 +126,13 @@ void Form1Window::VScroll_Change()
             // The sign of the difference decides the direction; no difference pages nothing.
             const int d = static_cast<int>(value - LastScrollBarValue);
             if (d == PageStepUnits)
-                paged = Page("ScrollPageDown");
+                paged = PageBy("ScrollPageDown");
             else if (d == -PageStepUnits)
-                paged = Page("ScrollPageUp");
+                paged = PageBy("ScrollPageUp");
             else if (d >= 1 && d <= 15)
-                paged = Page("ScrollLineDown");
+                paged = PageBy("ScrollLineDown");
             else if (d < 0)
-                paged = Page("ScrollLineUp");
+                paged = PageBy("ScrollLineUp");
             else
                 paged = d == 0;
         }
