@@ -283,3 +283,19 @@ TEST_F(MouseAndScrollTest, TheScrollTimerWaitsWhileTheButtonIsHeld)
     EXPECT_FALSE(RelayoutPending);
     EXPECT_TRUE(entries.names().contains("MeasureViewHeight"));
 }
+
+TEST_F(MouseAndScrollTest, CtrlEndGoesToTheEndOfTheBookAndCtrlHomeToItsTop)
+{
+    ScrollMode = "MS";
+    StartOn("Long.htm", LongBook());
+    form->resize(800, 600);
+    form->show();
+    HtmlElement body = form->FileDoc->body();
+    Press(Qt::Key_End, Qt::ControlModifier);
+    const int end = body.scrollHeight() - form->HTMLread->viewport()->height();
+    EXPECT_GT(end, 0);
+    EXPECT_EQ(body.scrollTop(), end);
+    EXPECT_TRUE(BookSaved);
+    Press(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(body.scrollTop(), 0);
+}
