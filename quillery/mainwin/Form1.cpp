@@ -180,6 +180,7 @@ QAction *Form1Window::LoadMnuRecDocs(int index)
     QAction *item = MnuRecentBooks->addAction(QString());
     item->setCheckable(true);
     mnuRecDocs.append(item);
+    connect(item, &QAction::triggered, this, [this, item] { mnuRecDocs_Click(static_cast<int>(mnuRecDocs.indexOf(item))); });
     return item;
 }
 

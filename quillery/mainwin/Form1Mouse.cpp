@@ -116,8 +116,11 @@ bool Form1Window::FileDoc_onmouseup(DomEvent &e)
         if ((!singleClickLinks || EditorShown()) && followedLink())
             return true;
         TimerTripleClick->stop();
-        if (FileDoc && !tripleClickRange_.isNull())
-            tripleClickRange_.select();
+        // The view's own release puts the caret at the point after this handler; the word comes back after it.
+        QTimer::singleShot(0, this, [this, word = tripleClickRange_] {
+            if (FileDoc && !word.isNull())
+                TextRange(word).select();
+        });
         tripleClickRange_ = TextRange();
         TripleClickPending = ElemSelShift = ElemSelPending = ElemSelDone = false;
         CallEntry(QStringLiteral("ShowSymNumStatus"), {QStringLiteral("word")});

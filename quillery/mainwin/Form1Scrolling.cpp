@@ -61,6 +61,8 @@ void Form1Window::SetPageScrollBarShown(bool shown)
     VScroll->setVisible(shown);
     HTMLread->setVerticalScrollBarHidden(shown);
     MirrorViewScrollRange();
+    if (FileDoc)
+        SetPageBarValue(FileDoc->body().scrollTop() * BarScale());
 }
 
 void Form1Window::UpdateScrollRange()
@@ -80,7 +82,6 @@ void Form1Window::MirrorViewScrollRange()
     VScroll->setRange(own->minimum(), own->maximum());
     VScroll->setSingleStep(std::max(1, own->singleStep()));
     VScroll->setPageStep(std::max(1, own->pageStep()));
-    VScroll->setValue(own->value());
 }
 
 void Form1Window::SetPageBarValue(double value)

@@ -7,9 +7,9 @@
 
 namespace {
 
-const QByteArray StoryPage = "<HTML><BODY><DIV id=FirstPar>Once upon a <B>bold</B> time.</DIV>"
+const QByteArray BoldStoryPage = "<HTML><BODY><DIV id=FirstPar>Once upon a <B>bold</B> time.</DIV>"
                              "<DIV>My name is Ann.</DIV></BODY></HTML>";
-const QByteArray BlankPage = "<HTML><BODY><DIV>&nbsp; &nbsp;</DIV><BR><DIV> </DIV></BODY></HTML>";
+const QByteArray BlanksOnlyPage = "<HTML><BODY><DIV>&nbsp; &nbsp;</DIV><BR><DIV> </DIV></BODY></HTML>";
 
 class KeyChainTest : public BookViewTest
 {
@@ -28,6 +28,7 @@ public:
     void CaretAfter(const QString &text)
     {
         TextRange range = selectionOf(*form->FileDoc).createRange();
+        range.moveToElementText(form->FileDoc->body());
         ASSERT_TRUE(range.findText(text));
         range.collapse(false);
         range.select();
@@ -38,7 +39,7 @@ public:
 
 TEST_F(KeyChainTest, EachKeyReachesItsTakerAndATakenKeyIsNotTheViewsToo)
 {
-    StartOn("Story.htm", StoryPage);
+    StartOn("Story.htm", BoldStoryPage);
     const struct
     {
         const char *what;
@@ -102,8 +103,9 @@ TEST_F(KeyChainTest, EachKeyReachesItsTakerAndATakenKeyIsNotTheViewsToo)
 
 TEST_F(KeyChainTest, FindKeysThatAreTakenEndTheChain)
 {
-    StartOn("Story.htm", StoryPage);
+    StartOn("Story.htm", BoldStoryPage);
     entries.owners.insert("HandleFindKeys", true);
+    entries.clear();
     Press(Qt::Key_F3);
     EXPECT_EQ(entries.names(), QStringList{"HandleFindKeys"});
     EXPECT_EQ(entries.argsOf("HandleFindKeys"), (QVariantList{114, false, false, false}));
@@ -111,7 +113,7 @@ TEST_F(KeyChainTest, FindKeysThatAreTakenEndTheChain)
 
 TEST_F(KeyChainTest, ChangeTrackingByKeyMarksOnlyKeysThatEdit)
 {
-    StartOn("Story.htm", StoryPage);
+    StartOn("Story.htm", BoldStoryPage);
     const struct
     {
         int key;
@@ -136,7 +138,7 @@ TEST_F(KeyChainTest, ChangeTrackingByKeyMarksOnlyKeysThatEdit)
 
 TEST_F(KeyChainTest, CommandKeysWorkOnTheBookOrSayWhatIsNotThereYet)
 {
-    StartOn("Story.htm", StoryPage);
+    StartOn("Story.htm", BoldStoryPage);
     // Ctrl+2 pastes two non-breaking spaces at the caret.
     CaretAfter("Once");
     Press(Qt::Key_2, Qt::ControlModifier);
@@ -151,6 +153,7 @@ TEST_F(KeyChainTest, CommandKeysWorkOnTheBookOrSayWhatIsNotThereYet)
     // Alt+F removes the formatting of selected text; Alt+C colours it with the text colour.
     ViewTextColor = "B90000";
     TextRange name = selectionOf(*form->FileDoc).createRange();
+    name.moveToElementText(form->FileDoc->body());
     ASSERT_TRUE(name.findText("Ann"));
     name.select();
     Press(Qt::Key_C, Qt::AltModifier);
@@ -175,7 +178,7 @@ TEST_F(KeyChainTest, CommandKeysWorkOnTheBookOrSayWhatIsNotThereYet)
 
 TEST_F(KeyChainTest, KeysThatNeedTextRefuseAnEmptyBook)
 {
-    StartOn("Blank.htm", BlankPage);
+    StartOn("Blank.htm", BlanksOnlyPage);
     for (int key : {Qt::Key_Escape, Qt::Key_F3, Qt::Key_F8, Qt::Key_F10}) {
         entries.clear();
         QString message;
