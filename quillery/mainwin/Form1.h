@@ -141,7 +141,6 @@ public:
     bool NavigationCancelled = false;
     bool DesignModeOffComplete = false;
     QString DroppedFilePath;
-    int ScrollChangeToggle = 0;
 
     // ---- Saving ----
     // Writes the live document back to `path`; false (reported) when the file could not be written.

@@ -114,7 +114,6 @@ void Form1Window::New_File_Open()
     StoreRecentScrollPosition();
     VScrollValueSaved = 0;
     NewBookOpening = true;
-    ScrollChangeToggle = 1;
 }
 
 void Form1Window::Show_book(QString &path)
