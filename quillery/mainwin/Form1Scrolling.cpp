@@ -208,7 +208,8 @@ void Form1Window::TimerScroll_Timer()
         if (RelayoutPending) {
             relayout();
             RelayoutPending = false;
-        } else if (PageMode() && !ReaderMode && FileDoc) {
+        } else if (PageMode() && (!ReaderMode || !pageRangeOwned_) && FileDoc) {
+            // In the reader, its paging keeps the bar; until the reader is there, the bar follows the view.
             DocScrollTop = FileDoc->body().scrollTop();
             SetPageBarValue(DocScrollTop * BarScale());
             if (!SkipScrollTracking) {
