@@ -260,8 +260,8 @@ TEST_F(MainWindowTest, BookIsKeptForTheNextStart)
 }
 
 // Five starts on one program folder: the window comes back on the same
-// rectangle each time, and from the second start on, with the page scroll bar
-// restored, no control stands over the book view.
+// rectangle each time, and with the page scroll bar of the "PM" mode (set by
+// the command line, then restored) no control stands over the book view.
 TEST_F(MainWindowTest, RestartsKeepTheWindowsRectangleAndLeaveTheBookUncovered)
 {
     Write(Path("books/Story.htm"), StoryPage);
@@ -278,7 +278,7 @@ TEST_F(MainWindowTest, RestartsKeepTheWindowsRectangleAndLeaveTheBookUncovered)
             QApplication::processEvents();
         }
         rects << form->geometry();
-        EXPECT_EQ(form->VScroll->isVisible(), run > 0) << run;
+        EXPECT_TRUE(form->VScroll->isVisible()) << run;
         QWidget *book = form->HTMLread;
         const QRect bookRect(book->mapTo(form, QPoint()), book->size());
         for (QWidget *control : form->findChildren<QWidget *>()) {
