@@ -75,7 +75,7 @@ bool deleteAtCaret(HtmlDocument &document, int direction, bool word)
     if (sel.type() == u"Control")
         return sel.clear();
     TextRange &range = sel.liveRange();
-    // The range grows over the unit only inside the group, which keeps the caret from before.
+    // The unit to delete is found on a copy, so the undo group still meets the caret where it stood.
     TextRange target = range.duplicate();
     if (target.isCollapsed()) {
         QString unit = word ? QStringLiteral("word") : QStringLiteral("character");
