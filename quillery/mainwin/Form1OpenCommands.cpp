@@ -178,7 +178,7 @@ void Form1Window::mnuRecDocs_Click(int index)
         RecentSourceReopen = true;
     }
     OpenedFromRecentList = true;
-    StoreRecentScrollPosition();
+    StoreShownBookPosition();
     OpenedFromRecentList = true;
     MoveRecentEntryToTop(index);
     FixInvalidRecentPositions();
