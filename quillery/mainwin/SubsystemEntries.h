@@ -14,6 +14,8 @@
 #include <QString>
 #include <QVariantList>
 
+class QWidget;
+
 // An entry's outcome: whether an owner (or a recorder) answered, and what it answered.
 struct EntryAnswer
 {
@@ -43,7 +45,6 @@ void RunCommand(const QString &name, const QVariantList &args = {});
 
 // How another window is opened: without an owner, owned by the main window (it stays above it), or modal.
 enum class FormShow { Shown, Owned, Modal };
-class QWidget;
 // Opens `window` the given way; a modal one goes through the modal seam.
 void ShowForm(QWidget *window, FormShow how, QWidget *mainWindow);
 // The command that opens the named window of another subsystem.

@@ -281,10 +281,9 @@ TEST_F(MouseAndScrollTest, TheScrollTimerWaitsWhileTheButtonIsHeld)
     form->TimerScroll->start();
     QTest::mousePress(form->HTMLread->verticalScrollBar(), Qt::LeftButton, {}, QPoint(3, 30));
     QTest::qWait(50);
-    if (QGuiApplication::mouseButtons() & Qt::LeftButton) {
-        EXPECT_TRUE(form->TimerScroll->isActive());
-        EXPECT_TRUE(RelayoutPending);
-    }
+    ASSERT_TRUE(QGuiApplication::mouseButtons() & Qt::LeftButton);
+    EXPECT_TRUE(form->TimerScroll->isActive());
+    EXPECT_TRUE(RelayoutPending);
     QTest::mouseRelease(form->HTMLread->verticalScrollBar(), Qt::LeftButton, {}, QPoint(3, 30));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->TimerScroll->isActive(); }, 1000));
     EXPECT_FALSE(RelayoutPending);
