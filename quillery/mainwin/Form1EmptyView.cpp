@@ -15,9 +15,13 @@ void Form1Window::EmptyBookCheck(bool quiet, bool &isEmpty)
     HtmlElement body = HTMLread->document().body();
     if (!body)
         return;
-    // A book longer than one screen has text: only a short one is read, so a
-    // long book is never laid out or walked to learn it.
-    if (body.scrollHeight() >= HTMLread->layout().clientSize().height())
+    // A book longer than one screen has text: only a short one is read. The
+    // layout goes one screen deep to learn that, never through a long book.
+    LayoutEngine &layout = HTMLread->layout();
+    const int screen = layout.clientSize().height();
+    layout.ensureLaidOutTo(screen);
+    const bool beyondScreen = layout.layoutMore(0); // entries left below the laid-out screen
+    if (beyondScreen || body.scrollHeight() >= screen)
         return;
     if (!IsEmptyText(body.outerText(), false, true))
         return;
