@@ -14,6 +14,7 @@ set(LW_FLOORS
     quillery_windows=11
     quillery_text=12
     quillery_book=13
+    shelfrove_browser=14
     quillery_editor=20
     quillery_import=21
     quillery_mainwin=30)
