@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 using namespace Shelfrove;
 
@@ -129,6 +130,10 @@ BrowserFWindow::BrowserFWindow(const PaneFactory &makePane)
     Pic->hide();
 
     MakeStatusBar();
+    // The address row reaches a little below the toolbar's height, over the panes' top edge.
+    for (QWidget *control : {static_cast<QWidget *>(AddressBox), static_cast<QWidget *>(go1),
+                             static_cast<QWidget *>(Mouth), static_cast<QWidget *>(DownBut)})
+        control->raise();
 
     mnuRecent = new QMenu(QStringLiteral("Recent Files"), this);
     ClearRecentMenu(*mnuRecent);
@@ -143,6 +148,9 @@ void BrowserFWindow::MakeToolbar()
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setIconSize(QSize(16, 16));
     Toolbar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Seventeen buttons fit the toolbar's fixed width only with small margins.
+    Toolbar1->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; border: 0px; }"
+                                           "QToolButton { padding: 1px; margin: 0px; }"));
     for (const ToolbarEntry &entry : ToolbarButtons) {
         if (!entry.key) {
             Toolbar1->addSeparator();
@@ -252,6 +260,7 @@ void BrowserFWindow::Form_Load(const QStringList &arguments)
     TwipsPerPixelY = ScreenTwipsPerPixelY();
     BrowserSettingsFile = ProgramFolder + QStringLiteral("/Shelfrove.ini");
     RestoreBrowserSettings(this);
+    restoredBounds = QRectF(BrowserLeft, BrowserTop, BrowserWidth, BrowserHeight);
 
     DownloaderSettingsFile = ProgramFolder + QStringLiteral("/Tovrelay.ini");
     DownOutPath = ProgramFolder + QStringLiteral("/Downloads");
@@ -266,7 +275,6 @@ void BrowserFWindow::Form_Load(const QStringList &arguments)
     ResizeTw(AddressBox, WidthTw(AddressBox), 22 * TwipsPerPixelY);
     ResizeTw(Mouth, WidthTw(Mouth), 26 * TwipsPerPixelY);
     ResizeTw(Pic, SeparatorWidth, HeightTw(Pic));
-    ResizeTw(this, BrowserWidth, BrowserHeight);
     Form_Resize();
 
     // The command line is one text, taken only with one of the three prefixes, compared exactly.
@@ -302,6 +310,16 @@ void BrowserFWindow::Form_Unload()
     deleteLater();
     if (EndProgram)
         EndProgram();
+}
+
+// Once the window manager has framed the window, its outer frame goes where the settings put it.
+void BrowserFWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (framePlaced || restoredBounds.isEmpty() || !windowHandle() || windowHandle()->frameMargins().isNull())
+        return;
+    framePlaced = true;
+    MoveTw(this, restoredBounds.left(), restoredBounds.top(), restoredBounds.width(), restoredBounds.height());
 }
 
 void BrowserFWindow::closeEvent(QCloseEvent *event)

@@ -3,6 +3,7 @@
 #include "shelfrove/browser/BrowserPane.h"
 
 #include <QHash>
+#include <QRectF>
 #include <QWidget>
 #include <functional>
 
@@ -107,6 +108,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -129,6 +131,8 @@ private:
     qint32 libraryClickTime = 0;
     bool libraryUserNavigation = false;
     FindTextDialog *findDialog = nullptr;
+    QRectF restoredBounds; // outer bounds from the settings, twips
+    bool framePlaced = false;
 };
 
 // The window's single instance, made with WebEngine panes on first use; null after it unloaded.
