@@ -80,9 +80,7 @@ TEST_F(BrowserStartTest, ClosingWritesBothSettingsFilesAndKeepsTheDownloadList)
     DownListCount = 1;
     ASSERT_TRUE(SaveDownloaderSettings());
     const QByteArray downloader = readBytes(DownloaderSettingsFile);
-    DownFileName.clear(), DownStatus.clear(), DownFileLocation.clear(), DownFileSize.clear(),
-        DownStartTime.clear(), DownSavedAs.clear(), DownConnectionInd.clear(), DownBytesReceived.clear(),
-        DownTmpFile.clear();
+    RedimDownloadArrays(-1); // as at a start: the list was not read in this run
 
     bool ended = false;
     Start();
