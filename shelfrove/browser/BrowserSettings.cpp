@@ -1,9 +1,9 @@
 #include "shelfrove/browser/BrowserSettings.h"
 
+#include "shelfrove/browser/OuterPlacement.h"
 #include "shelfrove/browser/ShelfroveDefinition.h"
 #include "platform/files/SafeFileWrite.h"
 #include "platform/forms/FormGeometry.h"
-#include "platform/forms/ScreenMetrics.h"
 #include "platform/record/BinaryRecord.h"
 
 #include <QFile>
@@ -107,21 +107,6 @@ void RestoreBrowserSettings(QWidget *window)
         SearchPaneWidth = BrowserWidth / 2;
     if (window)
         PlaceOuterBounds(window, BrowserLeft, BrowserTop, BrowserWidth, BrowserHeight);
-}
-
-void PlaceOuterBounds(QWidget *window, double left, double top, double width, double height)
-{
-    if (window->isVisible()) {
-        MoveTw(window, left, top, width, height);
-        return;
-    }
-    // A window manager adds the frame only once the window is shown: the client area goes where the frame
-    // it is about to get leaves it.
-    const SystemMetrics m = ReadSystemMetrics();
-    const double side = m.SizeFrameWidth * TwipsPerPixelX;
-    const double bottom = m.SizeFrameHeight * TwipsPerPixelY;
-    const double caption = m.CaptionHeight * TwipsPerPixelY;
-    PlaceClientRectTw(window, {left + side, top + bottom + caption, width - 2 * side, height - 2 * bottom - caption});
 }
 
 bool SaveBrowserSettings(const QWidget *window)

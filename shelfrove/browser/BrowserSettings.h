@@ -32,8 +32,6 @@ std::optional<BrowserSettingsRecord> DecodeBrowserSettings(const QByteArray &byt
 // Sets the defaults, reads the file over them when it holds a whole record, keeps the search pane narrower
 // than the window, and places the window.
 void RestoreBrowserSettings(QWidget *window);
-// Places a window by its outer bounds (twips), also before a window manager has framed it.
-void PlaceOuterBounds(QWidget *window, double left, double top, double width, double height);
 // Writes the window's outer bounds and the settings through a temporary file renamed over the old one.
 // False, the old file kept, when it cannot be written.
 [[nodiscard]] bool SaveBrowserSettings(const QWidget *window);

@@ -5,6 +5,7 @@
 #include "shelfrove/browser/DownloaderF.h"
 #include "shelfrove/browser/FindTextDialog.h"
 #include "shelfrove/browser/ListEditorF.h"
+#include "shelfrove/browser/OuterPlacement.h"
 #include "shelfrove/browser/ShelfroveDefinition.h"
 #include "shelfrove/browser/ShelfroveMessages.h"
 #include "platform/files/ProgramFolder.h"
@@ -55,7 +56,7 @@ void BrowserFWindow::Toolbar1_ButtonClick(const QString &key)
     } else if (key == QLatin1String("Search")) {
         if (ToolbarButton(key)->isChecked()) {
             SavedStatusText = StatusPanel(1)->text();
-            MoveTw(SearchF(), LeftTw(this) + 100 * TwipsPerPixelX, TopTw(this) + 54 * TwipsPerPixelY);
+            MoveOuter(SearchF(), LeftTw(this) + 100 * TwipsPerPixelX, TopTw(this) + 54 * TwipsPerPixelY);
             ShowSearchPane(true);
             SearchF()->show();
         } else {
@@ -66,7 +67,7 @@ void BrowserFWindow::Toolbar1_ButtonClick(const QString &key)
             ToolbarButton(QStringLiteral("Search"))->setChecked(false);
         ShowSearchPane(ToolbarButton(key)->isChecked());
     } else if (key == QLatin1String("Libraries")) {
-        MoveTw(LibsF(), LeftTw(this) + 130 * TwipsPerPixelX, TopTw(this) + 54 * TwipsPerPixelY);
+        MoveOuter(LibsF(), LeftTw(this) + 130 * TwipsPerPixelX, TopTw(this) + 54 * TwipsPerPixelY);
         LibsF()->show();
     } else if (key == QLatin1String("Add")) {
         AddActivePage();
@@ -100,11 +101,11 @@ void BrowserFWindow::FindInActivePane()
 void BrowserFWindow::AddActivePage()
 {
     if (LibraryPaneActive) {
-        MoveTw(LibsF(), LeftTw(this) + 130 * TwipsPerPixelX, TopTw(this) + 54 * TwipsPerPixelY);
+        MoveOuter(LibsF(), LeftTw(this) + 130 * TwipsPerPixelX, TopTw(this) + 54 * TwipsPerPixelY);
         if (!AddLinkFromBrowser(Browser->LocationName(), Browser->LocationURL()))
             ShowShelfroveMessage(QStringLiteral("bad link, nothing added"));
     } else {
-        MoveTw(SearchF(), LeftTw(this) + 100 * TwipsPerPixelX, TopTw(this) + 54 * TwipsPerPixelY);
+        MoveOuter(SearchF(), LeftTw(this) + 100 * TwipsPerPixelX, TopTw(this) + 54 * TwipsPerPixelY);
         if (!AddLinkFromBrowser1(WebSearch->LocationName(), WebSearch->LocationURL()))
             ShowShelfroveMessage(QStringLiteral("bad link, nothing added"));
         SearchF()->show();

@@ -140,8 +140,9 @@ void ListEditorWindow::Form_Load()
     ListFile = ProgramFolder + QString::fromLatin1(design.file);
     DefaultListFile = ProgramFolder + QString::fromLatin1(design.defaultFile);
     ListNames->setStyleSheet(QString::fromLatin1(design.listColours));
-    initialWidth = WidthTw(this);
-    initialHeight = HeightTw(this);
+    // The inner area stands for the outer size: a window manager frames the window only once it is shown.
+    initialWidth = ScaleWidthTw(this);
+    initialHeight = ScaleHeightTw(this);
     initialListWidth = WidthTw(ListNames);
     initialButtonsLeft = LeftTw(remove1);
     const LinkList list = LoadListFile(ListFile, kind);
@@ -170,9 +171,9 @@ void ListEditorWindow::Form_Resize()
     if (isMinimized() || resizing)
         return;
     resizing = true;
-    const double change = WidthTw(this) - initialWidth;
-    if (HeightTw(this) != initialHeight)
-        ResizeTw(this, WidthTw(this), initialHeight);
+    const double change = ScaleWidthTw(this) - initialWidth;
+    if (ScaleHeightTw(this) != initialHeight)
+        resize(width(), TwipsToPixelsY(initialHeight));
     if (initialListWidth + change >= 0) {
         ResizeTw(ListNames, initialListWidth + change, HeightTw(ListNames));
         for (QPushButton *button : {remove1, rename1, default1, HelpB, done1})

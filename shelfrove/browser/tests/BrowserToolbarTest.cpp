@@ -7,6 +7,7 @@
 
 #include "quillery/windows/MsgForm.h"
 #include "platform/forms/FormGeometry.h"
+#include "platform/forms/ScreenMetrics.h"
 #include "platform/sound/Sound.h"
 
 #include <QAction>
@@ -101,8 +102,12 @@ TEST_F(BrowserToolbarTest, SearchOpensTheEngineListBesideTheWindowAndClosingItRe
 {
     Click(QStringLiteral("Search"));
     ASSERT_TRUE(SearchF()->isVisible());
-    EXPECT_NEAR(LeftTw(SearchF()), LeftTw(window) + 100 * TwipsPerPixelX, TwipsPerPixelX);
-    EXPECT_NEAR(TopTw(SearchF()), TopTw(window) + 54 * TwipsPerPixelY, TwipsPerPixelY);
+    // Placed by its frame to come: a test screen frames no window, so the inner area is where the frame
+    // would have left it.
+    const SystemMetrics frame = ReadSystemMetrics();
+    EXPECT_NEAR(LeftTw(SearchF()), LeftTw(window) + (100 + frame.SizeFrameWidth) * TwipsPerPixelX, TwipsPerPixelX);
+    EXPECT_NEAR(TopTw(SearchF()), TopTw(window) + (54 + frame.SizeFrameHeight + frame.CaptionHeight) * TwipsPerPixelY,
+                TwipsPerPixelY);
     SearchF()->close();
     EXPECT_FALSE(Pressed(QStringLiteral("Search")));
     EXPECT_TRUE(window->WebSearch->isVisibleTo(window));
