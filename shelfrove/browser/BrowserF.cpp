@@ -32,12 +32,16 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
+#include <memory>
 
 using namespace Shelfrove;
 
 namespace {
 
 QPointer<BrowserFWindow> g_browserF;
+
+constexpr int FrameWatchMs = 50;
+constexpr int FrameWatchTries = 40;
 
 // The system's millisecond counter, wrapping as a signed 32-bit number.
 qint32 MillisecondCounter()
@@ -312,14 +316,26 @@ void BrowserFWindow::Form_Unload()
         EndProgram();
 }
 
-// Once the window manager has framed the window, its outer frame goes where the settings put it.
-void BrowserFWindow::moveEvent(QMoveEvent *event)
+// Once the window manager has framed the window, its outer frame goes where the settings put it. The frame
+// arrives some time after the window is shown, without an event of its own, so it is looked for a few times.
+void BrowserFWindow::showEvent(QShowEvent *event)
 {
-    QWidget::moveEvent(event);
-    if (framePlaced || restoredBounds.isEmpty() || !windowHandle() || windowHandle()->frameMargins().isNull())
+    QWidget::showEvent(event);
+    if (framePlaced || restoredBounds.isEmpty())
         return;
     framePlaced = true;
-    MoveTw(this, restoredBounds.left(), restoredBounds.top(), restoredBounds.width(), restoredBounds.height());
+    auto *watch = new QTimer(this);
+    auto tries = std::make_shared<int>(0);
+    connect(watch, &QTimer::timeout, this, [this, watch, tries] {
+        const bool framed = windowHandle() && !windowHandle()->frameMargins().isNull();
+        if (framed)
+            MoveTw(this, restoredBounds.left(), restoredBounds.top(), restoredBounds.width(), restoredBounds.height());
+        if (framed || ++*tries >= FrameWatchTries) {
+            watch->stop();
+            watch->deleteLater();
+        }
+    });
+    watch->start(FrameWatchMs);
 }
 
 void BrowserFWindow::closeEvent(QCloseEvent *event)
