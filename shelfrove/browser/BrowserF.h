@@ -117,6 +117,16 @@ private:
     void MakeStatusBar();
     void ConnectPane(BrowserPane *pane, bool library);
     bool SeparatorEvent(QEvent *event);
+    // What a pane remembers of the user's navigations.
+    struct PaneMemory
+    {
+        bool &showsStartPage;
+        bool &userNavigation;
+        const qint32 &clickTime;
+        QString &address;
+        bool &recordPending;
+    };
+    void RememberUsersNavigation(const QString &address, bool linkClick, const PaneMemory &pane);
     void LayOutPanes();
     BrowserPane *ActivePane() const;
     void RecordLibraryNavigation(const QString &address, bool linkClick);

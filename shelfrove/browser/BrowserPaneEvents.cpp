@@ -89,15 +89,8 @@ void BrowserFWindow::Browser_BeforeNavigate2(const QString &address, bool linkCl
 {
     LibraryComplete = false;
     // The search pane's recording rule, without its refusal of short addresses.
-    if (!address.contains(BlankPageMark)) {
-        LibraryShowsStartPage = false;
-        if (libraryUserNavigation || linkClick || Clock() - libraryClickTime < ClickNavigationMs) {
-            LibraryAddress = address;
-            LibraryRecordPending = true;
-            libraryUserNavigation = false;
-            AddressBox->setText(address);
-        }
-    }
+    RememberUsersNavigation(address, linkClick, {LibraryShowsStartPage, libraryUserNavigation, libraryClickTime,
+                                                 LibraryAddress, LibraryRecordPending});
     StatusPanel(1)->setText(LoadingText(address));
 }
 
@@ -108,16 +101,26 @@ void BrowserFWindow::WebSearch_BeforeNavigate2(const QString &address, bool link
         cancel = true;
         SearchUrlRejected = true;
         SearchComplete = false;
-    } else if (!address.contains(BlankPageMark)) {
-        SearchShowsStartPage = false;
-        if (SearchUserNavigation || linkClick || Clock() - SearchClickTime < ClickNavigationMs) {
-            SearchAddress = address;
-            SearchRecordPending = true;
-            SearchUserNavigation = false;
-            AddressBox->setText(address);
-        }
+    } else {
+        RememberUsersNavigation(address, linkClick, {SearchShowsStartPage, SearchUserNavigation, SearchClickTime,
+                                                     SearchAddress, SearchRecordPending});
     }
     StatusPanel(1)->setText(LoadingText(address));
+}
+
+// A navigation away from the blank page that the program started for the user, or that follows a click in
+// the page, is remembered for the pane's recent list; the page's own navigations are not.
+void BrowserFWindow::RememberUsersNavigation(const QString &address, bool linkClick, const PaneMemory &pane)
+{
+    if (address.contains(BlankPageMark))
+        return;
+    pane.showsStartPage = false;
+    if (pane.userNavigation || linkClick || Clock() - pane.clickTime < ClickNavigationMs) {
+        pane.address = address;
+        pane.recordPending = true;
+        pane.userNavigation = false;
+        AddressBox->setText(address);
+    }
 }
 
 void BrowserFWindow::HTDS_onmousedown()

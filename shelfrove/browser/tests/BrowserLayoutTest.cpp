@@ -55,8 +55,7 @@ TEST_F(BrowserLayoutTest, WidthsBelowTheMinimumsAreRaised)
     };
     for (const auto &c : cases) {
         ResizeTo(c.widthPx, 500);
-        if (c.addressPx > 0)
-            EXPECT_NEAR(WidthTw(window->AddressBox), c.addressPx * LayoutPx, LayoutPx) << c.widthPx;
+        EXPECT_NEAR(WidthTw(window->AddressBox), c.addressPx * LayoutPx, LayoutPx) << c.widthPx;
         EXPECT_NEAR(WidthTw(window), c.windowPx * LayoutPx, LayoutPx) << c.widthPx;
     }
 }

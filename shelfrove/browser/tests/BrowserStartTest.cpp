@@ -1,8 +1,6 @@
 #include "BrowserFixture.h"
 
-#include "shelfrove/engine/DownloadArrays.h"
-#include "shelfrove/engine/DownloaderSettings.h"
-#include "platform/testing/TestFiles.h"
+#include "SavedDownloads.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -68,19 +66,8 @@ TEST_F(BrowserStartTest, EnterTakesAnyTextGoOnlyWebAndFtpAddresses)
 
 TEST_F(BrowserStartTest, ClosingWritesBothSettingsFilesAndKeepsTheDownloadList)
 {
-    // A downloader settings file as the download manager left it: a saved download and a proxy.
-    DownloaderSettingsFile = File(QStringLiteral("Tovrelay.ini"));
-    ASSERT_TRUE(RestoreDownloaderSettings() == false);
-    DownProxyType = 3;
-    DownProxyHost = QStringLiteral("127.0.0.1");
-    RedimDownloadArrays(2);
-    DownFileName[2] = QStringLiteral("book.zip");
-    DownFileLocation[2] = QStringLiteral("http://127.0.0.1/book.zip");
-    DownStatus[2] = QStringLiteral("finished");
-    DownListCount = 1;
-    ASSERT_TRUE(SaveDownloaderSettings());
-    const QByteArray downloader = readBytes(DownloaderSettingsFile);
-    RedimDownloadArrays(-1); // as at a start: the list was not read in this run
+    const QByteArray downloader = SaveOneDownload(File(QStringLiteral("Tovrelay.ini")));
+    ASSERT_FALSE(downloader.isEmpty());
 
     bool ended = false;
     Start();

@@ -1,14 +1,13 @@
 // The program on real WebEngine panes against pages of a loopback server: start with an address, open a
 // search engine from the engine list, follow a link in its page, close.
 #include "PageServer.h"
+#include "SavedDownloads.h"
 
 #include "shelfrove/browser/BrowserF.h"
 #include "shelfrove/browser/BrowserSettings.h"
 #include "shelfrove/browser/ListEditorF.h"
 #include "shelfrove/browser/ShelfroveDefinition.h"
 #include "shelfrove/browser/WebEnginePane.h"
-#include "shelfrove/engine/DownloadArrays.h"
-#include "shelfrove/engine/DownloaderSettings.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/testing/TestFiles.h"
 
@@ -80,17 +79,8 @@ TEST(EndToEndTest, BrowsesALibraryAndASearchEngineAndKeepsWhatItShouldOnClosing)
     ProgramFolder = folder.path();
     writeBytes(folder.filePath(QStringLiteral("Search.dat")), "Engine\r\n" + server.Url("/engine").toLatin1() + "\r\n");
 
-    DownloaderSettingsFile = folder.filePath(QStringLiteral("Tovrelay.ini"));
-    RestoreDownloaderSettings();
-    DownProxyType = 2;
-    RedimDownloadArrays(2);
-    DownFileName[2] = QStringLiteral("book.fb2");
-    DownFileLocation[2] = QStringLiteral("http://127.0.0.1/book.fb2");
-    DownStatus[2] = QStringLiteral("finished");
-    DownListCount = 1;
-    ASSERT_TRUE(SaveDownloaderSettings());
-    const QByteArray downloader = readBytes(DownloaderSettingsFile);
-    RedimDownloadArrays(-1);
+    const QByteArray downloader = SaveOneDownload(folder.filePath(QStringLiteral("Tovrelay.ini")));
+    ASSERT_FALSE(downloader.isEmpty());
 
     BrowserFWindow *window = BrowserF();
     bool ended = false;

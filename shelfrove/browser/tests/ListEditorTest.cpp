@@ -81,8 +81,9 @@ TEST_F(ListEditorTest, AddingAPageTakesOnlyWebAndFtpAddresses)
         LibsFExit();
         EXPECT_EQ(AddLinkFromBrowser(QString::fromLatin1(c.title), QString::fromLatin1(c.url)), c.added) << c.title;
         EXPECT_EQ(LibsF()->isVisible(), c.added) << c.title;
-        if (c.added)
+        if (c.added) {
             EXPECT_EQ(LibsF()->LinkNames.last(), QString::fromLatin1(c.title));
+        }
     }
 }
 
@@ -186,8 +187,9 @@ TEST_F(ListEditorTest, ADropLandsOnTheNearestRowHalvesToEvenAndWithinTheList)
         EXPECT_EQ(order, QString::fromLatin1(c.order)) << c.from << " " << c.yPx;
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(editor->LinkUrls[i], QStringLiteral("http://127.0.0.1/lib") + order[i]);
-        if (order != QLatin1String("12345"))
+        if (order != QLatin1String("12345")) {
             EXPECT_TRUE(editor->ListNames->selectedItems().isEmpty());
+        }
     }
 }
 
