@@ -132,7 +132,7 @@ QString FormatBookDate(std::time_t time)
     std::tm local {};
     if (!localtime_r(&time, &local))
         return QString();
-    char text[32];
+    char text[64];
     std::snprintf(text, sizeof text, "%d.%02d.%02d %02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
                   local.tm_mday, local.tm_hour, local.tm_min);
     return QString::fromLatin1(text);

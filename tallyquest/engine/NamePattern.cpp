@@ -1,5 +1,7 @@
 #include "tallyquest/engine/NamePattern.h"
 
+#include <QList>
+
 namespace {
 
 std::u32string FoldedCodePoints(const QString &text)
@@ -14,12 +16,12 @@ bool WildcardMatch(const std::u32string &pattern, const std::u32string &name)
     size_t p = 0, n = 0;
     size_t starP = std::u32string::npos, starN = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == name[n])) {
-            ++p;
-            ++n;
-        } else if (p < pattern.size() && pattern[p] == U'*') {
+        if (p < pattern.size() && pattern[p] == U'*') {
             starP = p++;
             starN = n;
+        } else if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == name[n])) {
+            ++p;
+            ++n;
         } else if (starP != std::u32string::npos) {
             p = starP + 1;
             n = ++starN;

@@ -188,8 +188,7 @@ bool TallyquestForm::WindowProc(QWidget *window, QEvent *event)
     const bool moves = type == QEvent::Resize || type == QEvent::Wheel
                        || (!viewport && (type == QEvent::MouseButtonPress || type == QEvent::KeyPress));
     if (moves) {
-        EdCellT->hide();
-        QMetaObject::invokeMethod(this, [this] { UnhookEditCell(); }, Qt::QueuedConnection);
+        UnhookEditCell(); // hides the marker first; the hook may go from inside its own event
     }
     return false;
 }

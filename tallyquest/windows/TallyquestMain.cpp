@@ -4,17 +4,20 @@
 #include "tallyquest/engine/MenuEntry.h"
 #include "tallyquest/engine/TallyquestGlobals.h"
 #include "tallyquest/windows/TallyquestF.h"
+#include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 
 namespace {
 
+// Copies of one program file share a channel: the program file is "tallyquest" in the program folder.
 QString ChannelName()
 {
-    return InstanceChannelName(QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
+    const QString programFile = ProgramFileFolder() + QStringLiteral("/tallyquest");
+    const QString canonical = QFileInfo(programFile).canonicalFilePath();
+    return InstanceChannelName(canonical.isEmpty() ? programFile : canonical);
 }
 
 } // namespace

@@ -108,8 +108,9 @@ TEST(BookExtensions, WholeEntriesOfTheListOnly)
         const std::optional<BookRow> row =
             MakeBookRow("/b/" + QString(c.file), c.file, 10, 0, c.list ? QString(c.list) : list);
         ASSERT_EQ(row.has_value(), c.passes) << c.file << " / " << (c.list ? c.list : "default");
-        if (row)
+        if (row) {
             EXPECT_EQ((*row)[CellType], c.type) << c.file;
+        }
     }
 }
 

@@ -101,9 +101,9 @@ TEST(CellSearch, ThirtySeparators)
         u" -_\"\u00AB\u00BB.$#@\u2013*\u2014(){}[]?!%\u2026\u201C\u201D\u201A,\u2019\u2039\u203A");
     ASSERT_EQ(separators.size(), 30);
     for (QChar c : separators)
-        EXPECT_TRUE(IsWordSeparator(c)) << c.unicode();
+        EXPECT_TRUE(IsWordSeparator(c)) << int(c.unicode());
     for (QChar c : QStringLiteral("':;/0a"))
-        EXPECT_FALSE(IsWordSeparator(c)) << c.unicode();
+        EXPECT_FALSE(IsWordSeparator(c)) << int(c.unicode());
 }
 
 } // namespace
