@@ -23,7 +23,7 @@
 
 namespace {
 
-QPointer<ChoosePathForm> &Instance()
+QPointer<ChoosePathForm> &ChooserInstance()
 {
     static QPointer<ChoosePathForm> form;
     return form;
@@ -54,14 +54,14 @@ bool ChooserFolderExists(const QString &path)
 
 ChoosePathForm *ChoosePathF()
 {
-    if (!Instance())
-        Instance() = new ChoosePathForm(SettingsF());
-    return Instance();
+    if (!ChooserInstance())
+        ChooserInstance() = new ChoosePathForm(SettingsF());
+    return ChooserInstance();
 }
 
 bool ChoosePathFLoaded()
 {
-    return !Instance().isNull();
+    return !ChooserInstance().isNull();
 }
 
 void ShowChoosePathF()

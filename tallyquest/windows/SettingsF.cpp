@@ -18,7 +18,7 @@
 
 namespace {
 
-QPointer<SettingsForm> &Instance()
+QPointer<SettingsForm> &SettingsInstance()
 {
     static QPointer<SettingsForm> form;
     return form;
@@ -28,9 +28,9 @@ QPointer<SettingsForm> &Instance()
 
 SettingsForm *SettingsF()
 {
-    if (!Instance())
-        Instance() = new SettingsForm(TallyquestF());
-    return Instance();
+    if (!SettingsInstance())
+        SettingsInstance() = new SettingsForm(TallyquestF());
+    return SettingsInstance();
 }
 
 void ShowSettingsF()
@@ -43,8 +43,8 @@ void CloseSettingsWindows()
 {
     if (ChoosePathFLoaded())
         ChoosePathF()->close();
-    if (Instance())
-        Instance()->close();
+    if (SettingsInstance())
+        SettingsInstance()->close();
 }
 
 SettingsForm::SettingsForm(QWidget *owner)

@@ -29,7 +29,7 @@
 
 namespace {
 
-QPointer<TallyquestForm> &Instance()
+QPointer<TallyquestForm> &SearchWindowInstance()
 {
     static QPointer<TallyquestForm> form;
     return form;
@@ -73,21 +73,21 @@ template<typename T> T *Place(T *control, double left, double top, double width,
 
 TallyquestForm *TallyquestF()
 {
-    if (!Instance()) {
-        Instance() = new TallyquestForm;
-        Instance()->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (!SearchWindowInstance()) {
+        SearchWindowInstance() = new TallyquestForm;
+        SearchWindowInstance()->setAttribute(Qt::WA_DeleteOnClose, false);
     }
-    return Instance();
+    return SearchWindowInstance();
 }
 
 bool TallyquestFLoaded()
 {
-    return !Instance().isNull();
+    return !SearchWindowInstance().isNull();
 }
 
 void UnloadTallyquestF()
 {
-    delete Instance().data();
+    delete SearchWindowInstance().data();
 }
 
 TallyquestForm::TallyquestForm()

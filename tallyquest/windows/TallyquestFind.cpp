@@ -153,7 +153,7 @@ void TallyquestForm::ScrollListToCell(int row, int column, bool keepHorizontal)
     const QModelIndex index = model->index(row - 1, column - 1);
     FileListL->scrollTo(index, QAbstractItemView::PositionAtTop);
     QScrollBar *vertical = FileListL->verticalScrollBar();
-    const int rowHeight = qMax(1, FileListL->rowHeight(index));
+    const int rowHeight = qMax(1, FileListL->visualRect(index).height());
     vertical->setValue(vertical->value() - 2 * (FileListL->verticalScrollMode() == QAbstractItemView::ScrollPerItem ? 1 : rowHeight));
     if (keepHorizontal)
         FileListL->horizontalScrollBar()->setValue(horizontal);

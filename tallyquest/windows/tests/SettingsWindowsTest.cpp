@@ -102,11 +102,12 @@ TEST_F(SettingsWindowsTest, AddPathPutsTheFolderTickedAtTheTop)
 
     QString message;
     AnswerMessage(message);
-    c->ShowFolder(books + "/gone");
-    c->Dir1->setCurrentIndex(QModelIndex());
+    c->ShowFolder(books);
+    ASSERT_EQ(c->ShownFolder(), books);
     QDir(books).removeRecursively();
     c->AddPathB->click();
-    EXPECT_TRUE(message.endsWith(" does not exist")) << message.toStdString();
+    EXPECT_EQ(message, "path " + books + " does not exist");
+    EXPECT_EQ(Entries().size(), 4);
 }
 
 TEST_F(SettingsWindowsTest, ADriveThatIsNotReadyBeepsAndStaysReleased)

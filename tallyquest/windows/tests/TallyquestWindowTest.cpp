@@ -137,7 +137,9 @@ TEST_F(SearchWindowTest, DeleteRemovesExactlyTheSelectedFiles)
     auto selectRow = [&](int row) {
         selection->select(w->Rows()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     };
-    selectRow(0);
+    w->FileListL->setCurrentIndex(w->Rows()->index(0, 0));
+    emit w->FileListL->pressed(w->Rows()->index(0, 0));
+    ASSERT_TRUE(w->DeleteB->isEnabled());
     QString question;
     AnswerMessage(question, QMessageBox::No);
     w->DeleteB->click();
