@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QIcon>
 #include <QHeaderView>
@@ -35,7 +36,8 @@ QPointer<TallyquestForm> &SearchWindowInstance()
     return form;
 }
 
-// Hands the walk's rows to the list and lets the window's events run once a folder.
+// Hands the walk's rows to the list and lets the window's events run once a folder. The rows and the count
+// reach the screen at a folder turn, at most ten times a second: each batch makes the list lay out its rows.
 class WindowWalkSink : public WalkSink
 {
 public:
@@ -43,10 +45,14 @@ public:
         : model(model)
         , status(status)
     {
+        sinceShown.start();
     }
     void FolderTurn() override
     {
-        ShowRows();
+        if (sinceShown.elapsed() >= 100) {
+            ShowRows();
+            sinceShown.restart();
+        }
         DoEvents();
     }
     void AddRow(BookRow &&row) override { model.AddPending(std::move(row)); }
@@ -61,6 +67,7 @@ public:
 private:
     ResultListModel &model;
     QLabel &status;
+    QElapsedTimer sinceShown;
 };
 
 template<typename T> T *Place(T *control, double left, double top, double width, double height)
