@@ -84,5 +84,8 @@ BENCHMARK(MarshFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    return RunOffscreenBenchmarks(argc, argv, MakeTree);
+    const int result = RunOffscreenBenchmarks(argc, argv, MakeTree);
+    UnloadTallyquestF();
+    delete Tree;
+    return result;
 }

@@ -83,10 +83,7 @@ ChoosePathForm::ChoosePathForm(QWidget *owner)
     TB = new QToolBar(this);
     TB->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
-    Dir1 = new QTreeView(this);
-    Dir1->setModel(folders);
-    for (int column = 1; column < folders->columnCount(); ++column)
-        Dir1->hideColumn(column);
+    Dir1 = new QTreeView(this); // empty until a drive is opened
     Dir1->header()->hide();
     FrSetPaths = new QGroupBox(this);
     AddPathB = new QPushButton(QStringLiteral("add path"), FrSetPaths);
@@ -103,7 +100,7 @@ ChoosePathForm::ChoosePathForm(QWidget *owner)
     connect(CloseB, &QPushButton::clicked, this, &QWidget::close);
 
     setMinimumSize(TwipsToPixelsX(5000) - 8, TwipsToPixelsY(3500) - 30);
-    MoveTw(this, TwipsPerPixelX, TwipsPerPixelY, 5000, 3500);
+    PlaceClientRectTw(this, {TwipsPerPixelX, TwipsPerPixelY, 5000, 3500});
     if (!FillDriveList(Drives))
         return;
     Loaded = true;
@@ -132,6 +129,8 @@ QToolButton *ChoosePathForm::DriveButton(const QString &key) const
 
 QString ChoosePathForm::ShownFolder() const
 {
+    if (!Dir1->model())
+        return QString();
     const QModelIndex current = Dir1->currentIndex();
     return current.isValid() ? folders->filePath(current) : folders->rootPath();
 }
@@ -142,6 +141,11 @@ void ChoosePathForm::ShowFolder(const QString &folder)
     for (int i = 1; i < Drives.DrivePaths.size(); ++i)
         if (DriveButton(Drives.DrivePaths[i]) && DriveButton(Drives.DrivePaths[i])->isChecked())
             root = Drives.DrivePaths[i];
+    if (!Dir1->model()) {
+        Dir1->setModel(folders);
+        for (int column = 1; column < folders->columnCount(); ++column)
+            Dir1->hideColumn(column);
+    }
     Dir1->setRootIndex(folders->setRootPath(root));
     const QModelIndex index = folders->index(QDir::cleanPath(folder));
     Dir1->setCurrentIndex(index);
@@ -186,7 +190,6 @@ void ChoosePathForm::OpenDrive(QToolButton *button)
     for (QToolButton *other : TB->findChildren<QToolButton *>())
         if (other != button)
             other->setChecked(false);
-    Dir1->setCurrentIndex(QModelIndex());
     ShowFolder(key);
     Dir1->setCurrentIndex(QModelIndex());
 }

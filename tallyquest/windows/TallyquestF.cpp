@@ -28,6 +28,12 @@
 #include <QTimer>
 #include <QToolButton>
 
+// The pictures live in this static library; a program that links it registers them before the first window.
+static void InitTallyquestPictures()
+{
+    Q_INIT_RESOURCE(tallyquest);
+}
+
 namespace {
 
 QPointer<TallyquestForm> &SearchWindowInstance()
@@ -100,6 +106,7 @@ void UnloadTallyquestF()
 TallyquestForm::TallyquestForm()
     : model(new ResultListModel(this))
 {
+    InitTallyquestPictures();
     BuildControls();
     LoadForm();
 }
@@ -112,11 +119,15 @@ TallyquestForm::~TallyquestForm()
 void TallyquestForm::BuildControls()
 {
     setWindowTitle(QStringLiteral(" Tallyquest"));
+    // The layout is measured for the small dialog font the twips were laid out in.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     setWindowIcon(QIcon(QStringLiteral(":/tallyquest/tallyquest.png")));
     ResizeTw(this, 7050, 4860);
-    Label1 = Place(new QLabel(QStringLiteral("find what"), this), 30, 45, 645, 195);
+    Label1 = Place(new QLabel(QStringLiteral("find what"), this), 30, 45, 795, 195);
     FindWhatB = Place(new QLineEdit(this), 840, 0, 6195, 315);
-    Label2 = Place(new QLabel(QStringLiteral("search dirs"), this), 30, 375, 765, 195);
+    Label2 = Place(new QLabel(QStringLiteral("search dirs"), this), 30, 375, 795, 195);
     DirToSearchB = Place(new QComboBox(this), 840, 330, 5835, 315);
     DirToSearchB->setEditable(true);
     PathB = Place(new QToolButton(this), 6690, 330, 345, 315);
@@ -126,7 +137,7 @@ void TallyquestForm::BuildControls()
     Frame1 = Place(new QGroupBox(QStringLiteral("sort by"), this), 30, 630, 2025, 585);
     SortedByL = Place(new QComboBox(Frame1), 60, 240, 825, 315);
     SortedByL->setEditable(true);
-    SortAscendingB = Place(new QCheckBox(QStringLiteral("ascending"), Frame1), 930, 300, 1035, 195);
+    SortAscendingB = Place(new QCheckBox(QStringLiteral("ascending"), Frame1), 930, 300, 1065, 195);
     Frame2 = Place(new QGroupBox(QStringLiteral("find in found"), this), 2070, 630, 4635, 585);
     FindNameB = Place(new QToolButton(Frame2), 60, 210, 315, 300);
     FindNameB->setIcon(QIcon(QStringLiteral(":/tallyquest/find.png")));
@@ -151,7 +162,7 @@ void TallyquestForm::BuildControls()
     GoB = Place(new QPushButton(QStringLiteral("go"), this), 1110, 4080, 525, 325);
     ViewB = Place(new QPushButton(QStringLiteral("view"), this), 1650, 4080, 525, 325);
     DeleteB = Place(new QPushButton(QStringLiteral("delete"), this), 2280, 4080, 645, 325);
-    AutoStartSearchB = Place(new QCheckBox(QStringLiteral("auto-start search"), this), 3000, 4110, 1515, 255);
+    AutoStartSearchB = Place(new QCheckBox(QStringLiteral("auto-start search"), this), 3000, 4110, 2250, 255);
     HelpB = Place(new QPushButton(QStringLiteral("help"), this), 5310, 4080, 555, 325);
     for (QPushButton *b : {FindB, StopB, GoB, ViewB, DeleteB})
         b->setEnabled(false);
@@ -216,7 +227,8 @@ void TallyquestForm::LoadForm()
     WidthStretchControls = {FindWhatB, DirToSearchB};
     LastFormWidth = ScaleWidthTw(this);
     LastFormHeight = ScaleHeightTw(this);
-    MoveTw(this, FormLeft, FormTop, FormWidth, FormHeight);
+    // The settings keep the client area; the window manager's frame comes around it.
+    PlaceClientRectTw(this, {FormLeft, FormTop, FormWidth, FormHeight});
     ArrangeControls();
     BuildResultColumns();
     if (AutoStartSearch == 1)
@@ -251,6 +263,7 @@ void TallyquestForm::BuildResultColumns()
         box->clear();
         box->addItems(visible);
         box->setEditText(QStringLiteral("author"));
+        box->lineEdit()->setCursorPosition(0);
     }
 }
 
@@ -340,12 +353,13 @@ void TallyquestForm::resizeEvent(QResizeEvent *event)
 
 void TallyquestForm::ExitTallyquest()
 {
+    const ClientRectTwips client = ClientRectTw(this);
     SearchWindowPlace place;
     place.maximised = isMaximized();
-    place.left = LeftTw(this);
-    place.top = TopTw(this);
-    place.width = WidthTw(this);
-    place.height = HeightTw(this);
+    place.left = client.left;
+    place.top = client.top;
+    place.width = client.width;
+    place.height = client.height;
     place.sortAscending = SortAscendingB->isChecked() ? 1 : 0;
     (void)SaveTallyquestSettings(place); // a failed write is reported there
 }
