@@ -9,6 +9,7 @@
 #include "tallyquest/windows/ResultListView.h"
 #include "tallyquest/windows/SettingsF.h"
 #include "quillery/core/FileOperations.h"
+#include "quillery/windows/SmallServices.h"
 #include "platform/forms/FormGeometry.h"
 #include "platform/process/EventPump.h"
 
@@ -22,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
@@ -153,7 +155,11 @@ void TallyquestForm::BuildControls()
     EdCellT = new QLineEdit(this);
     EdCellT->setReadOnly(true);
     EdCellT->setFrame(false);
-    EdCellT->setStyleSheet(QStringLiteral("QLineEdit { color: black; background: #00FFFF; }"));
+    const qint32 cyan = HexColorToRgb(QStringLiteral("00FFFF")); // red + 256 green + 65536 blue
+    QPalette marker = EdCellT->palette();
+    marker.setColor(QPalette::Base, QColor(cyan & 0xFF, (cyan >> 8) & 0xFF, (cyan >> 16) & 0xFF));
+    marker.setColor(QPalette::Text, Qt::black);
+    EdCellT->setPalette(marker);
     EdCellT->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     EdCellT->hide();
 

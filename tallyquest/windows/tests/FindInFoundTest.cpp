@@ -86,6 +86,7 @@ TEST_F(FindInFoundTest, TheTitleMarkerShowsTwoBlanksFirst)
     EXPECT_EQ(w->EdCellT->text(), "  Winter Road");
     EXPECT_EQ(w->EdCellT->selectionStart(), 9);
     EXPECT_EQ(w->EdCellT->selectedText(), "Road");
+    EXPECT_EQ(w->EdCellT->palette().color(QPalette::Base), QColor(0, 255, 255));
 }
 
 TEST_F(FindInFoundTest, MessagesAndMisses)
