@@ -96,6 +96,11 @@ ChoosePathForm::ChoosePathForm(QWidget *owner)
     layout->addWidget(TB);
     layout->addWidget(Dir1, 1);
     layout->addWidget(FrSetPaths);
+    // The folders load in the background; the shown folder comes into view once its parent has loaded.
+    connect(folders, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (Dir1->currentIndex().isValid())
+            Dir1->scrollTo(Dir1->currentIndex());
+    });
     connect(AddPathB, &QPushButton::clicked, this, [this] { AddChosenPath(SettingsF()->LibraryPathsL); });
     connect(CloseB, &QPushButton::clicked, this, &QWidget::close);
 
