@@ -2,6 +2,7 @@
 
 #include "tallyquest/engine/TallyquestGlobals.h"
 #include "platform/scoped/ScopedChange.h"
+#include "platform/testing/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,36 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 namespace {
-
-// While it lives, the calling thread cannot pass over folder permissions (root included).
-class NoPermissionOverride
-{
-public:
-    NoPermissionOverride() { held = Set(false); }
-    ~NoPermissionOverride()
-    {
-        if (held)
-            Set(true);
-    }
-
-private:
-    static bool Set(bool on)
-    {
-        __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[2] {};
-        const unsigned mask = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
-        if (syscall(SYS_capget, &header, data) != 0 || !(data[0].permitted & mask))
-            return false;
-        data[0].effective = on ? data[0].effective | mask : data[0].effective & ~mask;
-        return syscall(SYS_capset, &header, data) == 0;
-    }
-    bool held = false;
-};
 
 class RecordingSink : public WalkSink
 {
@@ -81,9 +53,7 @@ protected:
         ASSERT_TRUE(QFile::link(root, root + "/loop"));
         ASSERT_TRUE(QFile::link(root + "/sub1", root + "/sub1/deep/back"));
         ASSERT_TRUE(QFile::link(root + "/sub2", root + "/link to sub2"));
-        ASSERT_TRUE(QFile::setPermissions(root + "/locked", QFileDevice::Permissions()));
     }
-    void TearDown() override { QFile::setPermissions(root + "/locked", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); }
 
     QStringList Expected(const QString &pattern, const QString &extensions)
     {
@@ -95,7 +65,7 @@ protected:
 
     QStringList Walk(const QString &pattern, RecordingSink &sink)
     {
-        NoPermissionOverride noOverride;
+        UnreadableFolder locked(root + "/locked");
         SearchBooksInFolder(root, pattern, sink);
         return sink.paths;
     }
