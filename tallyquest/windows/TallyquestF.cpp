@@ -206,6 +206,7 @@ void TallyquestForm::BuildControls()
         UpdateSelectedFile();
     });
     FileListL->viewport()->installEventFilter(this);
+    FindWhatB->installEventFilter(this);
     EdCellT->installEventFilter(this);
     FindNameT->installEventFilter(this);
     connect(FindNameB, &QToolButton::clicked, this,

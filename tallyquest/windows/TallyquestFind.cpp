@@ -195,14 +195,18 @@ bool TallyquestForm::WindowProc(QWidget *window, QEvent *event)
 
 bool TallyquestForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == FileListL->viewport() && event->type() == QEvent::MouseButtonRelease)
+    if (watched == FileListL->viewport() && event->type() == QEvent::MouseButtonRelease) {
         EdCellT->hide();
-    else if (watched == EdCellT && event->type() == QEvent::MouseButtonDblClick) {
+    } else if (watched == EdCellT && event->type() == QEvent::MouseButtonDblClick) {
         UnhookEditCell();
         FileListL->setFocus();
         return true;
-    } else if (watched == FindNameT && event->type() == QEvent::MouseButtonPress)
+    } else if (watched == FindNameT && event->type() == QEvent::MouseButtonPress) {
         IniFindLM(false);
+    } else if (watched == FindWhatB && event->type() == QEvent::MouseButtonDblClick && !FindWhatB->text().isEmpty()) {
+        FindWhatB->selectAll(); // the whole text, to be replaced by the next one typed
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -53,6 +53,7 @@ protected:
     ScopedChange<QString> file {SettingsFile};
     ScopedChange<double> tx {TwipsPerPixelX};
     ScopedChange<double> ty {TwipsPerPixelY};
+    ScopedChange<QString> lineBreak {CrLf, "\r\n"};
 };
 
 TEST_F(TallyquestSettingsTest, DefaultsAreWrittenAsAnIndependentWriterWritesThem)

@@ -43,6 +43,9 @@ TEST_F(SearchWindowTest, ARunListsSortsAndCounts)
     Search("марш");
     EXPECT_EQ(Column(CellFull), QStringList({books + "/Зима/Марш_Дорога.fb2"}));
 
+    QTest::mouseDClick(w->FindWhatB, Qt::LeftButton);
+    EXPECT_EQ(w->FindWhatB->selectedText(), "марш");
+
     w->SortedByL->setEditText("nothing");
     w->SortResultList();
     EXPECT_EQ(w->SortedByL->currentText(), "");
