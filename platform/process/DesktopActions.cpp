@@ -76,8 +76,8 @@ QString DesktopEntryExec(const QString &file)
 bool OpenAsPlainText(const QString &path)
 {
     QProcess query;
-    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
-                                             QStringLiteral("text/plain")});
+    query.start(FindOutsideProgram(QStringLiteral("xdg-mime")),
+                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/plain")});
     query.closeWriteChannel();
     QString entry;
     if (query.waitForFinished(5000))

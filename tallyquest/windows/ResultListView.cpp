@@ -21,16 +21,24 @@ ResultListView::ResultListView(QWidget *parent)
     setDefaultDropAction(Qt::CopyAction);
 }
 
-void ResultListView::startDrag(Qt::DropActions)
+QMimeData *ResultListView::CurrentFileData() const
 {
     const QModelIndex current = currentIndex();
     if (!current.isValid() || !selectionModel()->isRowSelected(current.row(), QModelIndex()))
-        return;
+        return nullptr;
     const QString path = model()->index(current.row(), CellFull).data().toString();
     if (!QFileInfo(path).isFile())
-        return;
+        return nullptr;
     auto *data = new QMimeData;
     data->setUrls({QUrl::fromLocalFile(path)});
+    return data;
+}
+
+void ResultListView::startDrag(Qt::DropActions)
+{
+    QMimeData *data = CurrentFileData();
+    if (!data)
+        return;
     auto *drag = new QDrag(this);
     drag->setMimeData(data);
     drag->exec(Qt::CopyAction, Qt::CopyAction);

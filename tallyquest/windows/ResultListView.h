@@ -4,10 +4,16 @@
 
 #include <QTreeView>
 
+class QMimeData;
+
 class ResultListView : public QTreeView
 {
 public:
     explicit ResultListView(QWidget *parent);
+
+    // The drag's data: the file of the row with the focus mark, when that row is selected and its file is
+    // there; null otherwise. The caller owns it.
+    QMimeData *CurrentFileData() const;
 
 protected:
     void startDrag(Qt::DropActions supportedActions) override;

@@ -1,12 +1,15 @@
 #include "TallyquestWindowFixture.h"
 
 #include "tallyquest/engine/BookRow.h"
+#include "tallyquest/windows/ResultListView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -119,7 +122,14 @@ TEST_F(SearchWindowTest, GoViewAndHelpAskTheDesktop)
     EXPECT_EQ(requests[0].path, books + "/Marsh_Winter.txt");
     EXPECT_EQ(requests[2].path, program + "/TallyquestReadme.txt");
 
+    auto *view = static_cast<ResultListView *>(list);
+    list->selectionModel()->select(w->Rows()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    std::unique_ptr<QMimeData> drag(view->CurrentFileData()); // one file, as a URL
+    ASSERT_TRUE(drag);
+    EXPECT_EQ(drag->urls(), QList<QUrl>({QUrl::fromLocalFile(books + "/Marsh_Winter.txt")}));
+
     QFile::remove(books + "/Marsh_Winter.txt"); // a vanished file disables the commands at the next click
+    EXPECT_EQ(view->CurrentFileData(), nullptr);
     emit list->pressed(w->Rows()->index(0, 0));
     EXPECT_FALSE(w->GoB->isEnabled());
     EXPECT_EQ(w->Status->text(), "");
