@@ -56,11 +56,6 @@ InstanceListener::InstanceListener(const QString &channelName, CloseWindow close
     connect(server, &QLocalServer::newConnection, this, &InstanceListener::Answer);
 }
 
-bool InstanceListener::Listening() const
-{
-    return server->isListening();
-}
-
 void InstanceListener::Answer()
 {
     QLocalSocket *peer = server->nextPendingConnection();

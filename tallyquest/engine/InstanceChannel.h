@@ -24,7 +24,6 @@ class InstanceListener : public QObject
 public:
     using CloseWindow = std::function<void(std::function<void()> closed)>;
     InstanceListener(const QString &channelName, CloseWindow closeWindow, QObject *parent = nullptr);
-    bool Listening() const;
 
 private:
     void Answer();

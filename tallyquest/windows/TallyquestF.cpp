@@ -95,11 +95,6 @@ TallyquestForm *TallyquestF()
     return SearchWindowInstance();
 }
 
-bool TallyquestFLoaded()
-{
-    return !SearchWindowInstance().isNull();
-}
-
 void UnloadTallyquestF()
 {
     delete SearchWindowInstance().data();

@@ -34,7 +34,6 @@ public:
     void SortResultList();
     // Closes the window as the user would; `closed` runs once it has saved and closed (after a run ends).
     void CloseAsUser(std::function<void()> closed);
-    bool SearchRunning() const { return running; }
     ResultListModel *Rows() const { return model; }
 
     QLabel *Label1, *Label2;
@@ -97,7 +96,5 @@ private:
 
 // The one search window, created (and loaded) on first use.
 TallyquestForm *TallyquestF();
-// Whether the search window exists, without creating it.
-bool TallyquestFLoaded();
 // Removes the search window (tests start each case with a fresh one).
 void UnloadTallyquestF();
