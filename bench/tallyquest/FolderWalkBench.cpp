@@ -16,15 +16,17 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 namespace {
 
 constexpr int FileCount = 100000;
 
-QTemporaryDir *Tree = nullptr;
+std::unique_ptr<QTemporaryDir> Tree; // removed with its 100,000 files at exit
 
 void MakeTree()
 {
-    Tree = new QTemporaryDir;
+    Tree = std::make_unique<QTemporaryDir>();
     QStringList folders {Tree->path() + "/books"};
     for (int a = 0; a < 10; ++a) {
         folders << QString("%1/books/shelf %2").arg(Tree->path()).arg(a);
@@ -84,8 +86,5 @@ BENCHMARK(MarshFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    const int result = RunOffscreenBenchmarks(argc, argv, MakeTree);
-    UnloadTallyquestF();
-    delete Tree;
-    return result;
+    return RunOffscreenBenchmarks(argc, argv, MakeTree);
 }
