@@ -2,11 +2,23 @@
 // book's byte text before writing it.
 #pragma once
 
+#include "quillery/text/EditorMarkupCleanup.h"
+
 #include <QString>
 
-// Removes the editor's empty temporary anchors (placeholder id or name).
-void ConvertAnchorIdsToNames(QString &page);
+// The older name of RemoveTemporalBookmarkAnchors, which removes the editor's
+// empty temporary-bookmark anchors.
+inline void ConvertAnchorIdsToNames(QString &page)
+{
+    RemoveTemporalBookmarkAnchors(page);
+}
+
 // Unless `quiet` shows "...preparing file..."; a blank before a line end loses
-// the line end, temporary anchors go, an empty paragraph at the start goes,
-// and with `removeRules` every "<HR>" goes.
-void PrepareBookHtmlForOutput(QString &text, bool quiet, bool removeRules);
+// the line end, temporary anchors go, an empty paragraph that starts within the
+// first 400 characters goes, and with `removeRules` every "<HR>" goes.
+void PrepareBookHtmlForOutput(QString &text, bool quiet, bool removeRules = false);
+
+// Removes the annotation span ("<SPAN id=annotation>" through its own
+// "</SPAN>", nested spans counted) when it starts at a position (from 1) up
+// to `maxStart`.
+void RemoveAnnotationSpan(QString &text, int maxStart);
