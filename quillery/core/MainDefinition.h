@@ -224,6 +224,15 @@ inline int MouseDownY = 0;
 inline int MouseUpX = 0;
 inline int MouseUpY = 0;
 inline bool StoredRangeValid = false;
+// What the element selection by click leaves for the next click and for the
+// element commands (the stored range itself is the editor's).
+inline bool ShiftClickActive = false;
+inline bool SpecialElementHit = false;
+inline int SpecialElementIndex = -1;
+inline QString SpecialElementId;
+inline int CurrentElementScrollTop = 0;
+inline bool ElementSelectedByClick = false;
+inline bool ElementClickDone = false;
 inline bool NbspVisible = false;
 inline bool Fb2WindowOpen = false;
 inline bool OpenedFromRecentList = false;
