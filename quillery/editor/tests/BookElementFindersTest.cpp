@@ -1,0 +1,101 @@
+#include "quillery/editor/BookElementFinders.h"
+
+#include "EditorBookView.h"
+#include "platform/scoped/ScopedChange.h"
+
+namespace {
+
+struct Probe
+{
+    const char *name;
+    TextRange range;
+    QString which;
+    bool exact;
+    bool preferParagraph;
+    int expected;
+};
+
+} // namespace
+
+class BookElementFinders : public EditorBookView
+{
+protected:
+    int Find(const QString &which, bool exact, TextRange range, int index = 0, bool preferParagraph = false)
+    {
+        return GetBookElementAtSelection(Context(), which, exact, false, range, index, preferParagraph);
+    }
+};
+
+TEST_F(BookElementFinders, ProbeTable)
+{
+    const int snow = IndexOf("<DIV align=justify>", "The snow");
+    const int look = IndexOf("<DIV align=justify>", "Look, the river");
+    const int longEpigraph = IndexOf("<SPAN id=epigraph>", "First line");
+    const int firstLine = IndexOf("<DIV align=justify>", "First line");
+    const int second = IndexOf("<DIV align=justify>", "Second");
+    const int third = IndexOf("<DIV align=justify>", "Third paragraph");
+    const int textAuthor = IndexOf("<SPAN id=txtaut>", "Proverb");
+    const int noteTwo = IndexOf("<DIV align=justify>", "2. The");
+    const int centred = IndexOf("<DIV align=center>", "A centred line");
+    const Probe probes[] = {
+        // a caret at a paragraph's start counts that paragraph; a selection ending there the one before
+        {"caret at start, last", CaretIn("Look, the river"), "last", false, false, look},
+        {"selection ending at a start", Between("The snow", 0, "Look, the river", -6), "last", false, false, snow},
+        {"inline parents climbed", CaretIn("melted", 2), "first", false, false, snow},
+        {"centred line", CaretIn("A centred line", 3), "first", true, false, centred},
+        // exact mode in special spans
+        {"epigraph first line", CaretIn("First line", 2), "first", true, false, longEpigraph},
+        {"epigraph first line, paragraph preferred", CaretIn("First line", 2), "first", true, true, firstLine},
+        {"epigraph third paragraph", CaretIn("Third paragraph", 2), "first", true, false, third},
+        {"epigraph second paragraph", CaretIn("Second", 2), "first", true, false, second},
+        {"bold in a later epigraph paragraph", CaretIn("bold", 1), "first", true, false, longEpigraph},
+        {"bold in a later note paragraph", CaretIn("bold note", 1), "first", true, false, noteTwo},
+        {"text author in the epigraph", CaretIn("Proverb", 2), "first", true, false, textAuthor},
+        {"not exact: the top-level span", CaretIn("Third paragraph", 2), "first", false, false, longEpigraph},
+        {"not exact: text author's span", CaretIn("Proverb", 2), "first", false, false,
+         IndexOf("<SPAN id=epigraph>", "Water finds")},
+    };
+    for (const Probe &p : probes) {
+        p.range.duplicate().scrollIntoView(); // the hit test sees only the view
+        EXPECT_EQ(Find(p.which, p.exact, p.range, 0, p.preferParagraph), p.expected) << p.name;
+    }
+    EXPECT_EQ(Doc().body().innerHTML(), bodyBefore);
+}
+
+TEST_F(BookElementFinders, IndexesAndTheRangeHandedBack)
+{
+    const int bold = IndexOf("<B>", "bold");
+    const int second = IndexOf("<DIV align=justify>", "Second");
+    const int epigraph = IndexOf("<SPAN id=epigraph>", "First line");
+    EXPECT_EQ(Find("first", true, TextRange(), bold), bold);
+    EXPECT_EQ(Find("first", true, TextRange(), second), second);
+    EXPECT_EQ(Find("first", false, TextRange(), bold), epigraph);
+    EXPECT_EQ(Find("first", true, TextRange(), Doc().all().length() + 5), -1);
+
+    // A null range is made from the selection and handed back; a given one is left alone.
+    Select(Over("Third paragraph"));
+    TextRange none;
+    EXPECT_EQ(GetBookElementAtSelection(Context(), "first", true, false, none), IndexOf("<DIV align=justify>", "Third"));
+    ASSERT_FALSE(none.isNull());
+    EXPECT_EQ(none.text(), "Third paragraph");
+    TextRange given = CaretIn("Look, the river", 3);
+    const TextRange kept = given.duplicate();
+    EXPECT_EQ(GetBookElementAtSelection(Context(), "first", false, true, given), IndexOf("<DIV align=justify>", "Look"));
+    EXPECT_TRUE(given.isEqual(kept));
+    // with selectElement the element's text is selected
+    EXPECT_EQ(Sel().createRange().text(), Element("<DIV align=justify>", "Look").innerText());
+}
+
+TEST_F(BookElementFinders, BodyLineBreaksByProbeAndByNeighbours)
+{
+    const HtmlElement br = BodyBr(1);
+    ASSERT_TRUE(br);
+    const QPoint onBr = ClientPointOf(br, br.offsetHeight() / 2);
+    const HtmlElement at = ElementFromPoint(Context(), onBr.x(), onBr.y());
+    ASSERT_TRUE(at);
+    std::cout << "at " << at.tagName().toStdString() << " br top " << br.offsetTop() << " h " << br.offsetHeight() << " left " << br.offsetLeft() << "\n";
+    EXPECT_EQ(GetBodyElementAtPosition(Context(), onBr.x(), onBr.y(), "first", false, false, false), br.sourceIndex());
+    // the caret on the empty line
+    TextRange caret = TextRange::create(Doc());
+    EXPECT_EQ(Doc().body().innerHTML(), bodyBefore);
+}
