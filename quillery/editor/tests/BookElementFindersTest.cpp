@@ -92,10 +92,45 @@ TEST_F(BookElementFinders, BodyLineBreaksByProbeAndByNeighbours)
     ASSERT_TRUE(br);
     const QPoint onBr = ClientPointOf(br, br.offsetHeight() / 2);
     const HtmlElement at = ElementFromPoint(Context(), onBr.x(), onBr.y());
-    ASSERT_TRUE(at);
-    std::cout << "at " << at.tagName().toStdString() << " br top " << br.offsetTop() << " h " << br.offsetHeight() << " left " << br.offsetLeft() << "\n";
-    EXPECT_EQ(GetBodyElementAtPosition(Context(), onBr.x(), onBr.y(), "first", false, false, false), br.sourceIndex());
-    // the caret on the empty line
+    ASSERT_EQ(at.tagName(), "BODY"); // the hit test sees no line break
+    // "first" probes down to the next element and searches back; "last" probes up and searches forward
+    EXPECT_EQ(GetBodyElementAtPosition(Context(), onBr.x(), onBr.y(), "first", false, true, false), br.sourceIndex());
+    EXPECT_EQ(GetBodyElementAtPosition(Context(), onBr.x(), onBr.y(), "last", false, false, false), br.sourceIndex());
+    // the finder falls back on it when its probe lands on the body
     TextRange caret = TextRange::create(Doc());
+    ASSERT_TRUE(caret.moveToElementText(br));
+    EXPECT_EQ(GetBookElementAtSelection(Context(), "first", true, false, caret), br.sourceIndex());
+    // a point on a paragraph is no body point
+    const QPoint onText = PointOn("A short book");
+    EXPECT_EQ(GetBodyElementAtPosition(Context(), onText.x(), onText.y(), "first", false, true, true), -1);
+    // with selectElement the line break is selected
+    EXPECT_EQ(GetBodyElementAtPosition(Context(), onBr.x(), onBr.y(), "first", true, false, false), br.sourceIndex());
     EXPECT_EQ(Doc().body().innerHTML(), bodyBefore);
+}
+
+TEST_F(BookElementFinders, TableTwinAndLimits)
+{
+    const HtmlElement table = Element("<TABLE>");
+    const int cell = IndexOf("<TD>", "c");
+    TextRange inCell = TextRange::create(Doc());
+    ASSERT_TRUE(inCell.moveToElementText(Element("<TD>", "c")));
+    inCell.duplicate().scrollIntoView();
+    TextRange none;
+    EXPECT_EQ(GetTableElementAtSelection(Context(), "first", "TABLE", false, inCell), table.sourceIndex());
+    EXPECT_EQ(GetTableElementAtSelection(Context(), "last", "TABLE", false, inCell), table.sourceIndex());
+    EXPECT_EQ(GetTableElementAtSelection(Context(), "first", "TABLE", false, none, cell), table.sourceIndex());
+    // a point on the table's border or cell spacing hits the table itself, and the twin climbs from it
+    const QPoint border = ClientPointOf(table, 0) - QPoint(19, 0);
+    const HtmlElement onBorder = ElementFromPoint(Context(), border.x(), border.y());
+    ASSERT_TRUE(onBorder);
+    EXPECT_EQ(onBorder.tagName(), "TABLE");
+    EXPECT_EQ(GetTableElementAtSelection(Context(), "first", "TABLE", false, none, onBorder.sourceIndex()),
+              table.sourceIndex());
+
+    // The parser caps nesting at 512 levels, below the 1000 climbing steps: a deep climb still ends.
+    Doc().loadHtml("<HTML><BODY><DIV>" + QString("<U>").repeated(600) + "deep</DIV></BODY></HTML>");
+    const int deepest = Doc().all().length() - 1;
+    EXPECT_EQ(GetBookElementAtSelection(Context(), "first", false, false, none, deepest), IndexOf("<DIV>"));
+    EXPECT_EQ(GetTableElementAtSelection(Context(), "first", "TABLE", false, none, deepest), IndexOf("<DIV>"));
+    EXPECT_EQ(GetBookElementAtSelection(Context(), "first", false, false, none, deepest + 1), -1);
 }
