@@ -99,6 +99,13 @@ protected:
         }
         return {};
     }
+    // Scrolls the element to 200 pixels below the view's top, so that what
+    // stands around it is in the view too (the hit test sees only the view).
+    void Reveal(const HtmlElement &e)
+    {
+        Doc().body().setScrollTop(std::max(0, e.offsetTop() - 200));
+        Settle();
+    }
     // A client point on an element, `dy` pixels below its top.
     QPoint ClientPointOf(const HtmlElement &e, int dy = 1)
     {
