@@ -1,7 +1,13 @@
 #include "quillery/book/BookOutputPreparation.h"
 
 #include "quillery/core/StatusLine.h"
+#include "quillery/text/EditorMarkupCleanup.h"
 #include "quillery/text/HtmlTextRewriters.h"
+
+void ConvertAnchorIdsToNames(QString &page)
+{
+    RemoveTemporalBookmarkAnchors(page);
+}
 
 void PrepareBookHtmlForOutput(QString &text, bool quiet, bool removeRules)
 {

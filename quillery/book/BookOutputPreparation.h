@@ -2,16 +2,11 @@
 // book's byte text before writing it.
 #pragma once
 
-#include "quillery/text/EditorMarkupCleanup.h"
-
 #include <QString>
 
-// The older name of RemoveTemporalBookmarkAnchors, which removes the editor's
-// empty temporary-bookmark anchors.
-inline void ConvertAnchorIdsToNames(QString &page)
-{
-    RemoveTemporalBookmarkAnchors(page);
-}
+// The older name of RemoveTemporalBookmarkAnchors (quillery/text), which
+// removes the editor's empty temporary-bookmark anchors.
+void ConvertAnchorIdsToNames(QString &page);
 
 // Unless `quiet` shows "...preparing file..."; a blank before a line end loses
 // the line end, temporary anchors go, an empty paragraph that starts within the

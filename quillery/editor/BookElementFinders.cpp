@@ -44,7 +44,6 @@ std::optional<QRect> FirstClientRect(const TextRange &range)
 // start of a line, the caret itself.
 std::optional<QPoint> ProbePoint(const TextRange &work, const QString &which)
 {
-    const bool caret = work.boundingWidth() <= 0;
     if (which == QLatin1String("first")) {
         TextRange start = work.duplicate();
         start.collapse(true);
@@ -58,6 +57,9 @@ std::optional<QPoint> ProbePoint(const TextRange &work, const QString &which)
     TextRange beforeEnd = work.duplicate();
     beforeEnd.collapse(false);
     beforeEnd.move(QStringLiteral("character"), -1);
+    // A range of two caret positions or more holds something to show; only a
+    // shorter one can have no width (the bounding box of a whole book is costly).
+    const bool caret = work.endPosition() - work.startPosition() < 2 && work.boundingWidth() <= 0;
     const std::optional<QRect> a = FirstClientRect(atEnd);
     const std::optional<QRect> b = FirstClientRect(beforeEnd);
     if (!a && !b)
