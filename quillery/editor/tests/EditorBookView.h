@@ -65,6 +65,16 @@ protected:
         range.setEndPoint(QStringLiteral("EndToStart"), CaretIn(to, offset2));
         return range;
     }
+    // From the start of `first`'s text to the end of `last`'s.
+    TextRange ElementsRange(const HtmlElement &first, const HtmlElement &last)
+    {
+        TextRange range = TextRange::create(Doc());
+        range.moveToElementText(first);
+        TextRange end = range.duplicate();
+        end.moveToElementText(last);
+        range.setEndPoint("EndToEnd", end);
+        return range;
+    }
     void Select(const TextRange &range) { TextRange(range).select(); }
     // The middle of the first line of `text`, in client pixels.
     QPoint PointOn(const QString &text)

@@ -120,12 +120,7 @@ TEST_F(ElementClick, ShiftClickMakesAMixtureAndKeepsTheView)
     const int scrollTop = Doc().body().scrollTop();
     ClickAt(PointOn("The snow"), true);
     EXPECT_EQ(status.panels.value("SymNum"), "mixture");
-    TextRange both = TextRange::create(Doc());
-    both.moveToElementText(snow);
-    TextRange end = both.duplicate();
-    end.moveToElementText(look);
-    both.setEndPoint("EndToEnd", end);
-    EXPECT_TRUE(Sel().createRange().isEqual(both));
+    EXPECT_TRUE(Sel().createRange().isEqual(ElementsRange(snow, look)));
     EXPECT_EQ(Doc().body().scrollTop(), scrollTop);
     EXPECT_EQ(CurrentElementIndex, look.sourceIndex()); // the anchor of the extension
     EXPECT_FALSE(ElementSelectedByClick);
@@ -206,8 +201,9 @@ TEST_F(ElementClick, CharacterCodeTable)
         EXPECT_EQ(status.panels.value("SymNum"), "uni(" + code + ")") << i;
         for (int f = 0; f < forms.size(); ++f) {
             const QString expected = CharCodeBytesText(row.character, codePages[f]);
-            if (!row.bytes[f].isEmpty()) // iconv's bytes where it converts; elsewhere the replacement
+            if (!row.bytes[f].isEmpty()) { // iconv's bytes where it converts; elsewhere the replacement
                 EXPECT_EQ(expected, row.bytes[f]) << i << " " << forms[f].toStdString();
+            }
             ShowSelectionCharCodes(Context(), forms[f], true, false);
             const QString panel = forms[f] == "utf-16" ? "utf-16 " + code + " (" + expected + ")"
                                                          : forms[f] + " (" + expected + ")";

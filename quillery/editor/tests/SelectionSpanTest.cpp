@@ -33,12 +33,7 @@ TEST_F(SelectionSpan, SpanKindTable)
     const int look = IndexOf("<DIV align=justify>", "Look, the river");
     const int epigraph = IndexOf("<SPAN id=epigraph>", "First line");
     auto whole = [&](int first, int last) {
-        TextRange range = TextRange::create(Doc());
-        range.moveToElementText(ElementAtIndex(Context(), first));
-        TextRange end = range.duplicate();
-        end.moveToElementText(ElementAtIndex(Context(), last));
-        range.setEndPoint("EndToEnd", end);
-        return range;
+        return ElementsRange(ElementAtIndex(Context(), first), ElementAtIndex(Context(), last));
     };
     const SpanCase cases[] = {
         {"caret inside", CaretIn("snow", 2), SpanInsideElement, snow, snow},
@@ -84,12 +79,7 @@ TEST_F(SelectionSpan, SelectionElementsStartWithTheFirstElementsStartTag)
     EXPECT_EQ(extended.lastIndex, look.sourceIndex());
     EXPECT_TRUE(extended.html.startsWith(snow.outerHTML().remove("\r\n"))) << extended.html.toStdString();
     EXPECT_TRUE(extended.html.contains("Look, the river"));
-    TextRange both = TextRange::create(Doc());
-    both.moveToElementText(snow);
-    TextRange end = both.duplicate();
-    end.moveToElementText(look);
-    both.setEndPoint("EndToEnd", end);
-    EXPECT_TRUE(Sel().createRange().isEqual(both));
+    EXPECT_TRUE(Sel().createRange().isEqual(ElementsRange(snow, look)));
 
     // inside one paragraph, extended: its outerHTML, kind 1
     Select(Between("snow", 0, "melted", 2));
