@@ -7,6 +7,8 @@
 #include "quillery/editor/SymNumStatus.h"
 #include "quillery/testing/RecordingStatusServices.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 
 namespace {
@@ -199,6 +201,7 @@ TEST_F(ElementClick, CharacterCodeTable)
         EXPECT_EQ(status.panels.value("SymNum"), "uni: " + code) << i;
         ShowSelectionCharCodes(Context(), "uni", true, false);
         EXPECT_EQ(status.panels.value("SymNum"), "uni(" + code + ")") << i;
+        EXPECT_EQ(QApplication::clipboard()->text(), "uni(" + code + ")") << i;
         for (int f = 0; f < forms.size(); ++f) {
             const QString expected = CharCodeBytesText(row.character, codePages[f]);
             if (!row.bytes[f].isEmpty()) { // iconv's bytes where it converts; elsewhere the replacement
@@ -209,6 +212,10 @@ TEST_F(ElementClick, CharacterCodeTable)
                                                          : forms[f] + " (" + expected + ")";
             EXPECT_EQ(status.panels.value("SymNum"), expected.isEmpty() ? QString() : panel)
                 << i << " " << forms[f].toStdString();
+            if (!expected.isEmpty()) {
+                const QString copied = forms[f] == "utf-16" ? code + " (" + expected + ")" : expected;
+                EXPECT_EQ(QApplication::clipboard()->text(), copied) << i << " " << forms[f].toStdString();
+            }
         }
     }
     // the document's end: no character, the panel is cleared
