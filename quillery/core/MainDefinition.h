@@ -239,6 +239,15 @@ inline bool ElemSelDone = false;
 // The mouse selection type: true leaves drag selection to the view. Not part of the settings record.
 inline bool AdvancedMouseSelection = true;
 inline bool StoredRangeValid = false;
+// What the element selection by click leaves for the next click and for the
+// element commands (the stored range itself is the editor's).
+inline bool ShiftClickActive = false;
+inline bool SpecialElementHit = false;
+inline int SpecialElementIndex = -1;
+inline QString SpecialElementId;
+inline int CurrentElementScrollTop = 0;
+inline bool ElementSelectedByClick = false;
+inline bool ElementClickDone = false;
 inline bool NbspVisible = false;
 inline bool Fb2WindowOpen = false;
 inline bool OwnFormatWindowOpen = false; // the own-format window is loaded

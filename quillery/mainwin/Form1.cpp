@@ -1,5 +1,6 @@
 #include "quillery/mainwin/Form1.h"
 
+#include "quillery/mainwin/BookEditorHost.h"
 #include "quillery/mainwin/BookOpeningState.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/mainwin/HiddenBrowsers.h"
@@ -129,10 +130,12 @@ Form1Window::Form1Window()
     InstallShownDocument(this);
     InstallRecentBooksMenu(this);
     InstallDialogOwner(this);
+    InstallBookEditorHost(this);
 }
 
 Form1Window::~Form1Window()
 {
+    RemoveBookEditorHost(this);
     if (InstalledStatusServices() == this)
         InstallStatusServices(nullptr);
     if (InstalledShownDocument() == this)
