@@ -12,9 +12,9 @@
 
 namespace {
 
-using ReadHandle = std::unique_ptr<archive, decltype(&archive_read_free)>;
+using UnpackReadHandle = std::unique_ptr<archive, decltype(&archive_read_free)>;
 
-constexpr qint64 ChunkSize = 64 * 1024;
+constexpr qint64 UnpackChunkBytes = 64 * 1024;
 
 struct PasswordState
 {
@@ -145,7 +145,7 @@ private:
             return failed(name, QStringLiteral("cannot write the file"));
         if (!result_.files.contains(target))
             result_.files.append(target);
-        QByteArray buffer(ChunkSize, Qt::Uninitialized);
+        QByteArray buffer(UnpackChunkBytes, Qt::Uninitialized);
         qint64 written = 0;
         for (;;) {
             const la_ssize_t n = archive_read_data(a, buffer.data(), size_t(buffer.size()));
@@ -229,6 +229,47 @@ QString UnsafeEntryNameReason(const QString &name)
     return QString();
 }
 
+namespace {
+
+void supportReadFormats(archive *a)
+{
+    archive_read_support_filter_all(a);
+    archive_read_support_format_zip(a);
+    archive_read_support_format_rar(a);
+    archive_read_support_format_rar5(a);
+    archive_read_support_format_7zip(a);
+    archive_read_support_format_tar(a);
+}
+
+QString archiveReason(archive *a, const char *fallback)
+{
+    const char *text = archive_error_string(a);
+    return text ? QString::fromLocal8Bit(text) : QString::fromLatin1(fallback);
+}
+
+} // namespace
+
+bool ArchiveFirstEntryReads(const QString &archivePath, QString *error)
+{
+    UnpackReadHandle a(archive_read_new(), archive_read_free);
+    supportReadFormats(a.get());
+    archive_entry *entry = nullptr;
+    if (archive_read_open_filename(a.get(), QFile::encodeName(archivePath).constData(), size_t(UnpackChunkBytes))
+            != ARCHIVE_OK
+        || archive_read_next_header(a.get(), &entry) < ARCHIVE_WARN) {
+        if (error)
+            *error = archiveReason(a.get(), "cannot open the archive");
+        return false;
+    }
+    QByteArray buffer(UnpackChunkBytes, Qt::Uninitialized);
+    la_ssize_t n = 0;
+    while ((n = archive_read_data(a.get(), buffer.data(), size_t(buffer.size()))) > 0) {
+    }
+    if (n < 0 && error)
+        *error = archiveReason(a.get(), "the archive is damaged");
+    return n == 0;
+}
+
 bool UnpackArchiveToFolder(const QString &archivePath, const QString &folder, UnpackResult &result,
                            const ArchivePasswordPrompt &askPassword, const UnpackLimits &limits)
 {
@@ -237,20 +278,14 @@ bool UnpackArchiveToFolder(const QString &archivePath, const QString &folder, Un
         result.reason = QStringLiteral("the unpack folder does not exist");
         return false;
     }
-    ReadHandle a(archive_read_new(), archive_read_free);
+    UnpackReadHandle a(archive_read_new(), archive_read_free);
     PasswordState password;
     password.ask = &askPassword;
-    archive_read_support_filter_all(a.get());
-    archive_read_support_format_zip(a.get());
-    archive_read_support_format_rar(a.get());
-    archive_read_support_format_rar5(a.get());
-    archive_read_support_format_7zip(a.get());
-    archive_read_support_format_tar(a.get());
+    supportReadFormats(a.get());
     archive_read_set_passphrase_callback(a.get(), &password, passphraseCallback);
-    if (archive_read_open_filename(a.get(), QFile::encodeName(archivePath).constData(), size_t(ChunkSize))
+    if (archive_read_open_filename(a.get(), QFile::encodeName(archivePath).constData(), size_t(UnpackChunkBytes))
         != ARCHIVE_OK) {
-        const char *text = archive_error_string(a.get());
-        result.reason = text ? QString::fromLocal8Bit(text) : QStringLiteral("cannot open the archive");
+        result.reason = archiveReason(a.get(), "cannot open the archive");
         return false;
     }
     Unpacker unpacker(folder, result, limits);

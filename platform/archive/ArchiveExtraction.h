@@ -44,3 +44,7 @@ struct UnpackResult
 
 // The reason an entry name may not be unpacked, or "" when it is safe.
 QString UnsafeEntryNameReason(const QString &name);
+
+// Whether the archive opens and its first entry reads back whole (its checksum
+// included); the reason in *error otherwise.
+[[nodiscard]] bool ArchiveFirstEntryReads(const QString &archivePath, QString *error = nullptr);

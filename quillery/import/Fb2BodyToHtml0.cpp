@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString Dq = QStringLiteral("\"");
+const QString BodyQuote = QStringLiteral("\"");
 
 void replaceAll(QString &text, const QString &from, const QString &to)
 {
@@ -45,9 +45,9 @@ void restoreLinks(QString &text)
         const QString name = GetAttributeValue(tag, QStringLiteral("name"), true);
         QString newTag;
         if (!href.isEmpty() && !name.isEmpty())
-            newTag = "<A href=" + Dq + "#" + href + Dq + " name=" + name + ">";
+            newTag = "<A href=" + BodyQuote + "#" + href + BodyQuote + " name=" + name + ">";
         else if (!href.isEmpty())
-            newTag = "<A href=" + Dq + "#" + href + Dq + ">";
+            newTag = "<A href=" + BodyQuote + "#" + href + BodyQuote + ">";
         else if (!name.isEmpty())
             newTag = "<A name=" + name + ">";
         else
@@ -104,7 +104,7 @@ void replaceNamedEntities(QString &text)
                     {"&laquo;", 0xAB}, {"&not;", 0xAC},   {"&reg;", 0xAE},   {"&macr;", 0xAF},   {"&deg;", 0xB0},
                     {"&plusmn;", 0xB1}, {"&sup2;", 0xB2}, {"&sup3;", 0xB3},  {"&raquo;", 0xBB}};
     ShowStatusMessage(QStringLiteral("...replacing html entities..."));
-    replaceAll(text, QStringLiteral("&quot;"), Dq);
+    replaceAll(text, QStringLiteral("&quot;"), BodyQuote);
     for (const auto &e : entities)
         replaceAll(text, QLatin1String(e.entity), Utf8ByteText(QString(QChar(e.code))));
 }
@@ -154,7 +154,7 @@ QString ConvertFb2BodyToHtml0(QString &text, bool fragment, bool plainTitles)
     replaceAll(text, emptyLine, QStringLiteral("<BR>"));
 
     // Ids become the names of empty anchors at the start of their element.
-    replaceAll(text, " id=" + Dq, " name=" + Dq);
+    replaceAll(text, " id=" + BodyQuote, " name=" + BodyQuote);
     regexAll(text, QStringLiteral("<p ([^>]*>)"), QStringLiteral("<p><A $1</A>"));
     regexAll(text, QStringLiteral("<title ([^>]*>)"), QStringLiteral("<title><A $1</A>"));
     regexAll(text, QStringLiteral("<subtitle ([^>]*>)"), QStringLiteral("<subtitle><A $1</A>"));

@@ -16,7 +16,7 @@
 namespace {
 
 const QString LabelColor = QStringLiteral("#008000");
-const QString Dq = QStringLiteral("\"");
+const QString DescQuote = QStringLiteral("\"");
 constexpr int MostAuthors = 20;
 
 struct Field
@@ -47,7 +47,7 @@ void appendField(const QString &text, const QString &tag, const QString &label, 
         Fb2DescriptionHtml += fieldLine(label, f.text.trimmed());
 }
 
-QString heading(const QString &title)
+QString sectionHeading(const QString &title)
 {
     return "<DIV align=center><B><FONT color=#0000FF size=4>" + title + "</FONT></B></DIV>" + CrLf;
 }
@@ -59,10 +59,10 @@ QString descriptionFileOf(const QString &bookPath, const QString &ending)
 
 QString descriptionPage(const QString &block)
 {
-    return "<HTML>" + CrLf + MakeMetaCharsetTag(false, true) + CrLf + "<BODY style=" + Dq
+    return "<HTML>" + CrLf + MakeMetaCharsetTag(false, true) + CrLf + "<BODY style=" + DescQuote
         + "FONT-WEIGHT:normal; FONT-SIZE:small; MARGIN-LEFT:4px; MARGIN-RIGHT:4px; MARGIN-TOP:2px; "
           "MARGIN-BOTTOM:2px; LINE-HEIGHT:normal; FONT-FAMILY:Times New Roman"
-        + Dq + " text=#000000 bgColor=#F8F8FF>" + CrLf + "<fb2_description>" + CrLf + block + CrLf
+        + DescQuote + " text=#000000 bgColor=#F8F8FF>" + CrLf + "<fb2_description>" + CrLf + block + CrLf
         + "</fb2_description></BODY></HTML>";
 }
 
@@ -79,7 +79,7 @@ void appendConvertedPart(const QString &element, const QString &label, const QSt
 
 void appendTitleInfo(const QString &description, const QString &titleInfo)
 {
-    Fb2DescriptionHtml += heading(QStringLiteral("<A id=Duredir_Book_Description name=Duredir_Book_Description_Name>"
+    Fb2DescriptionHtml += sectionHeading(QStringLiteral("<A id=Duredir_Book_Description name=Duredir_Book_Description_Name>"
                                                  "Title Info</A>"));
     const Field genre = fieldOf(description, QStringLiteral("<genre"), QStringLiteral("</genre>"), true);
     if (genre.present())
@@ -118,7 +118,7 @@ void appendTitleInfo(const QString &description, const QString &titleInfo)
 
 void appendDocumentInfo(const QString &info)
 {
-    Fb2DescriptionHtml += heading(QStringLiteral("Document Info"));
+    Fb2DescriptionHtml += sectionHeading(QStringLiteral("Document Info"));
     AppendFb2PersonLines(info, QStringLiteral("author"), false);
     const Field program = fieldOf(info, QStringLiteral("<program-used>"), QStringLiteral("</program-used>"), true);
     if (program.present()) {
@@ -139,7 +139,7 @@ void appendDocumentInfo(const QString &info)
 
 void appendPublishInfo(const QString &info)
 {
-    Fb2DescriptionHtml += heading(QStringLiteral("Publish Info"));
+    Fb2DescriptionHtml += sectionHeading(QStringLiteral("Publish Info"));
     for (const char *tag : {"book-name", "publisher", "city", "year"})
         appendField(info, QLatin1String(tag), QLatin1String(tag));
     AppendFb2SequenceLine(info);
@@ -147,7 +147,7 @@ void appendPublishInfo(const QString &info)
 
 void appendCustomInfo(const Field &custom)
 {
-    Fb2DescriptionHtml += heading(QStringLiteral("Custom Info"));
+    Fb2DescriptionHtml += sectionHeading(QStringLiteral("Custom Info"));
     int position = 0;
     int end = -1;
     QString infoType;

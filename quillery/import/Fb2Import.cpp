@@ -27,7 +27,7 @@
 
 namespace {
 
-const QString Dq = QStringLiteral("\"");
+const QString ImportQuote = QStringLiteral("\"");
 
 struct BinaryData
 {
@@ -76,7 +76,7 @@ int nestingDepth(const QString &text)
     return deepest;
 }
 
-void replaceAll(QString &text, const QString &from, const QString &to)
+void replaceEvery(QString &text, const QString &from, const QString &to)
 {
     text.replace(from, to, Qt::CaseSensitive);
 }
@@ -112,12 +112,12 @@ QString bookHead(const QString &body)
 void tidyBreaks(QString &text)
 {
     CollapseRepeated(text, QStringLiteral(" "), QString(), true);
-    replaceAll(text, CrLf + " ", CrLf);
-    replaceAll(text, " " + CrLf, CrLf);
-    replaceAll(text, "<BR>" + CrLf, QStringLiteral("<BR>"));
+    replaceEvery(text, CrLf + " ", CrLf);
+    replaceEvery(text, " " + CrLf, CrLf);
+    replaceEvery(text, "<BR>" + CrLf, QStringLiteral("<BR>"));
     CollapseRepeated(text, QStringLiteral("<BR>"), QString(), true);
-    replaceAll(text, QStringLiteral("<BR>"), "<BR>" + CrLf);
-    replaceAll(text, "</H2></DIV>" + CrLf + "<BR>", QStringLiteral("</H2></DIV>"));
+    replaceEvery(text, QStringLiteral("<BR>"), "<BR>" + CrLf);
+    replaceEvery(text, "</H2></DIV>" + CrLf + "<BR>", QStringLiteral("</H2></DIV>"));
     CollapseRepeated(text, QStringLiteral(" "), QString(), true);
     CollapseRepeated(text, CrLf, QString(), true);
 }
@@ -127,14 +127,14 @@ void breakSourceAtElementSpans(QString &text)
 {
     for (const char *id : {"title", "subtitle", "epigraph", "cite", "verse", "txtaut"}) {
         const QString start = QStringLiteral("<SPAN id=%1>").arg(QLatin1String(id));
-        replaceAll(text, start, start + CrLf);
+        replaceEvery(text, start, start + CrLf);
     }
-    replaceAll(text, QStringLiteral("</SPAN>"), "</SPAN>" + CrLf);
-    replaceAll(text, QStringLiteral("<BR>"), "<BR>" + CrLf);
+    replaceEvery(text, QStringLiteral("</SPAN>"), "</SPAN>" + CrLf);
+    replaceEvery(text, QStringLiteral("<BR>"), "<BR>" + CrLf);
     CollapseRepeated(text, CrLf, QString(), true);
 }
 
-QString fail(QString *failure, const QString &reason)
+QString importFailure(QString *failure, const QString &reason)
 {
     if (failure)
         *failure = reason;
@@ -272,7 +272,7 @@ void RestoreFb2Images(QString &text, QStringList *leftOut)
                 leftOut->append(id);
             continue;
         }
-        const QString line = "<DIV align=center><IMG src=" + Dq + name + Dq + " align=middle></DIV>";
+        const QString line = "<DIV align=center><IMG src=" + ImportQuote + name + ImportQuote + " align=middle></DIV>";
         out += line;
         if (n == 1)
             Fb2CoverTag = line;
@@ -291,15 +291,15 @@ QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOu
 
     QString text;
     if (!ReadByteTextFile(path, text))
-        return fail(failure, QStringLiteral("cannot read ") + path);
+        return importFailure(failure, QStringLiteral("cannot read ") + path);
     QString encoding;
     if (!DecodeXmlText(text, encoding))
-        return fail(failure, QStringLiteral("unknown encoding \"%1\"").arg(encoding));
+        return importFailure(failure, QStringLiteral("unknown encoding \"%1\"").arg(encoding));
     const qsizetype firstBinary = text.indexOf(QLatin1String("<binary"));
     const QString hostile = HostileXmlReason(firstBinary > 0 ? text.left(firstBinary) : text);
     if (!hostile.isEmpty())
-        return fail(failure, hostile);
-    replaceAll(text, QStringLiteral("l:href"), QStringLiteral("xlink:href"));
+        return importFailure(failure, hostile);
+    replaceEvery(text, QStringLiteral("l:href"), QStringLiteral("xlink:href"));
 
     int position = 0;
     int end = -1;
@@ -352,8 +352,8 @@ QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOu
     if (Fb2CoverTag.contains(QLatin1String("<IMG src")) && !text.contains(Fb2CoverTag, Qt::CaseInsensitive))
         text = Fb2CoverTag + text;
     if (!Fb2DescriptionHtml.isEmpty())
-        text = "<DIV align=center><A id=Duredir_Book_Description||link href=" + Dq
-            + "#Duredir_Book_Description_Name_False" + Dq + ">Duredir Book Description</A></DIV>" + CrLf + text;
+        text = "<DIV align=center><A id=Duredir_Book_Description||link href=" + ImportQuote
+            + "#Duredir_Book_Description_Name_False" + ImportQuote + ">Duredir Book Description</A></DIV>" + CrLf + text;
 
     Fb2NotesMarksToNoteBlock(text);
     RemoveSignature(text);
@@ -372,6 +372,6 @@ QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOu
                                         QStringLiteral("normal"), false)
         + text + CrLf + CrLf + "</BODY></HTML>";
     if (!WriteWholeFile(output, page))
-        return fail(failure, QStringLiteral("cannot write ") + output);
+        return importFailure(failure, QStringLiteral("cannot write ") + output);
     return output;
 }

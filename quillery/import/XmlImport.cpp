@@ -19,8 +19,8 @@
 
 namespace {
 
-const QString Dq = QStringLiteral("\"");
-const QString Paragraph = QStringLiteral("<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;");
+const QString XmlQuote = QStringLiteral("\"");
+const QString XmlParagraphStart = QStringLiteral("<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;");
 
 QString stripTags(const QString &text, const QString &by)
 {
@@ -75,7 +75,7 @@ void makeBookmarks(QString &text)
         marked.replace(0, open.size(), open + "<A id=" + anchorId + " name=" + anchorName + ">");
         marked.replace(marked.lastIndexOf(QLatin1String("</DIV>")), 6, QStringLiteral("</A></DIV>"));
         if (ImportMakeContents == 1)
-            TxtContentsHtml += "<DIV align=justify><A id=" + anchorId + "||link href=" + Dq + "#" + anchorName + Dq + ">"
+            TxtContentsHtml += "<DIV align=justify><A id=" + anchorId + "||link href=" + XmlQuote + "#" + anchorName + XmlQuote + ">"
                 + name + "</A></DIV>" + CrLf;
         marked = "<FONT color=" + TitleColor + ">" + marked + "</FONT>";
         text.replace(start, heading.size(), marked);
@@ -92,7 +92,7 @@ QString contentsBlock()
         + CrLf + TxtContentsHtml + CrLf + "</SPAN><BR>";
 }
 
-QString fail(QString *failure, const QString &reason)
+QString xmlFailure(QString *failure, const QString &reason)
 {
     if (failure)
         *failure = reason;
@@ -119,10 +119,10 @@ QString ConvertXmlBodyToHtml0(QString &text)
     text.replace(QLatin1String("</p></title>"), QLatin1String("</DIV>"), Qt::CaseInsensitive);
 
     ShowStatusMessage(QStringLiteral("...looking for dialogs..."));
-    text = RegExpReplace(text, QStringLiteral("<(?:PARAGRAPH|P)> *- *"), Paragraph + "-&nbsp;", false);
+    text = RegExpReplace(text, QStringLiteral("<(?:PARAGRAPH|P)> *- *"), XmlParagraphStart + "-&nbsp;", false);
     ShowStatusMessage(QStringLiteral("...looking for paragraphs..."));
     for (const char *tag : {"<PARAGRAPH>", "<P>", "<v>"})
-        text.replace(QLatin1String(tag), Paragraph, Qt::CaseInsensitive);
+        text.replace(QLatin1String(tag), XmlParagraphStart, Qt::CaseInsensitive);
     for (const char *tag : {"</PARAGRAPH>", "</P>", "</v>"})
         text.replace(QLatin1String(tag), QLatin1String("</DIV>"), Qt::CaseInsensitive);
     text.replace(QLatin1String("<empty-line/>"), QLatin1String("</BR>"), Qt::CaseInsensitive);
@@ -138,16 +138,16 @@ QString ImportXmlFile(const QString &path, QString *failure)
     ShowStatusMessage(QStringLiteral("...converting xml to html..."));
     QString text;
     if (!ReadByteTextFile(path, text))
-        return fail(failure, QStringLiteral("cannot read ") + path);
+        return xmlFailure(failure, QStringLiteral("cannot read ") + path);
     QString encoding;
     if (!DecodeXmlText(text, encoding))
-        return fail(failure, QStringLiteral("unknown encoding \"%1\"").arg(encoding));
+        return xmlFailure(failure, QStringLiteral("unknown encoding \"%1\"").arg(encoding));
     const qsizetype binary = text.indexOf(QLatin1String("<binary"), 0, Qt::CaseInsensitive);
     if (binary > 0)
         text.truncate(binary);
     const QString hostile = HostileXmlReason(text);
     if (!hostile.isEmpty())
-        return fail(failure, hostile);
+        return xmlFailure(failure, hostile);
 
     QString authorLine;
     QString titleLine;
@@ -212,6 +212,6 @@ QString ImportXmlFile(const QString &path, QString *failure)
                                         QStringLiteral("normal"), false)
         + text + CrLf + "</BODY></HTML>";
     if (!WriteWholeFile(output, page))
-        return fail(failure, QStringLiteral("cannot write ") + output);
+        return xmlFailure(failure, QStringLiteral("cannot write ") + output);
     return output;
 }
