@@ -2,10 +2,12 @@
 
 #include "quillery/import/BookLineBreaks.h"
 #include "quillery/import/CleanerHook.h"
+#include "quillery/import/ContentsFromTitles.h"
 #include "quillery/import/Fb2BodyToHtml0.h"
 #include "quillery/import/Fb2Description.h"
 #include "quillery/import/Fb2ImportState.h"
 #include "quillery/import/Fb2Notes.h"
+#include "quillery/import/TxtImportState.h"
 #include "quillery/core/Base64.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
@@ -17,6 +19,7 @@
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
+#include "quillery/text/TypographicReferences.h"
 #include "quillery/text/UnicodeFunctions.h"
 #include "quillery/text/Utf8TextVariants.h"
 #include "platform/codepage/CodePage.h"
@@ -229,6 +232,7 @@ bool DecodeXmlText(QString &text, QString &encoding)
             utf8.replace(0, end + 1, QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
         text = utf8;
     }
+    ReplaceFarHtmlCodesByUtf8(text, false);
     return true;
 }
 
@@ -284,6 +288,7 @@ void RestoreFb2Images(QString &text, QStringList *leftOut)
 QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOut)
 {
     ShowStatusMessage(QStringLiteral("...converting fb2 to html0..."));
+    TxtContentsMarkerWritten = false;
     DescriptionHtml0File.clear();
     Fb2CoverTag.clear();
     Fb2AnnotationHtml.clear();
@@ -365,6 +370,10 @@ QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOu
     NormalizeBrLineBreaks(text);
     RunCleanerRules(ImportCleanUpRules2, text, codePage, true, QString());
     breakSourceAtElementSpans(text);
+    if (ImportMakeContents == 1) {
+        int anchorCounter = 0;
+        MakeContentsFromTitles(text, 2000, anchorCounter, Fb2ContentMarker, true, false, false);
+    }
     text.remove(Fb2ContentMarker);
 
     const QString page = MakeHtmlHeader(ImportBackColor, ImportTextColor, QStringLiteral("small"), DefaultViewFontFace,
