@@ -24,6 +24,7 @@
 #include "quillery/text/Utf8TextVariants.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/image/ImageService.h"
+#include "platform/web/HtmlCharset.h"
 
 #include <QHash>
 #include <QImage>
@@ -167,22 +168,6 @@ QString GetXmlEncoding(const QString &text)
     return value.isEmpty() ? QStringLiteral("windows-1251") : value;
 }
 
-int XmlEncodingToCodePage(const QString &encoding)
-{
-    static const QHash<QString, int> codePages = {
-        {"utf-8", CodePageUtf8},          {"utf8", CodePageUtf8},
-        {"utf-16", CodePageUtf16LE},      {"utf-16le", CodePageUtf16LE},    {"utf-16be", CodePageUtf16BE},
-        {"windows-1250", CodePageWindows1250}, {"cp1250", CodePageWindows1250},
-        {"windows-1251", CodePageWindows1251}, {"cp1251", CodePageWindows1251},
-        {"windows-1252", CodePageWindows1252}, {"cp1252", CodePageWindows1252},
-        {"koi8-r", CodePageKoi8R},        {"iso-8859-5", CodePageIso8859_5},
-        {"ibm866", CodePageCp866},        {"cp866", CodePageCp866},
-        {"x-mac-cyrillic", CodePageMacCyrillic}, {"maccyrillic", CodePageMacCyrillic},
-    };
-    const int codePage = codePages.value(encoding.trimmed().toLower(), -1);
-    return IsSupportedCodePage(codePage) ? codePage : -1;
-}
-
 bool DecodeXmlText(QString &text, QString &encoding)
 {
     const auto starts = [&](const char *bytes, int n) {
@@ -219,8 +204,8 @@ bool DecodeXmlText(QString &text, QString &encoding)
             DecodeByteText(text, CodePageUtf8, &valid);
             encoding = valid ? QStringLiteral("utf-8") : QStringLiteral("windows-1251");
         }
-        codePage = XmlEncodingToCodePage(encoding);
-        if (codePage < 0)
+        codePage = HtmlCharset::codePageOf(encoding);
+        if (!IsSupportedCodePage(codePage))
             return false;
     }
     if (codePage != CodePageUtf8) {

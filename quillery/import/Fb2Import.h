@@ -20,9 +20,6 @@ QString ImportFb2File(const QString &path, QString *failure = nullptr, QStringLi
 // declaration without one; "" when the text has no declaration.
 QString GetXmlEncoding(const QString &text);
 
-// The Windows code page of an XML encoding name, or -1 when unknown.
-int XmlEncodingToCodePage(const QString &encoding);
-
 // Turns the file's byte text into UTF-8 byte text by XML's rules: a byte-order
 // mark first, then the declared encoding; no encoding named means UTF-8 when
 // the bytes are valid UTF-8, else windows-1251. An empty `encoding` is taken
