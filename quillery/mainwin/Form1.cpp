@@ -3,6 +3,7 @@
 #include "quillery/mainwin/BookOpeningState.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/mainwin/HiddenBrowsers.h"
+#include "quillery/import/EncodingF.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
@@ -125,6 +126,14 @@ void Form1Window::BuildMenus()
     MnTools = bar->addMenu(QString());
     MnConfiguration = bar->addMenu(QString());
     MnHelp = bar->addMenu(QString());
+
+    QAction *bookEncoding = MnFile->addAction(QStringLiteral("book encoding"));
+    bookEncoding->setObjectName(QStringLiteral("MnBookEncoding"));
+    connect(bookEncoding, &QAction::triggered, this, [this] { ShowEncodingF(this); });
+    EncodingChooser.documentCharset = [this] { return FileDoc ? FileDoc->charset() : QString(); };
+    EncodingChooser.saveBook = [this] { return BookSaved || SaveCurrentHTML(CurrentHtml0File); };
+    EncodingChooser.reloadBook = [this](const QString &workingFile) { NavigateToWorkingFile(workingFile); };
+    EncodingChooser.windowOpen = &EncodingWindowOpen;
 
     MnuRecentBooks = MnFile->addMenu(QStringLiteral("recent books"));
     MnuRecentBooks->setObjectName(QStringLiteral("MnuRecentBooks"));
