@@ -1,6 +1,5 @@
 #include "quillery/import/EncodingChoice.h"
 
-#include "quillery/core/MainDefinition.h"
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/text/StringOperations.h"
 
@@ -96,6 +95,6 @@ bool RewriteBookCharset(QString &fileText, const QString &charset)
         fileText.insert(close + 1, newTag);
         return true;
     }
-    fileText = "<HTML>" + CrLf + newTag + fileText;
+    fileText = "<HTML>\r\n" + newTag + fileText;
     return true;
 }

@@ -59,15 +59,7 @@ EncodingFWindow::EncodingFWindow()
 
     const QString charset = EncodingChooser.documentCharset ? EncodingChooser.documentCharset() : QString();
     EncodingNameT->setCurrentIndex(EncodingNames().indexOf(GetEncodingNameFromCharset(charset)));
-    if (EncodingChooser.windowOpen)
-        *EncodingChooser.windowOpen = true;
     ShowEncodingPreview(charset);
-}
-
-EncodingFWindow::~EncodingFWindow()
-{
-    if (EncodingChooser.windowOpen)
-        *EncodingChooser.windowOpen = false;
 }
 
 void EncodingFWindow::ShowEncodingPreview(const QString &charset)
@@ -90,12 +82,17 @@ void EncodingFWindow::ChangePreviewEncoding()
 
 void EncodingFWindow::ApplyBookEncoding()
 {
-    // Unsaved edits go into the working file first, or they would be lost by the reload.
-    if (EncodingChooser.saveBook && !EncodingChooser.saveBook())
-        return;
     QString text = ReadWholeFile(CurrentHtml0File);
     if (text.isEmpty() || !RewriteBookCharset(text, PreviewCharset))
         return;
+    // Unsaved edits go into the working file first, or the reload would lose them.
+    if (EncodingChooser.saveBook) {
+        if (!EncodingChooser.saveBook())
+            return;
+        text = ReadWholeFile(CurrentHtml0File);
+        if (!RewriteBookCharset(text, PreviewCharset))
+            return;
+    }
     if (!WriteWholeFile(CurrentHtml0File, text))
         return;
     close();
@@ -104,9 +101,17 @@ void EncodingFWindow::ApplyBookEncoding()
         EncodingChooser.reloadBook(CurrentHtml0File);
 }
 
+void EncodingFWindow::hideEvent(QHideEvent *event)
+{
+    if (EncodingChooser.windowOpen)
+        *EncodingChooser.windowOpen = false;
+    QDialog::hideEvent(event);
+}
+
 EncodingFWindow *ShowEncodingF(QWidget *owner)
 {
-    if (!openChooser) {
+    // A closed chooser is on its way out; a new one is made.
+    if (!openChooser || !openChooser->isVisible()) {
         openChooser = new EncodingFWindow;
         if (owner) {
             openChooser->setParent(owner, openChooser->windowFlags());
@@ -115,5 +120,7 @@ EncodingFWindow *ShowEncodingF(QWidget *owner)
     }
     openChooser->show();
     openChooser->raise();
+    if (EncodingChooser.windowOpen)
+        *EncodingChooser.windowOpen = true;
     return openChooser;
 }

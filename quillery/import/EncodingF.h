@@ -30,7 +30,6 @@ class EncodingFWindow : public QDialog
 
 public:
     EncodingFWindow();
-    ~EncodingFWindow() override;
 
     QComboBox *EncodingNameT = nullptr;
     QLabel *EncName = nullptr;
@@ -44,6 +43,9 @@ public:
     // Saves the book, rewrites its charset and reloads it; stays open when the
     // charset is the one the book declares already or the save failed.
     void ApplyBookEncoding();
+
+protected:
+    void hideEvent(QHideEvent *event) override;
 };
 
 // The chooser, created and shown when there is none, else shown again.

@@ -45,7 +45,7 @@ TEST(EncodingChoice, MetaTagRewrites)
         {"<html lang=ru><BODY>x", "<html lang=ru>" + koi + "<BODY>x", true},
         {"<BODY>x", "<HTML>\r\n" + koi + "<BODY>x", true},
         {"<HTML>" + koi + "<BODY>x", "<HTML>" + koi + "<BODY>x", false},
-        {"<html <BODY", "<html <BODY", true},
+        {"<html <BODY", "<html <BODY", false},
     };
     for (const auto &c : cases) {
         QString text = c.before;
@@ -60,7 +60,8 @@ TEST(EncodingChoice, MetaTagRewrites)
 TEST(EncodingChoice, PreviewOfALongBookIsCutAndLosesItsLinks)
 {
     const QString head = "<HTML>" + Meta1251 + "<BODY><A href=\"#x\">link</A>";
-    QString longBook = head + QString(3990, QLatin1Char('a')) + "<DIV id=1>before</DIV><DIV id=2>after</DIV>";
+    QString longBook = head + QString(3800, QLatin1Char('a')) + "<DIV id=1>before</DIV>" + QString(300, QLatin1Char('b'))
+        + "<DIV id=2>after</DIV>";
     const QString preview = EncodingPreviewText(longBook, "utf-8");
     EXPECT_TRUE(preview.startsWith(MakeEncodingMetaTag("utf-8") + "<HTML><BODY> link "));
     EXPECT_TRUE(preview.contains("before"));
@@ -143,6 +144,7 @@ TEST_F(EncodingChooserTest, OpensOnTheBooksCharsetAndAcceptSavesFirst)
     window->EncodingNameT->setCurrentText("Cyrillic (KOI8-R)");
     window->ChangePreviewEncoding();
     EXPECT_EQ(window->ChPrev->document().body().innerText().trimmed(), "Привет");
+    EXPECT_EQ(saves_, 0);
     window->AcceptB->click();
     EXPECT_EQ(reloaded_, CurrentHtml0File);
     EXPECT_TRUE(EncodingReloadPending);
