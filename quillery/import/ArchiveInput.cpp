@@ -3,6 +3,7 @@
 #include "quillery/import/ImportDriverFlags.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/FolderWalkers.h"
+#include "quillery/core/InstanceCounter.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/windows/MsgForm.h"
@@ -75,7 +76,7 @@ void chooseBook()
 
 QString ArchiveUnpackFolder()
 {
-    return InstanceTempFolder.isEmpty() ? UnpackedArchiveFolder : InstanceTempFolder + QStringLiteral("/UnpackedArchive");
+    return InstanceTempFolderPath() + QStringLiteral("/UnpackedArchive");
 }
 
 bool IsZipFile(const QString &path)

@@ -16,9 +16,10 @@ namespace {
 
 QPointer<EncodingFWindow> openChooser;
 
+// Beside the working file, so that the preview finds the book's pictures.
 QString previewPagePath()
 {
-    return (InstanceTempFolder.isEmpty() ? ProgramFolder : InstanceTempFolder) + QStringLiteral("/EncodingTest.htm");
+    return FileOperation(FoFolderPart, CurrentHtml0File) + QStringLiteral("EncodingTest.htm");
 }
 
 } // namespace
