@@ -11,6 +11,9 @@
 #include "quillery/text/Utf8TextVariants.h"
 #include "platform/codepage/CodePage.h"
 
+#include <QList>
+#include <QRegularExpression>
+
 namespace {
 
 constexpr int MostTitleSearches = 5000;
@@ -22,6 +25,18 @@ QString contentsHeading(bool isUtf8)
         return QStringLiteral("Table of Content");
     const QString word = QStringLiteral("СОДЕРЖАНИЕ");
     return isUtf8 ? Utf8ByteText(word) : EncodeToByteText(word, SystemCodePage);
+}
+
+// Every name and link target of the text, in the form the name maker searches,
+// so that finding a free name does not read the whole book each time.
+QString namesAndLinksOf(const QString &text)
+{
+    static const QRegularExpression token(QStringLiteral(" (?:name=|href=\")[^ >]*"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QString names;
+    for (auto it = token.globalMatch(text); it.hasNext();)
+        names += it.next().captured(0);
+    return names;
 }
 
 void placeBlock(QString &text, const QString &block, const QString &placeHolder)
@@ -57,6 +72,8 @@ QString MakeContentsFromTitles(QString &text, int minDistance, int &anchorCounte
         if (showStart)
             ShowStatusMessage(QStringLiteral("...making TOC..."), false, true);
         QString entries;
+        QString names = namesAndLinksOf(text);
+        QList<std::pair<qsizetype, QString>> anchors; // where each anchor goes, in text order
         qsizetype lastEntry = -1;
         qsizetype from = 0;
         for (int n = 0; n < MostTitleSearches; ++n) {
@@ -79,13 +96,26 @@ QString MakeContentsFromTitles(QString &text, int minDistance, int &anchorCounte
             }
             if (start <= lastEntry + minDistance)
                 continue;
-            const QString name = MakeUniqueAnchorName(text, anchorCounter, true, TocIdPrefix, TocAnchorDigits);
+            const QString name = MakeUniqueAnchorName(names, anchorCounter, true, TocIdPrefix, TocAnchorDigits);
             if (name.isEmpty())
                 continue;
+            names += " name=" + name;
             // Each title is anchored where it was found, so equal titles get anchors of their own.
-            text.insert(start + open.size(), "<A name=" + name + "></A>");
+            anchors.append({start + open.size(), "<A name=" + name + "></A>"});
             entries += "<DIV align=justify><A href=\"#" + name + "\">" + title + "</A></DIV>" + CrLf;
             lastEntry = start;
+        }
+        if (!anchors.isEmpty()) {
+            QString anchored;
+            anchored.reserve(text.size() + anchors.size() * 32);
+            qsizetype copied = 0;
+            for (const auto &[at, anchor] : anchors) {
+                anchored += QStringView(text).mid(copied, at - copied);
+                anchored += anchor;
+                copied = at;
+            }
+            anchored += QStringView(text).mid(copied);
+            text = anchored;
         }
         if (!entries.isEmpty()) {
             block = "<SPAN id=BCONTENTS>" + CrLf + EmptyParagraphHtml + "<DIV align=center><B><FONT color=#0000ff>"
