@@ -1,5 +1,7 @@
 #include "quillery/import/Fb2BodyToHtml0.h"
 
+#include "quillery/import/ReplaceEvery.h"
+
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
@@ -13,11 +15,6 @@
 namespace {
 
 const QString BodyQuote = QStringLiteral("\"");
-
-void replaceAll(QString &text, const QString &from, const QString &to)
-{
-    text.replace(from, to, Qt::CaseSensitive);
-}
 
 void regexAll(QString &text, const QString &pattern, const QString &replacement)
 {
@@ -104,9 +101,9 @@ void replaceNamedEntities(QString &text)
                     {"&laquo;", 0xAB}, {"&not;", 0xAC},   {"&reg;", 0xAE},   {"&macr;", 0xAF},   {"&deg;", 0xB0},
                     {"&plusmn;", 0xB1}, {"&sup2;", 0xB2}, {"&sup3;", 0xB3},  {"&raquo;", 0xBB}};
     ShowStatusMessage(QStringLiteral("...replacing html entities..."));
-    replaceAll(text, QStringLiteral("&quot;"), BodyQuote);
+    ReplaceEvery(text, QStringLiteral("&quot;"), BodyQuote);
     for (const auto &e : entities)
-        replaceAll(text, QLatin1String(e.entity), Utf8ByteText(QString(QChar(e.code))));
+        ReplaceEvery(text, QLatin1String(e.entity), Utf8ByteText(QString(QChar(e.code))));
 }
 
 } // namespace
@@ -127,34 +124,34 @@ QString ConvertFb2BodyToHtml0(QString &text, bool fragment, bool plainTitles)
     CollapseRepeated(text, QStringLiteral(" "), QString(), true);
     text.remove(QLatin1Char('\r'));
     text.remove(QLatin1Char('\n'));
-    replaceAll(text, QStringLiteral(" />"), QStringLiteral("/>"));
-    replaceAll(text, QStringLiteral(" >"), QStringLiteral(">"));
+    ReplaceEvery(text, QStringLiteral(" />"), QStringLiteral("/>"));
+    ReplaceEvery(text, QStringLiteral(" >"), QStringLiteral(">"));
     regexAll(text, QStringLiteral("<body[^>]*>"), QString());
-    replaceAll(text, QStringLiteral("</body>"), QString());
+    ReplaceEvery(text, QStringLiteral("</body>"), QString());
     RemoveEnclosedText(text, QStringLiteral("<h2 xmlns="), QStringLiteral("</h2>"), true);
     TidyFb2InlineTags(text);
     regexAll(text, QStringLiteral("<section xmlns:l=\\x22[^\\x22]*\\x22"), QStringLiteral("<section"));
     regexAll(text, QStringLiteral("<section xmlns:xlink=\\x22[^\\x22]*\\x22"), QStringLiteral("<section"));
     regexAll(text, QStringLiteral("<section xmlns=\\x22[^\\x22]*\\x22"), QStringLiteral("<section"));
-    replaceAll(text, QStringLiteral(" >"), QStringLiteral(">"));
-    replaceAll(text, QStringLiteral("<v"), QStringLiteral("<p"));
-    replaceAll(text, QStringLiteral("</v>"), QStringLiteral("</p>"));
+    ReplaceEvery(text, QStringLiteral(" >"), QStringLiteral(">"));
+    ReplaceEvery(text, QStringLiteral("<v"), QStringLiteral("<p"));
+    ReplaceEvery(text, QStringLiteral("</v>"), QStringLiteral("</p>"));
 
     // Spacing around sections, poems and epigraphs.
     const QString emptyLine = QStringLiteral("<empty-line/>");
-    replaceAll(text, QStringLiteral("<section"), emptyLine + "<section");
-    replaceAll(text, QStringLiteral("</section>"), "</section>" + emptyLine);
-    replaceAll(text, QStringLiteral("<poem"), emptyLine + "<poem");
-    replaceAll(text, QStringLiteral("</poem>"), "</poem>" + emptyLine);
-    replaceAll(text, QStringLiteral("</epigraph><epigraph"), "</epigraph>" + emptyLine + "<epigraph");
-    replaceAll(text, emptyLine + "</epigraph><epigraph", "</epigraph>" + emptyLine + "<epigraph");
+    ReplaceEvery(text, QStringLiteral("<section"), emptyLine + "<section");
+    ReplaceEvery(text, QStringLiteral("</section>"), "</section>" + emptyLine);
+    ReplaceEvery(text, QStringLiteral("<poem"), emptyLine + "<poem");
+    ReplaceEvery(text, QStringLiteral("</poem>"), "</poem>" + emptyLine);
+    ReplaceEvery(text, QStringLiteral("</epigraph><epigraph"), "</epigraph>" + emptyLine + "<epigraph");
+    ReplaceEvery(text, emptyLine + "</epigraph><epigraph", "</epigraph>" + emptyLine + "<epigraph");
     CollapseRepeated(text, emptyLine, QString(), true);
-    replaceAll(text, "</stanza>" + emptyLine + "<text-author>", QStringLiteral("</stanza><text-author>"));
-    replaceAll(text, QStringLiteral("<p/>"), QStringLiteral("<BR>"));
-    replaceAll(text, emptyLine, QStringLiteral("<BR>"));
+    ReplaceEvery(text, "</stanza>" + emptyLine + "<text-author>", QStringLiteral("</stanza><text-author>"));
+    ReplaceEvery(text, QStringLiteral("<p/>"), QStringLiteral("<BR>"));
+    ReplaceEvery(text, emptyLine, QStringLiteral("<BR>"));
 
     // Ids become the names of empty anchors at the start of their element.
-    replaceAll(text, " id=" + BodyQuote, " name=" + BodyQuote);
+    ReplaceEvery(text, " id=" + BodyQuote, " name=" + BodyQuote);
     regexAll(text, QStringLiteral("<p ([^>]*>)"), QStringLiteral("<p><A $1</A>"));
     regexAll(text, QStringLiteral("<title ([^>]*>)"), QStringLiteral("<title><A $1</A>"));
     regexAll(text, QStringLiteral("<subtitle ([^>]*>)"), QStringLiteral("<subtitle><A $1</A>"));
@@ -164,27 +161,27 @@ QString ConvertFb2BodyToHtml0(QString &text, bool fragment, bool plainTitles)
     regexAll(text, QStringLiteral("<section ([^>]*>)<title>"), startMark + "<title><A $1</A>");
     regexAll(text, QStringLiteral("<section ([^>]*>)<p>"), startMark + "<p><A $1</A>");
     regexAll(text, QStringLiteral("<section ([^>]*>)"), startMark + "<A $1</A>");
-    replaceAll(text, QStringLiteral("<section>"), startMark);
-    replaceAll(text, QStringLiteral("</section>"), endMark);
-    replaceAll(text, QStringLiteral("<a "), QStringLiteral("<A "));
-    replaceAll(text, QStringLiteral("</a>"), QStringLiteral("</A>"));
+    ReplaceEvery(text, QStringLiteral("<section>"), startMark);
+    ReplaceEvery(text, QStringLiteral("</section>"), endMark);
+    ReplaceEvery(text, QStringLiteral("<a "), QStringLiteral("<A "));
+    ReplaceEvery(text, QStringLiteral("</a>"), QStringLiteral("</A>"));
 
     // A poem becomes one stanza whose former stanzas are parted by a break.
-    replaceAll(text, QStringLiteral("</stanza> <stanza>"), QStringLiteral("<BR>"));
-    replaceAll(text, QStringLiteral("</stanza><stanza>"), QStringLiteral("<BR>"));
+    ReplaceEvery(text, QStringLiteral("</stanza> <stanza>"), QStringLiteral("<BR>"));
+    ReplaceEvery(text, QStringLiteral("</stanza><stanza>"), QStringLiteral("<BR>"));
     regexAll(text, QStringLiteral("<stanza[^>]*>"), QString());
-    replaceAll(text, QStringLiteral("</stanza>"), QString());
+    ReplaceEvery(text, QStringLiteral("</stanza>"), QString());
     regexAll(text, QStringLiteral("<poem[^>]*>"), QStringLiteral("<stanza>"));
-    replaceAll(text, QStringLiteral("</poem>"), QStringLiteral("</stanza>"));
+    ReplaceEvery(text, QStringLiteral("</poem>"), QStringLiteral("</stanza>"));
 
     static const char *const inlineTags[][2] = {{"strong", "B"}, {"emphasis", "I"}, {"sup", "SUP"},
                                                 {"sub", "SUB"},  {"strikethrough", "U"}};
     for (const auto &pair : inlineTags) {
-        replaceAll(text, QStringLiteral("<%1>").arg(QLatin1String(pair[0])), QStringLiteral("<%1>").arg(QLatin1String(pair[1])));
-        replaceAll(text, QStringLiteral("</%1>").arg(QLatin1String(pair[0])), QStringLiteral("</%1>").arg(QLatin1String(pair[1])));
+        ReplaceEvery(text, QStringLiteral("<%1>").arg(QLatin1String(pair[0])), QStringLiteral("<%1>").arg(QLatin1String(pair[1])));
+        ReplaceEvery(text, QStringLiteral("</%1>").arg(QLatin1String(pair[0])), QStringLiteral("</%1>").arg(QLatin1String(pair[1])));
     }
     regexAll(text, QStringLiteral("<style[^>]*>"), QString());
-    replaceAll(text, QStringLiteral("</style>"), QString());
+    ReplaceEvery(text, QStringLiteral("</style>"), QString());
 
     if (!fragment)
         restoreLinks(text);
@@ -197,44 +194,44 @@ QString ConvertFb2BodyToHtml0(QString &text, bool fragment, bool plainTitles)
     regexAll(text, QStringLiteral("<section[^>]*>"), QString());
     for (const char *tag : {"</title>", "</section>", "</body>", "</DuredirBook>", "<DuredirBook>", "<annotation>",
                             "</annotation>", "<history>", "</history>"})
-        replaceAll(text, QLatin1String(tag), QString());
+        ReplaceEvery(text, QLatin1String(tag), QString());
 
     ShowStatusMessage(QStringLiteral("...looking for dialogs..."));
     CollapseRepeated(text, QStringLiteral("<BR><BR>"), QString(), true);
-    replaceAll(text, QStringLiteral("<epigraph><BR><BR>"), QStringLiteral("<epigraph>"));
-    replaceAll(text, QStringLiteral("<epigraph><BR>"), QStringLiteral("<epigraph>"));
-    replaceAll(text, QStringLiteral("<BR><BR></epigraph>"), QStringLiteral("</epigraph>"));
-    replaceAll(text, QStringLiteral("<BR></epigraph>"), QStringLiteral("</epigraph>"));
-    replaceAll(text, QStringLiteral("<stanza><BR><BR>"), QStringLiteral("<stanza>"));
-    replaceAll(text, QStringLiteral("<stanza><BR>"), QStringLiteral("<stanza>"));
-    replaceAll(text, QStringLiteral("<p> -"), QStringLiteral("<p>-"));
-    replaceAll(text, QStringLiteral("<p>- "), QStringLiteral("<p>-&nbsp;"));
-    replaceAll(text, "<p>" + Win1251Utf8Table.value(149) + " ", "<p>" + Win1251Utf8Table.value(149) + "&nbsp;");
+    ReplaceEvery(text, QStringLiteral("<epigraph><BR><BR>"), QStringLiteral("<epigraph>"));
+    ReplaceEvery(text, QStringLiteral("<epigraph><BR>"), QStringLiteral("<epigraph>"));
+    ReplaceEvery(text, QStringLiteral("<BR><BR></epigraph>"), QStringLiteral("</epigraph>"));
+    ReplaceEvery(text, QStringLiteral("<BR></epigraph>"), QStringLiteral("</epigraph>"));
+    ReplaceEvery(text, QStringLiteral("<stanza><BR><BR>"), QStringLiteral("<stanza>"));
+    ReplaceEvery(text, QStringLiteral("<stanza><BR>"), QStringLiteral("<stanza>"));
+    ReplaceEvery(text, QStringLiteral("<p> -"), QStringLiteral("<p>-"));
+    ReplaceEvery(text, QStringLiteral("<p>- "), QStringLiteral("<p>-&nbsp;"));
+    ReplaceEvery(text, "<p>" + Win1251Utf8Table.value(149) + " ", "<p>" + Win1251Utf8Table.value(149) + "&nbsp;");
 
     ShowStatusMessage(QStringLiteral("...looking for paragraphs..."));
-    replaceAll(text, QStringLiteral("<p>"), QStringLiteral("<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;"));
-    replaceAll(text, QStringLiteral("</p>"), QStringLiteral("</DIV>"));
+    ReplaceEvery(text, QStringLiteral("<p>"), QStringLiteral("<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;"));
+    ReplaceEvery(text, QStringLiteral("</p>"), QStringLiteral("</DIV>"));
     ShowStatusMessage(QStringLiteral("...looking for epigraphs..."));
     ShowStatusMessage(QStringLiteral("...looking for styles..."));
-    replaceAll(text, QStringLiteral("<subtitle>"), "<BR><SPAN id=subtitle><DIV align=center><FONT color=" + SubtitleColor + "><B>");
-    replaceAll(text, QStringLiteral("</subtitle>"), QStringLiteral("</B></FONT></DIV></SPAN><BR>"));
-    replaceAll(text, QStringLiteral("<stanza>"), "<BR><I><SPAN id=verse><FONT color=" + VerseColor + ">");
-    replaceAll(text, QStringLiteral("</stanza>"), QStringLiteral("</FONT></I></SPAN><BR>"));
-    replaceAll(text, QStringLiteral("<epigraph>"), "<SPAN id=epigraph><I><FONT color=" + EpigraphColor + ">");
-    replaceAll(text, QStringLiteral("</epigraph>"), QStringLiteral("</FONT></I></SPAN><BR>"));
-    replaceAll(text, QStringLiteral("<cite>"), "<SPAN id=cite><FONT color=" + CiteColor + ">");
-    replaceAll(text, QStringLiteral("</cite>"), QStringLiteral("</FONT></SPAN><BR>"));
-    replaceAll(text, QStringLiteral("<text-author>"),
+    ReplaceEvery(text, QStringLiteral("<subtitle>"), "<BR><SPAN id=subtitle><DIV align=center><FONT color=" + SubtitleColor + "><B>");
+    ReplaceEvery(text, QStringLiteral("</subtitle>"), QStringLiteral("</B></FONT></DIV></SPAN><BR>"));
+    ReplaceEvery(text, QStringLiteral("<stanza>"), "<BR><I><SPAN id=verse><FONT color=" + VerseColor + ">");
+    ReplaceEvery(text, QStringLiteral("</stanza>"), QStringLiteral("</FONT></I></SPAN><BR>"));
+    ReplaceEvery(text, QStringLiteral("<epigraph>"), "<SPAN id=epigraph><I><FONT color=" + EpigraphColor + ">");
+    ReplaceEvery(text, QStringLiteral("</epigraph>"), QStringLiteral("</FONT></I></SPAN><BR>"));
+    ReplaceEvery(text, QStringLiteral("<cite>"), "<SPAN id=cite><FONT color=" + CiteColor + ">");
+    ReplaceEvery(text, QStringLiteral("</cite>"), QStringLiteral("</FONT></SPAN><BR>"));
+    ReplaceEvery(text, QStringLiteral("<text-author>"),
                "<SPAN id=txtaut><FONT color=" + TextAuthorColor + "><DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;");
-    replaceAll(text, QStringLiteral("</text-author>"), QStringLiteral("</DIV></FONT></SPAN>"));
+    ReplaceEvery(text, QStringLiteral("</text-author>"), QStringLiteral("</DIV></FONT></SPAN>"));
 
     if (!fragment)
         ShowStatusMessage(QStringLiteral("...cleaning..."));
     if (CountOccurrences(text, QStringLiteral("<B><B>"), true) == CountOccurrences(text, QStringLiteral("</B></B>"), true)) {
-        replaceAll(text, QStringLiteral("<B><B>"), QStringLiteral("<B>"));
-        replaceAll(text, QStringLiteral("</B></B>"), QStringLiteral("</B>"));
+        ReplaceEvery(text, QStringLiteral("<B><B>"), QStringLiteral("<B>"));
+        ReplaceEvery(text, QStringLiteral("</B></B>"), QStringLiteral("</B>"));
     }
     if (sectionMarks)
-        replaceAll(text, startMark + "<BR>", "<BR>" + startMark);
+        ReplaceEvery(text, startMark + "<BR>", "<BR>" + startMark);
     return text;
 }

@@ -7,6 +7,7 @@
 #include "quillery/import/Fb2Description.h"
 #include "quillery/import/Fb2ImportState.h"
 #include "quillery/import/Fb2Notes.h"
+#include "quillery/import/ReplaceEvery.h"
 #include "quillery/import/TxtImportState.h"
 #include "quillery/core/Base64.h"
 #include "quillery/core/FileOperations.h"
@@ -80,11 +81,6 @@ int nestingDepth(const QString &text)
     return deepest;
 }
 
-void replaceEvery(QString &text, const QString &from, const QString &to)
-{
-    text.replace(from, to, Qt::CaseSensitive);
-}
-
 QString bookHead(const QString &body)
 {
     if (IsEmptyTextUtf8(CurrentBookAuthor, true) || IsEmptyTextUtf8(CurrentBookTitle, true))
@@ -116,12 +112,12 @@ QString bookHead(const QString &body)
 void tidyBreaks(QString &text)
 {
     CollapseRepeated(text, QStringLiteral(" "), QString(), true);
-    replaceEvery(text, CrLf + " ", CrLf);
-    replaceEvery(text, " " + CrLf, CrLf);
-    replaceEvery(text, "<BR>" + CrLf, QStringLiteral("<BR>"));
+    ReplaceEvery(text, CrLf + " ", CrLf);
+    ReplaceEvery(text, " " + CrLf, CrLf);
+    ReplaceEvery(text, "<BR>" + CrLf, QStringLiteral("<BR>"));
     CollapseRepeated(text, QStringLiteral("<BR>"), QString(), true);
-    replaceEvery(text, QStringLiteral("<BR>"), "<BR>" + CrLf);
-    replaceEvery(text, "</H2></DIV>" + CrLf + "<BR>", QStringLiteral("</H2></DIV>"));
+    ReplaceEvery(text, QStringLiteral("<BR>"), "<BR>" + CrLf);
+    ReplaceEvery(text, "</H2></DIV>" + CrLf + "<BR>", QStringLiteral("</H2></DIV>"));
     CollapseRepeated(text, QStringLiteral(" "), QString(), true);
     CollapseRepeated(text, CrLf, QString(), true);
 }
@@ -131,10 +127,10 @@ void breakSourceAtElementSpans(QString &text)
 {
     for (const char *id : {"title", "subtitle", "epigraph", "cite", "verse", "txtaut"}) {
         const QString start = QStringLiteral("<SPAN id=%1>").arg(QLatin1String(id));
-        replaceEvery(text, start, start + CrLf);
+        ReplaceEvery(text, start, start + CrLf);
     }
-    replaceEvery(text, QStringLiteral("</SPAN>"), "</SPAN>" + CrLf);
-    replaceEvery(text, QStringLiteral("<BR>"), "<BR>" + CrLf);
+    ReplaceEvery(text, QStringLiteral("</SPAN>"), "</SPAN>" + CrLf);
+    ReplaceEvery(text, QStringLiteral("<BR>"), "<BR>" + CrLf);
     CollapseRepeated(text, CrLf, QString(), true);
 }
 
@@ -289,7 +285,7 @@ QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOu
     const QString hostile = HostileXmlReason(firstBinary > 0 ? text.left(firstBinary) : text);
     if (!hostile.isEmpty())
         return importFailure(failure, hostile);
-    replaceEvery(text, QStringLiteral("l:href"), QStringLiteral("xlink:href"));
+    ReplaceEvery(text, QStringLiteral("l:href"), QStringLiteral("xlink:href"));
 
     int position = 0;
     int end = -1;

@@ -48,11 +48,15 @@ QString anchorNameOf(const QString &name)
     return latin.toLower();
 }
 
+// Each heading becomes a numbered anchor in the title colour; the text is
+// rebuilt in one pass, so a long book with many headings stays linear.
 void makeBookmarks(QString &text)
 {
     TxtHeadingCounter = 0;
     TxtContentsHtml.clear();
     const QString open = QStringLiteral("<DIV align=center>");
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
     qsizetype from = 0;
     for (;;) {
         const qsizetype start = text.indexOf(open, from);
@@ -77,10 +81,12 @@ void makeBookmarks(QString &text)
         if (ImportMakeContents == 1)
             TxtContentsHtml += "<DIV align=justify><A id=" + anchorId + "||link href=" + XmlQuote + "#" + anchorName + XmlQuote + ">"
                 + name + "</A></DIV>" + CrLf;
-        marked = "<FONT color=" + TitleColor + ">" + marked + "</FONT>";
-        text.replace(start, heading.size(), marked);
-        from = start + marked.size();
+        out += QStringView(text).mid(from, start - from);
+        out += "<FONT color=" + TitleColor + ">" + marked + "</FONT>";
+        from = end + 6;
     }
+    out += QStringView(text).mid(from);
+    text = out;
 }
 
 QString contentsBlock()
@@ -121,10 +127,9 @@ QString ConvertXmlBodyToHtml0(QString &text)
     ShowStatusMessage(QStringLiteral("...looking for dialogs..."));
     text = RegExpReplace(text, QStringLiteral("<(?:PARAGRAPH|P)> *- *"), XmlParagraphStart + "-&nbsp;", false);
     ShowStatusMessage(QStringLiteral("...looking for paragraphs..."));
-    for (const char *tag : {"<PARAGRAPH>", "<P>", "<v>"})
-        text.replace(QLatin1String(tag), XmlParagraphStart, Qt::CaseInsensitive);
-    for (const char *tag : {"</PARAGRAPH>", "</P>", "</v>"})
-        text.replace(QLatin1String(tag), QLatin1String("</DIV>"), Qt::CaseInsensitive);
+    // One linear pass each, without regard to case.
+    text = RegExpReplace(text, QStringLiteral("<(?:PARAGRAPH|P|v)>"), XmlParagraphStart, false);
+    text = RegExpReplace(text, QStringLiteral("</(?:PARAGRAPH|P|v)>"), QStringLiteral("</DIV>"), false);
     text.replace(QLatin1String("<empty-line/>"), QLatin1String("</BR>"), Qt::CaseInsensitive);
     if (ImportMakeBookmarks == 1)
         makeBookmarks(text);
