@@ -233,3 +233,8 @@ void InitMainDefinitions(const ScreenMeasures &screen)
     setWorkPaths();
     createWorkFolders();
 }
+
+bool IsKnownBookExtension(const QString &path)
+{
+    return SupportedInputExtensions.contains(FileOperation(FoExtension, path).toLower());
+}

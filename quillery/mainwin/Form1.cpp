@@ -131,10 +131,12 @@ Form1Window::Form1Window()
     InstallRecentBooksMenu(this);
     InstallDialogOwner(this);
     InstallBookEditorHost(this);
+    InstallBuiltEntryOwners();
 }
 
 Form1Window::~Form1Window()
 {
+    RemoveBuiltEntryOwners();
     RemoveBookEditorHost(this);
     if (InstalledStatusServices() == this)
         InstallStatusServices(nullptr);

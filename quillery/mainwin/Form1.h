@@ -263,6 +263,9 @@ private:
                             QString &failureReason);
     void RecordBook(const QString &path, const QString &workingFile, const QString &receivedPath);
     void NavigateToWorkingFile(const QString &workingFile);
+    // Puts the built subsystems' routines and windows behind their entries.
+    void InstallBuiltEntryOwners();
+    void RemoveBuiltEntryOwners();
     // Load events of the book view.
     void HTMLread_BeforeNavigate2(const QString &url, bool &cancel);
     void HTMLread_DocumentComplete(const QString &url);

@@ -4,6 +4,7 @@
 #include "platform/web/DomEvents.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/mainwin/Form1.h"
+#include "quillery/import/EncodingF.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/view/HtmlView.h"
 #include "quillery/import/ImportDriverFlags.h"
@@ -41,7 +42,7 @@ void Form1Window::HTMLread_BeforeNavigate2(const QString &url, bool &cancel)
         OwnNavigation = false;
         return;
     }
-    if (EncodingWindowOpen)
+    if (EncodingWindowOpen || EncodingReloadPending)
         return;
     const QUrl parsed(url);
     const QString localFile = parsed.isLocalFile() ? parsed.toLocalFile() : QString();
@@ -183,5 +184,5 @@ void Form1Window::ShowToolWindowsAfterLoad(bool skipToolWindow)
 void Form1Window::ResetBookStateFlags()
 {
     EncodingWindowOpen = OpenedFromRecentList = ReopeningLastBook = NewBookOpening = FirstRunBook = false;
-    ReloadRequested = OwnNavigation = RecentSourceReopen = NewEmptyBookOpening = false;
+    ReloadRequested = OwnNavigation = RecentSourceReopen = NewEmptyBookOpening = EncodingReloadPending = false;
 }

@@ -132,7 +132,7 @@ bool Form1Window::FileDoc_onmouseup(DomEvent &e)
         CallEntry(QStringLiteral("SyncSelectionToFragmentEditor"));
         return false;
     }
-    CallEntry(QStringLiteral("ShowSelectionCharCodes"), {QStringLiteral("utf-16")});
+    CallEntry(QStringLiteral("ShowSelectionCharCodes"), {QStringLiteral("utf-16"), false, true});
     return true;
 }
 

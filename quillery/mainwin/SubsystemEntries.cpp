@@ -4,11 +4,18 @@
 #include "platform/forms/ModalSeam.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QWidget>
 
 namespace {
 
 EntryRecorder *g_recorder = nullptr;
+
+QHash<QString, EntryOwner> &Owners()
+{
+    static QHash<QString, EntryOwner> owners;
+    return owners;
+}
 
 const char *FormShowName(FormShow how)
 {
@@ -34,8 +41,18 @@ EntryAnswer CallEntry(const QString &name, const QVariantList &args)
 {
     if (g_recorder)
         return g_recorder->Call(name, args);
-    // No owner of these routines is built yet.
-    return {};
+    const auto owner = Owners().constFind(name);
+    if (owner == Owners().cend())
+        return {};
+    return {true, (*owner)(args)};
+}
+
+void InstallEntryOwner(const QString &name, EntryOwner owner)
+{
+    if (owner)
+        Owners().insert(name, std::move(owner));
+    else
+        Owners().remove(name);
 }
 
 void NotAvailableYet(const QString &name)

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
 class QWidget;
 
 // An entry's outcome: whether an owner (or a recorder) answered, and what it answered.
@@ -34,6 +36,12 @@ public:
 };
 
 void InstallEntryRecorder(EntryRecorder *recorder);
+
+// The owner of a routine or window, once built: called with the entry's arguments, it
+// answers whether it took the call.
+using EntryOwner = std::function<bool(const QVariantList &args)>;
+// Installs `owner` for `name`; an empty owner removes it.
+void InstallEntryOwner(const QString &name, EntryOwner owner);
 
 // Calls the named routine (or shows the named window) with its arguments.
 EntryAnswer CallEntry(const QString &name, const QVariantList &args = {});
