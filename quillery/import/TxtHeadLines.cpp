@@ -7,6 +7,7 @@
 #include "quillery/text/TitleAuthorHeuristics.h"
 #include "quillery/import/TxtImportState.h"
 #include "quillery/import/TxtLookAhead.h"
+#include "quillery/import/TaggedTextMarks.h"
 #include "quillery/text/UnicodeFunctions.h"
 
 namespace {
@@ -38,12 +39,18 @@ QString Tidied(const QString &line)
 }
 
 // The next non-blank line within `maxReads` reads; every line read is counted.
+// A picture line of tagged text in a header is passed over and dropped.
 Read ReadNonBlank(TxtInputFile &in, QString &line, qint64 &lineCount, int *blankCount)
 {
     for (int reads = 0; reads < HeaderReads; ++reads) {
         if (!ReadHeadLine(in, line))
             return Read::Stop;
         ++lineCount;
+        if (TxtTaggedText && LineHasImgTag(line)) {
+            if (blankCount)
+                *blankCount = 0;
+            continue;
+        }
         if (!IsOnlySpaces(line))
             return Read::Line;
         if (blankCount)
@@ -96,6 +103,11 @@ bool SearchHeadLine(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount, int
             continue;
         }
         ++examined;
+        if (TxtTaggedText && WriteTxtImportImage(out, line)) {
+            ++lineCount;
+            blankCount = 0;
+            continue;
+        }
         QString candidate = Tidied(line);
         if (line.size() >= LongestHeadLine || IsNotTitleLine(candidate)) {
             out.WriteLine(line);

@@ -10,6 +10,7 @@
 #include "quillery/import/TxtImportState.h"
 #include "quillery/import/TxtLineReaders.h"
 #include "quillery/import/TxtLookAhead.h"
+#include "quillery/import/TaggedTextMarks.h"
 
 namespace {
 
@@ -56,6 +57,8 @@ LineStep HandleLine(TxtEngineState &state, TxtInputFile &in, TxtOutputFile &out,
             if (IsTxtEndMarkLine(line))
                 return LineStep::End;
             ++state.lineCount;
+            if (TxtTaggedText && WriteTxtImportImage(out, line))
+                return LineStep::Next;
         } while (IsEmptyLine(line));
         TxtCurrentParagraph = line;
         if (state.paragraphMode != QLatin1String("line ends") && IsLowerLetterCode(FirstCode(line))) {
@@ -99,6 +102,9 @@ TxtPassResult RunTxtTitlePass(TxtEngineState &state)
             break;
         }
         ++state.lineCount;
+        // A picture line of tagged text is written where it stands.
+        if (TxtTaggedText && WriteTxtImportImage(out, TxtCurrentParagraph))
+            continue;
         step = HandleLine(state, in, out, TxtCurrentParagraph);
     }
     in.Close();
