@@ -87,8 +87,30 @@ struct TakenLine
     qsizetype outputOffset = -1;
 };
 
+// How a search judges a line (trimmed, blanks collapsed): unfit lines are copied.
+using HeadLineUnfit = bool (*)(const QString &candidate, bool titleSearch);
+
+bool IsUnfitBookHeadLine(const QString &candidate, bool)
+{
+    return IsNotTitleLine(candidate);
+}
+
+bool HoldsAnyKeyword(const QString &line, const QStringList &keywords)
+{
+    return std::any_of(keywords.cbegin(), keywords.cend(), [&](const QString &word) {
+        return !word.isEmpty() && line.contains(word, Qt::CaseInsensitive);
+    });
+}
+
+bool IsUnfitPdfHeadLine(const QString &candidate, bool titleSearch)
+{
+    return candidate.startsWith(u'-')
+        || HoldsAnyKeyword(candidate, titleSearch ? JunkLineKeywords2 : JunkLineKeywords3);
+}
+
 bool SearchHeadLine(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount, int &blankCount, int maxExamined,
-                    QString &target, bool &found, TakenLine &taken)
+                    QString &target, bool &found, TakenLine &taken, HeadLineUnfit unfit = IsUnfitBookHeadLine,
+                    bool titleSearch = false)
 {
     found = false;
     blankCount = 0;
@@ -109,11 +131,12 @@ bool SearchHeadLine(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount, int
             continue;
         }
         QString candidate = Tidied(line);
-        if (line.size() >= LongestHeadLine || IsNotTitleLine(candidate)) {
+        if (line.size() >= LongestHeadLine || unfit(candidate, titleSearch)) {
             out.WriteLine(line);
             continue;
         }
-        TidyTitleText(candidate);
+        if (unfit == IsUnfitBookHeadLine)
+            TidyTitleText(candidate);
         target = candidate;
         taken = {line, out.Text().size()};
         TxtAfterTitleBlock = true;
@@ -188,4 +211,31 @@ void DetectBookHeadLines(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount
         out.WriteLine(BookContentMarker);
     }
     NormalizeAuthorList();
+}
+
+void WriteBookAuthorTitleHeadings(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount, int &blankCount)
+{
+    TxtBookSubtitle.clear();
+    const qint64 start = in.Position();
+    lineCount = 0;
+    blankCount = 0;
+    QString first;
+    if (ReadHeadLine(in, first)) {
+        ++lineCount;
+        if (TrimBlanks(first).startsWith(u'^')) {
+            ReadHeaderForm(in, lineCount, blankCount);
+        } else {
+            in.SetPosition(start);
+            bool found = false;
+            TakenLine taken;
+            if (SearchHeadLine(in, out, lineCount, blankCount, AuthorLinesExamined, CurrentBookAuthor, found, taken,
+                               IsUnfitPdfHeadLine, false))
+                SearchHeadLine(in, out, lineCount, blankCount, TitleLinesExamined, CurrentBookTitle, found, taken,
+                               IsUnfitPdfHeadLine, true);
+        }
+    }
+    if (ImportMakeContents == 1) {
+        TxtContentsMarkerWritten = true;
+        out.WriteLine(BookContentMarker);
+    }
 }

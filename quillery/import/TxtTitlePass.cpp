@@ -84,7 +84,10 @@ TxtPassResult RunTxtTitlePass(TxtEngineState &state)
     out.Open(in.Size() + in.Size() / 16);
 
     int blankCount = 0;
-    DetectBookHeadLines(in, out, state.lineCount, blankCount);
+    if (state.kind == TxtEngineKind::PdfText)
+        WriteBookAuthorTitleHeadings(in, out, state.lineCount, blankCount);
+    else
+        DetectBookHeadLines(in, out, state.lineCount, blankCount);
     TxtHeadPassDone = true;
     bool written = false;
     TryTitleBlock(in, out, 1, 60, written);

@@ -4,6 +4,7 @@
 #include "quillery/core/FileOperations.h"
 #include "quillery/mainwin/Form1.h"
 #include "quillery/import/ImportDriverFlags.h"
+#include "quillery/import/PdfConverter.h"
 #include "quillery/book/LwBookReader.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/windows/MsgForm.h"
@@ -61,6 +62,12 @@ QString ImportLeafwrightFile(const QString &path, QString &reason)
     return ok ? target : QString();
 }
 
+// The PDF import tells the user itself why it failed and raises PdfImportFailed.
+QString ImportPdfFile(const QString &path, QString &)
+{
+    return ConvertPdfToHtml0(path);
+}
+
 bool TxtImportFailed = false;
 
 // A text that makes no book is reported with the engine's reason.
@@ -83,7 +90,7 @@ const std::vector<Importer> &Importers()
     static const std::vector<Importer> table = {
         {{"html0"}, "...loading Leafwright file...", ImportLeafwrightFile, nullptr},
         {{"cit"}, "...loading citation file...", ImportCitationFile, nullptr},
-        {{"pdf"}, "...converting pdf to html...", {}, &PdfImportFailed},
+        {{"pdf"}, "...converting pdf to html...", ImportPdfFile, &PdfImportFailed},
         {{"tcr"}, "...converting tcr to html...", {}, &TcrImportFailed},
         {{"pdb", "prc"}, "...converting Palm file to html...", {}, &PalmImportFailed},
         {{"kml"}, "...converting hiebook file to html...", {}, &KmlImportFailed},
