@@ -11,12 +11,16 @@
 
 #include <QStringList>
 
+namespace {
+const QString TagLineEnd = QStringLiteral("\r\n");
+} // namespace
+
 void JoinBrokenTagLines(QString &text)
 {
     if (!text.contains(u'<') && !text.contains(LinkTagOpen))
         return;
     ShowStatusMessage(QStringLiteral("...checking tags..."), false, false);
-    const QStringList lines = text.split(CrLf);
+    const QStringList lines = text.split(TagLineEnd);
     QString joined;
     joined.reserve(text.size());
     QString pending;
@@ -31,7 +35,7 @@ void JoinBrokenTagLines(QString &text)
                 open = LinkTagOpen;
                 close = LinkTagClose;
             } else {
-                joined += line + CrLf;
+                joined += line + TagLineEnd;
                 continue;
             }
             pending = line;
@@ -39,14 +43,14 @@ void JoinBrokenTagLines(QString &text)
         }
         pending += QStringLiteral(" ") + line;
         if (line.contains(close)) {
-            joined += pending + CrLf;
+            joined += pending + TagLineEnd;
             pending = QString();
         }
     }
     // A tag that never closes keeps its text without its opening brackets.
     if (!pending.isNull())
-        joined += pending.remove(open) + CrLf;
-    joined.chop(CrLf.size());
+        joined += pending.remove(open) + TagLineEnd;
+    joined.chop(TagLineEnd.size());
     text = joined;
 }
 

@@ -14,6 +14,8 @@
 
 namespace {
 
+const QString CssLineEnd = QStringLiteral("\r\n");
+
 const QString Quote = QStringLiteral("\"");
 
 // At most this many style-sheet links are gathered from one page.
@@ -280,10 +282,10 @@ void CheckCssLinks(const QString &path)
                 if (FileExists(inInput)) {
                     CreateFolderPath(CssFolder);
                     if (!CopyFiles(inInput, inCss))
-                        missing += fileName + CrLf;
+                        missing += fileName + CssLineEnd;
                 } else if (!FileExists(inCss)) {
                     head.remove(head.indexOf(tag), tag.size());
-                    missing += fileName + CrLf;
+                    missing += fileName + CssLineEnd;
                     continue;
                 }
                 head.replace(head.indexOf(tag), tag.size(),
@@ -301,11 +303,11 @@ void CheckCssLinks(const QString &path)
     if (missing.isEmpty())
         return;
     const QString message = RussianInterface
-        ? QStringLiteral("Не найдены css-файлы:") + CrLf + CrLf + missing + CrLf
-            + QStringLiteral("Часть форматирования может быть потеряна.") + CrLf
+        ? QStringLiteral("Не найдены css-файлы:") + CssLineEnd + CssLineEnd + missing + CssLineEnd
+            + QStringLiteral("Часть форматирования может быть потеряна.") + CssLineEnd
             + QStringLiteral("Найдите перечисленные файлы и скопируйте их в подкаталог \\Tool\\Css\\ Leafwright.")
-        : QStringLiteral("Missed css-files:") + CrLf + CrLf + missing + CrLf
-            + QStringLiteral("Some formatting features may be lost.") + CrLf
+        : QStringLiteral("Missed css-files:") + CssLineEnd + CssLineEnd + missing + CssLineEnd
+            + QStringLiteral("Some formatting features may be lost.") + CssLineEnd
             + QStringLiteral("Find the listed files and copy them to the \\Tool\\Css\\ Leafwright subdirectory.");
     MsgFormTextF()->MyMsgText(message, QStringLiteral(" Cascading Style Sheets not found"), 0, 0, true, false);
 }

@@ -25,6 +25,8 @@
 
 namespace {
 
+const QString PdfLineEnd = QStringLiteral("\r\n");
+
 // Marks of the protected link and picture tags, and of a protected tag end
 // that ended a line of the converter's HTML.
 constexpr QChar ProtectedOpen = QChar(15);
@@ -51,9 +53,9 @@ void CollapseBlanks(QString &text)
 void TidyLineEnds(QString &text)
 {
     CollapseBlanks(text);
-    text.replace(QStringLiteral(" ") + CrLf, CrLf);
-    text.replace(CrLf + QStringLiteral(" "), CrLf);
-    CollapseRepeated(text, CrLf, QString(), true);
+    text.replace(QStringLiteral(" ") + PdfLineEnd, PdfLineEnd);
+    text.replace(PdfLineEnd + QStringLiteral(" "), PdfLineEnd);
+    CollapseRepeated(text, PdfLineEnd, QString(), true);
 }
 
 // A blank just inside an inline tag goes outside it, so that removing the tags
@@ -69,7 +71,7 @@ void MoveBlanksOutsideInlineTags(QString &text)
 // The failure message, the flag, and no book.
 QString FailedImport(const QString &pdfPath)
 {
-    MyMsgBox(pdfPath + CrLf
+    MyMsgBox(pdfPath + PdfLineEnd
              + (RussianInterface ? QStringLiteral("невозможно преобразовать pdf-файл в Leafwright формат")
                                  : QStringLiteral("cannot convert pdf-file to Leafwright format")));
     PdfImportFailed = true;
@@ -150,45 +152,59 @@ bool MakeBookFromText(const QString &textPath, const QString &bookPath)
 
 } // namespace
 
+// The converter's head (its title "tmp" and its style sheet) is no book text.
+void DropConverterHead(QString &text)
+{
+    const qsizetype headEnd = text.indexOf(QLatin1String("</HEAD>"), 0, Qt::CaseInsensitive);
+    if (headEnd >= 0) {
+        text.remove(0, headEnd + 7);
+        return;
+    }
+    const qsizetype body = text.indexOf(QLatin1String("<BODY"), 0, Qt::CaseInsensitive);
+    if (body > 0)
+        text.remove(0, body);
+}
+
 void PdfHtmlToText(QString &text)
 {
     const bool html = text.contains(QLatin1String("<HTML"), Qt::CaseInsensitive);
     text.replace(QStringLiteral("<br/>"), QStringLiteral("<br>"), Qt::CaseInsensitive);
+    if (html)
+        DropConverterHead(text);
+    NormalizeLineBreaks(text, false);
+    // A page of fewer lines keeps the line ends of the converter's source, one
+    // text line each.
     if (html
         && CountOccurrences(text, QStringLiteral("</DIV>"), false) + CountOccurrences(text, QStringLiteral("</P>"), false)
             >= LineStructureBlocks) {
-        const qsizetype headEnd = text.indexOf(QLatin1String("</HEAD>"), 0, Qt::CaseInsensitive);
-        if (headEnd >= 0) {
-            text.remove(0, headEnd + 7);
-        } else {
-            const qsizetype body = text.indexOf(QLatin1String("<BODY"), 0, Qt::CaseInsensitive);
-            if (body > 0)
-                text.remove(0, body);
-        }
         const qsizetype caret = text.indexOf(u'^');
         if (caret >= 0)
             text.remove(caret, 1);
         ShowStatusMessage(QStringLiteral("...extracting text...restoring line ends..."), false, false);
-        NormalizeLineBreaks(text, false);
         // Line ends of the converter's source mean nothing; page marks and
         // protected tags that ended a line end one.
-        text.replace(ProtectedClose + CrLf, QString(ProtectedLineEnd));
-        text.replace(CrLf, QStringLiteral(" "));
-        text.replace(PdfPageMark, PdfPageMark + CrLf);
-        text.replace(ProtectedLineEnd, ProtectedClose + CrLf);
+        text.replace(ProtectedClose + PdfLineEnd, QString(ProtectedLineEnd));
+        text.replace(PdfLineEnd, QStringLiteral(" "));
+        text.replace(PdfPageMark, PdfPageMark + PdfLineEnd);
+        text.replace(ProtectedLineEnd, ProtectedClose + PdfLineEnd);
         text = Replaced(text, QStringLiteral("</?HTML[^>]*>"), QString(), true);
         CollapseBlanks(text);
         MoveBlanksOutsideInlineTags(text);
         // Each text line of the converter is a paragraph or a division of its own.
         for (const char *lineEnd : {"</DIV>", "</P>", "<br>"})
-            text.replace(QLatin1String(lineEnd), CrLf, Qt::CaseInsensitive);
+            text.replace(QLatin1String(lineEnd), PdfLineEnd, Qt::CaseInsensitive);
         TidyLineEnds(text);
-    } else if (!html) {
-        NormalizeLineBreaks(text, false);
     }
     text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
-    text.replace(QStringLiteral("&#160;"), QStringLiteral(" "));
     text.replace(QStringLiteral("&amp;#"), QStringLiteral("&#"));
+    // References of plain characters stay readable: the converter writes the
+    // quotation mark and the no-break space as numbers.
+    text.replace(QStringLiteral("&#160;"), QStringLiteral(" "));
+    text.replace(QStringLiteral("&#34;"), QStringLiteral("&quot;"));
+    text.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
+    text.replace(QStringLiteral("&#38;"), QStringLiteral("&amp;"));
+    text.replace(QStringLiteral("&#60;"), QStringLiteral("&lt;"));
+    text.replace(QStringLiteral("&#62;"), QStringLiteral("&gt;"));
     // The references of characters the book's HTML must escape stay; every
     // other reference stands for a character the code page lacks.
     text = Replaced(text, QStringLiteral("&(?!(?:amp|lt|gt|quot);)[^;\\s]{0,10};"), QString(), true);
@@ -197,6 +213,15 @@ void PdfHtmlToText(QString &text)
     text.replace(u'\t', u' ');
     text.remove(ByteTextChar(173));
     TidyLineEnds(text);
+}
+
+void PdfHtmlToBookText(QString &text)
+{
+    const int pageCount = MarkPages(text);
+    ProtectLinksAndPictures(text);
+    PdfHtmlToText(text);
+    RestoreLinksAndPictures(text);
+    RemoveRunningHeaders(text, pageCount);
 }
 
 QString ConvertPdfToHtml0(const QString &pdfPath)
@@ -229,11 +254,7 @@ QString ConvertPdfToHtml0(const QString &pdfPath)
     ShowStatusMessage(QStringLiteral("...converting pdf to html0: decoding from UTF-8..."), false, false);
     ConvertUtf8ToCodePage(text, BookLanguage == QLatin1String("auto") ? PdfTextCodePage : GetInputCodePage1());
 
-    const int pageCount = MarkPages(text);
-    ProtectLinksAndPictures(text);
-    PdfHtmlToText(text);
-    RestoreLinksAndPictures(text);
-    RemoveRunningHeaders(text, pageCount);
+    PdfHtmlToBookText(text);
 
     const QString name = FileOperation(FoNameWithoutExtension, pdfPath);
     const QString bookPath = BookWorkFolder + QStringLiteral("/") + name + QStringLiteral(".html0");

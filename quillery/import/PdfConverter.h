@@ -14,6 +14,11 @@ inline int PdfConverterTimeLimitSeconds = 300;
 // never emptied, and its book is written whole or not at all.
 QString ConvertPdfToHtml0(const QString &pdfPath);
 
+// The converter's whole page (byte text in the book's code page) to the text
+// the PDF-text engine takes: page marks, links and pictures kept as tags
+// (links into the page become links inside the book), running headers gone.
+void PdfHtmlToBookText(QString &text);
+
 // The converter's HTML (byte text in the book's code page, links and
 // pictures already protected by the marks 15 and 16) to plain text with one
 // line per text line of the PDF.

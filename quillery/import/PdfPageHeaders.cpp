@@ -8,6 +8,8 @@
 
 namespace {
 
+const QString HeadLineEnd = QStringLiteral("\r\n");
+
 // Head-line positions judged: the fifth is collected for its neighbours only.
 constexpr int JudgedPositions = 4;
 
@@ -82,19 +84,19 @@ bool CollectPdfPageHeadLines(const QString &text, PdfHeadLines &table, int pageC
         const qsizetype mark = text.indexOf(PdfPageMark, from);
         if (mark < 0)
             return false;
-        qsizetype lineStart = text.indexOf(CrLf, mark);
+        qsizetype lineStart = text.indexOf(HeadLineEnd, mark);
         if (lineStart < 0)
             return false;
-        lineStart += CrLf.size();
+        lineStart += HeadLineEnd.size();
         int position = 0;
         while (position < PdfHeadPositions) {
-            const qsizetype lineEnd = text.indexOf(CrLf, lineStart);
+            const qsizetype lineEnd = text.indexOf(HeadLineEnd, lineStart);
             if (lineEnd < 0)
                 return false;
             const QString line = TidyHeadLine(text.mid(lineStart, lineEnd - lineStart));
             if (!IsPageAnchorLine(line))
                 table.lines[position++][page] = line;
-            lineStart = lineEnd + CrLf.size();
+            lineStart = lineEnd + HeadLineEnd.size();
             from = lineEnd;
         }
     }
@@ -119,12 +121,12 @@ bool AnalysePdfPageHeadLines(const PdfHeadLines &table, PdfHeaderAnalysis &analy
 void RemovePdfPageHeaders(QString &text, const PdfHeaderAnalysis &analysis, int pageCount)
 {
     ShowStatusMessage(QStringLiteral("...converting pdf to html0: removing pdf page headers..."), false, false);
-    const QStringList lines = text.split(CrLf);
+    const QStringList lines = text.split(HeadLineEnd);
     QString kept;
     kept.reserve(text.size());
     int page = 0;
     qsizetype i = 0;
-    const auto keep = [&](const QString &line) { kept += line + CrLf; };
+    const auto keep = [&](const QString &line) { kept += line + HeadLineEnd; };
     while (i < lines.size()) {
         if (!lines.at(i).contains(PdfPageMark)) {
             keep(lines.at(i++));
@@ -153,20 +155,20 @@ void RemovePdfPageHeaders(QString &text, const PdfHeaderAnalysis &analysis, int 
                 keep(line);
         }
     }
-    kept.chop(CrLf.size());
+    kept.chop(HeadLineEnd.size());
     text = kept;
 }
 
 void RemovePdfPageMarks(QString &text)
 {
     ShowStatusMessage(QStringLiteral("...converting pdf to html0: removing pdf page headers..."), false, false);
-    const QStringList lines = text.split(CrLf);
+    const QStringList lines = text.split(HeadLineEnd);
     QString kept;
     kept.reserve(text.size());
     qsizetype i = 0;
     while (i < lines.size()) {
         if (!lines.at(i).contains(PdfPageMark)) {
-            kept += lines.at(i++) + CrLf;
+            kept += lines.at(i++) + HeadLineEnd;
             continue;
         }
         while (i < lines.size() && lines.at(i).contains(PdfPageMark))
@@ -174,6 +176,6 @@ void RemovePdfPageMarks(QString &text)
         if (i < lines.size() && IsPageAnchorLine(lines.at(i)))
             ++i;
     }
-    kept.chop(CrLf.size());
+    kept.chop(HeadLineEnd.size());
     text = kept;
 }

@@ -11,6 +11,8 @@
 
 namespace {
 
+const QString MarkLineEnd = QStringLiteral("\r\n");
+
 QString StyleMark(const QString &name)
 {
     return StyleTagOpen + name + StyleTagClose;
@@ -116,8 +118,8 @@ bool HtmlToTextKeepMarks(QString &text)
         MarkPictureTags(text);
     HtmlToPlainText(text, true, false, true);
     if (text.contains(PictureTagOpen)) {
-        text.replace(QString(2, PictureTagOpen), CrLf + PictureTagOpen);
-        text.replace(QString(2, PictureTagClose), PictureTagClose + CrLf);
+        text.replace(QString(2, PictureTagOpen), MarkLineEnd + PictureTagOpen);
+        text.replace(QString(2, PictureTagClose), PictureTagClose + MarkLineEnd);
     }
     if (TxtKeepPictures == 1) {
         text.replace(PictureTagOpen, u'<');
