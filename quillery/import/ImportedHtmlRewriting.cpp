@@ -3,6 +3,7 @@
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/editor/NewNames.h"
 #include "quillery/text/BookLinks.h"
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/windows/InfoWindows.h"
@@ -56,12 +57,6 @@ QString PictureSourceFile(const QString &source)
     return !path.isEmpty() && FileExists(path) && IsPictureFile(path) ? path : QString();
 }
 
-// Stand-in until the editor's name maker is merged: no random name.
-QString RandomPictureName(const QString &)
-{
-    return QString();
-}
-
 // The picture copied (a GIF converted to PNG) into the book; its new name, or
 // "" when it could not be taken.
 QString TakePictureIntoBook(const QString &path, qint32 counter, const QString &prefix)
@@ -75,7 +70,7 @@ QString TakePictureIntoBook(const QString &path, qint32 counter, const QString &
         name = (prefix.isEmpty() ? QStringLiteral("LwPic_") : prefix) + QString::number(counter + 1)
             + QStringLiteral(".") + extension;
     if (name.isEmpty() || FileExists(BookWorkFolder + QStringLiteral("/") + name))
-        name = RandomPictureName(extension);
+        name = MakeRandomPictureName(extension, true, QString());
     if (name.isEmpty())
         return QString();
     const QString target = BookWorkFolder + QStringLiteral("/") + name;

@@ -55,7 +55,7 @@ QString SafeLinkAttributes(const QString &attributes)
 
 void MarkLinkTags(QString &text)
 {
-    static const RegExp linkTag(QStringLiteral("<A(\\s[^>]*)?>"), false, true);
+    static const RegExp linkTag(QStringLiteral("<A(\\s[^>]*)?>"), true, true);
     QString result;
     result.reserve(text.size());
     qsizetype from = 0;
