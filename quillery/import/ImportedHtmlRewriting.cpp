@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -74,7 +75,10 @@ QString TakePictureIntoBook(const QString &path, qint32 counter, const QString &
     if (name.isEmpty())
         return QString();
     const QString target = BookWorkFolder + QStringLiteral("/") + name;
-    const bool taken = gif ? ConvertImageFile(QStringLiteral("png"), path, target, false) : CopyFiles(path, target);
+    // The work folder holds working copies only: a plain copy, no synced write.
+    std::error_code error;
+    const bool taken = gif ? ConvertImageFile(QStringLiteral("png"), path, target, false)
+                           : std::filesystem::copy_file(path.toStdString(), target.toStdString(), error);
     return taken && FileExists(target) ? name : QString();
 }
 

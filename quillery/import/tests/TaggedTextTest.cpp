@@ -156,7 +156,6 @@ TEST(TaggedText, GoldenBooks)
         ASSERT_FALSE(book.isEmpty()) << name;
         const QString bookPath = BookWorkFolder + QStringLiteral("/book.html0");
         EXPECT_TRUE(ParsesAsHtml(bookPath)) << name;
-        book.replace(QByteArray::number(QDate::currentDate().day()) + " ", "DAY ");
         const QString expectedPath = QStringLiteral(LW_TEST_DATA "/") + QLatin1String(name) + QStringLiteral(".html0");
         QString dated = QString::fromUtf8(book);
         dated.replace(QRegularExpression(QStringLiteral("(leafwright@example.org</DIV>\\r\\n<DIV align=center>)[^<]*")),
