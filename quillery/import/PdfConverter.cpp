@@ -98,6 +98,25 @@ bool RunPdfConverter(const QString &folder)
     return ended && process->exitStatus() == QProcess::NormalExit && FileExists(folder + QStringLiteral("/tmp.html"));
 }
 
+// The converter's UTF-8 in the code page of the book's language (the chosen
+// one, or the detected one for "auto"); PdfTextCodePage names the code page
+// used. A chosen language whose code page lacks letters of the text (a French
+// book while Russian is chosen) gives way to the detected one, so that no
+// letter becomes "?".
+void DecodeConverterOutput(QString &text)
+{
+    const int detected = GetLanguageCodePage(DetectTextLanguageUtf8(text, false));
+    PdfTextCodePage = BookLanguage == QLatin1String("auto") ? detected : GetInputCodePage1();
+    QString decoded = text;
+    ConvertUtf8ToCodePage(decoded, PdfTextCodePage);
+    if (PdfTextCodePage != detected && decoded.count(u'?') > text.count(u'?')) {
+        PdfTextCodePage = detected;
+        decoded = text;
+        ConvertUtf8ToCodePage(decoded, PdfTextCodePage);
+    }
+    text = std::move(decoded);
+}
+
 // The converter's page comments become page marks; returns the page count.
 int MarkPages(QString &text)
 {
@@ -250,9 +269,8 @@ QString ConvertPdfToHtml0(const QString &pdfPath)
         EndStatusMessage(QString(), true, true);
         return FailedImport(pdfPath);
     }
-    PdfTextCodePage = GetLanguageCodePage(DetectTextLanguageUtf8(text, false));
     ShowStatusMessage(QStringLiteral("...converting pdf to html0: decoding from UTF-8..."), false, false);
-    ConvertUtf8ToCodePage(text, BookLanguage == QLatin1String("auto") ? PdfTextCodePage : GetInputCodePage1());
+    DecodeConverterOutput(text);
 
     PdfHtmlToBookText(text);
 

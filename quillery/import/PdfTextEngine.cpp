@@ -42,8 +42,7 @@ QString ConvertPdfTxtToHtml0(const QString &textPath)
     int cleanerCodePage = -1;
     RunCleanerRules(ImportCleanUpRules, workText, cleanerCodePage, true, QString());
     CleanTxtWorkText(workText, TxtEngineKind::PdfText);
-    const int codePage
-        = BookLanguage == QLatin1String("auto") && PdfTextCodePage != -1 ? PdfTextCodePage : GetInputCodePage1();
+    const int codePage = PdfTextCodePage != -1 ? PdfTextCodePage : GetInputCodePage1();
     const QString indentString = InputFileExt == QLatin1String("lit") ? QStringLiteral(" ") : QStringLiteral("  ");
     return run.Finish(RunTxtEnginePasses(state, workText, indentString, codePage));
 }

@@ -7,8 +7,8 @@
 
 #include <QString>
 
-// Code page of the language the PDF import detected in the book's text, -1
-// when none; the book is converted to UTF-8 from it when BookLanguage is "auto".
+// Code page the PDF import put the book's text in, -1 when none; the book is
+// converted to UTF-8 from it.
 inline int PdfTextCodePage = -1;
 
 // Converts the text file into BookWorkFolder/<name>.html0 and returns that

@@ -55,9 +55,10 @@ struct RealPdf
 
 TEST(PdfImport, RealPdfsKeepEveryWord)
 {
-    const RealPdf pdfs[] = {{"miller_en", "auto"}, {"chateau_fr", "auto"}, {"zima_ru", "auto"}, {"zima_ru", "Russian"}};
+    const RealPdf pdfs[] = {{"miller_en", "auto"}, {"chateau_fr", "auto"}, {"zima_ru", "auto"}, {"zima_ru", "Russian"}, {"chateau_fr", "Russian"}};
     for (const RealPdf &pdf : pdfs) {
         ImportTestEnvironment env;
+        InputFileExt = QStringLiteral("pdf");
         BookLanguage = QString::fromLatin1(pdf.language);
         const QString input = env.WriteInput(QLatin1String(pdf.name) + QStringLiteral(".pdf"),
                                              readBytes(PdfData(pdf.name) + QStringLiteral(".pdf")));
