@@ -171,6 +171,15 @@ void ReturnUnfitAuthorToBody(TxtOutputFile &out, const TakenLine &taken)
     CurrentBookAuthor.clear();
 }
 
+// Where the table of contents goes, when the book gets one.
+void WriteContentsMarker(TxtOutputFile &out)
+{
+    if (ImportMakeContents == 1) {
+        TxtContentsMarkerWritten = true;
+        out.WriteLine(BookContentMarker);
+    }
+}
+
 } // namespace
 
 void DetectBookHeadLines(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount, int &blankCount)
@@ -206,10 +215,7 @@ void DetectBookHeadLines(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount
             }
         }
     }
-    if (ImportMakeContents == 1) {
-        TxtContentsMarkerWritten = true;
-        out.WriteLine(BookContentMarker);
-    }
+    WriteContentsMarker(out);
     NormalizeAuthorList();
 }
 
@@ -234,8 +240,5 @@ void WriteBookAuthorTitleHeadings(TxtInputFile &in, TxtOutputFile &out, qint64 &
                                IsUnfitPdfHeadLine, true);
         }
     }
-    if (ImportMakeContents == 1) {
-        TxtContentsMarkerWritten = true;
-        out.WriteLine(BookContentMarker);
-    }
+    WriteContentsMarker(out);
 }

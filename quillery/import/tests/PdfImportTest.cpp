@@ -234,8 +234,6 @@ TEST(PdfImport, HangingConverterIsStoppedAtTheLimit)
     const int limit = PdfConverterTimeLimitSeconds;
     PdfConverterTimeLimitSeconds = 1;
     // The book on view stays as it was when its reload fails.
-    const QString onView = env.WriteInput(QStringLiteral("unused"), QByteArray());
-    Q_UNUSED(onView);
     const QString previous = BookWorkFolder + QStringLiteral("/b.html0");
     QFile file(previous);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
