@@ -175,4 +175,46 @@ TEST(TaggedText, GoldenBooks)
     }
 }
 
+// A text that still holds tags, saved in each code page a user's file comes
+// in, keeps every word and its kept bold.
+TEST(TaggedText, EncodingsKeepEveryWord)
+{
+    const QString russian = QStringLiteral(
+        "Иван Петров\r\n\r\nДолгая дорога\r\n\r\n\r\n<b>Глава первая</b>\r\n\r\n"
+        "   Старик вышел на <b>крыльцо</b> и долго смотрел на дорогу, по которой\r\n"
+        "ушли его сыновья. Ветер гнал по полю сухие листья, и &lt;никто&gt; не шёл.\r\n\r\n"
+        "   <a href=\"#end\">Конец</a> главы, и ещё одна строка о зиме, снеге и лесе.\r\n");
+    const QString french = QStringLiteral(
+        "Hélène Dubois\r\n\r\nLe Château\r\n\r\n\r\n<b>Chapitre premier</b>\r\n\r\n"
+        "   Il était une fois un garçon très <i>sage</i> qui aimait les étés longs et les\r\n"
+        "soirées d'hiver près du feu, là où sa sœur lisait à voix haute.\r\n");
+    struct Case
+    {
+        const char *name;
+        QString text;
+        int codePage; // 0: UTF-8
+        const char *language;
+    };
+    const Case cases[] = {
+        {"Russian in Windows-1251", russian, 1251, "Russian"},
+        {"Russian in KOI8-R", russian, 20866, "Russian"},
+        {"Russian in UTF-8", russian, 0, "Russian"},
+        {"French in UTF-8", french, 0, "French"},
+        {"French in Windows-1252", french, 1252, "French"},
+    };
+    for (const Case &c : cases) {
+        ImportTestEnvironment env;
+        SetKeep({1, 1, 1});
+        BookLanguage = QLatin1String(c.language);
+        const QByteArray bytes = c.codePage == 0 ? c.text.toUtf8() : EncodeText(c.text, c.codePage);
+        const QByteArray book = ImportedBook(env, QStringLiteral("htm"), bytes);
+        ASSERT_FALSE(book.isEmpty()) << c.name;
+        QString words = c.text;
+        words.replace(QRegularExpression(QStringLiteral("<[^>]*>|&[a-z]+;")), QStringLiteral(" "));
+        const VisibleBook visible = VisibleParagraphs(book);
+        EXPECT_EQ(FirstLostWord(WordsOf(words), visible).toStdString(), "") << c.name << ": " << Joined(visible);
+        EXPECT_TRUE(book.contains("<B>")) << c.name;
+    }
+}
+
 } // namespace
