@@ -6,6 +6,7 @@
 #include "quillery/core/FileOperations.h"
 #include "quillery/mainwin/Form1.h"
 #include "quillery/import/ImportDriverFlags.h"
+#include "quillery/import/PdfConverter.h"
 #include "quillery/book/LwBookReader.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/windows/MsgForm.h"
@@ -61,6 +62,12 @@ QString ImportLeafwrightFile(const QString &path, QString &reason)
     bool isLwFile = false;
     const bool ok = Html0ToHtml0(path, target, pictureFolder, false, false, true, isLwFile, &reason);
     return ok ? target : QString();
+}
+
+// The PDF import tells the user itself why it failed and raises PdfImportFailed.
+QString ImportPdfFile(const QString &path, QString &)
+{
+    return ConvertPdfToHtml0(path);
 }
 
 bool TxtImportFailed = false;
@@ -126,7 +133,7 @@ const std::vector<Importer> &Importers()
     static const std::vector<Importer> table = {
         {{"html0"}, "...loading Leafwright file...", ImportLeafwrightFile, nullptr},
         {{"cit"}, "...loading citation file...", ImportCitationFile, nullptr},
-        {{"pdf"}, "...converting pdf to html...", {}, &PdfImportFailed},
+        {{"pdf"}, "...converting pdf to html...", ImportPdfFile, &PdfImportFailed},
         {{"tcr"}, "...converting tcr to html...", {}, &TcrImportFailed},
         {{"pdb", "prc"}, "...converting Palm file to html...", {}, &PalmImportFailed},
         {{"kml"}, "...converting hiebook file to html...", {}, &KmlImportFailed},
