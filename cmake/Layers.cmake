@@ -16,6 +16,7 @@ set(LW_FLOORS
     quillery_book=13
     quillery_editor=20
     quillery_import=21
+    quillery_fb2=22
     quillery_mainwin=30)
 
 # Writes "library linked-library" lines for every library of the table that exists.
