@@ -71,10 +71,8 @@ void Fb2RemoveForeignTags(QString &text)
     cutToBody(text);
     removeLineEnds(text);
     text = RegExpReplace(text, QStringLiteral("<!--.*?-->"), QString(), true);
-    text = RegExpReplace(text, QStringLiteral("<SPAN id=(FbSection|FbSectionEnd)[ >][^>]*>.*?</SPAN>"),
+    text = RegExpReplace(text, QStringLiteral("<SPAN id=(FbSection|FbSectionEnd)(?: [^>]*)?>.*?</SPAN>"),
                          QStringLiteral("<SPAN id=$1></SPAN>"), true);
-    text = RegExpReplace(text, QStringLiteral("<SPAN id=(FbSection|FbSectionEnd)></SPAN>"), QStringLiteral("<SPAN id=$1></SPAN>"),
-                         true);
     text = RegExpReplace(text, QStringLiteral("</?(TABLE|TBODY|THEAD|TFOOT|TR|CAPTION|COLGROUP|COL)( [^>]*)?>"),
                          QString(), false);
     text = RegExpReplace(text, QStringLiteral("<(TD|TH)( [^>]*)?>"), QString(), false);
