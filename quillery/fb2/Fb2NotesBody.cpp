@@ -126,6 +126,12 @@ QString buildNote(QString raw, bool &hasLinks, bool &gotTitle)
         }
         first = false;
     }
+    // A section must hold more than its title: a note of one centred line is
+    // that line as a paragraph.
+    if (gotTitle && built.endsWith(QLatin1String("</p></title>")) && built.indexOf(QLatin1String("<p>"), 9) < 0) {
+        built = built.mid(7, built.size() - 7 - 8);
+        gotTitle = false;
+    }
     return built;
 }
 

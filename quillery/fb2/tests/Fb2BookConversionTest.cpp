@@ -302,8 +302,12 @@ TEST(Fb2BookConversion, RandomBooksParseInBothVariantsAndEveryDashStyle)
                 SCOPED_TRACE(QStringLiteral("seed %1 %2 %3").arg(seed).arg(library ? "library" : "plain", dashes).toStdString());
                 const Made made = makeBook(html, library, QLatin1String(dashes), bookFile, seed % 2 == 0);
                 expectSoundFile(made, html, library);
-                if (HasFailure())
+                if (HasFailure()) {
+                    QFile dump(QStringLiteral("/tmp/fb2body29_failed.fb2"));
+                    if (qEnvironmentVariableIsSet("FB2_DUMP") && dump.open(QIODevice::WriteOnly))
+                        dump.write(made.bytes);
                     return;
+                }
             }
         }
     }
