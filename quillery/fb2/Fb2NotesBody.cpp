@@ -31,6 +31,7 @@ const QChar anchorClose(0xE006);
 constexpr int maxBlocks = 1000;
 constexpr int maxNotes = 5000;
 constexpr int maxLinksPerNote = 11;
+constexpr int maxAnchorsPerNote = 100;
 
 const QString xlinkNamespace = QStringLiteral("http://www.w3.org/1999/xlink");
 
@@ -89,8 +90,9 @@ bool rewriteLinks(QString &note)
 {
     if (!note.contains(QLatin1String(" href=\"#")) && !note.contains(QLatin1String(" href=\"http"), Qt::CaseInsensitive))
         return false;
-    bool links = false;
-    for (int pass = 0; pass < maxLinksPerNote; ++pass) {
+    // Anchors without a link (the note's own among them) do not count.
+    int links = 0;
+    for (int pass = 0; pass < maxLinksPerNote + maxAnchorsPerNote && links < maxLinksPerNote; ++pass) {
         const qsizetype a = note.indexOf(QLatin1String("<A"));
         const qsizetype gt = a < 0 ? -1 : note.indexOf(u'>', a);
         const qsizetype close = gt < 0 ? -1 : note.indexOf(QLatin1String("</A>"), gt);
@@ -100,9 +102,9 @@ bool rewriteLinks(QString &note)
         const QString opening = noteLinkOpening(tag);
         note.replace(close, 4, opening.isEmpty() ? QString() : linkOpen + QStringLiteral("/a") + linkClose);
         note.replace(a, tag.size(), opening);
-        links = links || !opening.isEmpty();
+        links += opening.isEmpty() ? 0 : 1;
     }
-    return links;
+    return links > 0;
 }
 
 QString buildNote(QString raw, bool &hasLinks, bool &gotTitle)
