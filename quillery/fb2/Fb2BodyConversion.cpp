@@ -166,10 +166,19 @@ void handleParagraph(QString element, QString &out, Fb2Run &run)
     }
 }
 
+// Whether the element holds nothing but tags, blanks and no-break spaces.
 bool isEmptyElement(const QString &element)
 {
-    const QString inner = RegExpReplace(element, QStringLiteral("<[^>]*>"), QString(), true);
-    return IsEmptyTextUtf8(inner, false, true);
+    bool inTag = false;
+    for (const QChar c : element) {
+        if (c == u'<')
+            inTag = true;
+        else if (c == u'>')
+            inTag = false;
+        else if (!inTag && c != u' ' && c != u'\t' && c != u'\r' && c != u'\n')
+            return IsEmptyTextUtf8(RegExpReplace(element, QStringLiteral("<[^>]*>"), QString(), true), false, true);
+    }
+    return true;
 }
 
 // Writes one element read from the tag at `lt`; `next` becomes the position
@@ -265,11 +274,8 @@ void finishMarkup(QString &text)
     text.replace(Fb2Mark::TagClose, u'>');
     text.replace(Fb2Mark::IdOpen, u'<');
     text.replace(Fb2Mark::IdClose, u'>');
-    for (const char *pattern : {"<SPAN[^>]*>", "<FONT[^>]*>", "<DIV[^>]*>", "<H[1-6][^>]*>", "</H[1-6][^>]*>"})
-        text = RegExpReplace(text, QLatin1String(pattern), QString(), true);
-    text.remove(QLatin1String("</SPAN>"));
-    text.remove(QLatin1String("</FONT>"));
-    text.remove(QLatin1String("</DIV>"));
+    text = RegExpReplace(text, QStringLiteral("<(?:SPAN|FONT|DIV|H[1-6])[^>]*>|</(?:H[1-6][^>]*|SPAN|FONT|DIV)>"), QString(),
+                         true);
 }
 
 } // namespace

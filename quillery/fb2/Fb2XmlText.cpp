@@ -102,29 +102,46 @@ void Fb2ProtectTextEscapes(QString &text)
     text.replace(keptNbsp, QLatin1String("&nbsp;"));
 }
 
+namespace {
+
+// Whether the "&" at `at` starts a reference XML knows.
+bool startsXmlReference(const QString &text, qsizetype at)
+{
+    static const QRegularExpression reference(QStringLiteral("\\G&(lt|gt|amp|quot|apos|#[0-9]{1,7}|#x[0-9A-Fa-f]{1,6});"));
+    return reference.match(text, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption)
+        .hasMatch();
+}
+
+} // namespace
+
 void Fb2FinishXmlText(QString &text)
 {
-    static const QRegularExpression bareAmpersand(
-        QStringLiteral("&(?!(lt|gt|amp|quot|apos|#[0-9]{1,7}|#x[0-9A-Fa-f]{1,6});)"));
-    if (text.contains(u'&'))
-        text.replace(bareAmpersand, QStringLiteral("&amp;"));
     QString out;
     out.reserve(text.size() + text.size() / 16);
-    for (const QChar c : std::as_const(text)) {
-        const ushort u = c.unicode();
-        if (u == Fb2Mark::TextLt)
+    const QChar *data = text.constData();
+    qsizetype run = 0; // start of the characters copied unchanged
+    auto flush = [&](qsizetype i) { out.append(data + run, i - run); };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const ushort u = data[i].unicode();
+        if (u >= 0x20 && u != u'&' && (u < 0xE000 || u > 0xE0FF))
+            continue;
+        if (u == u'&' && startsXmlReference(text, i))
+            continue;
+        if (u == 0x9 || u == 0xA || u == 0xD)
+            continue;
+        flush(i);
+        run = i + 1;
+        if (u == u'&' || u == Fb2Mark::TextAmp)
+            out += QLatin1String("&amp;");
+        else if (u == Fb2Mark::TextLt)
             out += QLatin1String("&lt;");
         else if (u == Fb2Mark::TextGt)
             out += QLatin1String("&gt;");
-        else if (u == Fb2Mark::TextAmp)
-            out += QLatin1String("&amp;");
-        else if (u >= 0xE000 && u <= 0xE0FF)
-            continue; // a stage mark that lost its partner
-        else if (u < 0x20 && u != 0x9 && u != 0xA && u != 0xD)
+        else if (u < 0x20)
             out += u' ';
-        else
-            out += c;
+        // any other stage mark has lost its partner and goes
     }
+    flush(text.size());
     text = out;
 }
 
