@@ -97,6 +97,21 @@ TEST(Fb2BookConversion, CanonicalBookMakesASoundFileInBothVariants)
     }
 }
 
+TEST(Fb2BookConversion, BooksOfTheTextImporterKeepEveryWord)
+{
+    const QDir folder(QDir::cleanPath(QStringLiteral(LW_TEST_DATA "/../../../import/tests/data")));
+    const QStringList books = folder.entryList({QStringLiteral("*.html0")});
+    ASSERT_FALSE(books.isEmpty());
+    for (const QString &name : books) {
+        QString bytes;
+        ASSERT_TRUE(ReadByteTextFile(folder.filePath(name), bytes));
+        for (const bool library : {true, false}) {
+            SCOPED_TRACE((name + (library ? QStringLiteral(" library") : QStringLiteral(" plain"))).toStdString());
+            expectSoundFile(makeBook(bytes, library), DecodeByteText(bytes, CodePageUtf8), library);
+        }
+    }
+}
+
 TEST(Fb2BookConversion, FaultFixturesComeOutWellFormedAndWhole)
 {
     struct Case {
