@@ -1,8 +1,10 @@
 #include "quillery/fb2/Fb2FileMaker.h"
 
+#include "platform/codepage/CodePage.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/fb2/Fb2BodyConversion.h"
 #include "quillery/fb2/Fb2Dashes.h"
+#include "quillery/fb2/Fb2DescriptionTools.h"
 #include "quillery/fb2/Fb2FileText.h"
 #include "quillery/fb2/Fb2LinksAndPictures.h"
 #include "quillery/fb2/Fb2NotesBody.h"
@@ -87,6 +89,8 @@ QString Fb2MakeFileText(const Fb2FileRequest &request, Fb2Run &run)
 {
     run.leadingPicture = false;
     run.redirections.clear();
+    if (run.signatureDate.isEmpty())
+        run.signatureDate = EncodeToByteText(Fb2TodayShownDate(), CodePageUtf8);
     run.binaries.clear();
     QString dashes = Fb2CheckDashesSetting(request.dashesStyle);
 
