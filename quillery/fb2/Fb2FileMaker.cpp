@@ -3,6 +3,7 @@
 #include "platform/codepage/CodePage.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/fb2/Fb2BodyConversion.h"
+#include "quillery/fb2/Fb2CoverPicture.h"
 #include "quillery/fb2/Fb2Dashes.h"
 #include "quillery/fb2/Fb2DescriptionTools.h"
 #include "quillery/fb2/Fb2FileText.h"
@@ -12,9 +13,11 @@
 #include "quillery/fb2/Fb2Sections.h"
 #include "quillery/fb2/Fb2XmlRepair.h"
 #include "quillery/fb2/Fb2XmlText.h"
+#include "quillery/text/HtmlTextReaders.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/UnicodeFunctions.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 const QString Fb2NamespaceUri = QStringLiteral("http://www.duredirbook.org/duredirbook/2.0");
@@ -58,14 +61,40 @@ void applyRedirections(QString &text, const Fb2Run &run)
 
 } // namespace
 
-QString Fb2BookTextAsUtf8(const QString &bookHtml)
+namespace {
+
+bool isUtf8Book(const QString &bookHtml)
 {
     static const QRegularExpression utf8Charset(QStringLiteral("<meta[^>]*charset=\"?utf-8"),
                                                 QRegularExpression::CaseInsensitiveOption);
     const qsizetype bodyStart = bookHtml.indexOf(QLatin1String("<BODY"), 0, Qt::CaseInsensitive);
-    if (utf8Charset.match(bodyStart < 0 ? bookHtml : bookHtml.left(bodyStart)).hasMatch())
-        return bookHtml;
-    return Win1251ToUtf8ByTable(bookHtml);
+    return utf8Charset.match(bodyStart < 0 ? bookHtml : bookHtml.left(bodyStart)).hasMatch();
+}
+
+// The cover's binary; the book's own picture that became the cover leaves the body.
+void takeCover(QString &text, const QString &coverImageTag, Fb2Run &run)
+{
+    run.coverBinary.clear();
+    if (run.coverPictureFile.isEmpty() || !QFileInfo(run.coverPictureFile).isFile())
+        return;
+    ShowStatusMessage(QStringLiteral("...converting html to fb2: coding cover picture..."), false, false);
+    run.coverBinary = MakeFb2CoverImage(run.coverPictureFile);
+    if (coverImageTag.isEmpty())
+        return;
+    const QString src = DecodeByteText(GetAttributeValue(coverImageTag, QStringLiteral("src"), false), CodePageUtf8);
+    const QFileInfo beside(QFileInfo(run.bookFile).absolutePath() + u'/' + src);
+    if (beside == QFileInfo(run.coverPictureFile)) {
+        const qsizetype at = text.indexOf(coverImageTag);
+        if (at >= 0)
+            text.remove(at, coverImageTag.size());
+    }
+}
+
+} // namespace
+
+QString Fb2BookTextAsUtf8(const QString &bookHtml)
+{
+    return isUtf8Book(bookHtml) ? bookHtml : Win1251ToUtf8ByTable(bookHtml);
 }
 
 void Fb2RemoveForeignTags(QString &text)
@@ -94,8 +123,10 @@ QString Fb2MakeFileText(const Fb2FileRequest &request, Fb2Run &run)
     run.binaries.clear();
     QString dashes = Fb2CheckDashesSetting(request.dashesStyle);
 
-    QString text = Fb2BookTextAsUtf8(request.bookHtml);
+    const bool utf8Book = isUtf8Book(request.bookHtml);
+    QString text = utf8Book ? request.bookHtml : Win1251ToUtf8ByTable(request.bookHtml);
     Fb2RemoveForeignTags(text);
+    takeCover(text, utf8Book ? request.coverImageTag : Win1251ToUtf8ByTable(request.coverImageTag), run);
     Fb2ProtectTextEscapes(text);
     cutDescriptionLink(text);
     Fb2MakeNotesBody(text, false, run);
@@ -121,8 +152,8 @@ QString Fb2MakeFileText(const Fb2FileRequest &request, Fb2Run &run)
     Fb2FinishXmlText(file);
     if (!request.removeLineEnds)
         Fb2_InsertLineEnds(file);
-    if (!request.coverBinary.isEmpty())
-        file += QStringLiteral("\r\n") + request.coverBinary;
+    if (!run.coverBinary.isEmpty())
+        file += QStringLiteral("\r\n") + run.coverBinary;
     file += run.binaries + QStringLiteral("\r\n</DuredirBook>");
     run.notesBody.clear();
     ShowStatusMessage(QString(), false, false);

@@ -16,7 +16,7 @@ extern const QString Fb2XlinkNamespaceUri;
 struct Fb2FileRequest {
     QString bookHtml;     // the saved working file as read (byte text)
     QString description;  // "<description>...</description>" as UTF-8 byte text; may be empty
-    QString coverBinary;  // the cover's binary element, when the book has a cover
+    QString coverImageTag; // the book's own picture tag when that picture is the cover (run.coverPictureFile)
     QString dashesStyle = QStringLiteral("middle"); // the text of the window's "dashes" list
     bool removeLineEnds = false;
 };
@@ -32,6 +32,7 @@ QString Fb2BookTextAsUtf8(const QString &bookHtml);
 void Fb2RemoveForeignTags(QString &text);
 
 // The whole file text (UTF-8 byte text) from the XML declaration through
-// "</DuredirBook>", binaries included. `run` holds the window's options on
-// entry and what the stages made on return.
+// "</DuredirBook>", binaries included, the cover's ("cover.png" or
+// "cover.jpg") first when run.coverPictureFile names a picture. `run` holds the
+// window's options on entry and what the stages made on return.
 QString Fb2MakeFileText(const Fb2FileRequest &request, Fb2Run &run);

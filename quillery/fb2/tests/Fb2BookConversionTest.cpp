@@ -354,6 +354,29 @@ TEST(Fb2BookConversion, PicturesBecomeBinariesOfTheirTypeAndFittedSize)
     EXPECT_FALSE(made.text.contains(QLatin1String("pic_4")));
 }
 
+TEST(Fb2BookConversion, TheChosenCoverLeavesTheBodyAndComesFirst)
+{
+    QTemporaryDir folder;
+    writePictures(folder.path());
+    const QString tag = QStringLiteral("<IMG src=\"pic0.png\">");
+    const QString html = bookPage(QStringLiteral("<DIV align=center>") + tag
+                                  + QStringLiteral("</DIV><H2 id=BookTitle align=center>Waters</H2>")
+                                  + paragraph(QStringLiteral("text <IMG src=\"pic2.png\">")));
+    Made made;
+    made.run.bookFile = folder.path() + QStringLiteral("/book.html0");
+    made.run.coverPictureFile = folder.path() + QStringLiteral("/pic0.png");
+    Fb2FileRequest request;
+    request.bookHtml = html;
+    request.coverImageTag = tag;
+    made.text = Fb2MakeFileText(request, made.run);
+    made.bytes = Fb2Bytes(made.text);
+    EXPECT_EQ(CheckFb2File(made.bytes, true).toStdString(), "");
+    const qsizetype cover = made.text.indexOf(QLatin1String("<binary content-type=\"image/png\" id=\"cover.png\">"));
+    EXPECT_GT(cover, 0);
+    EXPECT_LT(cover, made.text.indexOf(QLatin1String("id=\"pic_1.png\"")));
+    EXPECT_EQ(made.text.count(QLatin1String("<image ")), 1) << made.text.toStdString();
+}
+
 TEST(Fb2BookConversion, TheRealXmllintAcceptsAMadeFile)
 {
     QTemporaryDir folder;

@@ -1,5 +1,6 @@
 // The stages one by one, from the edge cases of their descriptions.
 #include "quillery/fb2/Fb2BodyConversion.h"
+#include "quillery/fb2/Fb2CoverPicture.h"
 #include "quillery/fb2/Fb2Dashes.h"
 #include "quillery/fb2/Fb2ElementWriter.h"
 #include "quillery/fb2/Fb2FileText.h"
@@ -301,6 +302,21 @@ TEST(Fb2FileText, LaysOutLinesAndNamesTheFile)
     CheckForFb2Description(folder.path(), QStringLiteral("/books/Spring.txt"), found);
     EXPECT_TRUE(found);
     EXPECT_TRUE(path.endsWith(QLatin1String("/SpringDescription.html0")));
+}
+
+TEST(Fb2CoverPicture, FitsThePreviewWithTheHeightLimitWinning)
+{
+    struct Case {
+        QSize pixels;
+        QSizeF twips;
+    };
+    // A box of 1500 x 1800 twips, 30 pixels the smallest width, 15 twips a pixel.
+    const Case cases[] = {{{100, 400}, {450, 1800}}, {{1000, 100}, {1500, 150}}, {{10, 1000}, {18, 1800}}, {{0, 5}, {}}};
+    for (const Case &c : cases) {
+        const QSizeF fitted = FitPictureTwips(c.pixels, 450, 1500, 1800, 15, 15);
+        EXPECT_NEAR(fitted.width(), c.twips.width(), 1e-6) << c.pixels.width();
+        EXPECT_NEAR(fitted.height(), c.twips.height(), 1e-6) << c.pixels.width();
+    }
 }
 
 } // namespace
