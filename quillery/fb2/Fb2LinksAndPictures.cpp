@@ -13,7 +13,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 #include <cmath>
 
@@ -24,26 +23,6 @@ constexpr int maxPasses = 10000;
 QString marked(const QString &inner)
 {
     return Fb2Mark::TagOpen + inner + Fb2Mark::TagClose;
-}
-
-bool isWebAddress(const QString &href)
-{
-    static const QRegularExpression scheme(QStringLiteral("^(https?|ftp|mailto|news):"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    return scheme.match(href.trimmed()).hasMatch();
-}
-
-// The note link or web link that opens for an anchor's href.
-QString linkOpening(const QString &tag)
-{
-    const QString raw = RawAttributeValue(tag, QStringLiteral("href"));
-    if (isWebAddress(raw))
-        return marked(QStringLiteral("a l:href=") + QuotedXmlAttribute(raw.trimmed()));
-    const QString target = GetAttributeValue(tag, QStringLiteral("href"), true);
-    const QString id = MakeFb2Id(target);
-    if (id.isEmpty())
-        return {};
-    return marked(QStringLiteral("a type=\"note\" l:href=\"#") + id + u'"');
 }
 
 void blankLeftAnchors(QString &text)
@@ -176,7 +155,8 @@ void HTML_Fb2MakeBookmarks(QString &text, Fb2Run &run)
             out += Fb2IdMark(id);
         if (RawAttributeValue(tag, QStringLiteral("href")).trimmed().isEmpty())
             continue;
-        const QString opening = linkOpening(tag);
+        const QString inside = Fb2LinkTagInside(tag, true);
+        const QString opening = inside.isEmpty() ? QString() : marked(inside);
         const qsizetype close = text.indexOf(QLatin1String("</A"), pos);
         const qsizetype closeEnd = close < 0 ? -1 : text.indexOf(u'>', close);
         if (closeEnd < 0) {

@@ -14,7 +14,6 @@
 #include "quillery/windows/MsgForm.h"
 
 #include <QApplication>
-#include <QRegularExpression>
 
 namespace {
 
@@ -72,19 +71,6 @@ QString prepareBlock(QString block)
     return block;
 }
 
-QString noteLinkOpening(const QString &tag)
-{
-    const QString raw = RawAttributeValue(tag, QStringLiteral("href"));
-    static const QRegularExpression scheme(QStringLiteral("^(https?|ftp|mailto|news):"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    if (scheme.match(raw.trimmed()).hasMatch())
-        return linkOpen + QStringLiteral("a l:href=") + QuotedXmlAttribute(raw.trimmed()) + linkClose;
-    const QString id = MakeFb2Id(GetAttributeValue(tag, QStringLiteral("href"), true));
-    if (id.isEmpty())
-        return {};
-    return linkOpen + QStringLiteral("a l:href=\"#") + id + u'"' + linkClose;
-}
-
 // Rewrites the note's links (at most eleven); returns whether it has any.
 bool rewriteLinks(QString &note)
 {
@@ -99,7 +85,8 @@ bool rewriteLinks(QString &note)
         if (close < 0)
             break;
         const QString tag = note.mid(a, gt - a + 1);
-        const QString opening = noteLinkOpening(tag);
+        const QString inside = Fb2LinkTagInside(tag, false);
+        const QString opening = inside.isEmpty() ? QString() : linkOpen + inside + linkClose;
         note.replace(close, 4, opening.isEmpty() ? QString() : linkOpen + QStringLiteral("/a") + linkClose);
         note.replace(a, tag.size(), opening);
         links += opening.isEmpty() ? 0 : 1;

@@ -4,6 +4,7 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/fb2/Fb2Run.h"
 #include "quillery/text/EntityReplacement.h"
+#include "quillery/text/HtmlTextReaders.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 
@@ -176,6 +177,19 @@ QString RawAttributeValue(const QString &tag, const QString &name)
             return m.captured(group);
     }
     return {};
+}
+
+QString Fb2LinkTagInside(const QString &anchorTag, bool noteType)
+{
+    static const QRegularExpression webScheme(QStringLiteral("^(https?|ftp|mailto|news):"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QString raw = RawAttributeValue(anchorTag, QStringLiteral("href")).trimmed();
+    if (webScheme.match(raw).hasMatch())
+        return QStringLiteral("a l:href=") + QuotedXmlAttribute(raw);
+    const QString id = MakeFb2Id(GetAttributeValue(anchorTag, QStringLiteral("href"), true));
+    if (id.isEmpty())
+        return {};
+    return (noteType ? QStringLiteral("a type=\"note\" l:href=\"#") : QStringLiteral("a l:href=\"#")) + id + u'"';
 }
 
 QString QuotedXmlAttribute(const QString &value)

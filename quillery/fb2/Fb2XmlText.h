@@ -29,6 +29,11 @@ QString MakeFb2Id(const QString &anchorName);
 // (GetAttributeValue keeps only the part after the last "#" of an href).
 QString RawAttributeValue(const QString &tag, const QString &name);
 
+// The inside of the link tag for an anchor's href: "a l:href="address"" for a
+// web address, else "a l:href="#id"" (with `noteType` "a type="note" ...")
+// for the target's id; empty when the anchor has no target.
+QString Fb2LinkTagInside(const QString &anchorTag, bool noteType);
+
 // An attribute value in double quotes: '"' and "<" escaped.
 QString QuotedXmlAttribute(const QString &value);
 
