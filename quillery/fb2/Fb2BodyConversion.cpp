@@ -11,6 +11,7 @@
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/Utf8TextVariants.h"
 
+#include <QHash>
 #include <QList>
 #include <cmath>
 
@@ -29,23 +30,23 @@ QString escapedTag(const char *name)
 void markInlineStyles(QString &text)
 {
     showConversionStatus(QStringLiteral("...converting html to fb2: looking for styles..."));
-    text.replace(QLatin1String("<SUP>"), escapedTag("sup"));
-    text.replace(QLatin1String("</SUP>"), escapedTag("/sup"));
-    text.replace(QLatin1String("<SUB>"), escapedTag("sub"));
-    text.replace(QLatin1String("</SUB>"), escapedTag("/sub"));
-    text.replace(QLatin1String("<U>"), escapedTag("strikethrough"));
-    text.replace(QLatin1String("</U>"), escapedTag("/strikethrough"));
-    showConversionStatus(QStringLiteral("...converting html to fb2: looking for bold..."));
-    text.replace(QLatin1String("<B>"), QString(Fb2Char::BoldOn));
-    text.replace(QLatin1String("<STRONG>"), QString(Fb2Char::BoldOn));
-    text.replace(QLatin1String("</B>"), QString(Fb2Char::BoldOff));
-    text.replace(QLatin1String("</STRONG>"), QString(Fb2Char::BoldOff));
-    showConversionStatus(QStringLiteral("...converting html to fb2: looking for italic..."));
-    text.replace(QLatin1String("<I>"), QString(Fb2Char::ItalicOn));
-    text.replace(QLatin1String("<EM>"), QString(Fb2Char::ItalicOn));
-    text.replace(QLatin1String("</I>"), QString(Fb2Char::ItalicOff));
-    text.replace(QLatin1String("</EM>"), QString(Fb2Char::ItalicOff));
-    text.replace(QLatin1String("<BR>"), QString(Fb2Char::Break));
+    static const QHash<QString, QString> styles{
+        {QStringLiteral("<SUP>"), escapedTag("sup")},
+        {QStringLiteral("</SUP>"), escapedTag("/sup")},
+        {QStringLiteral("<SUB>"), escapedTag("sub")},
+        {QStringLiteral("</SUB>"), escapedTag("/sub")},
+        {QStringLiteral("<U>"), escapedTag("strikethrough")},
+        {QStringLiteral("</U>"), escapedTag("/strikethrough")},
+        {QStringLiteral("<B>"), QString(Fb2Char::BoldOn)},
+        {QStringLiteral("<STRONG>"), QString(Fb2Char::BoldOn)},
+        {QStringLiteral("</B>"), QString(Fb2Char::BoldOff)},
+        {QStringLiteral("</STRONG>"), QString(Fb2Char::BoldOff)},
+        {QStringLiteral("<I>"), QString(Fb2Char::ItalicOn)},
+        {QStringLiteral("<EM>"), QString(Fb2Char::ItalicOn)},
+        {QStringLiteral("</I>"), QString(Fb2Char::ItalicOff)},
+        {QStringLiteral("</EM>"), QString(Fb2Char::ItalicOff)},
+        {QStringLiteral("<BR>"), QString(Fb2Char::Break)}};
+    Fb2ReplaceTags(text, styles);
 }
 
 void findParagraphs(QString &text, const Fb2Run &run)

@@ -25,11 +25,29 @@ const QString Fb2XlinkNamespaceUri = QStringLiteral("http://www.w3.org/1999/xlin
 
 namespace {
 
+// Line ends next to a tag go; one inside text becomes a blank, so the words
+// it separated stay apart.
 void removeLineEnds(QString &text)
 {
-    text = RegExpReplace(text, QStringLiteral(">[\\r\\n]+"), QStringLiteral(">"), true);
-    text = RegExpReplace(text, QStringLiteral("[\\r\\n]+<"), QStringLiteral("<"), true);
-    text = RegExpReplace(text, QStringLiteral("[\\r\\n]+"), QStringLiteral(" "), true);
+    QString out;
+    out.reserve(text.size());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size;) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n') {
+            out += c;
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < size && (text[end] == u'\r' || text[end] == u'\n'))
+            ++end;
+        const bool byTag = (i > 0 && text[i - 1] == u'>') || (end < size && text[end] == u'<');
+        if (!byTag && i > 0 && end < size)
+            out += u' ';
+        i = end;
+    }
+    text = out;
 }
 
 void cutToBody(QString &text)
@@ -104,14 +122,12 @@ void Fb2RemoveForeignTags(QString &text)
     text = RegExpReplace(text, QStringLiteral("<!--.*?-->"), QString(), true);
     text = RegExpReplace(text, QStringLiteral("<SPAN id=(FbSection|FbSectionEnd)(?: [^>]*)?>.*?</SPAN>"),
                          QStringLiteral("<SPAN id=$1></SPAN>"), true);
-    text = RegExpReplace(text, QStringLiteral("</?(TABLE|TBODY|THEAD|TFOOT|TR|CAPTION|COLGROUP|COL)( [^>]*)?>"),
+    text = RegExpReplace(text,
+                         QStringLiteral("</?(?:TABLE|TBODY|THEAD|TFOOT|TR|CAPTION|COLGROUP|COL|FONT)(?:\\s[^>]*)?>"
+                                        "|<(?:TD|TH)(?:\\s[^>]*)?>|<HR(?:\\s[^>]*)?>"),
                          QString(), false);
-    text = RegExpReplace(text, QStringLiteral("<(TD|TH)( [^>]*)?>"), QString(), false);
     text = RegExpReplace(text, QStringLiteral("</(TD|TH)>"), QStringLiteral(" "), false);
-    text = RegExpReplace(text, QStringLiteral("<HR[^>]*>"), QString(), false);
-    text = RegExpReplace(text, QStringLiteral("<BR[^>]*>"), QStringLiteral("<BR>"), false);
-    text = RegExpReplace(text, QStringLiteral("<FONT[^>]*>"), QString(), false);
-    text.remove(QLatin1String("</FONT>"), Qt::CaseInsensitive);
+    text = RegExpReplace(text, QStringLiteral("<BR\\s[^>]*>"), QStringLiteral("<BR>"), false);
 }
 
 QString Fb2MakeFileText(const Fb2FileRequest &request, Fb2Run &run)
