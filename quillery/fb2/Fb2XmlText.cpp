@@ -24,38 +24,40 @@ QString utf8ByteText(char32_t c)
     return BytesToByteText(QString::fromUcs4(&c, 1).toUtf8());
 }
 
-// "&#NNN;" and "&#xHH;" become their characters; a reference to a character
-// XML forbids becomes a blank.
-void replaceNumericReferences(QString &text)
+// What one character reference becomes: a mark for "<", ">" and "&", the
+// character itself for the others (a blank for one XML forbids); "&nbsp;"
+// stays; empty for a reference nobody knows.
+QString referenceReplacement(const QString &reference)
 {
-    if (!text.contains(QLatin1String("&#")))
-        return;
-    static const QRegularExpression reference(QStringLiteral("&#([xX][0-9A-Fa-f]{1,6}|[0-9]{1,7});"));
-    QString out;
-    out.reserve(text.size());
-    qsizetype from = 0;
-    auto it = reference.globalMatch(text);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        out += QStringView(text).mid(from, m.capturedStart() - from);
-        const QString digits = m.captured(1);
+    const QString name = reference.mid(1, reference.size() - 2);
+    if (name == QLatin1String("lt"))
+        return QString(Fb2Mark::TextLt);
+    if (name == QLatin1String("gt"))
+        return QString(Fb2Mark::TextGt);
+    if (name == QLatin1String("amp"))
+        return QString(Fb2Mark::TextAmp);
+    if (name == QLatin1String("quot"))
+        return QStringLiteral("\"");
+    if (name == QLatin1String("apos"))
+        return QStringLiteral("'");
+    if (name == QLatin1String("nbsp"))
+        return reference;
+    if (name.startsWith(u'#')) {
         bool ok = false;
-        const uint code = digits.startsWith(u'x', Qt::CaseInsensitive) ? digits.mid(1).toUInt(&ok, 16)
-                                                                        : digits.toUInt(&ok, 10);
-        if (ok && code == '<')
-            out += Fb2Mark::TextLt;
-        else if (ok && code == '>')
-            out += Fb2Mark::TextGt;
-        else if (ok && code == '&')
-            out += Fb2Mark::TextAmp;
-        else if (ok && code == 0xA0)
-            out += QLatin1String("&nbsp;");
-        else
-            out += ok && isXmlChar(code) ? utf8ByteText(code) : QStringLiteral(" ");
-        from = m.capturedEnd();
+        const uint code = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive) ? name.mid(2).toUInt(&ok, 16)
+                                                                                     : name.mid(1).toUInt(&ok, 10);
+        if (!ok)
+            return {};
+        if (code == '<' || code == '>' || code == '&' || code == 0xA0)
+            return referenceReplacement(code == '<' ? QStringLiteral("&lt;")
+                                        : code == '>' ? QStringLiteral("&gt;")
+                                        : code == '&' ? QStringLiteral("&amp;")
+                                                      : QStringLiteral("&nbsp;"));
+        return isXmlChar(code) ? utf8ByteText(code) : QStringLiteral(" ");
     }
-    out += QStringView(text).mid(from);
-    text = out;
+    QString named = reference;
+    ReplaceNamedEntities(named);
+    return named == reference ? QString() : named;
 }
 
 bool isNameStart(char32_t c)
@@ -87,20 +89,30 @@ bool startsAsName(const QString &name)
 
 void Fb2ProtectTextEscapes(QString &text)
 {
-    if (!text.contains(u'&'))
+    qsizetype amp = text.indexOf(u'&');
+    if (amp < 0)
         return;
-    const QChar keptNbsp(0xE014);
-    text.replace(QLatin1String("&lt;"), QString(Fb2Mark::TextLt));
-    text.replace(QLatin1String("&gt;"), QString(Fb2Mark::TextGt));
-    text.replace(QLatin1String("&amp;"), QString(Fb2Mark::TextAmp));
-    text.replace(QLatin1String("&quot;"), QLatin1String("\""));
-    text.replace(QLatin1String("&apos;"), QLatin1String("'"));
-    text.replace(QLatin1String("&nbsp;"), QString(keptNbsp));
-    replaceNumericReferences(text);
-    if (text.contains(u'&'))
-        ReplaceNamedEntities(text);
-    text.replace(QLatin1String("&"), QString(Fb2Mark::TextAmp));
-    text.replace(keptNbsp, QLatin1String("&nbsp;"));
+    QString out;
+    out.reserve(text.size());
+    qsizetype pos = 0;
+    for (; amp >= 0; amp = text.indexOf(u'&', pos)) {
+        out += QStringView(text).mid(pos, amp - pos);
+        qsizetype end = amp + 1;
+        while (end < text.size() && end - amp <= 10 && (text[end].isLetterOrNumber() || text[end] == u'#'))
+            ++end;
+        const QString replacement = end < text.size() && text[end] == u';'
+                                        ? referenceReplacement(text.mid(amp, end + 1 - amp))
+                                        : QString();
+        if (replacement.isEmpty()) {
+            out += Fb2Mark::TextAmp;
+            pos = amp + 1;
+        } else {
+            out += replacement;
+            pos = end + 1;
+        }
+    }
+    out += QStringView(text).mid(pos);
+    text = out;
 }
 
 namespace {
