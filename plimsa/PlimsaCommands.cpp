@@ -104,12 +104,9 @@ bool compress_file(const std::string &path, std::string &failure)
 
     if (!write_tcr_file(*tcr_path, compressor, failure))
         return false;
-    const int64_t size = compressor.tcr_size();
-    // An empty text has no ratio to report; say 0 % rather than dividing by zero.
-    const double percent = compressor.input_length() > 0
-        ? static_cast<double>(size) * 100 / compressor.input_length() : 0.0;
     std::fprintf(stderr, "\rReduced from %i to %lld (down to %.2f%%) in %i seconds\n", compressor.input_length(),
-                 static_cast<long long>(size), percent, static_cast<int>(finished - started));
+                 static_cast<long long>(compressor.tcr_size()), compressor.size_percent(),
+                 static_cast<int>(finished - started));
     return true;
 }
 

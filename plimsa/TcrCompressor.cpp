@@ -25,7 +25,7 @@ void TcrCompressor::compress(std::FILE *progress)
 {
     for (;;) {
         if (progress)
-            std::fprintf(progress, "\r%.2f%%  ", static_cast<double>(tcr_size()) * 100 / input_size);
+            std::fprintf(progress, "\r%.2f%%  ", size_percent());
         const int code = find_free_code();
         if (code > 0) {
             if (const auto pair = find_best_pair()) {

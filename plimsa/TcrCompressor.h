@@ -30,6 +30,12 @@ public:
     // The size of the TCR file that would be written now: signature, table and body.
     int64_t tcr_size() const { return 9 + table_size + text_length(); }
     int input_length() const { return input_size; }
+    // The file's size as a percentage of the text's; an empty text has no
+    // ratio, and 0 is said rather than dividing by zero.
+    double size_percent() const
+    {
+        return input_size > 0 ? static_cast<double>(tcr_size()) * 100 / input_size : 0.0;
+    }
 
     const std::string &code_string(int code) const { return code_strings[code]; }
     // The body: one code (1 to 255) per byte.

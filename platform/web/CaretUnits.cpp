@@ -29,8 +29,8 @@ bool isOpaque(const Node &e)
 } // namespace
 
 // One walk with the same run rules as innerText: a blank that starts a line
-// is not shown, trailing blanks of a block (and one before a BR) are not
-// shown. A point between two blocks belongs to the earlier block up to the
+// is not shown; trailing blanks of a block (and one before a BR) are hidden
+// units, left out of the text. A point between two blocks belongs to the earlier block up to the
 // first block tag after it, and to the later block after that tag. The walk
 // keeps its own stack, so a deeply nested page cannot exhaust the call stack.
 //
@@ -70,7 +70,7 @@ public:
             } else if (!n.isElement() || HtmlTags::isUnrendered(n.tag)) {
             } else if (n.is(u"BR")) {
                 if (top.pre == 0)
-                    trimTrailingBlanks(1);
+                    hideTrailingBlanks(1);
                 addObject(n, si, PieceKind::LineBreak);
             } else if (HtmlTags::isReplaced(n.tag)) {
                 addObject(n, si, PieceKind::Object);
@@ -221,7 +221,7 @@ private:
     {
         if (!runOpen)
             return;
-        trimTrailingBlanks(-1);
+        hideTrailingBlanks(-1);
         Block &b = blocks.back();
         b.len = pos - starts.back();
         // Copied into the block's own (or its reused) room, never sharing the run's.
@@ -248,57 +248,53 @@ private:
 
     DomPoint pointOfPieceStart(const Piece &p) const
     {
-        if (p.kind == PieceKind::Chars || p.kind == PieceKind::PreBreak)
+        if (p.kind != PieceKind::LineBreak && p.kind != PieceKind::Object)
             return {p.node->shared_from_this(), p.from};
         return {p.node->parent->shared_from_this(), p.node->indexInParent()};
     }
 
-    // Drops up to `limit` blanks (-1: all) at the end of the open run.
-    void trimTrailingBlanks(int limit)
+    // Hides up to `limit` blanks (-1: all) at the end of the open run:
+    // innerText leaves them out, yet each stays a unit, so the caret can stand
+    // after a blank just typed at a line's end and Backspace takes only it.
+    void hideTrailingBlanks(int limit)
     {
         if (!runOpen)
             return;
-        int removed = 0;
-        while (limit < 0 || removed < limit) {
-            if (runPieces.empty())
-                break;
-            Piece &p = runPieces.back();
+        int hidden = 0;
+        for (size_t i = runPieces.size(); i-- > 0 && (limit < 0 || hidden < limit);) {
+            Piece &p = runPieces[i];
             if (p.kind != PieceKind::Chars)
                 break;
-            if (p.to > p.from && p.node->data[p.to - 1] == u' ') {
-                --p.to;
-                ++removed;
-                if (p.to == p.from) {
-                    Span &s = spans[size_t(pieceSpans.back())];
-                    if (--s.pieceCount == 0)
-                        s.firstPiece = -1;
-                    runPieces.pop_back();
-                    pieceSpans.pop_back();
-                }
+            int blanks = 0;
+            while (p.to - blanks > p.from && p.node->data[p.to - blanks - 1] == u' '
+                   && (limit < 0 || hidden + blanks < limit))
+                ++blanks;
+            hidden += blanks;
+            if (blanks == p.to - p.from) {
+                p.kind = PieceKind::HiddenBlanks;
                 continue;
             }
+            if (blanks > 0)
+                splitHiddenTail(i, blanks);
             break;
         }
-        if (removed == 0)
-            return;
-        pos -= removed;
-        runFlat.chop(removed);
-        int end = pos - starts.back();
-        for (const Entry &entry : runEntries) {
-            Edge &e = edgeOf(entry);
-            e.offset = std::min(e.offset, end);
-        }
-        // What innerText's run ends with now.
-        lastChar = QChar();
-        for (auto it = runPieces.rbegin(); it != runPieces.rend(); ++it) {
-            if (it->kind == PieceKind::Chars && it->to > it->from) {
-                lastChar = it->node->data[it->to - 1];
-                break;
-            }
-            if (it->kind != PieceKind::Object) {
-                lastChar = BreakChar;
-                break;
-            }
+    }
+
+    // Makes the last `blanks` units of piece `i` a hidden piece of their own, right after it.
+    void splitHiddenTail(size_t i, int blanks)
+    {
+        Piece &p = runPieces[i];
+        Piece tail {p.node, PieceKind::HiddenBlanks, p.to - blanks, p.to, p.offset + p.units() - blanks};
+        p.to -= blanks;
+        int span = pieceSpans[i];
+        runPieces.insert(runPieces.begin() + std::ptrdiff_t(i) + 1, tail);
+        pieceSpans.insert(pieceSpans.begin() + std::ptrdiff_t(i) + 1, span);
+        ++spans[size_t(span)].pieceCount;
+        // Spans that start after the new piece start one piece later.
+        for (size_t j = i + 2; j < runPieces.size(); ++j) {
+            Span &later = spans[size_t(pieceSpans[j])];
+            if (later.firstPiece == int(j) - 1)
+                later.firstPiece = int(j);
         }
     }
 
@@ -581,7 +577,7 @@ int CaretUnits::positionOf(const DomPoint &point)
             if (point.offset <= p.from)
                 return i == s.firstPiece ? pos : result;
             if (point.offset < p.to)
-                return p.kind == PieceKind::Chars ? pos + point.offset - p.from : pos;
+                return p.isText() ? pos + point.offset - p.from : pos;
             result = pos + p.units();
         }
         return point.offset >= int(n->data.size()) ? at(s.end) : result;
@@ -647,7 +643,7 @@ int CaretUnits::pieceIndexAt(const Block &block, int offset) const
 
 DomPoint CaretUnits::pointBefore(const Piece &p, int offset) const
 {
-    if (p.kind == PieceKind::Chars)
+    if (p.isText())
         return {p.node->shared_from_this(), p.from + offset - p.offset};
     if (p.kind == PieceKind::PreBreak)
         return {p.node->shared_from_this(), p.from};
@@ -656,7 +652,7 @@ DomPoint CaretUnits::pointBefore(const Piece &p, int offset) const
 
 DomPoint CaretUnits::pointAfter(const Piece &p, int offset) const
 {
-    if (p.kind == PieceKind::Chars)
+    if (p.isText())
         return {p.node->shared_from_this(), p.from + offset - p.offset + 1};
     if (p.kind == PieceKind::PreBreak)
         return {p.node->shared_from_this(), p.to};
@@ -729,6 +725,7 @@ QString CaretUnits::text(int from, int to)
             case PieceKind::LineBreak:
                 out.append(u"\r\n");
                 break;
+            case PieceKind::HiddenBlanks:
             case PieceKind::Object:
                 break;
             }

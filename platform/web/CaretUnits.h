@@ -4,7 +4,9 @@
 // and the editing commands. The body's content is a sequence of text blocks
 // (the same blocks innerText joins with CR LF); every shown character (in
 // UTF-16 code units), BR, picture or form control is one unit, and between
-// two consecutive blocks lies one more unit. A caret position is a count of
+// two consecutive blocks lies one more unit. Blanks that end a block or come
+// before a BR are units too, though innerText and range text leave them out:
+// a blank typed at a line's end is a place for the caret like any other. A caret position is a count of
 // units before it, so two DOM points with no unit between them are the same
 // position whatever tags lie between.
 //
@@ -87,7 +89,8 @@ public:
     int blockNumberAt(int position);
 
 private:
-    enum class PieceKind { Chars, PreBreak, LineBreak, Object };
+    // HiddenBlanks: blanks that end a line; units that innerText leaves out.
+    enum class PieceKind { Chars, HiddenBlanks, PreBreak, LineBreak, Object };
     struct Piece
     {
         Node *node; // text node (Chars, PreBreak) or element (LineBreak, Object)
@@ -95,7 +98,8 @@ private:
         int from; // offsets in the text node's data
         int to;
         int offset; // units before it in its block
-        int units() const { return kind == PieceKind::Chars ? to - from : 1; }
+        bool isText() const { return kind == PieceKind::Chars || kind == PieceKind::HiddenBlanks; }
+        int units() const { return isText() ? to - from : 1; }
     };
     struct Block
     {

@@ -20,6 +20,7 @@ DocumentEditing::DocumentEditing(HtmlDocument &document)
     , undo(new UndoStack(this))
 {
     doc.addMutationListener(this);
+    undo->setCaretSource([this] { return sel ? sel->focusPoint() : DomPoint {}; });
     // A design-mode switch reloads the document: nothing before it can be undone.
     connect(&doc, &HtmlDocument::designModeChanged, undo, &UndoStack::clear);
 }

@@ -75,12 +75,15 @@ bool deleteAtCaret(HtmlDocument &document, int direction, bool word)
     if (sel.type() == u"Control")
         return sel.clear();
     TextRange &range = sel.liveRange();
-    if (range.isCollapsed()) {
+    // The unit to delete is found on a copy, so the undo group still meets the caret where it stood.
+    TextRange target = range.duplicate();
+    if (target.isCollapsed()) {
         QString unit = word ? QStringLiteral("word") : QStringLiteral("character");
-        if ((direction < 0 ? range.moveStart(unit, -1) : range.moveEnd(unit, 1)) == 0)
+        if ((direction < 0 ? target.moveStart(unit, -1) : target.moveEnd(unit, 1)) == 0)
             return false;
     }
     UndoGroup group(DocumentEditing::of(document).undoStack());
+    range.setPoints(target.startPoint(), target.endPoint());
     range.deleteContents(true);
     emit DocumentEditing::of(document).selectionChanged();
     return true;

@@ -117,6 +117,11 @@ int Selection::focusPosition() const
     return focusAtStart ? range.startPosition() : range.endPosition();
 }
 
+DomPoint Selection::focusPoint() const
+{
+    return focusAtStart ? range.startPoint() : range.endPoint();
+}
+
 TextRange &Selection::liveRange()
 {
     return range;

@@ -36,6 +36,7 @@ public:
     void moveCaretTo(int position, bool extend);
     // The moving end of the selection (where the caret is drawn).
     int focusPosition() const;
+    DomPoint focusPoint() const;
     // The live range itself (not a copy): the caret and typed text move it.
     TextRange &liveRange();
     HtmlElement controlElement() const;

@@ -67,6 +67,7 @@ UndoStack::Unit &UndoStack::openUnit()
         undoUnits.erase(undoUnits.begin());
     undoUnits.push_back({});
     undoUnits.back().typing = typingGroup;
+    undoUnits.back().caretBefore = groupCaret;
     typingOpen = typingGroup;
     armTurnEnd();
     return undoUnits.back();
@@ -102,8 +103,10 @@ void UndoStack::record(const MutationRecord &r)
 
 void UndoStack::beginUndoGroup()
 {
-    if (groupDepth++ == 0)
-        groupHasUnit = false;
+    if (groupDepth++ > 0)
+        return;
+    groupHasUnit = false;
+    groupCaret = caretSource ? caretSource() : DomPoint {};
 }
 
 void UndoStack::beginTypingGroup()
@@ -124,7 +127,10 @@ void UndoStack::endUndoGroup()
         openUnit();
     if (groupHasUnit && !typingGroup)
         typingOpen = false;
+    if ((groupHasUnit || !typingGroup) && caretSource)
+        undoUnits.back().caretAfter = caretSource();
     typingGroup = false;
+    groupCaret = {};
 }
 
 void UndoStack::invert(const MutationRecord &r)
@@ -160,14 +166,23 @@ bool UndoStack::replay(std::vector<Unit> &from, std::vector<Unit> &to, NodePtr *
     for (auto it = unit.records.rbegin(); it != unit.records.rend(); ++it)
         invert(*it);
     replaying = false;
+    const bool undoing = &from == &undoUnits;
+    const DomPoint &caret = undoing ? unit.caretBefore : unit.caretAfter;
     if (!replayed.empty() && node && offset) {
-        // The change replayed last marks the place: an undo ends with the
-        // unit's first change, a redo with its last.
-        *node = replayed.back().target;
-        *offset = offsetAt(replayed.back(), &from == &undoUnits);
+        if (!caret.isNull() && caret.node->ownerDocument()) {
+            *node = caret.node;
+            *offset = caret.offset;
+        } else {
+            // The change replayed last marks the place: an undo ends with the
+            // unit's first change, a redo with its last.
+            *node = replayed.back().target;
+            *offset = offsetAt(replayed.back(), undoing);
+        }
     }
     Unit back;
     back.records = std::move(replayed);
+    back.caretBefore = unit.caretBefore;
+    back.caretAfter = unit.caretAfter;
     replayed.clear();
     to.push_back(std::move(back));
     return true;

@@ -13,10 +13,15 @@
 // - typed characters extend one typing unit until something else happens.
 // Undo inverts a unit's records in reverse order; the records that the
 // inversion itself produces become the redo unit, and the other way round.
+// A unit made by a group keeps where the caret stood before and after it:
+// undo puts the caret back where it was before the change, redo where the
+// change left it.
 
+#include "platform/web/CaretUnits.h"
 #include "platform/web/DomMutation.h"
 
 #include <QObject>
+#include <functional>
 #include <vector>
 
 class UndoStack : public QObject
@@ -33,9 +38,10 @@ public:
     bool canRedo() const { return !redoUnits.empty(); }
     int undoCount() const { return int(undoUnits.size()); }
     int redoCount() const { return int(redoUnits.size()); }
-    // Each returns the DOM point where the change happened, for the caret:
-    // the start of what an undo brought back, the end of what a redo put
-    // in; a null node when nothing changed.
+    // Each returns the DOM point for the caret: where it stood before the
+    // undone change, or where the redone change left it; for a unit made
+    // outside a group, the start of what an undo brought back or the end of
+    // what a redo put in; a null node when nothing changed.
     bool undo(NodePtr *changedNode = nullptr, int *changedOffset = nullptr);
     bool redo(NodePtr *changedNode = nullptr, int *changedOffset = nullptr);
 
@@ -47,12 +53,16 @@ public:
     void beginTypingGroup();
     // A caret move, a click or another key ends the typing run.
     void endTypingRun() { typingOpen = false; }
+    // Where the caret stands now; asked when a group begins and ends.
+    void setCaretSource(std::function<DomPoint()> source) { caretSource = std::move(source); }
 
 private:
     struct Unit
     {
         std::vector<MutationRecord> records;
         bool typing = false;
+        DomPoint caretBefore; // null for a unit made outside a group
+        DomPoint caretAfter;
     };
 
     Unit &openUnit();
@@ -69,6 +79,8 @@ private:
     bool joinable = false; // the last unit was made in the current event-loop turn
     bool replaying = false;
     std::vector<MutationRecord> replayed;
+    std::function<DomPoint()> caretSource;
+    DomPoint groupCaret; // the caret when the open group began
 };
 
 // Makes everything done in its lifetime one undo unit.

@@ -83,6 +83,7 @@ TEST(PlimsaProgram, AnEmptyTextBecomesATcrOfAnEmptyTextAtZeroPercent)
     EXPECT_EQ(run.status, 0);
     static const QRegularExpression report(u"\rReduced from 0 to \\d+ \\(down to 0\\.00%\\) in \\d+ seconds\n$"_s);
     EXPECT_TRUE(report.match(QString::fromLatin1(run.err)).hasMatch()) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("inf")) << run.err.toStdString(); // nor in the progress figures
     ASSERT_TRUE(QFile::remove(folder.filePath(u"empty.txt"_s)));
     ASSERT_EQ(run_plimsa(folder.path(), {u"-d"_s, u"empty.tcr"_s}).status, 0);
     EXPECT_EQ(readBytes(folder.filePath(u"empty.txt"_s)), QByteArray());

@@ -264,7 +264,7 @@ void Form1Window::BuildTimers()
 
     TimerWBDrop = OneShot(this, 200);
     connect(TimerWBDrop, &QTimer::timeout, this, [this] {
-        StoreRecentScrollPosition();
+        StoreShownBookPosition();
         VScrollValueSaved = 0;
         NewBookOpening = true;
         ScrollChangeToggle = 1;

@@ -180,6 +180,9 @@ private:
     bool SettingsOfOtherCopies() const;
     // Whether the book on view is one of the user's, not the program's blank page.
     bool ShowsOwnBook() const;
+    // The reading place of the book on view goes into its recent entry; the
+    // blank page has no entry, so the first one stays the user's book.
+    void StoreShownBookPosition();
 
     // A blocked address whose cancelled navigation still reports completion; that report is ignored.
     QString blockedUrl_;

@@ -111,7 +111,7 @@ void Form1Window::CheckInputArchveFile(QString &path, QString &ext, bool &ok)
 
 void Form1Window::New_File_Open()
 {
-    StoreRecentScrollPosition();
+    StoreShownBookPosition();
     VScrollValueSaved = 0;
     NewBookOpening = true;
     ScrollChangeToggle = 1;
@@ -318,7 +318,8 @@ void Form1Window::RecordBook(const QString &path, const QString &workingFile, co
     CurrentHtml0FileSize = QString::number(working.size());
     CurrentBookName = FileOperation(FoNameWithoutExtension, workingFile);
 
-    if (!ReloadRequested && !OpenedFromRecentList && !ReopeningLastBook)
+    // The blank page is no book of the user's: it never enters the recent list.
+    if (!ReloadRequested && !OpenedFromRecentList && !ReopeningLastBook && ShowsOwnBook())
         AddCurrentBookToRecent();
     if (OpenedByDrop) {
         OpenedByDrop = false;

@@ -71,7 +71,7 @@ void Form1Window::ShutdownProgram()
     UnloadShowHelpForm();
 
     if (lastCopy) {
-        StoreRecentScrollPosition();
+        StoreShownBookPosition();
         if (ShowToolFloat && ToolFloatFLoaded()) {
             const QWidget *tool = ToolFloatF();
             const double screenTw = ScreenWidthPx * TwipsPerPixelX;
@@ -82,11 +82,10 @@ void Form1Window::ShutdownProgram()
             ToolFloatLeft = static_cast<float>(left);
             ToolFloatTop = static_cast<float>(tool->y() * TwipsPerPixelY);
         }
-        const bool adopted = SettingsOfOtherCopies();
-        if (adopted)
+        if (SettingsOfOtherCopies())
             AdoptSettingsOfOtherCopies(ownBook);
-        // A copy on the blank page leaves the book another copy kept where it is.
-        if (RecentBookNames.value(0) != QLatin1String("Empty") && (ownBook || !adopted))
+        // A copy on the blank page leaves the kept book and its recent entry as they are.
+        if (ownBook && RecentBookNames.value(0) != QLatin1String("Empty"))
             KeepLastBook();
         HTW = nullptr;
         RemoveTemporaryPlaces();
@@ -126,6 +125,12 @@ bool Form1Window::SettingsOfOtherCopies() const
 bool Form1Window::ShowsOwnBook() const
 {
     return !CurrentHtml0File.isEmpty() && CurrentBookName != FileOperation(FoNameWithoutExtension, BlankBookPath());
+}
+
+void Form1Window::StoreShownBookPosition()
+{
+    if (ShowsOwnBook())
+        StoreRecentScrollPosition();
 }
 
 void Form1Window::AdoptSettingsOfOtherCopies(bool ownBook)

@@ -175,16 +175,9 @@ public:
 
     void finish()
     {
-        // A collapsed blank at the end of the block does not show.
-        if (!run.text.isEmpty() && lastSpace && run.text.back() == u' ' && !run.segments.empty()) {
-            TextSegment &last = run.segments.back();
-            if (last.start + last.length == int(run.text.size()) && last.length > 0) {
-                run.text.chop(1);
-                --last.length;
-                if (!last.map.empty())
-                    last.map.pop_back();
-            }
-        }
+        // A blank that ends the block stays in the string: it takes no room in
+        // the line (trailing blanks hang), but the caret can stand after it,
+        // where the next typed character goes.
         int size = int(run.text.size());
         for (auto &span : run.spans) {
             span.start = std::min(span.start, size);

@@ -21,44 +21,8 @@
 
 namespace {
 
-const QByteArray AnnsStoryPage = "<HTML><HEAD><META content=\"text/html; charset=windows-1251\" http-equiv=Content-Type>"
-                             "</HEAD><BODY><DIV id=FirstPar>Once upon a time.</DIV><DIV>My name is Ann.</DIV>"
-                             "</BODY></HTML>";
-
-class BookChangeTest : public MainWindowTest
+class BookChangeTest : public BookSessionTest
 {
-public:
-    Form1Window *form = nullptr;
-
-    void Start(const QString &commandLine)
-    {
-        form = Form1();
-        CountLoads(form);
-        const int before = loads;
-        form->Form_Load(commandLine);
-        ASSERT_TRUE(WaitForLoad(form, before));
-        form->HTMLread->setFocus();
-    }
-    void StartOnStory()
-    {
-        Write(Path("books/Story.htm"), AnnsStoryPage);
-        Start("\"" + Path("books/Story.htm") + "\"");
-    }
-    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {})
-    {
-        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
-        QCoreApplication::sendEvent(form->HTMLread, &event);
-    }
-    void Type(const QString &text)
-    {
-        for (const QChar c : text)
-            Press(c == u' ' ? int(Qt::Key_Space) : int(c.toUpper().unicode()), Qt::NoModifier, QString(c));
-    }
-    void CloseAndWait()
-    {
-        form->close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
-    }
 };
 
 } // namespace
@@ -174,6 +138,45 @@ TEST_F(BookChangeTest, FailedFirstOpeningShowsTheBlankPage)
         CloseAndWait();
         UnloadForm1();
     }
+}
+
+// The blank page is no book of the user's: a copy on it (its first book
+// could not be opened) keeps it out of the recent list, leaves the kept book
+// to the next start, and a book opened from it comes before the last one.
+TEST_F(BookChangeTest, TheBlankPageNeverBecomesTheKeptBookNorARecentEntry)
+{
+    StartOnStory();
+    CloseAndWait();
+    UnloadForm1();
+    const QByteArray kept = Read(Path("LastFile/Story.html0"));
+    ASSERT_TRUE(kept.endsWith("</BODY></HTML>"));
+    const QString missing = "\"" + Path("books/missing.txt") + "\"";
+
+    QString message;
+    AnswerMessage(message);
+    Start(missing);
+    ASSERT_EQ(form->windowTitle(), "LeafwrightBlank");
+    EXPECT_EQ(RecentBookNames.value(0), "Story");
+    CloseAndWait();
+    UnloadForm1();
+    EXPECT_EQ(Read(Path("LastFile/Story.html0")), kept);
+    EXPECT_EQ(QDir(Path("LastFile")).entryList(QDir::Files), QStringList {"Story.html0"});
+
+    Start(QString());
+    EXPECT_EQ(form->windowTitle(), "Story");
+    CloseAndWait();
+    UnloadForm1();
+
+    AnswerMessage(message);
+    Start(missing);
+    Write(Path("books/Other.htm"), AnnsStoryPage);
+    QString other = Path("books/Other.htm");
+    form->New_File_Open();
+    const int before = loads;
+    form->Show_book(other);
+    ASSERT_TRUE(WaitForLoad(form, before));
+    EXPECT_EQ(RecentBookNames.mid(0, 2), (QStringList {"Other", "Story"}));
+    CloseAndWait();
 }
 
 namespace {

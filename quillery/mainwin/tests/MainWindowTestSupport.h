@@ -6,10 +6,13 @@
 #include "quillery/core/MainDefinition.h"
 #include "platform/forms/ModalSeam.h"
 #include "quillery/windows/MsgForm.h"
+#include "platform/web/view/HtmlView.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -88,5 +91,48 @@ protected:
     static void CountLoads(Form1Window *form)
     {
         QObject::connect(form, &Form1Window::BookLoadFinished, [] { ++loads; });
+    }
+};
+
+inline const QByteArray AnnsStoryPage
+    = "<HTML><HEAD><META content=\"text/html; charset=windows-1251\" http-equiv=Content-Type>"
+      "</HEAD><BODY><DIV id=FirstPar>Once upon a time.</DIV><DIV>My name is Ann.</DIV>"
+      "</BODY></HTML>";
+
+// A session on a book: the program started on a command line, keys sent to
+// the book view, and the close.
+class BookSessionTest : public MainWindowTest
+{
+public:
+    Form1Window *form = nullptr;
+
+    void Start(const QString &commandLine)
+    {
+        form = Form1();
+        CountLoads(form);
+        const int before = loads;
+        form->Form_Load(commandLine);
+        ASSERT_TRUE(WaitForLoad(form, before));
+        form->HTMLread->setFocus();
+    }
+    void StartOnStory()
+    {
+        Write(Path("books/Story.htm"), AnnsStoryPage);
+        Start("\"" + Path("books/Story.htm") + "\"");
+    }
+    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {})
+    {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(form->HTMLread, &event);
+    }
+    void Type(const QString &text)
+    {
+        for (const QChar c : text)
+            Press(c == u' ' ? int(Qt::Key_Space) : int(c.toUpper().unicode()), Qt::NoModifier, QString(c));
+    }
+    void CloseAndWait()
+    {
+        form->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
     }
 };

@@ -173,22 +173,89 @@ TEST(KeyEditing, TypingAtTheEndOfALine)
     }
 }
 
-struct UndoCase
+// A blank typed at the end of a paragraph or before a line break shows no
+// character of innerText, yet it takes its room: the caret is drawn after it,
+// the next character goes there, and Backspace takes the blank alone.
+TEST(KeyEditing, ABlankAtTheEndOfALineIsACaretStop)
 {
-    const char *label;
-    std::function<void(User &)> act; // from a caret before "paragraph"
-    int undoneCaret; // the caret's index in the paragraph after undo
-    int redoneCaret; // and after redo
-};
+    const struct
+    {
+        const char *label;
+        const char *body;
+        std::function<void(User &)> act; // leaves the caret after a blank that ends a line
+        const char *element;
+        const char16_t *typed; // the element's text after typing "#"
+        const char16_t *deleted; // after Backspace and "#"
+    } cases[] = {
+        {"a blank typed at a paragraph's end", CaptionPage,
+         [](User &u) {
+             u.clickInto("capText");
+             u.key(Qt::Key_End);
+             u.type("k ");
+         },
+         "cap", u"The quill: the sign of this book.k #", u"The quill: the sign of this book.k#"},
+        {"the blank left by cutting a paragraph's last word", CaptionPage,
+         [](User &u) {
+             u.clickInto("capText");
+             u.key(Qt::Key_End);
+             u.type(" more");
+             u.key(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+             u.key(Qt::Key_X, Qt::ControlModifier);
+         },
+         "cap", u"The quill: the sign of this book. #", u"The quill: the sign of this book.#"},
+        {"a blank typed before a line break", "<DIV id=br>Line one<BR>line two</DIV>",
+         [](User &u) {
+             u.clickInto("br");
+             u.key(Qt::Key_End);
+             u.type(" ");
+         },
+         "br", u"Line one #\r\nline two", u"Line one#\r\nline two"},
+    };
+    for (const auto &c : cases) {
+        for (bool backspace : {false, true}) {
+            SCOPED_TRACE(std::string(c.label) + (backspace ? " / Backspace" : " / typing"));
+            User user(c.body);
+            c.act(user);
+            HtmlElement body = user.view.document().body();
+            EXPECT_EQ(TextRange::create(body).text(), body.innerText());
+            int position = user.selection().focusPosition();
+            EXPECT_EQ(position, user.rebuiltCaretPosition());
+            QRect blank = user.cellAt(position - 1);
+            QRect caret = user.caretRect();
+            EXPECT_GT(blank.width(), 0) << "the blank takes no room";
+            EXPECT_NEAR(caret.left(), blank.left() + blank.width(), 1) << "the caret is drawn before the blank";
+            const int lineStart = user.startOf(c.element);
+            const int lineLeft = user.cellAt(lineStart).left();
+            if (backspace)
+                user.key(Qt::Key_Backspace);
+            user.type("#");
+            QString expected = QString::fromUtf16(backspace ? c.deleted : c.typed);
+            EXPECT_EQ(user.el(c.element).innerText().toStdString(), expected.toStdString());
+            if (!backspace) {
+                // The typed character stands where the caret was drawn (a centred line moves as it grows).
+                const int moved = user.cellAt(lineStart).left() - lineLeft;
+                EXPECT_NEAR(user.cellAt(user.selection().focusPosition() - 1).left(), caret.left() + moved, 1);
+            }
+        }
+    }
+}
 
-TEST(KeyEditing, UndoAndRedoPutTheCaretAtTheChange)
+// Undo puts the caret back where it stood before the change, redo where the
+// change left it, whatever the change was and wherever the caret went since.
+TEST(KeyEditing, UndoAndRedoPutTheCaretWhereTheChangeHadIt)
 {
     const int word = 6; // "paragraph" after four no-break spaces and "A "
-    const UndoCase cases[] = {
-        {"typing", [](User &u) { u.type("new "); }, word, word + 4},
-        {"Backspace", [](User &u) { u.key(Qt::Key_Backspace); }, word - 1, word - 1},
-        {"Delete", [](User &u) { u.key(Qt::Key_Delete); }, word, word},
-        {"Enter", [](User &u) { u.key(Qt::Key_Return); }, word, -1},
+    const struct
+    {
+        const char *label;
+        int selected; // characters of "paragraph" selected first
+        std::function<void(User &)> act;
+    } cases[] = {
+        {"typing", 0, [](User &u) { u.type("new "); }},
+        {"Backspace", 0, [](User &u) { u.key(Qt::Key_Backspace); }},
+        {"Delete", 0, [](User &u) { u.key(Qt::Key_Delete); }},
+        {"Enter", 0, [](User &u) { u.key(Qt::Key_Return); }},
+        {"a selection typed over", 2, [](User &u) { u.type("Z"); }},
     };
     const struct
     {
@@ -197,7 +264,7 @@ TEST(KeyEditing, UndoAndRedoPutTheCaretAtTheChange)
         Qt::KeyboardModifiers modifiers;
     } redoKeys[] = {{"Ctrl+Shift+Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
                     {"Ctrl+Y", Qt::Key_Y, Qt::ControlModifier}};
-    for (const UndoCase &c : cases) {
+    for (const auto &c : cases) {
         for (const auto &redo : redoKeys) {
             SCOPED_TRACE(std::string(c.label) + " / " + redo.label);
             User user;
@@ -206,18 +273,21 @@ TEST(KeyEditing, UndoAndRedoPutTheCaretAtTheChange)
             user.key(Qt::Key_Home);
             for (int i = 0; i < word; ++i)
                 user.key(Qt::Key_Right);
+            for (int i = 0; i < c.selected; ++i)
+                user.key(Qt::Key_Right, Qt::ShiftModifier);
+            const int before = user.selection().focusPosition();
             c.act(user);
+            const int after = user.selection().focusPosition();
             QString edited = user.view.document().body().innerHTML();
             ASSERT_NE(edited, original);
             user.key(Qt::Key_End); // the caret leaves the place first
             user.key(Qt::Key_Z, Qt::ControlModifier);
             EXPECT_EQ(user.view.document().body().innerHTML(), original);
-            EXPECT_EQ(user.selection().focusPosition(), user.startOf("par") + c.undoneCaret);
+            EXPECT_EQ(user.selection().focusPosition(), before);
+            user.key(Qt::Key_Home, Qt::ControlModifier);
             user.key(redo.key, redo.modifiers);
             EXPECT_EQ(user.view.document().body().innerHTML(), edited);
-            if (c.redoneCaret >= 0) {
-                EXPECT_EQ(user.selection().focusPosition(), user.startOf("par") + c.redoneCaret);
-            }
+            EXPECT_EQ(user.selection().focusPosition(), after);
         }
     }
 }

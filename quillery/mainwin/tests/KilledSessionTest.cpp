@@ -1,0 +1,111 @@
+// A copy of the program killed in the middle of a session, by a signal it
+// cannot catch: the book it saved, the book kept for the next start and the
+// settings stay whole on disk, and the next start opens the kept book.
+#include "MainWindowTestSupport.h"
+#include "quillery/core/FileOperations.h"
+
+#include <QProcess>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+constexpr char FolderVariable[] = "QUILLERY_KILLED_SESSION_FOLDER";
+constexpr char ModeVariable[] = "QUILLERY_KILLED_SESSION_MODE";
+constexpr char WorkingFileMark[] = "working file: ";
+
+class KilledSessionTest : public BookSessionTest
+{
+};
+
+// The session, run in a child process by the test below: it reopens the kept
+// book, types and saves, says where its working file is, and then either
+// waits with an unsaved edit or saves again and again until it is killed.
+TEST_F(KilledSessionTest, DISABLED_SessionToBeKilled)
+{
+    const QString folder = qEnvironmentVariable(FolderVariable);
+    ASSERT_FALSE(folder.isEmpty());
+    SetProgramFileFolder(folder);
+    ProgramFolder = folder;
+    Start(QString());
+    Press(Qt::Key_End, Qt::ControlModifier);
+    Type(" Saved");
+    ASSERT_TRUE(form->SaveCurrentHTML(CurrentHtml0File));
+    std::printf("%s%s\n", WorkingFileMark, qPrintable(CurrentHtml0File));
+    std::fflush(stdout);
+    const bool saving = qEnvironmentVariable(ModeVariable) == QLatin1String("saving");
+    if (!saving)
+        Type(" Unsaved");
+    for (;;) {
+        if (saving) {
+            Type("x");
+            ASSERT_TRUE(form->SaveCurrentHTML(CurrentHtml0File));
+        }
+        QTest::qWait(5);
+    }
+}
+
+} // namespace
+
+TEST_F(KilledSessionTest, KilledCopyLosesNothingThatWasSavedOrKept)
+{
+    const struct
+    {
+        const char *mode;
+        int killAfterMs;
+    } cases[] = {
+        {"idle", 100}, // killed with an edit not saved
+        {"saving", 300}, // killed while it writes the book again and again
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        StartOnStory();
+        CloseAndWait();
+        UnloadForm1();
+        const QByteArray kept = Read(Path("LastFile/Story.html0"));
+        const QByteArray settings = Read(Path("Quillery.ini"));
+        ASSERT_TRUE(kept.endsWith("</BODY></HTML>"));
+        ASSERT_FALSE(settings.isEmpty());
+
+        QProcess session;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(FolderVariable, dir.path());
+        environment.insert(ModeVariable, c.mode);
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        session.setProcessEnvironment(environment);
+        session.start(QCoreApplication::applicationFilePath(),
+                      {"--gtest_also_run_disabled_tests", "--gtest_filter=KilledSessionTest.DISABLED_SessionToBeKilled"});
+        QString workingFile;
+        for (QByteArray line; workingFile.isEmpty() && session.waitForReadyRead(20000);) {
+            while (session.canReadLine()) {
+                line = session.readLine().trimmed();
+                if (line.startsWith(WorkingFileMark))
+                    workingFile = QString::fromLocal8Bit(line.mid(int(qstrlen(WorkingFileMark))));
+            }
+        }
+        ASSERT_FALSE(workingFile.isEmpty()) << session.readAll().constData();
+        QThread::msleep(c.killAfterMs);
+        session.kill();
+        ASSERT_TRUE(session.waitForFinished(10000));
+        ASSERT_EQ(session.exitStatus(), QProcess::CrashExit) << "the session ended before it was killed";
+
+        // The working book is one the copy saved, whole.
+        const QByteArray saved = Read(workingFile);
+        EXPECT_TRUE(saved.contains("My name is Ann. Saved")) << saved.constData();
+        EXPECT_TRUE(saved.endsWith("</BODY></HTML>")) << saved.constData();
+        EXPECT_FALSE(saved.contains("Unsaved"));
+        // What the last close kept is as it left it.
+        EXPECT_EQ(Read(Path("LastFile/Story.html0")), kept);
+        EXPECT_EQ(Read(Path("Quillery.ini")), settings);
+
+        // The next start finds the kept book (a missing one would ask a message nobody answers).
+        Start(QString());
+        EXPECT_EQ(form->windowTitle(), "Story");
+        EXPECT_TRUE(form->FileDoc->body().innerText().contains("My name is Ann."));
+        CloseAndWait();
+        UnloadForm1();
+    }
+}
