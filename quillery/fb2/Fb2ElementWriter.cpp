@@ -246,6 +246,30 @@ void Fb2MakeTextAuthor(QString &line, QString &output, QString &citeId, bool isT
     citeId.clear();
 }
 
+QString MakeFb2ClosedTag(const QString &text, const QString &kind)
+{
+    const bool verse = kind == QLatin1String("verse");
+    if (!verse && kind != QLatin1String("epigraph"))
+        return {};
+    QString work = withoutStyleMarks(text);
+    work.remove(QLatin1String("<p></p>"));
+    const QString open = verse ? QStringLiteral("<stanza>") : QStringLiteral("<epigraph>");
+    const QString close = verse ? QStringLiteral("</stanza>") : QStringLiteral("</epigraph>");
+    if (!work.contains(QLatin1String("</p>")))
+        return open + TrimBlanks(RegExpReplace(work, QStringLiteral("<[^>]*>"), QString(), true)) + close;
+    QString lines;
+    for (const QString &line : work.split(QStringLiteral("</p>"))) {
+        const QString piece = TrimBlanks(RegExpReplace(line, QStringLiteral("<[^>]*>"), QString(), true));
+        if (IsEmptyTextUtf8(piece, false, true))
+            continue;
+        if (line.contains(QLatin1String("<SPAN id=txtaut>")))
+            lines += QStringLiteral("<text-author>") + piece + QStringLiteral("</text-author>");
+        else
+            lines += verse ? QStringLiteral("<v>") + piece + QStringLiteral("</v>") : QStringLiteral("<p>") + piece + QStringLiteral("</p>");
+    }
+    return open + lines + close;
+}
+
 bool LineWithBrOnly(const QString &text)
 {
     if (!text.contains(Fb2Char::Break))

@@ -32,6 +32,11 @@ bool LineWithBrOnly(const QString &text);
 // A title italic from its first to its last character loses the italics.
 void RemoveEnclosingEmphasis(QString &text);
 
+// The simpler closer of an epigraph or a verse: its lines ("</p>" ends one)
+// as "<p>" or "<v>" lines and text authors, wrapped in "<epigraph>" or
+// "<stanza>"; empty for any other kind.
+QString MakeFb2ClosedTag(const QString &text, const QString &kind);
+
 // The escaped id mark an anchor leaves in the body: an empty "cite" element
 // carrying the id, whose brackets are the id marks.
 QString Fb2IdMark(const QString &id);

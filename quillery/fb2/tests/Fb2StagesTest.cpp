@@ -85,6 +85,19 @@ TEST(Fb2ElementWriter, WritesEachKindWithAndWithoutLibraryIds)
     EXPECT_EQ(s(run.redirections[0].to), "\"#x\"");
 }
 
+TEST(Fb2ElementWriter, ClosedTagsOfEpigraphsAndVerses)
+{
+    const char *cases[][3] = {
+        {"epigraph", "<p>[b]Line[/b] one</p><p></p><SPAN id=txtaut><p>Who</p></SPAN>",
+         "<epigraph><p>Line one</p><text-author>Who</text-author></epigraph>"},
+        {"verse", "<p>a</p><p>b</p>", "<stanza><v>a</v><v>b</v></stanza>"},
+        {"verse", "just <I>text</I>", "<stanza>just text</stanza>"},
+        {"title", "<p>x</p>", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(s(MakeFb2ClosedTag(marks(QString::fromUtf8(c[1])), QLatin1String(c[0]))), c[2]) << c[1];
+}
+
 TEST(Fb2BodyConversion, ConvertsTheBooksElements)
 {
     struct Case {
