@@ -9,11 +9,12 @@ set(LW_FLOORS
     platform_record=2
     platform_web=3
     platform_webview=4
-    plimsa_core=9 shelfrove_engine=9
+    plimsa_core=9 shelfrove_engine=9 tallyquest_engine=9
     quillery_core=10
     quillery_windows=11
     quillery_text=12
     quillery_book=13
+    shelfrove_browser=14 tallyquest_windows=14
     quillery_editor=20
     quillery_import=21
     quillery_fb2=22

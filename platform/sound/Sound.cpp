@@ -11,6 +11,8 @@ namespace {
 // A sound must not hold the program up for long when a player hangs on a busy device.
 constexpr int LongestSoundMs = 30000;
 
+int beepCount = 0;
+
 QString FindPlayer()
 {
     for (const char *name : {"pw-play", "paplay", "aplay"}) {
@@ -47,5 +49,11 @@ void PlayWaveFile(const QString &path)
 
 void Beep()
 {
+    ++beepCount;
     QApplication::beep();
+}
+
+int BeepCount()
+{
+    return beepCount;
 }

@@ -9,3 +9,5 @@ void PlayWaveFile(const QString &path);
 
 // The system beep.
 void Beep();
+// How many times Beep was called in this run; a beep cannot be heard on a test screen.
+int BeepCount();

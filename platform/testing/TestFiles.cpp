@@ -59,17 +59,19 @@ FileSizeLimit::~FileSizeLimit()
 
 namespace {
 
-// Raises or lowers CAP_DAC_OVERRIDE in the calling thread's effective set; false when it is not held.
-bool setPermissionOverride(bool on)
+// Raises or lowers CAP_DAC_OVERRIDE (and with `readSearch` CAP_DAC_READ_SEARCH) in the calling thread's
+// effective set; false when it is not held.
+bool setPermissionOverride(bool on, bool readSearch = false)
 {
+    const unsigned mask = (1u << CAP_DAC_OVERRIDE) | (readSearch ? 1u << CAP_DAC_READ_SEARCH : 0u);
     __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[2] {};
     if (syscall(SYS_capget, &header, data) != 0 || !(data[0].permitted & (1u << CAP_DAC_OVERRIDE)))
         return false;
     if (on)
-        data[0].effective |= 1u << CAP_DAC_OVERRIDE;
+        data[0].effective |= mask & data[0].permitted;
     else
-        data[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+        data[0].effective &= ~mask;
     return syscall(SYS_capset, &header, data) == 0;
 }
 
@@ -89,4 +91,18 @@ ReadOnlyFolder::~ReadOnlyFolder()
     if (m_lowered)
         setPermissionOverride(true);
     QFile::setPermissions(m_folder, QFile::permissions(m_folder) | QFile::WriteOwner);
+}
+
+UnreadableFolder::UnreadableFolder(const QString &folder)
+    : m_folder(folder)
+{
+    EXPECT_TRUE(QFile::setPermissions(folder, QFileDevice::Permissions()));
+    m_lowered = setPermissionOverride(false, true);
+}
+
+UnreadableFolder::~UnreadableFolder()
+{
+    if (m_lowered)
+        setPermissionOverride(true, true);
+    QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

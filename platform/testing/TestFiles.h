@@ -44,3 +44,18 @@ private:
     QString m_folder;
     bool m_lowered = false;
 };
+
+// While it lives, `folder` can be neither listed nor entered, also by root: the calling thread's power to
+// pass over file permissions is lowered meanwhile.
+class UnreadableFolder
+{
+public:
+    explicit UnreadableFolder(const QString &folder);
+    ~UnreadableFolder();
+    UnreadableFolder(const UnreadableFolder &) = delete;
+    UnreadableFolder &operator=(const UnreadableFolder &) = delete;
+
+private:
+    QString m_folder;
+    bool m_lowered = false;
+};

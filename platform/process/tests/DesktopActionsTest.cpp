@@ -1,0 +1,87 @@
+#include "platform/process/DesktopActions.h"
+
+#include "platform/process/OutsidePrograms.h"
+#include "platform/testing/TestFiles.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Outside programs that write the arguments they were given, one a line, into a file of the folder.
+class DesktopActionsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dir = tmp.path();
+        QDir().mkpath(dir + "/Tools");
+        QDir().mkpath(dir + "/share/applications");
+        SetOutsideProgramFolder(dir);
+        oldData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", (dir + "/share").toUtf8());
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus"); // no file manager to ask
+        Recorder("xdg-open", "open.out");
+        Recorder("viewer", "viewer.out");
+        writeScript(dir + "/Tools", "xdg-mime", "echo fakeview.desktop");
+        writeBytes(dir + "/share/applications/fakeview.desktop",
+                   "[Desktop Entry]\nName=Viewer\nExec=" + dir.toUtf8() + "/Tools/viewer --view %f\n");
+    }
+    void TearDown() override
+    {
+        SetOutsideProgramFolder(QString());
+        qputenv("XDG_DATA_HOME", oldData);
+    }
+    void Recorder(const QString &name, const QString &out)
+    {
+        writeScript(dir + "/Tools", name, "for a in \"$@\"; do echo \"$a\"; done > '" + (dir + "/" + out).toUtf8() + "'");
+    }
+    QStringList Arguments(const QString &out)
+    {
+        const QString path = dir + "/" + out;
+        for (QDeadlineTimer deadline(10000); !QFile::exists(path) && !deadline.hasExpired();)
+            QThread::msleep(20);
+        QThread::msleep(50);
+        return QString::fromUtf8(readBytes(path)).split('\n', Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir tmp;
+    QString dir;
+    QByteArray oldData;
+};
+
+TEST_F(DesktopActionsTest, ProgramsGetThePathAsOneArgumentNeverThroughAShell)
+{
+    const QString book = dir + "/Марш Анна_\"$(touch shell-ran)\" 'x'.txt";
+    writeBytes(book, "text");
+    ASSERT_TRUE(RunDesktopAction(DesktopAction::OpenAsText, book));
+    EXPECT_EQ(Arguments("viewer.out"), QStringList({"--view", book}));
+
+    ASSERT_TRUE(RunDesktopAction(DesktopAction::ShowInFileManager, book));
+    EXPECT_EQ(Arguments("open.out"), QStringList({dir}));
+    QFile::remove(dir + "/open.out");
+
+    ASSERT_TRUE(RunDesktopAction(DesktopAction::Open, book));
+    EXPECT_EQ(Arguments("open.out"), QStringList({book}));
+    EXPECT_FALSE(QFile::exists(dir + "/shell-ran"));
+    EXPECT_FALSE(QFile::exists(QDir::currentPath() + "/shell-ran"));
+}
+
+TEST_F(DesktopActionsTest, TheTestSeamRecordsInsteadOfStarting)
+{
+    std::vector<DesktopRequest> requests;
+    SetDesktopActionRecorder([&](const DesktopRequest &r) { requests.push_back(r); });
+    EXPECT_TRUE(RunDesktopAction(DesktopAction::OpenAsText, "/b/x.txt"));
+    SetDesktopActionRecorder({});
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].action, DesktopAction::OpenAsText);
+    EXPECT_EQ(requests[0].path, "/b/x.txt");
+    QThread::msleep(200);
+    EXPECT_FALSE(QFile::exists(dir + "/viewer.out"));
+}
+
+} // namespace

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// Page titles and addresses come from the pages themselves; before they enter a list file or the settings
+// file they are made to fit its two-lines-an-entry, one-byte-a-character form.
+
+// The title with every line break and other control character turned into a blank, and every character the
+// system code page lacks turned into "?".
+QString CleanPageTitle(const QString &title);
+
+// The address as it is stored: percent-encoded, so that it is plain ASCII. None when the address holds a
+// control character (a line break could split an entry in two).
+std::optional<QString> StoredPageUrl(const QString &url);

@@ -1,0 +1,124 @@
+// The program on real WebEngine panes against pages of a loopback server: start with an address, open a
+// search engine from the engine list, follow a link in its page, close.
+#include "PageServer.h"
+#include "SavedDownloads.h"
+
+#include "shelfrove/browser/BrowserF.h"
+#include "shelfrove/browser/BrowserSettings.h"
+#include "shelfrove/browser/ListEditorF.h"
+#include "shelfrove/browser/ShelfroveDefinition.h"
+#include "shelfrove/browser/WebEnginePane.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/testing/TestFiles.h"
+
+#include <QAction>
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+using namespace Shelfrove;
+
+namespace {
+
+// WebEngine wants these before the application object exists.
+const bool webEnginePrepared = [] {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    PrepareWebEngine();
+    return true;
+}();
+
+bool WaitUntil(const std::function<bool()> &done, int ms = 60000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QTest::qWait(20);
+    return done();
+}
+
+// The centre of the element, in the page's widget coordinates.
+QPoint ElementCentre(QWebEngineView *view, const QString &id)
+{
+    QVariant answer;
+    view->page()->runJavaScript(
+        QStringLiteral("(function(){var r=document.getElementById('%1').getBoundingClientRect();"
+                       "return [r.left + r.width / 2, r.top + r.height / 2];})()")
+            .arg(id),
+        [&](const QVariant &result) { answer = result; });
+    if (!WaitUntil([&] { return answer.isValid(); }))
+        return {};
+    const QVariantList xy = answer.toList();
+    const double zoom = view->zoomFactor();
+    return QPoint(qRound(xy.value(0).toDouble() * zoom), qRound(xy.value(1).toDouble() * zoom));
+}
+
+void ClickOn(QWidget *target, QPoint at)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(target, &release);
+}
+
+TEST(EndToEndTest, BrowsesALibraryAndASearchEngineAndKeepsWhatItShouldOnClosing)
+{
+    ASSERT_TRUE(webEnginePrepared);
+    PageServer server;
+    server.pages["/library"] = "<html><head><title>Library Page</title></head><body>books</body></html>";
+    server.pages["/engine"] = "<html><head><title>Engine Page</title></head><body style='margin:0'>"
+                              "<a id=next href='/found' style='display:block;font-size:60px'>Found it</a></body></html>";
+    server.pages["/found"] = "<html><head><title>Found Page</title></head><body>found</body></html>";
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    SetProgramFileFolder(folder.path());
+    ProgramFolder = folder.path();
+    writeBytes(folder.filePath(QStringLiteral("Search.dat")), "Engine\r\n" + server.Url("/engine").toLatin1() + "\r\n");
+
+    const QByteArray downloader = SaveOneDownload(folder.filePath(QStringLiteral("Tovrelay.ini")));
+    ASSERT_FALSE(downloader.isEmpty());
+
+    BrowserFWindow *window = BrowserF();
+    bool ended = false;
+    window->EndProgram = [&] { ended = true; };
+    window->Form_Load({server.Url("/library")});
+    window->show();
+    ASSERT_TRUE(WaitUntil([&] { return window->LibraryComplete && window->windowTitle() == "Shelfrove: Library Page"; }));
+    EXPECT_EQ(window->AddressBox->text(), server.Url("/library"));
+
+    window->ToolbarButton(QStringLiteral("Search"))->trigger();
+    ASSERT_TRUE(SearchF()->isVisible());
+    SearchF()->ListNames->setCurrentRow(0);
+    SearchF()->ListNames_DblClick();
+    ASSERT_TRUE(WaitUntil([&] { return window->SearchComplete && window->windowTitle() == "Web Search: Engine Page"; }));
+    EXPECT_EQ(SearchRecentUrls.first(), server.Url("/engine"));
+
+    auto *pane = static_cast<WebEnginePane *>(window->WebSearch);
+    const QPoint link = ElementCentre(pane->View(), QStringLiteral("next"));
+    ASSERT_FALSE(link.isNull());
+    ASSERT_TRUE(WaitUntil([&] { return pane->View()->focusProxy() != nullptr; }));
+    ClickOn(pane->View()->focusProxy(), link);
+    ASSERT_TRUE(WaitUntil([&] { return window->SearchComplete && window->windowTitle() == "Web Search: Found Page"; }));
+    EXPECT_EQ(window->AddressBox->text(), server.Url("/found"));
+    EXPECT_EQ(SearchRecentUrls.mid(0, 2), (QStringList {server.Url("/found"), server.Url("/engine")}));
+    EXPECT_EQ(SearchRecentTitles.first(), QStringLiteral("Found Page"));
+    for (const QByteArray &path : server.requested)
+        EXPECT_TRUE(server.pages.contains(path) || path == "/favicon.ico") << path.constData();
+
+    window->close();
+    EXPECT_TRUE(ended);
+    const auto saved = DecodeBrowserSettings(readBytes(folder.filePath(QStringLiteral("Shelfrove.ini"))));
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->RecentUrls.first(), server.Url("/library"));
+    EXPECT_EQ(saved->RecentTitles.first(), QStringLiteral("Library Page"));
+    EXPECT_EQ(saved->SearchRecentUrls.mid(0, 2), (QStringList {server.Url("/found"), server.Url("/engine")}));
+    EXPECT_EQ(readBytes(DownloaderSettingsFile), downloader);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetProgramFileFolder(QString());
+}
+
+} // namespace

@@ -1,0 +1,238 @@
+#include "BrowserFixture.h"
+
+#include "quillery/windows/MsgForm.h"
+#include "platform/forms/FormGeometry.h"
+#include "platform/testing/TestFiles.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+using namespace Shelfrove;
+
+namespace {
+
+constexpr double ListPx = 15;
+
+class ListEditorTest : public BrowserFixture
+{
+protected:
+    void SetUp() override
+    {
+        BrowserFixture::SetUp();
+        TwipsPerPixelX = TwipsPerPixelY = ListPx;
+    }
+
+    static QByteArray Entries(int count)
+    {
+        QByteArray bytes;
+        for (int i = 1; i <= count; ++i)
+            bytes += "Library " + QByteArray::number(i) + "\r\nhttp://127.0.0.1/lib" + QByteArray::number(i) + "\r\n";
+        return bytes;
+    }
+
+    // A drag from `from` released with the pointer last at `y` pixels below the list's top.
+    void Drag(ListEditorWindow *editor, int from, double yPx)
+    {
+        editor->ListNames->setCurrentRow(from);
+        editor->ListNames_MouseDown();
+        editor->ListNames_MouseMove(yPx * ListPx);
+        editor->ListNames_MouseUp();
+    }
+};
+
+TEST_F(ListEditorTest, DefaultThenTheCloseBoxLeavesTheListAsItStoodBeforeDefault)
+{
+    writeBytes(File(QStringLiteral("Libraries.dat")), Entries(3));
+    writeBytes(File(QStringLiteral("LibrariesDefault.dat")), "Default\r\nhttp://127.0.0.1/default\r\n");
+    ListEditorWindow *editor = LibsF();
+    editor->ListNames->setCurrentRow(0);
+    editor->remove1_Click();
+    editor->default1_Click();
+    EXPECT_EQ(editor->LinkNames, QStringList {QStringLiteral("Default")});
+    editor->close();
+    EXPECT_EQ(readBytes(File(QStringLiteral("Libraries.dat"))), Entries(3).mid(34));
+
+    LibsF()->default1_Click();
+    LibsF()->done1_Click();
+    EXPECT_EQ(readBytes(File(QStringLiteral("Libraries.dat"))), QByteArray("Default\r\nhttp://127.0.0.1/default\r\n"));
+}
+
+TEST_F(ListEditorTest, AddingAPageTakesOnlyWebAndFtpAddresses)
+{
+    const struct
+    {
+        const char *title;
+        const char *url;
+        bool added;
+    } cases[] = {
+        {"Catalogue", "http://127.0.0.1/cat", true},
+        {"Secure", "https://127.0.0.1/cat", true},
+        {"Files", "ftp://127.0.0.1/pub", true},
+        {"Capitals", "HTTP://127.0.0.1/cat", false},
+        {"Blank", "file:///opt/ShelfroveBlank.htm", false},
+        {"Cannot find server", "http://127.0.0.1/gone", false},
+        {"Empty", "", false},
+        {"Control", "http://127.0.0.1/a\rb", false},
+    };
+    for (const auto &c : cases) {
+        LibsFExit();
+        EXPECT_EQ(AddLinkFromBrowser(QString::fromLatin1(c.title), QString::fromLatin1(c.url)), c.added) << c.title;
+        EXPECT_EQ(LibsF()->isVisible(), c.added) << c.title;
+        if (c.added) {
+            EXPECT_EQ(LibsF()->LinkNames.last(), QString::fromLatin1(c.title));
+        }
+    }
+}
+
+TEST_F(ListEditorTest, AnAddedTitleWithALineBreakStaysOneEntryInTheFile)
+{
+    ASSERT_TRUE(AddLinkFromBrowser(QStringLiteral("Two\nlines"), QStringLiteral("http://127.0.0.1/two")));
+    EXPECT_EQ(LibsF()->ListNames->currentRow(), 1);
+    EXPECT_EQ(LibsF()->ListNames->toolTip(), QStringLiteral("http://127.0.0.1/two"));
+    LibsF()->done1_Click();
+    EXPECT_EQ(readBytes(File(QStringLiteral("Libraries.dat"))), QByteArray("\r\n\r\nTwo lines\r\nhttp://127.0.0.1/two\r\n"));
+}
+
+TEST_F(ListEditorTest, AddingToTheSearchListReadsTheFileAgainFirst)
+{
+    writeBytes(File(QStringLiteral("Search.dat")), "Engine\r\nhttp://127.0.0.1/engine\r\n");
+    SearchF()->ListNames->setCurrentRow(0);
+    SearchF()->remove1_Click();
+    ASSERT_TRUE(AddLinkFromBrowser1(QStringLiteral("Results"), QStringLiteral("http://127.0.0.1/results")));
+    EXPECT_EQ(SearchF()->LinkNames, (QStringList {"Engine", "Results"}));
+}
+
+TEST_F(ListEditorTest, AFailedSaveTellsTheUserAndKeepsTheWindowWithItsEdits)
+{
+    writeBytes(File(QStringLiteral("Libraries.dat")), Entries(2));
+    ListEditorWindow *editor = LibsF();
+    editor->show();
+    editor->ListNames->setCurrentRow(1);
+    editor->remove1_Click();
+    QString shown;
+    AnswerNextModal([&](QDialog *box) {
+        shown = static_cast<MsgFormWindow *>(box)->text1->text();
+        box->close();
+    });
+    {
+        ReadOnlyFolder readOnly(folder.path());
+        editor->done1_Click();
+    }
+    EXPECT_EQ(shown, QStringLiteral("file not saved: ") + File(QStringLiteral("Libraries.dat")));
+    ASSERT_TRUE(LibsF() == editor && editor->isVisible());
+    EXPECT_EQ(editor->ListNames->count(), 1);
+    EXPECT_EQ(readBytes(File(QStringLiteral("Libraries.dat"))), Entries(2));
+}
+
+TEST_F(ListEditorTest, TheRenameBoxFollowsTheScrolledRowAndNarrowsWhenTheRowsOverflow)
+{
+    const struct
+    {
+        int entries;
+        int row, scrolled;
+        double topPx, widthLessPx;
+    } cases[] = {
+        {3, 2, 0, 15 * 2 + 3.7, 4},
+        {60, 5, 3, 15 * 2 + 3.7, 20},
+        {60, 5, 0, 15 * 5 + 3.7, 20},
+    };
+    for (const auto &c : cases) {
+        LibsFExit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        writeBytes(File(QStringLiteral("Libraries.dat")), Entries(c.entries));
+        ListEditorWindow *editor = LibsF();
+        editor->show();
+        editor->ListNames->setCurrentRow(c.row);
+        editor->ListNames->verticalScrollBar()->setValue(c.scrolled);
+        editor->rename1_Click();
+        EXPECT_NEAR(TopTw(editor->Text1), c.topPx * ListPx, ListPx) << c.entries << " " << c.scrolled;
+        EXPECT_EQ(WidthTw(editor->Text1), WidthTw(editor->ListNames) - c.widthLessPx * ListPx) << c.entries;
+        EXPECT_EQ(editor->Text1->text(), QStringLiteral("Library %1").arg(c.row + 1));
+        editor->Text1->setText(QString());
+        editor->Text1_End();
+        EXPECT_FALSE(editor->Text1->isVisible());
+        EXPECT_EQ(editor->LinkNames[c.row], QString());
+        EXPECT_EQ(editor->LinkUrls[c.row], QStringLiteral("http://127.0.0.1/lib%1").arg(c.row + 1));
+    }
+}
+
+TEST_F(ListEditorTest, ADropLandsOnTheNearestRowHalvesToEvenAndWithinTheList)
+{
+    const struct
+    {
+        int from;
+        double yPx;
+        int scrolled;
+        const char *order;
+    } cases[] = {
+        {0, 3.7 + 15 * 2 + 7, 0, "23145"}, // upper half of row 2
+        {0, 3.7 + 15 * 2 + 8, 0, "23415"}, // lower half lands one further down
+        {0, 3.7 + 15 * 0.5, 0, "12345"}, // exactly half a row rounds to the even row 0
+        {0, 3.7 + 15 * 1.5, 0, "23145"}, // one and a half rounds to 2
+        {1, 900, 0, "13452"}, // below the last row: the end
+        {3, -40, 0, "41235"}, // above the list: row 0
+    };
+    for (const auto &c : cases) {
+        LibsFExit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        writeBytes(File(QStringLiteral("Libraries.dat")), Entries(5));
+        ListEditorWindow *editor = LibsF();
+        Drag(editor, c.from, c.yPx);
+        QString order;
+        for (const QString &name : editor->LinkNames)
+            order += name.right(1);
+        EXPECT_EQ(order, QString::fromLatin1(c.order)) << c.from << " " << c.yPx;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(editor->LinkUrls[i], QStringLiteral("http://127.0.0.1/lib") + order[i]);
+        if (order != QLatin1String("12345")) {
+            EXPECT_TRUE(editor->ListNames->selectedItems().isEmpty());
+        }
+    }
+}
+
+TEST_F(ListEditorTest, APressAndReleaseWithoutAMoveMovesNothingAndKeepsTheSelection)
+{
+    writeBytes(File(QStringLiteral("Libraries.dat")), Entries(3));
+    ListEditorWindow *editor = LibsF();
+    editor->ListNames->setCurrentRow(2);
+    editor->ListNames_MouseDown();
+    editor->ListNames_MouseUp();
+    EXPECT_EQ(editor->LinkNames.last(), QStringLiteral("Library 3"));
+    EXPECT_TRUE(editor->ListNames->item(2)->isSelected());
+}
+
+TEST_F(ListEditorTest, OpeningALibraryRemembersItsRowAndTheNextOpeningSelectsIt)
+{
+    writeBytes(File(QStringLiteral("Libraries.dat")), Entries(3) + "No address\r\n\r\n");
+    Start();
+    ListEditorWindow *editor = LibsF();
+    EXPECT_TRUE(editor->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(editor->ListNames->selectedItems().isEmpty());
+    editor->ListNames->setCurrentRow(3);
+    editor->ListNames_DblClick();
+    EXPECT_FALSE(editor->ListNames->item(3)->isSelected());
+    editor->ListNames->setCurrentRow(1);
+    editor->ListNames_DblClick();
+    EXPECT_EQ(Library()->navigations.last(), QStringLiteral("http://127.0.0.1/lib2"));
+    EXPECT_EQ(LastLibraryRow, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(LibsF()->ListNames->currentRow(), 1);
+    EXPECT_EQ(LibsF()->ListNames->toolTip(), QStringLiteral("http://127.0.0.1/lib2"));
+}
+
+TEST_F(ListEditorTest, ChoosingAnEngineShowsTheSearchPaneAndRecordsItsPage)
+{
+    writeBytes(File(QStringLiteral("Search.dat")), "Engine\r\nhttp://127.0.0.1/engine\r\n");
+    Start();
+    SearchF()->ListNames->setCurrentRow(0);
+    SearchF()->ListNames_DblClick();
+    EXPECT_TRUE(window->WebSearch->isVisibleTo(window));
+    EXPECT_EQ(Search()->navigations, QStringList {QStringLiteral("http://127.0.0.1/engine")});
+    EXPECT_TRUE(SearchUserNavigation);
+    EXPECT_FALSE(window->ToolbarButton(QStringLiteral("Show search window"))->isChecked());
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#include "TallyquestWindowFixture.h"
+
+#include "tallyquest/engine/InstanceChannel.h"
+#include "tallyquest/windows/TallyquestMain.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QThread>
+
+namespace {
+
+using StartTest = TallyquestWindowFixture;
+
+TEST_F(StartTest, TheUsageMessageOnlyOnAFirstRunWithoutText)
+{
+    QString message;
+    AnswerMessage(message);
+    Main({});
+    EXPECT_EQ(message, TallyquestUsageText().replace('\r', '\n'));
+    EXPECT_EQ(TallyquestUsageText().count('\r'), 5);
+    EXPECT_TRUE(QFile::exists(program + "/Tallyquest.htm"));
+    TallyquestF()->close();
+    UnloadTallyquestF();
+    EXPECT_TRUE(QFile::exists(program + "/Tallyquest.ini"));
+
+    Main({});
+    EXPECT_EQ(UnansweredModals(), 0);
+    TallyquestF()->close();
+    UnloadTallyquestF();
+    QFile::remove(program + "/Tallyquest.ini");
+    Main({"Winter", "Road"}); // a start with a text never shows it
+    EXPECT_EQ(UnansweredModals(), 0);
+    EXPECT_EQ(TallyquestF()->FindWhatB->text(), "Winter Road");
+}
+
+// A running copy of the program in the same program folder saves its settings and closes before the new
+// copy reads them.
+TEST_F(StartTest, ASecondCopyClosesTheFirstAfterItSaved)
+{
+    ASSERT_TRUE(QFile::copy(LW_PROGRAM_FOLDER "/tallyquest", program + "/tallyquest"));
+    SaveSettings({"/first/"});
+    QProcess first;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    first.setProcessEnvironment(env);
+    first.start(program + "/tallyquest", {"first"});
+    ASSERT_TRUE(first.waitForStarted());
+    const QString channel = InstanceChannelName(QFileInfo(program + "/tallyquest").canonicalFilePath());
+    bool listening = false;
+    for (int i = 0; i < 100 && !listening; ++i) {
+        QLocalSocket probe;
+        probe.connectToServer(channel);
+        listening = probe.waitForConnected(100);
+        if (!listening)
+            QThread::msleep(100);
+    }
+    ASSERT_TRUE(listening);
+    SaveSettings({"/changed meanwhile/"}); // the running copy overwrites this when it closes
+
+    Main({"Winter", "Road"});
+    EXPECT_TRUE(first.waitForFinished(10000));
+    EXPECT_EQ(TallyquestF()->FindWhatB->text(), "Winter Road");
+    EXPECT_EQ(TallyquestF()->DirToSearchB->currentText(), "/first/");
+}
+
+} // namespace

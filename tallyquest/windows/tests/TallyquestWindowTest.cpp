@@ -1,0 +1,189 @@
+#include "TallyquestWindowFixture.h"
+
+#include "tallyquest/engine/BookRow.h"
+#include "tallyquest/windows/ResultListView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+namespace {
+
+class SearchWindowTest : public TallyquestWindowFixture
+{
+protected:
+    void Search(const QString &text)
+    {
+        TallyquestForm *w = TallyquestF();
+        w->FindWhatB->setText(text);
+        ASSERT_TRUE(w->FindB->isEnabled());
+        w->FindB->click();
+    }
+};
+
+TEST_F(SearchWindowTest, ARunListsSortsAndCounts)
+{
+    Touch("Marsh Anna_Winter Road.txt");
+    Touch("Brook_(3) Harbour marsh.fb2");
+    Touch("Зима/Марш_Дорога.fb2");
+    Touch("other.txt");
+    SaveSettings({books + "/"});
+    TallyquestForm *w = TallyquestF();
+    EXPECT_EQ(w->DirToSearchB->currentText(), books + "/");
+    EXPECT_FALSE(w->FindB->isEnabled()); // no text yet
+    Search("MARSH");
+    EXPECT_EQ(Column(CellAuthor), QStringList({"Marsh Anna", "Brook"})); // descending by author by default
+    EXPECT_EQ(w->Status->text(), "found: 2");
+    EXPECT_FALSE(w->StopB->isEnabled());
+    Search("марш");
+    EXPECT_EQ(Column(CellFull), QStringList({books + "/Зима/Марш_Дорога.fb2"}));
+
+    QTest::mouseDClick(w->FindWhatB, Qt::LeftButton);
+    EXPECT_EQ(w->FindWhatB->selectedText(), "марш");
+
+    w->SortedByL->setEditText("nothing");
+    w->SortResultList();
+    EXPECT_EQ(w->SortedByL->currentText(), "");
+}
+
+TEST_F(SearchWindowTest, TwoFoldersOnlyTheTickedOneIsSearched)
+{
+    Touch("a/book one.txt");
+    Touch("b/book two.txt");
+    SaveSettings({books + "/a/", books + "/b/"});
+    SearchFolderChecked[1] = false;
+    ASSERT_TRUE(SaveTallyquestSettings({15, 15, 9000, 6000}));
+    TallyquestForm *w = TallyquestF();
+    EXPECT_EQ(w->DirToSearchB->currentText(), books + "/b/");
+    Search("book");
+    EXPECT_EQ(Column(CellAuthor), QStringList({"book two"}));
+}
+
+TEST_F(SearchWindowTest, NoWalkInsideAWalkAndClosingStopsThenSaves)
+{
+    for (int i = 0; i < 30; ++i)
+        Touch(QString("f%1/book %1.txt").arg(i, 2, 10, QChar('0')));
+    SaveSettings({books + "/"});
+    TallyquestForm *w = TallyquestF();
+    w->show();
+    w->FindWhatB->setText("book");
+    int turns = 0;
+    QTimer poke;
+    QObject::connect(&poke, &QTimer::timeout, [&] {
+        ++turns;
+        if (turns == 1)
+            QTest::keyClick(w->FindWhatB, Qt::Key_Return); // ignored while the walk runs
+        if (turns == 3)
+            w->close();
+    });
+    poke.start(0);
+    w->FindB->click();
+    poke.stop();
+    const QStringList paths = Column(CellFull);
+    EXPECT_EQ(paths.size(), QSet<QString>(paths.begin(), paths.end()).size());
+    EXPECT_LT(paths.size(), 30); // stopped at a folder turn
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(QFile::exists(program + "/Tallyquest.ini"));
+}
+
+TEST_F(SearchWindowTest, GoViewAndHelpAskTheDesktop)
+{
+    Touch("Marsh_Winter.txt");
+    SaveSettings({books});
+    TallyquestForm *w = TallyquestF();
+    Search("marsh");
+    QTreeView *list = w->FileListL;
+    list->setCurrentIndex(w->Rows()->index(0, 0));
+    emit list->pressed(w->Rows()->index(0, 0));
+    ASSERT_TRUE(w->GoB->isEnabled());
+    EXPECT_EQ(w->Status->text(), books + "/Marsh_Winter.txt");
+    w->GoB->click();
+    w->ViewB->click();
+    QString message;
+    AnswerMessage(message);
+    w->HelpB->click();
+    EXPECT_EQ(message, "help file not found\n" + program + "/TallyquestReadme.txt");
+    QFile readme(program + "/TallyquestReadme.txt");
+    ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
+    readme.close();
+    w->HelpB->click();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].action, DesktopAction::ShowInFileManager);
+    EXPECT_EQ(requests[1].action, DesktopAction::OpenAsText);
+    EXPECT_EQ(requests[2].action, DesktopAction::Open);
+    EXPECT_EQ(requests[0].path, books + "/Marsh_Winter.txt");
+    EXPECT_EQ(requests[2].path, program + "/TallyquestReadme.txt");
+
+    auto *view = static_cast<ResultListView *>(list);
+    list->selectionModel()->select(w->Rows()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    std::unique_ptr<QMimeData> drag(view->CurrentFileData()); // one file, as a URL
+    ASSERT_TRUE(drag);
+    EXPECT_EQ(drag->urls(), QList<QUrl>({QUrl::fromLocalFile(books + "/Marsh_Winter.txt")}));
+
+    QFile::remove(books + "/Marsh_Winter.txt"); // a vanished file disables the commands at the next click
+    EXPECT_EQ(view->CurrentFileData(), nullptr);
+    emit list->pressed(w->Rows()->index(0, 0));
+    EXPECT_FALSE(w->GoB->isEnabled());
+    EXPECT_EQ(w->Status->text(), "");
+}
+
+TEST_F(SearchWindowTest, DeleteRemovesExactlyTheSelectedFiles)
+{
+    for (const char *name : {"book*.txt", "book1.txt", "book2.txt", "book3.txt", "book4.txt"})
+        Touch(name);
+    SaveSettings({books});
+    TallyquestForm *w = TallyquestF();
+    Search("book");
+    w->SortedByL->setEditText("author");
+    w->SortAscendingB->setChecked(true);
+    w->SortResultList();
+    ASSERT_EQ(Column(CellAuthor), QStringList({"book*", "book1", "book2", "book3", "book4"}));
+    QItemSelectionModel *selection = w->FileListL->selectionModel();
+    auto selectRow = [&](int row) {
+        selection->select(w->Rows()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    w->FileListL->setCurrentIndex(w->Rows()->index(0, 0));
+    emit w->FileListL->pressed(w->Rows()->index(0, 0));
+    ASSERT_TRUE(w->DeleteB->isEnabled());
+    QString question;
+    AnswerMessage(question, QMessageBox::No);
+    w->DeleteB->click();
+    EXPECT_EQ(question, "delete selected files?");
+    EXPECT_EQ(w->Rows()->Rows(), 5);
+
+    QFile::remove(books + "/book3.txt"); // its row stays
+    for (int row : {2, 3})
+        selectRow(row);
+    AnswerMessage(question, QMessageBox::Yes);
+    w->DeleteB->click();
+    EXPECT_EQ(Column(CellAuthor), QStringList({"book1", "book3", "book4"}));
+    EXPECT_FALSE(QFile::exists(books + "/book*.txt"));
+    EXPECT_FALSE(QFile::exists(books + "/book2.txt"));
+    EXPECT_TRUE(QFile::exists(books + "/book1.txt")); // "book*" names one file, no mask
+}
+
+TEST_F(SearchWindowTest, TheBottomRowFollowsTheBottomEdge)
+{
+    SaveSettings({});
+    TallyquestForm *w = TallyquestF();
+    w->show();
+    const QPoint find = w->FindB->pos();
+    const int listWidth = w->FileListL->width();
+    w->resize(w->width() + 100, w->height() + 80);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->FindB->pos(), find + QPoint(0, 80));
+    EXPECT_EQ(w->FileListL->width(), listWidth + 100);
+    w->resize(10, 10);
+    QCoreApplication::processEvents();
+    EXPECT_GE(w->width(), TwipsToPixelsX(MinFormWidth) - 20);
+}
+
+} // namespace
