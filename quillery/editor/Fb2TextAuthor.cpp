@@ -54,23 +54,27 @@ QString TakeCiteMarkerId(const QString &line)
     return Fb2TakeEscapedTagId(line, QStringLiteral("&lt;cite "), QStringLiteral("&gt;"), true);
 }
 
-void Fb2MakeTextAuthor(QString &line, QString &output, QString &citeId, bool isTextAuthor, QString &textAuthorCiteId,
-                       QString &textAuthors, const QString &elementName, const Fb2CiteIdTaker &takeCiteId)
+Fb2CiteMarks EscapedCiteMarks()
 {
-    const bool forLibrary = Fb2BookForLibrary == 1;
+    return {Fb2BookForLibrary == 1, TakeCiteMarkerId, CleanMarkedLine};
+}
+
+void Fb2MakeTextAuthor(QString &line, QString &output, QString &citeId, bool isTextAuthor, QString &textAuthorCiteId,
+                       QString &textAuthors, const QString &elementName, const Fb2CiteMarks &marks)
+{
     if (isTextAuthor) {
-        if (forLibrary && textAuthorCiteId.isEmpty()) {
-            textAuthorCiteId = takeCiteId(line);
+        if (marks.forLibrary && textAuthorCiteId.isEmpty()) {
+            textAuthorCiteId = marks.takeId(line);
             if (!textAuthorCiteId.isEmpty())
-                CleanMarkedLine(line);
+                marks.cleanLine(line);
         }
         textAuthors += Element(QStringLiteral("text-author"), QString(), line);
         return;
     }
-    if (forLibrary) {
-        citeId = takeCiteId(line);
+    if (marks.forLibrary) {
+        citeId = marks.takeId(line);
         if (!citeId.isEmpty()) {
-            CleanMarkedLine(line);
+            marks.cleanLine(line);
             output += Element(elementName, QStringLiteral(" id=\"") + citeId + u'"', line);
             citeId.clear();
             return;

@@ -1,5 +1,6 @@
 #include "quillery/fb2/Fb2ElementWriter.h"
 
+#include "quillery/editor/Fb2TextAuthor.h"
 #include "quillery/fb2/Fb2Run.h"
 #include "quillery/fb2/Fb2Steps.h"
 #include "quillery/fb2/Fb2XmlText.h"
@@ -127,6 +128,12 @@ void writeLines(QString &text, QString &output, const QString &kind, Fb2Run &run
     const bool ownLines = kind == QLatin1String("annotation") || kind == QLatin1String("txtaut");
     QString elementId;
     QString textAuthors;
+    // Each line's id marks: the first id of a line names it, later ones are recorded as redirections.
+    const Fb2CiteMarks marks{run.bookForLibrary,
+                             [&run](const QString &line) {
+                                 return Fb2TakeEscapedTagId(line, Fb2CiteMarkOpen(), citeMarkClose, true, run);
+                             },
+                             cleanMarkedLine};
     text.replace(QLatin1String("\r\n"), QLatin1String(" "));
     text.replace(QLatin1String("</p>"), QString(QChar(13)));
     if (verse)
@@ -151,7 +158,7 @@ void writeLines(QString &text, QString &output, const QString &kind, Fb2Run &run
             continue;
         QString lineId;
         Fb2MakeTextAuthor(piece, text, lineId, author, elementId, textAuthors,
-                          verse ? QStringLiteral("v") : QStringLiteral("p"), run);
+                          verse ? QStringLiteral("v") : QStringLiteral("p"), marks);
     }
     if (verse)
         text.remove(QLatin1String("<stanza></stanza>"));
@@ -221,29 +228,6 @@ QString Fb2TakeEscapedTagId(const QString &text, const QString &openMark, const 
         pos = close + closeMark.size();
     }
     return result;
-}
-
-void Fb2MakeTextAuthor(QString &line, QString &output, QString &citeId, bool isTextAuthor, QString &textAuthorCiteId,
-                       QString &textAuthors, const QString &elementName, Fb2Run &run)
-{
-    if (isTextAuthor) {
-        if (run.bookForLibrary && textAuthorCiteId.isEmpty()) {
-            textAuthorCiteId = Fb2TakeEscapedTagId(line, Fb2CiteMarkOpen(), citeMarkClose, true, run);
-            if (!textAuthorCiteId.isEmpty())
-                cleanMarkedLine(line);
-        }
-        textAuthors += QStringLiteral("<text-author>") + line + QStringLiteral("</text-author>");
-        return;
-    }
-    if (run.bookForLibrary)
-        citeId = Fb2TakeEscapedTagId(line, Fb2CiteMarkOpen(), citeMarkClose, true, run);
-    if (citeId.isEmpty()) {
-        output += u'<' + elementName + u'>' + line + QStringLiteral("</") + elementName + u'>';
-        return;
-    }
-    cleanMarkedLine(line);
-    output += withId(elementName, citeId) + line + QStringLiteral("</") + elementName + u'>';
-    citeId.clear();
 }
 
 QString MakeFb2ClosedTag(const QString &text, const QString &kind)
