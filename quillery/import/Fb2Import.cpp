@@ -152,18 +152,6 @@ QString HostileXmlReason(const QString &text)
     return QString();
 }
 
-QString GetXmlEncoding(const QString &text)
-{
-    const qsizetype start = text.indexOf(QLatin1String("<?xml"));
-    if (start < 0)
-        return QString();
-    const qsizetype end = text.indexOf(QLatin1Char('>'), start);
-    if (end <= start)
-        return QString();
-    const QString value = GetAttributeValue(text.mid(start, end - start + 1), QStringLiteral("encoding"), false).toLower();
-    return value.isEmpty() ? QStringLiteral("windows-1251") : value;
-}
-
 bool DecodeXmlText(QString &text, QString &encoding)
 {
     const auto starts = [&](const char *bytes, int n) {

@@ -16,10 +16,6 @@ constexpr int MaxFb2ImageTags = 10000;
 // be written. Pictures that do not load as pictures are named in *leftOut.
 QString ImportFb2File(const QString &path, QString *failure = nullptr, QStringList *leftOut = nullptr);
 
-// The encoding an XML declaration names, in lower case; "windows-1251" for a
-// declaration without one; "" when the text has no declaration.
-QString GetXmlEncoding(const QString &text);
-
 // Turns the file's byte text into UTF-8 byte text by XML's rules: a byte-order
 // mark first, then the declared encoding; no encoding named means UTF-8 when
 // the bytes are valid UTF-8, else windows-1251. An empty `encoding` is taken
