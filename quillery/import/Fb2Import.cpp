@@ -205,6 +205,20 @@ bool DecodeXmlText(QString &text, QString &encoding)
     return true;
 }
 
+bool ReadXmlFileText(const QString &path, QString &text, QString *failure)
+{
+    if (!ReadByteTextFile(path, text)) {
+        importFailure(failure, QStringLiteral("cannot read ") + path);
+        return false;
+    }
+    QString encoding;
+    if (!DecodeXmlText(text, encoding)) {
+        importFailure(failure, QStringLiteral("unknown encoding \"%1\"").arg(encoding));
+        return false;
+    }
+    return true;
+}
+
 void RestoreFb2Images(QString &text, QStringList *leftOut)
 {
     if (text.isEmpty() || !text.contains(QLatin1String("<image ")))
@@ -264,11 +278,8 @@ QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOu
     const QString output = BookWorkFolder + QLatin1Char('/') + FileOperation(FoNameWithoutExtension, path) + ".html0";
 
     QString text;
-    if (!ReadByteTextFile(path, text))
-        return importFailure(failure, QStringLiteral("cannot read ") + path);
-    QString encoding;
-    if (!DecodeXmlText(text, encoding))
-        return importFailure(failure, QStringLiteral("unknown encoding \"%1\"").arg(encoding));
+    if (!ReadXmlFileText(path, text, failure))
+        return QString();
     const qsizetype firstBinary = text.indexOf(QLatin1String("<binary"));
     const QString hostile = HostileXmlReason(firstBinary > 0 ? text.left(firstBinary) : text);
     if (!hostile.isEmpty())

@@ -23,6 +23,11 @@ QString ImportFb2File(const QString &path, QString *failure = nullptr, QStringLi
 // encoding that cannot be decoded.
 [[nodiscard]] bool DecodeXmlText(QString &text, QString &encoding);
 
+// Reads the XML file at `path` and decodes it with DecodeXmlText. False, with
+// the reason in *failure when given, when the file cannot be read or names an
+// encoding that cannot be decoded.
+[[nodiscard]] bool ReadXmlFileText(const QString &path, QString &text, QString *failure);
+
 // Writes one picture file "Fb2toLwIm_<n>.png|jpg" into BookWorkFolder for each
 // image tag whose binary decodes to a picture and puts a picture line in its
 // place; a tag whose binary is not a picture is dropped and its id named in
