@@ -20,8 +20,6 @@ public:
         const int before = loads;
         form->Form_Load("\"" + Path("books/" + name) + "\"");
         ASSERT_TRUE(WaitForLoad(form, before));
-        // A first start reads reader mode from the default settings, though the view is the editor.
-        ReaderMode = false;
         form->HTMLread->setFocus();
     }
     void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
