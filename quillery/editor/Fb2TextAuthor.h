@@ -6,10 +6,22 @@
 
 #include <functional>
 
+// Reads the id of one escaped tag, given as written from its open mark
+// through its close mark; empty when it has none.
+using Fb2EscapedTagIdReader = std::function<QString(const QString &tag)>;
+// Told of each id after the first, with the first.
+using Fb2LaterIdSink = std::function<void(const QString &laterId, const QString &firstId)>;
+
 // The id of the first escaped tag from `openMark` through `closeMark` in
-// `text`; empty unless the export makes a book for a library (Fb2BookForLibrary
-// 1) or when no such tag has an id. The body conversion has its own, which
-// reads its internal marks and records later ids; Fb2MakeTextAuthor takes either.
+// `text` (at most 5000 tags looked at), read by `readId`. Without `laterIds`
+// the search stops at the first id; with it every later id is handed on.
+QString Fb2ScanEscapedTagIds(const QString &text, const QString &openMark, const QString &closeMark, bool matchCase,
+                             const Fb2EscapedTagIdReader &readId, const Fb2LaterIdSink &laterIds = {});
+
+// Fb2ScanEscapedTagIds reading the tag's "id" attribute; empty unless the
+// export makes a book for a library (Fb2BookForLibrary 1). The body conversion
+// has its own, which reads its internal marks and records later ids;
+// Fb2MakeTextAuthor takes either.
 QString Fb2TakeEscapedTagId(const QString &text, const QString &openMark, const QString &closeMark, bool matchCase);
 
 // Takes the cite id out of a line: given the line, its id or empty.

@@ -206,28 +206,15 @@ QString Fb2TakeEscapedTagId(const QString &text, const QString &openMark, const 
 {
     if (!run.bookForLibrary)
         return {};
-    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    QString result;
-    qsizetype pos = 0;
-    for (int pass = 0; pass < 5000; ++pass) {
-        const qsizetype open = text.indexOf(openMark, pos, cs);
-        if (open < 0)
-            break;
-        const qsizetype close = text.indexOf(closeMark, open, cs);
-        if (close < 0)
-            break;
-        QString tag = text.mid(open, close - open + closeMark.size());
+    const auto readId = [](QString tag) {
         unescapeIdMarks(tag);
-        const QString value = RawAttributeValue(tag, QStringLiteral("id"));
-        if (!value.isEmpty()) {
-            if (result.isEmpty())
-                result = value;
-            else if (value != result)
-                run.redirections.append({QStringLiteral("\"#") + value + u'"', QStringLiteral("\"#") + result + u'"'});
-        }
-        pos = close + closeMark.size();
-    }
-    return result;
+        return RawAttributeValue(tag, QStringLiteral("id"));
+    };
+    const auto redirect = [&run](const QString &laterId, const QString &firstId) {
+        if (laterId != firstId)
+            run.redirections.append({QStringLiteral("\"#") + laterId + u'"', QStringLiteral("\"#") + firstId + u'"'});
+    };
+    return Fb2ScanEscapedTagIds(text, openMark, closeMark, matchCase, readId, redirect);
 }
 
 QString MakeFb2ClosedTag(const QString &text, const QString &kind)
