@@ -169,7 +169,8 @@ void DataConnection::ParseReplyHeader()
 
 bool DataConnection::FollowRedirect()
 {
-    if (redirectLocation.isEmpty() || redirectCount >= MaxRedirects)
+    // Control characters in a path would add request lines of their own, as in an address on another server.
+    if (redirectLocation.isEmpty() || redirectCount >= MaxRedirects || HasControlCharacter(redirectLocation))
         return false;
     // A location on another server is fetched from that server; a path stays on this one.
     if (redirectLocation.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)) {

@@ -195,6 +195,16 @@ TEST_F(HttpTransfer, RedirectWithoutLocationOrBeyondTheLimitFails)
     Fetch(endless);
     EXPECT_EQ(log.events, QStringList({"connected", "failed 4"}));
     EXPECT_LE(endless.accepted, 12);
+
+    // A path holding a bare line end would carry a header of the server's choosing into the next request.
+    for (const QByteArray &location : {QByteArray("/ok\nX-Injected: yes"), QByteArray("/ok\rX-Injected: yes")}) {
+        ScriptedServer injecting({{{-1, {ScriptedServer::Reply("HTTP/1.0 302 Found", "", "Location: " + location + "\r\n")}}},
+                                  {{-1, {ScriptedServer::Reply("HTTP/1.0 200 OK", "x")}}}});
+        log.events.clear();
+        Fetch(injecting);
+        EXPECT_EQ(log.events, QStringList({"connected", "failed 4"})) << location.constData();
+        EXPECT_EQ(injecting.received.size(), 1);
+    }
 }
 
 TEST_F(HttpTransfer, ResumeJoinsThePartialFileOr200StartsItAgain)
