@@ -161,6 +161,15 @@ TEST_F(HttpTransfer, RequestLinesFollowTheSettings)
     EXPECT_TRUE(server.received.value(1).endsWith("Pragma: no-cache\r\nCache-Control: no-cache\r\n\r\n"));
 }
 
+TEST_F(HttpTransfer, AResetCutsABodyOfUnknownLength)
+{
+    // Only an orderly close ends a body without Content-Length; a reset in its middle is a lost connection.
+    ScriptedServer server({{{-1, {"HTTP/1.0 200 OK\r\n\r\nthe first half", ScriptedServer::ResetChunk}}}});
+    Fetch(server);
+    EXPECT_EQ(log.events.value(0), "connected");
+    EXPECT_EQ(log.events.last(), "failed 0"); // connection lost
+}
+
 TEST_F(HttpTransfer, RedirectFollowsTheLocationOnANewConnection)
 {
     ScriptedServer target({{{-1, {ScriptedServer::Reply("HTTP/1.0 200 OK", "moved", "Content-Length: 5\r\n")}}}});
