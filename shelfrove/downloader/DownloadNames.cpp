@@ -71,7 +71,8 @@ QString DroppedLink(const QMimeData *data)
 {
     if (!data)
         return QString();
-    if (data->hasText())
+    // Not hasText(): it also answers for an address list, whose text joins every address.
+    if (data->hasFormat(QStringLiteral("text/plain")))
         return DroppedLink(data->text());
     const QList<QUrl> urls = data->urls();
     return urls.isEmpty() ? QString() : DroppedLink(urls.first().toString());

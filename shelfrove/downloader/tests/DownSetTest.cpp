@@ -27,7 +27,8 @@ struct Settings : DownloaderFixture
                 return;
             }
             chooser->selectFile(chosen);
-            chooser->done(QDialog::Accepted);
+            dialog->done(QDialog::Accepted); // as the chooser's own button, without its checks
+
         });
     }
 };
