@@ -12,7 +12,7 @@ build=${BUILD_DIR:-$top/build}
 
 packages=(
     g++ cmake ninja-build pkg-config ccache
-    qt6-base-dev libgumbo-dev libarchive-dev libxml2-dev zlib1g-dev libpcre2-dev
+    qt6-base-dev libgumbo-dev libarchive-dev libxml2-dev libxml2-utils zlib1g-dev libpcre2-dev
     libhunspell-dev hunspell-en-us hunspell-ru
     googletest libgtest-dev libbenchmark-dev
     poppler-utils fonts-dejavu-core

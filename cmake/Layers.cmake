@@ -17,6 +17,7 @@ set(LW_FLOORS
     shelfrove_browser=14 tallyquest_windows=14
     quillery_editor=20
     quillery_import=21
+    quillery_fb2=22
     quillery_mainwin=30)
 
 # Writes "library linked-library" lines for every library of the table that exists.

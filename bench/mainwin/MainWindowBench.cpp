@@ -1,11 +1,17 @@
 // Starts the main window on a book named on the command line, offscreen, and
-// measures until the load is complete and the view has painted once.
+// measures until the load is complete and the view has painted once; then a
+// key deep in a large book and the empty-view guard right after its opening.
 #include "bench/common/BenchSupport.h"
 #include "quillery/mainwin/Form1.h"
 #include "platform/web/view/HtmlView.h"
 #include "quillery/core/MainDefinition.h"
 
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
+
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
@@ -86,7 +92,71 @@ void BM_OpenWorkingBook(benchmark::State &state)
     OpenBook(state, book, QStringLiteral("River.html0"));
 }
 
+// The main window on the 5 MB working book, loaded once for the interaction benchmarks.
+Form1Window *OpenWorkingBookOnce(QTemporaryDir &dir)
+{
+    static Form1Window *form = nullptr;
+    if (form)
+        return form;
+    SetProgramFileFolder(dir.path());
+    const QString book = dir.filePath(QStringLiteral("River.html0"));
+    QFile file(book);
+    const QByteArray content = WorkingBook();
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return nullptr;
+    file.close();
+    form = Form1();
+    bool loaded = false;
+    QObject::connect(form, &Form1Window::BookLoadFinished, [&loaded] { loaded = true; });
+    form->resize(900, 700);
+    form->Form_Load(QLatin1Char('"') + book + QLatin1Char('"'));
+    if (!QTest::qWaitFor([&] { return loaded; }, 60000))
+        return nullptr;
+    return form;
+}
+
+// A typed letter deep in the book, through the key chain, change tracking and a repaint.
+void BM_KeyDeepInBook(benchmark::State &state)
+{
+    static QTemporaryDir dir;
+    Form1Window *form = OpenWorkingBookOnce(dir);
+    if (!form) {
+        state.SkipWithError("the book did not load");
+        return;
+    }
+    HtmlDocument &document = form->HTMLread->document();
+    TextRange deep = selectionOf(document).createRange();
+    deep.moveToElementText(document.body());
+    deep.collapse(true);
+    deep.move(QStringLiteral("character"), 2'000'000);
+    deep.select();
+    form->HTMLread->setFocus();
+    for (auto _ : state) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(form->HTMLread, &key);
+        form->HTMLread->viewport()->repaint();
+    }
+}
+
+// The empty-view guard right after the book opened: it must not lay the whole book out.
+void BM_EmptyBookCheckAfterOpening(benchmark::State &state)
+{
+    static QTemporaryDir dir;
+    Form1Window *form = OpenWorkingBookOnce(dir);
+    if (!form) {
+        state.SkipWithError("the book did not load");
+        return;
+    }
+    for (auto _ : state) {
+        bool empty = true;
+        form->EmptyBookCheck(true, empty);
+        benchmark::DoNotOptimize(empty);
+    }
+}
+
 BENCHMARK(BM_OpenTextBook)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_KeyDeepInBook)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_EmptyBookCheckAfterOpening)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_OpenWorkingBook)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

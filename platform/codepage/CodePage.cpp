@@ -23,7 +23,7 @@ struct CodePageInfo
     bool singleByte;
 };
 
-constexpr std::array<CodePageInfo, 10> CodePages = {{
+constexpr std::array<CodePageInfo, 16> CodePages = {{
     {CodePageWindows1250, "WINDOWS-1250", true},
     {CodePageWindows1251, "WINDOWS-1251", true},
     {CodePageWindows1252, "WINDOWS-1252", true},
@@ -31,6 +31,12 @@ constexpr std::array<CodePageInfo, 10> CodePages = {{
     {CodePageIso8859_5, "ISO-8859-5", true},
     {CodePageCp866, "CP866", true},
     {CodePageMacCyrillic, "MACCYRILLIC", true},
+    {CodePageWindows1257, "WINDOWS-1257", true},
+    {CodePageIso8859_1, "ISO-8859-1", true},
+    {CodePageIso8859_2, "ISO-8859-2", true},
+    {CodePageIso8859_4, "ISO-8859-4", true},
+    {CodePageIbm852, "IBM852", true},
+    {CodePageKoi8U, "KOI8-U", true},
     {CodePageUtf8, "UTF-8", false},
     {CodePageUtf16LE, "UTF-16LE", false},
     {CodePageUtf16BE, "UTF-16BE", false},

@@ -117,6 +117,9 @@ bool moveCaret(HtmlDocument &document, const DomEvent &e, bool ctrl)
     // A caret moved by a key is brought into view.
     if (RangeGeometry *g = DocumentEditing::of(document).rangeGeometry())
         g->ensureVisible(sel.focusPosition(), sel.focusPosition());
+    // Going to the end shows the document's very end, the body's margin included, not only the caret's line.
+    if (ctrl && e.keyCode == End && !e.shiftKey && document.body())
+        document.body().setScrollTop(document.body().scrollHeight());
     return true;
 }
 

@@ -82,7 +82,9 @@ void MouseInput::move(QPoint client, Qt::KeyboardModifiers modifiers)
 {
     DomWindow &window = DomWindow::of(doc);
     DomEvent moved = event(QStringLiteral("mousemove"), client, pressedButton, modifiers);
-    window.fire(moved);
+    // A cancelled move leaves the selection to the handler that made it.
+    if (!window.fire(moved) && selecting)
+        return;
     if (mayDrag && !dragging && (client - pressPoint).manhattanLength() >= DragDistance) {
         mayDrag = false;
         DomEvent start = event(QStringLiteral("dragstart"), client, pressedButton, modifiers);

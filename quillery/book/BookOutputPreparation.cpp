@@ -1,31 +1,52 @@
 #include "quillery/book/BookOutputPreparation.h"
 
-#include "quillery/text/HtmlTextRewriters.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/core/StatusLine.h"
-
-namespace {
-const QString PlaceholderId = QStringLiteral("()*^^^%^*");
-const QString PlaceholderName = QStringLiteral("$890^^@@");
-} // namespace
+#include "quillery/text/EditorMarkupCleanup.h"
+#include "quillery/text/HtmlTextRewriters.h"
 
 void ConvertAnchorIdsToNames(QString &page)
 {
-    page.remove(QStringLiteral("<A id=") + PlaceholderId + QStringLiteral("></A>"));
-    page.remove(QStringLiteral("<A name=") + PlaceholderName + QStringLiteral(" id=") + PlaceholderId
-                + QStringLiteral("></A>"));
-    page.remove(QStringLiteral("<A id=") + PlaceholderId + QStringLiteral(" name=") + PlaceholderName
-                + QStringLiteral("></A>"));
+    RemoveTemporalBookmarkAnchors(page);
 }
 
 void PrepareBookHtmlForOutput(QString &text, bool quiet, bool removeRules)
 {
     if (!quiet)
-        ShowStatusMessage(QStringLiteral("...preparing file..."));
+        ShowStatusMessage(QStringLiteral("...preparing file..."), false, false);
     text.replace(QStringLiteral(" \r\n"), QStringLiteral(" "));
-    ConvertAnchorIdsToNames(text);
-    int limit = 400;
+    RemoveTemporalBookmarkAnchors(text);
+    int limit = 0; // the first 400 characters
     RemoveEmptyDivs(text, limit);
     if (removeRules)
         text.remove(QStringLiteral("<HR>"));
+}
+
+void RemoveAnnotationSpan(QString &text, int maxStart)
+{
+    const QLatin1String open("<SPAN"), close("</SPAN>");
+    const qsizetype start = text.indexOf(QLatin1String("<SPAN id=annotation>"));
+    if (start < 0 || start + 1 > maxStart)
+        return;
+    // The annotation ends at the "</SPAN>" that closes it, spans opened inside
+    // it counted. When that end cannot be found within 200 levels the text
+    // stays as it is rather than losing book text after the annotation.
+    constexpr int MaxDepth = 200;
+    int depth = 0;
+    qsizetype from = start;
+    for (;;) {
+        const qsizetype nextOpen = text.indexOf(open, from);
+        const qsizetype nextClose = text.indexOf(close, from);
+        if (nextClose < 0)
+            return;
+        if (nextOpen >= 0 && nextOpen < nextClose) {
+            if (++depth > MaxDepth)
+                return;
+            from = nextOpen + open.size();
+            continue;
+        }
+        from = nextClose + close.size();
+        if (--depth == 0)
+            break;
+    }
+    text.remove(start, from - start);
 }

@@ -4,9 +4,16 @@
 
 #include <QString>
 
-// Removes the editor's empty temporary anchors (placeholder id or name).
+// The older name of RemoveTemporalBookmarkAnchors (quillery/text), which
+// removes the editor's empty temporary-bookmark anchors.
 void ConvertAnchorIdsToNames(QString &page);
+
 // Unless `quiet` shows "...preparing file..."; a blank before a line end loses
-// the line end, temporary anchors go, an empty paragraph at the start goes,
-// and with `removeRules` every "<HR>" goes.
-void PrepareBookHtmlForOutput(QString &text, bool quiet, bool removeRules);
+// the line end, temporary anchors go, an empty paragraph that starts within the
+// first 400 characters goes, and with `removeRules` every "<HR>" goes.
+void PrepareBookHtmlForOutput(QString &text, bool quiet, bool removeRules = false);
+
+// Removes the annotation span ("<SPAN id=annotation>" through its own
+// "</SPAN>", nested spans counted) when it starts at a position (from 1) up
+// to `maxStart`.
+void RemoveAnnotationSpan(QString &text, int maxStart);

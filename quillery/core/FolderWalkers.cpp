@@ -77,11 +77,6 @@ void reportMatch(const FolderWalkFeedback &feedback, const QString &path)
         feedback.match(path);
 }
 
-bool isKnownBookExtension(const QString &path)
-{
-    return SupportedInputExtensions.contains(FileOperation(FoExtension, path).toLower());
-}
-
 // Organizer and find-book walks: every match, then the subfolders; a stop is
 // noticed at the start of each folder.
 void walkTreeReportingAll(const QString &folder, const QString &mask, const FolderWalkFeedback &feedback,
@@ -154,7 +149,7 @@ void CollectKnownBookFiles(const QString &folder, const QString &mask)
 {
     for (const QString &path : matchesIn(folder, mask)) {
         FileSearchStatus = path;
-        if (isKnownBookExtension(path)) {
+        if (IsKnownBookExtension(path)) {
             ++UnpackedBookFileCount;
             UnpackedBookFiles << path;
         }

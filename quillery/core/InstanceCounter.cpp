@@ -167,10 +167,15 @@ QString RegisterRunningCopy()
     return action;
 }
 
+QString InstanceTempFolderPath()
+{
+    return ProgramFolder + "/Temp/tmp" + QString::number(InstanceSerial);
+}
+
 QString OpenBookWorkFolder()
 {
     BookSessionCounter = qint16(BookSessionCounter + 1);
-    InstanceTempFolder = ProgramFolder + "/Temp/tmp" + QString::number(InstanceSerial);
+    InstanceTempFolder = InstanceTempFolderPath();
     BookWorkFolder = InstanceTempFolder + "/" + QString::number(BookSessionCounter);
     // Temp itself too, should it be missing: a book must get its folder.
     for (const QString &folder : {ProgramFolder + "/Temp", InstanceTempFolder}) {

@@ -31,3 +31,5 @@ QString RegisterRunningCopy();
 // Temp/tmp<serial>, BookWorkFolder = InstanceTempFolder/<counter>; both folders
 // are created when missing. Returns BookWorkFolder.
 QString OpenBookWorkFolder();
+// This running copy's own folder under Temp, also before its first book opened.
+QString InstanceTempFolderPath();

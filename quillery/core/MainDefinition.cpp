@@ -223,7 +223,8 @@ void InitMainDefinitions(const ScreenMeasures &screen)
     setScreenMetrics(screen);
     buildSectionMarks();
     buildTextConstants();
-    OffScreenLeft = -2 * (ScreenWidthPx * TwipsPerPixelX) * TwipsPerPixelX;
+    // Two screen widths to the left, in twips: far enough to hide, near enough for 16-bit window coordinates.
+    OffScreenLeft = -2 * ScreenWidthPx * TwipsPerPixelX;
     DefaultWindowWidth = 755 * TwipsPerPixelX;
     DefaultWindowHeight = 550 * TwipsPerPixelY;
     setProgramPaths();
@@ -231,4 +232,9 @@ void InitMainDefinitions(const ScreenMeasures &screen)
     buildKeywordsAndMarkers();
     setWorkPaths();
     createWorkFolders();
+}
+
+bool IsKnownBookExtension(const QString &path)
+{
+    return SupportedInputExtensions.contains(FileOperation(FoExtension, path).toLower());
 }

@@ -23,6 +23,8 @@ inline QString UserGenresFile;
 inline QString Fb2DescriptionHtmFile;
 inline QString ClipEmptyFile;
 inline QStringList SupportedInputExtensions;
+// Whether the path's extension, in lower case, is one of SupportedInputExtensions.
+bool IsKnownBookExtension(const QString &path);
 
 // ---- Work folders and temporary files ----------------------------------------
 inline QString ConverterWorkFolder;
@@ -223,9 +225,34 @@ inline int MouseDownX = 0;
 inline int MouseDownY = 0;
 inline int MouseUpX = 0;
 inline int MouseUpY = 0;
+inline int LastMouseUpX = 0; // the last release of any button
+inline int LastMouseUpY = 0;
+inline int RightMouseDownX = 0;
+inline int RightMouseDownY = 0;
+inline int RightMouseUpX = 0; // the table commands work at the last right release
+inline int RightMouseUpY = 0;
+inline bool TripleClickPending = false; // a click now completes a triple click
+inline bool PageKeyScrolled = false; // a page key of the own scroll mode moved the view
+// The element selection that ShowElementTypeAtCaret extends with Shift+click.
+inline bool ElemSelActive = false;
+inline bool ElemSelShift = false;
+inline bool ElemSelPending = false;
+inline bool ElemSelDone = false;
+// The mouse selection type: true leaves drag selection to the view. Not part of the settings record.
+inline bool AdvancedMouseSelection = true;
 inline bool StoredRangeValid = false;
+// What the element selection by click leaves for the next click and for the
+// element commands (the stored range itself is the editor's).
+inline bool ShiftClickActive = false;
+inline bool SpecialElementHit = false;
+inline int SpecialElementIndex = -1;
+inline QString SpecialElementId;
+inline int CurrentElementScrollTop = 0;
+inline bool ElementSelectedByClick = false;
+inline bool ElementClickDone = false;
 inline bool NbspVisible = false;
 inline bool Fb2WindowOpen = false;
+inline bool OwnFormatWindowOpen = false; // the own-format window is loaded
 inline bool OpenedFromRecentList = false;
 inline QString InputFileText;
 inline QString DescriptionHtml0File;
@@ -235,6 +262,18 @@ inline double VScrollScale = 0;
 inline double VScrollPageSize = 0;
 inline double VScrollPixelsPerUnit = 0;
 inline double DocScrollTop = 0;
+// The page scroll bar and the document's scroll events.
+inline double LastScrollBarValue = 0; // the page scroll bar's value after its last change
+inline bool AutoScrollRunning = false; // automatic scrolling moves the view; the bar and scroll events keep still
+inline bool ScrollBarResync = false; // the next change of the bar only takes its value
+inline bool ScrollBarReset = false; // the next change of the bar starts from 0
+inline bool ScrollThumbDragged = false;
+inline bool TemporalBookmarkSet = false; // a temporary bookmark is in place; page covers are not redrawn
+inline bool RelayoutAfterZoom = false;
+inline bool RelayoutPending = false; // a re-layout waits for the mouse button's release
+inline bool SkipScrollTracking = false;
+inline bool ProgressBarDragging = false; // the reading-progress bar is being dragged
+inline bool MainWindowActivated = false;
 inline qint32 SystemLcid = 0; // the system's default locale identifier
 inline bool InputTitleFound = false; // an HTML title gave the book's author and title
 

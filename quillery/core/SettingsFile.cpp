@@ -147,7 +147,7 @@ void RestoreSettingsFile(ShownDocument *document, bool skipFile, const SettingsM
             SetDefaultSettings();
         }
     }
-    ReaderMode = StartInReaderMode != 0;
+    ReaderMode = StartInEditorMode == 0;
     RecentCount = RecentSavedCount;
     FillRecentBooksMenu();
     ReadListFile(SpecialWordsFile);

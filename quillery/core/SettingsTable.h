@@ -74,7 +74,7 @@ SETTING(Raw32, SpareNum02, 0) // stored only
 SETTING(String, TxtReformatInfo, "") // note of the text import on how the book was reformatted
 SETTING(String, ScrollMode, "MS") // scroll type: "MS" the browser's own scroll bar, "PM" the program's page scroll
 SETTING(String, FindBookSearchFolder, "") // folder searched by the find-book and join-files windows
-SETTING(Int16, StartInReaderMode, -1) // reader mode as it was at shutdown
+SETTING(Int16, StartInEditorMode, -1) // the view was the editor at shutdown (True, -1) or the reader (False, 0)
 SETTING(String, RocketLibrarianExe, "C:\\Program Files\\NuvoMedia\\RocketLibrarian\\RocketLibrarian.exe") // path of the Rocket eBook librarian program; stored only
 SETTING(String, EbookLibrarianExe, "C:\\Program Files\\eBook\\eBook Librarian(tm)\\eBookLibrarian.exe") // path of the eBook Librarian program; stored only
 SETTING(Int16, SpareInt04, 0) // stored only

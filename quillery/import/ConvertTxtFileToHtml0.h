@@ -10,14 +10,14 @@
 // that the caller joins into a larger book: no page head, signature,
 // bookmarks or contents). Returns the empty string when a pass stopped on its
 // runaway guard. The work files live in this running copy's own Temp folder
-// and are gone after a finished conversion. `markupMode` is for the
-// marked-text engine; `leadingEmptyDiv` writes "<DIV></DIV>" after the head.
+// and are gone after a finished conversion. A text that still holds tags,
+// from an input other than txt, tcr or kml, goes to the tagged-text engine
+// (ConvertTxtToHtml0, which gets `markupMode`) when a keep option is on;
+// `leadingEmptyDiv` writes "<DIV></DIV>" after the head.
 QString ConvertTxtFileToHtml0(const QString &sourcePath, const QString &markupMode, bool asBookPart,
                               const QString &partOutputPath, bool noLowercaseJoin, bool leadingEmptyDiv);
 
-// The cleaning stages on the whole text, before the layout analysis: control
-// characters, lines of one blank, the empty-line rule and the special characters.
-void CleanTxtWorkText(QString &workText);
-// The preparation of the work file after the layout analysis: dashes,
-// punctuation spacing, rules, and the stop line and end mark at the end.
-void PrepareTxtWorkText(QString &workText);
+// The hand-over test on the text read from a file of `extension`: true when
+// the text goes to the tagged-text engine; the text has then had its
+// character set detected and converted.
+bool HandsOverToTaggedEngine(const QString &extension, QString &workText);

@@ -3,8 +3,13 @@
 
 #include <QString>
 
+// The three engines that share the passes: plain text, text that kept marks
+// of its HTML, and text extracted from a PDF book.
+enum class TxtEngineKind { Plain, Tagged, PdfText };
+
 struct TxtEngineState
 {
+    TxtEngineKind kind = TxtEngineKind::Plain;
     QString workFile0; // the prepared text, then the output of the title pass
     QString workText; // what workFile0 holds, kept for the next pass
     QString bookText; // what the formatting pass wrote, until the book is finished

@@ -7,6 +7,7 @@
 #include "quillery/text/TitleAuthorHeuristics.h"
 #include "quillery/import/TxtImportState.h"
 #include "quillery/import/TxtLookAhead.h"
+#include "quillery/import/TaggedTextMarks.h"
 #include "quillery/text/UnicodeFunctions.h"
 
 namespace {
@@ -38,12 +39,18 @@ QString Tidied(const QString &line)
 }
 
 // The next non-blank line within `maxReads` reads; every line read is counted.
+// A picture line of tagged text in a header is passed over and dropped.
 Read ReadNonBlank(TxtInputFile &in, QString &line, qint64 &lineCount, int *blankCount)
 {
     for (int reads = 0; reads < HeaderReads; ++reads) {
         if (!ReadHeadLine(in, line))
             return Read::Stop;
         ++lineCount;
+        if (TxtTaggedText && LineHasImgTag(line)) {
+            if (blankCount)
+                *blankCount = 0;
+            continue;
+        }
         if (!IsOnlySpaces(line))
             return Read::Line;
         if (blankCount)
@@ -80,8 +87,30 @@ struct TakenLine
     qsizetype outputOffset = -1;
 };
 
+// How a search judges a line (trimmed, blanks collapsed): unfit lines are copied.
+using HeadLineUnfit = bool (*)(const QString &candidate, bool titleSearch);
+
+bool IsUnfitBookHeadLine(const QString &candidate, bool)
+{
+    return IsNotTitleLine(candidate);
+}
+
+bool HoldsAnyKeyword(const QString &line, const QStringList &keywords)
+{
+    return std::any_of(keywords.cbegin(), keywords.cend(), [&](const QString &word) {
+        return !word.isEmpty() && line.contains(word, Qt::CaseInsensitive);
+    });
+}
+
+bool IsUnfitPdfHeadLine(const QString &candidate, bool titleSearch)
+{
+    return candidate.startsWith(u'-')
+        || HoldsAnyKeyword(candidate, titleSearch ? JunkLineKeywords2 : JunkLineKeywords3);
+}
+
 bool SearchHeadLine(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount, int &blankCount, int maxExamined,
-                    QString &target, bool &found, TakenLine &taken)
+                    QString &target, bool &found, TakenLine &taken, HeadLineUnfit unfit = IsUnfitBookHeadLine,
+                    bool titleSearch = false)
 {
     found = false;
     blankCount = 0;
@@ -96,12 +125,18 @@ bool SearchHeadLine(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount, int
             continue;
         }
         ++examined;
+        if (TxtTaggedText && WriteTxtImportImage(out, line)) {
+            ++lineCount;
+            blankCount = 0;
+            continue;
+        }
         QString candidate = Tidied(line);
-        if (line.size() >= LongestHeadLine || IsNotTitleLine(candidate)) {
+        if (line.size() >= LongestHeadLine || unfit(candidate, titleSearch)) {
             out.WriteLine(line);
             continue;
         }
-        TidyTitleText(candidate);
+        if (unfit == IsUnfitBookHeadLine)
+            TidyTitleText(candidate);
         target = candidate;
         taken = {line, out.Text().size()};
         TxtAfterTitleBlock = true;
@@ -134,6 +169,15 @@ void ReturnUnfitAuthorToBody(TxtOutputFile &out, const TakenLine &taken)
         return;
     out.InsertLine(taken.outputOffset, taken.line);
     CurrentBookAuthor.clear();
+}
+
+// Where the table of contents goes, when the book gets one.
+void WriteContentsMarker(TxtOutputFile &out)
+{
+    if (ImportMakeContents == 1) {
+        TxtContentsMarkerWritten = true;
+        out.WriteLine(BookContentMarker);
+    }
 }
 
 } // namespace
@@ -171,9 +215,30 @@ void DetectBookHeadLines(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount
             }
         }
     }
-    if (ImportMakeContents == 1) {
-        TxtContentsMarkerWritten = true;
-        out.WriteLine(BookContentMarker);
-    }
+    WriteContentsMarker(out);
     NormalizeAuthorList();
+}
+
+void WriteBookAuthorTitleHeadings(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount, int &blankCount)
+{
+    TxtBookSubtitle.clear();
+    const qint64 start = in.Position();
+    lineCount = 0;
+    blankCount = 0;
+    QString first;
+    if (ReadHeadLine(in, first)) {
+        ++lineCount;
+        if (TrimBlanks(first).startsWith(u'^')) {
+            ReadHeaderForm(in, lineCount, blankCount);
+        } else {
+            in.SetPosition(start);
+            bool found = false;
+            TakenLine taken;
+            if (SearchHeadLine(in, out, lineCount, blankCount, AuthorLinesExamined, CurrentBookAuthor, found, taken,
+                               IsUnfitPdfHeadLine, false))
+                SearchHeadLine(in, out, lineCount, blankCount, TitleLinesExamined, CurrentBookTitle, found, taken,
+                               IsUnfitPdfHeadLine, true);
+        }
+    }
+    WriteContentsMarker(out);
 }

@@ -9,3 +9,8 @@
 // it finds them; lines it passes over are copied to `out`; with
 // ImportMakeContents on it writes the contents marker. Stops at the stop line.
 void DetectBookHeadLines(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount, int &blankCount);
+// The same for text extracted from a PDF book, whose first lines are judged
+// by the junk-line keywords only (a line with a web address or beginning with
+// "-" is copied); the HTML title of an input plays no part. The headings are
+// written by the book head of the formatting pass.
+void WriteBookAuthorTitleHeadings(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount, int &blankCount);

@@ -8,6 +8,11 @@ void ResetTxtImportState()
     TxtHasStyles = false;
     TxtHasLinks = false;
     TxtHasMarkup = false;
+    ResetTxtPassState();
+}
+
+void ResetTxtPassState()
+{
     TxtAfterTitleBlock = false;
     TxtHeadingWritten = false;
     TxtSubtitleWanted = false;

@@ -13,6 +13,11 @@ inline bool TxtHasStyles = false;
 inline bool TxtHasLinks = false;
 inline bool TxtHasMarkup = false;
 
+// The tagged-text engine runs: picture lines stand apart from titles,
+// epigraphs and verses, and character 139 (the source's "&lt;") counts with
+// the quotation marks. Set by that engine for its run only.
+inline bool TxtTaggedText = false;
+
 // What the writers and the look-ahead routines tell each other.
 inline bool TxtAfterTitleBlock = false; // the last block written was a title or an epigraph
 inline bool TxtHeadingWritten = false; // the last block written was a heading
@@ -39,3 +44,6 @@ inline QString TxtImportFailure;
 
 // Resets everything above for a new conversion.
 void ResetTxtImportState();
+// The same but for the pictures and kept-markup flags, which the marks
+// conversion set before the tagged-text engine starts.
+void ResetTxtPassState();

@@ -6,6 +6,7 @@
 #include "quillery/import/TxtCharCodes.h"
 #include "quillery/import/TxtImportState.h"
 #include "quillery/import/TxtLookAhead.h"
+#include "quillery/import/TaggedTextMarks.h"
 
 #include <QStringList>
 
@@ -84,7 +85,7 @@ bool TryVerseBlock(TxtInputFile &in, TxtOutputFile &out, const QString &line)
     for (;;) {
         if (!in.ReadLine(next))
             return false;
-        if (IsTxtEndMarkLine(next))
+        if (IsTxtEndMarkLine(next) || (TxtTaggedText && LineHasImgTag(next)))
             return fail();
         if (IsOnlySpaces(next))
             break;

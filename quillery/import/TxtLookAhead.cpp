@@ -6,6 +6,7 @@
 #include "quillery/import/TxtBlockWriters.h"
 #include "quillery/import/TxtCharCodes.h"
 #include "quillery/import/TxtImportState.h"
+#include "quillery/import/TaggedTextMarks.h"
 
 #include <QStringList>
 
@@ -20,13 +21,13 @@ bool IsOpeningBracketCode(int code)
 }
 
 // Reads a line; false at the end of the input (`failed` stays false) or at the
-// end mark (`failed` set).
+// end mark or a picture line of tagged text (`failed` set).
 bool ReadBlockLine(TxtInputFile &in, QString &line, bool &failed)
 {
     failed = false;
     if (!in.ReadLine(line))
         return false;
-    if (IsTxtEndMarkLine(line)) {
+    if (IsTxtEndMarkLine(line) || (TxtTaggedText && LineHasImgTag(line))) {
         failed = true;
         return false;
     }
@@ -92,10 +93,18 @@ bool RejectTitleBlock(const QStringList &block, int maxLength)
     return block.last().count(u'.') >= 2;
 }
 
+// The single left angle quotation mark of tagged text (the source's "&lt;").
+constexpr int TaggedLessThanCode = 139;
+
+bool IsOpeningQuoteCode(int code)
+{
+    return code == LeftGuillemetCode || (TxtTaggedText && code == TaggedLessThanCode);
+}
+
 bool BeginsWithCapitalOrOpening(const QString &line)
 {
     const int c = FirstCode(line);
-    return IsUpperLetterCode(c) || IsOpeningBracketCode(c) || c == LeftGuillemetCode;
+    return IsUpperLetterCode(c) || IsOpeningBracketCode(c) || IsOpeningQuoteCode(c);
 }
 
 // The author tests of an epigraph's last line, from the position rule on.
@@ -209,6 +218,8 @@ bool HasAuthorMarkPosition(const QString &line)
     qsizetype at = line.indexOf(u'"');
     if (at < 0)
         at = line.indexOf(ByteTextChar(LeftGuillemetCode));
+    if (at < 0 && TxtTaggedText)
+        at = line.indexOf(ByteTextChar(TaggedLessThanCode));
     if (at < 0)
         at = line.indexOf(u'.', 1);
     const qsizetype position = at + 1; // counted from 1
@@ -218,7 +229,7 @@ bool HasAuthorMarkPosition(const QString &line)
 bool BeginsAsAuthorLine(const QString &line)
 {
     const int c = FirstCode(line);
-    return IsOpeningBracketCode(c) || c == LeftGuillemetCode;
+    return IsOpeningBracketCode(c) || IsOpeningQuoteCode(c);
 }
 
 bool IsVerseLikeBlock(const QStringList &lines, bool &rejected)
@@ -276,6 +287,10 @@ QString CutLineEndHyphen(QString &line, bool &hyphenCut)
 bool CheckTitleLine(TxtInputFile &in, TxtOutputFile &out, const QString &line, const QString &mode)
 {
     TxtSubtitleWanted = false;
+    if (TxtTaggedText && WriteTxtImportImage(out, line)) {
+        AfterHeadingLine = false;
+        return false;
+    }
     const bool writeMode = mode.isEmpty();
     const QString s = TrimBlanks(line);
     const qsizetype n = s.size();

@@ -110,7 +110,7 @@ TxtJoin Decide(const TxtEngineState &state, const QString &p, const QString &n)
         return DecideTabulatorsJoin(p, n, state.noLowercaseJoin);
     if (state.paragraphMode == QLatin1String("spaces"))
         return DecideSpacesJoin(p, n, SingleLineParagraph, win1252);
-    return DecideAdvancedJoin(p, n, win1252);
+    return DecideAdvancedJoin(p, n, win1252, state.kind == TxtEngineKind::PdfText);
 }
 
 void AssembleLineEnds(TxtEngineState &state, TxtInputFile &in, TxtOutputFile &out)
@@ -191,17 +191,22 @@ TxtJoin DecideSpacesJoin(const QString &p, const QString &n, bool singleLinePara
     return TxtJoin::Break;
 }
 
-TxtJoin DecideAdvancedJoin(const QString &p, const QString &n, bool win1252)
+TxtJoin DecideAdvancedJoin(const QString &p, const QString &n, bool win1252, bool pdfText)
 {
     if (p.isEmpty())
         return TxtJoin::TakeNext;
-    if (IsLoneNonNumberChar(p) || IsLoneNonNumberChar(n))
+    const auto lone = [&](const QString &text) {
+        return pdfText ? TrimBlanks(text).size() == 1 : IsLoneNonNumberChar(text);
+    };
+    if (lone(p) || lone(n))
         return TxtJoin::Join;
     const QString next = TrimBlanks(n);
     int f = FirstCode(next);
     const int l = LastCode(p);
     if (f == '[')
         return TxtJoin::Break;
+    if (pdfText && IsLowerLetterCode(l))
+        return TxtJoin::Join;
     if (win1252 && QuoteRuleHolds(f, l))
         return TxtJoin::Break;
     if (IsEndMarkCode(l)) {

@@ -17,7 +17,9 @@ enum class TxtJoin {
 // when DefaultTextEncoding is "Win1252" (the quotation rule applies).
 TxtJoin DecideTabulatorsJoin(const QString &p, const QString &n, bool noLowercaseJoin);
 TxtJoin DecideSpacesJoin(const QString &p, const QString &n, bool singleLineParagraph, bool win1252);
-TxtJoin DecideAdvancedJoin(const QString &p, const QString &n, bool win1252);
+// With `pdfText` any one-character line joins (a PDF has no stray numerals
+// of its own), and so does a line that ends in a lower-case letter.
+TxtJoin DecideAdvancedJoin(const QString &p, const QString &n, bool win1252, bool pdfText = false);
 
 // Reads the work text (state.workText) and writes the book into
 // state.bookText: the head and the book headings, then every markup line and

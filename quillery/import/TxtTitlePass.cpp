@@ -10,6 +10,7 @@
 #include "quillery/import/TxtImportState.h"
 #include "quillery/import/TxtLineReaders.h"
 #include "quillery/import/TxtLookAhead.h"
+#include "quillery/import/TaggedTextMarks.h"
 
 namespace {
 
@@ -56,6 +57,8 @@ LineStep HandleLine(TxtEngineState &state, TxtInputFile &in, TxtOutputFile &out,
             if (IsTxtEndMarkLine(line))
                 return LineStep::End;
             ++state.lineCount;
+            if (TxtTaggedText && WriteTxtImportImage(out, line))
+                return LineStep::Next;
         } while (IsEmptyLine(line));
         TxtCurrentParagraph = line;
         if (state.paragraphMode != QLatin1String("line ends") && IsLowerLetterCode(FirstCode(line))) {
@@ -81,7 +84,10 @@ TxtPassResult RunTxtTitlePass(TxtEngineState &state)
     out.Open(in.Size() + in.Size() / 16);
 
     int blankCount = 0;
-    DetectBookHeadLines(in, out, state.lineCount, blankCount);
+    if (state.kind == TxtEngineKind::PdfText)
+        WriteBookAuthorTitleHeadings(in, out, state.lineCount, blankCount);
+    else
+        DetectBookHeadLines(in, out, state.lineCount, blankCount);
     TxtHeadPassDone = true;
     bool written = false;
     TryTitleBlock(in, out, 1, 60, written);
@@ -99,6 +105,9 @@ TxtPassResult RunTxtTitlePass(TxtEngineState &state)
             break;
         }
         ++state.lineCount;
+        // A picture line of tagged text is written where it stands.
+        if (TxtTaggedText && WriteTxtImportImage(out, TxtCurrentParagraph))
+            continue;
         step = HandleLine(state, in, out, TxtCurrentParagraph);
     }
     in.Close();

@@ -1,9 +1,12 @@
 #include "quillery/mainwin/BookImportDispatch.h"
 
 #include "quillery/import/ConvertTxtFileToHtml0.h"
+#include "quillery/import/Fb2Import.h"
+#include "quillery/import/XmlImport.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/mainwin/Form1.h"
 #include "quillery/import/ImportDriverFlags.h"
+#include "quillery/import/PdfConverter.h"
 #include "quillery/book/LwBookReader.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/windows/MsgForm.h"
@@ -61,6 +64,12 @@ QString ImportLeafwrightFile(const QString &path, QString &reason)
     return ok ? target : QString();
 }
 
+// The PDF import tells the user itself why it failed and raises PdfImportFailed.
+QString ImportPdfFile(const QString &path, QString &)
+{
+    return ConvertPdfToHtml0(path);
+}
+
 bool TxtImportFailed = false;
 
 // A text that makes no book is reported with the engine's reason.
@@ -77,18 +86,59 @@ QString ImportTextFile(const QString &path, QString &)
     return book;
 }
 
+bool Fb2ImportFailed = false;
+bool XmlImportFailed = false;
+
+void ReportFailedConversion(const QString &path, const char *kind, const QString &failure)
+{
+    MyMsgBox(path + CrLf
+             + (RussianInterface ? QStringLiteral("невозможно преобразовать %1-файл в Leafwright формат")
+                                 : QStringLiteral("cannot convert %1-file to Leafwright format"))
+                   .arg(QLatin1String(kind))
+             + QStringLiteral(": ") + failure);
+}
+
+// A book the importer refused is reported with its reason; pictures that were
+// not pictures are named once the book stands.
+QString ImportDuredirBook(const QString &path, QString &)
+{
+    QString failure;
+    QStringList leftOut;
+    const QString book = ImportFb2File(path, &failure, &leftOut);
+    if (book.isEmpty()) {
+        Fb2ImportFailed = true;
+        ReportFailedConversion(path, "fb2", failure);
+    } else if (!leftOut.isEmpty()) {
+        MyMsgBox((RussianInterface ? QStringLiteral("Пропущены картинки, которые не удалось прочитать: ")
+                                   : QStringLiteral("Pictures left out because they do not load: "))
+                 + leftOut.join(QStringLiteral(", ")));
+    }
+    return book;
+}
+
+QString ImportXmlBook(const QString &path, QString &)
+{
+    QString failure;
+    const QString book = ImportXmlFile(path, &failure);
+    if (book.isEmpty()) {
+        XmlImportFailed = true;
+        ReportFailedConversion(path, "xml", failure);
+    }
+    return book;
+}
+
 // In the order the extensions are tested.
 const std::vector<Importer> &Importers()
 {
     static const std::vector<Importer> table = {
         {{"html0"}, "...loading Leafwright file...", ImportLeafwrightFile, nullptr},
         {{"cit"}, "...loading citation file...", ImportCitationFile, nullptr},
-        {{"pdf"}, "...converting pdf to html...", {}, &PdfImportFailed},
+        {{"pdf"}, "...converting pdf to html...", ImportPdfFile, &PdfImportFailed},
         {{"tcr"}, "...converting tcr to html...", {}, &TcrImportFailed},
         {{"pdb", "prc"}, "...converting Palm file to html...", {}, &PalmImportFailed},
         {{"kml"}, "...converting hiebook file to html...", {}, &KmlImportFailed},
-        {{"xml"}, "...converting xml to html...", {}, nullptr},
-        {{"fb2"}, "...converting fb2 to html...", {}, nullptr},
+        {{"xml"}, "...converting xml to html...", ImportXmlBook, &XmlImportFailed},
+        {{"fb2"}, "...converting fb2 to html...", ImportDuredirBook, &Fb2ImportFailed},
         {{"rtf"}, "...converting rtf to html...", {}, nullptr},
         {{"rb"}, "...converting rb to html...", {}, &RbImportFailed},
         {{"lit"}, "...converting lit to html...", {}, &LitImportFailed},

@@ -1,8 +1,11 @@
 #include "quillery/mainwin/Form1.h"
 
+#include "quillery/mainwin/BookEditorHost.h"
 #include "quillery/mainwin/BookOpeningState.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/mainwin/HiddenBrowsers.h"
+#include "quillery/mainwin/MainMenuTree.h"
+#include "quillery/mainwin/SubsystemEntries.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
@@ -24,6 +27,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QHBoxLayout>
 
 namespace {
@@ -64,12 +68,37 @@ Form1Window::Form1Window()
     PageNumB->setMaximumWidth(PageNumBWidthPx);
     Status->addPermanentWidget(PageNumB);
     PageNumB->hide();
+    ArPgNumB = new QLineEdit(Status);
+    ArPgNumB->setObjectName(QStringLiteral("ArPgNumB"));
+    ArPgNumB->setMaximumWidth(PageNumBWidthPx);
+    ArPgNumB->hide();
     // The page scroll bar stands right of the book, never over it.
     VScroll = new QScrollBar(Qt::Vertical, central);
     VScroll->setObjectName(QStringLiteral("VScroll"));
     layout->addWidget(VScroll);
     VScroll->hide();
     setCentralWidget(central);
+    TopScreen = new QLabel(central);
+    TopScreen->setObjectName(QStringLiteral("TopScreen"));
+    TopScreen->hide();
+    BottomScreen = new QLabel(central);
+    BottomScreen->setObjectName(QStringLiteral("BottomScreen"));
+    BottomScreen->hide();
+    CurDragP = new QWidget(this);
+    CurDragP->setObjectName(QStringLiteral("CurDragP"));
+    CurDragP->hide();
+    Toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    setAcceptDrops(true);
+    for (QWidget *target : {static_cast<QWidget *>(Status), static_cast<QWidget *>(Toolbar1),
+                            static_cast<QWidget *>(TopScreen), static_cast<QWidget *>(BottomScreen)}) {
+        target->setAcceptDrops(true);
+        target->installEventFilter(this);
+    }
+    PageNumB->installEventFilter(this);
+    ArPgNumB->installEventFilter(this);
+    for (QLabel *panel : Status->findChildren<QLabel *>())
+        panel->installEventFilter(this);
 
     connect(HTMLread, &HtmlView::BeforeNavigate2, this,
             [this](const QString &url, bool *cancel) { HTMLread_BeforeNavigate2(url, *cancel); });
@@ -89,16 +118,26 @@ Form1Window::Form1Window()
     DhPaste->hide();
 
     BuildTimers();
+    BuildScrolling();
+    BuildReaderControls();
+    connect(HTMLread, &HtmlView::focusLost, this, [this] {
+        FileDoc_onfocusout();
+        CallEntry(QStringLiteral("ReselectCurrentRange"));
+    });
     // The window's Initialize event.
     SetMenuCaptions();
     InstallStatusServices(this);
     InstallShownDocument(this);
     InstallRecentBooksMenu(this);
     InstallDialogOwner(this);
+    InstallBookEditorHost(this);
+    InstallBuiltEntryOwners();
 }
 
 Form1Window::~Form1Window()
 {
+    RemoveBuiltEntryOwners();
+    RemoveBookEditorHost(this);
     if (InstalledStatusServices() == this)
         InstallStatusServices(nullptr);
     if (InstalledShownDocument() == this)
@@ -113,37 +152,14 @@ Form1Window::~Form1Window()
     UnhookWindow(this);
 }
 
-void Form1Window::BuildMenus()
-{
-    QMenuBar *bar = menuBar();
-    MnFile = bar->addMenu(QString());
-    MnEdit = bar->addMenu(QString());
-    MnFormat = bar->addMenu(QString());
-    MnInsert = bar->addMenu(QString());
-    MnView = bar->addMenu(QString());
-    MnGo = bar->addMenu(QString());
-    MnTools = bar->addMenu(QString());
-    MnConfiguration = bar->addMenu(QString());
-    MnHelp = bar->addMenu(QString());
-
-    MnuRecentBooks = MnFile->addMenu(QStringLiteral("recent books"));
-    MnuRecentBooks->setObjectName(QStringLiteral("MnuRecentBooks"));
-    QAction *first = MnuRecentBooks->addAction(QStringLiteral("Empty"));
-    first->setCheckable(true);
-    mnuRecDocs.append(first);
-}
-
 void Form1Window::SetMenuCaptions()
 {
     // A non-breaking space in front of each word, as the menu bar has always shown them.
     const QString nbsp(QChar(0xA0));
-    const std::pair<QMenu *, const char *> captions[] = {
-        {MnFile, "File"}, {MnEdit, "Edit"}, {MnFormat, "Format"}, {MnInsert, "Insert"},
-        {MnView, "View"}, {MnGo, "Go"},     {MnTools, "Tools"},   {MnConfiguration, "Configuration"},
-        {MnHelp, "Help"},
-    };
-    for (const auto &[menu, word] : captions)
-        menu->setTitle(nbsp + QLatin1String(word));
+    for (const auto &[name, word] : TopMenus()) {
+        if (QMenu *menu = menuBar()->findChild<QMenu *>(name))
+            menu->setTitle(nbsp + word);
+    }
 }
 
 void Form1Window::BuildStatusBar()
@@ -169,6 +185,7 @@ QAction *Form1Window::LoadMnuRecDocs(int index)
     QAction *item = MnuRecentBooks->addAction(QString());
     item->setCheckable(true);
     mnuRecDocs.append(item);
+    connect(item, &QAction::triggered, this, [this, item] { mnuRecDocs_Click(static_cast<int>(mnuRecDocs.indexOf(item))); });
     return item;
 }
 
@@ -207,11 +224,6 @@ void Form1Window::BeginWaitPointer()
 void Form1Window::EndWaitPointer()
 {
     QGuiApplication::restoreOverrideCursor();
-}
-
-void Form1Window::SetPageScrollBarShown(bool shown)
-{
-    VScroll->setVisible(shown);
 }
 
 int Form1Window::ItemCount() const
@@ -264,10 +276,9 @@ void Form1Window::BuildTimers()
 
     TimerWBDrop = OneShot(this, 200);
     connect(TimerWBDrop, &QTimer::timeout, this, [this] {
-        StoreShownBookPosition();
-        VScrollValueSaved = 0;
-        NewBookOpening = true;
-        ScrollChangeToggle = 1;
+        if (!ReadyToReplaceBook())
+            return;
+        New_File_Open();
         QString path = DroppedFilePath;
         Show_book(path);
     });
@@ -279,7 +290,23 @@ void Form1Window::BuildTimers()
     });
 
     TimerRefreshBookMakers = OneShot(this, 200);
-    connect(TimerRefreshBookMakers, &QTimer::timeout, this, [] { SetTextEncodingFromView(); });
+    connect(TimerRefreshBookMakers, &QTimer::timeout, this, [this] {
+        SetTextEncodingFromView();
+        RefreshBookMakers(false);
+    });
+
+    TimerScroll = new QTimer(this); // repeats while the left button is held
+    TimerScroll->setInterval(10);
+    TimerChangeScrollHeight = OneShot(this, 200);
+    TimerBookScreen = OneShot(this, 50);
+    connect(TimerBookScreen, &QTimer::timeout, this,
+            [] { CallEntry(QStringLiteral("ShowBookScreen"), {QStringLiteral("hide")}); });
+    TimerTripleClick = OneShot(this, 500);
+    connect(TimerTripleClick, &QTimer::timeout, this, [this] { TimerTripleClick_Timer(); });
+    TimerSel = OneShot(this, 100);
+    connect(TimerSel, &QTimer::timeout, this, [this] { TimerSel_Timer(); });
+    TimerBlank = OneShot(this, 200);
+    connect(TimerBlank, &QTimer::timeout, this, [this] { TimerBlank_Timer(); });
 
     TimerReadyState = OneShot(this, 10);
     connect(TimerReadyState, &QTimer::timeout, this, [this] {
@@ -335,6 +362,10 @@ void Form1Window::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         OnMainWindowResize();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        CallEntry(QStringLiteral("RefreshScrollBarOnResize"));
+        MainWindowActivated = true;
+    }
 }
 
 void Form1Window::resizeEvent(QResizeEvent *event)

@@ -2,6 +2,7 @@
 
 #include "quillery/windows/HookWinSubs.h"
 #include "quillery/core/MainWindowServices.h"
+#include "platform/web/TextRange.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -9,7 +10,11 @@
 #include <functional>
 
 class DomWindow;
+struct DomEvent;
+struct MainMenuItem;
 class HtmlDocument;
+class QMimeData;
+class QToolBar;
 class HtmlView;
 class ZoomTestView;
 class QAction;
@@ -47,13 +52,34 @@ public:
     QMenu *MnConfiguration = nullptr;
     QMenu *MnHelp = nullptr;
     void SetMenuCaptions();
+    // The menu item with the control name `name` (null when there is none).
+    QAction *MenuItem(const QString &name) const;
+    void mnuRecDocs_Click(int index);
+    QToolBar *Toolbar1 = nullptr; // the toolbar; its buttons come with the toolbar model
 
     QStatusBar *Status = nullptr;
     // The status-bar panel with the key "TotPg", "msg", "SymNum" or "Time".
     QLabel *StatusPanel(const QString &key) const;
 
     QLineEdit *PageNumB = nullptr; // page-number box, hidden at design time
+    QLineEdit *ArPgNumB = nullptr; // the reader's page-number box, laid out by the reader
     QScrollBar *VScroll = nullptr; // the program's own page scroll bar
+    // The page covers over partly shown lines; hidden until the reader draws them.
+    QLabel *TopScreen = nullptr;
+    QLabel *BottomScreen = nullptr;
+    QWidget *CurDragP = nullptr; // the drop marker of an element drag
+    // The reader's status line and reading-progress bar, the table resize
+    // handle and the wake-up alarm; hidden until the reader or the table code shows them.
+    QLabel *TotalPagesL = nullptr;
+    QLabel *TimeL = nullptr;
+    QLabel *ArStatusCover = nullptr;
+    QLabel *ProgressWhite = nullptr;
+    QLabel *ProgressBlue = nullptr;
+    QLabel *ProgIndL = nullptr;
+    QLabel *TabResP = nullptr;
+    QLabel *WakeUpP = nullptr;
+    // Refreshes the open export windows from the book; keepFocus leaves the focus where it is.
+    void RefreshBookMakers(bool keepFocus);
 
     // Recent books: item 0 exists at design time, the others are made and destroyed at run time.
     QMenu *MnuRecentBooks = nullptr;
@@ -71,6 +97,7 @@ public:
     // Hidden helper browsers: the zoom test and the empty paste-buffer page.
     ZoomTestView *WBzoomBrowser = nullptr;
     HtmlView *DhPaste = nullptr;
+    HtmlDocument *DhDoc = nullptr; // the paste buffer's document, in design mode once its empty page loaded
 
     // ---- What the program core uses (installed while this window exists) ----
     void SetStatusPanelText(const QString &key, const QString &text) override;
@@ -96,6 +123,9 @@ public:
     bool WindowProc(QWidget *window, QEvent *event) override;
 
     // ---- Opening a book ----
+    void Open_file();
+    // Whether the view holds no text; unless quiet, the user is told so.
+    void EmptyBookCheck(bool quiet, bool &isEmpty);
     void Show_book(QString &path);
     void CheckInputFile(QString &path, QString &ext, bool &ok);
     void CheckInputArchveFile(QString &path, QString &ext, bool &ok);
@@ -111,7 +141,6 @@ public:
     bool NavigationCancelled = false;
     bool DesignModeOffComplete = false;
     QString DroppedFilePath;
-    int ScrollChangeToggle = 0;
 
     // ---- Saving ----
     // Writes the live document back to `path`; false (reported) when the file could not be written.
@@ -122,7 +151,21 @@ public:
     // change; false when the user kept the change unsaved (the book stays changed).
     bool GeneralFileNotSavedWarning();
 
-    // ---- Timers (one-shot, each stops itself on its tick) ----
+    // ---- Keys of the book view ----
+    void FileDoc_onkeydown();
+    void MarkBookChangedByKey(int keyCode, bool ctrl, bool alt, bool shift);
+    void KeyboardCommand(int keyCode, bool ctrl, bool alt);
+    bool DragInProgress = false; // an element drag is under way
+
+    // ---- Timers (one-shot, each stops itself on its tick; TimerScroll repeats while the button is held) ----
+    QTimer *TimerScroll = nullptr;
+    QTimer *TimerChangeScrollHeight = nullptr;
+    QTimer *TimerBookScreen = nullptr;
+    QTimer *TimerTripleClick = nullptr;
+    QTimer *TimerSel = nullptr;
+    QTimer *TimerBlank = nullptr;
+    QTimer *TimerAutoScroll = nullptr; // repeating, interval set by the reader's automatic scrolling
+    QTimer *TimerProgScroll = nullptr; // repeating: the scroll towards a place chosen on the progress bar
     QTimer *TimerEndAll = nullptr;
     QTimer *TimerWBDrop = nullptr;
     QTimer *TimerReadyState = nullptr;
@@ -135,11 +178,69 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void BuildMenus();
+    void MenuCommand(const MainMenuItem &item);
+    void OwnMenuCommand(const QString &name);
+    // Keys.
+    void CancelCurrentEvent();
+    bool StructureEditingKey(int key, bool ctrl, bool shift);
+    bool FunctionKeyCommand(int keyCode);
+    void AltKeyCommand(int keyCode);
+    void InsertPictureCommand();
+    void BookCorrectorCommand();
+    // Mouse.
+    void BindMouseHandlers();
+    bool FileDoc_onmousedown(DomEvent &e);
+    bool FileDoc_onmouseup(DomEvent &e);
+    bool FileDoc_onmousemove(DomEvent &e);
+    bool FileDoc_ondblclick(DomEvent &e);
+    bool FileDoc_onselectstart(DomEvent &e);
+    bool FileDoc_ondragstart(DomEvent &e);
+    bool FileDoc_oncontrolselect(DomEvent &e);
+    void FileDoc_onfocusout();
+    void TimerTripleClick_Timer();
+    void TimerSel_Timer();
+    void MoveDragMarker(int x, int y);
+    void CurDragP_MouseUp();
+    bool leftButtonDown_ = false;
+    bool dragSelecting_ = false;
+    TextRange dragSelectAnchor_;
+    TextRange tripleClickRange_;
+    // Scrolling.
+    void BuildScrolling();
+    void UpdateScrollRange();
+    void MirrorViewScrollRange();
+    void SetPageBarValue(double value);
+    void ScrollViewToBar();
+    void VScroll_Change();
+    void VScroll_Scroll();
+    void FollowReadingPosition();
+    bool HTW_onscroll(DomEvent &e);
+    bool HTW_onresize(DomEvent &e);
+    void TimerScroll_Timer();
+    // Keys on the page boxes, clicks on the page covers and the status bar.
+    bool PageControlEvent(QObject *watched, QEvent *event);
+    void BuildReaderControls();
+    bool ReaderControlEvent(QObject *watched, QEvent *event);
+    bool pageRangeOwned_ = false; // the reader measures the bar's range
+    int scrollChangeCount_ = 0;
+    int resizeEventCount_ = 0;
+    // Openers.
+    bool OpeningRefused();
+    bool ReadyToReplaceBook();
+    void OpenDroppedFile(const QMimeData *mime, bool followFolder);
+    void OpenNewEmptyBook();
+    void ReloadBook();
+    void TimerBlank_Timer();
+    void InsertDroppedPictureFile(const QString &path);
+    bool showingBook_ = false; // Show_book runs
     void BuildStatusBar();
     void BuildTimers();
     void InitMainForm(const QString &commandLine);
@@ -162,6 +263,9 @@ private:
                             QString &failureReason);
     void RecordBook(const QString &path, const QString &workingFile, const QString &receivedPath);
     void NavigateToWorkingFile(const QString &workingFile);
+    // Puts the built subsystems' routines and windows behind their entries.
+    void InstallBuiltEntryOwners();
+    void RemoveBuiltEntryOwners();
     // Load events of the book view.
     void HTMLread_BeforeNavigate2(const QString &url, bool &cancel);
     void HTMLread_DocumentComplete(const QString &url);
@@ -190,6 +294,9 @@ private:
     bool wasMinimised_ = false;
     bool closing_ = false;
 };
+
+// The open dialog's filter entries, in order: "description (patterns)", the patterns separated by blanks.
+QStringList OpenDialogFilters();
 
 // The single main window, created on first use (without starting the program:
 // the program's start calls Form_Load).

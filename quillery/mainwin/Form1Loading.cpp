@@ -4,6 +4,7 @@
 #include "platform/web/DomEvents.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/mainwin/Form1.h"
+#include "quillery/import/EncodingF.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/view/HtmlView.h"
 #include "quillery/import/ImportDriverFlags.h"
@@ -41,7 +42,7 @@ void Form1Window::HTMLread_BeforeNavigate2(const QString &url, bool &cancel)
         OwnNavigation = false;
         return;
     }
-    if (EncodingWindowOpen)
+    if (EncodingWindowOpen || EncodingReloadPending)
         return;
     const QUrl parsed(url);
     const QString localFile = parsed.isLocalFile() ? parsed.toLocalFile() : QString();
@@ -50,10 +51,13 @@ void Form1Window::HTMLread_BeforeNavigate2(const QString &url, bool &cancel)
         cancel = true;
         NavigationCancelled = true;
         DroppedFilePath = localFile;
-        if (IsPictureFile(localFile))
-            DroppedFilePath.clear(); // pictures are inserted by the editing tools, not opened
-        else
+        if (IsPictureFile(localFile)) {
+            // A picture goes into the book where it was dropped, when the point allows it.
+            InsertDroppedPictureFile(localFile);
+            DroppedFilePath.clear();
+        } else {
             TimerWBDrop->start();
+        }
     } else if (IsBlockedAddress(url)) {
         cancel = true;
         blockedUrl_ = url;
@@ -109,6 +113,13 @@ void Form1Window::BindDocument(HtmlDocument *document)
         TimerReadyState->start();
         return true;
     });
+    HTW->setWindowHandler(QStringLiteral("onscroll"), [this](DomEvent &e) { return HTW_onscroll(e); });
+    HTW->setWindowHandler(QStringLiteral("onresize"), [this](DomEvent &e) { return HTW_onresize(e); });
+    HTW->setDocumentHandler(QStringLiteral("onkeydown"), [this](DomEvent &e) {
+        FileDoc_onkeydown();
+        return e.returnValue;
+    });
+    BindMouseHandlers();
 }
 
 void Form1Window::FileDoc_onreadystatechange()
@@ -137,6 +148,7 @@ void Form1Window::FinishBookLoading()
         ResetBookStateFlags();
     } else if (NewEmptyBookShown) {
         ResetBookStateFlags();
+        TimerBlank->start();
         ShowToolWindowsAfterLoad(true);
     } else if (NewBookOpening) {
         ResetBookStateFlags();
@@ -172,5 +184,5 @@ void Form1Window::ShowToolWindowsAfterLoad(bool skipToolWindow)
 void Form1Window::ResetBookStateFlags()
 {
     EncodingWindowOpen = OpenedFromRecentList = ReopeningLastBook = NewBookOpening = FirstRunBook = false;
-    ReloadRequested = OwnNavigation = RecentSourceReopen = NewEmptyBookOpening = false;
+    ReloadRequested = OwnNavigation = RecentSourceReopen = NewEmptyBookOpening = EncodingReloadPending = false;
 }

@@ -7,6 +7,7 @@
 #include "quillery/mainwin/Form1.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/view/HtmlView.h"
+#include "quillery/import/ArchiveInput.h"
 #include "quillery/import/ImportDriverFlags.h"
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/MainDefinition.h"
@@ -101,12 +102,8 @@ void Form1Window::CheckInputFile(QString &path, QString &ext, bool &ok)
 
 void Form1Window::CheckInputArchveFile(QString &path, QString &ext, bool &ok)
 {
-    // Archives are unpacked by the archive import, which this build does not
-    // have yet: no file comes out, so the archive is not taken.
-    Q_UNUSED(path);
-    Q_UNUSED(ext);
-    ArchiveExtractedFile.clear();
-    ok = false;
+    ok = ::CheckInputArchveFile(path, ext);
+    ArchiveInput = ok;
 }
 
 void Form1Window::New_File_Open()
@@ -114,11 +111,11 @@ void Form1Window::New_File_Open()
     StoreShownBookPosition();
     VScrollValueSaved = 0;
     NewBookOpening = true;
-    ScrollChangeToggle = 1;
 }
 
 void Form1Window::Show_book(QString &path)
 {
+    const ScopedChange running(showingBook_, true);
     ShowStatusMessage(QStringLiteral("...preparing book..."), true, true);
     UnconvertedHtmlBook = false;
 

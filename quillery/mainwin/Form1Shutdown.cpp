@@ -60,7 +60,7 @@ void Form1Window::ShutdownProgram()
     const bool lastCopy = InstanceCount < 1;
     const bool ownBook = ShowsOwnBook();
     const auto writeSettings = [this] {
-        StartInReaderMode = ReaderMode ? 1 : 0;
+        StartInEditorMode = ReaderMode ? 0 : -1;
         if (SaveSettings(this))
             RemoveOldKeptBook();
         else

@@ -74,7 +74,7 @@ void Form1Window::OpenFirstBook(const QString &commandLine)
         ViewTextColor = QStringLiteral("000000");
         ViewBackColor = QStringLiteral("FFFFFF");
         ScrollMode = QStringLiteral("PM");
-        ScrollChangeToggle = 1;
+        SetPageScrollBarShown(true);
         NewBookOpening = true;
         CurrentBookFile = path;
         QString longPath = GetLongPath(path);

@@ -1,5 +1,6 @@
 #include "quillery/mainwin/ToolFloatWindow.h"
 
+#include <QLabel>
 #include <QPointer>
 
 namespace {
@@ -17,6 +18,9 @@ ToolFloatFWindow::ToolFloatFWindow(QWidget *owner)
     setObjectName(QStringLiteral("ToolFloatF"));
     setWindowTitle(QStringLiteral("Tools"));
     resize(InitialWidthPx, InitialHeightPx);
+    ElNameL = new QLabel(this);
+    ElNameL->setObjectName(QStringLiteral("ElNameL"));
+    ElNameL->setGeometry(0, 0, InitialWidthPx, ElNameL->sizeHint().height());
 }
 
 ToolFloatFWindow *ToolFloatF(QWidget *owner)

@@ -8,3 +8,8 @@
 // a plain substitute where the code page has none. Does nothing unless the text
 // holds "&#8"; unless `quiet`, shows its step on the status line.
 void ReplaceNonStandardHtmlCodes(QString &text, bool quiet);
+
+// The same references in byte text that holds UTF-8: each becomes the UTF-8
+// bytes of its character (one character a byte); dashes and special spaces
+// become the same plain substitutes as above.
+void ReplaceFarHtmlCodesByUtf8(QString &text, bool quiet);

@@ -1,5 +1,6 @@
 #include "platform/web/view/HtmlView.h"
 
+#include "platform/forms/ModalSeam.h"
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/EditingKeys.h"
@@ -10,12 +11,17 @@
 #include "platform/web/TextRange.h"
 #include "platform/web/UndoStack.h"
 #include "platform/web/WebClipboard.h"
+#include "platform/web/view/ViewPrinting.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPageSetupDialog>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
@@ -287,6 +293,10 @@ bool HtmlView::ExecWB(int command, int option, const QVariant &in, QVariant *out
     case UndoCommand:
     case RedoCommand:
         return EditingKeys::execWB(*doc, command);
+    case PrintCommand:
+    case PrintPreviewCommand:
+    case PageSetupCommand:
+        return printCommand(command, option);
     case ZoomCommand:
         if (in.isValid() && in.canConvert<int>())
             engine->setZoomLevel(in.toInt());
@@ -297,6 +307,38 @@ bool HtmlView::ExecWB(int command, int option, const QVariant &in, QVariant *out
     default:
         return false;
     }
+}
+
+QPrinter &HtmlView::printer()
+{
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+bool HtmlView::printCommand(int command, int option)
+{
+    constexpr int PromptUser = 1;
+    QPrinter &target = printer();
+    bool done = false;
+    if (command == PageSetupCommand) {
+        QPageSetupDialog dialog(&target, this);
+        done = ShowModal(&dialog, window()) == QDialog::Accepted;
+    } else if (command == PrintPreviewCommand) {
+        QPrintPreviewDialog dialog(&target, this);
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+                [this](QPrinter *preview) { ViewPrinting::print(*engine, *preview); });
+        done = ShowModal(&dialog, window()) == QDialog::Accepted;
+    } else if (option == PromptUser) {
+        QPrintDialog dialog(&target, this);
+        done = ShowModal(&dialog, window()) == QDialog::Accepted && ViewPrinting::print(*engine, target);
+    } else {
+        done = ViewPrinting::print(*engine, target);
+    }
+    // Printing laid the document out for the page; the view shows it for its own size again.
+    syncViewport();
+    viewport()->update();
+    return done;
 }
 
 void HtmlView::selectAll()

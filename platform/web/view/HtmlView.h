@@ -18,9 +18,11 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QVariant>
+#include <memory>
 
 class HtmlDocument;
 class QMimeData;
+class QPrinter;
 
 class HtmlView : public QAbstractScrollArea
 {
@@ -35,6 +37,9 @@ public:
         PasteCommand = 13,
         UndoCommand = 15,
         RedoCommand = 16,
+        PrintCommand = 6,
+        PrintPreviewCommand = 7,
+        PageSetupCommand = 8,
         ZoomCommand = 19,
         DeleteCommand = 33
     };
@@ -65,6 +70,8 @@ public:
     void setBrowseMode(bool browse);
 
     // ExecWB: `in` carries the zoom level to set (19), `out` receives it.
+    // Print (6) asks with the print dialog when `option` is 1 (prompt the user), else prints at once;
+    // print preview (7) and page setup (8) show their dialogs. Dialogs are modal through the modal seam.
     bool ExecWB(int command, int option = 0, const QVariant &in = {}, QVariant *out = nullptr);
 
     // Scroll bars: automatic; the host may turn them off, or keep the
@@ -78,6 +85,9 @@ public:
     bool dropMimeData(const QMimeData &mime, QPoint client);
     // Where the last drop happened (client coordinates), for a host that inserts a dropped picture.
     QPoint lastDropPoint() const { return dropPoint; }
+
+    // The printer that page setup, print and print preview share (its page layout, its output file).
+    QPrinter &printer();
 
     // Selects all content (the editing control's command).
     void selectAll();
@@ -126,6 +136,7 @@ private:
     // Form fields of a browse-mode page take clicks and typing.
     bool pressField(Node *hit);
     bool typeIntoField(const QKeyEvent *event);
+    bool printCommand(int command, int option);
 
     HtmlDocument *doc;
     LayoutEngine *engine;
@@ -142,4 +153,5 @@ private:
     bool caretShown = true;
     QBasicTimer caretTimer;
     QBasicTimer layoutTimer;
+    std::unique_ptr<QPrinter> printer_;
 };

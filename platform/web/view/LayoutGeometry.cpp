@@ -53,13 +53,24 @@ QRectF LayoutEngine::documentRect(Node &element)
         return QRectF(0, 0, outer.width(), outer.height());
     if (!element.isElement() || !element.ownerDocument())
         return {};
-    if (!ensureEntryLaidOut(entryFor(&element)))
+    // An inline element holding blocks (a SPAN around paragraphs) lies in no
+    // entry of its own: its place is the union of its children's below.
+    LayoutEntry *entry = entryFor(&element);
+    if (entry && !ensureEntryLaidOut(entry))
+        return {};
+    if (!entry && !isTransparentInline(&element))
         return {};
     if (LayoutBox *b = blockBoxOf.value(&element))
         return QRectF(b->rect.x(), boxTop(*b), b->rect.width(), b->rect.height());
+    QRectF fragment;
     auto it = inlineOf.constFind(&element);
-    if (it != inlineOf.constEnd())
-        return spanRect(*it->first, it->first->run->spans[size_t(it->second)]);
+    if (it != inlineOf.constEnd()) {
+        fragment = spanRect(*it->first, it->first->run->spans[size_t(it->second)]);
+        // An inline element that opens before the blocks it holds has an empty
+        // fragment of its own; then its children give its place.
+        if (!fragment.isEmpty())
+            return fragment;
+    }
     // An inline element holding blocks: the union of its children.
     QRectF united;
     for (const auto &c : element.children) {
@@ -69,7 +80,7 @@ QRectF LayoutEngine::documentRect(Node &element)
         if (!r.isNull() || r.height() > 0)
             united = united.isNull() ? r : united.united(r);
     }
-    return united;
+    return united.isNull() ? fragment : united;
 }
 
 // --- ElementGeometry -------------------------------------------------------

@@ -108,7 +108,7 @@ TEST_F(SettingsFileTest, FixtureReadsBackFieldByField)
     EXPECT_EQ(RecentReaderLineHeights, QList<qint16> {120});
     EXPECT_EQ(RecentSavedCount, 1);
     EXPECT_EQ(RecentCount, 1);
-    EXPECT_TRUE(ReaderMode);
+    EXPECT_FALSE(ReaderMode); // the stored True (-1) says the view was the editor
     EXPECT_EQ(SpecialWords, (QStringList {"", "Chapter", "Prologue"}));
     // The main window stands where the settings say, the page scroll bar only for "PM".
     EXPECT_FALSE(Form1()->VScroll->isVisibleTo(Form1()));

@@ -100,3 +100,8 @@ QString FirstLostWord(const QStringList &input, const VisibleBook &book)
     }
     return QString();
 }
+
+std::string Joined(const VisibleBook &book)
+{
+    return (book.head + book.body).join(QStringLiteral(" | ")).toStdString();
+}

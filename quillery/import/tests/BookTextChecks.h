@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 // The book as the reader sees it, one entry per paragraph or heading: tags
 // gone, references decoded, blanks collapsed; the contents block and the
 // program's signature left out. `book` is the book file's UTF-8 bytes. The
@@ -16,6 +18,9 @@ struct VisibleBook
     QStringList body;
 };
 VisibleBook VisibleParagraphs(const QByteArray &book);
+
+// The visible book in one line, head first, " | " between paragraphs.
+std::string Joined(const VisibleBook &book);
 
 // The words of a text: runs of letters and digits.
 QStringList WordsOf(const QString &text);

@@ -8,6 +8,7 @@
 #include "quillery/windows/ScreenMeasures.h"
 
 #include <QFile>
+#include <QImage>
 
 ImportTestEnvironment::ImportTestEnvironment()
 {
@@ -45,4 +46,12 @@ QStringList OutputLines(const TxtOutputFile &out)
 QString ByteTextOf(const char *utf8)
 {
     return QString::fromUtf8(utf8);
+}
+
+QString WritePicture(const QString &path, int width, int height, const char *format)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    image.save(path, format);
+    return path;
 }

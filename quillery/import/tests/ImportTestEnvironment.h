@@ -23,3 +23,6 @@ private:
 QStringList OutputLines(const TxtOutputFile &out);
 // Byte text of a literal (Cyrillic letters stand for their Windows-1251 bytes).
 QString ByteTextOf(const char *utf8);
+
+// A picture of one colour saved in `format` ("PNG", "GIF"); returns the path.
+QString WritePicture(const QString &path, int width, int height, const char *format);

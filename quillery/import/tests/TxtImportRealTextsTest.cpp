@@ -32,11 +32,6 @@ QString TextOfBytes(const QByteArray &bytes)
     return utf8.hasError() ? DecodeBytes(bytes, CodePageWindows1251) : text;
 }
 
-std::string Joined(const VisibleBook &book)
-{
-    return (book.head + book.body).join(QStringLiteral(" | ")).toStdString();
-}
-
 struct Repro
 {
     const char *name;

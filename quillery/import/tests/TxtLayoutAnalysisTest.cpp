@@ -1,5 +1,6 @@
 #include "quillery/import/TxtLayoutAnalysis.h"
 #include "quillery/import/ConvertTxtFileToHtml0.h"
+#include "quillery/import/TxtEngineRun.h"
 #include "ImportTestEnvironment.h"
 #include "quillery/core/MainDefinition.h"
 

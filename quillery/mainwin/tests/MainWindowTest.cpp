@@ -60,7 +60,7 @@ TEST_F(ShowBookTest, RefusalsAreReportedAndKeepTheBookOnView)
     Write(Path("books/nine.txt"), "123456789");
     Write(Path("books/book.xyz"), "a book of some kind");
     Write(Path("books/book.lit"), "a book of some kind");
-    Write(Path("books/book.fb2"), "a book of some kind");
+    Write(Path("books/book.rtf"), "a book of some kind");
     Write(Path("books/Shown.htm"), StoryPage);
     // A compressed book file whose body stops short of its own counts.
     Write(Path("books/damaged.html0"), ByteTextToBytes(BuildLwHeader(LwHeaderFields(), true)) + "\x01");
@@ -81,7 +81,7 @@ TEST_F(ShowBookTest, RefusalsAreReportedAndKeepTheBookOnView)
         {Path("books/book.xyz"), "Not supported input file format: \r\n" + Path("books/book.xyz")},
         {Path("books/book.lit"), "file not found: \r\nclit"},
         // No working file came out of the conversion.
-        {Path("books/book.fb2"), "cannot convert to Leafwright format\r\n" + Path("books/book.fb2")},
+        {Path("books/book.rtf"), "cannot convert to Leafwright format\r\n" + Path("books/book.rtf")},
         {Path("books/damaged.html0"), "cannot convert to Leafwright format\r\n" + Path("books/damaged.html0"),
          "the compressed body is cut short"},
     };
@@ -104,7 +104,7 @@ TEST_F(ShowBookTest, RefusalsAreReportedAndKeepTheBookOnView)
     ReloadRequested = true;
     QString text;
     AnswerMessage(text);
-    Open(Path("books/book.fb2"));
+    Open(Path("books/book.rtf"));
     EXPECT_TRUE(text.startsWith("cannot convert to Leafwright format"));
     EXPECT_TRUE(FileExists(CurrentHtml0File));
     EXPECT_EQ(BookWorkFolder, shownFolder);
@@ -260,8 +260,8 @@ TEST_F(MainWindowTest, BookIsKeptForTheNextStart)
 }
 
 // Five starts on one program folder: the window comes back on the same
-// rectangle each time, and from the second start on, with the page scroll bar
-// restored, no control stands over the book view.
+// rectangle each time, and with the page scroll bar of the "PM" mode (set by
+// the command line, then restored) no control stands over the book view.
 TEST_F(MainWindowTest, RestartsKeepTheWindowsRectangleAndLeaveTheBookUncovered)
 {
     Write(Path("books/Story.htm"), StoryPage);
@@ -278,7 +278,7 @@ TEST_F(MainWindowTest, RestartsKeepTheWindowsRectangleAndLeaveTheBookUncovered)
             QApplication::processEvents();
         }
         rects << form->geometry();
-        EXPECT_EQ(form->VScroll->isVisible(), run > 0) << run;
+        EXPECT_TRUE(form->VScroll->isVisible()) << run;
         QWidget *book = form->HTMLread;
         const QRect bookRect(book->mapTo(form, QPoint()), book->size());
         for (QWidget *control : form->findChildren<QWidget *>()) {

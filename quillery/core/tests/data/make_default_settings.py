@@ -84,7 +84,7 @@ FIELDS = [
     ("s", "TxtReformatInfo", ""),
     ("s", "ScrollMode", "MS"),
     ("s", "FindBookSearchFolder", ""),
-    ("h", "StartInReaderMode", -1),
+    ("h", "StartInEditorMode", -1),
     ("s", "RocketLibrarianExe", "C:\\Program Files\\NuvoMedia\\RocketLibrarian\\RocketLibrarian.exe"),
     ("s", "EbookLibrarianExe", "C:\\Program Files\\eBook\\eBook Librarian(tm)\\eBookLibrarian.exe"),
     ("h", "SpareInt04", 0),

@@ -1,0 +1,140 @@
+// Editor operations on the generated 5 MB book (some 20,000 paragraphs) in an
+// offscreen 800 x 600 view that has laid out the whole book, with the caret
+// deep inside it; and the DuredirBook output passes over the book's text.
+#include "bench/common/BenchSupport.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
+#include "platform/web/view/HtmlView.h"
+#include "quillery/book/BookOutputPreparation.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsFile.h"
+#include "quillery/editor/BookElementFinders.h"
+#include "quillery/editor/EditingContext.h"
+#include "quillery/editor/ElementClick.h"
+#include "quillery/editor/InlineTagTidying.h"
+#include "quillery/editor/SelectionSpan.h"
+#include "quillery/windows/ScreenMeasures.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The view with the book, the paragraph 15,000 in the middle of the screen.
+struct DeepBook
+{
+    DeepBook()
+    {
+        view.resize(800, 600);
+        view.document().loadHtml(GeneratedEditorBook(false));
+        view.document().setDesignMode(QStringLiteral("On"));
+        view.show();
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        view.layout().documentSize();
+        paragraph = view.document().getElementsByTagName(QStringLiteral("DIV")).item(15000);
+        view.document().body().setScrollTop(paragraph.offsetTop() - 250);
+        caret = TextRange::create(view.document());
+        caret.moveToElementText(paragraph);
+        caret.collapse(true);
+        caret.move(QStringLiteral("character"), 10);
+        caret.select();
+    }
+    // Made once and left to the end of the process: the view must not outlive
+    // the application in a static destructor.
+    static DeepBook &Get()
+    {
+        static DeepBook *book = new DeepBook;
+        return *book;
+    }
+    HtmlView view;
+    HtmlElement paragraph;
+    TextRange caret;
+};
+
+void FirstAndLastElementOfADeepCaret(benchmark::State &state)
+{
+    DeepBook &book = DeepBook::Get();
+    const EditingContext context = EditingContextOf(book.view);
+    for (auto _ : state) {
+        TextRange range = book.caret;
+        const int first = GetBookElementAtSelection(context, ProbeFirst, true, false, range);
+        const int last = GetBookElementAtSelection(context, ProbeLast, true, false, range);
+        if (first != book.paragraph.sourceIndex() || last != first)
+            state.SkipWithError("the caret's paragraph was not found");
+        benchmark::DoNotOptimize(last);
+    }
+}
+BENCHMARK(FirstAndLastElementOfADeepCaret)->Unit(benchmark::kMillisecond);
+
+void ShowElementTypeAtADeepClick(benchmark::State &state)
+{
+    DeepBook &book = DeepBook::Get();
+    const EditingContext context = EditingContextOf(book.view);
+    const QRect line = book.caret.getClientRects().front();
+    for (auto _ : state) {
+        MouseDownX = line.left() + 5;
+        MouseDownY = line.center().y();
+        ShowElementTypeAtCaret(context);
+        if (CurrentElementIndex != book.paragraph.sourceIndex())
+            state.SkipWithError("the click did not select the paragraph");
+    }
+}
+BENCHMARK(ShowElementTypeAtADeepClick)->Unit(benchmark::kMillisecond);
+
+void SelectionElementsOfTheWholeBook(benchmark::State &state)
+{
+    DeepBook &book = DeepBook::Get();
+    const EditingContext context = EditingContextOf(book.view);
+    for (auto _ : state) {
+        state.PauseTiming();
+        book.view.selectAll();
+        state.ResumeTiming();
+        const SelectionElements elements = GetSelectionElements(context, false, true, false);
+        benchmark::DoNotOptimize(elements.html.size());
+        state.counters["kind"] = elements.kind;
+        state.counters["MB"] = elements.html.size() / 1e6;
+    }
+    book.caret.select();
+}
+BENCHMARK(SelectionElementsOfTheWholeBook)->Unit(benchmark::kMillisecond);
+
+// The anchor of the one above: the whole book's HTML through a text range.
+void HtmlTextOfTheWholeBook(benchmark::State &state)
+{
+    DeepBook &book = DeepBook::Get();
+    TextRange all = TextRange::create(book.view.document());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(all.htmlText().size());
+}
+BENCHMARK(HtmlTextOfTheWholeBook)->Unit(benchmark::kMillisecond);
+
+void OutputPassesOverTheBook(benchmark::State &state)
+{
+    const QString book = GeneratedEditorBook(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QString text = book;
+        text.detach();
+        state.ResumeTiming();
+        Fb2StripFontTags(text, true);
+        PrepareBookHtmlForOutput(text, true);
+        RemoveAnnotationSpan(text, 4000);
+        benchmark::DoNotOptimize(text.size());
+    }
+}
+BENCHMARK(OutputPassesOverTheBook)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir folder;
+    return RunOffscreenBenchmarks(argc, argv, [&] {
+        SetProgramFileFolder(folder.path());
+        InitMainDefinitions(ReadScreenMeasures());
+        SetDefaultSettings();
+    });
+}

@@ -1,0 +1,34 @@
+#include "quillery/editor/EditorSignals.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+namespace {
+std::function<void()> beepSeam;
+std::function<bool()> shiftSeam;
+} // namespace
+
+void EditorBeep()
+{
+    if (beepSeam)
+        beepSeam();
+    else
+        QApplication::beep();
+}
+
+bool IsShiftKeyDown()
+{
+    if (shiftSeam)
+        return shiftSeam();
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
+void SetEditorBeepSeam(std::function<void()> beep)
+{
+    beepSeam = std::move(beep);
+}
+
+void SetShiftKeySeam(std::function<bool()> shiftDown)
+{
+    shiftSeam = std::move(shiftDown);
+}

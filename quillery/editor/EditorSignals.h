@@ -1,0 +1,12 @@
+// The system beep of a failed editor operation and the Shift key's state,
+// each behind a seam a test can replace.
+#pragma once
+
+#include <functional>
+
+void EditorBeep();
+bool IsShiftKeyDown();
+
+// Replace the beep or the key state (an empty function restores the system's).
+void SetEditorBeepSeam(std::function<void()> beep);
+void SetShiftKeySeam(std::function<bool()> shiftDown);

@@ -1,0 +1,80 @@
+#include "quillery/editor/Fb2TextAuthor.h"
+
+#include "quillery/core/MainDefinition.h"
+#include "quillery/text/HtmlTextReaders.h"
+#include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
+
+namespace {
+
+// The cite markers ("&lt;cite ...&gt;" and "&lt;/cite&gt;") and the real tags
+// of the line become blanks; other escapes, "&lt;" alone included, stay text.
+void CleanMarkedLine(QString &line)
+{
+    line = RegExpReplace(line, QStringLiteral("&lt;/?cite(?: [^&]*?)?&gt;"), QStringLiteral(" "), true);
+    line = RegExpReplace(line, QStringLiteral("<[^>]*>"), QStringLiteral(" "), true);
+    line = TrimBlanks(line);
+}
+
+QString Element(const QString &name, const QString &attributes, const QString &content)
+{
+    return u'<' + name + attributes + u'>' + content + QStringLiteral("</") + name + u'>';
+}
+
+} // namespace
+
+QString Fb2TakeEscapedTagId(const QString &text, const QString &openMark, const QString &closeMark, bool matchCase)
+{
+    if (Fb2BookForLibrary != 1 || openMark.isEmpty() || closeMark.isEmpty())
+        return {};
+    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    constexpr int MaxTags = 5000;
+    qsizetype from = 0;
+    for (int n = 0; n < MaxTags; ++n) {
+        const qsizetype start = text.indexOf(openMark, from, cs);
+        if (start < 0)
+            break;
+        const qsizetype end = text.indexOf(closeMark, start + openMark.size(), cs);
+        if (end < 0)
+            break;
+        // The tag as written, with its escaped brackets made real, so the attribute reader sees a tag.
+        const QString tag = u'<' + text.mid(start + openMark.size() - 1, end - start - openMark.size() + 1) + u'>';
+        QString id = GetAttributeValue(tag, QStringLiteral("id"), false);
+        if (id.size() >= 2 && id.startsWith(u'"') && id.endsWith(u'"'))
+            id = id.mid(1, id.size() - 2);
+        if (!id.isEmpty())
+            return id;
+        from = end + closeMark.size();
+    }
+    return {};
+}
+
+QString TakeCiteMarkerId(const QString &line)
+{
+    return Fb2TakeEscapedTagId(line, QStringLiteral("&lt;cite "), QStringLiteral("&gt;"), true);
+}
+
+void Fb2MakeTextAuthor(QString &line, QString &output, QString &citeId, bool isTextAuthor, QString &textAuthorCiteId,
+                       QString &textAuthors, const QString &elementName, const Fb2CiteIdTaker &takeCiteId)
+{
+    const bool forLibrary = Fb2BookForLibrary == 1;
+    if (isTextAuthor) {
+        if (forLibrary && textAuthorCiteId.isEmpty()) {
+            textAuthorCiteId = takeCiteId(line);
+            if (!textAuthorCiteId.isEmpty())
+                CleanMarkedLine(line);
+        }
+        textAuthors += Element(QStringLiteral("text-author"), QString(), line);
+        return;
+    }
+    if (forLibrary) {
+        citeId = takeCiteId(line);
+        if (!citeId.isEmpty()) {
+            CleanMarkedLine(line);
+            output += Element(elementName, QStringLiteral(" id=\"") + citeId + u'"', line);
+            citeId.clear();
+            return;
+        }
+    }
+    output += Element(elementName, QString(), line);
+}

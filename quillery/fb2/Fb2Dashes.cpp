@@ -1,0 +1,173 @@
+#include "quillery/fb2/Fb2Dashes.h"
+
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/fb2/Fb2Run.h"
+#include "quillery/text/BookLinks.h"
+#include "quillery/text/HtmlTextReaders.h"
+#include "quillery/text/HtmlTextRewriters.h"
+#include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/text/UnicodeFunctions.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+QString bytes(const char *utf8)
+{
+    return BytesToByteText(QByteArray(utf8));
+}
+
+QString escaped(const QString &text)
+{
+    return QRegularExpression::escape(text);
+}
+
+// Replaces `opening` + `after` (plain) and the id form of the opening element
+// (pattern) by the opening + `by`.
+void replaceAtOpenings(QString &text, const QString &element, const QString &after, const QString &by)
+{
+    text.replace(u'<' + element + u'>' + after, u'<' + element + u'>' + by);
+    text = RegExpReplace(text, QStringLiteral("(<") + element + QStringLiteral(" id=[^>]*>)") + escaped(after),
+                         QStringLiteral("$1") + QString(by).replace(u'$', QLatin1String("$$")), true);
+}
+
+QString headingText(const QString &element)
+{
+    QString plain = HtmlFragmentToText1(element, false);
+    CollapseRepeated(plain, QStringLiteral(" "), QString(), true);
+    return TrimBlanks(plain);
+}
+
+void testLeadingPicture(const QString &text, qsizetype heading, Fb2Run &run)
+{
+    const qsizetype picture = text.indexOf(QLatin1String("<IMG"));
+    if (picture < 0)
+        return;
+    const qsizetype div = text.indexOf(QLatin1String("<DIV"), heading);
+    const qsizetype span = text.indexOf(QLatin1String("<SPAN"), heading);
+    if (picture < heading || (div >= 0 && picture < div) || (span >= 0 && picture < span)) {
+        Fb2NoteLeadingPicture(text, picture, run);
+        run.leadingPicture = true;
+    }
+}
+
+// Takes one "<H2 id=..." heading out of the text; returns its text.
+QString takeHeading(QString &text, const QString &start, bool pictureTest, Fb2Run &run)
+{
+    const qsizetype h = text.indexOf(start);
+    const qsizetype end = h < 0 ? -1 : text.indexOf(QLatin1String("</H2>"), h);
+    if (end < 0)
+        return {};
+    if (pictureTest)
+        testLeadingPicture(text, h, run);
+    const QString element = text.mid(h, end + 5 - h);
+    const QString plain = headingText(element);
+    if (!plain.isEmpty())
+        text.remove(text.indexOf(element), element.size());
+    return plain;
+}
+
+} // namespace
+
+QString Fb2CheckDashesSetting(const QString &listText)
+{
+    const QString style = listText.trimmed().toLower();
+    if (style == QLatin1String("short") || style == QLatin1String("middle") || style == QLatin1String("long"))
+        return style;
+    return QStringLiteral("short");
+}
+
+void Fb2ChangeDashes(QString &text, QString &dashStyle, bool utf8, bool quiet)
+{
+    dashStyle = Fb2CheckDashesSetting(dashStyle) == dashStyle ? dashStyle : QStringLiteral("short");
+    if (!quiet)
+        ShowStatusMessage(QStringLiteral("...changing dashes..."), false, false);
+    text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+    QString nbsp, ellipsis, enDash, emDash;
+    if (utf8) {
+        for (const char *dash : {"\xE2\x80\x91", "\xE2\x80\x92", "\xE2\x80\x93", "\xE2\x80\x94", "\xE2\x80\x95"})
+            text.replace(bytes(dash), QLatin1String("-"));
+        nbsp = Win1251Utf8Table.at(160);
+        ellipsis = Win1251Utf8Table.at(133);
+        enDash = Win1251Utf8Table.at(150);
+        emDash = Win1251Utf8Table.at(151);
+    } else {
+        nbsp = ByteTextChar(160);
+        ellipsis = ByteTextChar(133);
+        enDash = ByteTextChar(150);
+        emDash = ByteTextChar(151);
+        text.replace(enDash, QLatin1String("-"));
+        text.replace(emDash, QLatin1String("-"));
+    }
+    text.replace(nbsp, QLatin1String(" "));
+    CollapseRepeated(text, QStringLiteral(" "), QString(), true);
+    text.replace(QLatin1String("..."), ellipsis);
+
+    const QString dash = dashStyle == QLatin1String("middle") ? enDash
+                         : dashStyle == QLatin1String("long") ? emDash
+                                                               : QString(QChar(28));
+    for (const char *element : {"p", "v"}) {
+        const QString e = QLatin1String(element);
+        replaceAtOpenings(text, e, u' ' + ellipsis, ellipsis);
+        replaceAtOpenings(text, e, ellipsis + QStringLiteral(" -"), ellipsis + u'-');
+    }
+    for (const char *element : {"p", "v"}) {
+        const QString e = QLatin1String(element);
+        replaceAtOpenings(text, e, ellipsis + QStringLiteral("- "), ellipsis + dash + nbsp);
+        replaceAtOpenings(text, e, ellipsis + u'-', ellipsis + dash + nbsp);
+    }
+    text.replace(QLatin1String(" - "), u' ' + dash + u' ');
+    for (const QString &after : {QStringLiteral("- "), QStringLiteral("-")}) {
+        replaceAtOpenings(text, QStringLiteral("p"), after, dash + nbsp);
+        for (const char *opening : {"<p><strong>", "<p><emphasis>", "<p><strong><emphasis>", "<p><emphasis><strong>", "<v>"})
+            text.replace(QLatin1String(opening) + after, QLatin1String(opening) + dash + nbsp);
+    }
+    text.replace(QLatin1String(" -</v>"), u' ' + dash + QStringLiteral("</v>"));
+    for (const QString &after : {QStringLiteral("- "), QStringLiteral("-")})
+        text = RegExpReplace(text, QStringLiteral("(<v id=[^>]*>)") + escaped(after), QStringLiteral("$1") + dash + nbsp,
+                             true);
+    if (dashStyle == QLatin1String("short"))
+        text.replace(QChar(28), u'-');
+}
+
+void Fb2TakeBodyHeadings(QString &text, Fb2Run &run)
+{
+    run.leadingPicturePath.clear();
+    run.titleAuthor.clear();
+    run.titleBook.clear();
+    run.bodyTitle.clear();
+    run.titleSeries.clear();
+    const qsizetype subtitle = text.indexOf(QLatin1String("<SPAN id=subtitle"));
+    if (subtitle >= 0 && subtitle < 1000) {
+        const qsizetype end = text.indexOf(QLatin1String("</SPAN>"), subtitle);
+        if (end >= 0) {
+            const QString element = text.mid(subtitle, end + 7 - subtitle);
+            const QString series = headingText(element);
+            if (series.startsWith(u'(') && series.endsWith(u')')) {
+                run.titleSeries = series;
+                text.remove(subtitle, element.size());
+            }
+        }
+    }
+    run.titleAuthor = takeHeading(text, QStringLiteral("<H2 id=BookAuthor"), true, run);
+    run.titleBook = takeHeading(text, QStringLiteral("<H2 id=BookTitle"), !run.leadingPicture, run);
+}
+
+void Fb2NoteLeadingPicture(const QString &text, qsizetype position, Fb2Run &run)
+{
+    run.leadingPicturePath.clear();
+    const qsizetype end = text.indexOf(u'>', position);
+    if (end < 0)
+        return;
+    const QString src = DecodeByteText(GetAttributeValue(text.mid(position, end - position + 1), QStringLiteral("src"), false),
+                                       CodePageUtf8);
+    if (src.isEmpty())
+        return;
+    const QString beside = QFileInfo(run.bookFile).absolutePath() + u'/' + src;
+    const QString path = QFileInfo(beside).isFile() ? beside : ResolveRelativePath(src, true, run.bookFile, true);
+    if (QFileInfo(path).isFile())
+        run.leadingPicturePath = QFileInfo(path).absoluteFilePath();
+}

@@ -1,0 +1,177 @@
+#include "quillery/fb2/Fb2FileMaker.h"
+
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/fb2/Fb2BodyConversion.h"
+#include "quillery/fb2/Fb2CoverPicture.h"
+#include "quillery/fb2/Fb2Dashes.h"
+#include "quillery/fb2/Fb2DescriptionTools.h"
+#include "quillery/fb2/Fb2FileText.h"
+#include "quillery/fb2/Fb2LinksAndPictures.h"
+#include "quillery/fb2/Fb2NotesBody.h"
+#include "quillery/fb2/Fb2Run.h"
+#include "quillery/fb2/Fb2Sections.h"
+#include "quillery/fb2/Fb2XmlRepair.h"
+#include "quillery/fb2/Fb2XmlText.h"
+#include "quillery/text/HtmlTextReaders.h"
+#include "quillery/text/StringOperations.h"
+#include "quillery/text/UnicodeFunctions.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+const QString Fb2NamespaceUri = QStringLiteral("http://www.duredirbook.org/duredirbook/2.0");
+const QString Fb2XlinkNamespaceUri = QStringLiteral("http://www.w3.org/1999/xlink");
+
+namespace {
+
+// Line ends next to a tag go; one inside text becomes a blank, so the words
+// it separated stay apart.
+void removeLineEnds(QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size;) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n') {
+            out += c;
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < size && (text[end] == u'\r' || text[end] == u'\n'))
+            ++end;
+        const bool byTag = (i > 0 && text[i - 1] == u'>') || (end < size && text[end] == u'<');
+        if (!byTag && i > 0 && end < size)
+            out += u' ';
+        i = end;
+    }
+    text = out;
+}
+
+void cutToBody(QString &text)
+{
+    static const QRegularExpression bodyStart(QStringLiteral("<BODY[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    const auto m = bodyStart.match(text);
+    if (m.hasMatch())
+        text.remove(0, m.capturedEnd());
+    const qsizetype end = text.lastIndexOf(QLatin1String("</BODY>"), -1, Qt::CaseInsensitive);
+    if (end >= 0)
+        text.truncate(end);
+}
+
+void cutDescriptionLink(QString &text)
+{
+    const qsizetype start = text.indexOf(QLatin1String("<A id=Duredir_Book_Description"), 0, Qt::CaseInsensitive);
+    const qsizetype end = start < 0 ? -1 : text.indexOf(QLatin1String("</A>"), start, Qt::CaseInsensitive);
+    if (end >= 0)
+        text.remove(start, end + 4 - start);
+}
+
+void applyRedirections(QString &text, const Fb2Run &run)
+{
+    if (!run.bookForLibrary)
+        return;
+    for (const Fb2IdRedirection &redirection : run.redirections)
+        text.replace(redirection.from, redirection.to);
+}
+
+} // namespace
+
+namespace {
+
+bool isUtf8Book(const QString &bookHtml)
+{
+    static const QRegularExpression utf8Charset(QStringLiteral("<meta[^>]*charset=\"?utf-8"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    const qsizetype bodyStart = bookHtml.indexOf(QLatin1String("<BODY"), 0, Qt::CaseInsensitive);
+    return utf8Charset.match(bodyStart < 0 ? bookHtml : bookHtml.left(bodyStart)).hasMatch();
+}
+
+// The cover's binary; the book's own picture that became the cover leaves the body.
+void takeCover(QString &text, const QString &coverImageTag, Fb2Run &run)
+{
+    run.coverBinary.clear();
+    if (run.coverPictureFile.isEmpty() || !QFileInfo(run.coverPictureFile).isFile())
+        return;
+    ShowStatusMessage(QStringLiteral("...converting html to fb2: coding cover picture..."), false, false);
+    run.coverBinary = MakeFb2CoverImage(run.coverPictureFile);
+    if (coverImageTag.isEmpty())
+        return;
+    const QString src = DecodeByteText(GetAttributeValue(coverImageTag, QStringLiteral("src"), false), CodePageUtf8);
+    const QFileInfo beside(QFileInfo(run.bookFile).absolutePath() + u'/' + src);
+    if (beside == QFileInfo(run.coverPictureFile)) {
+        const qsizetype at = text.indexOf(coverImageTag);
+        if (at >= 0)
+            text.remove(at, coverImageTag.size());
+    }
+}
+
+} // namespace
+
+QString Fb2BookTextAsUtf8(const QString &bookHtml)
+{
+    return isUtf8Book(bookHtml) ? bookHtml : Win1251ToUtf8ByTable(bookHtml);
+}
+
+void Fb2RemoveForeignTags(QString &text)
+{
+    cutToBody(text);
+    removeLineEnds(text);
+    text = RegExpReplace(text, QStringLiteral("<!--.*?-->"), QString(), true);
+    text = RegExpReplace(text, QStringLiteral("<SPAN id=(FbSection|FbSectionEnd)(?: [^>]*)?>.*?</SPAN>"),
+                         QStringLiteral("<SPAN id=$1></SPAN>"), true);
+    text = RegExpReplace(text,
+                         QStringLiteral("</?(?:TABLE|TBODY|THEAD|TFOOT|TR|CAPTION|COLGROUP|COL|FONT)(?:\\s[^>]*)?>"
+                                        "|<(?:TD|TH)(?:\\s[^>]*)?>|<HR(?:\\s[^>]*)?>"),
+                         QString(), false);
+    text = RegExpReplace(text, QStringLiteral("</(TD|TH)>"), QStringLiteral(" "), false);
+    text = RegExpReplace(text, QStringLiteral("<BR\\s[^>]*>"), QStringLiteral("<BR>"), false);
+}
+
+QString Fb2MakeFileText(const Fb2FileRequest &request, Fb2Run &run)
+{
+    run.leadingPicture = false;
+    run.redirections.clear();
+    if (run.signatureDate.isEmpty())
+        run.signatureDate = EncodeToByteText(Fb2TodayShownDate(), CodePageUtf8);
+    run.binaries.clear();
+    QString dashes = Fb2CheckDashesSetting(request.dashesStyle);
+
+    const bool utf8Book = isUtf8Book(request.bookHtml);
+    QString text = utf8Book ? request.bookHtml : Win1251ToUtf8ByTable(request.bookHtml);
+    Fb2RemoveForeignTags(text);
+    takeCover(text, utf8Book ? request.coverImageTag : Win1251ToUtf8ByTable(request.coverImageTag), run);
+    Fb2ProtectTextEscapes(text);
+    cutDescriptionLink(text);
+    Fb2MakeNotesBody(text, false, run);
+    Fb2TakeBodyHeadings(text, run);
+    HTML_Fb2MakeBookmarks(text, run);
+    HTML_Fb2ArrangeHtmlImages(text, run);
+    ValidateFB2FileWhole(text, run);
+    Fb2ArrangeSections(text, run);
+
+    if (!text.contains(QLatin1String("<body")))
+        text.prepend(QLatin1String("<body>"));
+    text += QStringLiteral("</body>") + run.notesBody;
+    applyRedirections(text, run);
+    Fb2RepairBodyMarkup(text);
+
+    QString description = request.description;
+    if (request.removeLineEnds)
+        removeLineEnds(description);
+    QString file = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<DuredirBook xmlns=\"") + Fb2NamespaceUri
+                   + QStringLiteral("\" xmlns:l=\"") + Fb2XlinkNamespaceUri + QStringLiteral("\">") + description + text;
+    Fb2ChangeDashes(file, dashes, true, false);
+    file.replace(QLatin1String("<empty-line/></body>"), QLatin1String("</body>"));
+    Fb2FinishXmlText(file);
+    if (!request.removeLineEnds)
+        Fb2_InsertLineEnds(file);
+    if (!run.coverBinary.isEmpty())
+        file += QStringLiteral("\r\n") + run.coverBinary;
+    file += run.binaries + QStringLiteral("\r\n</DuredirBook>");
+    run.notesBody.clear();
+    ShowStatusMessage(QString(), false, false);
+    return file;
+}

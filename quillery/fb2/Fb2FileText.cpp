@@ -1,0 +1,104 @@
+#include "quillery/fb2/Fb2FileText.h"
+
+#include "quillery/text/BookSignature.h"
+#include "quillery/text/HtmlTextReaders.h"
+#include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/text/TitleAuthorHeuristics.h"
+#include "quillery/text/Transliteration.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString firstValue(const QString &html, const QString &id)
+{
+    int count = 0;
+    QStringList values;
+    CollectElementsById(html, id, count, QStringLiteral("value"), true, values, true);
+    return count > 0 ? values.first() : QString();
+}
+
+QString oneLine(QString value)
+{
+    value.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    return value.trimmed();
+}
+
+} // namespace
+
+void Fb2_InsertLineEnds(QString &text)
+{
+    static const QString crLf = QStringLiteral("\r\n");
+    text = RegExpReplace(text, QStringLiteral("(</[^>]*>)"), QStringLiteral("$1\r\n"), false);
+    text.replace(QLatin1String("/>"), QStringLiteral("/>") + crLf);
+    text.replace(QLatin1String("><"), QStringLiteral(">") + crLf + u'<');
+    text.replace(QLatin1String("> <"), QStringLiteral(">") + crLf + QStringLiteral(" <"));
+    for (const char *tag : {"</a>", "</strong>", "</emphasis>", "</style>", "</strikethrough>", "</sub>", "</sup>",
+                            "<first-name>", "<middle-name>", "<last-name>", "<id>", "<src-ocr>", "<src-url>", "<p>",
+                            "<date>", "<id>", "<lang>", "<version>"})
+        text.replace(QLatin1String(tag) + crLf, QLatin1String(tag));
+    CollapseRepeated(text, QStringLiteral(" "), QString(), true);
+    text.replace(crLf + u' ', crLf);
+    CollapseRepeated(text, crLf, QString(), true);
+    text = TrimBlanks(text);
+}
+
+QString MakeSequenceMark(const QString &sequenceTag)
+{
+    const qsizetype start = sequenceTag.indexOf(QLatin1String("<sequence"));
+    const qsizetype end = start < 0 ? -1 : sequenceTag.indexOf(QLatin1String("/>"), start);
+    if (end < 0)
+        return {};
+    const QString tag = sequenceTag.mid(start, end + 2 - start);
+    if (IsEmptyText(tag))
+        return {};
+    QString name = GetAttributeValue(tag, QStringLiteral("name"), true).trimmed();
+    RemoveQuoteMarks(name);
+    name = name.trimmed();
+    const QString number = GetAttributeValue(tag, QStringLiteral("number"), true).trimmed();
+    if (name.isEmpty() || number.isEmpty())
+        return {};
+    const QStringList words = name.split(u' ', Qt::SkipEmptyParts);
+    QString letters = words.first().left(1);
+    if (words.size() > 1)
+        letters += words.last().left(1);
+    return u'(' + letters.toLower() + number + u')';
+}
+
+QString FB2_MakeFilenameFromDescription(const QString &titleInfoHtml, bool bookForLibrary, bool latinFileName,
+                                        const QString &workingFile)
+{
+    const QString title = oneLine(firstValue(titleInfoHtml, QStringLiteral("b_title")));
+    if (IsEmptyText(title))
+        return QFileInfo(workingFile).completeBaseName() + QStringLiteral(".fb2");
+    const QString first = oneLine(firstValue(titleInfoHtml, QStringLiteral("b_first")));
+    const QString last = oneLine(firstValue(titleInfoHtml, QStringLiteral("b_last")));
+    QString mark;
+    const QString seriesName = oneLine(firstValue(titleInfoHtml, QStringLiteral("b_seqname")));
+    if (!seriesName.isEmpty()) {
+        QString tag = QStringLiteral("<sequence name=\"") + seriesName + u'"';
+        const QString number = oneLine(firstValue(titleInfoHtml, QStringLiteral("b_seqnum")));
+        if (!number.isEmpty())
+            tag += QStringLiteral(" number=\"") + number + u'"';
+        mark = MakeSequenceMark(tag + QStringLiteral("/>"));
+    }
+    QString name = title;
+    if (!last.isEmpty()) {
+        name = last + (first.isEmpty() ? QString() : u' ' + first) + u'_' + (mark.isEmpty() ? QString() : mark + u' ')
+               + title;
+    }
+    MakeSafeFileName(name, false);
+    if (bookForLibrary)
+        name = name.replace(u' ', u'_').toLower();
+    name += QStringLiteral(".fb2");
+    return latinFileName ? TransliterateCyrillic(name) : name;
+}
+
+QString CheckForFb2Description(const QString &bookWorkFolder, const QString &currentBookFile, bool &found)
+{
+    const QString path = bookWorkFolder + u'/' + QFileInfo(currentBookFile).completeBaseName()
+                         + QStringLiteral("Description.html0");
+    found = QFileInfo(path).isFile();
+    return path;
+}

@@ -1,0 +1,241 @@
+#include "quillery/fb2/Fb2LinksAndPictures.h"
+
+#include "platform/codepage/CodePage.h"
+#include "platform/image/ImageService.h"
+#include "quillery/core/Base64.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/fb2/Fb2ElementWriter.h"
+#include "quillery/fb2/Fb2Run.h"
+#include "quillery/fb2/Fb2XmlText.h"
+#include "quillery/text/BookLinks.h"
+#include "quillery/text/HtmlTextReaders.h"
+#include "quillery/text/StringOperations.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <cmath>
+
+namespace {
+
+constexpr int maxPasses = 10000;
+
+QString marked(const QString &inner)
+{
+    return Fb2Mark::TagOpen + inner + Fb2Mark::TagClose;
+}
+
+void blankLeftAnchors(QString &text)
+{
+    text.replace(QLatin1String("</A>"), QLatin1String(" "));
+    text = RegExpReplace(text, QStringLiteral("<A[^>]*>"), QStringLiteral(" "), true);
+}
+
+QString pictureFile(const QString &src, const Fb2Run &run)
+{
+    const QString path = DecodeByteText(src, CodePageUtf8).trimmed();
+    if (path.isEmpty())
+        return {};
+    const QString beside = QFileInfo(run.bookFile).absolutePath() + u'/' + path;
+    if (!run.bookFile.isEmpty() && QFileInfo(beside).isFile())
+        return QFileInfo(beside).absoluteFilePath();
+    const QString resolved = ResolveRelativePath(path, true, run.bookFile, true);
+    return QFileInfo(resolved).isFile() ? QFileInfo(resolved).absoluteFilePath() : QString();
+}
+
+bool usesFewColours(const QImage &image)
+{
+    if (image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono
+        || image.format() == QImage::Format_MonoLSB)
+        return image.colorCount() < 256;
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            colours.insert(line[x]);
+            if (colours.size() >= 256)
+                return false;
+        }
+    }
+    return true;
+}
+
+QSize fittedSize(const QSize &own, float width, float height)
+{
+    double w = width;
+    double h = height;
+    if (w < 20 || w > 238 || h < 20 || h > 318) {
+        w = own.width();
+        h = own.height();
+    }
+    const double ratio = w / h;
+    if (w > 238) {
+        w = 238;
+        h = 238 / ratio;
+    }
+    if (h > 318) {
+        h = 318;
+        w = 318 * ratio;
+    }
+    return {qMax(1, int(std::nearbyint(w))), qMax(1, int(std::nearbyint(h)))};
+}
+
+bool isJpegFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(3) == QByteArray("\xFF\xD8\xFF", 3);
+}
+
+} // namespace
+
+QString MakeFb2BinaryImage(const QString &path, const QString &id, float width, float height, bool keepPictureSizes)
+{
+    const bool png = id.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
+    QByteArray bytes;
+    if (keepPictureSizes && !png && isJpegFile(path)) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+    } else {
+        QImage image;
+        if (!LoadImageFile(path, image) || image.isNull())
+            return {};
+        if (image.format() != QImage::Format_Indexed8)
+            image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        const bool palette = png && usesFewColours(image);
+        if (!keepPictureSizes) {
+            const QSize size = fittedSize(image.size(), width, height);
+            if (size != image.size())
+                image = ScaleImage(image, size.width(), size.height());
+        }
+        if (palette)
+            image = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+        bytes = EncodeImage(image, png ? QStringLiteral("png") : QStringLiteral("jpg"));
+    }
+    if (bytes.isEmpty())
+        return {};
+    return QStringLiteral("<binary content-type=\"") + (png ? QLatin1String("image/png") : QLatin1String("image/jpeg"))
+           + QStringLiteral("\" id=\"") + id + QStringLiteral("\">") + Base64Encode(BytesToByteText(bytes))
+           + QStringLiteral("</binary>");
+}
+
+void HTML_Fb2MakeBookmarks(QString &text, Fb2Run &run)
+{
+    if (text.isEmpty() || !text.contains(QLatin1String("<A ")))
+        return;
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    qsizetype pos = 0;
+    bool overrun = false;
+    for (int pass = 1;; ++pass) {
+        if (pass % 500 == 0)
+            ShowStatusMessage(QStringLiteral("...converting html to fb2: making bookmarks...") + QString::number(pass / 2));
+        if (pass > maxPasses) {
+            overrun = true;
+            break;
+        }
+        const qsizetype a = text.indexOf(QLatin1String("<A "), pos);
+        if (a < 0)
+            break;
+        out += QStringView(text).mid(pos, a - pos);
+        const qsizetype gt = text.indexOf(u'>', a);
+        if (gt < 0) {
+            // An anchor that never closes is text.
+            out += Fb2Mark::TextLt;
+            pos = a + 1;
+            continue;
+        }
+        const QString tag = text.mid(a, gt - a + 1);
+        pos = gt + 1;
+        QString name = GetAttributeValue(tag, QStringLiteral("name"), true);
+        if (name.isEmpty())
+            name = GetAttributeValue(tag, QStringLiteral("id"), true);
+        const QString id = MakeFb2Id(name);
+        if (!id.isEmpty())
+            out += Fb2IdMark(id);
+        if (RawAttributeValue(tag, QStringLiteral("href")).trimmed().isEmpty())
+            continue;
+        const QString inside = Fb2LinkTagInside(tag, true);
+        const QString opening = inside.isEmpty() ? QString() : marked(inside);
+        const qsizetype close = text.indexOf(QLatin1String("</A"), pos);
+        const qsizetype closeEnd = close < 0 ? -1 : text.indexOf(u'>', close);
+        if (closeEnd < 0) {
+            if (!opening.isEmpty())
+                out += opening + marked(QStringLiteral("/a"));
+            continue;
+        }
+        QString linkText = text.mid(pos, closeEnd + 1 - pos);
+        linkText.chop(closeEnd + 1 - close); // the link's own close tag
+        blankLeftAnchors(linkText);
+        out += opening.isEmpty() ? linkText : opening + linkText + marked(QStringLiteral("/a"));
+        pos = closeEnd + 1;
+    }
+    QString rest = text.mid(pos);
+    if (overrun)
+        blankLeftAnchors(rest);
+    out += rest;
+    out.remove(QChar(0));
+    blankLeftAnchors(out);
+    text = out;
+}
+
+void HTML_Fb2ArrangeHtmlImages(QString &text, Fb2Run &run)
+{
+    if (!text.contains(QLatin1String("<IMG "), Qt::CaseInsensitive))
+        return;
+    text = RegExpReplace(text, QStringLiteral("<IMG"), QStringLiteral("<IMG"), false);
+    if (text.isEmpty())
+        return;
+    QString out;
+    out.reserve(text.size());
+    qsizetype pos = 0;
+    int number = 1;
+    bool overrun = false;
+    bool first = true;
+    for (int pass = 1;; ++pass) {
+        if (pass > maxPasses) {
+            overrun = true;
+            break;
+        }
+        const qsizetype img = text.indexOf(QLatin1String("<IMG "), pos);
+        if (img < 0)
+            break;
+        out += QStringView(text).mid(pos, img - pos);
+        ShowStatusMessage(QStringLiteral("...converting html to fb2: making pictures...") + QString::number(pass));
+        const qsizetype gt = text.indexOf(u'>', img);
+        if (gt < 0) {
+            out += Fb2Mark::TextLt;
+            pos = img + 1;
+            continue;
+        }
+        const QString tag = text.mid(img, gt - img + 1);
+        pos = gt + 1;
+        const QString path = pictureFile(GetAttributeValue(tag, QStringLiteral("src"), false), run);
+        const bool firstPicture = first;
+        first = false;
+        if (path.isEmpty())
+            continue;
+        if (firstPicture && run.leadingPicture && !run.coverPictureFile.isEmpty()
+            && QFileInfo(path) == QFileInfo(run.coverPictureFile) && QFileInfo(path) == QFileInfo(run.leadingPicturePath)) {
+            run.leadingPicture = false;
+            continue;
+        }
+        const QString id = QStringLiteral("pic_") + QString::number(number)
+                           + (QFileInfo(path).suffix().toLower() == QLatin1String("png") ? QLatin1String(".png")
+                                                                                         : QLatin1String(".jpg"));
+        QString width = GetAttributeValue(tag, QStringLiteral("WIDTH"), false);
+        QString height = GetAttributeValue(tag, QStringLiteral("HEIGHT"), false);
+        const QString binary = MakeFb2BinaryImage(path, id, TextToSingle(width), TextToSingle(height), run.keepPictureSizes);
+        if (binary.isEmpty())
+            continue;
+        run.binaries += QStringLiteral("\r\n") + binary;
+        out += marked(QStringLiteral("image l:href=\"#") + id + QStringLiteral("\"/"));
+        ++number;
+    }
+    QString rest = text.mid(pos);
+    if (overrun)
+        rest = RegExpReplace(rest, QStringLiteral("<IMG[^>]*>"), QStringLiteral(" "), true);
+    out += rest;
+    out.remove(QChar(0));
+    text = out;
+}

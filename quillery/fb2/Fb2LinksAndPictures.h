@@ -1,0 +1,25 @@
+// Before the element conversion: the book's anchors become id marks and
+// links, its pictures image references whose binaries the run collects.
+// Both write their markup with the stage marks, which the element scan passes
+// over. Text in and out is UTF-8 byte text.
+#pragma once
+
+#include <QString>
+
+struct Fb2Run;
+
+// Named anchors leave an id mark; links inside the book become note links
+// ("a type="note" l:href="#id""), web addresses plain links to the address.
+void HTML_Fb2MakeBookmarks(QString &text, Fb2Run &run);
+
+// Each picture whose file exists becomes an image reference "pic_N.png" (PNG
+// source) or "pic_N.jpg", its binary appended to run.binaries; a picture that
+// cannot be read leaves no trace. The book's leading picture is dropped when it
+// is the chosen cover.
+void HTML_Fb2ArrangeHtmlImages(QString &text, Fb2Run &run);
+
+// The binary element of one picture: PNG for a ".png" id, JPEG otherwise, at
+// most 238 x 318 pixels with the proportions kept (the tag's size when it lies
+// within 20..238 x 20..318) unless `keepPictureSizes`, when a JPEG file's own
+// bytes are kept. Empty when the picture cannot be read.
+QString MakeFb2BinaryImage(const QString &path, const QString &id, float width, float height, bool keepPictureSizes);

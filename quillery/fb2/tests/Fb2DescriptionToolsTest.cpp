@@ -1,0 +1,68 @@
+// The description page's small services.
+#include "platform/codepage/CodePage.h"
+#include "platform/web/HtmlDocument.h"
+#include "quillery/fb2/Fb2DescriptionTools.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Fb2DescriptionTools, StyleSheetTakesThePageWidth)
+{
+    // A browser 6000 twips wide with a 255-twip scroll bar at 15 twips a pixel.
+    const QString header = Fb2DescriptionPageHeader((6000 - 255) / 15.0);
+    EXPECT_TRUE(header.startsWith(QLatin1String("<HEAD>\r\n<STYLE>\r\ninput.t\r\n\t{border-style: none;\r\n")));
+    EXPECT_TRUE(header.endsWith(QLatin1String("\theight:150px;}\r\n</STYLE>\r\n</HEAD>")));
+    EXPECT_TRUE(header.contains(QLatin1String("input.v\r\n\t{border-style: solid;\r\n\tfont-family:Verdana;\r\n\tfont-size:8pt;"
+                                              "\r\n\tfont-weight:normal;\r\n\tposition:absolute;\r\n\tborder-width:1px;\r\n"
+                                              "\twidth:263px;\r\n\theight:20px;}\r\n")));
+    EXPECT_TRUE(header.contains(QLatin1String("\twidth:248px;\r\n")));
+    EXPECT_TRUE(header.contains(QLatin1String("\twidth:373px;\r\n")));
+    EXPECT_TRUE(header.contains(QLatin1String("\tcolor:blue;\r\n")));
+    EXPECT_EQ(header.count(QLatin1String("\r\n\t{")), 7);
+    EXPECT_TRUE(Fb2DescriptionPageHeader(50).contains(QLatin1String("\twidth:-70px;\r\n")));
+    EXPECT_EQ(Fb2DescriptionPageHeader(383), header);
+}
+
+TEST(Fb2DescriptionTools, TakesTheAuthorFromTheDocument)
+{
+    struct Case {
+        const char *body;
+        const char *author;
+    };
+    const Case cases[] = {
+        {"<H2 id=BookAuthor align=center>Ivan<BR>Petrov</H2><H2 id=BookTitle>T</H2>", "IvanPetrov"},
+        {"<H2 id=BookAuthor align=center></H2><H2 id=BookTitle>T</H2>", ""},
+        {"<DIV>no headings</DIV>", ""},
+        {"<H2>Plain Author</H2><H2 id=BookTitle>T</H2>", "Plain Author"},
+    };
+    for (const Case &c : cases) {
+        HtmlDocument document;
+        document.loadHtml(QStringLiteral("<HTML><BODY>") + QString::fromUtf8(c.body) + QStringLiteral("</BODY></HTML>"));
+        EXPECT_EQ(GetDocumentBookAuthor(document).toStdString(), c.author) << c.body;
+    }
+    HtmlDocument document;
+    document.loadHtml(QStringLiteral("<HTML><BODY><H2 id=BookAuthor>\u0418\u0432\u0430\u043D</H2></BODY></HTML>"));
+    EXPECT_EQ(ByteTextToBytes(GetDocumentBookAuthorUtf8(document)), QByteArray("\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD"));
+}
+
+TEST(Fb2DescriptionTools, MakesIdsDatesAndEncodings)
+{
+    const QString id = Fb2MakeDocumentId(14, false, QStringLiteral("QLY-"));
+    EXPECT_TRUE(id.startsWith(QLatin1String("QLY-")));
+    EXPECT_NE(id, Fb2MakeDocumentId(14, false, QStringLiteral("QLY-")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F-]{32,}$")).match(Fb2MakeDocumentId(14, false, QString())).hasMatch());
+    EXPECT_EQ(Fb2TodayDateValue(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    const char *encodings[][3] = {{"win-1251", "windows-1251", "win-1251"},
+                                  {"win-1252", "windows-1252", "win-1252"},
+                                  {"koi8-r", "utf-8", "utf-8"}};
+    for (const auto &e : encodings) {
+        EXPECT_EQ(Fb2EncodingFromList(QLatin1String(e[0])).toStdString(), e[1]);
+        EXPECT_EQ(Fb2EncodingToList(QLatin1String(e[1])).toStdString(), e[2]);
+    }
+}
+
+} // namespace

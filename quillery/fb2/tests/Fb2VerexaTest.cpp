@@ -1,0 +1,92 @@
+// Verexa is started with its arguments as a list; a fake program records them.
+#include "platform/files/ProgramFolder.h"
+#include "platform/forms/ModalSeam.h"
+#include "quillery/fb2/Fb2Verexa.h"
+#include "quillery/windows/MsgForm.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Fb2VerexaTest : public ::testing::Test {
+protected:
+    QTemporaryDir folder;
+    QString keptProgramFolder = ProgramFolder;
+
+    void SetUp() override { ProgramFolder = folder.path(); }
+    void TearDown() override { ProgramFolder = keptProgramFolder; }
+
+    QString path(const QString &name) const { return folder.path() + u'/' + name; }
+
+    void installFakeVerexa()
+    {
+        QFile script(path(QStringLiteral("verexa")));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s|' \"$a\"; done > \"$(dirname \"$0\")/args.part\"\n"
+                     "mv \"$(dirname \"$0\")/args.part\" \"$(dirname \"$0\")/args.txt\"\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QByteArray recordedArguments()
+    {
+        QFile args(path(QStringLiteral("args.txt")));
+        for (QDeadlineTimer deadline(10000); !args.exists() && !deadline.hasExpired();)
+            QThread::msleep(20);
+        return args.open(QIODevice::ReadOnly) ? args.readAll() : QByteArray("(not started)");
+    }
+
+    QString shownMessage(const std::function<void()> &action)
+    {
+        QString message;
+        AnswerNextModal([&](QDialog *window) {
+            auto *box = static_cast<MsgFormWindow *>(window);
+            message = box->text1->text();
+            box->BoxBut_Click();
+        });
+        action();
+        ClearModalAnswers();
+        return message;
+    }
+};
+
+TEST_F(Fb2VerexaTest, PassesThePathAsOneArgument)
+{
+    installFakeVerexa();
+    const QString book = path(QStringLiteral("My \"best\" book.FB2"));
+    QFile(book).open(QIODevice::WriteOnly);
+    ValidateFb2InVerexa(book);
+    EXPECT_EQ(recordedArguments(), (book + QStringLiteral("|-V|")).toUtf8());
+    QFile::remove(path(QStringLiteral("args.txt")));
+    OpenFb2InVerexa(book);
+    EXPECT_EQ(recordedArguments(), (book + QStringLiteral("|-L|")).toUtf8());
+}
+
+TEST_F(Fb2VerexaTest, StartsNothingForAMissingFileOrAnotherType)
+{
+    installFakeVerexa();
+    const QString text = path(QStringLiteral("book.txt"));
+    QFile(text).open(QIODevice::WriteOnly);
+    ValidateFb2InVerexa(text);
+    ValidateFb2InVerexa(path(QStringLiteral("missing.fb2")));
+    OpenFb2InVerexa(QString());
+    QThread::msleep(300);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("args.txt"))));
+}
+
+TEST_F(Fb2VerexaTest, AMissingProgramIsReported)
+{
+    EXPECT_EQ(shownMessage([] { RunVerexa(); }).toStdString(), "verexa not found");
+    EXPECT_EQ(shownMessage([this] { ValidateFb2InVerexa(path(QStringLiteral("a.fb2"))); }).toStdString(),
+              "cannot validate file: verexa not found");
+    EXPECT_EQ(shownMessage([this] { OpenFb2InVerexa(path(QStringLiteral("a.fb2"))); }).toStdString(),
+              "cannot validate file: verexa not found");
+}
+
+} // namespace

@@ -1,0 +1,18 @@
+// The tagged-text engine: a text that came out of HTML with its kept tags as
+// marks (HtmlToTextKeepMarks) becomes a working ".html0" book. It runs the
+// passes of the plain-text engine with pictures standing apart and the marks
+// turned back into tags at the end.
+#pragma once
+
+#include <QString>
+
+// Converts `text` (changed freely) into the book at `outputPath` and returns
+// that path, or "" when a pass ran away (nothing is written then). With
+// `fragment` the book is a body fragment: no page head, signature, bookmarks
+// or contents. `markupMode` is the caller's and not read.
+QString ConvertTxtToHtml0(QString &text, const QString &markupMode, bool fragment, const QString &outputPath,
+                          bool noLowercaseJoin, bool leadingEmptyDiv);
+
+// A tag or link mark broken over several lines is joined back into one line
+// (the pieces joined by a blank); one never closed loses its opening brackets.
+void JoinBrokenTagLines(QString &text);

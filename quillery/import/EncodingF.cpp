@@ -1,0 +1,127 @@
+#include "quillery/import/EncodingF.h"
+
+#include "quillery/import/EncodingChoice.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
+#include "platform/web/view/HtmlView.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<EncodingFWindow> openChooser;
+
+// Beside the working file, so that the preview finds the book's pictures.
+QString previewPagePath()
+{
+    return FileOperation(FoFolderPart, CurrentHtml0File) + QStringLiteral("EncodingTest.htm");
+}
+
+} // namespace
+
+EncodingFWindow::EncodingFWindow()
+{
+    setObjectName(QStringLiteral("EncodingF"));
+    setWindowTitle(QStringLiteral("Quillery"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setModal(false);
+    EncodingNameT = new QComboBox(this);
+    EncodingNameT->setObjectName(QStringLiteral("EncodingNameT"));
+    EncodingNameT->addItems(EncodingNames());
+    EncName = new QLabel(this);
+    EncName->setObjectName(QStringLiteral("EncName"));
+    ChPrev = new HtmlView(this);
+    ChPrev->setObjectName(QStringLiteral("ChPrev"));
+    AcceptB = new QPushButton(QStringLiteral("accept"), this);
+    AcceptB->setObjectName(QStringLiteral("AcceptB"));
+    CancelB = new QPushButton(QStringLiteral("close"), this);
+    CancelB->setObjectName(QStringLiteral("CancelB"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(EncodingNameT, 1);
+    buttons->addWidget(AcceptB);
+    buttons->addWidget(CancelB);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(EncName);
+    layout->addWidget(ChPrev, 1);
+    resize(560, 420);
+    setStyleSheet(QStringLiteral("EncodingFWindow { border: 2px solid rgb(128,128,128); }"));
+
+    connect(EncodingNameT, &QComboBox::activated, this, [this] { ChangePreviewEncoding(); });
+    connect(AcceptB, &QPushButton::clicked, this, [this] { ApplyBookEncoding(); });
+    connect(CancelB, &QPushButton::clicked, this, [this] { close(); });
+
+    const QString charset = EncodingChooser.documentCharset ? EncodingChooser.documentCharset() : QString();
+    EncodingNameT->setCurrentIndex(EncodingNames().indexOf(GetEncodingNameFromCharset(charset)));
+    ShowEncodingPreview(charset);
+}
+
+void EncodingFWindow::ShowEncodingPreview(const QString &charset)
+{
+    EncName->setText(QStringLiteral("encoding preview: ") + charset);
+    const QString page = previewPagePath();
+    FileOperation(FoDeleteFiles, page);
+    if (WriteWholeFile(page, EncodingPreviewText(ReadWholeFile(CurrentHtml0File), charset)))
+        ChPrev->LoadDocument(page);
+    FileOperation(FoDeleteFiles, page);
+    PreviewCharset = charset;
+}
+
+void EncodingFWindow::ChangePreviewEncoding()
+{
+    const QString charset = GetEncodingCharsetFromName(EncodingNameT->currentText());
+    if (charset.compare(PreviewCharset, Qt::CaseInsensitive) != 0)
+        ShowEncodingPreview(charset);
+}
+
+void EncodingFWindow::ApplyBookEncoding()
+{
+    QString text = ReadWholeFile(CurrentHtml0File);
+    if (text.isEmpty() || !RewriteBookCharset(text, PreviewCharset))
+        return;
+    // Unsaved edits go into the working file first, or the reload would lose them.
+    if (EncodingChooser.saveBook) {
+        if (!EncodingChooser.saveBook())
+            return;
+        text = ReadWholeFile(CurrentHtml0File);
+        if (!RewriteBookCharset(text, PreviewCharset))
+            return;
+    }
+    if (!WriteWholeFile(CurrentHtml0File, text))
+        return;
+    close();
+    EncodingReloadPending = true;
+    if (EncodingChooser.reloadBook)
+        EncodingChooser.reloadBook(CurrentHtml0File);
+}
+
+void EncodingFWindow::hideEvent(QHideEvent *event)
+{
+    if (EncodingChooser.windowOpen)
+        *EncodingChooser.windowOpen = false;
+    QDialog::hideEvent(event);
+}
+
+EncodingFWindow *ShowEncodingF(QWidget *owner)
+{
+    // A closed chooser is on its way out; a new one is made.
+    if (!openChooser || !openChooser->isVisible()) {
+        openChooser = new EncodingFWindow;
+        if (owner) {
+            openChooser->setParent(owner, openChooser->windowFlags());
+            openChooser->move(owner->geometry().topLeft() + QPoint(4, 4));
+        }
+    }
+    openChooser->show();
+    openChooser->raise();
+    if (EncodingChooser.windowOpen)
+        *EncodingChooser.windowOpen = true;
+    return openChooser;
+}

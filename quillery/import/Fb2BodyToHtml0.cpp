@@ -1,0 +1,237 @@
+#include "quillery/import/Fb2BodyToHtml0.h"
+
+#include "quillery/import/ReplaceEvery.h"
+
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/text/HtmlTextReaders.h"
+#include "quillery/text/HtmlTitleCharset.h"
+#include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/text/UnicodeFunctions.h"
+#include "platform/codepage/CodePage.h"
+
+namespace {
+
+const QString BodyQuote = QStringLiteral("\"");
+
+void regexAll(QString &text, const QString &pattern, const QString &replacement)
+{
+    text = RegExpReplace(text, pattern, replacement, true);
+}
+
+// Every link tag keeps only its internal target and its name. Identical tags
+// become identical new tags, so one forward pass equals replacing each old tag
+// everywhere it stands.
+void restoreLinks(QString &text)
+{
+    ShowStatusMessage(QStringLiteral("...restoring existed bookmarks..."));
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype start = text.indexOf(QLatin1String("<A "), from);
+        if (start < 0)
+            break;
+        const qsizetype end = text.indexOf(QLatin1Char('>'), start);
+        if (end < 0)
+            break;
+        const QString tag = text.mid(start, end - start + 1);
+        const QString href = GetAttributeValue(tag, QStringLiteral("href"), true);
+        const QString name = GetAttributeValue(tag, QStringLiteral("name"), true);
+        QString newTag;
+        if (!href.isEmpty() && !name.isEmpty())
+            newTag = "<A href=" + BodyQuote + "#" + href + BodyQuote + " name=" + name + ">";
+        else if (!href.isEmpty())
+            newTag = "<A href=" + BodyQuote + "#" + href + BodyQuote + ">";
+        else if (!name.isEmpty())
+            newTag = "<A name=" + name + ">";
+        else
+            newTag = tag;
+        out += QStringView(text).mid(from, start - from);
+        out += newTag;
+        from = end + 1;
+    }
+    out += QStringView(text).mid(from);
+    text = out;
+}
+
+// Each title element becomes title spans (or centred bold lines), one per paragraph.
+void convertTitles(QString &text, bool plainTitles)
+{
+    const QString open = plainTitles ? QStringLiteral("<BR><DIV align=center><B>")
+                                     : "<BR><SPAN id=title><DIV align=center><FONT color=" + TitleColor + "><B>";
+    const QString close = plainTitles ? QStringLiteral("</B></DIV><BR>")
+                                      : QStringLiteral("</B></FONT></DIV></SPAN><BR>");
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype start = text.indexOf(QLatin1String("<title"), from, Qt::CaseInsensitive);
+        if (start < 0)
+            break;
+        const qsizetype end = text.indexOf(QLatin1String("</title>"), start, Qt::CaseInsensitive);
+        if (end <= start)
+            break;
+        QString t = text.mid(start, end + 8 - start);
+        t.replace(QLatin1String("<title>"), QString()).replace(QLatin1String("</title>"), QString());
+        t = t.trimmed();
+        const qsizetype p = t.indexOf(QLatin1String("<p>"));
+        if (p > 0)
+            t = "<p>" + t.left(p) + t.mid(p + 3);
+        t.replace(QLatin1String("<p>"), open).replace(QLatin1String("</p>"), close);
+        out += QStringView(text).mid(from, start - from);
+        out += t;
+        from = end + 8;
+    }
+    out += QStringView(text).mid(from);
+    text = out;
+}
+
+// Named entities the books use, each to its own character.
+void replaceNamedEntities(QString &text)
+{
+    static const struct
+    {
+        const char *entity;
+        char16_t code;
+    } entities[] = {{"&iexcl;", 0xA1}, {"&cent;", 0xA2},  {"&pound;", 0xA3}, {"&curren;", 0xA4}, {"&yen;", 0xA5},
+                    {"&brvbar;", 0xA6}, {"&sect;", 0xA7}, {"&uml;", 0xA8},   {"&copy;", 0xA9},   {"&ordf;", 0xAA},
+                    {"&laquo;", 0xAB}, {"&not;", 0xAC},   {"&reg;", 0xAE},   {"&macr;", 0xAF},   {"&deg;", 0xB0},
+                    {"&plusmn;", 0xB1}, {"&sup2;", 0xB2}, {"&sup3;", 0xB3},  {"&raquo;", 0xBB}};
+    ShowStatusMessage(QStringLiteral("...replacing html entities..."));
+    ReplaceEvery(text, QStringLiteral("&quot;"), BodyQuote);
+    for (const auto &e : entities)
+        ReplaceEvery(text, QLatin1String(e.entity), Utf8ByteText(QString(QChar(e.code))));
+}
+
+} // namespace
+
+QString Utf8ByteText(const QString &wide)
+{
+    return BytesToByteText(wide.toUtf8());
+}
+
+QString ConvertFb2BodyToHtml0(QString &text, bool fragment, bool plainTitles)
+{
+    const bool sectionMarks = !fragment && !plainTitles && Fb2SectionsImport == 1;
+    const QString startMark = sectionMarks ? QStringLiteral("<SPAN id=FbSection></SPAN>") : QString();
+    const QString endMark = sectionMarks ? QStringLiteral("<SPAN id=FbSectionEnd></SPAN>") : QString();
+
+    // Preparation: one line, no tabs, single blanks.
+    text.remove(QLatin1Char('\t'));
+    CollapseRepeated(text, QStringLiteral(" "), QString(), true);
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    ReplaceEvery(text, QStringLiteral(" />"), QStringLiteral("/>"));
+    ReplaceEvery(text, QStringLiteral(" >"), QStringLiteral(">"));
+    regexAll(text, QStringLiteral("<body[^>]*>"), QString());
+    ReplaceEvery(text, QStringLiteral("</body>"), QString());
+    RemoveEnclosedText(text, QStringLiteral("<h2 xmlns="), QStringLiteral("</h2>"), true);
+    TidyFb2InlineTags(text);
+    regexAll(text, QStringLiteral("<section xmlns:l=\\x22[^\\x22]*\\x22"), QStringLiteral("<section"));
+    regexAll(text, QStringLiteral("<section xmlns:xlink=\\x22[^\\x22]*\\x22"), QStringLiteral("<section"));
+    regexAll(text, QStringLiteral("<section xmlns=\\x22[^\\x22]*\\x22"), QStringLiteral("<section"));
+    ReplaceEvery(text, QStringLiteral(" >"), QStringLiteral(">"));
+    ReplaceEvery(text, QStringLiteral("<v"), QStringLiteral("<p"));
+    ReplaceEvery(text, QStringLiteral("</v>"), QStringLiteral("</p>"));
+
+    // Spacing around sections, poems and epigraphs.
+    const QString emptyLine = QStringLiteral("<empty-line/>");
+    ReplaceEvery(text, QStringLiteral("<section"), emptyLine + "<section");
+    ReplaceEvery(text, QStringLiteral("</section>"), "</section>" + emptyLine);
+    ReplaceEvery(text, QStringLiteral("<poem"), emptyLine + "<poem");
+    ReplaceEvery(text, QStringLiteral("</poem>"), "</poem>" + emptyLine);
+    ReplaceEvery(text, QStringLiteral("</epigraph><epigraph"), "</epigraph>" + emptyLine + "<epigraph");
+    ReplaceEvery(text, emptyLine + "</epigraph><epigraph", "</epigraph>" + emptyLine + "<epigraph");
+    CollapseRepeated(text, emptyLine, QString(), true);
+    ReplaceEvery(text, "</stanza>" + emptyLine + "<text-author>", QStringLiteral("</stanza><text-author>"));
+    ReplaceEvery(text, QStringLiteral("<p/>"), QStringLiteral("<BR>"));
+    ReplaceEvery(text, emptyLine, QStringLiteral("<BR>"));
+
+    // Ids become the names of empty anchors at the start of their element.
+    ReplaceEvery(text, " id=" + BodyQuote, " name=" + BodyQuote);
+    regexAll(text, QStringLiteral("<p ([^>]*>)"), QStringLiteral("<p><A $1</A>"));
+    regexAll(text, QStringLiteral("<title ([^>]*>)"), QStringLiteral("<title><A $1</A>"));
+    regexAll(text, QStringLiteral("<subtitle ([^>]*>)"), QStringLiteral("<subtitle><A $1</A>"));
+    regexAll(text, QStringLiteral("<cite ([^>]*>)"), QStringLiteral("<cite><A $1</A>"));
+    regexAll(text, QStringLiteral("<stanza ([^>]*>)<p>"), QStringLiteral("<stanza><p><A $1</A>"));
+    regexAll(text, QStringLiteral("<poem ([^>]*>)<stanza><p>"), QStringLiteral("<poem><stanza><p><A $1</A>"));
+    regexAll(text, QStringLiteral("<section ([^>]*>)<title>"), startMark + "<title><A $1</A>");
+    regexAll(text, QStringLiteral("<section ([^>]*>)<p>"), startMark + "<p><A $1</A>");
+    regexAll(text, QStringLiteral("<section ([^>]*>)"), startMark + "<A $1</A>");
+    ReplaceEvery(text, QStringLiteral("<section>"), startMark);
+    ReplaceEvery(text, QStringLiteral("</section>"), endMark);
+    ReplaceEvery(text, QStringLiteral("<a "), QStringLiteral("<A "));
+    ReplaceEvery(text, QStringLiteral("</a>"), QStringLiteral("</A>"));
+
+    // A poem becomes one stanza whose former stanzas are parted by a break.
+    ReplaceEvery(text, QStringLiteral("</stanza> <stanza>"), QStringLiteral("<BR>"));
+    ReplaceEvery(text, QStringLiteral("</stanza><stanza>"), QStringLiteral("<BR>"));
+    regexAll(text, QStringLiteral("<stanza[^>]*>"), QString());
+    ReplaceEvery(text, QStringLiteral("</stanza>"), QString());
+    regexAll(text, QStringLiteral("<poem[^>]*>"), QStringLiteral("<stanza>"));
+    ReplaceEvery(text, QStringLiteral("</poem>"), QStringLiteral("</stanza>"));
+
+    static const char *const inlineTags[][2] = {{"strong", "B"}, {"emphasis", "I"}, {"sup", "SUP"},
+                                                {"sub", "SUB"},  {"strikethrough", "U"}};
+    for (const auto &pair : inlineTags) {
+        ReplaceEvery(text, QStringLiteral("<%1>").arg(QLatin1String(pair[0])), QStringLiteral("<%1>").arg(QLatin1String(pair[1])));
+        ReplaceEvery(text, QStringLiteral("</%1>").arg(QLatin1String(pair[0])), QStringLiteral("</%1>").arg(QLatin1String(pair[1])));
+    }
+    regexAll(text, QStringLiteral("<style[^>]*>"), QString());
+    ReplaceEvery(text, QStringLiteral("</style>"), QString());
+
+    if (!fragment)
+        restoreLinks(text);
+    ShowStatusMessage(QStringLiteral("...looking for titles..."));
+    convertTitles(text, plainTitles);
+    replaceNamedEntities(text);
+
+    ShowStatusMessage(QStringLiteral("...replacing bad symbols..."));
+    regexAll(text, QStringLiteral("<title[^>]*>"), QString());
+    regexAll(text, QStringLiteral("<section[^>]*>"), QString());
+    for (const char *tag : {"</title>", "</section>", "</body>", "</DuredirBook>", "<DuredirBook>", "<annotation>",
+                            "</annotation>", "<history>", "</history>"})
+        ReplaceEvery(text, QLatin1String(tag), QString());
+
+    ShowStatusMessage(QStringLiteral("...looking for dialogs..."));
+    CollapseRepeated(text, QStringLiteral("<BR><BR>"), QString(), true);
+    ReplaceEvery(text, QStringLiteral("<epigraph><BR><BR>"), QStringLiteral("<epigraph>"));
+    ReplaceEvery(text, QStringLiteral("<epigraph><BR>"), QStringLiteral("<epigraph>"));
+    ReplaceEvery(text, QStringLiteral("<BR><BR></epigraph>"), QStringLiteral("</epigraph>"));
+    ReplaceEvery(text, QStringLiteral("<BR></epigraph>"), QStringLiteral("</epigraph>"));
+    ReplaceEvery(text, QStringLiteral("<stanza><BR><BR>"), QStringLiteral("<stanza>"));
+    ReplaceEvery(text, QStringLiteral("<stanza><BR>"), QStringLiteral("<stanza>"));
+    ReplaceEvery(text, QStringLiteral("<p> -"), QStringLiteral("<p>-"));
+    ReplaceEvery(text, QStringLiteral("<p>- "), QStringLiteral("<p>-&nbsp;"));
+    ReplaceEvery(text, "<p>" + Win1251Utf8Table.value(149) + " ", "<p>" + Win1251Utf8Table.value(149) + "&nbsp;");
+
+    ShowStatusMessage(QStringLiteral("...looking for paragraphs..."));
+    ReplaceEvery(text, QStringLiteral("<p>"), QStringLiteral("<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;"));
+    ReplaceEvery(text, QStringLiteral("</p>"), QStringLiteral("</DIV>"));
+    ShowStatusMessage(QStringLiteral("...looking for epigraphs..."));
+    ShowStatusMessage(QStringLiteral("...looking for styles..."));
+    ReplaceEvery(text, QStringLiteral("<subtitle>"), "<BR><SPAN id=subtitle><DIV align=center><FONT color=" + SubtitleColor + "><B>");
+    ReplaceEvery(text, QStringLiteral("</subtitle>"), QStringLiteral("</B></FONT></DIV></SPAN><BR>"));
+    ReplaceEvery(text, QStringLiteral("<stanza>"), "<BR><I><SPAN id=verse><FONT color=" + VerseColor + ">");
+    ReplaceEvery(text, QStringLiteral("</stanza>"), QStringLiteral("</FONT></I></SPAN><BR>"));
+    ReplaceEvery(text, QStringLiteral("<epigraph>"), "<SPAN id=epigraph><I><FONT color=" + EpigraphColor + ">");
+    ReplaceEvery(text, QStringLiteral("</epigraph>"), QStringLiteral("</FONT></I></SPAN><BR>"));
+    ReplaceEvery(text, QStringLiteral("<cite>"), "<SPAN id=cite><FONT color=" + CiteColor + ">");
+    ReplaceEvery(text, QStringLiteral("</cite>"), QStringLiteral("</FONT></SPAN><BR>"));
+    ReplaceEvery(text, QStringLiteral("<text-author>"),
+               "<SPAN id=txtaut><FONT color=" + TextAuthorColor + "><DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;");
+    ReplaceEvery(text, QStringLiteral("</text-author>"), QStringLiteral("</DIV></FONT></SPAN>"));
+
+    if (!fragment)
+        ShowStatusMessage(QStringLiteral("...cleaning..."));
+    if (CountOccurrences(text, QStringLiteral("<B><B>"), true) == CountOccurrences(text, QStringLiteral("</B></B>"), true)) {
+        ReplaceEvery(text, QStringLiteral("<B><B>"), QStringLiteral("<B>"));
+        ReplaceEvery(text, QStringLiteral("</B></B>"), QStringLiteral("</B>"));
+    }
+    if (sectionMarks)
+        ReplaceEvery(text, startMark + "<BR>", "<BR>" + startMark);
+    return text;
+}

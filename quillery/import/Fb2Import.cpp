@@ -1,0 +1,367 @@
+#include "quillery/import/Fb2Import.h"
+
+#include "quillery/import/BookLineBreaks.h"
+#include "quillery/import/CleanerHook.h"
+#include "quillery/import/ContentsFromTitles.h"
+#include "quillery/import/Fb2BodyToHtml0.h"
+#include "quillery/import/Fb2Description.h"
+#include "quillery/import/Fb2ImportState.h"
+#include "quillery/import/Fb2Notes.h"
+#include "quillery/import/ReplaceEvery.h"
+#include "quillery/import/TxtImportState.h"
+#include "quillery/core/Base64.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/text/BookPageHead.h"
+#include "quillery/text/BookSignature.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
+#include "quillery/text/HtmlTextReaders.h"
+#include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/text/TypographicReferences.h"
+#include "quillery/text/UnicodeFunctions.h"
+#include "quillery/text/Utf8TextVariants.h"
+#include "platform/codepage/CodePage.h"
+#include "platform/image/ImageService.h"
+#include "platform/web/HtmlCharset.h"
+
+#include <QHash>
+#include <QImage>
+
+namespace {
+
+const QString ImportQuote = QStringLiteral("\"");
+
+struct BinaryData
+{
+    qsizetype start = 0; // just after the start tag's ">"
+    qsizetype end = 0; // at "</binary>"
+};
+
+// Every binary element by its whole id; the first of two equal ids wins.
+QHash<QString, BinaryData> indexBinaries(const QString &text)
+{
+    QHash<QString, BinaryData> binaries;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype tag = text.indexOf(QLatin1String("<binary"), from);
+        if (tag < 0)
+            break;
+        const qsizetype close = text.indexOf(QLatin1Char('>'), tag);
+        const qsizetype end = close < 0 ? -1 : text.indexOf(QLatin1String("</binary>"), close);
+        if (end < 0)
+            break;
+        const QString id = GetAttributeValue(text.mid(tag, close - tag + 1), QStringLiteral("id"), true);
+        if (!id.isEmpty() && !binaries.contains(id))
+            binaries.insert(id, {close + 1, end});
+        from = end + 9;
+    }
+    return binaries;
+}
+
+// The deepest nesting of elements, counted on start and end tags alone.
+int nestingDepth(const QString &text)
+{
+    int depth = 0;
+    int deepest = 0;
+    qsizetype at = 0;
+    while ((at = text.indexOf(QLatin1Char('<'), at)) >= 0) {
+        const qsizetype close = text.indexOf(QLatin1Char('>'), at);
+        if (close < 0)
+            break;
+        const QChar next = at + 1 < text.size() ? text[at + 1] : QChar();
+        if (next == QLatin1Char('/'))
+            depth = qMax(0, depth - 1);
+        else if (next != QLatin1Char('?') && next != QLatin1Char('!') && text[close - 1] != QLatin1Char('/'))
+            deepest = qMax(deepest, ++depth);
+        at = close + 1;
+    }
+    return deepest;
+}
+
+QString bookHead(const QString &body)
+{
+    if (IsEmptyTextUtf8(CurrentBookAuthor, true) || IsEmptyTextUtf8(CurrentBookTitle, true))
+        return QString();
+    QString head = "<H2 id=BookAuthor align=center><FONT color=" + BookAuthorColor + ">" + CurrentBookAuthor
+        + "</FONT></H2><H2 id=BookTitle align=center><FONT color=" + BookTitleColor + ">" + CurrentBookTitle
+        + "</FONT></H2>";
+    bool subtitleAdded = false;
+    if (!Fb2SequenceSubtitle.isEmpty()) {
+        const QString words = RegExpReplace(Fb2SequenceSubtitle, QStringLiteral("<[^>]*>"), QString(), true).trimmed();
+        const qsizetype at = body.indexOf(words);
+        if (at < 0 || at > 199) {
+            head += Fb2SequenceSubtitle;
+            subtitleAdded = true;
+        }
+    }
+    if (!Fb2AnnotationHtml.isEmpty()) {
+        if (subtitleAdded)
+            Fb2AnnotationHtml = "<BR>" + Fb2AnnotationHtml;
+        head += Fb2AnnotationHtml;
+        const qsizetype firstBreak = body.indexOf(QLatin1String("<BR>"));
+        if (firstBreak < 0 || firstBreak > 2)
+            head += "<BR>";
+    }
+    return head;
+}
+
+// The tidying of line ends and breaks before the book is written.
+void tidyBreaks(QString &text)
+{
+    CollapseRepeated(text, QStringLiteral(" "), QString(), true);
+    ReplaceEvery(text, CrLf + " ", CrLf);
+    ReplaceEvery(text, " " + CrLf, CrLf);
+    ReplaceEvery(text, "<BR>" + CrLf, QStringLiteral("<BR>"));
+    CollapseRepeated(text, QStringLiteral("<BR>"), QString(), true);
+    ReplaceEvery(text, QStringLiteral("<BR>"), "<BR>" + CrLf);
+    ReplaceEvery(text, "</H2></DIV>" + CrLf + "<BR>", QStringLiteral("</H2></DIV>"));
+    CollapseRepeated(text, QStringLiteral(" "), QString(), true);
+    CollapseRepeated(text, CrLf, QString(), true);
+}
+
+// Line ends after the starts of the structure spans, after "</SPAN>" and after "<BR>".
+void breakSourceAtElementSpans(QString &text)
+{
+    for (const char *id : {"title", "subtitle", "epigraph", "cite", "verse", "txtaut"}) {
+        const QString start = QStringLiteral("<SPAN id=%1>").arg(QLatin1String(id));
+        ReplaceEvery(text, start, start + CrLf);
+    }
+    ReplaceEvery(text, QStringLiteral("</SPAN>"), "</SPAN>" + CrLf);
+    ReplaceEvery(text, QStringLiteral("<BR>"), "<BR>" + CrLf);
+    CollapseRepeated(text, CrLf, QString(), true);
+}
+
+QString importFailure(QString *failure, const QString &reason)
+{
+    if (failure)
+        *failure = reason;
+    return QString();
+}
+
+} // namespace
+
+QString HostileXmlReason(const QString &text)
+{
+    if (text.contains(QLatin1String("<!ENTITY")))
+        return QStringLiteral("the file declares entities of its own, which are not expanded");
+    if (nestingDepth(text) > MaxFb2NestingDepth)
+        return QStringLiteral("the file's elements are nested deeper than %1 levels").arg(MaxFb2NestingDepth);
+    return QString();
+}
+
+QString GetXmlEncoding(const QString &text)
+{
+    const qsizetype start = text.indexOf(QLatin1String("<?xml"));
+    if (start < 0)
+        return QString();
+    const qsizetype end = text.indexOf(QLatin1Char('>'), start);
+    if (end <= start)
+        return QString();
+    const QString value = GetAttributeValue(text.mid(start, end - start + 1), QStringLiteral("encoding"), false).toLower();
+    return value.isEmpty() ? QStringLiteral("windows-1251") : value;
+}
+
+bool DecodeXmlText(QString &text, QString &encoding)
+{
+    const auto starts = [&](const char *bytes, int n) {
+        if (text.size() < n)
+            return false;
+        for (int i = 0; i < n; ++i)
+            if (ByteTextCode(text[i]) != (unsigned char)bytes[i])
+                return false;
+        return true;
+    };
+    int codePage = -1;
+    bool declaredByMark = true;
+    if (starts("\xEF\xBB\xBF", 3)) {
+        text.remove(0, 3);
+        codePage = CodePageUtf8;
+    } else if (starts("\xFF\xFE", 2)) {
+        codePage = CodePageUtf16LE;
+    } else if (starts("\xFE\xFF", 2)) {
+        codePage = CodePageUtf16BE;
+    } else {
+        declaredByMark = false;
+    }
+    if (declaredByMark) {
+        encoding = codePage == CodePageUtf8 ? QStringLiteral("utf-8") : QStringLiteral("utf-16");
+    } else {
+        if (encoding.isEmpty())
+            encoding = GetXmlEncoding(text);
+        const QString declaration = text.left(text.indexOf(QLatin1Char('>')) + 1);
+        const bool named = declaration.startsWith(QLatin1String("<?xml"))
+            && !GetAttributeValue(declaration, QStringLiteral("encoding"), false).isEmpty();
+        if (!named) {
+            // No encoding named: XML's UTF-8, unless the bytes are not UTF-8 at all.
+            bool valid = true;
+            DecodeByteText(text, CodePageUtf8, &valid);
+            encoding = valid ? QStringLiteral("utf-8") : QStringLiteral("windows-1251");
+        }
+        codePage = HtmlCharset::codePageOf(encoding);
+        if (!IsSupportedCodePage(codePage))
+            return false;
+    }
+    if (codePage != CodePageUtf8) {
+        const QString wide = DecodeByteText(text, codePage);
+        QString utf8 = Utf8ByteText(wide);
+        // The declaration now names what the text holds.
+        const qsizetype end = utf8.indexOf(QLatin1Char('>'));
+        if (utf8.startsWith(QLatin1String("<?xml")) && end > 0)
+            utf8.replace(0, end + 1, QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
+        text = utf8;
+    }
+    ReplaceFarHtmlCodesByUtf8(text, false);
+    return true;
+}
+
+void RestoreFb2Images(QString &text, QStringList *leftOut)
+{
+    if (text.isEmpty() || !text.contains(QLatin1String("<image ")))
+        return;
+    const QHash<QString, BinaryData> binaries = indexBinaries(text);
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (int n = 1; n <= MaxFb2ImageTags; ++n) {
+        ShowStatusMessage(QStringLiteral("...restoring images...") + QString::number(n));
+        const qsizetype tag = text.indexOf(QLatin1String("<image "), from);
+        if (tag < 0)
+            break;
+        out += QStringView(text).mid(from, tag - from);
+        const qsizetype close = text.indexOf(QLatin1Char('>'), tag);
+        if (close < 0) {
+            from = tag;
+            break;
+        }
+        const QString tagText = text.mid(tag, close - tag + 1);
+        from = close + 1;
+        const QString id = GetAttributeValue(tagText, QStringLiteral("href"), true);
+        const auto binary = binaries.constFind(id);
+        if (id.isEmpty() || binary == binaries.constEnd()) {
+            out += tagText;
+            continue;
+        }
+        const QByteArray data = ByteTextToBytes(Base64Decode(text.mid(binary->start, binary->end - binary->start)));
+        QImage picture;
+        if (!LoadImageData(data, picture)) {
+            if (leftOut)
+                leftOut->append(id);
+            continue;
+        }
+        const QString name = QStringLiteral("Fb2toLwIm_%1%2").arg(n).arg(data.startsWith("\x89PNG") ? ".png" : ".jpg");
+        if (!WriteFileBytes(BookWorkFolder + QLatin1Char('/') + name, data)) {
+            if (leftOut)
+                leftOut->append(id);
+            continue;
+        }
+        const QString line = "<DIV align=center><IMG src=" + ImportQuote + name + ImportQuote + " align=middle></DIV>";
+        out += line;
+        if (n == 1)
+            Fb2CoverTag = line;
+    }
+    out += QStringView(text).mid(from);
+    text = out;
+}
+
+QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOut)
+{
+    ShowStatusMessage(QStringLiteral("...converting fb2 to html0..."));
+    TxtContentsMarkerWritten = false;
+    DescriptionHtml0File.clear();
+    Fb2CoverTag.clear();
+    Fb2AnnotationHtml.clear();
+    const QString output = BookWorkFolder + QLatin1Char('/') + FileOperation(FoNameWithoutExtension, path) + ".html0";
+
+    QString text;
+    if (!ReadByteTextFile(path, text))
+        return importFailure(failure, QStringLiteral("cannot read ") + path);
+    QString encoding;
+    if (!DecodeXmlText(text, encoding))
+        return importFailure(failure, QStringLiteral("unknown encoding \"%1\"").arg(encoding));
+    const qsizetype firstBinary = text.indexOf(QLatin1String("<binary"));
+    const QString hostile = HostileXmlReason(firstBinary > 0 ? text.left(firstBinary) : text);
+    if (!hostile.isEmpty())
+        return importFailure(failure, hostile);
+    ReplaceEvery(text, QStringLiteral("l:href"), QStringLiteral("xlink:href"));
+
+    int position = 0;
+    int end = -1;
+    QString description;
+    QString descriptionText;
+    GetElementContent1(text, QStringLiteral("<description>"), QStringLiteral("</description>"), position, end,
+                       description, descriptionText, true, true, false, true, true);
+    if (!IsEmptyText(descriptionText, true)) {
+        const qsizetype cover = description.indexOf(QLatin1String("<image xlink:href="));
+        const qsizetype coverEnd = cover >= 0 ? description.indexOf(QLatin1Char('>'), cover) : -1;
+        if (coverEnd > cover)
+            Fb2CoverTag = description.mid(cover, coverEnd - cover + 1);
+    }
+    RestoreFb2Images(text, leftOut);
+    const qsizetype binary = text.indexOf(QLatin1String("<binary"));
+    if (binary > 0)
+        text.truncate(binary);
+
+    ShowStatusMessage(QStringLiteral("...converting fb2 to html0: restoring line ends..."));
+    NormalizeLineBreaks(text, false);
+    MarkFb2NotesBody(text);
+    CurrentBookAuthor.clear();
+    CurrentBookTitle.clear();
+    Fb2SequenceSubtitle.clear();
+    BuildFb2DescriptionBlock(text);
+
+    const qsizetype descriptionEnd = text.indexOf(QLatin1String("</description>"), 0, Qt::CaseInsensitive);
+    if (descriptionEnd >= 0)
+        text.remove(0, descriptionEnd + 14);
+    const qsizetype body = text.indexOf(QLatin1String("<body"), 0, Qt::CaseInsensitive);
+    if (body >= 0) {
+        const qsizetype close = text.indexOf(QLatin1Char('>'), body);
+        if (close >= 0)
+            text.remove(0, close + 1);
+        while (text.startsWith(QLatin1Char(' ')))
+            text.remove(0, 1);
+    }
+    RemoveFb2Signature(text);
+    if (!IsEmptyTextUtf8(CurrentBookAuthor, true) && !IsEmptyTextUtf8(CurrentBookTitle, true))
+        RemoveRepeatedBookTitle(text);
+    DefaultHtmlCharset = GetInputCharsetName();
+    int codePage = CodePageUtf8;
+    RunCleanerRules(ImportCleanUpRules, text, codePage, true, QString());
+    text.remove(QLatin1Char('\t'));
+    ReplaceNonStandardSymbolsUtf8(text, true);
+
+    const QString notesBlock = Fb2NotesBodyToNoteBlock(text);
+    ConvertFb2BodyToHtml0(text, false, false);
+    text = bookHead(text) + text;
+    if (Fb2CoverTag.contains(QLatin1String("<IMG src")) && !text.contains(Fb2CoverTag, Qt::CaseInsensitive))
+        text = Fb2CoverTag + text;
+    if (!Fb2DescriptionHtml.isEmpty())
+        text = "<DIV align=center><A id=Duredir_Book_Description||link href=" + ImportQuote
+            + "#Duredir_Book_Description_Name_False" + ImportQuote + ">Duredir Book Description</A></DIV>" + CrLf + text;
+
+    Fb2NotesMarksToNoteBlock(text);
+    RemoveSignature(text);
+    text += notesBlock;
+    text += CrLf + "<SPAN id=FB2TEXTEND></SPAN>";
+    AppendSignature(text, true);
+    tidyBreaks(text);
+    AddRulesBeforeTitles(text);
+    NormalizeBrLineBreaks(text);
+    RunCleanerRules(ImportCleanUpRules2, text, codePage, true, QString());
+    breakSourceAtElementSpans(text);
+    if (ImportMakeContents == 1) {
+        int anchorCounter = 0;
+        MakeContentsFromTitles(text, 2000, anchorCounter, Fb2ContentMarker, true, false, false);
+    }
+    text.remove(Fb2ContentMarker);
+
+    const QString page = MakeHtmlHeader(ImportBackColor, ImportTextColor, QStringLiteral("small"), DefaultViewFontFace,
+                                        false, true, false, QStringLiteral("normal"), QStringLiteral("245px"),
+                                        QStringLiteral("normal"), false)
+        + text + CrLf + CrLf + "</BODY></HTML>";
+    if (!WriteWholeFile(output, page))
+        return importFailure(failure, QStringLiteral("cannot write ") + output);
+    return output;
+}

@@ -1,0 +1,37 @@
+// The DuredirBook 2.0 import: one ".fb2" file to the working ".html0" book with
+// its headings, series, annotation, notes, pictures, description page and,
+// when asked, a table of contents.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Refusals of hostile files, named constants so the tests can reach past them.
+constexpr int MaxFb2NestingDepth = 500;
+constexpr int MaxFb2ImageTags = 10000;
+
+// Writes BookWorkFolder/<input name>.html0 and returns its path, or "" with the
+// reason in *failure when the file cannot be read as a book (an unknown
+// encoding, entity declarations, a body nested too deeply) or the book cannot
+// be written. Pictures that do not load as pictures are named in *leftOut.
+QString ImportFb2File(const QString &path, QString *failure = nullptr, QStringList *leftOut = nullptr);
+
+// The encoding an XML declaration names, in lower case; "windows-1251" for a
+// declaration without one; "" when the text has no declaration.
+QString GetXmlEncoding(const QString &text);
+
+// Turns the file's byte text into UTF-8 byte text by XML's rules: a byte-order
+// mark first, then the declared encoding; no encoding named means UTF-8 when
+// the bytes are valid UTF-8, else windows-1251. An empty `encoding` is taken
+// from the text and handed back. False, with the text unchanged, for an
+// encoding that cannot be decoded.
+[[nodiscard]] bool DecodeXmlText(QString &text, QString &encoding);
+
+// Writes one picture file "Fb2toLwIm_<n>.png|jpg" into BookWorkFolder for each
+// image tag whose binary decodes to a picture and puts a picture line in its
+// place; a tag whose binary is not a picture is dropped and its id named in
+// *leftOut; a tag without a binary stays. May set Fb2CoverTag.
+void RestoreFb2Images(QString &text, QStringList *leftOut = nullptr);
+
+// The reason a DuredirBook or XML text may not be imported, or "".
+QString HostileXmlReason(const QString &text);

@@ -1,0 +1,82 @@
+#include "quillery/import/Fb2Notes.h"
+
+#include "quillery/import/Fb2BodyToHtml0.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
+
+namespace {
+
+const QString NotesStart = QStringLiteral("<body name=\"notes\">");
+const QString NotesEnd = QStringLiteral("</body>");
+const QString StartMark = QStringLiteral("<Fb2NotesSt>");
+const QString EndMark = QStringLiteral("<Fb2NotesEnd>");
+
+QString noteBlock(const QString &notes)
+{
+    return "<BR><SPAN id=NoteBlock><FONT color=" + ExtraElementColor + ">" + notes + "</FONT></SPAN>";
+}
+
+// Blanks just inside inline tags go outside them, so that joining lines keeps words apart.
+void moveSpacesOutsideInlineTags(QString &text)
+{
+    text = RegExpReplace(text, QStringLiteral("(<(?:B|I|SUP|SUB)>|<(?:A|FONT) [^>]*>) "), QStringLiteral(" $1"), true);
+    text = RegExpReplace(text, QStringLiteral(" (</(?:B|I|SUP|SUB|A|FONT)>)"), QStringLiteral("$1 "), true);
+    text.replace(QLatin1String("> <"), QLatin1String("><"));
+}
+
+} // namespace
+
+void MarkFb2NotesBody(QString &text)
+{
+    const qsizetype start = text.indexOf(NotesStart);
+    const qsizetype end = start >= 0 ? text.indexOf(NotesEnd, start) : -1;
+    if (end < 0)
+        return;
+    QString stretch = text.mid(start, end + NotesEnd.size() - start);
+    stretch.replace(NotesStart, StartMark).replace(NotesEnd, EndMark);
+    text.replace(start, end + NotesEnd.size() - start, stretch);
+}
+
+void Fb2NotesMarksToNoteBlock(QString &text)
+{
+    const qsizetype start = text.indexOf(StartMark);
+    const qsizetype end = start >= 0 ? text.indexOf(EndMark, start) : -1;
+    if (end >= 0) {
+        QString notes = text.mid(start, end + EndMark.size() - start);
+        const qsizetype length = notes.size();
+        notes = RegExpReplace(notes, QStringLiteral("<SPAN[^>]*>"), QString(), true);
+        notes = RegExpReplace(notes, QStringLiteral("<FONT[^>]*>"), QString(), true);
+        notes.remove(QStringLiteral("</SPAN>")).remove(QStringLiteral("</FONT>"));
+        notes.remove(StartMark).remove(EndMark);
+        notes = notes.trimmed();
+        CollapseRepeated(notes, QStringLiteral(" "), QString(), true);
+        moveSpacesOutsideInlineTags(notes);
+        CollapseRepeated(notes, QStringLiteral("<BR>"), QString(), true);
+        const qsizetype firstBreak = notes.indexOf(QLatin1String("<BR>"));
+        if (firstBreak >= 0 && firstBreak <= 2)
+            notes.remove(firstBreak, 4);
+        text.replace(start, length, noteBlock(notes));
+    }
+    text.remove(StartMark).remove(EndMark);
+}
+
+QString Fb2NotesBodyToNoteBlock(QString &text)
+{
+    QString collected;
+    for (;;) {
+        const qsizetype start = text.indexOf(NotesStart);
+        const qsizetype end = start >= 0 ? text.indexOf(NotesEnd, start) : -1;
+        if (end < 0)
+            break;
+        collected += text.mid(start, end + NotesEnd.size() - start);
+        text.remove(start, end + NotesEnd.size() - start);
+    }
+    if (collected.isEmpty())
+        return QString();
+    ConvertFb2BodyToHtml0(collected, false, true);
+    collected = collected.trimmed();
+    if (collected.startsWith(QLatin1String("<BR>")))
+        collected.remove(0, 4);
+    return noteBlock(collected);
+}

@@ -1,0 +1,48 @@
+#include "quillery/import/PdfTextEngine.h"
+
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/InstanceCounter.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/import/CleanerHook.h"
+#include "quillery/import/TxtEngineRun.h"
+#include "quillery/import/TxtImportState.h"
+#include "quillery/text/CharsetConverters.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
+#include "platform/codepage/CodePage.h"
+
+QString ConvertPdfTxtToHtml0(const QString &textPath)
+{
+    TxtEngineRun run(false);
+    ResetTxtImportState();
+    // The enclosed-first-line rule does not fit the first line of a PDF page.
+    TxtFirstLineCheck = false;
+    CurrentBookTitle.clear();
+    CurrentBookAuthor.clear();
+    if (BookWorkFolder.isEmpty() || InstanceTempFolder.isEmpty())
+        OpenBookWorkFolder();
+    if (!FolderExists(BookWorkFolder))
+        CreateFolderPath(BookWorkFolder);
+
+    TxtEngineState state;
+    state.kind = TxtEngineKind::PdfText;
+    state.workFile0 = TxtWorkFilePath();
+    state.outputPath = BookWorkFolder + QStringLiteral("/") + FileOperation(FoNameWithoutExtension, textPath)
+        + QStringLiteral(".html0");
+
+    ShowStatusMessage(QStringLiteral("...converting txt to html..."), false, false);
+    QString workText;
+    if (!ReadByteTextFile(textPath, workText)) {
+        TxtImportFailure = QStringLiteral("the text file cannot be read");
+        return run.Finish(QString());
+    }
+    // Text the PDF import made is already in the code page of its language.
+    if (PdfTextCodePage == -1)
+        DetectAndConvertTextCharset(workText, false);
+    int cleanerCodePage = -1;
+    RunCleanerRules(ImportCleanUpRules, workText, cleanerCodePage, true, QString());
+    CleanTxtWorkText(workText, TxtEngineKind::PdfText);
+    const int codePage = PdfTextCodePage != -1 ? PdfTextCodePage : GetInputCodePage1();
+    const QString indentString = InputFileExt == QLatin1String("lit") ? QStringLiteral(" ") : QStringLiteral("  ");
+    return run.Finish(RunTxtEnginePasses(state, workText, indentString, codePage));
+}

@@ -1,0 +1,301 @@
+#include "quillery/import/TxtEngineRun.h"
+
+#include "quillery/book/BookStructureMarkup.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/InstanceCounter.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/MainWindowServices.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/import/BookLineBreaks.h"
+#include "quillery/import/CleanerHook.h"
+#include "quillery/import/HtmlToPlainText.h"
+#include "quillery/import/TaggedTextMarks.h"
+#include "quillery/import/TxtImportState.h"
+#include "quillery/import/TxtLayoutAnalysis.h"
+#include "quillery/import/TxtParagraphAssembly.h"
+#include "quillery/import/TxtTitlePass.h"
+#include "quillery/import/TxtWorkFiles.h"
+#include "quillery/text/BookSignature.h"
+#include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/text/UnicodeFunctions.h"
+#include "platform/codepage/CodePage.h"
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+// More empty lines than this are thinned out (PDF text: more than PdfManyEmptyLines,
+// where pages bring their own).
+constexpr int ManyEmptyLines = 100;
+constexpr int PdfManyEmptyLines = 500;
+constexpr double EmptyLineShare = 0.2;
+
+const QString RunCrLf = QStringLiteral("\r\n");
+
+// The tagged-text marks (codes 20 to 25) stay when `keepMarks`.
+void RemoveControlCharacters(QString &text, bool keepMarks)
+{
+    QChar *data = text.data();
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = data[i].unicode();
+        if (u >= 32 || u == 9 || u == 10 || u == 13 || (keepMarks && u >= 20 && u <= 25))
+            data[kept++] = data[i];
+    }
+    text.truncate(kept);
+}
+
+// Each CR LF CR LF becomes CR LF in one pass from left to right.
+void HalveEmptyLines(QString &text)
+{
+    text.replace(RunCrLf + RunCrLf, RunCrLf);
+}
+
+void ThinEmptyLines(QString &workText, TxtEngineKind kind)
+{
+    const int emptyLines = CountOccurrences(workText, RunCrLf + RunCrLf, true);
+    if (kind == TxtEngineKind::PdfText) {
+        if (emptyLines > PdfManyEmptyLines)
+            HalveEmptyLines(workText);
+        return;
+    }
+    if (emptyLines > ManyEmptyLines) {
+        const int lineEnds = CountOccurrences(workText, RunCrLf, true);
+        if (double(emptyLines) / double(lineEnds) > EmptyLineShare)
+            CollapseRepeated(workText, RunCrLf, QString(), true);
+        else
+            HalveEmptyLines(workText);
+    }
+}
+
+void FinishBookText(QString &html, const TxtEngineState &state)
+{
+    const bool tagged = state.kind == TxtEngineKind::Tagged;
+    if (tagged)
+        RestoreTagBracketsFromControlChars(html);
+    RemoveSignature(html);
+    if (!state.asBookPart) {
+        AppendSignature(html, true);
+        html += RunCrLf + BookMarkup::PageEnd;
+    }
+    if (ImportMakeContents == 1) {
+        // Each engine keeps the caption its users know.
+        const QString caption = tagged ? QStringLiteral("Table Of Contents") : QStringLiteral("Table of Content");
+        MakeContentsBlock(html, TxtContentsHtml, BookContentMarker, tagged, caption);
+    }
+    html.replace(QStringLiteral("<BR>") + RunCrLf, QStringLiteral("<BR>"));
+    html.replace(RunCrLf + QStringLiteral("<BR>"), QStringLiteral("<BR>"));
+    html.replace(QStringLiteral("</H2><BR>"), QStringLiteral("</H2>"));
+    html.replace(QStringLiteral("<BR><H2"), QStringLiteral("<H2"));
+    CollapseRepeated(html, QStringLiteral("<BR>"), QString(), true);
+    CollapseRepeated(html, RunCrLf, QString(), true);
+    CollapseRepeated(html, QStringLiteral(" "), QString(), true);
+    AddRulesBeforeTitles(html);
+    int codePage = -1;
+    RunCleanerRules(ImportCleanUpRules2, html, codePage, true, QString());
+    NormalizeBrLineBreaks(html);
+}
+
+// The finished book in UTF-8. Byte text of the system code page is already
+// the book's Unicode text, so that case needs no code-page conversion.
+[[nodiscard]] bool WriteBookUtf8(const QString &path, QString &html, int codePage)
+{
+    if (codePage == SystemCodePage) {
+        html.remove(QChar(0));
+        return WriteFileBytes(path, html.toUtf8());
+    }
+    ConvertCodePageToUtf8(html, codePage);
+    return WriteByteTextFile(path, html);
+}
+
+// FixPunctuationSpacing on pieces of whole lines: none of its patterns
+// crosses a line end, and a piece that stays in the processor's cache makes
+// its many passes cheap on a long book. Each fixed piece is written back over
+// the part of the text already read; the fixes mostly shorten a piece, so a
+// long book is copied whole only when a piece outgrows that room.
+void FixPunctuationSpacingByLines(QString &text)
+{
+    constexpr qsizetype PieceLength = 64 * 1024;
+    if (text.size() <= PieceLength) {
+        FixPunctuationSpacing(text, true, false, false);
+        return;
+    }
+    QString spilled;
+    qsizetype read = 0;
+    qsizetype written = 0;
+    while (read < text.size()) {
+        qsizetype end = text.indexOf(RunCrLf, qMin(read + PieceLength, text.size()));
+        end = end < 0 ? text.size() : end + RunCrLf.size();
+        QString piece = text.mid(read, end - read);
+        FixPunctuationSpacing(piece, true, false, false);
+        if (spilled.isNull() && written + piece.size() > end) {
+            spilled = text.left(written);
+            spilled.reserve(text.size() + text.size() / 8);
+        }
+        if (spilled.isNull()) {
+            std::copy(piece.cbegin(), piece.cend(), text.begin() + written);
+            written += piece.size();
+        } else {
+            spilled += piece;
+        }
+        read = end;
+    }
+    if (spilled.isNull())
+        text.truncate(written);
+    else
+        text = std::move(spilled);
+}
+
+// The passes free the work text of a long book while the allocator may keep
+// its pages; given back now, they are not counted again when the finished
+// book is encoded.
+void ReleaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+} // namespace
+
+struct TxtEngineRun::Saved
+{
+    qint16 bookmarks;
+    qint16 contents;
+    bool asBookPart;
+};
+
+TxtEngineRun::TxtEngineRun(bool asBookPart)
+    : saved_(new Saved {ImportMakeBookmarks, ImportMakeContents, asBookPart})
+{
+    clock_.start();
+    // A part of a book gets neither bookmarks nor contents of its own.
+    if (asBookPart) {
+        ImportMakeBookmarks = 0;
+        ImportMakeContents = 0;
+    }
+}
+
+TxtEngineRun::~TxtEngineRun()
+{
+    if (saved_->asBookPart) {
+        ImportMakeBookmarks = saved_->bookmarks;
+        ImportMakeContents = saved_->contents;
+    }
+}
+
+QString TxtEngineRun::Finish(const QString &result)
+{
+    if (StatusServices *status = InstalledStatusServices())
+        status->SetStatusPanelText(QStringLiteral("TotPg"), QString());
+    if (result.isEmpty())
+        ShowStatusMessage(TxtImportFailure, false, false);
+    ImportDuration = double(clock_.elapsed());
+    LastFormatType = QStringLiteral("auto");
+    TxtChapterWordSeen = false;
+    return result;
+}
+
+void CleanTxtWorkText(QString &workText, TxtEngineKind kind)
+{
+    if (NeedsLineBreakNormalizing(workText))
+        NormalizeLineBreaks(workText, false);
+    ShowStatusMessage(QStringLiteral("...removing bad symbols..."), false, false);
+    RemoveControlCharacters(workText, kind == TxtEngineKind::Tagged);
+    workText.replace(RunCrLf + QStringLiteral(" ") + RunCrLf, RunCrLf + RunCrLf);
+
+    ShowStatusMessage(QStringLiteral("...replacing non-standard symbols..."), false, false);
+    ThinEmptyLines(workText, kind);
+    // Patterns of two characters are looked for only when their rarer character occurs.
+    if (workText.contains(u'*'))
+        workText.replace(QStringLiteral(" *"), QStringLiteral("*"));
+    workText.replace(ByteTextChar(160), u' ');
+    workText.replace(ByteTextChar(150), u'-');
+    workText.replace(ByteTextChar(151), u'-');
+    workText.remove(ByteTextChar(173));
+    if (workText.contains(u'='))
+        workText.replace(QStringLiteral("=="), QStringLiteral("-"));
+    workText.replace(u'\t', u' ');
+}
+
+void PrepareTxtWorkText(QString &workText)
+{
+    workText.replace(ByteTextChar(150), u'-');
+    workText.replace(ByteTextChar(151), u'-');
+    workText.replace(QStringLiteral("--"), QStringLiteral("-"));
+    FixPunctuationSpacingByLines(workText);
+    workText.replace(UnderscoreLine, UnderscoreLine + RunCrLf);
+    workText.remove(QChar(1));
+    workText += RunCrLf + TxtStopLine + RunCrLf + QString(2, TxtEndMarkChar) + RunCrLf;
+}
+
+void MakeContentsBlock(QString &html, const QString &entries, const QString &marker, bool restoreMarks,
+                       const QString &englishCaption)
+{
+    if (entries.isEmpty()) {
+        html.remove(marker);
+        return;
+    }
+    QString restored = entries;
+    if (restoreMarks)
+        RestoreTagBracketsFromControlChars(restored);
+    const QString caption
+        = DefaultTextEncoding == QLatin1String("Win1252") || DefaultTextEncoding == QLatin1String("Win1250")
+        ? englishCaption
+        : QStringLiteral("СОДЕРЖАНИЕ");
+    const QString colored = QStringLiteral("<FONT color=#0000ff>") + caption + QStringLiteral("</FONT>");
+    const QString block = BookMarkup::ContentsStart + RunCrLf + BookMarkup::CenteredStart + QStringLiteral("<B>")
+        + colored + QStringLiteral("</B></DIV><BR>") + RunCrLf + restored + RunCrLf + QStringLiteral("</SPAN><BR>");
+    html.replace(marker, block);
+}
+
+QString TxtWorkFilePath()
+{
+    if (BookWorkFolder.isEmpty() || InstanceTempFolder.isEmpty())
+        OpenBookWorkFolder();
+    if (!FolderExists(InstanceTempFolder))
+        CreateFolderPath(InstanceTempFolder);
+    return InstanceTempFolder + QStringLiteral("/0000_000.tmp0");
+}
+
+QString RunTxtEnginePasses(TxtEngineState &state, QString &workText, const QString &indentString, int codePage)
+{
+    const LayoutChoice layout = AnalyzeTextLayout(workText, indentString);
+    state.paragraphMode = layout.paragraphMode;
+
+    ShowStatusMessage(QStringLiteral("...converting txt to html0..."), false, false);
+    TxtReformatInfo = state.paragraphMode == QLatin1String("spaces") ? QStringLiteral("simple") : state.paragraphMode;
+    PrepareTxtWorkText(workText);
+    // A work file or book that cannot be written (a full disk) is a failed import.
+    const auto notWritten = [&](const QString &path) {
+        FileOperation(FoDeleteFiles, state.workFile0);
+        TxtImportFailure = QStringLiteral("cannot write ") + path;
+        return QString();
+    };
+    if (!WriteByteTextFile(state.workFile0, workText))
+        return notWritten(state.workFile0);
+    // Counted on the prepared text: its rules and punctuation may have added lines.
+    const qint64 lineCount = workText.count(RunCrLf);
+    state.workText = std::move(workText);
+    state.progressStep = lineCount <= 1 ? 1 : 100.0 / double(lineCount);
+
+    const TxtPassResult titles = RunTxtTitlePass(state);
+    if (titles == TxtPassResult::NotWritten)
+        return notWritten(state.workFile0);
+    if (titles == TxtPassResult::Runaway || RunTxtFormattingPass(state) == TxtPassResult::Runaway) {
+        FileOperation(FoDeleteFiles, state.workFile0);
+        TxtImportFailure = QStringLiteral("the text ended before its end mark");
+        return QString();
+    }
+    ReleaseFreedMemory();
+    ShowStatusMessage(QStringLiteral("...txt to html0...cleaning book..."), false, false);
+    QString html = std::move(state.bookText);
+    FinishBookText(html, state);
+    if (!WriteBookUtf8(state.outputPath, html, codePage))
+        return notWritten(state.outputPath);
+    FileOperation(FoDeleteFiles, state.workFile0);
+    return state.outputPath;
+}

@@ -1,0 +1,14 @@
+// Import of a simple XML book: DuredirBook-style description fields and a
+// chapter markup (CHAPTER, section, PARAGRAPH, P, title, empty-line, v).
+#pragma once
+
+#include <QString>
+
+// Writes BookWorkFolder/<input name>.html0 and returns its path, or "" with
+// the reason in *failure (an unknown encoding, a hostile file, a failed write).
+QString ImportXmlFile(const QString &path, QString *failure = nullptr);
+
+// Chapter markup of UTF-8 byte text to book paragraphs and centred headings,
+// in place; with ImportMakeBookmarks the headings get numbered anchors and
+// TxtContentsHtml the contents entries.
+QString ConvertXmlBodyToHtml0(QString &text);

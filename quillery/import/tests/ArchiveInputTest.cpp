@@ -1,0 +1,160 @@
+#include "quillery/import/ArchiveInput.h"
+#include "quillery/import/ImportDriverFlags.h"
+#include "ImportTestEnvironment.h"
+#include "quillery/core/FolderWalkers.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/windows/MsgForm.h"
+#include "quillery/windows/UnRarF.h"
+#include "platform/forms/ModalSeam.h"
+#include "platform/testing/TestFiles.h"
+
+#include <QDir>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs `program` with `arguments` in `folder`; the test fails when it fails.
+void run(const QString &folder, const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    ASSERT_EQ(process.exitCode(), 0) << program.toStdString() << process.readAllStandardError().toStdString();
+}
+
+QString rarFixture(const QString &folder, const QStringList &entries)
+{
+    const QString out = folder + "/books.rar";
+    run(folder, "python3",
+        QStringList{QStringLiteral(LW_TEST_DATA) + "/../../../../platform/archive/tests/data/make_hostile.py", "rar", out}
+            + entries);
+    return out;
+}
+
+class ArchiveInputTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClearModalAnswers();
+        ResetUnansweredModals();
+        work_ = env_.ProgramFolderPath() + "/in";
+        QDir().mkpath(work_ + "/sub");
+        // Long enough to be deflated, so that zip writes version 20 into its header.
+        writeBytes(work_ + "/book.txt", QByteArray("A plain book. ").repeated(200));
+        writeBytes(work_ + "/cover.jpg", "\xFF\xD8 not much");
+        writeBytes(work_ + "/sub/second.fb2", "<DuredirBook/>");
+    }
+
+    // Answers the next message box, keeping its text.
+    void KeepNextMessage()
+    {
+        AnswerNextModal([this](QDialog *w) {
+            if (auto *box = qobject_cast<MsgFormWindow *>(w))
+                message_ = box->text1->text();
+            w->close();
+        });
+    }
+
+    ImportTestEnvironment env_;
+    QString work_;
+    QString message_;
+};
+
+} // namespace
+
+TEST_F(ArchiveInputTest, OneBookWithPicturesIsChosenWithoutAWindow)
+{
+    for (const QStringList &level : {QStringList{"-0"}, QStringList{"-9"}}) {
+        run(work_, "zip", QStringList{"-q"} + level + QStringList{"one.zip", "book.txt", "cover.jpg"});
+        QString path = work_ + "/one.zip";
+        ASSERT_TRUE(CheckInputArchveFile(path, "zip"));
+        EXPECT_EQ(path, ArchiveUnpackFolder() + "/book.txt");
+        EXPECT_TRUE(ArchiveUnpackFolder().startsWith(InstanceTempFolder));
+        EXPECT_EQ(readBytes(path), readBytes(work_ + "/book.txt"));
+        EXPECT_EQ(UnansweredModals(), 0);
+        QFile::remove(work_ + "/one.zip");
+    }
+}
+
+TEST_F(ArchiveInputTest, TwoBooksAreChosenInUnRarF)
+{
+    const QString rar = rarFixture(work_, {"book.txt=first", "sub/second.fb2=second"});
+    QStringList listed;
+    AnswerNextModal([&](QDialog *w) {
+        auto *window = qobject_cast<UnRarFWindow *>(w);
+        ASSERT_NE(window, nullptr);
+        for (int i = 0; i < window->ListBooks->count(); ++i)
+            listed << window->ListBooks->item(i)->text();
+        window->ListBooks_Click(1);
+    });
+    QString path = rar;
+    ASSERT_TRUE(CheckInputArchveFile(path, "rar"));
+    EXPECT_EQ(listed, (QStringList{"book.txt", "second.fb2"}));
+    EXPECT_EQ(path, ArchiveUnpackFolder() + "/sub/second.fb2");
+    EXPECT_EQ(readBytes(path), "second");
+
+    // Closing the window chooses nothing.
+    path = rar;
+    EXPECT_FALSE(CheckInputArchveFile(path, "rar"));
+    EXPECT_EQ(UnansweredModals(), 1);
+}
+
+TEST_F(ArchiveInputTest, NoBookOrANestedArchiveIsRefusedAndASecondArchiveWipesTheFirst)
+{
+    run(work_, "zip", {"-q", "book.zip", "book.txt"});
+    run(work_, "zip", {"-q", "nested.zip", "book.zip", "cover.jpg"});
+    QString path = work_ + "/book.zip";
+    ASSERT_TRUE(CheckInputArchveFile(path, "zip"));
+    path = work_ + "/nested.zip";
+    EXPECT_FALSE(CheckInputArchveFile(path, "zip"));
+    EXPECT_EQ(path, work_ + "/nested.zip");
+    EXPECT_FALSE(QFile::exists(ArchiveUnpackFolder() + "/book.txt"));
+    EXPECT_TRUE(QFile::exists(ArchiveUnpackFolder() + "/book.zip"));
+
+    // A ".rar" that holds a zip is read as a zip.
+    QFile::copy(work_ + "/book.zip", work_ + "/really_zip.rar");
+    EXPECT_TRUE(IsZipFile(work_ + "/really_zip.rar"));
+    path = work_ + "/really_zip.rar";
+    EXPECT_TRUE(CheckInputArchveFile(path, "rar"));
+    EXPECT_FALSE(QFile::exists(ArchiveUnpackFolder() + "/book.zip"));
+}
+
+TEST_F(ArchiveInputTest, PasswordIsAskedOnce)
+{
+    writeBytes(work_ + "/notes.txt", "more");
+    run(work_, "zip", {"-q", "-P", "secret", "locked.zip", "book.txt", "notes.txt"});
+    int asked = 0;
+    AnswerNextModal([&](QDialog *w) {
+        auto *box = qobject_cast<QInputDialog *>(w);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->labelText(), "Please Enter The Password!");
+        ++asked;
+        box->setTextValue("secret");
+        box->accept();
+    });
+    AnswerNextModal([](QDialog *w) { qobject_cast<UnRarFWindow *>(w)->ListBooks_Click(0); });
+    QString path = work_ + "/locked.zip";
+    ASSERT_TRUE(CheckInputArchveFile(path, "zip"));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(readBytes(ArchiveUnpackFolder() + "/notes.txt"), "more");
+    EXPECT_EQ(UnansweredModals(), 0);
+}
+
+TEST_F(ArchiveInputTest, HostileArchiveIsReportedAndNothingLeavesTheFolder)
+{
+    run(work_, "python3", {QStringLiteral(LW_TEST_DATA) + "/../../../../platform/archive/tests/data/make_hostile.py",
+                           "dotdot", work_ + "/evil.zip"});
+    KeepNextMessage();
+    QString path = work_ + "/evil.zip";
+    EXPECT_FALSE(CheckInputArchveFile(path, "zip"));
+    EXPECT_TRUE(message_.contains("../x")) << message_.toStdString();
+    EXPECT_TRUE(message_.contains("leaves its folder")) << message_.toStdString();
+    EXPECT_TRUE(QDir(ArchiveUnpackFolder()).isEmpty());
+    EXPECT_FALSE(QFile::exists(QFileInfo(ArchiveUnpackFolder()).path() + "/x"));
+}

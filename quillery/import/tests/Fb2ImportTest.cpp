@@ -1,0 +1,213 @@
+#include "quillery/import/Fb2Import.h"
+#include "quillery/import/Fb2ImportState.h"
+#include "ImportTestEnvironment.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "platform/codepage/CodePage.h"
+#include "platform/testing/TestFiles.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(LW_TEST_DATA) + "/fb2/" + name;
+}
+
+// The words a reader sees in a page or a book: tags and references left out.
+QSet<QString> wordsOf(QString wide)
+{
+    wide.replace(QRegularExpression(QStringLiteral("<binary.*</binary>"), QRegularExpression::DotMatchesEverythingOption),
+                 QStringLiteral(" "));
+    wide.replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral(" "));
+    wide.replace(QRegularExpression(QStringLiteral("&[a-z0-9#]+;")), QStringLiteral(" "));
+    QSet<QString> words;
+    for (const QString &word : wide.split(QRegularExpression(QStringLiteral("[^\\w]+")), Qt::SkipEmptyParts))
+        words.insert(word);
+    return words;
+}
+
+// The book a DuredirBook file made, as wide text.
+QString bookText(const QString &html0)
+{
+    return DecodeBytes(readBytes(html0), CodePageUtf8);
+}
+
+QString importBook(const ImportTestEnvironment &, const QString &path, QString *failure = nullptr,
+                   QStringList *leftOut = nullptr)
+{
+    LoadedFilePath = path;
+    return ImportFb2File(path, failure, leftOut);
+}
+
+QString bodyAndAnnotationOf(const QString &fb2)
+{
+    QString parts;
+    for (const char *element : {"<annotation>.*</annotation>", "<body>.*</body>"}) {
+        const auto match = QRegularExpression(QString::fromLatin1(element),
+                                              QRegularExpression::DotMatchesEverythingOption).match(fb2);
+        parts += match.captured(0);
+    }
+    return parts;
+}
+
+} // namespace
+
+// A book written in UTF-8 and the same book in windows-1251 become the same
+// working book: headings, series, annotation, pictures, notes, description
+// link, and every word of the body and the annotation.
+TEST(ImportFb2File, RealBookInBothEncodingsKeepsEveryWord)
+{
+    for (const char *name : {"hunter_utf8.fb2", "hunter_1251.fb2"}) {
+        ImportTestEnvironment env;
+        const QString input = env.WriteInput(QString::fromLatin1(name), readBytes(fixture(QString::fromLatin1(name))));
+        QString failure;
+        QStringList leftOut;
+        const QString book = importBook(env, input, &failure, &leftOut);
+        ASSERT_FALSE(book.isEmpty()) << name << failure.toStdString();
+        const QString text = bookText(book);
+
+        const QString source = DecodeBytes(readBytes(fixture("hunter_utf8.fb2")), CodePageUtf8);
+        QSet<QString> missing = wordsOf(bodyAndAnnotationOf(source)) - wordsOf(text);
+        // Note marks become links, section ids anchors: the words that stand for markup.
+        EXPECT_TRUE(missing.isEmpty()) << name << ": " << QStringList(missing.values()).join(' ').toStdString();
+
+        EXPECT_TRUE(text.contains("<H2 id=BookAuthor align=center><FONT color=#ff0000>Иван Сергеевич Тургенев</FONT></H2>"))
+            << name;
+        EXPECT_TRUE(text.contains("<H2 id=BookTitle align=center><FONT color=#B90000>Записки охотника</FONT></H2>"));
+        EXPECT_TRUE(text.contains("(Охотничьи рассказы - 1)"));
+        EXPECT_TRUE(text.contains("<SPAN id=annotation>"));
+        EXPECT_TRUE(text.contains("‹середины›"));
+        EXPECT_TRUE(text.contains("Duredir Book Description"));
+        EXPECT_TRUE(text.contains("<SPAN id=NoteBlock>"));
+        EXPECT_FALSE(text.contains("Fb2Notes"));
+        EXPECT_TRUE(text.contains("<A href=\"#n1\">[1]</A>"));
+        EXPECT_TRUE(text.contains("<A href=\"#n2\">[2]</A>")); // "xlink:href" as "l:href"
+        EXPECT_TRUE(text.contains("-&nbsp;Ты чей?"));
+        EXPECT_TRUE(text.contains("<SPAN id=verse>"));
+        EXPECT_TRUE(text.contains("<SPAN id=epigraph>"));
+        EXPECT_TRUE(text.contains("<SPAN id=subtitle>"));
+        // The repeated author and title at the body's head are gone.
+        EXPECT_EQ(text.count("Записки охотника"), 1);
+
+        // The cover stands first; "#pic1" is not taken for "pic10"; a missing id keeps its tag.
+        EXPECT_LT(text.indexOf("Fb2toLwIm_1.jpg"), text.indexOf("BookAuthor"));
+        EXPECT_TRUE(text.contains("<IMG src=\"Fb2toLwIm_2.png\""));
+        EXPECT_TRUE(text.contains("<IMG src=\"Fb2toLwIm_3.jpg\""));
+        EXPECT_TRUE(text.contains("<image xlink:href=\"#missing\"/>"));
+        EXPECT_TRUE(leftOut.isEmpty());
+        EXPECT_EQ(readBytes(BookWorkFolder + "/Fb2toLwIm_2.png").left(4), QByteArray("\x89PNG"));
+        EXPECT_EQ(readBytes(BookWorkFolder + "/Fb2toLwIm_3.jpg").left(2), QByteArray("\xFF\xD8"));
+
+        const QString stem = QFileInfo(input).completeBaseName();
+        const QString page = bookText(BookWorkFolder + "/" + stem + "Description.html0");
+        EXPECT_TRUE(page.contains("genre:&nbsp;</FONT>prose_classic"));
+        EXPECT_FALSE(page.contains("prose_history"));
+        EXPECT_TRUE(page.contains("date:&nbsp;</FONT>(value=1852-01-01)  1852 </DIV>")) // the blanks of the removed tags stay
+            << page.toStdString();
+        EXPECT_TRUE(page.contains("sequence:&nbsp;</FONT>(name=Охотничьи рассказы; number=1)"));
+        EXPECT_TRUE(page.contains("program used:&nbsp;</FONT>Hand made, Quillery"));
+        EXPECT_TRUE(page.contains("nickname:&nbsp;</FONT>scanner"));
+        EXPECT_TRUE(QFile::exists(BookWorkFolder + "/" + stem + "Description.fb2"));
+        EXPECT_TRUE(text.startsWith("<HTML>\r\n<meta content=\"text/html; charset=utf-8\""));
+    }
+}
+
+// The encoding comes from XML's rules and every code page the suite knows;
+// an unknown one gives no book and says why.
+TEST(ImportFb2File, EncodingsByXmlRules)
+{
+    const QString body = QStringLiteral("<DuredirBook><body><section><p>Съешь же ещё этих мягких булок</p></section></body></DuredirBook>");
+    const struct
+    {
+        const char *declaration;
+        int codePage;
+        bool bom;
+        bool imports;
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", CodePageUtf8, false, true},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?>", CodePageUtf8, false, true},
+        {"<?xml version=\"1.0\" encoding=\"Utf-8\"?>", CodePageUtf8, true, true},
+        {"<?xml version=\"1.0\" encoding=\"UTF-16\"?>", CodePageUtf16LE, true, true},
+        {"<?xml version=\"1.0\" encoding=\"koi8-r\"?>", CodePageKoi8R, false, true},
+        {"<?xml version=\"1.0\" encoding='windows-1251'?>", CodePageWindows1251, false, true},
+        {"", CodePageUtf8, false, true},
+        {"<?xml version=\"1.0\"?>", CodePageUtf8, false, true},
+        {"<?xml version=\"1.0\"?>", CodePageWindows1251, false, true},
+        {"", CodePageWindows1251, false, true},
+        {"<?xml version=\"1.0\" encoding=\"x-unknown\"?>", CodePageUtf8, false, false},
+    };
+    for (const auto &c : cases) {
+        ImportTestEnvironment env;
+        QByteArray bytes = ByteOrderMark(c.bom ? c.codePage : 0)
+            + EncodeText(QString::fromLatin1(c.declaration) + "\n" + body, c.codePage);
+        const QString input = env.WriteInput("enc.fb2", bytes);
+        QString failure;
+        const QString book = importBook(env, input, &failure);
+        EXPECT_EQ(!book.isEmpty(), c.imports) << c.declaration << " " << c.codePage;
+        if (c.imports)
+            EXPECT_TRUE(bookText(book).contains("Съешь же ещё этих мягких булок")) << c.declaration << " " << c.codePage;
+        else
+            EXPECT_TRUE(failure.contains("x-unknown")) << failure.toStdString();
+    }
+    EXPECT_EQ(GetXmlEncoding("<?xml version=\"1.0\"?><a/>"), "windows-1251");
+    EXPECT_EQ(GetXmlEncoding("<a/>"), "");
+    EXPECT_EQ(GetXmlEncoding("<?xml version=\"1.0\" encoding=\"KOI8-R\"?>"), "koi8-r");
+}
+
+// Hostile files give their message, or their left-out picture, in bounded time.
+TEST(ImportFb2File, HostileFilesAreRefusedOrLeftOut)
+{
+    ImportTestEnvironment env;
+    QString failure;
+    const QByteArray entities = "<?xml version=\"1.0\"?><!DOCTYPE b [<!ENTITY a \"xxxxxxxxxx\"><!ENTITY b \"&a;&a;&a;&a;\">]>"
+                                "<DuredirBook><body><p>&b;</p></body></DuredirBook>";
+    EXPECT_TRUE(importBook(env, env.WriteInput("entities.fb2", entities), &failure).isEmpty());
+    EXPECT_TRUE(failure.contains("entities")) << failure.toStdString();
+
+    QByteArray nested = "<?xml version=\"1.0\" encoding=\"utf-8\"?><DuredirBook><body>";
+    nested += QByteArray("<section>").repeated(100000) + "<p>deep</p>" + QByteArray("</section>").repeated(100000);
+    nested += "</body></DuredirBook>";
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(importBook(env, env.WriteInput("nested.fb2", nested), &failure).isEmpty());
+    EXPECT_TRUE(failure.contains("nested deeper")) << failure.toStdString();
+    EXPECT_LT(clock.elapsed(), 10000);
+
+    QByteArray random(3000, '\0');
+    for (char &b : random)
+        b = char(QRandomGenerator::global()->bounded(256));
+    const QByteArray pictures = "<?xml version=\"1.0\" encoding=\"utf-8\"?><DuredirBook><body><p>Text</p>"
+                                "<image l:href=\"#bad\"/><image l:href=\"#noise\"/></body>"
+                                "<binary id=\"bad\" content-type=\"image/jpeg\">not base64!!</binary>"
+                                "<binary id=\"noise\" content-type=\"image/png\">"
+        + random.toBase64() + "</binary></DuredirBook>";
+    QStringList leftOut;
+    const QString book = importBook(env, env.WriteInput("pictures.fb2", pictures), &failure, &leftOut);
+    ASSERT_FALSE(book.isEmpty());
+    EXPECT_EQ(leftOut, (QStringList{"bad", "noise"}));
+    EXPECT_FALSE(bookText(book).contains("IMG"));
+    EXPECT_FALSE(bookText(book).contains("<image"));
+    EXPECT_TRUE(QDir(BookWorkFolder).entryList({"Fb2toLwIm_*"}).isEmpty());
+}
+
+TEST(ImportFb2File, RereadingKeepsTheWorkFolderAndNames)
+{
+    ImportTestEnvironment env;
+    const QString input = env.WriteInput("hunter.fb2", readBytes(fixture("hunter_utf8.fb2")));
+    writeBytes(BookWorkFolder + "/kept.txt", "user's file");
+    const QString first = importBook(env, input);
+    const QByteArray firstBook = readBytes(first);
+    const QString second = importBook(env, input);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(readBytes(BookWorkFolder + "/kept.txt"), "user's file");
+    EXPECT_EQ(readBytes(second).size(), firstBook.size());
+    EXPECT_TRUE(QDir(BookWorkFolder).entryList({"*.tmp0"}).isEmpty());
+}

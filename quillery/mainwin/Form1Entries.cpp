@@ -1,0 +1,64 @@
+// The routines and windows of other subsystems that are built, put behind the
+// entries the main window calls; the rest keep their stand-ins.
+#include "quillery/mainwin/Form1.h"
+
+#include "quillery/mainwin/BookOpeningState.h"
+#include "quillery/mainwin/SubsystemEntries.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/editor/EditingContext.h"
+#include "quillery/editor/ElementClick.h"
+#include "quillery/editor/SelectionHtml.h"
+#include "quillery/editor/SymNumStatus.h"
+#include "quillery/import/EncodingF.h"
+#include "platform/web/view/HtmlView.h"
+
+namespace {
+
+const char *const BuiltEntries[] = {"ShowElementTypeAtCaret", "ShowSelectionCharCodes", "ShowSymNumStatus",
+                                    "SyncSelectionToFragmentEditor", "EncodingF"};
+
+} // namespace
+
+void Form1Window::InstallBuiltEntryOwners()
+{
+    // Each editor routine runs only while a book is on view.
+    const auto onBook = [this](auto routine) {
+        return [this, routine](const QVariantList &args) {
+            if (!FileDoc)
+                return false;
+            routine(EditingContextOf(*HTMLread), args);
+            return false;
+        };
+    };
+    InstallEntryOwner(QStringLiteral("ShowElementTypeAtCaret"),
+                      onBook([](const EditingContext &context, const QVariantList &) { ShowElementTypeAtCaret(context); }));
+    InstallEntryOwner(QStringLiteral("SyncSelectionToFragmentEditor"),
+                      onBook([](const EditingContext &context, const QVariantList &) {
+                          SyncSelectionToFragmentEditor(context);
+                      }));
+    InstallEntryOwner(QStringLiteral("ShowSelectionCharCodes"),
+                      onBook([](const EditingContext &context, const QVariantList &args) {
+                          ShowSelectionCharCodes(context, args.value(0).toString(), args.value(1).toBool(),
+                                                 args.value(2).toBool());
+                      }));
+    InstallEntryOwner(QStringLiteral("ShowSymNumStatus"), [](const QVariantList &args) {
+        ShowSymNumStatus(args.value(0).toString());
+        return false;
+    });
+
+    EncodingChooser.documentCharset = [this] { return FileDoc ? FileDoc->charset() : QString(); };
+    EncodingChooser.saveBook = [this] { return BookSaved || SaveCurrentHTML(CurrentHtml0File); };
+    EncodingChooser.reloadBook = [this](const QString &workingFile) { NavigateToWorkingFile(workingFile); };
+    EncodingChooser.windowOpen = &EncodingWindowOpen;
+    InstallEntryOwner(QStringLiteral("EncodingF"), [this](const QVariantList &) {
+        ShowEncodingF(this);
+        return true;
+    });
+}
+
+void Form1Window::RemoveBuiltEntryOwners()
+{
+    for (const char *name : BuiltEntries)
+        InstallEntryOwner(QLatin1String(name), {});
+    EncodingChooser = {};
+}

@@ -1,0 +1,171 @@
+// The menu bar: built from the menu tree, each item reaching its routine, its
+// window or the main window's own step list. Items carry no shortcut or
+// mnemonic: keys reach commands only through the key chain.
+#include "quillery/mainwin/Form1.h"
+
+#include "quillery/mainwin/MainMenuTree.h"
+#include "quillery/mainwin/SubsystemEntries.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/windows/AboutWindow.h"
+#include "quillery/windows/SmallServices.h"
+#include "platform/process/OutsidePrograms.h"
+#include "platform/web/view/HtmlView.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QMenuBar>
+#include <QUrl>
+
+namespace {
+
+// The host of the DuredirBook format's web site is not known yet.
+constexpr const char *DuredirBookPortalHost = "";
+
+enum BrowserCommand { PrintCommand = 6, PrintPreviewCommand = 7, PageSetupCommand = 8 };
+enum BrowserOption { DoDefault = 0, PromptUser = 1 };
+
+} // namespace
+
+void Form1Window::BuildMenus()
+{
+    QMenuBar *bar = menuBar();
+    QHash<QString, QMenu *> menus;
+    for (const auto &[name, word] : TopMenus()) {
+        QMenu *menu = bar->addMenu(QString());
+        menu->setObjectName(name);
+        menus.insert(name, menu);
+    }
+    MnFile = menus.value(QStringLiteral("MnFile"));
+    MnEdit = menus.value(QStringLiteral("MnEdit"));
+    MnFormat = menus.value(QStringLiteral("MnFormat"));
+    MnInsert = menus.value(QStringLiteral("MnInsert"));
+    MnView = menus.value(QStringLiteral("MnView"));
+    MnGo = menus.value(QStringLiteral("MnGo"));
+    MnTools = menus.value(QStringLiteral("MnTools"));
+    MnConfiguration = menus.value(QStringLiteral("MnConfiguration"));
+    MnHelp = menus.value(QStringLiteral("MnHelp"));
+
+    for (const MainMenuItem &item : MainMenuItems()) {
+        QMenu *menu = menus.value(item.menu);
+        if (!menu)
+            continue;
+        if (item.kind == MainMenuItem::Kind::Separator) {
+            menu->addSeparator();
+            continue;
+        }
+        if (item.kind == MainMenuItem::Kind::Submenu) {
+            QMenu *submenu = menu->addMenu(item.caption);
+            submenu->setObjectName(item.name);
+            menus.insert(item.name, submenu);
+            continue;
+        }
+        // An "&" in a caption is shown, never a mnemonic.
+        QAction *action = menu->addAction(QString(item.caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        action->setObjectName(item.name);
+        connect(action, &QAction::triggered, this, [this, &item] { MenuCommand(item); });
+    }
+
+    MnuRecentBooks = menus.value(QStringLiteral("MnuRecentBooks"));
+    QAction *first = MnuRecentBooks->addAction(QStringLiteral("Empty"));
+    first->setCheckable(true);
+    mnuRecDocs.append(first);
+    connect(first, &QAction::triggered, this, [this] { mnuRecDocs_Click(0); });
+
+    // The View title updates which section and nbsp items are enabled before it drops down.
+    connect(MnView, &QMenu::aboutToShow, this, [] {
+        CallEntry(QStringLiteral("UpdateSectionMenus"));
+        CallEntry(QStringLiteral("UpdateNbspMenus"));
+    });
+}
+
+QAction *Form1Window::MenuItem(const QString &name) const
+{
+    return menuBar()->findChild<QAction *>(name);
+}
+
+void Form1Window::MenuCommand(const MainMenuItem &item)
+{
+    switch (item.kind) {
+    case MainMenuItem::Kind::Routine:
+        RunCommand(item.target, item.args);
+        return;
+    case MainMenuItem::Kind::Window:
+        ShowFormCommand(item.target, item.show);
+        return;
+    case MainMenuItem::Kind::Own:
+        OwnMenuCommand(item.name);
+        return;
+    case MainMenuItem::Kind::Separator:
+    case MainMenuItem::Kind::Submenu:
+        return;
+    }
+}
+
+void Form1Window::OwnMenuCommand(const QString &name)
+{
+    const auto refusedOnEmptyView = [this] {
+        bool empty = false;
+        EmptyBookCheck(false, empty);
+        return empty;
+    };
+    const auto browserCommand = [this, &refusedOnEmptyView](int command, int option) {
+        if (!refusedOnEmptyView() && !HTMLread->ExecWB(command, option))
+            NotAvailableYet(QStringLiteral("ExecWB"));
+    };
+    if (name == QLatin1String("MnOpen")) {
+        Open_file();
+    } else if (name == QLatin1String("MnEmptyBook")) {
+        OpenNewEmptyBook();
+    } else if (name == QLatin1String("MnReloadBook")) {
+        ReloadBook();
+    } else if (name == QLatin1String("MnSave")) {
+        (void)SaveCurrentHTML(CurrentHtml0File); // a failed save reports itself
+    } else if (name == QLatin1String("MnMakeDuredirBookFile") || name == QLatin1String("MnMakeLeafwrightFile")) {
+        if (refusedOnEmptyView())
+            return;
+        GeneralFileNotSavedWarning();
+        ShowFormCommand(QLatin1String(name == QLatin1String("MnMakeDuredirBookFile") ? "Fb2F" : "MakeLwFileF"),
+                        FormShow::Shown);
+    } else if (name == QLatin1String("MnPageSetup")) {
+        browserCommand(PageSetupCommand, DoDefault);
+    } else if (name == QLatin1String("MnuPrint")) {
+        browserCommand(PrintCommand, PromptUser);
+    } else if (name == QLatin1String("MnPrintPreview")) {
+        browserCommand(PrintPreviewCommand, DoDefault);
+    } else if (name == QLatin1String("MnExit")) {
+        close();
+    } else if (name == QLatin1String("MnPaste0")) {
+        if (!KeepBookFormat && !ReformatHtml)
+            HTMLread->ExecWB(HtmlView::PasteCommand, DoDefault);
+        else
+            RunCommand(QStringLiteral("PasteClipboardFormatted"), {false});
+    } else if (name == QLatin1String("MnInsertPicture")) {
+        InsertPictureCommand();
+    } else if (name == QLatin1String("MnBookCorrector")) {
+        BookCorrectorCommand();
+    } else if (name == QLatin1String("MnuShelfrove")) {
+        // A missing program or a failed start shows nothing.
+        (void)StartOutsideProgram(ProgramFolder + QStringLiteral("/shelfrove"), {});
+    } else if (name == QLatin1String("MnSpellCheck")) {
+        if (!refusedOnEmptyView())
+            ShowFormCommand(QStringLiteral("SpellCheckF"), FormShow::Shown);
+    } else if (name == QLatin1String("MnMouseSelection")) {
+        AdvancedMouseSelection = !AdvancedMouseSelection;
+        CallEntry(QStringLiteral("UpdateMouseSelectionButton"));
+    } else if (name == QLatin1String("MnMode")) {
+        RunCommand(QStringLiteral("SwitchEditorReaderMode"),
+                   {ReaderMode ? QStringLiteral("LwEditor") : QStringLiteral("LwReader")});
+    } else if (name == QLatin1String("MnAbout")) {
+        ShowForm(QLYAboutF(), FormShow::Modal, this);
+    } else if (name == QLatin1String("MnMyFirstBook")) {
+        OpenSelfTeachingBook(QStringLiteral("1_MyFirstEbook.html0"));
+    } else if (name == QLatin1String("MnDuredirBookPortal")) {
+        const QString host = QLatin1String(DuredirBookPortalHost);
+        if (host.isEmpty())
+            NotAvailableYet(QStringLiteral("Duredir Book Portal"));
+        else
+            QDesktopServices::openUrl(QUrl(QStringLiteral("http://") + host + QStringLiteral("/ru/news/")));
+    }
+}

@@ -1,0 +1,233 @@
+// The openers of the main window: the open dialog, dropped files, the recent
+// list, a new empty book and the reload. Each asks about a changed book first,
+// and none starts while another opening runs.
+#include "quillery/mainwin/Form1.h"
+
+#include "quillery/mainwin/BookOpeningState.h"
+#include "quillery/mainwin/SubsystemEntries.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/RecentBooks.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/text/BookSignature.h"
+#include "quillery/windows/MsgForm.h"
+#include "platform/forms/ModalSeam.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
+#include "platform/web/view/HtmlView.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+// The open dialog's entries: a description and its patterns.
+const std::pair<const char *, const char *> OpenFilterEntries[] = {
+    {"all (*.txt;*.htm;*.html;*.shtml;*.doc;*.rtf;*.pdf;*.lit;*.prc;*.pdb;*.rb;*.kml;*.fb2;*.xml;*.tcr;*.html0;*.cit;"
+     "*.zip;*.rar)",
+     "*.txt;*.htm;*.html;*.shtml;*.doc;*.rtf;*.pdf;*.lit;*.prc;*.pdb;*.rb;*.kml;*.fb2;*.xml;*.tcr;*.html0;*.cit;*.zip;"
+     "*.rar"},
+    {"txt files (*.txt)", "*.txt"},
+    {"html files (*.htm;*.html;*.shtml)", "*.htm;*.html;*.shtml"},
+    {"MS Word files (*.doc)", "*.doc"},
+    {"rtf files (*.rtf)", "*.rtf"},
+    {"Acrobat files (*.pdf)", "*.pdf"},
+    {"MS Reader files (*.lit)", "*.lit"},
+    {"MobiPocket Reader files (*.prc)", "*.prc"},
+    {"Palm Reader files (*.pdb)", "*.pdb"},
+    {"Rocket eBook files (*.rb)", "*.rb"},
+    {"hiebook files (*.kml)", "*.kml"},
+    {"DuredirBook files (*.fb2)", "*.fb2"},
+    {"xml files (*.xml)", "*.xml"},
+    {"Psion files (*.tcr)", "*.tcr"},
+    {"Leafwright files (*.html0;*.cit)", "*.html0;*.cit"},
+    {"archive files (*.zip;*.rar)", "*.zip;*.rar"},
+};
+
+QString FirstDroppedFile(const QMimeData *mime)
+{
+    for (const QUrl &url : mime ? mime->urls() : QList<QUrl>()) {
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    }
+    return QString();
+}
+
+} // namespace
+
+QStringList OpenDialogFilters()
+{
+    QStringList filters;
+    for (const auto &[description, patterns] : OpenFilterEntries) {
+        // The dialog separates an entry's patterns by blanks; the patterns match any case.
+        QString blankSeparated = QString::fromLatin1(patterns).replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters << QString::fromLatin1(description) + QStringLiteral(" (") + blankSeparated + QLatin1Char(')');
+    }
+    return filters;
+}
+
+bool Form1Window::OpeningRefused()
+{
+    // An opening while another runs would mix the two books' folders and flags.
+    return showingBook_;
+}
+
+bool Form1Window::ReadyToReplaceBook()
+{
+    if (OpeningRefused())
+        return false;
+    GeneralFileNotSavedWarning();
+    return true;
+}
+
+void Form1Window::Open_file()
+{
+    QFileDialog dialog(this, QStringLiteral("Open new book"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ReadOnly);
+    dialog.setFileMode(QFileDialog::AnyFile); // a typed name is returned even when no such file exists
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilters(OpenDialogFilters());
+    dialog.setOption(QFileDialog::HideNameFilterDetails, false);
+    dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::CaseSensitive);
+    const QString start = FolderExists(LastOpenFolder) ? LastOpenFolder : QDir::homePath();
+    dialog.setDirectory(start);
+    QString fileName;
+    if (ShowModal(&dialog, this) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        fileName = dialog.selectedFiles().constFirst();
+    if (!fileName.isEmpty() && ReadyToReplaceBook()) {
+        LastOpenFolder = FileOperation(FoFolderPart, fileName);
+        New_File_Open();
+        Show_book(fileName);
+    }
+    QDir::setCurrent(ProgramFolder);
+}
+
+void Form1Window::OpenDroppedFile(const QMimeData *mime, bool followFolder)
+{
+    if (!ReadyToReplaceBook())
+        return;
+    New_File_Open();
+    if (followFolder)
+        OpenedByDrop = true;
+    QString path = FirstDroppedFile(mime);
+    Show_book(path);
+}
+
+void Form1Window::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void Form1Window::dropEvent(QDropEvent *event)
+{
+    event->acceptProposedAction();
+    OpenDroppedFile(event->mimeData(), false);
+}
+
+bool Form1Window::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool dropTarget = watched == Status || watched == Toolbar1 || watched == TopScreen || watched == BottomScreen;
+    if (dropTarget && event->type() == QEvent::DragEnter) {
+        auto *enter = static_cast<QDragEnterEvent *>(event);
+        if (enter->mimeData()->hasUrls())
+            enter->acceptProposedAction();
+        return true;
+    }
+    if (dropTarget && event->type() == QEvent::Drop) {
+        auto *drop = static_cast<QDropEvent *>(event);
+        drop->acceptProposedAction();
+        OpenDroppedFile(drop->mimeData(), true);
+        return true;
+    }
+    return PageControlEvent(watched, event) || ReaderControlEvent(watched, event)
+        || QMainWindow::eventFilter(watched, event);
+}
+
+void Form1Window::mnuRecDocs_Click(int index)
+{
+    if (RecentBookNames.value(0) == QLatin1String("Empty") && RecentBookNames.size() == 1)
+        return;
+    if (RecentBookNames.value(index) == QLatin1String("Empty"))
+        return;
+    if (!ReadyToReplaceBook())
+        return;
+    if (RecentBookNames.value(0) == QLatin1String("Empty") && index > 0) {
+        // An empty placeholder ahead of the real entries goes; the index still names the clicked book.
+        RemoveRecentEntry(0);
+        --index;
+    }
+    OpenedFromRecentList = false;
+    QString path = RecentHtml0Files.value(index);
+    if (!FileExists(path)) {
+        const QString source = RecentBookFiles.value(index);
+        if (!FileExists(source)) {
+            MyMsgBox(QStringLiteral("Loaded file not found: ") + CrLf + path + CrLf + QStringLiteral("Input file not found: ")
+                     + CrLf + source);
+            RemoveRecentEntry(index);
+            return;
+        }
+        path = source;
+        RecentSourceReopen = true;
+    }
+    OpenedFromRecentList = true;
+    StoreShownBookPosition();
+    OpenedFromRecentList = true;
+    MoveRecentEntryToTop(index);
+    FixInvalidRecentPositions();
+    Show_book(path);
+}
+
+void Form1Window::OpenNewEmptyBook()
+{
+    if (!ReadyToReplaceBook())
+        return;
+    NewEmptyBookOpening = true;
+    BookSaved = true;
+    if (!NewBookTemplate()) {
+        NewEmptyBookOpening = false;
+        ReportFileNotSaved(NewBookFile);
+        return;
+    }
+    QString path = NewBookFile;
+    Show_book(path);
+    NewEmptyBookShown = true;
+}
+
+void Form1Window::ReloadBook()
+{
+    QString source = RecentBookFiles.value(0);
+    if (!FileExists(source) || !ReadyToReplaceBook())
+        return;
+    ReloadRequested = true;
+    Show_book(source);
+}
+
+void Form1Window::TimerBlank_Timer()
+{
+    if (!FileDoc)
+        return;
+    HtmlElement first = FileDoc->getElementById(QStringLiteral("FirstPar"));
+    if (!first)
+        return;
+    // The caret stands before the last character of the first paragraph.
+    TextRange range = selectionOf(*FileDoc).createRange();
+    range.moveToElementText(first);
+    range.collapse(false);
+    range.move(QStringLiteral("character"), -1);
+    range.select();
+}
+
+void Form1Window::InsertDroppedPictureFile(const QString &path)
+{
+    const QPoint at = HTMLread->lastDropPoint();
+    if (CallEntry(QStringLiteral("InsertDroppedPicture"), {at.x(), at.y()}).taken())
+        CallEntry(QStringLiteral("InsertPictureTag"), {path, at.x(), at.y()});
+}

@@ -1,0 +1,129 @@
+// The small controls around the book view: the reader's status line and
+// reading-progress bar, the table resize handle, the wake-up alarm, the paste
+// buffer and the refresh of the export windows. Each passes the user's action
+// on to the routine that does the work.
+#include "quillery/mainwin/Form1.h"
+
+#include "quillery/mainwin/SubsystemEntries.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/view/HtmlView.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+constexpr int ProgressScrollMs = 100;
+
+QLabel *HiddenControl(QWidget *parent, const char *name)
+{
+    auto *control = new QLabel(parent);
+    control->setObjectName(QLatin1String(name));
+    control->hide();
+    return control;
+}
+
+int MouseX(QEvent *event)
+{
+    return static_cast<int>(static_cast<QMouseEvent *>(event)->position().x());
+}
+
+} // namespace
+
+void Form1Window::BuildReaderControls()
+{
+    // Hidden until the reader lays them out.
+    QWidget *central = centralWidget();
+    TotalPagesL = HiddenControl(central, "TotalPagesL");
+    TimeL = HiddenControl(central, "TimeL");
+    ArStatusCover = HiddenControl(central, "ArStatusCover");
+    ProgressWhite = HiddenControl(central, "ProgressWhite");
+    ProgressBlue = HiddenControl(central, "ProgressBlue");
+    ProgIndL = HiddenControl(central, "ProgIndL");
+    TabResP = HiddenControl(central, "TabResP");
+    WakeUpP = HiddenControl(central, "WakeUpP");
+    for (QWidget *control : {TotalPagesL, TimeL, ArStatusCover, ProgressWhite, ProgressBlue, ProgIndL, TabResP, WakeUpP})
+        control->installEventFilter(this);
+
+    TimerAutoScroll = new QTimer(this);
+    connect(TimerAutoScroll, &QTimer::timeout, this, [] { CallEntry(QStringLiteral("AutoScrollStep")); });
+    TimerProgScroll = new QTimer(this);
+    TimerProgScroll->setInterval(ProgressScrollMs);
+    connect(TimerProgScroll, &QTimer::timeout, this, [] { CallEntry(QStringLiteral("ProgressScrollStep")); });
+
+    // The paste buffer only ever shows its empty page, kept in design mode for the paste code.
+    connect(DhPaste, &HtmlView::BeforeNavigate2, this, [](const QString &url, bool *cancel) {
+        const QString name = FileOperation(FoFileName, ClipEmptyFile);
+        if (!FileExists(ClipEmptyFile) || !url.contains(name, Qt::CaseInsensitive))
+            *cancel = true;
+    });
+    connect(DhPaste, &HtmlView::DocumentComplete, this, [this](const QString &url) {
+        const QString name = FileOperation(FoFileName, ClipEmptyFile);
+        if (!url.contains(name, Qt::CaseInsensitive) || !FileExists(ClipEmptyFile))
+            return;
+        DhDoc = &DhPaste->document();
+        DhDoc->setDesignMode(QStringLiteral("On"));
+    });
+}
+
+bool Form1Window::ReaderControlEvent(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    const bool press = type == QEvent::MouseButtonPress, move = type == QEvent::MouseMove,
+               release = type == QEvent::MouseButtonRelease;
+    if ((watched == TotalPagesL || watched == TimeL || watched == ArStatusCover) && press) {
+        const int button = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton ? 1 : 2;
+        RunCommand(QStringLiteral("PageByMouseButton"), {button});
+        return true;
+    }
+    if (watched == ProgressWhite || watched == ProgressBlue) {
+        if (press)
+            RunCommand(QStringLiteral("ProgressBar_MouseDown"), {MouseX(event)});
+        else if (move)
+            CallEntry(QStringLiteral("ProgressBar_MouseMove"), {MouseX(event)});
+        else if (release)
+            CallEntry(QStringLiteral("ProgressBar_MouseUp"));
+        return press || move || release;
+    }
+    if (watched == ProgIndL) {
+        if (press)
+            RunCommand(QStringLiteral("ProgressIndicator_MouseDown"));
+        else if (move)
+            CallEntry(QStringLiteral("ProgressIndicator_MouseMove"), {MouseX(event)});
+        else if (release)
+            CallEntry(QStringLiteral("ProgressBar_MouseUp"));
+        return press || move || release;
+    }
+    if (watched == TabResP) {
+        if (press)
+            RunCommand(QStringLiteral("StartTableResize"), {MouseX(event)});
+        else if (move)
+            CallEntry(QStringLiteral("DragTableResize"), {MouseX(event)});
+        else if (release)
+            CallEntry(QStringLiteral("EndTableResize"));
+        return press || move || release;
+    }
+    if (watched == WakeUpP) {
+        if (move || type == QEvent::Enter)
+            // The stored texts are joined as they stand: no leading zeros.
+            WakeUpP->setToolTip(QStringLiteral("wake me up at ") + AlarmHour + QLatin1Char(':') + AlarmMinute);
+        else if (type == QEvent::MouseButtonDblClick)
+            ShowFormCommand(QStringLiteral("ReaderPreferencesF"), FormShow::Owned);
+        return false;
+    }
+    return false;
+}
+
+void Form1Window::RefreshBookMakers(bool keepFocus)
+{
+    if (Fb2WindowOpen)
+        CallEntry(QStringLiteral("RefreshFb2Window"), {keepFocus});
+    if (OwnFormatWindowOpen)
+        CallEntry(QStringLiteral("RefreshMakeLwFileF"), {keepFocus});
+    CallEntry(QStringLiteral("RefreshElementBrowserList"));
+}

@@ -1,0 +1,51 @@
+// A main window started on a small book, with keys and clicks sent to its view.
+#pragma once
+
+#include "MainWindowTestSupport.h"
+#include "RecordingEntries.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/view/HtmlView.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+class BookViewTest : public MainWindowTest
+{
+public:
+    Form1Window *form = nullptr;
+
+    void StartOn(const QString &name, const QByteArray &page)
+    {
+        Write(Path("books/" + name), page);
+        form = Form1();
+        CountLoads(form);
+        const int before = loads;
+        form->Form_Load("\"" + Path("books/" + name) + "\"");
+        ASSERT_TRUE(WaitForLoad(form, before));
+        form->HTMLread->setFocus();
+    }
+    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {})
+    {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(form->HTMLread, &event);
+    }
+    void Type(const QString &text)
+    {
+        for (const QChar c : text)
+            Press(c == u' ' ? int(Qt::Key_Space) : int(c.toUpper().unicode()), Qt::NoModifier, QString(c));
+    }
+    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent event(type, at, form->HTMLread->viewport()->mapToGlobal(at), button, held, modifiers);
+        QCoreApplication::sendEvent(form->HTMLread->viewport(), &event);
+    }
+    void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        Mouse(QEvent::MouseButtonPress, at, button, modifiers);
+        Mouse(QEvent::MouseButtonRelease, at, button, modifiers);
+    }
+    QString BodyText() const { return form->FileDoc->body().innerText(); }
+    QString BodyHtml() const { return form->FileDoc->body().innerHTML(); }
+    QString Msg() const { return form->StatusPanel("msg")->text(); }
+};
