@@ -73,7 +73,7 @@ DownloaderFWindow::DownloaderFWindow()
         {nullptr, nullptr, QStyle::SP_CustomBase},
         {"Settings", "downloader settings", QStyle::SP_FileDialogDetailedView},
         {nullptr, nullptr, QStyle::SP_CustomBase},
-        {"Help", "downloader help", QStyle::SP_DialogHelpButton},
+        {"Help", "downloader help", QStyle::SP_MessageBoxQuestion},
     };
     for (const auto &button : buttons) {
         if (!button.key) {
