@@ -2,6 +2,7 @@
 
 #include "platform/codepage/CodePage.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/fb2/Fb2IdOpenings.h"
 #include "quillery/fb2/Fb2Run.h"
 #include "quillery/text/BookLinks.h"
 #include "quillery/text/HtmlTextReaders.h"
@@ -11,7 +12,6 @@
 #include "quillery/text/UnicodeFunctions.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 
@@ -20,18 +20,12 @@ QString bytes(const char *utf8)
     return BytesToByteText(QByteArray(utf8));
 }
 
-QString escaped(const QString &text)
-{
-    return QRegularExpression::escape(text);
-}
-
 // Replaces `opening` + `after` (plain) and the id form of the opening element
-// (pattern) by the opening + `by`.
+// by the opening + `by`.
 void replaceAtOpenings(QString &text, const QString &element, const QString &after, const QString &by)
 {
     text.replace(u'<' + element + u'>' + after, u'<' + element + u'>' + by);
-    text = RegExpReplace(text, QStringLiteral("(<") + element + QStringLiteral(" id=[^>]*>)") + escaped(after),
-                         QStringLiteral("$1") + QString(by).replace(u'$', QLatin1String("$$")), true);
+    Fb2ReplaceAfterIdOpening(text, u'<' + element + QStringLiteral(" id="), after, by);
 }
 
 QString headingText(const QString &element)
@@ -127,8 +121,7 @@ void Fb2ChangeDashes(QString &text, QString &dashStyle, bool utf8, bool quiet)
     }
     text.replace(QLatin1String(" -</v>"), u' ' + dash + QStringLiteral("</v>"));
     for (const QString &after : {QStringLiteral("- "), QStringLiteral("-")})
-        text = RegExpReplace(text, QStringLiteral("(<v id=[^>]*>)") + escaped(after), QStringLiteral("$1") + dash + nbsp,
-                             true);
+        Fb2ReplaceAfterIdOpening(text, u"<v id=", after, dash + nbsp);
     if (dashStyle == QLatin1String("short"))
         text.replace(QChar(28), u'-');
 }
