@@ -167,6 +167,24 @@ void handleParagraph(QString element, QString &out, Fb2Run &run)
     }
 }
 
+// The element without its tags, each "<" up to the first ">" after it; a "<"
+// that no ">" follows stays.
+QString withoutTags(const QString &element)
+{
+    QString out;
+    out.reserve(element.size());
+    qsizetype pos = 0;
+    for (qsizetype lt = element.indexOf(u'<'); lt >= 0; lt = element.indexOf(u'<', pos)) {
+        const qsizetype gt = element.indexOf(u'>', lt);
+        if (gt < 0)
+            break;
+        out += QStringView(element).mid(pos, lt - pos);
+        pos = gt + 1;
+    }
+    out += QStringView(element).mid(pos);
+    return out;
+}
+
 // Whether the element holds nothing but tags, blanks and no-break spaces.
 bool isEmptyElement(const QString &element)
 {
@@ -177,7 +195,7 @@ bool isEmptyElement(const QString &element)
         else if (c == u'>')
             inTag = false;
         else if (!inTag && c != u' ' && c != u'\t' && c != u'\r' && c != u'\n')
-            return IsEmptyTextUtf8(RegExpReplace(element, QStringLiteral("<[^>]*>"), QString(), true), false, true);
+            return IsEmptyTextUtf8(withoutTags(element), false, true);
     }
     return true;
 }
