@@ -2,6 +2,7 @@
 
 #include "quillery/core/StatusLine.h"
 #include "quillery/fb2/Fb2IdOpenings.h"
+#include "quillery/fb2/Fb2ReplaceTable.h"
 #include "quillery/fb2/Fb2Run.h"
 #include "quillery/fb2/Fb2Steps.h"
 #include "quillery/text/HtmlTitleCharset.h"
@@ -212,8 +213,8 @@ void Fb2ArrangeSections(QString &text, Fb2Run &run)
         Fb2ArrangeSectionsPlain(text, run);
         return;
     }
-    text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
-    text.replace(Win1251Utf8Table.at(160), QLatin1String(" "));
+    // The two no-break space forms share no character: one pass does both.
+    Fb2ReplaceInOnePass(text, {{QStringLiteral("&nbsp;"), QStringLiteral(" ")}, {Win1251Utf8Table.at(160), QStringLiteral(" ")}});
     Fb2CollapseBlanks(text);
     TidyFb2InlineTags(text);
     trimAfterOpenings(text, true);
