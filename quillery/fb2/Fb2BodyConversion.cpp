@@ -167,6 +167,24 @@ void handleParagraph(QString element, QString &out, Fb2Run &run)
     }
 }
 
+// The element without its tags, each "<" up to the first ">" after it; a "<"
+// that no ">" follows stays.
+QString withoutTags(const QString &element)
+{
+    QString out;
+    out.reserve(element.size());
+    qsizetype pos = 0;
+    for (qsizetype lt = element.indexOf(u'<'); lt >= 0; lt = element.indexOf(u'<', pos)) {
+        const qsizetype gt = element.indexOf(u'>', lt);
+        if (gt < 0)
+            break;
+        out += QStringView(element).mid(pos, lt - pos);
+        pos = gt + 1;
+    }
+    out += QStringView(element).mid(pos);
+    return out;
+}
+
 // Whether the element holds nothing but tags, blanks and no-break spaces.
 bool isEmptyElement(const QString &element)
 {
@@ -177,7 +195,7 @@ bool isEmptyElement(const QString &element)
         else if (c == u'>')
             inTag = false;
         else if (!inTag && c != u' ' && c != u'\t' && c != u'\r' && c != u'\n')
-            return IsEmptyTextUtf8(RegExpReplace(element, QStringLiteral("<[^>]*>"), QString(), true), false, true);
+            return IsEmptyTextUtf8(withoutTags(element), false, true);
     }
     return true;
 }
@@ -259,24 +277,100 @@ void scanElements(const QString &text, double halfCount, QString &out, Fb2Run &r
     }
 }
 
+// The style and break marks become their elements and nul characters go, in
+// one pass.
+void writeStyleMarks(QString &text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const QChar c : std::as_const(text)) {
+        switch (c.unicode()) {
+        case 0:
+            break;
+        case Fb2Char::BoldOn.unicode():
+            out += QLatin1String("<strong>");
+            break;
+        case Fb2Char::BoldOff.unicode():
+            out += QLatin1String("</strong>");
+            break;
+        case Fb2Char::ItalicOn.unicode():
+            out += QLatin1String("<emphasis>");
+            break;
+        case Fb2Char::ItalicOff.unicode():
+            out += QLatin1String("</emphasis>");
+            break;
+        case Fb2Char::Break.unicode():
+            out += QLatin1String("<empty-line/>");
+            break;
+        default:
+            out += c;
+        }
+    }
+    text = out;
+}
+
+// The escaped tag and id marks become "<" and ">" again.
+void restoreTagMarks(QString &text)
+{
+    for (QChar &c : text) {
+        if (c == Fb2Mark::TagOpen || c == Fb2Mark::IdOpen)
+            c = u'<';
+        else if (c == Fb2Mark::TagClose || c == Fb2Mark::IdClose)
+            c = u'>';
+    }
+}
+
+// Whether an HTML tag that has no place in the file starts at `lt`: a
+// SPAN, FONT, DIV or heading tag, opening or closing.
+bool isLeftoverHtmlTag(QStringView text, qsizetype lt)
+{
+    const QStringView rest = text.mid(lt + 1);
+    const auto heading = [](QStringView name) { return name.size() >= 2 && name[0] == u'H' && name[1] >= u'1' && name[1] <= u'6'; };
+    if (rest.startsWith(u'/')) {
+        const QStringView name = rest.mid(1);
+        return heading(name) || name.startsWith(QLatin1String("SPAN>")) || name.startsWith(QLatin1String("FONT>"))
+               || name.startsWith(QLatin1String("DIV>"));
+    }
+    return heading(rest) || rest.startsWith(QLatin1String("SPAN")) || rest.startsWith(QLatin1String("FONT"))
+           || rest.startsWith(QLatin1String("DIV"));
+}
+
+// Drops the leftover SPAN, FONT, DIV and heading tags, each up to its first ">".
+void removeLeftoverHtmlTags(QString &text)
+{
+    const QStringView whole(text);
+    QString out;
+    bool changed = false;
+    qsizetype pos = 0;
+    for (qsizetype lt = whole.indexOf(u'<'); lt >= 0; lt = whole.indexOf(u'<', lt + 1)) {
+        if (!isLeftoverHtmlTag(whole, lt))
+            continue;
+        const qsizetype gt = whole.indexOf(u'>', lt);
+        if (gt < 0)
+            break;
+        if (!changed) {
+            out.reserve(text.size());
+            changed = true;
+        }
+        out += whole.mid(pos, lt - pos);
+        pos = gt + 1;
+        lt = gt;
+    }
+    if (!changed)
+        return;
+    out += whole.mid(pos);
+    text = out;
+}
+
 void finishMarkup(QString &text)
 {
-    text.remove(QChar(0));
     showConversionStatus(QStringLiteral("...converting html to fb2: cleaning book...styles..."));
-    text.replace(Fb2Char::BoldOn, QLatin1String("<strong>"));
-    text.replace(Fb2Char::BoldOff, QLatin1String("</strong>"));
-    text.replace(Fb2Char::ItalicOn, QLatin1String("<emphasis>"));
-    text.replace(Fb2Char::ItalicOff, QLatin1String("</emphasis>"));
-    text.replace(Fb2Char::Break, QLatin1String("<empty-line/>"));
+    writeStyleMarks(text);
     text.replace(QLatin1String("<p></p>"), QLatin1String("<empty-line/>"));
     text.replace(QLatin1String("<p> </p>"), QLatin1String("<empty-line/>"));
     showConversionStatus(QStringLiteral("...converting html to fb2: cleaning book...elements..."));
-    text.replace(Fb2Mark::TagOpen, u'<');
-    text.replace(Fb2Mark::TagClose, u'>');
-    text.replace(Fb2Mark::IdOpen, u'<');
-    text.replace(Fb2Mark::IdClose, u'>');
-    text = RegExpReplace(text, QStringLiteral("<(?:SPAN|FONT|DIV|H[1-6])[^>]*>|</(?:H[1-6][^>]*|SPAN|FONT|DIV)>"), QString(),
-                         true);
+    restoreTagMarks(text);
+    removeLeftoverHtmlTags(text);
 }
 
 } // namespace

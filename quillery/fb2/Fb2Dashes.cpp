@@ -2,6 +2,8 @@
 
 #include "platform/codepage/CodePage.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/fb2/Fb2IdOpenings.h"
+#include "quillery/fb2/Fb2ReplaceTable.h"
 #include "quillery/fb2/Fb2Run.h"
 #include "quillery/text/BookLinks.h"
 #include "quillery/text/HtmlTextReaders.h"
@@ -11,7 +13,6 @@
 #include "quillery/text/UnicodeFunctions.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 
@@ -20,18 +21,12 @@ QString bytes(const char *utf8)
     return BytesToByteText(QByteArray(utf8));
 }
 
-QString escaped(const QString &text)
-{
-    return QRegularExpression::escape(text);
-}
-
 // Replaces `opening` + `after` (plain) and the id form of the opening element
-// (pattern) by the opening + `by`.
+// by the opening + `by`.
 void replaceAtOpenings(QString &text, const QString &element, const QString &after, const QString &by)
 {
     text.replace(u'<' + element + u'>' + after, u'<' + element + u'>' + by);
-    text = RegExpReplace(text, QStringLiteral("(<") + element + QStringLiteral(" id=[^>]*>)") + escaped(after),
-                         QStringLiteral("$1") + QString(by).replace(u'$', QLatin1String("$$")), true);
+    Fb2ReplaceAfterIdOpening(text, u'<' + element + QStringLiteral(" id="), after, by);
 }
 
 QString headingText(const QString &element)
@@ -85,11 +80,13 @@ void Fb2ChangeDashes(QString &text, QString &dashStyle, bool utf8, bool quiet)
     dashStyle = Fb2CheckDashesSetting(dashStyle) == dashStyle ? dashStyle : QStringLiteral("short");
     if (!quiet)
         ShowStatusMessage(QStringLiteral("...changing dashes..."), false, false);
-    text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+    // No-break spaces become blanks and the dashes hyphens; none of these
+    // finds shares a character with another, so one pass does them all.
+    QList<Fb2TextReplacement> blanksAndHyphens{{QStringLiteral("&nbsp;"), QStringLiteral(" ")}};
     QString nbsp, ellipsis, enDash, emDash;
     if (utf8) {
         for (const char *dash : {"\xE2\x80\x91", "\xE2\x80\x92", "\xE2\x80\x93", "\xE2\x80\x94", "\xE2\x80\x95"})
-            text.replace(bytes(dash), QLatin1String("-"));
+            blanksAndHyphens.append({bytes(dash), QStringLiteral("-")});
         nbsp = Win1251Utf8Table.at(160);
         ellipsis = Win1251Utf8Table.at(133);
         enDash = Win1251Utf8Table.at(150);
@@ -99,10 +96,11 @@ void Fb2ChangeDashes(QString &text, QString &dashStyle, bool utf8, bool quiet)
         ellipsis = ByteTextChar(133);
         enDash = ByteTextChar(150);
         emDash = ByteTextChar(151);
-        text.replace(enDash, QLatin1String("-"));
-        text.replace(emDash, QLatin1String("-"));
+        blanksAndHyphens.append({enDash, QStringLiteral("-")});
+        blanksAndHyphens.append({emDash, QStringLiteral("-")});
     }
-    text.replace(nbsp, QLatin1String(" "));
+    blanksAndHyphens.append({nbsp, QStringLiteral(" ")});
+    Fb2ReplaceInOnePass(text, blanksAndHyphens);
     CollapseRepeated(text, QStringLiteral(" "), QString(), true);
     text.replace(QLatin1String("..."), ellipsis);
 
@@ -127,8 +125,7 @@ void Fb2ChangeDashes(QString &text, QString &dashStyle, bool utf8, bool quiet)
     }
     text.replace(QLatin1String(" -</v>"), u' ' + dash + QStringLiteral("</v>"));
     for (const QString &after : {QStringLiteral("- "), QStringLiteral("-")})
-        text = RegExpReplace(text, QStringLiteral("(<v id=[^>]*>)") + escaped(after), QStringLiteral("$1") + dash + nbsp,
-                             true);
+        Fb2ReplaceAfterIdOpening(text, u"<v id=", after, dash + nbsp);
     if (dashStyle == QLatin1String("short"))
         text.replace(QChar(28), u'-');
 }

@@ -25,12 +25,31 @@ QString oneLine(QString value)
     return value.trimmed();
 }
 
+// A line end after every closing tag, "</" up to the first ">" after it.
+void lineEndAfterClosingTags(QString &text)
+{
+    const QStringView whole(text);
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    qsizetype pos = 0;
+    for (qsizetype lt = whole.indexOf(QLatin1String("</")); lt >= 0; lt = whole.indexOf(QLatin1String("</"), pos)) {
+        const qsizetype gt = whole.indexOf(u'>', lt + 2);
+        if (gt < 0)
+            break;
+        out += whole.mid(pos, gt + 1 - pos);
+        out += QLatin1String("\r\n");
+        pos = gt + 1;
+    }
+    out += whole.mid(pos);
+    text = out;
+}
+
 } // namespace
 
 void Fb2_InsertLineEnds(QString &text)
 {
     static const QString crLf = QStringLiteral("\r\n");
-    text = RegExpReplace(text, QStringLiteral("(</[^>]*>)"), QStringLiteral("$1\r\n"), false);
+    lineEndAfterClosingTags(text);
     text.replace(QLatin1String("/>"), QStringLiteral("/>") + crLf);
     text.replace(QLatin1String("><"), QStringLiteral(">") + crLf + u'<');
     text.replace(QLatin1String("> <"), QStringLiteral(">") + crLf + QStringLiteral(" <"));

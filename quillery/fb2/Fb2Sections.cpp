@@ -1,6 +1,8 @@
 #include "quillery/fb2/Fb2Sections.h"
 
 #include "quillery/core/StatusLine.h"
+#include "quillery/fb2/Fb2IdOpenings.h"
+#include "quillery/fb2/Fb2ReplaceTable.h"
 #include "quillery/fb2/Fb2Run.h"
 #include "quillery/fb2/Fb2Steps.h"
 #include "quillery/text/HtmlTitleCharset.h"
@@ -10,9 +12,12 @@
 
 namespace {
 
+// A row marked afterIdTag drops `replaceBy` where it directly follows an
+// opening tag that starts with `find`.
 struct Replacement {
     const char *find;
     const char *replaceBy;
+    bool afterIdTag = false;
 };
 
 void showSectionStatus(const char *text)
@@ -25,14 +30,13 @@ void collapseEmptyLines(QString &text)
     CollapseRepeated(text, QStringLiteral("<empty-line/>"), QString(), true);
 }
 
-// Rows whose find text starts with "(" are patterns.
 template <size_t N>
 void applyTable(QString &text, const Replacement (&table)[N])
 {
     for (const Replacement &row : table) {
         const QString find = QString::fromUtf8(row.find);
-        if (find.startsWith(u'('))
-            text = RegExpReplace(text, find, QString::fromUtf8(row.replaceBy), true);
+        if (row.afterIdTag)
+            Fb2ReplaceAfterIdOpening(text, find, QString::fromUtf8(row.replaceBy), {});
         else
             text.replace(find, QString::fromUtf8(row.replaceBy));
     }
@@ -51,7 +55,7 @@ const Replacement tableB[] = {{"<empty-line/><poem", "<poem"},
                               {"</title><empty-line/><subtitle", "</title><subtitle"},
                               {"</title><empty-line/><p", "</title><p"},
                               {"<section><epigraph><empty-line/>", "<section><epigraph>"},
-                              {"(<section><epigraph id=[^>]*>)<empty-line/>", "$1"},
+                              {"<section><epigraph id=", "<empty-line/>", true},
                               {"</subtitle><epigraph", "</subtitle></section><section><epigraph"},
                               {"</p><epigraph", "</p></section><section><epigraph"},
                               {"</poem><epigraph", "</poem></section><section><epigraph"},
@@ -94,7 +98,7 @@ const Replacement tableF1[] = {{"</section><empty-line/></section>", "</section>
                                {"<empty-line/><title", "<title"},
                                {"</title><empty-line/>", "</title>"},
                                {"<title><empty-line/>", "<title>"},
-                               {"(<title id=[^>]*>)<empty-line/>", "$1"},
+                               {"<title id=", "<empty-line/>", true},
                                {"<empty-line/><poem", "<poem"},
                                {"</poem><empty-line/>", "</poem>"},
                                {"<empty-line/></epigraph>", "</epigraph>"},
@@ -146,13 +150,13 @@ void trimAfterOpenings(QString &text, bool library)
     text.replace(QLatin1String("<empty-line/> "), QLatin1String("<empty-line/>"));
     text.replace(QLatin1String("<p> "), QLatin1String("<p>"));
     if (library)
-        text = RegExpReplace(text, QStringLiteral("(<p id=[^>]*>) "), QStringLiteral("$1"), true);
+        Fb2ReplaceAfterIdOpening(text, u"<p id=", u" ", {});
     text.replace(QLatin1String("<title> "), QLatin1String("<title>"));
     if (library)
-        text = RegExpReplace(text, QStringLiteral("(<title id=[^>]*>) "), QStringLiteral("$1"), true);
+        Fb2ReplaceAfterIdOpening(text, u"<title id=", u" ", {});
     text.replace(QLatin1String("<subtitle> "), QLatin1String("<subtitle>"));
     if (library)
-        text = RegExpReplace(text, QStringLiteral("(<subtitle id=[^>]*>) "), QStringLiteral("$1"), true);
+        Fb2ReplaceAfterIdOpening(text, u"<subtitle id=", u" ", {});
 }
 
 void plainEmptyLineRule(QString &text, bool multiEmptyLines)
@@ -209,8 +213,8 @@ void Fb2ArrangeSections(QString &text, Fb2Run &run)
         Fb2ArrangeSectionsPlain(text, run);
         return;
     }
-    text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
-    text.replace(Win1251Utf8Table.at(160), QLatin1String(" "));
+    // The two no-break space forms share no character: one pass does both.
+    Fb2ReplaceInOnePass(text, {{QStringLiteral("&nbsp;"), QStringLiteral(" ")}, {Win1251Utf8Table.at(160), QStringLiteral(" ")}});
     Fb2CollapseBlanks(text);
     TidyFb2InlineTags(text);
     trimAfterOpenings(text, true);
@@ -237,7 +241,7 @@ void Fb2ArrangeSections(QString &text, Fb2Run &run)
     Fb2BlankInvalidCharacters(text);
     Fb2CollapseBlanks(text);
     text.replace(QLatin1String("<p> "), QLatin1String("<p>"));
-    text = RegExpReplace(text, QStringLiteral("(<p id=[^>]*>) "), QStringLiteral("$1"), true);
+    Fb2ReplaceAfterIdOpening(text, u"<p id=", u" ", {});
     Fb2BalanceSections(text);
     applyTable(text, tableE);
     showSectionStatus("...converting html to fb2: removing not-used empty lines...");

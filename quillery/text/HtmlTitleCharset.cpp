@@ -110,19 +110,49 @@ void StripHeadFormsTables(QString &html, bool matchCase)
         RemoveNestedElements(html, QStringLiteral("<table"), QStringLiteral("</table>"), matchCase, 500, 200, false);
 }
 
+namespace {
+
+const QLatin1String fb2InlineTags[] = {
+    QLatin1String("<strong>"),        QLatin1String("</strong>"), QLatin1String("<emphasis>"), QLatin1String("</emphasis>"),
+    QLatin1String("<sup>"),           QLatin1String("</sup>"),    QLatin1String("<sub>"),      QLatin1String("</sub>"),
+    QLatin1String("</a>"),            QLatin1String("<strikethrough>"), QLatin1String("</strikethrough>")};
+
+// Whether the blank at `i` touches an inline tag or opens a link: such a
+// blank separates words and must stay.
+bool isInlineBlank(QStringView text, qsizetype i)
+{
+    const QStringView before = text.left(i);
+    const QStringView after = text.mid(i + 1);
+    if (after.startsWith(QLatin1String("<a")))
+        return true;
+    for (const QLatin1String tag : fb2InlineTags) {
+        if (before.endsWith(tag) || after.startsWith(tag))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void TidyFb2InlineTags(QString &text)
 {
-    // Blanks that must survive are marked with a backspace while the others go.
-    const QString mark(QChar(8));
-    const QString blank = QStringLiteral(" ");
-    for (const char *tagName : {"<strong>", "</strong>", "<emphasis>", "</emphasis>", "<sup>", "</sup>", "<sub>",
-                                "</sub>", "</a>", "<strikethrough>", "</strikethrough>"}) {
-        const QString tag = QLatin1String(tagName);
-        text.replace(blank + tag, mark + tag);
-        text.replace(tag + blank, tag + mark);
+    // A blank between two tags goes unless it touches an inline tag or opens
+    // a link; after "/>" it goes all the same. A backspace is a kept blank.
+    const QStringView whole(text);
+    QString out;
+    out.reserve(text.size());
+    const qsizetype size = whole.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = whole[i];
+        if (c != u' ' && c != QChar(8)) {
+            out += c;
+            continue;
+        }
+        const bool betweenTags = i > 0 && i + 1 < size && whole[i - 1] == u'>' && whole[i + 1] == u'<';
+        const bool kept = c == QChar(8) || isInlineBlank(whole, i);
+        if (betweenTags && (!kept || (i > 1 && whole[i - 2] == u'/')))
+            continue;
+        out += u' ';
     }
-    text.replace(QLatin1String(" <a"), mark + QLatin1String("<a"));
-    text.replace(QLatin1String("> <"), QLatin1String("><"));
-    text.replace(mark, blank);
-    text.replace(QLatin1String("/> <"), QLatin1String("/><"));
+    text = out;
 }

@@ -72,6 +72,8 @@ TEST_F(TextGlobalsTest, TidyFb2InlineTags)
         {"<p>a</p> <a l:href=\"#n\">1</a> <p>", "<p>a</p> <a l:href=\"#n\">1</a> <p>"},
         {"</p>" + QString(QChar(8)) + "<p>", "</p> <p>"},
         {"</p>\t<p>", "</p>\t<p>"},
+        {"<empty-line/> <strong>", "<empty-line/><strong>"},
+        {"<strong>a</strong> <a l:href=\"#n\"> <sup>1</sup></a> </p> <p>", "<strong>a</strong> <a l:href=\"#n\"> <sup>1</sup></a> </p><p>"},
     };
     for (const auto &[input, expected] : cases) {
         QString text = input;
