@@ -61,8 +61,11 @@ void writePictures()
     for (int i = 0; i < 200; ++i)
         painter.drawEllipse(i * 5, i * 3, 80, 60);
     painter.end();
-    for (int i = 0; i < 10; ++i)
-        SaveImageFile(image, pictureFolder->path() + QStringLiteral("/pic%1.jpg").arg(i), QStringLiteral("jpg"));
+    for (int i = 0; i < 10; ++i) {
+        const QString path = pictureFolder->path() + QStringLiteral("/pic%1.jpg").arg(i);
+        if (!SaveImageFile(image, path, QStringLiteral("jpg")))
+            qFatal("cannot write the bench picture %s", qPrintable(path));
+    }
 }
 
 void BM_Fb2Stages(benchmark::State &state)
