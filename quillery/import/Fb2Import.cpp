@@ -125,12 +125,14 @@ void tidyBreaks(QString &text)
 // Line ends after the starts of the structure spans, after "</SPAN>" and after "<BR>".
 void breakSourceAtElementSpans(QString &text)
 {
+    QList<TextReplacement> rules;
     for (const char *id : {"title", "subtitle", "epigraph", "cite", "verse", "txtaut"}) {
         const QString start = QStringLiteral("<SPAN id=%1>").arg(QLatin1String(id));
-        ReplaceEvery(text, start, start + CrLf);
+        rules.append({start, start + CrLf});
     }
-    ReplaceEvery(text, QStringLiteral("</SPAN>"), "</SPAN>" + CrLf);
-    ReplaceEvery(text, QStringLiteral("<BR>"), "<BR>" + CrLf);
+    rules.append({QStringLiteral("</SPAN>"), "</SPAN>" + CrLf});
+    rules.append({QStringLiteral("<BR>"), "<BR>" + CrLf});
+    ReplaceEveryOf(text, rules);
     CollapseRepeated(text, CrLf, QString(), true);
 }
 
