@@ -359,11 +359,23 @@ QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOu
     }
     text.remove(Fb2ContentMarker);
 
-    const QString page = MakeHtmlHeader(ImportBackColor, ImportTextColor, QStringLiteral("small"), DefaultViewFontFace,
-                                        false, true, false, QStringLiteral("normal"), QStringLiteral("245px"),
-                                        QStringLiteral("normal"), false)
-        + text + CrLf + CrLf + "</BODY></HTML>";
+    const QString page = ImportedHtmlPage(MakeHtmlHeader(ImportBackColor, ImportTextColor, QStringLiteral("small"),
+                                                         DefaultViewFontFace, false, true, false, QStringLiteral("normal"),
+                                                         QStringLiteral("245px"), QStringLiteral("normal"), false),
+                                          text, CrLf + CrLf);
     if (!WriteWholeFile(output, page))
         return importFailure(failure, QStringLiteral("cannot write ") + output);
     return output;
+}
+
+QString ImportedHtmlPage(const QString &header, const QString &body, const QString &ending)
+{
+    const QLatin1String close("</BODY></HTML>");
+    QString page;
+    page.reserve(header.size() + body.size() + ending.size() + close.size());
+    page += header;
+    page += body;
+    page += ending;
+    page += close;
+    return page;
 }
