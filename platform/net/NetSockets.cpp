@@ -78,6 +78,8 @@ int64_t Receive(int socket, char *buffer, int64_t size)
     do {
         got = ::recv(socket, buffer, static_cast<size_t>(size), MSG_DONTWAIT);
     } while (got < 0 && errno == EINTR);
+    if (got < 0 && errno == ECONNRESET)
+        return -2;
     return got;
 }
 

@@ -20,7 +20,8 @@ int ConnectTcp(uint32_t addressNetOrder, int port);
 // -1 on a socket error. Never raises SIGPIPE.
 int64_t SendSome(int socket, const char *data, int64_t size);
 
-// One receive without waiting: bytes read, 0 when the peer has closed, -1 on an error or when nothing waits.
+// One receive without waiting: bytes read, 0 when the peer has closed, -2 when the peer reset the connection,
+// -1 on another error or when nothing waits.
 int64_t Receive(int socket, char *buffer, int64_t size);
 
 void ShutdownBoth(int socket);

@@ -103,7 +103,8 @@ void SocketNotifications::OnReadable(int socket)
     }
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
         return;
+    const bool reset = got < 0 && errno == ECONNRESET;
     // End of stream or a reset: reported once, the reader stays quiet from now on.
     it->reader->setEnabled(false);
-    emit Notify(socket, Closed);
+    emit Notify(socket, reset ? Reset : Closed);
 }

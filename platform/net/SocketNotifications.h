@@ -7,7 +7,8 @@
 class QSocketNotifier;
 
 // Watches connected sockets on the Qt event loop and reports, through Notify, the three network events:
-// the socket can be read (1), it can be written (2), the peer has closed it or it was reset (32).
+// the socket can be read (1), it can be written (2), the peer has closed it (32), the connection was reset (64):
+// an orderly close ends a stream of unknown length, a reset cuts it.
 // "Can write" is reported once per watched socket: Linux sockets stay writable, and the first report is the
 // one that starts an exchange. Bytes that a send could not pass at once are kept and sent as the socket takes
 // them, so a request always goes out whole.
@@ -15,7 +16,7 @@ class SocketNotifications : public QObject
 {
     Q_OBJECT
 public:
-    enum Event { CanRead = 1, CanWrite = 2, Closed = 32 };
+    enum Event { CanRead = 1, CanWrite = 2, Closed = 32, Reset = 64 };
 
     explicit SocketNotifications(QObject *parent = nullptr);
     ~SocketNotifications() override;

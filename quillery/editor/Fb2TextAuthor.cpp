@@ -23,12 +23,12 @@ QString Element(const QString &name, const QString &attributes, const QString &c
 
 } // namespace
 
-QString Fb2TakeEscapedTagId(const QString &text, const QString &openMark, const QString &closeMark, bool matchCase)
+QString Fb2ScanEscapedTagIds(const QString &text, const QString &openMark, const QString &closeMark, bool matchCase,
+                             const Fb2EscapedTagIdReader &readId, const Fb2LaterIdSink &laterIds)
 {
-    if (Fb2BookForLibrary != 1 || openMark.isEmpty() || closeMark.isEmpty())
-        return {};
     const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     constexpr int MaxTags = 5000;
+    QString first;
     qsizetype from = 0;
     for (int n = 0; n < MaxTags; ++n) {
         const qsizetype start = text.indexOf(openMark, from, cs);
@@ -37,16 +37,32 @@ QString Fb2TakeEscapedTagId(const QString &text, const QString &openMark, const 
         const qsizetype end = text.indexOf(closeMark, start + openMark.size(), cs);
         if (end < 0)
             break;
-        // The tag as written, with its escaped brackets made real, so the attribute reader sees a tag.
-        const QString tag = u'<' + text.mid(start + openMark.size() - 1, end - start - openMark.size() + 1) + u'>';
+        const QString id = readId(text.mid(start, end + closeMark.size() - start));
+        if (!id.isEmpty() && first.isEmpty()) {
+            first = id;
+            if (!laterIds)
+                break;
+        } else if (!id.isEmpty()) {
+            laterIds(id, first);
+        }
+        from = end + closeMark.size();
+    }
+    return first;
+}
+
+QString Fb2TakeEscapedTagId(const QString &text, const QString &openMark, const QString &closeMark, bool matchCase)
+{
+    if (Fb2BookForLibrary != 1 || openMark.isEmpty() || closeMark.isEmpty())
+        return {};
+    const auto readId = [&](const QString &written) {
+        // The tag with its escaped brackets made real, so the attribute reader sees a tag.
+        const QString tag = u'<' + written.mid(openMark.size() - 1, written.size() - openMark.size() - closeMark.size() + 1) + u'>';
         QString id = GetAttributeValue(tag, QStringLiteral("id"), false);
         if (id.size() >= 2 && id.startsWith(u'"') && id.endsWith(u'"'))
             id = id.mid(1, id.size() - 2);
-        if (!id.isEmpty())
-            return id;
-        from = end + closeMark.size();
-    }
-    return {};
+        return id;
+    };
+    return Fb2ScanEscapedTagIds(text, openMark, closeMark, matchCase, readId);
 }
 
 QString TakeCiteMarkerId(const QString &line)
@@ -54,23 +70,27 @@ QString TakeCiteMarkerId(const QString &line)
     return Fb2TakeEscapedTagId(line, QStringLiteral("&lt;cite "), QStringLiteral("&gt;"), true);
 }
 
-void Fb2MakeTextAuthor(QString &line, QString &output, QString &citeId, bool isTextAuthor, QString &textAuthorCiteId,
-                       QString &textAuthors, const QString &elementName, const Fb2CiteIdTaker &takeCiteId)
+Fb2CiteMarks EscapedCiteMarks()
 {
-    const bool forLibrary = Fb2BookForLibrary == 1;
+    return {Fb2BookForLibrary == 1, TakeCiteMarkerId, CleanMarkedLine};
+}
+
+void Fb2MakeTextAuthor(QString &line, QString &output, QString &citeId, bool isTextAuthor, QString &textAuthorCiteId,
+                       QString &textAuthors, const QString &elementName, const Fb2CiteMarks &marks)
+{
     if (isTextAuthor) {
-        if (forLibrary && textAuthorCiteId.isEmpty()) {
-            textAuthorCiteId = takeCiteId(line);
+        if (marks.forLibrary && textAuthorCiteId.isEmpty()) {
+            textAuthorCiteId = marks.takeId(line);
             if (!textAuthorCiteId.isEmpty())
-                CleanMarkedLine(line);
+                marks.cleanLine(line);
         }
         textAuthors += Element(QStringLiteral("text-author"), QString(), line);
         return;
     }
-    if (forLibrary) {
-        citeId = takeCiteId(line);
+    if (marks.forLibrary) {
+        citeId = marks.takeId(line);
         if (!citeId.isEmpty()) {
-            CleanMarkedLine(line);
+            marks.cleanLine(line);
             output += Element(elementName, QStringLiteral(" id=\"") + citeId + u'"', line);
             citeId.clear();
             return;

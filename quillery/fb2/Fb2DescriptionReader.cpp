@@ -10,7 +10,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 
@@ -221,9 +220,7 @@ QString Fb2ReadDescriptionFile(const QString &path, const QString &importedCover
     QString fileText;
     if (!QFileInfo(path).isFile() || !ReadByteTextFile(path, fileText))
         return {};
-    static const QRegularExpression declared(QStringLiteral("<\\?xml[^>]*encoding=[\"']([^\"']+)[\"']"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    const QString encoding = declared.match(fileText.left(500)).captured(1).toLower();
+    const QString encoding = GetXmlEncoding(fileText.left(500));
     const int codePage = encoding == QLatin1String("utf-8")          ? CodePageUtf8
                          : encoding == QLatin1String("windows-1252") ? CodePageWindows1252
                          : encoding == QLatin1String("koi8-r")       ? CodePageKoi8R

@@ -1,5 +1,6 @@
 #include "quillery/fb2/Fb2ElementWriter.h"
 
+#include "quillery/editor/Fb2TextAuthor.h"
 #include "quillery/fb2/Fb2Run.h"
 #include "quillery/fb2/Fb2Steps.h"
 #include "quillery/fb2/Fb2XmlText.h"
@@ -127,6 +128,12 @@ void writeLines(QString &text, QString &output, const QString &kind, Fb2Run &run
     const bool ownLines = kind == QLatin1String("annotation") || kind == QLatin1String("txtaut");
     QString elementId;
     QString textAuthors;
+    // Each line's id marks: the first id of a line names it, later ones are recorded as redirections.
+    const Fb2CiteMarks marks{run.bookForLibrary,
+                             [&run](const QString &line) {
+                                 return Fb2TakeEscapedTagId(line, Fb2CiteMarkOpen(), citeMarkClose, true, run);
+                             },
+                             cleanMarkedLine};
     text.replace(QLatin1String("\r\n"), QLatin1String(" "));
     text.replace(QLatin1String("</p>"), QString(QChar(13)));
     if (verse)
@@ -151,7 +158,7 @@ void writeLines(QString &text, QString &output, const QString &kind, Fb2Run &run
             continue;
         QString lineId;
         Fb2MakeTextAuthor(piece, text, lineId, author, elementId, textAuthors,
-                          verse ? QStringLiteral("v") : QStringLiteral("p"), run);
+                          verse ? QStringLiteral("v") : QStringLiteral("p"), marks);
     }
     if (verse)
         text.remove(QLatin1String("<stanza></stanza>"));
@@ -199,51 +206,15 @@ QString Fb2TakeEscapedTagId(const QString &text, const QString &openMark, const 
 {
     if (!run.bookForLibrary)
         return {};
-    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    QString result;
-    qsizetype pos = 0;
-    for (int pass = 0; pass < 5000; ++pass) {
-        const qsizetype open = text.indexOf(openMark, pos, cs);
-        if (open < 0)
-            break;
-        const qsizetype close = text.indexOf(closeMark, open, cs);
-        if (close < 0)
-            break;
-        QString tag = text.mid(open, close - open + closeMark.size());
+    const auto readId = [](QString tag) {
         unescapeIdMarks(tag);
-        const QString value = RawAttributeValue(tag, QStringLiteral("id"));
-        if (!value.isEmpty()) {
-            if (result.isEmpty())
-                result = value;
-            else if (value != result)
-                run.redirections.append({QStringLiteral("\"#") + value + u'"', QStringLiteral("\"#") + result + u'"'});
-        }
-        pos = close + closeMark.size();
-    }
-    return result;
-}
-
-void Fb2MakeTextAuthor(QString &line, QString &output, QString &citeId, bool isTextAuthor, QString &textAuthorCiteId,
-                       QString &textAuthors, const QString &elementName, Fb2Run &run)
-{
-    if (isTextAuthor) {
-        if (run.bookForLibrary && textAuthorCiteId.isEmpty()) {
-            textAuthorCiteId = Fb2TakeEscapedTagId(line, Fb2CiteMarkOpen(), citeMarkClose, true, run);
-            if (!textAuthorCiteId.isEmpty())
-                cleanMarkedLine(line);
-        }
-        textAuthors += QStringLiteral("<text-author>") + line + QStringLiteral("</text-author>");
-        return;
-    }
-    if (run.bookForLibrary)
-        citeId = Fb2TakeEscapedTagId(line, Fb2CiteMarkOpen(), citeMarkClose, true, run);
-    if (citeId.isEmpty()) {
-        output += u'<' + elementName + u'>' + line + QStringLiteral("</") + elementName + u'>';
-        return;
-    }
-    cleanMarkedLine(line);
-    output += withId(elementName, citeId) + line + QStringLiteral("</") + elementName + u'>';
-    citeId.clear();
+        return RawAttributeValue(tag, QStringLiteral("id"));
+    };
+    const auto redirect = [&run](const QString &laterId, const QString &firstId) {
+        if (laterId != firstId)
+            run.redirections.append({QStringLiteral("\"#") + laterId + u'"', QStringLiteral("\"#") + firstId + u'"'});
+    };
+    return Fb2ScanEscapedTagIds(text, openMark, closeMark, matchCase, readId, redirect);
 }
 
 QString MakeFb2ClosedTag(const QString &text, const QString &kind)

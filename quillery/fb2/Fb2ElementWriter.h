@@ -19,14 +19,6 @@ void HTML_FB2_WriteElement(QString &text, QString &output, const QString &kind, 
 QString Fb2TakeEscapedTagId(const QString &text, const QString &openMark, const QString &closeMark, bool matchCase,
                             Fb2Run &run);
 
-// One line of an epigraph, cite, poem, annotation or text author: an author
-// line is collected into `textAuthors`, any other line appended to `output` as
-// "<" + elementName + ">" ... In a book for a library the line's first id mark
-// gives the line (or, for the first author line with one, the element) its id,
-// and the line's id marks leave the text.
-void Fb2MakeTextAuthor(QString &line, QString &output, QString &citeId, bool isTextAuthor, QString &textAuthorCiteId,
-                       QString &textAuthors, const QString &elementName, Fb2Run &run);
-
 // True when the text holds a line break mark and nothing else but blanks.
 bool LineWithBrOnly(const QString &text);
 // A title italic from its first to its last character loses the italics.

@@ -154,18 +154,6 @@ QString HostileXmlReason(const QString &text)
     return QString();
 }
 
-QString GetXmlEncoding(const QString &text)
-{
-    const qsizetype start = text.indexOf(QLatin1String("<?xml"));
-    if (start < 0)
-        return QString();
-    const qsizetype end = text.indexOf(QLatin1Char('>'), start);
-    if (end <= start)
-        return QString();
-    const QString value = GetAttributeValue(text.mid(start, end - start + 1), QStringLiteral("encoding"), false).toLower();
-    return value.isEmpty() ? QStringLiteral("windows-1251") : value;
-}
-
 bool DecodeXmlText(QString &text, QString &encoding)
 {
     const auto starts = [&](const char *bytes, int n) {
@@ -216,6 +204,20 @@ bool DecodeXmlText(QString &text, QString &encoding)
         text = utf8;
     }
     ReplaceFarHtmlCodesByUtf8(text, false);
+    return true;
+}
+
+bool ReadXmlFileText(const QString &path, QString &text, QString *failure)
+{
+    if (!ReadByteTextFile(path, text)) {
+        importFailure(failure, QStringLiteral("cannot read ") + path);
+        return false;
+    }
+    QString encoding;
+    if (!DecodeXmlText(text, encoding)) {
+        importFailure(failure, QStringLiteral("unknown encoding \"%1\"").arg(encoding));
+        return false;
+    }
     return true;
 }
 
@@ -278,11 +280,8 @@ QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOu
     const QString output = BookWorkFolder + QLatin1Char('/') + FileOperation(FoNameWithoutExtension, path) + ".html0";
 
     QString text;
-    if (!ReadByteTextFile(path, text))
-        return importFailure(failure, QStringLiteral("cannot read ") + path);
-    QString encoding;
-    if (!DecodeXmlText(text, encoding))
-        return importFailure(failure, QStringLiteral("unknown encoding \"%1\"").arg(encoding));
+    if (!ReadXmlFileText(path, text, failure))
+        return QString();
     const qsizetype firstBinary = text.indexOf(QLatin1String("<binary"));
     const QString hostile = HostileXmlReason(firstBinary > 0 ? text.left(firstBinary) : text);
     if (!hostile.isEmpty())

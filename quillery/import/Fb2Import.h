@@ -16,16 +16,17 @@ constexpr int MaxFb2ImageTags = 10000;
 // be written. Pictures that do not load as pictures are named in *leftOut.
 QString ImportFb2File(const QString &path, QString *failure = nullptr, QStringList *leftOut = nullptr);
 
-// The encoding an XML declaration names, in lower case; "windows-1251" for a
-// declaration without one; "" when the text has no declaration.
-QString GetXmlEncoding(const QString &text);
-
 // Turns the file's byte text into UTF-8 byte text by XML's rules: a byte-order
 // mark first, then the declared encoding; no encoding named means UTF-8 when
 // the bytes are valid UTF-8, else windows-1251. An empty `encoding` is taken
 // from the text and handed back. False, with the text unchanged, for an
 // encoding that cannot be decoded.
 [[nodiscard]] bool DecodeXmlText(QString &text, QString &encoding);
+
+// Reads the XML file at `path` and decodes it with DecodeXmlText. False, with
+// the reason in *failure when given, when the file cannot be read or names an
+// encoding that cannot be decoded.
+[[nodiscard]] bool ReadXmlFileText(const QString &path, QString &text, QString *failure);
 
 // Writes one picture file "Fb2toLwIm_<n>.png|jpg" into BookWorkFolder for each
 // image tag whose binary decodes to a picture and puts a picture line in its

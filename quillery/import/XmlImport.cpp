@@ -142,11 +142,8 @@ QString ImportXmlFile(const QString &path, QString *failure)
     const QString output = BookWorkFolder + QLatin1Char('/') + FileOperation(FoNameWithoutExtension, path) + ".html0";
     ShowStatusMessage(QStringLiteral("...converting xml to html..."));
     QString text;
-    if (!ReadByteTextFile(path, text))
-        return xmlFailure(failure, QStringLiteral("cannot read ") + path);
-    QString encoding;
-    if (!DecodeXmlText(text, encoding))
-        return xmlFailure(failure, QStringLiteral("unknown encoding \"%1\"").arg(encoding));
+    if (!ReadXmlFileText(path, text, failure))
+        return QString();
     const qsizetype binary = text.indexOf(QLatin1String("<binary"), 0, Qt::CaseInsensitive);
     if (binary > 0)
         text.truncate(binary);

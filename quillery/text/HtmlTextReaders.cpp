@@ -99,6 +99,18 @@ QString GetAttributeValue(const QString &tagText, const QString &name, bool matc
     return value;
 }
 
+QString GetXmlEncoding(const QString &text)
+{
+    const qsizetype start = text.indexOf(QLatin1String("<?xml"));
+    if (start < 0)
+        return QString();
+    const qsizetype end = text.indexOf(QLatin1Char('>'), start);
+    if (end <= start)
+        return QString();
+    const QString value = GetAttributeValue(text.mid(start, end - start + 1), QStringLiteral("encoding"), false).toLower();
+    return value.isEmpty() ? QStringLiteral("windows-1251") : value;
+}
+
 namespace {
 
 // GetElementContent with the no-break space given as text: U+00A0 for wide text,

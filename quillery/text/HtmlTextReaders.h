@@ -1,7 +1,8 @@
 // String-level readers of HTML: the value of an attribute or style property
 // inside a tag, the tag around a position, the stretch between two markers, an
 // element found by its start and end markers, and the elements whose id begins
-// with a prefix. Positions are indexes from 0; -1 means "not found".
+// with a prefix, and the encoding an XML declaration names. Positions are
+// indexes from 0; -1 means "not found".
 #pragma once
 
 #include <QString>
@@ -13,6 +14,10 @@
 // "=" (such as "id=") a double-quoted value is returned with its quotes. Empty
 // when the name is absent or its value cannot be read.
 QString GetAttributeValue(const QString &tagText, const QString &name, bool matchCase);
+
+// The encoding the text's XML declaration names, in lower case; "windows-1251"
+// for a declaration without one; "" when the text has no declaration.
+QString GetXmlEncoding(const QString &text);
 
 // Finds the first `startMarker` at or after `position` and the first `endMarker`
 // after it. With `balanceNested` the element grows to the first end marker at

@@ -2,7 +2,8 @@
 
 #include "shelfrove/browser/BrowserHistory.h"
 #include "shelfrove/browser/BrowserSettings.h"
-#include "shelfrove/browser/DownloaderF.h"
+#include "shelfrove/downloader/DownloaderF.h"
+#include "shelfrove/help/HelpForm.h"
 #include "shelfrove/browser/ListEditorF.h"
 #include "shelfrove/browser/ShelfroveDefinition.h"
 #include "shelfrove/browser/ShelfroveMessages.h"
@@ -180,7 +181,7 @@ void BrowserFWindow::MakeAddressRow()
     connect(go1, &QPushButton::clicked, this, &BrowserFWindow::go1_Click);
     Mouth = new QLabel(this);
     Mouth->setObjectName(QStringLiteral("Mouth"));
-    Mouth->setPixmap(QPixmap(ProgramFileFolder() + QStringLiteral("/icons/Shelfrove/Mouth.png")));
+    Mouth->setPixmap(QPixmap(ProgramFileFolder() + QStringLiteral("/icons/mouth.bmp")));
     Mouth->setAcceptDrops(true);
     Mouth->installEventFilter(this);
     DownBut = new QToolButton(this);
@@ -403,12 +404,12 @@ bool BrowserFWindow::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (watched == Mouth && event->type() == QEvent::DragEnter) {
         auto *drag = static_cast<QDragEnterEvent *>(event);
-        if (drag->mimeData()->hasText())
+        if (drag->mimeData()->hasText() || drag->mimeData()->hasUrls())
             drag->acceptProposedAction();
         return true;
     } else if (watched == Mouth && event->type() == QEvent::Drop) {
         auto *drop = static_cast<QDropEvent *>(event);
-        Mouth_OLEDragDrop(drop->mimeData()->text());
+        Mouth_OLEDragDrop(Mouth, drop->mimeData());
         drop->acceptProposedAction();
         return true;
     } else if (watched == Separator || watched == Pic) {

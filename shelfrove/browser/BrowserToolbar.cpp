@@ -2,7 +2,8 @@
 #include "shelfrove/browser/BrowserF.h"
 
 #include "shelfrove/browser/BrowserHistory.h"
-#include "shelfrove/browser/DownloaderF.h"
+#include "shelfrove/downloader/DownloaderF.h"
+#include "shelfrove/help/HelpForm.h"
 #include "shelfrove/browser/FindTextDialog.h"
 #include "shelfrove/browser/ListEditorF.h"
 #include "shelfrove/browser/OuterPlacement.h"

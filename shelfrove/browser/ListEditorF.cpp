@@ -1,7 +1,7 @@
 #include "shelfrove/browser/ListEditorF.h"
 
 #include "shelfrove/browser/BrowserF.h"
-#include "shelfrove/browser/DownloaderF.h"
+#include "shelfrove/help/HelpForm.h"
 #include "shelfrove/browser/ShelfroveDefinition.h"
 #include "shelfrove/browser/ShelfroveMessages.h"
 #include "shelfrove/browser/UntrustedText.h"

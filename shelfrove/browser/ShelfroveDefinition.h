@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "shelfrove/help/HelpForm.h" // HelpInRussian
+
 // Shelfrove's program-wide values: set by the browser window's load and read by its other windows.
 // Positions and sizes are in twips.
 namespace Shelfrove {
@@ -20,7 +22,6 @@ inline float BrowserHeight = 0;
 inline float BrowserLeft = 0;
 inline float BrowserTop = 0;
 inline float SearchPaneWidth = 0;
-inline qint16 HelpInRussian = 0; // 0 false, -1 true
 
 // The panes' recent pages, newest first; titles and URLs of one pane always have the same length.
 inline QStringList RecentTitles;

@@ -48,6 +48,7 @@ void DataConnection::FetchURL()
     if (released)
         return;
     closed = false;
+    connectionReset = false;
     awaitingHeader = true;
     headerBytes.clear();
     replyHeader.clear();
@@ -169,6 +170,10 @@ void DataConnection::ProcessMessage(int event)
         ReadEvent();
         break;
     case SocketNotifications::Closed:
+        CloseEvent();
+        break;
+    case SocketNotifications::Reset:
+        connectionReset = true;
         CloseEvent();
         break;
     default:

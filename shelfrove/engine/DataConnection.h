@@ -174,6 +174,7 @@ private:
     bool redirecting = false;
     int redirectCount = 0;
     bool closed = false;
+    bool connectionReset = false; // the peer reset the connection: a body of unknown length is cut
     bool released = false;
     QByteArray receiveBuffer;
 };

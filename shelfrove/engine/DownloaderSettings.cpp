@@ -18,14 +18,7 @@ constexpr qsizetype LongestText = std::numeric_limits<qint16>::max();
 
 void SetDefaults()
 {
-    // The folder the download manager creates; a case-sensitive file system tells "downloads" apart from it.
-    DownOutPath = ProgramFolder + QStringLiteral("/Downloads");
-    DownProxyType = 0;
-    DownProxyHost = QString::fromLatin1(DefaultProxyHost);
-    DownProxyPort = QStringLiteral("80");
-    DownProxyUser = QStringLiteral("guest");
-    DownProxyPassword = QStringLiteral("vizor@nowhere");
-    DownHideWindow = 0;
+    SetDefaultDownloaderSettings();
     DownListCount = 0;
     DownFileName.clear();
     DownStatus.clear();
@@ -59,6 +52,18 @@ void RemoveUnownedPartialFiles()
 }
 
 } // namespace
+
+void SetDefaultDownloaderSettings()
+{
+    // The folder the download manager creates; a case-sensitive file system tells "downloads" apart from it.
+    DownOutPath = ProgramFolder + QStringLiteral("/Downloads");
+    DownProxyType = 0;
+    DownProxyHost = QString::fromLatin1(DefaultProxyHost);
+    DownProxyPort = QStringLiteral("80");
+    DownProxyUser = QStringLiteral("guest");
+    DownProxyPassword = QStringLiteral("vizor@nowhere");
+    DownHideWindow = 0;
+}
 
 QString PartialDownloadsFolder()
 {
@@ -99,7 +104,8 @@ bool RestoreDownloaderSettings()
         return false;
 
     DownOutPath = outPath;
-    DownProxyType = proxyType;
+    // An unknown type would send plain requests to the proxy host: it counts as no proxy.
+    DownProxyType = proxyType >= 0 && proxyType <= 3 ? proxyType : 0;
     DownProxyHost = proxyHost;
     DownProxyPort = proxyPort;
     DownProxyUser = proxyUser;

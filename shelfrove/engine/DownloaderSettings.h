@@ -15,6 +15,9 @@ inline QString DownProxyUser;
 inline QString DownProxyPassword;
 inline qint16 DownHideWindow = 0;
 
+// Sets the output folder, the proxy and the hide flag to their defaults; the download list is left alone.
+void SetDefaultDownloaderSettings();
+
 // The partial folder, ProgramFolder + "/Downloads/partial".
 QString PartialDownloadsFolder();
 // Creates ProgramFolder + "/Downloads" and its "partial" folder where they are missing.

@@ -14,13 +14,20 @@ qint64 LeadingNumber(QStringView text)
     return value;
 }
 
+bool HasControlCharacter(QStringView text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return true;
+    }
+    return false;
+}
+
 bool SplitHttpAddress(const QString &address, QString &host, int &port)
 {
     // Control characters (line ends above all) would add request lines of their own.
-    for (QChar c : address) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return false;
-    }
+    if (HasControlCharacter(address))
+        return false;
     const QString lower = address.toLower();
     const qsizetype scheme = lower.indexOf(QLatin1String("://"));
     if (scheme < 0 || lower.left(scheme) != QLatin1String("http"))

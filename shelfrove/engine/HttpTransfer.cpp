@@ -80,6 +80,8 @@ void DataConnection::ReadEvent()
     receiveBuffer.resize(packetSize);
     for (;;) {
         const qint64 got = Net::Receive(socket, receiveBuffer.data(), packetSize);
+        if (got == -2)
+            connectionReset = true;
         if (got <= 0)
             return;
         const QByteArray chunk(receiveBuffer.constData(), got);
@@ -169,7 +171,8 @@ void DataConnection::ParseReplyHeader()
 
 bool DataConnection::FollowRedirect()
 {
-    if (redirectLocation.isEmpty() || redirectCount >= MaxRedirects)
+    // Control characters in a path would add request lines of their own, as in an address on another server.
+    if (redirectLocation.isEmpty() || redirectCount >= MaxRedirects || HasControlCharacter(redirectLocation))
         return false;
     // A location on another server is fetched from that server; a path stays on this one.
     if (redirectLocation.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)) {
@@ -241,8 +244,9 @@ void DataConnection::CloseEvent()
     fileHandle.close();
     isConnected = false;
     closed = true;
-    // A reply that never arrived, or a body shorter than announced and not cut by MaxDownload, is incomplete.
-    const bool missing = awaitingHeader
+    // A reply that never arrived, a body shorter than announced and not cut by MaxDownload, or a body of
+    // unknown length ended by a reset rather than an orderly close, is incomplete.
+    const bool missing = awaitingHeader || (downloadLength == -1 && connectionReset)
         || (downloadLength != -1 && rawReceived != downloadLength && (maxDownload < 0 || rawReceived < maxDownload));
     if (userAbort)
         Fail(FailUserAbort);

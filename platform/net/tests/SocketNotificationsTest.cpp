@@ -101,15 +101,16 @@ TEST_F(Loopback, SendLargerThanTheSocketBufferArrivesWhole)
     EXPECT_EQ(events.count(SocketNotifications::CanWrite), 1);
 }
 
-TEST_F(Loopback, ResetIsReportedAsClose)
+TEST_F(Loopback, ResetIsReportedApartFromAClose)
 {
     ASSERT_TRUE(WaitFor([&] { return !events.isEmpty(); }));
     linger reset {1, 0};
     ASSERT_EQ(setsockopt(int(peer->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset), 0);
     peer->abort();
-    ASSERT_TRUE(WaitFor([&] { return events.contains(SocketNotifications::Closed); }));
+    ASSERT_TRUE(WaitFor([&] { return events.contains(SocketNotifications::Reset); }));
     WaitFor([] { return false; }, 50);
-    EXPECT_EQ(events.count(SocketNotifications::Closed), 1);
+    EXPECT_EQ(events.count(SocketNotifications::Reset), 1);
+    EXPECT_EQ(events.count(SocketNotifications::Closed), 0);
 }
 
 TEST_F(Loopback, UnwatchedSocketReportsNothing)

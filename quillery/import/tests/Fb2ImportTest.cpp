@@ -4,6 +4,7 @@
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/text/HtmlTextReaders.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/testing/TestFiles.h"
 

@@ -9,11 +9,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-class BookViewTest : public MainWindowTest
+class BookViewTest : public BookKeysTest
 {
 public:
-    Form1Window *form = nullptr;
-
     void StartOn(const QString &name, const QByteArray &page)
     {
         Write(Path("books/" + name), page);
@@ -23,16 +21,6 @@ public:
         form->Form_Load("\"" + Path("books/" + name) + "\"");
         ASSERT_TRUE(WaitForLoad(form, before));
         form->HTMLread->setFocus();
-    }
-    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {})
-    {
-        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
-        QCoreApplication::sendEvent(form->HTMLread, &event);
-    }
-    void Type(const QString &text)
-    {
-        for (const QChar c : text)
-            Press(c == u' ' ? int(Qt::Key_Space) : int(c.toUpper().unicode()), Qt::NoModifier, QString(c));
     }
     void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {

@@ -99,13 +99,29 @@ inline const QByteArray AnnsStoryPage
       "</HEAD><BODY><DIV id=FirstPar>Once upon a time.</DIV><DIV>My name is Ann.</DIV>"
       "</BODY></HTML>";
 
-// A session on a book: the program started on a command line, keys sent to
-// the book view, and the close.
-class BookSessionTest : public MainWindowTest
+// A main window under test, with keys sent to its book view.
+class BookKeysTest : public MainWindowTest
 {
 public:
     Form1Window *form = nullptr;
 
+    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {})
+    {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QCoreApplication::sendEvent(form->HTMLread, &event);
+    }
+    void Type(const QString &text)
+    {
+        for (const QChar c : text)
+            Press(c == u' ' ? int(Qt::Key_Space) : int(c.toUpper().unicode()), Qt::NoModifier, QString(c));
+    }
+};
+
+// A session on a book: the program started on a command line, keys sent to
+// the book view, and the close.
+class BookSessionTest : public BookKeysTest
+{
+public:
     void Start(const QString &commandLine)
     {
         form = Form1();
@@ -119,16 +135,6 @@ public:
     {
         Write(Path("books/Story.htm"), AnnsStoryPage);
         Start("\"" + Path("books/Story.htm") + "\"");
-    }
-    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {})
-    {
-        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
-        QCoreApplication::sendEvent(form->HTMLread, &event);
-    }
-    void Type(const QString &text)
-    {
-        for (const QChar c : text)
-            Press(c == u' ' ? int(Qt::Key_Space) : int(c.toUpper().unicode()), Qt::NoModifier, QString(c));
     }
     void CloseAndWait()
     {

@@ -161,6 +161,15 @@ TEST_F(HttpTransfer, RequestLinesFollowTheSettings)
     EXPECT_TRUE(server.received.value(1).endsWith("Pragma: no-cache\r\nCache-Control: no-cache\r\n\r\n"));
 }
 
+TEST_F(HttpTransfer, AResetCutsABodyOfUnknownLength)
+{
+    // Only an orderly close ends a body without Content-Length; a reset in its middle is a lost connection.
+    ScriptedServer server({{{-1, {"HTTP/1.0 200 OK\r\n\r\nthe first half", ScriptedServer::ResetChunk}}}});
+    Fetch(server);
+    EXPECT_EQ(log.events.value(0), "connected");
+    EXPECT_EQ(log.events.last(), "failed 0"); // connection lost
+}
+
 TEST_F(HttpTransfer, RedirectFollowsTheLocationOnANewConnection)
 {
     ScriptedServer target({{{-1, {ScriptedServer::Reply("HTTP/1.0 200 OK", "moved", "Content-Length: 5\r\n")}}}});
@@ -195,6 +204,16 @@ TEST_F(HttpTransfer, RedirectWithoutLocationOrBeyondTheLimitFails)
     Fetch(endless);
     EXPECT_EQ(log.events, QStringList({"connected", "failed 4"}));
     EXPECT_LE(endless.accepted, 12);
+
+    // A path holding a bare line end would carry a header of the server's choosing into the next request.
+    for (const QByteArray &location : {QByteArray("/ok\nX-Injected: yes"), QByteArray("/ok\rX-Injected: yes")}) {
+        ScriptedServer injecting({{{-1, {ScriptedServer::Reply("HTTP/1.0 302 Found", "", "Location: " + location + "\r\n")}}},
+                                  {{-1, {ScriptedServer::Reply("HTTP/1.0 200 OK", "x")}}}});
+        log.events.clear();
+        Fetch(injecting);
+        EXPECT_EQ(log.events, QStringList({"connected", "failed 4"})) << location.constData();
+        EXPECT_EQ(injecting.received.size(), 1);
+    }
 }
 
 TEST_F(HttpTransfer, ResumeJoinsThePartialFileOr200StartsItAgain)

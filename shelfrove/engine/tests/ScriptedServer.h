@@ -12,6 +12,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <functional>
+#include <sys/socket.h>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,9 @@ public:
     QList<Script> scripts;
     QList<QByteArray> received; // one entry per finished exchange, over all connections
     int accepted = 0;
+
+    // A chunk that resets the connection (a TCP reset, not an orderly close) in place of being sent.
+    inline static const QByteArray ResetChunk = "<reset the connection>";
 
     // An HTTP reply of a status line, header lines and a body, all in one chunk.
     static QByteArray Reply(const QByteArray &status, const QByteArray &body, const QByteArray &headers = {})
@@ -107,6 +111,12 @@ private:
         if (index >= chunks.size()) {
             if (closeAfter)
                 socket->disconnectFromHost();
+            return;
+        }
+        if (chunks[index] == ResetChunk) {
+            linger reset {1, 0};
+            setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+            socket->abort();
             return;
         }
         socket->write(chunks[index]);

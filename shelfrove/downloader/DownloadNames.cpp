@@ -1,0 +1,124 @@
+#include "shelfrove/downloader/DownloadNames.h"
+
+#include "shelfrove/engine/DownloadArrays.h"
+#include "shelfrove/engine/DownloaderSettings.h"
+#include "shelfrove/engine/FsoFileOperations.h"
+#include "shelfrove/engine/HttpAddress.h"
+
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+constexpr int LongestName = 255;
+constexpr int ClashNumberRoom = 12; // "(" + a number + ")"
+
+QString PlainName(const QString &text)
+{
+    QString plain;
+    for (QChar c : text) {
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7f && c != QLatin1Char('/') && c != QLatin1Char('\\'))
+            plain += c;
+    }
+    return plain;
+}
+
+// Cuts a text to at most `bytes` bytes of UTF-8 without splitting a character.
+QString CutToBytes(QString text, int bytes)
+{
+    while (text.toUtf8().size() > bytes)
+        text.chop(text.size() >= 2 && text.at(text.size() - 1).isLowSurrogate() ? 2 : 1);
+    return text;
+}
+
+QString JoinName(const QString &base, const QString &extension)
+{
+    return extension.isEmpty() ? base : base + QLatin1Char('.') + extension;
+}
+
+QString HostName(const QString &link)
+{
+    QString host;
+    int port = 80;
+    if (SplitHttpAddress(link, host, port) && !host.isEmpty())
+        return PlainName(host);
+    return QStringLiteral("download");
+}
+
+bool NameTaken(const QString &outputPath, const QString &partialPath)
+{
+    if (QFileInfo::exists(outputPath) || QFileInfo::exists(partialPath))
+        return true;
+    for (int e = 2; e < DownFileLocation.size(); ++e) {
+        if (DownTmpFile[e] == partialPath || DownSavedAs[e] == outputPath)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString DroppedLink(const QString &text)
+{
+    const QString link = text.trimmed();
+    if (!link.startsWith(QLatin1String("http")) || HasControlCharacter(link))
+        return QString();
+    return link;
+}
+
+QString DroppedLink(const QMimeData *data)
+{
+    if (!data)
+        return QString();
+    // Not hasText(): it also answers for an address list, whose text joins every address.
+    if (data->hasFormat(QStringLiteral("text/plain")))
+        return DroppedLink(data->text());
+    const QList<QUrl> urls = data->urls();
+    return urls.isEmpty() ? QString() : DroppedLink(urls.first().toString());
+}
+
+QString LinkFileName(const QString &link)
+{
+    const QString extension = PlainName(FsoFileOperation(FsoExtension, link));
+    QString base = PlainName(FsoFileOperation(FsoBaseName, link));
+    const QString whole = JoinName(base, extension);
+    if (whole.isEmpty() || whole == QLatin1String(".") || whole == QLatin1String(".."))
+        return CutToBytes(HostName(link), LongestName - ClashNumberRoom);
+    const int extensionBytes = extension.isEmpty() ? 0 : static_cast<int>(extension.toUtf8().size()) + 1;
+    base = CutToBytes(base, std::max(1, LongestName - ClashNumberRoom - extensionBytes));
+    return CutToBytes(JoinName(base, extension), LongestName - ClashNumberRoom);
+}
+
+DownloadName ChooseDownloadName(const QString &link)
+{
+    const QString extension = PlainName(FsoFileOperation(FsoExtension, link));
+    DownloadName name;
+    name.fileName = LinkFileName(link);
+    name.outputPath = DownOutPath + QLatin1Char('/') + name.fileName;
+    name.partialPath = PartialDownloadsFolder() + QLatin1Char('/') + name.fileName;
+    if (!NameTaken(name.outputPath, name.partialPath))
+        return name;
+
+    const bool downloaded = QFileInfo::exists(name.outputPath);
+    const QString oldName = name.fileName;
+    const QString base = extension.isEmpty() || !oldName.endsWith(QLatin1Char('.') + extension)
+                             ? oldName
+                             : oldName.left(oldName.size() - extension.size() - 1);
+    const QString usedExtension = base == oldName ? QString() : extension;
+    for (qint64 k = 0;; ++k) {
+        name.fileName = JoinName(base + QLatin1Char('(') + QString::number(k) + QLatin1Char(')'), usedExtension);
+        name.outputPath = DownOutPath + QLatin1Char('/') + name.fileName;
+        name.partialPath = PartialDownloadsFolder() + QLatin1Char('/') + name.fileName;
+        if (!NameTaken(name.outputPath, name.partialPath))
+            break;
+    }
+    const QStringList lines = downloaded ? QStringList{oldName, QStringLiteral("has already been downloaded "),
+                                                       QStringLiteral("do you want to download it again?"),
+                                                       QStringLiteral("if yes, the file will be saved as"), name.fileName}
+                                         : QStringList{oldName, QStringLiteral("is already in the download list"),
+                                                       QStringLiteral("do you want to proccess it again?"),
+                                                       QStringLiteral("if yes, the file will be saved as"), name.fileName};
+    name.question = lines.join(QStringLiteral("\r\n"));
+    return name;
+}

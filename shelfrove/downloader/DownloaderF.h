@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QStringList>
+#include <QVector>
+#include <QWidget>
+
+class DownloadTransfers;
+class QLabel;
+class QMimeData;
+class QStatusBar;
+class QToolBar;
+class QTreeWidget;
+
+// The download manager "Tovrelay": one row per download of the shared arrays (row i is entry i + 2), the list
+// commands of its toolbar, and drops of links on the list. The transfers are the engine's; the window only
+// mirrors what they announce.
+class DownloaderFWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    DownloaderFWindow();
+    ~DownloaderFWindow() override;
+
+    QToolBar *Toolbar1 = nullptr;
+    QTreeWidget *DownloadList = nullptr;
+    QStatusBar *Status = nullptr;
+    QLabel *DatePanel = nullptr;
+    QLabel *TimePanel = nullptr;
+
+    QVector<double> ColumnWidths; // twips
+    QStringList ColumnNames;
+    double TotalColumnWidth = 0;
+    bool RestoredOnLoad = false;
+
+    DownloadTransfers &Transfers() { return *transfers; }
+
+    void AddItemToDownloadList();
+    void AssignConnection();
+    void FillDownloadList();
+
+    void DownloadList_ColumnClick(int column);
+    void DownloadList_OLEDragDrop(const QMimeData *data);
+    void Status_Click();
+    // Dispatches on the button's key: "Restart", "Stop", "Delete", "Settings", "Help".
+    void Toolbar1_ButtonClick(const QString &key);
+
+    // The entries of the selected rows, in list order.
+    QVector<int> SelectedEntries() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Form_Load();
+    void Form_Unload();
+    void SetRow(int entry, const QStringList &texts);
+    void SetRowColor(int row, quint32 color);
+    void RestartSelected();
+    void StopSelected();
+    void DeleteSelected();
+    void ShowDateAndTime();
+
+    DownloadTransfers *transfers = nullptr;
+    bool unloaded = false;
+};
+
+// The window's one instance, created and loaded on first use and released when it closes.
+DownloaderFWindow *DownloaderF();
+// True while an instance exists (so that asking does not create one).
+bool DownloaderFLoaded();
+
+// Queues a dropped link (a text, or a drop's data) the way both drop targets do: chooses its name, asks
+// before taking a numbered name, appends its entry. False when nothing was queued.
+bool QueueDroppedLink(const QString &link);
+
+// The browser's drop target: the target "eats" the link (pictures, cursor and sound), the download window
+// comes up as the settings' hide flag says, and the link is fetched.
+void Mouth_OLEDragDrop(QLabel *Mouth, const QMimeData *data);

@@ -1,0 +1,102 @@
+#include "shelfrove/downloader/DownloaderF.h"
+
+#include "shelfrove/downloader/DownSet.h"
+#include "shelfrove/downloader/DownloadNames.h"
+#include "shelfrove/engine/DownloadArrays.h"
+#include "shelfrove/engine/DownloaderSettings.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/sound/Sound.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/windows/MsgForm.h"
+
+#include <QCheckBox>
+#include <QCursor>
+#include <QLabel>
+#include <QPixmap>
+
+namespace {
+
+void PlayEaten()
+{
+    PlayWaveFile(ProgramFolder + QStringLiteral("/sounds/eaten.wav"));
+}
+
+// Steps shared by both drop targets once the link is known: the name, the question, the new entry.
+bool AppendDownloadEntry(const QString &link)
+{
+    const DownloadName name = ChooseDownloadName(link);
+    if (!name.question.isEmpty()) {
+        MyMsgBox(name.question, QString(), QStringLiteral("yes"), QString(), QString(), 0, 0, QStringLiteral("no"));
+        if (MsgBoxAnswer == QLatin1String("no"))
+            return false;
+    }
+    const int e = std::max(1, static_cast<int>(DownFileLocation.size()) - 1) + 1;
+    DownArrayInd = e;
+    RedimDownloadArrays(e);
+    DownFileName[e] = name.fileName;
+    DownStatus[e] = QStringLiteral("guerring");
+    DownFileLocation[e] = link;
+    DownFileSize[e].clear();
+    DownSavedAs[e] = name.outputPath;
+    DownTmpFile[e] = name.partialPath;
+    DownConnectionInd[e] = -1;
+    DownBytesReceived[e] = 0;
+    return true;
+}
+
+void ShowMouth(QLabel *Mouth, const QString &picture)
+{
+    if (!Mouth)
+        return;
+    Mouth->setPixmap(QPixmap(ProgramFolder + picture));
+    Mouth->resize(Mouth->width(), 26);
+    Mouth->repaint();
+}
+
+} // namespace
+
+bool QueueDroppedLink(const QString &link)
+{
+    if (link.isEmpty())
+        return false;
+    PlayEaten();
+    return AppendDownloadEntry(link);
+}
+
+void DownloaderFWindow::DownloadList_OLEDragDrop(const QMimeData *data)
+{
+    if (!QueueDroppedLink(DroppedLink(data)))
+        return;
+    AddItemToDownloadList();
+    AssignConnection();
+}
+
+void Mouth_OLEDragDrop(QLabel *Mouth, const QMimeData *data)
+{
+    const QString link = DroppedLink(data);
+    if (link.isEmpty())
+        return;
+    if (Mouth) {
+        Mouth->setCursor(QCursor(QPixmap(ProgramFolder + QStringLiteral("/icons/empty_cur.cur")), 0, 0));
+        ShowMouth(Mouth, QStringLiteral("/icons/mouth_book.bmp"));
+    }
+    PlayEaten();
+    if (Mouth) {
+        ShowMouth(Mouth, QStringLiteral("/icons/mouth.bmp"));
+        Mouth->unsetCursor();
+    }
+    if (!DownloadArraysDimensioned()) {
+        DownloaderSettingsFile = ProgramFolder + QStringLiteral("/Tovrelay.ini");
+        RestoreDownloaderSettings();
+    }
+    if (!AppendDownloadEntry(link))
+        return;
+    DownHideWindow = DownSet()->HideWin->isChecked() ? 1 : 0;
+    DownloaderFWindow *window = DownloaderF();
+    if (DownHideWindow == 1)
+        window->showMinimized();
+    else
+        window->showNormal();
+    window->AddItemToDownloadList();
+    window->AssignConnection();
+}

@@ -1,0 +1,110 @@
+#include "shelfrove/downloader/DownloadNames.h"
+#include "DownloaderFixture.h"
+
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+struct Names : DownloaderFixture
+{
+    // Appends an entry naming these paths, as a queued download does.
+    static void ListEntry(const QString &savedAs, const QString &partial)
+    {
+        const int e = static_cast<int>(DownFileLocation.size());
+        RedimDownloadArrays(e);
+        DownSavedAs[e] = savedAs;
+        DownTmpFile[e] = partial;
+    }
+};
+
+} // namespace
+
+TEST(DroppedLinks, OnlyTrimmedHttpTextOnOneLineIsALink)
+{
+    const struct
+    {
+        const char *text;
+        const char *link;
+    } cases[] = {
+        {"http://h/story.zip", "http://h/story.zip"},
+        {"  http://h/story.zip \r\n", "http://h/story.zip"},
+        {"https://h/a", "https://h/a"},
+        {"HTTP://h/story.zip", ""},
+        {"ftp://h/story.zip", ""},
+        {"a plain sentence", ""},
+        {"http://h/a\r\nHost: evil", ""},
+        {"http://h/a\tb", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DroppedLink(QString::fromLatin1(c.text)), QString::fromLatin1(c.link)) << c.text;
+
+    QMimeData uris;
+    uris.setUrls({QUrl("http://h/first.zip"), QUrl("http://h/second.zip")});
+    EXPECT_EQ(DroppedLink(&uris), "http://h/first.zip");
+    QMimeData both;
+    both.setUrls({QUrl("http://h/uri.zip")});
+    both.setText("http://h/text.zip");
+    EXPECT_EQ(DroppedLink(&both), "http://h/text.zip");
+}
+
+TEST(DroppedLinks, NamesAreOnePlainNameWithinLimits)
+{
+    const struct
+    {
+        const char *link;
+        const char *name;
+    } cases[] = {
+        {"http://h/lib/story.zip", "story.zip"},
+        {"http://h/lib/book", "book"},
+        {"http://h/", "h"},
+        {"http://h/a/..", "h"},
+        {"http://h:8080/.", "h"},
+        {"http://h/x%2F..%2Fy", "x%2F..%2Fy"},
+        {"http://h/a\\..\\..\\b.txt", "b.txt"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LinkFileName(QString::fromLatin1(c.link)), QString::fromLatin1(c.name)) << c.link;
+
+    const QString longName = LinkFileName("http://h/" + QString(300, 'n') + ".zip");
+    EXPECT_LE(longName.toUtf8().size(), 255 - 12);
+    EXPECT_TRUE(longName.endsWith("nnn.zip"));
+    const QString wide = LinkFileName("http://h/" + QString(200, QChar(0x0436)) + ".fb2");
+    EXPECT_LE(wide.toUtf8().size(), 255 - 12);
+    EXPECT_TRUE(wide.endsWith(QString(QChar(0x0436)) + ".fb2"));
+}
+
+TEST_F(Names, FreeNameAsksNothingAndTakenNamesAreNumbered)
+{
+    DownloadName name = ChooseDownloadName("http://h/lib/story.zip");
+    EXPECT_EQ(name.fileName, "story.zip");
+    EXPECT_EQ(name.outputPath, DownOutPath + "/story.zip");
+    EXPECT_EQ(name.partialPath, PartialDownloadsFolder() + "/story.zip");
+    EXPECT_TRUE(name.question.isEmpty());
+
+    Touch(DownOutPath + "/story.zip");
+    name = ChooseDownloadName("http://h/lib/story.zip");
+    EXPECT_EQ(name.fileName, "story(0).zip");
+    EXPECT_EQ(name.question, "story.zip\r\nhas already been downloaded \r\ndo you want to download it again?\r\n"
+                             "if yes, the file will be saved as\r\nstory(0).zip");
+    Touch(DownOutPath + "/story(0).zip");
+    EXPECT_EQ(ChooseDownloadName("http://h/lib/story.zip").fileName, "story(1).zip");
+
+    Touch(PartialDownloadsFolder() + "/book");
+    name = ChooseDownloadName("http://h/book");
+    EXPECT_EQ(name.fileName, "book(0)");
+    EXPECT_EQ(name.partialPath, PartialDownloadsFolder() + "/book(0)");
+    EXPECT_EQ(name.question, "book\r\nis already in the download list\r\ndo you want to proccess it again?\r\n"
+                             "if yes, the file will be saved as\r\nbook(0)");
+}
+
+TEST_F(Names, ANameTheListHoldsIsTakenBeforeItsFileExists)
+{
+    // The same link dropped twice before the first transfer made its partial file.
+    ListEntry(DownOutPath + "/story.zip", PartialDownloadsFolder() + "/story.zip");
+    DownloadName name = ChooseDownloadName("http://h/story.zip");
+    EXPECT_EQ(name.fileName, "story(0).zip");
+    EXPECT_TRUE(name.question.contains("is already in the download list"));
+    ListEntry(name.outputPath, name.partialPath);
+    EXPECT_EQ(ChooseDownloadName("http://h/story.zip").fileName, "story(1).zip");
+}

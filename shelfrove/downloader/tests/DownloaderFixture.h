@@ -1,0 +1,65 @@
+#pragma once
+
+// A program folder of its own for each test, with the download settings restored from it (an empty list
+// unless the test writes "Tovrelay.ini" first) and the message box answered through the modal seam.
+
+#include "shelfrove/engine/DownloadArrays.h"
+#include "shelfrove/engine/DownloaderSettings.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/forms/ModalSeam.h"
+#include "platform/scoped/ScopedChange.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+struct DownloaderFixture : ::testing::Test
+{
+    QTemporaryDir folder;
+    ScopedChange<QString> keptProgramFolder{ProgramFolder};
+
+    void SetUp() override
+    {
+        ProgramFolder = folder.path();
+        DownloaderSettingsFile = folder.filePath("Tovrelay.ini");
+        RestoreDownloaderSettings();
+        CreateDownloadFolders();
+        ClearModalAnswers();
+        ResetUnansweredModals();
+    }
+    void TearDown() override { ClearModalAnswers(); }
+
+    static void Touch(const QString &path)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    // Answers the next message box with its button of that text ("yes", "no"), or closes it ("") and records
+    // its message.
+    static void AnswerBox(const QString &button, QString *message = nullptr)
+    {
+        AnswerNextModal([button, message](QDialog *box) {
+            if (message) {
+                for (QLabel *label : box->findChildren<QLabel *>()) {
+                    if (!label->text().isEmpty())
+                        *message = label->text();
+                }
+            }
+            if (button.isEmpty()) {
+                box->close();
+                return;
+            }
+            for (QPushButton *b : box->findChildren<QPushButton *>()) {
+                if (b->text() == button && b->isVisible()) {
+                    b->click();
+                    return;
+                }
+            }
+        });
+    }
+};

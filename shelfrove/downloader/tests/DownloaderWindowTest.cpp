@@ -1,0 +1,299 @@
+#include "shelfrove/downloader/DownloaderF.h"
+#include "shelfrove/downloader/DownSet.h"
+#include "shelfrove/engine/DownloadTransfers.h"
+#include "DownloaderFixture.h"
+#include "ScriptedServer.h"
+#include "platform/forms/FormGeometry.h"
+#include "quillery/core/MainDefinition.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QPointer>
+#include <QTreeWidget>
+
+namespace {
+
+QByteArray Ok(const QByteArray &body)
+{
+    return ScriptedServer::Reply("HTTP/1.0 200 OK", body, "Content-Length: " + QByteArray::number(body.size()) + "\r\n");
+}
+
+QColor RowColor(DownloaderFWindow *window, int row)
+{
+    return window->DownloadList->topLevelItem(row)->foreground(0).color();
+}
+
+struct Window : DownloaderFixture
+{
+    QPointer<DownloaderFWindow> window;
+
+    void TearDown() override
+    {
+        Close();
+        DownloaderFixture::TearDown();
+    }
+    void Close()
+    {
+        if (window)
+            delete window.data();
+        WaitFor([] { return false; }, 10);
+    }
+    DownloaderFWindow *Open()
+    {
+        window = DownloaderF();
+        return window;
+    }
+    void Drop(const QString &text)
+    {
+        QMimeData data;
+        data.setText(text);
+        window->DownloadList_OLEDragDrop(&data);
+    }
+    QString Cell(int row, int column) const { return window->DownloadList->topLevelItem(row)->text(column); }
+    bool WaitStatus(int e, const QString &prefix)
+    {
+        return WaitFor([&] { return e < DownStatus.size() && DownStatus[e].startsWith(prefix); });
+    }
+    // Forgets this run's downloads, as a fresh start of the program would.
+    static void ForgetDownloads()
+    {
+        for (auto *array : {&DownFileName, &DownStatus, &DownFileLocation, &DownFileSize, &DownSavedAs, &DownTmpFile})
+            array->clear();
+        DownStartTime.clear();
+        DownConnectionInd.clear();
+        DownBytesReceived.clear();
+    }
+    // A saved list of three downloads: finished, unfinished at 25 %, and one of unknown size.
+    void SaveThree()
+    {
+        RedimDownloadArrays(4);
+        const struct
+        {
+            const char *name, *status, *size;
+            qint64 bytes;
+        } rows[] = {{"done.zip", "finished", "100", 100}, {"part.zip", "failed: user abort", "1000", 250},
+                    {"open.txt", "downloading", "unknown", 777}};
+        for (int i = 0; i < 3; ++i) {
+            const int e = i + 2;
+            DownFileName[e] = rows[i].name;
+            DownStatus[e] = rows[i].status;
+            DownFileLocation[e] = QStringLiteral("http://h/") + rows[i].name;
+            DownFileSize[e] = rows[i].size;
+            DownBytesReceived[e] = rows[i].bytes;
+            DownSavedAs[e] = DownOutPath + "/" + rows[i].name;
+            DownTmpFile[e] = PartialDownloadsFolder() + "/" + rows[i].name;
+            DownConnectionInd[e] = 3;
+        }
+        DownListCount = 3;
+        ASSERT_TRUE(SaveDownloaderSettings());
+        ForgetDownloads();
+    }
+};
+
+} // namespace
+
+TEST_F(Window, EmptyListLayoutAndColumnClicks)
+{
+    Open();
+    EXPECT_EQ(window->windowTitle(), "Tovrelay");
+    EXPECT_EQ(DownloaderF(), window.data());
+    EXPECT_DOUBLE_EQ(WidthTw(window->DownloadList), 8340);
+    EXPECT_EQ(window->DownloadList->columnCount(), 11);
+    for (int column = 7; column < 11; ++column)
+        EXPECT_EQ(window->DownloadList->columnWidth(column), 0);
+    EXPECT_EQ(window->DownloadList->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_TRUE(QDir(folder.filePath("Downloads/partial")).exists());
+
+    // One column across the list, again back to all, another header while one is wide widens that one.
+    const struct
+    {
+        int column;
+        int wide; // -1: the normal widths
+        const char *tip;
+    } clicks[] = {{10, 10, "click on column header to see all columns"},
+                  {10, -1, "click on column header to see full text"},
+                  {10, 10, "click on column header to see all columns"},
+                  {0, 0, "click on column header to see all columns"}};
+    for (const auto &click : clicks) {
+        window->DownloadList->header()->sectionClicked(click.column);
+        for (int column = 0; column < 11; ++column) {
+            const double expected = click.wide < 0 ? window->ColumnWidths[column]
+                                                   : (column == click.wide ? window->TotalColumnWidth : 0);
+            EXPECT_EQ(window->DownloadList->columnWidth(column), TwipsToPixelsX(expected)) << click.column << column;
+        }
+        EXPECT_EQ(window->DownloadList->toolTip(), click.tip);
+    }
+
+    window->showMaximized();
+    EXPECT_TRUE(WaitFor([&] { return !window->isMaximized(); }, 2000));
+}
+
+TEST_F(Window, SavedListComesBackColouredWithoutConnections)
+{
+    SaveThree();
+    Open();
+    EXPECT_TRUE(window->RestoredOnLoad);
+    ASSERT_EQ(window->DownloadList->topLevelItemCount(), 3);
+    EXPECT_EQ(Cell(0, 0), "done.zip");
+    EXPECT_EQ(RowColor(window, 0), QColor(Qt::blue));
+    EXPECT_EQ(RowColor(window, 1), QColor(Qt::red));
+    EXPECT_EQ(RowColor(window, 2), QColor(Qt::red));
+    EXPECT_EQ(Cell(0, 6), DownOutPath + "/done.zip");
+    EXPECT_EQ(Cell(1, 6), "");
+    EXPECT_EQ(Cell(1, 3), "25%");
+    EXPECT_EQ(Cell(2, 3), "777");
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(Cell(row, 7), QString::number(row + 2));
+        EXPECT_EQ(Cell(row, 8), "-1");
+    }
+    EXPECT_TRUE(window->DownloadList->selectedItems().isEmpty());
+}
+
+TEST_F(Window, DropsAreNamedAskedAndQueued)
+{
+    Open();
+    Drop("ftp://h/story.zip");
+    Drop("HTTP://h/story.zip");
+    Drop("just some words");
+    Drop("http://127.0.0.1:9/a\nb");
+    EXPECT_EQ(window->DownloadList->topLevelItemCount(), 0);
+
+    // The port 9 server refuses: these fail fast and keep their rows.
+    Drop("http://127.0.0.1:9/story.zip");
+    ASSERT_EQ(window->DownloadList->topLevelItemCount(), 1);
+    EXPECT_EQ(DownFileName[2], "story.zip");
+    EXPECT_EQ(DownSavedAs[2], DownOutPath + "/story.zip");
+    EXPECT_EQ(DownTmpFile[2], PartialDownloadsFolder() + "/story.zip");
+    EXPECT_EQ(DownArrayInd, 2);
+
+    QString message;
+    AnswerBox("no", &message);
+    Drop("http://127.0.0.1:9/story.zip");
+    EXPECT_EQ(message, "story.zip\r\nis already in the download list\r\ndo you want to proccess it again?\r\n"
+                       "if yes, the file will be saved as\r\nstory(0).zip");
+    EXPECT_EQ(window->DownloadList->topLevelItemCount(), 1);
+    EXPECT_EQ(DownFileLocation.size(), 3);
+
+    AnswerBox(""); // the box closed: queued under the new name
+    Drop("http://127.0.0.1:9/story.zip");
+    ASSERT_EQ(window->DownloadList->topLevelItemCount(), 2);
+    EXPECT_EQ(Cell(1, 0), "story(0).zip");
+    AnswerBox("yes");
+    Drop("http://127.0.0.1:9/story.zip");
+    EXPECT_EQ(Cell(2, 0), "story(1).zip");
+    EXPECT_EQ(UnansweredModals(), 0);
+}
+
+TEST_F(Window, DownloadsEndFinishedOrFailedInTheirColours)
+{
+    const QByteArray book(3000, 'b');
+    ScriptedServer server({{{-1, {Ok(book)}}}, {{-1, {ScriptedServer::Reply("HTTP/1.0 404 Not Found", "")}}}});
+    Open();
+    Drop(server.Url("/lib/story.zip"));
+    ASSERT_TRUE(WaitStatus(2, "finished"));
+    EXPECT_EQ(Cell(0, 1), "finished");
+    EXPECT_EQ(Cell(0, 3), "100%");
+    EXPECT_EQ(Cell(0, 6), DownOutPath + "/story.zip");
+    EXPECT_EQ(RowColor(window, 0), QColor(Qt::blue));
+    QFile saved(DownOutPath + "/story.zip");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), book);
+
+    Drop(server.Url("/lib/missing.zip"));
+    ASSERT_TRUE(WaitStatus(3, "failed"));
+    EXPECT_EQ(Cell(1, 1), "failed: file not found");
+    EXPECT_EQ(RowColor(window, 1), QColor(Qt::red));
+}
+
+TEST_F(Window, StopThenRestartResumesWithARange)
+{
+    const QByteArray whole = QByteArray(500, 'h') + QByteArray(500, 't');
+    ScriptedServer server({{{-1, {"HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n" + whole.left(500)}, false}},
+                           {{-1, {ScriptedServer::Reply("HTTP/1.0 206 Partial Content", whole.mid(500),
+                                                        "Content-Length: 500\r\n")}}}});
+    Open();
+    Drop(server.Url("/r.zip"));
+    ASSERT_TRUE(WaitFor([&] { return DownBytesReceived[2] == 500; }));
+    window->DownloadList->topLevelItem(0)->setSelected(true);
+    window->Toolbar1_ButtonClick("Stop");
+    EXPECT_EQ(Cell(0, 1), "failed: user abort");
+    EXPECT_EQ(DownConnectionInd[2], -1);
+    window->Toolbar1_ButtonClick("Restart");
+    ASSERT_TRUE(WaitStatus(2, "finished"));
+    EXPECT_TRUE(server.received.value(1).contains("\r\nRange: bytes=500-\r\n"));
+    QFile saved(DownOutPath + "/r.zip");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), whole);
+
+    // A finished row asks first; "no" leaves it alone.
+    QString message;
+    AnswerBox("no", &message);
+    window->Toolbar1_ButtonClick("Restart");
+    EXPECT_EQ(message, "r.zip\r\nhas already been downloaded\r\ndo you want to download it again?");
+    EXPECT_EQ(DownStatus[2], "finished");
+    EXPECT_EQ(server.received.size(), 2);
+}
+
+TEST_F(Window, DeleteKeepsRowsAndEntriesTogether)
+{
+    Open();
+    for (int i = 0; i < 5; ++i)
+        Drop(QStringLiteral("http://127.0.0.1:9/f%1.zip").arg(i));
+    ASSERT_EQ(window->DownloadList->topLevelItemCount(), 5);
+    window->DownloadList->topLevelItem(0)->setSelected(true);
+    window->Toolbar1_ButtonClick("Delete");
+    ASSERT_EQ(window->DownloadList->topLevelItemCount(), 4);
+    EXPECT_EQ(DownListCount, 4);
+    EXPECT_EQ(DownFileLocation.size() - 1, 5);
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(DownFileName[row + 2], QStringLiteral("f%1.zip").arg(row + 1));
+        EXPECT_EQ(Cell(row, 0), DownFileName[row + 2]);
+        EXPECT_EQ(Cell(row, 7), QString::number(row + 2));
+    }
+    window->DownloadList->selectAll();
+    window->Toolbar1_ButtonClick("Delete");
+    EXPECT_EQ(window->DownloadList->topLevelItemCount(), 0);
+    EXPECT_EQ(DownArrayInd, 1);
+    EXPECT_EQ(DownListCount, 0);
+    EXPECT_EQ(DownFileLocation.size(), 2);
+}
+
+TEST_F(Window, ClosingDuringATransferSavesTheRowsWithoutConnection)
+{
+    ScriptedServer slow({{{-1, {"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nstart"}, false}}});
+    Open();
+    Drop(slow.Url("/s.zip"));
+    ASSERT_TRUE(WaitFor([&] { return DownStatus[2] == "downloading"; }));
+    window->close();
+    WaitFor([] { return false; }, 20);
+    EXPECT_FALSE(DownloaderFLoaded());
+    EXPECT_EQ(DownListCount, 1);
+
+    ForgetDownloads();
+    ASSERT_TRUE(RestoreDownloaderSettings());
+    EXPECT_EQ(DownFileName.value(2), "s.zip");
+    EXPECT_EQ(DownBytesReceived.value(2), 5);
+    Open();
+    ASSERT_EQ(window->DownloadList->topLevelItemCount(), 1);
+    EXPECT_EQ(Cell(0, 8), "-1");
+    EXPECT_EQ(RowColor(window, 0), QColor(Qt::red));
+}
+
+TEST_F(Window, MouthDropRestoresTheListAndHonoursTheHideFlag)
+{
+    DownHideWindow = 1;
+    SaveThree(); // saved with the hide flag set, then forgotten as at a fresh start
+    DownHideWindow = 0;
+    QMimeData data;
+    data.setText("http://127.0.0.1:9/eaten.zip");
+    Mouth_OLEDragDrop(nullptr, &data);
+    ASSERT_TRUE(DownloaderFLoaded());
+    window = DownloaderF();
+    EXPECT_EQ(DownHideWindow, 1);
+    EXPECT_TRUE(window->windowState() & Qt::WindowMinimized);
+    ASSERT_EQ(window->DownloadList->topLevelItemCount(), 4);
+    EXPECT_EQ(Cell(0, 0), "done.zip");
+    EXPECT_EQ(Cell(3, 0), "eaten.zip");
+    EXPECT_EQ(Cell(3, 7), "5");
+}
