@@ -200,6 +200,8 @@ QString RegExp::Replace(const QString &text, const QString &replacement) const
     qsizetype copied = 0;
     bool matched = false;
     const bool completed = forEachMatch(text, Global, [&](const PatternSearch &search) {
+        if (!matched)
+            out.reserve(text.size()); // one buffer rather than a reallocation at each doubling
         matched = true;
         out += QStringView(text).mid(copied, search.start(0) - copied);
         appendReplacement(out, replacement, text, search, groupCount);

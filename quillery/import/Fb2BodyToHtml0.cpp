@@ -101,9 +101,10 @@ void replaceNamedEntities(QString &text)
                     {"&laquo;", 0xAB}, {"&not;", 0xAC},   {"&reg;", 0xAE},   {"&macr;", 0xAF},   {"&deg;", 0xB0},
                     {"&plusmn;", 0xB1}, {"&sup2;", 0xB2}, {"&sup3;", 0xB3},  {"&raquo;", 0xBB}};
     ShowStatusMessage(QStringLiteral("...replacing html entities..."));
-    ReplaceEvery(text, QStringLiteral("&quot;"), BodyQuote);
+    QList<TextReplacement> rules{{QStringLiteral("&quot;"), BodyQuote}};
     for (const auto &e : entities)
-        ReplaceEvery(text, QLatin1String(e.entity), Utf8ByteText(QString(QChar(e.code))));
+        rules.append({QLatin1String(e.entity), Utf8ByteText(QString(QChar(e.code)))});
+    ReplaceEveryOf(text, rules);
 }
 
 } // namespace
@@ -139,16 +140,15 @@ QString ConvertFb2BodyToHtml0(QString &text, bool fragment, bool plainTitles)
 
     // Spacing around sections, poems and epigraphs.
     const QString emptyLine = QStringLiteral("<empty-line/>");
-    ReplaceEvery(text, QStringLiteral("<section"), emptyLine + "<section");
-    ReplaceEvery(text, QStringLiteral("</section>"), "</section>" + emptyLine);
-    ReplaceEvery(text, QStringLiteral("<poem"), emptyLine + "<poem");
-    ReplaceEvery(text, QStringLiteral("</poem>"), "</poem>" + emptyLine);
+    ReplaceEveryOf(text, {{QStringLiteral("<section"), emptyLine + "<section"},
+                          {QStringLiteral("</section>"), "</section>" + emptyLine},
+                          {QStringLiteral("<poem"), emptyLine + "<poem"},
+                          {QStringLiteral("</poem>"), "</poem>" + emptyLine}});
     ReplaceEvery(text, QStringLiteral("</epigraph><epigraph"), "</epigraph>" + emptyLine + "<epigraph");
     ReplaceEvery(text, emptyLine + "</epigraph><epigraph", "</epigraph>" + emptyLine + "<epigraph");
     CollapseRepeated(text, emptyLine, QString(), true);
     ReplaceEvery(text, "</stanza>" + emptyLine + "<text-author>", QStringLiteral("</stanza><text-author>"));
-    ReplaceEvery(text, QStringLiteral("<p/>"), QStringLiteral("<BR>"));
-    ReplaceEvery(text, emptyLine, QStringLiteral("<BR>"));
+    ReplaceEveryOf(text, {{QStringLiteral("<p/>"), QStringLiteral("<BR>")}, {emptyLine, QStringLiteral("<BR>")}});
 
     // Ids become the names of empty anchors at the start of their element.
     ReplaceEvery(text, " id=" + BodyQuote, " name=" + BodyQuote);
@@ -161,10 +161,10 @@ QString ConvertFb2BodyToHtml0(QString &text, bool fragment, bool plainTitles)
     regexAll(text, QStringLiteral("<section ([^>]*>)<title>"), startMark + "<title><A $1</A>");
     regexAll(text, QStringLiteral("<section ([^>]*>)<p>"), startMark + "<p><A $1</A>");
     regexAll(text, QStringLiteral("<section ([^>]*>)"), startMark + "<A $1</A>");
-    ReplaceEvery(text, QStringLiteral("<section>"), startMark);
-    ReplaceEvery(text, QStringLiteral("</section>"), endMark);
-    ReplaceEvery(text, QStringLiteral("<a "), QStringLiteral("<A "));
-    ReplaceEvery(text, QStringLiteral("</a>"), QStringLiteral("</A>"));
+    ReplaceEveryOf(text, {{QStringLiteral("<section>"), startMark},
+                          {QStringLiteral("</section>"), endMark},
+                          {QStringLiteral("<a "), QStringLiteral("<A ")},
+                          {QStringLiteral("</a>"), QStringLiteral("</A>")}});
 
     // A poem becomes one stanza whose former stanzas are parted by a break.
     ReplaceEvery(text, QStringLiteral("</stanza> <stanza>"), QStringLiteral("<BR>"));
@@ -176,10 +176,12 @@ QString ConvertFb2BodyToHtml0(QString &text, bool fragment, bool plainTitles)
 
     static const char *const inlineTags[][2] = {{"strong", "B"}, {"emphasis", "I"}, {"sup", "SUP"},
                                                 {"sub", "SUB"},  {"strikethrough", "U"}};
+    QList<TextReplacement> inlineRules;
     for (const auto &pair : inlineTags) {
-        ReplaceEvery(text, QStringLiteral("<%1>").arg(QLatin1String(pair[0])), QStringLiteral("<%1>").arg(QLatin1String(pair[1])));
-        ReplaceEvery(text, QStringLiteral("</%1>").arg(QLatin1String(pair[0])), QStringLiteral("</%1>").arg(QLatin1String(pair[1])));
+        inlineRules.append({QStringLiteral("<%1>").arg(QLatin1String(pair[0])), QStringLiteral("<%1>").arg(QLatin1String(pair[1]))});
+        inlineRules.append({QStringLiteral("</%1>").arg(QLatin1String(pair[0])), QStringLiteral("</%1>").arg(QLatin1String(pair[1]))});
     }
+    ReplaceEveryOf(text, inlineRules);
     regexAll(text, QStringLiteral("<style[^>]*>"), QString());
     ReplaceEvery(text, QStringLiteral("</style>"), QString());
 
@@ -209,21 +211,22 @@ QString ConvertFb2BodyToHtml0(QString &text, bool fragment, bool plainTitles)
     ReplaceEvery(text, "<p>" + Win1251Utf8Table.value(149) + " ", "<p>" + Win1251Utf8Table.value(149) + "&nbsp;");
 
     ShowStatusMessage(QStringLiteral("...looking for paragraphs..."));
-    ReplaceEvery(text, QStringLiteral("<p>"), QStringLiteral("<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;"));
-    ReplaceEvery(text, QStringLiteral("</p>"), QStringLiteral("</DIV>"));
     ShowStatusMessage(QStringLiteral("...looking for epigraphs..."));
     ShowStatusMessage(QStringLiteral("...looking for styles..."));
-    ReplaceEvery(text, QStringLiteral("<subtitle>"), "<BR><SPAN id=subtitle><DIV align=center><FONT color=" + SubtitleColor + "><B>");
-    ReplaceEvery(text, QStringLiteral("</subtitle>"), QStringLiteral("</B></FONT></DIV></SPAN><BR>"));
-    ReplaceEvery(text, QStringLiteral("<stanza>"), "<BR><I><SPAN id=verse><FONT color=" + VerseColor + ">");
-    ReplaceEvery(text, QStringLiteral("</stanza>"), QStringLiteral("</FONT></I></SPAN><BR>"));
-    ReplaceEvery(text, QStringLiteral("<epigraph>"), "<SPAN id=epigraph><I><FONT color=" + EpigraphColor + ">");
-    ReplaceEvery(text, QStringLiteral("</epigraph>"), QStringLiteral("</FONT></I></SPAN><BR>"));
-    ReplaceEvery(text, QStringLiteral("<cite>"), "<SPAN id=cite><FONT color=" + CiteColor + ">");
-    ReplaceEvery(text, QStringLiteral("</cite>"), QStringLiteral("</FONT></SPAN><BR>"));
-    ReplaceEvery(text, QStringLiteral("<text-author>"),
-               "<SPAN id=txtaut><FONT color=" + TextAuthorColor + "><DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;");
-    ReplaceEvery(text, QStringLiteral("</text-author>"), QStringLiteral("</DIV></FONT></SPAN>"));
+    ReplaceEveryOf(text,
+                   {{QStringLiteral("<p>"), QStringLiteral("<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;")},
+                    {QStringLiteral("</p>"), QStringLiteral("</DIV>")},
+                    {QStringLiteral("<subtitle>"), "<BR><SPAN id=subtitle><DIV align=center><FONT color=" + SubtitleColor + "><B>"},
+                    {QStringLiteral("</subtitle>"), QStringLiteral("</B></FONT></DIV></SPAN><BR>")},
+                    {QStringLiteral("<stanza>"), "<BR><I><SPAN id=verse><FONT color=" + VerseColor + ">"},
+                    {QStringLiteral("</stanza>"), QStringLiteral("</FONT></I></SPAN><BR>")},
+                    {QStringLiteral("<epigraph>"), "<SPAN id=epigraph><I><FONT color=" + EpigraphColor + ">"},
+                    {QStringLiteral("</epigraph>"), QStringLiteral("</FONT></I></SPAN><BR>")},
+                    {QStringLiteral("<cite>"), "<SPAN id=cite><FONT color=" + CiteColor + ">"},
+                    {QStringLiteral("</cite>"), QStringLiteral("</FONT></SPAN><BR>")},
+                    {QStringLiteral("<text-author>"),
+                     "<SPAN id=txtaut><FONT color=" + TextAuthorColor + "><DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;"},
+                    {QStringLiteral("</text-author>"), QStringLiteral("</DIV></FONT></SPAN>")}});
 
     if (!fragment)
         ShowStatusMessage(QStringLiteral("...cleaning..."));

@@ -125,12 +125,14 @@ void tidyBreaks(QString &text)
 // Line ends after the starts of the structure spans, after "</SPAN>" and after "<BR>".
 void breakSourceAtElementSpans(QString &text)
 {
+    QList<TextReplacement> rules;
     for (const char *id : {"title", "subtitle", "epigraph", "cite", "verse", "txtaut"}) {
         const QString start = QStringLiteral("<SPAN id=%1>").arg(QLatin1String(id));
-        ReplaceEvery(text, start, start + CrLf);
+        rules.append({start, start + CrLf});
     }
-    ReplaceEvery(text, QStringLiteral("</SPAN>"), "</SPAN>" + CrLf);
-    ReplaceEvery(text, QStringLiteral("<BR>"), "<BR>" + CrLf);
+    rules.append({QStringLiteral("</SPAN>"), "</SPAN>" + CrLf});
+    rules.append({QStringLiteral("<BR>"), "<BR>" + CrLf});
+    ReplaceEveryOf(text, rules);
     CollapseRepeated(text, CrLf, QString(), true);
 }
 
@@ -356,11 +358,23 @@ QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOu
     }
     text.remove(Fb2ContentMarker);
 
-    const QString page = MakeHtmlHeader(ImportBackColor, ImportTextColor, QStringLiteral("small"), DefaultViewFontFace,
-                                        false, true, false, QStringLiteral("normal"), QStringLiteral("245px"),
-                                        QStringLiteral("normal"), false)
-        + text + CrLf + CrLf + "</BODY></HTML>";
+    const QString page = ImportedHtmlPage(MakeHtmlHeader(ImportBackColor, ImportTextColor, QStringLiteral("small"),
+                                                         DefaultViewFontFace, false, true, false, QStringLiteral("normal"),
+                                                         QStringLiteral("245px"), QStringLiteral("normal"), false),
+                                          text, CrLf + CrLf);
     if (!WriteWholeFile(output, page))
         return importFailure(failure, QStringLiteral("cannot write ") + output);
     return output;
+}
+
+QString ImportedHtmlPage(const QString &header, const QString &body, const QString &ending)
+{
+    const QLatin1String close("</BODY></HTML>");
+    QString page;
+    page.reserve(header.size() + body.size() + ending.size() + close.size());
+    page += header;
+    page += body;
+    page += ending;
+    page += close;
+    return page;
 }

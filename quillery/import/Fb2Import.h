@@ -36,3 +36,7 @@ void RestoreFb2Images(QString &text, QStringList *leftOut = nullptr);
 
 // The reason a DuredirBook or XML text may not be imported, or "".
 QString HostileXmlReason(const QString &text);
+
+// The page written for an imported book: its header, the body, `ending` and the
+// closing tags, built in one buffer so a book of megabytes is copied once.
+QString ImportedHtmlPage(const QString &header, const QString &body, const QString &ending);

@@ -201,18 +201,18 @@ QString ImportXmlFile(const QString &path, QString *failure)
     DefaultHtmlCharset = GetInputCharsetName();
     if (!TxtContentsHtml.isEmpty() && ImportMakeContents == 1) {
         TxtContentsHtml = contentsBlock();
-        text = TxtContentsHtml + text;
+        head += TxtContentsHtml;
     }
-    text = head + text;
+    text.prepend(head);
     if (!annotation.isEmpty())
         text += "<BR><DIV align=justify><I>&nbsp;&nbsp;&nbsp;&nbsp;" + annotation + "</I></DIV>";
     AppendSignature(text, true);
     NormalizeBrLineBreaks(text);
 
-    const QString page = MakeHtmlHeader(ImportBackColor, ImportTextColor, QStringLiteral("small"), DefaultViewFontFace,
-                                        false, true, false, QStringLiteral("normal"), QStringLiteral("245px"),
-                                        QStringLiteral("normal"), false)
-        + text + CrLf + "</BODY></HTML>";
+    const QString page = ImportedHtmlPage(MakeHtmlHeader(ImportBackColor, ImportTextColor, QStringLiteral("small"),
+                                                         DefaultViewFontFace, false, true, false, QStringLiteral("normal"),
+                                                         QStringLiteral("245px"), QStringLiteral("normal"), false),
+                                          text, CrLf);
     if (!WriteWholeFile(output, page))
         return xmlFailure(failure, QStringLiteral("cannot write ") + output);
     return output;

@@ -216,11 +216,27 @@ void NormalizeLineBreaks(QString &text, bool toBlanks)
     const QString mark {QChar(1)};
     const QString crlf = u"\r\n"_qs;
     text.remove(QChar(1));
-    text.replace(crlf, mark);
-    text.replace(u"\r"_qs, crlf);
-    text.replace(crlf, mark);
-    text.replace(u"\n"_qs, crlf);
-    text.replace(mark, crlf);
+    // Every CR LF, lone CR and lone LF becomes CR LF, in one pass.
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    const QStringView view(text);
+    qsizetype copied = 0;
+    for (qsizetype at = 0; at < view.size(); ++at) {
+        const QChar c = view[at];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        if (c == u'\r' && at + 1 < view.size() && view[at + 1] == u'\n') {
+            ++at;
+            continue;
+        }
+        out += view.mid(copied, at - copied);
+        out += crlf;
+        copied = at + 1;
+    }
+    if (copied > 0) {
+        out += view.mid(copied);
+        text = out;
+    }
     if (!toBlanks)
         return;
     text.replace(u">\r\n"_qs, mark);
