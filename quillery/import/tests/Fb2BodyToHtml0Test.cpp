@@ -44,8 +44,9 @@ TEST(ConvertFb2BodyToHtml0, EdgeCases)
     for (const auto &c : cases) {
         const QString result = converted(QString::fromUtf8(c.body));
         EXPECT_TRUE(result.contains(QString::fromUtf8(c.expected))) << c.body << "\n -> " << result.toStdString();
-        if (*c.absent)
+        if (*c.absent) {
             EXPECT_FALSE(result.contains(QString::fromUtf8(c.absent))) << c.body << "\n -> " << result.toStdString();
+        }
     }
     const QString poem = converted(QString::fromUtf8(cases[5].body));
     EXPECT_EQ(poem.count("<DIV align=justify>"), 6);
