@@ -183,9 +183,8 @@ void Fb2Window::pageLoaded()
 
 bool Fb2Window::pageKeyDown(DomEvent &event)
 {
-    if (event.keyCode == 46) // Delete takes the selection of a field to the clipboard
-        FB2Header->ExecWB(HtmlView::CutCommand);
-    return true;
+    // Delete takes a field's selection to the clipboard; without one it deletes as usual.
+    return !(event.keyCode == 46 && !event.shiftKey && FB2Header->ExecWB(HtmlView::CutCommand));
 }
 
 bool Fb2Window::pageMouseDown(DomEvent &event)
