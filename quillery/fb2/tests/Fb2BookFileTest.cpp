@@ -13,8 +13,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -108,20 +106,17 @@ TEST(Fb2BookFile, WritesZipsAndKeepsWhatItCannotReplace)
     if (zipinfo.waitForFinished() && zipinfo.exitStatus() == QProcess::NormalExit && zipinfo.exitCode() == 0)
         EXPECT_EQ(zipinfo.readAllStandardOutput().trimmed(), QByteArray("Book.fb2"));
 
-    // A folder that refuses writing keeps the old file and says so.
+    // A target that cannot be replaced (here a folder of that name; for a user,
+    // also a folder without write permission) keeps what is there and says so.
     request.zip = false;
     request.nameBoxText = QStringLiteral("Kept");
     request.outputFolder = folder.path() + QStringLiteral("/locked");
-    ASSERT_TRUE(QDir().mkpath(request.outputFolder));
-    QFile old(request.outputFolder + QStringLiteral("/Kept.fb2"));
+    ASSERT_TRUE(QDir().mkpath(request.outputFolder + QStringLiteral("/Kept.fb2")));
+    QFile old(request.outputFolder + QStringLiteral("/Kept.fb2/old"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old");
     old.close();
-    QFile::setPermissions(request.outputFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     result = Fb2WriteBookFile(utf8ByteText(MadeText), request);
-    QFile::setPermissions(request.outputFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (QFileInfo(request.outputFolder).isWritable() && geteuid() == 0)
-        GTEST_SKIP() << "root writes everywhere";
     EXPECT_EQ(result.outcome, Fb2BookFileResult::Failed);
     EXPECT_TRUE(result.message.contains(QStringLiteral("is open in some program"))) << result.message.toStdString();
     EXPECT_EQ(fileBytes(old.fileName()), QByteArray("old"));
