@@ -13,5 +13,5 @@ struct Fb2DescriptionPieces;
 // `coverPictureFile` adds the cover page link when it names an existing file.
 QString Fb2MakeDescriptionXml(const Fb2DescriptionPieces &pieces, const QString &coverPictureFile);
 
-// `& < >` (and both quotes) as XML references.
+// `& < > " '` as references, for XML and for the page's attribute values alike.
 QString Fb2EscapeXml(const QString &text);

@@ -1,5 +1,6 @@
 #include "quillery/fb2/Fb2DescriptionPage.h"
 
+#include "quillery/fb2/Fb2DescriptionHead.h"
 #include "quillery/fb2/Fb2DescriptionTools.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 
@@ -17,7 +18,7 @@ QString label(const QString &prefix, const QString &text)
 
 QString valueField(const QString &id, const QString &value)
 {
-    return QStringLiteral("<INPUT id=") + id + QStringLiteral(" class=v VALUE='") + Fb2EscapePageValue(value)
+    return QStringLiteral("<INPUT id=") + id + QStringLiteral(" class=v VALUE='") + Fb2EscapeXml(value)
            + QStringLiteral("'>");
 }
 
@@ -69,7 +70,7 @@ QString group(const GroupKind &kind, const QStringList &values, const QString &f
     for (int i = 0; i < kind.parts.size(); ++i)
         html += row(label(SubLabel, kind.labels[i]), QStringLiteral("<INPUT id=") + kind.prefix + kind.parts[i]
                                                          + fieldClassAndWidth + QStringLiteral(" VALUE='")
-                                                         + Fb2EscapePageValue(values.value(i)) + QStringLiteral("'>"));
+                                                         + Fb2EscapeXml(values.value(i)) + QStringLiteral("'>"));
     return html + QStringLiteral("</A>");
 }
 
@@ -82,23 +83,6 @@ Fb2PageGeometry Fb2PageGeometryFor(double headerWidthTw, double scrollBarWidthTw
     geometry.pageWidth = int(std::nearbyint(usable - 10));
     geometry.inputWidth = int(std::nearbyint(usable - geometry.labelWidth - 10));
     return geometry;
-}
-
-QString Fb2EscapePageValue(const QString &value)
-{
-    QString out;
-    out.reserve(value.size());
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case u'&': out += QLatin1String("&amp;"); break;
-        case u'<': out += QLatin1String("&lt;"); break;
-        case u'>': out += QLatin1String("&gt;"); break;
-        case u'\'': out += QLatin1String("&#39;"); break;
-        case u'"': out += QLatin1String("&quot;"); break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 QString MakeAuthorInputsHtml(const QString &kind, bool templateGroup, const QList<QStringList> &rows, int inputWidth)
@@ -120,13 +104,13 @@ Fb2DescriptionPieces Fb2BuildDescriptionPieces(const Fb2PageValues &v, const Fb2
     Fb2DescriptionPieces p;
     p.annotationHeader = iconMarkup(QStringLiteral("title_ann"), true) + QStringLiteral("<DIV id=ann_inf>")
                          + label(TopLabel, QStringLiteral("annotation")) + QStringLiteral("</DIV><A id=InsAnnCont></A>");
-    p.annotation = QStringLiteral("<DIV id=ann_cont><TEXTAREA id=b_annot class=ta>") + Fb2EscapePageValue(v.texts[0])
+    p.annotation = QStringLiteral("<DIV id=ann_cont><TEXTAREA id=b_annot class=ta>") + Fb2EscapeXml(v.texts[0])
                    + QStringLiteral("</TEXTAREA></DIV>");
     p.historyHeader = iconMarkup(QStringLiteral("doc_his"), true) + QStringLiteral("<DIV id=his_inf>")
                       + label(TopLabel, QStringLiteral("document history")) + QStringLiteral("</DIV><A id=InsHisCont></A>");
-    p.history = QStringLiteral("<DIV id=his_cont><TEXTAREA id=b_history class=ta>") + Fb2EscapePageValue(v.texts[1])
+    p.history = QStringLiteral("<DIV id=his_cont><TEXTAREA id=b_history class=ta>") + Fb2EscapeXml(v.texts[1])
                 + QStringLiteral("</TEXTAREA></DIV>");
-    p.customInfo = QStringLiteral("<DIV id=cus_inf><TEXTAREA id=c_info class=ta>") + Fb2EscapePageValue(v.texts[2])
+    p.customInfo = QStringLiteral("<DIV id=cus_inf><TEXTAREA id=c_info class=ta>") + Fb2EscapeXml(v.texts[2])
                    + QStringLiteral("</TEXTAREA></DIV>");
 
     const GroupKind bookKind = groupKind(QStringLiteral("author"));
@@ -140,7 +124,7 @@ Fb2DescriptionPieces Fb2BuildDescriptionPieces(const Fb2PageValues &v, const Fb2
                                 + genreDropIcon + QStringLiteral(")\"></BUTTON>");
     p.titleInfo = QStringLiteral("<DIV id=title_inf>")
                   + row(label(TopLabel, QStringLiteral("genre")),
-                        QStringLiteral("<INPUT id=b_genre class=g VALUE='") + Fb2EscapePageValue(f[0])
+                        QStringLiteral("<INPUT id=b_genre class=g VALUE='") + Fb2EscapeXml(f[0])
                             + QStringLiteral("'>") + genreButton)
                   + row(label(TopLabel, QStringLiteral("book author")),
                         groupButtons(QStringLiteral("AddBookAuthor"), QStringLiteral("RemoveBookAuthor")))

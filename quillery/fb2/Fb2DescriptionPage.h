@@ -1,6 +1,6 @@
 // The export window's description page: the HTML of its four blocks, the
 // annotation and history sub-blocks and the repeated author groups, built
-// from the values the window gathered. Every value is escaped, so a quote,
+// from the values the window gathered. Every value is escaped (Fb2EscapeXml), so a quote,
 // an ampersand or a closing text-area tag in a value stays text.
 #pragma once
 
@@ -37,9 +37,6 @@ struct Fb2DescriptionPieces {
     QString publishInfoHeader, publishInfo;
     QString customInfoHeader, customInfo;
 };
-
-// `& < > ' "` as character references.
-QString Fb2EscapePageValue(const QString &value);
 
 // The author groups of one kind ("author", "translator", "docauthor"): one
 // empty group with `templateGroup` (always for "author"), else one group per

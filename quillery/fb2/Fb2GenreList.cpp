@@ -1,6 +1,6 @@
 #include "quillery/fb2/Fb2GenreList.h"
 
-#include "quillery/fb2/Fb2DescriptionPage.h"
+#include "quillery/fb2/Fb2DescriptionHead.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/text/HtmlTextReaders.h"
 
@@ -55,9 +55,9 @@ QString Fb2GenreListPageHtml(const QStringList &recent, const QStringList &schem
 {
     QString entries;
     for (const QString &genre : recent)
-        entries += QStringLiteral("<B><DIV align=left>") + Fb2EscapePageValue(genre) + QStringLiteral("</DIV></B>");
+        entries += QStringLiteral("<B><DIV align=left>") + Fb2EscapeXml(genre) + QStringLiteral("</DIV></B>");
     for (const QString &genre : schema)
-        entries += QStringLiteral("<DIV align=left>") + Fb2EscapePageValue(genre) + QStringLiteral("</DIV>");
+        entries += QStringLiteral("<DIV align=left>") + Fb2EscapeXml(genre) + QStringLiteral("</DIV>");
     return QStringLiteral("<HTML>") + MakeMetaCharsetTag(false, true)
            + QStringLiteral("<BODY LEFTMARGIN =2 RIGHTMARGIN =0 TOPMARGIN =2 BOTTOMMARGIN =2 bgColor=#FAF0E6>"
                             "<STYLE> BODY { cursor: hand } </STYLE><BASEFONT size=\"3\" face=\"Times New Roman\">"
