@@ -8,6 +8,7 @@
 #include "quillery/fb2/Fb2DescriptionReader.h"
 #include "quillery/fb2/Fb2DescriptionTools.h"
 #include "quillery/fb2/Fb2FileText.h"
+#include "quillery/fb2/Fb2Verexa.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -196,6 +197,9 @@ void Fb2Window::connectControls()
     connect(DeleteFilesB, &QPushButton::clicked, this, [this] { DeleteFilesB_Click(); });
     connect(LoadB, &QPushButton::clicked, this, [this] { LoadB_Click(); });
     connect(GoToB, &QPushButton::clicked, this, [this] { GoToB_Click(); });
+    connect(ValidateB, &QPushButton::clicked, this, [this] { ValidateFb2InVerexa(LastMadeFb2File); });
+    connect(LoadToVerexaB, &QPushButton::clicked, this, [this] { OpenFb2InVerexa(LastMadeFb2File); });
+    connect(LoadDescriptionB, &QPushButton::clicked, this, [this] { LoadDescriptionB_Click(); });
     connect(RemoveEmptyLinesB, &QCheckBox::clicked, this, [this] { Fb2RemoveEmptyLines = flagOf(RemoveEmptyLinesB); });
 }
 

@@ -66,6 +66,8 @@ public:
     void LoadFb2Description_IE5(bool blank, bool fromText, const QString &descriptionText);
     void LoadFb2DescriptionFromFile(const QString &path);
     void LoadDescriptionFromDroppedFile(const QString &path);
+    // The open dialog for another DuredirBook file's description.
+    void LoadDescriptionB_Click();
     void GenerateIdB_Click();
     // The page's commands by element id (the mouse-down handler's dispatch).
     void PageCommand(const QString &id);

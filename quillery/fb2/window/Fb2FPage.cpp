@@ -4,6 +4,7 @@
 #include "quillery/fb2/window/Fb2F.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/forms/ModalSeam.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/view/HtmlView.h"
@@ -19,6 +20,7 @@
 
 #include <QDate>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMimeData>
@@ -308,6 +310,20 @@ void Fb2Window::LoadFb2DescriptionFromFile(const QString &path)
 void Fb2Window::LoadDescriptionFromDroppedFile(const QString &path)
 {
     if (QFileInfo(path).suffix().toLower() != QLatin1String("fb2") || !QFileInfo(path).isFile())
+        return;
+    LastOpenFolder = QFileInfo(path).absolutePath() + u'/';
+    LoadFb2DescriptionFromFile(path);
+}
+
+void Fb2Window::LoadDescriptionB_Click()
+{
+    QFileDialog dialog(this, QStringLiteral("Load Duredir Book Description"), LastOpenFolder,
+                       QStringLiteral("Duredir Book Files (*.fb2)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (ShowModal(&dialog, this) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().first();
+    if (!QFileInfo(path).isFile())
         return;
     LastOpenFolder = QFileInfo(path).absolutePath() + u'/';
     LoadFb2DescriptionFromFile(path);

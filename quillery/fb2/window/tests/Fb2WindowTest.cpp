@@ -163,6 +163,24 @@ TEST_F(Fb2WindowTest, FromTextTakesTheIdOnlyWhenAsked)
     Fb2ImportId = 0;
 }
 
+TEST_F(Fb2WindowTest, DroppedDescriptionFileFillsThePage)
+{
+    const QString other = path("other.fb2");
+    writeFile(other, "<?xml version=\"1.0\" encoding=\"utf-8\"?><DuredirBook><description><title-info>"
+                     "<genre>poetry</genre><keywords>waves</keywords></title-info><publish-info>"
+                     "<publisher>Harbour Press</publisher></publish-info></description><body/></DuredirBook>");
+    writeFile(path("other.txt"), "<description><title-info><genre>sf</genre></title-info></description>");
+    window->LoadDescriptionFromDroppedFile(path("other.txt"));
+    settle();
+    EXPECT_EQ(field("b_genre").value(), QStringLiteral("prose")) << "only fb2 files are taken";
+    window->LoadDescriptionFromDroppedFile(other);
+    settle();
+    EXPECT_EQ(field("b_keywords").value(), QStringLiteral("waves"));
+    EXPECT_EQ(field("p_publisher").value(), QStringLiteral("Harbour Press"));
+    EXPECT_EQ(field("b_title").value(), QStringLiteral("Tales of the Sea"));
+    EXPECT_EQ(LastOpenFolder, folder.path() + u'/');
+}
+
 TEST_F(Fb2WindowTest, TypingCollapsingAndGroups)
 {
     typeInto("b_keywords", QStringLiteral("sea, ships"));
