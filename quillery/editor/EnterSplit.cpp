@@ -1,5 +1,6 @@
 #include "quillery/editor/EnterSplit.h"
 
+#include "platform/web/DomNode.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
@@ -13,10 +14,12 @@
 #include "quillery/editor/ElementWrapperTags.h"
 #include "quillery/text/TextFunctions.h"
 
+#include <vector>
+
 namespace {
 
 constexpr int SpanWalkLimit = 40;
-const QString Character = QStringLiteral("character");
+const QString EnterStep = QStringLiteral("character");
 const QString NewParagraphId = QStringLiteral("NewPar");
 const QString NewElementId = QStringLiteral("NewElem");
 
@@ -26,6 +29,23 @@ bool IsEmptyText(const TextRange &range)
     return TrimBlanks(range.text()).isEmpty();
 }
 
+// Whether `span` begins where `inner` begins (`atStart`) or ends where it
+// ends: only block boundaries between the two points.
+bool SharesEdge(const TextRange &span, const TextRange &inner, bool atStart)
+{
+    TextRange gap = span.duplicate();
+    if (atStart) {
+        if (span.compareEndPoints(QStringLiteral("StartToStart"), inner) > 0)
+            return false;
+        gap.setEndPoint(QStringLiteral("EndToStart"), inner);
+    } else {
+        if (span.compareEndPoints(QStringLiteral("EndToEnd"), inner) < 0)
+            return false;
+        gap.setEndPoint(QStringLiteral("StartToEnd"), inner);
+    }
+    return gap.text().remove(CrLf).isEmpty();
+}
+
 // A caret after the indent of the element.
 void CaretAfterIndent(const EditingContext &context, const HtmlElement &element)
 {
@@ -33,8 +53,29 @@ void CaretAfterIndent(const EditingContext &context, const HtmlElement &element)
     if (caret.isNull() || !caret.moveToElementText(element))
         return;
     caret.collapse(true);
-    caret.move(Character, 4);
+    caret.move(EnterStep, 4);
     caret.select();
+}
+
+// The tail's HTML without the tags of the elements between it and the split
+// element that enclose it whole: the wrapper brings the element's structure.
+QString TailContent(const HtmlElement &element, const TextRange &tail)
+{
+    QString html = tail.htmlText();
+    std::vector<HtmlElement> enclosing;
+    const DomPoint start = tail.startPoint();
+    HtmlElement e = start.node && start.node->isText() ? HtmlElement(start.node->parent) : HtmlElement(start.node);
+    for (; e && e != element && element.contains(e); e = e.parentElement())
+        enclosing.push_back(e);
+    for (auto e = enclosing.rbegin(); e != enclosing.rend(); ++e) {
+        const QString outer = e->outerHTML();
+        const QString start = outer.left(outer.indexOf(u'>') + 1);
+        const QString end = QStringLiteral("</") + e->tagName() + u'>';
+        if (!html.startsWith(start) || !html.endsWith(end))
+            break;
+        html = html.mid(start.size(), html.size() - start.size() - end.size());
+    }
+    return html;
 }
 
 // The caret inside an element: its head stays, its tail becomes an element of the same kind.
@@ -42,14 +83,15 @@ void SplitElement(const EditingContext &context, const HtmlElement &element, con
                   const TextRange &tail, const QString &kind)
 {
     QString headHtml = head.htmlText();
-    const QString tailHtml = tail.htmlText();
+    const QString tailHtml = TailContent(element, tail);
     QString open, close;
     GetElementWrapperTags(element.outerHTML(), open, close);
     ElementChangeCount = 0;
     // A title, subtitle or signature whose head lost its centred block keeps it.
     if (!open.contains(QLatin1String("<H2")) && open.contains(QLatin1String("align=center"))
         && !headHtml.contains(QLatin1String("align=center")) && kind != QLatin1String("centred"))
-        headHtml = (BookMarkup::CenteredStart + headHtml + QStringLiteral("</DIV>")).remove(CrLf);
+        headHtml = BookMarkup::CenteredStart + headHtml + QStringLiteral("</DIV>");
+        headHtml.remove(CrLf);
     const int index = element.sourceIndex();
     HtmlElement target = element;
     // A head that carries a span replaces the element whole.
@@ -124,7 +166,7 @@ void SplitParagraphOnEnter(const EditingContext &context)
             if (span > 0) {
                 TextRange spanRange = tail.duplicate();
                 spanRange.moveToElementText(ElementAtIndex(context, span));
-                if (head.compareEndPoints(QStringLiteral("StartToStart"), spanRange) == 0)
+                if (SharesEdge(spanRange, head, true))
                     first = span;
             }
             if (ElementAtIndex(context, first)
@@ -139,7 +181,7 @@ void SplitParagraphOnEnter(const EditingContext &context)
             if (span > 0) {
                 TextRange spanRange = head.duplicate();
                 spanRange.moveToElementText(ElementAtIndex(context, span));
-                if (tail.compareEndPoints(QStringLiteral("EndToEnd"), spanRange) == 0)
+                if (SharesEdge(spanRange, tail, false))
                     first = span;
             }
             // The temporary id finds the new paragraph; its removal joins the insertion's undo unit.

@@ -1,8 +1,10 @@
 #include "quillery/editor/FormatSelectionAs.h"
 
+#include "platform/web/DocumentEditing.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
+#include "platform/web/UndoStack.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-const QString Character = QStringLiteral("character");
+const QString FormatStep = QStringLiteral("character");
 const QString MarkerId = QStringLiteral("EmptySpan");
 
 // Converts `html` into the kind; false (html untouched) for an unknown kind.
@@ -87,7 +89,7 @@ HtmlElement NeighbourOfSelection(const EditingContext &context, bool before)
     if (probe.isNull())
         return {};
     probe.collapse(before);
-    if (probe.move(Character, before ? -1 : 1) == 0)
+    if (probe.move(FormatStep, before ? -1 : 1) == 0)
         return {};
     return ElementAtIndex(context, GetBookElementAtSelection(context, ProbeFirst, false, false, probe));
 }
@@ -109,8 +111,8 @@ QString RemainingPiece(const HtmlElement &element, const TextRange &selection, b
 
 void FormatPartOfText(const EditingContext &context, const TextRange &range, QString html, int first, int last)
 {
-    const HtmlElement firstElement = ElementAtIndex(context, first);
-    const HtmlElement lastElement = ElementAtIndex(context, last);
+    HtmlElement firstElement = ElementAtIndex(context, first);
+    HtmlElement lastElement = ElementAtIndex(context, last);
     ElementChangeCount = 0;
     BookSaved = false;
     html += QStringLiteral("<SPAN id=") + MarkerId + QStringLiteral("></SPAN>");
@@ -123,14 +125,20 @@ void FormatPartOfText(const EditingContext &context, const TextRange &range, QSt
 
     if (lastElement.insertAdjacentHTML(QStringLiteral("afterEnd"), html))
         ++ElementChangeCount;
-    // The old elements go whole: their text and the blocks that held it.
-    TextRange old = range.duplicate();
-    old.moveToElementText(firstElement);
-    TextRange oldEnd = range.duplicate();
-    oldEnd.moveToElementText(lastElement);
-    old.setEndPoint(QStringLiteral("EndToEnd"), oldEnd);
-    if (old.pasteHTML(QString()))
-        ++ElementChangeCount;
+    // The old elements go whole: their text, and the block the engine leaves
+    // emptied behind, in one undo unit.
+    {
+        const UndoGroup oneUnit(DocumentEditing::of(context.document).undoStack());
+        TextRange old = range.duplicate();
+        old.moveToElementText(firstElement);
+        TextRange oldEnd = range.duplicate();
+        oldEnd.moveToElementText(lastElement);
+        old.setEndPoint(QStringLiteral("EndToEnd"), oldEnd);
+        if (old.pasteHTML(QString()))
+            ++ElementChangeCount;
+        if (firstElement.isConnected() && firstElement.innerHTML().isEmpty())
+            firstElement.setOuterHTML(QString());
+    }
 
     HtmlElement marker = context.document.getElementById(MarkerId);
     const int next = marker.sourceIndex();

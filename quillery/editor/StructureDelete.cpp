@@ -14,8 +14,9 @@
 
 namespace {
 
-const QString Character = QStringLiteral("character");
+const QString DeleteStep = QStringLiteral("character");
 constexpr int MaxIndentEntities = 4;
+const QString NoBreakSpace = QString(QChar(0xA0));
 
 // Replaces the element by `html` and gives a range over what took its place
 // (collapsed where it stood when `html` made nothing).
@@ -56,7 +57,7 @@ void EditorDeleteSelection(const EditingContext &context, bool cancelKey, bool i
             return;
         if (range.boundingWidth() <= 0) {
             const int wanted = isBackspace ? -1 : 1;
-            const int moved = isBackspace ? range.moveStart(Character, -1) : range.moveEnd(Character, 1);
+            const int moved = isBackspace ? range.moveStart(DeleteStep, -1) : range.moveEnd(DeleteStep, 1);
             if (moved != wanted)
                 return;
         }
@@ -69,22 +70,24 @@ void EditorDeleteSelection(const EditingContext &context, bool cancelKey, bool i
 
 void DeleteRangeKeepingBlanks(const EditingContext &, TextRange &range, bool countUndo, bool reselect)
 {
+    // Characters are read as text: a range reaching over a block boundary
+    // carries the block's tags in its HTML.
     const QString blank = QStringLiteral(" ");
     bool blankBefore = false, blankAfter = false;
     TextRange probe = range.duplicate();
     probe.collapse(true);
-    if (probe.moveStart(Character, -1) == -1 && probe.htmlText() == blank) {
+    if (probe.moveStart(DeleteStep, -1) == -1 && probe.text() == blank) {
         blankBefore = true;
         probe = range.duplicate();
         probe.collapse(false);
-        blankAfter = probe.moveEnd(Character, 1) == 1 && probe.htmlText() == blank;
+        blankAfter = probe.moveEnd(DeleteStep, 1) == 1 && probe.text() == blank;
     }
     if (countUndo)
         ElementChangeCount = 1;
     range.execCommand(QStringLiteral("Delete"));
     if (blankBefore && blankAfter) {
         probe = range.duplicate();
-        if (probe.moveStart(Character, -1) == -1 && probe.htmlText() == QLatin1String("&nbsp;")
+        if (probe.moveStart(DeleteStep, -1) == -1 && probe.text() == NoBreakSpace
             && probe.setText(blank) && countUndo)
             ElementChangeCount = 2;
     }
@@ -101,21 +104,20 @@ void SkipIndentAfterDelete(const TextRange &range, int spanKind)
         keep.select();
         return;
     }
-    const QString entity = QStringLiteral("&nbsp;");
     TextRange probe = range.duplicate();
     probe.collapse(true);
-    if (probe.moveEnd(Character, 1) != 1 || probe.htmlText() != entity) {
+    if (probe.moveEnd(DeleteStep, 1) != 1 || probe.text() != NoBreakSpace) {
         keep.select();
         return;
     }
     for (int i = 0; i < MaxIndentEntities; ++i) {
-        if (probe.moveEnd(Character, 1) != 1) {
+        if (probe.moveEnd(DeleteStep, 1) != 1) {
             probe.collapse(false);
             probe.select();
             return;
         }
-        probe.moveStart(Character, 1);
-        if (probe.htmlText() != entity)
+        probe.moveStart(DeleteStep, 1);
+        if (probe.text() != NoBreakSpace)
             break;
     }
     probe.collapse(true);
@@ -149,6 +151,7 @@ bool RemoveSelectionFormatting(const EditingContext &context, const QString &new
         ElementChangeCount = 3;
         BookSaved = false;
         range.execCommand(QStringLiteral("RemoveFormat"));
+        range.select();
         context.selection.clear();
         range.collapse(false);
         result = range.duplicate();

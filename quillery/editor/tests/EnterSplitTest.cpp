@@ -1,16 +1,24 @@
 #include "quillery/editor/EnterSplit.h"
 
 #include "StructureEditingView.h"
+#include "quillery/editor/BookElementFinders.h"
 
 namespace {
 constexpr int VkEnter = 13;
-const QString Indent = "&nbsp;&nbsp;&nbsp;&nbsp;";
-const QString Empty = "<DIV align=justify>" + Indent + "</DIV>";
 } // namespace
 
 class EnterSplit : public StructureEditingView
 {
 protected:
+    // A caret before `text` in the chapter title.
+    TextRange InTitle(const QString &text)
+    {
+        TextRange range = TextRange::create(Doc());
+        range.moveToElementText(Element("<SPAN id=title>"));
+        EXPECT_TRUE(range.findText(text));
+        range.collapse(true);
+        return range;
+    }
     bool PressEnter()
     {
         return Press(VkEnter, [&] { SplitParagraphOnEnter(Context()); });
@@ -34,14 +42,14 @@ TEST_F(EnterSplit, SplitsAndOpensParagraphsKeepingTheStructure)
         {"start of a paragraph", [&] { return CaretIn("The snow", -4); }, snow, Empty + "\r\n" + snow, 1},
         {"end of a paragraph", [&] { return CaretIn("river!", 6); }, "river!</DIV>", "river!</DIV>\r\n" + Empty, 1},
         {"middle of a paragraph", [&] { return CaretIn("early"); }, snow,
-         "<DIV align=justify>" + Indent + "The snow <B>melted</B> </DIV>\r\n<DIV align=justify>" + Indent
+         "<DIV align=justify>" + Indent + "The snow <B>melted</B></DIV>\r\n<DIV align=justify>" + Indent
              + "early that year.<A name=uBmk_1>1</A></DIV>",
          3},
         {"first line of an epigraph", [&] { return CaretIn("First line", -4); }, firstLine, Empty + "\r\n" + firstLine,
          1},
-        {"end of an epigraph's last line", [&] { return CaretIn("paragraph.", 10); }, thirdEnd,
+        {"end of an epigraph's last line", [&] { return CaretIn("Third paragraph.", 16); }, thirdEnd,
          thirdEnd + Empty + "\r\n", 1},
-        {"centred title in the middle", [&] { return CaretIn("One"); }, title,
+        {"centred title in the middle", [&] { return InTitle("One"); }, title,
          "<SPAN id=title><DIV align=center><FONT color=#001950><B>Chapter </B></FONT></DIV></SPAN>\r\n"
          "<SPAN id=title><DIV align=center><FONT color=#001950><B>One</B></FONT></DIV></SPAN>",
          3},
@@ -55,7 +63,7 @@ TEST_F(EnterSplit, SplitsAndOpensParagraphsKeepingTheStructure)
         if (!c.before.isEmpty()) {
             QString expected = bodyBefore;
             expected.replace(c.before, c.after);
-            EXPECT_EQ(body, expected) << c.name;
+            ExpectBody(expected, c.name);
         }
         EXPECT_FALSE(body.contains("NewPar") || body.contains("NewElem")) << c.name;
         EXPECT_EQ(ElementChangeCount, c.count) << c.name;
@@ -72,7 +80,7 @@ TEST_F(EnterSplit, SelectionOverTwoParagraphsSplitsOnlyAtItsEnd)
     const QString text = TextRange::create(Doc()).text();
     EXPECT_EQ(text.count("The snow"), 1);
     EXPECT_EQ(text.count("the river"), 1);
-    EXPECT_TRUE(Doc().body().innerHTML().contains("Look, </DIV>\r\n<DIV align=justify>" + Indent + "the river!</DIV>"))
+    EXPECT_TRUE(Doc().body().innerHTML().contains("Look,</DIV>\r\n<DIV align=justify>" + Indent + "the river!</DIV>"))
         << Doc().body().innerHTML().toStdString();
 }
 
@@ -88,26 +96,34 @@ TEST_F(EnterSplit, EmptyParagraphAfterAnElementHoldsTheCaretAfterItsIndent)
 
 TEST_F(EnterSplit, TablesTakeTheKey)
 {
-    const HtmlElement cell = Element("<TD>", "c");
+    const HtmlElement cell = Element("<TD>c");
     Reveal(cell);
-    const QPoint onCell = PointOn("c");
+    TextRange inCell = TextRange::create(Doc());
+    inCell.moveToElementText(cell);
+    const QPoint onCell = inCell.getBoundingClientRect().center();
     MouseDownX = onCell.x();
     MouseDownY = onCell.y();
-    Select(CaretIn("c"));
+    inCell.collapse(true);
+    Select(inCell);
     EXPECT_FALSE(PressEnter());
     QString expected = bodyBefore;
     expected.replace("<TD>c</TD>", "<TD><BR id=KeepBr>c</TD>");
-    EXPECT_EQ(Doc().body().innerHTML(), expected);
+    ExpectBody(expected, "");
     EXPECT_EQ(ElementChangeCount, 1);
     ExpectOneUndoRestores("cell");
     Rebase();
 
-    // The table frame (a point on the table beside its cells): swallowed, nothing changed.
-    const HtmlElement table = Element("<TABLE>");
-    MouseDownX = table.offsetLeft() + table.offsetWidth() - 1;
-    MouseDownY = table.offsetTop() + 1 - Doc().body().scrollTop();
+    // A caption only swallows the key.
+    Element("<TABLE>").insertAdjacentHTML("afterBegin", "<CAPTION>Rivers</CAPTION>");
+    Rebase();
+    Reveal(Element("<TABLE>"));
+    const QPoint onCaption = PointOn("Rivers");
+    EXPECT_EQ(ElementFromPoint(Context(), onCaption.x(), onCaption.y()).tagName(), "CAPTION");
+    MouseDownX = onCaption.x();
+    MouseDownY = onCaption.y();
+    Select(CaretIn("Rivers", 2));
     EXPECT_FALSE(PressEnter());
-    EXPECT_EQ(Doc().body().innerHTML(), bodyBefore);
+    ExpectBody(bodyBefore, "caption");
     EXPECT_TRUE(BookSaved);
 }
 
@@ -116,6 +132,7 @@ TEST_F(EnterSplit, SettingsOffLeaveTheKeyToTheEngine)
     KeepBookFormat = false;
     Select(CaretIn("early"));
     EXPECT_TRUE(PressEnter());
-    EXPECT_EQ(Doc().body().innerHTML(), bodyBefore);
+    ExpectBody(bodyBefore, "");
     EXPECT_TRUE(BookSaved);
 }
+

@@ -4,8 +4,6 @@
 #include "quillery/editor/BookElementFinders.h"
 
 namespace {
-const QString Indent = "&nbsp;&nbsp;&nbsp;&nbsp;";
-const QString Empty = "<DIV align=justify>" + Indent + "</DIV>";
 const QString Snow = "<DIV align=justify>" + Indent + "The snow <B>melted</B> early that year.<A name=uBmk_1>1</A></DIV>";
 const QString Look = "<DIV align=justify>" + Indent + "-&nbsp;Look, the river!</DIV>";
 QString Paragraph(const QString &text)
@@ -65,7 +63,7 @@ TEST_F(FormatSelectionAs, SelectionsBecomeTheKind)
         FormatSelectionAsElement(Context(), c.kind, false, false, c.around, false);
         QString expected = bodyBefore;
         expected.replace(c.before, c.after);
-        EXPECT_EQ(Doc().body().innerHTML(), expected) << c.name;
+        ExpectBody(expected, c.name);
         EXPECT_EQ(ElementChangeCount, c.count) << c.name;
         EXPECT_FALSE(BookSaved) << c.name;
         EXPECT_TRUE(Sel().createRange().text().contains(c.selectedAfter)) << c.name;
@@ -80,7 +78,7 @@ TEST_F(FormatSelectionAs, NothingForACaretOrAnUnknownKind)
     for (const char *kind : {"title", "no such kind"}) {
         Select(kind == QString("title") ? CaretIn("snow") : Over("snow"));
         FormatSelectionAsElement(Context(), kind, false, false, false, false);
-        EXPECT_EQ(Doc().body().innerHTML(), bodyBefore) << kind;
+        ExpectBody(bodyBefore, kind);
         EXPECT_TRUE(BookSaved) << kind;
         EXPECT_EQ(status.panels.value("SymNum"), "") << kind;
     }
@@ -95,6 +93,6 @@ TEST_F(FormatSelectionAs, StatusTexts)
         FormatSelectionAsElement(Context(), kind, false, false, false, false);
         EXPECT_EQ(status.panels.value("SymNum"), text) << kind;
         UndoRedo(Doc(), "undo");
-        EXPECT_EQ(Doc().body().innerHTML(), bodyBefore) << kind;
+        ExpectBody(bodyBefore, kind);
     }
 }

@@ -16,7 +16,7 @@ TEST_F(IndentAndTextCopy, TabReplacesTheSelectionByTheIndent)
     EXPECT_FALSE(Press(9, [&] { PasteParagraphIndent(Context()); }));
     QString expected = bodyBefore;
     expected.replace("<B>melted</B>", "<B>&nbsp;&nbsp;&nbsp;&nbsp;</B>");
-    EXPECT_EQ(Doc().body().innerHTML(), expected);
+    ExpectBody(expected, "");
     ExpectOneUndoRestores("tab");
 }
 
@@ -30,7 +30,7 @@ TEST_F(IndentAndTextCopy, CopyAsText)
     };
     const Case cases[] = {
         {"one line: trimmed only", "  a  b ", "a  b"},
-        {"two paragraphs and an empty line", "One  two \r\n\r\n  Three\r\n",
+        {"two paragraphs and an empty line", "One  two \r\n\r\n  Three ",
          "    One two\r\n    Three"},
     };
     for (const Case &c : cases)
@@ -38,9 +38,9 @@ TEST_F(IndentAndTextCopy, CopyAsText)
 
     Select(Between("The snow", 0, "the river", 0));
     EXPECT_FALSE(Press('T', [&] { CopySelectionAsText(Context()); }));
-    EXPECT_EQ(QApplication::clipboard()->text(),
-              "    The snow melted early that year.1\r\n    " + nbsp4 + "-" + QChar(0xA0) + "Look, ");
-    EXPECT_EQ(Doc().body().innerHTML(), bodyBefore);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+              ("    The snow melted early that year.1\r\n    " + nbsp4 + "-" + QChar(0xA0) + "Look,").toStdString());
+    ExpectBody(bodyBefore, "");
 }
 
 TEST_F(IndentAndTextCopy, ClipboardContent)

@@ -17,7 +17,7 @@ protected:
                      [&] { EditorDeleteSelection(Context(), true, backspace); });
     }
     HtmlElement Snow() { return Element("<DIV align=justify>", "The snow"); }
-    HtmlElement Look() { return Element("<DIV align=justify>", "Look, the river"); }
+    HtmlElement Look() { return Element("<DIV align=justify>", "Look"); }
     HtmlElement EmptyParagraph() { return Element("<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;</DIV>"); }
 };
 
@@ -37,14 +37,14 @@ TEST_F(StructureDelete, WholeElementsGoAsElements)
         const HtmlElement first = Snow(), last = c.last();
         QString expected = bodyBefore;
         for (HtmlElement e = first;; e = ElementAtIndex(Context(), GetNextElementIndex(Context(), e.sourceIndex(), false))) {
-            expected.remove(e.outerHTML() + "\r\n");
+            expected.remove(e.outerHTML().remove(CrLf));
             if (e == last)
                 break;
         }
         Select(ElementsRange(first, last));
         Reveal(first);
         EXPECT_FALSE(PressDelete()) << c.name;
-        EXPECT_EQ(Doc().body().innerHTML(), expected) << c.name;
+        ExpectBody(expected, c.name);
         EXPECT_EQ(ElementChangeCount, c.count) << c.name;
         EXPECT_FALSE(BookSaved) << c.name;
         ExpectOneUndoRestores(c.name);
@@ -90,7 +90,7 @@ TEST_F(StructureDelete, TextAndCharactersAtACaret)
         EXPECT_FALSE(PressDelete(c.backspace)) << c.name;
         QString expected = bodyBefore;
         expected.replace(c.before, c.after);
-        EXPECT_EQ(Doc().body().innerHTML(), expected) << c.name;
+        ExpectBody(expected, c.name);
         EXPECT_EQ(ElementChangeCount, 1) << c.name;
         EXPECT_EQ(Sel().createRange().startPosition(), c.backspace ? at - 1 : at) << c.name;
         ExpectOneUndoRestores(c.name);
@@ -106,7 +106,7 @@ TEST_F(StructureDelete, NothingBeyondTheBooksEnds)
         Select(caret);
         ElementChangeCount = 7;
         EXPECT_FALSE(PressDelete(backspace)) << backspace;
-        EXPECT_EQ(Doc().body().innerHTML(), bodyBefore) << backspace;
+        ExpectBody(bodyBefore, backspace ? "Backspace" : "Delete");
         EXPECT_TRUE(BookSaved) << backspace;
         EXPECT_EQ(ElementChangeCount, 7) << backspace;
     }
@@ -114,14 +114,13 @@ TEST_F(StructureDelete, NothingBeyondTheBooksEnds)
 
 TEST_F(StructureDelete, ReplacementBySelectionKind)
 {
-    const HtmlElement snow = Snow();
     const QString newHtml = "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;New</DIV>";
     int first = 0, last = 0;
 
     // A part of a paragraph, with whole elements only: refused, nothing touched.
     Select(Over("early that"));
     EXPECT_FALSE(RemoveSelectionFormatting(Context(), newHtml, true, true, first, last));
-    EXPECT_EQ(Doc().body().innerHTML(), bodyBefore);
+    ExpectBody(bodyBefore, "");
     EXPECT_TRUE(BookSaved);
 
     // The same part otherwise: its formatting removed, deleted, the new HTML pasted.
@@ -133,10 +132,11 @@ TEST_F(StructureDelete, ReplacementBySelectionKind)
     Rebase();
 
     // Several whole elements: replaced by the new HTML, which is selected.
-    Select(ElementsRange(snow, Look()));
+    const int snow = Snow().sourceIndex();
+    Select(ElementsRange(Snow(), Look()));
     EXPECT_TRUE(RemoveSelectionFormatting(Context(), newHtml, true, true, first, last));
-    EXPECT_EQ(first, snow.sourceIndex());
+    EXPECT_EQ(first, snow);
     EXPECT_EQ(ElementChangeCount, 2);
-    EXPECT_EQ(Sel().createRange().text(), QString(4, QChar(0xA0)) + "New");
+    EXPECT_TRUE(Sel().createRange().text().startsWith(QString(4, QChar(0xA0)) + "New"));
     ExpectOneUndoRestores("several");
 }

@@ -13,6 +13,10 @@
 
 #include <functional>
 
+// The paragraph indent and the empty paragraph as the book holds them.
+inline const QString Indent = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;");
+inline const QString Empty = "<DIV align=justify>" + Indent + "</DIV>";
+
 class StructureEditingView : public EditorBookView
 {
 protected:
@@ -25,7 +29,7 @@ protected:
     // The current body becomes the original an undo must restore.
     void Rebase()
     {
-        bodyBefore = Doc().body().innerHTML();
+        bodyBefore = Doc().body().innerHTML().remove(CrLf);
         unitsBefore = DocumentEditing::of(Doc()).undoStack().undoCount();
         ElementChangeCount = 0;
         BookSaved = true;
@@ -48,6 +52,22 @@ protected:
         return runs;
     }
 
+    // The body equals `expected`, the serialiser's line breaks aside; a failure
+    // shows both from where they differ.
+    void ExpectBody(QString expected, const char *what)
+    {
+        const QString body = Doc().body().innerHTML().remove(CrLf);
+        expected.remove(CrLf);
+        if (body == expected)
+            return;
+        int at = 0;
+        while (at < body.size() && at < expected.size() && body[at] == expected[at])
+            ++at;
+        const int from = std::max(0, at - 80);
+        ADD_FAILURE() << what << "\n  body:     " << body.mid(from, 300).toStdString()
+                      << "\n  expected: " << expected.mid(from, 300).toStdString();
+    }
+
     int UnitsMade() { return DocumentEditing::of(Doc()).undoStack().undoCount() - unitsBefore; }
 
     // ElementChangeCount is the units the operation made, and the undo command
@@ -56,7 +76,7 @@ protected:
     {
         EXPECT_EQ(UnitsMade(), ElementChangeCount) << what;
         UndoRedo(Doc(), QStringLiteral("undo"));
-        EXPECT_EQ(Doc().body().innerHTML(), bodyBefore) << what;
+        ExpectBody(bodyBefore, what);
     }
 
     // The caret stands where `expected` starts.
@@ -69,8 +89,8 @@ protected:
 
     int unitsBefore = 0;
     RecordingStatusServices status;
-    ScopedChange<bool> keepFormat{KeepBookFormat, true};
-    ScopedChange<bool> reformat{ReformatHtml, false};
+    ScopedChange<SettingInt16> keepFormat{KeepBookFormat, 1};
+    ScopedChange<SettingInt16> reformat{ReformatHtml, 0};
     ScopedChange<bool> saved{BookSaved};
     ScopedChange<int> count{ElementChangeCount};
     ScopedChange<int> mouseX{MouseDownX, -100};
