@@ -18,15 +18,17 @@ bool IsBlockOfInterest(const QString &tag)
         || tag == QLatin1String("IMG");
 }
 
-// The node just inside `point` on its side: the character's element, or the
-// child the point stands before ("first") or after (the last end).
-Node *NodeAtPoint(const DomPoint &point, bool first)
+// The node just inside `point`: the character's element, or the child the
+// point stands before (`after`) or behind, the other one when there is none.
+Node *NodeAtPoint(const DomPoint &point, bool after)
 {
     Node *node = point.node.get();
     if (!node || node->isText())
         return node ? node->parent : nullptr;
     const int count = int(node->children.size());
-    const int at = first ? point.offset : point.offset - 1;
+    int at = after ? point.offset : point.offset - 1;
+    if (at < 0 || at >= count)
+        at = after ? point.offset - 1 : point.offset;
     if (at >= 0 && at < count)
         return node->children[size_t(at)].get();
     return node;
@@ -58,7 +60,8 @@ int GetBookElementAtSelectionEnd(const EditingContext &context, const QString &w
     const TextRange range = context.selection.createRange();
     if (range.isNull())
         return -1;
-    const bool first = which == QLatin1String("first");
+    // A caret between two blocks stands at the end of the one before it, for both ends.
+    const bool first = which == QLatin1String("first") && !range.isCollapsed();
     Node *node = StepOverBreak(NodeAtPoint(first ? range.startPoint() : range.endPoint(), first), first);
     HtmlElement element(node);
     while (element && !IsBlockOfInterest(element.tagName())) {

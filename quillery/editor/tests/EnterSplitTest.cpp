@@ -1,6 +1,7 @@
 #include "quillery/editor/EnterSplit.h"
 
 #include "StructureEditingView.h"
+#include "platform/web/DomNode.h"
 #include "quillery/editor/BookElementFinders.h"
 
 namespace {
@@ -18,6 +19,13 @@ protected:
         EXPECT_TRUE(range.findText(text));
         range.collapse(true);
         return range;
+    }
+    // A caret in the body right behind `element` (as the caret keys leave it at a line's end).
+    TextRange BetweenBlocks(const HtmlElement &element)
+    {
+        const NodePtr body = Doc().body().node()->shared_from_this();
+        const DomPoint at{body, element.node()->indexInParent() + 1};
+        return TextRange::fromPoints(Doc(), at, at);
     }
     bool PressEnter()
     {
@@ -53,6 +61,8 @@ TEST_F(EnterSplit, SplitsAndOpensParagraphsKeepingTheStructure)
          "<SPAN id=title><DIV align=center><FONT color=#001950><B>Chapter </B></FONT></DIV></SPAN>\r\n"
          "<SPAN id=title><DIV align=center><FONT color=#001950><B>One</B></FONT></DIV></SPAN>",
          3},
+        {"caret between two paragraphs", [&] { return BetweenBlocks(Element("<DIV align=justify>", "The snow")); },
+         "1</A></DIV>", "1</A></DIV>" + Empty, 1},
         {"selection over two paragraphs", [&] { return Between("snow", 0, "the river", 0); }, "", "", 3},
     };
     for (const Case &c : cases) {
