@@ -55,7 +55,9 @@ void EditorDeleteSelection(const EditingContext &context, bool cancelKey, bool i
         CancelCurrentKeyEvent(context.document);
         if (range.isNull())
             return;
-        if (range.boundingWidth() <= 0) {
+        // Only a range shorter than two caret positions can have no width (and
+        // the bounding box of a long one is costly).
+        if (range.endPosition() - range.startPosition() < 2 && range.boundingWidth() <= 0) {
             const int wanted = isBackspace ? -1 : 1;
             const int moved = isBackspace ? range.moveStart(DeleteStep, -1) : range.moveEnd(DeleteStep, 1);
             if (moved != wanted)
