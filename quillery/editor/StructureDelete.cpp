@@ -51,6 +51,12 @@ void EditorDeleteSelection(const EditingContext &context, bool cancelKey, bool i
         if (cancelKey)
             CancelCurrentKeyEvent(context.document);
         SkipIndentAfterDelete(range, kind);
+    } else if (context.selection.type() == QLatin1String("Control")) {
+        // A selected picture or table has no text range: it goes as the object it is.
+        CancelCurrentKeyEvent(context.document);
+        if (!context.selection.clear())
+            return;
+        ElementChangeCount = 1;
     } else {
         CancelCurrentKeyEvent(context.document);
         if (range.isNull())

@@ -98,6 +98,17 @@ TEST_F(StructureDelete, TextAndCharactersAtACaret)
     }
 }
 
+TEST_F(StructureDelete, ASelectedPictureGoesAsAnObject)
+{
+    ASSERT_TRUE(Sel().selectControl(Element("<IMG")));
+    EXPECT_FALSE(PressDelete());
+    QString expected = bodyBefore;
+    expected.remove("<IMG src=\"river.jpg\">");
+    ExpectBody(expected, "picture");
+    EXPECT_FALSE(BookSaved);
+    ExpectOneUndoRestores("picture");
+}
+
 TEST_F(StructureDelete, NothingBeyondTheBooksEnds)
 {
     for (const bool backspace : {false, true}) {
