@@ -15,7 +15,9 @@
 namespace {
 
 const char *const BuiltEntries[] = {"ShowElementTypeAtCaret", "ShowSelectionCharCodes", "ShowSymNumStatus",
-                                    "SyncSelectionToFragmentEditor", "EncodingF"};
+                                    "SyncSelectionToFragmentEditor", "EncodingF",
+                                    "UpdateNbspMenus", "UpdateSectionMenus", "ShowHideUpperMenu", "ShowEditorContextMenu",
+                                    "ShowTableContextMenu", "ShowReaderContextMenu", "MnuSymbolCode", "CustomiseToolbar"};
 
 } // namespace
 
@@ -54,6 +56,7 @@ void Form1Window::InstallBuiltEntryOwners()
         ShowEncodingF(this);
         return true;
     });
+    InstallMenuStateOwners();
 }
 
 void Form1Window::RemoveBuiltEntryOwners()
