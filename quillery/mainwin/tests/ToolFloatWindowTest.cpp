@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QProcess>
 
 namespace {
 
@@ -175,6 +176,61 @@ TEST_F(ToolFloatWindowTest, ButtonsReachTheirCommandsByExactKey)
     EXPECT_TRUE(AdvancedMouseSelection);
     EXPECT_EQ(tool->ToolbarCorrect->Button(0).ToolTipText, "advanced mouse selection");
     EXPECT_EQ(tool->ToolbarCorrect->Button(15).ToolTipText, "nsert line breaks before and after selection");
+}
+
+} // namespace
+
+namespace {
+
+// Run by the next test in a child process on a real X server.
+TEST_F(ToolFloatWindowTest, DISABLED_DocksOnTheXServer)
+{
+    ScreenWidthPx = 1280;
+    form->setGeometry(60, 40, 700, 500);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    ToolFloatFWindow *tool = ToolFloatF();
+    tool->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tool));
+    tool->FloatingForm_Arrange();
+    const auto docked = [&] {
+        const QRect main = form->frameGeometry();
+        return tool->frameGeometry().topLeft() == QPoint(main.x() + main.width(), main.y());
+    };
+    EXPECT_TRUE(QTest::qWaitFor(docked, 3000)) << "expanded";
+    EXPECT_TRUE(tool->windowFlags() & Qt::FramelessWindowHint);
+    tool->ToolbarClose_ButtonClick("ShrinkExpand");
+    EXPECT_TRUE(QTest::qWaitFor(docked, 3000)) << "shrunk";
+}
+
+TEST(ToolFloatOnXServerTest, TheFramelessWindowLandsAtTheMainWindowsRightEdgeAndStaysThereShrunk)
+{
+    // An X server of the test's own, on a display number it chooses; none installed, no test.
+    QProcess server;
+    server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x900x24", "-nolisten", "tcp"});
+    if (!server.waitForStarted(5000))
+        GTEST_SKIP() << "no Xvfb";
+    QByteArray display;
+    while (!display.contains('\n') && server.waitForReadyRead(10000))
+        display += server.readAllStandardOutput();
+    if (display.trimmed().isEmpty()) {
+        server.kill();
+        server.waitForFinished();
+        GTEST_SKIP() << "Xvfb gave no display";
+    }
+    QProcess session;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("DISPLAY", ":" + QString::fromLatin1(display.trimmed()));
+    session.setProcessEnvironment(environment);
+    session.start(QCoreApplication::applicationFilePath(),
+                  {"--gtest_also_run_disabled_tests", "--gtest_filter=ToolFloatWindowTest.DISABLED_DocksOnTheXServer"});
+    const bool finished = session.waitForFinished(60000);
+    const QByteArray output = session.readAll();
+    server.kill();
+    server.waitForFinished();
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(session.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
 } // namespace
