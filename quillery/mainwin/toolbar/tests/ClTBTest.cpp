@@ -1,5 +1,7 @@
 #include "ToolbarFixture.h"
 
+#include <QTest>
+
 namespace {
 
 using ClTBTest = ToolbarFixture;
@@ -126,6 +128,37 @@ TEST_F(ClTBTest, OptionsActAtTheRebuildAndLoadDefsLeavesTheStoredOnes)
     tb.SaveToReg();
     EXPECT_EQ(Stored("Custom Toolbar"), QStringLiteral("1,2,3,4,5"));
     EXPECT_EQ(Stored("No text labels"), QStringLiteral("0"));
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+TEST_F(ClTBTest, RebuildPaintsTheToolbarOnce)
+{
+    QWidget window;
+    bar->setParent(&window);
+    window.resize(400, 60);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    Bind();
+    Store("Custom Toolbar", QStringLiteral("5,4,3,2,1,9,8,7"));
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    bar->installEventFilter(&counter);
+    tb.LoadTBFromReg();
+    QCoreApplication::processEvents();
+    EXPECT_LE(counter.paints, 1);
+    EXPECT_TRUE(window.updatesEnabled());
+    bar->setParent(nullptr);
 }
 
 } // namespace
