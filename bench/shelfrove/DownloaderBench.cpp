@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <benchmark/benchmark.h>
 #include <functional>
 
