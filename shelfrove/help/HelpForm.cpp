@@ -124,11 +124,12 @@ void Show_CurrentHelp(const QString &russianPage, const QString &englishPage, co
         window->EngHelpFile = englishPage;
         window->CurrentHelpFile = page;
     }
+    // Shown first: the window manager places a new window, and the outer size then counts its frame.
+    window->show();
     if (width > 0)
         ResizeTw(window, width, HeightTw(window));
     if (height > 0)
         ResizeTw(window, WidthTw(window), height);
-    window->show();
     window->HtmlHelp->Navigate(FileUrl(window->CurrentHelpFile));
     if (!caption.isEmpty())
         window->setWindowTitle(caption);
