@@ -22,7 +22,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
-#include <cmath>
+#include <algorithm>
 
 namespace {
 
