@@ -124,12 +124,14 @@ void Show_CurrentHelp(const QString &russianPage, const QString &englishPage, co
         window->EngHelpFile = englishPage;
         window->CurrentHelpFile = page;
     }
-    // Shown first: the window manager places a new window, and the outer size then counts its frame.
-    window->show();
+    // Sizing keeps a new window's position open, so that the window manager places it.
+    const bool placed = window->testAttribute(Qt::WA_Moved);
     if (width > 0)
         ResizeTw(window, width, HeightTw(window));
     if (height > 0)
         ResizeTw(window, WidthTw(window), height);
+    window->setAttribute(Qt::WA_Moved, placed);
+    window->show();
     window->HtmlHelp->Navigate(FileUrl(window->CurrentHelpFile));
     if (!caption.isEmpty())
         window->setWindowTitle(caption);
