@@ -132,6 +132,7 @@ void Show_CurrentHelp(const QString &russianPage, const QString &englishPage, co
         ResizeTw(window, WidthTw(window), height);
     window->setAttribute(Qt::WA_Moved, placed);
     window->show();
+    window->raise();
     window->HtmlHelp->Navigate(FileUrl(window->CurrentHelpFile));
     if (!caption.isEmpty())
         window->setWindowTitle(caption);
