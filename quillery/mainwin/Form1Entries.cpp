@@ -20,10 +20,30 @@
 
 namespace {
 
-const char *const BuiltEntries[] = {"ShowElementTypeAtCaret", "ShowSelectionCharCodes", "ShowSymNumStatus",
-                                    "SyncSelectionToFragmentEditor", "EncodingF", "EditorDeleteSelection",
-                                    "SplitParagraphOnEnter", "PasteParagraphIndent", "CopySelectionAsText", "UndoRedo",
-                                    "Fb2F", "RefreshFb2Window", "ShowFf2Description"};
+// One owner a line, so that subsystems landing together add lines without clashing.
+const char *const BuiltEntries[] = {
+    "ShowElementTypeAtCaret",
+    "ShowSelectionCharCodes",
+    "ShowSymNumStatus",
+    "SyncSelectionToFragmentEditor",
+    "EncodingF",
+    "EditorDeleteSelection",
+    "SplitParagraphOnEnter",
+    "PasteParagraphIndent",
+    "CopySelectionAsText",
+    "UndoRedo",
+    "UpdateNbspMenus",
+    "UpdateSectionMenus",
+    "ShowHideUpperMenu",
+    "ShowEditorContextMenu",
+    "ShowTableContextMenu",
+    "ShowReaderContextMenu",
+    "MnuSymbolCode",
+    "CustomiseToolbar",
+    "Fb2F",
+    "RefreshFb2Window",
+    "ShowFf2Description",
+};
 
 } // namespace
 
@@ -96,6 +116,7 @@ void Form1Window::InstallBuiltEntryOwners()
         Fb2DescriptionViewer().ShowFf2Description();
         return true;
     });
+    InstallMenuStateOwners();
 }
 
 void Form1Window::RemoveBuiltEntryOwners()
