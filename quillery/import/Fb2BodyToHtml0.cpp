@@ -27,8 +27,7 @@ void regexAll(QString &text, const QString &pattern, const QString &replacement)
 void restoreLinks(QString &text)
 {
     ShowStatusMessage(QStringLiteral("...restoring existed bookmarks..."));
-    QString out;
-    out.reserve(text.size());
+    QList<TextEdit> edits;
     qsizetype from = 0;
     for (;;) {
         const qsizetype start = text.indexOf(QLatin1String("<A "), from);
@@ -47,14 +46,11 @@ void restoreLinks(QString &text)
             newTag = "<A href=" + BodyQuote + "#" + href + BodyQuote + ">";
         else if (!name.isEmpty())
             newTag = "<A name=" + name + ">";
-        else
-            newTag = tag;
-        out += QStringView(text).mid(from, start - from);
-        out += newTag;
+        if (!newTag.isNull() && newTag != tag)
+            edits.append({start, end + 1 - start, newTag});
         from = end + 1;
     }
-    out += QStringView(text).mid(from);
-    text = out;
+    ApplyTextEdits(text, edits);
 }
 
 // Each title element becomes title spans (or centred bold lines), one per paragraph.
@@ -64,8 +60,7 @@ void convertTitles(QString &text, bool plainTitles)
                                      : "<BR><SPAN id=title><DIV align=center><FONT color=" + TitleColor + "><B>";
     const QString close = plainTitles ? QStringLiteral("</B></DIV><BR>")
                                       : QStringLiteral("</B></FONT></DIV></SPAN><BR>");
-    QString out;
-    out.reserve(text.size());
+    QList<TextEdit> edits;
     qsizetype from = 0;
     for (;;) {
         const qsizetype start = text.indexOf(QLatin1String("<title"), from, Qt::CaseInsensitive);
@@ -81,12 +76,10 @@ void convertTitles(QString &text, bool plainTitles)
         if (p > 0)
             t = "<p>" + t.left(p) + t.mid(p + 3);
         t.replace(QLatin1String("<p>"), open).replace(QLatin1String("</p>"), close);
-        out += QStringView(text).mid(from, start - from);
-        out += t;
+        edits.append({start, end + 8 - start, t});
         from = end + 8;
     }
-    out += QStringView(text).mid(from);
-    text = out;
+    ApplyTextEdits(text, edits);
 }
 
 // Named entities the books use, each to its own character.

@@ -62,7 +62,7 @@ QHash<QString, BinaryData> indexBinaries(const QString &text)
 }
 
 // The deepest nesting of elements, counted on start and end tags alone.
-int nestingDepth(const QString &text)
+int nestingDepth(QStringView text)
 {
     int depth = 0;
     int deepest = 0;
@@ -108,6 +108,17 @@ QString bookHead(const QString &body)
     return head;
 }
 
+// Whether `head` followed by `body` holds `what`, in any case, without joining them.
+bool containsInJoined(const QString &head, const QString &body, const QString &what)
+{
+    if (head.contains(what, Qt::CaseInsensitive) || body.contains(what, Qt::CaseInsensitive))
+        return true;
+    const qsizetype overlap = what.size() - 1;
+    QString seam = QStringView(head).last(qMin(overlap, head.size())).toString();
+    seam += QStringView(body).first(qMin(overlap, body.size()));
+    return seam.contains(what, Qt::CaseInsensitive);
+}
+
 // The tidying of line ends and breaks before the book is written.
 void tidyBreaks(QString &text)
 {
@@ -145,7 +156,7 @@ QString importFailure(QString *failure, const QString &reason)
 
 } // namespace
 
-QString HostileXmlReason(const QString &text)
+QString HostileXmlReason(QStringView text)
 {
     if (text.contains(QLatin1String("<!ENTITY")))
         return QStringLiteral("the file declares entities of its own, which are not expanded");
@@ -226,48 +237,36 @@ void RestoreFb2Images(QString &text, QStringList *leftOut)
     if (text.isEmpty() || !text.contains(QLatin1String("<image ")))
         return;
     const QHash<QString, BinaryData> binaries = indexBinaries(text);
-    QString out;
-    out.reserve(text.size());
+    QList<TextEdit> edits;
     qsizetype from = 0;
     for (int n = 1; n <= MaxFb2ImageTags; ++n) {
         ShowStatusMessage(QStringLiteral("...restoring images...") + QString::number(n));
         const qsizetype tag = text.indexOf(QLatin1String("<image "), from);
         if (tag < 0)
             break;
-        out += QStringView(text).mid(from, tag - from);
         const qsizetype close = text.indexOf(QLatin1Char('>'), tag);
-        if (close < 0) {
-            from = tag;
+        if (close < 0)
             break;
-        }
-        const QString tagText = text.mid(tag, close - tag + 1);
         from = close + 1;
-        const QString id = GetAttributeValue(tagText, QStringLiteral("href"), true);
+        const QString id = GetAttributeValue(text.mid(tag, close - tag + 1), QStringLiteral("href"), true);
         const auto binary = binaries.constFind(id);
-        if (id.isEmpty() || binary == binaries.constEnd()) {
-            out += tagText;
+        if (id.isEmpty() || binary == binaries.constEnd())
             continue;
-        }
         const QByteArray data = ByteTextToBytes(Base64Decode(text.mid(binary->start, binary->end - binary->start)));
         QImage picture;
-        if (!LoadImageData(data, picture)) {
-            if (leftOut)
-                leftOut->append(id);
-            continue;
-        }
         const QString name = QStringLiteral("Fb2toLwIm_%1%2").arg(n).arg(data.startsWith("\x89PNG") ? ".png" : ".jpg");
-        if (!WriteFileBytes(BookWorkFolder + QLatin1Char('/') + name, data)) {
+        if (!LoadImageData(data, picture) || !WriteFileBytes(BookWorkFolder + QLatin1Char('/') + name, data)) {
             if (leftOut)
                 leftOut->append(id);
+            edits.append({tag, close + 1 - tag, QString()});
             continue;
         }
         const QString line = "<DIV align=center><IMG src=" + ImportQuote + name + ImportQuote + " align=middle></DIV>";
-        out += line;
+        edits.append({tag, close + 1 - tag, line});
         if (n == 1)
             Fb2CoverTag = line;
     }
-    out += QStringView(text).mid(from);
-    text = out;
+    ApplyTextEdits(text, edits);
 }
 
 QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOut)
@@ -283,7 +282,7 @@ QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOu
     if (!ReadXmlFileText(path, text, failure))
         return QString();
     const qsizetype firstBinary = text.indexOf(QLatin1String("<binary"));
-    const QString hostile = HostileXmlReason(firstBinary > 0 ? text.left(firstBinary) : text);
+    const QString hostile = HostileXmlReason(firstBinary > 0 ? QStringView(text).left(firstBinary) : QStringView(text));
     if (!hostile.isEmpty())
         return importFailure(failure, hostile);
     ReplaceEvery(text, QStringLiteral("l:href"), QStringLiteral("xlink:href"));
@@ -335,13 +334,14 @@ QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOu
 
     const QString notesBlock = Fb2NotesBodyToNoteBlock(text);
     ConvertFb2BodyToHtml0(text, false, false);
-    text = bookHead(text) + text;
-    if (Fb2CoverTag.contains(QLatin1String("<IMG src")) && !text.contains(Fb2CoverTag, Qt::CaseInsensitive))
-        text = Fb2CoverTag + text;
+    // Head, cover and description link go in front in one edit of the book's buffer.
+    QString front = bookHead(text);
+    if (Fb2CoverTag.contains(QLatin1String("<IMG src")) && !containsInJoined(front, text, Fb2CoverTag))
+        front.prepend(Fb2CoverTag);
     if (!Fb2DescriptionHtml.isEmpty())
-        text = "<DIV align=center><A id=Duredir_Book_Description||link href=" + ImportQuote
-            + "#Duredir_Book_Description_Name_False" + ImportQuote + ">Duredir Book Description</A></DIV>" + CrLf + text;
-
+        front.prepend("<DIV align=center><A id=Duredir_Book_Description||link href=" + ImportQuote
+                      + "#Duredir_Book_Description_Name_False" + ImportQuote + ">Duredir Book Description</A></DIV>" + CrLf);
+    ApplyTextEdits(text, {{0, 0, front}});
     Fb2NotesMarksToNoteBlock(text);
     RemoveSignature(text);
     text += notesBlock;

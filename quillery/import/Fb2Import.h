@@ -35,7 +35,7 @@ QString ImportFb2File(const QString &path, QString *failure = nullptr, QStringLi
 void RestoreFb2Images(QString &text, QStringList *leftOut = nullptr);
 
 // The reason a DuredirBook or XML text may not be imported, or "".
-QString HostileXmlReason(const QString &text);
+QString HostileXmlReason(QStringView text);
 
 // The page written for an imported book: its header, the body, `ending` and the
 // closing tags, built in one buffer so a book of megabytes is copied once.
