@@ -27,6 +27,7 @@
 #include "platform/image/ImageService.h"
 #include "platform/web/HtmlCharset.h"
 
+#include <QFile>
 #include <QHash>
 #include <QImage>
 
@@ -147,6 +148,34 @@ void breakSourceAtElementSpans(QString &text)
     CollapseRepeated(text, CrLf, QString(), true);
 }
 
+// The file's bytes as byte text in a buffer with room to grow, so that the
+// lengthening passes of an import keep the book where it was read.
+bool readByteTextWithRoom(const QString &path, QString &text)
+{
+    text.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    char16_t byteChars[256];
+    for (int code = 0; code < 256; ++code)
+        byteChars[code] = ByteTextChar(code).unicode();
+    text.reserve(file.size() + file.size() / 2);
+    // Read in pieces: the bytes are never held whole beside their text.
+    QByteArray piece(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = file.read(piece.data(), piece.size());
+        if (read < 0)
+            return false;
+        if (read == 0)
+            return true;
+        const qsizetype at = text.size();
+        text.resize(at + read);
+        char16_t *out = reinterpret_cast<char16_t *>(text.data()) + at;
+        for (qint64 i = 0; i < read; ++i)
+            out[i] = byteChars[uchar(piece[i])];
+    }
+}
+
 QString importFailure(QString *failure, const QString &reason)
 {
     if (failure)
@@ -220,7 +249,7 @@ bool DecodeXmlText(QString &text, QString &encoding)
 
 bool ReadXmlFileText(const QString &path, QString &text, QString *failure)
 {
-    if (!ReadByteTextFile(path, text)) {
+    if (!readByteTextWithRoom(path, text)) {
         importFailure(failure, QStringLiteral("cannot read ") + path);
         return false;
     }
@@ -358,23 +387,17 @@ QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOu
     }
     text.remove(Fb2ContentMarker);
 
-    const QString page = ImportedHtmlPage(MakeHtmlHeader(ImportBackColor, ImportTextColor, QStringLiteral("small"),
-                                                         DefaultViewFontFace, false, true, false, QStringLiteral("normal"),
-                                                         QStringLiteral("245px"), QStringLiteral("normal"), false),
-                                          text, CrLf + CrLf);
-    if (!WriteWholeFile(output, page))
+    MakeImportedHtmlPage(text,
+                         MakeHtmlHeader(ImportBackColor, ImportTextColor, QStringLiteral("small"), DefaultViewFontFace, false,
+                                        true, false, QStringLiteral("normal"), QStringLiteral("245px"),
+                                        QStringLiteral("normal"), false),
+                         CrLf + CrLf);
+    if (!WriteWholeFile(output, text))
         return importFailure(failure, QStringLiteral("cannot write ") + output);
     return output;
 }
 
-QString ImportedHtmlPage(const QString &header, const QString &body, const QString &ending)
+void MakeImportedHtmlPage(QString &body, const QString &header, const QString &ending)
 {
-    const QLatin1String close("</BODY></HTML>");
-    QString page;
-    page.reserve(header.size() + body.size() + ending.size() + close.size());
-    page += header;
-    page += body;
-    page += ending;
-    page += close;
-    return page;
+    ApplyTextEdits(body, {{0, 0, header}, {body.size(), 0, ending + QLatin1String("</BODY></HTML>")}});
 }

@@ -37,6 +37,6 @@ void RestoreFb2Images(QString &text, QStringList *leftOut = nullptr);
 // The reason a DuredirBook or XML text may not be imported, or "".
 QString HostileXmlReason(QStringView text);
 
-// The page written for an imported book: its header, the body, `ending` and the
-// closing tags, built in one buffer so a book of megabytes is copied once.
-QString ImportedHtmlPage(const QString &header, const QString &body, const QString &ending);
+// Makes the body of an imported book the page that is written: its header in
+// front, `ending` and the closing tags behind, within the body's own buffer.
+void MakeImportedHtmlPage(QString &body, const QString &header, const QString &ending);

@@ -28,7 +28,7 @@ void rewriteInPlace(QString &text, ForEachEdit forEachEdit)
         return;
     if (shift > 0) {
         if (text.capacity() < size + shift)
-            text.reserve(size + shift + size / 8);
+            text.reserve(size + shift + size / 4);
         text.resize(size + shift);
     }
     QChar *data = text.data();

@@ -40,6 +40,10 @@ TEST(CollapseRepeated, UnitsSeparatorsAndCase)
         {"<BR><BR><br><BR>", "<BR>", "", false, "<BR>"},
         {"\r\n\r\n\r\nx", CrLfText, "", true, "\r\nx"},
         {"a b", "", "", true, "a b"},
+        // Runs at both ends, and a unit whose occurrences can overlap.
+        {"  a  b c   ", " ", "", true, " a b c "},
+        {"<BR><BR><BR>x<BR><BR><BR><BR><BR>", "<BR><BR>", "", true, "<BR><BR><BR>x<BR><BR><BR>"},
+        {"aaaaa", "aa", "", true, "aaa"},
     };
     for (const Case &c : cases) {
         QString text = c.text;
