@@ -1,5 +1,7 @@
 #include "quillery/import/ReplaceEvery.h"
 
+#include "quillery/text/TextFunctions.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -57,7 +59,7 @@ void ReplaceEvery(QString &text, const QString &from, const QString &to)
     if (from.isEmpty())
         return;
     rewriteInPlace(text, [&](QStringView input, const auto &visit) {
-        for (qsizetype at = input.indexOf(from); at >= 0; at = input.indexOf(from, at + from.size()))
+        for (qsizetype at = FindExact(input, from); at >= 0; at = FindExact(input, from, at + from.size()))
             visit(at, from.size(), to);
     });
 }

@@ -52,6 +52,18 @@ QString TrimBlanks(const QString &text)
 
 namespace {
 
+// How rarely a character stands in a book's byte text: blanks, the letters of
+// its words, their UTF-8 bytes and the brackets of tags are everywhere.
+int rarity(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u == u' ' || u >= 0x80 || u == u'<' || u == u'>' || u == u'/')
+        return 0;
+    if (u >= u'a' && u <= u'z')
+        return 1;
+    return 2;
+}
+
 // Whether a proper start of `unit` is also its end ("<BR><BR>" has "<BR>"),
 // so that two of its occurrences can overlap.
 bool hasBorder(QStringView unit)
@@ -63,12 +75,37 @@ bool hasBorder(QStringView unit)
     return false;
 }
 
+} // namespace
+
+qsizetype FindExact(QStringView text, QStringView needle, qsizetype from)
+{
+    if (needle.size() < 2 || from < 0)
+        return text.indexOf(needle, from);
+    qsizetype key = 0;
+    for (qsizetype k = 1; k < needle.size(); ++k) {
+        if (rarity(needle[k]) > rarity(needle[key]))
+            key = k;
+    }
+    const QChar keyChar = needle[key];
+    const qsizetype last = text.size() - needle.size();
+    for (qsizetype at = from + key; (at = text.indexOf(keyChar, at)) >= 0; ++at) {
+        const qsizetype start = at - key;
+        if (start > last)
+            return -1;
+        if (text.mid(start, needle.size()) == needle)
+            return start;
+    }
+    return -1;
+}
+
+namespace {
+
 // Each run of back-to-back occurrences of `unit` becomes one, in one scan
 // within the text's buffer. For a unit whose occurrences cannot overlap this
 // is where replacing two by one until nothing changes ends.
 void collapseRuns(QString &text, QStringView unit)
 {
-    qsizetype at = text.indexOf(unit);
+    qsizetype at = FindExact(text, unit);
     if (at < 0)
         return;
     const qsizetype size = text.size();
@@ -76,7 +113,7 @@ void collapseRuns(QString &text, QStringView unit)
     const QStringView whole(data, size);
     qsizetype read = 0;
     qsizetype written = 0;
-    for (; at >= 0; at = whole.indexOf(unit, read)) {
+    for (; at >= 0; at = FindExact(whole, unit, read)) {
         const qsizetype kept = at + unit.size() - read;
         std::memmove(data + written, data + read, kept * sizeof(QChar));
         written += kept;

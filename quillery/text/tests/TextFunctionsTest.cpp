@@ -53,6 +53,16 @@ TEST(CollapseRepeated, UnitsSeparatorsAndCase)
     EXPECT_EQ(CollapseRepeated(QString("x  y"), " ", "", true), "x y");
 }
 
+TEST(FindExact, AnswersAsIndexOfDoes)
+{
+    const QString text = QStringLiteral("<p>a <BR><BR>\r\n</section> x=\"1\" </p><BR");
+    const QStringList needles = {"<BR>", "</p>", "<BR", "\r\n", " x=", "\"", "</section>", "<", "> ", "nowhere", "R"};
+    for (const QString &needle : needles) {
+        for (qsizetype from = 0; from <= text.size() + 1; ++from)
+            EXPECT_EQ(FindExact(text, needle, from), QStringView(text).indexOf(needle, from)) << needle.toStdString() << from;
+    }
+}
+
 TEST(CharClasses, ClassesAndCodes)
 {
     EXPECT_EQ(GetCharClass("0"), "digit");
