@@ -66,24 +66,38 @@ void ReplaceEvery(QString &text, const QString &from, const QString &to)
 
 void ReplaceEveryOf(QString &text, const QList<TextReplacement> &rules)
 {
-    // A first-character filter keeps the scan to one comparison for most characters.
+    // A first-character filter keeps the scan to one comparison for most
+    // characters; where every rule starts alike ("<" of tags, "&" of
+    // entities) the vectorised character search jumps between candidates.
     bool startsRule[128] = {};
     bool wideStart = false;
+    QChar sharedFirst;
+    bool firstsDiffer = false;
     for (const TextReplacement &rule : rules) {
         if (rule.from.isEmpty())
             continue;
-        const char16_t first = rule.from.front().unicode();
-        if (first < 128)
-            startsRule[first] = true;
+        const QChar first = rule.from.front();
+        if (first.unicode() < 128)
+            startsRule[first.unicode()] = true;
         else
             wideStart = true;
+        firstsDiffer = firstsDiffer || (!sharedFirst.isNull() && first != sharedFirst);
+        sharedFirst = first;
     }
+    if (sharedFirst.isNull())
+        return;
     rewriteInPlace(text, [&](QStringView input, const auto &visit) {
         const qsizetype size = input.size();
         for (qsizetype at = 0; at < size; ++at) {
-            const char16_t c = input[at].unicode();
-            if (c < 128 ? !startsRule[c] : !wideStart)
-                continue;
+            if (!firstsDiffer) {
+                at = input.indexOf(sharedFirst, at);
+                if (at < 0)
+                    break;
+            } else {
+                const char16_t c = input[at].unicode();
+                if (c < 128 ? !startsRule[c] : !wideStart)
+                    continue;
+            }
             for (const TextReplacement &rule : rules) {
                 if (rule.from.isEmpty() || !input.mid(at).startsWith(rule.from))
                     continue;
