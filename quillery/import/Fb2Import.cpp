@@ -47,11 +47,11 @@ QHash<QString, BinaryData> indexBinaries(const QString &text)
     QHash<QString, BinaryData> binaries;
     qsizetype from = 0;
     for (;;) {
-        const qsizetype tag = text.indexOf(QLatin1String("<binary"), from);
+        const qsizetype tag = FindExact(text, u"<binary", from);
         if (tag < 0)
             break;
         const qsizetype close = text.indexOf(QLatin1Char('>'), tag);
-        const qsizetype end = close < 0 ? -1 : text.indexOf(QLatin1String("</binary>"), close);
+        const qsizetype end = close < 0 ? -1 : FindExact(text, u"</binary>", close);
         if (end < 0)
             break;
         const QString id = GetAttributeValue(text.mid(tag, close - tag + 1), QStringLiteral("id"), true);
@@ -187,7 +187,7 @@ QString importFailure(QString *failure, const QString &reason)
 
 QString HostileXmlReason(QStringView text)
 {
-    if (text.contains(QLatin1String("<!ENTITY")))
+    if (FindExact(text, u"<!ENTITY") >= 0)
         return QStringLiteral("the file declares entities of its own, which are not expanded");
     if (nestingDepth(text) > MaxFb2NestingDepth)
         return QStringLiteral("the file's elements are nested deeper than %1 levels").arg(MaxFb2NestingDepth);
@@ -263,14 +263,14 @@ bool ReadXmlFileText(const QString &path, QString &text, QString *failure)
 
 void RestoreFb2Images(QString &text, QStringList *leftOut)
 {
-    if (text.isEmpty() || !text.contains(QLatin1String("<image ")))
+    if (text.isEmpty() || FindExact(text, u"<image ") < 0)
         return;
     const QHash<QString, BinaryData> binaries = indexBinaries(text);
     QList<TextEdit> edits;
     qsizetype from = 0;
     for (int n = 1; n <= MaxFb2ImageTags; ++n) {
         ShowStatusMessage(QStringLiteral("...restoring images...") + QString::number(n));
-        const qsizetype tag = text.indexOf(QLatin1String("<image "), from);
+        const qsizetype tag = FindExact(text, u"<image ", from);
         if (tag < 0)
             break;
         const qsizetype close = text.indexOf(QLatin1Char('>'), tag);
@@ -310,7 +310,7 @@ QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOu
     QString text;
     if (!ReadXmlFileText(path, text, failure))
         return QString();
-    const qsizetype firstBinary = text.indexOf(QLatin1String("<binary"));
+    const qsizetype firstBinary = FindExact(text, u"<binary");
     const QString hostile = HostileXmlReason(firstBinary > 0 ? QStringView(text).left(firstBinary) : QStringView(text));
     if (!hostile.isEmpty())
         return importFailure(failure, hostile);
@@ -329,7 +329,7 @@ QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOu
             Fb2CoverTag = description.mid(cover, coverEnd - cover + 1);
     }
     RestoreFb2Images(text, leftOut);
-    const qsizetype binary = text.indexOf(QLatin1String("<binary"));
+    const qsizetype binary = FindExact(text, u"<binary");
     if (binary > 0)
         text.truncate(binary);
 
