@@ -92,13 +92,21 @@ void convertTitles(QString &text, bool plainTitles)
                                      : "<BR><SPAN id=title><DIV align=center><FONT color=" + TitleColor + "><B>";
     const QString close = plainTitles ? QStringLiteral("</B></DIV><BR>")
                                       : QStringLiteral("</B></FONT></DIV></SPAN><BR>");
+    // Only "<" folds to "<", so a search in any case may jump between them.
+    const auto findTag = [&text](QLatin1String tag, qsizetype from) {
+        for (qsizetype at = text.indexOf(u'<', from); at >= 0; at = text.indexOf(u'<', at + 1)) {
+            if (QStringView(text).mid(at).startsWith(tag, Qt::CaseInsensitive))
+                return at;
+        }
+        return qsizetype(-1);
+    };
     QList<TextEdit> edits;
     qsizetype from = 0;
     for (;;) {
-        const qsizetype start = text.indexOf(QLatin1String("<title"), from, Qt::CaseInsensitive);
+        const qsizetype start = findTag(QLatin1String("<title"), from);
         if (start < 0)
             break;
-        const qsizetype end = text.indexOf(QLatin1String("</title>"), start, Qt::CaseInsensitive);
+        const qsizetype end = findTag(QLatin1String("</title>"), start);
         if (end <= start)
             break;
         QString t = text.mid(start, end + 8 - start);
