@@ -392,7 +392,7 @@ QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOu
                                         true, false, QStringLiteral("normal"), QStringLiteral("245px"),
                                         QStringLiteral("normal"), false),
                          CrLf + CrLf);
-    if (!WriteWholeFile(output, text))
+    if (!WriteSpentByteText(output, text))
         return importFailure(failure, QStringLiteral("cannot write ") + output);
     return output;
 }
@@ -400,4 +400,21 @@ QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOu
 void MakeImportedHtmlPage(QString &body, const QString &header, const QString &ending)
 {
     ApplyTextEdits(body, {{0, 0, header}, {body.size(), 0, ending + QLatin1String("</BODY></HTML>")}});
+}
+
+bool WriteSpentByteText(const QString &path, QString &page)
+{
+    // The bytes take the first half of the page's own buffer, so that no second
+    // book-sized buffer is mapped: byte i lies before character i from i = 1 on,
+    // and character 0 is read before byte 0 is written.
+    const qsizetype size = page.size();
+    const char16_t *chars = reinterpret_cast<const char16_t *>(page.data());
+    char *bytes = reinterpret_cast<char *>(page.data());
+    for (qsizetype i = 0; i < size; ++i) {
+        const int code = ByteTextCode(QChar(chars[i]));
+        bytes[i] = code < 0 ? '?' : char(code);
+    }
+    const bool written = WriteFileBytes(path, QByteArray::fromRawData(bytes, size));
+    page.clear();
+    return written;
 }

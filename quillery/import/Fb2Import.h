@@ -37,6 +37,10 @@ void RestoreFb2Images(QString &text, QStringList *leftOut = nullptr);
 // The reason a DuredirBook or XML text may not be imported, or "".
 QString HostileXmlReason(QStringView text);
 
+// Writes a page of byte text to `path` as WriteWholeFile does, converting it
+// to bytes within its own buffer; the page is left empty.
+bool WriteSpentByteText(const QString &path, QString &page);
+
 // Makes the body of an imported book the page that is written: its header in
 // front, `ending` and the closing tags behind, within the body's own buffer.
 void MakeImportedHtmlPage(QString &body, const QString &header, const QString &ending);

@@ -212,7 +212,7 @@ QString ImportXmlFile(const QString &path, QString *failure)
                                         true, false, QStringLiteral("normal"), QStringLiteral("245px"),
                                         QStringLiteral("normal"), false),
                          CrLf);
-    if (!WriteWholeFile(output, text))
+    if (!WriteSpentByteText(output, text))
         return xmlFailure(failure, QStringLiteral("cannot write ") + output);
     return output;
 }
