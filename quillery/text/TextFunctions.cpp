@@ -35,41 +35,6 @@ QString finishShortened(QString kept, bool trim, bool dots)
     return kept;
 }
 
-// Whether some proper prefix of `unit` is also its suffix: only a unit
-// without one can never overlap itself.
-bool hasBorder(const QString &unit)
-{
-    const QStringView view(unit);
-    for (qsizetype k = 1; k < view.size(); ++k) {
-        if (view.left(k) == view.right(k))
-            return true;
-    }
-    return false;
-}
-
-// Every run of `unit` copies becomes one copy. Copies of a unit that cannot
-// overlap itself never change by a replacement of their neighbours, so this
-// is what replacing `repeated` by `unit` until nothing changes gives.
-void collapseRunsInOnePass(QString &text, const QString &unit, const QString &repeated)
-{
-    const QStringView whole(text);
-    qsizetype at = whole.indexOf(repeated);
-    if (at < 0)
-        return;
-    QString out;
-    out.reserve(text.size());
-    qsizetype pos = 0;
-    for (; at >= 0; at = whole.indexOf(repeated, pos)) {
-        qsizetype end = at + repeated.size();
-        while (whole.mid(end).startsWith(unit))
-            end += unit.size();
-        out += whole.mid(pos, at + unit.size() - pos);
-        pos = end;
-    }
-    out += whole.mid(pos);
-    text = out;
-}
-
 } // namespace
 
 QString TrimBlanks(const QString &text)
@@ -88,10 +53,6 @@ QString CollapseRepeated(QString &text, const QString &unit, const QString &sepa
     if (unit.isEmpty())
         return text;
     const QString repeated = separator.isEmpty() ? unit + unit : unit + separator + unit;
-    if (separator.isEmpty() && matchCase && !hasBorder(unit)) {
-        collapseRunsInOnePass(text, unit, repeated);
-        return text;
-    }
     for (;;) {
         const qsizetype before = text.size();
         text.replace(repeated, unit, CaseSensitivityOf(matchCase));
