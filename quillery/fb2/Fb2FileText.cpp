@@ -46,6 +46,28 @@ void lineEndAfterClosingTags(QString &text)
     text = out;
 }
 
+// A line end after each "/>" and after each ">" that "<" or " <" follows, in
+// one pass: a line end put after "/>" leaves no "><" or "> <" there.
+void lineEndAfterTagEnds(QString &text)
+{
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    QString out;
+    out.reserve(size + size / 8);
+    qsizetype copied = 0;
+    for (qsizetype gt = text.indexOf(u'>'); gt >= 0; gt = text.indexOf(u'>', gt + 1)) {
+        const bool lineEnd = (gt > 0 && data[gt - 1] == u'/') || (gt + 1 < size && data[gt + 1] == u'<')
+                             || (gt + 2 < size && data[gt + 1] == u' ' && data[gt + 2] == u'<');
+        if (!lineEnd)
+            continue;
+        out.append(data + copied, gt + 1 - copied);
+        out += QLatin1String("\r\n");
+        copied = gt + 1;
+    }
+    out.append(data + copied, size - copied);
+    text = out;
+}
+
 // The line end after each tag that stays on its line goes, two after "<id>",
 // in one pass. Each such tag holds a single "<" and its ">" comes right before
 // the line end, so no removal makes or spoils another.
@@ -102,9 +124,7 @@ void Fb2_InsertLineEnds(QString &text)
 {
     static const QString crLf = QStringLiteral("\r\n");
     lineEndAfterClosingTags(text);
-    text.replace(QLatin1String("/>"), QStringLiteral("/>") + crLf);
-    text.replace(QLatin1String("><"), QStringLiteral(">") + crLf + u'<');
-    text.replace(QLatin1String("> <"), QStringLiteral(">") + crLf + QStringLiteral(" <"));
+    lineEndAfterTagEnds(text);
     joinTagsKeptOnLine(text);
     CollapseRepeated(text, QStringLiteral(" "), QString(), true);
     text.replace(crLf + u' ', crLf);
