@@ -74,6 +74,8 @@ void applyToTagRuns(QString &text, Rules rules)
         return;
     }
     QHash<QString, QString> done;
+    // Most runs repeat the one before ("</p><p>"): it is checked first.
+    auto last = done.constEnd();
     QString out;
     out.reserve(text.size() + text.size() / 16);
     qsizetype pos = 0;
@@ -82,14 +84,17 @@ void applyToTagRuns(QString &text, Rules rules)
         while (end < whole.size() && whole[end] == u'<')
             end = whole.indexOf(u'>', end) + 1;
         out += whole.mid(pos, lt - pos);
-        const QString run = whole.mid(lt, end - lt).toString();
-        auto found = done.constFind(run);
-        if (found == done.constEnd()) {
-            QString changed = run;
-            rules(changed);
-            found = done.insert(run, changed);
+        const QStringView run = whole.mid(lt, end - lt);
+        if (last == done.constEnd() || last.key() != run) {
+            const QString key = run.toString();
+            last = done.constFind(key);
+            if (last == done.constEnd()) {
+                QString changed = key;
+                rules(changed);
+                last = done.insert(key, changed);
+            }
         }
-        out += found.value();
+        out += last.value();
         pos = end;
     }
     out += whole.mid(pos);
