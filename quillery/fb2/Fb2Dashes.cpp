@@ -37,9 +37,9 @@ void rewriteHeads(QString &text, IsOpening isOpening, Rewrite rewrite)
         const qsizetype gt = whole.indexOf(u'>', lt);
         if (gt < 0)
             break;
-        bool opening = false;
-        for (qsizetype q = lt; q >= 0 && q < gt && !opening; q = whole.indexOf(u'<', q + 1))
-            opening = isOpening(whole, q, gt);
+        bool opening = isOpening(whole, lt, gt);
+        for (qsizetype q = lt + 1; q < gt && !opening; ++q)
+            opening = whole[q] == u'<' && isOpening(whole, q, gt);
         const qsizetype head = gt + 1;
         const qsizetype next = whole.indexOf(u'<', head);
         if (opening) {
