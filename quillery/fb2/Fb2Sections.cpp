@@ -12,6 +12,8 @@
 
 #include <QHash>
 
+#include <unordered_map>
+
 namespace {
 
 // A row marked afterIdTag drops `replaceBy` where it directly follows an
@@ -60,6 +62,16 @@ bool everyTagCloses(QStringView text)
     return !inTag;
 }
 
+struct RunHash {
+    using is_transparent = void;
+    size_t operator()(QStringView run) const { return qHash(run); }
+};
+
+struct RunEqual {
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const { return a == b; }
+};
+
 // Applies `rules` to each run of adjacent tags on its own, each distinct run
 // once. The rules find and write nothing but tags, a find that ends inside a
 // tag is replaced by one ending inside the same tag, and a ">" is always
@@ -73,9 +85,8 @@ void applyToTagRuns(QString &text, Rules rules)
         rules(text);
         return;
     }
-    QHash<QString, QString> done;
-    // Most runs repeat the one before ("</p><p>"): it is checked first.
-    auto last = done.constEnd();
+    // Runs are looked up by their place in the text, without a copy.
+    std::unordered_map<QString, QString, RunHash, RunEqual> done;
     QString out;
     out.reserve(text.size() + text.size() / 16);
     qsizetype pos = 0;
@@ -85,16 +96,13 @@ void applyToTagRuns(QString &text, Rules rules)
             end = whole.indexOf(u'>', end) + 1;
         out += whole.mid(pos, lt - pos);
         const QStringView run = whole.mid(lt, end - lt);
-        if (last == done.constEnd() || last.key() != run) {
-            const QString key = run.toString();
-            last = done.constFind(key);
-            if (last == done.constEnd()) {
-                QString changed = key;
-                rules(changed);
-                last = done.insert(key, changed);
-            }
+        auto found = done.find(run);
+        if (found == done.end()) {
+            QString changed = run.toString();
+            rules(changed);
+            found = done.emplace(run.toString(), std::move(changed)).first;
         }
-        out += last.value();
+        out += found->second;
         pos = end;
     }
     out += whole.mid(pos);
