@@ -86,6 +86,17 @@ bool isJpegFile(const QString &path)
     return file.open(QIODevice::ReadOnly) && file.read(3) == QByteArray("\xFF\xD8\xFF", 3);
 }
 
+// Whether "<IMG " appears in any case: each "<" found quickly, the four
+// characters after it compared without case.
+bool holdsImageTag(QStringView text)
+{
+    for (qsizetype lt = text.indexOf(u'<'); lt >= 0; lt = text.indexOf(u'<', lt + 1)) {
+        if (text.mid(lt + 1, 4).compare(QLatin1String("IMG "), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString MakeFb2BinaryImage(const QString &path, const QString &id, float width, float height, bool keepPictureSizes)
@@ -181,7 +192,7 @@ void HTML_Fb2MakeBookmarks(QString &text, Fb2Run &run)
 
 void HTML_Fb2ArrangeHtmlImages(QString &text, Fb2Run &run)
 {
-    if (!text.contains(QLatin1String("<IMG "), Qt::CaseInsensitive))
+    if (!holdsImageTag(text))
         return;
     text = RegExpReplace(text, QStringLiteral("<IMG"), QStringLiteral("<IMG"), false);
     if (text.isEmpty())
