@@ -185,3 +185,11 @@ bool ReadOldCleanUpTable(const QString &path, RuleTable &table)
     }
     return true;
 }
+
+QString RuleFilePathForSaveAs(const QString &chosen)
+{
+    const qsizetype slash = chosen.lastIndexOf(u'/');
+    const qsizetype dot = chosen.lastIndexOf(u'.');
+    const QString stem = dot > slash + 1 ? chosen.left(dot) : chosen;
+    return stem + QStringLiteral(".bcf");
+}

@@ -37,3 +37,7 @@ bool ReadCleanerFileHeader(qint32 *rowCount = nullptr, qint16 *scope = nullptr);
 // flags that are set by "True"). False for a bad scope line, a count below 1
 // or a missing file; a table that ends early gets empty rows.
 bool ReadOldCleanUpTable(const QString &path, RuleTable &table);
+
+// The rule file a "save as" writes for a chosen name: an extension of the file
+// name (not of a folder) gives way to ".bcf".
+QString RuleFilePathForSaveAs(const QString &chosen);

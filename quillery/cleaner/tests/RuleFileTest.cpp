@@ -145,6 +145,18 @@ TEST_F(RuleFileTest, HeaderOfTheCurrentFile)
     EXPECT_FALSE(ReadCleanerFileHeader(&rows, &scope));
 }
 
+TEST(RuleFilePathForSaveAs, OnlyTheFileNameLosesItsExtension)
+{
+    const struct
+    {
+        const char *chosen;
+        const char *path;
+    } cases[] = {{"/b/rules.txt", "/b/rules.bcf"}, {"/b/rules", "/b/rules.bcf"}, {"/b/my.rules.bcf", "/b/my.rules.bcf"},
+                 {"/b/my.folder/rules", "/b/my.folder/rules.bcf"}, {"/b/.hidden", "/b/.hidden.bcf"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(RuleFilePathForSaveAs(c.chosen), c.path) << c.chosen;
+}
+
 TEST_F(RuleFileTest, OlderTextTables)
 {
     RuleTable table;
