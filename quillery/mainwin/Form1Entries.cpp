@@ -4,6 +4,7 @@
 
 #include "quillery/mainwin/BookOpeningState.h"
 #include "quillery/mainwin/SubsystemEntries.h"
+#include "quillery/cleanerwin/CleanUpF.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/ElementClick.h"
@@ -15,7 +16,7 @@
 namespace {
 
 const char *const BuiltEntries[] = {"ShowElementTypeAtCaret", "ShowSelectionCharCodes", "ShowSymNumStatus",
-                                    "SyncSelectionToFragmentEditor", "EncodingF"};
+                                    "SyncSelectionToFragmentEditor", "EncodingF", "CleanUpF"};
 
 } // namespace
 
@@ -50,6 +51,7 @@ void Form1Window::InstallBuiltEntryOwners()
     EncodingChooser.saveBook = [this] { return BookSaved || SaveCurrentHTML(CurrentHtml0File); };
     EncodingChooser.reloadBook = [this](const QString &workingFile) { NavigateToWorkingFile(workingFile); };
     EncodingChooser.windowOpen = &EncodingWindowOpen;
+    InstallEntryOwner(QStringLiteral("CleanUpF"), CleanUpFEntry(this, [this] { return FileDoc ? HTMLread : nullptr; }));
     InstallEntryOwner(QStringLiteral("EncodingF"), [this](const QVariantList &) {
         ShowEncodingF(this);
         return true;

@@ -120,3 +120,36 @@ TEST(CleanUpFunctionArgument, TakesTheFirstNotation)
 }
 
 } // namespace
+
+namespace {
+
+// The rule files that ship with the program.
+QString shipped(const QString &name)
+{
+    return QStringLiteral(LW_TEST_DATA "/../../../../data/BookCleaner/") + name;
+}
+
+TEST(ShippedRuleFiles, ReadBackCompileAndClean)
+{
+    const struct
+    {
+        const char *file;
+        QString text;
+        QString expected;
+    } cases[] = {
+        {"Typographic quotes and dashes.bcf", "<P align=\"left\">He said \"yes\" - then... left</P>",
+         QString::fromUtf8("<P align=\"left\">He said «yes» — then… left</P>")},
+        {"Repeated blanks.bcf", QString::fromUtf8("a   b\u00A0\u00A0c  \r\nd"), QString::fromUtf8("a b\u00A0c\r\nd")},
+        {"Page-number lines.bcf", "end of page\r\n  - 12 -\r\nnext page\r\n7\r\nline", "end of page\r\nnext page\r\nline"},
+    };
+    for (const auto &c : cases) {
+        RuleTable table;
+        ASSERT_EQ(ReadRuleFile(shipped(c.file), table), RuleFileRead::Read) << c.file;
+        EXPECT_FALSE(table.comment.isEmpty());
+        QList<CleanerRowFailure> failures;
+        EXPECT_EQ(ApplyCleanerRows(c.text, table.rows, {}, &failures), c.expected) << c.file;
+        EXPECT_TRUE(failures.isEmpty()) << c.file;
+    }
+}
+
+} // namespace
