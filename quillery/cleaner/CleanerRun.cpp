@@ -6,11 +6,16 @@
 #include "quillery/core/StatusLine.h"
 #include "quillery/find/FindReplaceFunctions.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
-#include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
+#include "platform/regexp/RegExp.h"
 
 namespace {
+
+// A row gives up after this long: real rows over a whole book take a few
+// hundredths of a second, and a runaway row must not hold an import or the
+// window for long.
+constexpr int CleanerRowTimeLimitMs = 1500;
 
 QString failureReason(RegExpStatus status)
 {
@@ -61,13 +66,13 @@ QString ApplyCleanerRows(const QString &text, const QList<CleanerRow> &rows, con
         QString replacement = row.replacement;
         if (row.regExp) {
             ConvertRuleTextsToCodePage(find, replacement, options.codePage);
-            RegExpStatus status = RegExpStatus::Done;
-            const QString replaced =
-                RegExpReplace(result, find, replacement, row.matchCase, false, nullptr, false, &status);
-            if (status == RegExpStatus::Done)
+            RegExp expression(find, !row.matchCase, true, false);
+            expression.TimeLimitMs = CleanerRowTimeLimitMs;
+            const QString replaced = expression.Replace(result, replacement);
+            if (expression.Status() == RegExpStatus::Done)
                 result = replaced;
             else if (failures)
-                failures->append({i + 1, failureReason(status)});
+                failures->append({i + 1, failureReason(expression.Status())});
             continue;
         }
         const QString unit = GetCleanUpFunctionArgument(find, QStringLiteral("RemoveRepeatedSymbols"));
