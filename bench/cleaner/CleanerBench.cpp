@@ -52,6 +52,16 @@ void RowsOverImportText(benchmark::State &state)
 }
 BENCHMARK(RowsOverImportText)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Each row alone, to find the one that costs most.
+void EachRowOverImportText(benchmark::State &state)
+{
+    const QString text = bookText(10 * MB);
+    const QList<CleanerRow> rows = {mixedRows().at(state.range(0))};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ApplyCleanerRows(text, rows, {}));
+}
+BENCHMARK(EachRowOverImportText)->DenseRange(0, 19)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void ApplyToWholeBook(benchmark::State &state)
 {
     HtmlView view;

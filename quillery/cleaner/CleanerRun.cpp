@@ -10,6 +10,9 @@
 #include "quillery/text/UnicodeFunctions.h"
 #include "platform/regexp/RegExp.h"
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 // A row gives up after this long: real rows over a whole book take a few
@@ -21,6 +24,68 @@ QString failureReason(RegExpStatus status)
 {
     return status == RegExpStatus::Rejected ? QStringLiteral("bad regular expression")
                                             : QStringLiteral("regular expression given up (too slow)");
+}
+
+// The case folding of every UTF-16 unit, built once: a look-up costs far less
+// than the Unicode tables for each unit of a book.
+const std::array<char16_t, 0x10000> &caseFoldingTable()
+{
+    static const std::array<char16_t, 0x10000> table = [] {
+        std::array<char16_t, 0x10000> units {};
+        for (int u = 0; u < 0x10000; ++u)
+            units[u] = QChar(char16_t(u)).toCaseFolded().unicode();
+        return units;
+    }();
+    return table;
+}
+
+QString caseFolded(const QString &text)
+{
+    const std::array<char16_t, 0x10000> &table = caseFoldingTable();
+    QString folded(text.size(), Qt::Uninitialized);
+    std::transform(text.cbegin(), text.cend(), folded.begin(), [&table](QChar c) { return QChar(table[c.unicode()]); });
+    return folded;
+}
+
+// Where `foldedNeedle` first occurs from `from` on in `text` compared case-blind; -1 when nowhere.
+qsizetype indexOfFolded(QStringView text, QStringView foldedNeedle, qsizetype from)
+{
+    const std::array<char16_t, 0x10000> &table = caseFoldingTable();
+    const qsizetype last = text.size() - foldedNeedle.size();
+    const char16_t *units = text.utf16();
+    const char16_t *needle = foldedNeedle.utf16();
+    for (qsizetype at = from; at <= last; ++at) {
+        if (table[units[at]] != needle[0])
+            continue;
+        qsizetype k = 1;
+        while (k < foldedNeedle.size() && table[units[at + k]] == needle[k])
+            ++k;
+        if (k == foldedNeedle.size())
+            return at;
+    }
+    return -1;
+}
+
+// Every occurrence of `find`, left to right without overlaps, replaced in one
+// pass; without case, units are compared by their case folding.
+QString replaceEvery(const QString &text, const QString &find, const QString &replacement, bool matchCase)
+{
+    const QString needle = matchCase ? find : caseFolded(find);
+    const auto next = [&](qsizetype from) {
+        return matchCase ? text.indexOf(needle, from) : indexOfFolded(text, needle, from);
+    };
+    QString result;
+    qsizetype from = 0;
+    for (qsizetype at = next(0); at >= 0; at = next(from)) {
+        if (result.isEmpty())
+            result.reserve(text.size() + text.size() / 8);
+        result.append(QStringView(text).mid(from, at - from)).append(replacement);
+        from = at + needle.size();
+    }
+    if (from == 0)
+        return text;
+    result.append(QStringView(text).mid(from));
+    return result;
 }
 
 } // namespace
@@ -86,7 +151,7 @@ QString ApplyCleanerRows(const QString &text, const QList<CleanerRow> &rows, con
         ConvertChrNotation(replacement);
         ConvertRuleTextsToCodePage(find, replacement, options.codePage);
         if (!find.isEmpty())
-            result.replace(find, replacement, row.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
+            result = replaceEvery(result, find, replacement, row.matchCase);
     }
     return result;
 }

@@ -153,3 +153,25 @@ TEST(ShippedRuleFiles, ReadBackCompileAndClean)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PlainRows, MatchLikeACaseBlindSearch)
+{
+    // The same cases as Qt's own case-blind replacement gives.
+    const struct
+    {
+        const char *text;
+        const char *find;
+    } cases[] = {{"Ёлка ёлка ЁЛКА", "ёлка"}, {"aaaa", "aa"}, {"ΣΊΣΥΦΟΣ σίσυφος", "ΣΊΣΥΦΟΣ"}, {"Straße STRASSE", "straße"},
+                 {"x", "xy"}, {"İi Iı", "i"}};
+    for (const auto &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const QString find = QString::fromUtf8(c.find);
+        QString expected = text;
+        expected.replace(find, "#", Qt::CaseInsensitive);
+        EXPECT_EQ(ApplyCleanerRows(text, {{find, "#", false, false, true}}, {}), expected) << c.text;
+    }
+}
+
+} // namespace
