@@ -132,7 +132,7 @@ CleanUpWindow::CleanUpWindow(std::function<HtmlView *()> book, QWidget *parent)
     buildMenus();
 
     connect(ListDH, &CleanerTableView::contextMenuWanted, this, [this](const QPoint &at) { MnuCLeanUp->popup(at); });
-    resize(760, 560);
+    resize(820, 560);
     setMinimumSize(560, 420);
 }
 
@@ -165,7 +165,13 @@ QWidget *CleanUpWindow::buildButtons()
     ComEditorB = button("editor", row);
     ShowCommB = button("show", row);
     HelpB = button("help", row);
-    layout->addWidget(frame(QStringLiteral("loaded book"), {ApplyB, CleanAllB, CleanSelB}));
+    auto *scopes = new QWidget(row);
+    auto *scopeLayout = new QVBoxLayout(scopes);
+    scopeLayout->setContentsMargins(0, 0, 0, 0);
+    scopeLayout->setSpacing(0);
+    scopeLayout->addWidget(CleanAllB);
+    scopeLayout->addWidget(CleanSelB);
+    layout->addWidget(frame(QStringLiteral("loaded book"), {ApplyB, scopes}));
     layout->addWidget(frame(QStringLiteral("script"), {LoadB, SaveB, NewB}));
     layout->addWidget(frame(QStringLiteral("table"), {AddB, RemoveB}));
     layout->addWidget(frame(QStringLiteral("comment"), {ComEditorB, ShowCommB}));
@@ -552,10 +558,11 @@ void CleanUpWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-CleanUpWindow *CleanUpF(std::function<HtmlView *()> book)
+CleanUpWindow *CleanUpF(std::function<HtmlView *()> book, QWidget *mainWindow)
 {
     if (!Instance) {
-        Instance = new CleanUpWindow(std::move(book));
+        // A window of its own that goes with the main window.
+        Instance = new CleanUpWindow(std::move(book), mainWindow);
         // Shows the current rule file, or a new table when it is gone.
         if (QFileInfo(CleanerRuleFile).suffix().toLower() != u"bcf" || !Instance->ReadCleanerRuleFile(CleanerRuleFile))
             Instance->NewCleanUpTable(false);
@@ -567,7 +574,7 @@ std::function<bool(const QVariantList &)> CleanUpFEntry(QWidget *mainWindow, std
 {
     return [mainWindow, book](const QVariantList &) {
         const bool fresh = !Instance;
-        CleanUpWindow *window = CleanUpF(book);
+        CleanUpWindow *window = CleanUpF(book, mainWindow);
         if (fresh && mainWindow)
             PlaceFormRelativeTo(mainWindow, window, 2);
         window->show();

@@ -93,8 +93,8 @@ private:
     bool m_listFilling = false;
 };
 
-// The single instance, created on first use.
-CleanUpWindow *CleanUpF(std::function<HtmlView *()> book = {});
+// The single instance, created on first use; it closes with `mainWindow`.
+CleanUpWindow *CleanUpF(std::function<HtmlView *()> book = {}, QWidget *mainWindow = nullptr);
 // What the main window installs for its "CleanUpF" entry: shows the window.
 std::function<bool(const QVariantList &)> CleanUpFEntry(QWidget *mainWindow, std::function<HtmlView *()> book);
 
