@@ -13,6 +13,8 @@ struct CleanerRow
     bool matchCase = false;
     bool regExp = false;
     bool enabled = true; // takes part in cleaning ("use")
+
+    bool operator==(const CleanerRow &) const = default;
 };
 
 // Cleaning scope of the loaded book: 3 the selection, 4 the whole book.

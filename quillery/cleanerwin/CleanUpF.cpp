@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenuBar>
@@ -253,6 +254,8 @@ void CleanUpWindow::buildMenus()
     table->addSeparator();
     add(table, "check all", [this] { ListDH->checkAll(true); });
     add(table, "uncheck all", [this] { ListDH->checkAll(false); });
+    table->addSeparator();
+    add(table, "font", [this] { ShowTableFontDialog(); });
 
     QMenu *comment = MenuBar->addMenu(QStringLiteral("comment"));
     add(comment, "comment editor", [this] { CommentDH->setFocus(); });
@@ -267,6 +270,8 @@ void CleanUpWindow::buildMenus()
     MnuCLeanUp->addSeparator();
     add(MnuCLeanUp, "check all", [this] { ListDH->checkAll(true); });
     add(MnuCLeanUp, "uncheck all", [this] { ListDH->checkAll(false); });
+    MnuCLeanUp->addSeparator();
+    add(MnuCLeanUp, "font", [this] { ShowTableFontDialog(); });
 
     MnuCLeanUpComment = new QMenu(this);
     add(MnuCLeanUpComment, "comment editor", [this] { CommentDH->setFocus(); });
@@ -519,6 +524,19 @@ void CleanUpWindow::CleanUp_LoadedBook()
     const LoadedBookCleaning outcome =
         CleanLoadedBook(EditingContextOf(*view), ListDH->rows(), GetCleanUpScope() == CleanWholeBookScope);
     showMessage(outcome.message);
+}
+
+void CleanUpWindow::ShowTableFontDialog()
+{
+    QFontDialog dialog(ListDH->font(), this);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    if (ShowModal(&dialog, this) != QDialog::Accepted)
+        return;
+    const QFont font = dialog.selectedFont();
+    CleanerFontName = font.family();
+    CleanerFontSize = float(font.pointSizeF());
+    CleanerFontBold = font.bold() ? -1 : 0;
+    ListDH->setFontFromSettings(font);
 }
 
 void CleanUpWindow::showHelp()

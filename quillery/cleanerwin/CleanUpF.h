@@ -64,6 +64,8 @@ public:
     void ChooseRuleSet(QComboBox *list, const QString &which);
 
     void CleanUp_LoadedBook();
+    // The table's font, kept in the settings; the rows grow with it.
+    void ShowTableFontDialog();
     qint16 GetCleanUpScope() const;
     void ShowCleanUpScope(qint16 scope);
 

@@ -11,15 +11,7 @@ TEST(RowClipboardText, RowsSurviveTheClipboard)
                                     {QString::fromUtf8("Глава"), "$1", false, false, true}};
     const QString text = CleanerRowsToClipboardText(rows);
     EXPECT_TRUE(IsCleanerRowsText(text));
-    const QList<CleanerRow> back = ParseCleanerRowsText(text);
-    ASSERT_EQ(back.size(), rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(back[i].find, rows[i].find);
-        EXPECT_EQ(back[i].replacement, rows[i].replacement);
-        EXPECT_EQ(back[i].matchCase, rows[i].matchCase);
-        EXPECT_EQ(back[i].regExp, rows[i].regExp);
-        EXPECT_EQ(back[i].enabled, rows[i].enabled);
-    }
+    EXPECT_EQ(ParseCleanerRowsText(text), rows);
 }
 
 TEST(RowClipboardText, RowsCopiedFromAnOlderTablePage)

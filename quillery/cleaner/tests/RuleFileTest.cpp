@@ -20,18 +20,6 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool sameRows(const QList<CleanerRow> &a, const QList<CleanerRow> &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (a[i].find != b[i].find || a[i].replacement != b[i].replacement || a[i].matchCase != b[i].matchCase
-            || a[i].regExp != b[i].regExp || a[i].enabled != b[i].enabled)
-            return false;
-    }
-    return true;
-}
-
 class RuleFileTest : public ::testing::Test
 {
 protected:
@@ -65,14 +53,14 @@ TEST_F(RuleFileTest, ReadsFilesWrittenFieldByField)
         {"(\\w+)-(\\w+)", "$2-$1", false, true, true},
         {"x", "y", false, false, false}, // flags other than 1 are cleared
     };
-    EXPECT_TRUE(sameRows(table.rows, expected));
+    EXPECT_EQ(table.rows, expected);
     EXPECT_EQ(table.comment, QByteArray("<HTML><BODY>\xe7\xe0\xec\xe5\xf2\xea\xe0</BODY></HTML>"));
 
     // Written back, the file reads the same, and a file of rows with clean flags is copied byte for byte.
     RuleTable again;
     ASSERT_TRUE(WriteRuleFile(dir.filePath("mixed.bcf"), table));
     ASSERT_EQ(ReadRuleFile(dir.filePath("mixed.bcf"), again), RuleFileRead::Read);
-    EXPECT_TRUE(sameRows(again.rows, table.rows));
+    EXPECT_EQ(again.rows, table.rows);
     EXPECT_EQ(again.comment, table.comment);
     ASSERT_EQ(ReadRuleFile(Data + "/three.bcf", table), RuleFileRead::Read);
     ASSERT_TRUE(WriteRuleFile(dir.filePath("three.bcf"), table));
@@ -92,7 +80,7 @@ TEST_F(RuleFileTest, EveryScopeAndFlagSurvivesTheRoundTrip)
         RuleTable back;
         ASSERT_EQ(ReadRuleFile(path, back), RuleFileRead::Read);
         EXPECT_EQ(back.scope, scope);
-        EXPECT_TRUE(sameRows(back.rows, table.rows));
+        EXPECT_EQ(back.rows, table.rows);
         EXPECT_TRUE(back.comment.isEmpty());
     }
 }
@@ -163,7 +151,7 @@ TEST_F(RuleFileTest, OlderTextTables)
     const QString lines = QString::fromUtf8("2\r\n2\r\nfoo\r\nbar\r\nTrue\r\nFalse\r\nTrue\r\nЯ\r\n\r\ntrue\r\nTrue\r\nTrue\r\n");
     ASSERT_TRUE(ReadOldCleanUpTable(write("good.dat", ByteTextToBytes(lines)), table));
     EXPECT_EQ(table.scope, 2);
-    EXPECT_TRUE(sameRows(table.rows, {{"foo", "bar", true, false, true}, {QString::fromUtf8("Я"), "", false, true, true}}));
+    EXPECT_EQ(table.rows, (QList<CleanerRow>{{"foo", "bar", true, false, true}, {QString::fromUtf8("Я"), "", false, true, true}}));
 
     for (const char *bad : {"5\r\n1\r\na\r\nb\r\nTrue\r\nTrue\r\nTrue\r\n", " 3\r\n1\r\na\r\nb\r\nTrue\r\nTrue\r\nTrue\r\n",
                             "", "3\r\n0\r\n", "3\r\nx\r\n"}) {

@@ -6,11 +6,13 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/testing/ProgramFolderEnvironment.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/scoped/ScopedChange.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QMessageBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -18,18 +20,6 @@
 namespace {
 
 const auto *const environment = ::testing::AddGlobalTestEnvironment(new ProgramFolderEnvironment(true));
-
-bool sameRows(const QList<CleanerRow> &a, const QList<CleanerRow> &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (a[i].find != b[i].find || a[i].replacement != b[i].replacement || a[i].matchCase != b[i].matchCase
-            || a[i].regExp != b[i].regExp || a[i].enabled != b[i].enabled)
-            return false;
-    }
-    return true;
-}
 
 class CleanUpFTest : public ::testing::Test
 {
@@ -62,7 +52,7 @@ TEST_F(CleanUpFTest, NewTableSavedAndReopened)
 {
     EXPECT_TRUE(window->windowTitle().endsWith("New.bcf (NOT SAVED)")) << window->windowTitle().toStdString();
     ASSERT_EQ(table().rowCount(), 1);
-    EXPECT_TRUE(sameRows(table().rows(), {CleanerRow()}));
+    EXPECT_EQ(table().rows(), (QList<CleanerRow>{CleanerRow()}));
     EXPECT_EQ(table().item(0, 5)->text(), "1");
 
     const QList<CleanerRow> rows = {{"<a href=\"x\">", "&amp; \"q\"", true, false, true},
@@ -72,7 +62,7 @@ TEST_F(CleanUpFTest, NewTableSavedAndReopened)
     EXPECT_FALSE(window->windowTitle().contains("NOT SAVED"));
     window->NewCleanUpTable(false);
     ASSERT_TRUE(window->ReadCleanerRuleFile(BookCleanerFolder + "/New.bcf"));
-    EXPECT_TRUE(sameRows(table().rows(), rows));
+    EXPECT_EQ(table().rows(), rows);
     // The comment page is kept byte for byte.
     RuleTable file;
     ASSERT_EQ(ReadRuleFile(BookCleanerFolder + "/New.bcf", file), RuleFileRead::Read);
@@ -110,13 +100,13 @@ TEST_F(CleanUpFTest, CuttingAndPastingRows)
     EXPECT_EQ(table().rowCount(), 1);
     clickRow(0, Qt::NoModifier);
     EXPECT_TRUE(table().pasteRows(false, false).isEmpty()); // after the clicked row
-    EXPECT_TRUE(sameRows(table().rows(), {{"only", "", false, false, true}, {"only", "", false, false, true}}));
+    EXPECT_EQ(table().rows(), (QList<CleanerRow>{{"only", "", false, false, true}, {"only", "", false, false, true}}));
     EXPECT_EQ(table().item(1, 5)->text(), "2");
 
     clickRow(0, Qt::ControlModifier);
     clickRow(1, Qt::ShiftModifier);
     EXPECT_TRUE(table().copyRows(true).isEmpty()); // every row cut: one empty row stays
-    EXPECT_TRUE(sameRows(table().rows(), {CleanerRow()}));
+    EXPECT_EQ(table().rows(), (QList<CleanerRow>{CleanerRow()}));
 
     QApplication::clipboard()->setText("<b>from another program</b>");
     EXPECT_TRUE(table().pasteRows(true, false).startsWith(" bad clipboard data"));
@@ -164,6 +154,29 @@ TEST_F(CleanUpFTest, SaveAsAsksBeforeReplacing)
     RuleTable file;
     ASSERT_EQ(ReadRuleFile(BookCleanerFolder + "/kept.bcf", file), RuleFileRead::Read);
     EXPECT_TRUE(file.rows.isEmpty());
+}
+
+TEST_F(CleanUpFTest, TableFontIsKeptAndSizesTheRows)
+{
+    ScopedChange name(CleanerFontName);
+    ScopedChange size(CleanerFontSize);
+    ScopedChange bold(CleanerFontBold);
+    const int rowHeight = table().rowHeight(0);
+    AnswerNextModal([](QDialog *dialog) {
+        auto *fonts = qobject_cast<QFontDialog *>(dialog);
+        ASSERT_TRUE(fonts);
+        fonts->setCurrentFont(QFont("DejaVu Sans", 20, QFont::Normal));
+        fonts->accept();
+    });
+    window->ShowTableFontDialog();
+    EXPECT_EQ(CleanerFontName, "DejaVu Sans");
+    EXPECT_EQ(CleanerFontSize, 20.0f);
+    EXPECT_EQ(CleanerFontBold, 0);
+    EXPECT_GT(table().rowHeight(0), rowHeight);
+    // Cancelled, nothing changes.
+    AnswerNextModal([](QDialog *dialog) { dialog->reject(); });
+    window->ShowTableFontDialog();
+    EXPECT_EQ(CleanerFontName, "DejaVu Sans");
 }
 
 TEST_F(CleanUpFTest, ChoosingRuleSets)
