@@ -13,10 +13,12 @@ set(LW_FLOORS
     quillery_core=10
     quillery_windows=11 quillery_toolbar=11
     quillery_text=12 shelfrove_help=12
+    quillery_find=12.3
+    quillery_cleaner=12.5
     quillery_book=13 shelfrove_downloader=13
     shelfrove_browser=14 tallyquest_windows=14
     quillery_editor=20
-    quillery_import=21
+    quillery_import=21 quillery_cleanerwin=21
     quillery_fb2=22
     quillery_fb2window=23
     quillery_mainwin=30)

@@ -4,6 +4,7 @@
 
 #include "quillery/mainwin/BookOpeningState.h"
 #include "quillery/mainwin/SubsystemEntries.h"
+#include "quillery/cleanerwin/CleanUpF.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorUndo.h"
@@ -43,6 +44,7 @@ const char *const BuiltEntries[] = {
     "Fb2F",
     "RefreshFb2Window",
     "ShowFf2Description",
+    "CleanUpF",
 };
 
 } // namespace
@@ -95,6 +97,7 @@ void Form1Window::InstallBuiltEntryOwners()
     EncodingChooser.saveBook = [this] { return BookSaved || SaveCurrentHTML(CurrentHtml0File); };
     EncodingChooser.reloadBook = [this](const QString &workingFile) { NavigateToWorkingFile(workingFile); };
     EncodingChooser.windowOpen = &EncodingWindowOpen;
+    InstallEntryOwner(QStringLiteral("CleanUpF"), CleanUpFEntry(this, [this] { return FileDoc ? HTMLread : nullptr; }));
     InstallEntryOwner(QStringLiteral("EncodingF"), [this](const QVariantList &) {
         ShowEncodingF(this);
         return true;
