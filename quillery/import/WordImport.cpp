@@ -62,7 +62,7 @@ void SplitStyleRules(QString &html)
     const qsizetype styleEnd = styleStart < 0 ? -1 : html.indexOf(QLatin1String("</style>"), styleStart, Qt::CaseInsensitive);
     if (styleEnd < 0)
         return;
-    static const QRegularExpression rule(QStringLiteral("^[ \\t]*([^{}\\r\\n]+?)\\s*\\{([^}]*)\\}[ \\t]*$"),
+    static const QRegularExpression rule(QStringLiteral("^[ \\t]*([^{}\\r\\n]+?)\\s*\\{([^}]*)\\}[ \\t]*(?=\\r?$)"),
                                          QRegularExpression::MultilineOption);
     QString style = html.mid(styleStart, styleEnd - styleStart);
     QString result;

@@ -100,3 +100,143 @@ TEST_F(HtmlBookConverter, LosesNoWordOfTheBody)
             << word.toStdString();
     }
 }
+
+TEST_F(HtmlBookConverter, ClassifiesHeadingCandidates)
+{
+    MaxWordTitleLength = 40;
+    struct Case
+    {
+        const char *text;
+        qsizetype lastTitlePos, curPos;
+        const char *expected;
+    } cases[] = {
+        {"IV", 0, 100, "tit"}, // a short number
+        {"0", 0, 100, "tit"}, // not as a number, but as capitals
+        {"* * *", 0, 100, "sub"},
+        {"*гла*ва*", 0, 100, "tit"}, // more than two asterisks
+        {"ГЛАВА ПЕРВАЯ", 0, 100, "tit"}, // capitals, also Cyrillic ones
+        {"Глава первая", 0, 100, ""}, // mixed case without a special word
+        {"ЭПИЛОГ", 0, 9000, "tit"}, // far from the last title
+        {"ЭПИЛОГ", 8500, 9000, "sub"}, // soon after a title beyond the start
+        {"- ДА", 0, 100, ""}, // dialogue
+        {"ВНИМАНИЕ:", 0, 100, ""},
+        {"АНОНС КНИГИ", 0, 100, "sub"}, // a marker word of subtitles
+        {"БИБЛИОТЕКА", 0, 100, ""}, // a web-page or library mark
+        {"ОЧЕНЬ ДЛИННЫЙ ЗАГОЛОВОК КОТОРЫЙ НЕ ВЛЕЗАЕТ", 0, 100, ""}, // longer than the limit
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ClassifyHeadingCandidate(U8(c.text), c.lastTitlePos, c.curPos).toStdString(), c.expected) << c.text;
+}
+
+TEST_F(HtmlBookConverter, BuildsParagraphsTitlesAndPictureBlocks)
+{
+    const QString br = Marked("BR");
+    struct Case
+    {
+        QString text;
+        const char *kind;
+        bool defer;
+        QString expected;
+    } cases[] = {
+        {U8("(вместо предисловия)"), "title", false, "subtitle"}, // parentheses before any title
+        {U8("Глава 1"), "title", false, "title"},
+        {U8("Электронная БИБЛИОТЕКА"), "title", false, QString(QChar(3)) + U8("Электронная БИБЛИОТЕКА") + QChar(4)},
+        {"&lt;IMG src=\"a.png\"&gt;", "title", false, Marked("DIV align=center") + "&lt;IMG src=\"a.png\"&gt;" + Marked("/DIV")},
+        {"text", "par", true, QString(QChar(3)) + "text" + QChar(4)},
+        {" ", "par", false, br},
+        {QString("one") + QChar(25) + "two", "par", false,
+         "<DIV align=justify>" + Utf8Of(160).repeated(4) + "one</DIV><BR><DIV align=justify>" + Utf8Of(160).repeated(4)
+             + "two</DIV><BR>"},
+    };
+    for (const Case &c : cases) {
+        ScanPosition scan;
+        QString text = c.text;
+        BuildParagraphOrTitle(text, QLatin1String(c.kind), scan, 100, c.defer);
+        if (c.expected == QLatin1String("title") || c.expected == QLatin1String("subtitle"))
+            EXPECT_TRUE(text.contains("SPAN id=" + c.expected + QChar(2))) << Readable(c.text).toStdString();
+        else
+            EXPECT_EQ(Readable(text).toStdString(), Readable(c.expected).toStdString());
+    }
+    // A paragraph with text and two pictures: the text, then both pictures in order.
+    ScanPosition scan;
+    QString text = "a &lt;IMG src=1&gt; b &lt;IMG src=2&gt;";
+    BuildParagraphOrTitle(text, "par", scan, 100, true);
+    EXPECT_EQ(Readable(text).toStdString(), Readable(QString(QChar(3)) + "a  b " + QChar(4) + Marked("DIV align=center") + "&lt;IMG src=1&gt;"
+                        + Marked("/DIV") + Marked("DIV align=center") + "&lt;IMG src=2&gt;" + Marked("/DIV")).toStdString());
+}
+
+TEST_F(HtmlBookConverter, BalancesBoldAndItalicAcrossLines)
+{
+    const QChar b(20), eb(21), i(22), ei(23), br(25);
+    struct Case
+    {
+        QString text;
+        QStringList lines;
+    } cases[] = {
+        {QString(b) + "one" + br + "two" + eb, {QString(b) + "one" + eb, QString(b) + "two" + eb}},
+        {QString(i) + "a" + b + "b" + br + "c", {QString(i) + "a" + b + "b" + eb + ei, QString(i) + b + "c" + eb + ei}},
+        {QString("x") + eb + br + "y", {QString("x") + eb, "y"}}, // a lone end mark stays, nothing carried
+        {QString("end") + br, {"end", ""}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(BalanceBoldItalicLines(c.text), c.lines) << Readable(c.text).toStdString();
+}
+
+TEST_F(HtmlBookConverter, FindsTheBookAuthorAndTitle)
+{
+    struct Case
+    {
+        const char *html;
+        const char *author, *title;
+        const char *placed;
+    } cases[] = {
+        {"<p>Электронная библиотека</p><p>Лев Толстой</p><p>Хаджи-Мурат</p>", "Лев Толстой", "Хаджи-Мурат",
+         "<p>Электронная библиотека</p><h id=PutHereAuthor><h id=PutHereTitle>"},
+        {"<p>Роман</p><p>Лев Толстой</p><p>Анна Каренина</p>", "Лев Толстой", "Анна Каренина",
+         "<p>Роман</p><h id=PutHereAuthor><h id=PutHereTitle>"},
+        {"<p>Роман в двух частях</p><p>Лев Толстой</p>", "Роман в двух частях", "Лев Толстой", nullptr},
+    };
+    for (const Case &c : cases) {
+        ResetHtmlBookState();
+        CurrentBookAuthor.clear();
+        CurrentBookTitle.clear();
+        QString text = U8(c.html);
+        MarkBookAuthorAndTitle(text);
+        if (c.placed)
+            EXPECT_EQ(Readable(text), QString::fromUtf8(c.placed)) << c.html;
+        const QString found = Readable(CurrentBookAuthor) + "|" + Readable(CurrentBookTitle);
+        EXPECT_TRUE(found == QString::fromUtf8(c.author) + "|" + QString::fromUtf8(c.title)
+                    || found == QString::fromUtf8(c.title) + "|" + QString::fromUtf8(c.author))
+            << found.toStdString();
+    }
+    // Nothing beyond the first 8000 characters is looked at.
+    ResetHtmlBookState();
+    CurrentBookAuthor.clear();
+    QString far = QString(8000, u' ') + U8("<p>Лев Толстой</p>");
+    MarkBookAuthorAndTitle(far);
+    EXPECT_TRUE(CurrentBookAuthor.isEmpty());
+}
+
+TEST_F(HtmlBookConverter, FinishingKeepsOrCollapsesBreakRuns)
+{
+    for (const int keepAll : {0, 1}) {
+        WordHtmlKeepAllBreaks = keepAll;
+        QString text = QString("AAA") + QString(3, QChar(25)) + "BBB" + QString(4, QChar(25)) + "CCC";
+        FinishConvertedHtml(text);
+        // Each break that stays is an empty paragraph of the book.
+        const QString empty = "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;</DIV>";
+        const qsizetype a = text.indexOf("AAA"), b = text.indexOf("BBB"), c = text.indexOf("CCC");
+        EXPECT_EQ(text.mid(a, b - a).count(empty), keepAll ? 3 : 1);
+        EXPECT_EQ(text.mid(b, c - b).count(empty), keepAll ? 2 : 1);
+    }
+    WordHtmlKeepAllBreaks = 0;
+}
+
+TEST_F(HtmlBookConverter, NormalizesTheWordProcessorsHtml)
+{
+    QString html = "<head>\n<meta name=\"author\" content=\"Ivan\"/>\n<style>\n\t\tp.western { font-size: 12pt; font-weight: bold }\n"
+                   "</style></head><p class=\"western\" align=\"center\">a<br/>b</p>";
+    NormalizeWordHtml(html);
+    EXPECT_EQ(html.toStdString(), "<head>\r\n<o:Author>Ivan</o:Author>\r\n<style>\r\np.western\r\n\t{font-size:12pt;font-weight:bold;}\r\n"
+                    "</style></head><p class=western align=center>a<br>b</p>");
+}
