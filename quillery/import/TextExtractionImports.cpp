@@ -99,10 +99,12 @@ bool ReadWord6DocumentText(const QString &path, QString &text)
     const qsizetype available = qMax<qsizetype>(0, bytes.size() - 1280);
     text = BytesToByteText(bytes.mid(1280, qMin<qsizetype>(count, available)));
     ShowStatusMessage(QStringLiteral("...replacing bad symbols..."));
+    // Paragraph marks first, so the line ends made for the other marks keep
+    // their carriage return single.
+    text.replace(QChar(13), CrLf);
     for (const int code : {1, 11, 12})
         text.replace(QChar(code), CrLf + QStringLiteral(" "));
     text.remove(QChar(31));
-    text.replace(QChar(13), CrLf);
     for (int code = 0; code < 32; ++code) {
         if (code != 9 && code != 10 && code != 13)
             text.replace(QChar(code), QLatin1Char(' '));

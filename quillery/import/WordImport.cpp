@@ -36,7 +36,8 @@ void MakeReferencesAbsolute(QString &page, const QString &folder)
             continue;
         result += QStringView(page).mid(last, match.capturedStart() - last);
         const QString absolute = QDir::cleanPath(folder + QLatin1Char('/') + DecodeByteText(target, CodePageUtf8));
-        result += match.captured(1) + match.captured(2) + EncodeToByteText(absolute, CodePageUtf8) + match.captured(2);
+        result += match.captured(1) + QLatin1Char('=') + match.captured(2) + EncodeToByteText(absolute, CodePageUtf8)
+            + match.captured(2);
         last = match.capturedEnd();
     }
     result += QStringView(page).mid(last);
