@@ -11,12 +11,17 @@
 #include "quillery/core/SettingsFile.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
+#include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/ElementClick.h"
+#include "quillery/editor/EnterSplit.h"
+#include "quillery/editor/StructureDelete.h"
 #include "quillery/editor/InlineTagTidying.h"
 #include "quillery/editor/SelectionSpan.h"
 #include "quillery/windows/ScreenMeasures.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -126,6 +131,126 @@ void OutputPassesOverTheBook(benchmark::State &state)
     }
 }
 BENCHMARK(OutputPassesOverTheBook)->Unit(benchmark::kMillisecond);
+
+// The structure-keeping edits on the whole book: each is taken back by the
+// undo command (ElementChangeCount engine undos), which must restore the book
+// exactly; the undo's time is the counter "undo_ms".
+struct WholeBookEdit
+{
+    explicit WholeBookEdit(benchmark::State &state)
+        : state(state)
+        , book(DeepBook::Get())
+        , context(EditingContextOf(book.view))
+        , original(book.view.document().body().innerHTML())
+    {
+    }
+    void UndoAndCheck()
+    {
+        state.counters["units"] = ElementChangeCount;
+        QElapsedTimer timer;
+        timer.start();
+        UndoRedo(book.view.document(), QStringLiteral("undo"));
+        state.counters["undo_ms"] = double(timer.nsecsElapsed()) / 1e6;
+        if (book.view.document().body().innerHTML() != original)
+            state.SkipWithError("the undo did not restore the book");
+    }
+    benchmark::State &state;
+    DeepBook &book;
+    const EditingContext context;
+    const QString original;
+};
+
+void WholeBookReplacedByNewHtml(benchmark::State &state)
+{
+    WholeBookEdit edit(state);
+    QString newHtml = edit.original;
+    newHtml.replace(QStringLiteral("the"), QStringLiteral("THE"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        edit.book.view.selectAll();
+        state.ResumeTiming();
+        int first = 0, last = 0;
+        if (!RemoveSelectionFormatting(edit.context, newHtml, false, false, first, last))
+            state.SkipWithError("nothing was replaced");
+        state.PauseTiming();
+        edit.UndoAndCheck();
+        state.ResumeTiming();
+    }
+    edit.book.caret.select();
+}
+BENCHMARK(WholeBookReplacedByNewHtml)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void SelectAllAndDelete(benchmark::State &state)
+{
+    WholeBookEdit edit(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        edit.book.view.selectAll();
+        state.ResumeTiming();
+        EditorDeleteSelection(edit.context, true, false);
+        state.PauseTiming();
+        edit.UndoAndCheck();
+        state.ResumeTiming();
+    }
+    edit.book.caret.select();
+}
+BENCHMARK(SelectAllAndDelete)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void EnterInAParagraphNearTheEnd(benchmark::State &state)
+{
+    WholeBookEdit edit(state);
+    const ElementCollection divs = edit.book.view.document().getElementsByTagName(QStringLiteral("DIV"));
+    const HtmlElement paragraph = divs.item(divs.length() - 100);
+    for (auto _ : state) {
+        state.PauseTiming();
+        TextRange caret = TextRange::create(edit.book.view.document());
+        caret.moveToElementText(paragraph);
+        caret.collapse(true);
+        caret.move(QStringLiteral("character"), 20);
+        caret.select();
+        state.ResumeTiming();
+        SplitParagraphOnEnter(edit.context);
+        state.PauseTiming();
+        if (ElementChangeCount != 3)
+            state.SkipWithError("the paragraph was not split");
+        edit.UndoAndCheck();
+        state.ResumeTiming();
+    }
+    edit.book.caret.select();
+}
+BENCHMARK(EnterInAParagraphNearTheEnd)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The process's peak resident memory in MB (VmHWM), 0 where /proc is missing.
+double PeakMemoryMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// Ten whole-book rewrites in a row, all kept by the engine's undo.
+void TenWholeBookRewritesPeakMemory(benchmark::State &state)
+{
+    WholeBookEdit edit(state);
+    QString newHtml = edit.original;
+    newHtml.replace(QStringLiteral("the"), QStringLiteral("THE"));
+    for (auto _ : state) {
+        state.counters["peak_MB_before"] = PeakMemoryMb();
+        for (int i = 0; i < 10; ++i) {
+            edit.book.view.selectAll();
+            int first = 0, last = 0;
+            (void)RemoveSelectionFormatting(edit.context, newHtml, false, false, first, last);
+        }
+        state.counters["peak_MB_after"] = PeakMemoryMb();
+    }
+    edit.book.view.document().body().setInnerHTML(edit.original);
+    edit.book.caret.select();
+}
+BENCHMARK(TenWholeBookRewritesPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

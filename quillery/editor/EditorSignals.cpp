@@ -1,5 +1,7 @@
 #include "quillery/editor/EditorSignals.h"
 
+#include "platform/web/DomEvents.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 
@@ -31,4 +33,10 @@ void SetEditorBeepSeam(std::function<void()> beep)
 void SetShiftKeySeam(std::function<bool()> shiftDown)
 {
     shiftSeam = std::move(shiftDown);
+}
+
+void CancelCurrentKeyEvent(HtmlDocument &document)
+{
+    if (DomEvent *event = DomWindow::of(document).event())
+        event->returnValue = false;
 }

@@ -10,3 +10,8 @@ bool IsShiftKeyDown();
 // Replace the beep or the key state (an empty function restores the system's).
 void SetEditorBeepSeam(std::function<void()> beep);
 void SetShiftKeySeam(std::function<bool()> shiftDown);
+
+class HtmlDocument;
+// Cancels the default action of the key event being handled on the document
+// (its returnValue becomes false); nothing outside a handler.
+void CancelCurrentKeyEvent(HtmlDocument &document);

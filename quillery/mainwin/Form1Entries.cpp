@@ -6,8 +6,12 @@
 #include "quillery/mainwin/SubsystemEntries.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/editor/EditingContext.h"
+#include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/ElementClick.h"
+#include "quillery/editor/EnterSplit.h"
+#include "quillery/editor/IndentAndTextCopy.h"
 #include "quillery/editor/SelectionHtml.h"
+#include "quillery/editor/StructureDelete.h"
 #include "quillery/editor/SymNumStatus.h"
 #include "quillery/import/EncodingF.h"
 #include "platform/web/view/HtmlView.h"
@@ -15,7 +19,8 @@
 namespace {
 
 const char *const BuiltEntries[] = {"ShowElementTypeAtCaret", "ShowSelectionCharCodes", "ShowSymNumStatus",
-                                    "SyncSelectionToFragmentEditor", "EncodingF"};
+                                    "SyncSelectionToFragmentEditor", "EncodingF", "EditorDeleteSelection",
+                                    "SplitParagraphOnEnter", "PasteParagraphIndent", "CopySelectionAsText", "UndoRedo"};
 
 } // namespace
 
@@ -41,6 +46,23 @@ void Form1Window::InstallBuiltEntryOwners()
                           ShowSelectionCharCodes(context, args.value(0).toString(), args.value(1).toBool(),
                                                  args.value(2).toBool());
                       }));
+    // The structure-keeping keys cancel the view's own action themselves where they take the key.
+    InstallEntryOwner(QStringLiteral("EditorDeleteSelection"),
+                      onBook([](const EditingContext &context, const QVariantList &args) {
+                          EditorDeleteSelection(context, args.value(0).toBool(), args.value(1).toBool());
+                      }));
+    InstallEntryOwner(QStringLiteral("SplitParagraphOnEnter"),
+                      onBook([](const EditingContext &context, const QVariantList &) { SplitParagraphOnEnter(context); }));
+    InstallEntryOwner(QStringLiteral("PasteParagraphIndent"),
+                      onBook([](const EditingContext &context, const QVariantList &) { PasteParagraphIndent(context); }));
+    InstallEntryOwner(QStringLiteral("CopySelectionAsText"),
+                      onBook([](const EditingContext &context, const QVariantList &) { CopySelectionAsText(context); }));
+    InstallEntryOwner(QStringLiteral("UndoRedo"), [this](const QVariantList &args) {
+        if (!FileDoc)
+            return false;
+        UndoRedo(*FileDoc, args.value(0).toString());
+        return true;
+    });
     InstallEntryOwner(QStringLiteral("ShowSymNumStatus"), [](const QVariantList &args) {
         ShowSymNumStatus(args.value(0).toString());
         return false;

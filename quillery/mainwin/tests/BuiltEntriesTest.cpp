@@ -1,5 +1,6 @@
 // The entries whose owners are built reach them: a click in the book shows the
-// code of the character after the caret, and the menu opens the encoding chooser.
+// code of the character after the caret, the menu opens the encoding chooser,
+// and with "keep book format" the editing keys keep the book's structure.
 #include "BookViewFixture.h"
 #include "quillery/import/EncodingF.h"
 #include "platform/web/Selection.h"
@@ -7,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 
 namespace {
@@ -34,6 +36,56 @@ TEST_F(BuiltEntriesTest, TheMenuOpensTheEncodingChooser)
     EXPECT_TRUE(chooser->isVisible());
     chooser->close();
     EXPECT_FALSE(Msg().startsWith(QStringLiteral("not available yet")));
+}
+
+TEST_F(BuiltEntriesTest, StructureKeepingKeysAndOneUndoForEach)
+{
+    const qint16 savedKeep = KeepBookFormat;
+    KeepBookFormat = -1;
+    const QString indent = "&nbsp;&nbsp;&nbsp;&nbsp;";
+    StartOn("Story.htm", "<HTML><BODY><DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;Once upon a time.</DIV>"
+                         "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;My name is Ann.</DIV></BODY></HTML>");
+    const QString original = BodyHtml();
+    // Selects `length` characters from the end of the first `text`.
+    const auto selectAfter = [&](const QString &text, int length) {
+        TextRange range = selectionOf(*form->FileDoc).createRange();
+        range.moveToElementText(form->FileDoc->body());
+        ASSERT_TRUE(range.findText(text));
+        range.collapse(false);
+        range.moveEnd("character", length);
+        range.select();
+    };
+    const struct
+    {
+        const char *what;
+        int key;
+        Qt::KeyboardModifiers mods;
+        int selected; // characters selected after "upon"
+        QString changedTo; // the first paragraph afterwards; empty: no change
+    } cases[] = {
+        {"Enter", Qt::Key_Return, {}, 0,
+         "<DIV align=justify>" + indent + "Once upon</DIV>\r\n<DIV align=justify>" + indent + " a time.</DIV>"},
+        {"Delete", Qt::Key_Delete, {}, 0, "<DIV align=justify>" + indent + "Once upona time.</DIV>"},
+        {"Backspace", Qt::Key_Backspace, {}, 0, "<DIV align=justify>" + indent + "Once upo a time.</DIV>"},
+        {"Tab", Qt::Key_Tab, {}, 2, "<DIV align=justify>" + indent + "Once upon" + indent + " time.</DIV>"},
+        {"Ctrl+T", Qt::Key_T, Qt::ControlModifier, 7, ""},
+    };
+    for (const auto &c : cases) {
+        selectAfter("upon", c.selected);
+        BookSaved = true;
+        Press(c.key, c.mods);
+        if (c.changedTo.isEmpty()) {
+            EXPECT_EQ(BodyHtml(), original) << c.what;
+            continue;
+        }
+        EXPECT_TRUE(BodyHtml().startsWith(c.changedTo)) << c.what << ": " << BodyHtml().toStdString();
+        EXPECT_FALSE(BookSaved) << c.what;
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(BodyHtml(), original) << c.what;
+    }
+    EXPECT_EQ(QApplication::clipboard()->text(), "a time"); // " a time" trimmed
+    EXPECT_FALSE(Msg().startsWith(QStringLiteral("not available yet")));
+    KeepBookFormat = savedKeep;
 }
 
 } // namespace

@@ -1,0 +1,123 @@
+#include "quillery/editor/ElementAtSelectionEnd.h"
+
+#include "platform/web/DomNode.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/editor/BookElementFinders.h"
+#include "quillery/editor/EditingContext.h"
+
+namespace {
+
+constexpr int CentredWalkLimit = 20;
+
+bool IsBlockOfInterest(const QString &tag)
+{
+    return tag == QLatin1String("DIV") || tag == QLatin1String("SPAN") || tag == QLatin1String("TABLE")
+        || tag == QLatin1String("IMG");
+}
+
+// The node just inside `point`: the character's element, or the child the
+// point stands before (`after`) or behind, the other one when there is none.
+Node *NodeAtPoint(const DomPoint &point, bool after)
+{
+    Node *node = point.node.get();
+    if (!node || node->isText())
+        return node ? node->parent : nullptr;
+    const int count = int(node->children.size());
+    int at = after ? point.offset : point.offset - 1;
+    if (at < 0 || at >= count)
+        at = after ? point.offset - 1 : point.offset;
+    if (at >= 0 && at < count)
+        return node->children[size_t(at)].get();
+    return node;
+}
+
+// A line break or page break stands for the element beside it.
+Node *StepOverBreak(Node *node, bool first)
+{
+    for (int steps = 0; node && steps < 10; ++steps) {
+        if (!node->is(u"BR") && !node->is(u"HR"))
+            return node;
+        Node *parent = node->parent;
+        if (!parent)
+            return nullptr;
+        const auto &siblings = parent->children;
+        const size_t i = size_t(node->indexInParent());
+        if (first)
+            node = i + 1 < siblings.size() ? siblings[i + 1].get() : nullptr;
+        else
+            node = i > 0 ? siblings[i - 1].get() : nullptr;
+    }
+    return node;
+}
+
+} // namespace
+
+int GetBookElementAtSelectionEnd(const EditingContext &context, const QString &which, QString &kind)
+{
+    const TextRange range = context.selection.createRange();
+    if (range.isNull())
+        return -1;
+    // A caret between two blocks stands at the end of the one before it, for both ends.
+    const bool first = which == QLatin1String("first") && !range.isCollapsed();
+    Node *node = StepOverBreak(NodeAtPoint(first ? range.startPoint() : range.endPoint(), first), first);
+    HtmlElement element(node);
+    while (element && !IsBlockOfInterest(element.tagName())) {
+        if (IsPageTag(element.tagName()))
+            return -1;
+        element = element.parentElement();
+    }
+    if (!element)
+        return -1;
+    const int index = element.sourceIndex();
+    if (element.tagName() != QLatin1String("DIV") || element.align().compare(u"center", Qt::CaseInsensitive) != 0)
+        return index;
+    // A centred block that opens a span stands for the span.
+    for (int i = index - 1; i >= 0 && i >= index - CentredWalkLimit; --i) {
+        const HtmlElement before = ElementAtIndex(context, i);
+        if (before.tagName() == QLatin1String("SPAN"))
+            return i;
+        if (!InlineTags.contains(before.tagName()))
+            break;
+    }
+    kind = QStringLiteral("centred");
+    return index;
+}
+
+int GetBookElementKind(const EditingContext &context, int elementIndex, int stepLimit)
+{
+    for (int i = elementIndex; i >= 0 && i > elementIndex - stepLimit; --i) {
+        const HtmlElement element = ElementAtIndex(context, i);
+        const QString tag = element.tagName();
+        if (tag == QLatin1String("SPAN")) {
+            const QString id = element.id();
+            if (id == QLatin1String("txtaut"))
+                continue;
+            if (id == QLatin1String("title") || id == QLatin1String("subtitle"))
+                return -1;
+            return i;
+        }
+        if (tag == QLatin1String("DIV")) {
+            if (element.align().compare(u"justify", Qt::CaseInsensitive) != 0)
+                return -1;
+            continue;
+        }
+        if (!InlineTags.contains(tag))
+            return -1;
+    }
+    return -1;
+}
+
+bool IsCaretInTableOrCaption(const EditingContext &context, int x, int y, int &elementIndex, QString &tagName)
+{
+    const HtmlElement element = ElementFromPoint(context, x, y);
+    tagName = element.tagName();
+    static const QStringList tableParts = {QStringLiteral("TABLE"), QStringLiteral("TR"), QStringLiteral("TD"),
+                                           QStringLiteral("CAPTION")};
+    if (!tableParts.contains(tagName))
+        return false;
+    elementIndex = element.sourceIndex();
+    return true;
+}

@@ -1,0 +1,17 @@
+// Enter while the book format is kept: an empty paragraph before an element
+// (caret at its start) or after it (caret at its end), a cut into two elements
+// of the same kind (caret inside), a kept line break in a table cell.
+#pragma once
+
+struct EditingContext;
+
+// With KeepBookFormat and ReformatHtml both off, nothing: the engine's own
+// Enter runs. A selection is first collapsed to its end, and only the element
+// at that point is split. A caret on no book element leaves the key to the
+// engine. ElementChangeCount gets the engine undo units of the split.
+void SplitParagraphOnEnter(const EditingContext &context);
+
+// When the last mouse press in the view (MouseDownX/Y) hit a table part: a TD
+// gets "<BR id=KeepBr>" at the selection's start; TABLE, TR and CAPTION only
+// swallow the key. False, with nothing done, off tables.
+bool SplitTableCellOnEnter(const EditingContext &context);
