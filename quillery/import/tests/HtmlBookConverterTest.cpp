@@ -67,7 +67,7 @@ TEST_F(HtmlBookConverter, WordStylePageBecomesTheGoldenBook)
     QString book = Readable(text);
     // The signature's date is today's.
     book.replace(QRegularExpression(QStringLiteral("<DIV align=center>[^<]*\\d{4}</DIV>")), QStringLiteral("<DATE>"));
-    const QString goldenPath = LW_TEST_DATA "/wordstyle.html0";
+    const QString goldenPath = LW_TEST_DATA "/wordstyle.html0.golden";
     const QByteArray golden = readBytes(goldenPath);
     if (golden.isEmpty())
         writeBytes(goldenPath + ".new", book.toUtf8());
