@@ -12,7 +12,7 @@ set(LW_FLOORS
     platform_webview=4
     plimsa_core=9 shelfrove_engine=9 tallyquest_engine=9
     quillery_core=10
-    quillery_windows=11
+    quillery_windows=11 quillery_toolbar=11
     quillery_text=12 shelfrove_help=12
     quillery_book=13 shelfrove_downloader=13
     shelfrove_browser=14 tallyquest_windows=14

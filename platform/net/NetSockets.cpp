@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -30,9 +29,9 @@ int64_t ResolveIPv4(const QString &host)
     return result;
 }
 
-int ConnectTcp(uint32_t addressNetOrder, int port)
+int StartConnectTcp(uint32_t addressNetOrder, int port)
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return -1;
     // Linger on with 0 seconds: closing the socket ends the connection at once.
@@ -50,13 +49,22 @@ int ConnectTcp(uint32_t addressNetOrder, int port)
         do {
             rc = ::connect(fd, reinterpret_cast<sockaddr *>(&target), sizeof target);
         } while (rc != 0 && errno == EINTR);
-        ok = rc == 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) == 0;
+        ok = rc == 0 || errno == EINPROGRESS;
     }
     if (!ok) {
         ::close(fd);
         return -1;
     }
     return fd;
+}
+
+int ConnectError(int socket)
+{
+    int error = 0;
+    socklen_t size = sizeof error;
+    if (getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
+        return errno;
+    return error;
 }
 
 int64_t SendSome(int socket, const char *data, int64_t size)

@@ -26,6 +26,7 @@ void SocketNotifications::Watch(int socket)
     entry.writer = new QSocketNotifier(socket, QSocketNotifier::Write, this);
     connect(entry.reader, &QSocketNotifier::activated, this, [this, socket] { OnReadable(socket); });
     connect(entry.writer, &QSocketNotifier::activated, this, [this, socket] { OnWritable(socket); });
+    entry.reader->setEnabled(false); // until the connect has ended
     watched.insert(socket, entry);
 }
 
@@ -73,6 +74,20 @@ void SocketNotifications::OnWritable(int socket)
     auto it = watched.find(socket);
     if (it == watched.end())
         return;
+    if (it->connecting) {
+        it->connecting = false;
+        if (Net::ConnectError(socket) != 0) {
+            it->writer->setEnabled(false);
+            emit Notify(socket, ConnectFailed);
+            return;
+        }
+        it->reader->setEnabled(true);
+        emit Notify(socket, Connected);
+        // The handler may have stopped watching the socket.
+        it = watched.find(socket);
+        if (it == watched.end())
+            return;
+    }
     if (!it->unsent.isEmpty()) {
         const qint64 sent = Net::SendSome(socket, it->unsent.constData(), it->unsent.size());
         if (sent < 0)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -12,6 +13,7 @@ namespace {
 constexpr int LongestSoundMs = 30000;
 
 int beepCount = 0;
+QHash<QString, int> waveRequests; // by file name
 
 QString FindPlayer()
 {
@@ -27,6 +29,7 @@ QString FindPlayer()
 
 void PlayWaveFile(const QString &path)
 {
+    ++waveRequests[QFileInfo(path).fileName()];
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
     const QString player = FindPlayer();
@@ -56,4 +59,9 @@ void Beep()
 int BeepCount()
 {
     return beepCount;
+}
+
+int WaveFileRequests(const QString &fileName)
+{
+    return waveRequests.value(fileName);
 }

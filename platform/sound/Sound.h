@@ -6,6 +6,9 @@ class QString;
 // usual command-line players found on the PATH plays it; where there is none,
 // or the file cannot be played, nothing happens and nothing is reported.
 void PlayWaveFile(const QString &path);
+// How many times PlayWaveFile was asked for a wave file of this name (any folder) in this run; a sound cannot
+// be heard on a test screen.
+int WaveFileRequests(const QString &fileName);
 
 // The system beep.
 void Beep();

@@ -99,7 +99,7 @@ void MouseInput::move(QPoint client, Qt::KeyboardModifiers modifiers)
     }
 }
 
-void MouseInput::release(QPoint client, int button, Qt::KeyboardModifiers modifiers)
+bool MouseInput::release(QPoint client, int button, Qt::KeyboardModifiers modifiers)
 {
     DomWindow &window = DomWindow::of(doc);
     bool wasPending = mayDrag && !dragging;
@@ -110,15 +110,15 @@ void MouseInput::release(QPoint client, int button, Qt::KeyboardModifiers modifi
     window.fire(up);
     if (dropping) {
         drop(client, modifiers.testFlag(Qt::ControlModifier));
-        return;
+        return false;
     }
     if (button == 2) {
         DomEvent menu = event(QStringLiteral("contextmenu"), client, button, modifiers);
         window.fire(menu);
-        return;
+        return false;
     }
     if (button != 1)
-        return;
+        return false;
     Selection &sel = selectionOf(doc);
     if (secondPress) {
         secondPress = false;
@@ -133,7 +133,7 @@ void MouseInput::release(QPoint client, int button, Qt::KeyboardModifiers modifi
         }
         DomEvent dbl = event(QStringLiteral("dblclick"), client, button, modifiers);
         window.fire(dbl);
-        return;
+        return false;
     }
     if (wasPending && sel.type() == u"Text") {
         // A press inside the selection that did not drag puts the caret there.
@@ -142,7 +142,7 @@ void MouseInput::release(QPoint client, int button, Qt::KeyboardModifiers modifi
             sel.moveCaretTo(position, false);
     }
     DomEvent click = event(QStringLiteral("click"), client, button, modifiers);
-    window.fire(click);
+    return window.fire(click);
 }
 
 void MouseInput::drop(QPoint client, bool copy)

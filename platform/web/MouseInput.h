@@ -31,7 +31,8 @@ public:
 
     // `button` 1 left, 2 right, 4 middle. `doubleClick` for the second press of a double click.
     void press(QPoint client, int button, Qt::KeyboardModifiers modifiers, bool doubleClick = false);
-    void release(QPoint client, int button, Qt::KeyboardModifiers modifiers);
+    // True when the release made a click whose default action runs (no handler cancelled it).
+    bool release(QPoint client, int button, Qt::KeyboardModifiers modifiers);
     void move(QPoint client, Qt::KeyboardModifiers modifiers);
 
 private:

@@ -24,6 +24,11 @@ inline bool ToolFloatOwned = false; // the floating tool window stays above the 
 // ---- The book being opened ---------------------------------------------------
 inline bool ArchiveInput = false; // the input came out of a zip or rar archive
 inline bool NbspMarksShown = false;
+// The book's section marks: written by the book library's CheckSectionMarks.
+inline bool SectionMarksPresent = false;
+inline bool SectionMarksShown = false;
+// The reader's automatic-scrolling settings window is open.
+inline bool AutoScrollSettingsShown = false;
 inline QDateTime BookFileModified;
 inline qint64 BookFileSize = 0;
 inline QString CurrentHtml0FileSize; // bytes, as decimal text

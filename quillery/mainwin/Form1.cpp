@@ -9,6 +9,7 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
+#include "quillery/mainwin/toolbar/ClTB.h"
 #include "platform/forms/FormGeometry.h"
 
 #include "platform/web/HtmlDocument.h"
@@ -87,8 +88,7 @@ Form1Window::Form1Window()
     CurDragP = new QWidget(this);
     CurDragP->setObjectName(QStringLiteral("CurDragP"));
     CurDragP->hide();
-    Toolbar1 = addToolBar(QStringLiteral("Toolbar1"));
-    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    MakeToolbar1();
     setAcceptDrops(true);
     for (QWidget *target : {static_cast<QWidget *>(Status), static_cast<QWidget *>(Toolbar1),
                             static_cast<QWidget *>(TopScreen), static_cast<QWidget *>(BottomScreen)}) {

@@ -6,15 +6,21 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <vector>
+#include <memory>
 
 class DomWindow;
 struct DomEvent;
 struct MainMenuItem;
+class PopupMenuWindow;
 class HtmlDocument;
 class QMimeData;
-class QToolBar;
+class ClTB;
+struct ImageList;
+class ToolbarControl;
 class HtmlView;
 class ZoomTestView;
 class QAction;
@@ -55,7 +61,35 @@ public:
     // The menu item with the control name `name` (null when there is none).
     QAction *MenuItem(const QString &name) const;
     void mnuRecDocs_Click(int index);
-    QToolBar *Toolbar1 = nullptr; // the toolbar; its buttons come with the toolbar model
+    // ---- Menu states and the right-click menus ----
+    void UpdateNbspMenus();
+    void UpdateSectionMenus();
+    void ResetMarkMenus();
+    // "hide" (exactly) hides the nine top menus and with them the menu bar; anything else shows them.
+    void ShowHideUpperMenu(const QString &action);
+    // The never-shown windows that own the editor's, the tables' and the reader's menus.
+    PopupMenuWindow *MenuEditorF();
+    PopupMenuWindow *MenuTableF();
+    PopupMenuWindow *MenuReaderF();
+    void ShowEditorContextMenu();
+    void ShowTableContextMenu();
+    // Prepares the reader's menu; its timer pops it up once the mouse event has ended.
+    void ShowReaderContextMenu();
+
+    // ---- The main toolbar ----
+    ToolbarControl *Toolbar1 = nullptr;
+    std::unique_ptr<ImageList> ImageList2; // the toolbar's pictures, small, large and hot alike
+    std::unique_ptr<ClTB> MainTB; // the toolbar's layout, from BuildMainToolbar to the end of the run
+    void BuildMainToolbar();
+    void CustomiseToolbar();
+    void SaveToolbarLayout();
+    // The command of a toolbar button's key (compared exactly); an unknown key does nothing.
+    void ToolbarKeyCommand(const QString &key);
+    // "make fb2" and "make lw file" of the toolbars: refused on an empty view, the not-saved
+    // question, and for the DuredirBook export the question about unformatted notes.
+    void MakeBookFileCommand(const QString &window);
+    void ShowMainHelp();
+    static QString HelpPage(const char *name);
 
     QStatusBar *Status = nullptr;
     // The status-bar panel with the key "TotPg", "msg", "SymNum" or "Time".
@@ -186,6 +220,14 @@ protected:
 
 private:
     void BuildMenus();
+    void MakeToolbar1();
+    void InstallMenuStateOwners();
+    PopupMenuWindow *PopupWindow(QPointer<PopupMenuWindow> &window, const char *name,
+                                 const std::vector<MainMenuItem> &items);
+    QPointer<PopupMenuWindow> menuEditorF_;
+    QPointer<PopupMenuWindow> menuTableF_;
+    QPointer<PopupMenuWindow> menuReaderF_;
+    bool ViewRefusesExport();
     void MenuCommand(const MainMenuItem &item);
     void OwnMenuCommand(const QString &name);
     // Keys.

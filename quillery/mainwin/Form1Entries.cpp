@@ -18,9 +18,27 @@
 
 namespace {
 
-const char *const BuiltEntries[] = {"ShowElementTypeAtCaret", "ShowSelectionCharCodes", "ShowSymNumStatus",
-                                    "SyncSelectionToFragmentEditor", "EncodingF", "EditorDeleteSelection",
-                                    "SplitParagraphOnEnter", "PasteParagraphIndent", "CopySelectionAsText", "UndoRedo"};
+// One owner a line, so that subsystems landing together add lines without clashing.
+const char *const BuiltEntries[] = {
+    "ShowElementTypeAtCaret",
+    "ShowSelectionCharCodes",
+    "ShowSymNumStatus",
+    "SyncSelectionToFragmentEditor",
+    "EncodingF",
+    "EditorDeleteSelection",
+    "SplitParagraphOnEnter",
+    "PasteParagraphIndent",
+    "CopySelectionAsText",
+    "UndoRedo",
+    "UpdateNbspMenus",
+    "UpdateSectionMenus",
+    "ShowHideUpperMenu",
+    "ShowEditorContextMenu",
+    "ShowTableContextMenu",
+    "ShowReaderContextMenu",
+    "MnuSymbolCode",
+    "CustomiseToolbar",
+};
 
 } // namespace
 
@@ -76,6 +94,7 @@ void Form1Window::InstallBuiltEntryOwners()
         ShowEncodingF(this);
         return true;
     });
+    InstallMenuStateOwners();
 }
 
 void Form1Window::RemoveBuiltEntryOwners()

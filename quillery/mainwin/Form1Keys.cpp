@@ -32,11 +32,6 @@ bool IsNonEditingKey(int key)
         || key == VkNumLock || key == VkScrollLock || key == VkInsert || (key >= VkF1 && key <= VkF12);
 }
 
-QString HelpPage(const char *name)
-{
-    return ProgramFolder + QStringLiteral("/help/") + QLatin1String(name);
-}
-
 } // namespace
 
 void Form1Window::CancelCurrentEvent()
@@ -206,9 +201,7 @@ bool Form1Window::FunctionKeyCommand(int keyCode)
     };
     switch (keyCode) {
     case VkF1:
-        RunCommand(QStringLiteral("Show_CurrentHelp"),
-                   {HelpPage("LeafwrightHelpRus.htm"), HelpPage("LeafwrightHelpEng.htm"),
-                    QStringLiteral("Leafwright Main Help"), 9000, 8000, QString(), 0, 0});
+        ShowMainHelp();
         break;
     case VkF1 + 1: ShowFormCommand(QStringLiteral("FindReplaceWbF"), FormShow::Owned); break;
     case VkF1 + 2:

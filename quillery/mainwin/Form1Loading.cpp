@@ -158,6 +158,7 @@ void Form1Window::FinishBookLoading()
     }
     StartupInProgress = false;
     setWindowTitle(CurrentBookName);
+    ResetMarkMenus();
     BookSaved = true;
     trackChanges_ = true;
     emit BookLoadFinished();

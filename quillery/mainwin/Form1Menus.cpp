@@ -4,6 +4,7 @@
 #include "quillery/mainwin/Form1.h"
 
 #include "quillery/mainwin/MainMenuTree.h"
+#include "quillery/mainwin/PopupMenuWindow.h"
 #include "quillery/mainwin/SubsystemEntries.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
@@ -16,6 +17,7 @@
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -141,6 +143,17 @@ void Form1Window::OwnMenuCommand(const QString &name)
             HTMLread->ExecWB(HtmlView::PasteCommand, DoDefault);
         else
             RunCommand(QStringLiteral("PasteClipboardFormatted"), {false});
+    } else if (name == QLatin1String("MnOpenNewBookR")) {
+        Open_file();
+    } else if (name == QLatin1String("MnShowBookmarks")) {
+        ShowFormCommand(QStringLiteral("BookMarksF"), FormShow::Owned);
+        MenuReaderF()->Timer(QStringLiteral("TimerBookmarkFocus"))->start();
+    } else if (name == QLatin1String("MnShowAutoscroll")) {
+        RunCommand(QStringLiteral("ShowAutoScrollSettings"));
+        RunCommand(QStringLiteral("StartStopAutoScroll"));
+    } else if (name == QLatin1String("MnShowEditorMenu")) {
+        // The editor's menu opens once the reader's has closed.
+        MenuReaderF()->Timer(QStringLiteral("TimerShowEditorMenu"))->start();
     } else if (name == QLatin1String("MnInsertPicture")) {
         InsertPictureCommand();
     } else if (name == QLatin1String("MnBookCorrector")) {

@@ -12,6 +12,7 @@
 #include "quillery/text/BookSignature.h"
 #include "quillery/windows/MsgForm.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/forms/ToolbarControl.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"

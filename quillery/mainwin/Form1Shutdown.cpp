@@ -54,6 +54,7 @@ void Form1Window::closeEvent(QCloseEvent *event)
 void Form1Window::ShutdownProgram()
 {
     QApplication::restoreOverrideCursor();
+    SaveToolbarLayout();
     // Each copy asks about its own book before it ends, and what it saved is kept.
     GeneralFileNotSavedWarning();
     UpdateInstanceCount(QStringLiteral("decrease"));

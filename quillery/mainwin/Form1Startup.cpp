@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMenuBar>
 
 void Form1Window::Form_Load(const QString &commandLine)
 {
@@ -48,10 +47,11 @@ void Form1Window::InitMainForm(const QString &commandLine)
 
     WBzoom = WBzoomBrowser;
     TestIeZoom();
+    BuildMainToolbar();
     static_cast<void>(WriteBlankBookFile(ClipEmptyFile));
     DhPaste->move(static_cast<int>(OffScreenLeft / TwipsPerPixelX), 0);
     DhPaste->Navigate(QStringLiteral("file://") + ClipEmptyFile);
-    menuBar()->setVisible(ShowMenuBar != 0);
+    ShowHideUpperMenu(QLatin1String(ShowMenuBar ? "show" : "hide"));
     NewBookOpening = false;
 
     setWindowTitle(QStringLiteral(" ...loading Quillery..."));

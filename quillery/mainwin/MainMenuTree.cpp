@@ -1,56 +1,12 @@
 #include "quillery/mainwin/MainMenuTree.h"
 
+#include "quillery/mainwin/MenuTreeBuilder.h"
+
 namespace {
-
-using Kind = MainMenuItem::Kind;
-
-struct Builder
-{
-    std::vector<MainMenuItem> items;
-    QString menu;
-
-    Builder &in(const char *m)
-    {
-        menu = QLatin1String(m);
-        return *this;
-    }
-    Builder &sep()
-    {
-        items.push_back({menu, QString(), QStringLiteral("-"), Kind::Separator, {}, {}, FormShow::Shown});
-        return *this;
-    }
-    Builder &add(const char *name, const QString &caption, Kind kind, const char *target = nullptr,
-                 QVariantList args = {}, FormShow show = FormShow::Shown)
-    {
-        items.push_back({menu, QLatin1String(name), caption, kind, target ? QLatin1String(target) : QString(),
-                         std::move(args), show});
-        return *this;
-    }
-    Builder &own(const char *name, const char *caption) { return add(name, QString::fromUtf8(caption), Kind::Own); }
-    Builder &sub(const char *name, const char *caption) { return add(name, QLatin1String(caption), Kind::Submenu); }
-    Builder &call(const char *name, const char *caption, const char *routine, QVariantList args = {})
-    {
-        return add(name, QLatin1String(caption), Kind::Routine, routine, std::move(args));
-    }
-    Builder &form(const char *name, const char *caption, const char *window, FormShow show = FormShow::Shown)
-    {
-        return add(name, QLatin1String(caption), Kind::Window, window, {}, show);
-    }
-    // FormatSelectionAs(kind, breakBefore, breakAfter, breakAround, false).
-    Builder &formatAs(const char *name, const char *caption, const char *kind, bool before = false,
-                      bool after = false, bool around = false)
-    {
-        return call(name, caption, "FormatSelectionAs", {QLatin1String(kind), before, after, around, false});
-    }
-    Builder &formatText(const char *name, const char *caption, const char *kind)
-    {
-        return call(name, caption, "FormatSelectedText", {QLatin1String(kind)});
-    }
-};
 
 std::vector<MainMenuItem> BuildTree()
 {
-    Builder b;
+    MenuTreeBuilder b;
     b.in("MnFile")
         .own("MnOpen", "open book").own("MnEmptyBook", "empty book").own("MnReloadBook", "reload book").sep()
         .own("MnSave", "save").sep()

@@ -24,6 +24,8 @@ struct MainMenuItem
     QString target;
     QVariantList args;
     FormShow show = FormShow::Shown;
+    bool hidden = false; // not shown until a routine shows it
+    bool disabled = false;
 };
 
 // The nine top menus, in the menu bar's order, with their captions.

@@ -1,6 +1,6 @@
 #include "shelfrove/downloader/DownSet.h"
 
-#include "shelfrove/downloader/BrowseForFolder.h"
+#include "platform/forms/BrowseForFolder.h"
 #include "shelfrove/engine/DownloaderSettings.h"
 #include "shelfrove/engine/FsoFileOperations.h"
 #include "quillery/windows/MsgForm.h"

@@ -57,6 +57,7 @@ void DownloaderFWindow::StopSelected()
 
 void DownloaderFWindow::DeleteSelected()
 {
+    FlushRowTexts(); // pending counts name entries by their numbers before the delete
     const QVector<int> entries = SelectedEntries();
     // From the last so that the earlier entries keep their numbers while the later ones are removed.
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) {

@@ -27,6 +27,8 @@ namespace {
 QPointer<DownloaderFWindow> g_downloaderF;
 
 constexpr double ListHeightTwips = 3000;
+// How often a row's progress and byte count are repainted while blocks arrive.
+constexpr int RowRepaintMs = 250;
 const QString FullTextTip = QStringLiteral("click on column header to see full text");
 
 QColor FromBgr(quint32 bgr)
@@ -113,10 +115,11 @@ DownloaderFWindow::DownloaderFWindow()
     ShowDateAndTime();
 
     transfers = new DownloadTransfers(this);
-    connect(transfers, &DownloadTransfers::RowTextChanged, this, [this](int entry, int subItem, const QString &text) {
-        if (QTreeWidgetItem *item = DownloadList->topLevelItem(entry - 2))
-            item->setText(subItem, text);
-    });
+    rowRepaint = new QTimer(this);
+    rowRepaint->setSingleShot(true);
+    rowRepaint->setInterval(RowRepaintMs);
+    connect(rowRepaint, &QTimer::timeout, this, &DownloaderFWindow::FlushRowTexts);
+    connect(transfers, &DownloadTransfers::RowTextChanged, this, &DownloaderFWindow::SetRowText);
     connect(transfers, &DownloadTransfers::RowColorChanged, this,
             [this](int entry, quint32 color) { SetRowColor(entry - 2, color); });
     Form_Load();
@@ -165,6 +168,29 @@ void DownloaderFWindow::Form_Load()
 
     DownloadList->setToolTip(QStringLiteral("click on column header here to see full text"));
     FillDownloadList();
+}
+
+void DownloaderFWindow::SetRowText(int entry, int subItem, const QString &text)
+{
+    if (subItem == DownloadTransfers::SubProgress || subItem == DownloadTransfers::SubBytesReceived) {
+        pendingRowTexts.insert({entry, subItem}, text);
+        if (!rowRepaint->isActive())
+            rowRepaint->start();
+        return;
+    }
+    FlushRowTexts();
+    if (QTreeWidgetItem *item = DownloadList->topLevelItem(entry - 2))
+        item->setText(subItem, text);
+}
+
+void DownloaderFWindow::FlushRowTexts()
+{
+    rowRepaint->stop();
+    for (auto it = pendingRowTexts.cbegin(); it != pendingRowTexts.cend(); ++it) {
+        if (QTreeWidgetItem *item = DownloadList->topLevelItem(it.key().first - 2))
+            item->setText(it.key().second, it.value());
+    }
+    pendingRowTexts.clear();
 }
 
 void DownloaderFWindow::FillDownloadList()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QPair>
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
@@ -8,6 +10,7 @@ class DownloadTransfers;
 class QLabel;
 class QMimeData;
 class QStatusBar;
+class QTimer;
 class QToolBar;
 class QTreeWidget;
 
@@ -61,8 +64,14 @@ private:
     void StopSelected();
     void DeleteSelected();
     void ShowDateAndTime();
+    // Progress and byte counts change with every block received: they reach the rows a few times a second,
+    // other cells at once (after what is pending, so a row never shows an older count after a newer state).
+    void SetRowText(int entry, int subItem, const QString &text);
+    void FlushRowTexts();
 
     DownloadTransfers *transfers = nullptr;
+    QHash<QPair<int, int>, QString> pendingRowTexts; // (entry, sub-item) -> latest text
+    QTimer *rowRepaint = nullptr;
     bool unloaded = false;
 };
 

@@ -7,6 +7,8 @@
 #include "shelfrove/engine/TempFileName.h"
 #include "shelfrove/engine/mdlDataConnection.h"
 
+#include <QTimerEvent>
+
 DataConnection::DataConnection(QObject *parent)
     : QObject(parent)
 {
@@ -83,22 +85,37 @@ void DataConnection::FetchURL()
     const int targetPort = viaProxy ? proxyPort : port;
     const int previous = socketHandle;
     const int64_t address = Net::ResolveIPv4(targetHost);
-    const int socket = address < 0 ? -1 : Net::ConnectTcp(static_cast<uint32_t>(address), targetPort);
+    const int socket = address < 0 ? -1 : Net::StartConnectTcp(static_cast<uint32_t>(address), targetPort);
     socketHandle = socket;
     if (previous >= 0) {
         SocketWindow()->Unwatch(previous);
         Net::CloseSocket(previous);
     }
     if (socket < 0) {
-        isConnected = false;
-        redirecting = false;
-        emit DownloadFailed(viaProxy ? FailCannotReachProxy : FailCannotConnectHost, id);
+        ConnectFailed();
         return;
     }
+    // The connect ends on the event loop: Connected, or ConnectFailed at a refusal or the time limit.
     SocketWindow()->Watch(socket);
     isConnected = true;
-    if (!redirecting)
-        emit Connected(id);
+    connectTimer.start(connectTimeLimit, this);
+}
+
+void DataConnection::ConnectFailed()
+{
+    CloseSocket();
+    isConnected = false;
+    redirecting = false;
+    emit DownloadFailed(proxyType != ProxyNone ? FailCannotReachProxy : FailCannotConnectHost, id);
+}
+
+void DataConnection::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != connectTimer.timerId())
+        return QObject::timerEvent(event);
+    connectTimer.stop();
+    if (!released && socketHandle >= 0)
+        ConnectFailed();
 }
 
 void DataConnection::FetchURLString(const QString &address)
@@ -150,6 +167,7 @@ void DataConnection::Disconnect()
 
 void DataConnection::CloseSocket()
 {
+    connectTimer.stop();
     if (socketHandle < 0)
         return;
     if (SocketWindow())
@@ -163,6 +181,14 @@ void DataConnection::ProcessMessage(int event)
     if (released)
         return;
     switch (event) {
+    case SocketNotifications::Connected:
+        connectTimer.stop();
+        if (!redirecting)
+            emit Connected(id);
+        break;
+    case SocketNotifications::ConnectFailed:
+        ConnectFailed();
+        break;
     case SocketNotifications::CanWrite:
         WriteEvent();
         break;

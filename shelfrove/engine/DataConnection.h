@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QByteArray>
 #include <QFile>
 #include <QObject>
@@ -23,6 +24,10 @@ enum DataConnectionFailure {
 
 // Proxy kinds of ProxyType.
 enum DataConnectionProxy { ProxyNone = 0, ProxyHttp = 1, ProxySocks4 = 2, ProxySocks5 = 3 };
+
+// How long a connect to the host or proxy may take before the download fails (a host whose accept queue
+// is full never answers); the connect runs on the event loop meanwhile, so other downloads go on.
+inline constexpr int ConnectTimeLimitMs = 30000;
 
 // The download client: one object fetches one address at a time over one TCP connection with HTTP/1.0,
 // directly or through an HTTP, SOCKS4 or SOCKS5 proxy, and delivers the body to a file (DownloadType 0),
@@ -98,7 +103,11 @@ public:
     void SetAutoRedirect(bool value) { autoRedirect = value; }
     int SocketHandle() const { return socketHandle; }
 
-    // Entry point of the socket notifications: 1 read, 2 write, 32 close; other events are ignored.
+    // The connect's time limit in milliseconds (ConnectTimeLimitMs unless changed).
+    void SetConnectTimeLimit(int ms) { connectTimeLimit = ms; }
+
+    // Entry point of the socket notifications: 16 connected, 128 connect failed, 1 read, 2 write, 32 close,
+    // 64 reset; other events are ignored.
     void ProcessMessage(int event);
     static QString FailureToString(int code);
 
@@ -112,7 +121,12 @@ signals:
     void BytesReceived(qint64 Bytes, int ID);
     void StreamBytes(int Count, const QByteArray &Data, int ID);
 
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
 private:
+    void ConnectFailed();
+
     // HTTP transfer
     void WriteEvent();
     void ReadEvent();
@@ -177,4 +191,6 @@ private:
     bool connectionReset = false; // the peer reset the connection: a body of unknown length is cut
     bool released = false;
     QByteArray receiveBuffer;
+    QBasicTimer connectTimer; // runs while the connect has not ended
+    int connectTimeLimit = ConnectTimeLimitMs;
 };

@@ -33,7 +33,7 @@ struct Loopback : ::testing::Test
         ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
         const int64_t address = Net::ResolveIPv4("127.0.0.1");
         ASSERT_EQ(address, static_cast<int64_t>(htonl(INADDR_LOOPBACK)));
-        socket = Net::ConnectTcp(static_cast<uint32_t>(address), server.serverPort());
+        socket = Net::StartConnectTcp(static_cast<uint32_t>(address), server.serverPort());
         ASSERT_GE(socket, 0);
         ASSERT_TRUE(WaitFor([&] { return server.hasPendingConnections(); }));
         peer = server.nextPendingConnection();
@@ -58,23 +58,34 @@ TEST(NetSockets, ResolvesDottedTextAndRefusesEmptyName)
     EXPECT_EQ(Net::ResolveIPv4(""), -1);
 }
 
-TEST(NetSockets, ConnectToClosedPortFails)
+TEST(NetSockets, ConnectToClosedPortFailsAtOnceOrIsReportedAsFailed)
 {
     QTcpServer probe;
     ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
     const int port = probe.serverPort();
     probe.close();
-    EXPECT_EQ(Net::ConnectTcp(htonl(INADDR_LOOPBACK), port), -1);
+    const int socket = Net::StartConnectTcp(htonl(INADDR_LOOPBACK), port);
+    if (socket < 0)
+        return;
+    SocketNotifications notifications;
+    QList<int> events;
+    QObject::connect(&notifications, &SocketNotifications::Notify, [&](int, int event) { events << event; });
+    notifications.Watch(socket);
+    ASSERT_TRUE(WaitFor([&] { return !events.isEmpty(); }));
+    WaitFor([] { return false; }, 50);
+    EXPECT_EQ(events, QList<int>({SocketNotifications::ConnectFailed}));
+    notifications.Unwatch(socket);
+    Net::CloseSocket(socket);
 }
 
-TEST_F(Loopback, CanWriteIsReportedOnceThenReadThenCloseOnce)
+TEST_F(Loopback, ConnectedThenCanWriteOnceThenReadThenCloseOnce)
 {
-    ASSERT_TRUE(WaitFor([&] { return !events.isEmpty(); }));
-    EXPECT_EQ(events, QList<int>({SocketNotifications::CanWrite}));
+    ASSERT_TRUE(WaitFor([&] { return events.size() >= 2; }));
+    EXPECT_EQ(events, QList<int>({SocketNotifications::Connected, SocketNotifications::CanWrite}));
 
     peer->write("hello");
     peer->flush();
-    ASSERT_TRUE(WaitFor([&] { return events.size() >= 2; }));
+    ASSERT_TRUE(WaitFor([&] { return events.size() >= 3; }));
     EXPECT_EQ(events.last(), int(SocketNotifications::CanRead));
     char buffer[16];
     EXPECT_EQ(Net::Receive(socket, buffer, sizeof buffer), 5);

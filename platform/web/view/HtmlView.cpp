@@ -14,6 +14,7 @@
 #include "platform/web/view/ViewPrinting.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -119,12 +120,57 @@ bool HtmlView::Navigate(const QString &url)
 {
     if (isNetworkUrl(url))
         return false; // local pages only
+    if (navigationCancelled(url))
+        return true;
+    return loadUrl(url);
+}
+
+bool HtmlView::navigationCancelled(const QString &url)
+{
     bool cancel = false;
     emit BeforeNavigate2(url, &cancel);
-    if (cancel) {
+    if (cancel)
         QTimer::singleShot(0, this, [this, url] { emit DocumentComplete(url); });
-        return true;
+    return cancel;
+}
+
+void HtmlView::followLink(const QString &href)
+{
+    const QString url = linkTarget(href);
+    if (navigationCancelled(url) || isNetworkUrl(url))
+        return; // the host took it, or it is no local page
+    const qsizetype hash = url.indexOf(u'#');
+    const qsizetype loadedHash = loadedUrl.indexOf(u'#');
+    if (hash >= 0 && url.left(hash) == loadedUrl.left(loadedHash)) {
+        // A heading of the shown page: scroll to it, no reload.
+        loadedUrl = url;
+        if (HtmlElement anchor = doc->getElementById(url.mid(hash + 1)))
+            anchor.scrollIntoView(true);
+        return;
     }
+    loadUrl(url);
+}
+
+QString HtmlView::linkTarget(const QString &href) const
+{
+    const QString current = loadedUrl.left(loadedUrl.indexOf(u'#'));
+    if (href.startsWith(u'#'))
+        return current + href;
+    // A scheme of two letters or more ("C:" is a drive, not a scheme).
+    const qsizetype colon = href.indexOf(u':');
+    if (colon > 1 && !href.left(colon).contains(u'/'))
+        return href;
+    if (!current.startsWith(u"file:", Qt::CaseInsensitive))
+        return href;
+    QString fragment;
+    const QString page = resolveLocalPath(current, &fragment);
+    const QString folder = QFileInfo(page.isEmpty() ? u'/' + current.mid(8) : page).absolutePath();
+    const QString path = href.startsWith(u'/') ? href : folder + u'/' + href;
+    return QStringLiteral("file:///") + QDir::cleanPath(path).mid(1);
+}
+
+bool HtmlView::loadUrl(const QString &url)
+{
     QString fragment;
     QString path;
     if (url.compare(u"about:blank", Qt::CaseInsensitive) != 0 && !url.isEmpty()) {
@@ -530,7 +576,18 @@ void HtmlView::mouseMoveEvent(QMouseEvent *event)
 
 void HtmlView::mouseReleaseEvent(QMouseEvent *event)
 {
-    mouse.release(event->position().toPoint(), buttonCode(event->button()), event->modifiers());
+    const QPoint point = event->position().toPoint();
+    if (!mouse.release(point, buttonCode(event->button()), event->modifiers()) || editable())
+        return;
+    // Browse mode follows a clicked link.
+    for (Node *node = engine->elementFromPoint(point); node; node = node->parentElement()) {
+        if (node->is(u"A")) {
+            const QString href = node->attributeValue(u"href").trimmed();
+            if (!href.isEmpty())
+                followLink(href);
+            return;
+        }
+    }
 }
 
 void HtmlView::contextMenuEvent(QContextMenuEvent *event)

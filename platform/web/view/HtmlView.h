@@ -66,7 +66,8 @@ public:
     void setDocumentHTML(const QString &html);
     bool LoadURL(const QString &url);
     bool LoadDocument(const QString &path) { return LoadURL(path); }
-    // Browse mode shows no caret and follows links; edit mode is design mode.
+    // Browse mode shows no caret and follows a clicked link (after BeforeNavigate2, which may
+    // cancel it; web addresses are the host's to open); edit mode is design mode.
     void setBrowseMode(bool browse);
 
     // ExecWB: `in` carries the zoom level to set (19), `out` receives it.
@@ -121,6 +122,13 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // Fires BeforeNavigate2; a cancelled navigation posts DocumentComplete with the URL.
+    bool navigationCancelled(const QString &url);
+    bool loadUrl(const QString &url);
+    // A clicked link: through BeforeNavigate2, then a heading of this page, or another local page.
+    void followLink(const QString &href);
+    // The address a link's href names, against the shown page.
+    QString linkTarget(const QString &href) const;
     bool loadPage(const QString &url, const QString &path);
     void afterLoad(const QString &eventUrl, bool announceComplete);
     void designModeSwitched(bool on);

@@ -29,9 +29,12 @@ class MainWindowTest : public ::testing::Test
 protected:
     QTemporaryDir dir;
     QString savedCurrent = QDir::currentPath();
+    QByteArray savedConfigHome = qgetenv("XDG_CONFIG_HOME");
 
     void SetUp() override
     {
+        // The per-user settings store (the toolbar's layout) lies in the test's own folder.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
         SetProgramFileFolder(dir.path());
         ProgramFolder = dir.path();
         ClearModalAnswers();
@@ -46,6 +49,10 @@ protected:
         ClearModalAnswers();
         QDir::setCurrent(savedCurrent);
         SetProgramFileFolder(QString());
+        if (savedConfigHome.isEmpty())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", savedConfigHome);
     }
 
     QString Path(const QString &name) const { return dir.filePath(name); }

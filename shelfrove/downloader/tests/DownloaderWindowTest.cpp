@@ -4,6 +4,7 @@
 #include "DownloaderFixture.h"
 #include "ScriptedServer.h"
 #include "platform/forms/FormGeometry.h"
+#include "platform/sound/Sound.h"
 #include "quillery/core/MainDefinition.h"
 
 #include <QCheckBox>
@@ -150,14 +151,52 @@ TEST_F(Window, SavedListComesBackColouredWithoutConnections)
     EXPECT_TRUE(window->DownloadList->selectedItems().isEmpty());
 }
 
+TEST_F(Window, GoldenSettingsFileFillsTheRowsAndIsSavedUnchanged)
+{
+    QFile golden(LW_ENGINE_TEST_DATA "/TovrelayThree.ini");
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    const QByteArray bytes = golden.readAll();
+    {
+        QFile file(DownloaderSettingsFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    ForgetDownloads();
+    Open();
+    ASSERT_EQ(window->DownloadList->topLevelItemCount(), 3);
+    const struct
+    {
+        QString name, status, progress, savedAs;
+        QColor color;
+    } rows[] = {
+        {"story.zip", "finished", "100%", QString::fromUtf8("/home/reader/Книги/story.zip"), Qt::blue},
+        {QString::fromUtf8("Книга.fb2"), "failed: user abort", "512", "", Qt::red},
+        {"book", "guerring", "0", "", Qt::red},
+    };
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(Cell(row, 0), rows[row].name) << row;
+        EXPECT_EQ(Cell(row, 1), rows[row].status) << row;
+        EXPECT_EQ(Cell(row, 3), rows[row].progress) << row;
+        EXPECT_EQ(Cell(row, 6), rows[row].savedAs) << row;
+        EXPECT_EQ(Cell(row, 8), "-1") << row;
+        EXPECT_EQ(RowColor(window, row), rows[row].color) << row;
+    }
+    Close();
+    QFile saved(DownloaderSettingsFile);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll().toHex(' '), bytes.toHex(' '));
+}
+
 TEST_F(Window, DropsAreNamedAskedAndQueued)
 {
     Open();
+    const int eaten = WaveFileRequests("eaten.wav");
     Drop("ftp://h/story.zip");
     Drop("HTTP://h/story.zip");
     Drop("just some words");
     Drop("http://127.0.0.1:9/a\nb");
     EXPECT_EQ(window->DownloadList->topLevelItemCount(), 0);
+    EXPECT_EQ(WaveFileRequests("eaten.wav"), eaten);
 
     // The port 9 server refuses: these fail fast and keep their rows.
     Drop("http://127.0.0.1:9/story.zip");
@@ -183,6 +222,8 @@ TEST_F(Window, DropsAreNamedAskedAndQueued)
     Drop("http://127.0.0.1:9/story.zip");
     EXPECT_EQ(Cell(2, 0), "story(1).zip");
     EXPECT_EQ(UnansweredModals(), 0);
+    // Every link taken is eaten, whatever the answer.
+    EXPECT_EQ(WaveFileRequests("eaten.wav"), eaten + 4);
 }
 
 TEST_F(Window, DownloadsEndFinishedOrFailedInTheirColours)
@@ -190,8 +231,11 @@ TEST_F(Window, DownloadsEndFinishedOrFailedInTheirColours)
     const QByteArray book(3000, 'b');
     ScriptedServer server({{{-1, {Ok(book)}}}, {{-1, {ScriptedServer::Reply("HTTP/1.0 404 Not Found", "")}}}});
     Open();
+    const int downloaded = WaveFileRequests("FileDownloaded.wav");
+    const int failed = WaveFileRequests("DownloadError.wav");
     Drop(server.Url("/lib/story.zip"));
     ASSERT_TRUE(WaitStatus(2, "finished"));
+    EXPECT_EQ(WaveFileRequests("FileDownloaded.wav"), downloaded + 1);
     EXPECT_EQ(Cell(0, 1), "finished");
     EXPECT_EQ(Cell(0, 3), "100%");
     EXPECT_EQ(Cell(0, 6), DownOutPath + "/story.zip");
@@ -204,6 +248,8 @@ TEST_F(Window, DownloadsEndFinishedOrFailedInTheirColours)
     ASSERT_TRUE(WaitStatus(3, "failed"));
     EXPECT_EQ(Cell(1, 1), "failed: file not found");
     EXPECT_EQ(RowColor(window, 1), QColor(Qt::red));
+    EXPECT_EQ(WaveFileRequests("DownloadError.wav"), failed + 1);
+    EXPECT_EQ(WaveFileRequests("FileDownloaded.wav"), downloaded + 1);
 }
 
 TEST_F(Window, StopThenRestartResumesWithARange)

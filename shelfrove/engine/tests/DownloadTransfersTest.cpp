@@ -67,7 +67,10 @@ struct Transfers : ::testing::Test
     }
     bool WaitEnded(int e)
     {
-        return WaitFor([&] { return DownStatus[e] == "finished" || DownStatus[e].startsWith("failed"); });
+        // The transfer holds a connection from its start until it ends.
+        return WaitFor([&] {
+            return DownConnectionInd[e] == -1 && (DownStatus[e] == "finished" || DownStatus[e].startsWith("failed"));
+        });
     }
     static QByteArray Read(const QString &path)
     {
@@ -165,7 +168,8 @@ TEST_F(Transfers, FailuresShowInTheRowAndKeepThePartialFile)
         port = probe.serverPort();
     }
     const int unreachable = Queue(QStringLiteral("http://127.0.0.1:%1/x.zip").arg(port), "x.zip");
-    EXPECT_EQ(DownStatus[unreachable], "failed: cannot connect to host"); // before AssignConnection returned
+    ASSERT_TRUE(WaitEnded(unreachable));
+    EXPECT_EQ(DownStatus[unreachable], "failed: cannot connect to host");
 }
 
 TEST_F(Transfers, ElementsAreGivenOutFromOneAndReused)
@@ -238,7 +242,7 @@ TEST_F(Transfers, StopShowsAUserAbortAndLeavesOtherDownloadsAlone)
 
     // The next download to come up shows its own state.
     const int next = Queue(quick.Url("/n.zip"), "n.zip");
-    EXPECT_EQ(DownStatus[next], "connected");
+    EXPECT_EQ(DownStatus[next], "guerring"); // as queued: its connect ends on the event loop
     ASSERT_TRUE(WaitEnded(next));
     EXPECT_EQ(DownStatus[next], "failed: file not found");
 }

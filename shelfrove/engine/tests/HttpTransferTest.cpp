@@ -2,9 +2,13 @@
 #include "EventLog.h"
 #include "ScriptedServer.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -348,7 +352,7 @@ TEST_F(HttpTransfer, DisconnectDuringTheTransferIsAUserAbort)
     EXPECT_FALSE(connection.IsConnected());
 }
 
-TEST_F(HttpTransfer, UnreachableHostFailsAtOnce)
+TEST_F(HttpTransfer, RefusedConnectFailsWithoutConnecting)
 {
     int port;
     {
@@ -357,12 +361,57 @@ TEST_F(HttpTransfer, UnreachableHostFailsAtOnce)
         port = probe.serverPort();
     }
     connection.FetchURLString(QStringLiteral("http://127.0.0.1:%1/x").arg(port));
+    ASSERT_TRUE(WaitFor([&] { return log.Ended(); }));
     EXPECT_EQ(log.events, QStringList({"failed 5"}));
+    EXPECT_FALSE(connection.IsConnected());
     connection.SetProxyType(ProxyHttp);
     connection.SetProxyHostname("127.0.0.1");
     connection.SetProxyPort(port);
     connection.FetchURLString("http://127.0.0.1/x");
+    ASSERT_TRUE(WaitFor([&] { return log.events.size() == 2; }));
     EXPECT_EQ(log.Last(), "failed 7");
+}
+
+TEST_F(HttpTransfer, HostThatNeverAcceptsFailsAtTheTimeLimitWhileOthersGoOn)
+{
+    // A listener with a full accept queue: further connects are left unanswered.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&address), size), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &size), 0);
+    const int port = ntohs(address.sin_port);
+    QList<int> fillers;
+    for (int i = 0; i < 4; ++i) {
+        fillers << ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::connect(fillers.last(), reinterpret_cast<sockaddr *>(&address), sizeof address);
+    }
+
+    ScriptedServer other({{{-1, {ScriptedServer::Reply("HTTP/1.0 200 OK", "other")}}}});
+    DataConnection second;
+    EventLog secondLog(second);
+    second.SetUseTempFile(false);
+    second.SetFilename(folder.filePath("other"));
+
+    connection.SetConnectTimeLimit(1500);
+    QElapsedTimer started;
+    started.start();
+    connection.FetchURLString(QStringLiteral("http://127.0.0.1:%1/x").arg(port));
+    EXPECT_TRUE(log.events.isEmpty()); // the call returns while the connect runs
+    second.FetchURLString(other.Url("/file"));
+    ASSERT_TRUE(WaitFor([&] { return secondLog.Ended(); }));
+    EXPECT_EQ(secondLog.Last(), "disconnected");
+    EXPECT_TRUE(log.events.isEmpty());
+    ASSERT_TRUE(WaitFor([&] { return log.Ended(); }));
+    EXPECT_EQ(log.events, QStringList({"failed 5"}));
+    EXPECT_GE(started.elapsed(), 1400);
+    EXPECT_FALSE(connection.IsConnected());
+    for (int filler : fillers)
+        ::close(filler);
+    ::close(listener);
 }
 
 TEST_F(HttpTransfer, OutputFileThatCannotBeCreatedFails)

@@ -304,6 +304,62 @@ TEST(HtmlView, BrowseModeFieldsTakeClicksAndTyping)
     EXPECT_TRUE(doc.getElementById("c").checked());
 }
 
+TEST(HtmlView, BrowseModeFollowsAClickedLinkThroughBeforeNavigate)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + "/sub");
+    writeBytes(dir.path() + "/sub/next page.htm", "<HTML><BODY>next</BODY></HTML>");
+    const QString start = dir.path() + "/start.htm";
+    writeBytes(start, "<HTML><BODY><A id=next href=\"sub/next page.htm\">next</A><BR>"
+                      "<A id=web href=\"http://example.org/x\">web</A><BR><A id=down href=\"#end\">down</A>"
+                      + QByteArray("<P>line</P>").repeated(80) + "<A name=end>end</A></BODY></HTML>");
+    HtmlView view;
+    view.resize(400, 300);
+    view.show();
+    Host host(view);
+    const QString startUrl = "file:///" + start.mid(1);
+    view.Navigate(startUrl);
+    settle();
+    auto click = [&](const char *id) {
+        HtmlElement link = view.document().getElementById(id);
+        QPointF p(link.offsetLeft() + 3, link.offsetTop() + 3);
+        QMouseEvent down(QEvent::MouseButtonPress, p, p, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent up(QEvent::MouseButtonRelease, p, p, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.viewport(), &down);
+        QCoreApplication::sendEvent(view.viewport(), &up);
+        settle();
+    };
+    const QString nextUrl = "file:///" + dir.path().mid(1) + "/sub/next page.htm";
+
+    // A web address goes to the host; not cancelled, it still does not load here.
+    host.log.clear();
+    click("web");
+    EXPECT_EQ(host.log, QStringList({"before:http://example.org/x"}));
+    EXPECT_EQ(view.LoadedDocumentUrl(), startUrl);
+
+    // A heading of the page: the view scrolls to it, no reload.
+    host.log.clear();
+    click("down");
+    EXPECT_EQ(host.log, QStringList({"before:" + startUrl + "#end"}));
+    EXPECT_GT(view.document().body().scrollTop(), 0);
+    EXPECT_EQ(view.LoadedDocumentUrl(), startUrl + "#end");
+    view.document().body().setScrollTop(0);
+    settle();
+
+    // Cancelled, the page stays; allowed, the relative address loads.
+    host.log.clear();
+    host.cancelNext = true;
+    click("next");
+    EXPECT_EQ(host.log, QStringList({"before:" + nextUrl, "complete:" + nextUrl}));
+    EXPECT_EQ(view.LoadedDocumentUrl(), startUrl + "#end");
+    host.log.clear();
+    host.cancelNext = false;
+    click("next");
+    EXPECT_EQ(host.log.value(0), "before:" + nextUrl);
+    EXPECT_TRUE(host.log.contains("complete:" + nextUrl));
+    EXPECT_EQ(view.LoadedDocumentUrl(), nextUrl);
+}
+
 } // namespace
 
 TEST(HtmlView, CtrlHomeShowsTheTopOfTheBodyInBothModes)

@@ -1,4 +1,4 @@
-#include "shelfrove/downloader/BrowseForFolder.h"
+#include "platform/forms/BrowseForFolder.h"
 
 #include "platform/forms/ModalSeam.h"
 

@@ -1,0 +1,33 @@
+#include "platform/process/HelpPaneLinks.h"
+
+#include "platform/files/ProgramFolder.h"
+#include "platform/process/OutsidePrograms.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace {
+
+bool NeverLoads(const QString &url)
+{
+    return url.isEmpty() || url.startsWith(u"http:///", Qt::CaseInsensitive)
+        || url.startsWith(u"ftp:///", Qt::CaseInsensitive) || url.contains(u"::{")
+        || url.startsWith(u"res://", Qt::CaseInsensitive) || url.contains(u"about:blank", Qt::CaseInsensitive)
+        || url.startsWith(u"\\\\");
+}
+
+} // namespace
+
+void HtmlHelp_BeforeNavigate2(const QString &url, bool &cancel, bool &navigationCancelled)
+{
+    if (NeverLoads(url)) {
+        cancel = true;
+        navigationCancelled = true;
+        return;
+    }
+    if (url.startsWith(u"http://", Qt::CaseInsensitive) || url.startsWith(u"ftp://", Qt::CaseInsensitive)) {
+        cancel = true;
+        navigationCancelled = true;
+        StartOutsideProgram(ProgramFolder + QStringLiteral("/shelfrove"), {url});
+    }
+}

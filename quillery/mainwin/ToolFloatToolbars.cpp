@@ -1,0 +1,230 @@
+// The four toolbars of the floating tool window: their buttons as designed and
+// the command behind each key.
+#include "quillery/mainwin/ToolFloatWindow.h"
+
+#include "quillery/mainwin/Form1.h"
+#include "quillery/mainwin/SubsystemEntries.h"
+#include "quillery/mainwin/ToolbarPictures.h"
+#include "quillery/core/MainDefinition.h"
+#include "platform/forms/ToolbarControl.h"
+
+#include <QCursor>
+#include <QLayout>
+
+namespace {
+
+struct PaletteButton
+{
+    const char *key;
+    const char *tip; // null: no tool tip
+    int image;
+};
+
+const PaletteButton CloseButtons[] = {{"ShrinkExpand", nullptr, 1}, {"close", "close", 2}};
+
+const PaletteButton CorrectButtons[] = {
+    {"click select", "one-click element selector", 1},
+    {"delete", "delete selected element", 2},
+    {"left words shift", "left words shift", 7},
+    {"author title", "book author <-> book title", 8},
+    {"capital author", "capitalize book author", 9},
+    {"capital book title", "capitalize book title", 10},
+    {"capital titles", "capitalize all titles", 11},
+    {"capital subtitles", "capitalize all subtitles", 12},
+    {"sub to titles", "convert all subtitles to titles", 13},
+    {"titles to sub", "convert all titles to subtitles", 26},
+    {"insert contents", "insert contents", 14},
+    {"move element down", "move selected element down", 15},
+    {"move element up", "move selected element up", 16},
+    {"break before", "insert line break before selection", 17},
+    {"break after", "insert line break after selection", 18},
+    {"break before and after", "nsert line breaks before and after selection", 19},
+    {"insert page break", "insert page break after selection", 21},
+    {"insert all page breaks", "insert all page breaks", 27},
+    {"remove all page breaks", "remove all page breaks", 23},
+    {"Fb2 section editor", "Fb2 section editor", 24},
+};
+
+const PaletteButton FormatButtons[] = {
+    {"book author", "format as book author", 1},  {"book title", "format as book title", 2},
+    {"title", "format as title", 3},              {"subtitle", "format as subtitle", 4},
+    {"paragraph", "format as paragraph", 5},      {"epigraph", "format as epigraph", 6},
+    {"verse", "format as verse", 7},              {"txtaut", "format as text author", 8},
+    {"bold", "convert to bold", 9},               {"italic", "convert to italic", 10},
+    {"upper case", "convert to upper case", 11},  {"lower case", "convert to lower case", 12},
+    {"superscript", "convert to superscript", 13}, {"subscript", "convert to subscript", 14},
+};
+
+const PaletteButton UpDownButtons[] = {
+    {"Scroll", "Leafwright scroll/Microsoft scroll", 1},
+    {"go up", "previous position", 3},
+    {"go down", "next position", 4},
+    {"undo", "undo", 5},
+    {"redo", "redo", 6},
+    {"Settings", "settings", 8},
+    {"book info", "show book info", 9},
+    {"help", "help", 7},
+    {"make fb2", "make Duredir Book file", 11},
+    {"make lw file", "make Leafwright file", 12},
+};
+
+// The picture lists live as long as the program: every load of the window shows them.
+const ImageList &PalettePictures(const char *name, int count)
+{
+    static QHash<QString, ImageList> lists;
+    const QString key = QLatin1String(name);
+    if (!lists.contains(key))
+        lists.insert(key, LoadImageList(key, count));
+    return lists[key];
+}
+
+template <size_t N>
+ToolbarControl *MakePaletteBar(QWidget *parent, const char *name, const PaletteButton (&buttons)[N], const char *pictures,
+                        int pictureCount, Qt::Orientation orientation, const char *twoState = nullptr)
+{
+    auto *bar = new ToolbarControl(QLatin1String(name), parent);
+    bar->setOrientation(orientation);
+    bar->setIconSize(QSize(16, 16));
+    // Buttons stand edge to edge, as the arranging measures them.
+    bar->layout()->setSpacing(0);
+    bar->layout()->setContentsMargins(0, 0, 0, 0);
+    bar->SetImageList(&PalettePictures(pictures, pictureCount));
+    int place = 0;
+    for (const PaletteButton &design : buttons) {
+        const bool check = twoState && qstrcmp(design.key, twoState) == 0;
+        if (!bar->InsertButton(place, QLatin1String(design.key), QString(), check ? tbrCheck : tbrDefault,
+                               design.image))
+            continue;
+        ToolbarButtonFields fields = bar->Button(place);
+        fields.ToolTipText = design.tip ? QLatin1String(design.tip) : QString();
+        bar->SetButton(place++, fields);
+    }
+    return bar;
+}
+
+} // namespace
+
+void ToolFloatFWindow::MakeToolbars()
+{
+    ToolbarClose = MakePaletteBar(this, "ToolbarClose", CloseButtons, "ImgClose", 2, Qt::Horizontal);
+    ToolbarClose->setIconSize(QSize(12, 12));
+    ToolbarCorrect = MakePaletteBar(this, "ToolbarCorrect", CorrectButtons, "ImgCorrect", 27, Qt::Vertical, "click select");
+    ToolbarFormat = MakePaletteBar(this, "ToolbarFormat", FormatButtons, "ImgFormat", 14, Qt::Vertical);
+    ToolbarUpDown = MakePaletteBar(this, "ToolbarUpDown", UpDownButtons, "ImgUpDown", 12, Qt::Vertical, "Scroll");
+    const auto clicks = [this](ToolbarControl *bar, void (ToolFloatFWindow::*command)(const QString &)) {
+        connect(bar, &ToolbarControl::ButtonClick, this,
+                [this, bar, command](int index) { (this->*command)(bar->Button(index).Key); });
+    };
+    clicks(ToolbarClose, &ToolFloatFWindow::ToolbarClose_ButtonClick);
+    clicks(ToolbarCorrect, &ToolFloatFWindow::ToolbarCorrect_ButtonClick);
+    clicks(ToolbarFormat, &ToolFloatFWindow::ToolbarFormat_ButtonClick);
+    clicks(ToolbarUpDown, &ToolFloatFWindow::ToolbarUpDown_ButtonClick);
+    // The two strips drag the window with any button.
+    for (ToolbarControl *strip : {ToolbarCorrect, ToolbarUpDown}) {
+        connect(strip, &ToolbarControl::MouseDown, this, [this] { BeginToolWindowDrag(QCursor::pos()); });
+        connect(strip, &ToolbarControl::MouseMove, this, [this] { DragToolWindow(QCursor::pos()); });
+        connect(strip, &ToolbarControl::MouseUp, this, [this] { EndToolWindowDrag(); });
+    }
+}
+
+void ToolFloatFWindow::ToolbarClose_ButtonClick(const QString &key)
+{
+    if (key == QLatin1String("ShrinkExpand")) {
+        ToolFloatShrunk = ToolFloatShrunk ? 0 : -1;
+        ToolFloatLeft = static_cast<float>(x() * TwipsPerPixelX);
+        ToolFloatTop = static_cast<float>(y() * TwipsPerPixelY);
+        FloatingForm_Arrange();
+        RefreshToolbars();
+    } else if (key == QLatin1String("close")) {
+        UnloadToolFloatF();
+    }
+}
+
+void ToolFloatFWindow::ToolbarCorrect_ButtonClick(const QString &key)
+{
+    RefreshToolbars();
+    const auto is = [&key](const char *name) { return key == QLatin1String(name); };
+    const auto run = [](const char *routine, QVariantList args = {}) { RunCommand(QLatin1String(routine), args); };
+    if (is("click select")) {
+        // The button's new state after the click decides.
+        const int index = ToolbarCorrect->IndexOfKey(key);
+        ToolbarButtonFields fields = ToolbarCorrect->Button(index);
+        AdvancedMouseSelection = fields.Value == 1;
+        fields.ToolTipText = QLatin1String(AdvancedMouseSelection ? "advanced mouse selection" : "simple mouse selection");
+        ToolbarCorrect->SetButton(index, fields);
+    } else if (is("delete")) {
+        run("EditorDeleteSelection", {true, false});
+    } else if (is("left words shift")) {
+        run("ShiftSelectedWords", {QStringLiteral("left")});
+    } else if (is("author title")) {
+        run("ExchangeBookAuthorTitle");
+    } else if (is("capital author")) {
+        run("CapitalizeElements", {QStringLiteral("book author")});
+    } else if (is("capital book title")) {
+        run("CapitalizeElements", {QStringLiteral("book title")});
+    } else if (is("capital titles")) {
+        run("CapitalizeElements", {QStringLiteral("titles")});
+    } else if (is("capital subtitles")) {
+        run("CapitalizeElements", {QStringLiteral("subtitles")});
+    } else if (is("sub to titles")) {
+        run("ConvertSubtitlesToTitles");
+    } else if (is("titles to sub")) {
+        run("ConvertTitlesToSubtitles");
+    } else if (is("insert contents")) {
+        run("ToggleContents");
+    } else if (is("move element down")) {
+        run("MoveElementDown");
+    } else if (is("move element up")) {
+        run("MoveElementUp");
+    } else if (is("break before")) {
+        run("InsertBreakAtElement", {QStringLiteral("before")});
+    } else if (is("break after")) {
+        run("InsertBreakAtElement", {QStringLiteral("after")});
+    } else if (is("break before and after")) {
+        run("InsertBreaksAroundElement");
+    } else if (is("insert page break")) {
+        run("InsertPageBreakAtElement", {QStringLiteral("after")});
+    } else if (is("insert all page breaks")) {
+        run("InsertRulesBeforeTitles");
+    } else if (is("remove all page breaks")) {
+        run("RemoveAllPageBreaks");
+    } else if (is("Fb2 section editor")) {
+        ShowFormCommand(QStringLiteral("Fb2SectionEditorF"), FormShow::Shown);
+    }
+}
+
+void ToolFloatFWindow::ToolbarFormat_ButtonClick(const QString &key)
+{
+    RefreshToolbars();
+    static const QStringList elementKinds = {"book author", "book title", "title",  "subtitle",
+                                             "paragraph",   "epigraph",   "verse", "txtaut"};
+    static const QStringList textKinds = {"bold", "italic", "upper case", "lower case", "superscript", "subscript"};
+    if (elementKinds.contains(key))
+        RunCommand(QStringLiteral("FormatSelectionAs"), {key, false, false, false, false});
+    else if (textKinds.contains(key))
+        RunCommand(QStringLiteral("FormatSelectedText"), {key});
+}
+
+void ToolFloatFWindow::ToolbarUpDown_ButtonClick(const QString &key)
+{
+    RefreshToolbars();
+    const auto is = [&key](const char *name) { return key == QLatin1String(name); };
+    if (is("Scroll")) {
+        RunCommand(QStringLiteral("ToggleScrollType"));
+        activateWindow();
+    } else if (is("go up") || is("go down")) {
+        RunCommand(QStringLiteral("PageUpDown"), {QLatin1String(is("go up") ? "up" : "down")});
+    } else if (is("undo") || is("redo")) {
+        RunCommand(QStringLiteral("UndoRedo"), {key});
+    } else if (is("Settings")) {
+        ShowFormCommand(QStringLiteral("InputSettingsF"), FormShow::Shown);
+    } else if (is("book info")) {
+        ShowFormCommand(QStringLiteral("BookInfo"), FormShow::Shown);
+    } else if (is("help")) {
+        RunCommand(QStringLiteral("Show_CurrentHelp"),
+                   {Form1Window::HelpPage("BookCorrectorHelpRus.htm"), Form1Window::HelpPage("BookCorrectorHelpEng.htm"),
+                    QStringLiteral("Book Corrector Help"), 0, 0, QString(), 0, 0});
+    } else if ((is("make fb2") || is("make lw file")) && Form1Loaded()) {
+        Form1()->MakeBookFileCommand(QLatin1String(is("make fb2") ? "Fb2F" : "MakeLwFileF"));
+    }
+}

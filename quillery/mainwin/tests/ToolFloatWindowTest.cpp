@@ -1,0 +1,236 @@
+#include "MainWindowTestSupport.h"
+#include "RecordingEntries.h"
+#include "quillery/mainwin/BookOpeningState.h"
+#include "quillery/mainwin/ToolFloatWindow.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "platform/forms/ToolbarControl.h"
+#include "platform/scoped/ScopedChange.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QProcess>
+
+namespace {
+
+class ToolFloatWindowTest : public MainWindowTest
+{
+protected:
+    Form1Window *form = nullptr;
+    ScopedChange<double> screen{ScreenWidthPx, 1280};
+    ScopedChange<double> border{BorderWidthPx, 2};
+    ScopedChange<qint16> shrunk{ToolFloatShrunk, 0};
+    ScopedChange<bool> owned{ToolFloatOwned, false};
+    ScopedChange<bool> moveWithMain{ToolFloatMoveWithMain, true};
+    ScopedChange<bool> insideScreen{ToolFloatInsideScreen, true};
+    ScopedChange<QString> scrollMode{ScrollMode, QStringLiteral("PM")};
+    ScopedChange<bool> advanced{AdvancedMouseSelection, true};
+
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        form = Form1();
+        form->setGeometry(100, 50, 600, 400);
+        form->show();
+    }
+    void TearDown() override
+    {
+        UnloadToolFloatF();
+        MainWindowTest::TearDown();
+    }
+    static int ButtonWidth(ToolbarControl *bar) { return bar->ButtonWidget(0)->width(); }
+    static int MainRight(const QWidget *main) { return main->frameGeometry().x() + main->frameGeometry().width(); }
+};
+
+TEST_F(ToolFloatWindowTest, ArrangesExpandedAndShrunkAgainstTheMainWindowsRightEdge)
+{
+    ToolFloatFWindow *tool = ToolFloatF();
+    tool->show();
+    const int wC = ButtonWidth(tool->ToolbarCorrect);
+    const int wF = ButtonWidth(tool->ToolbarFormat);
+    EXPECT_EQ(tool->width(), qRound(wC + wF + 6.5 + 2 * BorderWidthPx));
+    EXPECT_EQ(tool->pos(), QPoint(MainRight(form), form->frameGeometry().y()));
+    EXPECT_EQ(tool->Cap->text(), "Corrector");
+    EXPECT_EQ(ShowToolFloat, -1);
+
+    tool->ToolbarClose_ButtonClick("ShrinkExpand");
+    EXPECT_EQ(tool->width(), qRound(2 * wC + 12.5));
+    EXPECT_EQ(tool->Cap->text(), "Cor..");
+    EXPECT_TRUE(tool->ToolbarFormat->isHidden());
+    EXPECT_EQ(tool->x(), MainRight(form));
+    EXPECT_EQ(ToolFloatShrunk, -1);
+    // The two strips stand side by side, level at the top.
+    EXPECT_EQ(tool->ToolbarUpDown->y(), tool->ToolbarCorrect->y());
+    EXPECT_GT(tool->ToolbarUpDown->x(), tool->ToolbarCorrect->x() + wC - 1);
+
+    tool->ToolbarClose_ButtonClick("ShrinkExpand");
+    EXPECT_EQ(tool->width(), qRound(wC + wF + 6.5 + 2 * BorderWidthPx));
+    EXPECT_FALSE(tool->ToolbarFormat->isHidden());
+    // Every strip lies inside the window.
+    for (ToolbarControl *bar : {tool->ToolbarCorrect, tool->ToolbarFormat, tool->ToolbarUpDown})
+        EXPECT_TRUE(tool->rect().contains(bar->geometry())) << bar->objectName().toStdString();
+
+    // A main window near the screen's right edge: the tool window overlaps it, inside the screen.
+    ScreenWidthPx = MainRight(form) + tool->width() - 10;
+    tool->FloatingForm_Arrange();
+    EXPECT_EQ(tool->x(), ScreenWidthPx - tool->width());
+    EXPECT_EQ(tool->y(), form->frameGeometry().y());
+}
+
+TEST_F(ToolFloatWindowTest, CloseKeepsTheWindowInsideTheScreenWhereShrinkRecordsItAsItStands)
+{
+    ToolFloatFWindow *tool = ToolFloatF();
+    tool->show();
+    const int beyond = static_cast<int>(ScreenWidthPx) - 10;
+    tool->move(beyond, 70);
+    tool->ToolbarClose_ButtonClick("ShrinkExpand");
+    EXPECT_FLOAT_EQ(ToolFloatLeft, beyond * TwipsPerPixelX);
+    EXPECT_FLOAT_EQ(ToolFloatTop, 70 * TwipsPerPixelY);
+
+    tool->move(beyond, 80);
+    const int width = tool->frameGeometry().width();
+    tool->ToolbarClose_ButtonClick("close");
+    EXPECT_FALSE(ToolFloatFLoaded());
+    EXPECT_FLOAT_EQ(ToolFloatLeft, (ScreenWidthPx - width) * TwipsPerPixelX);
+    EXPECT_FLOAT_EQ(ToolFloatTop, 80 * TwipsPerPixelY);
+    EXPECT_EQ(ShowToolFloat, 0);
+}
+
+TEST_F(ToolFloatWindowTest, PutOnTopReloadsTheWindowOwnedThenFreeAndMenuFollowsTheOptions)
+{
+    ToolFloatF()->show();
+    ToolFloatF()->MnOnTop->trigger();
+    ASSERT_TRUE(ToolFloatFLoaded());
+    EXPECT_TRUE(ToolFloatOwned);
+    EXPECT_EQ(ToolFloatF()->parentWidget(), form);
+
+    // The reload reads the scroll type and the selection kind again.
+    ScrollMode = "MS";
+    AdvancedMouseSelection = false;
+    ToolFloatF()->MnOnTop->trigger();
+    EXPECT_FALSE(ToolFloatOwned);
+    ToolFloatFWindow *tool = ToolFloatF();
+    EXPECT_EQ(tool->parentWidget(), nullptr);
+    EXPECT_EQ(tool->ToolbarUpDown->Button(0).Value, 1);
+    EXPECT_EQ(tool->ToolbarUpDown->Button(0).Image, 2);
+    EXPECT_EQ(tool->ToolbarCorrect->Button(0).Value, 0);
+
+    tool->show();
+    ToolFloatMoveWithMain = false;
+    tool->ShowToolWindowMenu();
+    EXPECT_FALSE(tool->MnMoveWithMainWin->isChecked());
+    EXPECT_FALSE(tool->MnMoveInsideScreen->isVisible());
+    tool->MnuPop->close();
+    // Not following, the tool window stays while the main window moves; an arranging docks it again.
+    const QPoint before = tool->pos();
+    form->move(form->x() + 40, form->y() + 30);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tool->pos(), before);
+    tool->MnMoveWithMainWin->trigger();
+    EXPECT_TRUE(ToolFloatMoveWithMain);
+    tool->FloatingForm_Arrange();
+    EXPECT_EQ(tool->pos(), QPoint(MainRight(form), form->frameGeometry().y()));
+}
+
+TEST_F(ToolFloatWindowTest, ButtonsReachTheirCommandsByExactKey)
+{
+    RecordingEntries entries;
+    ToolFloatFWindow *tool = ToolFloatF();
+    const struct
+    {
+        void (ToolFloatFWindow::*click)(const QString &);
+        const char *key;
+        const char *reached;
+        QVariantList args;
+    } cases[] = {
+        {&ToolFloatFWindow::ToolbarCorrect_ButtonClick, "delete", "EditorDeleteSelection", {true, false}},
+        {&ToolFloatFWindow::ToolbarCorrect_ButtonClick, "capital titles", "CapitalizeElements", {"titles"}},
+        {&ToolFloatFWindow::ToolbarCorrect_ButtonClick, "insert page break", "InsertPageBreakAtElement", {"after"}},
+        {&ToolFloatFWindow::ToolbarCorrect_ButtonClick, "insert all page breaks", "InsertRulesBeforeTitles", {}},
+        {&ToolFloatFWindow::ToolbarCorrect_ButtonClick, "Fb2 section editor", "Fb2SectionEditorF", {"shown"}},
+        {&ToolFloatFWindow::ToolbarFormat_ButtonClick, "txtaut", "FormatSelectionAs", {"txtaut", false, false, false, false}},
+        {&ToolFloatFWindow::ToolbarFormat_ButtonClick, "subscript", "FormatSelectedText", {"subscript"}},
+        {&ToolFloatFWindow::ToolbarUpDown_ButtonClick, "Scroll", "ToggleScrollType", {}},
+        {&ToolFloatFWindow::ToolbarUpDown_ButtonClick, "go up", "PageUpDown", {"up"}},
+        {&ToolFloatFWindow::ToolbarUpDown_ButtonClick, "book info", "BookInfo", {"shown"}},
+        {&ToolFloatFWindow::ToolbarUpDown_ButtonClick, "help", "Show_CurrentHelp",
+         {Path("help/BookCorrectorHelpRus.htm"), Path("help/BookCorrectorHelpEng.htm"), "Book Corrector Help", 0, 0,
+          QString(), 0, 0}},
+    };
+    for (const auto &c : cases) {
+        entries.clear();
+        (tool->*c.click)(c.key);
+        EXPECT_EQ(entries.names(), QStringList{c.reached}) << c.key;
+        EXPECT_EQ(entries.argsOf(c.reached), c.args) << c.key;
+        entries.clear();
+        (tool->*c.click)(QString(c.key).toUpper());
+        EXPECT_TRUE(entries.names().isEmpty()) << c.key;
+    }
+
+    // "click select" reads the button's new state; two clicks return everything to where it was.
+    tool->show();
+    QWidget *select = tool->ToolbarCorrect->ButtonWidget(0);
+    QTest::mouseClick(select, Qt::LeftButton);
+    EXPECT_FALSE(AdvancedMouseSelection);
+    EXPECT_EQ(tool->ToolbarCorrect->Button(0).ToolTipText, "simple mouse selection");
+    QTest::mouseClick(select, Qt::LeftButton);
+    EXPECT_TRUE(AdvancedMouseSelection);
+    EXPECT_EQ(tool->ToolbarCorrect->Button(0).ToolTipText, "advanced mouse selection");
+    EXPECT_EQ(tool->ToolbarCorrect->Button(15).ToolTipText, "nsert line breaks before and after selection");
+}
+
+} // namespace
+
+namespace {
+
+// Run by the next test in a child process on a real X server.
+TEST_F(ToolFloatWindowTest, DISABLED_DocksOnTheXServer)
+{
+    ScreenWidthPx = 1280;
+    form->setGeometry(60, 40, 700, 500);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    ToolFloatFWindow *tool = ToolFloatF();
+    tool->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tool));
+    tool->FloatingForm_Arrange();
+    const auto docked = [&] {
+        const QRect main = form->frameGeometry();
+        return tool->frameGeometry().topLeft() == QPoint(main.x() + main.width(), main.y());
+    };
+    EXPECT_TRUE(QTest::qWaitFor(docked, 3000)) << "expanded";
+    EXPECT_TRUE(tool->windowFlags() & Qt::FramelessWindowHint);
+    tool->ToolbarClose_ButtonClick("ShrinkExpand");
+    EXPECT_TRUE(QTest::qWaitFor(docked, 3000)) << "shrunk";
+}
+
+TEST(ToolFloatOnXServerTest, TheFramelessWindowLandsAtTheMainWindowsRightEdgeAndStaysThereShrunk)
+{
+    // An X server of the test's own, on a display number it chooses; none installed, no test.
+    QProcess server;
+    server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x900x24", "-nolisten", "tcp"});
+    if (!server.waitForStarted(5000))
+        GTEST_SKIP() << "no Xvfb";
+    QByteArray display;
+    while (!display.contains('\n') && server.waitForReadyRead(10000))
+        display += server.readAllStandardOutput();
+    if (display.trimmed().isEmpty()) {
+        server.kill();
+        server.waitForFinished();
+        GTEST_SKIP() << "Xvfb gave no display";
+    }
+    QProcess session;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("DISPLAY", ":" + QString::fromLatin1(display.trimmed()));
+    session.setProcessEnvironment(environment);
+    session.start(QCoreApplication::applicationFilePath(),
+                  {"--gtest_also_run_disabled_tests", "--gtest_filter=ToolFloatWindowTest.DISABLED_DocksOnTheXServer"});
+    const bool finished = session.waitForFinished(60000);
+    const QByteArray output = session.readAll();
+    server.kill();
+    server.waitForFinished();
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(session.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+} // namespace

@@ -1,6 +1,0 @@
-#pragma once
-
-class QString;
-
-// The folder chooser: the chosen folder, or "0" when it was cancelled. Shown through the modal seam.
-QString BrowseForFolder(const QString &title);

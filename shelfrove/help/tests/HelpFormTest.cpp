@@ -1,0 +1,233 @@
+#include "shelfrove/help/HelpForm.h"
+
+#include "platform/files/ProgramFolder.h"
+#include "platform/forms/FormGeometry.h"
+#include "platform/forms/ModalSeam.h"
+#include "platform/scoped/ScopedChange.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlElement.h"
+#include "platform/web/TextRange.h"
+#include "platform/web/view/HtmlView.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool WaitFor(const std::function<bool()> &done, int ms = 5000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+void Settle()
+{
+    WaitFor([] { return false; }, 100);
+}
+
+// A tall section so that every heading can be scrolled to the top.
+QString Section(const QString &name, const QString &id)
+{
+    return QStringLiteral("<h2><a name=\"%1\" id=\"%2\">%2</a></h2>").arg(name, id)
+        + QStringLiteral("<p>text</p>").repeated(40);
+}
+
+struct HelpWindow : ::testing::Test
+{
+    QTemporaryDir folder;
+    ScopedChange<QString> keptProgramFolder {ProgramFolder, folder.path()};
+    ScopedChange<qint16> keptLanguage {Shelfrove::HelpInRussian, 0};
+    QString help = folder.filePath("help");
+
+    void SetUp() override
+    {
+        QDir().mkpath(help);
+        Write("ContTitEng.htm", "<html><body>Contents</body></html>");
+        Write("ContTitRus.htm", "<html><body>Rus</body></html>");
+        Write("GuideEng.htm", "<html><body><a href=\"GuideRus.htm\">in Russian</a>"
+                              "<a href=\"http://example.org/book.zip\">a book</a>"
+                                  + Section("one", "First") + Section("two", "_Second_part") + Section("three", "Third")
+                                  + "</body></html>");
+        Write("GuideRus.htm", "<html><body>" + Section("one", "Rus") + "</body></html>");
+        ClearModalAnswers();
+    }
+    void TearDown() override
+    {
+        if (HelpForm())
+            HelpForm()->close();
+        Settle();
+        ClearModalAnswers();
+    }
+
+    void Write(const QString &name, const QString &html)
+    {
+        QFile file(help + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(html.toUtf8());
+    }
+
+    HelpFormWindow *ShowGuide(float width = 0, float height = 0)
+    {
+        Show_CurrentHelp(help + "/GuideRus.htm", help + "/GuideEng.htm", "Guide", width, height);
+        HelpFormWindow *window = HelpForm();
+        EXPECT_TRUE(window);
+        if (window)
+            WaitFor([&] { return window->ShowContBut->isVisible(); });
+        return window;
+    }
+
+    // The centre of an element of a view's page, in the view's client coordinates.
+    static QPoint CentreOf(HtmlView *view, const HtmlElement &element)
+    {
+        TextRange range = TextRange::create(view->document());
+        range.moveToElementText(element);
+        return range.getBoundingClientRect().center();
+    }
+
+    static HtmlElement Link(HtmlView *view, int index)
+    {
+        return HtmlElement(view->document().getElementsByTagName("A").item(index));
+    }
+};
+
+} // namespace
+
+TEST_F(HelpWindow, MissingPageOfTheLanguageShowsItsMessageAndNoWindow)
+{
+    const struct
+    {
+        qint16 russian;
+        const char *missing;
+        QString message;
+    } cases[] = {
+        {0, "GuideEng.htm", "quick help on this topic is not available"},
+        {-1, "GuideRus.htm", QString::fromUtf8("помощь по этому разделу отсутствует")},
+    };
+    for (const auto &c : cases) {
+        Shelfrove::HelpInRussian = c.russian;
+        QFile::rename(help + "/" + c.missing, help + "/moved.htm");
+        QString message;
+        AnswerNextModal([&](QDialog *box) {
+            for (QLabel *label : box->findChildren<QLabel *>())
+                message += label->text();
+            box->close();
+        });
+        Show_CurrentHelp(help + "/GuideRus.htm", help + "/GuideEng.htm", "Guide", 7000, 5000);
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(HelpForm(), nullptr);
+        QFile::rename(help + "/moved.htm", help + "/" + c.missing);
+    }
+}
+
+TEST_F(HelpWindow, SizeInTwipsIsSetOrKeptAndThePaneFollowsIt)
+{
+    HelpFormWindow *window = ShowGuide(7000, 5000);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), "Guide");
+    EXPECT_NEAR(WidthTw(window), 7000, 15);
+    EXPECT_NEAR(HeightTw(window), 5000, 15);
+    // Designed 7155 x 4080 around a 7080 x 3645 pane: the pane grows by as much as the window.
+    EXPECT_NEAR(WidthTw(window->HtmlHelp) - ScaleWidthTw(window), 7080 - 7155, 30);
+    EXPECT_NEAR(HeightTw(window->HtmlHelp) - ScaleHeightTw(window), 3645 - 4080, 30);
+
+    window->resize(600, 400);
+    Show_CurrentHelp(help + "/GuideRus.htm", help + "/GuideEng.htm", "", 0, 0);
+    EXPECT_EQ(window->size(), QSize(600, 400));
+    EXPECT_EQ(window->windowTitle(), "Guide");
+}
+
+TEST_F(HelpWindow, RussianPageSwitchesTheLanguageAndTheButtonSwitchesBack)
+{
+    HelpFormWindow *window = ShowGuide();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->lang->text(), "russian");
+    // A click on a link to the Russian page, followed in the pane.
+    QTest::mouseClick(window->HtmlHelp->viewport(), Qt::LeftButton, {}, CentreOf(window->HtmlHelp, Link(window->HtmlHelp, 0)));
+    ASSERT_TRUE(WaitFor([&] { return window->lang->text() == "english"; }));
+    EXPECT_TRUE(window->HtmlHelp->LoadedDocumentUrl().endsWith("/help/GuideRus.htm"));
+    EXPECT_EQ(Shelfrove::HelpInRussian, -1);
+    EXPECT_EQ(window->CurrentHelpFile, help + "/GuideRus.htm");
+    EXPECT_TRUE(window->ContTitHTML->LoadedDocumentUrl().endsWith("/help/ContTitRus.htm"));
+
+    window->lang->click();
+    EXPECT_EQ(window->lang->text(), "russian");
+    ASSERT_TRUE(WaitFor([&] { return window->Contents.size() == 3; }));
+    EXPECT_TRUE(window->HtmlHelp->LoadedDocumentUrl().endsWith("/help/GuideEng.htm"));
+    EXPECT_EQ(Shelfrove::HelpInRussian, 0);
+    EXPECT_EQ(window->Contents.size(), 3);
+}
+
+TEST_F(HelpWindow, ContentsClickScrollsToTheHeadingButNotAtTheRightEdge)
+{
+    HelpFormWindow *window = ShowGuide(7000, 5000);
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->Contents.size(), 3);
+    EXPECT_EQ(window->Contents[1].title, "_Second_part");
+    window->ShowContBut->click();
+    ASSERT_TRUE(WaitFor([&] { return window->ContHTML->LoadedDocumentUrl().endsWith("ContHelp.htm"); }));
+    Settle();
+    EXPECT_TRUE(window->ContHTML->isVisible());
+    EXPECT_TRUE(QFile::exists(window->ContentsFile));
+    EXPECT_TRUE(window->ContentsFile.startsWith(QDir::tempPath()));
+
+    HtmlView *list = window->ContHTML;
+    const QPoint second = CentreOf(list, list->document().getElementById("2"));
+    const int scrolledBefore = window->HtmlHelp->document().body().scrollTop();
+    const QPoint edge(list->width() - 5, second.y());
+    QTest::mouseMove(list->viewport(), edge);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, edge);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, edge);
+    Settle();
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(window->HtmlHelp->document().body().scrollTop(), scrolledBefore);
+
+    QTest::mouseMove(list->viewport(), second);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, second);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, second);
+    Settle();
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_GT(window->Contents[1].top, 0);
+    EXPECT_EQ(window->HtmlHelp->document().body().scrollTop(), window->Contents[1].top);
+
+    const QString contentsFile = window->ContentsFile;
+    window->close();
+    Settle();
+    EXPECT_FALSE(QFile::exists(contentsFile));
+    EXPECT_EQ(HelpForm(), nullptr);
+}
+
+TEST_F(HelpWindow, WebLinkStartsAnotherBrowserCopyAndThePageStays)
+{
+    const QString recorded = folder.filePath("arguments.txt");
+    QFile fake(folder.filePath("shelfrove"));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write(QStringLiteral("#!/bin/sh\nprintf '%s|' \"$@\" > '%1'\n").arg(recorded).toUtf8());
+    fake.close();
+    fake.setPermissions(fake.permissions() | QFile::ExeOwner);
+
+    HelpFormWindow *window = ShowGuide();
+    ASSERT_TRUE(window);
+    const QString page = window->HtmlHelp->LoadedDocumentUrl();
+    QTest::mouseClick(window->HtmlHelp->viewport(), Qt::LeftButton, {}, CentreOf(window->HtmlHelp, Link(window->HtmlHelp, 1)));
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(recorded) && QFile(recorded).size() > 0; }));
+    QFile arguments(recorded);
+    ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arguments.readAll(), "http://example.org/book.zip|");
+    Settle();
+    EXPECT_EQ(window->HtmlHelp->LoadedDocumentUrl(), page);
+    EXPECT_FALSE(window->NavigationCancelled); // the cancelled navigation's report was skipped
+    EXPECT_EQ(window->lang->text(), "russian");
+    EXPECT_EQ(window->Contents.size(), 3);
+}
