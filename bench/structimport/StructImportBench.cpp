@@ -17,6 +17,7 @@
 #include "quillery/windows/ScreenMeasures.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -89,6 +90,20 @@ QByteArray generatedXml(qsizetype size)
     return (text + QStringLiteral("</BODY></book>")).toUtf8();
 }
 
+// A short hash of the files an import wrote to the work folder, by name and
+// content, so that a speed change can be checked to write the same book.
+std::string workFolderHash()
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString &name : QDir(BookWorkFolder).entryList(QDir::Files, QDir::Name)) {
+        QFile file(BookWorkFolder + "/" + name);
+        file.open(QIODevice::ReadOnly);
+        hash.addData(name.toUtf8());
+        hash.addData(file.readAll());
+    }
+    return "output " + hash.result().toHex().left(12).toStdString();
+}
+
 struct Folder
 {
     QTemporaryDir dir;
@@ -122,6 +137,7 @@ void BM_ImportFb2(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * QFileInfo(input).size());
     state.counters["pictures"] = QDir(BookWorkFolder).entryList({"Fb2toLwIm_*"}).size();
     state.counters["peak_RSS_MB"] = PeakMemoryMB();
+    state.SetLabel(workFolderHash());
 }
 BENCHMARK(BM_ImportFb2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -133,6 +149,7 @@ void BM_ImportXml(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(ImportXmlFile(input));
     state.SetBytesProcessed(state.iterations() * QFileInfo(input).size());
+    state.SetLabel(workFolderHash());
 }
 BENCHMARK(BM_ImportXml)->Unit(benchmark::kMillisecond)->Iterations(3);
 

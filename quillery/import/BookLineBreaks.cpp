@@ -1,5 +1,7 @@
 #include "quillery/import/BookLineBreaks.h"
 
+#include "quillery/import/ReplaceEvery.h"
+
 #include "quillery/book/BookStructureMarkup.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/text/TextFunctions.h"
@@ -9,17 +11,17 @@ void AddRulesBeforeTitles(QString &html)
     if (InsertPageBreaks != 1)
         return;
     const QString rule = BookMarkup::PageBreak;
-    html.replace(BookMarkup::TitleStart, rule + BookMarkup::TitleStart);
-    html.replace(BookMarkup::EmptyLine + rule, rule);
-    html.replace(BookMarkup::EmptyLine + CrLf + rule, rule);
+    ReplaceEvery(html, BookMarkup::TitleStart, rule + BookMarkup::TitleStart);
+    ReplaceEvery(html, BookMarkup::EmptyLine + rule, rule);
+    ReplaceEvery(html, BookMarkup::EmptyLine + CrLf + rule, rule);
     CollapseRepeated(html, rule, QString(), true);
     CollapseRepeated(html, rule, CrLf, true);
 }
 
 QString NormalizeBrLineBreaks(QString &html)
 {
-    html.replace(BookMarkup::EmptyLine, BookMarkup::EmptyLine + CrLf);
+    ReplaceEvery(html, BookMarkup::EmptyLine, BookMarkup::EmptyLine + CrLf);
     CollapseRepeated(html, CrLf, QString(), true);
-    html.replace(BookMarkup::EmptyLine, EmptyParagraphHtml);
+    ReplaceEvery(html, BookMarkup::EmptyLine, EmptyParagraphHtml);
     return html;
 }

@@ -1,6 +1,7 @@
 #include "quillery/import/ContentsFromTitles.h"
 
 #include "quillery/import/Fb2BodyToHtml0.h"
+#include "quillery/import/ReplaceEvery.h"
 #include "quillery/import/TxtImportState.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
@@ -44,7 +45,7 @@ void placeBlock(QString &text, const QString &block, const QString &placeHolder)
     if (!placeHolder.isEmpty() && TxtContentsMarkerWritten) {
         const qsizetype at = text.indexOf(placeHolder);
         if (at >= 0) {
-            text.replace(at, placeHolder.size(), block);
+            ApplyTextEdits(text, {{at, placeHolder.size(), block}});
             return;
         }
     }
@@ -53,12 +54,12 @@ void placeBlock(QString &text, const QString &block, const QString &placeHolder)
     if (title >= 0 || author >= 0) {
         const qsizetype end = text.indexOf(QLatin1String("</H2>"), qMax(title, author));
         if (end >= 0)
-            text.insert(end + 5, block);
+            ApplyTextEdits(text, {{end + 5, 0, block}});
         return;
     }
     const qsizetype body = text.indexOf(QLatin1String("<BODY"));
     const qsizetype close = body >= 0 ? text.indexOf(QLatin1Char('>'), body) : -1;
-    text.insert(close >= 0 ? close + 1 : 0, block);
+    ApplyTextEdits(text, {{close >= 0 ? close + 1 : 0, 0, block}});
 }
 
 } // namespace
@@ -73,7 +74,7 @@ QString MakeContentsFromTitles(QString &text, int minDistance, int &anchorCounte
             ShowStatusMessage(QStringLiteral("...making TOC..."), false, true);
         QString entries;
         QString names = namesAndLinksOf(text);
-        QList<std::pair<qsizetype, QString>> anchors; // where each anchor goes, in text order
+        QList<TextEdit> anchors; // in text order
         qsizetype lastEntry = -1;
         qsizetype from = 0;
         for (int n = 0; n < MostTitleSearches; ++n) {
@@ -101,22 +102,11 @@ QString MakeContentsFromTitles(QString &text, int minDistance, int &anchorCounte
                 continue;
             names += " name=" + name;
             // Each title is anchored where it was found, so equal titles get anchors of their own.
-            anchors.append({start + open.size(), "<A name=" + name + "></A>"});
+            anchors.append({start + open.size(), 0, "<A name=" + name + "></A>"});
             entries += "<DIV align=justify><A href=\"#" + name + "\">" + title + "</A></DIV>" + CrLf;
             lastEntry = start;
         }
-        if (!anchors.isEmpty()) {
-            QString anchored;
-            anchored.reserve(text.size() + anchors.size() * 32);
-            qsizetype copied = 0;
-            for (const auto &[at, anchor] : anchors) {
-                anchored += QStringView(text).mid(copied, at - copied);
-                anchored += anchor;
-                copied = at;
-            }
-            anchored += QStringView(text).mid(copied);
-            text = anchored;
-        }
+        ApplyTextEdits(text, anchors);
         if (!entries.isEmpty()) {
             block = "<SPAN id=BCONTENTS>" + CrLf + EmptyParagraphHtml + "<DIV align=center><B><FONT color=#0000ff>"
                 + contentsHeading(isUtf8) + "</FONT></B></DIV>" + EmptyParagraphHtml + CrLf + entries

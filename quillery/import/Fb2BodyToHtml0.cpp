@@ -16,9 +16,41 @@ namespace {
 
 const QString BodyQuote = QStringLiteral("\"");
 
-void regexAll(QString &text, const QString &pattern, const QString &replacement)
+// Every `open` whose text runs on to the next `end` and is then followed by
+// `follow` becomes `before`, that run up to and with `end` when `keepRun`,
+// and `after`: what replacing the regular expression open([^>]*>)follow by
+// before$1after does (with `end` ">"), as one edit of the text's buffer.
+void rewriteTags(QString &text, QStringView open, QChar end, QStringView follow, const QString &before,
+                 bool keepRun, const QString &after)
 {
-    text = RegExpReplace(text, pattern, replacement, true);
+    QList<TextEdit> edits;
+    const QStringView whole(text);
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype start = whole.indexOf(open, from);
+        if (start < 0)
+            break;
+        const qsizetype runEnd = whole.indexOf(end, start + open.size());
+        if (runEnd < 0)
+            break;
+        if (!whole.mid(runEnd + 1).startsWith(follow)) {
+            from = start + 1;
+            continue;
+        }
+        QString replacement = before;
+        if (keepRun)
+            replacement += whole.mid(start + open.size(), runEnd + 1 - start - open.size());
+        replacement += after;
+        from = runEnd + 1 + follow.size();
+        edits.append({start, from - start, replacement});
+    }
+    ApplyTextEdits(text, edits);
+}
+
+// The start tags beginning with `name`, with whatever they hold, go or become `by`.
+void replaceStartTags(QString &text, QStringView name, const QString &by)
+{
+    rewriteTags(text, name, u'>', {}, by, false, {});
 }
 
 // Every link tag keeps only its internal target and its name. Identical tags
@@ -27,8 +59,7 @@ void regexAll(QString &text, const QString &pattern, const QString &replacement)
 void restoreLinks(QString &text)
 {
     ShowStatusMessage(QStringLiteral("...restoring existed bookmarks..."));
-    QString out;
-    out.reserve(text.size());
+    QList<TextEdit> edits;
     qsizetype from = 0;
     for (;;) {
         const qsizetype start = text.indexOf(QLatin1String("<A "), from);
@@ -47,14 +78,11 @@ void restoreLinks(QString &text)
             newTag = "<A href=" + BodyQuote + "#" + href + BodyQuote + ">";
         else if (!name.isEmpty())
             newTag = "<A name=" + name + ">";
-        else
-            newTag = tag;
-        out += QStringView(text).mid(from, start - from);
-        out += newTag;
+        if (!newTag.isNull() && newTag != tag)
+            edits.append({start, end + 1 - start, newTag});
         from = end + 1;
     }
-    out += QStringView(text).mid(from);
-    text = out;
+    ApplyTextEdits(text, edits);
 }
 
 // Each title element becomes title spans (or centred bold lines), one per paragraph.
@@ -64,14 +92,21 @@ void convertTitles(QString &text, bool plainTitles)
                                      : "<BR><SPAN id=title><DIV align=center><FONT color=" + TitleColor + "><B>";
     const QString close = plainTitles ? QStringLiteral("</B></DIV><BR>")
                                       : QStringLiteral("</B></FONT></DIV></SPAN><BR>");
-    QString out;
-    out.reserve(text.size());
+    // Only "<" folds to "<", so a search in any case may jump between them.
+    const auto findTag = [&text](QLatin1String tag, qsizetype from) {
+        for (qsizetype at = text.indexOf(u'<', from); at >= 0; at = text.indexOf(u'<', at + 1)) {
+            if (QStringView(text).mid(at).startsWith(tag, Qt::CaseInsensitive))
+                return at;
+        }
+        return qsizetype(-1);
+    };
+    QList<TextEdit> edits;
     qsizetype from = 0;
     for (;;) {
-        const qsizetype start = text.indexOf(QLatin1String("<title"), from, Qt::CaseInsensitive);
+        const qsizetype start = findTag(QLatin1String("<title"), from);
         if (start < 0)
             break;
-        const qsizetype end = text.indexOf(QLatin1String("</title>"), start, Qt::CaseInsensitive);
+        const qsizetype end = findTag(QLatin1String("</title>"), start);
         if (end <= start)
             break;
         QString t = text.mid(start, end + 8 - start);
@@ -81,12 +116,10 @@ void convertTitles(QString &text, bool plainTitles)
         if (p > 0)
             t = "<p>" + t.left(p) + t.mid(p + 3);
         t.replace(QLatin1String("<p>"), open).replace(QLatin1String("</p>"), close);
-        out += QStringView(text).mid(from, start - from);
-        out += t;
+        edits.append({start, end + 8 - start, t});
         from = end + 8;
     }
-    out += QStringView(text).mid(from);
-    text = out;
+    ApplyTextEdits(text, edits);
 }
 
 // Named entities the books use, each to its own character.
@@ -127,13 +160,13 @@ QString ConvertFb2BodyToHtml0(QString &text, bool fragment, bool plainTitles)
     text.remove(QLatin1Char('\n'));
     ReplaceEvery(text, QStringLiteral(" />"), QStringLiteral("/>"));
     ReplaceEvery(text, QStringLiteral(" >"), QStringLiteral(">"));
-    regexAll(text, QStringLiteral("<body[^>]*>"), QString());
+    replaceStartTags(text, u"<body", QString());
     ReplaceEvery(text, QStringLiteral("</body>"), QString());
     RemoveEnclosedText(text, QStringLiteral("<h2 xmlns="), QStringLiteral("</h2>"), true);
     TidyFb2InlineTags(text);
-    regexAll(text, QStringLiteral("<section xmlns:l=\\x22[^\\x22]*\\x22"), QStringLiteral("<section"));
-    regexAll(text, QStringLiteral("<section xmlns:xlink=\\x22[^\\x22]*\\x22"), QStringLiteral("<section"));
-    regexAll(text, QStringLiteral("<section xmlns=\\x22[^\\x22]*\\x22"), QStringLiteral("<section"));
+    rewriteTags(text, u"<section xmlns:l=\"", u'"', {}, QStringLiteral("<section"), false, {});
+    rewriteTags(text, u"<section xmlns:xlink=\"", u'"', {}, QStringLiteral("<section"), false, {});
+    rewriteTags(text, u"<section xmlns=\"", u'"', {}, QStringLiteral("<section"), false, {});
     ReplaceEvery(text, QStringLiteral(" >"), QStringLiteral(">"));
     ReplaceEvery(text, QStringLiteral("<v"), QStringLiteral("<p"));
     ReplaceEvery(text, QStringLiteral("</v>"), QStringLiteral("</p>"));
@@ -152,15 +185,15 @@ QString ConvertFb2BodyToHtml0(QString &text, bool fragment, bool plainTitles)
 
     // Ids become the names of empty anchors at the start of their element.
     ReplaceEvery(text, " id=" + BodyQuote, " name=" + BodyQuote);
-    regexAll(text, QStringLiteral("<p ([^>]*>)"), QStringLiteral("<p><A $1</A>"));
-    regexAll(text, QStringLiteral("<title ([^>]*>)"), QStringLiteral("<title><A $1</A>"));
-    regexAll(text, QStringLiteral("<subtitle ([^>]*>)"), QStringLiteral("<subtitle><A $1</A>"));
-    regexAll(text, QStringLiteral("<cite ([^>]*>)"), QStringLiteral("<cite><A $1</A>"));
-    regexAll(text, QStringLiteral("<stanza ([^>]*>)<p>"), QStringLiteral("<stanza><p><A $1</A>"));
-    regexAll(text, QStringLiteral("<poem ([^>]*>)<stanza><p>"), QStringLiteral("<poem><stanza><p><A $1</A>"));
-    regexAll(text, QStringLiteral("<section ([^>]*>)<title>"), startMark + "<title><A $1</A>");
-    regexAll(text, QStringLiteral("<section ([^>]*>)<p>"), startMark + "<p><A $1</A>");
-    regexAll(text, QStringLiteral("<section ([^>]*>)"), startMark + "<A $1</A>");
+    rewriteTags(text, u"<p ", u'>', {}, QStringLiteral("<p><A "), true, QStringLiteral("</A>"));
+    rewriteTags(text, u"<title ", u'>', {}, QStringLiteral("<title><A "), true, QStringLiteral("</A>"));
+    rewriteTags(text, u"<subtitle ", u'>', {}, QStringLiteral("<subtitle><A "), true, QStringLiteral("</A>"));
+    rewriteTags(text, u"<cite ", u'>', {}, QStringLiteral("<cite><A "), true, QStringLiteral("</A>"));
+    rewriteTags(text, u"<stanza ", u'>', u"<p>", QStringLiteral("<stanza><p><A "), true, QStringLiteral("</A>"));
+    rewriteTags(text, u"<poem ", u'>', u"<stanza><p>", QStringLiteral("<poem><stanza><p><A "), true, QStringLiteral("</A>"));
+    rewriteTags(text, u"<section ", u'>', u"<title>", startMark + "<title><A ", true, QStringLiteral("</A>"));
+    rewriteTags(text, u"<section ", u'>', u"<p>", startMark + "<p><A ", true, QStringLiteral("</A>"));
+    rewriteTags(text, u"<section ", u'>', {}, startMark + "<A ", true, QStringLiteral("</A>"));
     ReplaceEveryOf(text, {{QStringLiteral("<section>"), startMark},
                           {QStringLiteral("</section>"), endMark},
                           {QStringLiteral("<a "), QStringLiteral("<A ")},
@@ -169,9 +202,9 @@ QString ConvertFb2BodyToHtml0(QString &text, bool fragment, bool plainTitles)
     // A poem becomes one stanza whose former stanzas are parted by a break.
     ReplaceEvery(text, QStringLiteral("</stanza> <stanza>"), QStringLiteral("<BR>"));
     ReplaceEvery(text, QStringLiteral("</stanza><stanza>"), QStringLiteral("<BR>"));
-    regexAll(text, QStringLiteral("<stanza[^>]*>"), QString());
+    replaceStartTags(text, u"<stanza", QString());
     ReplaceEvery(text, QStringLiteral("</stanza>"), QString());
-    regexAll(text, QStringLiteral("<poem[^>]*>"), QStringLiteral("<stanza>"));
+    replaceStartTags(text, u"<poem", QStringLiteral("<stanza>"));
     ReplaceEvery(text, QStringLiteral("</poem>"), QStringLiteral("</stanza>"));
 
     static const char *const inlineTags[][2] = {{"strong", "B"}, {"emphasis", "I"}, {"sup", "SUP"},
@@ -182,7 +215,7 @@ QString ConvertFb2BodyToHtml0(QString &text, bool fragment, bool plainTitles)
         inlineRules.append({QStringLiteral("</%1>").arg(QLatin1String(pair[0])), QStringLiteral("</%1>").arg(QLatin1String(pair[1]))});
     }
     ReplaceEveryOf(text, inlineRules);
-    regexAll(text, QStringLiteral("<style[^>]*>"), QString());
+    replaceStartTags(text, u"<style", QString());
     ReplaceEvery(text, QStringLiteral("</style>"), QString());
 
     if (!fragment)
@@ -192,8 +225,8 @@ QString ConvertFb2BodyToHtml0(QString &text, bool fragment, bool plainTitles)
     replaceNamedEntities(text);
 
     ShowStatusMessage(QStringLiteral("...replacing bad symbols..."));
-    regexAll(text, QStringLiteral("<title[^>]*>"), QString());
-    regexAll(text, QStringLiteral("<section[^>]*>"), QString());
+    replaceStartTags(text, u"<title", QString());
+    replaceStartTags(text, u"<section", QString());
     for (const char *tag : {"</title>", "</section>", "</body>", "</DuredirBook>", "<DuredirBook>", "<annotation>",
                             "</annotation>", "<history>", "</history>"})
         ReplaceEvery(text, QLatin1String(tag), QString());

@@ -27,6 +27,7 @@
 #include "platform/image/ImageService.h"
 #include "platform/web/HtmlCharset.h"
 
+#include <QFile>
 #include <QHash>
 #include <QImage>
 
@@ -46,11 +47,11 @@ QHash<QString, BinaryData> indexBinaries(const QString &text)
     QHash<QString, BinaryData> binaries;
     qsizetype from = 0;
     for (;;) {
-        const qsizetype tag = text.indexOf(QLatin1String("<binary"), from);
+        const qsizetype tag = FindExact(text, u"<binary", from);
         if (tag < 0)
             break;
         const qsizetype close = text.indexOf(QLatin1Char('>'), tag);
-        const qsizetype end = close < 0 ? -1 : text.indexOf(QLatin1String("</binary>"), close);
+        const qsizetype end = close < 0 ? -1 : FindExact(text, u"</binary>", close);
         if (end < 0)
             break;
         const QString id = GetAttributeValue(text.mid(tag, close - tag + 1), QStringLiteral("id"), true);
@@ -62,7 +63,7 @@ QHash<QString, BinaryData> indexBinaries(const QString &text)
 }
 
 // The deepest nesting of elements, counted on start and end tags alone.
-int nestingDepth(const QString &text)
+int nestingDepth(QStringView text)
 {
     int depth = 0;
     int deepest = 0;
@@ -108,6 +109,17 @@ QString bookHead(const QString &body)
     return head;
 }
 
+// Whether `head` followed by `body` holds `what`, in any case, without joining them.
+bool containsInJoined(const QString &head, const QString &body, const QString &what)
+{
+    if (head.contains(what, Qt::CaseInsensitive) || body.contains(what, Qt::CaseInsensitive))
+        return true;
+    const qsizetype overlap = what.size() - 1;
+    QString seam = QStringView(head).last(qMin(overlap, head.size())).toString();
+    seam += QStringView(body).first(qMin(overlap, body.size()));
+    return seam.contains(what, Qt::CaseInsensitive);
+}
+
 // The tidying of line ends and breaks before the book is written.
 void tidyBreaks(QString &text)
 {
@@ -136,6 +148,34 @@ void breakSourceAtElementSpans(QString &text)
     CollapseRepeated(text, CrLf, QString(), true);
 }
 
+// The file's bytes as byte text in a buffer with room to grow, so that the
+// lengthening passes of an import keep the book where it was read.
+bool readByteTextWithRoom(const QString &path, QString &text)
+{
+    text.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    char16_t byteChars[256];
+    for (int code = 0; code < 256; ++code)
+        byteChars[code] = ByteTextChar(code).unicode();
+    text.reserve(file.size() + file.size() / 2);
+    // Read in pieces: the bytes are never held whole beside their text.
+    QByteArray piece(64 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = file.read(piece.data(), piece.size());
+        if (read < 0)
+            return false;
+        if (read == 0)
+            return true;
+        const qsizetype at = text.size();
+        text.resize(at + read);
+        char16_t *out = reinterpret_cast<char16_t *>(text.data()) + at;
+        for (qint64 i = 0; i < read; ++i)
+            out[i] = byteChars[uchar(piece[i])];
+    }
+}
+
 QString importFailure(QString *failure, const QString &reason)
 {
     if (failure)
@@ -145,9 +185,9 @@ QString importFailure(QString *failure, const QString &reason)
 
 } // namespace
 
-QString HostileXmlReason(const QString &text)
+QString HostileXmlReason(QStringView text)
 {
-    if (text.contains(QLatin1String("<!ENTITY")))
+    if (FindExact(text, u"<!ENTITY") >= 0)
         return QStringLiteral("the file declares entities of its own, which are not expanded");
     if (nestingDepth(text) > MaxFb2NestingDepth)
         return QStringLiteral("the file's elements are nested deeper than %1 levels").arg(MaxFb2NestingDepth);
@@ -209,7 +249,7 @@ bool DecodeXmlText(QString &text, QString &encoding)
 
 bool ReadXmlFileText(const QString &path, QString &text, QString *failure)
 {
-    if (!ReadByteTextFile(path, text)) {
+    if (!readByteTextWithRoom(path, text)) {
         importFailure(failure, QStringLiteral("cannot read ") + path);
         return false;
     }
@@ -223,51 +263,39 @@ bool ReadXmlFileText(const QString &path, QString &text, QString *failure)
 
 void RestoreFb2Images(QString &text, QStringList *leftOut)
 {
-    if (text.isEmpty() || !text.contains(QLatin1String("<image ")))
+    if (text.isEmpty() || FindExact(text, u"<image ") < 0)
         return;
     const QHash<QString, BinaryData> binaries = indexBinaries(text);
-    QString out;
-    out.reserve(text.size());
+    QList<TextEdit> edits;
     qsizetype from = 0;
     for (int n = 1; n <= MaxFb2ImageTags; ++n) {
         ShowStatusMessage(QStringLiteral("...restoring images...") + QString::number(n));
-        const qsizetype tag = text.indexOf(QLatin1String("<image "), from);
+        const qsizetype tag = FindExact(text, u"<image ", from);
         if (tag < 0)
             break;
-        out += QStringView(text).mid(from, tag - from);
         const qsizetype close = text.indexOf(QLatin1Char('>'), tag);
-        if (close < 0) {
-            from = tag;
+        if (close < 0)
             break;
-        }
-        const QString tagText = text.mid(tag, close - tag + 1);
         from = close + 1;
-        const QString id = GetAttributeValue(tagText, QStringLiteral("href"), true);
+        const QString id = GetAttributeValue(text.mid(tag, close - tag + 1), QStringLiteral("href"), true);
         const auto binary = binaries.constFind(id);
-        if (id.isEmpty() || binary == binaries.constEnd()) {
-            out += tagText;
+        if (id.isEmpty() || binary == binaries.constEnd())
             continue;
-        }
         const QByteArray data = ByteTextToBytes(Base64Decode(text.mid(binary->start, binary->end - binary->start)));
         QImage picture;
-        if (!LoadImageData(data, picture)) {
-            if (leftOut)
-                leftOut->append(id);
-            continue;
-        }
         const QString name = QStringLiteral("Fb2toLwIm_%1%2").arg(n).arg(data.startsWith("\x89PNG") ? ".png" : ".jpg");
-        if (!WriteFileBytes(BookWorkFolder + QLatin1Char('/') + name, data)) {
+        if (!LoadImageData(data, picture) || !WriteFileBytes(BookWorkFolder + QLatin1Char('/') + name, data)) {
             if (leftOut)
                 leftOut->append(id);
+            edits.append({tag, close + 1 - tag, QString()});
             continue;
         }
         const QString line = "<DIV align=center><IMG src=" + ImportQuote + name + ImportQuote + " align=middle></DIV>";
-        out += line;
+        edits.append({tag, close + 1 - tag, line});
         if (n == 1)
             Fb2CoverTag = line;
     }
-    out += QStringView(text).mid(from);
-    text = out;
+    ApplyTextEdits(text, edits);
 }
 
 QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOut)
@@ -282,8 +310,8 @@ QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOu
     QString text;
     if (!ReadXmlFileText(path, text, failure))
         return QString();
-    const qsizetype firstBinary = text.indexOf(QLatin1String("<binary"));
-    const QString hostile = HostileXmlReason(firstBinary > 0 ? text.left(firstBinary) : text);
+    const qsizetype firstBinary = FindExact(text, u"<binary");
+    const QString hostile = HostileXmlReason(firstBinary > 0 ? QStringView(text).left(firstBinary) : QStringView(text));
     if (!hostile.isEmpty())
         return importFailure(failure, hostile);
     ReplaceEvery(text, QStringLiteral("l:href"), QStringLiteral("xlink:href"));
@@ -301,7 +329,7 @@ QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOu
             Fb2CoverTag = description.mid(cover, coverEnd - cover + 1);
     }
     RestoreFb2Images(text, leftOut);
-    const qsizetype binary = text.indexOf(QLatin1String("<binary"));
+    const qsizetype binary = FindExact(text, u"<binary");
     if (binary > 0)
         text.truncate(binary);
 
@@ -335,13 +363,14 @@ QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOu
 
     const QString notesBlock = Fb2NotesBodyToNoteBlock(text);
     ConvertFb2BodyToHtml0(text, false, false);
-    text = bookHead(text) + text;
-    if (Fb2CoverTag.contains(QLatin1String("<IMG src")) && !text.contains(Fb2CoverTag, Qt::CaseInsensitive))
-        text = Fb2CoverTag + text;
+    // Head, cover and description link go in front in one edit of the book's buffer.
+    QString front = bookHead(text);
+    if (Fb2CoverTag.contains(QLatin1String("<IMG src")) && !containsInJoined(front, text, Fb2CoverTag))
+        front.prepend(Fb2CoverTag);
     if (!Fb2DescriptionHtml.isEmpty())
-        text = "<DIV align=center><A id=Duredir_Book_Description||link href=" + ImportQuote
-            + "#Duredir_Book_Description_Name_False" + ImportQuote + ">Duredir Book Description</A></DIV>" + CrLf + text;
-
+        front.prepend("<DIV align=center><A id=Duredir_Book_Description||link href=" + ImportQuote
+                      + "#Duredir_Book_Description_Name_False" + ImportQuote + ">Duredir Book Description</A></DIV>" + CrLf);
+    ApplyTextEdits(text, {{0, 0, front}});
     Fb2NotesMarksToNoteBlock(text);
     RemoveSignature(text);
     text += notesBlock;
@@ -358,23 +387,34 @@ QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOu
     }
     text.remove(Fb2ContentMarker);
 
-    const QString page = ImportedHtmlPage(MakeHtmlHeader(ImportBackColor, ImportTextColor, QStringLiteral("small"),
-                                                         DefaultViewFontFace, false, true, false, QStringLiteral("normal"),
-                                                         QStringLiteral("245px"), QStringLiteral("normal"), false),
-                                          text, CrLf + CrLf);
-    if (!WriteWholeFile(output, page))
+    MakeImportedHtmlPage(text,
+                         MakeHtmlHeader(ImportBackColor, ImportTextColor, QStringLiteral("small"), DefaultViewFontFace, false,
+                                        true, false, QStringLiteral("normal"), QStringLiteral("245px"),
+                                        QStringLiteral("normal"), false),
+                         CrLf + CrLf);
+    if (!WriteSpentByteText(output, text))
         return importFailure(failure, QStringLiteral("cannot write ") + output);
     return output;
 }
 
-QString ImportedHtmlPage(const QString &header, const QString &body, const QString &ending)
+void MakeImportedHtmlPage(QString &body, const QString &header, const QString &ending)
 {
-    const QLatin1String close("</BODY></HTML>");
-    QString page;
-    page.reserve(header.size() + body.size() + ending.size() + close.size());
-    page += header;
-    page += body;
-    page += ending;
-    page += close;
-    return page;
+    ApplyTextEdits(body, {{0, 0, header}, {body.size(), 0, ending + QLatin1String("</BODY></HTML>")}});
+}
+
+bool WriteSpentByteText(const QString &path, QString &page)
+{
+    // The bytes take the first half of the page's own buffer, so that no second
+    // book-sized buffer is mapped: byte i lies before character i from i = 1 on,
+    // and character 0 is read before byte 0 is written.
+    const qsizetype size = page.size();
+    const char16_t *chars = reinterpret_cast<const char16_t *>(page.data());
+    char *bytes = reinterpret_cast<char *>(page.data());
+    for (qsizetype i = 0; i < size; ++i) {
+        const int code = ByteTextCode(QChar(chars[i]));
+        bytes[i] = code < 0 ? '?' : char(code);
+    }
+    const bool written = WriteFileBytes(path, QByteArray::fromRawData(bytes, size));
+    page.clear();
+    return written;
 }

@@ -35,8 +35,12 @@ QString ImportFb2File(const QString &path, QString *failure = nullptr, QStringLi
 void RestoreFb2Images(QString &text, QStringList *leftOut = nullptr);
 
 // The reason a DuredirBook or XML text may not be imported, or "".
-QString HostileXmlReason(const QString &text);
+QString HostileXmlReason(QStringView text);
 
-// The page written for an imported book: its header, the body, `ending` and the
-// closing tags, built in one buffer so a book of megabytes is copied once.
-QString ImportedHtmlPage(const QString &header, const QString &body, const QString &ending);
+// Writes a page of byte text to `path` as WriteWholeFile does, converting it
+// to bytes within its own buffer; the page is left empty.
+bool WriteSpentByteText(const QString &path, QString &page);
+
+// Makes the body of an imported book the page that is written: its header in
+// front, `ending` and the closing tags behind, within the body's own buffer.
+void MakeImportedHtmlPage(QString &body, const QString &header, const QString &ending);

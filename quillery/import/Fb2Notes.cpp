@@ -1,6 +1,7 @@
 #include "quillery/import/Fb2Notes.h"
 
 #include "quillery/import/Fb2BodyToHtml0.h"
+#include "quillery/import/ReplaceEvery.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
@@ -29,8 +30,8 @@ void moveSpacesOutsideInlineTags(QString &text)
 
 void MarkFb2NotesBody(QString &text)
 {
-    const qsizetype start = text.indexOf(NotesStart);
-    const qsizetype end = start >= 0 ? text.indexOf(NotesEnd, start) : -1;
+    const qsizetype start = FindExact(text, NotesStart);
+    const qsizetype end = start >= 0 ? FindExact(text, NotesEnd, start) : -1;
     if (end < 0)
         return;
     QString stretch = text.mid(start, end + NotesEnd.size() - start);
@@ -40,8 +41,8 @@ void MarkFb2NotesBody(QString &text)
 
 void Fb2NotesMarksToNoteBlock(QString &text)
 {
-    const qsizetype start = text.indexOf(StartMark);
-    const qsizetype end = start >= 0 ? text.indexOf(EndMark, start) : -1;
+    const qsizetype start = FindExact(text, StartMark);
+    const qsizetype end = start >= 0 ? FindExact(text, EndMark, start) : -1;
     if (end >= 0) {
         QString notes = text.mid(start, end + EndMark.size() - start);
         const qsizetype length = notes.size();
@@ -58,15 +59,16 @@ void Fb2NotesMarksToNoteBlock(QString &text)
             notes.remove(firstBreak, 4);
         text.replace(start, length, noteBlock(notes));
     }
-    text.remove(StartMark).remove(EndMark);
+    ReplaceEvery(text, StartMark, QString());
+    ReplaceEvery(text, EndMark, QString());
 }
 
 QString Fb2NotesBodyToNoteBlock(QString &text)
 {
     QString collected;
     for (;;) {
-        const qsizetype start = text.indexOf(NotesStart);
-        const qsizetype end = start >= 0 ? text.indexOf(NotesEnd, start) : -1;
+        const qsizetype start = FindExact(text, NotesStart);
+        const qsizetype end = start >= 0 ? FindExact(text, NotesEnd, start) : -1;
         if (end < 0)
             break;
         collected += text.mid(start, end + NotesEnd.size() - start);

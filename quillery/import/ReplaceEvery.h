@@ -4,9 +4,9 @@
 #include <QList>
 #include <QString>
 
-// Every occurrence of `from` (exact case) becomes `to`. Unlike QString::replace,
-// a longer `to` does not move the rest of the text again for each thousand
-// occurrences, so a pass over a book of many megabytes stays linear.
+// Every occurrence of `from` (exact case) becomes `to`. The text is rewritten
+// within its own buffer (grown once where `to` is longer), so a pass over a
+// book of many megabytes stays linear and maps no fresh memory for a copy.
 void ReplaceEvery(QString &text, const QString &from, const QString &to);
 
 struct TextReplacement
@@ -21,3 +21,15 @@ struct TextReplacement
 // no `to` holds a later rule's `from` and no two `from`s can overlap, which
 // holds for whole tags ("<p>", "</cite>") replaced by markup of other names.
 void ReplaceEveryOf(QString &text, const QList<TextReplacement> &rules);
+
+// One change of a text: `length` characters at `at` become `replacement`.
+struct TextEdit
+{
+    qsizetype at = 0;
+    qsizetype length = 0;
+    QString replacement;
+};
+
+// Applies edits given in text order, none overlapping the next, within the
+// text's own buffer, as ReplaceEvery does.
+void ApplyTextEdits(QString &text, const QList<TextEdit> &edits);

@@ -3,6 +3,7 @@
 #include "quillery/import/BookLineBreaks.h"
 #include "quillery/import/Fb2BodyToHtml0.h"
 #include "quillery/import/Fb2Import.h"
+#include "quillery/import/ReplaceEvery.h"
 #include "quillery/import/TxtImportState.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
@@ -49,14 +50,13 @@ QString anchorNameOf(const QString &name)
 }
 
 // Each heading becomes a numbered anchor in the title colour; the text is
-// rebuilt in one pass, so a long book with many headings stays linear.
+// edited in one pass, so a long book with many headings stays linear.
 void makeBookmarks(QString &text)
 {
     TxtHeadingCounter = 0;
     TxtContentsHtml.clear();
     const QString open = QStringLiteral("<DIV align=center>");
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
+    QList<TextEdit> edits;
     qsizetype from = 0;
     for (;;) {
         const qsizetype start = text.indexOf(open, from);
@@ -81,12 +81,10 @@ void makeBookmarks(QString &text)
         if (ImportMakeContents == 1)
             TxtContentsHtml += "<DIV align=justify><A id=" + anchorId + "||link href=" + XmlQuote + "#" + anchorName + XmlQuote + ">"
                 + name + "</A></DIV>" + CrLf;
-        out += QStringView(text).mid(from, start - from);
-        out += "<FONT color=" + TitleColor + ">" + marked + "</FONT>";
+        edits.append({start, end + 6 - start, "<FONT color=" + TitleColor + ">" + marked + "</FONT>"});
         from = end + 6;
     }
-    out += QStringView(text).mid(from);
-    text = out;
+    ApplyTextEdits(text, edits);
 }
 
 QString contentsBlock()
@@ -203,17 +201,18 @@ QString ImportXmlFile(const QString &path, QString *failure)
         TxtContentsHtml = contentsBlock();
         head += TxtContentsHtml;
     }
-    text.prepend(head);
+    ApplyTextEdits(text, {{0, 0, head}});
     if (!annotation.isEmpty())
         text += "<BR><DIV align=justify><I>&nbsp;&nbsp;&nbsp;&nbsp;" + annotation + "</I></DIV>";
     AppendSignature(text, true);
     NormalizeBrLineBreaks(text);
 
-    const QString page = ImportedHtmlPage(MakeHtmlHeader(ImportBackColor, ImportTextColor, QStringLiteral("small"),
-                                                         DefaultViewFontFace, false, true, false, QStringLiteral("normal"),
-                                                         QStringLiteral("245px"), QStringLiteral("normal"), false),
-                                          text, CrLf);
-    if (!WriteWholeFile(output, page))
+    MakeImportedHtmlPage(text,
+                         MakeHtmlHeader(ImportBackColor, ImportTextColor, QStringLiteral("small"), DefaultViewFontFace, false,
+                                        true, false, QStringLiteral("normal"), QStringLiteral("245px"),
+                                        QStringLiteral("normal"), false),
+                         CrLf);
+    if (!WriteSpentByteText(output, text))
         return xmlFailure(failure, QStringLiteral("cannot write ") + output);
     return output;
 }

@@ -13,6 +13,8 @@
 #include "quillery/editor/SelectionHtml.h"
 #include "quillery/editor/StructureDelete.h"
 #include "quillery/editor/SymNumStatus.h"
+#include "quillery/fb2/window/Fb2DescriptionViewer.h"
+#include "quillery/fb2/window/Fb2F.h"
 #include "quillery/import/EncodingF.h"
 #include "platform/web/view/HtmlView.h"
 
@@ -38,6 +40,9 @@ const char *const BuiltEntries[] = {
     "ShowReaderContextMenu",
     "MnuSymbolCode",
     "CustomiseToolbar",
+    "Fb2F",
+    "RefreshFb2Window",
+    "ShowFf2Description",
 };
 
 } // namespace
@@ -92,6 +97,23 @@ void Form1Window::InstallBuiltEntryOwners()
     EncodingChooser.windowOpen = &EncodingWindowOpen;
     InstallEntryOwner(QStringLiteral("EncodingF"), [this](const QVariantList &) {
         ShowEncodingF(this);
+        return true;
+    });
+    InstallEntryOwner(QStringLiteral("Fb2F"), [this](const QVariantList &) {
+        Fb2Window &window = Fb2F();
+        if (!Fb2WindowOpen)
+            window.Form_Load(this);
+        window.show();
+        window.raise();
+        return true;
+    });
+    InstallEntryOwner(QStringLiteral("RefreshFb2Window"), [](const QVariantList &) {
+        if (Fb2FExists() && Fb2WindowOpen)
+            Fb2F().RefreshFb2Window();
+        return true;
+    });
+    InstallEntryOwner(QStringLiteral("ShowFf2Description"), [](const QVariantList &) {
+        Fb2DescriptionViewer().ShowFf2Description();
         return true;
     });
     InstallMenuStateOwners();

@@ -117,12 +117,10 @@ const QLatin1String fb2InlineTags[] = {
     QLatin1String("<sup>"),           QLatin1String("</sup>"),    QLatin1String("<sub>"),      QLatin1String("</sub>"),
     QLatin1String("</a>"),            QLatin1String("<strikethrough>"), QLatin1String("</strikethrough>")};
 
-// Whether the blank at `i` touches an inline tag or opens a link: such a
-// blank separates words and must stay.
-bool isInlineBlank(QStringView text, qsizetype i)
+// Whether a blank between the text `before` and the text `after` touches an
+// inline tag or opens a link: such a blank separates words and must stay.
+bool isInlineBlank(QStringView before, QStringView after)
 {
-    const QStringView before = text.left(i);
-    const QStringView after = text.mid(i + 1);
     if (after.startsWith(QLatin1String("<a")))
         return true;
     for (const QLatin1String tag : fb2InlineTags) {
@@ -138,21 +136,30 @@ void TidyFb2InlineTags(QString &text)
 {
     // A blank between two tags goes unless it touches an inline tag or opens
     // a link; after "/>" it goes all the same. A backspace is a kept blank.
-    const QStringView whole(text);
-    QString out;
-    out.reserve(text.size());
-    const qsizetype size = whole.size();
+    // The text shrinks in place: what follows the blank is still the input,
+    // and what precedes it is the output so far, which ends in the same tag as
+    // the input does, because a blank that goes stands between ">" and "<"
+    // and no inline tag holds "><". The two characters before it are kept as read.
+    const qsizetype size = text.size();
+    if (size == 0)
+        return;
+    QChar *data = text.data();
+    qsizetype written = 0;
+    QChar previous;
+    QChar beforePrevious;
     for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = whole[i];
-        if (c != u' ' && c != QChar(8)) {
-            out += c;
-            continue;
+        const QChar c = data[i];
+        bool dropped = false;
+        if (c == u' ' || c == QChar(8)) {
+            const bool betweenTags = previous == u'>' && i + 1 < size && data[i + 1] == u'<';
+            dropped = betweenTags
+                && (beforePrevious == u'/'
+                    || (c != QChar(8) && !isInlineBlank(QStringView(data, written), QStringView(data + i + 1, size - i - 1))));
         }
-        const bool betweenTags = i > 0 && i + 1 < size && whole[i - 1] == u'>' && whole[i + 1] == u'<';
-        const bool kept = c == QChar(8) || isInlineBlank(whole, i);
-        if (betweenTags && (!kept || (i > 1 && whole[i - 2] == u'/')))
-            continue;
-        out += u' ';
+        beforePrevious = previous;
+        previous = c;
+        if (!dropped)
+            data[written++] = c == QChar(8) ? QChar(u' ') : c;
     }
-    text = out;
+    text.truncate(written);
 }

@@ -5,6 +5,8 @@
 #include "quillery/core/StatusLine.h"
 #include "quillery/text/StringOperations.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr char16_t EnDash = u'\u2013'; // code 150
@@ -48,10 +50,91 @@ QString TrimBlanks(const QString &text)
     return text.mid(start, end - start);
 }
 
+namespace {
+
+// How rarely a character stands in a book's byte text: blanks, the letters of
+// its words, their UTF-8 bytes and the brackets of tags are everywhere.
+int rarity(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u == u' ' || u >= 0x80 || u == u'<' || u == u'>' || u == u'/')
+        return 0;
+    if (u >= u'a' && u <= u'z')
+        return 1;
+    return 2;
+}
+
+// Whether a proper start of `unit` is also its end ("<BR><BR>" has "<BR>"),
+// so that two of its occurrences can overlap.
+bool hasBorder(QStringView unit)
+{
+    for (qsizetype k = 1; k < unit.size(); ++k) {
+        if (unit.first(k) == unit.last(k))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+qsizetype FindExact(QStringView text, QStringView needle, qsizetype from)
+{
+    if (needle.size() < 2 || from < 0)
+        return text.indexOf(needle, from);
+    qsizetype key = 0;
+    for (qsizetype k = 1; k < needle.size(); ++k) {
+        if (rarity(needle[k]) > rarity(needle[key]))
+            key = k;
+    }
+    const QChar keyChar = needle[key];
+    const qsizetype last = text.size() - needle.size();
+    for (qsizetype at = from + key; (at = text.indexOf(keyChar, at)) >= 0; ++at) {
+        const qsizetype start = at - key;
+        if (start > last)
+            return -1;
+        if (text.mid(start, needle.size()) == needle)
+            return start;
+    }
+    return -1;
+}
+
+namespace {
+
+// Each run of back-to-back occurrences of `unit` becomes one, in one scan
+// within the text's buffer. For a unit whose occurrences cannot overlap this
+// is where replacing two by one until nothing changes ends.
+void collapseRuns(QString &text, QStringView unit)
+{
+    qsizetype at = FindExact(text, unit);
+    if (at < 0)
+        return;
+    const qsizetype size = text.size();
+    QChar *data = text.data();
+    const QStringView whole(data, size);
+    qsizetype read = 0;
+    qsizetype written = 0;
+    for (; at >= 0; at = FindExact(whole, unit, read)) {
+        const qsizetype kept = at + unit.size() - read;
+        std::memmove(data + written, data + read, kept * sizeof(QChar));
+        written += kept;
+        read = at + unit.size();
+        while (whole.mid(read).startsWith(unit))
+            read += unit.size();
+    }
+    std::memmove(data + written, data + read, (size - read) * sizeof(QChar));
+    text.truncate(written + size - read);
+}
+
+} // namespace
+
 QString CollapseRepeated(QString &text, const QString &unit, const QString &separator, bool matchCase)
 {
     if (unit.isEmpty())
         return text;
+    if (separator.isEmpty() && matchCase && !hasBorder(unit)) {
+        collapseRuns(text, unit);
+        return text;
+    }
     const QString repeated = separator.isEmpty() ? unit + unit : unit + separator + unit;
     for (;;) {
         const qsizetype before = text.size();
@@ -216,26 +299,35 @@ void NormalizeLineBreaks(QString &text, bool toBlanks)
     const QString mark {QChar(1)};
     const QString crlf = u"\r\n"_qs;
     text.remove(QChar(1));
-    // Every CR LF, lone CR and lone LF becomes CR LF, in one pass.
-    QString out;
-    out.reserve(text.size() + text.size() / 8);
-    const QStringView view(text);
-    qsizetype copied = 0;
-    for (qsizetype at = 0; at < view.size(); ++at) {
-        const QChar c = view[at];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        if (c == u'\r' && at + 1 < view.size() && view[at + 1] == u'\n') {
+    // Every CR LF, lone CR and lone LF becomes CR LF: counted first, then
+    // written backwards within the text's own buffer, grown once.
+    const qsizetype size = text.size();
+    qsizetype lone = 0;
+    for (qsizetype at = 0; at < size; ++at) {
+        const QChar c = text[at];
+        if (c == u'\r' && at + 1 < size && text[at + 1] == u'\n')
             ++at;
-            continue;
-        }
-        out += view.mid(copied, at - copied);
-        out += crlf;
-        copied = at + 1;
+        else if (c == u'\r' || c == u'\n')
+            ++lone;
     }
-    if (copied > 0) {
-        out += view.mid(copied);
-        text = out;
+    if (lone > 0) {
+        if (text.capacity() < size + lone)
+            text.reserve(size + lone + size / 8);
+        text.resize(size + lone);
+        QChar *data = text.data();
+        qsizetype written = size + lone;
+        QChar next; // the character read before, which lies after
+        for (qsizetype at = size; at-- > 0;) {
+            const QChar c = data[at];
+            const bool loneBreak = (c == u'\n' && (at == 0 || data[at - 1] != u'\r')) || (c == u'\r' && next != u'\n');
+            if (loneBreak) {
+                data[--written] = u'\n';
+                data[--written] = u'\r';
+            } else {
+                data[--written] = c;
+            }
+            next = c;
+        }
     }
     if (!toBlanks)
         return;

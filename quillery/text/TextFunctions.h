@@ -14,6 +14,11 @@
 // and no-break spaces stay).
 QString TrimBlanks(const QString &text);
 
+// Where `needle` first stands at or after `from`, in exact case, or -1: what
+// QStringView::indexOf answers, found faster in a book by jumping with the
+// vectorised character search between the needle's least common characters.
+qsizetype FindExact(QStringView text, QStringView needle, qsizetype from = 0);
+
 // Repeats until nothing changes: unit+separator+unit (or unit+unit without a
 // separator) becomes unit. With a blank as unit, runs of blanks become one blank.
 QString CollapseRepeated(QString &text, const QString &unit, const QString &separator, bool matchCase);

@@ -40,6 +40,10 @@ TEST(CollapseRepeated, UnitsSeparatorsAndCase)
         {"<BR><BR><br><BR>", "<BR>", "", false, "<BR>"},
         {"\r\n\r\n\r\nx", CrLfText, "", true, "\r\nx"},
         {"a b", "", "", true, "a b"},
+        // Runs at both ends, and a unit whose occurrences can overlap.
+        {"  a  b c   ", " ", "", true, " a b c "},
+        {"<BR><BR><BR>x<BR><BR><BR><BR><BR>", "<BR><BR>", "", true, "<BR><BR><BR>x<BR><BR><BR>"},
+        {"aaaaa", "aa", "", true, "aaa"},
     };
     for (const Case &c : cases) {
         QString text = c.text;
@@ -47,6 +51,16 @@ TEST(CollapseRepeated, UnitsSeparatorsAndCase)
         EXPECT_EQ(text, c.expected); // the caller's variable holds it too
     }
     EXPECT_EQ(CollapseRepeated(QString("x  y"), " ", "", true), "x y");
+}
+
+TEST(FindExact, AnswersAsIndexOfDoes)
+{
+    const QString text = QStringLiteral("<p>a <BR><BR>\r\n</section> x=\"1\" </p><BR");
+    const QStringList needles = {"<BR>", "</p>", "<BR", "\r\n", " x=", "\"", "</section>", "<", "> ", "nowhere", "R"};
+    for (const QString &needle : needles) {
+        for (qsizetype from = 0; from <= text.size() + 1; ++from)
+            EXPECT_EQ(FindExact(text, needle, from), QStringView(text).indexOf(needle, from)) << needle.toStdString() << from;
+    }
 }
 
 TEST(CharClasses, ClassesAndCodes)
