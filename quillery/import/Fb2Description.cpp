@@ -177,8 +177,11 @@ void BuildFb2DescriptionBlock(const QString &fb2Text)
     if (!description.present())
         return;
     const QString &d = description.element;
-    // A description file that cannot be written simply stays absent.
-    (void)WriteWholeFile(descriptionFileOf(LoadedFilePath, QStringLiteral("Description.fb2")), d);
+    // A description file that cannot be written simply stays absent. The book was
+    // decoded to UTF-8, so the file says so: read without a declaration it would
+    // be taken for windows-1251.
+    (void)WriteWholeFile(descriptionFileOf(LoadedFilePath, QStringLiteral("Description.fb2")),
+                         QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n") + d);
 
     const Field titleInfo = fieldOf(d, QStringLiteral("<title-info>"), QStringLiteral("</title-info>"), true);
     if (titleInfo.present())

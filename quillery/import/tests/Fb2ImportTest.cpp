@@ -116,7 +116,9 @@ TEST(ImportFb2File, RealBookInBothEncodingsKeepsEveryWord)
         EXPECT_TRUE(page.contains("sequence:&nbsp;</FONT>(name=Охотничьи рассказы; number=1)"));
         EXPECT_TRUE(page.contains("program used:&nbsp;</FONT>Hand made, Quillery"));
         EXPECT_TRUE(page.contains("nickname:&nbsp;</FONT>scanner"));
-        EXPECT_TRUE(QFile::exists(BookWorkFolder + "/" + stem + "Description.fb2"));
+        const QByteArray description = readBytes(BookWorkFolder + "/" + stem + "Description.fb2");
+        EXPECT_TRUE(description.startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
+        EXPECT_TRUE(description.contains("Цикл рассказов"));
         EXPECT_TRUE(text.startsWith("<HTML>\r\n<meta content=\"text/html; charset=utf-8\""));
     }
 }
