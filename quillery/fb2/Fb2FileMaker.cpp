@@ -127,6 +127,9 @@ void Fb2RemoveForeignTags(QString &text)
     text = RegExpReplace(text, QStringLiteral("<!--.*?-->"), QString(), true);
     text = RegExpReplace(text, QStringLiteral("<SPAN id=(FbSection|FbSectionEnd)(?: [^>]*)?>.*?</SPAN>"),
                          QStringLiteral("<SPAN id=$1></SPAN>"), true);
+    // Tables become running text: a table or caption that ends right at a word
+    // would otherwise glue it to the next cell's word.
+    text = RegExpReplace(text, QStringLiteral("(?<=[^>\\s])(<TABLE[\\s>]|</CAPTION>)"), QStringLiteral(" $1"), false);
     text = RegExpReplace(text,
                          QStringLiteral("</?(?:TABLE|TBODY|THEAD|TFOOT|TR|CAPTION|COLGROUP|COL|FONT)(?:\\s[^>]*)?>"
                                         "|<(?:TD|TH)(?:\\s[^>]*)?>|<HR(?:\\s[^>]*)?>"),

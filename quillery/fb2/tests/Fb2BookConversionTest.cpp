@@ -147,6 +147,13 @@ TEST(Fb2BookConversion, FaultFixturesComeOutWellFormedAndWhole)
         {"web link", paragraph(QStringLiteral("<A href=\"http://example.org/a?b=1&amp;c=2#top\">site</A>")),
          "<a l:href=\"http://example.org/a?b=1&amp;c=2#top\">site</a>"},
         {"control characters", paragraph(QStringLiteral("bell\x07 and tab\tend")), "bell"},
+        {"table in a cell",
+         QStringLiteral("<TABLE border=1><TBODY><TR><TD>outer<BR id=KeepBr>more</TD><TD>beside<TABLE border=1><TBODY><TR>"
+                        "<TD>inner</TD></TR></TBODY></TABLE></TD></TR></TBODY></TABLE>")
+             + paragraph(QStringLiteral("after table")),
+         "inner"},
+        {"table caption", QStringLiteral("<TABLE><CAPTION>caption</CAPTION><TBODY><TR><TD>cell</TD></TR></TBODY></TABLE>"),
+         "caption cell"},
     };
     for (const Case &c : cases) {
         for (const bool library : {true, false}) {
