@@ -6,6 +6,7 @@ set(LW_FLOORS
     platform_scoped=0 platform_files=0 platform_forms=0 platform_net=0
     platform_sound=0 platform_registry=0 platform_clipboard=0 platform_regexp=0
     platform_codepage=1 platform_image=1 platform_archive=1 platform_process=1
+    platform_word=2
     platform_record=2
     platform_web=3
     platform_webview=4
@@ -13,11 +14,14 @@ set(LW_FLOORS
     quillery_core=10
     quillery_windows=11 quillery_toolbar=11
     quillery_text=12 shelfrove_help=12
+    quillery_find=12.3
+    quillery_cleaner=12.5
     quillery_book=13 shelfrove_downloader=13
     shelfrove_browser=14 tallyquest_windows=14
     quillery_editor=20
-    quillery_import=21
+    quillery_import=21 quillery_cleanerwin=21
     quillery_fb2=22
+    quillery_fb2window=23
     quillery_mainwin=30)
 
 # Writes "library linked-library" lines for every library of the table that exists.

@@ -76,13 +76,16 @@ bool StartOutsideProgram(const QString &program, const QStringList &arguments, c
     return process.startDetached();
 }
 
-QProcess *StartWatchedProgram(const QString &program, const QStringList &arguments, const QString &workingFolder)
+QProcess *StartWatchedProgram(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                              const QString &outputFile)
 {
     const QString path = FindOutsideProgram(program);
     if (path.isEmpty())
         return nullptr;
     auto *process = new QProcess;
     prepare(*process, path, arguments, workingFolder);
+    if (!outputFile.isEmpty())
+        process->setStandardOutputFile(outputFile);
     process->start();
     if (!process->waitForStarted(-1)) {
         delete process;

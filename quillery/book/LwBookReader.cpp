@@ -1,5 +1,6 @@
 #include "quillery/book/LwBookReader.h"
 
+#include "quillery/cleaner/CleanerRun.h"
 #include "quillery/text/BookLinks.h"
 #include "quillery/text/BookPageHead.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
@@ -114,8 +115,6 @@ bool CopyBookPicturesToFolder(const QString &bookFile, const QString &folder)
 bool Html0ToHtml0(const QString &bookFile, const QString &outFile, QString &pictureFolder, bool forHelp, bool noCleaner,
                   bool convertByMeta, bool &isLwFile, QString *errorText)
 {
-    // The book cleaner's "after" rule set is not part of this build yet.
-    Q_UNUSED(noCleaner)
     isLwFile = false;
     if (forHelp) {
         pictureFolder = FileOperation(FoFolderPart, outFile);
@@ -150,7 +149,8 @@ bool Html0ToHtml0(const QString &bookFile, const QString &outFile, QString &pict
     }
 
     isLwFile = true;
-    const bool compressed = LwHeaderIsCompressed(BytesToByteText(bytes.left(headerLength)));
+    const QString header = BytesToByteText(bytes.left(headerLength));
+    const bool compressed = LwHeaderIsCompressed(header);
     QByteArray body;
     qsizetype picturesFrom = headerLength;
     if (compressed) {
@@ -180,5 +180,10 @@ bool Html0ToHtml0(const QString &bookFile, const QString &outFile, QString &pict
         return false;
     int limit = 0;
     RemoveEmptyDivs(text, limit);
+    if (!forHelp && !noCleaner) {
+        // The language is the header's fourth field.
+        int codePage = convertByMeta ? CodePageUtf8 : GetCodePageForLanguage(ReadLwHeaderFields(header).value(3), text);
+        RunCleanerRules(ImportCleanUpRules2, text, codePage, true, QString());
+    }
     return WriteWholeFile(outFile, text) || notWritten(errorText, outFile);
 }

@@ -15,7 +15,9 @@ bool IsSafePictureName(const QString &name);
 //   else to BookWorkFolder.
 // - `convertByMeta`: the body is turned into UTF-8 by its META charset (always
 //   for a book without header that is not read for help).
-// - `noCleaner` is the callers' choice about the book cleaner's "after" rules.
+// - `noCleaner` skips the book cleaner's "after" rule set, which otherwise runs
+//   over a book file with a header (not for help) in UTF-8 with `convertByMeta`,
+//   else in the code page of the header's language.
 // `isLwFile` tells whether a header was taken off. A damaged file (counts or
 // sizes that do not fit it, a chunk that does not expand) writes nothing and
 // returns false with the reason in `errorText`, and so does a file that cannot

@@ -283,29 +283,36 @@ void writeStyleMarks(QString &text)
 {
     QString out;
     out.reserve(text.size() + text.size() / 8);
-    for (const QChar c : std::as_const(text)) {
-        switch (c.unicode()) {
+    const QChar *data = text.constData();
+    qsizetype copied = 0; // the characters before it went out unchanged
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QLatin1String element;
+        switch (data[i].unicode()) {
         case 0:
             break;
         case Fb2Char::BoldOn.unicode():
-            out += QLatin1String("<strong>");
+            element = QLatin1String("<strong>");
             break;
         case Fb2Char::BoldOff.unicode():
-            out += QLatin1String("</strong>");
+            element = QLatin1String("</strong>");
             break;
         case Fb2Char::ItalicOn.unicode():
-            out += QLatin1String("<emphasis>");
+            element = QLatin1String("<emphasis>");
             break;
         case Fb2Char::ItalicOff.unicode():
-            out += QLatin1String("</emphasis>");
+            element = QLatin1String("</emphasis>");
             break;
         case Fb2Char::Break.unicode():
-            out += QLatin1String("<empty-line/>");
+            element = QLatin1String("<empty-line/>");
             break;
         default:
-            out += c;
+            continue;
         }
+        out.append(data + copied, i - copied);
+        out += element;
+        copied = i + 1;
     }
+    out.append(data + copied, text.size() - copied);
     text = out;
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/codepage/CodePage.h"
 #include "quillery/core/StatusLine.h"
-#include "quillery/fb2/Fb2IdOpenings.h"
 #include "quillery/fb2/Fb2ReplaceTable.h"
 #include "quillery/fb2/Fb2Run.h"
 #include "quillery/text/BookLinks.h"
@@ -21,12 +20,62 @@ QString bytes(const char *utf8)
     return BytesToByteText(QByteArray(utf8));
 }
 
-// Replaces `opening` + `after` (plain) and the id form of the opening element
-// by the opening + `by`.
-void replaceAtOpenings(QString &text, const QString &element, const QString &after, const QString &by)
+// Rewrites the text that follows each opening: from the tag's ">" up to
+// `headLength` characters, never past the next "<". A "<" that no ">" closes
+// before the next "<" shares its ">", and so its head, with the tags after it.
+// `isOpening(text, lt, gt)` tells whether the tag from `lt` to `gt` opens a
+// head; `rewrite` changes a head and says whether it did.
+template <typename IsOpening, typename Rewrite>
+void rewriteHeads(QString &text, IsOpening isOpening, Rewrite rewrite)
 {
-    text.replace(u'<' + element + u'>' + after, u'<' + element + u'>' + by);
-    Fb2ReplaceAfterIdOpening(text, u'<' + element + QStringLiteral(" id="), after, by);
+    constexpr qsizetype headLength = 32; // the rules look at a few characters only
+    const QStringView whole(text);
+    QString out;
+    bool changed = false;
+    qsizetype pos = 0;
+    for (qsizetype lt = whole.indexOf(u'<'); lt >= 0;) {
+        const qsizetype gt = whole.indexOf(u'>', lt);
+        if (gt < 0)
+            break;
+        bool opening = isOpening(whole, lt, gt);
+        for (qsizetype q = lt + 1; q < gt && !opening; ++q)
+            opening = whole[q] == u'<' && isOpening(whole, q, gt);
+        const qsizetype head = gt + 1;
+        const qsizetype next = whole.indexOf(u'<', head);
+        if (opening) {
+            const qsizetype headEnd = qMin(next < 0 ? whole.size() : next, head + headLength);
+            QString rewritten = whole.mid(head, headEnd - head).toString();
+            if (rewrite(rewritten)) {
+                if (!changed) {
+                    out.reserve(text.size() + text.size() / 32);
+                    changed = true;
+                }
+                out += whole.mid(pos, head - pos);
+                out += rewritten;
+                pos = headEnd;
+            }
+        }
+        lt = next;
+    }
+    if (!changed)
+        return;
+    out += whole.mid(pos);
+    text = out;
+}
+
+// Replaces `after` at the start of `head` by `by`; says whether it did.
+bool replaceAtStart(QString &head, const QString &after, const QString &by)
+{
+    if (!head.startsWith(after))
+        return false;
+    head.replace(0, after.size(), by);
+    return true;
+}
+
+// Whether the tag from `lt` to `gt` is "<element>" or starts "<element id=".
+bool isElementOpening(QStringView text, qsizetype lt, qsizetype gt, QLatin1String plain, QLatin1String withId)
+{
+    return text.mid(lt, gt + 1 - lt) == plain || text.mid(lt).startsWith(withId);
 }
 
 QString headingText(const QString &element)
@@ -107,25 +156,43 @@ void Fb2ChangeDashes(QString &text, QString &dashStyle, bool utf8, bool quiet)
     const QString dash = dashStyle == QLatin1String("middle") ? enDash
                          : dashStyle == QLatin1String("long") ? emDash
                                                                : QString(QChar(28));
-    for (const char *element : {"p", "v"}) {
-        const QString e = QLatin1String(element);
-        replaceAtOpenings(text, e, u' ' + ellipsis, ellipsis);
-        replaceAtOpenings(text, e, ellipsis + QStringLiteral(" -"), ellipsis + u'-');
-    }
-    for (const char *element : {"p", "v"}) {
-        const QString e = QLatin1String(element);
-        replaceAtOpenings(text, e, ellipsis + QStringLiteral("- "), ellipsis + dash + nbsp);
-        replaceAtOpenings(text, e, ellipsis + u'-', ellipsis + dash + nbsp);
-    }
+    // The rules at the start of a paragraph or verse line. Each rewrites only
+    // the text right after its opening tag, which holds no "<", so the heads
+    // change one by one, each by the rules in their order; none of them
+    // applies twice to what it wrote.
+    const auto isParagraphOrVerse = [](QStringView t, qsizetype lt, qsizetype gt) {
+        return isElementOpening(t, lt, gt, QLatin1String("<p>"), QLatin1String("<p id="))
+               || isElementOpening(t, lt, gt, QLatin1String("<v>"), QLatin1String("<v id="));
+    };
+    rewriteHeads(text, isParagraphOrVerse, [&](QString &head) {
+        bool changed = replaceAtStart(head, u' ' + ellipsis, ellipsis);
+        changed |= replaceAtStart(head, ellipsis + QStringLiteral(" -"), ellipsis + u'-');
+        changed |= replaceAtStart(head, ellipsis + QStringLiteral("- "), ellipsis + dash + nbsp);
+        changed |= replaceAtStart(head, ellipsis + u'-', ellipsis + dash + nbsp);
+        return changed;
+    });
     text.replace(QLatin1String(" - "), u' ' + dash + u' ');
-    for (const QString &after : {QStringLiteral("- "), QStringLiteral("-")}) {
-        replaceAtOpenings(text, QStringLiteral("p"), after, dash + nbsp);
-        for (const char *opening : {"<p><strong>", "<p><emphasis>", "<p><strong><emphasis>", "<p><emphasis><strong>", "<v>"})
-            text.replace(QLatin1String(opening) + after, QLatin1String(opening) + dash + nbsp);
-    }
+    const auto openingDash = [&](QString &head) {
+        return replaceAtStart(head, QStringLiteral("- "), dash + nbsp) || replaceAtStart(head, QStringLiteral("-"), dash + nbsp);
+    };
+    rewriteHeads(
+        text,
+        [](QStringView t, qsizetype lt, qsizetype gt) {
+            if (isElementOpening(t, lt, gt, QLatin1String("<p>"), QLatin1String("<p id="))
+                || t.mid(lt, gt + 1 - lt) == QLatin1String("<v>"))
+                return true;
+            const QStringView upToTag = t.first(gt + 1);
+            for (const char *opening : {"<p><strong>", "<p><emphasis>", "<p><strong><emphasis>", "<p><emphasis><strong>"}) {
+                if (upToTag.endsWith(QLatin1String(opening)))
+                    return true;
+            }
+            return false;
+        },
+        openingDash);
     text.replace(QLatin1String(" -</v>"), u' ' + dash + QStringLiteral("</v>"));
-    for (const QString &after : {QStringLiteral("- "), QStringLiteral("-")})
-        Fb2ReplaceAfterIdOpening(text, u"<v id=", after, dash + nbsp);
+    rewriteHeads(
+        text, [](QStringView t, qsizetype lt, qsizetype) { return t.mid(lt).startsWith(QLatin1String("<v id=")); },
+        openingDash);
     if (dashStyle == QLatin1String("short"))
         text.replace(QChar(28), u'-');
 }

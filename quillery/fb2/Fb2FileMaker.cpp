@@ -4,6 +4,7 @@
 #include "quillery/core/StatusLine.h"
 #include "quillery/fb2/Fb2BodyConversion.h"
 #include "quillery/fb2/Fb2CoverPicture.h"
+#include "quillery/import/PictureService.h"
 #include "quillery/fb2/Fb2Dashes.h"
 #include "quillery/fb2/Fb2DescriptionTools.h"
 #include "quillery/fb2/Fb2FileText.h"
@@ -31,22 +32,26 @@ void removeLineEnds(QString &text)
 {
     QString out;
     out.reserve(text.size());
+    const QChar *data = text.constData();
     const qsizetype size = text.size();
+    qsizetype copied = 0;
     for (qsizetype i = 0; i < size;) {
-        const QChar c = text[i];
+        const QChar c = data[i];
         if (c != u'\r' && c != u'\n') {
-            out += c;
             ++i;
             continue;
         }
+        out.append(data + copied, i - copied);
         qsizetype end = i;
-        while (end < size && (text[end] == u'\r' || text[end] == u'\n'))
+        while (end < size && (data[end] == u'\r' || data[end] == u'\n'))
             ++end;
-        const bool byTag = (i > 0 && text[i - 1] == u'>') || (end < size && text[end] == u'<');
+        const bool byTag = (i > 0 && data[i - 1] == u'>') || (end < size && data[end] == u'<');
         if (!byTag && i > 0 && end < size)
             out += u' ';
         i = end;
+        copied = end;
     }
+    out.append(data + copied, size - copied);
     text = out;
 }
 

@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 QString firstValue(const QString &html, const QString &id)
@@ -44,19 +46,86 @@ void lineEndAfterClosingTags(QString &text)
     text = out;
 }
 
+// A line end after each "/>" and after each ">" that "<" or " <" follows, in
+// one pass: a line end put after "/>" leaves no "><" or "> <" there.
+void lineEndAfterTagEnds(QString &text)
+{
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    QString out;
+    out.reserve(size + size / 8);
+    qsizetype copied = 0;
+    for (qsizetype gt = text.indexOf(u'>'); gt >= 0; gt = text.indexOf(u'>', gt + 1)) {
+        const bool lineEnd = (gt > 0 && data[gt - 1] == u'/') || (gt + 1 < size && data[gt + 1] == u'<')
+                             || (gt + 2 < size && data[gt + 1] == u' ' && data[gt + 2] == u'<');
+        if (!lineEnd)
+            continue;
+        out.append(data + copied, gt + 1 - copied);
+        out += QLatin1String("\r\n");
+        copied = gt + 1;
+    }
+    out.append(data + copied, size - copied);
+    text = out;
+}
+
+// The line end after each tag that stays on its line goes, two after "<id>",
+// in one pass. Each such tag holds a single "<" and its ">" comes right before
+// the line end, so no removal makes or spoils another.
+void joinTagsKeptOnLine(QString &text)
+{
+    static const QLatin1String keptOnLine[] = {
+        QLatin1String("</a>"),         QLatin1String("</strong>"),  QLatin1String("</emphasis>"),
+        QLatin1String("</style>"),     QLatin1String("</strikethrough>"), QLatin1String("</sub>"),
+        QLatin1String("</sup>"),       QLatin1String("<first-name>"), QLatin1String("<middle-name>"),
+        QLatin1String("<last-name>"),  QLatin1String("<id>"),       QLatin1String("<src-ocr>"),
+        QLatin1String("<src-url>"),    QLatin1String("<p>"),        QLatin1String("<date>"),
+        QLatin1String("<lang>"),       QLatin1String("<version>")};
+    const QStringView whole(text);
+    const qsizetype size = whole.size();
+    const auto lineEndAt = [&](qsizetype i) { return i + 1 < size && whole[i] == u'\r' && whole[i + 1] == u'\n'; };
+    QString out;
+    bool changed = false;
+    qsizetype pos = 0;
+    for (qsizetype lt = whole.indexOf(u'<'); lt >= 0 && lt < size;) {
+        qsizetype gt = lt + 1;
+        while (gt < size && whole[gt] != u'>' && whole[gt] != u'<')
+            ++gt;
+        if (gt >= size)
+            break;
+        if (whole[gt] == u'<') {
+            lt = gt;
+            continue;
+        }
+        const QStringView tag = whole.mid(lt, gt + 1 - lt);
+        qsizetype after = gt + 1;
+        if (lineEndAt(after)
+            && std::any_of(std::begin(keptOnLine), std::end(keptOnLine), [&](QLatin1String kept) { return tag == kept; })) {
+            if (!changed) {
+                out.reserve(size);
+                changed = true;
+            }
+            out += whole.mid(pos, after - pos);
+            after += 2;
+            if (tag == QLatin1String("<id>") && lineEndAt(after))
+                after += 2;
+            pos = after;
+        }
+        lt = whole.indexOf(u'<', after);
+    }
+    if (!changed)
+        return;
+    out += whole.mid(pos);
+    text = out;
+}
+
 } // namespace
 
 void Fb2_InsertLineEnds(QString &text)
 {
     static const QString crLf = QStringLiteral("\r\n");
     lineEndAfterClosingTags(text);
-    text.replace(QLatin1String("/>"), QStringLiteral("/>") + crLf);
-    text.replace(QLatin1String("><"), QStringLiteral(">") + crLf + u'<');
-    text.replace(QLatin1String("> <"), QStringLiteral(">") + crLf + QStringLiteral(" <"));
-    for (const char *tag : {"</a>", "</strong>", "</emphasis>", "</style>", "</strikethrough>", "</sub>", "</sup>",
-                            "<first-name>", "<middle-name>", "<last-name>", "<id>", "<src-ocr>", "<src-url>", "<p>",
-                            "<date>", "<id>", "<lang>", "<version>"})
-        text.replace(QLatin1String(tag) + crLf, QLatin1String(tag));
+    lineEndAfterTagEnds(text);
+    joinTagsKeptOnLine(text);
     CollapseRepeated(text, QStringLiteral(" "), QString(), true);
     text.replace(crLf + u' ', crLf);
     CollapseRepeated(text, crLf, QString(), true);

@@ -1,20 +1,16 @@
 #include "quillery/fb2/Fb2LinksAndPictures.h"
 
 #include "platform/codepage/CodePage.h"
-#include "platform/image/ImageService.h"
-#include "quillery/core/Base64.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/fb2/Fb2ElementWriter.h"
 #include "quillery/fb2/Fb2Run.h"
 #include "quillery/fb2/Fb2XmlText.h"
+#include "quillery/import/PictureService.h"
 #include "quillery/text/BookLinks.h"
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/text/StringOperations.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSet>
-#include <cmath>
 
 namespace {
 
@@ -43,81 +39,18 @@ QString pictureFile(const QString &src, const Fb2Run &run)
     return QFileInfo(resolved).isFile() ? QFileInfo(resolved).absoluteFilePath() : QString();
 }
 
-bool usesFewColours(const QImage &image)
+// Whether "<IMG " appears in any case: each "<" found quickly, the four
+// characters after it compared without case.
+bool holdsImageTag(QStringView text)
 {
-    if (image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono
-        || image.format() == QImage::Format_MonoLSB)
-        return image.colorCount() < 256;
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            colours.insert(line[x]);
-            if (colours.size() >= 256)
-                return false;
-        }
+    for (qsizetype lt = text.indexOf(u'<'); lt >= 0; lt = text.indexOf(u'<', lt + 1)) {
+        if (text.mid(lt + 1, 4).compare(QLatin1String("IMG "), Qt::CaseInsensitive) == 0)
+            return true;
     }
-    return true;
-}
-
-QSize fittedSize(const QSize &own, float width, float height)
-{
-    double w = width;
-    double h = height;
-    if (w < 20 || w > 238 || h < 20 || h > 318) {
-        w = own.width();
-        h = own.height();
-    }
-    const double ratio = w / h;
-    if (w > 238) {
-        w = 238;
-        h = 238 / ratio;
-    }
-    if (h > 318) {
-        h = 318;
-        w = 318 * ratio;
-    }
-    return {qMax(1, int(std::nearbyint(w))), qMax(1, int(std::nearbyint(h)))};
-}
-
-bool isJpegFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(3) == QByteArray("\xFF\xD8\xFF", 3);
+    return false;
 }
 
 } // namespace
-
-QString MakeFb2BinaryImage(const QString &path, const QString &id, float width, float height, bool keepPictureSizes)
-{
-    const bool png = id.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
-    QByteArray bytes;
-    if (keepPictureSizes && !png && isJpegFile(path)) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            bytes = file.readAll();
-    } else {
-        QImage image;
-        if (!LoadImageFile(path, image) || image.isNull())
-            return {};
-        if (image.format() != QImage::Format_Indexed8)
-            image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-        const bool palette = png && usesFewColours(image);
-        if (!keepPictureSizes) {
-            const QSize size = fittedSize(image.size(), width, height);
-            if (size != image.size())
-                image = ScaleImage(image, size.width(), size.height());
-        }
-        if (palette)
-            image = image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
-        bytes = EncodeImage(image, png ? QStringLiteral("png") : QStringLiteral("jpg"));
-    }
-    if (bytes.isEmpty())
-        return {};
-    return QStringLiteral("<binary content-type=\"") + (png ? QLatin1String("image/png") : QLatin1String("image/jpeg"))
-           + QStringLiteral("\" id=\"") + id + QStringLiteral("\">") + Base64Encode(BytesToByteText(bytes))
-           + QStringLiteral("</binary>");
-}
 
 void HTML_Fb2MakeBookmarks(QString &text, Fb2Run &run)
 {
@@ -181,7 +114,7 @@ void HTML_Fb2MakeBookmarks(QString &text, Fb2Run &run)
 
 void HTML_Fb2ArrangeHtmlImages(QString &text, Fb2Run &run)
 {
-    if (!text.contains(QLatin1String("<IMG "), Qt::CaseInsensitive))
+    if (!holdsImageTag(text))
         return;
     text = RegExpReplace(text, QStringLiteral("<IMG"), QStringLiteral("<IMG"), false);
     if (text.isEmpty())

@@ -17,9 +17,3 @@ void HTML_Fb2MakeBookmarks(QString &text, Fb2Run &run);
 // cannot be read leaves no trace. The book's leading picture is dropped when it
 // is the chosen cover.
 void HTML_Fb2ArrangeHtmlImages(QString &text, Fb2Run &run);
-
-// The binary element of one picture: PNG for a ".png" id, JPEG otherwise, at
-// most 238 x 318 pixels with the proportions kept (the tag's size when it lies
-// within 20..238 x 20..318) unless `keepPictureSizes`, when a JPEG file's own
-// bytes are kept. Empty when the picture cannot be read.
-QString MakeFb2BinaryImage(const QString &path, const QString &id, float width, float height, bool keepPictureSizes);

@@ -10,6 +10,10 @@
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
 
+#include <QHash>
+
+#include <unordered_map>
+
 namespace {
 
 // A row marked afterIdTag drops `replaceBy` where it directly follows an
@@ -40,6 +44,69 @@ void applyTable(QString &text, const Replacement (&table)[N])
         else
             text.replace(find, QString::fromUtf8(row.replaceBy));
     }
+}
+
+// Whether every "<" of the text opens a tag that a ">" closes before the next "<".
+bool everyTagCloses(QStringView text)
+{
+    bool inTag = false;
+    for (const QChar c : text) {
+        if (c == u'<') {
+            if (inTag)
+                return false;
+            inTag = true;
+        } else if (c == u'>') {
+            inTag = false;
+        }
+    }
+    return !inTag;
+}
+
+struct RunHash {
+    using is_transparent = void;
+    size_t operator()(QStringView run) const { return qHash(run); }
+};
+
+struct RunEqual {
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const { return a == b; }
+};
+
+// Applies `rules` to each run of adjacent tags on its own, each distinct run
+// once. The rules find and write nothing but tags, a find that ends inside a
+// tag is replaced by one ending inside the same tag, and a ">" is always
+// followed by a "<" in them, so no find reaches past a run once every tag
+// closes: this gives what applying them to the whole text gives, in one scan.
+template <typename Rules>
+void applyToTagRuns(QString &text, Rules rules)
+{
+    const QStringView whole(text);
+    if (!everyTagCloses(whole)) {
+        rules(text);
+        return;
+    }
+    // Runs are looked up by their place in the text, without a copy.
+    std::unordered_map<QString, QString, RunHash, RunEqual> done;
+    QString out;
+    out.reserve(text.size() + text.size() / 16);
+    qsizetype pos = 0;
+    for (qsizetype lt = whole.indexOf(u'<'); lt >= 0; lt = whole.indexOf(u'<', pos)) {
+        qsizetype end = whole.indexOf(u'>', lt) + 1;
+        while (end < whole.size() && whole[end] == u'<')
+            end = whole.indexOf(u'>', end) + 1;
+        out += whole.mid(pos, lt - pos);
+        const QStringView run = whole.mid(lt, end - lt);
+        auto found = done.find(run);
+        if (found == done.end()) {
+            QString changed = run.toString();
+            rules(changed);
+            found = done.emplace(run.toString(), std::move(changed)).first;
+        }
+        out += found->second;
+        pos = end;
+    }
+    out += whole.mid(pos);
+    text = out;
 }
 
 const Replacement tableA[] = {{"</title><empty-line/><title>", "<empty-line/>"},
@@ -219,23 +286,28 @@ void Fb2ArrangeSections(QString &text, Fb2Run &run)
     TidyFb2InlineTags(text);
     trimAfterOpenings(text, true);
     showSectionStatus("...converting html to fb2: cleaning book...paragraphs...");
-    collapseEmptyLines(text);
-    text.replace(QLatin1String("<p><empty-line/></p>"), QLatin1String("<empty-line/>"));
+    applyToTagRuns(text, [](QString &tags) {
+        collapseEmptyLines(tags);
+        tags.replace(QLatin1String("<p><empty-line/></p>"), QLatin1String("<empty-line/>"));
+        applyTable(tags, tableA);
+    });
     showSectionStatus("...converting html to fb2:...inserting sections...");
-    applyTable(text, tableA);
     insertSections(text, run, true);
-    text.remove(QLatin1String("<section><empty-line/></section>"));
-    text.remove(QLatin1String("<section></section>"));
+    applyToTagRuns(text, [](QString &tags) {
+        tags.remove(QLatin1String("<section><empty-line/></section>"));
+        tags.remove(QLatin1String("<section></section>"));
+    });
     Fb2MakeBodyHead(text, run);
     showSectionStatus("...converting html to fb2:...checking sections...");
-    applyTable(text, tableB);
-    collapseEmptyLines(text);
-    text.replace(QLatin1String("<p><empty-line/></p>"), QLatin1String("<empty-line/>"));
-    showSectionStatus("...converting html to fb2:...cleaning sections...");
-    applyTable(text, tableC);
+    applyToTagRuns(text, [](QString &tags) {
+        applyTable(tags, tableB);
+        collapseEmptyLines(tags);
+        tags.replace(QLatin1String("<p><empty-line/></p>"), QLatin1String("<empty-line/>"));
+        applyTable(tags, tableC);
+    });
     showSectionStatus("...converting html to fb2:...checking non-standard elements...");
     Fb2SplitSectionsAtEpigraphs(text);
-    applyTable(text, tableD);
+    applyToTagRuns(text, [](QString &tags) { applyTable(tags, tableD); });
     showSectionStatus("...converting html to fb2: cleaning book...replacements...");
     text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
     Fb2BlankInvalidCharacters(text);
@@ -243,12 +315,14 @@ void Fb2ArrangeSections(QString &text, Fb2Run &run)
     text.replace(QLatin1String("<p> "), QLatin1String("<p>"));
     Fb2ReplaceAfterIdOpening(text, u"<p id=", u" ", {});
     Fb2BalanceSections(text);
-    applyTable(text, tableE);
     showSectionStatus("...converting html to fb2: removing not-used empty lines...");
-    applyTable(text, tableF1);
-    collapseEmptyLines(text);
-    applyTable(text, tableF2);
-    collapseEmptyLines(text);
+    applyToTagRuns(text, [](QString &tags) {
+        applyTable(tags, tableE);
+        applyTable(tags, tableF1);
+        collapseEmptyLines(tags);
+        applyTable(tags, tableF2);
+        collapseEmptyLines(tags);
+    });
 }
 
 void Fb2ArrangeSectionsPlain(QString &text, Fb2Run &run)

@@ -69,6 +69,8 @@ bool isWebLink(const QString &tag)
 void keepIdUnique(QString &tag, QSet<QString> &used)
 {
     static const QRegularExpression id(QStringLiteral("\\sid=\"([^\"]*)\""));
+    if (!tag.contains(QLatin1String("id=\""))) // most tags: no match possible
+        return;
     const auto m = id.match(tag);
     if (!m.hasMatch())
         return;

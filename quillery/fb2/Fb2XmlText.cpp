@@ -8,6 +8,7 @@
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -178,10 +179,17 @@ QString MakeFb2Id(const QString &anchorName)
 
 QString RawAttributeValue(const QString &tag, const QString &name)
 {
-    const QRegularExpression attribute(
-        QStringLiteral("[\\s\"']%1\\s*=\\s*(\"([^\"]*)\"|'([^']*)'|([^\\s>]*))").arg(QRegularExpression::escape(name)),
-        QRegularExpression::CaseInsensitiveOption);
-    const auto m = attribute.match(tag);
+    // One compiled pattern for each attribute name: the stages ask for the
+    // same few names once for every link of a book.
+    static thread_local QHash<QString, QRegularExpression> patterns;
+    auto attribute = patterns.constFind(name);
+    if (attribute == patterns.constEnd()) {
+        attribute = patterns.insert(
+            name, QRegularExpression(QStringLiteral("[\\s\"']%1\\s*=\\s*(\"([^\"]*)\"|'([^']*)'|([^\\s>]*))")
+                                         .arg(QRegularExpression::escape(name)),
+                                     QRegularExpression::CaseInsensitiveOption));
+    }
+    const auto m = attribute->match(tag);
     if (!m.hasMatch())
         return {};
     for (int group = 2; group <= 4; ++group) {

@@ -2,7 +2,7 @@
 
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/StatusLine.h"
-#include "quillery/import/CleanerHook.h"
+#include "quillery/cleaner/CleanerRun.h"
 #include "quillery/import/TaggedTextMarks.h"
 #include "quillery/import/TxtEngineRun.h"
 #include "quillery/import/TxtImportState.h"

@@ -1,7 +1,7 @@
 #include "quillery/import/Fb2Import.h"
 
 #include "quillery/import/BookLineBreaks.h"
-#include "quillery/import/CleanerHook.h"
+#include "quillery/cleaner/CleanerRun.h"
 #include "quillery/import/ContentsFromTitles.h"
 #include "quillery/import/Fb2BodyToHtml0.h"
 #include "quillery/import/Fb2Description.h"

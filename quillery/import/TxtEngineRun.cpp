@@ -7,7 +7,7 @@
 #include "quillery/core/MainWindowServices.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/import/BookLineBreaks.h"
-#include "quillery/import/CleanerHook.h"
+#include "quillery/cleaner/CleanerRun.h"
 #include "quillery/import/HtmlToPlainText.h"
 #include "quillery/import/TaggedTextMarks.h"
 #include "quillery/import/TxtImportState.h"

@@ -1,6 +1,9 @@
 #include "quillery/mainwin/BookImportDispatch.h"
 
 #include "quillery/import/ConvertTxtFileToHtml0.h"
+#include "quillery/import/FileTypeDetection.h"
+#include "quillery/import/HtmlBookConverter.h"
+#include "quillery/import/TextExtractionImports.h"
 #include "quillery/import/Fb2Import.h"
 #include "quillery/import/XmlImport.h"
 #include "quillery/core/FileOperations.h"
@@ -13,6 +16,7 @@
 #include "platform/scoped/ScopedChange.h"
 #include "quillery/import/TxtImportState.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <functional>
 
@@ -47,10 +51,40 @@ QString ImportCitationFile(const QString &path, QString &reason)
     return CopyToWorkingFile(path, reason);
 }
 
-// HTML pages are shown as they are until the HTML import driver exists.
+// HTML pages are shown as they are: the main window's tests open pages as
+// ready books. ImportWordBook takes them (and RTF) over once those move.
 QString TakeHtmlPageAsItIs(const QString &path, QString &reason)
 {
     return CopyToWorkingFile(path, reason);
+}
+
+bool WordBookImportFailed = false;
+
+// HTML, DOC and RTF keep their author's structure through the word processor
+// when the user asked to keep the book's format (the setting's "on" is -1 or
+// 1), else they become plain text for the text engine. A file whose content
+// is plain text goes that way whatever its extension.
+QString ImportWordBook(const QString &path, QString &)
+{
+    const QString book = WorkingFileFor(CurrentBookName);
+    const bool keepFormat = KeepBookFormat != 0;
+    QString made;
+    if (DetectFileTypeByContent(path) == QLatin1String("txt"))
+        made = ImportHtmlAsText(path, book, true);
+    else if (keepFormat)
+        made = ConvertHtmlToHtml0(path, book) ? book : QString();
+    else if (QFileInfo(path).suffix().startsWith(QLatin1String("htm"), Qt::CaseInsensitive)
+             || QFileInfo(path).suffix().compare(QLatin1String("shtml"), Qt::CaseInsensitive) == 0)
+        made = ImportHtmlAsText(path, book, true);
+    else if (made = ImportDocWithoutWord(path, book); made.isEmpty())
+        made = WordExtractTextImport(path, book);
+    if (made.isEmpty()) {
+        WordBookImportFailed = true;
+        MyMsgBox(path + CrLf
+                 + (RussianInterface ? QStringLiteral("преобразование в Leafwright формат невозможно")
+                                     : QStringLiteral("cannot transform to Leafwright format")));
+    }
+    return made;
 }
 
 // A Leafwright book file (or a working document) read into the work folder with its pictures.
@@ -144,7 +178,7 @@ const std::vector<Importer> &Importers()
         {{"lit"}, "...converting lit to html...", {}, &LitImportFailed},
         {{"htm", "html", "shtml"}, "...preparing html...", TakeHtmlPageAsItIs, nullptr},
         {{"txt"}, "...converting txt to html...", ImportTextFile, &TxtImportFailed},
-        {{"doc"}, "...converting doc to html...", {}, nullptr},
+        {{"doc"}, "...converting doc to html...", ImportWordBook, &WordBookImportFailed},
     };
     return table;
 }

@@ -4,6 +4,7 @@
 
 #include "quillery/mainwin/BookOpeningState.h"
 #include "quillery/mainwin/SubsystemEntries.h"
+#include "quillery/cleanerwin/CleanUpF.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorUndo.h"
@@ -13,6 +14,8 @@
 #include "quillery/editor/SelectionHtml.h"
 #include "quillery/editor/StructureDelete.h"
 #include "quillery/editor/SymNumStatus.h"
+#include "quillery/fb2/window/Fb2DescriptionViewer.h"
+#include "quillery/fb2/window/Fb2F.h"
 #include "quillery/import/EncodingF.h"
 #include "platform/web/view/HtmlView.h"
 
@@ -38,6 +41,10 @@ const char *const BuiltEntries[] = {
     "ShowReaderContextMenu",
     "MnuSymbolCode",
     "CustomiseToolbar",
+    "Fb2F",
+    "RefreshFb2Window",
+    "ShowFf2Description",
+    "CleanUpF",
 };
 
 } // namespace
@@ -90,8 +97,26 @@ void Form1Window::InstallBuiltEntryOwners()
     EncodingChooser.saveBook = [this] { return BookSaved || SaveCurrentHTML(CurrentHtml0File); };
     EncodingChooser.reloadBook = [this](const QString &workingFile) { NavigateToWorkingFile(workingFile); };
     EncodingChooser.windowOpen = &EncodingWindowOpen;
+    InstallEntryOwner(QStringLiteral("CleanUpF"), CleanUpFEntry(this, [this] { return FileDoc ? HTMLread : nullptr; }));
     InstallEntryOwner(QStringLiteral("EncodingF"), [this](const QVariantList &) {
         ShowEncodingF(this);
+        return true;
+    });
+    InstallEntryOwner(QStringLiteral("Fb2F"), [this](const QVariantList &) {
+        Fb2Window &window = Fb2F();
+        if (!Fb2WindowOpen)
+            window.Form_Load(this);
+        window.show();
+        window.raise();
+        return true;
+    });
+    InstallEntryOwner(QStringLiteral("RefreshFb2Window"), [](const QVariantList &) {
+        if (Fb2FExists() && Fb2WindowOpen)
+            Fb2F().RefreshFb2Window();
+        return true;
+    });
+    InstallEntryOwner(QStringLiteral("ShowFf2Description"), [](const QVariantList &) {
+        Fb2DescriptionViewer().ShowFf2Description();
         return true;
     });
     InstallMenuStateOwners();

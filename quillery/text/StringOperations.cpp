@@ -440,7 +440,7 @@ void ReadNestedElement_Word(QIODevice &file, int startPosition, int &endPosition
     }
     endPosition = int(text.size()) - 1;
     element = readToEnd(file, startPosition);
-    HtmlSnippetToText(element, false);
+    HtmlSnippetToText(element, false, true);
 }
 
 void ReadNestedElementContent_Word(QIODevice &file, int startPosition, int &endPosition, QString &content,
@@ -457,5 +457,5 @@ void ReadNestedElementContent_Word(QIODevice &file, int startPosition, int &endP
     }
     endPosition = int(text.size()) - 1;
     content = readToEnd(file, contentStart);
-    HtmlSnippetToText(content, false);
+    HtmlSnippetToText(content, false, true);
 }

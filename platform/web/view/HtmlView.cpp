@@ -334,8 +334,13 @@ bool HtmlView::ExecWB(int command, int option, const QVariant &in, QVariant *out
     case CutCommand:
     case PasteCommand:
     case DeleteCommand:
+        if (!editable() && activeField && activeField.isConnected())
+            return fieldCommand(command);
         return editable() && EditingKeys::execWB(*doc, command);
     case CopyCommand:
+        if (!editable() && activeField && activeField.isConnected())
+            return fieldCommand(command);
+        [[fallthrough]];
     case UndoCommand:
     case RedoCommand:
         return EditingKeys::execWB(*doc, command);
@@ -412,7 +417,7 @@ QRect HtmlView::caretClientRect() const
 void HtmlView::restartCaret()
 {
     caretShown = true;
-    if (editable() && hasFocus())
+    if ((editable() || activeField) && hasFocus())
         caretTimer.start(QApplication::cursorFlashTime() > 0 ? QApplication::cursorFlashTime() / 2 : 500, this);
     else
         caretTimer.stop();
@@ -438,6 +443,13 @@ void HtmlView::paintEvent(QPaintEvent *event)
             selection.from = engine->locate(range.startPoint());
             selection.to = engine->locate(range.endPoint());
         }
+    }
+    if (!editable() && activeField && activeField.isConnected()) {
+        syncField();
+        selection.field = activeField.node();
+        selection.fieldCaret = fieldEditing.caret();
+        selection.fieldAnchor = fieldEditing.anchor();
+        selection.fieldCaretShown = hasFocus() && caretShown;
     }
     LayoutPainter::paint(painter, *engine, event->rect(), selection);
     if (editable() && hasFocus() && caretShown && s.type() != u"Control") {
@@ -642,28 +654,109 @@ bool HtmlView::pressField(Node *hit)
         field.setChecked(!field.checked());
     } else if (type == u"radio") {
         field.setChecked(true);
-    } else if (type.isEmpty() || type == u"text" || type == u"password" || hit->is(u"TEXTAREA")) {
+    } else if ((type.isEmpty() || type == u"text" || type == u"password" || hit->is(u"TEXTAREA"))
+               && hit->attributeValue(u"readonly").isNull()) {
         activeField = field;
+        fieldEditing.start(field.value(), int(field.value().size()));
+        restartCaret();
     }
+    viewport()->update();
+    return true;
+}
+
+// The host may set the field's value while it is being edited: the editing follows it.
+void HtmlView::syncField()
+{
+    const QString value = activeField.value();
+    if (value != fieldEditing.text())
+        fieldEditing.start(value, int(value.size()));
+}
+
+bool HtmlView::fieldCommand(int command)
+{
+    syncField();
+    DomWindow &window = DomWindow::of(*doc);
+    switch (command) {
+    case CopyCommand:
+        if (fieldEditing.hasSelection())
+            window.setClipboardData(QStringLiteral("Text"), fieldEditing.selectedText());
+        return true;
+    case CutCommand:
+        if (!fieldEditing.hasSelection())
+            return false;
+        window.setClipboardData(QStringLiteral("Text"), fieldEditing.cut());
+        break;
+    case PasteCommand: {
+        QString pasted = window.getClipboardData(QStringLiteral("Text"));
+        if (!activeField.node()->is(u"TEXTAREA"))
+            pasted.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
+        fieldEditing.insert(pasted);
+        break;
+    }
+    case DeleteCommand:
+        fieldEditing.deleteForward();
+        break;
+    default:
+        return false;
+    }
+    activeField.setValue(fieldEditing.text());
     viewport()->update();
     return true;
 }
 
 bool HtmlView::typeIntoField(const QKeyEvent *event)
 {
-    QString value = activeField.value();
-    if (event->key() == Qt::Key_Backspace) {
-        value.chop(1);
-    } else if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-               && activeField.node()->is(u"TEXTAREA")) {
-        value += QStringLiteral("\r\n");
-    } else if (!event->text().isEmpty() && event->text()[0].isPrint()
-               && (!(event->modifiers() & Qt::ControlModifier) || (event->modifiers() & Qt::AltModifier))) {
-        value += event->text();
-    } else {
-        return false;
+    syncField();
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool control = (event->modifiers() & Qt::ControlModifier) && !(event->modifiers() & Qt::AltModifier);
+    const int caret = fieldEditing.caret();
+    const QString &text = fieldEditing.text();
+    switch (event->key()) {
+    case Qt::Key_Left:
+        fieldEditing.moveTo(caret - (caret > 1 && text.mid(caret - 2, 2) == QLatin1String("\r\n") ? 2 : 1), shift);
+        break;
+    case Qt::Key_Right:
+        fieldEditing.moveTo(caret + (text.mid(caret, 2) == QLatin1String("\r\n") ? 2 : 1), shift);
+        break;
+    case Qt::Key_Home:
+        fieldEditing.moveTo(control ? 0 : int(text.lastIndexOf(u'\n', caret - 1) + 1), shift);
+        break;
+    case Qt::Key_End: {
+        const qsizetype lineEnd = text.indexOf(u'\r', caret);
+        fieldEditing.moveTo(control || lineEnd < 0 ? int(text.size()) : int(lineEnd), shift);
+        break;
     }
-    activeField.setValue(value);
+    case Qt::Key_Backspace:
+        fieldEditing.deleteBackward();
+        break;
+    case Qt::Key_Delete:
+        return fieldCommand(shift ? CutCommand : DeleteCommand);
+    case Qt::Key_Insert:
+        return shift ? fieldCommand(PasteCommand) : control && fieldCommand(CopyCommand);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!activeField.node()->is(u"TEXTAREA"))
+            return false;
+        fieldEditing.insert(QStringLiteral("\r\n"));
+        break;
+    default:
+        if (control) {
+            switch (event->key()) {
+            case Qt::Key_A: fieldEditing.selectAll(); break;
+            case Qt::Key_C: return fieldCommand(CopyCommand);
+            case Qt::Key_X: return fieldCommand(CutCommand);
+            case Qt::Key_V: return fieldCommand(PasteCommand);
+            default: return false;
+            }
+            break;
+        }
+        if (event->text().isEmpty() || !event->text()[0].isPrint())
+            return false;
+        fieldEditing.insert(event->text());
+    }
+    if (fieldEditing.text() != activeField.value())
+        activeField.setValue(fieldEditing.text());
+    restartCaret();
     viewport()->update();
     return true;
 }

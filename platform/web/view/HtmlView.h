@@ -12,6 +12,7 @@
 //   onload, "complete" (ready states reach the window's onreadystatechange).
 // The document object stays the same across loads; its content is replaced.
 
+#include "platform/web/view/FieldEditing.h"
 #include "platform/web/view/LayoutEngine.h"
 #include "platform/web/MouseInput.h"
 
@@ -141,9 +142,11 @@ private:
     int lineStep() const;
     QRect caretClientRect() const;
     bool scrollByKey(const QKeyEvent *event);
-    // Form fields of a browse-mode page take clicks and typing.
+    // Form fields of a browse-mode page take clicks, typing, the caret keys and the clipboard.
     bool pressField(Node *hit);
     bool typeIntoField(const QKeyEvent *event);
+    bool fieldCommand(int command);
+    void syncField();
     bool printCommand(int command, int option);
 
     HtmlDocument *doc;
@@ -152,6 +155,7 @@ private:
     QString loadedUrl;
     QPoint dropPoint;
     HtmlElement activeField; // the text field being typed into (browse mode)
+    FieldEditing fieldEditing;
     quint64 savedVersion = 0;
     bool browse = true;
     bool scrollBarsOn = true;

@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QTextLayout>
 #include <QTextLine>
 
 namespace LayoutPainter {
@@ -213,12 +214,66 @@ private:
             label = HtmlElement(&e).value();
         }
         QRectF textRect = r.adjusted(3 + s.paddingLeft, 2, -3, -2);
+        if (&e == selection.field) {
+            paintEditedField(label, textRect, font, s, e.is(u"TEXTAREA"));
+            return;
+        }
         int flags = int(Qt::AlignLeft | Qt::AlignVCenter);
         if (button)
             flags = int(Qt::AlignCenter);
         else if (e.is(u"TEXTAREA"))
             flags = int(Qt::AlignLeft | Qt::AlignTop) | int(Qt::TextWordWrap);
         p.drawText(textRect, flags, label);
+    }
+
+    // The field being edited: its text laid out in lines (one for an input), the
+    // selection highlighted, the caret drawn; an input scrolls to keep the caret in view.
+    void paintEditedField(const QString &text, const QRectF &box, const QFont &font, const ComputedStyle &s, bool multiLine)
+    {
+        QString shown = text;
+        shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+        if (!multiLine)
+            shown.replace(u'\n', u' ');
+        // Positions in the shown text: each CR LF counts once.
+        const auto shownPosition = [&text](int position) {
+            return position - int(text.left(position).count(QLatin1String("\r\n")));
+        };
+        QTextLayout layout(shown, font);
+        QTextOption option;
+        option.setWrapMode(multiLine ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        double y = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(multiLine ? box.width() : 1e6);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout.endLayout();
+        const int caret = shownPosition(selection.fieldCaret);
+        const int anchor = shownPosition(selection.fieldAnchor);
+        const QTextLine caretLine = layout.lineForTextPosition(std::min(caret, int(shown.size())));
+        double dx = 0;
+        if (!multiLine && caretLine.isValid())
+            dx = std::min(0.0, box.width() - 2 - caretLine.cursorToX(caret));
+        const QPointF origin = multiLine ? box.topLeft()
+                                         : QPointF(box.left() + dx, box.top() + (box.height() - y) / 2);
+        p.save();
+        p.setClipRect(box.adjusted(-1, -1, 1, 1));
+        QList<QTextLayout::FormatRange> ranges;
+        if (caret != anchor) {
+            QTextLayout::FormatRange range;
+            range.start = std::min(caret, anchor);
+            range.length = std::abs(caret - anchor);
+            range.format.setBackground(QColor(51, 153, 255));
+            range.format.setForeground(Qt::white);
+            ranges.append(range);
+        }
+        p.setPen(s.color);
+        layout.draw(&p, origin, ranges);
+        if (selection.fieldCaretShown)
+            layout.drawCursor(&p, origin, caret, 1);
+        p.restore();
     }
 
     QPainter &p;

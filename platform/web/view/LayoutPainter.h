@@ -13,6 +13,11 @@ struct PaintSelection
     LayoutLocation from;
     LayoutLocation to;
     Node *control = nullptr; // a picture or table selected whole
+    // The form field being edited, with its caret and selection anchor (text positions).
+    Node *field = nullptr;
+    int fieldCaret = 0;
+    int fieldAnchor = 0;
+    bool fieldCaretShown = false;
 };
 
 namespace LayoutPainter {

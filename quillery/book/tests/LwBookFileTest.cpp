@@ -6,6 +6,7 @@
 #include "quillery/book/LwBookReader.h"
 #include "LwBookTestSupport.h"
 #include "quillery/book/LwPictureData.h"
+#include "quillery/cleaner/RuleFile.h"
 #include "quillery/core/MainDefinition.h"
 #include "platform/scoped/ScopedChange.h"
 
@@ -144,6 +145,27 @@ TEST_F(LwBookFileTest, PlainAndCompressedFilesGiveTheSameBookAndPictures)
     EXPECT_TRUE(documents[0].contains(QLatin1String("Second paragraph.")));
     EXPECT_FALSE(documents[0].contains(QLatin1String("Fb2Description")));
     EXPECT_FALSE(documents[0].contains(QLatin1String("<!lwfile")));
+}
+
+TEST_F(LwBookFileTest, AfterRuleSetRunsOverTheBookUnlessTurnedOff)
+{
+    RuleTable table;
+    table.rows = {{QStringLiteral("First"), QStringLiteral("Erste"), true, false, true},
+                  {QStringLiteral("\u0430"), QStringLiteral("A"), true, false, true}}; // Cyrillic, met in UTF-8
+    ASSERT_TRUE(WriteRuleFile(BookCleanerFolder + QStringLiteral("/after.bcf"), table));
+    ScopedChange afterSet(ImportCleanUpRules2, QStringLiteral("after.bcf"));
+    const struct
+    {
+        bool noCleaner;
+        const char *expected;
+    } cases[] = {{false, "Erste A paragraph."}, {true, "First \xd0\xb0 paragraph."}};
+    for (const auto &c : cases) {
+        QString pictureFolder;
+        bool isLw = false;
+        const QString out = BookWorkFolder + QStringLiteral("/book.html0");
+        ASSERT_TRUE(Html0ToHtml0(LwFixture("book_plain.html0"), out, pictureFolder, false, c.noCleaner, true, isLw));
+        EXPECT_TRUE(ReadBytes(out).contains(c.expected)) << c.expected;
+    }
 }
 
 TEST_F(LwBookFileTest, DamagedCompressedFilesFailClearlyAndWriteNothing)

@@ -173,6 +173,12 @@ TEST(Fb2Dashes, WritesTheChosenDashByteExact)
         {"middle", QStringLiteral("<p>... - word</p>"), QStringLiteral("<p>") + ellipsis + en + nbsp + QStringLiteral("word</p>")},
         {"long", QStringLiteral("<v>a -</v>"), QStringLiteral("<v>a ") + em + QStringLiteral("</v>")},
         {"bogus", QStringLiteral("<p>- a</p>"), QStringLiteral("<p>-") + nbsp + QStringLiteral("a</p>")},
+        // The rules at an opening feed each other, and the ones in the text
+        // come between them.
+        {"middle", QStringLiteral("<p> ... - a</p>"), QStringLiteral("<p>") + ellipsis + en + nbsp + QStringLiteral("a</p>")},
+        {"middle", QStringLiteral("<p><strong>- a</strong></p>"), QStringLiteral("<p><strong>") + en + nbsp + QStringLiteral("a</strong></p>")},
+        {"middle", QStringLiteral("<v>- -</v>"), QStringLiteral("<v>") + en + nbsp + QStringLiteral("-</v>")},
+        {"middle", QStringLiteral("<v id=\"v\">- -</v>"), QStringLiteral("<v id=\"v\">") + en + nbsp + en + QStringLiteral("</v>")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(s(c.text));

@@ -1,4 +1,6 @@
 #include "quillery/import/ConvertTxtFileToHtml0.h"
+#include "quillery/cleaner/RuleFile.h"
+#include "platform/scoped/ScopedChange.h"
 #include "quillery/core/FileOperations.h"
 #include "ImportTestEnvironment.h"
 #include "quillery/core/MainDefinition.h"
@@ -61,6 +63,32 @@ TEST(ConvertTxtFileToHtml0, GoldenBooksOfEachLayout)
         EXPECT_FALSE(FileExists(InstanceTempFolder + QStringLiteral("/0000_000.tmp0")));
         EXPECT_FALSE(FileExists(InstanceTempFolder + QStringLiteral("/0000_001.tmp0")));
     }
+}
+
+TEST(ConvertTxtFileToHtml0, RuleSetsRunBeforeAndAfterFormatting)
+{
+    ImportTestEnvironment env;
+    RuleTable before;
+    before.rows = {{QStringLiteral("\r\n- \\d+ -\r\n"), QStringLiteral("\r\n"), false, true, true}};
+    RuleTable after;
+    after.rows = {{QStringLiteral("<DIV align=justify>"), QStringLiteral("<DIV align=left>"), true, false, true},
+                  {QStringLiteral("("), QString(), false, true, true}};
+    ASSERT_TRUE(WriteRuleFile(BookCleanerFolder + QStringLiteral("/before.bcf"), before));
+    ASSERT_TRUE(WriteRuleFile(BookCleanerFolder + QStringLiteral("/after.bcf"), after));
+    ScopedChange beforeSet(ImportCleanUpRules, QStringLiteral("before.bcf"));
+    ScopedChange afterSet(ImportCleanUpRules2, QStringLiteral("after.bcf"));
+    const QString source = env.WriteInput(
+        QStringLiteral("pages.txt"),
+        "The first paragraph of the book goes on.\r\n\r\n- 12 -\r\n\r\nThe second paragraph follows it.\r\n");
+    const QString result = ConvertTxtFileToHtml0(source, QString(), false, QString(), false, false);
+    ASSERT_FALSE(result.isEmpty());
+    const QString book = QString::fromUtf8(readBytes(result));
+    EXPECT_FALSE(book.contains(QLatin1String("- 12 -"))) << book.toStdString();
+    EXPECT_TRUE(book.contains(QLatin1String("The second paragraph follows it.")));
+    // The "after" set sees the paragraphs as made; its failing row changes nothing.
+    EXPECT_TRUE(book.contains(QLatin1String("<DIV align=left>&nbsp;&nbsp;&nbsp;&nbsp;The first paragraph")))
+        << book.toStdString();
+
 }
 
 TEST(ConvertTxtFileToHtml0, EmptyAndBlankFilesEndCleanly)

@@ -163,16 +163,18 @@ TEST(HtmlSnippet, ToPlainText)
         QString text;
         bool keep25;
         QString expected;
+        bool utf8 = true;
     } cases[] = {
         {"<P>a&nbsp;&nbsp;b</P>", false, "a b"},
         {bytes("x\xC2\xA0y"), false, "x y"}, // the UTF-8 no-break space as byte text
+        {bytes("x\xC2\xA0y"), false, bytes("x\xC2\xA0y"), false}, // in Windows-1251 a letter and a no-break space
         {QString("a") + QChar(20) + "b" + QChar(25), false, "ab"},
         {QString("a") + QChar(25), true, QString("a") + QChar(25)},
         {"&lt;i&gt;x&lt;/i&gt; <SPAN class=y>z</SPAN>", false, "x z"},
     };
     for (const Case &c : cases) {
         QString text = c.text;
-        HtmlSnippetToText(text, c.keep25);
+        HtmlSnippetToText(text, c.keep25, c.utf8);
         EXPECT_EQ(text, c.expected) << c.text.toStdString();
     }
 }

@@ -304,6 +304,63 @@ TEST(HtmlView, BrowseModeFieldsTakeClicksAndTyping)
     EXPECT_TRUE(doc.getElementById("c").checked());
 }
 
+TEST(HtmlView, BrowseModeFieldsEditAtTheCaretWithTheClipboard)
+{
+    HtmlView view;
+    view.resize(400, 300);
+    view.setDocumentHTML("<HTML><BODY><INPUT id=label READONLY true value=\"label\"><INPUT id=f value=\"ab\">"
+                         "<TEXTAREA id=t>x</TEXTAREA></BODY></HTML>");
+    settle();
+    HtmlDocument &doc = view.document();
+    auto click = [&](const char *id) {
+        const HtmlElement e = doc.getElementById(id);
+        QPointF p(e.offsetLeft() + 5, e.offsetTop() + 5);
+        QMouseEvent down(QEvent::MouseButtonPress, p, p, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.viewport(), &down);
+    };
+    auto key = [&](int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {}) {
+        QKeyEvent event(QEvent::KeyPress, code, modifiers, text);
+        QCoreApplication::sendEvent(&view, &event);
+    };
+    click("label");
+    key(Qt::Key_Z, Qt::NoModifier, "z");
+    EXPECT_EQ(doc.getElementById("label").value(), "label") << "a read-only label takes no typing";
+
+    // Each step: keys on the field "ab" (caret at the end after the click), then its value.
+    struct Step {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char *text;
+        const char *value;
+    };
+    const Step steps[] = {
+        {Qt::Key_Left, Qt::NoModifier, "", "ab"},
+        {Qt::Key_X, Qt::NoModifier, "x", "axb"},           // typed at the caret
+        {Qt::Key_Home, Qt::ShiftModifier, "", "axb"},      // selects "ax"
+        {Qt::Key_X, Qt::ControlModifier, "", "b"},         // cut to the clipboard
+        {Qt::Key_End, Qt::NoModifier, "", "b"},
+        {Qt::Key_V, Qt::ControlModifier, "", "bax"},       // pasted at the caret
+        {Qt::Key_Backspace, Qt::NoModifier, "", "ba"},
+        {Qt::Key_Home, Qt::NoModifier, "", "ba"},
+        {Qt::Key_Delete, Qt::NoModifier, "", "a"},
+        {Qt::Key_A, Qt::ControlModifier, "", "a"},
+        {Qt::Key_Q, Qt::NoModifier, "q", "q"},             // typing replaces the selection
+    };
+    click("f");
+    for (const Step &step : steps) {
+        key(step.key, step.modifiers, QString::fromLatin1(step.text));
+        EXPECT_EQ(doc.getElementById("f").value(), QString::fromLatin1(step.value)) << step.value;
+    }
+    click("t");
+    key(Qt::Key_Return, Qt::NoModifier, "\r");
+    key(Qt::Key_Y, Qt::NoModifier, "y");
+    key(Qt::Key_Left);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(doc.getElementById("t").value(), "xy") << "a line end goes whole";
+    ASSERT_TRUE(view.ExecWB(HtmlView::PasteCommand));
+    EXPECT_EQ(doc.getElementById("t").value(), "xaxy");
+}
+
 TEST(HtmlView, BrowseModeFollowsAClickedLinkThroughBeforeNavigate)
 {
     QTemporaryDir dir;

@@ -1,0 +1,66 @@
+// The word processor that reads and writes DOC, RTF and HTML for the program:
+// LibreOffice run headless, one conversion per run. Every run gets a fresh
+// profile and output folder of its own under the caller's work folder, both
+// removed afterwards, so two runs (or the user's own LibreOffice) never meet.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// A conversion takes 3 to 15 s on an idle machine and near a minute on a busy
+// one with a fresh profile; the limit leaves room for that and still stops a hung program.
+constexpr int WordTimeLimitSeconds = 180;
+// The version query answers at once; it gets a limit of its own.
+constexpr int WordVersionTimeLimitSeconds = 30;
+
+// The program looked up in the program folder's Tools folder, then on the PATH.
+inline constexpr char WordProgramName[] = "soffice";
+
+// Targets of --convert-to.
+inline constexpr char WordTargetHtml[] = "html:HTML (StarWriter):UTF8";
+inline constexpr char WordTargetHtmlFromWeb[] = "html:HTML:UTF8";
+inline constexpr char WordTargetText[] = "txt:Text (encoded):UTF8"; // UTF-8 with a byte-order mark
+inline constexpr char WordTargetDoc[] = "doc:MS Word 97";
+inline constexpr char WordTargetRtf[] = "rtf:Rich Text Format";
+
+enum class WordOutcome {
+    Done, // the output file exists and is not empty
+    NotInstalled, // no program of that name
+    CouldNotStart,
+    TimedOut, // stopped at the limit, with the programs it started
+    NoOutput, // the program ended without writing the output
+};
+
+struct WordRequest
+{
+    QString inputPath;
+    QString target; // one of the WordTarget... texts
+    QString workFolder; // this copy's Temp folder: the run's profile and output folder go below it
+    QString destinationFolder; // every file the run writes is moved here (pictures beside an HTML page too)
+    int timeLimitSeconds = WordTimeLimitSeconds;
+};
+
+struct WordResult
+{
+    WordOutcome outcome = WordOutcome::NoOutput;
+    QString outputPath; // the converted file in the destination folder when Done
+    QStringList sideFiles; // further files the run wrote (pictures), moved beside it
+};
+
+// The arguments a run passes, in order (for the record and for tests).
+QStringList WordArguments(const QString &profileFolder, const QString &target, const QString &outputFolder,
+                          const QString &inputPath);
+
+// Runs one conversion and waits for it (up to the limit). The output keeps the
+// input's base name with the target's extension.
+WordResult RunWordConversion(const WordRequest &request);
+
+struct WordVersion
+{
+    bool installed = false; // a program of that name exists
+    bool answered = false; // it printed a version within the limit
+    QString text; // what it printed, trimmed ("LibreOffice 7.4.7.2 40(Build:2)")
+};
+
+// Asks the program for its version ("--version").
+WordVersion QueryWordVersion();

@@ -1,0 +1,193 @@
+#include "quillery/cleaner/CleanerRun.h"
+
+#include "quillery/cleaner/RuleFile.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/find/FindReplaceFunctions.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/text/UnicodeFunctions.h"
+#include "platform/regexp/RegExp.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// A row gives up after this long: real rows over a whole book take a few
+// hundredths of a second, and a runaway row must not hold an import or the
+// window for long.
+constexpr int CleanerRowTimeLimitMs = 1500;
+
+QString failureReason(RegExpStatus status)
+{
+    return status == RegExpStatus::Rejected ? QStringLiteral("bad regular expression")
+                                            : QStringLiteral("regular expression given up (too slow)");
+}
+
+// The case folding of every UTF-16 unit, built once: a look-up costs far less
+// than the Unicode tables for each unit of a book.
+const std::array<char16_t, 0x10000> &caseFoldingTable()
+{
+    static const std::array<char16_t, 0x10000> table = [] {
+        std::array<char16_t, 0x10000> units {};
+        for (int u = 0; u < 0x10000; ++u)
+            units[u] = QChar(char16_t(u)).toCaseFolded().unicode();
+        return units;
+    }();
+    return table;
+}
+
+QString caseFolded(const QString &text)
+{
+    const std::array<char16_t, 0x10000> &table = caseFoldingTable();
+    QString folded(text.size(), Qt::Uninitialized);
+    std::transform(text.cbegin(), text.cend(), folded.begin(), [&table](QChar c) { return QChar(table[c.unicode()]); });
+    return folded;
+}
+
+// Where `foldedNeedle` first occurs from `from` on in `text` compared case-blind; -1 when nowhere.
+qsizetype indexOfFolded(QStringView text, QStringView foldedNeedle, qsizetype from)
+{
+    const std::array<char16_t, 0x10000> &table = caseFoldingTable();
+    const qsizetype last = text.size() - foldedNeedle.size();
+    const char16_t *units = text.utf16();
+    const char16_t *needle = foldedNeedle.utf16();
+    for (qsizetype at = from; at <= last; ++at) {
+        if (table[units[at]] != needle[0])
+            continue;
+        qsizetype k = 1;
+        while (k < foldedNeedle.size() && table[units[at + k]] == needle[k])
+            ++k;
+        if (k == foldedNeedle.size())
+            return at;
+    }
+    return -1;
+}
+
+// Every occurrence of `find`, left to right without overlaps, replaced in one
+// pass; without case, units are compared by their case folding.
+QString replaceEvery(const QString &text, const QString &find, const QString &replacement, bool matchCase)
+{
+    const QString needle = matchCase ? find : caseFolded(find);
+    const auto next = [&](qsizetype from) {
+        return matchCase ? text.indexOf(needle, from) : indexOfFolded(text, needle, from);
+    };
+    QString result;
+    qsizetype from = 0;
+    for (qsizetype at = next(0); at >= 0; at = next(from)) {
+        if (result.isEmpty())
+            result.reserve(text.size() + text.size() / 8);
+        result.append(QStringView(text).mid(from, at - from)).append(replacement);
+        from = at + needle.size();
+    }
+    if (from == 0)
+        return text;
+    result.append(QStringView(text).mid(from));
+    return result;
+}
+
+} // namespace
+
+QString GetCleanUpFunctionArgument(const QString &text, const QString &functionName)
+{
+    const QString opening = functionName + u'(';
+    const qsizetype start = text.indexOf(opening);
+    if (start < 0)
+        return QString();
+    const qsizetype end = text.indexOf(u')', start);
+    if (end < 0)
+        return QString();
+    QString part = text.mid(start, end - start + 1);
+    part.remove(opening);
+    part.remove(u')');
+    if (part.isEmpty())
+        return QString();
+    ConvertUniNotation(part);
+    ConvertChrNotation(part);
+    return part;
+}
+
+void ConvertRuleTextsToCodePage(QString &findText, QString &replaceText, int codePage)
+{
+    if (codePage < 0)
+        return;
+    EncodeStringInCodePage(findText, codePage, false, false);
+    EncodeStringInCodePage(replaceText, codePage, false, false);
+}
+
+QString ApplyCleanerRows(const QString &text, const QList<CleanerRow> &rows, const CleanerRunOptions &options,
+                         QList<CleanerRowFailure> *failures)
+{
+    QString result = text;
+    for (int i = 0; i < rows.size(); ++i) {
+        const CleanerRow &row = rows.at(i);
+        if (options.beforeRow)
+            options.beforeRow(i, row);
+        if (!row.enabled || row.find.isEmpty())
+            continue;
+        QString find = row.find;
+        QString replacement = row.replacement;
+        if (row.regExp) {
+            ConvertRuleTextsToCodePage(find, replacement, options.codePage);
+            RegExp expression(find, !row.matchCase, true, false);
+            expression.TimeLimitMs = CleanerRowTimeLimitMs;
+            const QString replaced = expression.Replace(result, replacement);
+            if (expression.Status() == RegExpStatus::Done)
+                result = replaced;
+            else if (failures)
+                failures->append({i + 1, failureReason(expression.Status())});
+            continue;
+        }
+        const QString unit = GetCleanUpFunctionArgument(find, QStringLiteral("RemoveRepeatedSymbols"));
+        if (!unit.isEmpty()) {
+            CollapseRepeated(result, unit, QString(), row.matchCase);
+            continue;
+        }
+        ConvertUniNotation(find);
+        ConvertUniNotation(replacement);
+        ConvertChrNotation(find);
+        ConvertChrNotation(replacement);
+        ConvertRuleTextsToCodePage(find, replacement, options.codePage);
+        if (!find.isEmpty())
+            result = replaceEvery(result, find, replacement, row.matchCase);
+    }
+    return result;
+}
+
+void RunCleanerRules(const QString &ruleSetName, QString &text, int &codePage, bool checkCodePage, const QString &spare)
+{
+    Q_UNUSED(spare);
+    if (ruleSetName == QLatin1String("none"))
+        return;
+    const QString path = BookCleanerFolder + u'/' + ruleSetName;
+    if (ruleSetName.isEmpty() || !FileExists(path))
+        return;
+    RuleTable table;
+    const QString name = FileOperation(FoFileName, path);
+    const RuleFileRead read = ReadRuleFile(path, table);
+    if (read == RuleFileRead::Damaged)
+        ShowStatusMessage(QStringLiteral("...BookCleaner: ") + name + QStringLiteral(": cannot read file ") + path);
+    if (read != RuleFileRead::Read || table.rows.isEmpty())
+        return;
+    if (codePage < 0)
+        codePage = GetInputCodePage1();
+    if (checkCodePage && !IsCodePageAvailable(codePage))
+        codePage = -1;
+
+    CleanerRunOptions options;
+    options.codePage = codePage;
+    options.beforeRow = [&name](int row, const CleanerRow &) {
+        ShowStatusMessage(QStringLiteral("...BookCleaner: ") + name + u' ' + QString::number(row + 1)
+                          + QStringLiteral("..."));
+    };
+    QList<CleanerRowFailure> failures;
+    text = ApplyCleanerRows(text, table.rows, options, &failures);
+    if (!failures.isEmpty()) {
+        QStringList said;
+        for (const CleanerRowFailure &failure : failures)
+            said << QString::number(failure.row) + QStringLiteral(": ") + failure.reason;
+        ShowStatusMessage(QStringLiteral("...BookCleaner: ") + name + u' ' + said.join(QStringLiteral("; ")));
+    }
+}

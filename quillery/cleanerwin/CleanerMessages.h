@@ -1,0 +1,11 @@
+// Messages of the Book Cleaner in the interface language.
+#pragma once
+
+#include "quillery/core/MainDefinition.h"
+
+#include <QString>
+
+inline QString CleanerText(const char *english, const char *russian)
+{
+    return RussianInterface ? QString::fromUtf8(russian) : QString::fromUtf8(english);
+}

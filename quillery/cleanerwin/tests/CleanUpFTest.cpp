@@ -1,0 +1,199 @@
+#include "quillery/cleanerwin/CleanUpF.h"
+#include "quillery/cleanerwin/CleanerTableView.h"
+
+#include "quillery/cleaner/RowClipboardText.h"
+#include "quillery/cleaner/RuleFile.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/testing/ProgramFolderEnvironment.h"
+#include "platform/forms/ModalSeam.h"
+#include "platform/scoped/ScopedChange.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const auto *const environment = ::testing::AddGlobalTestEnvironment(new ProgramFolderEnvironment(true));
+
+class CleanUpFTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir(BookCleanerFolder).removeRecursively();
+        QDir().mkpath(BookCleanerFolder);
+        CleanerRuleFile.clear();
+        window = CleanUpF();
+        window->show();
+    }
+    void TearDown() override
+    {
+        window->close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    CleanerTableView &table() { return *window->ListDH; }
+    void clickRow(int row, Qt::KeyboardModifiers modifiers)
+    {
+        const QRect cell = table().visualRect(table().model()->index(row, 5));
+        QTest::mouseClick(table().viewport(), Qt::LeftButton, modifiers, cell.center());
+    }
+
+    CleanUpWindow *window = nullptr;
+};
+
+TEST_F(CleanUpFTest, NewTableSavedAndReopened)
+{
+    EXPECT_TRUE(window->windowTitle().endsWith("New.bcf (NOT SAVED)")) << window->windowTitle().toStdString();
+    ASSERT_EQ(table().rowCount(), 1);
+    EXPECT_EQ(table().rows(), (QList<CleanerRow>{CleanerRow()}));
+    EXPECT_EQ(table().item(0, 5)->text(), "1");
+
+    const QList<CleanerRow> rows = {{"<a href=\"x\">", "&amp; \"q\"", true, false, true},
+                                    {"", "", false, true, false}};
+    table().setRows(rows);
+    ASSERT_TRUE(window->WriteCleanerRuleFile(QString()));
+    EXPECT_FALSE(window->windowTitle().contains("NOT SAVED"));
+    window->NewCleanUpTable(false);
+    ASSERT_TRUE(window->ReadCleanerRuleFile(BookCleanerFolder + "/New.bcf"));
+    EXPECT_EQ(table().rows(), rows);
+    // The comment page is kept byte for byte.
+    RuleTable file;
+    ASSERT_EQ(ReadRuleFile(BookCleanerFolder + "/New.bcf", file), RuleFileRead::Read);
+    EXPECT_EQ(file.comment, DefaultCleanerCommentPage().toUtf8());
+}
+
+TEST_F(CleanUpFTest, FileWithoutRowsShowsOneEmptyRowUnderItsName)
+{
+    RuleTable empty;
+    ASSERT_TRUE(WriteRuleFile(BookCleanerFolder + "/empty.bcf", empty));
+    ASSERT_TRUE(window->ReadCleanerRuleFile(BookCleanerFolder + "/empty.bcf"));
+    EXPECT_EQ(table().rowCount(), 1);
+    EXPECT_TRUE(window->windowTitle().endsWith(": empty.bcf")) << window->windowTitle().toStdString();
+}
+
+TEST_F(CleanUpFTest, CtrlAndShiftSelectRowSpans)
+{
+    table().setRows(QList<CleanerRow>(8));
+    clickRow(2, Qt::ControlModifier);
+    clickRow(5, Qt::ShiftModifier);
+    EXPECT_EQ(table().selectedRowSpan(), std::make_pair(2, 5));
+    clickRow(0, Qt::ShiftModifier);
+    EXPECT_EQ(table().selectedRowSpan(), std::make_pair(0, 5));
+    clickRow(3, Qt::ShiftModifier);
+    EXPECT_EQ(table().selectedRowSpan(), std::make_pair(0, 3));
+    clickRow(6, Qt::NoModifier);
+    EXPECT_FALSE(table().selectedRowSpan());
+}
+
+TEST_F(CleanUpFTest, CuttingAndPastingRows)
+{
+    table().setRows({{"only", "", false, false, true}});
+    table().setCurrentCell(0, 0);
+    EXPECT_TRUE(table().copyRows(true).isEmpty()); // the only row is copied, not cut
+    EXPECT_EQ(table().rowCount(), 1);
+    clickRow(0, Qt::NoModifier);
+    EXPECT_TRUE(table().pasteRows(false, false).isEmpty()); // after the clicked row
+    EXPECT_EQ(table().rows(), (QList<CleanerRow>{{"only", "", false, false, true}, {"only", "", false, false, true}}));
+    EXPECT_EQ(table().item(1, 5)->text(), "2");
+
+    clickRow(0, Qt::ControlModifier);
+    clickRow(1, Qt::ShiftModifier);
+    EXPECT_TRUE(table().copyRows(true).isEmpty()); // every row cut: one empty row stays
+    EXPECT_EQ(table().rows(), (QList<CleanerRow>{CleanerRow()}));
+
+    QApplication::clipboard()->setText("<b>from another program</b>");
+    EXPECT_TRUE(table().pasteRows(true, false).startsWith(" bad clipboard data"));
+    EXPECT_EQ(table().rowCount(), 1);
+}
+
+TEST_F(CleanUpFTest, RecordedClickServesOneCommand)
+{
+    table().setRows(QList<CleanerRow>(3));
+    table().setCurrentCell(2, 0);
+    table().addRow("after", false); // the point recorded at opening holds no row
+    EXPECT_EQ(table().rowCount(), 3);
+    clickRow(0, Qt::NoModifier);
+    table().setCurrentCell(2, 0);
+    table().addRow("after", false); // after the clicked row
+    table().addRow("before", false); // the caret's row, now 2 (the new one)
+    EXPECT_EQ(table().rowCount(), 5);
+    EXPECT_EQ(table().item(4, 5)->text(), "5");
+}
+
+TEST_F(CleanUpFTest, DroppedRuleFileOpensAfterAMoment)
+{
+    RuleTable rules;
+    rules.rows = {{"dropped", "", false, false, true}};
+    ASSERT_TRUE(WriteRuleFile(BookCleanerFolder + "/Upper.BCF", rules));
+    window->OpenDroppedFile(BookCleanerFolder + "/Upper.BCF");
+    EXPECT_NE(table().rows().first().find, "dropped");
+    QTest::qWait(300);
+    EXPECT_EQ(table().rows().first().find, "dropped");
+}
+
+TEST_F(CleanUpFTest, SaveAsAsksBeforeReplacing)
+{
+    ASSERT_TRUE(WriteRuleFile(BookCleanerFolder + "/kept.bcf", RuleTable()));
+    AnswerNextModal([&](QDialog *dialog) {
+        auto *files = qobject_cast<QFileDialog *>(dialog);
+        ASSERT_TRUE(files);
+        files->selectFile(BookCleanerFolder + "/kept.txt");
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    AnswerNextModal([](QDialog *question) { question->done(QMessageBox::No); });
+    window->SaveCleanUpFileAs();
+    EXPECT_EQ(PendingModalAnswers(), 0);
+    EXPECT_TRUE(window->windowTitle().contains("NOT SAVED"));
+    RuleTable file;
+    ASSERT_EQ(ReadRuleFile(BookCleanerFolder + "/kept.bcf", file), RuleFileRead::Read);
+    EXPECT_TRUE(file.rows.isEmpty());
+}
+
+TEST_F(CleanUpFTest, TableFontIsKeptAndSizesTheRows)
+{
+    ScopedChange name(CleanerFontName);
+    ScopedChange size(CleanerFontSize);
+    ScopedChange bold(CleanerFontBold);
+    const int rowHeight = table().rowHeight(0);
+    AnswerNextModal([](QDialog *dialog) {
+        auto *fonts = qobject_cast<QFontDialog *>(dialog);
+        ASSERT_TRUE(fonts);
+        fonts->setCurrentFont(QFont("DejaVu Sans", 20, QFont::Normal));
+        fonts->accept();
+    });
+    window->ShowTableFontDialog();
+    EXPECT_EQ(CleanerFontName, "DejaVu Sans");
+    EXPECT_EQ(CleanerFontSize, 20.0f);
+    EXPECT_EQ(CleanerFontBold, 0);
+    EXPECT_GT(table().rowHeight(0), rowHeight);
+    // Cancelled, nothing changes.
+    AnswerNextModal([](QDialog *dialog) { dialog->reject(); });
+    window->ShowTableFontDialog();
+    EXPECT_EQ(CleanerFontName, "DejaVu Sans");
+}
+
+TEST_F(CleanUpFTest, ChoosingRuleSets)
+{
+    RuleTable rules;
+    rules.rows = {{"set", "", false, false, true}};
+    ASSERT_TRUE(WriteRuleFile(BookCleanerFolder + "/set.bcf", rules));
+    window->FillRuleSetList(window->InAfterFormatL, "none");
+    ASSERT_EQ(window->InAfterFormatL->count(), 2);
+    window->InAfterFormatL->setCurrentText("set.bcf");
+    window->ChooseRuleSet(window->InAfterFormatL, "after");
+    EXPECT_EQ(ImportCleanUpRules2, "set.bcf");
+    EXPECT_EQ(table().rows().first().find, "set"); // the chosen file is shown
+    window->InAfterFormatL->setCurrentText("none");
+    window->ChooseRuleSet(window->InAfterFormatL, "after");
+    EXPECT_EQ(ImportCleanUpRules2, "none");
+    ImportCleanUpRules2 = "none";
+}
+
+} // namespace

@@ -1,0 +1,364 @@
+#include "quillery/import/HtmlBookCleanup.h"
+
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/import/HtmlBookState.h"
+#include "quillery/import/ImportedHtmlRewriting.h"
+#include "quillery/text/EntityReplacement.h"
+#include "quillery/text/HtmlTextReaders.h"
+#include "quillery/text/HtmlTextRewriters.h"
+#include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
+
+namespace {
+
+const QStringList ExcludedClasses = {QStringLiteral("MsoNormal"), QStringLiteral("MsoFooter"),
+                                     QStringLiteral("MsoHeader")};
+constexpr int ClassLimit = 50;
+
+QString Re(const QString &text, const QString &pattern, const QString &replacement)
+{
+    return RegExpReplace(text, pattern, replacement, true);
+}
+
+void Status(const char *stage)
+{
+    ShowStatusMessage(QStringLiteral("...converting to Leafwright format...") + QLatin1String(stage));
+}
+
+void AddMark(const QString &name, int &count)
+{
+    HtmlBookState &book = CurrentHtmlBook();
+    ++count;
+    while (book.titleMarks.size() <= count)
+        book.titleMarks.append(QString());
+    book.titleMarks[count] = name;
+}
+
+// Classes of the head's rules ("selector" line, then a tab and "{") whose block
+// holds the declaration.
+void AddCssClassesWithDeclaration(const QString &css, int &count, const QString &declaration, bool useExclusions)
+{
+    qsizetype position = 0;
+    while (count <= ClassLimit) {
+        const qsizetype found = css.indexOf(declaration, position);
+        if (found < 0)
+            return;
+        position = found + 10;
+        const qsizetype block = css.lastIndexOf(QStringLiteral("\t{"), found);
+        if (block < 0)
+            continue;
+        const qsizetype lineEnd = css.lastIndexOf(CrLf, block);
+        if (lineEnd < 0)
+            continue;
+        const qsizetype before = lineEnd > 0 ? css.lastIndexOf(CrLf, lineEnd - 1) : -1;
+        const qsizetype lineStart = before < 0 ? 1 : before + 2;
+        const QString selector = css.mid(lineStart, lineEnd - lineStart);
+        const qsizetype dot = selector.indexOf(u'.', 1);
+        if (dot < 0)
+            continue;
+        QString name = selector.mid(dot + 1);
+        const qsizetype comma = name.indexOf(u',');
+        if (comma >= 0)
+            name.truncate(comma);
+        name = name.trimmed();
+        bool excluded = false;
+        for (const QString &other : ExcludedClasses)
+            excluded = excluded || (useExclusions && name.compare(other, Qt::CaseInsensitive) == 0);
+        if (!name.isEmpty() && !excluded)
+            AddMark(name, count);
+    }
+}
+
+// The start of the body as plain text, to confirm a recorded author or title.
+QString BodyStart(const QString &text, qsizetype headEnd)
+{
+    QString start = text.mid(headEnd, 2000);
+    start = Re(start, QStringLiteral("<[^>]*>"), QString());
+    start.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    start.replace(Utf8Of(160), QStringLiteral(" "));
+    start.remove(Utf8Of(173));
+    start = RegExpReplace(start, QStringLiteral("&[^;]{0,10};"), QString(), false);
+    start = CollapseBlanksAndTrim(start);
+    start.replace(QStringLiteral(" ") + CrLf, CrLf);
+    start.replace(CrLf + QStringLiteral(" "), CrLf);
+    start = CollapseRepeated(start, CrLf, QString(), true);
+    return start.trimmed();
+}
+
+QString RecordedValue(const QString &head, const QString &open, const QString &close, const QString &bodyStart)
+{
+    const qsizetype start = head.indexOf(open);
+    const qsizetype end = start < 0 ? -1 : head.indexOf(close, start);
+    QString value = end < 0 ? QString() : head.mid(start + open.size(), end - start - open.size());
+    if (value.isEmpty() || value.contains(QStringLiteral("??")))
+        return QString();
+    value = CollapseBlanksAndTrim(value);
+    return bodyStart.contains(value, Qt::CaseInsensitive) ? value : QString();
+}
+
+// Bold and italic spans of the head's classes become bold and italic tags.
+void SpanClassesToTags(QString &text)
+{
+    const HtmlBookState &book = CurrentHtmlBook();
+    const bool lit = InputFileExt == QLatin1String("lit");
+    const auto apply = [&](const QStringList &classes, const char *tag) {
+        for (int i = 1; i < classes.size(); ++i) {
+            const QString replacement = (lit ? QStringLiteral(" <") : QStringLiteral("<")) + QLatin1String(tag)
+                + QStringLiteral(">$1</") + QLatin1String(tag) + QStringLiteral(">");
+            text = Re(text, QStringLiteral("<span class=") + QRegularExpression::escape(classes[i])
+                                + QStringLiteral(">(.*?|\\n)</span>"),
+                      replacement);
+        }
+    };
+    apply(book.boldSpanClasses, "b");
+    apply(book.italicSpanClasses, "i");
+}
+
+void ListItemsToParagraphs(QString &text, const QString &name)
+{
+    if (CountOccurrencesByInStr(text, QStringLiteral("<") + name, true)
+        != CountOccurrencesByInStr(text, QStringLiteral("</") + name, true))
+        return;
+    text = Re(text, QStringLiteral("<") + name + QStringLiteral("[^>]*>"), QStringLiteral("<p>"));
+    text = Re(text, QStringLiteral("</") + name + QStringLiteral("[^>]*>"), QStringLiteral("</p>"));
+}
+
+void RemoveUnusedTags(QString &text)
+{
+    text = CollapseRepeated(text, QStringLiteral(" "), QString(), true);
+    text.replace(QStringLiteral(" ") + CrLf, CrLf);
+    text = CollapseRepeated(text, CrLf, QString(), true);
+    RemoveEnclosedText(text, QStringLiteral("<head"), QStringLiteral("</head>"), true);
+    text = Re(text, QStringLiteral("<![^>]*>"), QString());
+    RemoveNestedElements(text, QStringLiteral("<form"), QStringLiteral("</form>"), true, 500, 200, false);
+    RemoveNestedElements(text, QStringLiteral("<script"), QStringLiteral("</script>"), true, 500, 200, false);
+    if (text.contains(QLatin1String("<pre"))) {
+        text.replace(QStringLiteral("<pre") + CrLf, QStringLiteral("<pre "));
+        text.replace(QStringLiteral("<pre ") + CrLf, QStringLiteral("<pre "));
+        if (CountOccurrences(text, QStringLiteral("<pre style"), true) > 20) {
+            text.replace(QStringLiteral("<pre"), QStringLiteral("<p"));
+            text.replace(QStringLiteral("</pre"), QStringLiteral("</p"));
+        }
+    }
+    for (const char *pattern : {"<html[^>]*>", "</html[^>]*>", "<body[^>]*>", "</body>", "<div[^>]*>", "</div>",
+                                "<style[^>]*>", "</style>"})
+        text = Re(text, QLatin1String(pattern), QString());
+    text.replace(CrLf, QStringLiteral(" "));
+    SpanClassesToTags(text);
+    for (const char *pattern : {"<span[^>]*>", "</span>", "<v:[^>]*>", "</v:[^>]*>", "<ol[^>]*>", "</ol[^>]*>",
+                                "<ul[^>]*>", "</ul[^>]*>", "<dl[^>]*>", "</dl[^>]*>"})
+        text = Re(text, QLatin1String(pattern), QString());
+    ListItemsToParagraphs(text, QStringLiteral("li"));
+    ListItemsToParagraphs(text, QStringLiteral("dt"));
+    text = Re(text, QStringLiteral("<blockquote[^>]*>"), QStringLiteral("<p>"));
+    text.replace(QStringLiteral("</blockquote>"), QStringLiteral("</p>"));
+    text = Re(text, QStringLiteral("<address[^>]*>"), QStringLiteral("<p>"));
+    text.replace(QStringLiteral("</address>"), QStringLiteral("</p>"));
+    text = Re(text, QStringLiteral("<hr[^>]*>"), QStringLiteral("<br>"));
+    for (const char *pattern : {"<pb[^>]*>", "<ins[^>]*>", "</ins>", "<big[^>]*>", "</big>", "<small[^>]*>",
+                                "</small>", "<cite[^>]*>", "</cite>"})
+        text = Re(text, QLatin1String(pattern), QString());
+    if (RemoveBookmarksIn == 1) {
+        text = Re(text, QStringLiteral("<a[^>]*>"), QString());
+        text.replace(QStringLiteral("</a>"), QString());
+    }
+    if (RemovePicturesIn == 1)
+        text = Re(text, QStringLiteral("<img[^>]*>"), QString());
+    if (RemoveTablesIn == 1)
+        RemoveNestedElements(text, QStringLiteral("<table"), QStringLiteral("</table>"), true, 500, 200, false);
+    else if (ConvertTablesToHtml == 1)
+        UnwrapImportedTables(text, false, 500, 200);
+}
+
+void RemoveBadSymbols(QString &text)
+{
+    for (int code = 0; code < 32; ++code) {
+        if (code != 9 && code != 10 && code != 13)
+            text.remove(QChar(code));
+    }
+    text.remove(QStringLiteral("&shy;"));
+    text.remove(Utf8Of(173));
+    text.replace(QStringLiteral("&lt;"), Utf8Of(139));
+    text.replace(QStringLiteral("&gt;"), Utf8Of(155));
+    ReplaceNamedEntities(text);
+}
+
+void SaveStyles(QString &text)
+{
+    text.replace(QStringLiteral("<img"), QStringLiteral("<pmg"));
+    const QString lineBreak(MarkLineBreak);
+    text = Re(text, QStringLiteral("<br[^>]*>"), lineBreak);
+    text = Re(text, QStringLiteral("</br[^>]*>"), lineBreak);
+    text = Re(text, QStringLiteral("<b[^>]*>"), QString(MarkBoldStart));
+    text = Re(text, QStringLiteral("</b[^>]*>"), QString(MarkBoldEnd));
+    text = Re(text, QStringLiteral("<strong[^>]*>"), QString(MarkBoldStart));
+    text = Re(text, QStringLiteral("</strong[^>]*>"), QString(MarkBoldEnd));
+    text = Re(text, QStringLiteral("<i[^>]*>"), QString(MarkItalicStart));
+    text = Re(text, QStringLiteral("</i[^>]*>"), QString(MarkItalicEnd));
+    text = Re(text, QStringLiteral("<em[^>]*>"), QString(MarkItalicStart));
+    text = Re(text, QStringLiteral("</em[^>]*>"), QString(MarkItalicEnd));
+    text.replace(QStringLiteral("<hi>"), QString(MarkItalicStart));
+    text.replace(QStringLiteral("</hi>"), QString(MarkItalicEnd));
+    text.replace(QStringLiteral("<pmg"), QStringLiteral("<img"));
+    if (InputFileExt.contains(QLatin1String("lit")) || WordHtmlKeepAllBreaks == 1)
+        text.replace(QStringLiteral("<o:p></o:p></p>"), QStringLiteral("</p><p>") + lineBreak + QStringLiteral("</p>"));
+    if (CountOccurrences(text, QStringLiteral("<pre>"), false) >= 10) {
+        text.replace(QStringLiteral("<pre>"), QStringLiteral("<p>"));
+        text.replace(QStringLiteral("</pre>"), QStringLiteral("</p>"));
+        text.replace(QStringLiteral("<o:p></o:p>"), lineBreak);
+    } else {
+        for (const char *tag : {"<pre>", "</pre>", "<o:p>", "</o:p>"})
+            text.remove(QLatin1String(tag));
+    }
+    text.replace(QStringLiteral("&nbsp;"), Utf8Of(160));
+    text.replace(QStringLiteral("&#160;"), Utf8Of(160));
+    text = CollapseRepeated(text, Utf8Of(160), QString(), true);
+    text.replace(CrLf, QStringLiteral(" "));
+}
+
+void EscapeInlineTags(QString &text)
+{
+    text = Re(text, QStringLiteral("</a[^>]*>"), QStringLiteral("&lt;/A&gt;"));
+    for (const char *tag : {"sub", "sup", "u"}) {
+        const QString name = QLatin1String(tag);
+        text.replace(QStringLiteral("<") + name + QStringLiteral(">"), QStringLiteral("&lt;") + name.toUpper() + QStringLiteral("&gt;"));
+        text.replace(QStringLiteral("</") + name + QStringLiteral(">"), QStringLiteral("&lt;/") + name.toUpper() + QStringLiteral("&gt;"));
+    }
+}
+
+// Typography of the text between the tags; tags and their attribute values
+// (picture paths such as "../pics/a.png") stay as they are.
+void FixTypographyOfText(QString &piece)
+{
+    piece.remove(Utf8Of(173));
+    piece.remove(QStringLiteral("&shy;"));
+    piece.replace(Utf8Of(150), QStringLiteral("-"));
+    piece.replace(Utf8Of(151), QStringLiteral("-"));
+    piece.replace(QStringLiteral("--"), QStringLiteral("-"));
+    piece.replace(QStringLiteral("=="), QStringLiteral("-"));
+    piece.replace(u'\t', u' ');
+    const QString ellipsis = Utf8Of(133);
+    piece.replace(QStringLiteral("..."), ellipsis);
+    piece.replace(QStringLiteral(".."), ellipsis);
+    piece.replace(ellipsis + QStringLiteral("."), ellipsis);
+    piece.replace(ellipsis + QStringLiteral(" ."), ellipsis);
+    piece = CollapseRepeated(piece, ellipsis, QString(), true);
+}
+
+void ReplaceNonStandardSymbols(QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    qsizetype position = 0;
+    while (position < text.size()) {
+        const qsizetype open = text.indexOf(u'<', position);
+        QString piece = text.mid(position, open < 0 ? -1 : open - position);
+        FixTypographyOfText(piece);
+        result += piece;
+        if (open < 0)
+            break;
+        const qsizetype close = text.indexOf(u'>', open);
+        const qsizetype end = close < 0 ? text.size() : close + 1;
+        result += QStringView(text).mid(open, end - open);
+        position = end;
+    }
+    text = CollapseBlanksAndTrim(result);
+    // Blanks just inside bold and italic go outside, so no words stick together.
+    for (const char16_t start : {MarkBoldStart, MarkItalicStart}) {
+        text.replace(QString(QChar(start)) + QStringLiteral(" "), QStringLiteral(" ") + QChar(start));
+        text.replace(QStringLiteral(" ") + QChar(start + 1), QString(QChar(start + 1)) + QStringLiteral(" "));
+    }
+    text.replace(Utf8Of(160), QStringLiteral(" "));
+    text = CollapseBlanksAndTrim(text);
+    text = Re(text, QStringLiteral("<h[^>]*>"), QStringLiteral("<h>"));
+    text = Re(text, QStringLiteral("</h[^>]*>"), QStringLiteral("</h>"));
+}
+
+} // namespace
+
+void RecoverOriginalFormats(const QString &text)
+{
+    ShowStatusMessage(QStringLiteral("...looking for original formats..."));
+    HtmlBookState &book = CurrentHtmlBook();
+    book.docAuthor.clear();
+    book.docTitle.clear();
+    book.titleMarks = {QStringLiteral("MsoTitle"), QStringLiteral("head")};
+    book.titleMarkCount = 1;
+    if (AlwaysUseKeywords == 1) {
+        book.titleMarks << QStringLiteral("align=center") << QStringLiteral("text-align:center");
+        book.titleMarkCount = 3;
+    }
+    int count = book.titleMarkCount;
+    book.boldSpanClasses = {QString()};
+    book.italicSpanClasses = {QString()};
+    const qsizetype headStart = text.indexOf(QLatin1String("<head>"));
+    const qsizetype headEnd = text.indexOf(QLatin1String("</head>"));
+    if (headStart < 0 || headEnd < 0 || headEnd < headStart + 10)
+        return;
+    const QString head = text.mid(headStart, headEnd - headStart);
+    const QString bodyStart = BodyStart(text, headEnd);
+    if (!bodyStart.isEmpty()) {
+        book.docAuthor = RecordedValue(head, QStringLiteral("<o:Author>"), QStringLiteral("</o:Author>"), bodyStart);
+        book.docTitle = RecordedValue(head, QStringLiteral("<title>"), QStringLiteral("</title>"), bodyStart);
+    }
+    AddCssClassesWithDeclaration(head, count, QStringLiteral("text-align:center;"), true);
+    if (WordHtmlDetectTitlesByBold == 1)
+        AddCssClassesWithDeclaration(head, count, QStringLiteral("font-weight:bold;"), true);
+    ReadCssSpanClasses(head, QStringLiteral("font-weight:bold;"), book.boldSpanClasses, true, true, ExcludedClasses);
+    ReadCssSpanClasses(head, QStringLiteral("font-style:italic;"), book.italicSpanClasses, true, true,
+                       ExcludedClasses);
+}
+
+void CleanHtmlBeforeConversion(QString &text)
+{
+    Status("getting styles...");
+    RecoverOriginalFormats(text);
+    Status("removing non-used tags...");
+    RemoveUnusedTags(text);
+    Status("removing bad symbols...");
+    RemoveBadSymbols(text);
+    Status("saving styles...");
+    SaveStyles(text);
+    Status("replacing html entities...");
+    EscapeInlineTags(text);
+    Status("replacing non-standard symbols...");
+    ReplaceNonStandardSymbols(text);
+}
+
+void UnwrapImportedTables(QString &text, bool matchCase, int maxTables, int maxNesting)
+{
+    if (!text.contains(QLatin1String("<table")))
+        return;
+    ShowStatusMessage(QStringLiteral("...converting tables to html...making replacements..."));
+    for (const char *pattern : {"<tbody[^>]*>", "</tbody>", "<thead[^>]*>", "</thead>", "<tfoot[^>]*>", "</tfoot>",
+                                "<caption[^>]*>", "</caption>", "<colgroup[^>]*>", "</colgroup>", "<col[^>]*>",
+                                "</col>", "<tr[^>]*>", "</tr>", "<td[^>]*>", "</td>", "<th[^>]*>", "</th>"})
+        text = Re(text, QLatin1String(pattern), QString());
+    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (int done = 0; done <= maxTables; ++done) {
+        const qsizetype start = text.indexOf(QLatin1String("<table"), 0, cs);
+        if (start < 0)
+            return;
+        qsizetype end = text.indexOf(QLatin1String("</table>"), start, cs);
+        if (end < 0)
+            return;
+        int nested = 0;
+        qsizetype inner = text.indexOf(QLatin1String("<table"), start + 1, cs);
+        while (inner >= 0 && inner < end) {
+            end = text.indexOf(QLatin1String("</table>"), end + 1, cs);
+            if (++nested > maxNesting || end < 0)
+                return;
+            ShowStatusMessage(QStringLiteral("...converting tables to html...") + QString::number(nested + 1));
+            inner = text.indexOf(QLatin1String("<table"), inner + 1, cs);
+        }
+        QString content = text.mid(start, end + 8 - start);
+        content = RegExpReplace(content, QStringLiteral("<table[^>]*>"), QString(), matchCase);
+        content.remove(QStringLiteral("</table>"), cs);
+        content.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+        content.replace(Utf8Of(160), QStringLiteral(" "));
+        content = CollapseBlanksAndTrim(content);
+        text.replace(start, end + 8 - start, content);
+    }
+}

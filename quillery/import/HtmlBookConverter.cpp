@@ -1,0 +1,567 @@
+#include "quillery/import/HtmlBookConverter.h"
+
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/import/BookLineBreaks.h"
+#include "quillery/import/CleanerHook.h"
+#include "quillery/import/FileTypeDetection.h"
+#include "quillery/import/HtmlBookCleanup.h"
+#include "quillery/import/HtmlBookElements.h"
+#include "quillery/import/HtmlBookState.h"
+#include "quillery/import/ImportedHtmlRewriting.h"
+#include "quillery/import/ImportedTablesToText.h"
+#include "quillery/import/TextExtractionImports.h"
+#include "quillery/import/WordImport.h"
+#include "quillery/text/AuthorNames.h"
+#include "quillery/text/BookPageHead.h"
+#include "quillery/text/BookSignature.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
+#include "quillery/text/EditorMarkupCleanup.h"
+#include "quillery/text/HtmlSnippetToText.h"
+#include "quillery/text/HtmlTextReaders.h"
+#include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/text/TitleAuthorHeuristics.h"
+#include "quillery/text/UnicodeFunctions.h"
+#include "quillery/text/Utf8TextVariants.h"
+
+namespace {
+
+// The element from `start` through the end tag that matches it (nested
+// elements of the same name counted); without one, the rest as plain text.
+// `end` receives the position of the end tag (the text's last position when
+// it is missing).
+QString ReadNestedElement(const QString &text, qsizetype start, const QString &startTag, const QString &endTag,
+                          qsizetype &end, bool contentOnly)
+{
+    qsizetype depth = 0;
+    qsizetype position = start;
+    for (;;) {
+        const qsizetype nextEnd = text.indexOf(endTag, position);
+        if (nextEnd < 0)
+            break;
+        qsizetype nextStart = text.indexOf(startTag, position + (position == start ? 1 : 0));
+        if (position == start)
+            nextStart = text.indexOf(startTag, start + 1);
+        if (nextStart >= 0 && nextStart < nextEnd) {
+            ++depth;
+            position = nextStart + 1;
+            continue;
+        }
+        if (depth == 0) {
+            end = nextEnd;
+            if (!contentOnly)
+                return text.mid(start, nextEnd + endTag.size() - start);
+            const qsizetype close = text.indexOf(u'>', start);
+            return close < 0 || close > nextEnd ? QString() : text.mid(close + 1, nextEnd - close - 1);
+        }
+        --depth;
+        position = nextEnd + 1;
+    }
+    end = text.size() - 1;
+    QString rest = text.mid(start);
+    HtmlSnippetToText(rest, false, true);
+    return rest;
+}
+
+QString BookHeading(const char *id, const QString &color, const QString &text)
+{
+    return Marked(QStringLiteral("H2 id=") + QLatin1String(id) + QStringLiteral(" align=center"))
+        + Marked(QStringLiteral("FONT color=") + color) + text + Marked(QStringLiteral("/FONT"))
+        + Marked(QStringLiteral("/H2"));
+}
+
+bool IsTitleTag(const QString &tag)
+{
+    const HtmlBookState &book = CurrentHtmlBook();
+    for (int i = 0; i <= book.titleMarkCount && i < book.titleMarks.size(); ++i) {
+        if (tag.contains(book.titleMarks[i]))
+            return true;
+    }
+    if (book.titleMarks.size() <= book.titleMarkCount + 1)
+        return false;
+    const QString cls = GetAttributeValue(tag, QStringLiteral("class"), true);
+    if (cls.isEmpty())
+        return false;
+    for (int i = book.titleMarkCount + 1; i < book.titleMarks.size(); ++i) {
+        if (book.titleMarks[i] == cls)
+            return true;
+    }
+    return false;
+}
+
+struct Pass
+{
+    QString &output;
+    ScanPosition &scan;
+};
+
+void WriteTitleElement(QString element, qsizetype at, Pass &pass)
+{
+    if (SplitMultiLineElement(element, at, pass.scan, pass.output, QStringLiteral("title"), false))
+        return;
+    EscapeLinksAndPictures(element);
+    BuildParagraphOrTitle(element, QStringLiteral("title"), pass.scan, at, false);
+    pass.output += element;
+}
+
+void WriteParagraphElement(const QString &tag, QString content, const QString &element, qsizetype at, Pass &pass)
+{
+    if (content == QString(QChar(MarkLineBreak))) {
+        pass.output += Marked(QStringLiteral("BR"));
+        return;
+    }
+    if (WordHtmlDetectTitlesByBold == 1 && content.contains(QChar(MarkBoldStart))) {
+        const QString plain = RegExpReplace(content, QStringLiteral("<[^>]*>"), QString(), true);
+        const qsizetype boldStart = plain.indexOf(QChar(MarkBoldStart));
+        const qsizetype boldEnd = plain.indexOf(QChar(MarkBoldEnd), boldStart);
+        if (plain.size() < 80 && boldStart <= 3 && boldEnd + 1 > plain.size() - 5) {
+            WriteTitleElement(content, at, pass);
+            return;
+        }
+    }
+    Q_UNUSED(tag);
+    Q_UNUSED(element);
+    if (SplitMultiLineElement(content, at, pass.scan, pass.output, QStringLiteral("par"), true))
+        return;
+    EscapeLinksAndPictures(content);
+    if (content.contains(QLatin1String("<h>"))) {
+        BuildParagraphOrTitle(content, QStringLiteral("title"), pass.scan, at, false);
+        pass.output += content;
+    } else if (content.contains(QLatin1String("&lt;IMG"))) {
+        BuildParagraphOrTitle(content, QStringLiteral("par"), pass.scan, at, true);
+        pass.output += content;
+    } else {
+        pass.output += QChar(MarkCandidateStart) + content + QChar(MarkCandidateEnd);
+    }
+}
+
+void WriteLoose(const QString &text, qsizetype from, qsizetype to, QString &output, bool testBlank)
+{
+    QString loose = text.mid(from, to - from);
+    if (testBlank && loose.trimmed().isEmpty())
+        return;
+    HtmlSnippetToText(loose, true, true);
+    WriteLooseText(loose, output);
+}
+
+// Progress once per element; a scan that stops advancing ends at twice the
+// element count, keeping what it wrote.
+bool Progress(int &cycle, int elements, const char *what)
+{
+    ++cycle;
+    const int figure = cycle * 100 / elements;
+    if (cycle % 64 == 0)
+        ShowStatusMessage(QStringLiteral("...converting to Leafwright format...") + QLatin1String(what)
+                          + QString::number(figure) + QStringLiteral("%"));
+    return figure <= 200;
+}
+
+QString FirstPass(const QString &text, int elements, ScanPosition &scan)
+{
+    QString output;
+    output.reserve(text.size());
+    Pass pass{output, scan};
+    qsizetype position = 0;
+    int cycle = 0;
+    while (Progress(cycle, elements, "looking for titles...")) {
+        const qsizetype open = text.indexOf(u'<', position);
+        if (open < 0)
+            break;
+        if (open > position)
+            WriteLoose(text, position, open, output, true);
+        const qsizetype close = text.indexOf(u'>', open);
+        if (close < 0) {
+            position = open;
+            break;
+        }
+        const QString tag = text.mid(open, close + 1 - open);
+        qsizetype end = 0;
+        position = close + 1;
+        if (tag.contains(QLatin1String("<h"))) {
+            if (tag == QLatin1String("<h id=PutHereAuthor>")) {
+                output += BookHeading("BookAuthor", BookAuthorColor, CurrentBookAuthor);
+            } else if (tag == QLatin1String("<h id=PutHereTitle>")) {
+                output += BookHeading("BookTitle", BookTitleColor, CurrentBookTitle);
+            } else {
+                const QString element = ReadNestedElement(text, open, QStringLiteral("<h"), QStringLiteral("</h>"), end, false);
+                WriteTitleElement(element, open, pass);
+                position = end + 4;
+            }
+        } else if (tag.contains(QLatin1String("<p"))) {
+            const QString element = ReadNestedElement(text, open, QStringLiteral("<p"), QStringLiteral("</p>"), end, false);
+            if (tag.contains(QLatin1String("_Lw_Joined_"))) {
+                QString plain = RegExpReplace(element, QStringLiteral("<[^>]*>"), QString(), true);
+                output += Marked(QStringLiteral("BR")) + Marked(QStringLiteral("SPAN id=subtitle"))
+                    + Marked(QStringLiteral("DIV align=center")) + Marked(QStringLiteral("FONT color=") + SubtitleColor)
+                    + Marked(QStringLiteral("B")) + plain + Marked(QStringLiteral("/B")) + Marked(QStringLiteral("/FONT"))
+                    + Marked(QStringLiteral("/DIV")) + Marked(QStringLiteral("/SPAN")) + Marked(QStringLiteral("BR"));
+            } else if (IsTitleTag(tag)) {
+                WriteTitleElement(element, open, pass);
+            } else {
+                qsizetype contentEnd = 0;
+                const QString content = ReadNestedElement(text, open, QStringLiteral("<p"), QStringLiteral("</p>"),
+                                                          contentEnd, true);
+                WriteParagraphElement(tag, content, element, open, pass);
+            }
+            position = end + 4;
+        } else if (tag.contains(QLatin1String("<table"))) {
+            QString table = ReadNestedElement(text, open, QStringLiteral("<table"), QStringLiteral("</table>"), end, false);
+            if (ConvertTablesToText == 1)
+                ConvertImportedTablesToText(table);
+            else
+                NormalizeImportedTable(table);
+            output += table;
+            position = end + 8;
+        }
+    }
+    if (position < text.size())
+        WriteLoose(text, position, text.size(), output, false);
+    return output;
+}
+
+QString SecondPass(const QString &text, int elements, ScanPosition &scan)
+{
+    QString output;
+    output.reserve(text.size());
+    qsizetype position = 0;
+    int cycle = 0;
+    scan.lastTitlePos = 0;
+    while (Progress(cycle, elements, "looking for paragraphs...")) {
+        const qsizetype start = text.indexOf(QChar(MarkCandidateStart), position);
+        if (start < 0)
+            break;
+        output += QStringView(text).mid(position, start - position);
+        const qsizetype end = text.indexOf(QChar(MarkCandidateEnd), start);
+        if (end < 0) {
+            position = start;
+            break;
+        }
+        QString candidate = text.mid(start + 1, end - start - 1);
+        BuildParagraphOrTitle(candidate, QStringLiteral("par"), scan, end, false);
+        output += candidate;
+        position = end + 1;
+    }
+    output += QStringView(text).mid(position);
+    return output;
+}
+
+QString ContentsBlock()
+{
+    const bool latin = DefaultTextEncoding == QLatin1String("Win1252") || DefaultTextEncoding == QLatin1String("Win1250");
+    QString caption = QStringLiteral("Table of Content");
+    if (!latin) {
+        caption.clear();
+        for (const int code : {0xD1, 0xCE, 0xC4, 0xC5, 0xD0, 0xC6, 0xC0, 0xCD, 0xC8, 0xC5})
+            caption += Utf8Of(code);
+    }
+    return QStringLiteral("<SPAN id=BCONTENTS><DIV align=center><B><FONT color=#0000ff>") + caption
+        + QStringLiteral("</FONT></B></DIV><BR>") + CurrentHtmlBook().contentsHtml + QStringLiteral("</SPAN><BR>");
+}
+
+QString ElementToPlainText(QString element)
+{
+    element = element.trimmed();
+    for (const int code : {1, 2, 3, 4, 20, 21, 22, 23, 24, 25})
+        element.remove(QChar(code));
+    element.replace(QStringLiteral("&lt;/A&gt;"), QStringLiteral("</A>"));
+    element.replace(QStringLiteral("&lt;"), Utf8Of(139));
+    element.replace(QStringLiteral("&gt;"), Utf8Of(155));
+    element = RegExpReplace(element, QStringLiteral("<[^>]*>"), QString(), true);
+    return CollapseBlanksAndTrim(element);
+}
+
+// The keyword test of an author or title line: a marker word rejects it unless
+// a genre word stands in a line of several words.
+bool PassesKeywordTest(const QString &t)
+{
+    const bool genre = ContainsKeyword(t, {QStringLiteral("Роман"), QStringLiteral("Повесть")})
+        && t.trimmed().contains(u' ');
+    return genre || !ContainsKeyword(t, JunkLineKeywords2);
+}
+
+struct AuthorTitleScan
+{
+    QString authorElement;
+    QString titleElement;
+    QString authorRest;
+    QString titleRest;
+    bool combined = false;
+    bool bothInOne = false;
+};
+
+// True when the document's recorded author and title both stand in the line.
+bool TakeRecorded(const QString &line, AuthorTitleScan &scan)
+{
+    HtmlBookState &book = CurrentHtmlBook();
+    if (book.docAuthor.isEmpty() || book.docTitle.isEmpty() || book.authorFound || book.titleFound
+        || !line.contains(book.docAuthor, Qt::CaseInsensitive) || !line.contains(book.docTitle, Qt::CaseInsensitive))
+        return false;
+    CurrentBookAuthor = book.docAuthor;
+    CurrentBookTitle = book.docTitle;
+    book.authorFound = book.titleFound = true;
+    scan.combined = true;
+    return true;
+}
+
+bool ExamineAuthorTitleCandidate(const QString &element, AuthorTitleScan &scan)
+{
+    HtmlBookState &book = CurrentHtmlBook();
+    const QString t = ElementToPlainText(element);
+    if (IsEmptyText(t) || t.size() > 160 || !PassesKeywordTest(t))
+        return false;
+    if (TakeRecorded(element, scan)) {
+        scan.authorElement = element;
+        return true;
+    }
+    if (book.authorFound) {
+        CurrentBookTitle = t;
+        book.titleFound = true;
+        scan.titleElement = element;
+        return true;
+    }
+    CurrentBookAuthor = t;
+    book.authorFound = true;
+    scan.authorElement = element;
+    return false;
+}
+
+bool ExamineMultiLineAuthorTitle(const QString &element, const QString &startTag, AuthorTitleScan &scan)
+{
+    HtmlBookState &book = CurrentHtmlBook();
+    const bool authorBefore = book.authorFound;
+    const QString endTag = startTag.contains(QLatin1String("<h")) ? QStringLiteral("</h>") : QStringLiteral("</p>");
+    QString rest;
+    for (QString line : BalanceBoldItalicLines(element)) {
+        bool toRest = book.authorFound && book.titleFound;
+        if (!toRest) {
+            const QString t = ElementToPlainText(line);
+            if (IsEmptyText(t))
+                continue;
+            if (t.size() > 160 || !PassesKeywordTest(t)) {
+                toRest = true;
+            } else if (!TakeRecorded(line, scan)) {
+                if (book.authorFound) {
+                    CurrentBookTitle = t;
+                    book.titleFound = true;
+                } else {
+                    CurrentBookAuthor = t;
+                    book.authorFound = true;
+                }
+            }
+        }
+        if (toRest) {
+            line = RegExpReplace(line, QStringLiteral("</?[ph][^>]*>"), QString(), true);
+            if (!IsBlankOrControlText(line))
+                rest += startTag + line + endTag;
+        }
+    }
+    if (book.authorFound && book.titleFound) {
+        if (authorBefore) {
+            scan.titleElement = element;
+            scan.titleRest = rest;
+        } else {
+            scan.authorElement = element;
+            scan.authorRest = rest;
+            scan.titleElement.clear();
+            scan.titleRest.clear();
+            scan.bothInOne = true;
+        }
+        return true;
+    }
+    if (book.authorFound) {
+        scan.authorElement = element;
+        scan.authorRest = rest;
+        scan.titleElement.clear();
+        scan.titleRest.clear();
+    }
+    return false;
+}
+
+void ReplaceFirst(QString &text, const QString &what, const QString &with)
+{
+    if (what.isEmpty())
+        return;
+    const qsizetype at = text.indexOf(what);
+    if (at >= 0)
+        text.replace(at, what.size(), with);
+}
+
+} // namespace
+
+void MarkBookAuthorAndTitle(QString &text)
+{
+    HtmlBookState &book = CurrentHtmlBook();
+    AuthorTitleScan scan;
+    qsizetype position = 0;
+    while (!(book.authorFound && book.titleFound)) {
+        const qsizetype open = text.indexOf(u'<', position);
+        if (open < 0 || open >= 8000)
+            break;
+        const qsizetype close = text.indexOf(u'>', open);
+        if (close < 0)
+            break;
+        const QString tag = text.mid(open, close + 1 - open);
+        qsizetype end = 0;
+        if (tag.contains(QLatin1String("<table"))) {
+            ReadNestedElement(text, open, QStringLiteral("<table"), QStringLiteral("</table>"), end, false);
+            position = end + 8;
+        } else if (tag.contains(QLatin1String("<h")) || tag.contains(QLatin1String("<p"))) {
+            const bool heading = tag.contains(QLatin1String("<h"));
+            const QString element = ReadNestedElement(text, open, heading ? QStringLiteral("<h") : QStringLiteral("<p"),
+                                                      heading ? QStringLiteral("</h>") : QStringLiteral("</p>"), end, false);
+            const bool stop = element.contains(QChar(MarkLineBreak)) ? ExamineMultiLineAuthorTitle(element, tag, scan)
+                                                                     : ExamineAuthorTitleCandidate(element, scan);
+            position = end + 4;
+            if (stop)
+                break;
+        } else {
+            position = close + 1;
+        }
+    }
+    const QString authorMark = QStringLiteral("<h id=PutHereAuthor>");
+    const QString titleMark = QStringLiteral("<h id=PutHereTitle>");
+    bool joint = scan.combined;
+    if (!joint && SplitAuthorTitleAtDash()) {
+        joint = true;
+        scan.titleElement.clear();
+        scan.titleRest.clear();
+    }
+    if (joint) {
+        ReplaceFirst(text, scan.authorElement, authorMark + QStringLiteral(" ") + titleMark + scan.authorRest);
+    } else if (SwapTitleAndAuthorIfNeeded()) {
+        ReplaceFirst(text, scan.authorElement, authorMark + scan.authorRest);
+        ReplaceFirst(text, scan.titleElement, titleMark + scan.titleRest);
+    } else {
+        if (!scan.authorElement.isEmpty()) {
+            if (scan.bothInOne)
+                ReplaceFirst(text, scan.authorElement, authorMark + QStringLiteral(" ") + titleMark + scan.authorRest);
+            else
+                ReplaceFirst(text, scan.authorElement, authorMark + scan.authorRest);
+        }
+        ReplaceFirst(text, scan.titleElement, titleMark + scan.titleRest);
+    }
+    NormalizeAuthorList();
+}
+
+bool ConvertWordHtmlText(QString &text)
+{
+    HtmlBookState &book = CurrentHtmlBook();
+    book.anchorCounter = 0;
+    book.contentsHtml.clear();
+    book.pictureCounter = 0;
+    book.lastWasSubtitle = false;
+    ReplaceUtf8NonBreakingHyphen(text);
+    if (InputFileExt == QLatin1String("lit")) {
+        text = RegExpReplace(text, QStringLiteral("<a href=\"[^\\#]{1,100}\\#"), QStringLiteral("<a href=\"#"), false);
+        AddNamesToIdAnchors(text, QStringLiteral("a"), false, true);
+    }
+    text.remove(QStringLiteral("&shy;"));
+    text.remove(Utf8Of(173));
+    CleanHtmlBeforeConversion(text);
+    if (InputFileExt != QLatin1String("lit"))
+        MarkBookAuthorAndTitle(text);
+    text.prepend(QStringLiteral("     "));
+    if (text.trimmed().isEmpty())
+        return false;
+    const int elements = CountOccurrences(text, QStringLiteral("<p"), true) + CountOccurrences(text, QStringLiteral("<h"), true);
+    if (elements < 1)
+        return false;
+    ScanPosition scan;
+    text = FirstPass(text, elements, scan);
+    text.remove(QChar(0));
+    text = RegExpReplace(text, QStringLiteral("<[^>]*>"), QStringLiteral(" "), true);
+    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    if (text.contains(QChar(MarkCandidateStart)))
+        text = SecondPass(QStringLiteral("     ") + text, elements, scan);
+    text.remove(QChar(0));
+    text = text.trimmed();
+    ShowStatusMessage(QStringLiteral("...converting to Leafwright format...cleaning file..."));
+    if (ImportMakeContents == 1 && !book.contentsHtml.isEmpty())
+        text.prepend(ContentsBlock());
+    text.remove(WordContentMarker);
+    text.remove(WordContentMarkerEscaped, Qt::CaseInsensitive);
+    FinishConvertedHtml(text);
+    return true;
+}
+
+void FinishConvertedHtml(QString &text)
+{
+    ShowStatusMessage(QStringLiteral("...converting to Leafwright format...cleaning file..."));
+    text.replace(QChar(MarkOpen), QStringLiteral("<"));
+    text.replace(QChar(MarkClose), QStringLiteral(">"));
+    text.remove(QChar(MarkCandidateStart));
+    text.remove(QChar(MarkCandidateEnd));
+    ShowStatusMessage(QStringLiteral("...converting to Leafwright format...restoring styles..."));
+    text.replace(QChar(MarkBoldStart), QStringLiteral("<B>"));
+    text.replace(QChar(MarkBoldEnd), QStringLiteral("</B>"));
+    text.replace(QChar(MarkItalicStart), QStringLiteral("<I>"));
+    text.replace(QChar(MarkItalicEnd), QStringLiteral("</I>"));
+    text.replace(QChar(MarkLineBreak), QStringLiteral("<BR>"));
+    text = CollapseRepeated(text, QStringLiteral(" "), QString(), true);
+    text = RegExpReplace(text, QStringLiteral("(<(?:B|I|SUP|SUB|U|A)(?: [^>]*)?>) "), QStringLiteral(" $1"), true);
+    text = RegExpReplace(text, QStringLiteral(" (</(?:B|I|SUP|SUB|U|A)>)"), QStringLiteral("$1 "), true);
+    text.replace(QStringLiteral(" <BR>"), QStringLiteral("<BR>"));
+    text.replace(QStringLiteral("<BR> "), QStringLiteral("<BR>"));
+    const auto breakRule = [&] {
+        text = CollapseRepeated(text, WordHtmlKeepAllBreaks == 1 ? QStringLiteral("<BR><BR>") : QStringLiteral("<BR>"),
+                                QString(), true);
+    };
+    breakRule();
+    text.replace(Utf8Of(160), QStringLiteral("&nbsp;"));
+    const QString four = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;");
+    text.replace(four + QStringLiteral("- "), four + QStringLiteral("-&nbsp;"));
+    text.replace(four + Utf8Of(149) + QStringLiteral(" "), four + Utf8Of(149) + QStringLiteral("&nbsp;"));
+    for (const char *pair : {"&nbsp; <B>|&nbsp;<B>", "<B> -&nbsp;|<B>-&nbsp;", "&nbsp;<B> |&nbsp;<B>",
+                             "&nbsp; <I>|&nbsp;<I>", "<I> -&nbsp;|<I>-&nbsp;", "&nbsp;<I> |&nbsp;<I>"}) {
+        const QStringList parts = QString::fromLatin1(pair).split(u'|');
+        text.replace(parts[0], parts[1]);
+    }
+    MoveTitleHeadingsToTop(text);
+    if (WordHtmlKeepAllBreaks == 1) {
+        text.replace(QStringLiteral("</H2><BR><BR>"), QStringLiteral("</H2>"));
+        text.replace(QStringLiteral("<BR><BR><H2"), QStringLiteral("<H2"));
+    }
+    text.replace(QStringLiteral("</H2><BR>"), QStringLiteral("</H2>"));
+    text.replace(QStringLiteral("<BR><H2"), QStringLiteral("<H2"));
+    breakRule();
+    ShowStatusMessage(QStringLiteral("...converting to Leafwright format...inserting line ends..."));
+    FixPunctuationSpacingUtf8(text, true, false);
+    text.remove(WordContentMarkerEscaped);
+    AppendSignature(text, false);
+    breakRule();
+    NormalizeLineBreaks(text, false);
+    for (const char *end : {"</SPAN>", "<BR>", "</DIV>", "</H2>"})
+        text.replace(QLatin1String(end), QLatin1String(end) + CrLf);
+    DefaultHtmlCharset = GetInputCharsetName();
+    text = MakeHtmlHeader(QStringLiteral("#FFFFFF"), QStringLiteral("#000000"), QStringLiteral("small"),
+                          QStringLiteral("Times New Roman"), false, true, false, QStringLiteral("normal"),
+                          QStringLiteral("245px"), QStringLiteral("normal"), false)
+        + text + CrLf + QStringLiteral("</BODY></HTML>");
+    AddRulesBeforeTitles(text);
+    NormalizeBrLineBreaks(text);
+    int codePage = CodePageUtf8;
+    RunCleanerRules(ImportCleanUpRules2, text, codePage, true, QString());
+}
+
+bool ConvertHtmlToHtml0(const QString &inputPath, const QString &outputPath)
+{
+    ResetHtmlBookState();
+    if (DetectFileTypeByContent(inputPath) == QLatin1String("txt"))
+        return !ImportHtmlAsText(inputPath, outputPath, true).isEmpty() && FileExists(outputPath);
+    QString htmlPath;
+    if (!WordImportDocument(inputPath, htmlPath, true))
+        return false;
+    QString text;
+    const bool read = ReadByteTextFile(htmlPath, text);
+    // Pictures the word processor wrote beside its page are found from there.
+    const QString inputBefore = InputFilePath;
+    InputFilePath = htmlPath;
+    const bool converted = read && ConvertWordHtmlText(text);
+    InputFilePath = inputBefore;
+    return converted && WriteWholeFile(outputPath, text);
+}

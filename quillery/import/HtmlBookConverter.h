@@ -1,0 +1,20 @@
+// The HTML-to-book converter: a document saved as UTF-8 HTML by the word
+// processor becomes the working book with its author's structure (book author
+// and title, titles, subtitles, paragraphs, pictures, links, tables, contents).
+#pragma once
+
+#include <QString>
+
+// `inputPath` is the HTML, DOC or RTF book; `outputPath` the .html0 to make.
+// True only when `outputPath` holds the finished book.
+[[nodiscard]] bool ConvertHtmlToHtml0(const QString &inputPath, const QString &outputPath);
+
+// The conversion of HTML already in hand (the word processor's UTF-8 output,
+// as byte text) into the book's text; false when it holds no paragraph or heading.
+[[nodiscard]] bool ConvertWordHtmlText(QString &text);
+
+// Finds the book's author and title among the first elements and puts the
+// placeholders "<h id=PutHereAuthor>" and "<h id=PutHereTitle>" in their place.
+void MarkBookAuthorAndTitle(QString &text);
+// Marks to markup, tidy breaks and blanks, headings first, signature, header.
+void FinishConvertedHtml(QString &text);

@@ -1,0 +1,214 @@
+#include "quillery/import/WordImport.h"
+
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/import/HtmlBookState.h"
+#include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/windows/MsgForm.h"
+#include "platform/forms/ModalSeam.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+QString Russian(const char *english, const char *russian)
+{
+    return RussianInterface ? QString::fromUtf8(russian) : QString::fromUtf8(english);
+}
+
+// Relative picture, style-sheet and link targets of a page made absolute
+// against its own folder, so that a copy elsewhere finds them.
+void MakeReferencesAbsolute(QString &page, const QString &folder)
+{
+    static const QRegularExpression reference(
+        QStringLiteral("\\b(src|href)=([\"'])([^\"'#:]+)\\2"), QRegularExpression::CaseInsensitiveOption);
+    QString result;
+    qsizetype last = 0;
+    for (auto it = reference.globalMatch(page); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString target = match.captured(3);
+        if (target.startsWith(u'/'))
+            continue;
+        result += QStringView(page).mid(last, match.capturedStart() - last);
+        const QString absolute = QDir::cleanPath(folder + QLatin1Char('/') + DecodeByteText(target, CodePageUtf8));
+        result += match.captured(1) + QLatin1Char('=') + match.captured(2) + EncodeToByteText(absolute, CodePageUtf8)
+            + match.captured(2);
+        last = match.capturedEnd();
+    }
+    result += QStringView(page).mid(last);
+    page = result;
+}
+
+QString CompactDeclarations(QString block)
+{
+    QStringList declarations;
+    for (const QString &part : block.split(u';')) {
+        const qsizetype colon = part.indexOf(u':');
+        if (colon < 0)
+            continue;
+        declarations.append(part.left(colon).trimmed() + QStringLiteral(":") + part.mid(colon + 1).trimmed()
+                            + QStringLiteral(";"));
+    }
+    return declarations.join(QString());
+}
+
+void SplitStyleRules(QString &html)
+{
+    const qsizetype styleStart = html.indexOf(QLatin1String("<style"), 0, Qt::CaseInsensitive);
+    const qsizetype styleEnd = styleStart < 0 ? -1 : html.indexOf(QLatin1String("</style>"), styleStart, Qt::CaseInsensitive);
+    if (styleEnd < 0)
+        return;
+    static const QRegularExpression rule(QStringLiteral("^[ \\t]*([^{}\\r\\n]+?)\\s*\\{([^}]*)\\}[ \\t]*(?=\\r?$)"),
+                                         QRegularExpression::MultilineOption);
+    QString style = html.mid(styleStart, styleEnd - styleStart);
+    QString result;
+    qsizetype last = 0;
+    for (auto it = rule.globalMatch(style); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        result += QStringView(style).mid(last, match.capturedStart() - last);
+        result += match.captured(1) + CrLf + QStringLiteral("\t{") + CompactDeclarations(match.captured(2))
+            + QStringLiteral("}");
+        last = match.capturedEnd();
+    }
+    result += QStringView(style).mid(last);
+    html.replace(styleStart, styleEnd - styleStart, result);
+}
+
+void AddAuthorElement(QString &html)
+{
+    static const QRegularExpression author(
+        QStringLiteral("<meta\\s+name=\"author\"\\s+content=\"([^\"]*)\"\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = author.match(html);
+    if (match.hasMatch())
+        html.replace(match.capturedStart(), match.capturedLength(),
+                     QStringLiteral("<o:Author>") + match.captured(1) + QStringLiteral("</o:Author>"));
+}
+
+} // namespace
+
+void NormalizeWordHtml(QString &html)
+{
+    NormalizeLineBreaks(html, false);
+    html = RegExpReplace(html, QStringLiteral("<br\\s*/>"), QStringLiteral("<br>"), false);
+    html = RegExpReplace(html, QStringLiteral("\\s*/>"), QStringLiteral(">"), true);
+    html = RegExpReplace(html, QStringLiteral("\\b(align|class)=\"([A-Za-z0-9_-]+)\""), QStringLiteral("$1=$2"), true);
+    AddAuthorElement(html);
+    SplitStyleRules(html);
+}
+
+WordResult RunWord(const QString &inputPath, const QString &target, const QString &destinationFolder)
+{
+    WordRequest request;
+    request.inputPath = inputPath;
+    request.target = QLatin1String(target.toLatin1());
+    request.workFolder = InstanceTempFolder.isEmpty() ? QDir::tempPath() + QStringLiteral("/lw-word") : InstanceTempFolder;
+    request.destinationFolder = destinationFolder;
+    return RunWordConversion(request);
+}
+
+void ReportWordRun(const WordResult &result, const QString &inputPath, bool quiet)
+{
+    switch (result.outcome) {
+    case WordOutcome::Done:
+        return;
+    case WordOutcome::NotInstalled:
+    case WordOutcome::CouldNotStart:
+        MyMsgBox(inputPath + CrLf
+                 + Russian("Operation failed. Check your MS Word installation.",
+                           "Операция невозможна. Проверьте, инсталлирован ли MS Word."));
+        return;
+    case WordOutcome::TimedOut:
+        MyMsgBox(inputPath + CrLf
+                 + Russian("the word processor was stopped after %1 s", "обработка остановлена через %1 с")
+                       .arg(WordTimeLimitSeconds));
+        return;
+    case WordOutcome::NoOutput:
+        if (!quiet)
+            MyMsgBox(Russian("cannot keep initial book formatting", "сохранение исходного форматирования книги невозможно")
+                     + CrLf + inputPath + CrLf
+                     + Russian("to perform this operation MS Word 2000 or higher has to be installed",
+                               "для выполнения данной операции должен быть установлен MS Word 2000 или выше")
+                     + CrLf + Russian("check your MS Word installation", "проверьте установку MS Word"));
+        return;
+    }
+}
+
+bool WordImportDocument(const QString &inputPath, QString &htmlPath, bool quiet)
+{
+    HtmlBookState &book = CurrentHtmlBook();
+    book.docAuthor.clear();
+    book.docTitle.clear();
+    book.authorFound = book.titleFound = false;
+    htmlPath.clear();
+    const QString extension = QFileInfo(inputPath).suffix().toLower();
+    QString source = inputPath;
+    QString copyFolder;
+    if (extension != QLatin1String("doc") && extension != QLatin1String("rtf") && extension != QLatin1String("txt")) {
+        // The user's page is read from a copy whose references still find their files.
+        QString page;
+        copyFolder = (InstanceTempFolder.isEmpty() ? QDir::tempPath() : InstanceTempFolder) + QStringLiteral("/WordInput");
+        QDir().mkpath(copyFolder);
+        source = copyFolder + QLatin1Char('/') + QFileInfo(inputPath).completeBaseName() + QStringLiteral(".htm");
+        if (!ReadByteTextFile(inputPath, page))
+            return false;
+        MakeReferencesAbsolute(page, QFileInfo(inputPath).absolutePath());
+        if (!WriteByteTextFile(source, page))
+            return false;
+    }
+    ShowStatusMessage(QStringLiteral("...opening file...be patient, may take long time..."));
+    const bool webPage = source != inputPath;
+    const QString folder = BookWorkFolder.isEmpty() ? QDir::tempPath() : BookWorkFolder;
+    const WordResult result
+        = RunWord(source, QLatin1String(webPage ? WordTargetHtmlFromWeb : WordTargetHtml), folder);
+    if (!copyFolder.isEmpty())
+        QDir(copyFolder).removeRecursively();
+    ReportWordRun(result, inputPath, quiet);
+    if (result.outcome != WordOutcome::Done)
+        return false;
+    ShowStatusMessage(QStringLiteral("...making basic transformations..."));
+    QString html;
+    if (!ReadByteTextFile(result.outputPath, html))
+        return false;
+    NormalizeWordHtml(html);
+    if (!WriteByteTextFile(result.outputPath, html))
+        return false;
+    htmlPath = result.outputPath;
+    return true;
+}
+
+void CheckMsWordInstallation()
+{
+    const WordVersion version = QueryWordVersion();
+    const QString caption = QStringLiteral("MS Word installation check");
+    if (!version.installed) {
+        MyMsgBox(Russian("   MS Word IS NOT INSTALLED", "   MS Word НЕ ИНСТАЛЛИРОВАН") + CrLf
+                     + Russian("The following options are not available without Word installation:",
+                               "Без установки Word не будут работать следующие опции:")
+                     + CrLf + CrLf + Russian("1. doc и rtf file import and export", "1. Импорт и экспорт doc и rtf файлов")
+                     + CrLf + Russian("2. \"keep original format\" option", "2. Опция \"keep original format\"") + CrLf
+                     + QStringLiteral("3. Spell Check") + CrLf + CrLf
+                     + Russian("   INSTALL Word 2000 OR HIGHER", "   УСТАНОВИТЕ Word 2000 ИЛИ ВЫШЕ"),
+                 caption, QString(), QString(), QStringLiteral("left"));
+        return;
+    }
+    if (!version.answered) {
+        MyMsgBox(Russian("   MS Word VERSION: ", "   Версия MS Word: ") + CrLf
+                     + Russian("The following options are not available with this Word version:",
+                               "С этой версией Word не будут работать следующие опции:")
+                     + CrLf + CrLf + Russian("1. \"keep original format\" option", "1. Опция \"keep original format\"")
+                     + CrLf
+                     + Russian("2. MultiLanguage support for doc и rtf file import",
+                               "2. Многоязыковая поддержка при импорте doc и rtf файлов")
+                     + CrLf + CrLf + Russian("   INSTALL Word 2000 OR HIGHER", "   УСТАНОВИТЕ Word 2000 ИЛИ ВЫШЕ"),
+                 caption, QString(), QString(), QStringLiteral("left"));
+        return;
+    }
+    ShowSystemMessage(Russian("MS Word version: ", "Версия MS Word: ") + version.text + CrLf
+                          + Russian("       it is suitable", "    все в порядке"),
+                      QStringLiteral("MS Word check"));
+}

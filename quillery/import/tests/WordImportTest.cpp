@@ -1,0 +1,122 @@
+#include "ImportTestEnvironment.h"
+
+#include "platform/codepage/CodePage.h"
+#include "platform/process/OutsidePrograms.h"
+#include "platform/testing/TestFiles.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/import/FileTypeDetection.h"
+#include "quillery/import/HtmlBookConverter.h"
+#include "quillery/import/TextExtractionImports.h"
+#include "quillery/import/WordImport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+class WordImport : public ::testing::Test
+{
+protected:
+    ImportTestEnvironment env;
+    QString dir = env.ProgramFolderPath();
+    void SetUp() override
+    {
+        QDir().mkpath(dir + "/Tools");
+        SetOutsideProgramFolder(dir);
+    }
+    void TearDown() override { SetOutsideProgramFolder(QString()); }
+};
+
+QString Utf8Words(const QString &byteText)
+{
+    QString text = QString::fromUtf8(ByteTextToBytes(byteText));
+    text.replace(QRegularExpression("<[^>]*>|&nbsp;"), " ");
+    return text.simplified();
+}
+
+} // namespace
+
+TEST_F(WordImport, TellsFileTypesByContent)
+{
+    struct Case
+    {
+        QByteArray bytes;
+        const char *type;
+    } cases[] = {
+        {QByteArray("\xD0\xCF\x11\xE0rest", 8), "doc"},
+        {"{\\rtf1 text}", "rtf"},
+        {"{\\RTF1 text}", "txt"}, // the signature is matched exactly
+        {"<html><head><title>x</title></head>", "html"}, // five "<"
+        {"<html><head><title>x</title>", "txt"}, // four "<"
+        {"plain words", "txt"},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        const QString path = env.WriteInput(QString("type%1").arg(n++), c.bytes);
+        EXPECT_EQ(DetectFileTypeByContent(path).toStdString(), c.type) << c.bytes.left(20).toStdString();
+    }
+}
+
+TEST_F(WordImport, ReadsWord6TextFromCraftedFiles)
+{
+    const auto document = [](quint8 id, quint32 count, const QByteArray &text) {
+        QByteArray bytes(1280, '\0');
+        bytes[512] = char(id);
+        for (int i = 0; i < 4; ++i)
+            bytes[564 + i] = char((count >> (8 * i)) & 0xFF);
+        return bytes + text;
+    };
+    QString text;
+    const QByteArray body("a\x01" "b\x0B" "c\x0C" "d\x0D" "e\x1F" "f\x05" "g\tz", 16);
+    EXPECT_TRUE(ReadWord6DocumentText(env.WriteInput("w6.doc", document(0xDC, 14, body)), text));
+    EXPECT_EQ(text.toStdString(), "a\r\n b\r\n c\r\n d\r\nef g\t");
+    // A count past the end reads what the file holds.
+    EXPECT_TRUE(ReadWord6DocumentText(env.WriteInput("long.doc", document(0xDC, 0xFFFFFFFF, "abc")), text));
+    EXPECT_EQ(text, "abc");
+    EXPECT_FALSE(ReadWord6DocumentText(env.WriteInput("w97.doc", document(0xEC, 3, "abc")), text));
+    EXPECT_FALSE(ReadWord6DocumentText(env.WriteInput("short.doc", QByteArray(512, '\0')), text));
+}
+
+// The user's page is never written: the word processor reads a copy whose
+// relative references point into the page's own folder.
+TEST_F(WordImport, ReadsAnHtmlPageFromACopyWithAbsoluteReferences)
+{
+    QDir().mkpath(dir + "/site/pics");
+    const QByteArray page = "<html><body><p>text <img src=\"pics/a.png\"> <a href=\"style.css\">s</a></p></body></html>";
+    const QString input = env.WriteInput("site/page.html", page);
+    writeScript(dir + "/Tools", "soffice",
+                "for a; do o=\"$p\"; p=\"$a\"; done; cp \"$p\" \"" + dir.toUtf8() + "/seen.htm\"; "
+                "printf '<html><head><meta name=\"author\" content=\"A\"/></head><body><p align=\"center\">x</p></body></html>' > \"$o/page.html\"");
+    QString html;
+    ASSERT_TRUE(WordImportDocument(input, html, true));
+    EXPECT_EQ(readBytes(input), page);
+    const QByteArray seen = readBytes(dir + "/seen.htm");
+    EXPECT_TRUE(seen.contains("src=\"" + dir.toUtf8() + "/site/pics/a.png\"")) << seen.toStdString();
+    EXPECT_TRUE(seen.contains("href=\"" + dir.toUtf8() + "/site/style.css\"")) << seen.toStdString();
+    EXPECT_EQ(html, BookWorkFolder + "/page.html");
+    EXPECT_TRUE(readBytes(html).contains("<o:Author>A</o:Author>"));
+    EXPECT_TRUE(readBytes(html).contains("<p align=center>"));
+}
+
+TEST_F(WordImport, ConvertsRealDocAndRtfFiles)
+{
+    if (FindOutsideProgram("soffice").isEmpty())
+        GTEST_SKIP() << "no word processor here";
+    SetOutsideProgramFolder(QString());
+    for (const char *name : {"story.doc", "story.rtf"}) {
+        const QString book = BookWorkFolder + "/story.html0";
+        QFile::remove(book);
+        ASSERT_TRUE(ConvertHtmlToHtml0(QString(LW_TEST_DATA "/") + name, book)) << name;
+        QString text;
+        ASSERT_TRUE(ReadByteTextFile(book, text));
+        const QString words = Utf8Words(text);
+        EXPECT_TRUE(words.contains(QString::fromUtf8("Иван Петров Зимняя дорога Глава первая Снег шёл"))) << words.toStdString();
+        EXPECT_TRUE(words.contains(QString::fromUtf8("Глава вторая К вечеру ветер стих")));
+        EXPECT_TRUE(words.contains(QString::fromUtf8("and nobody spoke.")));
+        EXPECT_TRUE(text.contains("<H2 id=BookAuthor")) << name;
+        EXPECT_EQ(text.count("<SPAN id=title>"), 2) << name;
+    }
+}
