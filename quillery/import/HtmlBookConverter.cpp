@@ -6,7 +6,7 @@
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/import/BookLineBreaks.h"
-#include "quillery/import/CleanerHook.h"
+#include "quillery/cleaner/CleanerRun.h"
 #include "quillery/import/FileTypeDetection.h"
 #include "quillery/import/HtmlBookCleanup.h"
 #include "quillery/import/HtmlBookElements.h"
