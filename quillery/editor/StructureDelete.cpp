@@ -35,6 +35,14 @@ TextRange ReplaceElement(HtmlDocument &document, const HtmlElement &element, con
     return TextRange::fromPoints(document, {parentPtr, at}, {parentPtr, at + std::max(made, 0)});
 }
 
+// Deletes the range the way the selection is deleted, without scrolling to it
+// first: the scroll would lay out the book up to a range that is about to go.
+void DeleteAsSelection(const EditingContext &context, const TextRange &range)
+{
+    context.selection.selectRange(range);
+    context.selection.clear();
+}
+
 } // namespace
 
 void EditorDeleteSelection(const EditingContext &context, bool cancelKey, bool isBackspace)
@@ -148,8 +156,7 @@ bool RemoveSelectionFormatting(const EditingContext &context, const QString &new
             TextRange rest = range.duplicate();
             rest.moveToElementText(ElementAtIndex(context, next));
             rest.setEndPoint(QStringLiteral("EndToEnd"), range);
-            rest.select();
-            context.selection.clear();
+            DeleteAsSelection(context, rest);
         }
         result = ReplaceElement(context.document, ElementAtIndex(context, firstIndex), newHtml);
     } else {
@@ -159,8 +166,7 @@ bool RemoveSelectionFormatting(const EditingContext &context, const QString &new
         ElementChangeCount = 3;
         BookSaved = false;
         range.execCommand(QStringLiteral("RemoveFormat"));
-        range.select();
-        context.selection.clear();
+        DeleteAsSelection(context, range);
         range.collapse(false);
         result = range.duplicate();
         range.pasteHTML(newHtml);
