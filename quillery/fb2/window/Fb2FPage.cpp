@@ -174,7 +174,9 @@ void Fb2Window::pageLoaded()
     measureGenreField();
     GenreList->hide();
     HtmlElement genre = firstOf(FB2Header, QStringLiteral("b_genre"));
-    if (!descriptionCleared && !genre.isNull())
+    // The user's latest genre fills an empty field only: genres a loaded description
+    // brings are the book's own and would be lost.
+    if (!descriptionCleared && !genre.isNull() && genre.value().trimmed().isEmpty())
         genre.setValue(recent.first());
     RefreshFb2FileName();
     descriptionCleared = false;

@@ -176,6 +176,7 @@ TEST_F(Fb2WindowTest, DroppedDescriptionFileFillsThePage)
     window->LoadDescriptionFromDroppedFile(other);
     settle();
     EXPECT_EQ(field("b_keywords").value(), QStringLiteral("waves"));
+    EXPECT_EQ(field("b_genre").value(), QStringLiteral("poetry")) << "the description's own genre stays";
     EXPECT_EQ(field("p_publisher").value(), QStringLiteral("Harbour Press"));
     EXPECT_EQ(field("b_title").value(), QStringLiteral("Tales of the Sea"));
     EXPECT_EQ(LastOpenFolder, folder.path() + u'/');
