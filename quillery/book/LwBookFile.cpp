@@ -2,6 +2,7 @@
 
 #include "platform/codepage/CodePage.h"
 #include "quillery/text/UnicodeFunctions.h"
+#include "quillery/text/TextFunctions.h"
 #include "platform/files/SafeFileWrite.h"
 
 #include <QtEndian>
@@ -9,18 +10,6 @@
 #include <zlib.h>
 
 namespace {
-
-// Trims blanks only, as the boxes' texts are trimmed (line ends stay).
-QString trimBlanks(const QString &text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == u' ')
-        ++start;
-    while (end > start && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(start, end - start);
-}
 
 QString withoutDelimiters(QString value)
 {
@@ -54,22 +43,22 @@ bool fail(QString *errorText, const QString &message)
 
 QString BuildLwHeader(const LwHeaderFields &fields, bool compressed)
 {
-    QString author = trimBlanks(fields.author);
+    QString author = TrimBlanks(fields.author);
     author.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QString rating = trimBlanks(fields.rating);
+    QString rating = TrimBlanks(fields.rating);
     if (rating.isEmpty())
         rating = QStringLiteral("not rated");
     QString abstract = fields.abstract;
     ConvertStringToUtf8(abstract);
-    abstract = QStringLiteral("    ") + trimBlanks(withoutDelimiters(abstract));
+    abstract = QStringLiteral("    ") + TrimBlanks(withoutDelimiters(abstract));
 
     const QStringList values {withoutDelimiters(author),
-                              withoutDelimiters(trimBlanks(fields.title)),
-                              withoutDelimiters(trimBlanks(fields.genre)),
-                              withoutDelimiters(trimBlanks(fields.language)),
+                              withoutDelimiters(TrimBlanks(fields.title)),
+                              withoutDelimiters(TrimBlanks(fields.genre)),
+                              withoutDelimiters(TrimBlanks(fields.language)),
                               withoutDelimiters(rating),
                               abstract,
-                              withoutDelimiters(trimBlanks(fields.subtitle))};
+                              withoutDelimiters(TrimBlanks(fields.subtitle))};
     QString header = QStringLiteral("<!lwfile ") + (compressed ? u'1' : u'0');
     for (const QString &value : values)
         header += QChar(3) + value + QChar(4);

@@ -2,6 +2,7 @@
 
 #include "quillery/find/VbNumber.h"
 #include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
 #include "platform/codepage/CodePage.h"
 
 #include <optional>
@@ -31,18 +32,6 @@ std::optional<QString> chrCharacter(int n)
     return std::nullopt;
 }
 
-// Blanks only: a tab or line break belongs to the code text.
-QString trimBlanks(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == u' ')
-        ++first;
-    while (last > first && text.at(last - 1) == u' ')
-        --last;
-    return text.mid(first, last - first);
-}
-
 // The characters of a code text, or nullopt when it is not a usable code.
 std::optional<QString> codeCharacters(const Notation &notation, const QString &codeText)
 {
@@ -57,7 +46,7 @@ QString notationPiece(const Notation &notation, const QString &piece)
     QString code = piece;
     code.remove(notation.keyword, Qt::CaseSensitive);
     code.remove(u')');
-    code = trimBlanks(code);
+    code = TrimBlanks(code);
     if (code.isEmpty())
         return QString();
     if (!code.contains(u',')) {
@@ -66,7 +55,7 @@ QString notationPiece(const Notation &notation, const QString &piece)
     }
     QString out;
     for (const QString &part : code.split(u',')) {
-        const QString trimmed = trimBlanks(part);
+        const QString trimmed = TrimBlanks(part);
         if (trimmed.isEmpty())
             continue;
         const std::optional<QString> characters = codeCharacters(notation, trimmed);
