@@ -6,6 +6,7 @@
 #include "platform/web/EditingKeys.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlStyle.h"
+#include "platform/web/view/FieldTextLayout.h"
 #include "platform/web/view/LayoutPainter.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
@@ -567,8 +568,12 @@ int buttonCode(Qt::MouseButton button)
 void HtmlView::mousePressEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
-    if (event->button() == Qt::LeftButton && !editable())
-        pressField(engine->elementFromPoint(event->position().toPoint()));
+    fieldDrag = false;
+    if (event->button() == Qt::LeftButton && !editable()) {
+        const QPoint point = event->position().toPoint();
+        fieldDrag = pressField(engine->elementFromPoint(point), point, event->modifiers() & Qt::ShiftModifier)
+                    && activeField;
+    }
     mouse.press(event->position().toPoint(), buttonCode(event->button()), event->modifiers());
 }
 
@@ -583,6 +588,11 @@ void HtmlView::mouseMoveEvent(QMouseEvent *event)
     Node *hit = engine->elementFromPoint(p);
     bool hand = hit && engine->cascade().styleOf(*hit).pointingCursor;
     viewport()->setCursor(hand ? Qt::PointingHandCursor : editable() ? Qt::IBeamCursor : Qt::ArrowCursor);
+    if (fieldDrag && (event->buttons() & Qt::LeftButton) && activeField && activeField.isConnected()) {
+        syncField();
+        fieldEditing.moveTo(fieldPositionAt(p), true);
+        viewport()->update();
+    }
     mouse.move(p, event->modifiers());
 }
 
@@ -643,8 +653,10 @@ void HtmlView::keyPressEvent(QKeyEvent *event)
         scrollByKey(event);
 }
 
-bool HtmlView::pressField(Node *hit)
+bool HtmlView::pressField(Node *hit, QPoint clientPoint, bool extend)
 {
+    // Shift+click in the field being edited extends its selection.
+    const bool sameField = activeField && activeField.node() == hit;
     activeField = HtmlElement();
     if (!hit || !(hit->is(u"INPUT") || hit->is(u"TEXTAREA")))
         return false;
@@ -657,11 +669,23 @@ bool HtmlView::pressField(Node *hit)
     } else if ((type.isEmpty() || type == u"text" || type == u"password" || hit->is(u"TEXTAREA"))
                && hit->attributeValue(u"readonly").isNull()) {
         activeField = field;
-        fieldEditing.start(field.value(), int(field.value().size()));
+        if (!sameField || fieldEditing.text() != field.value())
+            fieldEditing.start(field.value(), 0);
+        fieldEditing.moveTo(fieldPositionAt(clientPoint), sameField && extend);
         restartCaret();
     }
     viewport()->update();
     return true;
+}
+
+// The character boundary of the active field nearest to a point of the view, found
+// on the text as it is painted (wrapped lines, an input scrolled to its caret).
+int HtmlView::fieldPositionAt(QPoint clientPoint)
+{
+    Node &node = *activeField.node();
+    const FieldTextLayout text(fieldEditing.text(), FieldTextLayout::textBox(*engine, node),
+                               FieldTextLayout::fontOf(*engine, node), node.is(u"TEXTAREA"), fieldEditing.caret());
+    return text.positionAt(QPointF(clientPoint + engine->scrollPos()));
 }
 
 // The host may set the field's value while it is being edited: the editing follows it.

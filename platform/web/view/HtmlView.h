@@ -143,7 +143,8 @@ private:
     QRect caretClientRect() const;
     bool scrollByKey(const QKeyEvent *event);
     // Form fields of a browse-mode page take clicks, typing, the caret keys and the clipboard.
-    bool pressField(Node *hit);
+    bool pressField(Node *hit, QPoint clientPoint, bool extend);
+    int fieldPositionAt(QPoint clientPoint);
     bool typeIntoField(const QKeyEvent *event);
     bool fieldCommand(int command);
     void syncField();
@@ -156,6 +157,7 @@ private:
     QPoint dropPoint;
     HtmlElement activeField; // the text field being typed into (browse mode)
     FieldEditing fieldEditing;
+    bool fieldDrag = false; // the left button went down in the active field
     quint64 savedVersion = 0;
     bool browse = true;
     bool scrollBarsOn = true;

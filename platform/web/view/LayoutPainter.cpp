@@ -2,6 +2,7 @@
 
 #include "platform/web/DomNode.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/view/FieldTextLayout.h"
 #include "platform/web/view/InlineLayout.h"
 
 #include <QGuiApplication>
@@ -213,7 +214,7 @@ private:
         } else if (e.is(u"TEXTAREA") || e.is(u"INPUT")) {
             label = HtmlElement(&e).value();
         }
-        QRectF textRect = r.adjusted(3 + s.paddingLeft, 2, -3, -2);
+        QRectF textRect = FieldTextLayout::textBox(engine, e);
         if (&e == selection.field) {
             paintEditedField(label, textRect, font, s, e.is(u"TEXTAREA"));
             return;
@@ -230,34 +231,11 @@ private:
     // selection highlighted, the caret drawn; an input scrolls to keep the caret in view.
     void paintEditedField(const QString &text, const QRectF &box, const QFont &font, const ComputedStyle &s, bool multiLine)
     {
-        QString shown = text;
-        shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
-        if (!multiLine)
-            shown.replace(u'\n', u' ');
-        // Positions in the shown text: each CR LF counts once.
-        const auto shownPosition = [&text](int position) {
-            return position - int(text.left(position).count(QLatin1String("\r\n")));
-        };
-        QTextLayout layout(shown, font);
-        QTextOption option;
-        option.setWrapMode(multiLine ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        double y = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(multiLine ? box.width() : 1e6);
-            line.setPosition(QPointF(0, y));
-            y += line.height();
-        }
-        layout.endLayout();
-        const int caret = shownPosition(selection.fieldCaret);
-        const int anchor = shownPosition(selection.fieldAnchor);
-        const QTextLine caretLine = layout.lineForTextPosition(std::min(caret, int(shown.size())));
-        double dx = 0;
-        if (!multiLine && caretLine.isValid())
-            dx = std::min(0.0, box.width() - 2 - caretLine.cursorToX(caret));
-        const QPointF origin = multiLine ? box.topLeft()
-                                         : QPointF(box.left() + dx, box.top() + (box.height() - y) / 2);
+        FieldTextLayout field(text, box, font, multiLine, selection.fieldCaret);
+        QTextLayout &layout = field.layout();
+        const QPointF origin = field.origin();
+        const int caret = field.shownPosition(selection.fieldCaret);
+        const int anchor = field.shownPosition(selection.fieldAnchor);
         p.save();
         p.setClipRect(box.adjusted(-1, -1, 1, 1));
         QList<QTextLayout::FormatRange> ranges;

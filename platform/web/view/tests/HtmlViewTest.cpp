@@ -5,6 +5,7 @@
 #include "platform/web/view/HtmlView.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/view/FieldTextLayout.h"
 #include "platform/web/view/LayoutPainter.h"
 #include "platform/testing/TestFiles.h"
 #include "platform/web/TextRange.h"
@@ -13,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -312,9 +314,9 @@ TEST(HtmlView, BrowseModeFieldsEditAtTheCaretWithTheClipboard)
                          "<TEXTAREA id=t>x</TEXTAREA></BODY></HTML>");
     settle();
     HtmlDocument &doc = view.document();
-    auto click = [&](const char *id) {
+    auto click = [&](const char *id) { // past the end of the text
         const HtmlElement e = doc.getElementById(id);
-        QPointF p(e.offsetLeft() + 5, e.offsetTop() + 5);
+        QPointF p(e.offsetLeft() + e.offsetWidth() - 5, e.offsetTop() + e.offsetHeight() - 5);
         QMouseEvent down(QEvent::MouseButtonPress, p, p, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(view.viewport(), &down);
     };
@@ -359,6 +361,77 @@ TEST(HtmlView, BrowseModeFieldsEditAtTheCaretWithTheClipboard)
     EXPECT_EQ(doc.getElementById("t").value(), "xy") << "a line end goes whole";
     ASSERT_TRUE(view.ExecWB(HtmlView::PasteCommand));
     EXPECT_EQ(doc.getElementById("t").value(), "xaxy");
+}
+
+TEST(HtmlView, BrowseModeFieldClickPutsTheCaretAtTheNearestCharacter)
+{
+    HtmlView view;
+    view.resize(500, 300);
+    view.setDocumentHTML("<HTML><BODY><INPUT id=f><BR><TEXTAREA id=t rows=4></TEXTAREA><BR><INPUT id=s></BODY></HTML>");
+    settle();
+    HtmlDocument &doc = view.document();
+    const QString longText(30, u'm');
+    // A point on a character boundary of a line of a field's text (a little right of it), or past the line's end.
+    auto pointAt = [&](const char *id, int line, int boundary) {
+        Node &node = *doc.getElementById(id).node();
+        const QRectF box = FieldTextLayout::textBox(view.layout(), node);
+        const QFontMetricsF metrics(FieldTextLayout::fontOf(view.layout(), node));
+        const QString text = HtmlElement(&node).value().split(QStringLiteral("\r\n")).value(line);
+        const double x = boundary >= text.size()
+                             ? metrics.horizontalAdvance(text) + 10
+                             : metrics.horizontalAdvance(text.left(boundary)) + metrics.horizontalAdvance(text.at(boundary)) / 4;
+        const double y = node.is(u"TEXTAREA") ? metrics.height() * (line + 0.5) : box.height() / 2;
+        return box.topLeft() + QPointF(x, y) - QPointF(view.layout().scrollPos());
+    };
+    auto press = [&](QPointF p, Qt::KeyboardModifiers modifiers) {
+        QMouseEvent down(QEvent::MouseButtonPress, p, p, Qt::LeftButton, Qt::LeftButton, modifiers);
+        QMouseEvent up(QEvent::MouseButtonRelease, p, p, Qt::LeftButton, Qt::NoButton, modifiers);
+        QCoreApplication::sendEvent(view.viewport(), &down);
+        QCoreApplication::sendEvent(view.viewport(), &up);
+    };
+    auto key = [&](int code, const QString &text = {}) {
+        QKeyEvent event(QEvent::KeyPress, code, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(&view, &event);
+    };
+    // Each case: a click on a boundary of a line (after End when the field is scrolled to its end),
+    // an optional Shift+click, then "X" typed.
+    struct Case {
+        const char *id;
+        bool scrolledToEnd;
+        int line;
+        int boundary;
+        int shiftBoundary; // -1: no Shift+click
+        QString value;
+    };
+    const Case cases[] = {
+        {"f", false, 0, 0, -1, "Xabcdef"},
+        {"f", false, 0, 3, -1, "abcXdef"},
+        {"f", false, 0, 99, -1, "abcdefX"},
+        {"f", false, 0, 1, 4, "aXef"},              // Shift+click selects from the click
+        {"t", false, 1, 1, -1, "ab\r\ncXd\r\nef"},  // a later line of a textarea
+        {"t", false, 0, 99, -1, "abX\r\ncd\r\nef"}, // past a line's end stops before its line break
+        {"s", true, 0, 29, -1, QString(29, u'm') + "X" + "m"}, // the click lands in the scrolled text
+    };
+    for (const Case &c : cases) {
+        doc.getElementById("f").setValue("abcdef");
+        doc.getElementById("t").setValue("ab\r\ncd\r\nef");
+        doc.getElementById("s").setValue(longText);
+        if (c.scrolledToEnd) {
+            press(pointAt(c.id, 0, 0), Qt::NoModifier);
+            key(Qt::Key_End);
+            // The end shows at the right edge: boundary k sits k - length characters left of it.
+            Node &node = *doc.getElementById(c.id).node();
+            const QRectF box = FieldTextLayout::textBox(view.layout(), node);
+            const double m = QFontMetricsF(FieldTextLayout::fontOf(view.layout(), node)).horizontalAdvance(u'm');
+            press(QPointF(box.right() - 2 - (longText.size() - c.boundary) * m + m / 4, box.center().y()), Qt::NoModifier);
+        } else {
+            press(pointAt(c.id, c.line, c.boundary), Qt::NoModifier);
+        }
+        if (c.shiftBoundary >= 0)
+            press(pointAt(c.id, c.line, c.shiftBoundary), Qt::ShiftModifier);
+        key(Qt::Key_X, QStringLiteral("X"));
+        EXPECT_EQ(doc.getElementById(c.id).value(), c.value) << c.id << " " << c.boundary;
+    }
 }
 
 TEST(HtmlView, BrowseModeFollowsAClickedLinkThroughBeforeNavigate)
