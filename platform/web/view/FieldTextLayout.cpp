@@ -12,9 +12,9 @@ FieldTextLayout::FieldTextLayout(const QString &text, const QRectF &box, const Q
     : value(text)
 {
     QString shown = text;
+    // A line end breaks a textarea's line (the layout breaks only at a line separator); an input shows it as a blank.
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
-    if (!multiLine)
-        shown.replace(u'\n', u' ');
+    shown.replace(u'\n', multiLine ? QChar(QChar::LineSeparator) : QChar(u' '));
     lines.setText(shown);
     lines.setFont(font);
     QTextOption option;
@@ -64,7 +64,7 @@ int FieldTextLayout::positionAt(const QPointF &point) const
     // A click past a wrapped line's end stays on that line, before its line end.
     if (line.lineNumber() + 1 < lines.lineCount() && shown >= line.textStart() + line.textLength()) {
         const QChar last = lines.text().at(line.textStart() + line.textLength() - 1);
-        if (last == u'\n')
+        if (last == QChar::LineSeparator)
             shown = line.textStart() + line.textLength() - 1;
     }
     // Back to the value: each CR LF before the position takes two places there.
