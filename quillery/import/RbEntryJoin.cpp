@@ -70,7 +70,7 @@ void RbJoinEntriesToHtml(const QStringList &entryFiles, const QString &outputPat
     }
     CollapseRepeated(joined, QStringLiteral(" "), QString(), true);
     RemoveBlanksBetweenTags(joined, false, true);
-    // A page that cannot be written shows up in the conversion of `outputPath`.
+    // A book that cannot be written shows up when the caller converts `outputPath`.
     static_cast<void>(
         WriteByteTextFile(outputPath, QStringLiteral("<html><body>") + joined + QStringLiteral("</body></html>")));
 }
