@@ -4,7 +4,7 @@
 #include "platform/image/ImageService.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/fb2/Fb2CoverPicture.h"
+#include "quillery/import/PictureService.h"
 #include "quillery/text/BookLinks.h"
 #include "quillery/windows/MsgForm.h"
 
@@ -51,21 +51,6 @@ void moveTo(QWidget *w, double left, double top)
 }
 
 } // namespace
-
-QString GetLoadablePictureFile(const QString &path)
-{
-    static const QStringList loadable{QStringLiteral("bmp"), QStringLiteral("cur"), QStringLiteral("emf"),
-                                      QStringLiteral("gif"), QStringLiteral("ico"), QStringLiteral("jpg"),
-                                      QStringLiteral("png"), QStringLiteral("wmf")};
-    const QString extension = QFileInfo(path).suffix().toLower();
-    if (loadable.contains(extension))
-        return {};
-    MyMsgBox((RussianInterface ? QStringLiteral("неподдерживаемый формат изображения: ")
-                               : QStringLiteral("not supported image format: "))
-                 + extension,
-             QStringLiteral(" Leafwright message"));
-    return QStringLiteral("error");
-}
 
 CoverPictureBox::CoverPictureBox(QWidget *parent)
     : QWidget(parent)
@@ -125,16 +110,10 @@ bool CoverPictureBox::ShowCoverPicture(const QString &path)
     const Box browse = twipsOf(BrowseP);
     const double maxHeight = (browse.top - frame.top) - 30 * TwipsPerPixelX;
     const double maxWidth = frame.width - 2 * (browse.left - frame.left);
-    const QSizeF fitted = FitPictureTwips(ImageFileSize(path), 30 * TwipsPerPixelX, maxWidth, maxHeight, TwipsPerPixelX,
-                                          TwipsPerPixelY);
-    QImage image;
-    if (fitted.isEmpty() || !LoadImageFile(path, image)) {
+    if (!ShowImageFitted(path, 30 * TwipsPerPixelX, maxWidth, maxHeight, PicPrev)) {
         PicPrev->clear();
         return false;
     }
-    const QSize size(px(fitted.width(), TwipsPerPixelX), px(fitted.height(), TwipsPerPixelY));
-    PicPrev->setPixmap(QPixmap::fromImage(ScaleImage(image, size.width(), size.height())));
-    PicPrev->resize(size);
     PositionCoverPicture();
     return true;
 }

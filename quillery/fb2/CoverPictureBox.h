@@ -13,10 +13,6 @@ class QLabel;
 class QMimeData;
 class QPushButton;
 
-// "" when the picture can be shown; "error" (after telling the user) for a
-// type the preview cannot load.
-QString GetLoadablePictureFile(const QString &path);
-
 class CoverPictureBox : public QWidget
 {
     Q_OBJECT

@@ -3,8 +3,6 @@
 #include "platform/codepage/CodePage.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/fb2/Fb2BodyConversion.h"
-#include "quillery/fb2/Fb2CoverPicture.h"
-#include "quillery/import/PictureService.h"
 #include "quillery/fb2/Fb2Dashes.h"
 #include "quillery/fb2/Fb2DescriptionTools.h"
 #include "quillery/fb2/Fb2FileText.h"

@@ -3,11 +3,16 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/image/ImageService.h"
 #include "quillery/core/Base64.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QPixmap>
 #include <QSet>
 #include <cmath>
 
@@ -152,4 +157,61 @@ QString MakeFb2CoverImage(const QString &path)
     const QString contentType = type == QLatin1String("jpg") ? QStringLiteral("image/jpeg") : QStringLiteral("image/png");
     return QStringLiteral("<binary content-type=\"") + contentType + QStringLiteral("\" id=\"cover.") + type
            + QStringLiteral("\">") + Base64Encode(BytesToByteText(bytes)) + QStringLiteral("</binary>");
+}
+
+QSizeF FitPictureTwips(const QSize &pixels, double minWidth, double maxWidth, double maxHeight, double twipsPerPixelX,
+                       double twipsPerPixelY)
+{
+    if (pixels.width() < 1 || pixels.height() <= 0)
+        return {};
+    const double ratio = (pixels.width() * twipsPerPixelX) / (pixels.height() * twipsPerPixelY);
+    double height = maxHeight;
+    double width = height * ratio;
+    if (width < minWidth) {
+        width = minWidth;
+        height = width / ratio;
+    }
+    if (width > maxWidth) {
+        width = maxWidth;
+        height = width / ratio;
+    }
+    if (height > maxHeight) {
+        height = maxHeight;
+        width = height * ratio;
+    }
+    return {width, height};
+}
+
+bool ShowImageFitted(const QString &path, double minWidth, double maxWidth, double maxHeight, QLabel *box)
+{
+    if (!box || !QFileInfo(path).isFile())
+        return false;
+    const QSizeF fitted =
+        FitPictureTwips(ImageFileSize(path), minWidth, maxWidth, maxHeight, TwipsPerPixelX, TwipsPerPixelY);
+    QImage image;
+    if (fitted.isEmpty() || !LoadImageFile(path, image) || image.isNull())
+        return false;
+    const int width = qMax(1, int(std::nearbyint(fitted.width() / TwipsPerPixelX)));
+    const int height = qMax(1, int(std::nearbyint(fitted.height() / TwipsPerPixelY)));
+    box->setPixmap(QPixmap::fromImage(ScaleImage(image, width, height)));
+    box->resize(width, height);
+    return true;
+}
+
+QString GetLoadablePictureFile(const QString &path)
+{
+    // EMF and WMF are left out: Qt reads neither.
+    static const QStringList direct{QStringLiteral("bmp"), QStringLiteral("cur"), QStringLiteral("gif"),
+                                    QStringLiteral("ico"), QStringLiteral("jpg")};
+    const QString extension = QFileInfo(path).suffix().toLower();
+    // Qt shows a PNG itself; it only has to decode, so no bitmap copy is made.
+    const bool loadable =
+        direct.contains(extension) || (extension == QLatin1String("png") && QImageReader(path).canRead());
+    if (loadable)
+        return {};
+    MyMsgBox((RussianInterface ? QStringLiteral("неподдерживаемый формат изображения: ")
+                               : QStringLiteral("not supported image format: "))
+                 + extension,
+             QStringLiteral(" Leafwright message"));
+    return QStringLiteral("error");
 }

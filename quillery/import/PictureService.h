@@ -4,7 +4,11 @@
 // file is written.
 #pragma once
 
+#include <QSize>
+#include <QSizeF>
 #include <QString>
+
+class QLabel;
 
 // The output type code of a lower-case extension (1 jpg, 2 gif, 3 png, 4 bmp,
 // 5 tif/tiff, ...); any extension not in the table gives 4 (bmp).
@@ -33,3 +37,21 @@ QString MakeFb2BinaryImage(const QString &path, const QString &id, float width, 
 // image/jpeg for a JPEG file) with the picture at its own size; any other type
 // is stored as PNG. Empty when the picture cannot be read.
 QString MakeFb2CoverImage(const QString &path);
+
+// The size in twips of a picture of `pixels` fitted into a preview: the full
+// height with the proportions kept, widened to `minWidth`, narrowed to
+// `maxWidth`, and lowered to `maxHeight` (the height limit wins). Empty for a
+// picture without size.
+QSizeF FitPictureTwips(const QSize &pixels, double minWidth, double maxWidth, double maxHeight, double twipsPerPixelX,
+                       double twipsPerPixelY);
+
+// Shows the picture in `box` fitted by FitPictureTwips (lengths in twips) and
+// sizes the box to it. False, with the box left as it was, when the picture is
+// missing or cannot be read.
+bool ShowImageFitted(const QString &path, double minWidth, double maxWidth, double maxHeight, QLabel *box);
+
+// "" when a picture control can show the file (bmp, cur, gif, ico, jpg, and a
+// png that decodes); "error" after telling the user "not supported image
+// format: <extension>" otherwise. Qt reads no EMF or WMF, and "jpeg" is not
+// among the accepted extensions.
+QString GetLoadablePictureFile(const QString &path);

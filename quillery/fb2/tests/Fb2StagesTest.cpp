@@ -1,6 +1,6 @@
 // The stages one by one, from the edge cases of their descriptions.
 #include "quillery/fb2/Fb2BodyConversion.h"
-#include "quillery/fb2/Fb2CoverPicture.h"
+#include "quillery/import/PictureService.h"
 #include "quillery/fb2/Fb2Dashes.h"
 #include "quillery/fb2/Fb2ElementWriter.h"
 #include "quillery/fb2/Fb2FileText.h"

@@ -1,11 +1,14 @@
 #include "ImportTestEnvironment.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/forms/ModalSeam.h"
 #include "platform/testing/TestFiles.h"
 #include "quillery/core/Base64.h"
 #include "quillery/import/PictureService.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -101,4 +104,62 @@ TEST_F(PictureService, CoversAndConversions)
     EXPECT_EQ(GetImageTypeCode("JPG"), 1);
     EXPECT_EQ(GetImageTypeCode("tiff"), 5);
     EXPECT_EQ(GetImageTypeCode("jpeg"), 4); // not in the table
+}
+
+TEST_F(PictureService, ShowsAPictureFittedToThePreviewLimits)
+{
+    // 15 twips a pixel: at least 30 pixels wide, at most 100 wide and 120 high.
+    struct Case
+    {
+        QSize picture, shown;
+    } cases[] = {
+        {{400, 100}, {100, 25}}, // the width limit
+        {{10, 400}, {3, 120}},   // widened to 30, then the height limit wins
+        {{50, 60}, {100, 120}},  // both limits at once
+        {{60, 60}, {100, 100}},
+        {{20, 10}, {100, 50}},   // small pictures grow to the box
+    };
+    for (const Case &c : cases) {
+        const QString path = WritePicture(dir + "/fit.png", c.picture.width(), c.picture.height(), "PNG");
+        QLabel box;
+        ASSERT_TRUE(ShowImageFitted(path, 450, 1500, 1800, &box)) << c.picture.width() << "x" << c.picture.height();
+        EXPECT_EQ(box.pixmap().size(), c.shown) << c.picture.width() << "x" << c.picture.height();
+        EXPECT_EQ(box.size(), c.shown);
+    }
+
+    QLabel box;
+    ASSERT_TRUE(ShowImageFitted(WritePicture(dir + "/kept.png", 60, 60, "PNG"), 450, 1500, 1800, &box));
+    writeBytes(dir + "/broken.png", "not a picture");
+    EXPECT_FALSE(ShowImageFitted(dir + "/broken.png", 450, 1500, 1800, &box));
+    EXPECT_FALSE(ShowImageFitted(dir + "/missing.png", 450, 1500, 1800, &box));
+    EXPECT_EQ(box.pixmap().size(), QSize(100, 100)) << "the box keeps its picture";
+}
+
+TEST_F(PictureService, TellsWhichPicturesAPictureControlCanLoad)
+{
+    writeBytes(dir + "/text.png", "not a picture");
+    writeBytes(dir + "/drawing.wmf", "not read by Qt");
+    struct Case
+    {
+        QString path, result, message;
+    } cases[] = {
+        {WritePicture(dir + "/a.png", 8, 8, "PNG"), "", ""},
+        {WritePicture(dir + "/a.jpg", 8, 8, "JPEG"), "", ""},
+        {WritePicture(dir + "/b.BMP", 8, 8, "BMP"), "", ""},
+        {WritePicture(dir + "/a.jpeg", 8, 8, "JPEG"), "error", "not supported image format: jpeg"},
+        {dir + "/text.png", "error", "not supported image format: png"},
+        {dir + "/drawing.wmf", "error", "not supported image format: wmf"},
+    };
+    for (const Case &c : cases) {
+        QString message;
+        if (!c.message.isEmpty())
+            AnswerNextModal([&](QDialog *window) {
+                auto *msg = static_cast<MsgFormWindow *>(window);
+                message = msg->text1->text();
+                msg->BoxBut_Click();
+            });
+        EXPECT_EQ(GetLoadablePictureFile(c.path), c.result) << c.path.toStdString();
+        EXPECT_EQ(message, c.message) << c.path.toStdString();
+        ClearModalAnswers();
+    }
 }
