@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,6 +100,14 @@ protected:
     }
 
     static void settle() { QTest::qWait(50); }
+
+    // Under a loaded machine the page's reply to a click can take longer than one settle.
+    static bool eventually(const std::function<bool()> &condition)
+    {
+        for (int waited = 0; waited < 2000 && !condition(); waited += 50)
+            QTest::qWait(50);
+        return condition();
+    }
 
     HtmlElement field(const char *id, int index = 0) const
     {
@@ -219,14 +229,14 @@ TEST_F(Fb2WindowTest, GenrePickerAndGenerateId)
 {
     EXPECT_FALSE(window->genreListShown());
     press("ShowGenreList");
-    EXPECT_TRUE(window->genreListShown());
+    EXPECT_TRUE(eventually([this] { return window->genreListShown(); }));
     window->PickGenre(QStringLiteral("sf"));
     EXPECT_EQ(field("b_genre").value(), QStringLiteral("sf, prose"));
     EXPECT_EQ(window->recentGenres().shown(), (QStringList{"sf", "prose"}));
     window->PickGenre(QStringLiteral("poetry"));
     EXPECT_EQ(window->recentGenres().shown(), (QStringList{"poetry", "sf", "prose"}));
     press("ShowGenreList");
-    EXPECT_FALSE(window->genreListShown());
+    EXPECT_TRUE(eventually([this] { return !window->genreListShown(); }));
 
     const QString before = field("d_id").value();
     window->GenerateIdB->click();
