@@ -308,6 +308,9 @@ private:
     // Puts the built subsystems' routines and windows behind their entries.
     void InstallBuiltEntryOwners();
     void RemoveBuiltEntryOwners();
+    // Installs one owner and remembers its name, so that removing them all misses none.
+    void InstallBuiltEntry(const QString &name, std::function<bool(const QVariantList &)> owner);
+    QStringList builtEntryNames_;
     // Load events of the book view.
     void HTMLread_BeforeNavigate2(const QString &url, bool &cancel);
     void HTMLread_DocumentComplete(const QString &url);

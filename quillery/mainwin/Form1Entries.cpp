@@ -19,36 +19,6 @@
 #include "quillery/import/EncodingF.h"
 #include "platform/web/view/HtmlView.h"
 
-namespace {
-
-// One owner a line, so that subsystems landing together add lines without clashing.
-const char *const BuiltEntries[] = {
-    "ShowElementTypeAtCaret",
-    "ShowSelectionCharCodes",
-    "ShowSymNumStatus",
-    "SyncSelectionToFragmentEditor",
-    "EncodingF",
-    "EditorDeleteSelection",
-    "SplitParagraphOnEnter",
-    "PasteParagraphIndent",
-    "CopySelectionAsText",
-    "UndoRedo",
-    "UpdateNbspMenus",
-    "UpdateSectionMenus",
-    "ShowHideUpperMenu",
-    "ShowEditorContextMenu",
-    "ShowTableContextMenu",
-    "ShowReaderContextMenu",
-    "MnuSymbolCode",
-    "CustomiseToolbar",
-    "Fb2F",
-    "RefreshFb2Window",
-    "ShowFf2Description",
-    "CleanUpF",
-};
-
-} // namespace
-
 void Form1Window::InstallBuiltEntryOwners()
 {
     // Each editor routine runs only while a book is on view.
@@ -60,35 +30,35 @@ void Form1Window::InstallBuiltEntryOwners()
             return false;
         };
     };
-    InstallEntryOwner(QStringLiteral("ShowElementTypeAtCaret"),
+    InstallBuiltEntry(QStringLiteral("ShowElementTypeAtCaret"),
                       onBook([](const EditingContext &context, const QVariantList &) { ShowElementTypeAtCaret(context); }));
-    InstallEntryOwner(QStringLiteral("SyncSelectionToFragmentEditor"),
+    InstallBuiltEntry(QStringLiteral("SyncSelectionToFragmentEditor"),
                       onBook([](const EditingContext &context, const QVariantList &) {
                           SyncSelectionToFragmentEditor(context);
                       }));
-    InstallEntryOwner(QStringLiteral("ShowSelectionCharCodes"),
+    InstallBuiltEntry(QStringLiteral("ShowSelectionCharCodes"),
                       onBook([](const EditingContext &context, const QVariantList &args) {
                           ShowSelectionCharCodes(context, args.value(0).toString(), args.value(1).toBool(),
                                                  args.value(2).toBool());
                       }));
     // The structure-keeping keys cancel the view's own action themselves where they take the key.
-    InstallEntryOwner(QStringLiteral("EditorDeleteSelection"),
+    InstallBuiltEntry(QStringLiteral("EditorDeleteSelection"),
                       onBook([](const EditingContext &context, const QVariantList &args) {
                           EditorDeleteSelection(context, args.value(0).toBool(), args.value(1).toBool());
                       }));
-    InstallEntryOwner(QStringLiteral("SplitParagraphOnEnter"),
+    InstallBuiltEntry(QStringLiteral("SplitParagraphOnEnter"),
                       onBook([](const EditingContext &context, const QVariantList &) { SplitParagraphOnEnter(context); }));
-    InstallEntryOwner(QStringLiteral("PasteParagraphIndent"),
+    InstallBuiltEntry(QStringLiteral("PasteParagraphIndent"),
                       onBook([](const EditingContext &context, const QVariantList &) { PasteParagraphIndent(context); }));
-    InstallEntryOwner(QStringLiteral("CopySelectionAsText"),
+    InstallBuiltEntry(QStringLiteral("CopySelectionAsText"),
                       onBook([](const EditingContext &context, const QVariantList &) { CopySelectionAsText(context); }));
-    InstallEntryOwner(QStringLiteral("UndoRedo"), [this](const QVariantList &args) {
+    InstallBuiltEntry(QStringLiteral("UndoRedo"), [this](const QVariantList &args) {
         if (!FileDoc)
             return false;
         UndoRedo(*FileDoc, args.value(0).toString());
         return true;
     });
-    InstallEntryOwner(QStringLiteral("ShowSymNumStatus"), [](const QVariantList &args) {
+    InstallBuiltEntry(QStringLiteral("ShowSymNumStatus"), [](const QVariantList &args) {
         ShowSymNumStatus(args.value(0).toString());
         return false;
     });
@@ -97,12 +67,12 @@ void Form1Window::InstallBuiltEntryOwners()
     EncodingChooser.saveBook = [this] { return BookSaved || SaveCurrentHTML(CurrentHtml0File); };
     EncodingChooser.reloadBook = [this](const QString &workingFile) { NavigateToWorkingFile(workingFile); };
     EncodingChooser.windowOpen = &EncodingWindowOpen;
-    InstallEntryOwner(QStringLiteral("CleanUpF"), CleanUpFEntry(this, [this] { return FileDoc ? HTMLread : nullptr; }));
-    InstallEntryOwner(QStringLiteral("EncodingF"), [this](const QVariantList &) {
+    InstallBuiltEntry(QStringLiteral("CleanUpF"), CleanUpFEntry(this, [this] { return FileDoc ? HTMLread : nullptr; }));
+    InstallBuiltEntry(QStringLiteral("EncodingF"), [this](const QVariantList &) {
         ShowEncodingF(this);
         return true;
     });
-    InstallEntryOwner(QStringLiteral("Fb2F"), [this](const QVariantList &) {
+    InstallBuiltEntry(QStringLiteral("Fb2F"), [this](const QVariantList &) {
         Fb2Window &window = Fb2F();
         if (!Fb2WindowOpen)
             window.Form_Load(this);
@@ -110,21 +80,29 @@ void Form1Window::InstallBuiltEntryOwners()
         window.raise();
         return true;
     });
-    InstallEntryOwner(QStringLiteral("RefreshFb2Window"), [](const QVariantList &) {
+    InstallBuiltEntry(QStringLiteral("RefreshFb2Window"), [](const QVariantList &) {
         if (Fb2FExists() && Fb2WindowOpen)
             Fb2F().RefreshFb2Window();
         return true;
     });
-    InstallEntryOwner(QStringLiteral("ShowFf2Description"), [](const QVariantList &) {
+    InstallBuiltEntry(QStringLiteral("ShowFf2Description"), [](const QVariantList &) {
         Fb2DescriptionViewer().ShowFf2Description();
         return true;
     });
     InstallMenuStateOwners();
 }
 
+void Form1Window::InstallBuiltEntry(const QString &name, EntryOwner owner)
+{
+    InstallEntryOwner(name, std::move(owner));
+    if (!builtEntryNames_.contains(name))
+        builtEntryNames_.append(name);
+}
+
 void Form1Window::RemoveBuiltEntryOwners()
 {
-    for (const char *name : BuiltEntries)
-        InstallEntryOwner(QLatin1String(name), {});
+    for (const QString &name : std::as_const(builtEntryNames_))
+        InstallEntryOwner(name, {});
+    builtEntryNames_.clear();
     EncodingChooser = {};
 }

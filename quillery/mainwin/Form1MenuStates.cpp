@@ -139,16 +139,16 @@ void Form1Window::InstallMenuStateOwners()
             return true;
         };
     };
-    InstallEntryOwner(QStringLiteral("UpdateNbspMenus"), step([this] { UpdateNbspMenus(); }));
-    InstallEntryOwner(QStringLiteral("UpdateSectionMenus"), step([this] { UpdateSectionMenus(); }));
-    InstallEntryOwner(QStringLiteral("ShowHideUpperMenu"), [this](const QVariantList &args) {
+    InstallBuiltEntry(QStringLiteral("UpdateNbspMenus"), step([this] { UpdateNbspMenus(); }));
+    InstallBuiltEntry(QStringLiteral("UpdateSectionMenus"), step([this] { UpdateSectionMenus(); }));
+    InstallBuiltEntry(QStringLiteral("ShowHideUpperMenu"), [this](const QVariantList &args) {
         ShowHideUpperMenu(args.value(0).toString());
         return true;
     });
-    InstallEntryOwner(QStringLiteral("ShowEditorContextMenu"), step([this] { ShowEditorContextMenu(); }));
-    InstallEntryOwner(QStringLiteral("ShowTableContextMenu"), step([this] { ShowTableContextMenu(); }));
-    InstallEntryOwner(QStringLiteral("ShowReaderContextMenu"), step([this] { ShowReaderContextMenu(); }));
-    InstallEntryOwner(QStringLiteral("MnuSymbolCode"),
+    InstallBuiltEntry(QStringLiteral("ShowEditorContextMenu"), step([this] { ShowEditorContextMenu(); }));
+    InstallBuiltEntry(QStringLiteral("ShowTableContextMenu"), step([this] { ShowTableContextMenu(); }));
+    InstallBuiltEntry(QStringLiteral("ShowReaderContextMenu"), step([this] { ShowReaderContextMenu(); }));
+    InstallBuiltEntry(QStringLiteral("MnuSymbolCode"),
                       step([this] { MenuReaderF()->PopUp(QStringLiteral("MnuSymbolCode")); }));
-    InstallEntryOwner(QStringLiteral("CustomiseToolbar"), step([this] { CustomiseToolbar(); }));
+    InstallBuiltEntry(QStringLiteral("CustomiseToolbar"), step([this] { CustomiseToolbar(); }));
 }
