@@ -12,6 +12,7 @@
 #include "quillery/fb2/Fb2Sections.h"
 #include "quillery/fb2/Fb2XmlRepair.h"
 #include "quillery/fb2/Fb2XmlText.h"
+#include "quillery/import/PictureService.h"
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/UnicodeFunctions.h"

@@ -17,6 +17,7 @@
 #include "quillery/fb2/window/Fb2DescriptionViewer.h"
 #include "quillery/fb2/window/Fb2F.h"
 #include "quillery/import/EncodingF.h"
+#include "platform/web/HtmlDocument.h"
 #include "platform/web/view/HtmlView.h"
 
 void Form1Window::InstallBuiltEntryOwners()

@@ -3,6 +3,7 @@
 // work, so the view's own action is cancelled; a taker nobody answers leaves
 // the key to the view, so typing, Enter, Delete and undo keep working.
 #include "quillery/mainwin/Form1.h"
+#include "quillery/mainwin/BookOpeningState.h"
 
 #include "quillery/mainwin/SubsystemEntries.h"
 #include "quillery/mainwin/ToolFloatWindow.h"

@@ -9,6 +9,7 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/import/ImportDriverFlags.h"
 #include "quillery/text/BookSignature.h"
 #include "quillery/windows/MsgForm.h"
 #include "platform/forms/ModalSeam.h"
@@ -18,6 +19,7 @@
 #include "platform/web/TextRange.h"
 #include "platform/web/view/HtmlView.h"
 
+#include <QStatusBar>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -2,6 +2,7 @@
 
 #include "StructureEditingView.h"
 #include "quillery/editor/BookElementFinders.h"
+#include "quillery/editor/SelectionSpan.h"
 
 namespace {
 constexpr int VkBackspace = 8;

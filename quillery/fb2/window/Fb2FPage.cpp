@@ -3,6 +3,7 @@
 // and the genre drop-down floating over it.
 #include "quillery/fb2/window/Fb2F.h"
 
+#include "quillery/fb2/CoverPictureBox.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/web/DomEvents.h"

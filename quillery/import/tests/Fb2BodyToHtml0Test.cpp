@@ -1,6 +1,7 @@
 #include "quillery/import/Fb2BodyToHtml0.h"
 #include "quillery/import/Fb2Description.h"
 #include "quillery/import/Fb2ImportState.h"
+#include "quillery/core/FileOperations.h"
 #include "ImportTestEnvironment.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"

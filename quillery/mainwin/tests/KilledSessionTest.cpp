@@ -3,6 +3,7 @@
 // settings stay whole on disk, and the next start opens the kept book.
 #include "MainWindowTestSupport.h"
 #include "quillery/core/FileOperations.h"
+#include "platform/web/HtmlDocument.h"
 
 #include <QProcess>
 #include <QThread>
