@@ -1,0 +1,41 @@
+#include "quillery/corrector/WordShift.h"
+
+#include "CorrectorBookView.h"
+
+class WordShift : public CorrectorBookView
+{
+};
+
+TEST_F(WordShift, RotatesTheSelectedWordsOneUnitEach)
+{
+    SelectText("one two three");
+    ShiftSelectedWords(Context(), "left");
+    EXPECT_TRUE(Body().contains(Indent + "two three one</DIV>"));
+    EXPECT_EQ(ElementChangeCount, 3);
+    EXPECT_EQ(Sel().createRange().text(), "two three one");
+    EXPECT_FALSE(BookSaved);
+    ExpectUndoRestores("rotation");
+}
+
+TEST_F(WordShift, WordsKeepTheMarkupBetweenThem)
+{
+    SelectText("snow melted early");
+    ShiftSelectedWords(Context(), "left");
+    EXPECT_TRUE(Body().contains("The melted <B>early</B> snow that"));
+    ShiftSelectedWords(Context(), "left");
+    ShiftSelectedWords(Context(), "left");
+    EXPECT_EQ(Body(), bodyBefore); // three turns of three words
+}
+
+TEST_F(WordShift, RefusesWithoutTextAndIgnoresOneWord)
+{
+    PutCaret("two");
+    ExpectMessage();
+    ShiftSelectedWords(Context(), "left");
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(beeps, 1);
+    SelectText("two");
+    ShiftSelectedWords(Context(), "left");
+    EXPECT_EQ(Body(), bodyBefore);
+    EXPECT_TRUE(BookSaved);
+}
