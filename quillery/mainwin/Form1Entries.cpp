@@ -6,6 +6,8 @@
 #include "quillery/mainwin/SubsystemEntries.h"
 #include "quillery/cleanerwin/CleanUpF.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/corrector/CorrectorEntries.h"
+#include "quillery/corrector/SelectionTextFormat.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/ElementClick.h"
@@ -20,6 +22,8 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/view/HtmlView.h"
 
+#include <QTimer>
+
 void Form1Window::InstallBuiltEntryOwners()
 {
     // Each editor routine runs only while a book is on view.
@@ -27,6 +31,7 @@ void Form1Window::InstallBuiltEntryOwners()
         return [this, routine](const QVariantList &args) {
             if (!FileDoc)
                 return false;
+            const CountedCommand counted(*FileDoc);
             routine(EditingContextOf(*HTMLread), args);
             return false;
         };
@@ -59,6 +64,22 @@ void Form1Window::InstallBuiltEntryOwners()
         UndoRedo(*FileDoc, args.value(0).toString());
         return true;
     });
+    for (const CorrectorEntry &entry : CorrectorEntries())
+        InstallBuiltEntry(entry.name, [this, &entry](const QVariantList &args) {
+            if (!FileDoc)
+                return false;
+            const CountedCommand counted(*FileDoc);
+            if (!entry.run(EditingContextOf(*HTMLread), args))
+                return false;
+            if (entry.refreshesBookMakers)
+                RefreshBookMakers(true);
+            if (entry.reselectsLater)
+                QTimer::singleShot(100, this, [this] {
+                    if (FileDoc)
+                        ReselectAfterFormat(EditingContextOf(*HTMLread));
+                });
+            return true;
+        });
     InstallBuiltEntry(QStringLiteral("ShowSymNumStatus"), [](const QVariantList &args) {
         ShowSymNumStatus(args.value(0).toString());
         return false;

@@ -1,6 +1,7 @@
 #include "quillery/corrector/WordShift.h"
 
 #include "CorrectorBookView.h"
+#include "quillery/editor/EditorUndo.h"
 
 class WordShift : public CorrectorBookView
 {
@@ -38,4 +39,23 @@ TEST_F(WordShift, RefusesWithoutTextAndIgnoresOneWord)
     ShiftSelectedWords(Context(), "left");
     EXPECT_EQ(Body(), bodyBefore);
     EXPECT_TRUE(BookSaved);
+}
+
+TEST_F(WordShift, TypingAfterTheCommandIsUndoneFirst)
+{
+    SelectText("one two three");
+    {
+        const CountedCommand counted(Doc());
+        ShiftSelectedWords(Context(), "left");
+    }
+    const QString rotated = Body();
+    PutCaret("Second");
+    EditCommands::typeText(Doc(), "x");
+    ASSERT_NE(Body(), rotated);
+    UndoRedo(Doc(), "undo");
+    EXPECT_EQ(Body(), rotated);
+    UndoRedo(Doc(), "undo");
+    EXPECT_EQ(Body(), bodyBefore);
+    UndoRedo(Doc(), "redo");
+    EXPECT_EQ(Body(), rotated);
 }
