@@ -2,6 +2,7 @@
 
 #include "quillery/corrector/CharacterInsertion.h"
 #include "quillery/corrector/ElementBreaks.h"
+#include "quillery/corrector/ElementMoves.h"
 #include "quillery/corrector/FormatAsCommand.h"
 #include "quillery/corrector/HeadingCapitals.h"
 #include "quillery/corrector/SelectionTextFormat.h"
@@ -56,6 +57,8 @@ const std::vector<CorrectorEntry> &CorrectorEntries()
         {"InsertBreakAtElement", Always([](Context c, Args a) { InsertBreakAtElement(c, Text(a, 0)); })},
         {"InsertBreaksAroundElement", Always([](Context c, Args) { InsertBreaksAroundElement(c); })},
         {"InsertPageBreakAtElement", [](Context c, Args a) { return InsertPageBreakAtElement(c, Text(a, 0)); }},
+        {"MoveElementUp", Always([](Context c, Args) { MoveElementUp(c); })},
+        {"MoveElementDown", Always([](Context c, Args) { MoveElementDown(c); })},
         {"InsertSectionMark", Always([](Context c, Args a) { InsertSectionMark(c, Text(a, 0)); })},
     };
     return entries;
