@@ -1,6 +1,7 @@
 #include "quillery/cleanerwin/DhtmlEditorF.h"
 
 #include "platform/web/EditCommands.h"
+#include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/web/HtmlStyle.h"
@@ -117,9 +118,12 @@ void DhtmlEditorWindow::SaveCommentFontSetting(const QString &which)
 
 void DhtmlEditorWindow::applyToSelection(const QString &command, const QString &value)
 {
-    TextRange range = selectionOf(*DhtmlEditorDoc).createRange();
-    execCommand(*DhtmlEditorDoc, command, false, value);
-    range.select();
+    Selection &selection = selectionOf(*DhtmlEditorDoc);
+    TextRange range = selection.createRange();
+    EditCommands::execCommand(*DhtmlEditorDoc, command, false, value);
+    // The command may keep the selection itself; the old range only stands in when it did not.
+    if (selection.type() != QLatin1String("Text") && !range.text().isEmpty())
+        range.select();
 }
 
 // Earlier superscripts and subscripts inside the selection are undone first, and the
@@ -128,6 +132,25 @@ void DhtmlEditorWindow::wrapSelection(const QString &tag)
 {
     TextRange range = selectionOf(*DhtmlEditorDoc).createRange();
     const int length = int(range.text().size());
+    // A selection that is all of an earlier superscript or subscript takes the outermost
+    // such element in, so the new tags replace its tags instead of nesting inside them.
+    HtmlElement outermost;
+    for (const char *tag : {"SUP", "SUB"}) {
+        const ElementCollection scripts = DhtmlEditorDoc->getElementsByTagName(QLatin1String(tag));
+        for (int i = 0; i < scripts.length(); ++i) {
+            const HtmlElement script = scripts.item(i);
+            const TextRange inner = TextRange::create(script);
+            if (inner.text() == range.text() && range.compareEndPoints(QStringLiteral("StartToStart"), inner) <= 0
+                && range.compareEndPoints(QStringLiteral("EndToEnd"), inner) >= 0
+                && (outermost.isNull() || script.sourceIndex() < outermost.sourceIndex()))
+                outermost = script;
+        }
+    }
+    if (!outermost.isNull()) {
+        const NodePtr parent = outermost.parentElement().nodePtr();
+        const int index = outermost.node()->indexInParent();
+        range = TextRange::fromPoints(*DhtmlEditorDoc, {parent, index}, {parent, index + 1});
+    }
     QString html = range.htmlText();
     for (const char *old : {"<SUP>", "</SUP>", "<SUB>", "</SUB>"})
         html.remove(QLatin1String(old));

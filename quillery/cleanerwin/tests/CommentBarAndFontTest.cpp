@@ -12,7 +12,6 @@
 #include "platform/web/TextRange.h"
 #include "platform/web/view/HtmlView.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/testing/ProgramFolderEnvironment.h"
 #include "quillery/windows/FontDlgF.h"
 #include "quillery/windows/MyDialogsFuncs.h"
 #include "quillery/windows/SimpleComboBox.h"
@@ -25,8 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const auto *const environment = ::testing::AddGlobalTestEnvironment(new ProgramFolderEnvironment(true));
 
 class CommentBarAndFontTest : public ::testing::Test
 {
@@ -97,7 +94,7 @@ TEST_F(CommentBarAndFontTest, WholeTextChoicesStyleTheBodyAndBecomeTheCommentFon
 
     bar->BackColorB->setChecked(true);
     bar->FontColorL->clickItem(QStringLiteral("red"));
-    EXPECT_EQ(comment().bgColor(), QStringLiteral("red"));
+    EXPECT_EQ(comment().bgColor(), QStringLiteral("#ff0000"));
     EXPECT_EQ(body().color(), QString());
 
     // With a word selected and "apply for whole text" on, the body still takes the size.

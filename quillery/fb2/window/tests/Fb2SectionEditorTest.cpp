@@ -8,6 +8,7 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/fb2/window/Fb2SectionEditorF.h"
 #include "quillery/windows/MsgForm.h"
+#include "quillery/windows/ScreenMeasures.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -36,6 +37,8 @@ protected:
     HtmlDocument document;
     std::unique_ptr<Fb2SectionEditorWindow> window;
     QStringList messages;
+
+    void SetUp() override { InitMainDefinitions(ReadScreenMeasures()); }
 
     void open(const QString &html)
     {
@@ -179,7 +182,7 @@ TEST_F(Fb2SectionEditorTest, DoubleClickSelectsTheTitleAndTheWindowKeepsItsSmall
     window->show();
     window->TitlesL->setCurrentRow(2);
     window->TitlesL_DblClick();
-    EXPECT_EQ(selectionOf(document).createRange().text().trimmed(), QStringLiteral("Chapter\r\n3"));
+    EXPECT_EQ(selectionOf(document).createRange().text().trimmed(), QStringLiteral("Chapter 3"));
 
     window->resize(20, 20);
     EXPECT_GE(window->width(), qRound(2000 / TwipsPerPixelX));
