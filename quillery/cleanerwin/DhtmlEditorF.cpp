@@ -57,6 +57,7 @@ DhtmlEditorWindow::DhtmlEditorWindow()
         connect(list, &SimpleComboBox::itemClicked, this, [this, list](const QString &entry) { applyEntry(list, entry); });
     }
     grid->setColumnStretch(0, 2);
+    FontNameL->setMinimumWidth(170);
     grid->addWidget(ApplyForWholeTextB, 2, 0, 1, 2);
     grid->addWidget(ForeColorB, 2, 2);
     grid->addWidget(BackColorB, 2, 3);
@@ -119,11 +120,15 @@ void DhtmlEditorWindow::SaveCommentFontSetting(const QString &which)
 void DhtmlEditorWindow::applyToSelection(const QString &command, const QString &value)
 {
     Selection &selection = selectionOf(*DhtmlEditorDoc);
-    TextRange range = selection.createRange();
+    const TextRange range = selection.createRange();
+    // Caret positions count no tags, so they outlast the tags the command adds.
+    const int start = range.startPosition();
+    const int end = range.endPosition();
     EditCommands::execCommand(*DhtmlEditorDoc, command, false, value);
-    // The command may keep the selection itself; the old range only stands in when it did not.
-    if (selection.type() != QLatin1String("Text") && !range.text().isEmpty())
-        range.select();
+    if (selection.type() != QLatin1String("Text") && end > start) {
+        selection.moveCaretTo(start, false);
+        selection.moveCaretTo(end, true);
+    }
 }
 
 // Earlier superscripts and subscripts inside the selection are undone first, and the

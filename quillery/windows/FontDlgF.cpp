@@ -55,6 +55,7 @@ FontDlgWindow::FontDlgWindow(QWidget *parent) : QDialog(parent)
     grid->addWidget(ApplyB, 2, 0);
     grid->addWidget(ApplyOnChangeB, 2, 1, 1, 2);
     grid->setColumnStretch(0, 2);
+    FontNameL->setMinimumWidth(170);
     resize(360, 260);
 
     connect(ApplyB, &QPushButton::clicked, this, [this] { ApplyFontChoice(); });

@@ -118,6 +118,8 @@ TEST_F(CommentBarAndFontTest, SelectionChoicesGoThroughTheEditingCommands)
     EXPECT_EQ(DhtmlEditorFontSize, 10.0f);
     EXPECT_EQ(body().fontSize(), QString());
 
+    bar->FontStyleL->clickItem(QStringLiteral("italic"));
+    EXPECT_EQ(selectionOf(comment()).createRange().text(), QStringLiteral("word")); // still selected for the next entry
     bar->FontStyleL->clickItem(QStringLiteral("superscript"));
     bar->FontStyleL->clickItem(QStringLiteral("superscript"));
     QString html = comment().documentHTML();
