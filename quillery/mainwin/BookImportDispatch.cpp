@@ -51,13 +51,6 @@ QString ImportCitationFile(const QString &path, QString &reason)
     return CopyToWorkingFile(path, reason);
 }
 
-// HTML pages are shown as they are: the main window's tests open pages as
-// ready books. ImportWordBook takes them (and RTF) over once those move.
-QString TakeHtmlPageAsItIs(const QString &path, QString &reason)
-{
-    return CopyToWorkingFile(path, reason);
-}
-
 bool WordBookImportFailed = false;
 
 // HTML, DOC and RTF keep their author's structure through the word processor
@@ -173,10 +166,10 @@ const std::vector<Importer> &Importers()
         {{"kml"}, "...converting hiebook file to html...", {}, &KmlImportFailed},
         {{"xml"}, "...converting xml to html...", ImportXmlBook, &XmlImportFailed},
         {{"fb2"}, "...converting fb2 to html...", ImportDuredirBook, &Fb2ImportFailed},
-        {{"rtf"}, "...converting rtf to html...", {}, nullptr},
+        {{"rtf"}, "...converting rtf to html...", ImportWordBook, &WordBookImportFailed},
         {{"rb"}, "...converting rb to html...", {}, &RbImportFailed},
         {{"lit"}, "...converting lit to html...", {}, &LitImportFailed},
-        {{"htm", "html", "shtml"}, "...preparing html...", TakeHtmlPageAsItIs, nullptr},
+        {{"htm", "html", "shtml"}, "...preparing html...", ImportWordBook, &WordBookImportFailed},
         {{"txt"}, "...converting txt to html...", ImportTextFile, &TxtImportFailed},
         {{"doc"}, "...converting doc to html...", ImportWordBook, &WordBookImportFailed},
     };

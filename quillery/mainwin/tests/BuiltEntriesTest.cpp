@@ -17,7 +17,7 @@ using BuiltEntriesTest = BookViewTest;
 
 TEST_F(BuiltEntriesTest, AClickShowsTheCodeOfTheCharacterAfterTheCaret)
 {
-    StartOn("Story.htm", "<HTML><BODY><DIV id=FirstPar>Once upon a time.</DIV></BODY></HTML>");
+    StartOn("Story.html0", "<HTML><BODY><DIV id=FirstPar>Once upon a time.</DIV></BODY></HTML>");
     TextRange word = selectionOf(*form->FileDoc).createRange();
     word.moveToElementText(form->FileDoc->getElementById("FirstPar"));
     const QRect box = word.getBoundingClientRect();
@@ -29,7 +29,7 @@ TEST_F(BuiltEntriesTest, AClickShowsTheCodeOfTheCharacterAfterTheCaret)
 
 TEST_F(BuiltEntriesTest, TheMenuOpensTheEncodingChooser)
 {
-    StartOn("Story.htm", "<HTML><BODY><DIV>Once upon a time.</DIV></BODY></HTML>");
+    StartOn("Story.html0", "<HTML><BODY><DIV>Once upon a time.</DIV></BODY></HTML>");
     form->MenuItem("MnEncoding")->trigger();
     EncodingFWindow *chooser = form->findChild<EncodingFWindow *>();
     ASSERT_TRUE(chooser);
@@ -43,7 +43,7 @@ TEST_F(BuiltEntriesTest, StructureKeepingKeysAndOneUndoForEach)
     const qint16 savedKeep = KeepBookFormat;
     KeepBookFormat = -1;
     const QString indent = "&nbsp;&nbsp;&nbsp;&nbsp;";
-    StartOn("Story.htm", "<HTML><BODY><DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;Once upon a time.</DIV>"
+    StartOn("Story.html0", "<HTML><BODY><DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;Once upon a time.</DIV>"
                          "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;My name is Ann.</DIV></BODY></HTML>");
     const QString original = BodyHtml();
     // Selects `length` characters from the end of the first `text`.
