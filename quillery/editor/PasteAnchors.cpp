@@ -66,7 +66,8 @@ QHash<QString, QString> ChooseNames(const QString &text, const NameChoice &choos
         if (nameFromId)
             name = GetAttributeValue(tag, QStringLiteral("id"), false);
         if (!href.isEmpty()) {
-            if (IsExternal(href) || href.contains(DescriptionLinkMark))
+            // The reader keeps only the part after "#": the address is looked for in the whole tag.
+            if (IsExternal(tag) || href.contains(DescriptionLinkMark))
                 continue;
             decide(href, true);
         }
@@ -159,7 +160,8 @@ void RenameCollidingAnchorsForPaste(const EditingContext &context, QString &text
     HtmlDocument &book = context.document;
     RenameAnchors(text, [&book] {
         return NameChoice([&book, targets = BookLinkTargets(book)](const QString &old, bool isLinkTarget) {
-            const bool clashes = isLinkTarget ? targets.contains(old) : book.getElementsByName(old).length() > 0;
+            // A link target clashes also when a book anchor bears it: the link would jump into the book.
+            const bool clashes = (isLinkTarget && targets.contains(old)) || book.getElementsByName(old).length() > 0;
             return clashes ? RandomName() : old;
         });
     });
