@@ -9,7 +9,6 @@
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditingToolsLinks.h"
 #include "quillery/editor/EditorHost.h"
-#include "quillery/text/TextFunctions.h"
 #include "quillery/windows/MsgForm.h"
 
 #include <cmath>
@@ -56,7 +55,8 @@ bool InsertPictureTag(const EditingContext &context, QString &picturePath, int d
         = QStringLiteral("<DIV align=center>") + PictureTag(name, width, height) + QStringLiteral("</DIV>");
     HtmlElement element = ElementAtIndex(context, index);
     TextRange range = TextRange::create(context.document);
-    const bool hasText = range.moveToElementText(element) && !TrimBlanks(range.text()).isEmpty();
+    // An empty line's indent of non-breaking spaces is no text.
+    const bool hasText = range.moveToElementText(element) && !range.text().trimmed().isEmpty();
     element.insertAdjacentHTML(hasText ? QStringLiteral("beforeBegin") : QStringLiteral("afterEnd"), wrapped);
     ElementChangeCount = 1;
     if (HtmlElement picture = context.document.getElementById(TemporaryId)) {
