@@ -6,6 +6,11 @@
 #include "quillery/editor/BookElementFinders.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QMimeData>
 
@@ -197,4 +202,42 @@ TEST_F(ElementClipboard, PasteAsTextTakesThePlainText)
     const QString body = Doc().body().innerHTML();
     EXPECT_FALSE(body.contains("&lt;DIV"));
     EXPECT_TRUE(body.contains("The snow melted early that year.1early")) << body.toStdString();
+}
+
+TEST_F(ElementClipboard, APageFromAnotherProgramBecomesBookMarkup)
+{
+    QTemporaryDir page, work;
+    ScopedChange<QString> workFolder(BookWorkFolder, work.path());
+    ScopedChange<QStringList> prefixes(UrlPrefixes, {"http:/", "https:/", "ftp:/"});
+    QFile gif(page.filePath("dot.gif"));
+    ASSERT_TRUE(gif.open(QIODevice::WriteOnly));
+    gif.write(QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b"));
+    gif.close();
+    QFile fake(page.filePath("x.jpg"));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("text, no picture");
+    fake.close();
+    const QString url = QUrl::fromLocalFile(page.path()).toString();
+    SetClipboard("<html><body><p>First <b>bold</b> <a href=\"#n\">to note</a></p>"
+                 "<p><a name=n>Note</a> <img src=\"" + url + "/dot.gif\"> <img src=\"" + url + "/gone.png\">"
+                 " <img src=\"http://example.org/w.png\"> <img src=\"" + url + "/x.jpg\"></p></body></html>",
+                 "First bold");
+    Select(CaretIn("year."));
+    Reveal(Snow());
+    Paste();
+    const QString body = Doc().body().innerHTML().remove(CrLf);
+    const QStringList copies = QDir(work.path()).entryList({"pRnd_*.bmp"}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1) << body.toStdString();
+    EXPECT_FALSE(QImage(work.filePath(copies[0])).isNull());
+    EXPECT_TRUE(body.contains("<IMG src=\"" + copies[0] + "\">"));
+    EXPECT_TRUE(body.contains("gone.png"));
+    EXPECT_TRUE(body.contains("http://example.org/w.png"));
+    EXPECT_FALSE(body.contains("x.jpg"));
+    EXPECT_TRUE(body.contains("<B>bold</B>"));
+    static const QRegularExpression renamed("aRan_\\d{10}");
+    const QString name = renamed.match(body).captured();
+    EXPECT_FALSE(name.isEmpty());
+    EXPECT_EQ(body.count(name), 2) << body.toStdString();
+    EXPECT_FALSE(BookSaved);
+    ExpectOneUndoRestores("page from outside");
 }
