@@ -18,6 +18,7 @@
 #include "quillery/editor/IndentAndTextCopy.h"
 #include "quillery/editor/NewNames.h"
 #include "quillery/editor/PasteAnchors.h"
+#include "quillery/editor/SelectionSpan.h"
 #include "quillery/editor/SymNumStatus.h"
 #include "quillery/text/BookLinks.h"
 #include "quillery/text/ClipboardHtml.h"
@@ -139,6 +140,17 @@ void SplitAround(const EditingContext &context, const HtmlElement &first, const 
         ++ElementChangeCount;
 }
 
+// Whether the selection still covers just the element a click selected: after
+// a cut or a click elsewhere the stored index names some other element.
+bool SelectionIsTheClickedElement(const EditingContext &context)
+{
+    int first = -1, last = -1;
+    bool sameTop = false;
+    TextRange range;
+    return GetSelectedElementSpan(context, first, last, range, false, sameTop) == SpanWholeElement
+        && first == CurrentElementIndex;
+}
+
 } // namespace
 
 int GetLastLwImageNumber(const EditingContext &context)
@@ -243,6 +255,8 @@ void PasteClipboardFormatted(const EditingContext &context, bool asText)
     if (MouseDownX != MouseUpX || MouseDownY != MouseUpY)
         ElementSelectedByClick = false;
     QString openTag, closeTag;
+    if (ElementSelectedByClick && !SelectionIsTheClickedElement(context))
+        ElementSelectedByClick = false;
     if (ElementSelectedByClick) {
         HtmlElement clicked = ElementAtIndex(context, CurrentElementIndex);
         if (!clicked)

@@ -174,6 +174,15 @@ TEST_F(ElementClipboard, ClickedElementIsReplaced)
     ExpectOneUndoRestores("clicked");
     Rebase();
 
+    // A caret after the clicked element was cut: the element now at its index stays.
+    ElementSelectedByClick = true;
+    CurrentElementIndex = Look().sourceIndex();
+    Select(CaretIn("year."));
+    Paste();
+    EXPECT_TRUE(Doc().body().innerHTML().contains("Look, the river!"));
+    ExpectOneUndoRestores("stale click");
+    Rebase();
+
     // The same selection made by dragging: the words go into the paragraph.
     ElementSelectedByClick = true;
     MouseUpX = MouseDownX + 30;
