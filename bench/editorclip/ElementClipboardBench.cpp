@@ -5,6 +5,7 @@
 // the renaming of 2,000 anchors and 4,000 links of pasted HTML.
 #include "bench/common/BenchSupport.h"
 #include "platform/clipboard/LwClipboard.h"
+#include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
@@ -49,6 +50,16 @@ struct LaidOutBook
     }
     EditingContext Context() { return EditingContextOf(view); }
     HtmlElement Div(int n) { return view.document().getElementsByTagName(QStringLiteral("DIV")).item(n); }
+    // The first justified paragraph standing directly in the body from its nth child on.
+    HtmlElement TopLevel(int n)
+    {
+        const ElementCollection children = view.document().body().children();
+        for (; n < children.length(); ++n) {
+            if (children.item(n).outerHTML().startsWith(QStringLiteral("<DIV align=justify>&nbsp;")))
+                return children.item(n);
+        }
+        return {};
+    }
     // One undo command, timed, must bring the book back.
     void UndoAndCheck(benchmark::State &state)
     {
@@ -96,6 +107,7 @@ void PageFromAnotherProgram(benchmark::State &state)
         state.PauseTiming();
         auto *mime = new QMimeData;
         mime->setHtml(page);
+        mime->setText(QStringLiteral("the page's text"));
         QGuiApplication::clipboard()->setMimeData(mime);
         book.CaretAtEnd();
         state.ResumeTiming();
@@ -112,22 +124,24 @@ void ThousandParagraphsMovedByDrag(benchmark::State &state)
     LaidOutBook &book = LaidOutBook::Get();
     for (auto _ : state) {
         state.PauseTiming();
-        HtmlElement target = book.Div(200);
+        HtmlElement target = book.TopLevel(200);
         book.view.document().body().setScrollTop(target.offsetTop() - 100);
         QCoreApplication::processEvents();
         const QPoint drop(target.offsetLeft() + 20, target.offsetTop() + 2 - book.view.document().body().scrollTop());
         TextRange range = TextRange::create(book.view.document());
-        range.moveToElementText(book.Div(5000));
+        range.moveToElementText(book.TopLevel(5000));
         TextRange end = range.duplicate();
-        end.moveToElementText(book.Div(5999));
+        end.moveToElementText(book.TopLevel(5999));
         range.setEndPoint(QStringLiteral("EndToEnd"), end);
         range.select();
         CopyCutSelectionToClipboard(book.Context(), false, true);
         state.ResumeTiming();
         MoveCompleteElements(book.Context(), drop.x(), drop.y());
         state.PauseTiming();
-        if (ElementChangeCount != 2)
+        if (ElementChangeCount != 2) {
             state.SkipWithError("nothing was moved");
+            break;
+        }
         book.UndoAndCheck(state);
         state.ResumeTiming();
     }
