@@ -50,13 +50,17 @@ struct LaidOutBook
     }
     EditingContext Context() { return EditingContextOf(view); }
     HtmlElement Div(int n) { return view.document().getElementsByTagName(QStringLiteral("DIV")).item(n); }
-    // The first justified paragraph standing directly in the body from its nth child on.
+    // The nth justified paragraph that is no part of a special span.
     HtmlElement TopLevel(int n)
     {
-        const ElementCollection children = view.document().body().children();
-        for (; n < children.length(); ++n) {
-            if (children.item(n).outerHTML().startsWith(QStringLiteral("<DIV align=justify>&nbsp;")))
-                return children.item(n);
+        const ElementCollection divs = view.document().getElementsByTagName(QStringLiteral("DIV"));
+        for (int i = 0; i < divs.length(); ++i) {
+            const HtmlElement div = divs.item(i);
+            const QString parent = div.parentElement().tagName();
+            if ((parent == QLatin1String("BODY") || parent == QLatin1String("BASEFONT"))
+                && div.align() == QLatin1String("justify")
+                && n-- == 0)
+                return div;
         }
         return {};
     }
@@ -124,16 +128,17 @@ void ThousandParagraphsMovedByDrag(benchmark::State &state)
     LaidOutBook &book = LaidOutBook::Get();
     for (auto _ : state) {
         state.PauseTiming();
-        HtmlElement target = book.TopLevel(200);
-        book.view.document().body().setScrollTop(target.offsetTop() - 100);
-        QCoreApplication::processEvents();
-        const QPoint drop(target.offsetLeft() + 20, target.offsetTop() + 2 - book.view.document().body().scrollTop());
         TextRange range = TextRange::create(book.view.document());
         range.moveToElementText(book.TopLevel(5000));
         TextRange end = range.duplicate();
         end.moveToElementText(book.TopLevel(5999));
         range.setEndPoint(QStringLiteral("EndToEnd"), end);
         range.select();
+        // The drop point is taken once the view stands on the target, after the selection.
+        HtmlElement target = book.TopLevel(200);
+        book.view.document().body().setScrollTop(target.offsetTop() - 100);
+        QCoreApplication::processEvents();
+        const QPoint drop(target.offsetLeft() + 20, target.offsetTop() + 2 - book.view.document().body().scrollTop());
         CopyCutSelectionToClipboard(book.Context(), false, true);
         state.ResumeTiming();
         MoveCompleteElements(book.Context(), drop.x(), drop.y());
