@@ -88,4 +88,31 @@ TEST_F(BuiltEntriesTest, StructureKeepingKeysAndOneUndoForEach)
     KeepBookFormat = savedKeep;
 }
 
+TEST_F(BuiltEntriesTest, CutAndPasteMoveAWholeParagraphAndUndoStepsBack)
+{
+    const qint16 savedKeep = KeepBookFormat;
+    KeepBookFormat = -1;
+    const QString first = "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;Once upon a time.</DIV>";
+    const QString second = "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;My name is Ann.</DIV>";
+    StartOn("Story.htm", ("<HTML><BODY>" + first + second + "</BODY></HTML>").toUtf8());
+    const QString original = BodyHtml();
+    TextRange range = selectionOf(*form->FileDoc).createRange();
+    range.moveToElementText(form->FileDoc->all().tags("DIV").item(0));
+    range.select();
+    Press(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(BodyHtml().remove("\r\n"), second);
+    TextRange end = selectionOf(*form->FileDoc).createRange();
+    end.moveToElementText(form->FileDoc->body());
+    end.collapse(false);
+    end.select();
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(BodyHtml().remove("\r\n"), second + first);
+    EXPECT_FALSE(BookSaved);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(BodyHtml(), original);
+    EXPECT_FALSE(Msg().startsWith(QStringLiteral("not available yet")));
+    KeepBookFormat = savedKeep;
+}
+
 } // namespace

@@ -446,8 +446,12 @@ TEST_F(ShowBookTest, DroppedFileOpensAsANewBookAndAPictureDoesNot)
 
     QMimeData picture;
     picture.setUrls({QUrl::fromLocalFile(Path("books/picture.jpg"))});
+    // The picture cannot be read: it is refused with a message and not opened as a book.
+    QString refused;
+    AnswerMessage(refused);
     form->HTMLread->dropMimeData(picture, QPoint(5, 5));
     QTest::qWait(300);
+    EXPECT_TRUE(refused.startsWith("cannot insert the picture:")) << refused.toStdString();
     EXPECT_EQ(form->windowTitle(), "Shown");
     EXPECT_TRUE(form->DroppedFilePath.isEmpty());
 
