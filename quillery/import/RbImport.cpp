@@ -1,0 +1,96 @@
+#include "quillery/import/RbImport.h"
+
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/import/EReaderImportSupport.h"
+#include "quillery/import/FileTypeDetection.h"
+#include "quillery/import/HtmlBookConverter.h"
+#include "quillery/import/HtmlToPlainText.h"
+#include "quillery/import/ImportDriverFlags.h"
+#include "quillery/import/RbContainer.h"
+#include "quillery/import/RbEntryJoin.h"
+
+#include <filesystem>
+
+namespace {
+
+QString Failed(const QString &path)
+{
+    RbImportFailed = true;
+    ShowImportFailure(path, QStringLiteral("cannot convert rb-file to Leafwright format"),
+                      QStringLiteral("невозможно преобразовать rb-файл в Leafwright формат"));
+    EndStatusMessage(QString(), true, true);
+    return QString();
+}
+
+bool RenameOver(const QString &from, const QString &to)
+{
+    std::error_code error;
+    std::filesystem::rename(from.toStdString(), to.toStdString(), error);
+    return !error;
+}
+
+// The pages' text without markup, two line ends after each page, as the
+// plain-text engine's book. The page files are deleted.
+bool ReformatPages(const QStringList &pages, const QString &path, const QString &bookPath)
+{
+    QString text;
+    for (const QString &page : pages) {
+        QString pageText = ReadWholeFile(page);
+        FileOperation(FoDeleteFiles, page);
+        HtmlToPlainText(pageText, false, false, false);
+        text += pageText + QStringLiteral("\r\n\r\n");
+    }
+    const QString textPath = DriverTextPath(path);
+    return WriteWholeFile(textPath, text) && MakeBookFromTextFile(textPath, bookPath);
+}
+
+// One page that is plain text goes to the plain-text engine; several pages,
+// or one HTML page, are joined and converted with their format.
+bool KeepPagesFormat(const QStringList &pages, const QString &path, const QString &bookPath)
+{
+    if (pages.size() == 1) {
+        QString text;
+        if (!LooksLikeHtml(text, pages.first())) {
+            HtmlToPlainText(text, false, false, false);
+            FileOperation(FoDeleteFiles, pages.first());
+            const QString textPath = DriverTextPath(path);
+            return WriteWholeFile(textPath, text) && MakeBookFromTextFile(textPath, bookPath);
+        }
+    }
+    const QString joined = BookWorkFolder + QStringLiteral("/JoinedHtmls.htm");
+    RbJoinEntriesToHtml(pages, joined);
+    const bool made = ConvertHtmlToHtml0(joined, bookPath);
+    FileOperation(FoDeleteFiles, joined);
+    return made && FileExists(bookPath);
+}
+
+} // namespace
+
+QString ImportRbFile(const QString &path)
+{
+    RbImportFailed = false;
+    DriverTextPath(path); // the work folders, should they be missing
+    const QString bookPath = DriverBookPath(CurrentBookName);
+    ShowStatusMessage(QStringLiteral("...converting rb to html0...disintegrating rb-file..."), false, false);
+
+    const RbExtraction extraction = RbExtractEntries(path, BookWorkFolder, true);
+    if (extraction.damaged || extraction.bodyPath.isEmpty() || !FileExists(extraction.bodyPath))
+        return Failed(path);
+    const QStringList pages =
+        extraction.htmlEntryFiles.isEmpty() ? QStringList {extraction.bodyPath} : extraction.htmlEntryFiles;
+
+    bool made = false;
+    if (KeepBookFormat != 0)
+        made = KeepPagesFormat(pages, path, bookPath);
+    else if (ReformatHtml != 0)
+        made = ReformatPages(pages, path, bookPath);
+    else
+        made = RenameOver(extraction.bodyPath, bookPath);
+    if (!made)
+        return Failed(path);
+    EndStatusMessage(QString(), true, true);
+    return bookPath;
+}
