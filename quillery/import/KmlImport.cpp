@@ -1,5 +1,6 @@
 #include "quillery/import/KmlImport.h"
 
+#include "platform/codepage/CodePage.h"
 #include "platform/regexp/RegExp.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
@@ -15,7 +16,7 @@ namespace {
 // count as one.
 constexpr int ShortestBookElement = 10;
 
-QString Failed(const QString &path)
+QString FailedKmlImport(const QString &path)
 {
     KmlImportFailed = true;
     ShowImportFailure(path, QStringLiteral("cannot convert kml-file to html-file"),
@@ -27,7 +28,9 @@ QString Failed(const QString &path)
 // The paragraphs of the book element as lines of plain text.
 QString BookElementText(QString text)
 {
-    text.replace(QLatin1Char('`'), QStringLiteral("-&nbsp;"));
+    // A grave accent stands for a dash and a no-break space; the reference
+    // "&nbsp;" would reach the reader as those six characters.
+    text.replace(QLatin1Char('`'), QStringLiteral("-") + ByteTextChar(160));
     text.remove(QStringLiteral("\r\n"));
     text.remove(QStringLiteral("<para></para>"), Qt::CaseInsensitive);
     text = RegExp(QStringLiteral("<para[^>]*>"), true, true).Replace(text, QStringLiteral("     "));
@@ -48,14 +51,14 @@ QString ImportKmlFile(const QString &path)
     const qsizetype start = kml.indexOf(QLatin1String("<book>"), 0, Qt::CaseInsensitive);
     const qsizetype end = start < 0 ? -1 : kml.indexOf(QLatin1String("</book>"), start, Qt::CaseInsensitive);
     if (start < 0 || end <= start + ShortestBookElement)
-        return Failed(path);
+        return FailedKmlImport(path);
 
     ShowStatusMessage(QStringLiteral("...extracting text..."), false, false);
     const QString textPath = DriverTextPath(path);
     const QString bookPath = DriverBookPath(FileOperation(FoNameWithoutExtension, path));
     if (!WriteWholeFile(textPath, BookElementText(kml.mid(start + 6, end - start - 6)))
         || !MakeBookFromTextFile(textPath, bookPath))
-        return Failed(path);
+        return FailedKmlImport(path);
     EndStatusMessage(QString(), true, true);
     return bookPath;
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-void Remove(QString &text, const char *pattern)
+void RemoveLitMatches(QString &text, const char *pattern)
 {
     text = RegExp(QLatin1String(pattern), true, true).Replace(text, QString());
 }
@@ -58,7 +58,7 @@ QString HtmlPartBody(QString text, bool first)
     if (caret >= 0)
         text.remove(caret, 1);
     for (const char *pattern : {"<html[^>]*>", "</html[^>]*>", "<body[^>]*>"})
-        Remove(text, pattern);
+        RemoveLitMatches(text, pattern);
     text.remove(QStringLiteral("</body>"), Qt::CaseInsensitive);
     return head.isEmpty() ? text : head + QStringLiteral("\r\n<body>") + text;
 }

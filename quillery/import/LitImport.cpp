@@ -33,7 +33,7 @@ LitMode ChosenMode()
     return ReformatHtml != 0 ? LitMode::Reformat : LitMode::AsIs;
 }
 
-QString Failed(const QString &path)
+QString FailedLitImport(const QString &path)
 {
     LitImportFailed = true;
     EndStatusMessage(QString(), true, true);
@@ -42,7 +42,7 @@ QString Failed(const QString &path)
     return QString();
 }
 
-void CollapseBlanks(QString &text)
+void CollapseNameBlanks(QString &text)
 {
     CollapseRepeated(text, QStringLiteral(" "), QString(), true);
 }
@@ -59,7 +59,7 @@ QString CleanName(QString name, LitMode mode)
     } else {
         name.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
     }
-    CollapseBlanks(name);
+    CollapseNameBlanks(name);
     return name.trimmed();
 }
 
@@ -92,12 +92,12 @@ QString JoinParts(const QStringList &parts, LitMode mode)
     return joined;
 }
 
-void CollapseLineEnds(QString &text)
+void CollapseLitLineEnds(QString &text)
 {
     CollapseRepeated(text, QStringLiteral("\r\n"), QString(), true);
 }
 
-void RemoveEmptyBlocks(QString &text)
+void RemoveEmptyLitBlocks(QString &text)
 {
     int limit = 0;
     RemoveEmptyDivs(text, limit);
@@ -155,8 +155,8 @@ bool MakeLitBook(const LitPackage &package, const QString &folder, LitMode mode,
                 ConvertCodePageToUtf8(*name, GetInputCodePage1());
         }
         LitMakeTitleHeaders(text);
-        RemoveEmptyBlocks(text);
-        CollapseLineEnds(text);
+        RemoveEmptyLitBlocks(text);
+        CollapseLitLineEnds(text);
     }
     return true;
 }
@@ -176,7 +176,7 @@ void FinishAsIs(QString &text, const LitPackage &package, const QString &folder)
     text = RegExp(QStringLiteral("<a href=\"[^\\#]{1,100}\\#"), true, true).Replace(text, QStringLiteral("<a href=\"#"));
     AddNamesToIdAnchors(text, QStringLiteral("A"), true, false);
     LitMakeTitleHeaders(text);
-    RemoveEmptyBlocks(text);
+    RemoveEmptyLitBlocks(text);
 }
 
 } // namespace
@@ -193,7 +193,7 @@ QString ImportLitFile(const QString &path)
     if (extractor.isEmpty() || !unpacked.isValid() || !CopyFiles(path, folder + QStringLiteral("/tmp.lit"))
         // The trailing "/" makes the extractor unpack into the folder.
         || !RunUnpacker(extractor, {folder + QStringLiteral("/tmp.lit"), folder + QLatin1Char('/')}, folder))
-        return Failed(path);
+        return FailedLitImport(path);
 
     const QStringList sheets = QDir(folder).entryList({QStringLiteral("*.css*")}, QDir::Files);
     for (const QString &sheet : sheets) {
@@ -203,14 +203,14 @@ QString ImportLitFile(const QString &path)
     }
     const QStringList packages = QDir(folder).entryList({QStringLiteral("*.opf")}, QDir::Files);
     if (packages.isEmpty())
-        return Failed(path);
+        return FailedLitImport(path);
     InputFilePath = folder + QLatin1Char('/') + packages.first();
     ShowStatusMessage(QStringLiteral("...analyzing file list...wait please"), false, false);
 
     const LitMode mode = ChosenMode();
     const LitPackage package = ReadLitPackage(ReadWholeFile(InputFilePath), folder);
     if (package.textParts.isEmpty())
-        return Failed(path);
+        return FailedLitImport(path);
     if (const QString title = CleanName(package.title, mode); !title.isEmpty())
         CurrentBookTitle = title;
     if (const QString author = CleanName(package.author, mode); !author.isEmpty())
@@ -219,15 +219,15 @@ QString ImportLitFile(const QString &path)
     const QString bookPath = DriverBookPath(CurrentBookName);
     QString text;
     if (!MakeLitBook(package, folder, mode, bookPath, text))
-        return Failed(path);
+        return FailedLitImport(path);
     if (package.coverIndex >= 0)
         InsertCover(text, folder, package.pictures[package.coverIndex]);
     if (mode == LitMode::KeepFormat)
-        RemoveEmptyBlocks(text);
+        RemoveEmptyLitBlocks(text);
     else if (mode == LitMode::AsIs)
         FinishAsIs(text, package, folder);
     if (!WriteWholeFile(bookPath, text))
-        return Failed(path);
+        return FailedLitImport(path);
     EndStatusMessage(QString(), true, true);
     return bookPath;
 }

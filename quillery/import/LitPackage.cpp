@@ -11,7 +11,7 @@ constexpr int MaxManifestItems = 10000;
 
 // The first stretch from `start` through `end` at or after `from`; `from`
 // moves past it.
-QString Stretch(const QString &text, const QString &start, const QString &end, qsizetype *from = nullptr)
+QString LitStretch(const QString &text, const QString &start, const QString &end, qsizetype *from = nullptr)
 {
     const qsizetype p = text.indexOf(start, from ? *from : 0);
     if (p < 0)
@@ -64,11 +64,11 @@ LitPackage ReadLitPackage(const QString &packageText, const QString &folder)
     package.title = ElementText(packageText, QStringLiteral("<dc:Title"), QStringLiteral("</dc:Title>"));
     package.author = ElementText(packageText, QStringLiteral("<dc:Creator"), QStringLiteral("</dc:Creator>"));
 
-    const QString manifest = Stretch(packageText, QStringLiteral("<manifest>"), QStringLiteral("</manifest>"));
+    const QString manifest = LitStretch(packageText, QStringLiteral("<manifest>"), QStringLiteral("</manifest>"));
     bool cut = false;
     qsizetype from = 0;
     for (int count = 0;; ++count) {
-        const QString item = Stretch(manifest, QStringLiteral("<item id="), QStringLiteral("/>"), &from);
+        const QString item = LitStretch(manifest, QStringLiteral("<item id="), QStringLiteral("/>"), &from);
         if (item.isEmpty())
             break;
         if (count == MaxManifestItems) {
@@ -90,8 +90,8 @@ LitPackage ReadLitPackage(const QString &packageText, const QString &folder)
     if (cut)
         return package;
 
-    const QString guide = Stretch(packageText, QStringLiteral("<guide>"), QStringLiteral("</guide>"));
-    const QString cover = Stretch(guide, QStringLiteral("other.ms-coverimage"), QStringLiteral("/>"));
+    const QString guide = LitStretch(packageText, QStringLiteral("<guide>"), QStringLiteral("</guide>"));
+    const QString cover = LitStretch(guide, QStringLiteral("other.ms-coverimage"), QStringLiteral("/>"));
     const qsizetype p = cover.indexOf(QLatin1String("href=\""));
     const qsizetype q = p < 0 ? -1 : cover.indexOf(QLatin1Char('"'), p + 6);
     if (p >= 0 && q > p + 6) {

@@ -35,6 +35,12 @@ QString PlainBookText(QString text, const QString &author, const QString &title)
         metadata < 0 ? -1 : text.indexOf(QLatin1String("</metadata>"), metadata, Qt::CaseInsensitive);
     if (metadata >= 0 && metadataEnd > metadata + 1)
         text.remove(metadata, metadataEnd - metadata);
+    // Style sheets and scripts are no text of the book; a block ends its
+    // line, so that the words on either side stay apart.
+    text = RegExp(QStringLiteral("<(style|script)\\b[^>]*>[\\s\\S]*?</\\1>"), true, true).Replace(text, QString());
+    text = RegExp(QStringLiteral("<(?:/?(?:p|div|h[1-6]|blockquote|li|tr|td|table|title|head|body|html)\\b[^>]*|br\\b[^>]*)>"),
+                  true, true)
+               .Replace(text, QStringLiteral("\r\n"));
     text = RegExp(QStringLiteral("<[^>]*>"), true, true).Replace(text, QString());
 
     ShowStatusMessage(QStringLiteral("...replacing non-standard symbols..."), false, false);
@@ -51,7 +57,7 @@ QString PlainBookText(QString text, const QString &author, const QString &title)
 }
 
 // Tmp.txt of the unpacked book in `folder`; empty when makedoc8 wrote none.
-bool Unpack(const QString &path, const QString &ext, const QString &folder, QString &text)
+bool UnpackPalm(const QString &path, const QString &ext, const QString &folder, QString &text)
 {
     const QString book = QStringLiteral("tmp.") + ext;
     if (!CopyFiles(path, folder + QLatin1Char('/') + book))
@@ -101,7 +107,7 @@ QString ImportPalmFile(const QString &path)
     // This copy's own work folder: copies running at once never share one.
     QTemporaryDir work(InstanceTempFolder + QStringLiteral("/TmpOut-XXXXXX"));
     QString text;
-    if (!work.isValid() || !Unpack(path, ext, work.path(), text)) {
+    if (!work.isValid() || !UnpackPalm(path, ext, work.path(), text)) {
         PalmImportFailed = true;
         EndStatusMessage(QString(), true, true);
         ShowImportFailure(path, QStringLiteral("cannot unpack Palm-file"),

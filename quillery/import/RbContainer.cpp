@@ -16,10 +16,10 @@ constexpr qint64 EntryCountOffset = 0x128;
 constexpr qint64 EntryTableOffset = 0x12C;
 constexpr qint64 EntryRowSize = 44;
 constexpr quint32 CompressedFlag = 8;
-constexpr quint32 ChunkSize = 4096;
+constexpr quint32 RbChunkSize = 4096;
 // Limits far above any real book, so that a lying header cannot make the
 // import allocate or write without end.
-constexpr int MaxEntries = 10000;
+constexpr int RbMaxEntries = 10000;
 constexpr qint64 MaxContainerBytes = qint64(512) << 20;
 constexpr quint32 MaxEntryBytes = quint32(128) << 20;
 
@@ -31,7 +31,7 @@ struct RbRow
     quint32 flags = 0;
 };
 
-quint32 ReadU32(const QByteArray &bytes, qint64 at)
+quint32 RbU32(const QByteArray &bytes, qint64 at)
 {
     return qFromLittleEndian<quint32>(bytes.constData() + at);
 }
@@ -43,16 +43,16 @@ std::optional<std::vector<RbRow>> ReadTable(const QByteArray &file)
     if (file.size() < EntryTableOffset)
         return std::nullopt;
     const qint16 count = qFromLittleEndian<qint16>(file.constData() + EntryCountOffset);
-    if (count < 0 || count > MaxEntries || EntryTableOffset + count * EntryRowSize > file.size())
+    if (count < 0 || count > RbMaxEntries || EntryTableOffset + count * EntryRowSize > file.size())
         return std::nullopt;
     std::vector<RbRow> rows;
     for (int i = 0; i < count; ++i) {
         const qint64 at = EntryTableOffset + i * EntryRowSize;
         RbRow row;
         row.name = QString::fromLatin1(file.mid(at, 32)).remove(QChar(0)).trimmed();
-        row.length = ReadU32(file, at + 32);
-        row.offset = ReadU32(file, at + 36);
-        row.flags = ReadU32(file, at + 40);
+        row.length = RbU32(file, at + 32);
+        row.offset = RbU32(file, at + 36);
+        row.flags = RbU32(file, at + 40);
         if (qint64(row.offset) + row.length > file.size())
             return std::nullopt;
         rows.push_back(row);
@@ -67,7 +67,7 @@ bool IsPlainName(const QString &name)
         && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char(':'));
 }
 
-QString Extension(const QString &name)
+QString RbExtension(const QString &name)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : name.mid(dot + 1).toLower();
@@ -89,7 +89,7 @@ std::optional<QByteArray> ReadContainer(const QString &path)
 QString BodyNameIn(const QByteArray &file, const std::vector<RbRow> &rows)
 {
     for (const RbRow &row : rows) {
-        if (Extension(row.name) != QLatin1String("info"))
+        if (RbExtension(row.name) != QLatin1String("info"))
             continue;
         const QString info = QString::fromLatin1(EntryData(file, row));
         const qsizetype key = info.indexOf(QLatin1String("BODY="), 0, Qt::CaseInsensitive);
@@ -110,20 +110,20 @@ std::optional<QByteArray> RbInflateEntry(const QByteArray &stored)
 {
     if (stored.size() < 8)
         return std::nullopt;
-    const quint32 chunks = ReadU32(stored, 0);
-    const quint32 total = ReadU32(stored, 4);
-    if (chunks == 0 || total > MaxEntryBytes || qint64(chunks) * ChunkSize < total
-        || qint64(chunks - 1) * ChunkSize >= total || 8 + qint64(chunks) * 4 > stored.size())
+    const quint32 chunks = RbU32(stored, 0);
+    const quint32 total = RbU32(stored, 4);
+    if (chunks == 0 || total > MaxEntryBytes || qint64(chunks) * RbChunkSize < total
+        || qint64(chunks - 1) * RbChunkSize >= total || 8 + qint64(chunks) * 4 > stored.size())
         return std::nullopt;
     QByteArray inflated(total, Qt::Uninitialized);
     qint64 at = 8 + qint64(chunks) * 4;
     for (quint32 i = 0; i < chunks; ++i) {
-        const quint32 size = ReadU32(stored, 8 + qint64(i) * 4);
+        const quint32 size = RbU32(stored, 8 + qint64(i) * 4);
         if (at + size > stored.size())
             return std::nullopt;
-        const quint32 expected = i + 1 < chunks ? ChunkSize : total - ChunkSize * (chunks - 1);
+        const quint32 expected = i + 1 < chunks ? RbChunkSize : total - RbChunkSize * (chunks - 1);
         uLongf written = expected;
-        if (uncompress(reinterpret_cast<Bytef *>(inflated.data()) + qint64(i) * ChunkSize, &written,
+        if (uncompress(reinterpret_cast<Bytef *>(inflated.data()) + qint64(i) * RbChunkSize, &written,
                        reinterpret_cast<const Bytef *>(stored.constData() + at), size)
                 != Z_OK
             || written != expected)
@@ -163,7 +163,7 @@ RbExtraction RbExtractEntries(const QString &containerPath, const QString &folde
     for (const RbRow &row : *rows) {
         if (row.name.contains(QLatin1String("menumark.html"), Qt::CaseInsensitive))
             continue;
-        const QString ext = Extension(row.name);
+        const QString ext = RbExtension(row.name);
         const bool page = extractText && (ext == QLatin1String("txt") || ext.contains(QLatin1String("htm")));
         if (!page && ext != QLatin1String("png"))
             continue;

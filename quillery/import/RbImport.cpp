@@ -16,7 +16,7 @@
 
 namespace {
 
-QString Failed(const QString &path)
+QString FailedRbImport(const QString &path)
 {
     RbImportFailed = true;
     ShowImportFailure(path, QStringLiteral("cannot convert rb-file to Leafwright format"),
@@ -25,7 +25,7 @@ QString Failed(const QString &path)
     return QString();
 }
 
-bool RenameOver(const QString &from, const QString &to)
+bool RenameRbBodyOver(const QString &from, const QString &to)
 {
     std::error_code error;
     std::filesystem::rename(from.toStdString(), to.toStdString(), error);
@@ -78,7 +78,7 @@ QString ImportRbFile(const QString &path)
 
     const RbExtraction extraction = RbExtractEntries(path, BookWorkFolder, true);
     if (extraction.damaged || extraction.bodyPath.isEmpty() || !FileExists(extraction.bodyPath))
-        return Failed(path);
+        return FailedRbImport(path);
     const QStringList pages =
         extraction.htmlEntryFiles.isEmpty() ? QStringList {extraction.bodyPath} : extraction.htmlEntryFiles;
 
@@ -88,9 +88,9 @@ QString ImportRbFile(const QString &path)
     else if (ReformatHtml != 0)
         made = ReformatPages(pages, path, bookPath);
     else
-        made = RenameOver(extraction.bodyPath, bookPath);
+        made = RenameRbBodyOver(extraction.bodyPath, bookPath);
     if (!made)
-        return Failed(path);
+        return FailedRbImport(path);
     EndStatusMessage(QString(), true, true);
     return bookPath;
 }

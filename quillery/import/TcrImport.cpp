@@ -10,7 +10,7 @@
 
 namespace {
 
-QString Failed(const QString &path)
+QString FailedTcrImport(const QString &path)
 {
     TcrImportFailed = true;
     ShowImportFailure(path, QStringLiteral("cannot convert tcr-file to Leafwright format"),
@@ -44,5 +44,5 @@ QString ImportTcrFile(const QString &path)
     const bool made = UnpackTcr(path, textPath) && MakeBookFromTextFile(textPath, bookPath);
     FileOperation(FoDeleteFiles, textPath);
     EndStatusMessage(QString(), true, true);
-    return made ? bookPath : Failed(path);
+    return made ? bookPath : FailedTcrImport(path);
 }

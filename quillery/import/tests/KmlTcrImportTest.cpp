@@ -21,19 +21,7 @@
 
 namespace {
 
-QString *ExpectMessage()
-{
-    static QString message;
-    message.clear();
-    AnswerNextModal([](QDialog *window) {
-        auto *box = static_cast<MsgFormWindow *>(window);
-        message = box->text1->text();
-        box->BoxBut_Click();
-    });
-    return &message;
-}
-
-const QByteArray Story = "Winter Road\r\n\r\n"
+const QByteArray TcrStory = "Winter Road\r\n\r\n"
                          "Chapter One\r\n\r\n"
                          "  The snow fell all night, and by morning the road had gone under it.\r\n"
                          "  Nobody in the village spoke of leaving.\r\n\r\n"
@@ -72,11 +60,12 @@ TEST(KmlImport, CutsTheBookElementAndKeepsItsParagraphs)
         EXPECT_FALSE(KmlImportFailed);
         const QByteArray made = readBytes(book);
         const VisibleBook visible = VisibleParagraphs(made);
-        EXPECT_EQ(FirstLostWord(WordsOf(c.words), visible), QString()) << Joined(visible);
+        EXPECT_EQ(FirstLostWord(WordsOf(c.words), visible).toStdString(), "") << Joined(visible);
         if (c.kml.contains('`')) {
-            // The grave accent is a dash and a no-break space, each paragraph its own.
-            EXPECT_TRUE(made.contains("line-&nbsp;dash") || made.contains("line- dash")) << made.toStdString();
-            EXPECT_GE(visible.body.size() + visible.head.size(), 2) << Joined(visible);
+            // The grave accent is a dash before a space, each paragraph its own.
+            EXPECT_TRUE(made.contains("First line- dash and more</DIV>")) << made.toStdString();
+            EXPECT_FALSE(made.contains("&amp;"));
+            EXPECT_EQ(visible.body.size() + visible.head.size(), 2) << Joined(visible);
         }
     }
 }
@@ -86,7 +75,7 @@ TEST(TcrImport, PackedTextImportsToTheSameBookAsTheText)
     ImportTestEnvironment env;
     const QString dir = env.ProgramFolderPath();
     ASSERT_TRUE(QFile::copy(LW_PROGRAM_FOLDER "/plimsa", dir + "/plimsa"));
-    const QString text = env.WriteInput("story.txt", Story);
+    const QString text = env.WriteInput("story.txt", TcrStory);
     ASSERT_EQ(QProcess::execute(dir + "/plimsa", {text}), 0);
 
     InputFileExt = "txt";

@@ -23,18 +23,6 @@
 
 namespace {
 
-QString *ExpectMessage()
-{
-    static QString message;
-    message.clear();
-    AnswerNextModal([](QDialog *window) {
-        auto *box = static_cast<MsgFormWindow *>(window);
-        message = box->text1->text();
-        box->BoxBut_Click();
-    });
-    return &message;
-}
-
 QByteArray Package(const QByteArray &items)
 {
     return "<?xml version=\"1.0\"?>\n<package unique-identifier=\"id\">\n<metadata><dc-metadata>\n"
@@ -57,12 +45,12 @@ const QByteArray GoodItems =
     "<item id=\"odd\" href=\"part3.htm\" class=\"x\" media-type=\"text/x-oeb1-document\" />\n";
 
 const QByteArray Part1 = "<html><head><title>first part</title></head><body>\n"
-                         "<h1>Chapter One</h1>\n<p>The snow fell <a href=\"part1.htm#n1\">all night</a>.</p>\n"
+                         "<h2>Ann Writer</h2>\n<h2>The Long Road</h2>\n<h1>Chapter One</h1>\n<p>The snow fell <a href=\"part1.htm#n1\">all night</a>.</p>\n"
                          "<p id=\"n1\">Nobody in the village spoke of leaving.</p>\n<p><img src=\"pic.png\"></p>\n"
                          "</body></html>\n";
 const QByteArray Part2 = "<html><head><meta http-equiv=\"x\" content=\"y\"><title>second part</title></head>\n"
                          "<body>\n<h1>Chapter Two</h1>\n<p>Toward evening the wind dropped.</p>\n</body></html>\n";
-const char *BookWords = "Chapter One The snow fell all night Nobody in the village spoke of leaving "
+const char *BookWords = "Ann Writer The Long Road Chapter One The snow fell all night Nobody in the village spoke of leaving "
                         "Chapter Two Toward evening the wind dropped";
 
 class LitImport : public ::testing::Test
@@ -108,8 +96,8 @@ protected:
 void ExpectWholeBook(const QByteArray &made)
 {
     const VisibleBook visible = VisibleParagraphs(made);
-    EXPECT_EQ(FirstLostWord(WordsOf(BookWords), visible), QString()) << Joined(visible);
-    for (const char *word : {"Forbidden", "Skipped", "sheetword", "first part", "second part"})
+    EXPECT_EQ(FirstLostWord(WordsOf(BookWords), visible).toStdString(), "") << Joined(visible);
+    for (const char *word : {"Forbidden", "Skipped", "sheetword", "second part"})
         EXPECT_FALSE(made.contains(word)) << word << ": " << made.toStdString();
 }
 
@@ -136,12 +124,14 @@ TEST_F(LitImport, AsIsJoinsThePartsWithTheirPicturesAndCover)
     ExpectParses(book);
     EXPECT_TRUE(made.contains("<a href=\"#n1\">")) << made.toStdString();
     EXPECT_EQ(made.count("<html>"), 1);
+    EXPECT_TRUE(made.contains("<title>first part</title>")); // the first part keeps its head
     EXPECT_TRUE(QFile::exists(BookWorkFolder + "/pic.png"));
     EXPECT_FALSE(QFile::exists(BookWorkFolder + "/thumb.png"));
     EXPECT_TRUE(QFile::exists(BookWorkFolder + "/style.css"));
     EXPECT_TRUE(QFile::exists(CssFolder + "/style.css"));
-    // The cover, 400 wide and in proportion, right after the body tag.
-    EXPECT_EQ(QImage(BookWorkFolder + "/CoverPicture.png").size(), QSize(400, 500));
+    // The cover, shown 400 wide and in proportion, right after the body tag.
+    EXPECT_TRUE(made.contains("<IMG style=\"WIDTH: 400; HEIGHT: 500\" src=\"CoverPicture.png\">"));
+    EXPECT_TRUE(QFile::exists(BookWorkFolder + "/CoverPicture.png"));
     EXPECT_LT(made.indexOf("CoverPicture.png"), made.indexOf("Chapter One"));
     EXPECT_EQ(CurrentBookTitle, "The Long Road");
     EXPECT_EQ(CurrentBookAuthor, "Ann Writer");

@@ -24,7 +24,7 @@
 
 namespace {
 
-const QByteArray Story = "<dc:Creator>Ann Writer</dc:Creator>\n<dc:Title>The Long Road</dc:Title>\n\n"
+const QByteArray PalmStory = "<dc:Creator>Ann Writer</dc:Creator>\n<dc:Title>The Long Road</dc:Title>\n\n"
                          "Chapter One\n\n"
                          "    The snow fell all night, and by morning the road had gone under it.\n"
                          "    Nobody in the village spoke of leaving.\n";
@@ -71,7 +71,7 @@ TEST_F(PalmImport, LayerUnpacksLikeTheDecoderAndTheBookKeepsItsWords)
     if (!HaveDecoder())
         GTEST_SKIP() << "no Palm DOC decoder here";
     InstallLayer();
-    const QString text = env.WriteInput("story.txt", Story);
+    const QString text = env.WriteInput("story.txt", PalmStory);
     for (const char *packing : {"", "-c"}) {
         const QString book = dir + "/story.pdb";
         QFile::remove(book);
@@ -82,13 +82,13 @@ TEST_F(PalmImport, LayerUnpacksLikeTheDecoderAndTheBookKeepsItsWords)
         ASSERT_EQ(QProcess::execute(dir + "/Tools/makedoc8", {"-d", "-b", book, dir + "/layer.txt"}), 0);
         ASSERT_EQ(QProcess::execute("txt2pdbdoc", {"-d", book, dir + "/decoder.txt"}), 0);
         EXPECT_EQ(readBytes(dir + "/layer.txt"), readBytes(dir + "/decoder.txt")) << packing;
-        EXPECT_EQ(readBytes(dir + "/layer.txt"), Story) << packing;
+        EXPECT_EQ(readBytes(dir + "/layer.txt"), PalmStory) << packing;
 
         ASSERT_EQ(ImportPalmFile(book), BookWorkFolder + "/story.html0") << packing;
         EXPECT_FALSE(PalmImportFailed);
         const VisibleBook visible = VisibleParagraphs(readBytes(BookWorkFolder + "/story.html0"));
         const std::string joined = Joined(visible);
-        EXPECT_EQ(FirstLostWord(WordsOf(QString::fromLatin1(Story).remove(QRegularExpression("<[^>]*>"))), visible),
+        EXPECT_EQ(FirstLostWord(WordsOf(QString::fromLatin1(PalmStory).remove(QRegularExpression("<[^>]*>"))), visible),
                   QString())
             << joined;
         // The author line comes before the title line.
@@ -98,7 +98,7 @@ TEST_F(PalmImport, LayerUnpacksLikeTheDecoderAndTheBookKeepsItsWords)
 
 TEST_F(PalmImport, SettingsChooseTheRoute)
 {
-    const QString html = "<HTML><HEAD><TITLE>x</TITLE></HEAD><BODY>"
+    const QString html = "<HTML><HEAD><STYLE>p { margin: 0 }</STYLE></HEAD><BODY>"
                          "<H2 align=center>Ann Writer</H2><H2 align=center>The Long Road</H2>"
                          "<DIV>The snow fell all night.</DIV><DIV align=center>Chapter Two</DIV>"
                          "<DIV>Nobody spoke of leaving.</DIV></BODY></HTML>";
@@ -134,12 +134,12 @@ TEST_F(PalmImport, SettingsChooseTheRoute)
             << made.toStdString();
         if (route == "html") {
             EXPECT_TRUE(made.contains("<H2 id=BookTitle align=center>The Long Road</H2>")) << made.toStdString();
-            EXPECT_TRUE(made.contains("<SPAN id=title><DIV align=center>Chapter Two</DIV></SPAN>"));
+            EXPECT_TRUE(made.contains("<SPAN id=title><DIV align=center>Chapter Two</DIV>\r\n</SPAN>"));
             EXPECT_TRUE(made.contains("<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;The snow"));
-            EXPECT_FALSE(made.contains("<TITLE>x"));
+            EXPECT_FALSE(made.contains("margin"));
         }
         const VisibleBook visible = VisibleParagraphs(made);
-        EXPECT_EQ(FirstLostWord(WordsOf(QString(text).remove(QRegularExpression("<[^>]*>"))), visible), QString())
+        EXPECT_EQ(FirstLostWord(WordsOf(QString(text).replace(QRegularExpression("<STYLE>.*</STYLE>|<[^>]*>"), " ")), visible).toStdString(), "")
             << c.ext << c.route << Joined(visible);
     }
 }

@@ -83,19 +83,7 @@ QByteArray RbContainerBytes(const QList<RbEntrySpec> &entries)
 
 QByteArray Page(const char *words)
 {
-    return QByteArray("<html><head><title>t</title></head><body><p>") + words + "</p></body></html>";
-}
-
-QString *ExpectMessage()
-{
-    static QString message;
-    message.clear();
-    AnswerNextModal([](QDialog *window) {
-        auto *box = static_cast<MsgFormWindow *>(window);
-        message = box->text1->text();
-        box->BoxBut_Click();
-    });
-    return &message;
+    return QByteArray("<html><head></head><body><p>") + words + "</p></body></html>";
 }
 
 QStringList FilesUnder(const QString &folder)
@@ -192,7 +180,7 @@ TEST_F(RbImport, MakesTheBookInEachMode)
     ReformatHtml = 1;
     EXPECT_EQ(ImportRbFile(Write(entries)), book);
     VisibleBook visible = VisibleParagraphs(readBytes(book));
-    EXPECT_EQ(FirstLostWord(WordsOf("Alpha morning came Beta evening fell"), visible), QString()) << Joined(visible);
+    EXPECT_EQ(FirstLostWord(WordsOf("Alpha morning came Beta evening fell"), visible).toStdString(), "") << Joined(visible);
     EXPECT_FALSE(QFile::exists(BookWorkFolder + "/one.html"));
 
     // Keep format: the joined pages through the word processor (a stand-in
@@ -204,13 +192,13 @@ TEST_F(RbImport, MakesTheBookInEachMode)
     KeepBookFormat = -1;
     EXPECT_EQ(ImportRbFile(Write(entries)), book);
     visible = VisibleParagraphs(readBytes(book));
-    EXPECT_EQ(FirstLostWord(WordsOf("Alpha morning came Beta evening fell"), visible), QString()) << Joined(visible);
+    EXPECT_EQ(FirstLostWord(WordsOf("Alpha morning came Beta evening fell"), visible).toStdString(), "") << Joined(visible);
     EXPECT_FALSE(QFile::exists(BookWorkFolder + "/JoinedHtmls.htm"));
 
     // Keep format, one page of plain text: the plain-text engine.
     EXPECT_EQ(ImportRbFile(Write({{"only.txt", "Gamma plain words\r\n\r\nDelta more words\r\n"}})), book);
     visible = VisibleParagraphs(readBytes(book));
-    EXPECT_EQ(FirstLostWord(WordsOf("Gamma plain words Delta more words"), visible), QString()) << Joined(visible);
+    EXPECT_EQ(FirstLostWord(WordsOf("Gamma plain words Delta more words"), visible).toStdString(), "") << Joined(visible);
 }
 
 TEST_F(RbImport, ContainerThatLiesFailsWholeAndWritesNothing)
