@@ -37,7 +37,7 @@ bool RunUnpacker(const QString &program, const QStringList &arguments, const QSt
     return ended && process->exitStatus() == QProcess::NormalExit;
 }
 
-QString DriverTextPath(const QString &inputPath)
+void OpenDriverFolders()
 {
     if (BookWorkFolder.isEmpty() || InstanceTempFolder.isEmpty())
         OpenBookWorkFolder();
@@ -45,8 +45,12 @@ QString DriverTextPath(const QString &inputPath)
         if (!FolderExists(folder))
             CreateFolderPath(folder);
     }
-    return InstanceTempFolder + QLatin1Char('/') + FileOperation(FoNameWithoutExtension, inputPath)
-        + QStringLiteral(".importing.txt");
+}
+
+QString DriverTextPath(const QString &name)
+{
+    OpenDriverFolders();
+    return InstanceTempFolder + QLatin1Char('/') + name + QStringLiteral(".importing.txt");
 }
 
 QString DriverBookPath(const QString &name)

@@ -20,10 +20,12 @@ void ShowImportFailure(const QString &path, const QString &english, const QStrin
 // stopped. ConverterIdle is false for the run.
 [[nodiscard]] bool RunUnpacker(const QString &program, const QStringList &arguments, const QString &folder);
 
-// Where a driver puts the text it hands to the plain-text engine: this copy's
-// Temp folder, under the input's name. Creates the book's and this copy's
-// folders when they are missing.
-QString DriverTextPath(const QString &inputPath);
+// Creates the book's work folder and this copy's Temp folder when missing.
+void OpenDriverFolders();
+
+// Where a driver puts the text it hands to the plain-text engine:
+// <this copy's Temp folder>/<name>.importing.txt. Opens the driver folders.
+QString DriverTextPath(const QString &name);
 
 // The book's working file for `name`: BookWorkFolder/<name>.html0.
 QString DriverBookPath(const QString &name);

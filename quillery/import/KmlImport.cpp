@@ -54,8 +54,9 @@ QString ImportKmlFile(const QString &path)
         return FailedKmlImport(path);
 
     ShowStatusMessage(QStringLiteral("...extracting text..."), false, false);
-    const QString textPath = DriverTextPath(path);
-    const QString bookPath = DriverBookPath(FileOperation(FoNameWithoutExtension, path));
+    const QString name = FileOperation(FoNameWithoutExtension, path);
+    const QString textPath = DriverTextPath(name);
+    const QString bookPath = DriverBookPath(name);
     if (!WriteWholeFile(textPath, BookElementText(kml.mid(start + 6, end - start - 6)))
         || !MakeBookFromTextFile(textPath, bookPath))
         return FailedKmlImport(path);

@@ -24,7 +24,7 @@ void RemoveLitMatches(QString &text, const char *pattern)
 QString TextPartAsHtml(QString text)
 {
     HtmlToPlainText(text, false, false, false);
-    const QString textPath = DriverTextPath(QStringLiteral("0000_005.txt"));
+    const QString textPath = DriverTextPath(QStringLiteral("0000_005"));
     const QString htmlPath = InstanceTempFolder + QStringLiteral("/0000_005.html");
     QString html;
     if (WriteWholeFile(textPath, text)) {
@@ -150,7 +150,7 @@ QString LitImportAsText(QString text)
     const int codePage = GetInputCodePage();
     ConvertFileEncodingWithBrowser(text, CodePageToHtmlCharset(codePage), QStringLiteral("utf-8"), true, false);
     ConvertUtf8ToCodePage(text, codePage);
-    const QString textPath = DriverTextPath(CurrentBookName + QStringLiteral(".lit"));
+    const QString textPath = DriverTextPath(CurrentBookName);
     const QString bookPath = DriverBookPath(CurrentBookName);
     return WriteWholeFile(textPath, text) && MakeBookFromTextFile(textPath, bookPath, QStringLiteral("False"), true)
         ? bookPath

@@ -185,7 +185,7 @@ QString ImportLitFile(const QString &path)
 {
     LitImportFailed = false;
     ShowStatusMessage(QStringLiteral("...getting file components..."), false, false);
-    DriverTextPath(path); // the work folders, should they be missing
+    OpenDriverFolders();
     const QString extractor = FindOutsideProgram(LitExtractorExe);
     // This copy's own unpack folder, gone with everything in it at the end.
     QTemporaryDir unpacked(InstanceTempFolder + QStringLiteral("/UnpackedHtmls-XXXXXX"));

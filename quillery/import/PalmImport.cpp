@@ -93,7 +93,7 @@ bool MakePalmBook(QString text, const QString &ext, const QString &bookPath)
         return WriteWholeFile(bookPath, PalmHtmlToBook(text));
     if (html && ReformatHtml == 0)
         return WriteWholeFile(bookPath, text);
-    const QString textPath = DriverTextPath(bookPath);
+    const QString textPath = DriverTextPath(FileOperation(FoNameWithoutExtension, bookPath));
     return WriteWholeFile(textPath, PlainBookText(text, author, title))
         && MakeBookFromTextFile(textPath, bookPath, QStringLiteral("yes"));
 }
@@ -103,7 +103,7 @@ QString ImportPalmFile(const QString &path)
     PalmImportFailed = false;
     const QString ext = FileOperation(FoExtension, path).toLower();
     const QString bookPath = DriverBookPath(FileOperation(FoNameWithoutExtension, path));
-    DriverTextPath(path); // the work folders, should they be missing
+    OpenDriverFolders();
     // This copy's own work folder: copies running at once never share one.
     QTemporaryDir work(InstanceTempFolder + QStringLiteral("/TmpOut-XXXXXX"));
     QString text;

@@ -34,7 +34,7 @@ bool RenameRbBodyOver(const QString &from, const QString &to)
 
 // The pages' text without markup, two line ends after each page, as the
 // plain-text engine's book. The page files are deleted.
-bool ReformatPages(const QStringList &pages, const QString &path, const QString &bookPath)
+bool ReformatPages(const QStringList &pages, const QString &bookPath)
 {
     QString text;
     for (const QString &page : pages) {
@@ -43,20 +43,20 @@ bool ReformatPages(const QStringList &pages, const QString &path, const QString 
         HtmlToPlainText(pageText, false, false, false);
         text += pageText + QStringLiteral("\r\n\r\n");
     }
-    const QString textPath = DriverTextPath(path);
+    const QString textPath = DriverTextPath(CurrentBookName);
     return WriteWholeFile(textPath, text) && MakeBookFromTextFile(textPath, bookPath);
 }
 
 // One page that is plain text goes to the plain-text engine; several pages,
 // or one HTML page, are joined and converted with their format.
-bool KeepPagesFormat(const QStringList &pages, const QString &path, const QString &bookPath)
+bool KeepPagesFormat(const QStringList &pages, const QString &bookPath)
 {
     if (pages.size() == 1) {
         QString text;
         if (!LooksLikeHtml(text, pages.first())) {
             HtmlToPlainText(text, false, false, false);
             FileOperation(FoDeleteFiles, pages.first());
-            const QString textPath = DriverTextPath(path);
+            const QString textPath = DriverTextPath(CurrentBookName);
             return WriteWholeFile(textPath, text) && MakeBookFromTextFile(textPath, bookPath);
         }
     }
@@ -72,7 +72,7 @@ bool KeepPagesFormat(const QStringList &pages, const QString &path, const QStrin
 QString ImportRbFile(const QString &path)
 {
     RbImportFailed = false;
-    DriverTextPath(path); // the work folders, should they be missing
+    OpenDriverFolders();
     const QString bookPath = DriverBookPath(CurrentBookName);
     ShowStatusMessage(QStringLiteral("...converting rb to html0...disintegrating rb-file..."), false, false);
 
@@ -84,9 +84,9 @@ QString ImportRbFile(const QString &path)
 
     bool made = false;
     if (KeepBookFormat != 0)
-        made = KeepPagesFormat(pages, path, bookPath);
+        made = KeepPagesFormat(pages, bookPath);
     else if (ReformatHtml != 0)
-        made = ReformatPages(pages, path, bookPath);
+        made = ReformatPages(pages, bookPath);
     else
         made = RenameRbBodyOver(extraction.bodyPath, bookPath);
     if (!made)

@@ -39,8 +39,9 @@ QString ImportTcrFile(const QString &path)
 {
     TcrImportFailed = false;
     ShowStatusMessage(QStringLiteral("...converting tcr to html0...unpacking tcr-file..."), false, false);
-    const QString textPath = DriverTextPath(path);
-    const QString bookPath = DriverBookPath(FileOperation(FoNameWithoutExtension, path));
+    const QString name = FileOperation(FoNameWithoutExtension, path);
+    const QString textPath = DriverTextPath(name);
+    const QString bookPath = DriverBookPath(name);
     const bool made = UnpackTcr(path, textPath) && MakeBookFromTextFile(textPath, bookPath);
     FileOperation(FoDeleteFiles, textPath);
     EndStatusMessage(QString(), true, true);
