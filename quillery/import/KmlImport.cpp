@@ -36,6 +36,12 @@ QString BookElementText(QString text)
     text = RegExp(QStringLiteral("<para[^>]*>"), true, true).Replace(text, QStringLiteral("     "));
     text = RegExp(QStringLiteral("</para[^>]*>"), true, true).Replace(text, QStringLiteral("\r\n"));
     text = RegExp(QStringLiteral("<[^>]*>"), true, true).Replace(text, QString());
+    // The book element is XML: its escaped characters are text.
+    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    text.replace(QStringLiteral("&apos;"), QStringLiteral("'"));
+    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
     ConvertUnicodeRefsTo1251(text);
     RemoveSignature(text);
     return text;

@@ -41,7 +41,8 @@ QString PlainBookText(QString text, const QString &author, const QString &title)
     text = RegExp(QStringLiteral("<(?:/?(?:p|div|h[1-6]|blockquote|li|tr|td|table|title|head|body|html)\\b[^>]*|br\\b[^>]*)>"),
                   true, true)
                .Replace(text, QStringLiteral("\r\n"));
-    text = RegExp(QStringLiteral("<[^>]*>"), true, true).Replace(text, QString());
+    // Only what has the shape of a tag goes: "<https://...>" in a plain book is text.
+    text = RegExp(QStringLiteral("<(?:/?[a-z][a-z0-9]*(?:\\s[^>]*)?/?|![^>]*)>"), true, true).Replace(text, QString());
 
     ShowStatusMessage(QStringLiteral("...replacing non-standard symbols..."), false, false);
     text.replace(QChar(160), QLatin1Char(' '));

@@ -11,6 +11,7 @@
 #include "quillery/import/ImportDriverFlags.h"
 #include "quillery/import/RbContainer.h"
 #include "quillery/import/RbEntryJoin.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
 
 #include <filesystem>
 
@@ -47,6 +48,37 @@ bool ReformatPages(const QStringList &pages, const QString &bookPath)
     return WriteWholeFile(textPath, text) && MakeBookFromTextFile(textPath, bookPath);
 }
 
+// The character set the pages declare, else the input language's. The
+// joined book keeps the pages' bodies only, so it must name it itself.
+QString PagesCharset(const QStringList &pages)
+{
+    for (const QString &page : pages) {
+        const QString head = ReadFileHead(page, 4096);
+        const qsizetype at = head.indexOf(QLatin1String("charset="), 0, Qt::CaseInsensitive);
+        if (at < 0)
+            continue;
+        qsizetype from = at + 8;
+        if (from < head.size() && (head[from] == u'"' || head[from] == u'\''))
+            ++from;
+        qsizetype end = from;
+        while (end < head.size() && (head[end].isLetterOrNumber() || head[end] == u'-' || head[end] == u'_'))
+            ++end;
+        if (end > from)
+            return head.mid(from, end - from);
+    }
+    return GetInputCharsetName();
+}
+
+void NameCharset(const QString &joinedPath, const QString &charset)
+{
+    QString joined = ReadWholeFile(joinedPath);
+    if (!joined.startsWith(QLatin1String("<html>")))
+        return;
+    joined.replace(0, 6, QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=")
+                             + charset + QStringLiteral("\"></head>"));
+    (void)WriteWholeFile(joinedPath, joined);
+}
+
 // One page that is plain text goes to the plain-text engine; several pages,
 // or one HTML page, are joined and converted with their format.
 bool KeepPagesFormat(const QStringList &pages, const QString &bookPath)
@@ -61,7 +93,9 @@ bool KeepPagesFormat(const QStringList &pages, const QString &bookPath)
         }
     }
     const QString joined = BookWorkFolder + QStringLiteral("/JoinedHtmls.htm");
+    const QString charset = PagesCharset(pages);
     RbJoinEntriesToHtml(pages, joined);
+    NameCharset(joined, charset);
     const bool made = ConvertHtmlToHtml0(joined, bookPath);
     FileOperation(FoDeleteFiles, joined);
     return made && FileExists(bookPath);

@@ -43,6 +43,12 @@ TEST(KmlImport, CutsTheBookElementAndKeepsItsParagraphs)
         {"<kml><book>\r\n<para>First line`dash and more</para><para></para>\r\n"
          "<para align=left>Second <b>bold</b> paragraph</para></book></kml>",
          "First line dash and more Second bold paragraph"},
+        // Escaped characters of the XML are text.
+        {"<book><para>Winter Road</para><para>Chapter One</para>"
+         "<para>The letter said to write to &lt;https://fsf.org/&gt; and ask for Tom &amp; Jerry by name.</para>"
+         "<para>Nobody in the village spoke of leaving.</para></book>",
+         "Winter Road Chapter One The letter said to write to https fsf org and ask for Tom Jerry by name "
+         "Nobody in the village spoke of leaving"},
     };
     for (const Case &c : cases) {
         ImportTestEnvironment env;
@@ -60,6 +66,7 @@ TEST(KmlImport, CutsTheBookElementAndKeepsItsParagraphs)
         EXPECT_FALSE(KmlImportFailed);
         const QByteArray made = readBytes(book);
         const VisibleBook visible = VisibleParagraphs(made);
+        EXPECT_FALSE(made.contains("&amp;lt;") || made.contains("&amp;amp;")) << made.toStdString();
         EXPECT_EQ(FirstLostWord(WordsOf(c.words), visible).toStdString(), "") << Joined(visible);
         if (c.kml.contains('`')) {
             // The grave accent is a dash before a space, each paragraph its own.

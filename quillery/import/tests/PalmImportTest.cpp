@@ -121,7 +121,9 @@ TEST_F(PalmImport, SettingsChooseTheRoute)
         KeepBookFormat = c.keep;
         ReformatHtml = c.reformat;
         InputFileExt = c.ext;
-        const QString text = c.html ? html : QString("Chapter One\r\n\r\n    The snow fell all night.\r\n");
+        // A plain book's "<address>" is text, not a tag.
+        const QString text =
+            c.html ? html : QString("Chapter One\r\n\r\n    The snow fell all night, see <https://fsf.org/>.\r\n");
         QFile::remove(book);
         ASSERT_TRUE(MakePalmBook(text, c.ext, book)) << c.ext << c.route;
         const QByteArray made = readBytes(book);
@@ -139,7 +141,7 @@ TEST_F(PalmImport, SettingsChooseTheRoute)
             EXPECT_FALSE(made.contains("margin"));
         }
         const VisibleBook visible = VisibleParagraphs(made);
-        EXPECT_EQ(FirstLostWord(WordsOf(QString(text).replace(QRegularExpression("<STYLE>.*</STYLE>|<[^>]*>"), " ")), visible).toStdString(), "")
+        EXPECT_EQ(FirstLostWord(WordsOf(QString(text).replace(QRegularExpression("<STYLE>.*</STYLE>|<(?!https)[^>]*>"), " ")), visible).toStdString(), "")
             << c.ext << c.route << Joined(visible);
     }
 }
