@@ -6,6 +6,7 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/import/EReaderImportSupport.h"
+#include "quillery/import/HtmlToPlainText.h"
 #include "quillery/import/ImportDriverFlags.h"
 #include "quillery/import/PalmHtmlRoute.h"
 #include "quillery/windows/ShellAndWaitWithDialog.h"
@@ -41,8 +42,10 @@ QString PlainBookText(QString text, const QString &author, const QString &title)
     text = RegExp(QStringLiteral("<(?:/?(?:p|div|h[1-6]|blockquote|li|tr|td|table|title|head|body|html)\\b[^>]*|br\\b[^>]*)>"),
                   true, true)
                .Replace(text, QStringLiteral("\r\n"));
-    // Only what has the shape of a tag goes: "<https://...>" in a plain book is text.
-    text = RegExp(QStringLiteral("<(?:/?[a-z][a-z0-9]*(?:\\s[^>]*)?/?|![^>]*)>"), true, true).Replace(text, QString());
+    // The metadata tags and real HTML tags go; "<https://...>" or "<name>" in a
+    // plain book is text.
+    text = RegExp(QStringLiteral("</?[a-z]+:[a-z][^>]*>"), true, true).Replace(text, QString());
+    RemoveHtmlTags(text);
 
     ShowStatusMessage(QStringLiteral("...replacing non-standard symbols..."), false, false);
     text.replace(QChar(160), QLatin1Char(' '));

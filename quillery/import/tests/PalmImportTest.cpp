@@ -123,7 +123,7 @@ TEST_F(PalmImport, SettingsChooseTheRoute)
         InputFileExt = c.ext;
         // A plain book's "<address>" is text, not a tag.
         const QString text =
-            c.html ? html : QString("Chapter One\r\n\r\n    The snow fell all night, see <https://fsf.org/>.\r\n");
+            c.html ? html : QString("Chapter One\r\n\r\n    The snow fell all night, see <https://fsf.org/> or ask <name of author>.\r\n");
         QFile::remove(book);
         ASSERT_TRUE(MakePalmBook(text, c.ext, book)) << c.ext << c.route;
         const QByteArray made = readBytes(book);
@@ -141,7 +141,7 @@ TEST_F(PalmImport, SettingsChooseTheRoute)
             EXPECT_FALSE(made.contains("margin"));
         }
         const VisibleBook visible = VisibleParagraphs(made);
-        EXPECT_EQ(FirstLostWord(WordsOf(QString(text).replace(QRegularExpression("<STYLE>.*</STYLE>|<(?!https)[^>]*>"), " ")), visible).toStdString(), "")
+        EXPECT_EQ(FirstLostWord(WordsOf(QString(text).replace(QRegularExpression("<STYLE>.*</STYLE>|<(?!https|name)[^>]*>"), " ")), visible).toStdString(), "")
             << c.ext << c.route << Joined(visible);
     }
 }
