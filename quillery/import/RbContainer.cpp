@@ -195,7 +195,10 @@ RbExtraction RbExtractEntries(const QString &containerPath, const QString &folde
     if (!FolderExists(folder))
         CreateFolderPath(folder);
     for (const auto &[path, data] : files) {
-        if (!WriteFileBytes(path, data)) {
+        // Work files of the import: written plainly, without the flush to disk
+        // that the user's own files get.
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(data) != data.size()) {
             result.damaged = true;
             result.htmlEntryFiles.clear();
             return result;
