@@ -5,13 +5,13 @@
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/import/BookPlacing.h"
 #include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/windows/MsgForm.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 
-#include <filesystem>
 #include <memory>
 
 void ShowImportFailure(const QString &path, const QString &english, const QString &russian)
@@ -63,13 +63,5 @@ bool MakeBookFromTextFile(const QString &textPath, const QString &bookPath, cons
 {
     const QString made = ConvertTxtFileToHtml0(textPath, markupMode, false, QString(), false, leadingEmptyDiv);
     FileOperation(FoDeleteFiles, textPath);
-    if (made.isEmpty() || !FileExists(made))
-        return false;
-    if (made == bookPath)
-        return true;
-    std::error_code error;
-    std::filesystem::rename(made.toStdString(), bookPath.toStdString(), error);
-    if (error)
-        FileOperation(FoDeleteFiles, made);
-    return !error;
+    return PlaceMadeBook(made, bookPath);
 }

@@ -4,6 +4,7 @@
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/import/BookPlacing.h"
 #include "quillery/import/ImportDriverFlags.h"
 #include "quillery/import/InlineTagBlanks.h"
 #include "quillery/import/PdfPageHeaders.h"
@@ -21,7 +22,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -151,13 +151,7 @@ bool MakeBookFromText(const QString &textPath, const QString &bookPath)
 {
     const QString made = ConvertPdfTxtToHtml0(textPath);
     FileOperation(FoDeleteFiles, textPath);
-    if (made.isEmpty() || !FileExists(made))
-        return false;
-    std::error_code error;
-    std::filesystem::rename(made.toStdString(), bookPath.toStdString(), error);
-    if (error)
-        FileOperation(FoDeleteFiles, made);
-    return !error;
+    return PlaceMadeBook(made, bookPath);
 }
 
 } // namespace

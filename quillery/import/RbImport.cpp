@@ -4,6 +4,7 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/import/BookPlacing.h"
 #include "quillery/import/EReaderImportSupport.h"
 #include "quillery/import/FileTypeDetection.h"
 #include "quillery/import/HtmlBookConverter.h"
@@ -12,8 +13,6 @@
 #include "quillery/import/RbContainer.h"
 #include "quillery/import/RbEntryJoin.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
-
-#include <filesystem>
 
 namespace {
 
@@ -24,13 +23,6 @@ QString FailedRbImport(const QString &path)
                       QStringLiteral("невозможно преобразовать rb-файл в Leafwright формат"));
     EndStatusMessage(QString(), true, true);
     return QString();
-}
-
-bool RenameRbBodyOver(const QString &from, const QString &to)
-{
-    std::error_code error;
-    std::filesystem::rename(from.toStdString(), to.toStdString(), error);
-    return !error;
 }
 
 // The pages' text without markup, two line ends after each page, as the
@@ -122,7 +114,7 @@ QString ImportRbFile(const QString &path)
     else if (ReformatHtml != 0)
         made = ReformatPages(pages, bookPath);
     else
-        made = RenameRbBodyOver(extraction.bodyPath, bookPath);
+        made = PlaceMadeBook(extraction.bodyPath, bookPath);
     if (!made)
         return FailedRbImport(path);
     EndStatusMessage(QString(), true, true);
