@@ -7,6 +7,7 @@
 #include "platform/codepage/CodePage.h"
 #include "quillery/book/LwBookFile.h"
 #include "platform/testing/TestFiles.h"
+#include "platform/process/OutsidePrograms.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/core/SettingsFile.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
@@ -80,7 +81,10 @@ TEST_F(ShowBookTest, RefusalsAreReportedAndKeepTheBookOnView)
         {Path("books/missing.txt"), "File not found: \r\n" + Path("books/missing.txt")},
         {Path("books/nine.txt"), "Empty file: \r\n" + Path("books/nine.txt")},
         {Path("books/book.xyz"), "Not supported input file format: \r\n" + Path("books/book.xyz")},
-        {Path("books/book.lit"), "file not found: \r\nclit"},
+        // The extractor is looked up among the outside programs; a real one refuses this book.
+        {Path("books/book.lit"), FindOutsideProgram("clit").isEmpty()
+             ? QString("file not found: \r\nclit")
+             : Path("books/book.lit") + "\r\ncannot convert lit-file to html-file"},
         // No working file came out of the conversion.
         {Path("books/book.rtf"), Path("books/book.rtf") + "\r\ncannot transform to Leafwright format"},
         {Path("books/damaged.html0"), "cannot convert to Leafwright format\r\n" + Path("books/damaged.html0"),
@@ -129,6 +133,37 @@ TEST_F(ShowBookTest, WebPagesAndRtfGoThroughTheWordProcessor)
     KeepBookFormat = 0;
     OpenAndWait(Path("books/a.htm"));
     EXPECT_TRUE(Form1()->FileDoc->body().innerText().contains("Words of the page."));
+}
+
+// Each e-reader extension reaches its own driver, whose message is the only
+// one, and whose failure flag the opening clears.
+TEST_F(ShowBookTest, EReaderBooksReachTheirOwnDriver)
+{
+    Write(Path("books/Shown.html0"), StoryPage);
+    OpenAndWait(Path("books/Shown.html0"));
+    const struct
+    {
+        const char *name;
+        const char *message;
+    } cases[] = {
+        {"bad.kml", "cannot convert kml-file to html-file"},
+        {"bad.rb", "cannot convert rb-file to Leafwright format"},
+        {"bad.tcr", "cannot convert tcr-file to Leafwright format"},
+        {"bad.pdb", "cannot unpack Palm-file"},
+        {"bad.prc", "cannot unpack Palm-file"},
+    };
+    for (const auto &c : cases) {
+        const QString path = Path(QString("books/") + c.name);
+        Write(path, "not a book of that kind at all");
+        QString text;
+        ResetUnansweredModals();
+        AnswerMessage(text);
+        Open(path);
+        EXPECT_EQ(text, path + "\r\n" + c.message) << c.name;
+        EXPECT_EQ(UnansweredModals(), 0) << c.name;
+        EXPECT_FALSE(KmlImportFailed || RbImportFailed || TcrImportFailed || PalmImportFailed || LitImportFailed);
+        EXPECT_EQ(CurrentBookName, "Shown");
+    }
 }
 
 TEST_F(ShowBookTest, EachOpeningTakesTheNextWorkFolderAndKeepsTheInput)
