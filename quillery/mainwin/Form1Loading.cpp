@@ -156,6 +156,7 @@ void Form1Window::FinishBookLoading()
     } else {
         ResetBookStateFlags();
     }
+    CallEntry(QStringLiteral("FinishReaderLoading"));
     StartupInProgress = false;
     setWindowTitle(CurrentBookName);
     ResetMarkMenus();
