@@ -6,23 +6,11 @@
 #include "quillery/core/MainDefinition.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
-constexpr int SnapToTopDistance = 30;
-
-int PageHeightPx()
-{
-    return static_cast<int>(std::lround(VScrollPageSize));
-}
-
-void Measure(const LineBand &line)
-{
-    if (!line.found)
-        return; // a failed probe leaves the last measures
-    MeasuredLineTop = line.top;
-    MeasuredLineBottom = line.bottom;
-}
+constexpr int LineUpSnapDistance = 30;
 
 // Aligns the line that starts at `top` with the margin, without the bar when asked.
 void AlignTo(PageSurface &view, int scrollTop, int top, bool skipScrollBar, const std::function<void()> &updateCovers)
@@ -53,16 +41,16 @@ void ScrollLineUp(PageSurface &view)
     const int s = view.scrollTop();
     const int t = PageTopMargin, p = PageHeightPx();
     double n = 0;
-    if (s > t + SnapToTopDistance) {
+    if (s > t + LineUpSnapDistance) {
         LineBand above = view.lineAt(t - 1);
-        Measure(above);
+        MeasureLine(above);
         const int h = std::abs(above.height());
         if (p - 2 * t <= h || IsTallPictureOrTable(h, above.pictureOrTable)) {
             n = s - TallLineStep;
         } else {
             // A line that already starts at or below the margin is shown: take the one before it.
             if (above.found && above.top >= t)
-                Measure(view.lineBefore(above));
+                MeasureLine(view.lineBefore(above));
             n = s + MeasuredLineTop - t;
         }
     }
@@ -81,7 +69,7 @@ void ScrollLineDown(PageSurface &view)
         return;
     }
     LineBand line = view.lineAt(t);
-    Measure(line);
+    MeasureLine(line);
     double n;
     if (IsTallPictureOrTable(line.height(), line.pictureOrTable)) {
         n = s + TallLineStep;
@@ -93,14 +81,14 @@ void ScrollLineDown(PageSurface &view)
                 stepped = true;
             } else {
                 line = bottom;
-                Measure(line);
+                MeasureLine(line);
             }
         }
         if (stepped) {
             n = s + TallLineStep;
         } else {
             if (line.found && line.top == t)
-                Measure(view.lineAfter(line));
+                MeasureLine(view.lineAfter(line));
             n = line.found ? s + MeasuredLineTop - t : s;
         }
     }
@@ -114,7 +102,7 @@ void ScrollToVisibleTextTop(PageSurface &view, bool skipScrollBar, const std::fu
     const int s = view.scrollTop();
     const int t = PageTopMargin;
     LineBand line = view.lineAt(t);
-    Measure(line);
+    MeasureLine(line);
     if (IsTallPictureOrTable(line.height(), line.pictureOrTable)) {
         if (updateCovers)
             updateCovers();
@@ -134,13 +122,13 @@ void AlignNextLineToTop(PageSurface &view, bool skipScrollBar, const std::functi
 {
     const int s = view.scrollTop();
     const LineBand line = view.lineAt(PageTopMargin);
-    Measure(line);
+    MeasureLine(line);
     if (IsTallPictureOrTable(line.height(), line.pictureOrTable)) {
         if (updateCovers)
             updateCovers();
         return;
     }
     const LineBand next = view.lineAfter(line);
-    Measure(next);
+    MeasureLine(next);
     AlignTo(view, s, next.found ? next.top : PageTopMargin, skipScrollBar, updateCovers);
 }

@@ -7,6 +7,7 @@
 #include "quillery/core/SettingsGlobals.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 

@@ -49,6 +49,19 @@ int BarValueFor(double scrollTop)
     return RoundHalfEven(scrollTop * (VScrollScale > 0 ? VScrollScale : 1.0));
 }
 
+int PageHeightPx()
+{
+    return static_cast<int>(std::lround(VScrollPageSize));
+}
+
+void MeasureLine(const LineBand &line)
+{
+    if (!line.found)
+        return;
+    MeasuredLineTop = line.top;
+    MeasuredLineBottom = line.bottom;
+}
+
 void UpdateReadingPosition()
 {
     if (DocScrollHeight > 0)
@@ -75,12 +88,10 @@ bool CountEditorPages(int scrollTop, int scrollHeight, int pageHeight)
 bool CountReaderPages(int scrollTop, int scrollHeight)
 {
     const int page = static_cast<int>(VScrollPageSize);
-    if (page <= 0)
+    const double span = scrollHeight - HalfPageHeight;
+    if (page <= 0 || span <= 0)
         return false;
     PageCount = scrollHeight / page;
-    const double span = scrollHeight - HalfPageHeight;
-    if (span <= 0)
-        return false;
     CurrentPage = RoundHalfEven(1 + PageCount * (scrollTop - HalfPageHeight) / span);
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 class PageSurface;
+struct LineBand;
 
 // The scroll bar's range and steps as the paging sets them.
 struct BarRange
@@ -22,6 +23,10 @@ void MeasureViewHeight(PageSurface &view);
 BarRange SetScrollBarRange(PageSurface &view);
 // The bar's value for a scroll position, halves to even.
 int BarValueFor(double scrollTop);
+// The page height in whole pixels.
+int PageHeightPx();
+// MeasuredLineTop and MeasuredLineBottom from a probed line; a failed probe leaves them as they were.
+void MeasureLine(const LineBand &line);
 // ReadingPosition from DocScrollTop; a zero height keeps the old value.
 void UpdateReadingPosition();
 // Every move ends here: DocScrollTop, the view, ReadingPosition, the bar's value.

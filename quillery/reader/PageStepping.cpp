@@ -10,21 +10,8 @@
 
 namespace {
 
-constexpr int SnapToTopDistance = 30;
+constexpr int PageUpSnapDistance = 30;
 constexpr int LargestPageNumber = 32767;
-
-int PageHeightPx()
-{
-    return static_cast<int>(std::lround(VScrollPageSize));
-}
-
-void Measure(const LineBand &line)
-{
-    if (!line.found)
-        return;
-    MeasuredLineTop = line.top;
-    MeasuredLineBottom = line.bottom;
-}
 
 } // namespace
 
@@ -38,7 +25,7 @@ void ScrollPageDown(PageSurface &view)
         return;
     }
     const LineBand cut = view.lineAt(p - t);
-    Measure(cut);
+    MeasureLine(cut);
     double n;
     if (!cut.found)
         n = s + p - t; // nothing but space below the page area
@@ -56,20 +43,20 @@ void ScrollPageUp(PageSurface &view)
 {
     const int s = view.scrollTop();
     const int t = PageTopMargin, p = PageHeightPx();
-    if (s <= p + SnapToTopDistance + t) {
+    if (s <= p + PageUpSnapDistance + t) {
         DocScrollTop = 0;
         view.scrollTo(0);
     } else {
         view.scrollBy(-(p - 2 * t));
         const LineBand line = view.lineAt(t);
-        Measure(line);
+        MeasureLine(line);
         if (p - 2 * t <= std::abs(line.height())) {
             DocScrollTop = s - (p - t);
             view.scrollTo(static_cast<int>(DocScrollTop));
         } else if (line.found) {
             // The line cut by the margin stays hidden: the one after it starts the page.
             const LineBand first = line.top >= t ? line : view.lineAfter(line);
-            Measure(first);
+            MeasureLine(first);
             if (first.found)
                 view.scrollBy(first.top - t);
         }

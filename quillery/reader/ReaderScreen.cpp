@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -60,11 +61,24 @@ ReaderScreen::ReaderScreen(const ReaderControls &controls, QObject *parent)
     bookmarkTimer->setInterval(BookmarkReturnMs);
     connect(bookmarkTimer, &QTimer::timeout, this, &ReaderScreen::ReturnToTemporalBookmark);
     connect(c.view, &HtmlView::layoutCompleted, this, &ReaderScreen::onLayoutCompleted);
+    c.view->installEventFilter(this);
     page.barValueSink = [this](int value) {
         const QSignalBlocker quiet(c.vScroll); // the paging's own moves are no change of the user's
         c.vScroll->setValue(value);
         LastScrollBarValue = c.vScroll->value();
     };
+}
+
+bool ReaderScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == c.view && event->type() == QEvent::Resize && hasBook()) {
+        const auto *resize = static_cast<QResizeEvent *>(event);
+        if (resize->oldSize().width() != resize->size().width() && resize->oldSize().isValid()) {
+            SetTemporalBookmark();
+            StartTemporalBookmarkTimer();
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool ReaderScreen::hasBook() const
@@ -97,7 +111,7 @@ std::vector<std::pair<QString, ReaderEntryOwner>> ReaderScreen::entryOwners()
     owners.emplace_back(QStringLiteral("ScrollLineDown"), step(&ScrollLineDown));
     owners.emplace_back(QStringLiteral("ScrollLineUp"), step(&ScrollLineUp));
     owners.emplace_back(QStringLiteral("GoToFirstPage"), step(&GoToFirstPage));
-    owners.emplace_back(QStringLiteral("GoToLastPage"), [this](const QVariantList &args) {
+    owners.emplace_back(QStringLiteral("GoToLastPage"), [this, step](const QVariantList &args) {
         // The last page needs the exact height: the rest of the book is laid out now.
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         c.view->layout().documentSize();

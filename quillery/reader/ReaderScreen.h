@@ -15,6 +15,7 @@
 #include <vector>
 
 class HtmlView;
+struct CoverPlace;
 class QLabel;
 class QLineEdit;
 class QScrollBar;
@@ -66,10 +67,14 @@ public:
 
     PageSurface &surface() { return page; }
 
+protected:
+    // A new width re-flows the book: its place is marked before the view lays it out anew.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     bool hasBook() const;
     void applyBarRange(bool withSteps);
-    void placeCover(QLabel *cover, const struct CoverPlace &place);
+    void placeCover(QLabel *cover, const CoverPlace &place);
     void placeReaderPageNumber();
     void onLayoutCompleted();
     void takePositionFromView();

@@ -133,7 +133,7 @@ TEST_F(Paging, LineStepsAlignWholeLinesAndStepPastTallPictures)
 
 TEST_F(Paging, PageStepsKeepEveryLineAndReturn)
 {
-    view.text(300, 18, 0, 4); // lines of 18 with gaps of 4
+    view.text(300, 18, 20, 4); // lines of 18 with gaps of 4, below a body margin of 20
     measure(10);
     // Going down: every line is wholly inside some page area; up again: the same first lines.
     std::vector<int> starts;
@@ -153,7 +153,8 @@ TEST_F(Paging, PageStepsKeepEveryLineAndReturn)
             EXPECT_EQ(first.top, PageTopMargin) << view.top;
         }
     }
-    EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](bool b) { return b; }));
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_TRUE(shown[i]) << "line at " << view.lines[i].top;
     EXPECT_EQ(ReadingPosition, 1.0);
     // From the middle: down and up gives the same line.
     view.top = starts[5];

@@ -163,8 +163,9 @@ TEST_F(ReaderView, TheTemporaryBookmarkBringsTheSameLineBackAndLeavesNoTrace)
 
     page.scrollTo(2600);
     ScrollToVisibleTextTop(page, false);
-    const DomPoint top = topLinePoint();
+    // After each re-flow the character that began the top line stands on the top line again.
     const auto reflow = [&](const std::function<void()> &change) {
+        const DomPoint first = topLinePoint();
         ASSERT_TRUE(SetTemporalBookmark(doc, {0, PageTopMargin, true}));
         change();
         measure(PageTopMargin);
@@ -172,8 +173,11 @@ TEST_F(ReaderView, TheTemporaryBookmarkBringsTheSameLineBackAndLeavesNoTrace)
         request.primaryName = TemporalBookmarkId;
         EXPECT_TRUE(GoToElement(page, request));
         RemoveTemporalBookmark(doc);
-        EXPECT_EQ(topLinePoint(), top);
-        EXPECT_EQ(page.lineAt(PageTopMargin).top, PageTopMargin);
+        const LineBand line = page.lineAt(PageTopMargin);
+        EXPECT_EQ(line.top, PageTopMargin);
+        const QRect caret = TextRange::fromPoints(doc, first, first).getBoundingClientRect();
+        EXPECT_GE(caret.top(), line.top);
+        EXPECT_LT(caret.top(), line.bottom);
     };
     reflow([&] { view.layout().setDefaultFont(QStringLiteral("DejaVu Serif"), 14); }); // face and size
     reflow([&] { view.layout().setZoomLevel(3); });
