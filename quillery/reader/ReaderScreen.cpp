@@ -5,6 +5,7 @@
 #include "quillery/reader/PageCovers.h"
 #include "quillery/reader/PageGeometry.h"
 #include "quillery/reader/PageStepping.h"
+#include "quillery/reader/ReaderFonts.h"
 #include "quillery/reader/ReaderGlobals.h"
 #include "quillery/reader/TemporalBookmark.h"
 #include "quillery/core/MainDefinition.h"
@@ -224,6 +225,14 @@ void ReaderScreen::LayoutReaderScreen()
             cover->hide();
         }
     }
+    // The mode's own font, where one was chosen.
+    HtmlDocument &doc = c.view->document();
+    const QString face = ReaderMode ? ReaderFontFace : ViewFontFace;
+    const QString size = ReaderMode ? ReaderFontSize : ViewFontSize;
+    if (!face.isEmpty())
+        SetReaderFontFace(doc, face);
+    if (!size.isEmpty())
+        SetReaderFontSize(doc, size);
     MeasureViewHeight(page);
     HalfPageHeight = static_cast<int>(std::lround(VScrollPageSize / 2));
     UpdatePageCount();
@@ -393,6 +402,7 @@ void ReaderScreen::FinishReaderLoading()
 {
     if (!hasBook())
         return;
+    ReadReaderFontsFromDocument(c.view->document(), ReaderMode);
     if (ReaderMode) {
         LayoutReaderScreen();
         if (ScrollMode != QLatin1String("PM"))
