@@ -211,6 +211,9 @@ void ReaderScreen::LayoutReaderScreen()
     if (c.toolbar)
         c.toolbar->setVisible(!ReaderMode);
     if (ReaderMode) {
+        if (!readerLaidOut) // the editor's page box comes back as it was
+            editorPageBoxShown = !c.pageNumB->isHidden();
+        readerLaidOut = true;
         c.pageNumB->hide();
         c.vScroll->hide();
         const QColor back = ColourOf(ReaderBackColor, ColourOf(c.view->document().bgColor(), Qt::white));
@@ -218,6 +221,9 @@ void ReaderScreen::LayoutReaderScreen()
             Paint(cover, back);
         c.arPgNumB->show();
     } else {
+        if (readerLaidOut)
+            c.pageNumB->setVisible(editorPageBoxShown);
+        readerLaidOut = false;
         c.arPgNumB->hide();
         const QColor back = ColourOf(ViewBackColor, ColourOf(c.view->document().bgColor(), Qt::white));
         for (QLabel *cover : {c.topScreen, c.bottomScreen}) {
@@ -402,6 +408,8 @@ void ReaderScreen::FinishReaderLoading()
 {
     if (!hasBook())
         return;
+    // The book's stored place; laying the screen out reads the view, still at the top.
+    const double storedPosition = ReadingPosition;
     ReadReaderFontsFromDocument(c.view->document(), ReaderMode);
     if (ReaderMode) {
         LayoutReaderScreen();
@@ -412,6 +420,7 @@ void ReaderScreen::FinishReaderLoading()
         LayoutReaderScreen();
         ApplyScrollType();
     }
+    ReadingPosition = storedPosition;
     RememberReadingPosition();
 }
 

@@ -82,6 +82,8 @@ private:
     ReaderControls c;
     ViewPageSurface page;
     QTimer *bookmarkTimer;
+    bool readerLaidOut = false;
+    bool editorPageBoxShown = false;
     // A reopened book went to its fraction of the estimated height; unless the reader moved
     // since, the exact height places it once more.
     bool exactPlacePending = false;
