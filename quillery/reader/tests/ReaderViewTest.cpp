@@ -103,6 +103,8 @@ TEST_F(ReaderView, PagesShowEveryLineWholeDownToTheEndAndBack)
 {
     const std::vector<LineBand> lines = allLines();
     ASSERT_GT(lines.size(), 100u);
+    // The picture's line and the rows of both tables, with and without attributes, are never cut.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const LineBand &l) { return l.pictureOrTable; }), 4);
     const int t = PageTopMargin, p = static_cast<int>(VScrollPageSize);
     std::vector<bool> shown(lines.size(), false);
     std::vector<int> starts;
