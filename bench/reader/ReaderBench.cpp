@@ -55,7 +55,7 @@ struct ReaderWindow
     {
         view->setDocumentHTML(GeneratedEditorBook(false));
     }
-    void paint() { window.repaint(); }
+    void paint() { (void)window.grab(); } // renders the window as a screen would show it
 
     QWidget window;
     HtmlView *view;
