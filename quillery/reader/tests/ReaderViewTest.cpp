@@ -116,17 +116,21 @@ TEST_F(ReaderView, PagesShowEveryLineWholeDownToTheEndAndBack)
         starts.push_back(s);
         ScrollPageDown(page);
         const LineBand first = page.lineAt(t);
-        if (!AtDocumentEnd(page) && !IsTallPictureOrTable(first.height(), first.pictureOrTable) && first.height() < p - 2 * t)
+        if (!AtDocumentEnd(page) && !IsTallPictureOrTable(first.height(), first.pictureOrTable)
+            && first.height() < p - 2 * t) {
             EXPECT_EQ(first.top, t) << "after the step from " << s;
+        }
     }
     ASSERT_TRUE(AtDocumentEnd(page));
     const int s = page.scrollTop();
     for (size_t i = 0; i < lines.size(); ++i)
         if (lines[i].top >= s + t && lines[i].bottom <= s + p)
             shown[i] = true;
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].height() < p - 2 * t)
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].height() < p - 2 * t) {
             EXPECT_TRUE(shown[i]) << "line at " << lines[i].top << " never shown whole";
+        }
+    }
 
     // Down and up again from pages in the middle gives the same first line.
     for (size_t k = 1; k + 2 < starts.size(); k += 3) {
@@ -143,8 +147,9 @@ TEST_F(ReaderView, PagesShowEveryLineWholeDownToTheEndAndBack)
         ScrollPageUp(page);
         const LineBand first = page.lineAt(t);
         if (page.scrollTop() > 0 && !IsTallPictureOrTable(first.height(), first.pictureOrTable)
-            && first.height() < p - 2 * t)
+            && first.height() < p - 2 * t) {
             EXPECT_EQ(first.top, t) << page.scrollTop();
+        }
     }
     EXPECT_EQ(page.scrollTop(), 0);
 }
