@@ -2,9 +2,11 @@
 
 #include "platform/web/DomEdit.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 
 #include <QSet>
+#include <functional>
 
 namespace {
 
@@ -18,6 +20,18 @@ QSet<const Node *> &SplittingAnchors()
     return anchors;
 }
 
+// Keeps the document's selection on its characters while a text node is split or joined
+// again: `move` maps a boundary point of the old nodes to the new ones.
+template<typename Move>
+void KeepSelection(HtmlDocument &document, Move move, const std::function<void()> &change)
+{
+    TextRange &live = selectionOf(document).liveRange();
+    const DomPoint start = live.startPoint(), end = live.endPoint();
+    change();
+    if (!start.isNull())
+        live.setPoints(move(start), move(end));
+}
+
 NodePtr MakeAnchor()
 {
     NodePtr anchor = Node::createElement(QStringLiteral("A"));
@@ -25,7 +39,7 @@ NodePtr MakeAnchor()
     return anchor;
 }
 
-void InsertAnchorAt(const DomPoint &point)
+void InsertAnchorAt(HtmlDocument &document, const DomPoint &point)
 {
     Node &node = *point.node;
     NodePtr anchor = MakeAnchor();
@@ -43,14 +57,21 @@ void InsertAnchorAt(const DomPoint &point)
     } else if (point.offset >= length) {
         DomEdit::replaceChildren(*parent, index + 1, 0, {anchor});
     } else {
-        const QString tail = node.data.mid(point.offset);
-        DomEdit::setCharacterData(node, node.data.left(point.offset));
+        NodePtr tail = Node::createText(node.data.mid(point.offset));
+        const NodePtr head = node.shared_from_this();
+        const int split = point.offset;
         SplittingAnchors().insert(anchor.get());
-        DomEdit::replaceChildren(*parent, index + 1, 0, {anchor, Node::createText(tail)});
+        KeepSelection(
+            document,
+            [&](const DomPoint &p) { return p.node == head && p.offset > split ? DomPoint {tail, p.offset - split} : p; },
+            [&] {
+                DomEdit::setCharacterData(node, node.data.left(split));
+                DomEdit::replaceChildren(*parent, index + 1, 0, {anchor, tail});
+            });
     }
 }
 
-void RemoveAnchor(Node &anchor)
+void RemoveAnchor(HtmlDocument &document, Node &anchor)
 {
     Node *parent = anchor.parent;
     if (!parent)
@@ -60,12 +81,17 @@ void RemoveAnchor(Node &anchor)
     DomEdit::remove(anchor);
     if (!joins || index <= 0 || index >= int(parent->children.size()))
         return;
-    Node &head = *parent->children[size_t(index - 1)];
-    Node &tail = *parent->children[size_t(index)];
-    if (head.isText() && tail.isText()) {
-        DomEdit::setCharacterData(head, head.data + tail.data);
-        DomEdit::remove(tail);
-    }
+    const NodePtr head = parent->children[size_t(index - 1)];
+    const NodePtr tail = parent->children[size_t(index)];
+    if (!head->isText() || !tail->isText())
+        return;
+    const int joint = int(head->data.size());
+    KeepSelection(
+        document, [&](const DomPoint &p) { return p.node == tail ? DomPoint {head, joint + p.offset} : p; },
+        [&] {
+            DomEdit::setCharacterData(*head, head->data + tail->data);
+            DomEdit::remove(*tail);
+        });
 }
 
 // Moves the collapsed range on to the first character of the line after the one it is on.
@@ -100,7 +126,7 @@ bool SetTemporalBookmark(HtmlDocument &document, const BookmarkProbe &probe)
     if (point.isNull())
         return true;
     const UnrecordedEdit mark(document);
-    InsertAnchorAt(point);
+    InsertAnchorAt(document, point);
     return true;
 }
 
@@ -112,6 +138,6 @@ void RemoveTemporalBookmark(HtmlDocument &document)
         HtmlElement anchor = document.getElementsByName(TemporalBookmarkId).item(0);
         if (anchor.isNull())
             break;
-        RemoveAnchor(*anchor.node());
+        RemoveAnchor(document, *anchor.node());
     }
 }

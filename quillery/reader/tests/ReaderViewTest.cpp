@@ -14,6 +14,7 @@
 #include "platform/forms/ModalSeam.h"
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/web/UndoStack.h"
 #include "platform/web/view/HtmlView.h"
@@ -173,6 +174,11 @@ TEST_F(ReaderView, TheTemporaryBookmarkBringsTheSameLineBackAndLeavesNoTrace)
     // After each re-flow the character that began the top line stands on the top line again.
     const auto reflow = [&](const std::function<void()> &change) {
         const DomPoint first = topLinePoint();
+        // The caret stands a few characters into the top line: it stays on its character.
+        TextRange caret = TextRange::fromPoints(doc, first, first);
+        caret.move(QStringLiteral("character"), 5);
+        caret.select();
+        const DomPoint caretBefore = selectionOf(doc).focusPoint();
         ASSERT_TRUE(SetTemporalBookmark(doc, {0, PageTopMargin, true}));
         change();
         measure(PageTopMargin);
@@ -182,9 +188,10 @@ TEST_F(ReaderView, TheTemporaryBookmarkBringsTheSameLineBackAndLeavesNoTrace)
         RemoveTemporalBookmark(doc);
         const LineBand line = page.lineAt(PageTopMargin);
         EXPECT_EQ(line.top, PageTopMargin);
-        const QRect caret = TextRange::fromPoints(doc, first, first).getBoundingClientRect();
-        EXPECT_GE(caret.top(), line.top);
-        EXPECT_LT(caret.top(), line.bottom);
+        const QRect firstRect = TextRange::fromPoints(doc, first, first).getBoundingClientRect();
+        EXPECT_GE(firstRect.top(), line.top);
+        EXPECT_LT(firstRect.top(), line.bottom);
+        EXPECT_EQ(selectionOf(doc).focusPoint(), caretBefore);
     };
     reflow([&] { view.layout().setDefaultFont(QStringLiteral("DejaVu Serif"), 14); }); // face and size
     reflow([&] { view.layout().setZoomLevel(3); });
