@@ -77,12 +77,15 @@ void DocumentEditing::adjust(DomPoint &p, const MutationRecord &r, const TextCha
 
 void DocumentEditing::mutated(const MutationRecord &r)
 {
+    const bool recorded = !doc.unrecorded();
     if (r.kind == MutationRecord::Kind::Attribute) {
-        undo->record(r);
+        if (recorded)
+            undo->record(r);
         return;
     }
     caretUnits.changed(r);
-    undo->record(r);
+    if (recorded)
+        undo->record(r);
     TextChange change;
     if (r.kind == MutationRecord::Kind::CharacterData)
         change = textChangeOf(r.oldValue, r.target->data);

@@ -521,7 +521,7 @@ void HtmlDocument::notifyMutation(const MutationRecord &record)
         if (std::find(listeners.begin(), listeners.end(), l) != listeners.end())
             l->mutated(record);
     }
-    if (design && record.kind != MutationRecord::Kind::DocumentLoaded)
+    if (design && record.kind != MutationRecord::Kind::DocumentLoaded && !unrecorded())
         emit contentChanged();
 }
 

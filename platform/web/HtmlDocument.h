@@ -80,6 +80,9 @@ public:
     void addMutationListener(MutationListener *listener);
     void removeMutationListener(MutationListener *listener);
     quint64 contentVersion() const { return anyVersion; }
+    // True inside an UnrecordedEdit: changes then are marks of the program, not
+    // edits of the content (no undo unit, no contentChanged).
+    bool unrecorded() const { return unrecordedDepth > 0; }
 
     // Elements in document order (the index is sourceIndex). A change splices
     // it; the indexes behind a change are renumbered lazily, as they are asked for.
@@ -102,6 +105,8 @@ signals:
     void designModeChanged(bool on);
 
 private:
+    friend class UnrecordedEdit;
+
     void replaceContent(std::vector<NodePtr> nodes);
     Node *findChildElement(Node *parent, QStringView tag) const;
     void buildLookups() const;
@@ -114,6 +119,7 @@ private:
     QString ready = QStringLiteral("complete");
     bool design = false;
     quint64 anyVersion = 1;
+    int unrecordedDepth = 0;
     std::vector<MutationListener *> listeners;
     ElementGeometry *layoutGeometry = nullptr;
 
@@ -136,4 +142,22 @@ private:
     mutable quint64 lookupsBuiltFor = 0;
     mutable quint64 scansFor = 0;
     mutable int scansSinceChange = 0;
+};
+
+// Changes made in its lifetime leave no undo unit and do not mark the content
+// changed; the live ranges, the caret units and the layout still follow them.
+class UnrecordedEdit
+{
+public:
+    explicit UnrecordedEdit(HtmlDocument &document)
+        : doc(document)
+    {
+        ++doc.unrecordedDepth;
+    }
+    ~UnrecordedEdit() { --doc.unrecordedDepth; }
+    UnrecordedEdit(const UnrecordedEdit &) = delete;
+    UnrecordedEdit &operator=(const UnrecordedEdit &) = delete;
+
+private:
+    HtmlDocument &doc;
 };

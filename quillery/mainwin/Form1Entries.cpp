@@ -27,6 +27,7 @@
 #include "quillery/fb2/window/Fb2SectionEditorF.h"
 #include "quillery/cleaner/RuleFile.h"
 #include "quillery/import/EncodingF.h"
+#include "quillery/reader/ReaderScreen.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
@@ -184,7 +185,30 @@ void Form1Window::InstallBuiltEntryOwners()
         Fb2DescriptionViewer().ShowFf2Description();
         return true;
     });
+    InstallReaderEntryOwners();
     InstallMenuStateOwners();
+}
+
+void Form1Window::InstallReaderEntryOwners()
+{
+    ReaderControls controls;
+    controls.view = HTMLread;
+    controls.toolbar = Toolbar1;
+    controls.status = Status;
+    controls.pageCountPanel = StatusPanel(QStringLiteral("TotPg"));
+    controls.pageNumB = PageNumB;
+    controls.arPgNumB = ArPgNumB;
+    controls.vScroll = VScroll;
+    controls.topScreen = TopScreen;
+    controls.bottomScreen = BottomScreen;
+    controls.bookEmpty = [this] {
+        bool isEmpty = false;
+        EmptyBookCheck(true, isEmpty);
+        return isEmpty;
+    };
+    auto *reader = new ReaderScreen(controls, this);
+    for (auto &[name, owner] : reader->entryOwners())
+        InstallBuiltEntry(name, std::move(owner));
 }
 
 void Form1Window::InstallBuiltEntry(const QString &name, EntryOwner owner)

@@ -31,6 +31,7 @@ TEST_F(BookChangeTest, EveryEditMarksTheBookChangedAndNeitherMovesNorTheSaveDo)
 {
     StartOnStory();
     ASSERT_TRUE(BookSaved) << "the load itself is no change";
+    ScrollMode = QStringLiteral("MS"); // the caret keys move the caret: in "PM" they page
     Press(Qt::Key_End, Qt::ControlModifier);
 
     const struct
@@ -95,6 +96,7 @@ TEST_F(BookChangeTest, ClosingAChangedBookAsksAndTheAnswerDecidesWhatIsKept)
     } cases[] = {{1, true, true}, {2, false, false}};
     for (const auto &c : cases) {
         StartOnStory();
+        ScrollMode = QStringLiteral("MS"); // the caret keys move the caret: in "PM" they page
         Press(Qt::Key_End, Qt::ControlModifier);
         Type(" Tester");
         ASSERT_FALSE(BookSaved);
@@ -231,6 +233,7 @@ TEST_F(BookChangeTest, CopiesClosedInEitherOrderKeepTheBookAndTheSettings)
                 before.emplace(dir.path());
             Start("\"" + Path("books/Story.html0") + "\"");
         }
+        ScrollMode = QStringLiteral("MS"); // the caret keys move the caret: in "PM" they page
         Press(Qt::Key_End, Qt::ControlModifier);
         Type(" Tester");
         std::vector<std::unique_ptr<OtherCopy>> running;

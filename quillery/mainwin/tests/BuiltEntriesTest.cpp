@@ -94,7 +94,7 @@ TEST_F(BuiltEntriesTest, CutAndPasteMoveAWholeParagraphAndUndoStepsBack)
     KeepBookFormat = -1;
     const QString first = "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;Once upon a time.</DIV>";
     const QString second = "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;My name is Ann.</DIV>";
-    StartOn("Story.htm", ("<HTML><BODY>" + first + second + "</BODY></HTML>").toUtf8());
+    StartOn("Story.html0", ("<HTML><BODY>" + first + second + "</BODY></HTML>").toUtf8());
     const QString original = BodyHtml();
     TextRange range = selectionOf(*form->FileDoc).createRange();
     range.moveToElementText(form->FileDoc->all().tags("DIV").item(0));
