@@ -39,7 +39,7 @@ void HtmlDocument::replaceContent(std::vector<NodePtr> nodes)
     MutationRecord record;
     record.kind = MutationRecord::Kind::DocumentLoaded;
     record.target = root;
-    notifyMutation(record);
+    notifyMutation(std::move(record));
 }
 
 bool HtmlDocument::loadFile(const QString &filePath)
@@ -184,6 +184,7 @@ void HtmlDocument::rebuildOrder() const
     summarise(0, order.size());
     orderValid = true;
     numberedUpTo = order.size();
+    spliceWork = 0;
 }
 
 namespace {
@@ -333,6 +334,12 @@ bool HtmlDocument::spliceOrder(const MutationRecord &record)
         return false;
     std::vector<Node *> added;
     appendOrder(record.added, added, int(at));
+    if (removedCount != 0 || !added.empty()) {
+        // Moving the tail costs about a tenth of walking its nodes again.
+        spliceWork += order.size() - at;
+        if (spliceWork > 10 * order.size() + 4096)
+            return false;
+    }
     order.erase(order.begin() + at, order.begin() + at + removedCount);
     order.insert(order.begin() + at, added.begin(), added.end());
     orderSummary.erase(orderSummary.begin() + at, orderSummary.begin() + at + removedCount);
@@ -501,7 +508,7 @@ bool HtmlDocument::saveFile(const QString &target) const
     return !file.isEmpty() && WriteFileSafely(file, savedBytes());
 }
 
-void HtmlDocument::notifyMutation(const MutationRecord &record)
+void HtmlDocument::notifyMutation(MutationRecord &&record)
 {
     ++anyVersion;
     if (record.kind == MutationRecord::Kind::DocumentLoaded) {
@@ -521,7 +528,10 @@ void HtmlDocument::notifyMutation(const MutationRecord &record)
         if (std::find(listeners.begin(), listeners.end(), l) != listeners.end())
             l->mutated(record);
     }
-    if (design && record.kind != MutationRecord::Kind::DocumentLoaded)
+    const bool loaded = record.kind == MutationRecord::Kind::DocumentLoaded;
+    if (mutationKeeper)
+        mutationKeeper(std::move(record));
+    if (design && !loaded)
         emit contentChanged();
 }
 

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class ElementGeometry;
@@ -75,10 +76,13 @@ public:
     QByteArray savedBytes() const;
     [[nodiscard]] bool saveFile(const QString &target = {}) const;
 
-    // Mutation hub (DomEdit reports here) and listeners.
-    void notifyMutation(const MutationRecord &record);
+    // Mutation hub (DomEdit reports here) and listeners. After the listeners
+    // the keeper (undo) takes the record by move: a burst of changes must not
+    // copy every record it keeps.
+    void notifyMutation(MutationRecord &&record);
     void addMutationListener(MutationListener *listener);
     void removeMutationListener(MutationListener *listener);
+    void setMutationKeeper(std::function<void(MutationRecord &&)> keeper) { mutationKeeper = std::move(keeper); }
     quint64 contentVersion() const { return anyVersion; }
 
     // Elements in document order (the index is sourceIndex). A change splices
@@ -115,6 +119,7 @@ private:
     bool design = false;
     quint64 anyVersion = 1;
     std::vector<MutationListener *> listeners;
+    std::function<void(MutationRecord &&)> mutationKeeper;
     ElementGeometry *layoutGeometry = nullptr;
 
     void rebuildOrder() const;
@@ -131,6 +136,10 @@ private:
     mutable QHash<QString, quint32> tagNumbers;
     mutable bool orderValid = false;
     mutable size_t numberedUpTo = 0; // order[i]->sourceIndex == i below this
+    // Elements moved by splices since the order was last built: a burst of
+    // changes (a whole book reformatted) ends in one rebuild, not a move of
+    // the order's tail for each change.
+    mutable size_t spliceWork = 0;
     mutable QHash<QString, Node *> firstById;
     mutable QHash<QString, Node *> firstByName;
     mutable quint64 lookupsBuiltFor = 0;
