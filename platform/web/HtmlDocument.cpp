@@ -171,6 +171,12 @@ void appendOrder(const std::vector<NodePtr> &roots, std::vector<Node *> &out, in
 
 const std::vector<Node *> &HtmlDocument::elementOrder() const
 {
+    spliceWork = 0;
+    return currentOrder();
+}
+
+const std::vector<Node *> &HtmlDocument::currentOrder() const
+{
     if (!orderValid)
         rebuildOrder();
     return order;
@@ -184,7 +190,6 @@ void HtmlDocument::rebuildOrder() const
     summarise(0, order.size());
     orderValid = true;
     numberedUpTo = order.size();
-    spliceWork = 0;
 }
 
 namespace {
@@ -286,7 +291,13 @@ void HtmlDocument::numberOrderUpTo(size_t end) const
 
 int HtmlDocument::indexOf(const Node &element) const
 {
-    elementOrder();
+    spliceWork = 0;
+    return findIndex(element);
+}
+
+int HtmlDocument::findIndex(const Node &element) const
+{
+    currentOrder();
     int i = element.sourceIndex;
     if (i >= 0 && size_t(i) < numberedUpTo && order[size_t(i)] == &element)
         return i;
@@ -311,12 +322,12 @@ bool HtmlDocument::spliceOrder(const MutationRecord &record)
     }
     size_t at = 0;
     if (previous) {
-        int i = indexOf(*previous);
+        int i = findIndex(*previous);
         if (i < 0)
             return false;
         at = size_t(previous->lastDescendantIndex) + 1;
     } else if (parent.type == NodeType::Element) {
-        int i = indexOf(parent);
+        int i = findIndex(parent);
         if (i < 0)
             return false;
         at = size_t(i) + 1;
@@ -335,9 +346,8 @@ bool HtmlDocument::spliceOrder(const MutationRecord &record)
     std::vector<Node *> added;
     appendOrder(record.added, added, int(at));
     if (removedCount != 0 || !added.empty()) {
-        // Moving the tail costs about a tenth of walking its nodes again.
         spliceWork += order.size() - at;
-        if (spliceWork > 10 * order.size() + 4096)
+        if (spliceWork > 4 * order.size() + 4096)
             return false;
     }
     order.erase(order.begin() + at, order.begin() + at + removedCount);
@@ -518,7 +528,7 @@ void HtmlDocument::notifyMutation(MutationRecord &&record)
             orderValid = false;
     } else if (record.kind == MutationRecord::Kind::Attribute && orderValid
                && (record.name == u"id" || record.name == u"name" || record.name == u"href")) {
-        int i = indexOf(*record.target);
+        int i = findIndex(*record.target);
         if (i >= 0)
             orderSummary[size_t(i)] = summaryOf(*record.target);
     }

@@ -123,6 +123,9 @@ private:
     ElementGeometry *layoutGeometry = nullptr;
 
     void rebuildOrder() const;
+    // The order and an element's index without counting as a look-up.
+    const std::vector<Node *> &currentOrder() const;
+    int findIndex(const Node &element) const;
     bool spliceOrder(const MutationRecord &record);
     void numberOrderUpTo(size_t end) const;
 
@@ -136,9 +139,10 @@ private:
     mutable QHash<QString, quint32> tagNumbers;
     mutable bool orderValid = false;
     mutable size_t numberedUpTo = 0; // order[i]->sourceIndex == i below this
-    // Elements moved by splices since the order was last built: a burst of
-    // changes (a whole book reformatted) ends in one rebuild, not a move of
-    // the order's tail for each change.
+    // Elements moved by splices since the order was last asked for: a burst
+    // of changes with no look-up between them (a whole book reformatted) ends
+    // in one rebuild at the next look-up, not a move of the order's tail for
+    // each change.
     mutable size_t spliceWork = 0;
     mutable QHash<QString, Node *> firstById;
     mutable QHash<QString, Node *> firstByName;
