@@ -91,7 +91,7 @@ TEST(CssCascade, EditsReachTheStylesOfWhatTheyMoveOrChange)
     ASSERT_TRUE(doc.getElementById("f").setAttribute("color", "blue"));
     EXPECT_EQ(style("deep").color, QColor(Qt::blue));
     ASSERT_TRUE(doc.getElementById("e").setOuterHTML("<FONT id=g color=green><DIV id=moved>w</DIV></FONT>"));
-    EXPECT_EQ(style("moved").color, QColor(Qt::green));
+    EXPECT_EQ(style("moved").color, QColor(0, 0x80, 0));
 }
 
 TEST(CssCascade, FontSizeTableAndKeywords)
