@@ -6,6 +6,8 @@
 #include "quillery/mainwin/SubsystemEntries.h"
 #include "quillery/cleanerwin/CleanUpF.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/corrector/CorrectorEntries.h"
+#include "quillery/corrector/SelectionTextFormat.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/ElementClick.h"
@@ -16,9 +18,13 @@
 #include "quillery/editor/SymNumStatus.h"
 #include "quillery/fb2/window/Fb2DescriptionViewer.h"
 #include "quillery/fb2/window/Fb2F.h"
+#include "quillery/fb2/window/Fb2SectionEditorF.h"
+#include "quillery/cleaner/RuleFile.h"
 #include "quillery/import/EncodingF.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/view/HtmlView.h"
+
+#include <QTimer>
 
 void Form1Window::InstallBuiltEntryOwners()
 {
@@ -27,6 +33,7 @@ void Form1Window::InstallBuiltEntryOwners()
         return [this, routine](const QVariantList &args) {
             if (!FileDoc)
                 return false;
+            const CountedCommand counted(*FileDoc);
             routine(EditingContextOf(*HTMLread), args);
             return false;
         };
@@ -59,6 +66,22 @@ void Form1Window::InstallBuiltEntryOwners()
         UndoRedo(*FileDoc, args.value(0).toString());
         return true;
     });
+    for (const CorrectorEntry &entry : CorrectorEntries())
+        InstallBuiltEntry(entry.name, [this, &entry](const QVariantList &args) {
+            if (!FileDoc)
+                return false;
+            const CountedCommand counted(*FileDoc);
+            if (!entry.run(EditingContextOf(*HTMLread), args))
+                return false;
+            if (entry.refreshesBookMakers)
+                RefreshBookMakers(true);
+            if (entry.reselectsLater)
+                QTimer::singleShot(100, this, [this] {
+                    if (FileDoc)
+                        ReselectAfterFormat(EditingContextOf(*HTMLread));
+                });
+            return true;
+        });
     InstallBuiltEntry(QStringLiteral("ShowSymNumStatus"), [](const QVariantList &args) {
         ShowSymNumStatus(args.value(0).toString());
         return false;
@@ -84,6 +107,28 @@ void Form1Window::InstallBuiltEntryOwners()
     InstallBuiltEntry(QStringLiteral("RefreshFb2Window"), [](const QVariantList &) {
         if (Fb2FExists() && Fb2WindowOpen)
             Fb2F().RefreshFb2Window();
+        return true;
+    });
+    InstallBuiltEntry(QStringLiteral("Fb2SectionEditorF"), [this](const QVariantList &) {
+        Fb2SectionEditorWindow &window = Fb2SectionEditorF([this] { return FileDoc; });
+        if (!Fb2SectionEditorOpen)
+            window.Form_Load();
+        window.show();
+        window.raise();
+        return true;
+    });
+    InstallBuiltEntry(QStringLiteral("Fb2SectionEditor_RefreshTitles"), [](const QVariantList &) {
+        if (Fb2SectionEditorExists() && Fb2SectionEditorOpen)
+            Fb2SectionEditorF().Fb2SectionEditor_RefreshTitles();
+        return true;
+    });
+    InstallBuiltEntry(QStringLiteral("Fb2SectionEditor_ClearTitles"), [](const QVariantList &) {
+        if (Fb2SectionEditorExists() && Fb2SectionEditorOpen)
+            Fb2SectionEditorF().ClearTitles();
+        return true;
+    });
+    InstallBuiltEntry(QStringLiteral("ReadCleanerFileHeader"), [](const QVariantList &) {
+        ReadCleanerFileHeader();
         return true;
     });
     InstallBuiltEntry(QStringLiteral("ShowFf2Description"), [](const QVariantList &) {
