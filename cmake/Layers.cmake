@@ -5,7 +5,7 @@
 set(LW_FLOORS
     platform_scoped=0 platform_files=0 platform_forms=0 platform_net=0
     platform_sound=0 platform_registry=0 platform_clipboard=0 platform_regexp=0
-    platform_codepage=1 platform_image=1 platform_archive=1 platform_process=1
+    platform_xml=1 platform_codepage=1 platform_image=1 platform_archive=1 platform_process=1
     platform_word=2
     platform_record=2
     platform_web=3
