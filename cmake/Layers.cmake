@@ -22,6 +22,8 @@ set(LW_FLOORS
     quillery_import=21 quillery_cleanerwin=21
     quillery_fb2=22
     quillery_fb2window=23
+    verexa_core=16
+    verexa_mainwin=25
     quillery_mainwin=30)
 
 # Writes "library linked-library" lines for every library of the table that exists.

@@ -283,7 +283,7 @@ bool XmlDocument::IsParsed() const
     return d->doc != nullptr;
 }
 
-QString XmlDocument::TreeText() const
+QString XmlDocument::TreeText(const QString &asReferences) const
 {
-    return WriteXmlTree(d->doc);
+    return WriteXmlTree(d->doc, asReferences);
 }

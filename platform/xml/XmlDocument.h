@@ -38,8 +38,9 @@ public:
     const XmlError &Error() const;
     bool IsParsed() const;
     // The document laid out as a tree: elements of element-only content one a
-    // line, each after CR LF and a TAB per level (see XmlTreeWriter.h).
-    QString TreeText() const;
+    // line, each after CR LF and a TAB per level (see XmlTreeWriter.h); the
+    // characters of asReferences are written as "&#N;".
+    QString TreeText(const QString &asReferences = QString()) const;
 
     struct Impl;
 

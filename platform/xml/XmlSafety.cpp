@@ -20,7 +20,7 @@ QString localPathOf(const char *url)
         return QUrl(text).toLocalFile();
     if (text.contains(QLatin1String("://")))
         return {};
-    return text;
+    return QUrl::fromPercentEncoding(text.toUtf8());
 }
 
 xmlParserInputPtr guardedLoader(const char *url, const char *id, xmlParserCtxtPtr context)
@@ -28,7 +28,7 @@ xmlParserInputPtr guardedLoader(const char *url, const char *id, xmlParserCtxtPt
     if (url && !allowedFolder.isEmpty()) {
         const QString canonical = QFileInfo(localPathOf(url)).canonicalFilePath();
         if (!canonical.isEmpty() && canonical.startsWith(allowedFolder + QLatin1Char('/')))
-            return defaultLoader(url, id, context);
+            return defaultLoader(canonical.toUtf8().constData(), id, context);
     }
     (void)context;
     return nullptr;
