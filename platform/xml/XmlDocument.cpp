@@ -204,9 +204,14 @@ XmlDocument::~XmlDocument() = default;
 
 bool XmlDocument::Parse(const QString &text, bool dropBlanks)
 {
+    return ParseUtf8(text.toUtf8(), dropBlanks);
+}
+
+bool XmlDocument::ParseUtf8(const QByteArray &utf8, bool dropBlanks)
+{
     InstallXmlEntityGuard();
     d->reset();
-    d->utf8 = text.toUtf8();
+    d->utf8 = utf8;
     xmlParserCtxtPtr parser = xmlCreateMemoryParserCtxt(d->utf8.constData(), int(d->utf8.size()));
     if (!parser) {
         d->error.reason = d->utf8.isEmpty() ? QStringLiteral("the document is empty")

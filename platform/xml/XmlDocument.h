@@ -31,6 +31,8 @@ public:
     // Well-formedness and namespaces. dropBlanks leaves out white-space-only
     // text between elements (as a tree layout wants). False on the first error.
     [[nodiscard]] bool Parse(const QString &text, bool dropBlanks = false);
+    // The same for text already in UTF-8 (no byte-order mark), without a copy through UTF-16.
+    [[nodiscard]] bool ParseUtf8(const QByteArray &utf8, bool dropBlanks = false);
     // Validates the parsed document; false on the first error (also when
     // nothing was parsed or the schema is not loaded).
     [[nodiscard]] bool Validate(const XmlSchema &schema);

@@ -76,7 +76,7 @@ int decodingCodePage(const QString &charset, bool &known)
 
 } // namespace
 
-DecodedBook DecodeBookBytes(const QByteArray &bytes, const QString &inputEncoding)
+DecodedBook DecideBookEncoding(const QByteArray &bytes, const QString &inputEncoding)
 {
     DecodedBook book;
     const QString byteText = BytesToByteText(bytes.left(4096));
@@ -103,6 +103,12 @@ DecodedBook DecodeBookBytes(const QByteArray &bytes, const QString &inputEncodin
         if (inputEncoding != QLatin1String("original"))
             book.encoding = EncodingFor(inputEncoding.toLower());
     }
+    return book;
+}
+
+DecodedBook DecodeBookBytes(const QByteArray &bytes, const QString &inputEncoding)
+{
+    DecodedBook book = DecideBookEncoding(bytes, inputEncoding);
     bool known = true;
     const int codePage = decodingCodePage(book.encoding.charset, known);
     if (!known)

@@ -35,6 +35,8 @@ struct DecodedBook {
 // declaration's encoding; else windows-1251. An input encoding other than
 // "original" decides for 8-bit files. The bytes are decoded once, by that decision.
 DecodedBook DecodeBookBytes(const QByteArray &bytes, const QString &inputEncoding);
+// The decision alone (the text left empty).
+DecodedBook DecideBookEncoding(const QByteArray &bytes, const QString &inputEncoding);
 
 // Moves everything from the first "<binary" through the last "</binary>" into
 // `binaries` and ends the text with "</DuredirBook>". No "<binary": true,

@@ -24,6 +24,11 @@ QString cleanedReason(QString reason)
 
 ValidationResult ValidateFb2Text(const QString &text, bool againstSchema, const QString &schemaPath)
 {
+    return ValidateFb2Utf8(text.toUtf8(), againstSchema, schemaPath);
+}
+
+ValidationResult ValidateFb2Utf8(const QByteArray &utf8, bool againstSchema, const QString &schemaPath)
+{
     ValidationResult result;
     XmlDocument document;
     XmlSchema schema;
@@ -31,7 +36,7 @@ ValidationResult ValidateFb2Text(const QString &text, bool againstSchema, const 
         DuredirBookNamespace = DuredirBookNamespaceUri;
         (void)schema.Load(schemaPath);
     }
-    const bool valid = document.Parse(text) && (!againstSchema || document.Validate(schema));
+    const bool valid = document.ParseUtf8(utf8) && (!againstSchema || document.Validate(schema));
     if (!valid) {
         result.reason = cleanedReason(document.Error().reason);
         result.position = document.Error().position;

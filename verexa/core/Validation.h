@@ -15,6 +15,7 @@ struct ValidationResult {
 
 // A missing schema is an error ("schema not found: " and the path).
 ValidationResult ValidateFb2Text(const QString &text, bool againstSchema, const QString &schemaPath);
+ValidationResult ValidateFb2Utf8(const QByteArray &utf8, bool againstSchema, const QString &schemaPath);
 // True when the text does not parse.
 bool HasXmlParseError(const QString &text);
 // The caret distance from the first view line: the position less the CRs before it.

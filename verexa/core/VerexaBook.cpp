@@ -76,8 +76,15 @@ BookOutcome PrepareFbFile(const QString &path)
 
 ValidationResult ValidateFileAgainstSchema(const QString &path)
 {
-    const DecodedBook book = DecodeBookBytes(readBytes(path), QStringLiteral("original"));
-    return ValidateFb2Text(book.text, Settings.ValidateAgainst.toLower() == QLatin1String("schema"),
+    const bool againstSchema = Settings.ValidateAgainst.toLower() == QLatin1String("schema");
+    QByteArray bytes = readBytes(path);
+    const DocumentEncoding encoding = DecideBookEncoding(bytes, QStringLiteral("original")).encoding;
+    if (encoding.codePage == 65001) { // already what the parser reads
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.remove(0, 3);
+        return ValidateFb2Utf8(bytes, againstSchema, Settings.SchemaFilePath);
+    }
+    return ValidateFb2Text(DecodeBookBytes(bytes, QStringLiteral("original")).text, againstSchema,
                            Settings.SchemaFilePath);
 }
 
