@@ -3,12 +3,14 @@
 #include "quillery/cleaner/RuleFile.h"
 #include "quillery/cleanerwin/CleanLoadedBook.h"
 #include "quillery/cleanerwin/CleanerTableView.h"
+#include "quillery/cleanerwin/DhtmlEditorF.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/cleanerwin/CleanerMessages.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/FontSizeWords.h"
 #include "quillery/windows/MsgForm.h"
+#include "quillery/windows/MyDialogsFuncs.h"
 #include "platform/forms/FormPlacement.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/web/HtmlDocument.h"
@@ -19,7 +21,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenuBar>
@@ -35,6 +36,8 @@
 namespace {
 
 const QString CaptionStart = QStringLiteral(" Book Cleaner (FOR EXPERTS ONLY)");
+// The name the font dialog calls the table font back by.
+const QString TableFontCallback = QStringLiteral("CleanUpF.FontDlg_BookCleanerFont");
 const QString RuleFileFilter = QStringLiteral("CleanUp Files (*.bcf)");
 
 QPushButton *button(const char *caption, QWidget *parent)
@@ -132,6 +135,7 @@ CleanUpWindow::CleanUpWindow(std::function<HtmlView *()> book, QWidget *parent)
     layout->addWidget(buildRuleSetLists());
     buildMenus();
 
+    InstallFontDlgCallback(TableFontCallback, [this] { FontDlg_BookCleanerFont(); });
     connect(ListDH, &CleanerTableView::contextMenuWanted, this, [this](const QPoint &at) { MnuCLeanUp->popup(at); });
     resize(820, 560);
     setMinimumSize(560, 420);
@@ -139,6 +143,7 @@ CleanUpWindow::CleanUpWindow(std::function<HtmlView *()> book, QWidget *parent)
 
 CleanUpWindow::~CleanUpWindow()
 {
+    InstallFontDlgCallback(TableFontCallback, {});
     QFile::remove(CommentPageFile());
 }
 
@@ -187,7 +192,7 @@ QWidget *CleanUpWindow::buildButtons()
     connect(NewB, &QPushButton::clicked, this, [this] { NewCleanUpTable(false); });
     connect(AddB, &QPushButton::clicked, this, [this] { ListDH->addRow(QStringLiteral("last"), false); });
     connect(RemoveB, &QPushButton::clicked, this, [this] { ListDH->removeRows(false); });
-    connect(ComEditorB, &QPushButton::clicked, this, [this] { CommentDH->setFocus(); });
+    connect(ComEditorB, &QPushButton::clicked, this, &CleanUpWindow::ShowCommentEditor);
     connect(ShowCommB, &QPushButton::clicked, this, &CleanUpWindow::showCommentInWindow);
     connect(HelpB, &QPushButton::clicked, this, &CleanUpWindow::showHelp);
     return row;
@@ -258,7 +263,7 @@ void CleanUpWindow::buildMenus()
     add(table, "font", [this] { ShowTableFontDialog(); });
 
     QMenu *comment = MenuBar->addMenu(QStringLiteral("comment"));
-    add(comment, "comment editor", [this] { CommentDH->setFocus(); });
+    add(comment, "comment editor", [this] { ShowCommentEditor(); });
     comment->addSeparator();
     add(comment, "show in window", [this] { showCommentInWindow(); });
 
@@ -274,7 +279,7 @@ void CleanUpWindow::buildMenus()
     add(MnuCLeanUp, "font", [this] { ShowTableFontDialog(); });
 
     MnuCLeanUpComment = new QMenu(this);
-    add(MnuCLeanUpComment, "comment editor", [this] { CommentDH->setFocus(); });
+    add(MnuCLeanUpComment, "comment editor", [this] { ShowCommentEditor(); });
     MnuCLeanUpComment->addSeparator();
     add(MnuCLeanUpComment, "show in window", [this] { showCommentInWindow(); });
 }
@@ -528,15 +533,42 @@ void CleanUpWindow::CleanUp_LoadedBook()
 
 void CleanUpWindow::ShowTableFontDialog()
 {
-    QFontDialog dialog(ListDH->font(), this);
-    dialog.setOption(QFontDialog::DontUseNativeDialog);
-    if (ShowModal(&dialog, this) != QDialog::Accepted)
-        return;
-    const QFont font = dialog.selectedFont();
-    CleanerFontName = font.family();
-    CleanerFontSize = float(font.pointSizeF());
-    CleanerFontBold = font.bold() ? -1 : 0;
-    ListDH->setFontFromSettings(font);
+    ShowFontDlg(TableFontCallback, CleanerFontName, PointsToFontSizeWord(CleanerFontSize),
+                CleanerFontBold ? QStringLiteral("bold") : QStringLiteral("normal"),
+                QStringList{"x-small", "small", "medium", "large", "x-large", "xx-large"}, QStringList{"normal", "bold"},
+                0, 0, QStringLiteral(" Book Cleaner: Table Font"), 1, this, true, false);
+}
+
+void CleanUpWindow::FontDlg_BookCleanerFont()
+{
+    bool changed = false;
+    if (!FontDlgChosenName.isEmpty() && FontDlgChosenName != CleanerFontName) {
+        CleanerFontName = FontDlgChosenName;
+        changed = true;
+    }
+    // A size word the table does not know gives 0 and changes nothing.
+    const float points = FontDlgChosenSize.isEmpty() ? 0 : FontSizeWordToPoints(FontDlgChosenSize).toFloat();
+    if (points > 0 && points != CleanerFontSize) {
+        CleanerFontSize = points;
+        changed = true;
+    }
+    if (!FontDlgChosenStyle.isEmpty()) {
+        const bool bold = FontDlgChosenStyle == QLatin1String("bold");
+        if (bold != (CleanerFontBold != 0)) {
+            CleanerFontBold = bold ? -1 : 0;
+            changed = true;
+        }
+    }
+    // The grid keeps its rows; only the font and the row height change.
+    if (changed)
+        ListDH->setFontFromSettings(
+            QFont(CleanerFontName, qRound(CleanerFontSize), CleanerFontBold ? QFont::Bold : QFont::Normal));
+}
+
+void CleanUpWindow::ShowCommentEditor()
+{
+    ShowDhtmlEditorDlg(&CommentDH->document(), QStringLiteral("CleanUpComment"), TwipsPerPixelX, TwipsPerPixelY,
+                       QStringLiteral("Book Cleaner: Comment Editor"), 1, this);
 }
 
 void CleanUpWindow::showHelp()

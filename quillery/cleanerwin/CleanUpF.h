@@ -66,6 +66,10 @@ public:
     void CleanUp_LoadedBook();
     // The table's font, kept in the settings; the rows grow with it.
     void ShowTableFontDialog();
+    // The font dialog's callback: takes over its valid choices.
+    void FontDlg_BookCleanerFont();
+    // The formatting bar on the comment page.
+    void ShowCommentEditor();
     qint16 GetCleanUpScope() const;
     void ShowCleanUpScope(qint16 scope);
 

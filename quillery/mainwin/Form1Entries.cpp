@@ -16,6 +16,8 @@
 #include "quillery/editor/SymNumStatus.h"
 #include "quillery/fb2/window/Fb2DescriptionViewer.h"
 #include "quillery/fb2/window/Fb2F.h"
+#include "quillery/fb2/window/Fb2SectionEditorF.h"
+#include "quillery/cleaner/RuleFile.h"
 #include "quillery/import/EncodingF.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/view/HtmlView.h"
@@ -84,6 +86,28 @@ void Form1Window::InstallBuiltEntryOwners()
     InstallBuiltEntry(QStringLiteral("RefreshFb2Window"), [](const QVariantList &) {
         if (Fb2FExists() && Fb2WindowOpen)
             Fb2F().RefreshFb2Window();
+        return true;
+    });
+    InstallBuiltEntry(QStringLiteral("Fb2SectionEditorF"), [this](const QVariantList &) {
+        Fb2SectionEditorWindow &window = Fb2SectionEditorF([this] { return FileDoc; });
+        if (!Fb2SectionEditorOpen)
+            window.Form_Load();
+        window.show();
+        window.raise();
+        return true;
+    });
+    InstallBuiltEntry(QStringLiteral("Fb2SectionEditor_RefreshTitles"), [](const QVariantList &) {
+        if (Fb2SectionEditorExists() && Fb2SectionEditorOpen)
+            Fb2SectionEditorF().Fb2SectionEditor_RefreshTitles();
+        return true;
+    });
+    InstallBuiltEntry(QStringLiteral("Fb2SectionEditor_ClearTitles"), [](const QVariantList &) {
+        if (Fb2SectionEditorExists() && Fb2SectionEditorOpen)
+            Fb2SectionEditorF().ClearTitles();
+        return true;
+    });
+    InstallBuiltEntry(QStringLiteral("ReadCleanerFileHeader"), [](const QVariantList &) {
+        ReadCleanerFileHeader();
         return true;
     });
     InstallBuiltEntry(QStringLiteral("ShowFf2Description"), [](const QVariantList &) {

@@ -10,6 +10,7 @@
 #include "quillery/import/ImportDriverFlags.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/mainwin/StartupChoice.h"
+#include "quillery/mainwin/SubsystemEntries.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
 
 #include <QLabel>
@@ -179,6 +180,7 @@ void Form1Window::ShowToolWindowsAfterLoad(bool skipToolWindow)
         ToolFloatF(ToolFloatOwned ? this : nullptr)->show();
         DockToolWindow();
     }
+    CallEntry(QStringLiteral("Fb2SectionEditor_RefreshTitles"));
     NewEmptyBookShown = false;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/scoped/ScopedChange.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/mainwin/StartupChoice.h"
+#include "quillery/mainwin/SubsystemEntries.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -130,6 +131,8 @@ void Form1Window::Show_book(QString &path)
     CurrentBookTitle.clear();
     CurrentBookAuthor.clear();
     ImportDuration = 0;
+    CallEntry(QStringLiteral("Fb2SectionEditor_ClearTitles"));
+    CallEntry(QStringLiteral("ReadCleanerFileHeader"));
 
     OwnNavigation = true;
     QString ext;

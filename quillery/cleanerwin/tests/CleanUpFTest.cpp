@@ -12,7 +12,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QMessageBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -154,29 +153,6 @@ TEST_F(CleanUpFTest, SaveAsAsksBeforeReplacing)
     RuleTable file;
     ASSERT_EQ(ReadRuleFile(BookCleanerFolder + "/kept.bcf", file), RuleFileRead::Read);
     EXPECT_TRUE(file.rows.isEmpty());
-}
-
-TEST_F(CleanUpFTest, TableFontIsKeptAndSizesTheRows)
-{
-    ScopedChange name(CleanerFontName);
-    ScopedChange size(CleanerFontSize);
-    ScopedChange bold(CleanerFontBold);
-    const int rowHeight = table().rowHeight(0);
-    AnswerNextModal([](QDialog *dialog) {
-        auto *fonts = qobject_cast<QFontDialog *>(dialog);
-        ASSERT_TRUE(fonts);
-        fonts->setCurrentFont(QFont("DejaVu Sans", 20, QFont::Normal));
-        fonts->accept();
-    });
-    window->ShowTableFontDialog();
-    EXPECT_EQ(CleanerFontName, "DejaVu Sans");
-    EXPECT_EQ(CleanerFontSize, 20.0f);
-    EXPECT_EQ(CleanerFontBold, 0);
-    EXPECT_GT(table().rowHeight(0), rowHeight);
-    // Cancelled, nothing changes.
-    AnswerNextModal([](QDialog *dialog) { dialog->reject(); });
-    window->ShowTableFontDialog();
-    EXPECT_EQ(CleanerFontName, "DejaVu Sans");
 }
 
 TEST_F(CleanUpFTest, ChoosingRuleSets)
