@@ -156,6 +156,8 @@ ViewConversion ConvertFb2ToHtmlView(QString text, const VerexaSettingsRecord &se
         text.replace(Cr, QStringLiteral("</DIV>\r<DIV>"));
     }
 
+    // Runs of blanks go before painting, which writes the name marks with two blanks ("<FONT  class=n>").
+    CollapseRepeated(text, QStringLiteral(" "), QString(), true);
     QString styleBlock;
     if (settings.TagHighlighting != 0) {
         styleBlock = SourceViewStyleBlock(settings);
@@ -178,7 +180,6 @@ ViewConversion ConvertFb2ToHtmlView(QString text, const VerexaSettingsRecord &se
     text.remove(QStringLiteral("<DIV> </DIV>"));
     if (settings.ShowNbsp == 1)
         text.replace(QChar(0xA0), QChar(0x7F));
-    CollapseRepeated(text, QStringLiteral(" "), QString(), true);
     result.page = QStringLiteral("<HTML><meta content=\"text/html; charset=utf-8\" http-equiv=\"Content-Type\">")
                   + styleBlock + bodyStartTag(settings) + text + QStringLiteral("</BODY></HTML>");
     return result;

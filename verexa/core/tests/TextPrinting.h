@@ -8,7 +8,9 @@
 
 inline void PrintTo(const QString &text, std::ostream *os)
 {
-    *os << '"' << text.toStdString() << '"';
+    QString shown = text;
+    shown.replace(u'\r', QLatin1String("\\r")).replace(QChar(0x7F), QLatin1String("\\x7F"));
+    *os << '"' << shown.toStdString() << '"';
 }
 
 inline void PrintTo(const QByteArray &bytes, std::ostream *os)
