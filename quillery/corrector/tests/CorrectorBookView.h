@@ -1,44 +1,35 @@
-// A small book in an offscreen 800 x 600 view in design mode, wholly laid out,
-// for the corrector's commands. Each command test compares the body, then
-// undoes ElementChangeCount engine units and expects the body it started from.
+// The corrector's small book in the editor tests' view (offscreen 800 x 600,
+// design mode, wholly laid out), for the corrector's commands. Each command
+// test compares the body, then undoes ElementChangeCount engine units and
+// expects the body it started from.
 #pragma once
 
+#include "EditorBookView.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/scoped/ScopedChange.h"
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/EditCommands.h"
-#include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
-#include "platform/web/Selection.h"
-#include "platform/web/TextRange.h"
 #include "platform/web/UndoStack.h"
-#include "platform/web/view/HtmlView.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
-#include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorSignals.h"
 #include "quillery/testing/RecordingStatusServices.h"
 
-#include <QCoreApplication>
 #include <QDialog>
-#include <QFile>
-#include <gtest/gtest.h>
 
 inline const QString Indent = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;");
 
-class CorrectorBookView : public ::testing::Test
+class CorrectorBookView : public EditorBookView
 {
 protected:
+    CorrectorBookView() : EditorBookView(QStringLiteral("CorrectorBook.html0")) {}
+
     void SetUp() override
     {
-        view.resize(800, 600);
-        QFile file(QStringLiteral(LW_TEST_DATA "/CorrectorBook.html0"));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        view.document().loadBytes(file.readAll());
-        view.document().setDesignMode(QStringLiteral("On"));
-        view.show();
-        Settle();
-        view.layout().documentSize();
+        EditorBookView::SetUp();
+        if (HasFatalFailure())
+            return;
         SetEditorBeepSeam([this] { ++beeps; });
         Rebase();
     }
@@ -48,15 +39,6 @@ protected:
         ClearModalAnswers();
     }
 
-    static void Settle()
-    {
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents();
-    }
-
-    EditingContext Context() { return EditingContextOf(view); }
-    HtmlDocument &Doc() { return view.document(); }
-    Selection &Sel() { return selectionOf(view.document()); }
     QString Body() { return Doc().body().innerHTML().remove(CrLf); }
 
     // The current body becomes the one an undo must restore.
@@ -70,43 +52,14 @@ protected:
     // A range over the first occurrence of `text`, selected.
     TextRange SelectText(const QString &text)
     {
-        TextRange range = TextRange::create(Doc());
-        EXPECT_TRUE(range.findText(text)) << text.toStdString();
+        TextRange range = Over(text);
         range.select();
         return range;
     }
     // A caret `offset` characters into the first occurrence of `text`.
-    void PutCaret(const QString &text, int offset = 0)
-    {
-        TextRange range = TextRange::create(Doc());
-        EXPECT_TRUE(range.findText(text)) << text.toStdString();
-        range.collapse(true);
-        range.move(QStringLiteral("character"), offset);
-        range.select();
-    }
+    void PutCaret(const QString &text, int offset = 0) { Select(CaretIn(text, offset)); }
     // From the start of `first`'s element text to the end of `last`'s.
-    void SelectElements(const HtmlElement &first, const HtmlElement &last)
-    {
-        TextRange range = TextRange::create(Doc());
-        range.moveToElementText(first);
-        TextRange end = range.duplicate();
-        end.moveToElementText(last);
-        range.setEndPoint(QStringLiteral("EndToEnd"), end);
-        range.select();
-    }
-    // The innermost element whose outerHTML starts with `start` and whose text holds `text`.
-    HtmlElement Element(const QString &start, const QString &text = {})
-    {
-        const ElementCollection all = Doc().all();
-        HtmlElement found;
-        for (int i = 0; i < all.length(); ++i) {
-            const HtmlElement e = all.item(i);
-            if (e.outerHTML().startsWith(start) && e.innerText().contains(text) && (!found || found.contains(e)))
-                found = e;
-        }
-        EXPECT_TRUE(found) << start.toStdString() << " " << text.toStdString();
-        return found;
-    }
+    void SelectElements(const HtmlElement &first, const HtmlElement &last) { Select(ElementsRange(first, last)); }
 
     // ElementChangeCount undos bring back the body of the last Rebase.
     void ExpectUndoRestores(const char *what)
@@ -126,8 +79,6 @@ protected:
         });
     }
 
-    HtmlView view;
-    QString bodyBefore;
     int beeps = 0;
     int messages = 0;
     RecordingStatusServices status;

@@ -14,14 +14,19 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <utility>
 
 class EditorBookView : public ::testing::Test
 {
 protected:
+    // `book` names a file in the test data folder of the executable that uses
+    // this view, for the other libraries' tests that bring a book of their own.
+    explicit EditorBookView(QString book = QStringLiteral("EditorBook.html0")) : bookFile(std::move(book)) {}
+
     void SetUp() override
     {
         view.resize(800, 600);
-        QFile file(QStringLiteral(LW_TEST_DATA "/EditorBook.html0"));
+        QFile file(QStringLiteral(LW_TEST_DATA "/") + bookFile);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         view.document().loadBytes(file.readAll());
         view.document().setDesignMode(QStringLiteral("On"));
@@ -122,6 +127,7 @@ protected:
         return QPoint(e.offsetLeft() + 20, e.offsetTop() + dy - Doc().body().scrollTop());
     }
 
+    const QString bookFile;
     HtmlView view;
     QString bodyBefore;
 };
