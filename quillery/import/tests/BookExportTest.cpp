@@ -19,21 +19,18 @@
 
 namespace {
 
-class BookExport : public ::testing::Test
+class BookExport : public ToolsFolderTest
 {
 protected:
-    ImportTestEnvironment env;
-    QString dir = env.ProgramFolderPath();
     void SetUp() override
     {
-        QDir().mkpath(dir + "/Tools");
-        SetOutsideProgramFolder(dir);
+        ToolsFolderTest::SetUp();
         CurrentHtml0File = BookWorkFolder + "/Tales.html0";
         ClearModalAnswers();
     }
     void TearDown() override
     {
-        SetOutsideProgramFolder(QString());
+        ToolsFolderTest::TearDown();
         ClearModalAnswers();
     }
     // The next message box's text goes to `text`.

@@ -2,6 +2,7 @@
 
 #include "platform/codepage/CodePage.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/process/OutsidePrograms.h"
 #include "quillery/windows/MsgForm.h"
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/MainDefinition.h"
@@ -9,6 +10,7 @@
 #include "quillery/import/TxtImportState.h"
 #include "quillery/windows/ScreenMeasures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 
@@ -26,6 +28,17 @@ ImportTestEnvironment::ImportTestEnvironment()
     BookSessionCounter = 0;
     OpenBookWorkFolder();
     ResetTxtImportState();
+}
+
+void ToolsFolderTest::SetUp()
+{
+    QDir().mkpath(dir + QStringLiteral("/Tools"));
+    SetOutsideProgramFolder(dir);
+}
+
+void ToolsFolderTest::TearDown()
+{
+    SetOutsideProgramFolder(QString());
 }
 
 QString ImportTestEnvironment::WriteInput(const QString &name, const QByteArray &bytes) const

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 class ImportTestEnvironment
 {
@@ -17,6 +18,18 @@ public:
 
 private:
     QTemporaryDir folder_;
+};
+
+// A test of its own program folder whose outside programs are looked up in
+// that folder's Tools, where the test puts its stand-ins.
+class ToolsFolderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    ImportTestEnvironment env;
+    QString dir = env.ProgramFolderPath();
 };
 
 // Byte text read back from a TxtOutputFile, split into its lines.

@@ -14,7 +14,6 @@
 #include "quillery/import/PalmImport.h"
 #include "quillery/windows/MsgForm.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QFile>
@@ -40,22 +39,19 @@ void Answer(QPushButton *MsgFormWindow::*button, QString *message = nullptr)
     });
 }
 
-class PalmImport : public ::testing::Test
+class PalmImport : public ToolsFolderTest
 {
 protected:
-    ImportTestEnvironment env;
-    QString dir = env.ProgramFolderPath();
     void SetUp() override
     {
-        QDir().mkpath(dir + "/Tools");
-        SetOutsideProgramFolder(dir);
+        ToolsFolderTest::SetUp();
         InputFileExt = "pdb";
         KeepBookFormat = -1;
         ReformatHtml = 0;
     }
     void TearDown() override
     {
-        SetOutsideProgramFolder(QString());
+        ToolsFolderTest::TearDown();
         PalmUnpackTimeoutSeconds = 10;
         KeepBookFormat = -1;
         ReformatHtml = 0;

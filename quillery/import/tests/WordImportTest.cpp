@@ -21,17 +21,8 @@
 
 namespace {
 
-class WordImport : public ::testing::Test
+class WordImport : public ToolsFolderTest
 {
-protected:
-    ImportTestEnvironment env;
-    QString dir = env.ProgramFolderPath();
-    void SetUp() override
-    {
-        QDir().mkpath(dir + "/Tools");
-        SetOutsideProgramFolder(dir);
-    }
-    void TearDown() override { SetOutsideProgramFolder(QString()); }
 };
 
 QString Utf8Words(const QString &byteText)
