@@ -6,16 +6,14 @@
 // that cost then dominates and grows faster than the text. To see the routines'
 // own cost, keep freed memory for reuse:
 //   GLIBC_TUNABLES=glibc.malloc.mmap_threshold=1073741824:glibc.malloc.trim_threshold=4294967295
+#include "bench/common/BenchProgramFolder.h"
 #include "bench/common/BenchSupport.h"
 #include "quillery/text/BookPageHead.h"
 #include "quillery/book/BookStructureMarkup.h"
 #include "quillery/text/EditorMarkupCleanup.h"
 #include "quillery/text/HtmlTextRewriters.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsFile.h"
-#include "quillery/windows/ScreenMeasures.h"
 
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -134,10 +132,5 @@ BENCHMARK(BM_RemoveEditorTags)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     // The clean-up reports progress on the main window's status line.
-    QTemporaryDir folder;
-    return RunOffscreenBenchmarks(argc, argv, [&] {
-        SetProgramFileFolder(folder.path());
-        InitMainDefinitions(ReadScreenMeasures());
-        SetDefaultSettings();
-    });
+    return RunOffscreenBenchmarksInProgramFolder(argc, argv);
 }

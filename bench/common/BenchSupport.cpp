@@ -1,6 +1,7 @@
 #include "bench/common/BenchSupport.h"
 
 #include <QApplication>
+#include <QStringList>
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -56,6 +57,16 @@ QString editorBook(bool numberedParagraphs)
 }
 
 } // namespace
+
+QString GeneratedSentence(int n)
+{
+    static const QStringList words = {"дорога", "станция", "ласточка", "весна", "земля", "river", "morning",
+                                      "letter", "garden", "bridge", "туман", "берег", "письмо", "тишина"};
+    QString s;
+    for (int w = 0; w < 14; ++w)
+        s += words[(n * 7 + w * 3) % words.size()] + (w % 5 == 4 ? QStringLiteral(", ") : QStringLiteral(" "));
+    return s + QStringLiteral("конец.");
+}
 
 const QString &GeneratedEditorBook(bool numberedParagraphs)
 {

@@ -19,3 +19,7 @@ double PeakMemoryMB();
 // `numberedParagraphs` each paragraph carries id=p<N> and the book ends
 // without the editor's closing empty paragraph.
 const QString &GeneratedEditorBook(bool numberedParagraphs);
+
+// The nth of the generated books' sentences: 14 Russian and English words with
+// commas, then "конец.".
+QString GeneratedSentence(int n);

@@ -1,6 +1,7 @@
 // Editor operations on the generated 5 MB book (some 20,000 paragraphs) in an
 // offscreen 800 x 600 view that has laid out the whole book, with the caret
 // deep inside it; and the DuredirBook output passes over the book's text.
+#include "bench/common/BenchProgramFolder.h"
 #include "bench/common/BenchSupport.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
@@ -8,7 +9,6 @@
 #include "platform/web/view/HtmlView.h"
 #include "quillery/book/BookOutputPreparation.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsFile.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorUndo.h"
@@ -17,12 +17,10 @@
 #include "quillery/editor/StructureDelete.h"
 #include "quillery/editor/InlineTagTidying.h"
 #include "quillery/editor/SelectionSpan.h"
-#include "quillery/windows/ScreenMeasures.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -256,10 +254,5 @@ BENCHMARK(TenWholeBookRewritesPeakMemory)->Unit(benchmark::kMillisecond)->Iterat
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir folder;
-    return RunOffscreenBenchmarks(argc, argv, [&] {
-        SetProgramFileFolder(folder.path());
-        InitMainDefinitions(ReadScreenMeasures());
-        SetDefaultSettings();
-    });
+    return RunOffscreenBenchmarksInProgramFolder(argc, argv);
 }

@@ -3,6 +3,7 @@
 // the whole book copied and pasted at its end from the own format and undone,
 // a 1 MB page from another program pasted, 1,000 paragraphs moved by drag, and
 // the renaming of 2,000 anchors and 4,000 links of pasted HTML.
+#include "bench/common/BenchProgramFolder.h"
 #include "bench/common/BenchSupport.h"
 #include "platform/clipboard/LwClipboard.h"
 #include "platform/web/ElementCollection.h"
@@ -11,21 +12,18 @@
 #include "platform/web/TextRange.h"
 #include "platform/web/view/HtmlView.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsFile.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/ElementClipboard.h"
 #include "quillery/editor/ElementMove.h"
 #include "quillery/editor/FormattedPaste.h"
 #include "quillery/editor/PasteAnchors.h"
-#include "quillery/windows/ScreenMeasures.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -173,11 +171,5 @@ BENCHMARK(RenameCollidingAnchorsOfTheBook)->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir folder;
-    return RunOffscreenBenchmarks(argc, argv, [&] {
-        SetProgramFileFolder(folder.path());
-        InitMainDefinitions(ReadScreenMeasures());
-        SetDefaultSettings();
-        KeepBookFormat = -1;
-    });
+    return RunOffscreenBenchmarksInProgramFolder(argc, argv, [] { KeepBookFormat = -1; });
 }

@@ -1,20 +1,18 @@
 // A generated 5 MB DuredirBook book with 20 pictures and a 5 MB XML book to
 // working books; a zip of the book and 100 pictures unpacked and its book
 // chosen; a deflate bomb refused; 5 MB re-encoded; the preview page of a 5 MB book.
+#include "bench/common/BenchProgramFolder.h"
 #include "bench/common/BenchSupport.h"
 #include "platform/archive/ArchiveExtraction.h"
 #include "platform/codepage/CodePage.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/InstanceCounter.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsFile.h"
 #include "quillery/import/ArchiveInput.h"
 #include "quillery/import/EncodingChoice.h"
 #include "quillery/import/Fb2Import.h"
 #include "quillery/import/ImportDriverFlags.h"
 #include "quillery/import/ReEncoding.h"
 #include "quillery/import/XmlImport.h"
-#include "quillery/windows/ScreenMeasures.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -23,7 +21,6 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -42,16 +39,6 @@ QByteArray pictureBase64(int n)
     return bytes.toBase64();
 }
 
-QString paragraphText(int n)
-{
-    static const QStringList words = {"дорога", "станция", "ласточка", "весна", "земля", "river", "morning",
-                                      "letter", "garden", "bridge", "туман", "берег", "письмо", "тишина"};
-    QString p;
-    for (int w = 0; w < 14; ++w)
-        p += words[(n * 7 + w * 3) % words.size()] + (w % 5 == 4 ? QStringLiteral(", ") : QStringLiteral(" "));
-    return p + QStringLiteral("конец.");
-}
-
 QByteArray generatedFb2(qsizetype size)
 {
     QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<DuredirBook xmlns:l=\"http://www.w3.org/1999/xlink\">"
@@ -65,7 +52,7 @@ QByteArray generatedFb2(qsizetype size)
         if (section <= 19)
             text += QStringLiteral("<image l:href=\"#p%1\"/>").arg(section);
         for (int p = 0; p < 100; ++p, ++n)
-            text += "<p>" + paragraphText(n) + (p % 50 == 0 ? QStringLiteral("<a l:href=\"#n1\" type=\"note\">1</a>") : QString())
+            text += "<p>" + GeneratedSentence(n) + (p % 50 == 0 ? QStringLiteral("<a l:href=\"#n1\" type=\"note\">1</a>") : QString())
                 + "</p>\n";
         text += QStringLiteral("</section>\n");
     }
@@ -84,7 +71,7 @@ QByteArray generatedXml(qsizetype size)
     while (text.size() < size) {
         text += QStringLiteral("<CHAPTER name=\"Глава %1\">").arg(n / 100 + 1);
         for (int p = 0; p < 100; ++p, ++n)
-            text += "<P>" + paragraphText(n) + "</P>\n";
+            text += "<P>" + GeneratedSentence(n) + "</P>\n";
         text += QStringLiteral("</CHAPTER>\n");
     }
     return (text + QStringLiteral("</BODY></book>")).toUtf8();
@@ -104,26 +91,13 @@ std::string workFolderHash()
     return "output " + hash.result().toHex().left(12).toStdString();
 }
 
-struct Folder
+// The imports make their contents and bookmarks, as the settings window offers.
+struct Folder : BenchProgramFolder
 {
-    QTemporaryDir dir;
     Folder()
     {
-        SetProgramFileFolder(dir.path());
-        InitMainDefinitions(ReadScreenMeasures());
-        SetDefaultSettings();
         ImportMakeContents = 1;
         ImportMakeBookmarks = 1;
-        InstanceSerial = 1;
-        OpenBookWorkFolder();
-    }
-    QString write(const QString &name, const QByteArray &bytes) const
-    {
-        const QString path = dir.path() + "/" + name;
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return path;
     }
 };
 

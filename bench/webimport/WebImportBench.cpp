@@ -3,38 +3,25 @@
 // - a DOC of a 1.26 MB text imported whole, and the word processor's own
 //   conversion of it alone (its start dominates; our share is the difference);
 // - the text export of a 5 MB book; 20 pictures made into DuredirBook binaries.
+#include "bench/common/BenchProgramFolder.h"
 #include "bench/common/BenchSupport.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/process/OutsidePrograms.h"
-#include "quillery/core/InstanceCounter.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsFile.h"
 #include "quillery/import/HtmlBookConverter.h"
 #include "quillery/import/PictureService.h"
 #include "quillery/import/TextExport.h"
 #include "quillery/import/WordImport.h"
-#include "quillery/windows/ScreenMeasures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
 constexpr qsizetype MB = 1024 * 1024;
-
-QString sentence(int n)
-{
-    static const QStringList words = {"дорога", "станция", "ласточка", "весна", "земля", "river", "morning",
-                                      "letter", "garden", "bridge", "туман", "берег", "письмо", "тишина"};
-    QString s;
-    for (int w = 0; w < 14; ++w)
-        s += words[(n * 7 + w * 3) % words.size()] + (w % 5 == 4 ? QStringLiteral(", ") : QStringLiteral(" "));
-    return s + QStringLiteral("конец.");
-}
 
 // A page in the forms the word processor's HTML takes after its normalising
 // step: style rules split into selector and block, classes for bold and
@@ -57,37 +44,16 @@ QString wordStylePage(qsizetype size)
                 page += QStringLiteral("<ul><li>Пункт один</li><li>Пункт два</li></ul>\r\n");
             if (p == 90)
                 page += QStringLiteral("<table><tr><td>Ячейка А</td><td>Ячейка Б</td></tr></table>\r\n");
-            page += QStringLiteral("<p>") + sentence(n) + QStringLiteral(" <span class=Strong>жирное</span> и ")
-                + QStringLiteral("<span class=Slanted>наклонное</span> ") + sentence(n + 1) + QStringLiteral("</p>\r\n");
+            page += QStringLiteral("<p>") + GeneratedSentence(n) + QStringLiteral(" <span class=Strong>жирное</span> и ")
+                + QStringLiteral("<span class=Slanted>наклонное</span> ") + GeneratedSentence(n + 1) + QStringLiteral("</p>\r\n");
         }
     }
     return page + QStringLiteral("</body>\r\n</html>\r\n");
 }
 
-struct Folder
-{
-    QTemporaryDir dir;
-    Folder()
-    {
-        SetProgramFileFolder(dir.path());
-        InitMainDefinitions(ReadScreenMeasures());
-        SetDefaultSettings();
-        InstanceSerial = 1;
-        OpenBookWorkFolder();
-    }
-    QString write(const QString &name, const QByteArray &bytes) const
-    {
-        const QString path = dir.path() + "/" + name;
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return path;
-    }
-};
-
 void BM_ConvertWordStylePage(benchmark::State &state)
 {
-    Folder folder;
+    BenchProgramFolder folder;
     const QString page = EncodeToByteText(wordStylePage(5 * MB), CodePageUtf8);
     qsizetype out = 0;
     for (auto _ : state) {
@@ -102,13 +68,13 @@ void BM_ConvertWordStylePage(benchmark::State &state)
 BENCHMARK(BM_ConvertWordStylePage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The DOC made once from a generated 1.26 MB text by the word processor.
-QString docOfText(const Folder &folder)
+QString docOfText(const BenchProgramFolder &folder)
 {
     QString text;
     for (int n = 0, chapter = 1; text.toUtf8().size() < qsizetype(1.26 * MB); ++chapter) {
         text += QStringLiteral("Глава %1\n\n").arg(chapter);
         for (int p = 0; p < 60; ++p, ++n)
-            text += sentence(n) + QLatin1Char(' ') + sentence(n + 3) + QStringLiteral("\n\n");
+            text += GeneratedSentence(n) + QLatin1Char(' ') + GeneratedSentence(n + 3) + QStringLiteral("\n\n");
     }
     const QString input = folder.write("story.txt", text.toUtf8());
     const WordResult made = RunWord(input, QLatin1String(WordTargetDoc), folder.dir.path());
@@ -117,7 +83,7 @@ QString docOfText(const Folder &folder)
 
 void BM_ImportDocWhole(benchmark::State &state)
 {
-    Folder folder;
+    BenchProgramFolder folder;
     const QString doc = docOfText(folder);
     if (doc.isEmpty()) {
         state.SkipWithError("no word processor here");
@@ -133,7 +99,7 @@ BENCHMARK(BM_ImportDocWhole)->Unit(benchmark::kMillisecond)->Iterations(2)->UseR
 
 void BM_WordProcessorAloneOnDoc(benchmark::State &state)
 {
-    Folder folder;
+    BenchProgramFolder folder;
     const QString doc = docOfText(folder);
     if (doc.isEmpty()) {
         state.SkipWithError("no word processor here");
@@ -150,7 +116,7 @@ BENCHMARK(BM_WordProcessorAloneOnDoc)->Unit(benchmark::kMillisecond)->Iterations
 
 void BM_TextExport(benchmark::State &state)
 {
-    Folder folder;
+    BenchProgramFolder folder;
     CurrentHtml0File = BookWorkFolder + "/book.html0";
     const QString book = BytesToByteText(GeneratedEditorBook(false).toUtf8());
     for (auto _ : state)
@@ -161,7 +127,7 @@ BENCHMARK(BM_TextExport)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_PicturesToBinaries(benchmark::State &state)
 {
-    Folder folder;
+    BenchProgramFolder folder;
     QStringList pictures;
     for (int i = 0; i < 20; ++i) {
         QImage image(400 + 10 * i, 300, QImage::Format_RGB32);
