@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -67,25 +68,52 @@ qsizetype indexOfFolded(QStringView text, QStringView foldedNeedle, qsizetype fr
 }
 
 // Every occurrence of `find`, left to right without overlaps, replaced in one
-// pass; without case, units are compared by their case folding.
-QString replaceEvery(const QString &text, const QString &find, const QString &replacement, bool matchCase)
+// pass; without case, units are compared by their case folding. A replacement
+// no longer than `find` is written within `text`'s own buffer (only the text
+// after an occurrence is ever read, and nothing is written past it); a longer
+// one is written into `spare`, which then changes places with `text`.
+void replaceEvery(QString &text, const QString &find, const QString &replacement, bool matchCase, QString &spare)
 {
     const QString needle = matchCase ? find : caseFolded(find);
-    const auto next = [&](qsizetype from) {
-        return matchCase ? text.indexOf(needle, from) : indexOfFolded(text, needle, from);
+    const auto next = [&](QStringView in, qsizetype from) {
+        return matchCase ? in.indexOf(needle, from) : indexOfFolded(in, needle, from);
     };
-    QString result;
+    qsizetype at = next(text, 0);
+    if (at < 0)
+        return;
+    const qsizetype size = text.size();
+    if (replacement.size() <= needle.size()) {
+        QChar *data = text.data();
+        const QStringView whole(data, size);
+        qsizetype read = 0;
+        qsizetype written = 0;
+        for (; at >= 0; at = next(whole, read)) {
+            std::memmove(data + written, data + read, (at - read) * sizeof(QChar));
+            written += at - read;
+            std::memcpy(data + written, replacement.constData(), replacement.size() * sizeof(QChar));
+            written += replacement.size();
+            read = at + needle.size();
+        }
+        std::memmove(data + written, data + read, (size - read) * sizeof(QChar));
+        text.truncate(written + size - read);
+        return;
+    }
+    // The spare buffer is kept from row to row: on a whole book, touching
+    // fresh memory costs more than the replacing itself.
+    const qsizetype needed = size + size / 8;
+    if (!spare.isDetached() || spare.capacity() < needed) {
+        spare = QString();
+        spare.reserve(needed + needed / 8);
+    } else {
+        spare.resize(0);
+    }
     qsizetype from = 0;
-    for (qsizetype at = next(0); at >= 0; at = next(from)) {
-        if (result.isEmpty())
-            result.reserve(text.size() + text.size() / 8);
-        result.append(QStringView(text).mid(from, at - from)).append(replacement);
+    for (; at >= 0; at = next(text, from)) {
+        spare.append(QStringView(text).mid(from, at - from)).append(replacement);
         from = at + needle.size();
     }
-    if (from == 0)
-        return text;
-    result.append(QStringView(text).mid(from));
-    return result;
+    spare.append(QStringView(text).mid(from));
+    text.swap(spare);
 }
 
 } // namespace
@@ -121,6 +149,8 @@ QString ApplyCleanerRows(const QString &text, const QList<CleanerRow> &rows, con
                          QList<CleanerRowFailure> *failures)
 {
     QString result = text;
+    // What the rows write into by turns with `result` (see replaceEvery).
+    QString spare;
     for (int i = 0; i < rows.size(); ++i) {
         const CleanerRow &row = rows.at(i);
         if (options.beforeRow)
@@ -133,10 +163,9 @@ QString ApplyCleanerRows(const QString &text, const QList<CleanerRow> &rows, con
             ConvertRuleTextsToCodePage(find, replacement, options.codePage);
             RegExp expression(find, !row.matchCase, true, false);
             expression.TimeLimitMs = CleanerRowTimeLimitMs;
-            const QString replaced = expression.Replace(result, replacement);
-            if (expression.Status() == RegExpStatus::Done)
-                result = replaced;
-            else if (failures)
+            if (expression.ReplaceInto(result, replacement, spare))
+                result.swap(spare);
+            else if (expression.Status() != RegExpStatus::Done && failures)
                 failures->append({i + 1, failureReason(expression.Status())});
             continue;
         }
@@ -151,7 +180,7 @@ QString ApplyCleanerRows(const QString &text, const QList<CleanerRow> &rows, con
         ConvertChrNotation(replacement);
         ConvertRuleTextsToCodePage(find, replacement, options.codePage);
         if (!find.isEmpty())
-            result = replaceEvery(result, find, replacement, row.matchCase);
+            replaceEvery(result, find, replacement, row.matchCase, spare);
     }
     return result;
 }
