@@ -17,7 +17,7 @@ packages=(
     googletest libgtest-dev libbenchmark-dev
     poppler-utils fonts-dejavu-core
     libreoffice-writer-nogui convlit txt2pdbdoc
-    microsocks tinyproxy
+    microsocks tinyproxy xclip
     qt6-webengine-dev
 )
 

@@ -20,6 +20,7 @@ DocumentEditing::DocumentEditing(HtmlDocument &document)
     , undo(new UndoStack(this))
 {
     doc.addMutationListener(this);
+    doc.setMutationKeeper([this](MutationRecord &&record) { undo->record(std::move(record)); });
     undo->setCaretSource([this] { return sel ? sel->focusPoint() : DomPoint {}; });
     // A design-mode switch reloads the document: nothing before it can be undone.
     connect(&doc, &HtmlDocument::designModeChanged, undo, &UndoStack::clear);
@@ -77,12 +78,9 @@ void DocumentEditing::adjust(DomPoint &p, const MutationRecord &r, const TextCha
 
 void DocumentEditing::mutated(const MutationRecord &r)
 {
-    if (r.kind == MutationRecord::Kind::Attribute) {
-        undo->record(r);
+    if (r.kind == MutationRecord::Kind::Attribute)
         return;
-    }
     caretUnits.changed(r);
-    undo->record(r);
     TextChange change;
     if (r.kind == MutationRecord::Kind::CharacterData)
         change = textChangeOf(r.oldValue, r.target->data);

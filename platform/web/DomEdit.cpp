@@ -11,7 +11,7 @@ void report(Node &target, MutationRecord &record)
 {
     if (HtmlDocument *doc = target.ownerDocument()) {
         record.target = target.shared_from_this();
-        doc->notifyMutation(record);
+        doc->notifyMutation(std::move(record));
     }
 }
 

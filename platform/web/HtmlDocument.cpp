@@ -39,7 +39,7 @@ void HtmlDocument::replaceContent(std::vector<NodePtr> nodes)
     MutationRecord record;
     record.kind = MutationRecord::Kind::DocumentLoaded;
     record.target = root;
-    notifyMutation(record);
+    notifyMutation(std::move(record));
 }
 
 bool HtmlDocument::loadFile(const QString &filePath)
@@ -171,6 +171,12 @@ void appendOrder(const std::vector<NodePtr> &roots, std::vector<Node *> &out, in
 
 const std::vector<Node *> &HtmlDocument::elementOrder() const
 {
+    spliceWork = 0;
+    return currentOrder();
+}
+
+const std::vector<Node *> &HtmlDocument::currentOrder() const
+{
     if (!orderValid)
         rebuildOrder();
     return order;
@@ -285,7 +291,13 @@ void HtmlDocument::numberOrderUpTo(size_t end) const
 
 int HtmlDocument::indexOf(const Node &element) const
 {
-    elementOrder();
+    spliceWork = 0;
+    return findIndex(element);
+}
+
+int HtmlDocument::findIndex(const Node &element) const
+{
+    currentOrder();
     int i = element.sourceIndex;
     if (i >= 0 && size_t(i) < numberedUpTo && order[size_t(i)] == &element)
         return i;
@@ -310,12 +322,12 @@ bool HtmlDocument::spliceOrder(const MutationRecord &record)
     }
     size_t at = 0;
     if (previous) {
-        int i = indexOf(*previous);
+        int i = findIndex(*previous);
         if (i < 0)
             return false;
         at = size_t(previous->lastDescendantIndex) + 1;
     } else if (parent.type == NodeType::Element) {
-        int i = indexOf(parent);
+        int i = findIndex(parent);
         if (i < 0)
             return false;
         at = size_t(i) + 1;
@@ -333,6 +345,11 @@ bool HtmlDocument::spliceOrder(const MutationRecord &record)
         return false;
     std::vector<Node *> added;
     appendOrder(record.added, added, int(at));
+    if (removedCount != 0 || !added.empty()) {
+        spliceWork += order.size() - at;
+        if (spliceWork > 4 * order.size() + 4096)
+            return false;
+    }
     order.erase(order.begin() + at, order.begin() + at + removedCount);
     order.insert(order.begin() + at, added.begin(), added.end());
     orderSummary.erase(orderSummary.begin() + at, orderSummary.begin() + at + removedCount);
@@ -501,7 +518,7 @@ bool HtmlDocument::saveFile(const QString &target) const
     return !file.isEmpty() && WriteFileSafely(file, savedBytes());
 }
 
-void HtmlDocument::notifyMutation(const MutationRecord &record)
+void HtmlDocument::notifyMutation(MutationRecord &&record)
 {
     ++anyVersion;
     if (record.kind == MutationRecord::Kind::DocumentLoaded) {
@@ -511,7 +528,7 @@ void HtmlDocument::notifyMutation(const MutationRecord &record)
             orderValid = false;
     } else if (record.kind == MutationRecord::Kind::Attribute && orderValid
                && (record.name == u"id" || record.name == u"name" || record.name == u"href")) {
-        int i = indexOf(*record.target);
+        int i = findIndex(*record.target);
         if (i >= 0)
             orderSummary[size_t(i)] = summaryOf(*record.target);
     }
@@ -521,7 +538,11 @@ void HtmlDocument::notifyMutation(const MutationRecord &record)
         if (std::find(listeners.begin(), listeners.end(), l) != listeners.end())
             l->mutated(record);
     }
-    if (design && record.kind != MutationRecord::Kind::DocumentLoaded)
+    // Edits made inside an UnrecordedEdit are neither undone nor count as changes.
+    const bool kept = record.kind != MutationRecord::Kind::DocumentLoaded && !unrecorded();
+    if (mutationKeeper && !unrecorded())
+        mutationKeeper(std::move(record));
+    if (design && kept)
         emit contentChanged();
 }
 

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class ElementGeometry;
@@ -75,11 +76,17 @@ public:
     QByteArray savedBytes() const;
     [[nodiscard]] bool saveFile(const QString &target = {}) const;
 
-    // Mutation hub (DomEdit reports here) and listeners.
-    void notifyMutation(const MutationRecord &record);
+    // Mutation hub (DomEdit reports here) and listeners. After the listeners
+    // the keeper (undo) takes the record by move: a burst of changes must not
+    // copy every record it keeps.
+    void notifyMutation(MutationRecord &&record);
     void addMutationListener(MutationListener *listener);
     void removeMutationListener(MutationListener *listener);
+    void setMutationKeeper(std::function<void(MutationRecord &&)> keeper) { mutationKeeper = std::move(keeper); }
     quint64 contentVersion() const { return anyVersion; }
+    // True inside an UnrecordedEdit: changes then are marks of the program, not
+    // edits of the content (no undo unit, no contentChanged).
+    bool unrecorded() const { return unrecordedDepth > 0; }
 
     // Elements in document order (the index is sourceIndex). A change splices
     // it; the indexes behind a change are renumbered lazily, as they are asked for.
@@ -102,6 +109,8 @@ signals:
     void designModeChanged(bool on);
 
 private:
+    friend class UnrecordedEdit;
+
     void replaceContent(std::vector<NodePtr> nodes);
     Node *findChildElement(Node *parent, QStringView tag) const;
     void buildLookups() const;
@@ -114,10 +123,15 @@ private:
     QString ready = QStringLiteral("complete");
     bool design = false;
     quint64 anyVersion = 1;
+    int unrecordedDepth = 0;
     std::vector<MutationListener *> listeners;
+    std::function<void(MutationRecord &&)> mutationKeeper;
     ElementGeometry *layoutGeometry = nullptr;
 
     void rebuildOrder() const;
+    // The order and an element's index without counting as a look-up.
+    const std::vector<Node *> &currentOrder() const;
+    int findIndex(const Node &element) const;
     bool spliceOrder(const MutationRecord &record);
     void numberOrderUpTo(size_t end) const;
 
@@ -131,9 +145,32 @@ private:
     mutable QHash<QString, quint32> tagNumbers;
     mutable bool orderValid = false;
     mutable size_t numberedUpTo = 0; // order[i]->sourceIndex == i below this
+    // Elements moved by splices since the order was last asked for: a burst
+    // of changes with no look-up between them (a whole book reformatted) ends
+    // in one rebuild at the next look-up, not a move of the order's tail for
+    // each change.
+    mutable size_t spliceWork = 0;
     mutable QHash<QString, Node *> firstById;
     mutable QHash<QString, Node *> firstByName;
     mutable quint64 lookupsBuiltFor = 0;
     mutable quint64 scansFor = 0;
     mutable int scansSinceChange = 0;
+};
+
+// Changes made in its lifetime leave no undo unit and do not mark the content
+// changed; the live ranges, the caret units and the layout still follow them.
+class UnrecordedEdit
+{
+public:
+    explicit UnrecordedEdit(HtmlDocument &document)
+        : doc(document)
+    {
+        ++doc.unrecordedDepth;
+    }
+    ~UnrecordedEdit() { --doc.unrecordedDepth; }
+    UnrecordedEdit(const UnrecordedEdit &) = delete;
+    UnrecordedEdit &operator=(const UnrecordedEdit &) = delete;
+
+private:
+    HtmlDocument &doc;
 };

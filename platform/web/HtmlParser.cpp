@@ -7,6 +7,7 @@
 #include <QByteArray>
 
 #include <cstdlib>
+#include <mutex>
 
 namespace HtmlParser {
 
@@ -379,6 +380,54 @@ void normaliseTree(std::vector<NodePtr> &top, FragmentEdges edges)
     }
 }
 
+// The arena's chunks, kept from one parse to the next up to a bound: pages
+// the process has written before cost far less than fresh ones, and a book
+// is parsed again with every larger edit.
+class ChunkPool
+{
+public:
+    static constexpr size_t ChunkSize = size_t(1) << 20;
+
+    static ChunkPool &instance()
+    {
+        static ChunkPool pool;
+        return pool;
+    }
+
+    ~ChunkPool()
+    {
+        for (char *chunk : kept)
+            std::free(chunk);
+    }
+
+    char *take()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (!kept.empty()) {
+                char *chunk = kept.back();
+                kept.pop_back();
+                return chunk;
+            }
+        }
+        return static_cast<char *>(std::malloc(ChunkSize));
+    }
+
+    void give(char *chunk)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (kept.size() < MaxKept)
+            kept.push_back(chunk);
+        else
+            std::free(chunk);
+    }
+
+private:
+    static constexpr size_t MaxKept = 64;
+    std::mutex mutex;
+    std::vector<char *> kept;
+};
+
 // gumbo makes many small allocations and frees them one by one again; its
 // tree lives only until it is converted, so one arena serves a parse and is
 // dropped whole afterwards.
@@ -388,7 +437,9 @@ public:
     ~GumboArena()
     {
         for (char *chunk : chunks)
-            std::free(chunk);
+            ChunkPool::instance().give(chunk);
+        for (char *block : large)
+            std::free(block);
     }
 
     static void *allocate(void *self, size_t size) { return static_cast<GumboArena *>(self)->take(size); }
@@ -398,14 +449,19 @@ private:
     void *take(size_t size)
     {
         size = (size + 15) & ~size_t(15);
-        if (size > left) {
-            size_t chunkSize = std::max(size, ChunkSize);
-            char *chunk = static_cast<char *>(std::malloc(chunkSize));
-            if (!chunk)
+        if (size > ChunkPool::ChunkSize / 4) {
+            large.push_back(static_cast<char *>(std::malloc(size)));
+            if (!large.back())
                 std::abort(); // gumbo cannot handle a failed allocation either
+            return large.back();
+        }
+        if (size > left) {
+            char *chunk = ChunkPool::instance().take();
+            if (!chunk)
+                std::abort();
             chunks.push_back(chunk);
             next = chunk;
-            left = chunkSize;
+            left = ChunkPool::ChunkSize;
         }
         void *p = next;
         next += size;
@@ -413,8 +469,8 @@ private:
         return p;
     }
 
-    static constexpr size_t ChunkSize = size_t(1) << 20;
     std::vector<char *> chunks;
+    std::vector<char *> large;
     char *next = nullptr;
     size_t left = 0;
 };

@@ -73,14 +73,14 @@ UndoStack::Unit &UndoStack::openUnit()
     return undoUnits.back();
 }
 
-void UndoStack::record(const MutationRecord &r)
+void UndoStack::record(MutationRecord &&r)
 {
     if (r.kind == MutationRecord::Kind::DocumentLoaded) {
         clear();
         return;
     }
     if (replaying) {
-        replayed.push_back(r);
+        replayed.push_back(std::move(r));
         return;
     }
     if (groupDepth > 0) {
@@ -88,17 +88,17 @@ void UndoStack::record(const MutationRecord &r)
             openUnit();
             groupHasUnit = true;
         }
-        undoUnits.back().records.push_back(r);
+        undoUnits.back().records.push_back(std::move(r));
         return;
     }
     bool structural = r.kind == MutationRecord::Kind::ChildList && !isPropertyTarget(r);
     if (structural) {
         typingOpen = false;
-        openUnit().records.push_back(r);
+        openUnit().records.push_back(std::move(r));
         return;
     }
     if (joinable && !undoUnits.empty())
-        undoUnits.back().records.push_back(r);
+        undoUnits.back().records.push_back(std::move(r));
 }
 
 void UndoStack::beginUndoGroup()

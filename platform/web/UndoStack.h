@@ -22,6 +22,7 @@
 
 #include <QObject>
 #include <functional>
+#include <list>
 #include <vector>
 
 class UndoStack : public QObject
@@ -31,7 +32,7 @@ class UndoStack : public QObject
 public:
     explicit UndoStack(QObject *parent = nullptr);
 
-    void record(const MutationRecord &record);
+    void record(MutationRecord &&record);
     void clear();
 
     bool canUndo() const { return !undoUnits.empty(); }
@@ -59,7 +60,7 @@ public:
 private:
     struct Unit
     {
-        std::vector<MutationRecord> records;
+        std::list<MutationRecord> records;
         bool typing = false;
         DomPoint caretBefore; // null for a unit made outside a group
         DomPoint caretAfter;
@@ -78,7 +79,7 @@ private:
     bool typingOpen = false;
     bool joinable = false; // the last unit was made in the current event-loop turn
     bool replaying = false;
-    std::vector<MutationRecord> replayed;
+    std::list<MutationRecord> replayed;
     std::function<DomPoint()> caretSource;
     DomPoint groupCaret; // the caret when the open group began
 };

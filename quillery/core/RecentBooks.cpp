@@ -272,7 +272,9 @@ void StoreRecentScrollPosition()
     if (!document || !document->ReadBookViewScrollTop(scrollTop))
         return;
     DocScrollTop = scrollTop;
-    ReadingPosition = DocScrollTop / DocScrollHeight; // a zero height gives NaN or infinity, repaired later
+    // The place is kept per book: a zero height keeps the old value rather than store NaN or infinity.
+    if (DocScrollHeight > 0)
+        ReadingPosition = DocScrollTop / DocScrollHeight;
     SetEntry(0, CurrentBook(ReadingPosition));
 }
 

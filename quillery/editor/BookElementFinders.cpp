@@ -4,6 +4,7 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/web/view/HtmlView.h"
+#include "platform/web/view/LayoutEngine.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/editor/EditingContext.h"
 
@@ -41,10 +42,15 @@ std::optional<QRect> FirstClientRect(const TextRange &range)
 
 // The point probed for `which`: the middle of the first line for "first";
 // for the last point the character before the end, or, for a caret at the
-// start of a line, the caret itself.
-std::optional<QPoint> ProbePoint(const TextRange &work, const QString &which)
+// start of a line, the caret itself. None when the probed places lie below
+// the view, where no element is hit: that is known without laying out the
+// book down to them.
+std::optional<QPoint> ProbePoint(const EditingContext &context, const TextRange &work, const QString &which)
 {
+    LayoutEngine &layout = context.view.layout();
     if (which == QLatin1String("first")) {
+        if (layout.isBelowViewport(work.startPosition()))
+            return std::nullopt;
         TextRange start = work.duplicate();
         start.collapse(true);
         const std::optional<QRect> r = FirstClientRect(start);
@@ -57,6 +63,8 @@ std::optional<QPoint> ProbePoint(const TextRange &work, const QString &which)
     TextRange beforeEnd = work.duplicate();
     beforeEnd.collapse(false);
     beforeEnd.move(QStringLiteral("character"), -1);
+    if (layout.isBelowViewport(atEnd.startPosition()) && layout.isBelowViewport(beforeEnd.startPosition()))
+        return std::nullopt;
     // A range of two caret positions or more holds something to show; only a
     // shorter one can have no width (the bounding box of a whole book is costly).
     const bool caret = work.endPosition() - work.startPosition() < 2 && work.boundingWidth() <= 0;
@@ -174,7 +182,7 @@ int GetBookElementAtSelection(const EditingContext &context, const QString &whic
         return byIndex(elementIndex);
     if (work.isNull())
         return -1;
-    const std::optional<QPoint> point = ProbePoint(work, which);
+    const std::optional<QPoint> point = ProbePoint(context, work, which);
     if (!point)
         return -1;
     const HtmlElement at = ElementFromPoint(context, point->x(), point->y());
@@ -261,7 +269,7 @@ int GetTableElementAtSelection(const EditingContext &context, const QString &whi
     } else {
         if (work.isNull())
             return -1;
-        const std::optional<QPoint> point = ProbePoint(work, which);
+        const std::optional<QPoint> point = ProbePoint(context, work, which);
         if (!point)
             return -1;
         start = ElementFromPoint(context, point->x(), point->y());

@@ -10,3 +10,22 @@ class HtmlDocument;
 // count is kept for a later redo and ElementChangeCount becomes 1. "redo": the
 // engine's redo the kept number of times, which becomes ElementChangeCount.
 void UndoRedo(HtmlDocument &document, const QString &which);
+
+// Records where the engine's undo stack stands after a command set
+// ElementChangeCount. While it stands elsewhere (the user typed since), undo
+// takes back one unit at a time; until a first record, always the count.
+void RecordElementChangeDepth(HtmlDocument &document);
+
+// Around one command: records the depth when the command made undo units.
+class CountedCommand
+{
+public:
+    explicit CountedCommand(HtmlDocument &document);
+    ~CountedCommand();
+    CountedCommand(const CountedCommand &) = delete;
+    CountedCommand &operator=(const CountedCommand &) = delete;
+
+private:
+    HtmlDocument &document;
+    int depthBefore;
+};

@@ -78,7 +78,8 @@ QString TailContent(const HtmlElement &element, const TextRange &tail)
     return html;
 }
 
-// The caret inside an element: its head stays, its tail becomes an element of the same kind.
+} // namespace
+
 void SplitElement(const EditingContext &context, const HtmlElement &element, const TextRange &head,
                   const TextRange &tail, const QString &kind)
 {
@@ -106,8 +107,6 @@ void SplitElement(const EditingContext &context, const HtmlElement &element, con
     if (mark && mark.setOuterHTML(QString()))
         ++ElementChangeCount;
 }
-
-} // namespace
 
 bool SplitTableCellOnEnter(const EditingContext &context)
 {

@@ -3,6 +3,9 @@
 // of the same kind (caret inside), a kept line break in a table cell.
 #pragma once
 
+class HtmlElement;
+class QString;
+class TextRange;
 struct EditingContext;
 
 // With KeepBookFormat and ReformatHtml both off, nothing: the engine's own
@@ -15,3 +18,10 @@ void SplitParagraphOnEnter(const EditingContext &context);
 // gets "<BR id=KeepBr>" at the selection's start; TABLE, TR and CAPTION only
 // swallow the key. False, with nothing done, off tables.
 bool SplitTableCellOnEnter(const EditingContext &context);
+
+// Cuts `element` in two at the caret: `head` (from the element's start to the
+// caret) stays in it, `tail` (from the caret to its end) becomes a new element
+// of the same kind right after it. `kind` is what the element finder wrote
+// ("centred" for a centred line of its own). ElementChangeCount gets the units.
+void SplitElement(const EditingContext &context, const HtmlElement &element, const TextRange &head,
+                  const TextRange &tail, const QString &kind);

@@ -1,6 +1,7 @@
 #include "quillery/fb2/Fb2FileMaker.h"
 
 #include "platform/codepage/CodePage.h"
+#include "quillery/core/DuredirBookNamespace.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/fb2/Fb2BodyConversion.h"
 #include "quillery/fb2/Fb2Dashes.h"
@@ -20,8 +21,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-const QString Fb2NamespaceUri = QStringLiteral("http://www.duredirbook.org/duredirbook/2.0");
-const QString Fb2XlinkNamespaceUri = QStringLiteral("http://www.w3.org/1999/xlink");
 
 namespace {
 
@@ -168,8 +167,8 @@ QString Fb2MakeFileText(const Fb2FileRequest &request, Fb2Run &run)
     QString description = request.description;
     if (request.removeLineEnds)
         removeLineEnds(description);
-    QString file = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<DuredirBook xmlns=\"") + Fb2NamespaceUri
-                   + QStringLiteral("\" xmlns:l=\"") + Fb2XlinkNamespaceUri + QStringLiteral("\">") + description + text;
+    QString file = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<DuredirBook xmlns=\"") + DuredirBookNamespaceUri
+                   + QStringLiteral("\" xmlns:l=\"") + XLinkNamespaceUri + QStringLiteral("\">") + description + text;
     Fb2ChangeDashes(file, dashes, true, false);
     file.replace(QLatin1String("<empty-line/></body>"), QLatin1String("</body>"));
     Fb2FinishXmlText(file);

@@ -8,11 +8,6 @@
 
 struct Fb2Run;
 
-// The DuredirBook 2.0 namespace of the root element, and the XLink namespace
-// bound to the prefix "l".
-extern const QString Fb2NamespaceUri;
-extern const QString Fb2XlinkNamespaceUri;
-
 struct Fb2FileRequest {
     QString bookHtml;     // the saved working file as read (byte text)
     QString description;  // "<description>...</description>" as UTF-8 byte text; may be empty

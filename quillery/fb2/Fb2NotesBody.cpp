@@ -1,5 +1,6 @@
 #include "quillery/fb2/Fb2NotesBody.h"
 
+#include "quillery/core/DuredirBookNamespace.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
@@ -32,7 +33,6 @@ constexpr int maxNotes = 5000;
 constexpr int maxLinksPerNote = 11;
 constexpr int maxAnchorsPerNote = 100;
 
-const QString xlinkNamespace = QStringLiteral("http://www.w3.org/1999/xlink");
 
 void unwrapBlock(QString &text, const QString &block)
 {
@@ -215,7 +215,7 @@ void Fb2MakeNotesBody(QString &text, bool numberUntitledNotes, Fb2Run &run)
             if (hasLinks) {
                 built.replace(linkOpen, u'<');
                 built.replace(linkClose, u'>');
-                sections += QStringLiteral("<section xmlns:l=\"") + xlinkNamespace + QStringLiteral("\" id=\"") + id
+                sections += QStringLiteral("<section xmlns:l=\"") + XLinkNamespaceUri + QStringLiteral("\" id=\"") + id
                             + QStringLiteral("\">") + built + QStringLiteral("</section>");
             } else {
                 if (numberUntitledNotes && !gotTitle)

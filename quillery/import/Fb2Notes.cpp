@@ -3,6 +3,7 @@
 #include "quillery/import/Fb2BodyToHtml0.h"
 #include "quillery/import/ReplaceEvery.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/text/HtmlTextRewriters.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 
@@ -16,14 +17,6 @@ const QString EndMark = QStringLiteral("<Fb2NotesEnd>");
 QString noteBlock(const QString &notes)
 {
     return "<BR><SPAN id=NoteBlock><FONT color=" + ExtraElementColor + ">" + notes + "</FONT></SPAN>";
-}
-
-// Blanks just inside inline tags go outside them, so that joining lines keeps words apart.
-void moveSpacesOutsideInlineTags(QString &text)
-{
-    text = RegExpReplace(text, QStringLiteral("(<(?:B|I|SUP|SUB)>|<(?:A|FONT) [^>]*>) "), QStringLiteral(" $1"), true);
-    text = RegExpReplace(text, QStringLiteral(" (</(?:B|I|SUP|SUB|A|FONT)>)"), QStringLiteral("$1 "), true);
-    text.replace(QLatin1String("> <"), QLatin1String("><"));
 }
 
 } // namespace
@@ -52,7 +45,7 @@ void Fb2NotesMarksToNoteBlock(QString &text)
         notes.remove(StartMark).remove(EndMark);
         notes = notes.trimmed();
         CollapseRepeated(notes, QStringLiteral(" "), QString(), true);
-        moveSpacesOutsideInlineTags(notes);
+        MoveSpacesOutsideInlineTags(notes);
         CollapseRepeated(notes, QStringLiteral("<BR>"), QString(), true);
         const qsizetype firstBreak = notes.indexOf(QLatin1String("<BR>"));
         if (firstBreak >= 0 && firstBreak <= 2)

@@ -36,39 +36,14 @@ void AddMark(const QString &name, int &count)
     book.titleMarks[count] = name;
 }
 
-// Classes of the head's rules ("selector" line, then a tab and "{") whose block
-// holds the declaration.
+// Classes of the head's rules whose block holds the declaration become title
+// marks, up to the mark limit.
 void AddCssClassesWithDeclaration(const QString &css, int &count, const QString &declaration, bool useExclusions)
 {
-    qsizetype position = 0;
-    while (count <= ClassLimit) {
-        const qsizetype found = css.indexOf(declaration, position);
-        if (found < 0)
-            return;
-        position = found + 10;
-        const qsizetype block = css.lastIndexOf(QStringLiteral("\t{"), found);
-        if (block < 0)
-            continue;
-        const qsizetype lineEnd = css.lastIndexOf(CrLf, block);
-        if (lineEnd < 0)
-            continue;
-        const qsizetype before = lineEnd > 0 ? css.lastIndexOf(CrLf, lineEnd - 1) : -1;
-        const qsizetype lineStart = before < 0 ? 1 : before + 2;
-        const QString selector = css.mid(lineStart, lineEnd - lineStart);
-        const qsizetype dot = selector.indexOf(u'.', 1);
-        if (dot < 0)
-            continue;
-        QString name = selector.mid(dot + 1);
-        const qsizetype comma = name.indexOf(u',');
-        if (comma >= 0)
-            name.truncate(comma);
-        name = name.trimmed();
-        bool excluded = false;
-        for (const QString &other : ExcludedClasses)
-            excluded = excluded || (useExclusions && name.compare(other, Qt::CaseInsensitive) == 0);
-        if (!name.isEmpty() && !excluded)
-            AddMark(name, count);
-    }
+    QStringList classes;
+    ReadCssSpanClasses(css, declaration, classes, false, useExclusions, ExcludedClasses);
+    for (qsizetype i = 1; i < classes.size() && count <= ClassLimit; ++i)
+        AddMark(classes[i], count);
 }
 
 // The start of the body as plain text, to confirm a recorded author or title.

@@ -152,6 +152,11 @@ bool IsNumericReferenceAt(const QString &text, qsizetype at)
 
 } // namespace
 
+void RemoveHtmlTags(QString &text)
+{
+    RemoveRealTags(text);
+}
+
 bool IsHtmlText(const QString &text)
 {
     qsizetype lines = 0;

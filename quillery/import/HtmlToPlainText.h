@@ -21,6 +21,10 @@ void HtmlToPlainText(QString &text, bool forceTagRemoval, bool prepareOnly, bool
 // text holds two such tags or more.
 bool IsHtmlText(const QString &text);
 
+// Removes the real HTML tags, comments and declarations (see IsHtmlText); a
+// "<" that begins none of them stays text.
+void RemoveHtmlTags(QString &text);
+
 // "<" becomes "&lt;", and an "&" that would begin a reference becomes "&amp;",
 // so that the book shows them; numeric references ("&#233;") stay, since they
 // stand for characters the code page lacks.

@@ -4,7 +4,9 @@
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/import/BookPlacing.h"
 #include "quillery/import/ImportDriverFlags.h"
+#include "quillery/import/InlineTagBlanks.h"
 #include "quillery/import/PdfPageHeaders.h"
 #include "quillery/import/PdfTextEngine.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
@@ -20,7 +22,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -56,16 +57,6 @@ void TidyLineEnds(QString &text)
     text.replace(QStringLiteral(" ") + PdfLineEnd, PdfLineEnd);
     text.replace(PdfLineEnd + QStringLiteral(" "), PdfLineEnd);
     CollapseRepeated(text, PdfLineEnd, QString(), true);
-}
-
-// A blank just inside an inline tag goes outside it, so that removing the tags
-// never glues two words together.
-void MoveBlanksOutsideInlineTags(QString &text)
-{
-    static const QString tags = QStringLiteral("B|I|SUP|SUB|U|A|FONT");
-    text = Replaced(text, QStringLiteral("(<(?:") + tags + QStringLiteral(")(?:\\s[^>]*)?>) "), QStringLiteral(" $1"),
-                    true);
-    text = Replaced(text, QStringLiteral(" (</(?:") + tags + QStringLiteral(")>)"), QStringLiteral("$1 "), true);
 }
 
 // The failure message, the flag, and no book.
@@ -160,13 +151,7 @@ bool MakeBookFromText(const QString &textPath, const QString &bookPath)
 {
     const QString made = ConvertPdfTxtToHtml0(textPath);
     FileOperation(FoDeleteFiles, textPath);
-    if (made.isEmpty() || !FileExists(made))
-        return false;
-    std::error_code error;
-    std::filesystem::rename(made.toStdString(), bookPath.toStdString(), error);
-    if (error)
-        FileOperation(FoDeleteFiles, made);
-    return !error;
+    return PlaceMadeBook(made, bookPath);
 }
 
 } // namespace

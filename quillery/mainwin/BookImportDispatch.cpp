@@ -10,6 +10,11 @@
 #include "quillery/mainwin/Form1.h"
 #include "quillery/import/ImportDriverFlags.h"
 #include "quillery/import/PdfConverter.h"
+#include "quillery/import/KmlImport.h"
+#include "quillery/import/LitImport.h"
+#include "quillery/import/PalmImport.h"
+#include "quillery/import/RbImport.h"
+#include "quillery/import/TcrImport.h"
 #include "quillery/book/LwBookReader.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/windows/MsgForm.h"
@@ -48,13 +53,6 @@ QString CopyToWorkingFile(const QString &path, QString &reason)
 QString ImportCitationFile(const QString &path, QString &reason)
 {
     CurrentBookName += QStringLiteral(" (citations)");
-    return CopyToWorkingFile(path, reason);
-}
-
-// HTML pages are shown as they are: the main window's tests open pages as
-// ready books. ImportWordBook takes them (and RTF) over once those move.
-QString TakeHtmlPageAsItIs(const QString &path, QString &reason)
-{
     return CopyToWorkingFile(path, reason);
 }
 
@@ -161,6 +159,13 @@ QString ImportXmlBook(const QString &path, QString &)
     return book;
 }
 
+// The e-reader drivers tell the user themselves why they failed and raise their flag.
+template <QString (*driver)(const QString &)>
+QString RunDriver(const QString &path, QString &)
+{
+    return driver(path);
+}
+
 // In the order the extensions are tested.
 const std::vector<Importer> &Importers()
 {
@@ -168,15 +173,15 @@ const std::vector<Importer> &Importers()
         {{"html0"}, "...loading Leafwright file...", ImportLeafwrightFile, nullptr},
         {{"cit"}, "...loading citation file...", ImportCitationFile, nullptr},
         {{"pdf"}, "...converting pdf to html...", ImportPdfFile, &PdfImportFailed},
-        {{"tcr"}, "...converting tcr to html...", {}, &TcrImportFailed},
-        {{"pdb", "prc"}, "...converting Palm file to html...", {}, &PalmImportFailed},
-        {{"kml"}, "...converting hiebook file to html...", {}, &KmlImportFailed},
+        {{"tcr"}, "...converting tcr to html...", RunDriver<ImportTcrFile>, &TcrImportFailed},
+        {{"pdb", "prc"}, "...converting Palm file to html...", RunDriver<ImportPalmFile>, &PalmImportFailed},
+        {{"kml"}, "...converting hiebook file to html...", RunDriver<ImportKmlFile>, &KmlImportFailed},
         {{"xml"}, "...converting xml to html...", ImportXmlBook, &XmlImportFailed},
         {{"fb2"}, "...converting fb2 to html...", ImportDuredirBook, &Fb2ImportFailed},
-        {{"rtf"}, "...converting rtf to html...", {}, nullptr},
-        {{"rb"}, "...converting rb to html...", {}, &RbImportFailed},
-        {{"lit"}, "...converting lit to html...", {}, &LitImportFailed},
-        {{"htm", "html", "shtml"}, "...preparing html...", TakeHtmlPageAsItIs, nullptr},
+        {{"rtf"}, "...converting rtf to html...", ImportWordBook, &WordBookImportFailed},
+        {{"rb"}, "...converting rb to html...", RunDriver<ImportRbFile>, &RbImportFailed},
+        {{"lit"}, "...converting lit to html...", RunDriver<ImportLitFile>, &LitImportFailed},
+        {{"htm", "html", "shtml"}, "...preparing html...", ImportWordBook, &WordBookImportFailed},
         {{"txt"}, "...converting txt to html...", ImportTextFile, &TxtImportFailed},
         {{"doc"}, "...converting doc to html...", ImportWordBook, &WordBookImportFailed},
     };

@@ -309,6 +309,8 @@ private:
     void InstallBuiltEntryOwners();
     void RemoveBuiltEntryOwners();
     // Installs one owner and remembers its name, so that removing them all misses none.
+    // Reader mode's routines: the paging, the covers, the switch and the temporary bookmark.
+    void InstallReaderEntryOwners();
     void InstallBuiltEntry(const QString &name, std::function<bool(const QVariantList &)> owner);
     QStringList builtEntryNames_;
     // Load events of the book view.

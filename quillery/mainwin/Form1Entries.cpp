@@ -6,7 +6,15 @@
 #include "quillery/mainwin/SubsystemEntries.h"
 #include "quillery/cleanerwin/CleanUpF.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/corrector/CorrectorEntries.h"
+#include "quillery/corrector/SelectionTextFormat.h"
+#include "quillery/editor/DroppedPicture.h"
 #include "quillery/editor/EditingContext.h"
+#include "quillery/editor/EditingToolsLinks.h"
+#include "quillery/editor/ElementClipboard.h"
+#include "quillery/editor/ElementMove.h"
+#include "quillery/editor/FormattedPaste.h"
+#include "quillery/editor/PictureClicks.h"
 #include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/ElementClick.h"
 #include "quillery/editor/EnterSplit.h"
@@ -19,8 +27,13 @@
 #include "quillery/fb2/window/Fb2SectionEditorF.h"
 #include "quillery/cleaner/RuleFile.h"
 #include "quillery/import/EncodingF.h"
+#include "quillery/reader/ReaderScreen.h"
+#include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/Selection.h"
 #include "platform/web/view/HtmlView.h"
+
+#include <QTimer>
 
 void Form1Window::InstallBuiltEntryOwners()
 {
@@ -29,6 +42,7 @@ void Form1Window::InstallBuiltEntryOwners()
         return [this, routine](const QVariantList &args) {
             if (!FileDoc)
                 return false;
+            const CountedCommand counted(*FileDoc);
             routine(EditingContextOf(*HTMLread), args);
             return false;
         };
@@ -61,6 +75,63 @@ void Form1Window::InstallBuiltEntryOwners()
         UndoRedo(*FileDoc, args.value(0).toString());
         return true;
     });
+    for (const CorrectorEntry &entry : CorrectorEntries())
+        InstallBuiltEntry(entry.name, [this, &entry](const QVariantList &args) {
+            if (!FileDoc)
+                return false;
+            const CountedCommand counted(*FileDoc);
+            if (!entry.run(EditingContextOf(*HTMLread), args))
+                return false;
+            if (entry.refreshesBookMakers)
+                RefreshBookMakers(true);
+            if (entry.reselectsLater)
+                QTimer::singleShot(100, this, [this] {
+                    if (FileDoc)
+                        ReselectAfterFormat(EditingContextOf(*HTMLread));
+                });
+            return true;
+        });
+    // Cut, copy, paste, the drag and dropped pictures; each cancels the view's own action where it takes it.
+    const auto onBookTaken = [this](auto routine) {
+        return [this, routine](const QVariantList &args) { return FileDoc && routine(EditingContextOf(*HTMLread), args); };
+    };
+    InstallBuiltEntry(QStringLiteral("CopyCutSelectionToClipboard"),
+                      onBookTaken([](const EditingContext &context, const QVariantList &args) {
+                          CopyCutSelectionToClipboard(context, args.value(0).toBool(), args.value(1).toBool());
+                          return true;
+                      }));
+    InstallBuiltEntry(QStringLiteral("PasteClipboardFormatted"),
+                      onBookTaken([](const EditingContext &context, const QVariantList &args) {
+                          PasteClipboardFormatted(context, args.value(0).toBool());
+                          return true;
+                      }));
+    InstallBuiltEntry(QStringLiteral("MoveCompleteElements"),
+                      onBookTaken([](const EditingContext &context, const QVariantList &args) {
+                          MoveCompleteElements(context, args.value(0).toInt(), args.value(1).toInt());
+                          return true;
+                      }));
+    InstallBuiltEntry(QStringLiteral("InsertDroppedPicture"), [](const QVariantList &args) {
+        return args.value(0).toInt() >= 0 && args.value(1).toInt() >= 0;
+    });
+    InstallBuiltEntry(QStringLiteral("InsertPictureTag"),
+                      onBookTaken([](const EditingContext &context, const QVariantList &args) {
+                          QString path = args.value(0).toString();
+                          return InsertPictureTag(context, path, args.value(1).toInt(), args.value(2).toInt());
+                      }));
+    const auto clickEvent = [this]() -> DomEvent * { return HTW ? HTW->event() : nullptr; };
+    InstallBuiltEntry(QStringLiteral("EditPictureOnDblClick"),
+                      onBookTaken([clickEvent](const EditingContext &context, const QVariantList &args) {
+                          const DomEvent *e = clickEvent();
+                          return EditPictureOnDblClick(context, args.value(0).toString(), e ? e->srcElement : HtmlElement());
+                      }));
+    InstallBuiltEntry(QStringLiteral("SelectClickedControl"),
+                      onBookTaken([clickEvent](const EditingContext &context, const QVariantList &args) {
+                          const DomEvent *e = clickEvent();
+                          return SelectClickedControl(context, args.value(0).toString(), context.selection.type(),
+                                                      e && e->ctrlKey);
+                      }));
+    InstallPictureWindowHooks({[] { RunCommand(QStringLiteral("Picture_EditDblClick")); },
+                               [] { CallEntry(QStringLiteral("PassSelectedPictureToFb2Export")); }});
     InstallBuiltEntry(QStringLiteral("ShowSymNumStatus"), [](const QVariantList &args) {
         ShowSymNumStatus(args.value(0).toString());
         return false;
@@ -114,7 +185,30 @@ void Form1Window::InstallBuiltEntryOwners()
         Fb2DescriptionViewer().ShowFf2Description();
         return true;
     });
+    InstallReaderEntryOwners();
     InstallMenuStateOwners();
+}
+
+void Form1Window::InstallReaderEntryOwners()
+{
+    ReaderControls controls;
+    controls.view = HTMLread;
+    controls.toolbar = Toolbar1;
+    controls.status = Status;
+    controls.pageCountPanel = StatusPanel(QStringLiteral("TotPg"));
+    controls.pageNumB = PageNumB;
+    controls.arPgNumB = ArPgNumB;
+    controls.vScroll = VScroll;
+    controls.topScreen = TopScreen;
+    controls.bottomScreen = BottomScreen;
+    controls.bookEmpty = [this] {
+        bool isEmpty = false;
+        EmptyBookCheck(true, isEmpty);
+        return isEmpty;
+    };
+    auto *reader = new ReaderScreen(controls, this);
+    for (auto &[name, owner] : reader->entryOwners())
+        InstallBuiltEntry(name, std::move(owner));
 }
 
 void Form1Window::InstallBuiltEntry(const QString &name, EntryOwner owner)
@@ -130,4 +224,5 @@ void Form1Window::RemoveBuiltEntryOwners()
         InstallEntryOwner(name, {});
     builtEntryNames_.clear();
     EncodingChooser = {};
+    InstallPictureWindowHooks({});
 }

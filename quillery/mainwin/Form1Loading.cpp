@@ -157,6 +157,7 @@ void Form1Window::FinishBookLoading()
     } else {
         ResetBookStateFlags();
     }
+    CallEntry(QStringLiteral("FinishReaderLoading"));
     StartupInProgress = false;
     setWindowTitle(CurrentBookName);
     ResetMarkMenus();

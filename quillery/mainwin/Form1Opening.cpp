@@ -7,6 +7,7 @@
 #include "quillery/mainwin/Form1.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/view/HtmlView.h"
+#include "platform/process/OutsidePrograms.h"
 #include "quillery/import/ArchiveInput.h"
 #include "quillery/import/ImportDriverFlags.h"
 #include "quillery/core/InstanceCounter.h"
@@ -92,7 +93,7 @@ void Form1Window::CheckInputFile(QString &path, QString &ext, bool &ok)
         ext = FileOperation(FoExtension, path).toLower();
         InputFileExt = ext;
     }
-    if (ext == QLatin1String("lit") && !FileExists(ProgramFolder + QLatin1Char('/') + LitExtractorExe)) {
+    if (ext == QLatin1String("lit") && FindOutsideProgram(LitExtractorExe).isEmpty()) {
         MyMsgBox((IsEnglish() ? QStringLiteral("file not found: ") : QStringLiteral("файл не найден: ")) + CrLf
                  + LitExtractorExe);
         return;

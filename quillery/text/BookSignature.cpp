@@ -14,7 +14,6 @@ namespace {
 
 const QString SignatureOpening = QStringLiteral("<BR><SPAN id=LWSIGN>");
 const QString CreatedLine = QStringLiteral("This file was created with Leafwright program");
-const QString ContactAddress = QStringLiteral("leafwright@example.org");
 const QString LastParagraph = QStringLiteral("<DIV id=LastPar align=justify>&nbsp;&nbsp;&nbsp;&nbsp;</DIV>");
 
 QString Centered(const QString &text)
@@ -28,7 +27,7 @@ void AppendSignature(QString &bookText, bool lineBreaks)
 {
     const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
     const QString created = Centered(CreatedLine);
-    const QString contact = Centered(ContactAddress);
+    const QString contact = Centered(QLatin1String(SignatureContactAddress));
     const QString dated = Centered(date);
     if (lineBreaks) {
         bookText += CrLf + SignatureOpening + CrLf + created + CrLf + contact + CrLf + dated + CrLf

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+// The address the signature and the text export give for questions.
+inline constexpr char SignatureContactAddress[] = "leafwright@example.org";
+
 // Appends the signature block (with today's date) and the closing empty
 // paragraph. It does not look for an earlier signature: run RemoveSignature first.
 void AppendSignature(QString &bookText, bool lineBreaks);

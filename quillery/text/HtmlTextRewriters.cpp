@@ -226,3 +226,18 @@ void RemoveBlanksBetweenTags(QString &text, bool matchCase, bool leaveParagraphE
     text.replace(QLatin1String("> <"), QLatin1String("><"));
     text.replace(keep, u' ');
 }
+
+void MoveSpacesOutsideInlineTags(QString &text)
+{
+    static const QString start = QStringLiteral("(<(?:B|I|SUP|SUB|U)>|<(?:A|FONT)\\s[^>]*>) ");
+    static const QString end = QStringLiteral(" (</(?:B|I|SUP|SUB|U|A|FONT)>)");
+    // Each pass moves a blank past one tag; nested tags need a pass each.
+    for (;;) {
+        const QString before = text;
+        text = RegExpReplace(text, start, QStringLiteral(" $1"), true);
+        text = RegExpReplace(text, end, QStringLiteral("$1 "), true);
+        if (text == before)
+            break;
+    }
+    RemoveBlanksBetweenTags(text, true, true);
+}

@@ -48,3 +48,9 @@ void RemoveEmptyDivs(QString &text, int &limit);
 // "</FONT>", and those before "<A" and "<FONT"; with `leaveParagraphEnds`
 // false also those before "</p>". Any character 8 of the text becomes a blank.
 void RemoveBlanksBetweenTags(QString &text, bool matchCase, bool leaveParagraphEnds);
+
+// Blanks just inside the inline tags B, I, SUP, SUB, U, A and FONT move outside
+// them (through nested tags too), then a blank between two other tags goes
+// ("> <" becomes "><"); a blank beside an inline tag stays, so that words in
+// neighbouring inline elements never join once the tags are removed.
+void MoveSpacesOutsideInlineTags(QString &text);

@@ -52,6 +52,16 @@ void ReplaceEach(QString &text, std::initializer_list<const char *> items, const
         text.replace(QString::fromUtf8(item), with, ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
 }
 
+// The words of an author line without punctuation and the joining words.
+QStringList NameWords(QString text)
+{
+    text.replace(u',', u' ').remove(u'.');
+    QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    words.removeAll(QStringLiteral("and"));
+    words.removeAll(QStringLiteral("и"));
+    return words;
+}
+
 } // namespace
 
 QString StripHtmlToText(QString &text)
@@ -167,6 +177,13 @@ bool NormalizeAuthorList()
     list = CollapseBlanksAndTrim(list);
     if (list.isEmpty())
         return false;
+    // A heading that only looked like two names ("Users and Groups in the System")
+    // would lose words as a list: it stays as it was.
+    const QStringList kept = NameWords(list);
+    for (const QString &word : NameWords(CurrentBookAuthor)) {
+        if (!kept.contains(word))
+            return false;
+    }
     CurrentBookAuthor = list;
     return true;
 }

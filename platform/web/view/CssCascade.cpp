@@ -387,6 +387,20 @@ void CssCascade::clear()
     cache.clear();
 }
 
+void CssCascade::forget(const Node &top)
+{
+    if (cache.isEmpty())
+        return;
+    std::vector<const Node *> stack {&top};
+    while (!stack.empty()) {
+        const Node *n = stack.back();
+        stack.pop_back();
+        cache.remove(n);
+        for (const auto &c : n->children)
+            stack.push_back(c.get());
+    }
+}
+
 void CssCascade::reloadSheets()
 {
     rules.clear();

@@ -63,8 +63,12 @@ public:
 
     // Gathers the style sheets again (after a load or a change of a STYLE or LINK element).
     void reloadSheets();
-    // Forgets computed styles (after any attribute change).
+    // Forgets all computed styles.
     void clear();
+    // Forgets the computed styles of `top` and everything under it: a style
+    // depends only on the element and its parent's style, so a changed
+    // attribute or a new place in the tree touches no other element's.
+    void forget(const Node &top);
 
     void setDefaultFont(const QString &family, double pointSize);
 

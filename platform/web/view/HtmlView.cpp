@@ -524,9 +524,12 @@ void HtmlView::timerEvent(QTimerEvent *event)
         caretShown = !caretShown;
         viewport()->update();
     } else if (event->timerId() == layoutTimer.timerId()) {
-        if (!engine->layoutMore(64))
+        const bool done = !engine->layoutMore(64);
+        if (done)
             layoutTimer.stop();
         syncScrollBars();
+        if (done)
+            emit layoutCompleted();
     } else {
         QAbstractScrollArea::timerEvent(event);
     }

@@ -101,6 +101,8 @@ signals:
     void DocumentComplete(const QString &url);
     // The control lost the keyboard focus.
     void focusLost();
+    // The background layout reached the end of the document: its height is exact now.
+    void layoutCompleted();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

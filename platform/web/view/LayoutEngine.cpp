@@ -195,7 +195,7 @@ void LayoutEngine::mutated(const MutationRecord &record)
         return;
     }
     if (record.kind == Kind::Attribute) {
-        css.clear();
+        css.forget(*target);
         if (isViewportElement(*target) || target->is(u"HEAD") || target->is(u"BASEFONT")) {
             dropBoxes();
             entriesValid = false;
@@ -206,7 +206,11 @@ void LayoutEngine::mutated(const MutationRecord &record)
         return;
     }
     if (record.kind == Kind::ChildList) {
-        css.clear();
+        // Only the moved nodes have a new parent chain.
+        for (const auto &r : record.removed)
+            css.forget(*r);
+        for (const auto &a : record.added)
+            css.forget(*a);
         // Boxes that show removed nodes go now: those nodes may be freed after
         // this call, and a new node at the same address must not find them.
         std::vector<Node *> stack;
@@ -385,6 +389,20 @@ void LayoutEngine::ensureLaidOutTo(double documentY)
         }
         layoutMore(16);
     }
+}
+
+bool LayoutEngine::isBelowViewport(int position)
+{
+    const DomPoint point = DocumentEditing::of(doc).units().startPointAt(position);
+    Node *text = point.node.get();
+    if (!text || !text->isText() || text->ownerDocument() != &doc)
+        return false;
+    ensureLaidOutTo(scroll.y() + client.height());
+    // Every place of a text inside an entry's own element is in that entry's
+    // box, which starts below the entries before it.
+    const LayoutEntry *entry = entryFor(text);
+    return entry && entry->index >= validCount && entry->nodes.size() == 1 && entry->nodes.front()->isElement()
+        && entry->nodes.front()->isInclusiveAncestorOf(text);
 }
 
 QSize LayoutEngine::documentSize()

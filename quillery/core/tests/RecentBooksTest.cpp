@@ -151,12 +151,10 @@ TEST_F(RecentBooksTest, StoringThePositionMeasuresTheBookView)
     EXPECT_DOUBLE_EQ(RecentScrollPositions[0], 0.25);
     EXPECT_EQ(RecentViewZooms[0], 9);
 
-    // A zero height stores what the division gives; the repair takes it back to 0.
+    // A zero height keeps the book's last place.
     DocScrollHeight = 0;
     StoreRecentScrollPosition();
-    EXPECT_FALSE(std::isfinite(RecentScrollPositions[0]));
-    FixInvalidRecentPositions();
-    EXPECT_EQ(RecentScrollPositions[0], 0);
+    EXPECT_DOUBLE_EQ(RecentScrollPositions[0], 0.25);
 
     // A view without a document: the names are copied, the rest stays.
     Form1()->BookViewScrollTop = nullptr;

@@ -1,6 +1,7 @@
 #include "Fb2XmlChecks.h"
 
 #include "platform/codepage/CodePage.h"
+#include "quillery/core/DuredirBookNamespace.h"
 #include "quillery/fb2/Fb2FileMaker.h"
 
 #include <QRegularExpression>
@@ -26,8 +27,8 @@ struct XPath {
         : doc(d)
         , context(xmlXPathNewContext(d))
     {
-        xmlXPathRegisterNs(context, BAD_CAST "d", BAD_CAST Fb2NamespaceUri.toUtf8().constData());
-        xmlXPathRegisterNs(context, BAD_CAST "l", BAD_CAST Fb2XlinkNamespaceUri.toUtf8().constData());
+        xmlXPathRegisterNs(context, BAD_CAST "d", BAD_CAST DuredirBookNamespaceUri.toUtf8().constData());
+        xmlXPathRegisterNs(context, BAD_CAST "l", BAD_CAST XLinkNamespaceUri.toUtf8().constData());
     }
     ~XPath() { xmlXPathFreeContext(context); }
     QList<xmlNodePtr> nodes(const char *expression) const

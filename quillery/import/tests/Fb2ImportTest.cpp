@@ -214,3 +214,22 @@ TEST(ImportFb2File, RereadingKeepsTheWorkFolderAndNames)
     EXPECT_EQ(readBytes(second).size(), firstBook.size());
     EXPECT_TRUE(QDir(BookWorkFolder).entryList({"*.tmp0"}).isEmpty());
 }
+
+// The namespace is the document's own business: a book in an older namespace, or in none, reads as well.
+TEST(ImportFb2File, ReadsBooksInAnyNamespace)
+{
+    const QByteArray book = readBytes(fixture("hunter_utf8.fb2"));
+    const QByteArray ours = "xmlns=\"urn:leafwright:duredirbook:2.0\"";
+    ASSERT_TRUE(book.contains(ours));
+    QString expected;
+    for (const QByteArray &declaration :
+         {ours, QByteArray("xmlns=\"http://www.duredirbook.org/duredirbook/2.0\""), QByteArray()}) {
+        ImportTestEnvironment env;
+        const QString input = env.WriteInput("hunter.fb2", QByteArray(book).replace(ours, declaration));
+        const QString text = bookText(importBook(env, input));
+        EXPECT_TRUE(text.contains("Записки охотника")) << declaration.toStdString();
+        if (expected.isEmpty())
+            expected = text;
+        EXPECT_EQ(text, expected) << declaration.toStdString();
+    }
+}

@@ -1,6 +1,8 @@
 #include "ImportTestEnvironment.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/forms/ModalSeam.h"
+#include "quillery/windows/MsgForm.h"
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsFile.h"
@@ -54,4 +56,16 @@ QString WritePicture(const QString &path, int width, int height, const char *for
     image.fill(Qt::darkGreen);
     image.save(path, format);
     return path;
+}
+
+QString *ExpectMessage()
+{
+    static QString message;
+    message.clear();
+    AnswerNextModal([](QDialog *window) {
+        auto *box = static_cast<MsgFormWindow *>(window);
+        message = box->text1->text();
+        box->BoxBut_Click();
+    });
+    return &message;
 }

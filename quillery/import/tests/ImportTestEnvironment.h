@@ -24,5 +24,9 @@ QStringList OutputLines(const TxtOutputFile &out);
 // Byte text of a literal (Cyrillic letters stand for their Windows-1251 bytes).
 QString ByteTextOf(const char *utf8);
 
+// Answers the next message box with its first button; the text it showed is
+// read through the returned pointer once it was answered.
+QString *ExpectMessage();
+
 // A picture of one colour saved in `format` ("PNG", "GIF"); returns the path.
 QString WritePicture(const QString &path, int width, int height, const char *format);

@@ -28,19 +28,6 @@ QString PdfData(const char *name)
     return QStringLiteral(LW_TEST_DATA "/pdf/") + QLatin1String(name);
 }
 
-// Answers the failure message and keeps its text.
-QString *ExpectMessage()
-{
-    static QString message;
-    message.clear();
-    AnswerNextModal([](QDialog *window) {
-        auto *box = static_cast<MsgFormWindow *>(window);
-        message = box->text1->text();
-        box->BoxBut_Click();
-    });
-    return &message;
-}
-
 // Every entry of the work folder but the folder itself.
 QStringList FilesIn(const QString &folder)
 {

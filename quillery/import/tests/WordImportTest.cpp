@@ -9,9 +9,13 @@
 #include "quillery/import/HtmlBookConverter.h"
 #include "quillery/import/TextExtractionImports.h"
 #include "quillery/import/WordImport.h"
+#include "quillery/windows/MsgForm.h"
+#include "platform/forms/ModalSeam.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -118,5 +122,43 @@ TEST_F(WordImport, ConvertsRealDocAndRtfFiles)
         EXPECT_TRUE(words.contains(QString::fromUtf8("and nobody spoke.")));
         EXPECT_TRUE(text.contains("<H2 id=BookAuthor")) << name;
         EXPECT_EQ(text.count("<SPAN id=title>"), 2) << name;
+    }
+}
+
+// The installation check names what the word processor said, or what is missing.
+TEST_F(WordImport, InstallationCheckReportsWhatItFinds)
+{
+    const QByteArray savedPath = qgetenv("PATH");
+    const struct
+    {
+        QByteArray script; // empty: no program at all
+        QString title;
+        QString start;
+    } cases[] = {
+        {"echo 'LibreOffice 7.4.7.2 40(Build:2)'", "MS Word check",
+         "MS Word version: LibreOffice 7.4.7.2 40(Build:2)\r\n       it is suitable"},
+        {"true", "MS Word installation check",
+         "   MS Word VERSION: \r\nThe following options are not available with this Word version:\r\n\r\n1. "},
+        {"", "MS Word installation check",
+         "   MS Word IS NOT INSTALLED\r\nThe following options are not available without Word installation:"},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(dir + "/Tools/soffice");
+        if (!c.script.isEmpty())
+            writeScript(dir + "/Tools", "soffice", c.script);
+        qputenv("PATH", QFile::encodeName(dir + "/Tools"));
+        QString title, text;
+        AnswerNextModal([&](QDialog *w) {
+            title = w->windowTitle();
+            if (auto *box = qobject_cast<QMessageBox *>(w))
+                text = box->text();
+            else if (auto *box = qobject_cast<MsgFormWindow *>(w))
+                text = box->text1->text();
+            w->close();
+        });
+        CheckMsWordInstallation();
+        qputenv("PATH", savedPath);
+        EXPECT_EQ(title, c.title);
+        EXPECT_TRUE(text.startsWith(c.start)) << text.toStdString();
     }
 }

@@ -31,6 +31,7 @@ TEST_F(BookChangeTest, EveryEditMarksTheBookChangedAndNeitherMovesNorTheSaveDo)
 {
     StartOnStory();
     ASSERT_TRUE(BookSaved) << "the load itself is no change";
+    ScrollMode = QStringLiteral("MS"); // the caret keys move the caret: in "PM" they page
     Press(Qt::Key_End, Qt::ControlModifier);
 
     const struct
@@ -95,6 +96,7 @@ TEST_F(BookChangeTest, ClosingAChangedBookAsksAndTheAnswerDecidesWhatIsKept)
     } cases[] = {{1, true, true}, {2, false, false}};
     for (const auto &c : cases) {
         StartOnStory();
+        ScrollMode = QStringLiteral("MS"); // the caret keys move the caret: in "PM" they page
         Press(Qt::Key_End, Qt::ControlModifier);
         Type(" Tester");
         ASSERT_FALSE(BookSaved);
@@ -169,8 +171,8 @@ TEST_F(BookChangeTest, TheBlankPageNeverBecomesTheKeptBookNorARecentEntry)
 
     AnswerMessage(message);
     Start(missing);
-    Write(Path("books/Other.htm"), AnnsStoryPage);
-    QString other = Path("books/Other.htm");
+    Write(Path("books/Other.html0"), AnnsStoryPage);
+    QString other = Path("books/Other.html0");
     form->New_File_Open();
     const int before = loads;
     form->Show_book(other);
@@ -224,13 +226,14 @@ TEST_F(BookChangeTest, CopiesClosedInEitherOrderKeepTheBookAndTheSettings)
         SCOPED_TRACE(c.what);
         QDir(dir.path()).removeRecursively();
         QDir().mkpath(dir.path());
-        Write(Path("books/Story.htm"), AnnsStoryPage);
+        Write(Path("books/Story.html0"), AnnsStoryPage);
         {
             std::optional<OtherCopy> before;
             if (!c.bookCopyIsFirst)
                 before.emplace(dir.path());
-            Start("\"" + Path("books/Story.htm") + "\"");
+            Start("\"" + Path("books/Story.html0") + "\"");
         }
+        ScrollMode = QStringLiteral("MS"); // the caret keys move the caret: in "PM" they page
         Press(Qt::Key_End, Qt::ControlModifier);
         Type(" Tester");
         std::vector<std::unique_ptr<OtherCopy>> running;
@@ -284,8 +287,8 @@ TEST_F(BookChangeTest, LastOfThreeBlankCopiesWritesTheSettings)
 // (killed, or a full disk) leaves the kept book they still name whole.
 TEST_F(BookChangeTest, KeptBookTheSettingsNameSurvivesACloseCutShortBeforeThem)
 {
-    Write(Path("books/Old.htm"), AnnsStoryPage);
-    Start("\"" + Path("books/Old.htm") + "\"");
+    Write(Path("books/Old.html0"), AnnsStoryPage);
+    Start("\"" + Path("books/Old.html0") + "\"");
     CloseAndWait();
     UnloadForm1();
     const QByteArray oldKept = Read(Path("LastFile/Old.html0"));
@@ -314,17 +317,17 @@ TEST_F(BookChangeTest, KeptBookTheSettingsNameSurvivesACloseCutShortBeforeThem)
 // reason on the status line without saying it again.
 TEST_F(BookChangeTest, ProgramFolderThatCannotBeWrittenIsSaidOnce)
 {
-    Write(Path("books/Story.htm"), AnnsStoryPage);
+    Write(Path("books/Story.html0"), AnnsStoryPage);
     Write(Path("Temp"), "not a folder"); // stands in for a folder without write access (tests may run as root)
     QString message;
     AnswerMessage(message);
     form = Form1();
-    form->Form_Load("\"" + Path("books/Story.htm") + "\"");
+    form->Form_Load("\"" + Path("books/Story.html0") + "\"");
     EXPECT_EQ(message, "the program folder cannot be written: " + ProgramFolder);
     EXPECT_FALSE(StartupInProgress);
     EXPECT_EQ(form->windowTitle(), " Quillery");
 
-    QString path = Path("books/Story.htm");
+    QString path = Path("books/Story.html0");
     form->Show_book(path); // no second message: none is answered
     EXPECT_EQ(form->StatusPanel("msg")->text(), "the program folder cannot be written: " + ProgramFolder);
     CloseAndWait();

@@ -17,7 +17,7 @@ using BuiltEntriesTest = BookViewTest;
 
 TEST_F(BuiltEntriesTest, AClickShowsTheCodeOfTheCharacterAfterTheCaret)
 {
-    StartOn("Story.htm", "<HTML><BODY><DIV id=FirstPar>Once upon a time.</DIV></BODY></HTML>");
+    StartOn("Story.html0", "<HTML><BODY><DIV id=FirstPar>Once upon a time.</DIV></BODY></HTML>");
     TextRange word = selectionOf(*form->FileDoc).createRange();
     word.moveToElementText(form->FileDoc->getElementById("FirstPar"));
     const QRect box = word.getBoundingClientRect();
@@ -29,7 +29,7 @@ TEST_F(BuiltEntriesTest, AClickShowsTheCodeOfTheCharacterAfterTheCaret)
 
 TEST_F(BuiltEntriesTest, TheMenuOpensTheEncodingChooser)
 {
-    StartOn("Story.htm", "<HTML><BODY><DIV>Once upon a time.</DIV></BODY></HTML>");
+    StartOn("Story.html0", "<HTML><BODY><DIV>Once upon a time.</DIV></BODY></HTML>");
     form->MenuItem("MnEncoding")->trigger();
     EncodingFWindow *chooser = form->findChild<EncodingFWindow *>();
     ASSERT_TRUE(chooser);
@@ -43,7 +43,7 @@ TEST_F(BuiltEntriesTest, StructureKeepingKeysAndOneUndoForEach)
     const qint16 savedKeep = KeepBookFormat;
     KeepBookFormat = -1;
     const QString indent = "&nbsp;&nbsp;&nbsp;&nbsp;";
-    StartOn("Story.htm", "<HTML><BODY><DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;Once upon a time.</DIV>"
+    StartOn("Story.html0", "<HTML><BODY><DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;Once upon a time.</DIV>"
                          "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;My name is Ann.</DIV></BODY></HTML>");
     const QString original = BodyHtml();
     // Selects `length` characters from the end of the first `text`.
@@ -84,6 +84,33 @@ TEST_F(BuiltEntriesTest, StructureKeepingKeysAndOneUndoForEach)
         EXPECT_EQ(BodyHtml(), original) << c.what;
     }
     EXPECT_EQ(QApplication::clipboard()->text(), "a time"); // " a time" trimmed
+    EXPECT_FALSE(Msg().startsWith(QStringLiteral("not available yet")));
+    KeepBookFormat = savedKeep;
+}
+
+TEST_F(BuiltEntriesTest, CutAndPasteMoveAWholeParagraphAndUndoStepsBack)
+{
+    const qint16 savedKeep = KeepBookFormat;
+    KeepBookFormat = -1;
+    const QString first = "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;Once upon a time.</DIV>";
+    const QString second = "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;My name is Ann.</DIV>";
+    StartOn("Story.html0", ("<HTML><BODY>" + first + second + "</BODY></HTML>").toUtf8());
+    const QString original = BodyHtml();
+    TextRange range = selectionOf(*form->FileDoc).createRange();
+    range.moveToElementText(form->FileDoc->all().tags("DIV").item(0));
+    range.select();
+    Press(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(BodyHtml().remove("\r\n"), second);
+    TextRange end = selectionOf(*form->FileDoc).createRange();
+    end.moveToElementText(form->FileDoc->body());
+    end.collapse(false);
+    end.select();
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(BodyHtml().remove("\r\n"), second + first);
+    EXPECT_FALSE(BookSaved);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(BodyHtml(), original);
     EXPECT_FALSE(Msg().startsWith(QStringLiteral("not available yet")));
     KeepBookFormat = savedKeep;
 }

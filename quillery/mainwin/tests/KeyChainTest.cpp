@@ -39,7 +39,7 @@ public:
 
 TEST_F(KeyChainTest, EachKeyReachesItsTakerAndATakenKeyIsNotTheViewsToo)
 {
-    StartOn("Story.htm", BoldStoryPage);
+    StartOn("Story.html0", BoldStoryPage);
     const struct
     {
         const char *what;
@@ -103,7 +103,7 @@ TEST_F(KeyChainTest, EachKeyReachesItsTakerAndATakenKeyIsNotTheViewsToo)
 
 TEST_F(KeyChainTest, FindKeysThatAreTakenEndTheChain)
 {
-    StartOn("Story.htm", BoldStoryPage);
+    StartOn("Story.html0", BoldStoryPage);
     entries.owners.insert("HandleFindKeys", true);
     entries.clear();
     Press(Qt::Key_F3);
@@ -113,7 +113,7 @@ TEST_F(KeyChainTest, FindKeysThatAreTakenEndTheChain)
 
 TEST_F(KeyChainTest, ChangeTrackingByKeyMarksOnlyKeysThatEdit)
 {
-    StartOn("Story.htm", BoldStoryPage);
+    StartOn("Story.html0", BoldStoryPage);
     const struct
     {
         int key;
@@ -138,7 +138,7 @@ TEST_F(KeyChainTest, ChangeTrackingByKeyMarksOnlyKeysThatEdit)
 
 TEST_F(KeyChainTest, CommandKeysWorkOnTheBookOrSayWhatIsNotThereYet)
 {
-    StartOn("Story.htm", BoldStoryPage);
+    StartOn("Story.html0", BoldStoryPage);
     // Ctrl+2 pastes two non-breaking spaces at the caret.
     CaretAfter("Once");
     Press(Qt::Key_2, Qt::ControlModifier);
@@ -178,7 +178,7 @@ TEST_F(KeyChainTest, CommandKeysWorkOnTheBookOrSayWhatIsNotThereYet)
 
 TEST_F(KeyChainTest, KeysThatNeedTextRefuseAnEmptyBook)
 {
-    StartOn("Blank.htm", BlanksOnlyPage);
+    StartOn("Blank.html0", BlanksOnlyPage);
     for (int key : {Qt::Key_Escape, Qt::Key_F3, Qt::Key_F8, Qt::Key_F10}) {
         entries.clear();
         QString message;

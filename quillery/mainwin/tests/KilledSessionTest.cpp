@@ -30,6 +30,7 @@ TEST_F(KilledSessionTest, DISABLED_SessionToBeKilled)
     SetProgramFileFolder(folder);
     ProgramFolder = folder;
     Start(QString());
+    ScrollMode = QStringLiteral("MS"); // the caret keys move the caret: in "PM" they page
     Press(Qt::Key_End, Qt::ControlModifier);
     Type(" Saved");
     ASSERT_TRUE(form->SaveCurrentHTML(CurrentHtml0File));

@@ -7,6 +7,7 @@
 #include "platform/codepage/CodePage.h"
 #include "quillery/book/LwBookFile.h"
 #include "platform/testing/TestFiles.h"
+#include "platform/process/OutsidePrograms.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/core/SettingsFile.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
@@ -60,11 +61,12 @@ TEST_F(ShowBookTest, RefusalsAreReportedAndKeepTheBookOnView)
     Write(Path("books/nine.txt"), "123456789");
     Write(Path("books/book.xyz"), "a book of some kind");
     Write(Path("books/book.lit"), "a book of some kind");
-    Write(Path("books/book.rtf"), "a book of some kind");
-    Write(Path("books/Shown.htm"), StoryPage);
+    Write(Path("books/book.rtf"), "{\\rtf1 a book of some kind}");
+    writeScript(Path("Tools"), "soffice", "true"); // a word processor that writes nothing
+    Write(Path("books/Shown.html0"), StoryPage);
     // A compressed book file whose body stops short of its own counts.
     Write(Path("books/damaged.html0"), ByteTextToBytes(BuildLwHeader(LwHeaderFields(), true)) + "\x01");
-    OpenAndWait(Path("books/Shown.htm"));
+    OpenAndWait(Path("books/Shown.html0"));
     const QString shownFolder = BookWorkFolder;
     ASSERT_TRUE(FolderExists(shownFolder));
 
@@ -79,9 +81,12 @@ TEST_F(ShowBookTest, RefusalsAreReportedAndKeepTheBookOnView)
         {Path("books/missing.txt"), "File not found: \r\n" + Path("books/missing.txt")},
         {Path("books/nine.txt"), "Empty file: \r\n" + Path("books/nine.txt")},
         {Path("books/book.xyz"), "Not supported input file format: \r\n" + Path("books/book.xyz")},
-        {Path("books/book.lit"), "file not found: \r\nclit"},
+        // The extractor is looked up among the outside programs; a real one refuses this book.
+        {Path("books/book.lit"), FindOutsideProgram("clit").isEmpty()
+             ? QString("file not found: \r\nclit")
+             : Path("books/book.lit") + "\r\ncannot convert lit-file to html-file"},
         // No working file came out of the conversion.
-        {Path("books/book.rtf"), "cannot convert to Leafwright format\r\n" + Path("books/book.rtf")},
+        {Path("books/book.rtf"), Path("books/book.rtf") + "\r\ncannot transform to Leafwright format"},
         {Path("books/damaged.html0"), "cannot convert to Leafwright format\r\n" + Path("books/damaged.html0"),
          "the compressed body is cut short"},
     };
@@ -105,23 +110,73 @@ TEST_F(ShowBookTest, RefusalsAreReportedAndKeepTheBookOnView)
     QString text;
     AnswerMessage(text);
     Open(Path("books/book.rtf"));
-    EXPECT_TRUE(text.startsWith("cannot convert to Leafwright format"));
+    EXPECT_TRUE(text.endsWith("cannot transform to Leafwright format"));
     EXPECT_TRUE(FileExists(CurrentHtml0File));
     EXPECT_EQ(BookWorkFolder, shownFolder);
     EXPECT_FALSE(ReloadRequested);
 }
 
+// Web pages and RTF files become books through the word processor (a stand-in
+// here) and the converter; without "keep the book's format" a page is read as text.
+TEST_F(ShowBookTest, WebPagesAndRtfGoThroughTheWordProcessor)
+{
+    writeScript(Path("Tools"), "soffice",
+                "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); printf '<html><head><title>T</title>"
+                "</head><body><p>Words the word processor wrote.</p></body></html>' > \"$o/${b%.*}.html\"");
+    const QByteArray page = "<HTML><HEAD><TITLE>Page</TITLE></HEAD><BODY><P>Words of the page.</P></BODY></HTML>";
+    for (const QString name : {"a.htm", "b.html", "c.shtml", "d.rtf"}) {
+        Write(Path("books/" + name), name.endsWith("rtf") ? QByteArray("{\\rtf1 words}") : page);
+        OpenAndWait(Path("books/" + name));
+        EXPECT_TRUE(Form1()->FileDoc->body().innerText().contains("Words the word processor wrote."))
+            << name.toStdString();
+    }
+    KeepBookFormat = 0;
+    OpenAndWait(Path("books/a.htm"));
+    EXPECT_TRUE(Form1()->FileDoc->body().innerText().contains("Words of the page."));
+}
+
+// Each e-reader extension reaches its own driver, whose message is the only
+// one, and whose failure flag the opening clears.
+TEST_F(ShowBookTest, EReaderBooksReachTheirOwnDriver)
+{
+    Write(Path("books/Shown.html0"), StoryPage);
+    OpenAndWait(Path("books/Shown.html0"));
+    const struct
+    {
+        const char *name;
+        const char *message;
+    } cases[] = {
+        {"bad.kml", "cannot convert kml-file to html-file"},
+        {"bad.rb", "cannot convert rb-file to Leafwright format"},
+        {"bad.tcr", "cannot convert tcr-file to Leafwright format"},
+        {"bad.pdb", "cannot unpack Palm-file"},
+        {"bad.prc", "cannot unpack Palm-file"},
+    };
+    for (const auto &c : cases) {
+        const QString path = Path(QString("books/") + c.name);
+        Write(path, "not a book of that kind at all");
+        QString text;
+        ResetUnansweredModals();
+        AnswerMessage(text);
+        Open(path);
+        EXPECT_EQ(text, path + "\r\n" + c.message) << c.name;
+        EXPECT_EQ(UnansweredModals(), 0) << c.name;
+        EXPECT_FALSE(KmlImportFailed || RbImportFailed || TcrImportFailed || PalmImportFailed || LitImportFailed);
+        EXPECT_EQ(CurrentBookName, "Shown");
+    }
+}
+
 TEST_F(ShowBookTest, EachOpeningTakesTheNextWorkFolderAndKeepsTheInput)
 {
-    Write(Path("books/Shown.htm"), "0123456789"); // ten bytes are enough
-    OpenAndWait(Path("books/Shown.htm"));
+    Write(Path("books/Shown.html0"), "0123456789"); // ten bytes are enough
+    OpenAndWait(Path("books/Shown.html0"));
     EXPECT_EQ(BookWorkFolder, ProgramFolder + "/Temp/tmp1/1");
     EXPECT_EQ(Form1()->windowTitle(), "Shown");
-    OpenAndWait(Path("books/Shown.htm"));
+    OpenAndWait(Path("books/Shown.html0"));
     EXPECT_EQ(BookWorkFolder, ProgramFolder + "/Temp/tmp1/2");
     EXPECT_EQ(CurrentHtml0File, ProgramFolder + "/Temp/tmp1/2/Shown.html0");
     EXPECT_EQ(RecentBookNames.value(0), "Shown");
-    EXPECT_EQ(Read(Path("books/Shown.htm")), "0123456789");
+    EXPECT_EQ(Read(Path("books/Shown.html0")), "0123456789");
     EXPECT_FALSE(FolderExists(ProgramFolder + "/InputCopy"));
     ASSERT_NE(Form1()->FileDoc, nullptr);
     EXPECT_TRUE(Form1()->FileDoc->isDesignMode());
@@ -146,8 +201,8 @@ TEST(WorkingBookTextTest, BrowserAdditionsGoAndTheHeadIsRenewed)
 
 TEST_F(ShowBookTest, SaveQuestionAndItsAnswers)
 {
-    Write(Path("books/Story.htm"), StoryPage);
-    OpenAndWait(Path("books/Story.htm"));
+    Write(Path("books/Story.html0"), StoryPage);
+    OpenAndWait(Path("books/Story.html0"));
     Form1Window *form = Form1();
     const QString working = CurrentHtml0File;
     const QByteArray before = Read(working);
@@ -264,14 +319,14 @@ TEST_F(MainWindowTest, BookIsKeptForTheNextStart)
 // the command line, then restored) no control stands over the book view.
 TEST_F(MainWindowTest, RestartsKeepTheWindowsRectangleAndLeaveTheBookUncovered)
 {
-    Write(Path("books/Story.htm"), StoryPage);
+    Write(Path("books/Story.html0"), StoryPage);
     const QRect fixed(120, 90, 520, 380);
     QList<QRect> rects;
     for (int run = 0; run < 5; ++run) {
         Form1Window *form = Form1();
         CountLoads(form);
         const int before = loads;
-        form->Form_Load(run == 0 ? "\"" + Path("books/Story.htm") + "\"" : QString());
+        form->Form_Load(run == 0 ? "\"" + Path("books/Story.html0") + "\"" : QString());
         ASSERT_TRUE(WaitForLoad(form, before)) << run;
         if (run == 0) {
             form->setGeometry(fixed);
@@ -300,13 +355,13 @@ TEST_F(MainWindowTest, RestartsKeepTheWindowsRectangleAndLeaveTheBookUncovered)
 // are reported, and leave what was there whole.
 TEST_F(MainWindowTest, CloseOnAFullDiskKeepsTheKeptBookAndTheSettings)
 {
-    Write(Path("books/Story.htm"), StoryPage);
+    Write(Path("books/Story.html0"), StoryPage);
     Write(Path("LastFile/Story.html0"), "the book kept last time");
     Write(Path("LastFile/cover.jpg"), "its cover");
     Form1Window *form = Form1();
     CountLoads(form);
     const int before = loads;
-    form->Form_Load("\"" + Path("books/Story.htm") + "\"");
+    form->Form_Load("\"" + Path("books/Story.html0") + "\"");
     ASSERT_TRUE(WaitForLoad(form, before));
     const QString working = CurrentHtml0File;
     form->FileDoc->body().insertAdjacentHTML("beforeEnd", "<DIV>" + QString(4096, 'x') + "</DIV>");
@@ -335,12 +390,12 @@ TEST_F(MainWindowTest, CloseOnAFullDiskKeepsTheKeptBookAndTheSettings)
 // An empty working book is what a failed save leaves: it never replaces the kept copy.
 TEST_F(MainWindowTest, EmptyWorkingBookIsNotKept)
 {
-    Write(Path("books/Story.htm"), StoryPage);
+    Write(Path("books/Story.html0"), StoryPage);
     Write(Path("LastFile/Story.html0"), "the book kept last time");
     Form1Window *form = Form1();
     CountLoads(form);
     const int before = loads;
-    form->Form_Load("\"" + Path("books/Story.htm") + "\"");
+    form->Form_Load("\"" + Path("books/Story.html0") + "\"");
     ASSERT_TRUE(WaitForLoad(form, before));
     Write(CurrentHtml0File, "");
     BookSaved = true;
@@ -418,25 +473,29 @@ TEST_F(MainWindowTest, FirstRunShowsTheTutorialAndBlockedAddressesTheBlankPage)
 
 TEST_F(ShowBookTest, DroppedFileOpensAsANewBookAndAPictureDoesNot)
 {
-    Write(Path("books/Shown.htm"), StoryPage);
-    Write(Path("books/Dropped.htm"), StoryPage);
+    Write(Path("books/Shown.html0"), StoryPage);
+    Write(Path("books/Dropped.html0"), StoryPage);
     Write(Path("books/picture.jpg"), "not really a picture");
-    OpenAndWait(Path("books/Shown.htm"));
+    OpenAndWait(Path("books/Shown.html0"));
     Form1Window *form = Form1();
 
     QMimeData picture;
     picture.setUrls({QUrl::fromLocalFile(Path("books/picture.jpg"))});
+    // The picture cannot be read: it is refused with a message and not opened as a book.
+    QString refused;
+    AnswerMessage(refused);
     form->HTMLread->dropMimeData(picture, QPoint(5, 5));
     QTest::qWait(300);
+    EXPECT_TRUE(refused.startsWith("cannot insert the picture:")) << refused.toStdString();
     EXPECT_EQ(form->windowTitle(), "Shown");
     EXPECT_TRUE(form->DroppedFilePath.isEmpty());
 
     const int before = loads;
     QMimeData book;
-    book.setUrls({QUrl::fromLocalFile(Path("books/Dropped.htm"))});
+    book.setUrls({QUrl::fromLocalFile(Path("books/Dropped.html0"))});
     form->HTMLread->dropMimeData(book, QPoint(5, 5));
     ASSERT_TRUE(WaitForLoad(form, before));
     EXPECT_EQ(form->windowTitle(), "Dropped");
-    EXPECT_EQ(CurrentBookFile, Path("books/Dropped.htm"));
+    EXPECT_EQ(CurrentBookFile, Path("books/Dropped.html0"));
     EXPECT_EQ(RecentBookNames.value(0), "Dropped");
 }

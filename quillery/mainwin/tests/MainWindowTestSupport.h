@@ -140,8 +140,8 @@ public:
     }
     void StartOnStory()
     {
-        Write(Path("books/Story.htm"), AnnsStoryPage);
-        Start("\"" + Path("books/Story.htm") + "\"");
+        Write(Path("books/Story.html0"), AnnsStoryPage);
+        Start("\"" + Path("books/Story.html0") + "\"");
     }
     void CloseAndWait()
     {

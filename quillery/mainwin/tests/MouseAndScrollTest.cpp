@@ -52,7 +52,7 @@ public:
 
 TEST_F(MouseAndScrollTest, PressesAndReleasesStoreTheirPointsAndRightClicksOpenTheirMenu)
 {
-    StartOn("Story.htm", TwoLineStory);
+    StartOn("Story.html0", TwoLineStory);
     form->resize(800, 600);
     const QPoint ann = At("Ann"), once = At("Once");
 
@@ -90,7 +90,7 @@ TEST_F(MouseAndScrollTest, PressesAndReleasesStoreTheirPointsAndRightClicksOpenT
 
 TEST_F(MouseAndScrollTest, ATripleClickSelectsTheDoubleClickedWordAgainUnlessShiftOrTheClockEndsIt)
 {
-    StartOn("Story.htm", TwoLineStory);
+    StartOn("Story.html0", TwoLineStory);
     form->resize(800, 600);
     const QPoint ann = At("Ann");
     const auto doubleClick = [&] {
@@ -124,7 +124,7 @@ TEST_F(MouseAndScrollTest, ATripleClickSelectsTheDoubleClickedWordAgainUnlessShi
 
 TEST_F(MouseAndScrollTest, OwnDragSelectionRunsFromTheAnchorToThePointerOnEitherSide)
 {
-    StartOn("Story.htm", TwoLineStory);
+    StartOn("Story.html0", TwoLineStory);
     form->resize(800, 600);
     AdvancedMouseSelection = false;
     // Each point lies mid-word: "up|on" and "An|n".
@@ -148,7 +148,7 @@ TEST_F(MouseAndScrollTest, OwnDragSelectionRunsFromTheAnchorToThePointerOnEither
 
 TEST_F(MouseAndScrollTest, TheDragMarkerScrollsTheBookNearTheViewsEdges)
 {
-    StartOn("Long.htm", ThreeHundredParagraphs());
+    StartOn("Long.html0", ThreeHundredParagraphs());
     form->resize(800, 600);
     form->show();
     entries.owners.insert("CopyCutSelectionToClipboard", true);
@@ -178,7 +178,7 @@ TEST_F(MouseAndScrollTest, TheDragMarkerScrollsTheBookNearTheViewsEdges)
 
 TEST_F(MouseAndScrollTest, PageModeShowsOneScrollBarThatMovesTheBook)
 {
-    StartOn("Long.htm", ThreeHundredParagraphs());
+    StartOn("Long.html0", ThreeHundredParagraphs());
     ScrollMode = "PM"; // after the start, which reads the settings
     form->resize(800, 600);
     form->show();
@@ -212,7 +212,7 @@ TEST_F(MouseAndScrollTest, PageModeShowsOneScrollBarThatMovesTheBook)
 
 TEST_F(MouseAndScrollTest, BarChangesPageByTheSignOfTheDifference)
 {
-    StartOn("Long.htm", ThreeHundredParagraphs());
+    StartOn("Long.html0", ThreeHundredParagraphs());
     ScrollMode = "PM";
     form->resize(800, 600);
     // The reader measures the bar's range once it is there.
@@ -254,7 +254,7 @@ TEST_F(MouseAndScrollTest, BarChangesPageByTheSignOfTheDifference)
 
 TEST_F(MouseAndScrollTest, TheReadingPositionFollowsEveryScrollInTheBrowsersMode)
 {
-    StartOn("Long.htm", ThreeHundredParagraphs());
+    StartOn("Long.html0", ThreeHundredParagraphs());
     ScrollMode = "MS";
     form->resize(800, 600);
     HtmlElement body = form->FileDoc->body();
@@ -276,7 +276,7 @@ TEST_F(MouseAndScrollTest, TheReadingPositionFollowsEveryScrollInTheBrowsersMode
 TEST_F(MouseAndScrollTest, TheScrollTimerWaitsWhileTheButtonIsHeld)
 {
     ScrollMode = "MS";
-    StartOn("Long.htm", ThreeHundredParagraphs());
+    StartOn("Long.html0", ThreeHundredParagraphs());
     RelayoutPending = true;
     form->TimerScroll->start();
     QTest::mousePress(form->HTMLread->verticalScrollBar(), Qt::LeftButton, {}, QPoint(3, 30));
@@ -293,7 +293,7 @@ TEST_F(MouseAndScrollTest, TheScrollTimerWaitsWhileTheButtonIsHeld)
 TEST_F(MouseAndScrollTest, CtrlEndGoesToTheEndOfTheBookAndCtrlHomeToItsTop)
 {
     ScrollMode = "MS";
-    StartOn("Long.htm", ThreeHundredParagraphs());
+    StartOn("Long.html0", ThreeHundredParagraphs());
     form->resize(800, 600);
     form->show();
     HtmlElement body = form->FileDoc->body();

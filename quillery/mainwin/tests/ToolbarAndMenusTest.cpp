@@ -43,7 +43,7 @@ protected:
 TEST_F(ToolbarAndMenusTest, ToolbarKeysReachTheirCommandsComparedExactly)
 {
     Record();
-    StartOn("Story.htm", TwoLinePage);
+    StartOn("Story.html0", TwoLinePage);
     ASSERT_EQ(form->Toolbar1->ButtonCount(), 37);
     EXPECT_EQ(Keys().mid(0, 5), (QStringList{"reader mode", "", "Open", "new file", "save current"}));
     EXPECT_EQ(form->Toolbar1->Button(36).ToolTipText, "make Duredir Book file (F8)");
@@ -101,7 +101,7 @@ TEST_F(ToolbarAndMenusTest, ToolbarKeysReachTheirCommandsComparedExactly)
 TEST_F(ToolbarAndMenusTest, SpellOpensOnAnEmptyViewWhereTheExportsAreRefused)
 {
     Record();
-    StartOn("Empty.htm", EmptyPage);
+    StartOn("Empty.html0", EmptyPage);
     entries->clear();
     form->ToolbarKeyCommand("spell");
     EXPECT_EQ(entries->argsOf("SpellCheckF"), QVariantList{"shown"});
@@ -118,7 +118,7 @@ TEST_F(ToolbarAndMenusTest, SpellOpensOnAnEmptyViewWhereTheExportsAreRefused)
 
 TEST_F(ToolbarAndMenusTest, CustomisedToolbarComesBackAtTheNextStart)
 {
-    StartOn("Story.htm", TwoLinePage);
+    StartOn("Story.html0", TwoLinePage);
     // A double click on the free surface opens the dialog; the user takes off the first button.
     AnswerNextModal([](QDialog *window) {
         auto *dialog = qobject_cast<frmTBCustomise *>(window);
@@ -137,13 +137,13 @@ TEST_F(ToolbarAndMenusTest, CustomisedToolbarComesBackAtTheNextStart)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
     UnloadForm1();
 
-    StartOn("Story.htm", TwoLinePage);
+    StartOn("Story.html0", TwoLinePage);
     EXPECT_EQ(Keys(), customised);
 }
 
 TEST_F(ToolbarAndMenusTest, MenuBarAndViewMenuStatesFollowTheirFlags)
 {
-    StartOn("Story.htm", TwoLinePage);
+    StartOn("Story.html0", TwoLinePage);
     for (const char *action : {"hide", "Hide", "show", "hide", ""}) {
         form->ShowHideUpperMenu(action);
         const bool shown = QString(action) != "hide";
@@ -214,7 +214,7 @@ TEST_F(ToolbarAndMenusTest, PopUpTreesHoldTheirItemsInOrderWithTheirHiddenAndDis
     EXPECT_EQ(count(ReaderMenuItems()), 33);
 
     Record();
-    StartOn("Story.htm", TwoLinePage);
+    StartOn("Story.html0", TwoLinePage);
     PopupMenuWindow *reader = form->MenuReaderF();
     EXPECT_FALSE(reader->isVisible());
     EXPECT_FALSE(form->MenuEditorF()->Item("MnEncoding")->isVisible());
@@ -257,7 +257,7 @@ TEST_F(ToolbarAndMenusTest, PopUpTreesHoldTheirItemsInOrderWithTheirHiddenAndDis
 TEST_F(ToolbarAndMenusTest, ReaderMenuOpensTheEditorMenuLaterAndFocusesTheBookmarks)
 {
     Record();
-    StartOn("Story.htm", TwoLinePage);
+    StartOn("Story.html0", TwoLinePage);
     QElapsedTimer clock;
     clock.start();
     form->MenuReaderF()->Item("MnShowEditorMenu")->trigger();
@@ -278,7 +278,7 @@ TEST_F(ToolbarAndMenusTest, ReaderMenuOpensTheEditorMenuLaterAndFocusesTheBookma
 
 TEST_F(ToolbarAndMenusTest, RightClickOpensTheEditorMenuWhichBringsTheHiddenMenuBarBack)
 {
-    StartOn("Story.htm", TwoLinePage);
+    StartOn("Story.html0", TwoLinePage);
     form->resize(800, 600);
     Click(QPoint(40, 10), Qt::RightButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return EditorMenu()->isVisible(); }, 2000));

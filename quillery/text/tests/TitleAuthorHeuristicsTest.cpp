@@ -140,6 +140,10 @@ TEST_F(TextGlobalsTest, NormalizeAuthorList)
         EXPECT_TRUE(NormalizeAuthorList()) << author.toStdString();
         EXPECT_EQ(CurrentBookAuthor, expected);
     }
+    // A title taken for two names keeps every word.
+    CurrentBookAuthor = QStringLiteral("Users and Groups in the Debian System");
+    EXPECT_FALSE(NormalizeAuthorList());
+    EXPECT_EQ(CurrentBookAuthor, "Users and Groups in the Debian System");
     CurrentBookAuthor = QStringLiteral("Iv??n Petrov");
     EXPECT_FALSE(NormalizeAuthorList());
     EXPECT_EQ(CurrentBookAuthor, "Iv??n Petrov");

@@ -3,6 +3,7 @@
 
 #include "platform/web/view/CssCascade.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/RangeEdit.h"
 #include "platform/web/view/LayoutEngine.h"
 
 #include <QDir>
@@ -69,6 +70,28 @@ TEST(CssCascade, PagesGetTheStylesTheyAskFor)
     EXPECT_DOUBLE_EQ(style("btn").fontSizePx, px(7));
     EXPECT_EQ(style("btn").fontFamily, "Small Fonts");
     EXPECT_EQ(style("btn").backgroundImage, "icons/drop.ico");
+}
+
+// A style follows the element's parents: an edit that moves a node under new
+// parents, or changes an attribute above it, reaches its cached style.
+TEST(CssCascade, EditsReachTheStylesOfWhatTheyMoveOrChange)
+{
+    HtmlDocument doc;
+    LayoutEngine engine(doc);
+    doc.loadHtml("<HTML><BODY><DIV id=d><B><SPAN id=in>x</SPAN></B><SPAN id=out>y</SPAN></DIV>"
+                 "<DIV id=e><FONT id=f color=red><SPAN id=deep>z</SPAN></FONT></DIV></BODY></HTML>");
+    CssCascade &css = engine.cascade();
+    auto style = [&](const char *id) -> const ComputedStyle & { return css.styleOf(*doc.getElementById(id).node()); };
+    EXPECT_TRUE(style("in").bold);
+    EXPECT_FALSE(style("out").bold);
+    EXPECT_EQ(style("deep").color, QColor(Qt::red));
+    const NodePtr d = doc.getElementById("d").nodePtr();
+    RangeEdit::removeFormat({d, 0}, {d, int(d->children.size())});
+    EXPECT_FALSE(style("in").bold);
+    ASSERT_TRUE(doc.getElementById("f").setAttribute("color", "blue"));
+    EXPECT_EQ(style("deep").color, QColor(Qt::blue));
+    ASSERT_TRUE(doc.getElementById("e").setOuterHTML("<FONT id=g color=green><DIV id=moved>w</DIV></FONT>"));
+    EXPECT_EQ(style("moved").color, QColor(0, 0x80, 0));
 }
 
 TEST(CssCascade, FontSizeTableAndKeywords)

@@ -1,0 +1,207 @@
+// The e-reader drivers on a real text (the GPL's, repeated to 1.26 MB): each
+// format to a working book, plus the LIT join and the Rocket eBook extraction
+// alone on 5 MB.
+#include "bench/common/BenchSupport.h"
+#include "platform/process/OutsidePrograms.h"
+#include "quillery/core/InstanceCounter.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsFile.h"
+#include "quillery/import/LitImport.h"
+#include "quillery/import/PalmImport.h"
+#include "quillery/import/RbContainer.h"
+#include "quillery/import/RbImport.h"
+#include "quillery/import/TcrImport.h"
+#include "quillery/windows/ScreenMeasures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+namespace {
+
+constexpr qsizetype MB = 1024 * 1024;
+
+QByteArray RealText(qsizetype size)
+{
+    QFile file(QStringLiteral("/usr/share/common-licenses/GPL-3"));
+    file.open(QIODevice::ReadOnly);
+    const QByteArray one = file.readAll().replace("\n", "\r\n");
+    QByteArray text;
+    while (text.size() < size)
+        text += one;
+    return text.left(size);
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+}
+
+void SetUpProgram(const QTemporaryDir &folder, const char *ext)
+{
+    SetProgramFileFolder(folder.path());
+    InitMainDefinitions(ReadScreenMeasures());
+    SetDefaultSettings();
+    InstanceSerial = 1;
+    OpenBookWorkFolder();
+    QDir().mkpath(folder.path() + QStringLiteral("/Tools"));
+    SetOutsideProgramFolder(folder.path());
+    InputFileExt = QLatin1String(ext);
+    CurrentBookName = QStringLiteral("book");
+}
+
+QByteArray RbContainer(const QList<QPair<QByteArray, QByteArray>> &pages)
+{
+    QByteArray file(0x12C + 44 * pages.size(), '\0');
+    qToLittleEndian<qint16>(qint16(pages.size()), file.data() + 0x128);
+    for (int i = 0; i < pages.size(); ++i) {
+        const QByteArray &text = pages[i].second;
+        QList<QByteArray> chunks;
+        for (qsizetype at = 0; at < text.size(); at += 4096) {
+            uLongf size = compressBound(4096);
+            QByteArray chunk(size, '\0');
+            const QByteArray piece = text.mid(at, 4096);
+            compress(reinterpret_cast<Bytef *>(chunk.data()), &size, reinterpret_cast<const Bytef *>(piece.data()),
+                     piece.size());
+            chunks.append(chunk.left(size));
+        }
+        QByteArray stored(8 + 4 * chunks.size(), '\0');
+        qToLittleEndian<quint32>(chunks.size(), stored.data());
+        qToLittleEndian<quint32>(text.size(), stored.data() + 4);
+        for (int c = 0; c < chunks.size(); ++c)
+            qToLittleEndian<quint32>(chunks[c].size(), stored.data() + 8 + 4 * c);
+        for (const QByteArray &chunk : chunks)
+            stored += chunk;
+        const qint64 row = 0x12C + 44 * i;
+        file.replace(row, pages[i].first.size(), pages[i].first);
+        qToLittleEndian<quint32>(stored.size(), file.data() + row + 32);
+        qToLittleEndian<quint32>(file.size(), file.data() + row + 36);
+        qToLittleEndian<quint32>(8, file.data() + row + 40);
+        file += stored;
+    }
+    return file;
+}
+
+// HTML pages of the text, `count` of them.
+QList<QPair<QByteArray, QByteArray>> Pages(const QByteArray &text, int count)
+{
+    QList<QPair<QByteArray, QByteArray>> pages;
+    const qsizetype share = text.size() / count + 1;
+    for (int i = 0; i < count; ++i) {
+        QByteArray body = text.mid(i * share, share);
+        body.replace("\r\n\r\n", "</p>\r\n<p>");
+        pages.append({"page" + QByteArray::number(i) + ".html",
+                      "<html><head><title>p</title></head><body><p>" + body + "</p></body></html>"});
+    }
+    return pages;
+}
+
+void Report(benchmark::State &state, const QString &book, qsizetype inputBytes)
+{
+    state.counters["input_MB"] = double(inputBytes) / MB;
+    state.counters["book_MB"] = double(QFileInfo(book).size()) / MB;
+}
+
+void BM_TcrImport(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    SetUpProgram(folder, "tcr");
+    QFile::copy(QStringLiteral(LW_PROGRAM_FOLDER "/plimsa"), folder.path() + QStringLiteral("/plimsa"));
+    const QString text = folder.path() + QStringLiteral("/book.txt");
+    WriteFile(text, RealText(qsizetype(1.26 * MB)));
+    QProcess::execute(folder.path() + QStringLiteral("/plimsa"), {text});
+    QString book;
+    for (auto _ : state)
+        book = ImportTcrFile(folder.path() + QStringLiteral("/book.tcr"));
+    Report(state, book, QFileInfo(folder.path() + QStringLiteral("/book.tcr")).size());
+}
+BENCHMARK(BM_TcrImport)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PalmImport(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    SetUpProgram(folder, "pdb");
+    QFile::copy(QStringLiteral(LW_PROGRAM_FOLDER "/Tools/makedoc8"), folder.path() + QStringLiteral("/Tools/makedoc8"));
+    const QString text = folder.path() + QStringLiteral("/book.txt");
+    const QString pdb = folder.path() + QStringLiteral("/book.pdb");
+    WriteFile(text, RealText(qsizetype(1.26 * MB)));
+    QProcess::execute(QStringLiteral("txt2pdbdoc"), {QStringLiteral("Book"), text, pdb});
+    QString book;
+    for (auto _ : state)
+        book = ImportPalmFile(pdb);
+    Report(state, book, QFileInfo(pdb).size());
+}
+BENCHMARK(BM_PalmImport)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_RbImportReformatted(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    SetUpProgram(folder, "rb");
+    KeepBookFormat = 0;
+    ReformatHtml = 1;
+    const QString rb = folder.path() + QStringLiteral("/book.rb");
+    WriteFile(rb, RbContainer(Pages(RealText(qsizetype(1.26 * MB)), 20)));
+    QString book;
+    for (auto _ : state)
+        book = ImportRbFile(rb);
+    Report(state, book, QFileInfo(rb).size());
+}
+BENCHMARK(BM_RbImportReformatted)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_RbExtraction(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    SetUpProgram(folder, "rb");
+    const QString rb = folder.path() + QStringLiteral("/book.rb");
+    WriteFile(rb, RbContainer(Pages(RealText(5 * MB), 200)));
+    for (auto _ : state) {
+        const RbExtraction got = RbExtractEntries(rb, folder.path() + QStringLiteral("/out"), true);
+        benchmark::DoNotOptimize(got.htmlEntryFiles.size());
+    }
+    state.counters["input_MB"] = double(QFileInfo(rb).size()) / MB;
+}
+BENCHMARK(BM_RbExtraction)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A prepared package of 5 MB in 50 parts, written by a stand-in extractor.
+void BM_LitJoinAsIs(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    SetUpProgram(folder, "lit");
+    KeepBookFormat = 0;
+    ReformatHtml = 0;
+    const QString package = folder.path() + QStringLiteral("/package");
+    QDir().mkpath(package);
+    QByteArray items;
+    const auto pages = Pages(RealText(5 * MB), 50);
+    for (const auto &[name, page] : pages) {
+        WriteFile(package + QLatin1Char('/') + QString::fromLatin1(name), page);
+        items += "<item id=\"" + name + "\" href=\"" + name + "\" media-type=\"text/x-oeb1-document\" />\n";
+    }
+    WriteFile(package + QStringLiteral("/book.opf"),
+              "<package><metadata><dc:Title>Book</dc:Title></metadata><manifest>\n" + items + "</manifest></package>");
+    const QString clit = folder.path() + QStringLiteral("/Tools/clit");
+    WriteFile(clit, "#!/bin/sh\ncp -r \"" + package.toUtf8() + "\"/. \"$2\"\n");
+    QFile::setPermissions(clit, QFile::permissions(clit) | QFile::ExeOwner);
+    const QString lit = folder.path() + QStringLiteral("/book.lit");
+    WriteFile(lit, "ITOLITLS");
+    QString book;
+    for (auto _ : state)
+        book = ImportLitFile(lit);
+    Report(state, book, 5 * MB);
+}
+BENCHMARK(BM_LitJoinAsIs)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return RunOffscreenBenchmarks(argc, argv);
+}

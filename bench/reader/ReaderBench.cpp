@@ -1,0 +1,143 @@
+// Reader mode on the generated 5 MB book, offscreen, as a timed command:
+// entering reader mode at the top to the first painted page, page and line
+// steps in the middle of the book with covers and repaint (median and maximum
+// of 200, before and after the background layout), and reopening the book at
+// the stored place 0.1 to its painted page.
+
+#include "bench/common/BenchSupport.h"
+#include "quillery/reader/PageStepping.h"
+#include "quillery/reader/LineStepping.h"
+#include "quillery/reader/ReaderGlobals.h"
+#include "quillery/reader/ReaderScreen.h"
+#include "quillery/core/MainDefinition.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/view/HtmlView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The main window's controls the reader works with, around one view.
+struct ReaderWindow
+{
+    ReaderWindow()
+    {
+        view = new HtmlView(&window);
+        status = new QStatusBar(&window);
+        top = new QLabel(&window);
+        bottom = new QLabel(&window);
+        arPgNumB = new QLineEdit(status);
+        window.resize(1000, 740);
+        view->setGeometry(0, 0, 1000, 700);
+        status->setGeometry(0, 700, 1000, 40);
+        window.show();
+        ReaderControls controls;
+        controls.view = view;
+        controls.status = status;
+        controls.pageCountPanel = &pages;
+        controls.pageNumB = &pageNumB;
+        controls.arPgNumB = arPgNumB;
+        controls.vScroll = &bar;
+        controls.topScreen = top;
+        controls.bottomScreen = bottom;
+        screen = std::make_unique<ReaderScreen>(controls);
+    }
+    void load()
+    {
+        view->setDocumentHTML(GeneratedEditorBook(false));
+    }
+    void paint() { (void)window.grab(); } // renders the window as a screen would show it
+
+    QWidget window;
+    HtmlView *view;
+    QStatusBar *status;
+    QLabel *top, *bottom, pages;
+    QLineEdit pageNumB, *arPgNumB;
+    QScrollBar bar;
+    std::unique_ptr<ReaderScreen> screen;
+};
+
+double Ms(const QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+void Report(const char *what, std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    std::printf("%-44s median %7.2f ms  max %7.2f ms  (%zu)\n", what, times[times.size() / 2], times.back(),
+                times.size());
+}
+
+void Steps(ReaderWindow &w, const char *phase)
+{
+    PageSurface &page = w.screen->surface();
+    const auto run = [&](const char *name, void (*step)(PageSurface &)) {
+        page.scrollTo(page.scrollHeight() / 2);
+        std::vector<double> times;
+        for (int i = 0; i < 200; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            step(page);
+            w.screen->UpdatePageMasks();
+            w.screen->UpdatePageCount();
+            w.paint();
+            times.push_back(Ms(timer));
+        }
+        Report((QByteArray(name) + " " + phase).constData(), times);
+    };
+    run("PgDn", &ScrollPageDown);
+    run("PgUp", &ScrollPageUp);
+    run("line down", &ScrollLineDown);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return RunOffscreenBenchmarks(argc, argv, [] {
+        ScrollMode = QStringLiteral("MS");
+        ReaderMode = false;
+        {
+            ReaderWindow w;
+            w.load();
+            QElapsedTimer timer;
+            timer.start();
+            w.screen->SwitchEditorReaderMode(QStringLiteral("LwReader"));
+            w.paint();
+            const double enter = Ms(timer);
+            const bool whole = !w.view->layout().layoutMore(0);
+            std::printf("enter reader mode at the top, first page painted: %.2f ms (whole book laid out: %s)\n", enter,
+                        whole ? "yes" : "no");
+            Steps(w, "before the background layout");
+            timer.restart();
+            w.view->layout().documentSize();
+            std::printf("background layout of the rest (for reference): %.0f ms\n", Ms(timer));
+            w.screen->UpdateScrollRangeAndPages();
+            Steps(w, "after the background layout");
+        }
+        {
+            ReaderWindow w;
+            ReaderMode = true;
+            ReadingPosition = 0.1;
+            QElapsedTimer timer;
+            timer.start();
+            w.load();
+            const double parse = Ms(timer);
+            timer.restart();
+            w.screen->FinishReaderLoading();
+            w.paint();
+            std::printf("reopen at position 0.1 to the painted page: %.2f ms after the load (the load itself %.0f ms)\n",
+                        Ms(timer), parse);
+        }
+    });
+}

@@ -1,0 +1,160 @@
+#include "platform/files/ProgramFolder.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/view/HtmlView.h"
+#include "verexa/core/FbSaving.h"
+#include "verexa/core/Validation.h"
+#include "verexa/core/VerexaBook.h"
+#include "verexa/core/VerexaDefinition.h"
+#include "verexa/core/VerexaSettings.h"
+#include "verexa/core/ViewText.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+using namespace verexa;
+
+namespace {
+
+const QString bin = QStringLiteral(LW_PROGRAM_FOLDER);
+const QString schema = bin + QStringLiteral("/Verexa Office/Schemas/DuredirBook.xsd");
+
+// About 3 MB of Russian paragraphs in sections and 2 MB of base64 pictures.
+QString generatedBookPath()
+{
+    static QTemporaryDir folder;
+    static QString path;
+    if (!path.isEmpty())
+        return path;
+    QString text = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<DuredirBook xmlns=\"urn:leafwright:duredirbook:2.0\" "
+        "xmlns:l=\"http://www.w3.org/1999/xlink\">\n<description><title-info><genre>prose_classic</genre><author>"
+        "<first-name>Иван</first-name><last-name>Тургенев</last-name></author><book-title>Записки</book-title>"
+        "<lang>ru</lang></title-info><document-info><author><nickname>b</nickname></author><program-used>Verexa"
+        "</program-used><date>2024</date><id>1</id><version>1.0</version></document-info></description>\n<body>\n");
+    const QString paragraph = QStringLiteral(
+        "<p>Кто случался переезжать из Болховского уезда в Жиздринский, тот, вероятно, поражался <emphasis>резкой"
+        "</emphasis> разницей между породой людей в Орловской губернии и калужской породой.</p>\n");
+    int section = 0;
+    while (text.toUtf8().size() < 3 * 1000 * 1000) {
+        text += QStringLiteral("<section id=\"s%1\"><title><p>Глава %1</p></title>\n").arg(++section);
+        for (int i = 0; i < 40; ++i)
+            text += paragraph;
+        text += QStringLiteral("<image l:href=\"#p%1.jpg\"/></section>\n").arg(section % 8);
+    }
+    text += QStringLiteral("</body>\n");
+    for (int picture = 0; picture < 8; ++picture) {
+        QByteArray bytes(190 * 1024, Qt::Uninitialized);
+        for (char &b : bytes)
+            b = char(QRandomGenerator::global()->generate());
+        text += QStringLiteral("<binary id=\"p%1.jpg\" content-type=\"image/jpeg\">").arg(picture)
+                + QString::fromLatin1(bytes.toBase64()) + QStringLiteral("</binary>\n");
+    }
+    text += QStringLiteral("</DuredirBook>\n");
+    path = folder.filePath(QStringLiteral("generated.fb2"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(text.toUtf8());
+    return path;
+}
+
+void runTimed(benchmark::State &state, const QString &program, const QStringList &arguments)
+{
+    for (auto _ : state) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(environment);
+        process.start(program, arguments);
+        process.waitForFinished(60000);
+        if (process.exitCode() != 0)
+            state.SkipWithError("the check failed");
+    }
+}
+
+void CommandLineValidation(benchmark::State &state)
+{
+    runTimed(state, bin + QStringLiteral("/verexa"), {generatedBookPath(), QStringLiteral("-V")});
+}
+
+void XmllintSchemaCheck(benchmark::State &state)
+{
+    runTimed(state, QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"), schema,
+                                               generatedBookPath()});
+}
+
+struct OpenBook {
+    QTemporaryDir folder;
+    HtmlView view;
+    OpenBook()
+    {
+        ProgramFolder = folder.path();
+        InitVerexaGlobals();
+        InLineTags = ReadInLineTagsFile(bin + QStringLiteral("/Verexa Office/InLineTags.dat"));
+        (void)RestoreVerexaSettings(true);
+        view.resize(1000, 800);
+        view.show();
+    }
+    void open()
+    {
+        bool complete = false;
+        QObject::connect(&view, &HtmlView::DocumentComplete, [&] { complete = true; });
+        (void)PrepareFbFile(generatedBookPath());
+        view.Navigate(ViewPagePath);
+        QTest::qWaitFor([&] { return complete; }, 60000);
+        view.grab();
+    }
+};
+
+void OpenToPaintedView(benchmark::State &state)
+{
+    OpenBook book;
+    for (auto _ : state)
+        book.open();
+}
+
+void ValidateView(benchmark::State &state)
+{
+    OpenBook book;
+    book.open();
+    for (auto _ : state) {
+        const QString text = Fb2TextFromViewLines(ViewLinesOfDocument(book.view.document()));
+        benchmark::DoNotOptimize(ValidateFb2Text(text, true, schema));
+    }
+}
+
+void SaveTagsTree(benchmark::State &state)
+{
+    OpenBook book;
+    book.open();
+    Settings.OutputStyle = QStringLiteral("tags tree");
+    for (auto _ : state) {
+        const BookOutcome outcome = SaveFbFile(book.folder.filePath(QStringLiteral("saved.fb2")),
+                                               ViewLinesOfDocument(book.view.document()), true);
+        if (!outcome.ok)
+            state.SkipWithError("not saved");
+    }
+}
+
+} // namespace
+
+BENCHMARK(CommandLineValidation)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(XmllintSchemaCheck)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(OpenToPaintedView)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(ValidateView)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(SaveTagsTree)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

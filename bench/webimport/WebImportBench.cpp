@@ -1,0 +1,185 @@
+// Web pages and Word files to working books, and the exports.
+// - the converter alone on a generated 5 MB Word-style page;
+// - a DOC of a 1.26 MB text imported whole, and the word processor's own
+//   conversion of it alone (its start dominates; our share is the difference);
+// - the text export of a 5 MB book; 20 pictures made into DuredirBook binaries.
+#include "bench/common/BenchSupport.h"
+#include "platform/codepage/CodePage.h"
+#include "platform/process/OutsidePrograms.h"
+#include "quillery/core/InstanceCounter.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsFile.h"
+#include "quillery/import/HtmlBookConverter.h"
+#include "quillery/import/PictureService.h"
+#include "quillery/import/TextExport.h"
+#include "quillery/import/WordImport.h"
+#include "quillery/windows/ScreenMeasures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr qsizetype MB = 1024 * 1024;
+
+QString sentence(int n)
+{
+    static const QStringList words = {"дорога", "станция", "ласточка", "весна", "земля", "river", "morning",
+                                      "letter", "garden", "bridge", "туман", "берег", "письмо", "тишина"};
+    QString s;
+    for (int w = 0; w < 14; ++w)
+        s += words[(n * 7 + w * 3) % words.size()] + (w % 5 == 4 ? QStringLiteral(", ") : QStringLiteral(" "));
+    return s + QStringLiteral("конец.");
+}
+
+// A page in the forms the word processor's HTML takes after its normalising
+// step: style rules split into selector and block, classes for bold and
+// italic spans, centred paragraphs, headings, lists and now and then a table.
+QString wordStylePage(qsizetype size)
+{
+    QString page = QStringLiteral(
+        "<html>\r\n<head>\r\n<meta http-equiv=Content-Type content=\"text/html; charset=utf-8\">\r\n"
+        "<title>Долгая дорога</title>\r\n<o:Author>Иван Петров</o:Author>\r\n<style>\r\n"
+        "p.Centered\r\n\t{text-align:center;}\r\nspan.Strong\r\n\t{font-weight:bold;}\r\n"
+        "span.Slanted\r\n\t{font-style:italic;}\r\n</style>\r\n</head>\r\n<body lang=RU>\r\n"
+        "<p>Иван Петров</p>\r\n<p>Долгая дорога</p>\r\n");
+    int n = 0;
+    for (int chapter = 1; page.size() < size; ++chapter) {
+        page += QStringLiteral("<h1>Глава %1</h1>\r\n").arg(chapter);
+        for (int p = 0; p < 100; ++p, ++n) {
+            if (p == 50)
+                page += QStringLiteral("<p class=Centered>* * *</p>\r\n");
+            if (p == 70)
+                page += QStringLiteral("<ul><li>Пункт один</li><li>Пункт два</li></ul>\r\n");
+            if (p == 90)
+                page += QStringLiteral("<table><tr><td>Ячейка А</td><td>Ячейка Б</td></tr></table>\r\n");
+            page += QStringLiteral("<p>") + sentence(n) + QStringLiteral(" <span class=Strong>жирное</span> и ")
+                + QStringLiteral("<span class=Slanted>наклонное</span> ") + sentence(n + 1) + QStringLiteral("</p>\r\n");
+        }
+    }
+    return page + QStringLiteral("</body>\r\n</html>\r\n");
+}
+
+struct Folder
+{
+    QTemporaryDir dir;
+    Folder()
+    {
+        SetProgramFileFolder(dir.path());
+        InitMainDefinitions(ReadScreenMeasures());
+        SetDefaultSettings();
+        InstanceSerial = 1;
+        OpenBookWorkFolder();
+    }
+    QString write(const QString &name, const QByteArray &bytes) const
+    {
+        const QString path = dir.path() + "/" + name;
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return path;
+    }
+};
+
+void BM_ConvertWordStylePage(benchmark::State &state)
+{
+    Folder folder;
+    const QString page = EncodeToByteText(wordStylePage(5 * MB), CodePageUtf8);
+    qsizetype out = 0;
+    for (auto _ : state) {
+        QString text = page;
+        if (!ConvertWordHtmlText(text))
+            state.SkipWithError("no book");
+        out = text.size();
+    }
+    state.SetBytesProcessed(state.iterations() * page.size());
+    state.counters["book_MB"] = double(out) / MB;
+}
+BENCHMARK(BM_ConvertWordStylePage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The DOC made once from a generated 1.26 MB text by the word processor.
+QString docOfText(const Folder &folder)
+{
+    QString text;
+    for (int n = 0, chapter = 1; text.toUtf8().size() < qsizetype(1.26 * MB); ++chapter) {
+        text += QStringLiteral("Глава %1\n\n").arg(chapter);
+        for (int p = 0; p < 60; ++p, ++n)
+            text += sentence(n) + QLatin1Char(' ') + sentence(n + 3) + QStringLiteral("\n\n");
+    }
+    const QString input = folder.write("story.txt", text.toUtf8());
+    const WordResult made = RunWord(input, QLatin1String(WordTargetDoc), folder.dir.path());
+    return made.outcome == WordOutcome::Done ? made.outputPath : QString();
+}
+
+void BM_ImportDocWhole(benchmark::State &state)
+{
+    Folder folder;
+    const QString doc = docOfText(folder);
+    if (doc.isEmpty()) {
+        state.SkipWithError("no word processor here");
+        return;
+    }
+    for (auto _ : state) {
+        if (!ConvertHtmlToHtml0(doc, BookWorkFolder + "/story.html0"))
+            state.SkipWithError("no book");
+    }
+    state.counters["doc_MB"] = double(QFileInfo(doc).size()) / MB;
+}
+BENCHMARK(BM_ImportDocWhole)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+void BM_WordProcessorAloneOnDoc(benchmark::State &state)
+{
+    Folder folder;
+    const QString doc = docOfText(folder);
+    if (doc.isEmpty()) {
+        state.SkipWithError("no word processor here");
+        return;
+    }
+    const QString out = folder.dir.path() + "/out";
+    QDir().mkpath(out);
+    for (auto _ : state) {
+        if (RunWord(doc, QLatin1String(WordTargetHtml), out).outcome != WordOutcome::Done)
+            state.SkipWithError("no page");
+    }
+}
+BENCHMARK(BM_WordProcessorAloneOnDoc)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+void BM_TextExport(benchmark::State &state)
+{
+    Folder folder;
+    CurrentHtml0File = BookWorkFolder + "/book.html0";
+    const QString book = BytesToByteText(GeneratedEditorBook(false).toUtf8());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MakeExportText(book, false, 2, QDate(2026, 1, 1)));
+    state.SetBytesProcessed(state.iterations() * book.size());
+}
+BENCHMARK(BM_TextExport)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PicturesToBinaries(benchmark::State &state)
+{
+    Folder folder;
+    QStringList pictures;
+    for (int i = 0; i < 20; ++i) {
+        QImage image(400 + 10 * i, 300, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv((i * 37) % 360, 200, 200));
+        pictures << folder.dir.path() + QStringLiteral("/p%1.%2").arg(i).arg(i % 2 ? "png" : "jpg");
+        image.save(pictures.last());
+    }
+    for (auto _ : state) {
+        for (int i = 0; i < pictures.size(); ++i)
+            benchmark::DoNotOptimize(MakeFb2BinaryImage(pictures[i], QStringLiteral("p%1.%2").arg(i).arg(i % 2 ? "png" : "jpg"),
+                                                        0, 0, false));
+    }
+}
+BENCHMARK(BM_PicturesToBinaries)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return RunOffscreenBenchmarks(argc, argv);
+}

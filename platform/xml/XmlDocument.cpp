@@ -1,0 +1,294 @@
+#include "platform/xml/XmlDocument.h"
+
+#include "platform/xml/XmlSafety.h"
+#include "platform/xml/XmlSchema.h"
+#include "platform/xml/XmlTreeWriter.h"
+
+#include <QByteArray>
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/SAX2.h>
+#include <libxml/xmlschemas.h>
+
+#include <unordered_map>
+
+namespace {
+
+constexpr int MaxNesting = 256;
+constexpr qsizetype MaxTextBytes = 10 * 1000 * 1000;
+
+// Where an element's tags stand in the UTF-8 text: the "<" of its start tag
+// and the "<" of its end tag (-1 for an empty element).
+struct TagOffsets {
+    qsizetype start = -1;
+    qsizetype end = -1;
+};
+
+} // namespace
+
+struct XmlDocument::Impl {
+    QByteArray utf8;
+    xmlDocPtr doc = nullptr;
+    XmlError error;
+    qsizetype errorByte = -1; // byte offset of the error in utf8
+    std::unordered_map<const xmlNode *, TagOffsets> offsets;
+    xmlParserCtxtPtr parser = nullptr; // only while parsing
+    int depth = 0;
+    qsizetype textRun = 0; // bytes of text since the last tag
+
+    ~Impl() { xmlFreeDoc(doc); }
+
+    void reset()
+    {
+        xmlFreeDoc(doc);
+        doc = nullptr;
+        error = {};
+        errorByte = -1;
+        offsets.clear();
+        depth = 0;
+        textRun = 0;
+    }
+
+    qsizetype consumed() const { return qsizetype(xmlByteConsumed(parser)); }
+
+    void fail(const QString &reason, qsizetype byteOffset)
+    {
+        if (!error.reason.isEmpty())
+            return;
+        error.reason = reason;
+        errorByte = byteOffset;
+    }
+
+    // Refuses the rest of the document with our own reason.
+    void stop(const QString &reason)
+    {
+        fail(reason, consumed());
+        xmlStopParser(parser);
+    }
+
+    qsizetype characterIndex(qsizetype byteOffset) const
+    {
+        if (byteOffset < 0)
+            return -1;
+        byteOffset = std::min(byteOffset, utf8.size());
+        return QString::fromUtf8(utf8.constData(), byteOffset).size();
+    }
+};
+
+namespace {
+
+XmlDocument::Impl *implOf(void *context)
+{
+    return static_cast<XmlDocument::Impl *>(static_cast<xmlParserCtxtPtr>(context)->_private);
+}
+
+QString readableReason(const QString &message)
+{
+    if (message.contains(QLatin1String("Excessive depth")))
+        return QStringLiteral("elements are nested deeper than %1 levels").arg(MaxNesting);
+    if (message.contains(QLatin1String("huge text node")) || message.contains(QLatin1String("huge input"))
+        || message.contains(QLatin1String("too long")))
+        return QStringLiteral("a text of the document is longer than 10 MB: ") + message;
+    return message;
+}
+
+void onParserError(void *data, xmlErrorPtr error)
+{
+    auto *d = static_cast<XmlDocument::Impl *>(data);
+    if (!error || error->level < XML_ERR_ERROR)
+        return;
+    d->fail(readableReason(QString::fromUtf8(error->message ? error->message : "parse error").trimmed()),
+            d->consumed());
+}
+
+void onInternalSubset(void *context, const xmlChar *name, const xmlChar *externalId, const xmlChar *systemId)
+{
+    if (externalId || systemId) {
+        implOf(context)->stop(QStringLiteral("the DOCTYPE names an external subset, which is never read"));
+        return;
+    }
+    xmlSAX2InternalSubset(context, name, externalId, systemId);
+}
+
+void onEntityDecl(void *context, const xmlChar *, int, const xmlChar *, const xmlChar *, xmlChar *)
+{
+    implOf(context)->stop(QStringLiteral("the DOCTYPE declares entities, which are not allowed"));
+}
+
+qsizetype lastIndexBefore(const QByteArray &text, char c, qsizetype before)
+{
+    return before <= 0 ? -1 : text.lastIndexOf(c, before - 1);
+}
+
+void onStartElement(void *context, const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri,
+                    int namespaceCount, const xmlChar **namespaces, int attributeCount, int defaulted,
+                    const xmlChar **attributes)
+{
+    auto *d = implOf(context);
+    d->textRun = 0;
+    if (++d->depth > MaxNesting) {
+        d->stop(QStringLiteral("elements are nested deeper than %1 levels").arg(MaxNesting));
+        return;
+    }
+    xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces, attributeCount, defaulted,
+                          attributes);
+    if (const xmlNode *node = d->parser->node)
+        d->offsets[node].start = lastIndexBefore(d->utf8, '<', d->consumed());
+}
+
+void onEndElement(void *context, const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri)
+{
+    auto *d = implOf(context);
+    --d->depth;
+    d->textRun = 0;
+    if (const xmlNode *node = d->parser->node) {
+        auto &offsets = d->offsets[node];
+        const qsizetype lt = lastIndexBefore(d->utf8, '<', d->consumed());
+        offsets.end = lt > offsets.start ? lt : -1;
+    }
+    xmlSAX2EndElementNs(context, localName, prefix, uri);
+}
+
+void onCharacters(void *context, const xmlChar *text, int length)
+{
+    auto *d = implOf(context);
+    d->textRun += length;
+    if (d->textRun > MaxTextBytes) {
+        d->stop(QStringLiteral("a text of the document is longer than 10 MB"));
+        return;
+    }
+    xmlSAX2Characters(context, text, length);
+}
+
+// A schema error's place: after "<" of the start tag for an unexpected element
+// or an attribute, after "</" of the end tag for the element's value or children.
+qsizetype schemaErrorByte(const XmlDocument::Impl &d, const xmlError &error)
+{
+    const auto *node = static_cast<const xmlNode *>(error.node);
+    if (!node)
+        return -1;
+    bool atStart = false;
+    if (node->type == XML_ATTRIBUTE_NODE) {
+        node = node->parent;
+        atStart = true;
+    }
+    const QString message = QString::fromUtf8(error.message ? error.message : "");
+    if (message.contains(QLatin1String("not expected")) || message.contains(QLatin1String("attribute"),
+                                                                             Qt::CaseInsensitive))
+        atStart = true;
+    const auto found = d.offsets.find(node);
+    if (found == d.offsets.end())
+        return -1;
+    if (atStart || found->second.end < 0)
+        return found->second.start + 1;
+    return found->second.end + 2;
+}
+
+struct SchemaErrorSink {
+    XmlDocument::Impl *d;
+};
+
+void onSchemaError(void *data, xmlErrorPtr error)
+{
+    auto *d = static_cast<SchemaErrorSink *>(data)->d;
+    if (!error || error->level < XML_ERR_ERROR || !d->error.reason.isEmpty())
+        return;
+    d->fail(QString::fromUtf8(error->message ? error->message : "not valid").trimmed(), schemaErrorByte(*d, *error));
+}
+
+} // namespace
+
+XmlDocument::XmlDocument() : d(std::make_unique<Impl>()) {}
+XmlDocument::~XmlDocument() = default;
+
+bool XmlDocument::Parse(const QString &text, bool dropBlanks)
+{
+    return ParseUtf8(text.toUtf8(), dropBlanks);
+}
+
+bool XmlDocument::ParseUtf8(const QByteArray &utf8, bool dropBlanks)
+{
+    InstallXmlEntityGuard();
+    d->reset();
+    d->utf8 = utf8;
+    xmlParserCtxtPtr parser = xmlCreateMemoryParserCtxt(d->utf8.constData(), int(d->utf8.size()));
+    if (!parser) {
+        d->error.reason = d->utf8.isEmpty() ? QStringLiteral("the document is empty")
+                                            : QStringLiteral("the XML parser cannot start");
+        d->error.position = 0;
+        return false;
+    }
+    int options = XML_PARSE_NONET | XML_PARSE_BIG_LINES | XML_PARSE_IGNORE_ENC | XML_PARSE_NOWARNING;
+    if (dropBlanks)
+        options |= XML_PARSE_NOBLANKS;
+    xmlCtxtUseOptions(parser, options);
+    parser->_private = d.get();
+    d->parser = parser;
+    xmlSAXHandler *sax = parser->sax;
+    sax->internalSubset = onInternalSubset;
+    sax->entityDecl = onEntityDecl;
+    sax->startElementNs = onStartElement;
+    sax->endElementNs = onEndElement;
+    sax->characters = onCharacters;
+    if (!dropBlanks)
+        sax->ignorableWhitespace = onCharacters;
+    xmlSetStructuredErrorFunc(d.get(), onParserError);
+    xmlParseDocument(parser);
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    xmlDocPtr doc = parser->myDoc;
+    parser->myDoc = nullptr;
+    const bool wellFormed = parser->wellFormed && parser->nsWellFormed;
+    d->parser = nullptr;
+    xmlFreeParserCtxt(parser);
+    if (d->error.reason.isEmpty() && (!doc || !wellFormed))
+        d->fail(QStringLiteral("the document is not well-formed"), qsizetype(d->utf8.size()));
+    if (!d->error.reason.isEmpty()) {
+        xmlFreeDoc(doc);
+        d->offsets.clear();
+        d->error.position = d->characterIndex(d->errorByte);
+        return false;
+    }
+    d->doc = doc;
+    return true;
+}
+
+bool XmlDocument::Validate(const XmlSchema &schema)
+{
+    if (!d->doc) {
+        if (d->error.reason.isEmpty())
+            d->error.reason = QStringLiteral("nothing to validate");
+        return false;
+    }
+    if (!schema.IsLoaded()) {
+        d->fail(schema.Reason().isEmpty() ? QStringLiteral("no schema") : schema.Reason(), -1);
+        return false;
+    }
+    xmlSchemaValidCtxtPtr validator = xmlSchemaNewValidCtxt(static_cast<xmlSchemaPtr>(schema.Handle()));
+    SchemaErrorSink sink{d.get()};
+    xmlSchemaSetValidStructuredErrors(validator, onSchemaError, &sink);
+    const int result = xmlSchemaValidateDoc(validator, d->doc);
+    xmlSchemaFreeValidCtxt(validator);
+    // A negative result is libxml2's own failure: an error too.
+    if (result != 0 && d->error.reason.isEmpty())
+        d->fail(QStringLiteral("the document could not be validated (%1)").arg(result), -1);
+    if (d->error.reason.isEmpty())
+        return true;
+    d->error.position = d->characterIndex(d->errorByte);
+    return false;
+}
+
+const XmlError &XmlDocument::Error() const
+{
+    return d->error;
+}
+
+bool XmlDocument::IsParsed() const
+{
+    return d->doc != nullptr;
+}
+
+QString XmlDocument::TreeText(const QString &asReferences) const
+{
+    return WriteXmlTree(d->doc, asReferences);
+}

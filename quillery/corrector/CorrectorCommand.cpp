@@ -1,0 +1,36 @@
+#include "quillery/corrector/CorrectorCommand.h"
+
+#include "platform/web/DocumentEditing.h"
+#include "platform/web/Selection.h"
+#include "platform/web/UndoStack.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/editor/EditingContext.h"
+#include "quillery/editor/EditorSignals.h"
+#include "quillery/windows/MsgForm.h"
+
+namespace {
+int UndoDepth(HtmlDocument &document)
+{
+    return DocumentEditing::of(document).undoStack().undoCount();
+}
+} // namespace
+
+UndoUnitCounter::UndoUnitCounter(HtmlDocument &document) : document(document), start(UndoDepth(document)) {}
+
+int UndoUnitCounter::Made() const
+{
+    return UndoDepth(document) - start;
+}
+
+void ShowNoTextSelectedMessage()
+{
+    EditorBeep();
+    MyMsgBox(RussianInterface ? QStringLiteral("Ошибка. Не выбран текст в главном окне Leafwright")
+                              : QStringLiteral("Error. No text selected in the main Leafwright window"));
+}
+
+void SelectPositions(const EditingContext &context, int start, int end)
+{
+    context.selection.moveCaretTo(start, false);
+    context.selection.moveCaretTo(end, true);
+}

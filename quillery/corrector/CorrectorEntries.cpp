@@ -1,0 +1,65 @@
+#include "quillery/corrector/CorrectorEntries.h"
+
+#include "quillery/corrector/CharacterInsertion.h"
+#include "quillery/corrector/ElementBreaks.h"
+#include "quillery/corrector/ElementMoves.h"
+#include "quillery/corrector/FormatAsCommand.h"
+#include "quillery/corrector/HeadingCapitals.h"
+#include "quillery/corrector/SelectionTextFormat.h"
+#include "quillery/corrector/WordShift.h"
+#include "quillery/windows/SmallServices.h"
+
+namespace {
+
+QString Text(const QVariantList &args, int i)
+{
+    return args.value(i).toString();
+}
+
+bool Flag(const QVariantList &args, int i)
+{
+    return args.value(i).toBool();
+}
+
+// A command that reports nothing back.
+template<typename Command>
+auto Always(Command command)
+{
+    return [command](const EditingContext &context, const QVariantList &args) {
+        command(context, args);
+        return true;
+    };
+}
+
+} // namespace
+
+const std::vector<CorrectorEntry> &CorrectorEntries()
+{
+    using Args = const QVariantList &;
+    using Context = const EditingContext &;
+    static const std::vector<CorrectorEntry> entries = {
+        {"FormatSelectionAs",
+         [](Context c, Args a) { return FormatSelectionAs(c, Text(a, 0), Flag(a, 1), Flag(a, 2), Flag(a, 3), Flag(a, 4)); },
+         true},
+        {"FormatSelectedText", [](Context c, Args a) { return FormatSelectedText(c, Text(a, 0)); }, true, true},
+        {"InsertNonBreakingSpace", Always([](Context c, Args) { InsertNonBreakingSpace(c); })},
+        {"InsertSpecialDash", Always([](Context c, Args a) { InsertSpecialDash(c, a.value(0).toInt()); })},
+        {"InsertStressAccent", Always([](Context c, Args) { InsertStressAccent(c); })},
+        {"InsertAngleQuoteForKey",
+         [](Context c, Args a) {
+             return InsertAngleQuoteForKey(c, a.value(0).toInt(), Flag(a, 1), Flag(a, 2), Flag(a, 3),
+                                           IsEnglishKeyboardLayout());
+         }},
+        {"TypeSpaceCharacter", Always([](Context c, Args a) { TypeSpaceCharacter(c, Flag(a, 0)); })},
+        {"CapitalizeElements", [](Context c, Args a) { return CapitalizeElements(c, Text(a, 0)); }, true},
+        {"ExchangeBookAuthorTitle", [](Context c, Args) { return ExchangeBookAuthorTitle(c); }, true},
+        {"ShiftSelectedWords", Always([](Context c, Args a) { ShiftSelectedWords(c, Text(a, 0)); })},
+        {"InsertBreakAtElement", Always([](Context c, Args a) { InsertBreakAtElement(c, Text(a, 0)); })},
+        {"InsertBreaksAroundElement", Always([](Context c, Args) { InsertBreaksAroundElement(c); })},
+        {"InsertPageBreakAtElement", [](Context c, Args a) { return InsertPageBreakAtElement(c, Text(a, 0)); }},
+        {"MoveElementUp", Always([](Context c, Args) { MoveElementUp(c); })},
+        {"MoveElementDown", Always([](Context c, Args) { MoveElementDown(c); })},
+        {"InsertSectionMark", Always([](Context c, Args a) { InsertSectionMark(c, Text(a, 0)); })},
+    };
+    return entries;
+}

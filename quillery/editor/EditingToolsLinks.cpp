@@ -1,0 +1,87 @@
+#include "quillery/editor/EditingToolsLinks.h"
+
+#include "platform/image/ImageService.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/Selection.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/editor/BookElementFinders.h"
+#include "quillery/editor/EditingContext.h"
+#include "quillery/editor/NewNames.h"
+
+#include <QFile>
+
+namespace {
+PictureWindowHooks &Hooks()
+{
+    static PictureWindowHooks hooks;
+    return hooks;
+}
+} // namespace
+
+bool CopyTableRowsToClipboard(const TextRange &, const QString &, bool, bool)
+{
+    return false;
+}
+
+bool MoveTableRows(const QString &, int, int)
+{
+    return false;
+}
+
+bool PreparePictureForInsert(QString &path)
+{
+    const QString extension = FileOperation(FoExtension, path).toLower();
+    const bool keepType = extension == QLatin1String("png") || extension == QLatin1String("jpg");
+    QString copy = MakeRandomPictureName(keepType ? extension : QStringLiteral("jpg"), false, QString());
+    if (copy.isEmpty())
+        return false;
+    bool made = keepType ? QFile::copy(path, copy) : ConvertImageFile(QStringLiteral("jpg"), path, copy, false);
+    if (!made && !keepType) {
+        copy = MakeRandomPictureName(extension, false, QString());
+        made = !copy.isEmpty() && QFile::copy(path, copy);
+    }
+    if (!made || !FileExists(copy))
+        return false;
+    path = copy;
+    return true;
+}
+
+void SelectPictureOrTableUnderMouse(const EditingContext &context)
+{
+    for (HtmlElement e = ElementFromPoint(context, MouseDownX, MouseDownY); e; e = e.parentElement()) {
+        if (e.tagName() == QLatin1String("IMG") || e.tagName() == QLatin1String("TABLE")) {
+            context.selection.selectControl(e);
+            return;
+        }
+    }
+}
+
+int GetAlignmentAtSelection(const EditingContext &context, int x, int y, QString &alignment)
+{
+    HtmlElement element = ElementFromPoint(context, x, y);
+    if (!element || IsPageTag(element.tagName()))
+        return 0;
+    while (element.parentElement() && !IsPageTag(element.parentElement().tagName()))
+        element = element.parentElement();
+    const QString align = element.getAttribute(QStringLiteral("align")).toLower();
+    alignment = align == QLatin1String("center") || align == QLatin1String("right") ? align : QStringLiteral("left");
+    return element.sourceIndex();
+}
+
+void Picture_EditDblClick()
+{
+    if (Hooks().editPicture)
+        Hooks().editPicture();
+}
+
+void PassSelectedPictureToFb2Export()
+{
+    if (Hooks().passToFb2Export)
+        Hooks().passToFb2Export();
+}
+
+void InstallPictureWindowHooks(PictureWindowHooks hooks)
+{
+    Hooks() = std::move(hooks);
+}

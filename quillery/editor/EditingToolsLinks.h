@@ -1,0 +1,44 @@
+// What the clipboard, drag and picture operations of the editor ask of the
+// editing tools (table rows, the picture window) and of the export window.
+// The table routines take nothing yet; the picture preparation copies the
+// file itself; the two windows are reached through hooks the main window
+// installs (without hooks the calls do nothing).
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class TextRange;
+struct EditingContext;
+
+// Selected table rows copied (and cut) as a table of their own: false, the
+// selection was not taken.
+bool CopyTableRowsToClipboard(const TextRange &range, const QString &html, bool cut, bool forDrag);
+// Dragged table rows moved to the drop point: false, nothing was moved.
+bool MoveTableRows(const QString &text, int dropX, int dropY);
+
+// Copies the picture into the book's work folder under a new "pRnd_" name
+// (anything but png and jpg converted to jpg, or copied as it is when that
+// fails) and points `path` at the copy. False when no copy exists afterwards.
+[[nodiscard]] bool PreparePictureForInsert(QString &path);
+
+// Selects the picture or table under the last mouse-down point as an object.
+void SelectPictureOrTableUnderMouse(const EditingContext &context);
+
+// The source index of the top-level book element under a client point of the
+// book view, its alignment ("left", "center" or "right") in `alignment`; 0
+// when the point lies on no element.
+int GetAlignmentAtSelection(const EditingContext &context, int x, int y, QString &alignment);
+
+// The picture window opened on the selected picture, and the selected
+// picture handed to the export window.
+void Picture_EditDblClick();
+void PassSelectedPictureToFb2Export();
+
+struct PictureWindowHooks
+{
+    std::function<void()> editPicture;
+    std::function<void()> passToFb2Export;
+};
+void InstallPictureWindowHooks(PictureWindowHooks hooks);

@@ -1,0 +1,97 @@
+#include "quillery/editor/ElementClipboard.h"
+
+#include "platform/clipboard/LwClipboard.h"
+#include "platform/scoped/ScopedChange.h"
+#include "platform/web/DocumentEditing.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
+#include "platform/web/UndoStack.h"
+#include "platform/web/WebClipboard.h"
+#include "platform/web/view/HtmlView.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/editor/BookElementFinders.h"
+#include "quillery/editor/EditingContext.h"
+#include "quillery/editor/EditingToolsLinks.h"
+#include "quillery/editor/EditorHost.h"
+#include "quillery/editor/EditorSignals.h"
+#include "quillery/editor/PicturePaths.h"
+#include "quillery/editor/SelectionSpan.h"
+#include "quillery/editor/StructureDelete.h"
+
+namespace {
+constexpr int DoNotPrompt = 2;
+
+DragPayload &Payload()
+{
+    static DragPayload payload;
+    return payload;
+}
+
+// The own format beside the view's copy of the selection (text/html, text/plain).
+void PutOnClipboard(HtmlDocument &document, const QString &html)
+{
+    ScopedChange<std::function<void()>> browserCopy(LwClipboardBrowserCopy,
+                                                    [&document] { WebClipboard::copy(document); });
+    SetLwClipboardData(QStringLiteral("LW"), html, true, true);
+}
+} // namespace
+
+bool ClearSelectedElements(const EditingContext &context, const HtmlElement &first, const HtmlElement &last)
+{
+    const UndoGroup oneUnit(DocumentEditing::of(context.document).undoStack());
+    if (!context.selection.clear())
+        return false;
+    for (HtmlElement element : {first, last}) {
+        if (element && element.isConnected() && element.innerHTML().isEmpty())
+            element.setOuterHTML(QString());
+    }
+    return true;
+}
+
+const DragPayload &CurrentDragPayload()
+{
+    return Payload();
+}
+
+void ClearDragPayload()
+{
+    Payload() = DragPayload();
+}
+
+void CopyCutSelectionToClipboard(const EditingContext &context, bool cut, bool forDrag)
+{
+    if (!KeepBookFormat && !ReformatHtml) {
+        context.view.ExecWB(cut ? HtmlView::CutCommand : HtmlView::CopyCommand, DoNotPrompt);
+        return;
+    }
+    CancelCurrentKeyEvent(context.document);
+    TextRange range = context.selection.createRange();
+    SelectionElements selected = GetSelectionElements(context, true, false, false);
+    // An empty selection has nothing to copy, and a cut of it would change nothing.
+    if (range.isNull() || selected.html.isEmpty())
+        return;
+    if (CopyTableRowsToClipboard(range.duplicate(), selected.html, cut, forDrag))
+        return;
+    if (forDrag) {
+        Payload() = {selected.html, selected.kind, selected.firstIndex, selected.lastIndex};
+        return;
+    }
+    FixImageSourcePaths(selected.html);
+    PutOnClipboard(context.document, selected.html);
+    if (!cut)
+        return;
+    if (selected.kind == SpanWholeElement || selected.kind == SpanWholeElements) {
+        ElementChangeCount = selected.kind == SpanWholeElement ? 1 : 2;
+        const HtmlElement last = ElementAtIndex(context, selected.lastIndex);
+        ElementAtIndex(context, selected.firstIndex).setOuterHTML(QString());
+        if (selected.kind == SpanWholeElements)
+            ClearSelectedElements(context, HtmlElement(), last);
+        SkipIndentAfterDelete(range, selected.kind);
+    } else {
+        DeleteRangeKeepingBlanks(context, range, true, true);
+    }
+    if (EditorHost *host = InstalledEditorHost())
+        host->SetToolWindowElementName(QString());
+    BookSaved = false;
+}

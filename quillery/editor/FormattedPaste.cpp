@@ -1,0 +1,302 @@
+#include "quillery/editor/FormattedPaste.h"
+
+#include "platform/image/ImageService.h"
+#include "platform/web/DomEvents.h"
+#include "platform/web/ElementCollection.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
+#include "platform/web/WebClipboard.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/editor/BookElementFinders.h"
+#include "quillery/editor/EditingContext.h"
+#include "quillery/editor/EditorSignals.h"
+#include "quillery/editor/ElementBrowserRefresh.h"
+#include "quillery/editor/ElementWrapperTags.h"
+#include "quillery/editor/IndentAndTextCopy.h"
+#include "quillery/editor/NewNames.h"
+#include "quillery/editor/PasteAnchors.h"
+#include "quillery/editor/SelectionSpan.h"
+#include "quillery/editor/SymNumStatus.h"
+#include "quillery/text/BookLinks.h"
+#include "quillery/text/ClipboardHtml.h"
+#include "quillery/text/HtmlTextReaders.h"
+#include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString NotLw = QStringLiteral("NotLw");
+const QString PicturesStatus = QStringLiteral("...preparing images for paste...");
+const QString FormattingStatus = QStringLiteral("...formatting clipboard data...");
+const QStringList PictureExtensions = {"bmp", "gif", "jpg", "jpeg", "png"};
+
+// The hidden document the clipboard is pasted into to read it as HTML.
+HtmlDocument &PasteBuffer()
+{
+    static HtmlDocument *buffer = [] {
+        auto *document = new HtmlDocument;
+        document->loadHtml(QStringLiteral("<HTML><BODY></BODY></HTML>"));
+        document->setDesignMode(QStringLiteral("On"));
+        return document;
+    }();
+    return *buffer;
+}
+
+// The clipboard as the paste buffer shows it, as HTML; the buffer is left empty.
+QString ClipboardThroughPasteBuffer()
+{
+    HtmlDocument &buffer = PasteBuffer();
+    HtmlElement body = buffer.body();
+    body.setInnerHTML(QString());
+    TextRange start = TextRange::create(buffer);
+    start.collapse(true);
+    start.select();
+    WebClipboard::paste(buffer);
+    const QString html = body.innerHTML();
+    body.setInnerHTML(QString());
+    return html;
+}
+
+// The plain text of an HTML text, as a page would show it.
+QString PlainTextOf(const QString &html)
+{
+    HtmlDocument &buffer = PasteBuffer();
+    HtmlElement body = buffer.body();
+    body.setInnerHTML(html);
+    const QString text = body.innerText();
+    body.setInnerHTML(QString());
+    return text;
+}
+
+// A local file the pasted HTML may bring into the book: a picture a reader decodes.
+bool IsDecodablePicture(const QString &path)
+{
+    if (!PictureExtensions.contains(FileOperation(FoExtension, path).toLower()))
+        return false;
+    QImage image;
+    return LoadImageFile(path, image);
+}
+
+// The picture copied into the work folder; the new file's name, or empty.
+QString CopyIntoBook(const QString &path)
+{
+    QString extension = FileOperation(FoExtension, path).toLower();
+    const bool convert = extension == QLatin1String("gif");
+    if (convert)
+        extension = QStringLiteral("bmp");
+    const QString name = MakeRandomPictureName(extension, true, QString());
+    if (name.isEmpty())
+        return QString();
+    const QString target = BookWorkFolder + u'/' + name;
+    const bool made = convert ? ConvertImageFile(extension, path, target, false) : QFile::copy(path, target);
+    return made && FileExists(target) ? name : QString();
+}
+
+void Finish()
+{
+    ElementSelectedByClick = false;
+    EndStatusMessage(QString());
+}
+
+void Changed()
+{
+    BookSaved = false;
+    ShowSymNumStatus(QString());
+    RefreshElementBrowserList();
+    Finish();
+}
+
+// The blocks go between the halves of the element: the first keeps the part
+// before the selection, a new element of its kind takes the rest.
+void SplitAround(const EditingContext &context, const HtmlElement &first, const TextRange &before,
+                 const TextRange &after, const QString &openTag, const QString &closeTag, const QString &data)
+{
+    QString beforeHtml = before.htmlText();
+    const QString afterHtml = after.htmlText();
+    if (openTag.contains(QStringLiteral("align=center")) && !beforeHtml.contains(QStringLiteral("align=center")))
+        beforeHtml = QStringLiteral("<DIV align=center>") + beforeHtml + QStringLiteral("</DIV>");
+    HtmlElement element = first;
+    if (beforeHtml.contains(QStringLiteral("<SPAN ")))
+        element.setOuterHTML(beforeHtml);
+    else
+        element.setInnerHTML(beforeHtml);
+    ElementChangeCount = 1;
+    // A marker after the first half finds the place again once the second half stands after it.
+    if (element.insertAdjacentHTML(QStringLiteral("afterEnd"),
+                                   QStringLiteral("<SPAN id=NewElem></SPAN>") + openTag + afterHtml + closeTag))
+        ++ElementChangeCount;
+    HtmlElement marker = context.document.getElementById(QStringLiteral("NewElem"));
+    if (!marker)
+        return;
+    if (marker.insertAdjacentHTML(QStringLiteral("afterEnd"), data))
+        ++ElementChangeCount;
+    if (marker.setOuterHTML(QString()))
+        ++ElementChangeCount;
+}
+
+// Whether the selection still covers just the element a click selected: after
+// a cut or a click elsewhere the stored index names some other element.
+bool SelectionIsTheClickedElement(const EditingContext &context)
+{
+    int first = -1, last = -1;
+    bool sameTop = false;
+    TextRange range;
+    return GetSelectedElementSpan(context, first, last, range, false, sameTop) == SpanWholeElement
+        && first == CurrentElementIndex;
+}
+
+} // namespace
+
+int GetLastLwImageNumber(const EditingContext &context)
+{
+    int highest = 0;
+    const ElementCollection pictures = context.document.all().tags(QStringLiteral("IMG"));
+    for (int i = 0; i < pictures.length(); ++i) {
+        QString name = pictures.item(i).getAttribute(QStringLiteral("src"), 2).trimmed();
+        if (!name.isEmpty())
+            name = FileOperation(FoNameWithoutExtension, name).trimmed();
+        if (!name.startsWith(QStringLiteral("LwIm")) || !name.contains(QStringLiteral("__")))
+            continue;
+        bool number = false;
+        const int n = name.mid(name.lastIndexOf(QStringLiteral("__")) + 2).toInt(&number);
+        if (number && n > highest)
+            highest = n;
+    }
+    return highest;
+}
+
+void PreparePastedImages(QString &html)
+{
+    const QString imgStart = QStringLiteral("<IMG ");
+    if (!html.contains(imgStart))
+        return;
+    ShowStatusMessage(PicturesStatus, true, true);
+    StripFileUrlFromSrc(html);
+    int webPictures = 0;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype start = html.indexOf(imgStart, from);
+        const qsizetype end = start < 0 ? -1 : html.indexOf(u'>', start);
+        if (end < 0)
+            break;
+        const QString tag = html.mid(start, end - start + 1);
+        const QString src = GetAttributeValue(tag, QStringLiteral("src"), false);
+        const QString path = src.isEmpty() ? QString() : ResolveRelativePath(src, true, QString(), false);
+        if (!path.isEmpty() && FileExists(path) && QFileInfo(path).isFile()) {
+            // Only a picture enters the book: any other file a src names stays outside it.
+            const bool picture = IsDecodablePicture(path);
+            const QString name = picture ? CopyIntoBook(path) : QString();
+            if (picture && name.isEmpty()) {
+                from = end;
+                continue;
+            }
+            const QString newTag = picture ? QStringLiteral("<IMG src=\"") + name + QStringLiteral("\">") : QString();
+            html.replace(start, tag.size(), newTag);
+            from = start + newTag.size();
+            continue;
+        }
+        if (FindArrayItemInText(src, UrlPrefixes, 0) >= 0)
+            ++webPictures;
+        from = end;
+    }
+    if (webPictures > 0) {
+        // The engine may have resolved a web address that lost its double slash against the program folder.
+        html.replace(ProgramFolder + QStringLiteral("/http:/"), QStringLiteral("http:/"));
+        html.replace(ProgramFolder + QStringLiteral("/ftp:/"), QStringLiteral("ftp:/"));
+    }
+    ShowSymNumStatus(QString());
+    EndStatusMessage(QString());
+}
+
+void PasteClipboardFormatted(const EditingContext &context, bool asText)
+{
+    if (!KeepBookFormat && !ReformatHtml)
+        return;
+    ShowStatusMessage(FormattingStatus, true, true);
+    CancelCurrentKeyEvent(context.document);
+    QString kind;
+    QString data = GetClipboardContent(context, kind).toString();
+    if (TrimBlanks(data).isEmpty())
+        return Finish();
+    if (asText) {
+        // The clipboard's own text (a copy writes it beside the own format), else the own HTML's text.
+        QString text = DomWindow::of(context.document).getClipboardData(QStringLiteral("Text"));
+        if (text.isEmpty() && kind != NotLw)
+            text = PlainTextOf(data);
+        TextRange range = context.selection.createRange();
+        if (range.isNull() || !range.setText(text))
+            return Finish();
+        ElementChangeCount = 1;
+        return Changed();
+    }
+    if (kind != NotLw) {
+        PreparePastedImages(data);
+        RenameCollidingAnchorsForPaste(context, data);
+    } else {
+        ShowStatusMessage(FormattingStatus + QStringLiteral("checking...may take long time..."), true);
+        data = ClipboardThroughPasteBuffer();
+        ShowStatusMessage(FormattingStatus + QStringLiteral("converting to html0..."), true);
+        FormatClipboardHtml(data);
+        ShowStatusMessage(FormattingStatus + QStringLiteral("preparing links..."), true);
+        PreparePastedImages(data);
+        RenameAnchorsForPaste(data);
+        if (data.isEmpty())
+            return Finish();
+    }
+    const bool isInline = !data.contains(QStringLiteral("<DIV")) && !data.contains(QStringLiteral("<H2"))
+        && !data.contains(QStringLiteral("<T"));
+    // A selection made by dragging is never a clicked element.
+    if (MouseDownX != MouseUpX || MouseDownY != MouseUpY)
+        ElementSelectedByClick = false;
+    QString openTag, closeTag;
+    if (ElementSelectedByClick && !SelectionIsTheClickedElement(context))
+        ElementSelectedByClick = false;
+    if (ElementSelectedByClick) {
+        HtmlElement clicked = ElementAtIndex(context, CurrentElementIndex);
+        if (!clicked)
+            return Finish();
+        if (isInline) {
+            GetElementWrapperTags(clicked.outerHTML(), openTag, closeTag);
+            data = openTag + data + closeTag;
+        }
+        ElementChangeCount = 2;
+        clicked.insertAdjacentHTML(QStringLiteral("afterEnd"), data);
+        clicked.setOuterHTML(QString());
+        return Changed();
+    }
+    TextRange probe;
+    const int firstIndex = GetBookElementAtSelection(context, ProbeFirst, false, false, probe);
+    probe = TextRange();
+    const int lastIndex = GetBookElementAtSelection(context, ProbeLast, false, false, probe);
+    // No element at the selection's end: nothing is pasted and the book is untouched.
+    if (lastIndex == -1 || firstIndex == -1)
+        return Finish();
+    const HtmlElement first = ElementAtIndex(context, firstIndex);
+    HtmlElement last = ElementAtIndex(context, lastIndex);
+    GetElementWrapperTags(first.outerHTML(), openTag, closeTag);
+    TextRange selected = context.selection.createRange();
+    TextRange before = selected.duplicate();
+    before.moveToElementText(first);
+    before.setEndPoint(QStringLiteral("EndToStart"), selected);
+    TextRange after = selected.duplicate();
+    after.moveToElementText(last);
+    after.setEndPoint(QStringLiteral("StartToStart"), selected);
+    const bool beforeEmpty = TrimBlanks(before.text()).isEmpty();
+    const bool afterEmpty = TrimBlanks(after.text()).isEmpty();
+    ElementChangeCount = 1;
+    if (afterEmpty)
+        last.insertAdjacentHTML(isInline ? QStringLiteral("beforeEnd") : QStringLiteral("afterEnd"), data);
+    else if (beforeEmpty)
+        last.insertAdjacentHTML(isInline ? QStringLiteral("afterBegin") : QStringLiteral("beforeBegin"), data);
+    else if (isInline)
+        selected.pasteHTML(data);
+    else
+        SplitAround(context, first, before, after, openTag, closeTag, data);
+    Changed();
+}

@@ -1,0 +1,24 @@
+// Pasting into the book as book markup: the clipboard becomes book HTML first
+// (the program's own format as it is, anything else through the paste buffer
+// and the clipboard-HTML formatting), its pictures are copied into the book's
+// work folder and its anchors renamed, and it is placed by the book element at
+// the selection: inline content into the element, blocks before, after or
+// between the halves of it, and over a clicked element in its place.
+#pragma once
+
+#include <QString>
+
+struct EditingContext;
+
+// With both input settings off nothing happens (the view's own paste is the
+// paste). ElementChangeCount gets the engine undo units the paste made.
+void PasteClipboardFormatted(const EditingContext &context, bool asText);
+
+// Each "<IMG " whose src names a local picture file gets a copy of it in the
+// work folder under a new "pRnd_" name (a gif becomes a bmp) and is rewritten
+// to '<IMG src="name">'. A local file that is no picture a picture reader
+// decodes loses its tag; a missing or web picture keeps it.
+void PreparePastedImages(QString &html);
+
+// The highest N among the book's pictures named "LwIm...__N"; 0 when none.
+int GetLastLwImageNumber(const EditingContext &context);

@@ -1,0 +1,252 @@
+#include "quillery/editor/ElementClipboard.h"
+#include "quillery/editor/FormattedPaste.h"
+
+#include "StructureEditingView.h"
+#include "platform/clipboard/LwClipboard.h"
+#include "quillery/editor/BookElementFinders.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace {
+constexpr int VkC = 'C';
+
+QString OwnFormat()
+{
+    bool found = false;
+    const QVariant value = GetClipboardDataOwner(QStringLiteral("LW"), found);
+    return found ? value.toString() : QString();
+}
+} // namespace
+
+class ElementClipboard : public StructureEditingView
+{
+protected:
+    void SetUp() override
+    {
+        StructureEditingView::SetUp();
+        QGuiApplication::clipboard()->clear();
+    }
+    void CopyCut(bool cut, bool forDrag = false)
+    {
+        Press(VkC, [&] { CopyCutSelectionToClipboard(Context(), cut, forDrag); });
+    }
+    void Paste(bool asText = false)
+    {
+        Press('V', [&] { PasteClipboardFormatted(Context(), asText); });
+    }
+    HtmlElement Snow() { return Element("<DIV align=justify>", "The snow"); }
+    HtmlElement Look() { return Element("<DIV align=justify>", "Look"); }
+    void SetClipboard(const QString &html, const QString &text)
+    {
+        auto *mime = new QMimeData;
+        if (!html.isEmpty())
+            mime->setHtml(html);
+        mime->setText(text);
+        QGuiApplication::clipboard()->setMimeData(mime);
+    }
+};
+
+TEST_F(ElementClipboard, CopyOfAParagraphLeavesTheBook)
+{
+    Select(ElementsRange(Snow(), Snow()));
+    CopyCut(false);
+    EXPECT_EQ(OwnFormat(), Snow().outerHTML());
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    EXPECT_TRUE(mime->hasHtml());
+    EXPECT_TRUE(mime->text().contains("The snow melted early"));
+    ExpectBody(bodyBefore, "copy");
+    EXPECT_TRUE(BookSaved);
+    EXPECT_EQ(ElementChangeCount, 0);
+}
+
+TEST_F(ElementClipboard, CutByKind)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<TextRange()> range;
+        QString removed, kept;
+        int count;
+    };
+    const Case cases[] = {
+        {"two paragraphs", [&] { return ElementsRange(Snow(), Look()); },
+         Snow().outerHTML().remove(CrLf) + Look().outerHTML().remove(CrLf), "", 2},
+        // The blank the engine turned into a non-breaking space is a blank again.
+        {"words inside a paragraph", [&] { return Over("early"); }, "</B> early that", "</B>  that", 1},
+    };
+    for (const Case &c : cases) {
+        const QString expected = QString(bodyBefore).replace(c.removed, c.kept);
+        Select(c.range());
+        Reveal(Snow());
+        CopyCut(true);
+        ExpectBody(expected, c.name);
+        EXPECT_EQ(ElementChangeCount, c.count) << c.name;
+        EXPECT_FALSE(BookSaved) << c.name;
+        EXPECT_FALSE(OwnFormat().isEmpty()) << c.name;
+        ExpectOneUndoRestores(c.name);
+        Rebase();
+    }
+}
+
+TEST_F(ElementClipboard, DragStartLeavesTheClipboard)
+{
+    SetClipboard({}, "another program's text");
+    Select(ElementsRange(Snow(), Snow()));
+    CopyCut(false, true);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "another program's text");
+    EXPECT_TRUE(OwnFormat().isEmpty());
+    EXPECT_EQ(CurrentDragPayload().html, Snow().outerHTML());
+    ClearDragPayload();
+}
+
+TEST_F(ElementClipboard, PastePlacement)
+{
+    const QString block = "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;Pasted.</DIV>";
+    const QString snow = Snow().outerHTML().remove(CrLf);
+    const QString snowInner = Snow().innerHTML().remove(CrLf);
+    struct Case
+    {
+        const char *name;
+        std::function<TextRange()> caret;
+        QString data;
+        QString expectedSnow;
+    };
+    const Case cases[] = {
+        {"block at the start", [&] { return CaretIn("The snow", -4); }, block, block + snow},
+        {"inline at the start", [&] { return CaretIn("The snow", -4); }, "<B>x</B>",
+         QString(snow).replace("justify>", "justify><B>x</B>")},
+        {"block at the end", [&] { return CaretIn("year.", 6); }, block, snow + block},
+        {"inline at the end", [&] { return CaretIn("year.", 6); }, "<B>x</B>",
+         QString(snow).replace("1</A></DIV>", "1</A><B>x</B></DIV>")},
+        {"inline in the middle", [&] { return CaretIn("early"); }, "<B>x</B>",
+         QString(snow).replace("</B> early", "</B> <B>x</B>early")},
+    };
+    for (const Case &c : cases) {
+        SetLwClipboardData("LW", c.data, false, false);
+        Select(c.caret());
+        Reveal(Snow());
+        Paste();
+        QString expected = QString(bodyBefore).replace(snow, c.expectedSnow);
+        ExpectBody(expected, c.name);
+        EXPECT_EQ(ElementChangeCount, 1) << c.name;
+        EXPECT_FALSE(BookSaved) << c.name;
+        ExpectOneUndoRestores(c.name);
+        Rebase();
+    }
+    (void)snowInner;
+}
+
+TEST_F(ElementClipboard, BlocksSplitAParagraph)
+{
+    const QString block = "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;Pasted.</DIV>";
+    SetLwClipboardData("LW", block, false, false);
+    Select(CaretIn("early"));
+    Reveal(Snow());
+    Paste();
+    EXPECT_EQ(ElementChangeCount, 4);
+    EXPECT_FALSE(Doc().getElementById("NewElem"));
+    const QString body = Doc().body().innerHTML().remove(CrLf);
+    EXPECT_TRUE(body.contains("The snow <B>melted</B></DIV>" + block + "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;early"))
+        << body.toStdString();
+    ExpectOneUndoRestores("split");
+}
+
+TEST_F(ElementClipboard, ClickedElementIsReplaced)
+{
+    SetLwClipboardData("LW", QStringLiteral("new words"), false, false);
+    Select(ElementsRange(Look(), Look()));
+    ScopedChange<bool> clicked(ElementSelectedByClick, true);
+    ScopedChange<int> current(CurrentElementIndex, Look().sourceIndex());
+    ScopedChange<int> upX(MouseUpX, MouseDownX), upY(MouseUpY, MouseDownY);
+    const QString look = Look().outerHTML().remove(CrLf);
+    Paste();
+    ExpectBody(QString(bodyBefore).replace(look, "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;new words</DIV>"),
+               "clicked");
+    EXPECT_EQ(ElementChangeCount, 2);
+    EXPECT_FALSE(ElementSelectedByClick);
+    ExpectOneUndoRestores("clicked");
+    Rebase();
+
+    // A caret after the clicked element was cut: the element now at its index stays.
+    ElementSelectedByClick = true;
+    CurrentElementIndex = Look().sourceIndex();
+    Select(CaretIn("year."));
+    Paste();
+    EXPECT_TRUE(Doc().body().innerHTML().contains("Look, the river!"));
+    ExpectOneUndoRestores("stale click");
+    Rebase();
+
+    // The same selection made by dragging: the words go into the paragraph.
+    ElementSelectedByClick = true;
+    MouseUpX = MouseDownX + 30;
+    Select(ElementsRange(Look(), Look()));
+    Paste();
+    EXPECT_EQ(ElementChangeCount, 1);
+    ExpectOneUndoRestores("dragged");
+}
+
+TEST_F(ElementClipboard, NothingToPasteChangesNothing)
+{
+    Select(CaretIn("early"));
+    ElementChangeCount = 7;
+    Paste();
+    ExpectBody(bodyBefore, "empty clipboard");
+    EXPECT_TRUE(BookSaved);
+    EXPECT_EQ(ElementChangeCount, 7);
+}
+
+TEST_F(ElementClipboard, PasteAsTextTakesThePlainText)
+{
+    Select(ElementsRange(Snow(), Snow()));
+    CopyCut(false);
+    Select(CaretIn("early"));
+    Paste(true);
+    const QString body = Doc().body().innerHTML();
+    EXPECT_FALSE(body.contains("&lt;DIV"));
+    EXPECT_TRUE(body.contains("The snow melted early that year.1early")) << body.toStdString();
+}
+
+TEST_F(ElementClipboard, APageFromAnotherProgramBecomesBookMarkup)
+{
+    QTemporaryDir page, work;
+    ScopedChange<QString> workFolder(BookWorkFolder, work.path());
+    ScopedChange<QStringList> prefixes(UrlPrefixes, {"http:/", "https:/", "ftp:/"});
+    QFile gif(page.filePath("dot.gif"));
+    ASSERT_TRUE(gif.open(QIODevice::WriteOnly));
+    gif.write(QByteArray::fromHex("47494638396101000100800000ffffff00000021f90401000000002c00000000010001000002024401003b"));
+    gif.close();
+    QFile fake(page.filePath("x.jpg"));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("text, no picture");
+    fake.close();
+    const QString url = QUrl::fromLocalFile(page.path()).toString();
+    SetClipboard("<html><body><p>First <b>bold</b> <a href=\"#n\">to note</a></p>"
+                 "<p><a name=n>Note</a> <img src=\"" + url + "/dot.gif\"> <img src=\"" + url + "/gone.png\">"
+                 " <img src=\"http://example.org/w.png\"> <img src=\"" + url + "/x.jpg\"></p></body></html>",
+                 "First bold");
+    Select(CaretIn("year."));
+    Reveal(Snow());
+    Paste();
+    const QString body = Doc().body().innerHTML().remove(CrLf);
+    const QStringList copies = QDir(work.path()).entryList({"pRnd_*.bmp"}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1) << body.toStdString();
+    EXPECT_FALSE(QImage(work.filePath(copies[0])).isNull());
+    EXPECT_TRUE(body.contains("<IMG src=\"" + copies[0] + "\">"));
+    EXPECT_TRUE(body.contains("gone.png"));
+    EXPECT_TRUE(body.contains("http://example.org/w.png"));
+    EXPECT_FALSE(body.contains("x.jpg"));
+    EXPECT_TRUE(body.contains("<B>bold</B>"));
+    static const QRegularExpression renamed("aRan_\\d{10}");
+    const QString name = renamed.match(body).captured();
+    EXPECT_FALSE(name.isEmpty());
+    EXPECT_EQ(body.count(name), 2) << body.toStdString();
+    EXPECT_FALSE(BookSaved);
+    ExpectOneUndoRestores("page from outside");
+}

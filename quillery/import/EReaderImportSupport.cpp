@@ -1,0 +1,67 @@
+#include "quillery/import/EReaderImportSupport.h"
+
+#include "platform/process/EventPump.h"
+#include "platform/process/OutsidePrograms.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/InstanceCounter.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/import/BookPlacing.h"
+#include "quillery/import/ConvertTxtFileToHtml0.h"
+#include "quillery/windows/MsgForm.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <memory>
+
+void ShowImportFailure(const QString &path, const QString &english, const QString &russian)
+{
+    MyMsgBox(path + QStringLiteral("\r\n") + (RussianInterface ? russian : english));
+}
+
+bool RunUnpacker(const QString &program, const QStringList &arguments, const QString &folder)
+{
+    ConverterIdle = false;
+    std::unique_ptr<QProcess> process(StartWatchedProgram(program, arguments, folder));
+    bool ended = false;
+    if (process) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!(ended = process->waitForFinished(20) || process->state() == QProcess::NotRunning)
+               && clock.elapsed() < qint64(UnpackerTimeLimitSeconds) * 1000)
+            DoEvents();
+        if (!ended)
+            StopProgram(process.get());
+    }
+    ConverterIdle = true;
+    return ended && process->exitStatus() == QProcess::NormalExit;
+}
+
+void OpenDriverFolders()
+{
+    if (BookWorkFolder.isEmpty() || InstanceTempFolder.isEmpty())
+        OpenBookWorkFolder();
+    for (const QString &folder : {BookWorkFolder, InstanceTempFolder}) {
+        if (!FolderExists(folder))
+            CreateFolderPath(folder);
+    }
+}
+
+QString DriverTextPath(const QString &name)
+{
+    OpenDriverFolders();
+    return InstanceTempFolder + QLatin1Char('/') + name + QStringLiteral(".importing.txt");
+}
+
+QString DriverBookPath(const QString &name)
+{
+    return BookWorkFolder + QLatin1Char('/') + name + QStringLiteral(".html0");
+}
+
+bool MakeBookFromTextFile(const QString &textPath, const QString &bookPath, const QString &markupMode,
+                          bool leadingEmptyDiv)
+{
+    const QString made = ConvertTxtFileToHtml0(textPath, markupMode, false, QString(), false, leadingEmptyDiv);
+    FileOperation(FoDeleteFiles, textPath);
+    return PlaceMadeBook(made, bookPath);
+}

@@ -1,0 +1,40 @@
+// What the e-reader format drivers share: their failure message, the run of
+// an outside unpacker with a time limit, and the hand-over of an unpacked
+// text to the plain-text engine.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The time an outside unpacker may run before it is stopped with the
+// programs it started; a book that takes longer is taken as damaged.
+inline int UnpackerTimeLimitSeconds = 300;
+
+// Shows the input path, a line break and the English or Russian text, with
+// one button.
+void ShowImportFailure(const QString &path, const QString &english, const QString &russian);
+
+// Runs `program` (a path, or a name looked up in the Tools folder and on the
+// PATH) in `folder` while events keep running; true when it ended by itself
+// within UnpackerTimeLimitSeconds. A program that runs past the limit is
+// stopped. ConverterIdle is false for the run.
+[[nodiscard]] bool RunUnpacker(const QString &program, const QStringList &arguments, const QString &folder);
+
+// Creates the book's work folder and this copy's Temp folder when missing.
+void OpenDriverFolders();
+
+// Where a driver puts the text it hands to the plain-text engine:
+// <this copy's Temp folder>/<name>.importing.txt. Opens the driver folders.
+QString DriverTextPath(const QString &name);
+
+// The book's working file for `name`: BookWorkFolder/<name>.html0.
+QString DriverBookPath(const QString &name);
+
+// Makes the book `bookPath` from the text file `textPath` with the plain-text
+// engine and deletes the text file. The engine's book is renamed over
+// `bookPath` only once it is made, so a failed reload leaves the book on view
+// as it was.
+// With `leadingEmptyDiv` the book's body starts with "<DIV></DIV>".
+[[nodiscard]] bool MakeBookFromTextFile(const QString &textPath, const QString &bookPath,
+                                        const QString &markupMode = QString(), bool leadingEmptyDiv = false);
+

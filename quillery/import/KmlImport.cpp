@@ -1,0 +1,71 @@
+#include "quillery/import/KmlImport.h"
+
+#include "platform/codepage/CodePage.h"
+#include "platform/regexp/RegExp.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/import/EReaderImportSupport.h"
+#include "quillery/import/ImportDriverFlags.h"
+#include "quillery/text/BookSignature.h"
+#include "quillery/text/CharsetConvertersOld.h"
+
+namespace {
+
+// A book element must hold more than this many characters after "<book" to
+// count as one.
+constexpr int ShortestBookElement = 10;
+
+QString FailedKmlImport(const QString &path)
+{
+    KmlImportFailed = true;
+    ShowImportFailure(path, QStringLiteral("cannot convert kml-file to html-file"),
+                      QStringLiteral("невозможно преобразовать kml-файл в html-файл"));
+    EndStatusMessage(QString(), true, true);
+    return QString();
+}
+
+// The paragraphs of the book element as lines of plain text.
+QString BookElementText(QString text)
+{
+    // A grave accent stands for a dash and a no-break space; the reference
+    // "&nbsp;" would reach the reader as those six characters.
+    text.replace(QLatin1Char('`'), QStringLiteral("-") + ByteTextChar(160));
+    text.remove(QStringLiteral("\r\n"));
+    text.remove(QStringLiteral("<para></para>"), Qt::CaseInsensitive);
+    text = RegExp(QStringLiteral("<para[^>]*>"), true, true).Replace(text, QStringLiteral("     "));
+    text = RegExp(QStringLiteral("</para[^>]*>"), true, true).Replace(text, QStringLiteral("\r\n"));
+    text = RegExp(QStringLiteral("<[^>]*>"), true, true).Replace(text, QString());
+    // The book element is XML: its escaped characters are text.
+    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    text.replace(QStringLiteral("&apos;"), QStringLiteral("'"));
+    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    ConvertUnicodeRefsTo1251(text);
+    RemoveSignature(text);
+    return text;
+}
+
+} // namespace
+
+QString ImportKmlFile(const QString &path)
+{
+    KmlImportFailed = false;
+    ShowStatusMessage(QStringLiteral("...converting kml to html..."), false, false);
+    const QString kml = ReadWholeFile(path);
+    const qsizetype start = kml.indexOf(QLatin1String("<book>"), 0, Qt::CaseInsensitive);
+    const qsizetype end = start < 0 ? -1 : kml.indexOf(QLatin1String("</book>"), start, Qt::CaseInsensitive);
+    if (start < 0 || end <= start + ShortestBookElement)
+        return FailedKmlImport(path);
+
+    ShowStatusMessage(QStringLiteral("...extracting text..."), false, false);
+    const QString name = FileOperation(FoNameWithoutExtension, path);
+    const QString textPath = DriverTextPath(name);
+    const QString bookPath = DriverBookPath(name);
+    if (!WriteWholeFile(textPath, BookElementText(kml.mid(start + 6, end - start - 6)))
+        || !MakeBookFromTextFile(textPath, bookPath))
+        return FailedKmlImport(path);
+    EndStatusMessage(QString(), true, true);
+    return bookPath;
+}

@@ -1,0 +1,20 @@
+// The steps of a LIT import after the book was unpacked: joining its parts,
+// the plain-text route, and the book's title and author headings.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Joins the document parts into one standardised HTML file at `outputPath`. A part that is not HTML goes
+// through the plain-text engine as a book part. With KeepBookFormat the book's
+// author and title ride along as paragraphs for the HTML converter.
+void LitStandardizeHtml(const QStringList &parts, const QString &outputPath);
+
+// The joined HTML `text` made a book by the plain-text engine at
+// BookWorkFolder/<CurrentBookName>.html0 (its body starting with
+// "<DIV></DIV>"); that path, or empty.
+QString LitImportAsText(QString text);
+
+// Puts the book's author and title headings right after the first
+// "<DIV></DIV>", keeping an old heading of another text as a subtitle.
+void LitMakeTitleHeaders(QString &text);

@@ -1,0 +1,233 @@
+#include "quillery/import/LitImport.h"
+
+#include "platform/process/OutsidePrograms.h"
+#include "platform/regexp/RegExp.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/import/EReaderImportSupport.h"
+#include "quillery/import/HtmlBookConverter.h"
+#include "quillery/import/ImportDriverFlags.h"
+#include "quillery/import/ImportedHtmlRewriting.h"
+#include "quillery/import/LitFunctions.h"
+#include "quillery/import/LitPackage.h"
+#include "quillery/text/CharsetConvertersOld.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
+#include "quillery/text/HtmlTextRewriters.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/text/UnicodeFunctions.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr float CoverMaxWidth = 400;
+
+enum class LitMode { KeepFormat, Reformat, AsIs };
+
+LitMode ChosenMode()
+{
+    if (KeepBookFormat != 0)
+        return LitMode::KeepFormat;
+    return ReformatHtml != 0 ? LitMode::Reformat : LitMode::AsIs;
+}
+
+QString FailedLitImport(const QString &path)
+{
+    LitImportFailed = true;
+    EndStatusMessage(QString(), true, true);
+    ShowImportFailure(path, QStringLiteral("cannot convert lit-file to html-file"),
+                      QStringLiteral("невозможно преобразовать lit-файл в html-файл"));
+    return QString();
+}
+
+void CollapseNameBlanks(QString &text)
+{
+    CollapseRepeated(text, QStringLiteral(" "), QString(), true);
+}
+
+QString CleanName(QString name, LitMode mode)
+{
+    if (IsEmptyText(name))
+        return QString();
+    if (mode != LitMode::KeepFormat) {
+        ConvertUnicodeRefsToText(name);
+        name = RegExp(QStringLiteral("<[^>]*>"), false, true).Replace(name, QString()).trimmed();
+        name.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+        name = RegExp(QStringLiteral("&[^;]{0,8};"), false, true).Replace(name, QStringLiteral(" "));
+    } else {
+        name.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    }
+    CollapseNameBlanks(name);
+    return name.trimmed();
+}
+
+// The parts joined without the converter: whole for the re-format route
+// (which drops each head), with same-part links made anchors and only the
+// first head kept for the route as is.
+QString JoinParts(const QStringList &parts, LitMode mode)
+{
+    QString joined;
+    for (int i = 0; i < parts.size(); ++i) {
+        QString part = ReadWholeFile(parts[i]);
+        const qsizetype headEnd = part.indexOf(QLatin1String("</head>"));
+        if (mode == LitMode::Reformat) {
+            if (headEnd >= 0)
+                part.remove(0, headEnd + 7);
+        } else {
+            part.replace(FileOperation(FoFileName, parts[i]) + QLatin1Char('#'), QStringLiteral("#"));
+            if (i > 0) {
+                ShowStatusMessage(QStringLiteral("...combining files...") + QString::number(i + 1), false, false);
+                if (headEnd >= 0)
+                    part.remove(0, headEnd + 7);
+                for (const char *pattern : {"<META[^>]*>", "<HTML[^>]*>", "<BODY[^>]*>"})
+                    part = RegExp(QLatin1String(pattern), true, true).Replace(part, QString());
+                part.remove(QStringLiteral("</HTML>"), Qt::CaseInsensitive);
+                part.remove(QStringLiteral("</BODY>"), Qt::CaseInsensitive);
+            }
+        }
+        joined += part;
+    }
+    return joined;
+}
+
+void CollapseLitLineEnds(QString &text)
+{
+    CollapseRepeated(text, QStringLiteral("\r\n"), QString(), true);
+}
+
+void RemoveEmptyLitBlocks(QString &text)
+{
+    int limit = 0;
+    RemoveEmptyDivs(text, limit);
+}
+
+// The cover picture scaled into the book's folder, in a centred block right
+// after the BODY (else HTML) start tag, else in front of the text.
+void InsertCover(QString &text, const QString &folder, const QString &cover)
+{
+    ShowStatusMessage(QStringLiteral("...preparing cover picture..."), false, false);
+    QString ext = FileOperation(FoExtension, cover).toLower();
+    if (ext == QLatin1String("gif"))
+        ext = QStringLiteral("png");
+    QString destination = BookWorkFolder + QStringLiteral("/CoverPicture.") + ext;
+    const QString tag = MakeSizedImgTag(folder + QLatin1Char('/') + cover, destination, true, CoverMaxWidth, 0);
+    if (tag.isEmpty())
+        return;
+    const QString block = QStringLiteral("<DIV align=center>") + tag + QStringLiteral("</DIV>\r\n");
+    qsizetype p = text.indexOf(QLatin1String("<BODY"), 0, Qt::CaseInsensitive);
+    if (p < 0)
+        p = text.indexOf(QLatin1String("<HTML"), 0, Qt::CaseInsensitive);
+    const qsizetype q = p < 0 ? -1 : text.indexOf(QLatin1Char('>'), p);
+    if (q > p)
+        text.insert(q + 1, QStringLiteral("\r\n") + block);
+    else
+        text.prepend(block);
+}
+
+// The book text of the package in `folder`; false when no book was made.
+bool MakeLitBook(const LitPackage &package, const QString &folder, LitMode mode, const QString &bookPath,
+                 QString &text)
+{
+    ShowStatusMessage(QStringLiteral("...analyzing file structure...wait please..."), false, false);
+    if (mode == LitMode::KeepFormat) {
+        const QString joined = BookWorkFolder + QStringLiteral("/LitHtml_000.htm");
+        LitStandardizeHtml(package.textParts, joined);
+        const bool made = ConvertHtmlToHtml0(joined, bookPath);
+        FileOperation(FoDeleteFiles, joined);
+        if (!made)
+            return false;
+        text = ReadWholeFile(bookPath);
+    } else {
+        text = JoinParts(package.textParts, mode);
+    }
+    if (mode == LitMode::Reformat) {
+        const QString title = CurrentBookTitle;
+        const QString author = CurrentBookAuthor;
+        if (LitImportAsText(text).isEmpty())
+            return false;
+        text = ReadWholeFile(bookPath);
+        CurrentBookAuthor = author;
+        CurrentBookTitle = title;
+        for (QString *name : {&CurrentBookAuthor, &CurrentBookTitle}) {
+            if (!name->isEmpty())
+                ConvertCodePageToUtf8(*name, GetInputCodePage1());
+        }
+        LitMakeTitleHeaders(text);
+        RemoveEmptyLitBlocks(text);
+        CollapseLitLineEnds(text);
+    }
+    return true;
+}
+
+void FinishAsIs(QString &text, const LitPackage &package, const QString &folder)
+{
+    ShowStatusMessage(QStringLiteral("...looking for images..."), false, false);
+    for (int i = 0; i < package.pictures.size(); ++i) {
+        const QString &picture = package.pictures[i];
+        if (!text.contains(picture))
+            continue;
+        ShowStatusMessage(QStringLiteral("...looking for images...") + QString::number(i + 1), false, false);
+        const QString target = BookWorkFolder + QLatin1Char('/') + picture;
+        CreateFolderPath(FileOperation(FoFolderPart, target));
+        (void)CopyFiles(folder + QLatin1Char('/') + picture, target);
+    }
+    text = RegExp(QStringLiteral("<a href=\"[^\\#]{1,100}\\#"), true, true).Replace(text, QStringLiteral("<a href=\"#"));
+    AddNamesToIdAnchors(text, QStringLiteral("A"), true, false);
+    LitMakeTitleHeaders(text);
+    RemoveEmptyLitBlocks(text);
+}
+
+} // namespace
+
+QString ImportLitFile(const QString &path)
+{
+    LitImportFailed = false;
+    ShowStatusMessage(QStringLiteral("...getting file components..."), false, false);
+    OpenDriverFolders();
+    const QString extractor = FindOutsideProgram(LitExtractorExe);
+    // This copy's own unpack folder, gone with everything in it at the end.
+    QTemporaryDir unpacked(InstanceTempFolder + QStringLiteral("/UnpackedHtmls-XXXXXX"));
+    const QString folder = unpacked.path();
+    if (extractor.isEmpty() || !unpacked.isValid() || !CopyFiles(path, folder + QStringLiteral("/tmp.lit"))
+        // The trailing "/" makes the extractor unpack into the folder.
+        || !RunUnpacker(extractor, {folder + QStringLiteral("/tmp.lit"), folder + QLatin1Char('/')}, folder))
+        return FailedLitImport(path);
+
+    const QStringList sheets = QDir(folder).entryList({QStringLiteral("*.css*")}, QDir::Files);
+    for (const QString &sheet : sheets) {
+        CreateFolderPath(CssFolder);
+        (void)CopyFiles(folder + QLatin1Char('/') + sheet, CssFolder + QLatin1Char('/') + sheet);
+        (void)CopyFiles(folder + QLatin1Char('/') + sheet, BookWorkFolder + QLatin1Char('/') + sheet);
+    }
+    const QStringList packages = QDir(folder).entryList({QStringLiteral("*.opf")}, QDir::Files);
+    if (packages.isEmpty())
+        return FailedLitImport(path);
+    InputFilePath = folder + QLatin1Char('/') + packages.first();
+    ShowStatusMessage(QStringLiteral("...analyzing file list...wait please"), false, false);
+
+    const LitMode mode = ChosenMode();
+    const LitPackage package = ReadLitPackage(ReadWholeFile(InputFilePath), folder);
+    if (package.textParts.isEmpty())
+        return FailedLitImport(path);
+    if (const QString title = CleanName(package.title, mode); !title.isEmpty())
+        CurrentBookTitle = title;
+    if (const QString author = CleanName(package.author, mode); !author.isEmpty())
+        CurrentBookAuthor = author;
+
+    const QString bookPath = DriverBookPath(CurrentBookName);
+    QString text;
+    if (!MakeLitBook(package, folder, mode, bookPath, text))
+        return FailedLitImport(path);
+    if (package.coverIndex >= 0)
+        InsertCover(text, folder, package.pictures[package.coverIndex]);
+    if (mode == LitMode::KeepFormat)
+        RemoveEmptyLitBlocks(text);
+    else if (mode == LitMode::AsIs)
+        FinishAsIs(text, package, folder);
+    if (!WriteWholeFile(bookPath, text))
+        return FailedLitImport(path);
+    EndStatusMessage(QString(), true, true);
+    return bookPath;
+}

@@ -1,0 +1,105 @@
+#include "quillery/import/LitPackage.h"
+
+#include "quillery/text/HtmlTextReaders.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int MaxManifestItems = 10000;
+
+// The first stretch from `start` through `end` at or after `from`; `from`
+// moves past it.
+QString LitStretch(const QString &text, const QString &start, const QString &end, qsizetype *from = nullptr)
+{
+    const qsizetype p = text.indexOf(start, from ? *from : 0);
+    if (p < 0)
+        return QString();
+    const qsizetype q = text.indexOf(end, p + start.size());
+    if (q < 0)
+        return QString();
+    if (from)
+        *from = q + end.size();
+    return text.mid(p, q + end.size() - p);
+}
+
+QString ElementText(const QString &text, const QString &start, const QString &end)
+{
+    int position = 0, endPosition = 0;
+    QString element, plain;
+    GetElementContent(text, start, end, position, endPosition, element, plain, true, false, false, false, false);
+    return plain;
+}
+
+// The file inside `folder` that `href` names, relative to the folder path;
+// empty when it lies outside or is no file.
+QString ConfinedFile(const QString &folder, QString href)
+{
+    href.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (href.isEmpty() || href.startsWith(QLatin1Char('/')) || href.contains(QLatin1Char(':')))
+        return QString();
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    const QFileInfo file(QDir::cleanPath(folder + QLatin1Char('/') + href));
+    const QString real = file.canonicalFilePath();
+    if (!file.isFile() || real.isEmpty() || !real.startsWith(root + QLatin1Char('/')))
+        return QString();
+    return real.mid(root.size() + 1);
+}
+
+bool IsDocumentType(const QString &item)
+{
+    for (const char *type : {"text/x-oeb1-document", "text/html", "application/xhtml+xml"}) {
+        if (item.contains(QStringLiteral("media-type=\"") + QLatin1String(type) + QLatin1Char('"')))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+LitPackage ReadLitPackage(const QString &packageText, const QString &folder)
+{
+    LitPackage package;
+    package.title = ElementText(packageText, QStringLiteral("<dc:Title"), QStringLiteral("</dc:Title>"));
+    package.author = ElementText(packageText, QStringLiteral("<dc:Creator"), QStringLiteral("</dc:Creator>"));
+
+    const QString manifest = LitStretch(packageText, QStringLiteral("<manifest>"), QStringLiteral("</manifest>"));
+    bool cut = false;
+    qsizetype from = 0;
+    for (int count = 0;; ++count) {
+        const QString item = LitStretch(manifest, QStringLiteral("<item id="), QStringLiteral("/>"), &from);
+        if (item.isEmpty())
+            break;
+        if (count == MaxManifestItems) {
+            cut = true;
+            break;
+        }
+        const qsizetype p = item.indexOf(QLatin1String("href=\""));
+        const qsizetype q = p < 0 ? -1 : item.indexOf(QLatin1String("\" media"), p);
+        if (p < 0 || q <= p + 5)
+            continue;
+        const QString file = ConfinedFile(folder, item.mid(p + 6, q - p - 6));
+        if (file.isEmpty())
+            continue;
+        if (IsDocumentType(item))
+            package.textParts.append(folder + QLatin1Char('/') + file);
+        else if (item.contains(QLatin1String("media-type=\"image/")) && !item.contains(QLatin1String("item id=\"thumb\"")))
+            package.pictures.append(file);
+    }
+    if (cut)
+        return package;
+
+    const QString guide = LitStretch(packageText, QStringLiteral("<guide>"), QStringLiteral("</guide>"));
+    const QString cover = LitStretch(guide, QStringLiteral("other.ms-coverimage"), QStringLiteral("/>"));
+    const qsizetype p = cover.indexOf(QLatin1String("href=\""));
+    const qsizetype q = p < 0 ? -1 : cover.indexOf(QLatin1Char('"'), p + 6);
+    if (p >= 0 && q > p + 6) {
+        const QString file = ConfinedFile(folder, cover.mid(p + 6, q - p - 6));
+        if (!file.isEmpty()) {
+            package.pictures.append(file);
+            package.coverIndex = int(package.pictures.size()) - 1;
+        }
+    }
+    return package;
+}

@@ -1,0 +1,23 @@
+// The package file (.opf) of an unpacked LIT book: its title and author, the
+// text parts and pictures of its manifest, and the cover of its guide.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct LitPackage
+{
+    QString title; // the dc:Title text, tags as blanks, untouched otherwise
+    QString author; // the same for dc:Creator
+    QStringList textParts; // full paths of the document items, in manifest order
+    QStringList pictures; // file names (relative to the folder) of the image items, the cover last
+    int coverIndex = -1; // the cover's place in `pictures`, -1 for none
+};
+
+// Reads `packageText` of a book unpacked into `folder`. Only items whose
+// href is directly followed by their media type count; a path that leads
+// outside the folder (absolute, "..", through a link) or to no file is
+// skipped. Text parts are document types only, so style sheets never join
+// the text; the thumbnail is no picture. At most 10,000 items are read, and
+// a manifest cut there gets no cover.
+LitPackage ReadLitPackage(const QString &packageText, const QString &folder);

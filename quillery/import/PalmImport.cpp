@@ -1,0 +1,124 @@
+#include "quillery/import/PalmImport.h"
+
+#include "platform/process/OutsidePrograms.h"
+#include "platform/regexp/RegExp.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/import/EReaderImportSupport.h"
+#include "quillery/import/HtmlToPlainText.h"
+#include "quillery/import/ImportDriverFlags.h"
+#include "quillery/import/PalmHtmlRoute.h"
+#include "quillery/windows/ShellAndWaitWithDialog.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+// The text between `startTag` and `endTag` (any case), or empty when the end
+// tag is missing or follows within the start tag's length.
+QString TaggedValue(const QString &text, const QString &startTag, const QString &endTag)
+{
+    const qsizetype start = text.indexOf(startTag, 0, Qt::CaseInsensitive);
+    if (start < 0)
+        return QString();
+    const qsizetype end = text.indexOf(endTag, start, Qt::CaseInsensitive);
+    const qsizetype length = startTag.size();
+    return end > start + length ? text.mid(start + length, end - start - length) : QString();
+}
+
+// The book's text without markup, author and title lines in front.
+QString PlainBookText(QString text, const QString &author, const QString &title)
+{
+    ShowStatusMessage(QStringLiteral("...removing tags..."), false, false);
+    const qsizetype metadata = text.indexOf(QLatin1String("<metadata>"), 0, Qt::CaseInsensitive);
+    const qsizetype metadataEnd =
+        metadata < 0 ? -1 : text.indexOf(QLatin1String("</metadata>"), metadata, Qt::CaseInsensitive);
+    if (metadata >= 0 && metadataEnd > metadata + 1)
+        text.remove(metadata, metadataEnd - metadata);
+    // Style sheets and scripts are no text of the book; a block ends its
+    // line, so that the words on either side stay apart.
+    text = RegExp(QStringLiteral("<(style|script)\\b[^>]*>[\\s\\S]*?</\\1>"), true, true).Replace(text, QString());
+    text = RegExp(QStringLiteral("<(?:/?(?:p|div|h[1-6]|blockquote|li|tr|td|table|title|head|body|html)\\b[^>]*|br\\b[^>]*)>"),
+                  true, true)
+               .Replace(text, QStringLiteral("\r\n"));
+    // The metadata tags and real HTML tags go; "<https://...>" or "<name>" in a
+    // plain book is text.
+    text = RegExp(QStringLiteral("</?[a-z]+:[a-z][^>]*>"), true, true).Replace(text, QString());
+    RemoveHtmlTags(text);
+
+    ShowStatusMessage(QStringLiteral("...replacing non-standard symbols..."), false, false);
+    text.replace(QChar(160), QLatin1Char(' '));
+    text.replace(QLatin1String("&#160;"), QLatin1String(" "));
+    text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+    for (char16_t code = 0; code <= 8; ++code)
+        text.remove(QChar(code));
+    if (!title.isEmpty())
+        text = title + QStringLiteral("\r\n") + text;
+    if (!author.isEmpty())
+        text = author + QStringLiteral("\r\n") + text;
+    return text;
+}
+
+// Tmp.txt of the unpacked book in `folder`; empty when makedoc8 wrote none.
+bool UnpackPalm(const QString &path, const QString &ext, const QString &folder, QString &text)
+{
+    const QString book = QStringLiteral("tmp.") + ext;
+    if (!CopyFiles(path, folder + QLatin1Char('/') + book))
+        return false;
+    ShowStatusMessage(QStringLiteral("...unpacking file..."), false, false);
+    const QString program = FindOutsideProgram(QStringLiteral("makedoc8"));
+    if (!program.isEmpty()) {
+        ConverterIdle = false;
+        ShellDialogOptions options;
+        options.workingFolder = folder;
+        // What the wait ends with does not matter: whatever Tmp.txt holds is the book.
+        (void)ShellAndWaitWithDialog(program, {QStringLiteral("-d"), QStringLiteral("-b"), book,
+                                               QStringLiteral("Tmp.txt")},
+                                     PalmUnpackTimeoutSeconds, program, options);
+        ConverterIdle = true;
+    }
+    const QString textPath = folder + QStringLiteral("/Tmp.txt");
+    if (!FileExists(textPath))
+        return false;
+    text = ReadWholeFile(textPath);
+    return true;
+}
+
+} // namespace
+
+bool MakePalmBook(QString text, const QString &ext, const QString &bookPath)
+{
+    ShowStatusMessage(QStringLiteral("...converting Palm file to html..."), false, false);
+    const QString author = TaggedValue(text, QStringLiteral("<dc:Creator>"), QStringLiteral("</dc:Creator>"));
+    const QString title = TaggedValue(text, QStringLiteral("<dc:Title>"), QStringLiteral("</dc:Title>"));
+    const bool html = text.contains(QLatin1String("<HTML>"), Qt::CaseInsensitive);
+    if (ext == QLatin1String("prc") && html && KeepBookFormat != 0)
+        return WriteWholeFile(bookPath, PalmHtmlToBook(text));
+    if (html && ReformatHtml == 0)
+        return WriteWholeFile(bookPath, text);
+    const QString textPath = DriverTextPath(FileOperation(FoNameWithoutExtension, bookPath));
+    return WriteWholeFile(textPath, PlainBookText(text, author, title))
+        && MakeBookFromTextFile(textPath, bookPath, QStringLiteral("yes"));
+}
+
+QString ImportPalmFile(const QString &path)
+{
+    PalmImportFailed = false;
+    const QString ext = FileOperation(FoExtension, path).toLower();
+    const QString bookPath = DriverBookPath(FileOperation(FoNameWithoutExtension, path));
+    OpenDriverFolders();
+    // This copy's own work folder: copies running at once never share one.
+    QTemporaryDir work(InstanceTempFolder + QStringLiteral("/TmpOut-XXXXXX"));
+    QString text;
+    if (!work.isValid() || !UnpackPalm(path, ext, work.path(), text)) {
+        PalmImportFailed = true;
+        EndStatusMessage(QString(), true, true);
+        ShowImportFailure(path, QStringLiteral("cannot unpack Palm-file"),
+                          QStringLiteral("невозможно распаковать Palm-файл"));
+        return QString();
+    }
+    const bool made = MakePalmBook(text, ext, bookPath);
+    EndStatusMessage(QString(), true, true);
+    return made ? bookPath : QString();
+}

@@ -1,0 +1,31 @@
+// The Rocket eBook container: a table of named entries (HTML and text pages,
+// PNG pictures, an "info" entry of key=value lines), each stored as it is or
+// as zlib chunks of 4096 bytes.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+struct RbExtraction
+{
+    QString bodyPath; // the body page, else the first page, else empty
+    QStringList htmlEntryFiles; // the extracted HTML pages in table order, each once
+    bool damaged = false; // nothing was written: the container lies about itself
+};
+
+// The page named by the info entry's "BODY=" line (trimmed), or empty.
+QString RbGetBodyFileName(const QString &containerPath);
+
+// Takes the PNG pictures, and with `extractText` the text and HTML pages (not
+// "menumark.html"), into `folder`; compressed pages are inflated. Every count,
+// offset, length and name is checked against the file and a limit first: a
+// container that fails a check, or a chunk that does not inflate, is damaged
+// and nothing is written. A later entry of the same name replaces an earlier.
+RbExtraction RbExtractEntries(const QString &containerPath, const QString &folder, bool extractText);
+
+// The data of a compressed entry (chunk count, total length, chunk sizes, the
+// chunks), inflated; nothing when it does not add up or a chunk fails.
+std::optional<QByteArray> RbInflateEntry(const QByteArray &stored);

@@ -1,0 +1,122 @@
+#include "quillery/import/RbImport.h"
+
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/import/BookPlacing.h"
+#include "quillery/import/EReaderImportSupport.h"
+#include "quillery/import/FileTypeDetection.h"
+#include "quillery/import/HtmlBookConverter.h"
+#include "quillery/import/HtmlToPlainText.h"
+#include "quillery/import/ImportDriverFlags.h"
+#include "quillery/import/RbContainer.h"
+#include "quillery/import/RbEntryJoin.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
+
+namespace {
+
+QString FailedRbImport(const QString &path)
+{
+    RbImportFailed = true;
+    ShowImportFailure(path, QStringLiteral("cannot convert rb-file to Leafwright format"),
+                      QStringLiteral("невозможно преобразовать rb-файл в Leafwright формат"));
+    EndStatusMessage(QString(), true, true);
+    return QString();
+}
+
+// The pages' text without markup, two line ends after each page, as the
+// plain-text engine's book. The page files are deleted.
+bool ReformatPages(const QStringList &pages, const QString &bookPath)
+{
+    QString text;
+    for (const QString &page : pages) {
+        QString pageText = ReadWholeFile(page);
+        FileOperation(FoDeleteFiles, page);
+        HtmlToPlainText(pageText, false, false, false);
+        text += pageText + QStringLiteral("\r\n\r\n");
+    }
+    const QString textPath = DriverTextPath(CurrentBookName);
+    return WriteWholeFile(textPath, text) && MakeBookFromTextFile(textPath, bookPath);
+}
+
+// The character set the pages declare, else the input language's. The
+// joined book keeps the pages' bodies only, so it must name it itself.
+QString PagesCharset(const QStringList &pages)
+{
+    for (const QString &page : pages) {
+        const QString head = ReadFileHead(page, 4096);
+        const qsizetype at = head.indexOf(QLatin1String("charset="), 0, Qt::CaseInsensitive);
+        if (at < 0)
+            continue;
+        qsizetype from = at + 8;
+        if (from < head.size() && (head[from] == u'"' || head[from] == u'\''))
+            ++from;
+        qsizetype end = from;
+        while (end < head.size() && (head[end].isLetterOrNumber() || head[end] == u'-' || head[end] == u'_'))
+            ++end;
+        if (end > from)
+            return head.mid(from, end - from);
+    }
+    return GetInputCharsetName();
+}
+
+void NameCharset(const QString &joinedPath, const QString &charset)
+{
+    QString joined = ReadWholeFile(joinedPath);
+    if (!joined.startsWith(QLatin1String("<html>")))
+        return;
+    joined.replace(0, 6, QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=")
+                             + charset + QStringLiteral("\"></head>"));
+    (void)WriteWholeFile(joinedPath, joined);
+}
+
+// One page that is plain text goes to the plain-text engine; several pages,
+// or one HTML page, are joined and converted with their format.
+bool KeepPagesFormat(const QStringList &pages, const QString &bookPath)
+{
+    if (pages.size() == 1) {
+        QString text;
+        if (!LooksLikeHtml(text, pages.first())) {
+            HtmlToPlainText(text, false, false, false);
+            FileOperation(FoDeleteFiles, pages.first());
+            const QString textPath = DriverTextPath(CurrentBookName);
+            return WriteWholeFile(textPath, text) && MakeBookFromTextFile(textPath, bookPath);
+        }
+    }
+    const QString joined = BookWorkFolder + QStringLiteral("/JoinedHtmls.htm");
+    const QString charset = PagesCharset(pages);
+    RbJoinEntriesToHtml(pages, joined);
+    NameCharset(joined, charset);
+    const bool made = ConvertHtmlToHtml0(joined, bookPath);
+    FileOperation(FoDeleteFiles, joined);
+    return made && FileExists(bookPath);
+}
+
+} // namespace
+
+QString ImportRbFile(const QString &path)
+{
+    RbImportFailed = false;
+    OpenDriverFolders();
+    const QString bookPath = DriverBookPath(CurrentBookName);
+    ShowStatusMessage(QStringLiteral("...converting rb to html0...disintegrating rb-file..."), false, false);
+
+    const RbExtraction extraction = RbExtractEntries(path, BookWorkFolder, true);
+    if (extraction.damaged || extraction.bodyPath.isEmpty() || !FileExists(extraction.bodyPath))
+        return FailedRbImport(path);
+    const QStringList pages =
+        extraction.htmlEntryFiles.isEmpty() ? QStringList {extraction.bodyPath} : extraction.htmlEntryFiles;
+
+    bool made = false;
+    if (KeepBookFormat != 0)
+        made = KeepPagesFormat(pages, bookPath);
+    else if (ReformatHtml != 0)
+        made = ReformatPages(pages, bookPath);
+    else
+        made = PlaceMadeBook(extraction.bodyPath, bookPath);
+    if (!made)
+        return FailedRbImport(path);
+    EndStatusMessage(QString(), true, true);
+    return bookPath;
+}

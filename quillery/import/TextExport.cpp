@@ -1,0 +1,108 @@
+#include "quillery/import/TextExport.h"
+
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/import/Fb2Description.h"
+#include "quillery/import/HtmlBookState.h"
+#include "quillery/text/BookSignature.h"
+#include "quillery/text/EditorMarkupCleanup.h"
+#include "quillery/text/HtmlTextRewriters.h"
+#include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/windows/MsgForm.h"
+
+#include <QLocale>
+
+namespace {
+
+const QString TextCentredMark = QStringLiteral("<C>");
+
+QString ReplaceIgnoringCase(const QString &text, const QString &pattern, const QString &replacement)
+{
+    return RegExpReplace(text, pattern, replacement, false);
+}
+
+// Blanks at line ends and the indent of an empty line go; each replacement is
+// one pass, so a line that starts after two blanks keeps one of them.
+void TrimTextLineEnds(QString &text, const QString &indent)
+{
+    text.replace(QStringLiteral(" ") + CrLf, CrLf);
+    text.replace(CrLf + QStringLiteral(" "), CrLf);
+    if (!indent.isEmpty())
+        text.replace(indent + CrLf, CrLf);
+}
+
+} // namespace
+
+QString MakeExportText(QString html, bool singleSpaced, int indentWidth, const QDate &date)
+{
+    const QString indent(qBound(0, indentWidth, 6), u' ');
+    RemoveSignature(html);
+    const qsizetype headEnd = html.indexOf(QLatin1String("</HEAD>"), 0, Qt::CaseInsensitive);
+    if (headEnd >= 0)
+        html.remove(0, headEnd + 7);
+    EditorTagRemoval removal;
+    removal.pageTags = removal.styleDivs = removal.fontTags = removal.controlCharacters = removal.rules = true;
+    RemoveEditorTags(html, removal);
+    InsertFb2DescriptionIntoText(html, true);
+
+    ShowStatusMessage(QStringLiteral("...html0 to text: looking for paragraphs..."));
+    html.replace(CrLf, QStringLiteral(" "));
+    html.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+    html.replace(Utf8Of(160), QStringLiteral(" "));
+    CollapseRepeated(html, QStringLiteral(" "), QString(), true);
+    for (const char *aligned : {"<DIV align=right>", "<DIV align=left>", "<DIV align=justify>"})
+        html.replace(QLatin1String(aligned), QLatin1String("<DIV>"), Qt::CaseInsensitive);
+    html = ReplaceIgnoringCase(html, QStringLiteral("<DIV [^>]*>"), TextCentredMark);
+    html = ReplaceIgnoringCase(html, QStringLiteral("<H[^>]*>"), TextCentredMark);
+
+    ShowStatusMessage(QStringLiteral("...html0 to text: looking for titles..."));
+    html = ReplaceIgnoringCase(html, QStringLiteral("<SPAN[^>]*>"), CrLf);
+    html.replace(QLatin1String("</SPAN>"), CrLf, Qt::CaseInsensitive);
+    html.replace(QLatin1String("</DIV>"), CrLf, Qt::CaseInsensitive);
+    html = ReplaceIgnoringCase(html, QStringLiteral("</H[^>]*>"), CrLf);
+    CollapseRepeated(html, QStringLiteral(" "), QString(), true);
+    html.replace(TextCentredMark + QStringLiteral(" "), TextCentredMark);
+
+    ShowStatusMessage(QStringLiteral("...html0 to text: removing tags..."));
+    html.replace(QLatin1String("<BR>"), singleSpaced ? CrLf : CrLf + CrLf, Qt::CaseInsensitive);
+    for (const QString &start : {QStringLiteral("<DIV> "), QStringLiteral("<DIV>"), TextCentredMark + QStringLiteral(" "),
+                                 TextCentredMark})
+        html.replace(start, indent);
+    MoveSpacesOutsideInlineTags(html);
+    TrimTextLineEnds(html, indent);
+    html = ReplaceIgnoringCase(html, QStringLiteral("<[^>]*>"), QString());
+    NormalizeLineBreaks(html, false);
+    TrimTextLineEnds(html, indent);
+    CollapseRepeated(html, CrLf + CrLf, QString(), true);
+    html = ReplaceIgnoringCase(html, QStringLiteral("\\r\\n\\r\\n\\r\\n"), CrLf + CrLf);
+    html = TrimBlanks(html);
+    if (singleSpaced)
+        CollapseRepeated(html, CrLf, QString(), true);
+    qsizetype start = 0;
+    while (start < html.size() && (html[start] == u' ' || html[start] == u'\r' || html[start] == u'\n'))
+        ++start;
+    html.remove(0, start);
+    return html + QStringLiteral("This file was created with") + CrLf + QStringLiteral("Leafwright program") + CrLf
+        + QLatin1String(SignatureContactAddress) + CrLf + QLocale::system().toString(date, QLocale::ShortFormat)
+        + CrLf;
+}
+
+bool ExportHtml0ToText(const QString &outputPath, const QString *html, bool singleSpaced)
+{
+    ShowStatusMessage(QString(), false, true);
+    // The indent setting is not offered to the user yet: every export uses two blanks.
+    TxtExportIndent = 2;
+    QString page;
+    if (html)
+        page = *html;
+    else if (!ReadByteTextFile(CurrentHtml0File, page))
+        page.clear();
+    const bool written = WriteByteTextFile(outputPath, MakeExportText(page, singleSpaced, TxtExportIndent, QDate::currentDate()));
+    if (!written)
+        MyMsgBox(RussianInterface ? QStringLiteral("невозможно преобразовать в текстовый файл")
+                                  : QStringLiteral("cannot transform to txt-file"));
+    EndStatusMessage(QString());
+    return written;
+}

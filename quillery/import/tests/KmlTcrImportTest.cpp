@@ -1,0 +1,113 @@
+// Hiebook and TCR books to working books: the KML book element cut out and
+// its paragraphs kept, a TCR packed by the suite's own program imported to the
+// same book as its text, and failures that tell the user, raise their flag
+// and leave the book on view and no work folder behind.
+#include "BookTextChecks.h"
+#include "ImportTestEnvironment.h"
+
+#include "platform/forms/ModalSeam.h"
+#include "platform/testing/TestFiles.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/import/ConvertTxtFileToHtml0.h"
+#include "quillery/import/ImportDriverFlags.h"
+#include "quillery/import/KmlImport.h"
+#include "quillery/import/TcrImport.h"
+#include "quillery/windows/MsgForm.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray TcrStory = "Winter Road\r\n\r\n"
+                         "Chapter One\r\n\r\n"
+                         "  The snow fell all night, and by morning the road had gone under it.\r\n"
+                         "  Nobody in the village spoke of leaving.\r\n\r\n"
+                         "Chapter Two\r\n\r\n"
+                         "  Toward evening the wind dropped and the stars came out.\r\n";
+
+} // namespace
+
+TEST(KmlImport, CutsTheBookElementAndKeepsItsParagraphs)
+{
+    struct Case
+    {
+        QByteArray kml;
+        const char *words; // nullptr: the import fails
+    } cases[] = {
+        {"<book>abcd</book>", nullptr}, // the end tag 10 characters after the start
+        {"<BOOK>abcde</Book>", "abcde"}, // 11 characters
+        {"<head>no book here</head>", nullptr},
+        {"<kml><book>\r\n<para>First line`dash and more</para><para></para>\r\n"
+         "<para align=left>Second <b>bold</b> paragraph</para></book></kml>",
+         "First line dash and more Second bold paragraph"},
+        // Escaped characters of the XML are text.
+        {"<book><para>Winter Road</para><para>Chapter One</para>"
+         "<para>The letter said to write to &lt;https://fsf.org/&gt; and ask for Tom &amp; Jerry by name.</para>"
+         "<para>Nobody in the village spoke of leaving.</para></book>",
+         "Winter Road Chapter One The letter said to write to https fsf org and ask for Tom Jerry by name "
+         "Nobody in the village spoke of leaving"},
+    };
+    for (const Case &c : cases) {
+        ImportTestEnvironment env;
+        InputFileExt = "kml";
+        const QString input = env.WriteInput("story.kml", c.kml);
+        QString *message = c.words ? nullptr : ExpectMessage();
+        const QString book = ImportKmlFile(input);
+        if (!c.words) {
+            EXPECT_EQ(book, QString()) << c.kml.toStdString();
+            EXPECT_TRUE(KmlImportFailed);
+            EXPECT_EQ(message->toStdString(), (input + "\r\ncannot convert kml-file to html-file").toStdString());
+            continue;
+        }
+        ASSERT_EQ(book, BookWorkFolder + "/story.html0");
+        EXPECT_FALSE(KmlImportFailed);
+        const QByteArray made = readBytes(book);
+        const VisibleBook visible = VisibleParagraphs(made);
+        EXPECT_FALSE(made.contains("&amp;lt;") || made.contains("&amp;amp;")) << made.toStdString();
+        EXPECT_EQ(FirstLostWord(WordsOf(c.words), visible).toStdString(), "") << Joined(visible);
+        if (c.kml.contains('`')) {
+            // The grave accent is a dash before a space, each paragraph its own.
+            EXPECT_TRUE(made.contains("First line- dash and more</DIV>")) << made.toStdString();
+            EXPECT_FALSE(made.contains("&amp;"));
+            EXPECT_EQ(visible.body.size() + visible.head.size(), 2) << Joined(visible);
+        }
+    }
+}
+
+TEST(TcrImport, PackedTextImportsToTheSameBookAsTheText)
+{
+    ImportTestEnvironment env;
+    const QString dir = env.ProgramFolderPath();
+    ASSERT_TRUE(QFile::copy(LW_PROGRAM_FOLDER "/plimsa", dir + "/plimsa"));
+    const QString text = env.WriteInput("story.txt", TcrStory);
+    ASSERT_EQ(QProcess::execute(dir + "/plimsa", {text}), 0);
+
+    InputFileExt = "txt";
+    const QString fromText = ConvertTxtFileToHtml0(text, QString(), false, QString(), false, false);
+    const QByteArray expected = readBytes(fromText);
+    QFile::remove(fromText);
+    ASSERT_FALSE(expected.isEmpty());
+
+    InputFileExt = "tcr";
+    EXPECT_EQ(ImportTcrFile(dir + "/story.tcr"), BookWorkFolder + "/story.html0");
+    EXPECT_FALSE(TcrImportFailed);
+    EXPECT_EQ(readBytes(BookWorkFolder + "/story.html0"), expected);
+    EXPECT_EQ(QDir(InstanceTempFolder).entryList({"TmpOut*"}, QDir::Dirs), QStringList());
+}
+
+TEST(TcrImport, MissingProgramFailsAndLeavesTheBookOnView)
+{
+    ImportTestEnvironment env;
+    InputFileExt = "tcr";
+    writeBytes(BookWorkFolder + "/story.html0", "the book on view");
+    const QString input = env.WriteInput("story.tcr", "!!8-Bit!!");
+    QString *message = ExpectMessage();
+    EXPECT_EQ(ImportTcrFile(input), QString());
+    EXPECT_TRUE(TcrImportFailed);
+    EXPECT_EQ(message->toStdString(), (input + "\r\ncannot convert tcr-file to Leafwright format").toStdString());
+    EXPECT_EQ(readBytes(BookWorkFolder + "/story.html0"), "the book on view");
+    EXPECT_EQ(QDir(InstanceTempFolder).entryList({"TmpOut*"}, QDir::Dirs), QStringList());
+}

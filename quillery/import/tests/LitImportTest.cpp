@@ -1,0 +1,191 @@
+// LIT books through a stand-in extractor that writes a prepared package the
+// way the real one does: parts joined in each import mode, style sheets kept
+// out of the text and copied beside the book, the thumbnail left out, the
+// cover scaled, and manifest paths that lead out of the unpack folder skipped.
+#include "BookTextChecks.h"
+#include "ImportTestEnvironment.h"
+
+#include "platform/forms/ModalSeam.h"
+#include "platform/process/OutsidePrograms.h"
+#include "platform/testing/TestFiles.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/import/ImportDriverFlags.h"
+#include "quillery/import/LitImport.h"
+#include "quillery/windows/MsgForm.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QByteArray Package(const QByteArray &items)
+{
+    return "<?xml version=\"1.0\"?>\n<package unique-identifier=\"id\">\n<metadata><dc-metadata>\n"
+           "<dc:Title>The Long Road</dc:Title>\n<dc:Creator file-as=\"Writer\">Ann Writer</dc:Creator>\n"
+           "</dc-metadata></metadata>\n<manifest>\n"
+        + items
+        + "</manifest>\n<spine></spine>\n<guide>\n"
+          "<reference type=\"other.ms-coverimage\" title=\"Cover\" href=\"cover.png\" />\n</guide>\n</package>\n";
+}
+
+const QByteArray GoodItems =
+    "<item id=\"part1\" href=\"part1.htm\" media-type=\"text/x-oeb1-document\" />\n"
+    "<item id=\"part2\" href=\"part2.htm\" media-type=\"text/x-oeb1-document\" />\n"
+    "<item id=\"style\" href=\"style.css\" media-type=\"text/x-oeb1-css\" />\n"
+    "<item id=\"pic\" href=\"pic.png\" media-type=\"image/png\" />\n"
+    "<item id=\"thumb\" href=\"thumb.png\" media-type=\"image/png\" />\n"
+    "<item id=\"up\" href=\"../../secret.htm\" media-type=\"text/x-oeb1-document\" />\n"
+    "<item id=\"back\" href=\"..\\..\\secret.htm\" media-type=\"text/x-oeb1-document\" />\n"
+    "<item id=\"far\" href=\"SECRET_PATH\" media-type=\"text/x-oeb1-document\" />\n"
+    "<item id=\"odd\" href=\"part3.htm\" class=\"x\" media-type=\"text/x-oeb1-document\" />\n";
+
+const QByteArray Part1 = "<html><head><title>first part</title></head><body>\n"
+                         "<h2>Ann Writer</h2>\n<h2>The Long Road</h2>\n<h1>Chapter One</h1>\n<p>The snow fell <a href=\"part1.htm#n1\">all night</a>.</p>\n"
+                         "<p id=\"n1\">Nobody in the village spoke of leaving.</p>\n<p><img src=\"pic.png\"></p>\n"
+                         "</body></html>\n";
+const QByteArray Part2 = "<html><head><meta http-equiv=\"x\" content=\"y\"><title>second part</title></head>\n"
+                         "<body>\n<h1>Chapter Two</h1>\n<p>Toward evening the wind dropped.</p>\n</body></html>\n";
+const char *BookWords = "Ann Writer The Long Road Chapter One The snow fell all night Nobody in the village spoke of leaving "
+                        "Chapter Two Toward evening the wind dropped";
+
+class LitImport : public ::testing::Test
+{
+protected:
+    ImportTestEnvironment env;
+    QString dir = env.ProgramFolderPath();
+    QString package = dir + "/package";
+    void SetUp() override
+    {
+        QDir().mkpath(dir + "/Tools");
+        QDir().mkpath(package);
+        SetOutsideProgramFolder(dir);
+        InputFileExt = "lit";
+        CurrentBookName = "road";
+        KeepBookFormat = 0;
+        ReformatHtml = 0;
+        const QString secret = env.WriteInput("secret.htm", "<html><body><p>Forbidden words</p></body></html>");
+        writeBytes(package + "/book.opf", Package(QByteArray(GoodItems).replace("SECRET_PATH", secret.toUtf8())));
+        writeBytes(package + "/part1.htm", Part1);
+        writeBytes(package + "/part2.htm", Part2);
+        writeBytes(package + "/part3.htm", "<html><body><p>Skipped words</p></body></html>");
+        writeBytes(package + "/style.css", "p { text-indent: 1em } .sheetword { color: red }");
+        WritePicture(package + "/pic.png", 20, 20, "PNG");
+        WritePicture(package + "/thumb.png", 10, 10, "PNG");
+        WritePicture(package + "/cover.png", 800, 1000, "PNG");
+        // The real extractor unpacks into the folder named with a trailing "/".
+        writeScript(dir + "/Tools", "clit",
+                    "case \"$2\" in */) cp -r \"" + package.toUtf8() + "\"/. \"$2\";; esac");
+    }
+    void TearDown() override
+    {
+        SetOutsideProgramFolder(QString());
+        KeepBookFormat = -1;
+        ReformatHtml = 0;
+    }
+    QString Import()
+    {
+        return ImportLitFile(env.WriteInput("road.lit", "ITOLITLS"));
+    }
+};
+
+void ExpectWholeBook(const QByteArray &made)
+{
+    const VisibleBook visible = VisibleParagraphs(made);
+    EXPECT_EQ(FirstLostWord(WordsOf(BookWords), visible).toStdString(), "") << Joined(visible);
+    for (const char *word : {"Forbidden", "Skipped", "sheetword", "second part"})
+        EXPECT_FALSE(made.contains(word)) << word << ": " << made.toStdString();
+}
+
+// The book parses as HTML, when the checker is here.
+void ExpectParses(const QString &book)
+{
+    if (FindOutsideProgram("xmllint").isEmpty())
+        return;
+    QProcess lint;
+    lint.start("xmllint", {"--html", "--noout", book});
+    lint.waitForFinished();
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+}
+
+} // namespace
+
+TEST_F(LitImport, AsIsJoinsThePartsWithTheirPicturesAndCover)
+{
+    const QString book = Import();
+    ASSERT_EQ(book, BookWorkFolder + "/road.html0");
+    EXPECT_FALSE(LitImportFailed);
+    const QByteArray made = readBytes(book);
+    ExpectWholeBook(made);
+    ExpectParses(book);
+    EXPECT_TRUE(made.contains("<a href=\"#n1\">")) << made.toStdString();
+    EXPECT_EQ(made.count("<html>"), 1);
+    EXPECT_TRUE(made.contains("<title>first part</title>")); // the first part keeps its head
+    EXPECT_TRUE(QFile::exists(BookWorkFolder + "/pic.png"));
+    EXPECT_FALSE(QFile::exists(BookWorkFolder + "/thumb.png"));
+    EXPECT_TRUE(QFile::exists(BookWorkFolder + "/style.css"));
+    EXPECT_TRUE(QFile::exists(CssFolder + "/style.css"));
+    // The cover, shown 400 wide and in proportion, right after the body tag.
+    EXPECT_TRUE(made.contains("<IMG style=\"WIDTH: 400; HEIGHT: 500\" src=\"CoverPicture.png\">"));
+    EXPECT_TRUE(QFile::exists(BookWorkFolder + "/CoverPicture.png"));
+    EXPECT_LT(made.indexOf("CoverPicture.png"), made.indexOf("Chapter One"));
+    EXPECT_EQ(CurrentBookTitle, "The Long Road");
+    EXPECT_EQ(CurrentBookAuthor, "Ann Writer");
+    EXPECT_EQ(QDir(InstanceTempFolder).entryList({"UnpackedHtmls*"}, QDir::Dirs), QStringList());
+}
+
+TEST_F(LitImport, ReformatAndKeepFormatKeepEveryWord)
+{
+    ReformatHtml = 1;
+    QString book = Import();
+    ASSERT_EQ(book, BookWorkFolder + "/road.html0");
+    QByteArray made = readBytes(book);
+    ExpectWholeBook(made);
+    ExpectParses(book);
+    EXPECT_TRUE(made.contains("<H2 id=BookTitle align=center>")) << made.toStdString();
+    EXPECT_TRUE(made.contains("The Long Road</B></FONT></H2>"));
+    EXPECT_LT(made.indexOf("<H2 id=BookAuthor"), made.indexOf("<H2 id=BookTitle"));
+
+    // Keep format, through a word processor that hands the page back as it got it.
+    writeScript(dir + "/Tools", "soffice",
+                "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
+    KeepBookFormat = -1;
+    book = Import();
+    ASSERT_EQ(book, BookWorkFolder + "/road.html0");
+    made = readBytes(book);
+    ExpectWholeBook(made);
+    EXPECT_FALSE(QFile::exists(BookWorkFolder + "/LitHtml_000.htm"));
+}
+
+TEST_F(LitImport, FailuresTellTheUser)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"no extractor", [&] { QFile::remove(dir + "/Tools/clit"); }},
+        {"extractor writes nothing", [&] { writeScript(dir + "/Tools", "clit", "exit 0"); }},
+        {"href not followed by the media type",
+         [&] {
+             writeBytes(package + "/book.opf",
+                        Package("<item id=\"p\" href=\"part1.htm\" class=\"x\" media-type=\"text/x-oeb1-document\" />"));
+         }},
+        {"style sheets only",
+         [&] { writeBytes(package + "/book.opf", Package("<item id=\"s\" href=\"style.css\" media-type=\"text/x-oeb1-css\" />")); }},
+    };
+    for (const Case &c : cases) {
+        c.arrange();
+        if (std::string(c.what) == "no extractor" && !FindOutsideProgram("clit").isEmpty())
+            continue; // the real extractor on the PATH would run
+        QString *message = ExpectMessage();
+        EXPECT_EQ(Import(), QString()) << c.what;
+        EXPECT_TRUE(LitImportFailed) << c.what;
+        EXPECT_TRUE(message->endsWith("\r\ncannot convert lit-file to html-file")) << c.what;
+        EXPECT_EQ(QDir(InstanceTempFolder).entryList({"UnpackedHtmls*"}, QDir::Dirs), QStringList());
+    }
+}

@@ -1,0 +1,197 @@
+// Palm books through the makedoc8 layer over the system's Palm DOC decoder:
+// books packed by the decoder's own packer (compressed and not) unpack to the
+// decoder's text and import with their author and title lines first; the
+// route table of the import settings; and the time-out question, whose "stop"
+// ends the unpacker and imports what it wrote so far.
+#include "BookTextChecks.h"
+#include "ImportTestEnvironment.h"
+
+#include "platform/forms/ModalSeam.h"
+#include "platform/process/OutsidePrograms.h"
+#include "platform/testing/TestFiles.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/import/ImportDriverFlags.h"
+#include "quillery/import/PalmImport.h"
+#include "quillery/windows/MsgForm.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray PalmStory = "<dc:Creator>Ann Writer</dc:Creator>\n<dc:Title>The Long Road</dc:Title>\n\n"
+                         "Chapter One\n\n"
+                         "    The snow fell all night, and by morning the road had gone under it.\n"
+                         "    Nobody in the village spoke of leaving.\n";
+
+void Answer(QPushButton *MsgFormWindow::*button, QString *message = nullptr)
+{
+    AnswerNextModal([button, message](QDialog *window) {
+        auto *box = qobject_cast<MsgFormWindow *>(window);
+        ASSERT_NE(box, nullptr);
+        if (message)
+            *message = box->text1->text();
+        (box->*button)->click();
+    });
+}
+
+class PalmImport : public ::testing::Test
+{
+protected:
+    ImportTestEnvironment env;
+    QString dir = env.ProgramFolderPath();
+    void SetUp() override
+    {
+        QDir().mkpath(dir + "/Tools");
+        SetOutsideProgramFolder(dir);
+        InputFileExt = "pdb";
+        KeepBookFormat = -1;
+        ReformatHtml = 0;
+    }
+    void TearDown() override
+    {
+        SetOutsideProgramFolder(QString());
+        PalmUnpackTimeoutSeconds = 10;
+        KeepBookFormat = -1;
+        ReformatHtml = 0;
+    }
+    bool HaveDecoder() const { return !FindOutsideProgram("txt2pdbdoc").isEmpty(); }
+    void InstallLayer() { ASSERT_TRUE(QFile::copy(LW_PROGRAM_FOLDER "/Tools/makedoc8", dir + "/Tools/makedoc8")); }
+};
+
+} // namespace
+
+TEST_F(PalmImport, LayerUnpacksLikeTheDecoderAndTheBookKeepsItsWords)
+{
+    if (!HaveDecoder())
+        GTEST_SKIP() << "no Palm DOC decoder here";
+    InstallLayer();
+    const QString text = env.WriteInput("story.txt", PalmStory);
+    for (const char *packing : {"", "-c"}) {
+        const QString book = dir + "/story.pdb";
+        QFile::remove(book);
+        QStringList arguments = {"Story", text, book};
+        if (*packing)
+            arguments.prepend(packing);
+        ASSERT_EQ(QProcess::execute("txt2pdbdoc", arguments), 0);
+        ASSERT_EQ(QProcess::execute(dir + "/Tools/makedoc8", {"-d", "-b", book, dir + "/layer.txt"}), 0);
+        ASSERT_EQ(QProcess::execute("txt2pdbdoc", {"-d", book, dir + "/decoder.txt"}), 0);
+        EXPECT_EQ(readBytes(dir + "/layer.txt"), readBytes(dir + "/decoder.txt")) << packing;
+        EXPECT_EQ(readBytes(dir + "/layer.txt"), PalmStory) << packing;
+
+        ASSERT_EQ(ImportPalmFile(book), BookWorkFolder + "/story.html0") << packing;
+        EXPECT_FALSE(PalmImportFailed);
+        const VisibleBook visible = VisibleParagraphs(readBytes(BookWorkFolder + "/story.html0"));
+        const std::string joined = Joined(visible);
+        EXPECT_EQ(FirstLostWord(WordsOf(QString::fromLatin1(PalmStory).remove(QRegularExpression("<[^>]*>"))), visible),
+                  QString())
+            << joined;
+        // The author line comes before the title line.
+        EXPECT_LT(joined.find("Ann Writer"), joined.find("The Long Road")) << joined;
+    }
+}
+
+TEST_F(PalmImport, SettingsChooseTheRoute)
+{
+    const QString html = "<HTML><HEAD><STYLE>p { margin: 0 }</STYLE></HEAD><BODY>"
+                         "<H2 align=center>Ann Writer</H2><H2 align=center>The Long Road</H2>"
+                         "<DIV>The snow fell all night.</DIV><DIV align=center>Chapter Two</DIV>"
+                         "<DIV>Nobody spoke of leaving.</DIV></BODY></HTML>";
+    struct Case
+    {
+        const char *ext;
+        bool html;
+        int keep, reformat;
+        const char *route; // "copy", "html", "text"
+    } cases[] = {
+        {"pdb", true, -1, 0, "copy"}, // only a prc keeps HTML formatting
+        {"prc", true, -1, 0, "html"},
+        {"prc", true, -1, 1, "html"}, // keep format wins
+        {"prc", true, 0, 1, "text"},
+        {"prc", true, 0, 0, "copy"},
+        {"prc", false, -1, 0, "text"},
+    };
+    const QString book = BookWorkFolder + "/story.html0";
+    for (const Case &c : cases) {
+        KeepBookFormat = c.keep;
+        ReformatHtml = c.reformat;
+        InputFileExt = c.ext;
+        // A plain book's "<address>" is text, not a tag.
+        const QString text =
+            c.html ? html : QString("Chapter One\r\n\r\n    The snow fell all night, see <https://fsf.org/> or ask <name of author>.\r\n");
+        QFile::remove(book);
+        ASSERT_TRUE(MakePalmBook(text, c.ext, book)) << c.ext << c.route;
+        const QByteArray made = readBytes(book);
+        const std::string route = c.route;
+        if (route == "copy") {
+            EXPECT_EQ(made, text.toLatin1());
+            continue;
+        }
+        EXPECT_EQ(made.contains("<H2 id=BookAuthor align=center>Ann Writer</H2>"), route == "html")
+            << made.toStdString();
+        if (route == "html") {
+            EXPECT_TRUE(made.contains("<H2 id=BookTitle align=center>The Long Road</H2>")) << made.toStdString();
+            EXPECT_TRUE(made.contains("<SPAN id=title><DIV align=center>Chapter Two</DIV>\r\n</SPAN>"));
+            EXPECT_TRUE(made.contains("<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;The snow"));
+            EXPECT_FALSE(made.contains("margin"));
+        }
+        const VisibleBook visible = VisibleParagraphs(made);
+        EXPECT_EQ(FirstLostWord(WordsOf(QString(text).replace(QRegularExpression("<STYLE>.*</STYLE>|<(?!https|name)[^>]*>"), " ")), visible).toStdString(), "")
+            << c.ext << c.route << Joined(visible);
+    }
+}
+
+TEST_F(PalmImport, TimeOutQuestion)
+{
+    PalmUnpackTimeoutSeconds = 0.3f;
+    const QString input = env.WriteInput("slow.pdb", "packed");
+    const QString book = BookWorkFolder + "/slow.html0";
+    struct Case
+    {
+        QByteArray script;
+        QPushButton *MsgFormWindow::*answer;
+        bool made;
+    } cases[] = {
+        // "stop" ends the unpacker and imports what it wrote.
+        {"printf 'The snow fell all night.\\n' > Tmp.txt; sleep 30", &MsgFormWindow::BoxBut, true},
+        // "stop" before anything was written: the import fails.
+        {"sleep 30", &MsgFormWindow::BoxBut, false},
+        // "continue" waits for the end.
+        {"sleep 1; printf 'The snow fell all night.\\n' > Tmp.txt", &MsgFormWindow::But2, true},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(book);
+        writeScript(dir + "/Tools", "makedoc8", c.script);
+        Answer(c.answer);
+        QString failure;
+        if (!c.made)
+            Answer(&MsgFormWindow::BoxBut, &failure);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(ImportPalmFile(input), c.made ? book : QString()) << c.script.toStdString();
+        EXPECT_LT(clock.elapsed(), 20000);
+        EXPECT_EQ(PalmImportFailed, !c.made);
+        EXPECT_EQ(PendingModalAnswers(), 0);
+        if (c.made)
+            EXPECT_TRUE(readBytes(book).contains("The snow fell all night."));
+        else
+            EXPECT_EQ(failure.toStdString(), (input + "\r\ncannot unpack Palm-file").toStdString());
+    }
+}
+
+TEST_F(PalmImport, MissingLayerFails)
+{
+    const QString input = env.WriteInput("story.pdb", "packed");
+    if (!FindOutsideProgram("makedoc8").isEmpty())
+        GTEST_SKIP() << "a makedoc8 on the PATH";
+    QString failure;
+    Answer(&MsgFormWindow::BoxBut, &failure);
+    EXPECT_EQ(ImportPalmFile(input), QString());
+    EXPECT_TRUE(PalmImportFailed);
+    EXPECT_EQ(failure.toStdString(), (input + "\r\ncannot unpack Palm-file").toStdString());
+}

@@ -1,0 +1,244 @@
+// Rocket eBook books written by a small container writer: the reader takes
+// out what the table names (compressed pages inflated, the body page found
+// with either line end), the driver makes the book in the three modes, and a
+// container that lies about itself fails whole without writing anything, least
+// of all outside the work folder.
+#include "BookTextChecks.h"
+#include "ImportTestEnvironment.h"
+
+#include "platform/forms/ModalSeam.h"
+#include "platform/process/OutsidePrograms.h"
+#include "platform/testing/TestFiles.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/import/ImportDriverFlags.h"
+#include "quillery/import/RbContainer.h"
+#include "quillery/import/RbImport.h"
+#include "quillery/windows/MsgForm.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QtEndian>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+namespace {
+
+struct RbEntrySpec
+{
+    QByteArray name;
+    QByteArray data; // as stored, or the text to compress
+    bool compress = false;
+};
+
+void PutU32(QByteArray &bytes, qint64 at, quint32 value)
+{
+    qToLittleEndian<quint32>(value, bytes.data() + at);
+}
+
+QByteArray U32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    PutU32(bytes, 0, value);
+    return bytes;
+}
+
+// Chunks of 4096 bytes, each its own zlib stream, behind the chunk count, the
+// total and the chunk sizes.
+QByteArray Compressed(const QByteArray &text)
+{
+    QList<QByteArray> chunks;
+    for (qsizetype at = 0; at < text.size(); at += 4096) {
+        const QByteArray piece = text.mid(at, 4096);
+        uLongf size = compressBound(piece.size());
+        QByteArray chunk(size, '\0');
+        compress(reinterpret_cast<Bytef *>(chunk.data()), &size, reinterpret_cast<const Bytef *>(piece.data()),
+                 piece.size());
+        chunks.append(chunk.left(size));
+    }
+    QByteArray stored = U32(chunks.size()) + U32(text.size());
+    for (const QByteArray &chunk : chunks)
+        stored += U32(chunk.size());
+    for (const QByteArray &chunk : chunks)
+        stored += chunk;
+    return stored;
+}
+
+// The container: entry count at 0x128, the 44-byte rows from 0x12C, the data after the table.
+QByteArray RbContainerBytes(const QList<RbEntrySpec> &entries)
+{
+    QByteArray file(0x12C + 44 * entries.size(), '\0');
+    qToLittleEndian<qint16>(qint16(entries.size()), file.data() + 0x128);
+    for (int i = 0; i < entries.size(); ++i) {
+        const RbEntrySpec &entry = entries[i];
+        const QByteArray data = entry.compress ? Compressed(entry.data) : entry.data;
+        const qint64 row = 0x12C + 44 * i;
+        file.replace(row, entry.name.size(), entry.name);
+        PutU32(file, row + 32, data.size());
+        PutU32(file, row + 36, file.size());
+        PutU32(file, row + 40, entry.compress ? 8 : 0);
+        file += data;
+    }
+    return file;
+}
+
+QByteArray Page(const char *words)
+{
+    return QByteArray("<html><head></head><body><p>") + words + "</p></body></html>";
+}
+
+QStringList FilesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(it.next());
+    files.sort();
+    return files;
+}
+
+class RbImport : public ::testing::Test
+{
+protected:
+    ImportTestEnvironment env;
+    QString dir = env.ProgramFolderPath();
+    void SetUp() override
+    {
+        InputFileExt = "rb";
+        CurrentBookName = "book";
+        KeepBookFormat = 0;
+        ReformatHtml = 0;
+    }
+    void TearDown() override
+    {
+        SetOutsideProgramFolder(QString());
+        KeepBookFormat = -1;
+        ReformatHtml = 0;
+    }
+    QString Write(const QList<RbEntrySpec> &entries)
+    {
+        return env.WriteInput("book.rb", RbContainerBytes(entries));
+    }
+};
+
+} // namespace
+
+TEST_F(RbImport, ReaderTakesOutWhatTheTableNames)
+{
+    QByteArray long10000;
+    for (int i = 0; long10000.size() < 10000; ++i)
+        long10000 += QByteArray::number(i % 10);
+    long10000.truncate(10000);
+    struct Case
+    {
+        const char *info;
+        const char *body; // the file name expected as body
+    } cases[] = {
+        {"TITLE=x\nBODY=second.html\nAUTHOR=y\n", "second.html"},
+        {"TITLE=x\r\nBODY=second.html\r\nAUTHOR=y\r\n", "second.html"},
+        {"TITLE=x\n", "first.html"}, // no body named: the first page
+    };
+    for (const Case &c : cases) {
+        const QString folder = dir + "/out";
+        QDir(folder).removeRecursively();
+        const QString path = Write({{"book.info", c.info},
+                                    {"menumark.html", Page("menu")},
+                                    {"first.html", Page("old first")},
+                                    {"big.txt", long10000, true},
+                                    {"pic.png", "\x89PNG data"},
+                                    {"second.html", Page("second"), true},
+                                    {"first.html", Page("new first")},
+                                    {"notes.dat", "ignored"}});
+        const RbExtraction got = RbExtractEntries(path, folder, true);
+        EXPECT_FALSE(got.damaged);
+        EXPECT_EQ(got.bodyPath, folder + "/" + c.body) << c.info;
+        EXPECT_EQ(got.htmlEntryFiles, QStringList({folder + "/first.html", folder + "/second.html"}));
+        EXPECT_EQ(readBytes(folder + "/big.txt"), long10000); // 4096 + 4096 + 1808
+        EXPECT_EQ(readBytes(folder + "/first.html"), Page("new first")); // the later row wins
+        EXPECT_EQ(readBytes(folder + "/second.html"), Page("second"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+                  QStringList({"big.txt", "first.html", "pic.png", "second.html"}));
+    }
+    // Without the text flag only the pictures come out.
+    const QString folder = dir + "/pictures";
+    const RbExtraction pictures = RbExtractEntries(Write({{"a.html", Page("a")}, {"p.png", "png"}}), folder, false);
+    EXPECT_EQ(pictures.bodyPath, QString());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"p.png"}));
+}
+
+TEST_F(RbImport, MakesTheBookInEachMode)
+{
+    const QList<RbEntrySpec> entries = {{"book.info", "BODY=one.html\r\n"},
+                                        {"one.html", Page("Alpha morning came"), true},
+                                        {"two.html", Page("Beta evening fell")}};
+    const QString book = BookWorkFolder + "/book.html0";
+
+    // As is: the body page itself.
+    EXPECT_EQ(ImportRbFile(Write(entries)), book);
+    EXPECT_EQ(readBytes(book), Page("Alpha morning came"));
+
+    // Re-format: the words of every page, through the plain-text engine.
+    ReformatHtml = 1;
+    EXPECT_EQ(ImportRbFile(Write(entries)), book);
+    VisibleBook visible = VisibleParagraphs(readBytes(book));
+    EXPECT_EQ(FirstLostWord(WordsOf("Alpha morning came Beta evening fell"), visible).toStdString(), "") << Joined(visible);
+    EXPECT_FALSE(QFile::exists(BookWorkFolder + "/one.html"));
+
+    // Keep format: the joined pages through the word processor (a stand-in
+    // that hands the page back as it got it).
+    QDir().mkpath(dir + "/Tools");
+    SetOutsideProgramFolder(dir);
+    writeScript(dir + "/Tools", "soffice",
+                "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
+    KeepBookFormat = -1;
+    EXPECT_EQ(ImportRbFile(Write(entries)), book);
+    visible = VisibleParagraphs(readBytes(book));
+    EXPECT_EQ(FirstLostWord(WordsOf("Alpha morning came Beta evening fell"), visible).toStdString(), "") << Joined(visible);
+    EXPECT_FALSE(QFile::exists(BookWorkFolder + "/JoinedHtmls.htm"));
+
+    // Keep format, one page of plain text: the plain-text engine.
+    EXPECT_EQ(ImportRbFile(Write({{"only.txt", "Gamma plain words\r\n\r\nDelta more words\r\n"}})), book);
+    visible = VisibleParagraphs(readBytes(book));
+    EXPECT_EQ(FirstLostWord(WordsOf("Gamma plain words Delta more words"), visible).toStdString(), "") << Joined(visible);
+}
+
+TEST_F(RbImport, ContainerThatLiesFailsWholeAndWritesNothing)
+{
+    QByteArray notZlib = U32(1) + U32(5) + U32(5) + "hello";
+    QByteArray hugeTotal = U32(1) + U32(0xFFFFFFFFu) + U32(5) + "hello";
+    QByteArray chunkPastEnd = U32(1) + U32(5) + U32(5000) + "hello";
+    QByteArray thirtyThousand(0x12C + 44, '\0');
+    qToLittleEndian<qint16>(30000, thirtyThousand.data() + 0x128);
+    QByteArray offsetPastEnd = RbContainerBytes({{"a.html", Page("a")}});
+    PutU32(offsetPastEnd, 0x12C + 36, offsetPastEnd.size() + 10);
+
+    auto withCompressed = [](const QByteArray &stored) {
+        QByteArray file = RbContainerBytes({{"good.html", Page("good")}, {"bad.html", stored}});
+        PutU32(file, 0x12C + 44 + 40, 8);
+        return file;
+    };
+    const QList<QByteArray> containers = {
+        thirtyThousand,
+        offsetPastEnd,
+        withCompressed(notZlib),
+        withCompressed(hugeTotal),
+        withCompressed(chunkPastEnd),
+        RbContainerBytes({{"good.html", Page("good")}, {"../x.html", Page("x")}}),
+        RbContainerBytes({{"good.html", Page("good")}, {"/tmp/rb-escape-check.html", Page("x")}}),
+        RbContainerBytes({{"good.html", Page("good")}, {"a\\..\\b.html", Page("x")}}),
+    };
+    QFile::remove("/tmp/rb-escape-check.html");
+    writeBytes(BookWorkFolder + "/book.html0", "the book on view");
+    env.WriteInput("bad.rb", "");
+    const QStringList before = FilesUnder(dir);
+    for (const QByteArray &container : containers) {
+        const QString input = env.WriteInput("bad.rb", container);
+        QString *message = ExpectMessage();
+        EXPECT_EQ(ImportRbFile(input), QString());
+        EXPECT_TRUE(RbImportFailed);
+        EXPECT_TRUE(message->contains("cannot convert rb-file to Leafwright format")) << message->toStdString();
+        EXPECT_EQ(FilesUnder(dir), before);
+    }
+    EXPECT_FALSE(QFile::exists("/tmp/rb-escape-check.html"));
+    // The book on view stays, its folder too.
+    EXPECT_EQ(readBytes(BookWorkFolder + "/book.html0"), "the book on view");
+}

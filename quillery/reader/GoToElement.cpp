@@ -1,0 +1,57 @@
+#include "quillery/reader/GoToElement.h"
+
+#include "quillery/reader/PageSurface.h"
+#include "quillery/reader/ReaderGlobals.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
+
+#include <cmath>
+
+namespace {
+
+// The document y of the first name that is found, -1 when neither is.
+int NamedTarget(PageSurface &view, const GoToRequest &request)
+{
+    for (const QString &name : {request.primaryName, request.secondaryName}) {
+        if (name.isEmpty())
+            continue;
+        const int top = view.namedElementTop(name);
+        if (top >= 0)
+            return top;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool GoToElement(PageSurface &view, const GoToRequest &request)
+{
+    int target = -1;
+    if (request.useScrollPos && request.scrollPos >= 1)
+        target = request.scrollPos;
+    else
+        target = NamedTarget(view, request);
+    if (target < 0) {
+        if (request.scrollPos < 1)
+            return false;
+        target = request.scrollPos;
+    }
+    view.scrollTo(target);
+    if (ScrollMode == QLatin1String("PM") && ReaderMode) {
+        const LineBand line = view.lineAt(0);
+        if (line.found)
+            MeasuredLineTop = line.top;
+        view.scrollBy(MeasuredLineTop - PageTopMargin);
+    }
+    return true;
+}
+
+int RecentringShift(int top, int height)
+{
+    if (top < 1 || top > height)
+        return 0;
+    const double d = top - 0.5 * height;
+    if (std::fabs(d) <= 0.3 * height)
+        return 0;
+    return static_cast<int>(std::nearbyint(d));
+}

@@ -1,0 +1,122 @@
+#include "quillery/reader/PageGeometry.h"
+
+#include "quillery/reader/PageSurface.h"
+#include "quillery/reader/ReaderGlobals.h"
+#include "quillery/core/MainDefinition.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int BarLimit = 32767;
+constexpr int ScrollBarAllowance = 15; // a taller control than page holds a horizontal scroll bar
+
+int RoundHalfEven(double value)
+{
+    return static_cast<int>(std::nearbyint(value));
+}
+
+} // namespace
+
+void MeasureViewHeight(PageSurface &view)
+{
+    HScrollBarShown = false;
+    HScrollBarHeight = 0;
+    VScrollPageSize = view.pageHeight();
+    const int d = view.controlHeight() - view.pageHeight();
+    if (d > ScrollBarAllowance) {
+        HScrollBarShown = true;
+        HScrollBarHeight = d - 2;
+    }
+}
+
+BarRange SetScrollBarRange(PageSurface &view)
+{
+    DocScrollHeight = view.scrollHeight();
+    BarRange range;
+    if (DocScrollHeight <= BarLimit) {
+        range.maximum = RoundHalfEven(DocScrollHeight);
+        VScrollScale = 1;
+    } else {
+        range.maximum = BarLimit;
+        VScrollScale = BarLimit / DocScrollHeight;
+    }
+    return range;
+}
+
+int BarValueFor(double scrollTop)
+{
+    return RoundHalfEven(scrollTop * (VScrollScale > 0 ? VScrollScale : 1.0));
+}
+
+int PageHeightPx()
+{
+    return static_cast<int>(std::lround(VScrollPageSize));
+}
+
+void MeasureLine(const LineBand &line)
+{
+    if (!line.found)
+        return;
+    MeasuredLineTop = line.top;
+    MeasuredLineBottom = line.bottom;
+}
+
+void UpdateReadingPosition()
+{
+    if (DocScrollHeight > 0)
+        ReadingPosition = DocScrollTop / DocScrollHeight;
+}
+
+void CommitScrollPosition(PageSurface &view, double position)
+{
+    DocScrollTop = position;
+    view.scrollTo(static_cast<int>(std::lround(position)));
+    UpdateReadingPosition();
+    view.setBarValue(BarValueFor(DocScrollTop));
+}
+
+bool CountEditorPages(int scrollTop, int scrollHeight, int pageHeight)
+{
+    if (pageHeight <= 0)
+        return false;
+    CurrentPage = scrollTop / pageHeight + 1;
+    PageCount = scrollHeight / pageHeight;
+    return true;
+}
+
+bool CountReaderPages(int scrollTop, int scrollHeight)
+{
+    const int page = static_cast<int>(VScrollPageSize);
+    const double span = scrollHeight - HalfPageHeight;
+    if (page <= 0 || span <= 0)
+        return false;
+    PageCount = scrollHeight / page;
+    CurrentPage = RoundHalfEven(1 + PageCount * (scrollTop - HalfPageHeight) / span);
+    return true;
+}
+
+void ClampPageNumbers()
+{
+    if (PageCount < 1)
+        PageCount = 1;
+    if (CurrentPage < 1)
+        CurrentPage = 1;
+    if (CurrentPage >= PageCount)
+        CurrentPage = PageCount;
+}
+
+QString ReaderPageNumberText(int page)
+{
+    return QStringLiteral("- ") + QString::number(page) + QStringLiteral(" -");
+}
+
+double TypedPagePosition(int page, bool editor, int scrollHeight, double pageHeight)
+{
+    if (editor)
+        return (page - 1) * pageHeight;
+    const double half = HalfPageHeight;
+    if (PageCount <= 0 || scrollHeight <= half)
+        return 0;
+    return half + (page - 1) * (scrollHeight - half) / PageCount;
+}

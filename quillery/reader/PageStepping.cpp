@@ -1,0 +1,145 @@
+#include "quillery/reader/PageStepping.h"
+
+#include "quillery/reader/LineStepping.h"
+#include "quillery/reader/PageGeometry.h"
+#include "quillery/reader/PageSurface.h"
+#include "quillery/reader/ReaderGlobals.h"
+#include "quillery/core/MainDefinition.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int PageUpSnapDistance = 30;
+constexpr int LargestPageNumber = 32767;
+
+} // namespace
+
+void ScrollPageDown(PageSurface &view)
+{
+    const int s = view.scrollTop();
+    const int t = PageTopMargin, p = PageHeightPx();
+    // Stay only when nothing is left below the view: a rest that fits one page is still shown.
+    if (AtDocumentEnd(view)) {
+        CommitScrollPosition(view, s);
+        return;
+    }
+    const LineBand cut = view.lineAt(p - t);
+    MeasureLine(cut);
+    double n;
+    if (!cut.found)
+        n = s + p - t; // nothing but space below the page area
+    else if (p - 2 * t <= cut.height())
+        n = s + p - t;
+    else
+        n = s + MeasuredLineTop - t;
+    // A page that reaches the end shows the end; the line that starts it stays below the margin.
+    if (n + p >= DocScrollHeight && DocScrollHeight > 0)
+        n = DocScrollHeight;
+    CommitScrollPosition(view, n);
+}
+
+void ScrollPageUp(PageSurface &view)
+{
+    const int s = view.scrollTop();
+    const int t = PageTopMargin, p = PageHeightPx();
+    if (s <= p + PageUpSnapDistance + t) {
+        DocScrollTop = 0;
+        view.scrollTo(0);
+    } else {
+        view.scrollBy(-(p - 2 * t));
+        const LineBand line = view.lineAt(t);
+        MeasureLine(line);
+        if (p - 2 * t <= std::abs(line.height())) {
+            DocScrollTop = s - (p - t);
+            view.scrollTo(static_cast<int>(DocScrollTop));
+        } else if (line.found) {
+            // The line cut by the margin stays hidden: the one after it starts the page.
+            const LineBand first = line.top >= t ? line : view.lineAfter(line);
+            MeasureLine(first);
+            if (first.found)
+                view.scrollBy(first.top - t);
+        }
+        DocScrollTop = view.scrollTop();
+    }
+    UpdateReadingPosition();
+    view.setBarValue(BarValueFor(DocScrollTop));
+}
+
+void GoToFirstPage(PageSurface &view)
+{
+    CommitScrollPosition(view, 0);
+    ReadingPosition = 0;
+}
+
+void GoToLastPage(PageSurface &view)
+{
+    DocScrollHeight = view.scrollHeight();
+    DocScrollTop = DocScrollHeight - (HalfPageHeight + VScrollPageSize);
+    view.scrollTo(static_cast<int>(std::lround(DocScrollTop)));
+    AlignNextLineToTop(view, false);
+    UpdateReadingPosition();
+    view.setBarValue(BarValueFor(DocScrollTop));
+}
+
+void PageByMouseButton(PageSurface &view, int button)
+{
+    if (button == 1)
+        ScrollPageDown(view);
+    else
+        ScrollPageUp(view);
+}
+
+int TypedPageNumber(const QString &boxText, bool editor)
+{
+    QString text = boxText;
+    if (!editor)
+        text = text.remove(QLatin1Char('-')).trimmed();
+    // The number the text starts with; blanks, tabs and line feeds inside it do not end it.
+    QString digits;
+    bool seenSign = false;
+    for (const QChar c : text) {
+        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r')
+            continue;
+        if (!seenSign && digits.isEmpty() && (c == u'+' || c == u'-')) {
+            seenSign = true;
+            continue;
+        }
+        if (c.isDigit() || (c == u'.' && !digits.contains(u'.')))
+            digits.append(c);
+        else
+            break;
+    }
+    bool ok = false;
+    const double value = std::fabs(digits.toDouble(&ok));
+    if (!ok || value > LargestPageNumber)
+        return 0;
+    return static_cast<int>(std::nearbyint(value));
+}
+
+QString GoToTypedPage(PageSurface &view, const QString &boxText, bool editor)
+{
+    const int old = CurrentPage;
+    int n = TypedPageNumber(boxText, editor);
+    if (n == 0)
+        return editor ? QString::number(old) : ReaderPageNumberText(old);
+    if (n > PageCount)
+        n = PageCount;
+    CurrentPage = n;
+    DocScrollHeight = view.scrollHeight();
+    if (n == 1)
+        DocScrollTop = 0;
+    else if (n == PageCount)
+        DocScrollTop = DocScrollHeight;
+    else
+        DocScrollTop = TypedPagePosition(n, editor, static_cast<int>(DocScrollHeight), VScrollPageSize);
+    if (DocScrollTop > DocScrollHeight) {
+        DocScrollTop = DocScrollHeight;
+        CurrentPage = PageCount;
+    }
+    CommitScrollPosition(view, DocScrollTop);
+    // A page inside the book starts with a whole line.
+    if (n > 1 && n < PageCount)
+        ScrollToVisibleTextTop(view, false);
+    return QString::number(CurrentPage);
+}

@@ -1,0 +1,456 @@
+#include "quillery/reader/ReaderScreen.h"
+
+#include "quillery/reader/GoToElement.h"
+#include "quillery/reader/LineStepping.h"
+#include "quillery/reader/PageCovers.h"
+#include "quillery/reader/PageGeometry.h"
+#include "quillery/reader/PageStepping.h"
+#include "quillery/reader/ReaderFonts.h"
+#include "quillery/reader/ReaderGlobals.h"
+#include "quillery/reader/TemporalBookmark.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/windows/MsgForm.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/view/HtmlView.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+
+constexpr int BookmarkReturnMs = 50; // after the view's layout has settled
+constexpr int PageNumberPadding = 12;
+
+QColor ColourOf(const QString &text, const QColor &fallback)
+{
+    QString name = text.trimmed();
+    if (name.isEmpty())
+        return fallback;
+    if (!name.startsWith(u'#') && name.size() == 6)
+        name.prepend(u'#');
+    const QColor colour = QColor::fromString(name);
+    return colour.isValid() ? colour : fallback;
+}
+
+void Paint(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Base, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace
+
+ReaderScreen::ReaderScreen(const ReaderControls &controls, QObject *parent)
+    : QObject(parent)
+    , c(controls)
+    , page(*controls.view)
+    , bookmarkTimer(new QTimer(this))
+{
+    bookmarkTimer->setSingleShot(true);
+    bookmarkTimer->setInterval(BookmarkReturnMs);
+    connect(bookmarkTimer, &QTimer::timeout, this, &ReaderScreen::ReturnToTemporalBookmark);
+    connect(c.view, &HtmlView::layoutCompleted, this, &ReaderScreen::onLayoutCompleted);
+    c.view->installEventFilter(this);
+    page.barValueSink = [this](int value) {
+        const QSignalBlocker quiet(c.vScroll); // the paging's own moves are no change of the user's
+        c.vScroll->setValue(value);
+        LastScrollBarValue = c.vScroll->value();
+    };
+}
+
+bool ReaderScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == c.view && event->type() == QEvent::Resize && hasBook()) {
+        const auto *resize = static_cast<QResizeEvent *>(event);
+        if (resize->oldSize().width() != resize->size().width() && resize->oldSize().isValid()) {
+            SetTemporalBookmark();
+            StartTemporalBookmarkTimer();
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool ReaderScreen::hasBook() const
+{
+    return !c.view->document().body().isNull();
+}
+
+std::vector<std::pair<QString, ReaderEntryOwner>> ReaderScreen::entryOwners()
+{
+    std::vector<std::pair<QString, ReaderEntryOwner>> owners;
+    // A paging step runs on a book only; the covers and the page number follow at once.
+    const auto step = [this](void (*routine)(PageSurface &)) {
+        return [this, routine](const QVariantList &) {
+            if (!hasBook())
+                return false;
+            routine(page);
+            UpdatePageMasks();
+            UpdatePageCount();
+            return true;
+        };
+    };
+    const auto plain = [](std::function<void()> routine) {
+        return [routine](const QVariantList &) {
+            routine();
+            return true;
+        };
+    };
+    owners.emplace_back(QStringLiteral("ScrollPageDown"), step(&ScrollPageDown));
+    owners.emplace_back(QStringLiteral("ScrollPageUp"), step(&ScrollPageUp));
+    owners.emplace_back(QStringLiteral("ScrollLineDown"), step(&ScrollLineDown));
+    owners.emplace_back(QStringLiteral("ScrollLineUp"), step(&ScrollLineUp));
+    owners.emplace_back(QStringLiteral("GoToFirstPage"), step(&GoToFirstPage));
+    owners.emplace_back(QStringLiteral("GoToLastPage"), [this, step](const QVariantList &args) {
+        // The last page needs the exact height: the rest of the book is laid out now.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        c.view->layout().documentSize();
+        QGuiApplication::restoreOverrideCursor();
+        applyBarRange(false);
+        return step(&GoToLastPage)(args);
+    });
+    owners.emplace_back(QStringLiteral("PageByMouseButton"), [this](const QVariantList &args) {
+        if (!hasBook())
+            return false;
+        PageByMouseButton(page, args.value(0).toInt());
+        UpdatePageMasks();
+        UpdatePageCount();
+        return true;
+    });
+    owners.emplace_back(QStringLiteral("GoToTypedPage"), [this](const QVariantList &args) {
+        if (args.value(0).toInt() != 13 || !hasBook())
+            return false;
+        QLineEdit *box = ReaderMode ? c.arPgNumB : c.pageNumB;
+        box->setText(GoToTypedPage(page, box->text(), !ReaderMode));
+        UpdatePageMasks();
+        c.view->setFocus();
+        return true;
+    });
+    owners.emplace_back(QStringLiteral("ScrollToVisibleTextTop"), [this](const QVariantList &args) {
+        if (!hasBook())
+            return false;
+        std::function<void()> covers;
+        if (args.value(1).toBool())
+            covers = [this] { UpdatePageMasks(); };
+        ScrollToVisibleTextTop(page, args.value(0).toBool(), covers);
+        return true;
+    });
+    owners.emplace_back(QStringLiteral("SwitchEditorReaderMode"),
+                        [this](const QVariantList &args) {
+                            SwitchEditorReaderMode(args.value(0).toString());
+                            return true;
+                        });
+    owners.emplace_back(QStringLiteral("ShowBookScreen"), [](const QVariantList &) { return true; });
+    owners.emplace_back(QStringLiteral("UpdatePageMasks"), plain([this] { UpdatePageMasks(); }));
+    owners.emplace_back(QStringLiteral("UpdatePageCount"), plain([this] { UpdatePageCount(); }));
+    owners.emplace_back(QStringLiteral("UpdateScrollRangeAndPages"), plain([this] { UpdateScrollRangeAndPages(); }));
+    owners.emplace_back(QStringLiteral("MeasureViewHeight"), plain([this] { MeasureViewHeight(page); }));
+    owners.emplace_back(QStringLiteral("SetScrollBarRange"), plain([this] { applyBarRange(true); }));
+    owners.emplace_back(QStringLiteral("ApplyScrollType"), plain([this] { ApplyScrollType(); }));
+    owners.emplace_back(QStringLiteral("ToggleScrollType"), plain([this] {
+                            SetScrollType(ScrollMode == QLatin1String("PM") ? QStringLiteral("MS") : QStringLiteral("PM"));
+                            if (!RecentScrollModes.isEmpty())
+                                RecentScrollModes[0] = ScrollMode;
+                            c.view->setFocus();
+                        }));
+    owners.emplace_back(QStringLiteral("RestoreScrollTop"), plain([this] {
+                            if (hasBook())
+                                page.scrollBy(page.scrollTop() > 5 ? -1 : 1);
+                        }));
+    owners.emplace_back(QStringLiteral("RefreshScrollBarOnResize"), plain([this] {
+                            if (ScrollMode == QLatin1String("MS") || BookSaved || !hasBook())
+                                return;
+                            applyBarRange(true);
+                            MeasureViewHeight(page);
+                            UpdatePageCount();
+                        }));
+    owners.emplace_back(QStringLiteral("FinishReaderLoading"), plain([this] { FinishReaderLoading(); }));
+    owners.emplace_back(QStringLiteral("SetTemporalBookmark"), plain([this] { SetTemporalBookmark(); }));
+    owners.emplace_back(QStringLiteral("StartTemporalBookmarkTimer"), plain([this] { StartTemporalBookmarkTimer(); }));
+    return owners;
+}
+
+void ReaderScreen::SwitchEditorReaderMode(const QString &mode)
+{
+    const bool toReader = mode == QLatin1String("LwReader");
+    if (toReader && (!hasBook() || (c.bookEmpty && c.bookEmpty()))) {
+        // Checked before anything changes: a refused switch leaves the screen as it was.
+        MyMsgBox(RussianInterface ? QStringLiteral("Нет книги - нечего читать")
+                                  : QStringLiteral("Empty book: nothing to read"),
+                 QString(), QString(), QString(), QString(), 0, 0, QString(), QString(), 0, 0, QStringLiteral("0"));
+        return;
+    }
+    ReaderMode = toReader;
+    SetTemporalBookmark();
+    LayoutReaderScreen();
+    if (toReader) {
+        SavedScrollMode = ScrollMode;
+        SetScrollType(QStringLiteral("PM"));
+    } else {
+        SetScrollType(SavedScrollMode == QLatin1String("PM") ? QStringLiteral("PM") : QStringLiteral("MS"));
+    }
+    UpdatePageMasks();
+    c.view->setFocus();
+    StartTemporalBookmarkTimer();
+}
+
+void ReaderScreen::LayoutReaderScreen()
+{
+    PageTopMargin = ReaderMode ? ReaderTopMargin : 0;
+    if (c.toolbar)
+        c.toolbar->setVisible(!ReaderMode);
+    if (ReaderMode) {
+        if (!readerLaidOut) // the editor's page box comes back as it was
+            editorPageBoxShown = !c.pageNumB->isHidden();
+        readerLaidOut = true;
+        c.pageNumB->hide();
+        c.vScroll->hide();
+        const QColor back = ColourOf(ReaderBackColor, ColourOf(c.view->document().bgColor(), Qt::white));
+        for (QLabel *cover : {c.topScreen, c.bottomScreen})
+            Paint(cover, back);
+        c.arPgNumB->show();
+    } else {
+        if (readerLaidOut)
+            c.pageNumB->setVisible(editorPageBoxShown);
+        readerLaidOut = false;
+        c.arPgNumB->hide();
+        const QColor back = ColourOf(ViewBackColor, ColourOf(c.view->document().bgColor(), Qt::white));
+        for (QLabel *cover : {c.topScreen, c.bottomScreen}) {
+            Paint(cover, back);
+            cover->hide();
+        }
+    }
+    // The mode's own font, where one was chosen.
+    HtmlDocument &doc = c.view->document();
+    const QString face = ReaderMode ? ReaderFontFace : ViewFontFace;
+    const QString size = ReaderMode ? ReaderFontSize : ViewFontSize;
+    if (!face.isEmpty())
+        SetReaderFontFace(doc, face);
+    if (!size.isEmpty())
+        SetReaderFontSize(doc, size);
+    MeasureViewHeight(page);
+    HalfPageHeight = static_cast<int>(std::lround(VScrollPageSize / 2));
+    UpdatePageCount();
+}
+
+void ReaderScreen::SetScrollType(const QString &mode)
+{
+    ScrollMode = mode;
+    ApplyScrollType();
+}
+
+void ReaderScreen::ApplyScrollType()
+{
+    MeasureViewHeight(page);
+    if (ScrollMode != QLatin1String("PM")) {
+        ScrollMode = QStringLiteral("MS");
+        c.vScroll->hide();
+        c.view->setVerticalScrollBarHidden(ReaderMode);
+        TopCoverHeight = 0;
+        BottomCoverHeight = 0;
+        c.topScreen->hide();
+        c.bottomScreen->hide();
+    } else {
+        applyBarRange(true);
+        // The reader pages without a visible bar; the editor shows the page bar in place of the view's own.
+        c.vScroll->setVisible(!ReaderMode);
+        c.view->setVerticalScrollBarHidden(true);
+    }
+    if (!hasBook())
+        return;
+    DocScrollTop = page.scrollTop();
+    UpdateReadingPosition();
+    page.setBarValue(BarValueFor(DocScrollTop));
+    UpdatePageCount();
+}
+
+void ReaderScreen::applyBarRange(bool withSteps)
+{
+    if (!hasBook())
+        return;
+    const BarRange range = SetScrollBarRange(page);
+    const QSignalBlocker quiet(c.vScroll);
+    c.vScroll->setRange(0, range.maximum);
+    if (withSteps) {
+        c.vScroll->setPageStep(range.largeStep);
+        c.vScroll->setSingleStep(range.smallStep);
+    }
+}
+
+void ReaderScreen::UpdateScrollRangeAndPages()
+{
+    MeasureViewHeight(page);
+    applyBarRange(false);
+    UpdatePageCount();
+}
+
+void ReaderScreen::UpdatePageCount()
+{
+    if (!hasBook())
+        return;
+    const int top = page.scrollTop(), height = page.scrollHeight();
+    if (ReaderMode) {
+        if (!ProgressBarsCurrent)
+            CountReaderPages(top, height);
+        ProgressBarsCurrent = false;
+    } else {
+        CountEditorPages(top, height, static_cast<int>(std::lround(VScrollPageSize)));
+    }
+    ClampPageNumbers();
+    if (c.pageCountPanel)
+        c.pageCountPanel->setText(QString::number(PageCount) + QStringLiteral(" pages"));
+    if (ReaderMode)
+        placeReaderPageNumber();
+    else
+        c.pageNumB->setText(QString::number(CurrentPage));
+}
+
+void ReaderScreen::placeReaderPageNumber()
+{
+    const QString text = ReaderPageNumberText(CurrentPage);
+    const int width = QFontMetrics(c.arPgNumB->font()).horizontalAdvance(text) + PageNumberPadding;
+    c.arPgNumB->setMaximumWidth(QWIDGETSIZE_MAX);
+    c.arPgNumB->setAlignment(Qt::AlignCenter);
+    c.arPgNumB->setFrame(false);
+    c.arPgNumB->setGeometry((c.status->width() - width) / 2, 1, width, std::max(1, c.status->height() - 2));
+    c.arPgNumB->setText(text);
+    c.arPgNumB->raise();
+}
+
+void ReaderScreen::placeCover(QLabel *cover, const CoverPlace &place)
+{
+    switch (place.action) {
+    case CoverPlace::Action::Hide:
+        cover->hide();
+        break;
+    case CoverPlace::Action::Place:
+        cover->setGeometry(place.rect);
+        cover->show();
+        cover->raise();
+        break;
+    case CoverPlace::Action::Keep:
+        break;
+    }
+}
+
+void ReaderScreen::UpdatePageMasks()
+{
+    if (!hasBook())
+        return;
+    const QRect view = c.view->geometry();
+    CoverFrame frame;
+    frame.viewTop = view.top();
+    frame.statusTop = view.bottom() + 1;
+    frame.width = view.width() - 2;
+    frame.border = EdgePlusBorderPx;
+    const CoverPlan plan = ::UpdatePageMasks(page, frame, AutoScrollRunning);
+    placeCover(c.topScreen, plan.top);
+    placeCover(c.bottomScreen, plan.bottom);
+}
+
+void ReaderScreen::SetTemporalBookmark()
+{
+    if (!hasBook())
+        return;
+    BookmarkProbe probe;
+    probe.y = PageTopMargin;
+    probe.wholeLines = ScrollMode == QLatin1String("PM");
+    if (::SetTemporalBookmark(c.view->document(), probe))
+        TemporalBookmarkSet = true;
+}
+
+void ReaderScreen::StartTemporalBookmarkTimer()
+{
+    bookmarkTimer->start();
+}
+
+void ReaderScreen::ReturnToTemporalBookmark()
+{
+    bookmarkTimer->stop();
+    if (!hasBook())
+        return;
+    MeasureViewHeight(page);
+    HalfPageHeight = static_cast<int>(std::lround(VScrollPageSize / 2));
+    applyBarRange(false);
+    GoToRequest request;
+    request.primaryName = TemporalBookmarkId;
+    GoToElement(page, request);
+    DocScrollTop = page.scrollTop();
+    TemporalBookmarkSet = false;
+    UpdateReadingPosition();
+    RemoveTemporalBookmark(c.view->document());
+    page.setBarValue(BarValueFor(DocScrollTop));
+    UpdatePageMasks();
+    UpdatePageCount();
+}
+
+void ReaderScreen::takePositionFromView()
+{
+    DocScrollTop = page.scrollTop();
+    UpdateReadingPosition();
+    page.setBarValue(BarValueFor(DocScrollTop));
+    UpdatePageCount();
+    UpdatePageMasks();
+}
+
+void ReaderScreen::FinishReaderLoading()
+{
+    if (!hasBook())
+        return;
+    // The book's stored place; laying the screen out reads the view, still at the top.
+    const double storedPosition = ReadingPosition;
+    ReadReaderFontsFromDocument(c.view->document(), ReaderMode);
+    if (ReaderMode) {
+        LayoutReaderScreen();
+        if (ScrollMode != QLatin1String("PM"))
+            SavedScrollMode = ScrollMode;
+        SetScrollType(QStringLiteral("PM"));
+    } else {
+        LayoutReaderScreen();
+        ApplyScrollType();
+    }
+    ReadingPosition = storedPosition;
+    RememberReadingPosition();
+}
+
+void ReaderScreen::RememberReadingPosition()
+{
+    if (!hasBook())
+        return;
+    MeasureViewHeight(page);
+    applyBarRange(true);
+    openedPosition = ReadingPosition;
+    page.scrollTo(static_cast<int>(std::lround(ReadingPosition * DocScrollHeight)));
+    if (ScrollMode == QLatin1String("PM") && page.scrollTop() > 0)
+        ScrollToVisibleTextTop(page, true);
+    takePositionFromView();
+    openedTop = page.scrollTop();
+    exactPlacePending = openedTop > 0;
+}
+
+void ReaderScreen::onLayoutCompleted()
+{
+    // The exact height replaces the estimate once; the page stays where it is, unless a
+    // reopened book still stands where the estimate put it.
+    if (!hasBook())
+        return;
+    applyBarRange(false);
+    if (exactPlacePending && page.scrollTop() == openedTop) {
+        page.scrollTo(static_cast<int>(std::lround(openedPosition * DocScrollHeight)));
+        if (ScrollMode == QLatin1String("PM"))
+            ScrollToVisibleTextTop(page, true);
+    }
+    exactPlacePending = false;
+    takePositionFromView();
+}

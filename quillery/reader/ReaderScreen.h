@@ -1,0 +1,92 @@
+#pragma once
+
+// Reader mode on the main window: the switch between editor and reader, the
+// reading screen (covers over the view's edges, the reader's page number),
+// the paging commands behind the window's keys, scroll bar and menus, the page
+// count, and the return to the temporary bookmark after a re-flow. The window
+// hands its controls over once; its entries forward to the owners listed here.
+
+#include "quillery/reader/ViewPageSurface.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <functional>
+#include <utility>
+#include <vector>
+
+class HtmlView;
+struct CoverPlace;
+class QLabel;
+class QLineEdit;
+class QScrollBar;
+class QStatusBar;
+class QTimer;
+class QWidget;
+
+struct ReaderControls
+{
+    HtmlView *view = nullptr; // HTMLread
+    QWidget *toolbar = nullptr; // Toolbar1: hidden in the reader
+    QStatusBar *status = nullptr;
+    QLabel *pageCountPanel = nullptr; // the status panel "TotPg"
+    QLineEdit *pageNumB = nullptr;
+    QLineEdit *arPgNumB = nullptr;
+    QScrollBar *vScroll = nullptr;
+    QLabel *topScreen = nullptr;
+    QLabel *bottomScreen = nullptr;
+    // Whether the view holds no book worth reading (the window's quiet empty-book check).
+    std::function<bool()> bookEmpty;
+};
+
+using ReaderEntryOwner = std::function<bool(const QVariantList &args)>;
+
+class ReaderScreen : public QObject
+{
+    Q_OBJECT
+
+public:
+    ReaderScreen(const ReaderControls &controls, QObject *parent = nullptr);
+
+    // The routines the main window calls by name, with their owners.
+    std::vector<std::pair<QString, ReaderEntryOwner>> entryOwners();
+
+    void SwitchEditorReaderMode(const QString &mode);
+    void LayoutReaderScreen();
+    void SetScrollType(const QString &mode);
+    void ApplyScrollType();
+    void UpdatePageMasks();
+    void UpdatePageCount();
+    void UpdateScrollRangeAndPages();
+    void SetTemporalBookmark();
+    void StartTemporalBookmarkTimer();
+    void ReturnToTemporalBookmark();
+    // The end of a book's loading: the mode of the last session, then the stored reading place.
+    void FinishReaderLoading();
+    // Scrolls to ReadingPosition of the book's height and takes the place back from the view.
+    void RememberReadingPosition();
+
+    PageSurface &surface() { return page; }
+
+protected:
+    // A new width re-flows the book: its place is marked before the view lays it out anew.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool hasBook() const;
+    void applyBarRange(bool withSteps);
+    void placeCover(QLabel *cover, const CoverPlace &place);
+    void placeReaderPageNumber();
+    void onLayoutCompleted();
+    void takePositionFromView();
+
+    ReaderControls c;
+    ViewPageSurface page;
+    QTimer *bookmarkTimer;
+    bool readerLaidOut = false;
+    bool editorPageBoxShown = false;
+    // A reopened book went to its fraction of the estimated height; unless the reader moved
+    // since, the exact height places it once more.
+    bool exactPlacePending = false;
+    double openedPosition = 0;
+    int openedTop = 0;
+};

@@ -1,0 +1,143 @@
+#include "quillery/reader/TemporalBookmark.h"
+
+#include "platform/web/DomEdit.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
+
+#include <QSet>
+#include <functional>
+
+namespace {
+
+constexpr int LineSearchLimit = 400; // characters tried to reach the next line
+
+// Anchors that split a text node in two: their removal joins the halves again,
+// so that the text node keeps its identity and the undo steps that know it stay valid.
+QSet<const Node *> &SplittingAnchors()
+{
+    static QSet<const Node *> anchors;
+    return anchors;
+}
+
+// Keeps the document's selection on its characters while a text node is split or joined
+// again: `move` maps a boundary point of the old nodes to the new ones.
+template<typename Move>
+void KeepSelection(HtmlDocument &document, Move move, const std::function<void()> &change)
+{
+    TextRange &live = selectionOf(document).liveRange();
+    const DomPoint start = live.startPoint(), end = live.endPoint();
+    change();
+    if (!start.isNull())
+        live.setPoints(move(start), move(end));
+}
+
+NodePtr MakeAnchor()
+{
+    NodePtr anchor = Node::createElement(QStringLiteral("A"));
+    DomEdit::setAttribute(*anchor, QStringLiteral("id"), TemporalBookmarkId);
+    return anchor;
+}
+
+void InsertAnchorAt(HtmlDocument &document, const DomPoint &point)
+{
+    Node &node = *point.node;
+    NodePtr anchor = MakeAnchor();
+    if (!node.isText()) {
+        DomEdit::replaceChildren(node, point.offset, 0, {anchor});
+        return;
+    }
+    Node *parent = node.parent;
+    if (!parent)
+        return;
+    const int index = node.indexInParent();
+    const int length = int(node.data.size());
+    if (point.offset <= 0) {
+        DomEdit::replaceChildren(*parent, index, 0, {anchor});
+    } else if (point.offset >= length) {
+        DomEdit::replaceChildren(*parent, index + 1, 0, {anchor});
+    } else {
+        NodePtr tail = Node::createText(node.data.mid(point.offset));
+        const NodePtr head = node.shared_from_this();
+        const int split = point.offset;
+        SplittingAnchors().insert(anchor.get());
+        KeepSelection(
+            document,
+            [&](const DomPoint &p) { return p.node == head && p.offset > split ? DomPoint {tail, p.offset - split} : p; },
+            [&] {
+                DomEdit::setCharacterData(node, node.data.left(split));
+                DomEdit::replaceChildren(*parent, index + 1, 0, {anchor, tail});
+            });
+    }
+}
+
+void RemoveAnchor(HtmlDocument &document, Node &anchor)
+{
+    Node *parent = anchor.parent;
+    if (!parent)
+        return;
+    const int index = anchor.indexInParent();
+    const bool joins = SplittingAnchors().remove(&anchor);
+    DomEdit::remove(anchor);
+    if (!joins || index <= 0 || index >= int(parent->children.size()))
+        return;
+    const NodePtr head = parent->children[size_t(index - 1)];
+    const NodePtr tail = parent->children[size_t(index)];
+    if (!head->isText() || !tail->isText())
+        return;
+    const int joint = int(head->data.size());
+    KeepSelection(
+        document, [&](const DomPoint &p) { return p.node == tail ? DomPoint {head, joint + p.offset} : p; },
+        [&] {
+            DomEdit::setCharacterData(*head, head->data + tail->data);
+            DomEdit::remove(*tail);
+        });
+}
+
+// Moves the collapsed range on to the first character of the line after the one it is on.
+void MoveToNextLine(TextRange &range, int lineTop)
+{
+    for (int i = 0; i < LineSearchLimit; ++i) {
+        if (range.move(QStringLiteral("character"), 1) == 0)
+            return;
+        if (range.getBoundingClientRect().top() > lineTop)
+            return;
+    }
+}
+
+} // namespace
+
+bool SetTemporalBookmark(HtmlDocument &document, const BookmarkProbe &probe)
+{
+    HtmlElement body = document.body();
+    if (body.isNull() || body.scrollTop() <= 0)
+        return false;
+    RemoveTemporalBookmark(document);
+    TextRange range = TextRange::create(document);
+    range.collapse(true);
+    if (range.moveToPoint(probe.x, probe.y) && probe.wholeLines) {
+        const QRect line = range.getBoundingClientRect();
+        if (line.top() < probe.y && probe.y <= line.bottom())
+            MoveToNextLine(range, line.top());
+        else if (line.top() > probe.y && line.bottom() > probe.y)
+            range.moveToPoint(probe.x, line.top() + 1);
+    }
+    const DomPoint point = range.startPoint();
+    if (point.isNull())
+        return true;
+    const UnrecordedEdit mark(document);
+    InsertAnchorAt(document, point);
+    return true;
+}
+
+void RemoveTemporalBookmark(HtmlDocument &document)
+{
+    const UnrecordedEdit mark(document);
+    const int count = document.getElementsByName(TemporalBookmarkId).length();
+    for (int i = 0; i < count; ++i) {
+        HtmlElement anchor = document.getElementsByName(TemporalBookmarkId).item(0);
+        if (anchor.isNull())
+            break;
+        RemoveAnchor(document, *anchor.node());
+    }
+}

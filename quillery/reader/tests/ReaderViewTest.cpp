@@ -1,0 +1,292 @@
+// Reader mode on a real view, offscreen: paging a book with paragraphs, a
+// picture taller than the page and tables by whole lines; the temporary
+// bookmark across re-flows; the switch between editor and reader.
+#include "quillery/reader/LineStepping.h"
+#include "quillery/reader/GoToElement.h"
+#include "quillery/reader/PageGeometry.h"
+#include "quillery/reader/PageStepping.h"
+#include "quillery/reader/ReaderGlobals.h"
+#include "quillery/reader/ReaderScreen.h"
+#include "quillery/reader/TemporalBookmark.h"
+#include "quillery/reader/ViewPageSurface.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/windows/MsgForm.h"
+#include "platform/forms/ModalSeam.h"
+#include "platform/web/DocumentEditing.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
+#include "platform/web/UndoStack.h"
+#include "platform/web/view/HtmlView.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Paragraph(int i)
+{
+    QString words;
+    for (int w = 0; w < 8 + (i * 7) % 40; ++w)
+        words += QStringLiteral("word%1 ").arg(i * 100 + w);
+    return QStringLiteral("<P>") + words + QStringLiteral("</P>");
+}
+
+// Paragraphs, empty paragraphs, a picture taller than the page, a table with
+// attributes and one without, a heading and a rule.
+QString FixtureBook()
+{
+    QString html = QStringLiteral("<HTML><BODY><H1>Chapter one</H1>");
+    for (int i = 0; i < 60; ++i) {
+        html += Paragraph(i);
+        if (i == 12)
+            html += QStringLiteral("<P><IMG src=\"missing.png\" width=200 height=700></P>");
+        if (i == 25)
+            html += QStringLiteral("<TABLE border=1 cellpadding=4><TR><TD>a cell</TD><TD>another cell with more "
+                                   "words in it</TD></TR><TR><TD>two</TD><TD>rows</TD></TR></TABLE>");
+        if (i == 30)
+            html += QStringLiteral("<TABLE><TR><TD>plain</TD><TD>table</TD></TR></TABLE><P></P><HR>");
+    }
+    return html + QStringLiteral("</BODY></HTML>");
+}
+
+class ReaderView : public ::testing::Test
+{
+protected:
+    HtmlView view;
+    ViewPageSurface page {view};
+
+    void SetUp() override
+    {
+        view.layout().setDefaultFont(QStringLiteral("DejaVu Sans"), 12);
+        view.resize(520, 400);
+        view.show();
+        view.setDocumentHTML(FixtureBook());
+        QApplication::processEvents();
+        ReaderMode = true;
+        ScrollMode = QStringLiteral("PM");
+        AutoScrollRunning = false;
+        measure(8);
+    }
+    void measure(int margin)
+    {
+        PageTopMargin = margin;
+        MeasureViewHeight(page);
+        HalfPageHeight = static_cast<int>(VScrollPageSize / 2);
+        view.layout().documentSize();
+        SetScrollBarRange(page);
+    }
+    // Every line of the book in document coordinates.
+    std::vector<LineBand> allLines()
+    {
+        page.scrollTo(0);
+        std::vector<LineBand> lines;
+        for (LineBand line = page.lineAt(0); line.found; line = page.lineAfter(line))
+            lines.push_back(line);
+        return lines;
+    }
+    // The caret place at the start of the line at the margin.
+    DomPoint topLinePoint()
+    {
+        TextRange range = TextRange::create(view.document());
+        range.collapse(true);
+        range.moveToPoint(0, PageTopMargin);
+        return range.startPoint();
+    }
+};
+
+TEST_F(ReaderView, PagesShowEveryLineWholeDownToTheEndAndBack)
+{
+    const std::vector<LineBand> lines = allLines();
+    ASSERT_GT(lines.size(), 100u);
+    // The picture's line and the rows of both tables, with and without attributes, are never cut.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const LineBand &l) { return l.pictureOrTable; }), 4);
+    const int t = PageTopMargin, p = static_cast<int>(VScrollPageSize);
+    std::vector<bool> shown(lines.size(), false);
+    std::vector<int> starts;
+    for (int guard = 0; guard < 500 && !AtDocumentEnd(page); ++guard) {
+        const int s = page.scrollTop();
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].top >= s + t && lines[i].bottom <= s + p - t)
+                shown[i] = true;
+        starts.push_back(s);
+        ScrollPageDown(page);
+        const LineBand first = page.lineAt(t);
+        if (!AtDocumentEnd(page) && !IsTallPictureOrTable(first.height(), first.pictureOrTable)
+            && first.height() < p - 2 * t) {
+            EXPECT_EQ(first.top, t) << "after the step from " << s;
+        }
+    }
+    ASSERT_TRUE(AtDocumentEnd(page));
+    const int s = page.scrollTop();
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].top >= s + t && lines[i].bottom <= s + p)
+            shown[i] = true;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].height() < p - 2 * t) {
+            EXPECT_TRUE(shown[i]) << "line at " << lines[i].top << " never shown whole";
+        }
+    }
+
+    // Down and up again from pages in the middle gives the same first line.
+    for (size_t k = 1; k + 2 < starts.size(); k += 3) {
+        page.scrollTo(starts[k]);
+        const DomPoint before = topLinePoint();
+        ScrollPageDown(page);
+        ScrollPageUp(page);
+        EXPECT_EQ(page.scrollTop(), starts[k]) << k;
+        EXPECT_EQ(topLinePoint(), before) << k;
+    }
+    // Up from the end: every page starts with a whole line, and the last step reaches the top.
+    page.scrollTo(s);
+    for (int guard = 0; guard < 500 && page.scrollTop() > 0; ++guard) {
+        ScrollPageUp(page);
+        const LineBand first = page.lineAt(t);
+        if (page.scrollTop() > 0 && !IsTallPictureOrTable(first.height(), first.pictureOrTable)
+            && first.height() < p - 2 * t) {
+            EXPECT_EQ(first.top, t) << page.scrollTop();
+        }
+    }
+    EXPECT_EQ(page.scrollTop(), 0);
+}
+
+TEST_F(ReaderView, TheTemporaryBookmarkBringsTheSameLineBackAndLeavesNoTrace)
+{
+    HtmlDocument &doc = view.document();
+    doc.setDesignMode(QStringLiteral("On"));
+    QApplication::processEvents();
+    QSignalSpy changes(&doc, &HtmlDocument::contentChanged);
+    UndoStack &undo = DocumentEditing::of(doc).undoStack();
+    const int undoDepth = undo.undoCount();
+
+    // At the top nothing is set.
+    page.scrollTo(0);
+    EXPECT_FALSE(SetTemporalBookmark(doc, {0, PageTopMargin, true}));
+    EXPECT_EQ(doc.getElementsByName(TemporalBookmarkId).length(), 0);
+
+    page.scrollTo(2600);
+    ScrollToVisibleTextTop(page, false);
+    // After each re-flow the character that began the top line stands on the top line again.
+    const auto reflow = [&](const std::function<void()> &change) {
+        const DomPoint first = topLinePoint();
+        // The caret stands a few characters into the top line: it stays on its character.
+        TextRange caret = TextRange::fromPoints(doc, first, first);
+        caret.move(QStringLiteral("character"), 5);
+        caret.select();
+        const DomPoint caretBefore = selectionOf(doc).focusPoint();
+        ASSERT_TRUE(SetTemporalBookmark(doc, {0, PageTopMargin, true}));
+        change();
+        measure(PageTopMargin);
+        GoToRequest request;
+        request.primaryName = TemporalBookmarkId;
+        EXPECT_TRUE(GoToElement(page, request));
+        RemoveTemporalBookmark(doc);
+        const LineBand line = page.lineAt(PageTopMargin);
+        EXPECT_EQ(line.top, PageTopMargin);
+        const QRect firstRect = TextRange::fromPoints(doc, first, first).getBoundingClientRect();
+        EXPECT_GE(firstRect.top(), line.top);
+        EXPECT_LT(firstRect.top(), line.bottom);
+        EXPECT_EQ(selectionOf(doc).focusPoint(), caretBefore);
+    };
+    reflow([&] { view.layout().setDefaultFont(QStringLiteral("DejaVu Serif"), 14); }); // face and size
+    reflow([&] { view.layout().setZoomLevel(3); });
+    reflow([&] { PageTopMargin = 20; }); // margins
+    reflow([&] {
+        view.resize(700, 500); // window size
+        QApplication::processEvents();
+    });
+    EXPECT_EQ(doc.getElementsByName(TemporalBookmarkId).length(), 0);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(undo.undoCount(), undoDepth);
+    EXPECT_FALSE(doc.documentHTML().contains(TemporalBookmarkId));
+
+    // Two strays go in one call.
+    TextRange range = TextRange::create(doc);
+    range.collapse(true);
+    range.pasteHTML(QStringLiteral("<A id=") + TemporalBookmarkId + QStringLiteral("></A>"));
+    range.move(QStringLiteral("character"), 40);
+    range.pasteHTML(QStringLiteral("<A id=") + TemporalBookmarkId + QStringLiteral("></A>"));
+    ASSERT_EQ(doc.getElementsByName(TemporalBookmarkId).length(), 2);
+    RemoveTemporalBookmark(doc);
+    EXPECT_EQ(doc.getElementsByName(TemporalBookmarkId).length(), 0);
+}
+
+class ReaderSwitch : public ReaderView
+{
+protected:
+    QWidget window;
+    QStatusBar status {&window};
+    QLabel pages, top {&window}, bottom {&window};
+    QLineEdit pageNumB, arPgNumB {&status};
+    QScrollBar bar;
+    bool empty = false;
+    std::unique_ptr<ReaderScreen> screen;
+
+    void SetUp() override
+    {
+        ReaderView::SetUp();
+        ReaderMode = false;
+        SavedScrollMode.clear();
+        ReaderControls controls;
+        controls.view = &view;
+        controls.status = &status;
+        controls.pageCountPanel = &pages;
+        controls.pageNumB = &pageNumB;
+        controls.arPgNumB = &arPgNumB;
+        controls.vScroll = &bar;
+        controls.topScreen = &top;
+        controls.bottomScreen = &bottom;
+        controls.bookEmpty = [this] { return empty; };
+        screen = std::make_unique<ReaderScreen>(controls);
+    }
+};
+
+TEST_F(ReaderSwitch, ScrollTypesFollowTheModes)
+{
+    struct Row
+    {
+        const char *editorType;
+        const char *key;
+        bool reader;
+        const char *type;
+    };
+    const Row rows[] = {{"MS", "LwReader", true, "PM"}, {nullptr, "LwEditor", false, "MS"},
+                        {"PM", "LwReader", true, "PM"}, {nullptr, "LwEditor", false, "PM"},
+                        {"MS", "lwreader", false, "MS"}, {"PM", "", false, "MS"}};
+    for (const Row &row : rows) {
+        if (row.editorType)
+            ScrollMode = QLatin1String(row.editorType);
+        if (row.editorType && QLatin1String(row.key) != QLatin1String("LwReader"))
+            SavedScrollMode.clear(); // the editor before the reader was ever entered
+        screen->SwitchEditorReaderMode(QLatin1String(row.key));
+        EXPECT_EQ(ReaderMode, row.reader) << row.key;
+        EXPECT_EQ(ScrollMode, QLatin1String(row.type)) << row.key;
+    }
+}
+
+TEST_F(ReaderSwitch, AnEmptyBookIsRefusedBeforeAnythingChanges)
+{
+    empty = true;
+    for (int russian : {0, 1}) {
+        RussianInterface = static_cast<qint16>(russian);
+        ScrollMode = QStringLiteral("MS");
+        QString shown;
+        AnswerNextModal([&](QDialog *w) {
+            shown = MsgForm()->text1->text();
+            w->close();
+        });
+        screen->SwitchEditorReaderMode(QStringLiteral("LwReader"));
+        EXPECT_EQ(shown, russian ? QStringLiteral("Нет книги - нечего читать") : QStringLiteral("Empty book: nothing to read"));
+        EXPECT_FALSE(ReaderMode);
+        EXPECT_EQ(ScrollMode, QStringLiteral("MS"));
+        EXPECT_TRUE(SavedScrollMode.isEmpty());
+    }
+    RussianInterface = 0;
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+#include "verexa/core/SourceView.h"
+
+#include "platform/xml/XmlDocument.h"
+#include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
+
+namespace verexa {
+
+namespace {
+
+const QString Cr = QStringLiteral("\r");
+const QChar CommentOpen(3);
+const QChar CommentClose(4);
+
+QString rule(const QString &selector, const QStringList &properties)
+{
+    QString out = selector + QStringLiteral("\r\n");
+    for (qsizetype i = 0; i < properties.size(); ++i)
+        out += u'\t' + QString(i == 0 ? QStringLiteral("{") : QString()) + properties[i] + QStringLiteral(";\r\n");
+    return out + QStringLiteral("\tpage-break-after:avoid;}\r\n");
+}
+
+QString bodyStartTag(const VerexaSettingsRecord &s)
+{
+    return QStringLiteral("<BODY STYLE=\"font-family:") + s.ViewFontFamily + QStringLiteral("; font-size:")
+           + s.ViewFontSize + QStringLiteral("; font-weight:") + s.ViewFontWeight + QStringLiteral("; text-align:")
+           + s.ViewTextAlign + QStringLiteral("; margin-top:2px; margin-left:") + s.ViewLeftMargin
+           + QStringLiteral("; margin-right:") + s.ViewRightMargin + QStringLiteral("\" text=\"") + s.ViewForeColor
+           + QStringLiteral("\" bgColor=\"") + s.ViewBackColor + QStringLiteral("\">\r\n");
+}
+
+// The book's own characters that the view uses as marks become references.
+void protectViewMarks(QString &text)
+{
+    text.replace(QChar(LtStandIn), QLatin1String("&#8249;"));
+    text.replace(QChar(GtStandIn), QLatin1String("&#8250;"));
+    text.replace(QChar(0x7F), QLatin1String("&#127;"));
+}
+
+void useStandIns(QString &text)
+{
+    text.replace(QLatin1String("&lt;"), QString(QChar(LtStandIn)));
+    text.replace(QLatin1String("&gt;"), QString(QChar(GtStandIn)));
+}
+
+// What the page must show as it stands.
+void escapeForPage(QString &text)
+{
+    text.replace(u'&', QLatin1String("&amp;"));
+    text.replace(u'<', QLatin1String("&lt;"));
+    text.replace(u'>', QLatin1String("&gt;"));
+}
+
+int treeDepth(const QString &text)
+{
+    int depth = 0;
+    QString run = QStringLiteral("\t");
+    while (text.contains(run)) {
+        ++depth;
+        run += u'\t';
+    }
+    return depth;
+}
+
+} // namespace
+
+QString SourceViewStyleBlock(const VerexaSettingsRecord &s)
+{
+    const QStringList tag{QStringLiteral("font-family:") + s.ViewFontFamily, QStringLiteral("font-size:") + s.ViewFontSize,
+                          QStringLiteral("font-weight:") + s.TagFontWeight, QStringLiteral("text-align:left"),
+                          QStringLiteral("color:") + s.TagColor};
+    return QStringLiteral("<HEAD>\r\n<STYLE>\r\n")
+           + rule(QStringLiteral("span.b"),
+                  {QStringLiteral("font-family:") + s.ViewFontFamily, QStringLiteral("font-size:") + s.ViewFontSize,
+                   QStringLiteral("font-weight:") + s.ViewFontWeight, QStringLiteral("text-align:") + s.ViewTextAlign,
+                   QStringLiteral("color:") + s.ViewForeColor})
+           + rule(QStringLiteral("span.t"), tag) + rule(QStringLiteral("font.n"), {QStringLiteral("color:") + s.AttrNameColor})
+           + rule(QStringLiteral("font.v"), {QStringLiteral("color:") + s.AttrValueColor})
+           + rule(QStringLiteral("span.c"),
+                  {QStringLiteral("font-family:") + s.ViewFontFamily, QStringLiteral("font-size:") + s.ViewFontSize,
+                   QStringLiteral("font-weight:bold"), QStringLiteral("text-align:left"), QStringLiteral("color:red")})
+           + rule(QStringLiteral("span.et"), tag)
+           + rule(QStringLiteral("font.en"), {QStringLiteral("color:") + s.AttrNameColor,
+                                              QStringLiteral("font-weight:") + s.TagFontWeight,
+                                              QStringLiteral("text-align:left")})
+           + rule(QStringLiteral("font.ev"), {QStringLiteral("color:") + s.AttrValueColor,
+                                              QStringLiteral("font-weight:") + s.TagFontWeight,
+                                              QStringLiteral("text-align:left")})
+           + QStringLiteral("</STYLE>\r\n</HEAD>");
+}
+
+void JoinDescriptionLinesForView(QString &text, const QStringList &inlineTags)
+{
+    text.remove(u'\r');
+    text.remove(u'\n');
+    CollapseRepeated(text, QStringLiteral(" "), QString(), true);
+    text = RegExpReplace(text, QStringLiteral("(</[^>]*>)"), QStringLiteral("$1\r"), false);
+    text.replace(QLatin1String("/>"), QLatin1String("/>\r"));
+    text.replace(QLatin1String("><"), QLatin1String(">\r<"));
+    text.replace(QLatin1String("> <"), QLatin1String(">\r <"));
+    for (const QString &entry : inlineTags) {
+        const QString tag = entry.trimmed();
+        if (tag.isEmpty())
+            continue;
+        text.replace(tag + Cr, tag);
+        text.replace(Cr + tag, tag);
+    }
+    for (const char *tag : {"<first-name>", "<middle-name>", "<last-name>", "<date>", "<id>", "<lang>", "<version>",
+                            "<src-ocr>", "<src-url>"})
+        text.replace(QLatin1String(tag) + Cr, QLatin1String(tag));
+    CollapseRepeated(text, Cr, QString(), true);
+    text = TrimBlanks(text);
+}
+
+void PaintTagAttributes(QString &text)
+{
+    for (const char *name : {" id=", " href=", ":href=", " type=", " version=", " encoding=", " match=", " value=",
+                             " name=", " number="}) {
+        const QString found = QLatin1String(name) + u'"';
+        text.replace(found, QStringLiteral("<FONT  class=n>") + QLatin1String(name) + QStringLiteral("</FONT>\""));
+    }
+    text = RegExpReplace(text, QStringLiteral("</FONT>\\x22([^\\x22]*\\x22)"),
+                         QStringLiteral("</FONT><FONT class=v>\"$1</FONT>"), false);
+    text.replace(QLatin1String(" xmlns=\""), QLatin1String("<FONT class=n> xmlns=</FONT>\""));
+    text.replace(QLatin1String(" xmlns:l=\""), QLatin1String("<FONT class=n> xmlns:l=</FONT>\""));
+}
+
+ViewConversion ConvertFb2ToHtmlView(QString text, const VerexaSettingsRecord &settings, const QStringList &inlineTags,
+                                    const QString &xmlDeclaration)
+{
+    ViewConversion result;
+    JoinDescriptionLinesForView(text, inlineTags);
+    XmlDocument document;
+    result.treeLayout = document.Parse(text, true);
+    if (result.treeLayout) {
+        text = document.TreeText(QString(QChar(LtStandIn)) + QChar(GtStandIn) + QChar(0x7F));
+        text.chop(2); // the last line break
+        useStandIns(text);
+        const int depth = treeDepth(text);
+        text = RegExpReplace(text, QStringLiteral("<\\?xml version[^>]*>"), xmlDeclaration, false);
+        text = RegExpReplace(text, QStringLiteral("<(!--[^>]*)>"), CommentOpen + QStringLiteral("$1") + CommentClose,
+                             true);
+        escapeForPage(text);
+        for (int n = depth; n >= 1; --n) {
+            text.replace(QStringLiteral("\r\n") + QString(n, u'\t'),
+                         QStringLiteral("</DIV>\r<DIV style=\"MARGIN-LEFT: ") + QString::number(settings.NodeShift * n)
+                             + QStringLiteral("px\">"));
+        }
+    } else {
+        protectViewMarks(text);
+        useStandIns(text);
+        text.remove(u'\t');
+        text = RegExpReplace(text, QStringLiteral("<(!--[^>]*)>"),
+                             Cr + CommentOpen + QStringLiteral("$1") + CommentClose + Cr, true);
+        escapeForPage(text);
+        text.replace(Cr, QStringLiteral("</DIV>\r<DIV>"));
+    }
+
+    // Runs of blanks go before painting, which writes the name marks with two blanks ("<FONT  class=n>").
+    CollapseRepeated(text, QStringLiteral(" "), QString(), true);
+    QString styleBlock;
+    if (settings.TagHighlighting != 0) {
+        styleBlock = SourceViewStyleBlock(settings);
+        text.replace(QLatin1String("&lt;"), QLatin1String("<SPAN class=t>&lt;"));
+        text.replace(QLatin1String("&gt;"), QLatin1String("&gt;</SPAN>"));
+        PaintTagAttributes(text);
+    } else if (settings.TagFontWeight == QLatin1String("bold") && settings.ViewFontWeight != QLatin1String("bold")) {
+        text.replace(QLatin1String("&lt;"), QLatin1String("<B>&lt;"));
+        text.replace(QLatin1String("&gt;"), QLatin1String("&gt;</B>"));
+    }
+    text.replace(CommentOpen, QLatin1String("<SPAN class=c>&lt;"));
+    text.replace(CommentClose, QLatin1String("&gt;</SPAN>"));
+    text.replace(QLatin1String("\r\n"), QLatin1String("</DIV>\r<DIV>"));
+    text = QStringLiteral("<DIV>") + text + QStringLiteral("</DIV>");
+    text.remove(QStringLiteral("<DIV></DIV>\r"));
+    const qsizetype first = text.indexOf(QLatin1String("<DIV>"));
+    if (first >= 0)
+        text.replace(first, 5, QStringLiteral("<DIV id=FirstDiv>"));
+    text.remove(QStringLiteral("<DIV></DIV>"));
+    text.remove(QStringLiteral("<DIV> </DIV>"));
+    if (settings.ShowNbsp == 1)
+        text.replace(QChar(0xA0), QChar(0x7F));
+    result.page = QStringLiteral("<HTML><meta content=\"text/html; charset=utf-8\" http-equiv=\"Content-Type\">")
+                  + styleBlock + bodyStartTag(settings) + text + QStringLiteral("</BODY></HTML>");
+    return result;
+}
+
+} // namespace verexa

@@ -1,0 +1,34 @@
+// The source view page of a DuredirBook text: one DIV a line (the first with
+// the id FirstDiv), indentation by MARGIN-LEFT, tags, attribute names, values
+// and comments in the classes of a style block made from the settings.
+//
+// The view shows the XML source as it stands, "&" included, except that the
+// entities "&lt;" and "&gt;" show as U+2039 and U+203A and a no-break space as
+// character 127 (when ShowNbsp is 1); the book's own U+2039, U+203A and
+// U+007F show as character references, so that every one survives the way back.
+#pragma once
+
+#include "verexa/core/VerexaSettings.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace verexa {
+
+inline constexpr char16_t LtStandIn = 0x2039;
+inline constexpr char16_t GtStandIn = 0x203A;
+
+struct ViewConversion {
+    QString page;
+    bool treeLayout = false;
+};
+
+// `text` is the book's wide text without its binary parts; `xmlDeclaration`
+// replaces the declaration of a tree layout.
+ViewConversion ConvertFb2ToHtmlView(QString text, const VerexaSettingsRecord &settings, const QStringList &inlineTags,
+                                    const QString &xmlDeclaration);
+void JoinDescriptionLinesForView(QString &text, const QStringList &inlineTags);
+void PaintTagAttributes(QString &text);
+QString SourceViewStyleBlock(const VerexaSettingsRecord &settings);
+
+} // namespace verexa

@@ -1,0 +1,24 @@
+// Validation of the text the view holds: against the DuredirBook schema, or
+// only for well-formedness and namespaces.
+#pragma once
+
+#include <QString>
+
+namespace verexa {
+
+struct ValidationResult {
+    QString reason;         // cleaned; empty when the text is valid
+    qsizetype position = -1; // in the validated text
+    QString resultText;     // what the status line says
+    bool genreError = false; // the reason names 'genre'
+};
+
+// A missing schema is an error ("schema not found: " and the path).
+ValidationResult ValidateFb2Text(const QString &text, bool againstSchema, const QString &schemaPath);
+ValidationResult ValidateFb2Utf8(const QByteArray &utf8, bool againstSchema, const QString &schemaPath);
+// True when the text does not parse.
+bool HasXmlParseError(const QString &text);
+// The caret distance from the first view line: the position less the CRs before it.
+qsizetype ViewCaretDistance(const QString &text, qsizetype position);
+
+} // namespace verexa

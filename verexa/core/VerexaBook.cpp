@@ -1,0 +1,122 @@
+#include "verexa/core/VerexaBook.h"
+
+#include "platform/files/SafeFileWrite.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
+#include "verexa/core/FbLoading.h"
+#include "verexa/core/FbSaving.h"
+#include "verexa/core/SourceView.h"
+#include "verexa/core/VerexaSettings.h"
+#include "verexa/core/ViewPages.h"
+#include "verexa/core/ViewText.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace verexa {
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+BookOutcome failure(const QString &status, const QString &sound, bool beep)
+{
+    BookOutcome outcome;
+    outcome.status = status;
+    outcome.sound = sound;
+    outcome.beep = beep;
+    return outcome;
+}
+
+} // namespace
+
+BookOutcome PrepareFbFile(const QString &path)
+{
+    if (!FileExists(path))
+        return failure(QStringLiteral("file not found"), QStringLiteral("FileLoadError.wav"), true);
+    if (!CheckFbFileName(path))
+        return failure(QStringLiteral("file loading error: not allowed file extension"),
+                       QStringLiteral("FileLoadError.wav"), true);
+    QDir().mkpath(TempFolder);
+    const QString pagePath = NextViewPagePath();
+    ViewPagePath = pagePath;
+    DecodedBook book = DecodeBookBytes(readBytes(path), Settings.InputEncoding);
+    QString binaries;
+    if (!CutBinaryParts(book.text, binaries)) {
+        BinaryPartsText.clear();
+        BookOutcome outcome = failure(QStringLiteral("cannot load file: parse error"),
+                                      QStringLiteral("FileLoadError.wav"), true);
+        outcome.messageBox = QStringLiteral("Cannot load file: bad binary part");
+        return outcome;
+    }
+    UpdateDocumentInfo(book.text);
+    const ViewConversion view = ConvertFb2ToHtmlView(book.text, Settings, InLineTags, book.encoding.xmlDeclaration);
+    if (!WriteFileSafely(pagePath, view.page.toUtf8()))
+        return failure(QStringLiteral("cannot write the view page: ") + pagePath, QStringLiteral("FileLoadError.wav"),
+                       true);
+    BinaryPartsText = binaries;
+    DocumentEncodingState = book.encoding;
+    DeclaredEncodingState = book.declared;
+    HasCharRefs = book.hasCharRefs ? QStringLiteral("True") : QStringLiteral("False");
+    CurrentFilePath = path;
+    Settings.LastOpenFolder = FileOperation(FoFolderPart, path);
+    BookOutcome outcome;
+    outcome.ok = true;
+    if (!book.unknownCharset.isEmpty())
+        outcome.status = QStringLiteral("unknown charset ") + book.unknownCharset
+                         + QStringLiteral(": the file was read as windows-1251");
+    if (!view.treeLayout && Settings.NamespaceErrorWarning == 1)
+        outcome.messageBox = QStringLiteral("Namespace error. Tree view is skipped");
+    return outcome;
+}
+
+ValidationResult ValidateFileAgainstSchema(const QString &path)
+{
+    const bool againstSchema = Settings.ValidateAgainst.toLower() == QLatin1String("schema");
+    QByteArray bytes = readBytes(path);
+    const DocumentEncoding encoding = DecideBookEncoding(bytes, QStringLiteral("original")).encoding;
+    if (encoding.codePage == 65001) { // already what the parser reads
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.remove(0, 3);
+        return ValidateFb2Utf8(bytes, againstSchema, Settings.SchemaFilePath);
+    }
+    return ValidateFb2Text(DecodeBookBytes(bytes, QStringLiteral("original")).text, againstSchema,
+                           Settings.SchemaFilePath);
+}
+
+BookOutcome SaveFbFile(const QString &path, const QStringList &viewLines, bool quiet)
+{
+    SetDefaultIfNotInList(EncodingNames, Settings.OutputEncoding, QStringLiteral("original"));
+    SetDefaultIfNotInList(OutputStyleNames, Settings.OutputStyle, QStringLiteral("tags tree"));
+    SaveRequest request;
+    request.viewText = Fb2TextFromViewLines(viewLines);
+    request.charset = Settings.OutputEncoding == QLatin1String("original") ? DeclaredEncodingState.charset
+                                                                           : Settings.OutputEncoding;
+    request.outputStyle = Settings.OutputStyle;
+    request.binaries = BinaryPartsText;
+    request.inlineTags = InLineTags;
+    const SavedBook saved = MakeFb2File(request);
+    if (saved.tooShort || !WriteFileSafely(path, saved.bytes)) {
+        // A failed save keeps the old file and says so, quiet or not.
+        return failure(QStringLiteral("cannot save file: ") + path, QStringLiteral("ParseError.wav"), true);
+    }
+    BookSaved = true;
+    BookOutcome outcome;
+    outcome.ok = true;
+    if (quiet)
+        return outcome;
+    if (saved.namespaceError) {
+        outcome.status = QStringLiteral("Namespace error: tree on save skipped. File saved as: ") + path;
+        outcome.sound = QStringLiteral("NameSpaceErrorOnSave.wav");
+    } else {
+        outcome.status = QStringLiteral("file saved as: ") + path;
+        outcome.sound = QStringLiteral("FileSaved.wav");
+    }
+    return outcome;
+}
+
+} // namespace verexa

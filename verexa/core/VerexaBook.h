@@ -1,0 +1,31 @@
+// Loading, validating and saving a DuredirBook file, without a window: each
+// routine says what the status line shows and which sound ends it.
+#pragma once
+
+#include "verexa/core/Validation.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace verexa {
+
+struct BookOutcome {
+    bool ok = false;
+    QString status;     // for the message panel
+    QString sound;      // a file of the sounds folder, or empty
+    bool beep = false;  // the beep fallback
+    QString messageBox; // a message the window shows in a box, or empty
+};
+
+// Reads, decodes, cuts out the binary parts, stamps the description, builds
+// the view page and writes it to the next page file. On success the document
+// globals name the new file and ViewPagePath the page to show.
+BookOutcome PrepareFbFile(const QString &path);
+// The file as it stands on disk, decoded by its byte-order mark or declaration,
+// checked in the command-line mode (ValidateAgainst).
+ValidationResult ValidateFileAgainstSchema(const QString &path);
+// Writes the view's lines as a DuredirBook file in the save settings, through
+// a temporary file renamed over the target. A success sets BookSaved.
+BookOutcome SaveFbFile(const QString &path, const QStringList &viewLines, bool quiet);
+
+} // namespace verexa

@@ -1,0 +1,71 @@
+#include "verexa/core/VerexaDefinition.h"
+
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace verexa {
+
+namespace {
+
+void createFolder(const QString &folder)
+{
+    QDir().mkpath(folder);
+}
+
+} // namespace
+
+QStringList ReadInLineTagsFile(const QString &path)
+{
+    QStringList tags{QString()};
+    if (!FileExists(path))
+        return tags;
+    QString text = ReadWholeFile(path);
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    for (const QString &piece : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!piece.trimmed().isEmpty())
+            tags += piece.trimmed();
+    }
+    return tags;
+}
+
+void InitVerexaGlobals()
+{
+    ProgramDrive = FileOperation(FoDriveRoot, ProgramFolder);
+    const QString programName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    SettingsFile = ProgramFolder + u'/' + (programName.isEmpty() ? QStringLiteral("verexa") : programName)
+                   + QStringLiteral(".ini");
+    OffScreenLeft = -2 * ScreenWidthPx * TwipsPerPixelX * TwipsPerPixelX;
+
+    VerexaOfficeFolder = ProgramFolder + QStringLiteral("/Verexa Office");
+    SchemasFolder = VerexaOfficeFolder + QStringLiteral("/Schemas");
+    UserCleanUpFolder = VerexaOfficeFolder + QStringLiteral("/UserCleanUp");
+    // Each running copy works in a folder of its own, so that one copy's clean-up never deletes another's pages.
+    TempFolder = VerexaOfficeFolder + QStringLiteral("/Temp/") + QString::number(QCoreApplication::applicationPid());
+    ImagesFolder = TempFolder + QStringLiteral("/images");
+    for (const QString &folder : {VerexaOfficeFolder, SchemasFolder, TempFolder, ImagesFolder, UserCleanUpFolder})
+        createFolder(folder);
+    ExtractedImagesFolder = VerexaOfficeFolder + QStringLiteral("/Extracted Images");
+    BookSamplesFolder = VerexaOfficeFolder + QStringLiteral("/Book Samples");
+    EmptyViewPagePath = TempFolder + QStringLiteral("/VerexaEmpty.htm");
+    SampleEmptyPagePath = TempFolder + QStringLiteral("/SampleEmpty.htm");
+    WelcomePagePath = TempFolder + QStringLiteral("/Welcome.htm");
+    CustomDictionaryFile = VerexaOfficeFolder + QStringLiteral("/CustomDictionary.dat");
+    InLineTagsFile = VerexaOfficeFolder + QStringLiteral("/InLineTags.dat");
+    FbTagsListFile = VerexaOfficeFolder + QStringLiteral("/FbTagsList.dat");
+
+    FindReplaceHistoryFolder = VerexaOfficeFolder + QStringLiteral("/FindReplaceHistory");
+    createFolder(FindReplaceHistoryFolder);
+    FindHistoryFile = FindReplaceHistoryFolder + QStringLiteral("/QLY_HisFind_Uni.hf");
+    ReplaceHistoryFile = FindReplaceHistoryFolder + QStringLiteral("/QLY_HisReplace_Uni.hr");
+    FindRegExpHistoryFile = FindReplaceHistoryFolder + QStringLiteral("/QLY_HisFind_Uni_RegExp.rghf");
+    ReplaceRegExpHistoryFile = FindReplaceHistoryFolder + QStringLiteral("/QLY_HisReplace_Uni_RegExp.rghr");
+
+    InLineTags = ReadInLineTagsFile(InLineTagsFile);
+    BookSaved = true;
+}
+
+} // namespace verexa

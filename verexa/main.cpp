@@ -1,0 +1,120 @@
+// Verexa: validates a DuredirBook file from the command line, or opens the editor.
+#include "platform/files/ProgramFolder.h"
+#include "platform/forms/ScreenMetrics.h"
+#include "platform/xml/XmlDocument.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
+#include "verexa/core/CommandLine.h"
+#include "verexa/core/FbLoading.h"
+#include "verexa/core/VerexaBook.h"
+#include "verexa/core/VerexaDefinition.h"
+#include "verexa/core/VerexaSettings.h"
+#include "verexa/core/VerexaSounds.h"
+#include "verexa/core/ViewPages.h"
+#include "verexa/mainwin/CommLineInfoF.h"
+#include "verexa/mainwin/Form1.h"
+#include "verexa/mainwin/VerexaDialogs.h"
+
+#include <QApplication>
+
+using namespace verexa;
+
+namespace {
+
+// The XML parser must work before anything is read; there is nothing to download.
+bool CheckXmlParserWorks()
+{
+    XmlDocument probe;
+    if (probe.Parse(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><nscheck></nscheck>")))
+        return true;
+    ShowVerexaMessage(nullptr, QStringLiteral("The XML parser does not work: ") + probe.Error().reason,
+                      QStringLiteral("XML Check Error"), true);
+    return false;
+}
+
+void LoadFileFromCommandLine(const QString &path)
+{
+    Form1()->show();
+    if (!FileExists(path)) {
+        Form1()->SetStatusMsg(QStringLiteral("file not found"));
+        PlaySoundFile(QStringLiteral("FileLoadError.wav"), true);
+        return;
+    }
+    if (!CheckFbFileName(path)) {
+        ShowVerexaMessage(Form1(), QStringLiteral("file loading error: not allowed file extension"), VerexaTitle(path),
+                          true);
+        return;
+    }
+    Form1()->LoadFbFile(path, false);
+}
+
+// False when the program ends here (the file was valid, or could not be checked).
+bool ValidateFileFromCommandLine(const QString &path)
+{
+    if (!FileExists(path)) {
+        ShowVerexaMessage(nullptr, QStringLiteral("file not found"), VerexaTitle(path), true);
+        return false;
+    }
+    if (!CheckFbFileName(path)) {
+        ShowVerexaMessage(nullptr, QStringLiteral("file loading error: not allowed file extension"), VerexaTitle(path),
+                          true);
+        return false;
+    }
+    const ValidationResult result = ValidateFileAgainstSchema(path);
+    if (!result.reason.isEmpty()) {
+        CommLineInfoF()->ShowActionReport(
+            QStringLiteral("validation failed\r\n...loading file to Verexa...wait, please..."), QString(), false, true);
+        Form1()->Form_Load();
+        Form1()->show();
+        PlaySoundFile(QStringLiteral("bul'.wav"), false);
+        Form1()->LoadFbFile(path, true);
+        return true;
+    }
+    QuietNavigationRefusal = true;
+    PlaySoundFile(QStringLiteral("NoParseError.wav"), false);
+    if (Settings.CommandLineInfo == 1) {
+        const QString mode = Settings.ValidateAgainst.toLower() == QLatin1String("schema") ? QStringLiteral("schema")
+                                                                                         : QStringLiteral("namespace");
+        CommLineInfoF()->ShowActionReport(QStringLiteral("No errors (against ") + mode + QStringLiteral(")\r\n")
+                                              + FileOperation(FoFileName, path),
+                                          QString(), true, true);
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    ProgramFolder = QCoreApplication::applicationDirPath();
+    TwipsPerPixelX = ScreenTwipsPerPixelX();
+    TwipsPerPixelY = ScreenTwipsPerPixelY();
+    ScreenWidthPx = ScreenWidthTwips() / TwipsPerPixelX;
+    InitVerexaGlobals();
+    FirstRun = !FileExists(SettingsFile);
+    if (RestoreVerexaSettings(false) == SettingsRestore::ReadError)
+        ShowVerexaMessage(nullptr, QStringLiteral("error reading Verexa.ini file\r\nThe default settings will be used"));
+    if (!CheckXmlParserWorks())
+        return 1;
+
+    const CommandLineRequest request = ParseCommandLine(JoinArguments(application.arguments().mid(1)));
+    switch (request.action) {
+    case CommandLineAction::ShowWindow:
+        Form1()->Form_Load();
+        Form1()->show();
+        break;
+    case CommandLineAction::Open:
+        Form1()->Form_Load();
+        LoadFileFromCommandLine(request.path);
+        break;
+    case CommandLineAction::Validate:
+        if (!ValidateFileFromCommandLine(request.path)) {
+            DeleteViewTempFiles(false);
+            return 0;
+        }
+        ValidateAfterLoad = true;
+        break;
+    }
+    return application.exec();
+}

@@ -1,0 +1,55 @@
+#include "verexa/mainwin/CommLineInfoF.h"
+
+#include "platform/forms/ModalSeam.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace verexa {
+
+namespace {
+QPointer<CommLineInfoWindow> instance;
+}
+
+CommLineInfoWindow::CommLineInfoWindow(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral(" Duredir Book validation result"));
+    ReportL = new QLabel(this);
+    ReportL->setAlignment(Qt::AlignCenter);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(ReportL);
+    setMinimumSize(3500 / 15, 1300 / 15);
+}
+
+void CommLineInfoWindow::ShowActionReport(const QString &message, const QString &caption, bool modal, bool topmost)
+{
+    if (topmost) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        move(0, 0);
+    }
+    ReportL->setText(message);
+    adjustSize();
+    if (!caption.isEmpty())
+        setWindowTitle(caption);
+    ReportL->repaint();
+    if (modal)
+        ShowModal(this);
+    else if (!isVisible())
+        show();
+}
+
+CommLineInfoWindow *CommLineInfoF()
+{
+    if (!instance)
+        instance = new CommLineInfoWindow;
+    return instance;
+}
+
+void UnloadCommLineInfoF()
+{
+    delete instance.data();
+}
+
+} // namespace verexa

@@ -1,0 +1,347 @@
+#include "verexa/mainwin/Form1.h"
+
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlElement.h"
+#include "platform/web/view/HtmlView.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
+#include "verexa/core/FbLoading.h"
+#include "verexa/core/VerexaDefinition.h"
+#include "verexa/core/VerexaSettings.h"
+#include "verexa/core/VerexaSounds.h"
+#include "verexa/core/ViewPages.h"
+#include "verexa/core/ViewText.h"
+#include "verexa/mainwin/CommLineInfoF.h"
+#include "verexa/mainwin/VerexaAboutF.h"
+#include "verexa/mainwin/VerexaDialogs.h"
+
+#include "platform/forms/ModalSeam.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPointer>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace verexa {
+
+namespace {
+
+QPointer<Form1Window> form1;
+
+QStatusBar *statusBarWithPanels(QWidget *parent, int panels)
+{
+    auto *bar = new QStatusBar(parent);
+    bar->setSizeGripEnabled(false);
+    for (int i = 0; i < panels; ++i) {
+        auto *label = new QLabel(bar);
+        label->setObjectName(QStringLiteral("panel%1").arg(i + 1));
+        bar->addWidget(label, i == 0 ? 1 : 0);
+    }
+    return bar;
+}
+
+QLabel *panelOf(const QStatusBar *bar, int panel)
+{
+    return bar->findChild<QLabel *>(QStringLiteral("panel%1").arg(panel));
+}
+
+bool isFbFile(const QString &path)
+{
+    return CheckFbFileName(path);
+}
+
+} // namespace
+
+Form1Window *Form1()
+{
+    if (!form1)
+        form1 = new Form1Window;
+    return form1;
+}
+
+Form1Window::Form1Window(QWidget *parent) : QMainWindow(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setAcceptDrops(true);
+    buildControls();
+    buildMenus();
+}
+
+Form1Window::~Form1Window() = default;
+
+void Form1Window::buildControls()
+{
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    HTMLread = new HtmlView(central);
+    HTMLread->installEventFilter(this);
+    HTMLread->viewport()->installEventFilter(this);
+    HTMLread->setAcceptDrops(false); // the window takes dropped files
+    layout->addWidget(HTMLread, 1);
+    Status = statusBarWithPanels(central, 5);
+    layout->addWidget(Status);
+    setCentralWidget(central);
+    StatusMsg = statusBarWithPanels(this, 1);
+    setStatusBar(StatusMsg);
+
+    auto *toolbar = addToolBar(QStringLiteral("TB"));
+    toolbar->setObjectName(QStringLiteral("TB"));
+    toolbar->addAction(QStringLiteral("open"), this, &Form1Window::uOpenFile_Click);
+    toolbar->addAction(QStringLiteral("save"), this, &Form1Window::uSaveFile_Click);
+    toolbar->addAction(QStringLiteral("validate"), this, &Form1Window::ValidateFbDocument);
+    ValidateOptL = new QComboBox(toolbar);
+    ValidateOptL->setObjectName(QStringLiteral("ValidateOptL"));
+    ValidateOptL->addItems({QStringLiteral("schema"), QStringLiteral("namespace")});
+    toolbar->addWidget(ValidateOptL);
+    SchemaFileL = new QComboBox(toolbar);
+    SchemaFileL->setObjectName(QStringLiteral("SchemaFileL"));
+    SchemaFileL->setMinimumContentsLength(16);
+    toolbar->addWidget(SchemaFileL);
+    connect(ValidateOptL, &QComboBox::currentTextChanged, this, [this](const QString &mode) {
+        SchemaFileL->setEnabled(mode.toLower() == QLatin1String("schema"));
+    });
+    connect(SchemaFileL, &QComboBox::activated, this, [this](int index) {
+        Settings.SchemaFilePath = SchemaFileL->itemData(index).toString();
+    });
+
+    connect(HTMLread, &HtmlView::BeforeNavigate2, this, &Form1Window::HTMLread_BeforeNavigate2);
+    connect(HTMLread, &HtmlView::DocumentComplete, this, &Form1Window::HTMLread_DocumentComplete);
+    connect(&HTMLread->document(), &HtmlDocument::contentChanged, this, [this] {
+        if (HTMLread->document().designMode() == QLatin1String("On") && !ProgramNavigating) {
+            BookSaved = false;
+            UndoStepCount = 1;
+        }
+    });
+}
+
+void Form1Window::buildMenus()
+{
+    QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
+    file->addAction(QStringLiteral("open"), QKeySequence::Open, this, &Form1Window::uOpenFile_Click);
+    file->addAction(QStringLiteral("open last file"), this, &Form1Window::uOpenLastFile_Click);
+    file->addAction(QStringLiteral("save"), QKeySequence::Save, this, &Form1Window::uSaveFile_Click);
+    file->addAction(QStringLiteral("save as"), this, &Form1Window::uSaveFileAs_Click);
+    file->addAction(QStringLiteral("save and reload"), this, &Form1Window::uSaveAndReload_Click);
+    file->addAction(QStringLiteral("read in external reader"), this, &Form1Window::uReadInExternalReader_Click);
+    file->addSeparator();
+    file->addAction(QStringLiteral("exit"), this, &Form1Window::ExitProgram);
+    QMenu *book = menuBar()->addMenu(QStringLiteral("Book"));
+    book->addAction(QStringLiteral("validate"), QKeySequence(Qt::Key_F8), this, &Form1Window::ValidateFbDocument);
+    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
+    help->addAction(QStringLiteral("about"), this, [this] {
+        VerexaAboutWindow about(this);
+        ShowModal(&about, this);
+    });
+}
+
+void Form1Window::fillSchemaList()
+{
+    SchemaFileL->clear();
+    QStringList paths{Settings.SchemaFilePath};
+    for (const QString &name : QDir(SchemasFolder).entryList({QStringLiteral("*.xsd")}, QDir::Files, QDir::Name)) {
+        const QString path = SchemasFolder + u'/' + name;
+        if (!paths.contains(path))
+            paths += path;
+    }
+    for (const QString &path : paths)
+        SchemaFileL->addItem(FileOperation(FoFileName, path), path);
+    SchemaFileL->setCurrentIndex(0);
+}
+
+void Form1Window::MoveSchemaControls()
+{
+    // The schema boxes stand after the last toolbar button; the toolbar's layout keeps them there.
+}
+
+void Form1Window::Form_Load()
+{
+    setWindowTitle(QStringLiteral(" Verexa"));
+    setMinimumSize(620, 300);
+    setGeometry(int(Settings.WindowLeft / TwipsPerPixelX), int(Settings.WindowTop / TwipsPerPixelY),
+                int(Settings.WindowWidth / TwipsPerPixelX), int(Settings.WindowHeight / TwipsPerPixelY));
+    fillSchemaList();
+    DeleteViewTempFiles(true);
+    if (FirstRun)
+        WriteWelcomePage();
+    else
+        WriteEmptyViewPage(QString(), QString(), QString());
+    FirstRun = false;
+}
+
+QString Form1Window::StatusMsgText() const
+{
+    return panelOf(StatusMsg, 1)->text();
+}
+
+void Form1Window::SetStatusMsg(const QString &text)
+{
+    panelOf(StatusMsg, 1)->setText(text);
+}
+
+QString Form1Window::StatusPanel(int panel) const
+{
+    return panelOf(Status, panel)->text();
+}
+
+void Form1Window::SetStatusPanel(int panel, const QString &text)
+{
+    panelOf(Status, panel)->setText(text);
+}
+
+void Form1Window::showOutcome(const BookOutcome &outcome)
+{
+    if (!outcome.status.isEmpty() || !outcome.ok)
+        SetStatusMsg(outcome.status);
+    if (!outcome.sound.isEmpty() || outcome.beep)
+        PlaySoundFile(outcome.sound, outcome.beep);
+}
+
+void Form1Window::WriteEmptyViewPage(const QString &caption, const QString &message, const QString &sound)
+{
+    SetStatusMsg(message);
+    for (int panel = 1; panel <= 3; ++panel)
+        SetStatusPanel(panel, QString());
+    if (!caption.isEmpty())
+        setWindowTitle(caption);
+    if (!sound.isEmpty())
+        PlaySoundFile(sound, false);
+    QDir().mkpath(TempFolder);
+    (void)WriteWholeFile(EmptyViewPagePath, EmptyPageText());
+    HTMLread->Navigate(EmptyViewPagePath);
+}
+
+void Form1Window::WriteWelcomePage()
+{
+    QDir().mkpath(TempFolder);
+    (void)WriteWholeFile(WelcomePagePath, WelcomePageText());
+    HTMLread->Navigate(WelcomePagePath);
+}
+
+void Form1Window::HTMLread_BeforeNavigate2(const QString &url, bool *cancel)
+{
+    const QString path = url.startsWith(QLatin1String("file:///")) ? url.mid(7) : url;
+    if (path == ViewPagePath || path == EmptyViewPagePath || path == WelcomePagePath) {
+        QuietNavigationRefusal = false;
+        return;
+    }
+    *cancel = true;
+    if (isFbFile(path) && FileExists(path)) {
+        QMetaObject::invokeMethod(this, [this, path] { LoadFbFile(path, false); }, Qt::QueuedConnection);
+        return;
+    }
+    if (!QuietNavigationRefusal) {
+        SetStatusMsg(QStringLiteral("file loading error: not allowed file extension"));
+        PlaySoundFile(QStringLiteral("FileLoadError.wav"), true);
+    }
+}
+
+void Form1Window::HTMLread_DocumentComplete(const QString &url)
+{
+    const QString path = url.startsWith(QLatin1String("file:///")) ? url.mid(7) : url;
+    if (path != ViewPagePath || !ProgramNavigating)
+        return;
+    HTMLread->document().setDesignMode(QStringLiteral("on"));
+    ProgramNavigating = false;
+    BookSaved = true;
+    UndoStepCount = 0;
+    ShowFileLengthInStatus();
+    if (ValidateAfterLoad) {
+        ValidateAfterLoad = false;
+        UnloadCommLineInfoF();
+        QMetaObject::invokeMethod(this, &Form1Window::ValidateFbDocument, Qt::QueuedConnection);
+        return;
+    }
+    if (StatusMsgText().startsWith(QLatin1String("...")))
+        SetStatusMsg(QStringLiteral("document complete"));
+    PlaySoundFile(QStringLiteral("DocComplete.wav"), false);
+}
+
+bool Form1Window::ConfirmLeavingBook()
+{
+    if (BookSaved || CurrentFilePath.isEmpty() || IsSourceViewEmpty())
+        return true;
+    switch (AskAboutUnsavedBook(this)) {
+    case UnsavedAnswer::Save: return SaveFbFile(CurrentFilePath, false);
+    case UnsavedAnswer::Discard: return true;
+    case UnsavedAnswer::Cancel: return false;
+    }
+    return false;
+}
+
+void Form1Window::ExitProgram()
+{
+    close();
+}
+
+void Form1Window::closeEvent(QCloseEvent *event)
+{
+    if (!ConfirmLeavingBook()) {
+        event->ignore();
+        return;
+    }
+    const QRect place = isMaximized() ? frameGeometry() : geometry();
+    (void)SaveVerexaSettings({float(place.x() * TwipsPerPixelX), float(place.y() * TwipsPerPixelY),
+                              float(place.width() * TwipsPerPixelX), float(place.height() * TwipsPerPixelY),
+                              isMaximized()});
+    DeleteViewTempFiles(false);
+    event->accept();
+}
+
+void Form1Window::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void Form1Window::dropEvent(QDropEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty())
+        return;
+    event->acceptProposedAction();
+    const QString path = urls.constFirst().toLocalFile();
+    QMetaObject::invokeMethod(this, [this, path] { LoadFbFile(path, false); }, Qt::QueuedConnection);
+}
+
+bool Form1Window::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseButtonRelease)
+        QMetaObject::invokeMethod(this, &Form1Window::ShowCaretPositionInStatus, Qt::QueuedConnection);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QStringList Form1Window::ViewLines() const
+{
+    return ViewLinesOfDocument(HTMLread->document());
+}
+
+bool Form1Window::IsSourceViewEmpty() const
+{
+    const HtmlElement body = HTMLread->document().body();
+    if (!body.node())
+        return false;
+    return body.innerText().trimmed().isEmpty();
+}
+
+void Form1Window::ShowFileLengthInStatus()
+{
+    const QFileInfo file(CurrentFilePath);
+    if (!file.exists())
+        return;
+    QString digits = QString::number(file.size());
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, u' ');
+    SetStatusPanel(3, QStringLiteral("file len:") + digits);
+}
+
+} // namespace verexa

@@ -1,0 +1,209 @@
+// Form1's book commands: open, save, validate and the caret at an error.
+#include "verexa/mainwin/Form1.h"
+
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlElement.h"
+#include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
+#include "platform/web/view/HtmlView.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
+#include "verexa/core/FbLoading.h"
+#include "verexa/core/VerexaDefinition.h"
+#include "verexa/core/VerexaSettings.h"
+#include "verexa/core/VerexaSounds.h"
+#include "verexa/core/ViewPages.h"
+#include "verexa/core/ViewText.h"
+#include "verexa/mainwin/VerexaDialogs.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QUrl>
+
+namespace verexa {
+
+bool Form1Window::LoadFbFile(const QString &path, bool placeWindow)
+{
+    if (!ConfirmLeavingBook())
+        return false;
+    if (placeWindow)
+        DeleteViewTempFiles(true);
+    HTMLread->document().setDesignMode(QStringLiteral("off"));
+    SetStatusMsg(QStringLiteral("...converting xml to html...wait, please..."));
+    const BookOutcome outcome = PrepareFbFile(path);
+    if (!outcome.ok) {
+        if (!outcome.messageBox.isEmpty()) {
+            WriteEmptyViewPage(VerexaTitle(), QStringLiteral("cannot open file: bad binary part"),
+                               QStringLiteral("ParseError.wav"));
+            ShowVerexaMessage(this, outcome.messageBox, VerexaTitle(), true);
+        }
+        showOutcome(outcome);
+        return false;
+    }
+    if (!outcome.messageBox.isEmpty())
+        ShowVerexaMessage(this, outcome.messageBox);
+    SetStatusMsg(outcome.status.isEmpty() ? QStringLiteral("...loading file...wait, please...") : outcome.status);
+    if (placeWindow) {
+        setGeometry(int(Settings.WindowLeft / TwipsPerPixelX), int(Settings.WindowTop / TwipsPerPixelY),
+                    int(Settings.WindowWidth / TwipsPerPixelX), int(Settings.WindowHeight / TwipsPerPixelY));
+        show();
+    }
+    ProgramNavigating = true;
+    HTMLread->Navigate(ViewPagePath);
+    setWindowTitle(QStringLiteral(" Verexa: ") + FileOperation(FoFileName, path));
+    return true;
+}
+
+bool Form1Window::SaveFbFile(const QString &path, bool quiet)
+{
+    if (IsSourceViewEmpty()) {
+        ShowVerexaMessage(this, QStringLiteral("empty book - nothing to save"));
+        return false;
+    }
+    SetStatusMsg(QStringLiteral("...saving Duredir Book file...wait, please"));
+    const BookOutcome outcome = verexa::SaveFbFile(path, ViewLines(), quiet);
+    SetStatusMsg(outcome.status);
+    if (!outcome.sound.isEmpty() || outcome.beep)
+        PlaySoundFile(outcome.sound, outcome.beep);
+    if (outcome.ok)
+        ShowFileLengthInStatus();
+    return outcome.ok;
+}
+
+void Form1Window::uOpenFile_Click()
+{
+    const QString path = AskOpenFileName(this, Settings.LastOpenFolder);
+    if (!path.isEmpty())
+        LoadFbFile(path, false);
+}
+
+void Form1Window::uOpenLastFile_Click()
+{
+    if (!Settings.LastFilePath.isEmpty())
+        LoadFbFile(Settings.LastFilePath, false);
+}
+
+void Form1Window::uSaveFile_Click()
+{
+    if (CurrentFilePath.isEmpty())
+        uSaveFileAs_Click();
+    else
+        SaveFbFile(CurrentFilePath, false);
+}
+
+void Form1Window::uSaveFileAs_Click()
+{
+    const QString folder = FolderExists(Settings.LastSaveFolder) ? Settings.LastSaveFolder : QDir::homePath();
+    const QString path = AskSaveFileName(this, folder + u'/' + FileOperation(FoFileName, CurrentFilePath));
+    if (path.isEmpty() || !SaveFbFile(path, false))
+        return;
+    Settings.LastSaveFolder = FileOperation(FoFolderPart, path);
+    CurrentFilePath = path;
+    setWindowTitle(QStringLiteral(" Verexa: ") + FileOperation(FoFileName, path));
+}
+
+void Form1Window::uSaveAndReload_Click()
+{
+    if (SaveFbFile(CurrentFilePath, true))
+        LoadFbFile(CurrentFilePath, false);
+}
+
+void Form1Window::uReadInExternalReader_Click()
+{
+    if (IsSourceViewEmpty()) {
+        ShowVerexaMessage(this, QStringLiteral("empty book - nothing to read"));
+        return;
+    }
+    QDir().mkpath(TempFolder);
+    const QString copy = TempFolder + u'/' + FileOperation(FoFileName, CurrentFilePath);
+    if (SaveFbFile(copy, true))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(copy));
+}
+
+void Form1Window::moveCaretToError(qsizetype distance)
+{
+    HtmlDocument &document = HTMLread->document();
+    selectionOf(document).empty();
+    TextRange range = selectionOf(document).createRange();
+    const HtmlElement first = document.getElementById(QStringLiteral("FirstDiv"));
+    if (range.isNull() || !first.node())
+        return;
+    range.moveToElementText(first);
+    range.collapse();
+    range.move(QStringLiteral("character"), int(distance));
+    range.select();
+    HTMLread->setFocus();
+}
+
+// Selects what stands between the last ">" before the error and the error, for the genre help.
+void Form1Window::selectGenreHelp()
+{
+    HtmlDocument &document = HTMLread->document();
+    TextRange caret = selectionOf(document).createRange();
+    TextRange genre = caret.duplicate();
+    genre.moveStart(QStringLiteral("textedit"), -1);
+    if (genre.findText(QStringLiteral(">"), -1)) {
+        genre.collapse(false);
+        genre.setEndPoint(QStringLiteral("EndToEnd"), caret);
+        genre.moveEnd(QStringLiteral("character"), -2);
+        genre.select();
+    } else {
+        caret.move(QStringLiteral("character"), -2);
+        caret.moveStart(QStringLiteral("word"), -1);
+        caret.select();
+    }
+}
+
+void Form1Window::ValidateFbDocument()
+{
+    if (IsSourceViewEmpty()) {
+        ShowVerexaMessage(this, QStringLiteral("empty book - nothing to validate"), QStringLiteral("Verexa"));
+        return;
+    }
+    const bool againstSchema = ValidateOptL->currentText().toLower() == QLatin1String("schema");
+    SetStatusMsg(QStringLiteral("...getting Duredir Book text...wait, please"));
+    SetStatusPanel(1, QString());
+    const QString text = Fb2TextFromViewLines(ViewLines());
+    const ValidationResult result = ValidateFb2Text(text, againstSchema, Settings.SchemaFilePath);
+    if (!result.reason.isEmpty() && result.position >= 0) {
+        SetStatusPanel(1, QStringLiteral("Error pos: ") + QString::number(result.position));
+        moveCaretToError(ViewCaretDistance(text, result.position));
+    }
+    SetStatusMsg(result.resultText);
+    if (result.reason.isEmpty()) {
+        PlaySoundFile(QStringLiteral("NoParseError.wav"), false);
+    } else {
+        PlaySoundFile(QStringLiteral("ParseError.wav"), true);
+        if (result.genreError)
+            selectGenreHelp();
+    }
+    ShowCaretPositionInStatus();
+}
+
+void Form1Window::ShowCaretPositionInStatus()
+{
+    HtmlDocument &document = HTMLread->document();
+    TextRange range = selectionOf(document).createRange();
+    if (range.isNull() || !range.text().isEmpty()) {
+        SetStatusPanel(2, QString());
+        return;
+    }
+    TextRange character = range.duplicate();
+    character.moveEnd(QStringLiteral("character"), 1);
+    const QString under = character.text();
+    TextRange line = range.duplicate();
+    line.moveStart(QStringLiteral("textedit"), -1);
+    const int lineNumber = int(line.text().count(u'\r')) + 1;
+    QString text = QStringLiteral("ln:%1").arg(lineNumber);
+    if (!under.isEmpty()) {
+        const QChar c = under.at(0);
+        if (c == QChar(0x7F) || c == QChar(0xA0))
+            text += QStringLiteral(", ansi:160 (nbsp), unicode:160 (nbsp)");
+        else
+            text += QStringLiteral(", unicode:%1").arg(c.unicode());
+    }
+    SetStatusPanel(2, text);
+}
+
+} // namespace verexa

@@ -1,0 +1,59 @@
+#include "verexa/mainwin/VerexaDialogs.h"
+
+#include "platform/forms/ModalSeam.h"
+#include "quillery/core/FileOperations.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace verexa {
+
+QString VerexaTitle(const QString &path)
+{
+    return path.isEmpty() ? QStringLiteral("Verexa") : QStringLiteral("Verexa: ") + FileOperation(FoFileName, path);
+}
+
+void ShowVerexaMessage(QWidget *owner, const QString &text, const QString &title, bool critical)
+{
+    QMessageBox box(critical ? QMessageBox::Critical : QMessageBox::Information,
+                    title.isEmpty() ? VerexaTitle() : title, text, QMessageBox::Ok, owner);
+    ShowModal(&box, owner);
+}
+
+UnsavedAnswer AskAboutUnsavedBook(QWidget *owner)
+{
+    QMessageBox box(QMessageBox::Question, VerexaTitle(), QStringLiteral("The book has changed. Save it?"),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
+    ShowModal(&box, owner);
+    switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Save: return UnsavedAnswer::Save;
+    case QMessageBox::Discard: return UnsavedAnswer::Discard;
+    default: return UnsavedAnswer::Cancel;
+    }
+}
+
+QString AskOpenFileName(QWidget *owner, const QString &folder)
+{
+    QFileDialog dialog(owner, QStringLiteral("Open Duredir Book file"), folder,
+                       QStringLiteral("Duredir Book (*.fb2 *.fb *.FB2);;All files (*)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (ShowModal(&dialog, owner) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QString AskSaveFileName(QWidget *owner, const QString &suggestedPath)
+{
+    QFileDialog dialog(owner, QStringLiteral("Save Duredir Book file as"), suggestedPath,
+                       QStringLiteral("Duredir Book (*.fb2)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The replace question comes from the dialog itself, through the same seam.
+    if (ShowModal(&dialog, owner) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace verexa

@@ -1,0 +1,185 @@
+#include "verexa/mainwin/Form1.h"
+
+#include "platform/files/ProgramFolder.h"
+#include "platform/forms/ModalSeam.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/view/HtmlView.h"
+#include "quillery/core/MainDefinition.h"
+#include "verexa/core/VerexaDefinition.h"
+#include "verexa/core/VerexaSettings.h"
+#include "verexa/core/ViewText.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace verexa;
+
+namespace {
+
+const QString bin = QStringLiteral(LW_PROGRAM_FOLDER);
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray book()
+{
+    return readFile(QStringLiteral(VEREXA_BOOK_FIXTURE)); // the core's round-trip book
+}
+
+int xmllintSchema(const QString &path)
+{
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"),
+                                              bin + QStringLiteral("/Verexa Office/Schemas/DuredirBook.xsd"), path});
+    xmllint.waitForFinished(30000);
+    return xmllint.exitCode();
+}
+
+// A program folder of its own with the shipped schemas, and the window fresh.
+struct VerexaWindow : ::testing::Test {
+    QTemporaryDir folder;
+    void SetUp() override
+    {
+        ProgramFolder = folder.path();
+        InitVerexaGlobals();
+        for (const char *schema : {"DuredirBook.xsd", "DuredirBookGenres.xsd", "DuredirBookLinks.xsd"})
+            QFile::copy(bin + QStringLiteral("/Verexa Office/Schemas/") + schema, SchemasFolder + u'/' + schema);
+        InLineTags = ReadInLineTagsFile(bin + QStringLiteral("/Verexa Office/InLineTags.dat"));
+        (void)RestoreVerexaSettings(true);
+        Settings.SoundsOn = 0;
+        CurrentFilePath.clear();
+        ViewPagePath.clear();
+        ClearModalAnswers();
+        ResetUnansweredModals();
+        Form1()->Form_Load();
+        Form1()->show();
+        Form1()->activateWindow();
+        (void)QTest::qWaitForWindowActive(Form1());
+    }
+    void TearDown() override { delete Form1(); }
+
+    bool waitForDesignMode()
+    {
+        return QTest::qWaitFor([] {
+            return !ProgramNavigating && Form1()->HTMLread->document().designMode() == QLatin1String("On");
+        }, 10000);
+    }
+    QString open(const QByteArray &bytes, const char *name = "book.fb2")
+    {
+        const QString path = folder.filePath(QString::fromUtf8(name));
+        writeFile(path, bytes);
+        EXPECT_TRUE(Form1()->LoadFbFile(path, false));
+        EXPECT_TRUE(waitForDesignMode());
+        return path;
+    }
+};
+
+} // namespace
+
+TEST_F(VerexaWindow, OpensValidatesEditsAndSavesABook)
+{
+    const QString path = open(book());
+    EXPECT_EQ(Form1()->windowTitle(), QStringLiteral(" Verexa: book.fb2"));
+    EXPECT_TRUE(Form1()->StatusPanel(3).startsWith(QLatin1String("file len:")));
+    EXPECT_TRUE(BookSaved);
+
+    QTest::keyClick(Form1(), Qt::Key_F8);
+    EXPECT_EQ(Form1()->StatusMsgText(), QStringLiteral("No errors (against schema)"));
+
+    // Typing marks the book changed; saving writes a valid file and marks it saved.
+    Form1()->HTMLread->setFocus();
+    QTest::keyClicks(Form1()->HTMLread, QStringLiteral("x"));
+    EXPECT_FALSE(BookSaved);
+    Settings.OutputEncoding = QStringLiteral("windows-1251");
+    Form1()->uSaveFile_Click();
+    EXPECT_TRUE(BookSaved);
+    EXPECT_EQ(Form1()->StatusMsgText(), QStringLiteral("file saved as: ") + path) << readFile(path).toStdString();
+    EXPECT_TRUE(readFile(path).startsWith("<?xml version=\"1.0\" encoding=\"windows-1251\"?>"));
+}
+
+TEST_F(VerexaWindow, AnErrorPutsTheCaretWhereTheParserStopped)
+{
+    QByteArray broken = book();
+    broken.replace("<lang>ru</lang>", "<lang>ru</lang><colour>red</colour>");
+    open(broken);
+    Form1()->ValidateFbDocument();
+    EXPECT_TRUE(Form1()->StatusMsgText().startsWith(QLatin1String("Error against schema. Element 'colour'")))
+        << Fb2TextFromViewLines(Form1()->ViewLines()).left(3000).toStdString()
+        << Form1()->StatusMsgText().toStdString();
+    EXPECT_TRUE(Form1()->StatusPanel(1).startsWith(QLatin1String("Error pos: ")));
+    // The caret stands after the "<" of the unexpected element.
+    Form1()->HTMLread->setFocus();
+    QTest::keyClicks(Form1()->HTMLread, QStringLiteral("Q"));
+    EXPECT_TRUE(Fb2TextFromViewLines(Form1()->ViewLines()).contains(QLatin1String("<Qcolour>")));
+}
+
+TEST_F(VerexaWindow, UnsavedEditsAreAskedAboutAndADropOpensAFile)
+{
+    const QString first = open(book());
+    Form1()->HTMLread->setFocus();
+    QTest::keyClicks(Form1()->HTMLread, QStringLiteral("z"));
+    ASSERT_FALSE(BookSaved);
+    const QString second = folder.filePath(QStringLiteral("second.fb2"));
+    writeFile(second, book());
+
+    AnswerNextModal([](QDialog *box) {
+        auto *message = qobject_cast<QMessageBox *>(box);
+        ASSERT_TRUE(message);
+        message->button(QMessageBox::Cancel)->click();
+    });
+    EXPECT_FALSE(Form1()->LoadFbFile(second, false));
+    EXPECT_EQ(CurrentFilePath, first);
+
+    AnswerNextModal([](QDialog *box) { qobject_cast<QMessageBox *>(box)->button(QMessageBox::Discard)->click(); });
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(second)});
+    EXPECT_TRUE(Form1()->HTMLread->dropMimeData(mime, QPoint(50, 50))); // a file dropped on the view
+    EXPECT_TRUE(QTest::qWaitFor([&] { return CurrentFilePath == second; }, 10000));
+    EXPECT_TRUE(waitForDesignMode());
+    EXPECT_EQ(readFile(first), book()); // discarded, not saved
+    EXPECT_EQ(UnansweredModals(), 0);
+}
+
+// The program as Quillery starts it: a valid file ends quietly, an invalid one opens the editor.
+TEST(VerexaProgram, ValidatesFromTheCommandLine)
+{
+    QTemporaryDir folder;
+    const QString valid = folder.filePath(QStringLiteral("valid.fb2"));
+    writeFile(valid, book());
+    QByteArray broken = book();
+    broken.replace("</title-info>", "<colour/></title-info>");
+    const QString invalid = folder.filePath(QStringLiteral("invalid.fb2"));
+    writeFile(invalid, broken);
+    EXPECT_EQ(xmllintSchema(valid), 0);
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(bin + QStringLiteral("/verexa"), {valid, QStringLiteral("-V")});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 0);
+
+    program.start(bin + QStringLiteral("/verexa"), {invalid, QStringLiteral("-V")});
+    EXPECT_FALSE(program.waitForFinished(3000)); // the editor stays open at the error
+    program.kill();
+    program.waitForFinished();
+}
