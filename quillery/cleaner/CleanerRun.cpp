@@ -48,21 +48,69 @@ QString caseFolded(const QString &text)
     return folded;
 }
 
-// Where `foldedNeedle` first occurs from `from` on in `text` compared case-blind; -1 when nowhere.
-qsizetype indexOfFolded(QStringView text, QStringView foldedNeedle, qsizetype from)
+// A find text folded, with the few units of a text that fold to its first
+// unit: a search looks for those among the plain units, far quicker than
+// folding every unit of a book.
+struct FoldedNeedle
+{
+    QString folded;
+    std::array<char16_t, 3> firstUnits {}; // repeated to fill
+    bool fewFirstUnits = false;
+};
+
+FoldedNeedle foldedNeedle(const QString &find)
 {
     const std::array<char16_t, 0x10000> &table = caseFoldingTable();
-    const qsizetype last = text.size() - foldedNeedle.size();
+    FoldedNeedle needle {caseFolded(find)};
+    int count = 0;
+    for (int u = 0; u < 0x10000; ++u) {
+        if (table[u] == needle.folded.front().unicode() && count++ < int(needle.firstUnits.size()))
+            needle.firstUnits[count - 1] = char16_t(u);
+    }
+    needle.fewFirstUnits = count >= 1 && count <= int(needle.firstUnits.size());
+    for (int k = std::max(count, 1); k < int(needle.firstUnits.size()); ++k)
+        needle.firstUnits[k] = needle.firstUnits[0];
+    return needle;
+}
+
+// The first of `units` from `p` on; `end` when none. Whole blocks are checked
+// without an early exit, a form the compiler turns into vector code.
+const char16_t *firstOf(const char16_t *p, const char16_t *end, const std::array<char16_t, 3> &units)
+{
+    constexpr int Block = 32;
+    const char16_t a = units[0], b = units[1], c = units[2];
+    while (end - p >= Block) {
+        unsigned any = 0;
+        for (int k = 0; k < Block; ++k)
+            any |= unsigned(p[k] == a) | unsigned(p[k] == b) | unsigned(p[k] == c);
+        if (any)
+            break;
+        p += Block;
+    }
+    return std::find_if(p, end, [=](char16_t u) { return u == a || u == b || u == c; });
+}
+
+// Where `needle` first occurs from `from` on in `text` compared case-blind; -1 when nowhere.
+qsizetype indexOfFolded(QStringView text, const FoldedNeedle &needle, qsizetype from)
+{
+    const std::array<char16_t, 0x10000> &table = caseFoldingTable();
+    const qsizetype length = needle.folded.size();
+    if (from < 0 || text.size() - from < length)
+        return -1;
     const char16_t *units = text.utf16();
-    const char16_t *needle = foldedNeedle.utf16();
-    for (qsizetype at = from; at <= last; ++at) {
-        if (table[units[at]] != needle[0])
-            continue;
-        qsizetype k = 1;
-        while (k < foldedNeedle.size() && table[units[at + k]] == needle[k])
+    const char16_t *folded = reinterpret_cast<const char16_t *>(needle.folded.utf16());
+    const char16_t *end = units + text.size() - length + 1; // past the last place an occurrence can start
+    for (const char16_t *p = units + from; p < end; ++p) {
+        if (needle.fewFirstUnits) {
+            p = firstOf(p, end, needle.firstUnits);
+            if (p == end)
+                break;
+        }
+        qsizetype k = 0;
+        while (k < length && table[p[k]] == folded[k])
             ++k;
-        if (k == foldedNeedle.size())
-            return at;
+        if (k == length)
+            return p - units;
     }
     return -1;
 }
@@ -74,9 +122,10 @@ qsizetype indexOfFolded(QStringView text, QStringView foldedNeedle, qsizetype fr
 // one is written into `spare`, which then changes places with `text`.
 void replaceEvery(QString &text, const QString &find, const QString &replacement, bool matchCase, QString &spare)
 {
-    const QString needle = matchCase ? find : caseFolded(find);
+    const FoldedNeedle folded = matchCase ? FoldedNeedle {find} : foldedNeedle(find);
+    const QString &needle = folded.folded;
     const auto next = [&](QStringView in, qsizetype from) {
-        return matchCase ? in.indexOf(needle, from) : indexOfFolded(in, needle, from);
+        return matchCase ? in.indexOf(needle, from) : indexOfFolded(in, folded, from);
     };
     qsizetype at = next(text, 0);
     if (at < 0)
