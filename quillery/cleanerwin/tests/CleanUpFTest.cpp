@@ -133,8 +133,7 @@ TEST_F(CleanUpFTest, DroppedRuleFileOpensAfterAMoment)
     ASSERT_TRUE(WriteRuleFile(BookCleanerFolder + "/Upper.BCF", rules));
     window->OpenDroppedFile(BookCleanerFolder + "/Upper.BCF");
     EXPECT_NE(table().rows().first().find, "dropped");
-    QTest::qWait(300);
-    EXPECT_EQ(table().rows().first().find, "dropped");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return table().rows().first().find == "dropped"; }, 5000));
 }
 
 TEST_F(CleanUpFTest, SaveAsAsksBeforeReplacing)

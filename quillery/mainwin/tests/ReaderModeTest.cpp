@@ -35,8 +35,8 @@ protected:
 
 TEST_F(ReaderModeTest, AFirstRunStartsInTheEditorAndAReopenedBookInTheReaderOnTheSameLine)
 {
-    Write(Path("books/Long.htm"), LongBook());
-    Start("\"" + Path("books/Long.htm") + "\"");
+    Write(Path("books/Long.html0"), LongBook());
+    Start("\"" + Path("books/Long.html0") + "\"");
     EXPECT_FALSE(ReaderMode);
     RunCommand(QStringLiteral("SwitchEditorReaderMode"), {QStringLiteral("LwReader")});
     ASSERT_TRUE(ReaderMode);
