@@ -3,6 +3,8 @@
 #include "platform/regexp/PatternSearch.h"
 #include "platform/regexp/VBScriptPattern.h"
 
+#include <vector>
+
 struct RegExp::Compiled
 {
     QString pattern;
@@ -34,29 +36,48 @@ QString captured(const QString &text, const PatternSearch &search, int group)
     return start < 0 ? QString() : text.mid(start, search.end(group) - start);
 }
 
-// Expands "$" forms of a replacement for one match of `text`.
-void appendReplacement(QString &out, const QString &replacement, const QString &text, const PatternSearch &search,
-                       int groupCount)
+// One piece of an expanded replacement: a run of the replacement's own text, a
+// group of the match (0 for all of it), or the subject before or after the match.
+struct ReplacementPiece
 {
+    enum Kind { Literal, Group, Before, After };
+    Kind kind = Literal;
+    qsizetype from = 0; // a literal's run in the replacement
+    qsizetype length = 0;
+    int group = 0;
+};
+
+// The "$" forms of a replacement read once, not again at every match.
+std::vector<ReplacementPiece> replacementPieces(const QString &replacement, int groupCount)
+{
+    std::vector<ReplacementPiece> pieces;
+    const auto literal = [&pieces](qsizetype at, qsizetype length) {
+        if (!pieces.empty() && pieces.back().kind == ReplacementPiece::Literal
+            && pieces.back().from + pieces.back().length == at)
+            pieces.back().length += length;
+        else
+            pieces.push_back({ReplacementPiece::Literal, at, length, 0});
+    };
+    const auto special = [&pieces](ReplacementPiece::Kind kind, int group) { pieces.push_back({kind, 0, 0, group}); };
     const qsizetype n = replacement.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = replacement.at(i);
         if (c != u'$' || i + 1 >= n) {
-            out += c;
+            literal(i, 1);
             continue;
         }
         const QChar next = replacement.at(i + 1);
         if (next == u'$') {
-            out += u'$';
+            literal(i + 1, 1);
             ++i;
         } else if (next == u'&') {
-            out += captured(text, search, 0);
+            special(ReplacementPiece::Group, 0);
             ++i;
         } else if (next == u'`') {
-            out += QStringView(text).left(search.start(0));
+            special(ReplacementPiece::Before, 0);
             ++i;
         } else if (next == u'\'') {
-            out += QStringView(text).mid(search.end(0));
+            special(ReplacementPiece::After, 0);
             ++i;
         } else if (next.isDigit() && next.unicode() < 128) {
             // Two digits when they name a group, else one digit when it does, else a plain "$".
@@ -65,16 +86,39 @@ void appendReplacement(QString &out, const QString &replacement, const QString &
                 = i + 2 < n && replacement.at(i + 2).unicode() < 128 && replacement.at(i + 2).isDigit();
             const int both = twoDigits ? first * 10 + replacement.at(i + 2).digitValue() : 0;
             if (both >= 1 && both <= groupCount) {
-                out += captured(text, search, both);
+                special(ReplacementPiece::Group, both);
                 i += 2;
             } else if (first >= 1 && first <= groupCount) {
-                out += captured(text, search, first);
+                special(ReplacementPiece::Group, first);
                 ++i;
             } else {
-                out += c;
+                literal(i, 1);
             }
         } else {
-            out += c;
+            literal(i, 1);
+        }
+    }
+    return pieces;
+}
+
+void appendReplacement(QString &out, const std::vector<ReplacementPiece> &pieces, QStringView replacement,
+                       QStringView text, const PatternSearch &search)
+{
+    for (const ReplacementPiece &piece : pieces) {
+        switch (piece.kind) {
+        case ReplacementPiece::Literal:
+            out += replacement.mid(piece.from, piece.length);
+            break;
+        case ReplacementPiece::Group:
+            if (const qsizetype start = search.start(piece.group); start >= 0)
+                out += text.mid(start, search.end(piece.group) - start);
+            break;
+        case ReplacementPiece::Before:
+            out += text.left(search.start(0));
+            break;
+        case ReplacementPiece::After:
+            out += text.mid(search.end(0));
+            break;
         }
     }
 }
@@ -195,20 +239,35 @@ QList<RegExpMatch> RegExp::Execute(const QString &text) const
 
 QString RegExp::Replace(const QString &text, const QString &replacement) const
 {
-    const int groupCount = compiled().groupCount;
     QString out;
+    return ReplaceInto(text, replacement, out) ? out : text;
+}
+
+bool RegExp::ReplaceInto(const QString &text, const QString &replacement, QString &out) const
+{
+    const std::vector<ReplacementPiece> pieces = replacementPieces(replacement, compiled().groupCount);
     qsizetype copied = 0;
     bool matched = false;
     const bool completed = forEachMatch(text, Global, [&](const PatternSearch &search) {
-        if (!matched)
-            out.reserve(text.size()); // one buffer rather than a reallocation at each doubling
+        if (!matched) {
+            // A large enough buffer `out` already owns is written over; else a
+            // new one is taken for the whole result (neither reallocated at each
+            // doubling nor copied for its old contents).
+            const qsizetype needed = text.size() + text.size() / 8;
+            if (!out.isDetached() || out.capacity() < needed) {
+                out = QString();
+                out.reserve(needed + needed / 8);
+            } else {
+                out.resize(0);
+            }
+        }
         matched = true;
         out += QStringView(text).mid(copied, search.start(0) - copied);
-        appendReplacement(out, replacement, text, search, groupCount);
+        appendReplacement(out, pieces, replacement, text, search);
         copied = search.end(0);
     });
     if (!completed || !matched)
-        return text;
+        return false;
     out += QStringView(text).mid(copied);
-    return out;
+    return true;
 }

@@ -74,6 +74,10 @@ public:
     // $& (the match), $` (text before it), $' (text after it), $$ (a dollar);
     // any other "$" stands for itself.
     QString Replace(const QString &text, const QString &replacement) const;
+    // As Replace, written into `out`, whose buffer is reused when it owns one
+    // (a caller replacing over and over spares fresh memory). False, with
+    // `out` of no use, when nothing was replaced or the search was given up.
+    bool ReplaceInto(const QString &text, const QString &replacement, QString &out) const;
 
 private:
     struct Compiled;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -47,45 +48,121 @@ QString caseFolded(const QString &text)
     return folded;
 }
 
-// Where `foldedNeedle` first occurs from `from` on in `text` compared case-blind; -1 when nowhere.
-qsizetype indexOfFolded(QStringView text, QStringView foldedNeedle, qsizetype from)
+// A find text folded, with the few units of a text that fold to its first
+// unit: a search looks for those among the plain units, far quicker than
+// folding every unit of a book.
+struct FoldedNeedle
+{
+    QString folded;
+    std::array<char16_t, 3> firstUnits {}; // repeated to fill
+    bool fewFirstUnits = false;
+};
+
+FoldedNeedle foldedNeedle(const QString &find)
 {
     const std::array<char16_t, 0x10000> &table = caseFoldingTable();
-    const qsizetype last = text.size() - foldedNeedle.size();
+    FoldedNeedle needle {caseFolded(find)};
+    int count = 0;
+    for (int u = 0; u < 0x10000; ++u) {
+        if (table[u] == needle.folded.front().unicode() && count++ < int(needle.firstUnits.size()))
+            needle.firstUnits[count - 1] = char16_t(u);
+    }
+    needle.fewFirstUnits = count >= 1 && count <= int(needle.firstUnits.size());
+    for (int k = std::max(count, 1); k < int(needle.firstUnits.size()); ++k)
+        needle.firstUnits[k] = needle.firstUnits[0];
+    return needle;
+}
+
+// The first of `units` from `p` on; `end` when none. Whole blocks are checked
+// without an early exit, a form the compiler turns into vector code.
+const char16_t *firstOf(const char16_t *p, const char16_t *end, const std::array<char16_t, 3> &units)
+{
+    constexpr int Block = 32;
+    const char16_t a = units[0], b = units[1], c = units[2];
+    while (end - p >= Block) {
+        unsigned any = 0;
+        for (int k = 0; k < Block; ++k)
+            any |= unsigned(p[k] == a) | unsigned(p[k] == b) | unsigned(p[k] == c);
+        if (any)
+            break;
+        p += Block;
+    }
+    return std::find_if(p, end, [=](char16_t u) { return u == a || u == b || u == c; });
+}
+
+// Where `needle` first occurs from `from` on in `text` compared case-blind; -1 when nowhere.
+qsizetype indexOfFolded(QStringView text, const FoldedNeedle &needle, qsizetype from)
+{
+    const std::array<char16_t, 0x10000> &table = caseFoldingTable();
+    const qsizetype length = needle.folded.size();
+    if (from < 0 || text.size() - from < length)
+        return -1;
     const char16_t *units = text.utf16();
-    const char16_t *needle = foldedNeedle.utf16();
-    for (qsizetype at = from; at <= last; ++at) {
-        if (table[units[at]] != needle[0])
-            continue;
-        qsizetype k = 1;
-        while (k < foldedNeedle.size() && table[units[at + k]] == needle[k])
+    const char16_t *folded = reinterpret_cast<const char16_t *>(needle.folded.utf16());
+    const char16_t *end = units + text.size() - length + 1; // past the last place an occurrence can start
+    for (const char16_t *p = units + from; p < end; ++p) {
+        if (needle.fewFirstUnits) {
+            p = firstOf(p, end, needle.firstUnits);
+            if (p == end)
+                break;
+        }
+        qsizetype k = 0;
+        while (k < length && table[p[k]] == folded[k])
             ++k;
-        if (k == foldedNeedle.size())
-            return at;
+        if (k == length)
+            return p - units;
     }
     return -1;
 }
 
 // Every occurrence of `find`, left to right without overlaps, replaced in one
-// pass; without case, units are compared by their case folding.
-QString replaceEvery(const QString &text, const QString &find, const QString &replacement, bool matchCase)
+// pass; without case, units are compared by their case folding. A replacement
+// no longer than `find` is written within `text`'s own buffer (only the text
+// after an occurrence is ever read, and nothing is written past it); a longer
+// one is written into `spare`, which then changes places with `text`.
+void replaceEvery(QString &text, const QString &find, const QString &replacement, bool matchCase, QString &spare)
 {
-    const QString needle = matchCase ? find : caseFolded(find);
-    const auto next = [&](qsizetype from) {
-        return matchCase ? text.indexOf(needle, from) : indexOfFolded(text, needle, from);
+    const FoldedNeedle folded = matchCase ? FoldedNeedle {find} : foldedNeedle(find);
+    const QString &needle = folded.folded;
+    const auto next = [&](QStringView in, qsizetype from) {
+        return matchCase ? in.indexOf(needle, from) : indexOfFolded(in, folded, from);
     };
-    QString result;
+    qsizetype at = next(text, 0);
+    if (at < 0)
+        return;
+    const qsizetype size = text.size();
+    if (replacement.size() <= needle.size()) {
+        QChar *data = text.data();
+        const QStringView whole(data, size);
+        qsizetype read = 0;
+        qsizetype written = 0;
+        for (; at >= 0; at = next(whole, read)) {
+            std::memmove(data + written, data + read, (at - read) * sizeof(QChar));
+            written += at - read;
+            std::memcpy(data + written, replacement.constData(), replacement.size() * sizeof(QChar));
+            written += replacement.size();
+            read = at + needle.size();
+        }
+        std::memmove(data + written, data + read, (size - read) * sizeof(QChar));
+        text.truncate(written + size - read);
+        return;
+    }
+    // The spare buffer is kept from row to row: on a whole book, touching
+    // fresh memory costs more than the replacing itself.
+    const qsizetype needed = size + size / 8;
+    if (!spare.isDetached() || spare.capacity() < needed) {
+        spare = QString();
+        spare.reserve(needed + needed / 8);
+    } else {
+        spare.resize(0);
+    }
     qsizetype from = 0;
-    for (qsizetype at = next(0); at >= 0; at = next(from)) {
-        if (result.isEmpty())
-            result.reserve(text.size() + text.size() / 8);
-        result.append(QStringView(text).mid(from, at - from)).append(replacement);
+    for (; at >= 0; at = next(text, from)) {
+        spare.append(QStringView(text).mid(from, at - from)).append(replacement);
         from = at + needle.size();
     }
-    if (from == 0)
-        return text;
-    result.append(QStringView(text).mid(from));
-    return result;
+    spare.append(QStringView(text).mid(from));
+    text.swap(spare);
 }
 
 } // namespace
@@ -121,6 +198,8 @@ QString ApplyCleanerRows(const QString &text, const QList<CleanerRow> &rows, con
                          QList<CleanerRowFailure> *failures)
 {
     QString result = text;
+    // What the rows write into by turns with `result` (see replaceEvery).
+    QString spare;
     for (int i = 0; i < rows.size(); ++i) {
         const CleanerRow &row = rows.at(i);
         if (options.beforeRow)
@@ -133,10 +212,9 @@ QString ApplyCleanerRows(const QString &text, const QList<CleanerRow> &rows, con
             ConvertRuleTextsToCodePage(find, replacement, options.codePage);
             RegExp expression(find, !row.matchCase, true, false);
             expression.TimeLimitMs = CleanerRowTimeLimitMs;
-            const QString replaced = expression.Replace(result, replacement);
-            if (expression.Status() == RegExpStatus::Done)
-                result = replaced;
-            else if (failures)
+            if (expression.ReplaceInto(result, replacement, spare))
+                result.swap(spare);
+            else if (expression.Status() != RegExpStatus::Done && failures)
                 failures->append({i + 1, failureReason(expression.Status())});
             continue;
         }
@@ -151,7 +229,7 @@ QString ApplyCleanerRows(const QString &text, const QList<CleanerRow> &rows, con
         ConvertChrNotation(replacement);
         ConvertRuleTextsToCodePage(find, replacement, options.codePage);
         if (!find.isEmpty())
-            result = replaceEvery(result, find, replacement, row.matchCase);
+            replaceEvery(result, find, replacement, row.matchCase, spare);
     }
     return result;
 }

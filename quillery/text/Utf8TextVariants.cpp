@@ -31,10 +31,12 @@ bool AnyRepeated(const QString &sample, std::initializer_list<const char16_t *> 
 
 QString DetectTextLanguageUtf8(QString &textOrPath, bool isFile)
 {
-    const QString text = isFile ? ReadWholeFile(textOrPath) : textOrPath;
+    // Only the opening of the text is looked at, so only that is read of a file.
+    constexpr int SampleSize = 10000;
+    const QString text = isFile ? ReadFileHead(textOrPath, SampleSize) : textOrPath;
     if (text.size() < 10)
         return {};
-    QString sample = text.left(10000);
+    QString sample = text.left(SampleSize);
     RemoveEnclosedText(sample, QStringLiteral("<HEAD"), QStringLiteral("</HEAD>"), false);
     RemoveEnclosedText(sample, QStringLiteral("<STYLE"), QStringLiteral("</STYLE>"), false);
     sample = RegExpReplace(sample, QStringLiteral("<[^>]*>"), QString(), false);

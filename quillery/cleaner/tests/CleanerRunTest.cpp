@@ -164,13 +164,20 @@ TEST(PlainRows, MatchLikeACaseBlindSearch)
         const char *text;
         const char *find;
     } cases[] = {{"Ёлка ёлка ЁЛКА", "ёлка"}, {"aaaa", "aa"}, {"ΣΊΣΥΦΟΣ σίσυφος", "ΣΊΣΥΦΟΣ"}, {"Straße STRASSE", "straße"},
-                 {"x", "xy"}, {"İi Iı", "i"}};
-    for (const auto &c : cases) {
-        const QString text = QString::fromUtf8(c.text);
-        const QString find = QString::fromUtf8(c.find);
-        QString expected = text;
-        expected.replace(find, "#", Qt::CaseInsensitive);
-        EXPECT_EQ(ApplyCleanerRows(text, {{find, "#", false, false, true}}, {}), expected) << c.text;
+                 {"x", "xy"}, {"İi Iı", "i"}, {"KkK the THE", "k"}, {"Θθϑϴ θ", "θ"}, {"the end, The End", "the "}};
+    // Replacements shorter than, as long as and longer than the find text (written in place or not).
+    for (const char *replacement : {"#", "##", "#####"}) {
+        for (const auto &c : cases) {
+            const QString text = QString::fromUtf8(c.text);
+            const QString find = QString::fromUtf8(c.find);
+            for (const bool matchCase : {false, true}) {
+                QString expected = text;
+                expected.replace(find, replacement, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
+                EXPECT_EQ(ApplyCleanerRows(text, {{find, replacement, matchCase, false, true}}, {}), expected)
+                    << c.text << ' ' << replacement << ' ' << matchCase;
+            }
+            EXPECT_EQ(text, QString::fromUtf8(c.text)); // the caller's text is never written
+        }
     }
 }
 

@@ -1,10 +1,15 @@
 // The description page's small services.
 #include "platform/codepage/CodePage.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/ElementCollection.h"
+#include "platform/web/HtmlElement.h"
+#include "quillery/fb2/Fb2BookHead.h"
 #include "quillery/fb2/Fb2DescriptionTools.h"
 
 #include <QDate>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +68,68 @@ TEST(Fb2DescriptionTools, MakesIdsDatesAndEncodings)
         EXPECT_EQ(Fb2EncodingFromList(QLatin1String(e[0])).toStdString(), e[1]);
         EXPECT_EQ(Fb2EncodingToList(QLatin1String(e[1])).toStdString(), e[2]);
     }
+}
+
+// What the description page reads of a book: the same from its head as from the whole book.
+TEST(Fb2DescriptionTools, BookHeadReadsAsTheWholeBook)
+{
+    const QString body = QStringLiteral("<DIV align=justify>Text of the book, plain and long enough.</DIV>\r\n").repeated(3000);
+    const QString author = QStringLiteral("<H2 id=BookAuthor align=center><FONT color=#ff0000><B>Ivan Petrov</B></FONT></H2>");
+    const QString title = QStringLiteral("<H2 id=BookTitle align=center><B>The Title</B></H2>");
+    const QString annotation = QStringLiteral("<SPAN id=annotation><DIV>First <SPAN>nested</SPAN> line</DIV><DIV>Second</DIV></SPAN>");
+    struct Case {
+        const char *name;
+        QString html;
+        bool cut; // whether the head leaves the body text out
+    };
+    const Case cases[] = {
+        {"marks at the start", author + title + annotation + body, true},
+        {"plain first H2", QStringLiteral("<h2>Plain Author</h2>") + title + body, true},
+        {"no marks", body, true},
+        {"annotation far into the book", author + title + body + annotation + body, true},
+        {"annotation longer than the margin", author + annotation.left(20) + body + QStringLiteral("</SPAN>") + body, false},
+        {"names only in the text", title + QStringLiteral("<DIV>x =annotation y</DIV>") + body, false},
+        {"small book", author + title + annotation, false},
+    };
+    QTemporaryDir folder;
+    const auto write = [&folder](const QString &html, bool utf16) {
+        const QString path = folder.filePath(QStringLiteral("Book.html0"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        const QString page = QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                                            "charset=utf-8\"></head><body>")
+                             + html + QStringLiteral("</body></html>");
+        if (utf16)
+            file.write(QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(page.utf16()), page.size() * 2));
+        else
+            file.write(page.toUtf8());
+        return path;
+    };
+    for (const Case &c : cases) {
+        const QString path = write(c.html, false);
+        HtmlDocument whole;
+        ASSERT_TRUE(whole.loadFile(path));
+        HtmlDocument head;
+        ASSERT_TRUE(LoadBookHead(head, path));
+        EXPECT_EQ(GetDocumentBookAuthor(head), GetDocumentBookAuthor(whole)) << c.name;
+        for (const char *name : {"BookTitle", "annotation"}) {
+            const HtmlElement fromHead = head.getElementsByName(QLatin1String(name)).item(0);
+            const HtmlElement fromWhole = whole.getElementsByName(QLatin1String(name)).item(0);
+            EXPECT_EQ(fromHead.isNull(), fromWhole.isNull()) << c.name << ' ' << name;
+            EXPECT_EQ(fromHead.innerText(), fromWhole.innerText()) << c.name << ' ' << name;
+        }
+        EXPECT_EQ(head.all().length() < whole.all().length(), c.cut) << c.name;
+    }
+    // A UTF-16 book is not searched as bytes: it is read whole.
+    const QString path = write(author + title + body, true);
+    HtmlDocument whole;
+    ASSERT_TRUE(whole.loadFile(path));
+    HtmlDocument head;
+    ASSERT_TRUE(LoadBookHead(head, path));
+    EXPECT_EQ(GetDocumentBookAuthor(head).toStdString(), "Ivan Petrov");
+    EXPECT_EQ(head.all().length(), whole.all().length());
+    HtmlDocument missing;
+    EXPECT_FALSE(LoadBookHead(missing, folder.filePath(QStringLiteral("none.html0"))));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "quillery/fb2/window/Fb2F.h"
 
 #include "quillery/fb2/CoverPictureBox.h"
+#include "quillery/fb2/Fb2BookHead.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/web/DomEvents.h"
@@ -78,7 +79,7 @@ Fb2PageValues Fb2Window::valuesFromBook() const
     Fb2PageValues values;
     HtmlDocument book;
     if (!CurrentHtml0File.isEmpty())
-        book.loadFile(CurrentHtml0File);
+        LoadBookHead(book, CurrentHtml0File);
     CurrentBookAuthor = GetDocumentBookAuthor(book);
     for (const AuthorName &name : ParseAuthorNamesFb2(CurrentBookAuthor))
         values.bookAuthors += QStringList{fromUtf8Bytes(name.first), fromUtf8Bytes(name.middle), fromUtf8Bytes(name.last)};
