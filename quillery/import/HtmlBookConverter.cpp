@@ -28,6 +28,8 @@
 #include "quillery/text/UnicodeFunctions.h"
 #include "quillery/text/Utf8TextVariants.h"
 
+#include <QFileInfo>
+
 namespace {
 
 // The element from `start` through the end tag that matches it (nested
@@ -563,5 +565,9 @@ bool ConvertHtmlToHtml0(const QString &inputPath, const QString &outputPath)
     InputFilePath = htmlPath;
     const bool converted = read && ConvertWordHtmlText(text);
     InputFilePath = inputBefore;
+    // The word processor's page is scratch once its text is read; the
+    // pictures it wrote beside it stay, the book refers to them.
+    if (QFileInfo(htmlPath).absoluteFilePath() != QFileInfo(inputPath).absoluteFilePath())
+        FileOperation(FoDeleteFiles, htmlPath);
     return converted && WriteWholeFile(outputPath, text);
 }

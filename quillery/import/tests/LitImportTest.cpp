@@ -159,6 +159,7 @@ TEST_F(LitImport, ReformatAndKeepFormatKeepEveryWord)
     made = readBytes(book);
     ExpectWholeBook(made);
     EXPECT_FALSE(QFile::exists(BookWorkFolder + "/LitHtml_000.htm"));
+    EXPECT_FALSE(QFile::exists(BookWorkFolder + "/LitHtml_000.html"));
 }
 
 TEST_F(LitImport, FailuresTellTheUser)

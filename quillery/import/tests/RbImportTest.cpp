@@ -194,6 +194,7 @@ TEST_F(RbImport, MakesTheBookInEachMode)
     visible = VisibleParagraphs(readBytes(book));
     EXPECT_EQ(FirstLostWord(WordsOf("Alpha morning came Beta evening fell"), visible).toStdString(), "") << Joined(visible);
     EXPECT_FALSE(QFile::exists(BookWorkFolder + "/JoinedHtmls.htm"));
+    EXPECT_FALSE(QFile::exists(BookWorkFolder + "/JoinedHtmls.html"));
 
     // Keep format, one page of plain text: the plain-text engine.
     EXPECT_EQ(ImportRbFile(Write({{"only.txt", "Gamma plain words\r\n\r\nDelta more words\r\n"}})), book);
