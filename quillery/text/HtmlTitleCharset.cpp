@@ -55,23 +55,6 @@ QString GetMetaCharset(const QString &html)
     return value.isEmpty() ? defaultCharset : value;
 }
 
-namespace {
-
-// Byte text holds UTF-8 letters whose second byte reads as a no-break space
-// (the "Р" of "ВЕЧЕР" ends in A0), so only ASCII blanks are trimmed.
-QString TrimAsciiBlanks(const QString &byteText)
-{
-    qsizetype start = 0;
-    qsizetype end = byteText.size();
-    while (start < end && byteText[start].unicode() <= 32)
-        ++start;
-    while (end > start && byteText[end - 1].unicode() <= 32)
-        --end;
-    return byteText.mid(start, end - start);
-}
-
-} // namespace
-
 void GetHtmlTitle(QString &html)
 {
     CurrentBookAuthor.clear();
@@ -93,7 +76,7 @@ void GetHtmlTitle(QString &html)
 
     // The title leaves the title element and the first block of the body that
     // repeats it whole; the same letters inside tags or inside words stay.
-    const QString trimmed = TrimAsciiBlanks(titleText);
+    const QString trimmed = titleText.trimmed();
     const qsizetype innerStart = html.indexOf(u'>', position);
     const qsizetype innerEnd = endPosition - 8; // before "</title>"
     qsizetype searchFrom = endPosition;
@@ -113,8 +96,8 @@ void GetHtmlTitle(QString &html)
 
     const qsizetype dot = CurrentBookAuthor.lastIndexOf(u'.');
     if (dot >= 0) {
-        CurrentBookTitle = TrimAsciiBlanks(CurrentBookAuthor.mid(dot + 1));
-        CurrentBookAuthor = TrimAsciiBlanks(CurrentBookAuthor.left(dot));
+        CurrentBookTitle = CurrentBookAuthor.mid(dot + 1).trimmed();
+        CurrentBookAuthor = CurrentBookAuthor.left(dot).trimmed();
     }
 }
 

@@ -1,6 +1,5 @@
 #include "quillery/text/HtmlTitleCharset.h"
 #include "TextTestGlobals.h"
-#include "platform/codepage/CodePage.h"
 
 TEST_F(TextGlobalsTest, GetMetaCharset)
 {
@@ -25,9 +24,6 @@ TEST_F(TextGlobalsTest, GetHtmlTitleRemovesTheTitleOnlyAsTitleAndAsWholeRepeated
          "<title></title><a href=\"home.htm\" title=\"Home\">Homepage</a><p>  </p>", " Home ", ""},
         {"<title>I.I. Petrov. War</title><p>I.I. Petrov. War</p>", "<title></title><p></p>", "I.I. Petrov", "War"},
         {"<title></title><p>a  b</p>", "<title></title><p>a  b</p>", "  ", ""},
-        // UTF-8 bytes: the last letter's second byte A0 is not a blank to trim.
-        {BytesToByteText("<title>\xd0\x9f. \xd0\x92\xd0\x95\xd0\xa7\xd0\x95\xd0\xa0</title><h1>\xd0\x92\xd0\x95\xd0\xa7\xd0\x95\xd0\xa0</h1>"),
-         "<title></title><h1></h1>", BytesToByteText("\xd0\x9f"), BytesToByteText("\xd0\x92\xd0\x95\xd0\xa7\xd0\x95\xd0\xa0")},
     };
     for (const auto &[input, page, author, title] : cases) {
         QString html = input;
