@@ -29,6 +29,7 @@
 #include "quillery/import/EncodingF.h"
 #include "quillery/reader/ReaderScreen.h"
 #include "platform/web/DomEvents.h"
+#include "platform/forms/ToolbarControl.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/view/HtmlView.h"
