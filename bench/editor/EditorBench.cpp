@@ -1,6 +1,7 @@
 // Editor operations on the generated 5 MB book (some 20,000 paragraphs) in an
 // offscreen 800 x 600 view that has laid out the whole book, with the caret
 // deep inside it; and the DuredirBook output passes over the book's text.
+#include "bench/common/BenchBookView.h"
 #include "bench/common/BenchProgramFolder.h"
 #include "bench/common/BenchSupport.h"
 #include "platform/web/HtmlDocument.h"
@@ -30,13 +31,7 @@ struct DeepBook
 {
     DeepBook()
     {
-        view.resize(800, 600);
-        view.document().loadHtml(GeneratedEditorBook(false));
-        view.document().setDesignMode(QStringLiteral("On"));
-        view.show();
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents();
-        view.layout().documentSize();
+        ShowGeneratedEditorBook(view);
         paragraph = view.document().getElementsByTagName(QStringLiteral("DIV")).item(15000);
         view.document().body().setScrollTop(paragraph.offsetTop() - 250);
         caret = TextRange::create(view.document());

@@ -3,6 +3,7 @@
 // the whole book copied and pasted at its end from the own format and undone,
 // a 1 MB page from another program pasted, 1,000 paragraphs moved by drag, and
 // the renaming of 2,000 anchors and 4,000 links of pasted HTML.
+#include "bench/common/BenchBookView.h"
 #include "bench/common/BenchProgramFolder.h"
 #include "bench/common/BenchSupport.h"
 #include "platform/clipboard/LwClipboard.h"
@@ -32,13 +33,7 @@ struct LaidOutBook
 {
     LaidOutBook()
     {
-        view.resize(800, 600);
-        view.document().loadHtml(GeneratedEditorBook(false));
-        view.document().setDesignMode(QStringLiteral("On"));
-        view.show();
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents();
-        view.layout().documentSize();
+        ShowGeneratedEditorBook(view);
         original = view.document().body().innerHTML();
     }
     static LaidOutBook &Get()

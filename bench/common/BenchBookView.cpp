@@ -1,0 +1,18 @@
+#include "bench/common/BenchBookView.h"
+
+#include "bench/common/BenchSupport.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/view/HtmlView.h"
+
+#include <QCoreApplication>
+
+void ShowGeneratedEditorBook(HtmlView &view)
+{
+    view.resize(800, 600);
+    view.document().loadHtml(GeneratedEditorBook(false));
+    view.document().setDesignMode(QStringLiteral("On"));
+    view.show();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    view.layout().documentSize();
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+class HtmlView;
+
+// Loads the generated editor book into an offscreen 800 x 600 design-mode view
+// and lays it out whole, as the editing benchmarks start from.
+void ShowGeneratedEditorBook(HtmlView &view);
