@@ -271,3 +271,25 @@ bool RegExp::ReplaceInto(const QString &text, const QString &replacement, QStrin
     out += QStringView(text).mid(copied);
     return true;
 }
+
+QString ExpandReplacement(const QString &text, const RegExpMatch &match, const QString &replacement)
+{
+    QString out;
+    for (const ReplacementPiece &piece : replacementPieces(replacement, int(match.SubMatches.size()))) {
+        switch (piece.kind) {
+        case ReplacementPiece::Literal:
+            out += QStringView(replacement).mid(piece.from, piece.length);
+            break;
+        case ReplacementPiece::Group:
+            out += piece.group == 0 ? match.Value : match.SubMatches.at(piece.group - 1);
+            break;
+        case ReplacementPiece::Before:
+            out += QStringView(text).left(match.FirstIndex);
+            break;
+        case ReplacementPiece::After:
+            out += QStringView(text).mid(match.FirstIndex + match.Length);
+            break;
+        }
+    }
+    return out;
+}

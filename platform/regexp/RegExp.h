@@ -105,3 +105,8 @@ private:
     mutable std::shared_ptr<const Compiled> m_compiled;
     mutable LastError m_lastError;
 };
+
+// The replacement of one match that Execute found in `text`: "$1".."$99", "$&",
+// "$`", "$'" and "$$" taken from that match and its own groups, as Replace
+// would put it.
+QString ExpandReplacement(const QString &text, const RegExpMatch &match, const QString &replacement);
