@@ -153,6 +153,20 @@ void FindEngine::EnableFindButtonAfterSelection(bool windowOpen)
     areaChanged = windowOpen;
 }
 
+QString FindEngine::TakeSelectionForFind()
+{
+    const TextRange selection = documentSelection();
+    if (selection.isNull() || selection.isCollapsed())
+        return {};
+    if (selectionIsWide(selection)) {
+        host.setSelectionOption();
+        InitFindRange(false);
+        return {};
+    }
+    const QString text = selection.text();
+    return text.size() < 51 ? text : QString();
+}
+
 void FindEngine::FindNextCommand()
 {
     host.focusFindField();

@@ -43,6 +43,11 @@ public:
     void RegExpReplaceAll();
     void ResetRegExpState();
 
+    // The document's selection for the find field: a wide one becomes the
+    // area (option "selection" on, search restarted) and gives ""; a narrow
+    // one of at most 50 characters gives its text; a caret gives "".
+    QString TakeSelectionForFind();
+
     // Report with cleared counters, or the text as given.
     void ShowFindReport(const QString &text, bool clear, bool repaint);
 
