@@ -20,7 +20,7 @@ set(LW_FLOORS
     shelfrove_browser=14 tallyquest_windows=14
     quillery_reader=19
     quillery_editor=20
-    quillery_import=21 quillery_cleanerwin=21
+    quillery_import=21 quillery_cleanerwin=21 quillery_findwin=21
     quillery_fb2=22
     quillery_fb2window=23
     quillery_corrector=25
