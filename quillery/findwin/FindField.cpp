@@ -16,7 +16,8 @@ void FindField::PasteIntoField(bool replaceAll, const QString &text)
     pasted.remove(QStringLiteral("\r\n"));
     pasted.remove(u'\r');
     pasted.remove(u'\n');
-    pasted.truncate(MaxPaste);
+    if (pasteLimited)
+        pasted.truncate(MaxPaste);
     if (replaceAll)
         setText(pasted);
     else

@@ -14,6 +14,9 @@ public:
 
     explicit FindField(QWidget *parent = nullptr);
 
+    // Without a limit a paste keeps its whole length (the fragment find window's fields).
+    void setPasteLimited(bool limited) { pasteLimited = limited; }
+
     // Pastes `text` (the clipboard's when empty) at the caret, or as the whole
     // text with `replaceAll`: line breaks removed, cut to 50 characters.
     void PasteIntoField(bool replaceAll, const QString &text = {});
@@ -29,4 +32,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    bool pasteLimited = true;
 };

@@ -35,7 +35,7 @@
 
 namespace {
 
-QPointer<FindReplaceWindow> Instance;
+QPointer<FindReplaceWindow> FindWindowInstance;
 
 constexpr int KeyF3 = 114;
 constexpr int KeyF4 = 115;
@@ -390,6 +390,9 @@ void FindReplaceWindow::closeEvent(QCloseEvent *event)
     engine_.ResetRegExpState();
     SaveFindHistories();
     QWidget::closeEvent(event);
+    // The next opening makes a fresh window, also before this one is deleted.
+    if (FindWindowInstance == this)
+        FindWindowInstance = nullptr;
 }
 
 void FindReplaceWindow::resizeEvent(QResizeEvent *event)
@@ -542,30 +545,30 @@ void FindReplaceWindow::focusFindField()
 
 FindReplaceWindow *FindReplaceWbF(const FindWindowBook &book, QWidget *owner)
 {
-    if (!Instance) {
-        Instance = new FindReplaceWindow(book, owner);
+    if (!FindWindowInstance) {
+        FindWindowInstance = new FindReplaceWindow(book, owner);
         if (owner) {
             const int status = book.statusBarHeight ? book.statusBarHeight() : 0;
-            PlaceFormRelativeTo(owner, Instance, 16, 0, float(-status * ScreenTwipsPerPixelY()));
+            PlaceFormRelativeTo(owner, FindWindowInstance, 16, 0, float(-status * ScreenTwipsPerPixelY()));
         }
     }
-    return Instance;
+    return FindWindowInstance;
 }
 
 FindReplaceWindow *OpenFindReplaceWbF()
 {
-    return Instance;
+    return FindWindowInstance;
 }
 
 bool HandleFindKeys(int keyCode, bool shift, bool ctrl, bool alt)
 {
-    return Instance && Instance->engine().HandleFindKeys(keyCode, true, shift, ctrl, alt);
+    return FindWindowInstance && FindWindowInstance->engine().HandleFindKeys(keyCode, true, shift, ctrl, alt);
 }
 
 void EnableFindButtonAfterSelection()
 {
-    if (Instance) {
-        Instance->FindB->setEnabled(true);
-        Instance->engine().EnableFindButtonAfterSelection(true);
+    if (FindWindowInstance) {
+        FindWindowInstance->FindB->setEnabled(true);
+        FindWindowInstance->engine().EnableFindButtonAfterSelection(true);
     }
 }

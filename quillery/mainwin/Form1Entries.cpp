@@ -15,6 +15,7 @@
 #include "quillery/editor/ElementMove.h"
 #include "quillery/editor/FormattedPaste.h"
 #include "quillery/editor/PictureClicks.h"
+#include "quillery/editor/PicturePaths.h"
 #include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/ElementClick.h"
 #include "quillery/editor/EnterSplit.h"
@@ -24,6 +25,7 @@
 #include "quillery/editor/SymNumStatus.h"
 #include "quillery/fb2/window/Fb2DescriptionViewer.h"
 #include "quillery/fb2/window/Fb2F.h"
+#include "quillery/findwin/FindReplaceWbF.h"
 #include "quillery/fb2/window/Fb2SectionEditorF.h"
 #include "quillery/cleaner/RuleFile.h"
 #include "quillery/import/EncodingF.h"
@@ -34,6 +36,7 @@
 #include "platform/web/Selection.h"
 #include "platform/web/view/HtmlView.h"
 
+#include <QStatusBar>
 #include <QTimer>
 
 void Form1Window::InstallBuiltEntryOwners()
@@ -184,6 +187,30 @@ void Form1Window::InstallBuiltEntryOwners()
     });
     InstallBuiltEntry(QStringLiteral("ShowFf2Description"), [](const QVariantList &) {
         Fb2DescriptionViewer().ShowFf2Description();
+        return true;
+    });
+    InstallBuiltEntry(QStringLiteral("FindReplaceWbF"), [this](const QVariantList &) {
+        FindWindowBook book;
+        book.view = [this] { return FileDoc ? HTMLread : nullptr; };
+        book.documentChanged = [this](int units) {
+            ElementChangeCount = units;
+            BookSaved = false;
+            RecordElementChangeDepth(*FileDoc);
+        };
+        book.centreRange = [this](TextRange &range) { ScrollRangeIntoView1(range, *FileDoc); };
+        book.historyFiles = {FindHistoryFile, ReplaceHistoryFile, FindRegExpHistoryFile, ReplaceRegExpHistoryFile};
+        book.historyFolder = FindReplaceHistoryFolder;
+        book.statusBarHeight = [this] { return Status->height(); };
+        FindReplaceWindow *window = FindReplaceWbF(book, this);
+        window->show();
+        window->raise();
+        return true;
+    });
+    InstallBuiltEntry(QStringLiteral("HandleFindKeys"), [](const QVariantList &args) {
+        return HandleFindKeys(args.value(0).toInt(), args.value(1).toBool(), args.value(2).toBool(), args.value(3).toBool());
+    });
+    InstallBuiltEntry(QStringLiteral("EnableFindButtonAfterSelection"), [](const QVariantList &) {
+        EnableFindButtonAfterSelection();
         return true;
     });
     InstallReaderEntryOwners();

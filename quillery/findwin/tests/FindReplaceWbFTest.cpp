@@ -22,10 +22,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+#include "QStringPrinting.h"
+
 
 namespace {
 
