@@ -366,6 +366,7 @@ void FindEngine::Replace_All()
             findRange_.setEndPoint(QStringLiteral("EndToEnd"), findArea_);
         }
     }
+    host.setButtonsIdle(true); // the view shows the outcome before the last replacement is shown
     host.beep();
     if (changes > 0) {
         host.documentChanged(1);
@@ -634,6 +635,7 @@ void FindEngine::RegExpReplaceAll()
         finish();
         return;
     }
+    host.setButtonsIdle(true);
     host.beep();
     if (steps > 0) {
         host.documentChanged(1);

@@ -520,7 +520,7 @@ void FindReplaceWindow::moveClearOf(const TextRange &range)
     const QRect inView = range.getBoundingClientRect();
     ClearOfRangeRequest request;
     request.window = frameGeometry();
-    request.range = QRect(view->mapToGlobal(inView.topLeft()), inView.size());
+    request.range = QRect(view->viewport()->mapToGlobal(inView.topLeft()), inView.size());
     const QRect main = owner->frameGeometry();
     const int status = book.statusBarHeight ? book.statusBarHeight() : 0;
     request.bottomLimit = main.bottom() + 1 - book.statusBarsAtBottom * status;
