@@ -1,5 +1,7 @@
 #include "verexa/mainwin/Form1.h"
 
+#include "quillery/findwin/FindReplaceWbF.h"
+
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/web/view/HtmlView.h"
@@ -137,6 +139,12 @@ void Form1Window::buildMenus()
     file->addAction(QStringLiteral("exit"), this, &Form1Window::ExitProgram);
     QMenu *book = menuBar()->addMenu(QStringLiteral("Book"));
     book->addAction(QStringLiteral("validate"), QKeySequence(Qt::Key_F8), this, &Form1Window::ValidateFbDocument);
+    book->addAction(QStringLiteral("find/replace (F2)"), QKeySequence(Qt::Key_F2), this, [this] {
+        FindWindowBook find{[this] { return HTMLread; }, [](int) {}, {}, {}, QStringLiteral("Verexa Find/Replace"),
+                            {FindHistoryFile, ReplaceHistoryFile, FindRegExpHistoryFile, ReplaceRegExpHistoryFile},
+                            FindReplaceHistoryFolder, [this] { return statusBar()->height(); }, 2};
+        FindReplaceWbF(find, this)->show();
+    });
     QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
     help->addAction(QStringLiteral("about"), this, [this] {
         VerexaAboutWindow about(this);
