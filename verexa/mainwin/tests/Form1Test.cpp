@@ -76,10 +76,12 @@ struct VerexaWindow : ::testing::Test {
     }
     void TearDown() override { delete Form1(); }
 
+    // Loading ends when the view is complete in design mode and the window says so.
     bool waitForDesignMode()
     {
         return QTest::qWaitFor([] {
-            return !ProgramNavigating && Form1()->HTMLread->document().designMode() == QLatin1String("On");
+            return !ProgramNavigating && Form1()->HTMLread->document().designMode() == QLatin1String("On")
+                   && Form1()->StatusMsgText() == QLatin1String("document complete");
         }, 10000);
     }
     QString open(const QByteArray &bytes, const char *name = "book.fb2")
