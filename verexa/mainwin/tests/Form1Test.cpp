@@ -2,7 +2,11 @@
 
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlElement.h"
+#include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
 #include "platform/web/view/HtmlView.h"
 #include "quillery/core/MainDefinition.h"
 #include "verexa/core/VerexaDefinition.h"
@@ -94,6 +98,28 @@ struct VerexaWindow : ::testing::Test {
     }
 };
 
+// The view line (BODY child) whose text starts with `start`, and its line number from 1.
+std::pair<HtmlElement, int> viewLine(const QString &start)
+{
+    const ElementCollection lines = Form1()->HTMLread->document().body().children();
+    for (int i = 0; i < lines.length(); ++i) {
+        if (lines.item(i).innerText().startsWith(start))
+            return {lines.item(i), i + 1};
+    }
+    return {};
+}
+
+// Puts the caret `offset` characters into the line, or selects `length` characters from there.
+void placeCaret(const HtmlElement &line, int offset, int length = 0)
+{
+    TextRange range = selectionOf(Form1()->HTMLread->document()).createRange();
+    range.moveToElementText(line);
+    range.collapse();
+    range.move(QStringLiteral("character"), offset);
+    range.moveEnd(QStringLiteral("character"), length);
+    range.select();
+}
+
 } // namespace
 
 TEST_F(VerexaWindow, OpensValidatesEditsAndSavesABook)
@@ -184,4 +210,41 @@ TEST(VerexaProgram, ValidatesFromTheCommandLine)
     EXPECT_FALSE(program.waitForFinished(3000)); // the editor stays open at the error
     program.kill();
     program.waitForFinished();
+}
+
+TEST_F(VerexaWindow, TheCaretPanelShowsShiftLineColumnAndCodes)
+{
+    // Wide enough that no line before the paragraph wraps: visual lines are then the view's lines.
+    Form1()->resize(1200, 700);
+    open(book());
+    const auto [paragraph, paragraphLine] = viewLine(QStringLiteral("<p>Кто"));
+    const auto [section, sectionLine] = viewLine(QStringLiteral("<section id=\"s1\">"));
+    const HtmlElement note = viewLine(QStringLiteral("<p>Примечание")).first;
+    ASSERT_TRUE(paragraph.node() && section.node() && note.node());
+    const int nbspAt = int(note.innerText().indexOf(QChar(0x7F)));
+    ASSERT_GT(nbspAt, 0);
+    const struct {
+        HtmlElement line;
+        int offset, length, nodeShift;
+        QString panel;
+    } cases[] = {
+        {viewLine(QStringLiteral("<?xml")).first, 0, 0, 5, QStringLiteral("sh:0, ln:1, col:1, ansi:60, unicode:60")},
+        {paragraph, 3, 0, 5, QStringLiteral("sh:3, ln:%1, col:4, ansi:202, unicode:1050").arg(paragraphLine)},
+        {section, 0, 0, 4, QStringLiteral("sh:2, ln:%1, col:1, ansi:60, unicode:60").arg(sectionLine)}, // 10 px / 4
+        {section, 0, 0, 0, QStringLiteral("ln:%1, col:1, ansi:60, unicode:60").arg(sectionLine)},
+        {paragraph, 3, 1, 5, QString()}, // a selection empties the panel
+    };
+    for (const auto &c : cases) {
+        Settings.NodeShift = qint16(c.nodeShift);
+        placeCaret(c.line, c.offset, c.length);
+        Form1()->ShowCaretPositionInStatus();
+        EXPECT_EQ(Form1()->StatusPanel(2).toStdString(), c.panel.toStdString());
+    }
+    // The no-break space (shown as its placeholder); the wrapped paragraph above moves the visual line.
+    Settings.NodeShift = 5;
+    placeCaret(note, nbspAt);
+    Form1()->ShowCaretPositionInStatus();
+    const QString panel = Form1()->StatusPanel(2);
+    EXPECT_TRUE(panel.startsWith(QLatin1String("sh:3, ln:")) && panel.endsWith(
+        QStringLiteral(", col:%1, ansi:160 (nbsp), unicode:160 (nbsp)").arg(nbspAt + 1))) << panel.toStdString();
 }
