@@ -198,6 +198,8 @@ void Form1Window::MoveSchemaControls()
     // The schema boxes follow the toolbar in its row: a new set of buttons only needs a new layout pass.
     if (!TB || !ValidateOptL)
         return;
+    TB->layout()->invalidate();
+    TB->layout()->activate();
     TB->updateGeometry();
     centralWidget()->layout()->activate();
 }

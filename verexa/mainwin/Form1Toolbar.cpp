@@ -63,6 +63,7 @@ void Form1Window::makeTB(QWidget *parent)
 {
     TB = new ToolbarControl(QStringLiteral("TB"), parent);
     TB->setMovable(false);
+    TB->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); // as wide as its buttons
     TBImages = std::make_unique<ImageList>();
     int place = 0;
     for (const DesignButton &design : TBButtons) {

@@ -11,12 +11,21 @@
 #include "quillery/core/MainDefinition.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSettings.h"
+#include "verexa/core/CaretPosition.h"
 #include "verexa/core/ViewText.h"
+#include "verexa/mainwin/SchemaViewerF.h"
+#include "platform/forms/ToolbarControl.h"
+#include "platform/web/DomEvents.h"
+#include "quillery/mainwin/toolbar/frmTBCustomise.h"
+#include "quillery/reader/TemporalBookmark.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -60,8 +69,10 @@ int xmllintSchema(const QString &path)
 // A program folder of its own with the shipped schemas, and the window fresh.
 struct VerexaWindow : ::testing::Test {
     QTemporaryDir folder;
+    QByteArray savedConfigHome = qgetenv("XDG_CONFIG_HOME");
     void SetUp() override
     {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path())); // the toolbar layout's store
         ProgramFolder = folder.path();
         InitVerexaGlobals();
         for (const char *schema : {"DuredirBook.xsd", "DuredirBookGenres.xsd", "DuredirBookLinks.xsd"})
@@ -78,7 +89,12 @@ struct VerexaWindow : ::testing::Test {
         Form1()->activateWindow();
         (void)QTest::qWaitForWindowActive(Form1());
     }
-    void TearDown() override { delete Form1(); }
+    void TearDown() override
+    {
+        delete Form1();
+        UnloadSchemaViewerF();
+        qputenv("XDG_CONFIG_HOME", savedConfigHome);
+    }
 
     // Loading ends when the view is complete in design mode and the window says so.
     bool waitForDesignMode()
@@ -247,4 +263,77 @@ TEST_F(VerexaWindow, TheCaretPanelShowsShiftLineColumnAndCodes)
     const QString panel = Form1()->StatusPanel(2);
     EXPECT_TRUE(panel.startsWith(QLatin1String("sh:3, ln:")) && panel.endsWith(
         QStringLiteral(", col:%1, ansi:160 (nbsp), unicode:160 (nbsp)").arg(nbspAt + 1))) << panel.toStdString();
+}
+
+TEST_F(VerexaWindow, ToolbarKeysDispatchExactlyAndTheCustomiserMovesTheSchemaControls)
+{
+    Form1()->resize(1200, 600); // room for every button
+    open(book());
+    Form1()->ToolbarKeyCommand(QStringLiteral("Validate")); // keys match exactly
+    EXPECT_EQ(Form1()->StatusMsgText(), QStringLiteral("document complete"));
+    Form1()->ToolbarKeyCommand(QStringLiteral("validate"));
+    EXPECT_EQ(Form1()->StatusMsgText(), QStringLiteral("No errors (against schema)"));
+    Form1()->ToolbarKeyCommand(QStringLiteral("tag list"));
+    EXPECT_EQ(Form1()->StatusMsgText(), QStringLiteral("not available yet"));
+
+    // Removing the last three buttons in the customiser brings the schema boxes after the new last one.
+    const int before = Form1()->ValidateOptL->x();
+    AnswerNextModal([](QDialog *box) {
+        auto *dialog = qobject_cast<frmTBCustomise *>(box);
+        ASSERT_TRUE(dialog);
+        for (int i = 0; i < 3; ++i) {
+            dialog->LVRight->setCurrentRow(dialog->LVRight->count() - 1);
+            dialog->cmdRemove_Click();
+        }
+        dialog->cmdClose->click();
+    });
+    emit Form1()->TB->DblClick();
+    EXPECT_EQ(UnansweredModals(), 0);
+    EXPECT_EQ(Form1()->TB->ButtonCount(), 16);
+    QWidget *last = Form1()->TB->ButtonWidget(15);
+    ASSERT_TRUE(last);
+    EXPECT_LT(Form1()->ValidateOptL->x(), before);
+    EXPECT_TRUE(last->isVisible());
+    EXPECT_LE(Form1()->ValidateOptL->x() - (Form1()->TB->x() + last->geometry().right()), 16);
+}
+
+TEST_F(VerexaWindow, AResizeWhileScrolledKeepsTheTopLineAndLeavesNoMark)
+{
+    QByteArray longBook = book();
+    QByteArray paragraphs;
+    for (int i = 0; i < 300; ++i)
+        paragraphs += "<p>Paragraph " + QByteArray::number(i) + " of a long book.</p>\n";
+    longBook.replace("<!-- a comment that stays -->", paragraphs);
+    Form1()->resize(900, 600);
+    open(longBook);
+    HtmlDocument &document = Form1()->HTMLread->document();
+    DomWindow::of(document).scrollTo(0, 2000);
+    QTest::qWait(50);
+    const HtmlElement body = document.body();
+    ASSERT_GT(body.scrollTop(), 0);
+    TextRange top = selectionOf(document).createRange();
+    ASSERT_TRUE(top.moveToPoint(0, 2));
+    const QString line = document.all().item(FindLineAtRangeStart(top)).innerText();
+    ASSERT_TRUE(line.startsWith(QLatin1String("<p>Paragraph "))) << line.toStdString();
+
+    Form1()->resize(700, 500);
+    QTest::qWait(300);
+    EXPECT_FALSE(document.getElementById(TemporalBookmarkId).node());
+    EXPECT_TRUE(BookSaved);
+    const auto [shown, number] = viewLine(line);
+    ASSERT_TRUE(shown.node()) << line.toStdString();
+    EXPECT_GE(shown.offsetTop() + shown.offsetHeight(), body.scrollTop());
+    EXPECT_LE(shown.offsetTop(), body.scrollTop() + body.clientHeight());
+}
+
+TEST_F(VerexaWindow, AGenreErrorSelectsTheGenreAndShowsTheGenreSchema)
+{
+    QByteArray broken = book();
+    broken.replace("<genre>prose_classic</genre>", "<genre>prose_clasic</genre>");
+    open(broken);
+    Form1()->ValidateFbDocument();
+    EXPECT_EQ(selectionOf(Form1()->HTMLread->document()).createRange().text(), QStringLiteral("prose_clasic"));
+    ASSERT_TRUE(SchemaViewerF()->isVisible());
+    EXPECT_EQ(SchemaViewerF()->windowTitle(), QStringLiteral(" Verexa Schema Viewer: DuredirBookGenres.xsd"));
+    EXPECT_TRUE(SchemaViewerF()->ShWb->toPlainText().contains(QLatin1String("prose_classic")));
 }
