@@ -395,7 +395,7 @@ bool Form1Window::IsSourceViewEmpty() const
 void Form1Window::ShowTimeAndDate()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    SetStatusPanel(4, QLocale::system().toString(now.time(), QLocale::ShortFormat));
+    SetStatusPanel(4, now.time().toString(QStringLiteral("HH:mm")));
     SetStatusPanel(5, QLocale::system().toString(now.date(), QLocale::ShortFormat));
 }
 
