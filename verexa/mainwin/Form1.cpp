@@ -1,5 +1,6 @@
 #include "verexa/mainwin/Form1.h"
 
+#include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/forms/ToolbarControl.h"
@@ -7,6 +8,7 @@
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/mainwin/toolbar/ClTB.h"
+#include "verexa/core/BookChangeKeys.h"
 #include "verexa/core/FbLoading.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSettings.h"
@@ -148,6 +150,10 @@ void Form1Window::buildControls()
     clock->start(1000);
     ShowTimeAndDate();
 
+    DomWindow::of(HTMLread->document()).setDocumentHandler(QStringLiteral("onkeydown"), [this](DomEvent &e) {
+        FileDoc_onkeydown(e);
+        return e.returnValue;
+    });
     connect(&HTMLread->document(), &HtmlDocument::readyStateChanged, this, &Form1Window::FileDoc_onreadystatechange);
     connect(HTMLread, &HtmlView::BeforeNavigate2, this, &Form1Window::HTMLread_BeforeNavigate2);
     connect(HTMLread, &HtmlView::DocumentComplete, this, &Form1Window::HTMLread_DocumentComplete);
@@ -390,6 +396,20 @@ bool Form1Window::IsSourceViewEmpty() const
     if (!body.node())
         return false;
     return body.innerText().trimmed().isEmpty();
+}
+
+// The key chain: the find window's keys, the schema dialog, the caret and space commands and the
+// keyboard commands are still to come; change tracking runs for every key.
+void Form1Window::FileDoc_onkeydown(DomEvent &event)
+{
+    MarkBookChangedByKey(event.keyCode, event.ctrlKey, event.altKey, event.shiftKey);
+}
+
+void Form1Window::MarkBookChangedByKey(int keyCode, bool ctrl, bool alt, bool shift)
+{
+    Q_UNUSED(alt);
+    if (BookSaved && KeyChangesBook(keyCode, ctrl, shift))
+        BookSaved = false;
 }
 
 void Form1Window::ShowTimeAndDate()

@@ -11,6 +11,7 @@
 #include <vector>
 
 class ClTB;
+struct DomEvent;
 class HtmlView;
 struct ImageList;
 class QComboBox;
@@ -69,6 +70,8 @@ public:
     // Runs the command of the toolbar button with `key`; an unknown key does nothing.
     void ToolbarKeyCommand(const QString &key);
     void GoToTemporalBookmark();
+    // Clears BookSaved for a key that changes the text (the document's own change notice catches the rest).
+    void MarkBookChangedByKey(int keyCode, bool ctrl, bool alt, bool shift);
     // The view's positions (scrollTop as a fraction of scrollHeight): `reset` starts the history
     // at the current one, otherwise the current one is added unless it is within a pixel of the last.
     void TrackScrollPosition(bool record, bool reset);
@@ -99,6 +102,7 @@ private:
     void HTMLread_BeforeNavigate2(const QString &url, bool *cancel);
     void HTMLread_DocumentComplete(const QString &url);
     void FileDoc_onreadystatechange();
+    void FileDoc_onkeydown(DomEvent &event);
     void ShowTimeAndDate();
     void NotAvailableYet();
     void moveCaretToError(qsizetype distance);
