@@ -188,7 +188,8 @@ int GetNextElementIndex(const EditingContext &context, int elementIndex, bool ex
         }
     }
     range.collapse(false);
-    range.move(Character, 1);
+    if (range.move(Character, 1) == 0)
+        return -1;
     return BookElementOrNone(context, ElementAt(context, ProbeFirst, false, range));
 }
 
@@ -198,6 +199,7 @@ int GetPreviousElementIndex(const EditingContext &context, int elementIndex)
     if (range.isNull() || !range.moveToElementText(ElementAtIndex(context, elementIndex)))
         return -1;
     range.collapse(true);
-    range.move(Character, -1);
+    if (range.move(Character, -1) == 0)
+        return -1;
     return BookElementOrNone(context, ElementAt(context, ProbeFirst, false, range));
 }
