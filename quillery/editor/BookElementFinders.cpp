@@ -10,7 +10,6 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/editor/EditingContext.h"
 
-
 namespace {
 
 constexpr int MaxClimbSteps = 1000;
