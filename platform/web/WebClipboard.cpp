@@ -64,7 +64,12 @@ QMimeData *selectionMimeData(HtmlDocument &document)
         text = range.text();
     }
     auto *data = new QMimeData;
-    data->setHtml(QStringLiteral("<HTML><BODY>") + StartMarker + html + EndMarker + QStringLiteral("</BODY></HTML>"));
+    // Put together in one buffer: a whole book's HTML is megabytes long.
+    QString page;
+    page.reserve(html.size() + 64);
+    page.append(QLatin1String("<HTML><BODY>")).append(StartMarker).append(html).append(EndMarker);
+    page.append(QLatin1String("</BODY></HTML>"));
+    data->setHtml(page);
     data->setText(text);
     return data;
 }

@@ -1,5 +1,7 @@
 #include "quillery/editor/BookElementFinders.h"
 
+#include "platform/web/DocumentEditing.h"
+#include "platform/web/DomNode.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
@@ -7,9 +9,6 @@
 #include "platform/web/view/LayoutEngine.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/editor/EditingContext.h"
-
-#include <cmath>
-#include <optional>
 
 namespace {
 
@@ -32,49 +31,25 @@ TextRange WorkingRange(const EditingContext &context, TextRange &range)
     return range.duplicate();
 }
 
-std::optional<QRect> FirstClientRect(const TextRange &range)
+// The element just inside a point that stands before a unit: a line break or
+// picture the point stands beside (before it, else after it) counts itself,
+// otherwise the element holding the point.
+HtmlElement ElementAtPoint(const DomPoint &point)
 {
-    const std::vector<QRect> rects = range.getClientRects();
-    if (rects.empty())
-        return std::nullopt;
-    return rects.front();
-}
-
-// The point probed for `which`: the middle of the first line for "first";
-// for the last point the character before the end, or, for a caret at the
-// start of a line, the caret itself. None when the probed places lie below
-// the view, where no element is hit: that is known without laying out the
-// book down to them.
-std::optional<QPoint> ProbePoint(const EditingContext &context, const TextRange &work, const QString &which)
-{
-    LayoutEngine &layout = context.view.layout();
-    if (which == QLatin1String("first")) {
-        if (layout.isBelowViewport(work.startPosition()))
-            return std::nullopt;
-        TextRange start = work.duplicate();
-        start.collapse(true);
-        const std::optional<QRect> r = FirstClientRect(start);
-        if (!r)
-            return std::nullopt;
-        return QPoint(r->left(), int(std::lround(r->top() + r->height() / 2.0)));
+    Node *node = point.node.get();
+    if (!node)
+        return {};
+    if (node->isText())
+        return HtmlElement(node->parent);
+    const auto &children = node->children;
+    for (const int at : {point.offset, point.offset - 1}) {
+        if (at < 0 || at >= int(children.size()))
+            continue;
+        Node *child = children[size_t(at)].get();
+        if (child->isElement() && (child->is(u"BR") || HtmlTags::isReplaced(child->tag)))
+            return HtmlElement(child);
     }
-    TextRange atEnd = work.duplicate();
-    atEnd.collapse(false);
-    TextRange beforeEnd = work.duplicate();
-    beforeEnd.collapse(false);
-    beforeEnd.move(QStringLiteral("character"), -1);
-    if (layout.isBelowViewport(atEnd.startPosition()) && layout.isBelowViewport(beforeEnd.startPosition()))
-        return std::nullopt;
-    // A range of two caret positions or more holds something to show; only a
-    // shorter one can have no width (the bounding box of a whole book is costly).
-    const bool caret = work.endPosition() - work.startPosition() < 2 && work.boundingWidth() <= 0;
-    const std::optional<QRect> a = FirstClientRect(atEnd);
-    const std::optional<QRect> b = FirstClientRect(beforeEnd);
-    if (!a && !b)
-        return std::nullopt;
-    if (!b || (a && caret && a->top() > b->top()))
-        return a->topLeft();
-    return b->topLeft();
+    return HtmlElement(node);
 }
 
 int Select(const EditingContext &context, TextRange &work, const HtmlElement &element, bool selectElement)
@@ -152,6 +127,21 @@ HtmlElement ClimbToTop(HtmlElement element)
 
 } // namespace
 
+HtmlElement ElementAtRangeEnd(const TextRange &work, const QString &which)
+{
+    if (work.isNull())
+        return {};
+    CaretUnits &units = DocumentEditing::of(*work.document()).units();
+    const int start = work.startPosition();
+    int position = start;
+    if (which != QLatin1String("first")) {
+        const int end = std::max(start, work.endPosition());
+        const bool caret = end - start < 2 && (end == start || units.isBreakUnit(start));
+        position = caret && (end == 0 || units.isBreakUnit(end - 1)) ? end : end - 1;
+    }
+    return ElementAtPoint(units.startPointAt(position));
+}
+
 bool IsPageTag(const QString &tagName)
 {
     return PageTags.contains(tagName);
@@ -182,20 +172,14 @@ int GetBookElementAtSelection(const EditingContext &context, const QString &whic
         return byIndex(elementIndex);
     if (work.isNull())
         return -1;
-    const std::optional<QPoint> point = ProbePoint(context, work, which);
-    if (!point)
-        return -1;
-    const HtmlElement at = ElementFromPoint(context, point->x(), point->y());
+    const HtmlElement at = ElementAtRangeEnd(work, which);
     if (!at)
         return -1;
     const QString tag = at.tagName();
     if (IsPageTag(tag)) {
-        const int lineBreak = GetBodyElementAtPosition(context, point->x(), point->y(), which, false, false, false);
-        if (lineBreak >= 1)
-            return byIndex(lineBreak);
         if (which != QLatin1String("last"))
             return -1;
-        // A selected page break: the probe falls beside it, the mouse was on it.
+        // A selected page break: the range's end lies beside it, the mouse was on it.
         if (!range.duplicate().htmlText().contains(QLatin1String("<HR>")))
             return -1;
         const HtmlElement clicked = ElementFromPoint(context, MouseDownX, MouseDownY);
@@ -269,20 +253,11 @@ int GetTableElementAtSelection(const EditingContext &context, const QString &whi
     } else {
         if (work.isNull())
             return -1;
-        const std::optional<QPoint> point = ProbePoint(context, work, which);
-        if (!point)
+        start = ElementAtRangeEnd(work, which);
+        if (!start || IsPageTag(start.tagName()))
             return -1;
-        start = ElementFromPoint(context, point->x(), point->y());
-        if (!start)
-            return -1;
-        if (IsPageTag(start.tagName())) {
-            const int lineBreak = GetBodyElementAtPosition(context, point->x(), point->y(), which, false, false, false);
-            if (lineBreak < 1)
-                return -1;
-            start = ElementAtIndex(context, lineBreak);
-        } else if (IsRuleTag(start.tagName())) {
+        if (IsRuleTag(start.tagName()))
             return Select(context, work, start, selectElement);
-        }
     }
     if (!start)
         return -1;

@@ -17,6 +17,14 @@ HtmlElement ElementFromPoint(const EditingContext &context, int x, int y);
 // The element with that source index, null when there is none.
 HtmlElement ElementAtIndex(const EditingContext &context, int index);
 
+// The innermost element at the first (`which` "first") or last point of a
+// range, read from its caret positions, so that it does not matter whether
+// that point is in the view: for "first" the unit after the start; for the
+// last point the unit before the end, but the caret's own unit for a caret
+// (or a lone break) that starts a line. A position on a block boundary belongs
+// to the block that ends there; a line break or picture counts itself.
+HtmlElement ElementAtRangeEnd(const TextRange &range, const QString &which);
+
 // The book element at the first point of `range` ("first") or its last point
 // (any other `which`). A null `range` is made from the selection, and a copy of
 // it is handed back; a given range is not changed. With `elementIndex` of 1 or

@@ -18,22 +18,6 @@ bool IsBlockOfInterest(const QString &tag)
         || tag == QLatin1String("IMG");
 }
 
-// The node just inside `point`: the character's element, or the child the
-// point stands before (`after`) or behind, the other one when there is none.
-Node *NodeAtPoint(const DomPoint &point, bool after)
-{
-    Node *node = point.node.get();
-    if (!node || node->isText())
-        return node ? node->parent : nullptr;
-    const int count = int(node->children.size());
-    int at = after ? point.offset : point.offset - 1;
-    if (at < 0 || at >= count)
-        at = after ? point.offset - 1 : point.offset;
-    if (at >= 0 && at < count)
-        return node->children[size_t(at)].get();
-    return node;
-}
-
 // A line break or page break stands for the element beside it.
 Node *StepOverBreak(Node *node, bool first)
 {
@@ -60,10 +44,10 @@ int GetBookElementAtSelectionEnd(const EditingContext &context, const QString &w
     const TextRange range = context.selection.createRange();
     if (range.isNull())
         return -1;
-    // A caret between two blocks stands at the end of the one before it, for both ends.
+    // Both ends of a caret are its last point: at a block boundary, the end of the block before it.
     const bool first = which == QLatin1String("first") && !range.isCollapsed();
-    Node *node = StepOverBreak(NodeAtPoint(first ? range.startPoint() : range.endPoint(), first), first);
-    HtmlElement element(node);
+    Node *node = StepOverBreak(ElementAtRangeEnd(range, first ? ProbeFirst : ProbeLast).node(), first);
+    HtmlElement element(node && node->isText() ? node->parent : node);
     while (element && !IsBlockOfInterest(element.tagName())) {
         if (IsPageTag(element.tagName()))
             return -1;

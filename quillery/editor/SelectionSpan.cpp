@@ -143,7 +143,7 @@ SelectionElements GetSelectionElements(const EditingContext &context, bool selec
             takeIndexesFromSelection();
         if (!(result.firstIndex == result.lastIndex && selectWhole)) {
             TextRange elements = ElementsRange(context, range, result.firstIndex, result.lastIndex);
-            const QString html = elements.htmlText();
+            QString html = elements.htmlText();
             if (reselect)
                 elements.select();
             TextRange after = range.duplicate();
@@ -158,9 +158,11 @@ SelectionElements GetSelectionElements(const EditingContext &context, bool selec
             // The range's HTML begins inside the first element: put its start tag back.
             const QString firstOuter = ElementAtIndex(context, result.firstIndex).outerHTML();
             const QString nextOuter = WithoutLineEnds(ElementAtIndex(context, next).outerHTML());
-            const QString flat = WithoutLineEnds(html);
-            const qsizetype at = flat.indexOf(nextOuter);
-            result.html = at >= 0 ? firstOuter + flat.mid(at) : flat;
+            // Built in place: the HTML of a whole book is megabytes long.
+            result.html = WithoutLineEnds(std::move(html));
+            const qsizetype at = result.html.indexOf(nextOuter);
+            if (at >= 0)
+                result.html.remove(0, at).prepend(firstOuter);
             return result;
         }
     }
@@ -188,7 +190,8 @@ int GetNextElementIndex(const EditingContext &context, int elementIndex, bool ex
         }
     }
     range.collapse(false);
-    range.move(Character, 1);
+    if (range.move(Character, 1) == 0)
+        return -1;
     return BookElementOrNone(context, ElementAt(context, ProbeFirst, false, range));
 }
 
@@ -198,6 +201,7 @@ int GetPreviousElementIndex(const EditingContext &context, int elementIndex)
     if (range.isNull() || !range.moveToElementText(ElementAtIndex(context, elementIndex)))
         return -1;
     range.collapse(true);
-    range.move(Character, -1);
+    if (range.move(Character, -1) == 0)
+        return -1;
     return BookElementOrNone(context, ElementAt(context, ProbeFirst, false, range));
 }

@@ -391,20 +391,6 @@ void LayoutEngine::ensureLaidOutTo(double documentY)
     }
 }
 
-bool LayoutEngine::isBelowViewport(int position)
-{
-    const DomPoint point = DocumentEditing::of(doc).units().startPointAt(position);
-    Node *text = point.node.get();
-    if (!text || !text->isText() || text->ownerDocument() != &doc)
-        return false;
-    ensureLaidOutTo(scroll.y() + client.height());
-    // Every place of a text inside an entry's own element is in that entry's
-    // box, which starts below the entries before it.
-    const LayoutEntry *entry = entryFor(text);
-    return entry && entry->index >= validCount && entry->nodes.size() == 1 && entry->nodes.front()->isElement()
-        && entry->nodes.front()->isInclusiveAncestorOf(text);
-}
-
 QSize LayoutEngine::documentSize()
 {
     ensureEntries();

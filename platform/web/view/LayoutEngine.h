@@ -69,10 +69,6 @@ public:
     bool layoutMore(int count);
     // Lays out what a rectangle of the document needs.
     void ensureLaidOutTo(double documentY);
-    // True when the caret position certainly lies below the viewport, found by
-    // laying out no further than the viewport's bottom; false when it may not
-    // (its rectangles then tell).
-    bool isBelowViewport(int position);
 
     // Hit test at a client point: the innermost element, BODY beside the
     // content, null outside the viewport.

@@ -1,4 +1,5 @@
 #include "quillery/editor/BookElementFinders.h"
+#include "quillery/editor/ElementAtSelectionEnd.h"
 
 #include "EditorBookView.h"
 #include "platform/scoped/ScopedChange.h"
@@ -133,4 +134,32 @@ TEST_F(BookElementFinders, TableTwinAndLimits)
     EXPECT_EQ(GetBookElementAtSelection(Context(), "first", false, false, none, deepest), IndexOf("<DIV>"));
     EXPECT_EQ(GetTableElementAtSelection(Context(), "first", "TABLE", false, none, deepest), IndexOf("<DIV>"));
     EXPECT_EQ(GetBookElementAtSelection(Context(), "first", false, false, none, deepest + 1), -1);
+}
+
+TEST_F(BookElementFinders, EndsAtAnElementsEdges)
+{
+    const HtmlElement look = Element("<DIV align=justify>", "Look, the river");
+    TextRange firstCharacter = CaretIn("Look, the river", -6);
+    firstCharacter.moveEnd("character", 1);
+    ASSERT_EQ(firstCharacter.text(), QString(QChar(0xA0)));
+    TextRange afterIt = firstCharacter.duplicate();
+    afterIt.collapse(false);
+    const struct
+    {
+        const char *name;
+        TextRange range;
+    } cases[] = {
+        {"one character at the element's start", firstCharacter},
+        {"the whole element, ending at its end", ElementsRange(look, look)},
+        {"a caret after its first character", afterIt},
+    };
+    for (const auto &c : cases) {
+        Select(c.range);
+        for (const QString which : {"first", "last"}) {
+            QString kind;
+            EXPECT_EQ(GetBookElementAtSelectionEnd(Context(), which, kind), look.sourceIndex())
+                << c.name << " " << which.toStdString();
+            EXPECT_EQ(Find(which, false, c.range), look.sourceIndex()) << c.name << " " << which.toStdString();
+        }
+    }
 }

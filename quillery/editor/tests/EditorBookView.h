@@ -121,6 +121,20 @@ protected:
         Doc().body().setScrollTop(std::max(0, e.offsetTop() - 200));
         Settle();
     }
+    // Replaces the book by `count` one-line paragraphs ("Paragraph 0 of the
+    // long book." and on), many times taller than the view, which stands at its top.
+    void LoadLongBook(int count)
+    {
+        QString body;
+        for (int i = 0; i < count; ++i)
+            body += QStringLiteral("<DIV align=justify>Paragraph %1 of the long book.</DIV>\r\n").arg(i);
+        Doc().loadHtml(QStringLiteral("<HTML><BODY>") + body + QStringLiteral("</BODY></HTML>"));
+        Settle();
+        Doc().body().setScrollTop(0);
+        Settle();
+    }
+    HtmlElement LongBookParagraph(int n) { return Doc().getElementsByTagName(QStringLiteral("DIV")).item(n); }
+
     // A client point on an element, `dy` pixels below its top.
     QPoint ClientPointOf(const HtmlElement &e, int dy = 1)
     {

@@ -55,6 +55,27 @@ TEST_F(ElementMove, WholeParagraphsMoveAndStaySelected)
     }
 }
 
+TEST_F(ElementMove, ASelectionTallerThanTheViewMoves)
+{
+    LoadLongBook(400);
+    Rebase();
+    QString moved;
+    for (int i = 20; i <= 300; ++i)
+        moved += LongBookParagraph(i).outerHTML().remove(CrLf);
+    const QString target = LongBookParagraph(2).outerHTML().remove(CrLf);
+    // Selecting scrolls the view to the selection's end; the drop is made once it is back at the top.
+    Select(ElementsRange(LongBookParagraph(20), LongBookParagraph(300)));
+    Doc().body().setScrollTop(0);
+    Settle();
+    Press('C', [&] { CopyCutSelectionToClipboard(Context(), false, true); });
+    const QPoint drop = ClientPointOf(LongBookParagraph(2), 2);
+    Press('C', [&] { MoveCompleteElements(Context(), drop.x(), drop.y()); });
+    EXPECT_TRUE(Flat().contains(moved + target));
+    EXPECT_EQ(Flat().count("Paragraph 20 of"), 1);
+    EXPECT_EQ(Sel().createRange().text().count("Paragraph"), 281);
+    ExpectOneUndoRestores("moved up");
+}
+
 TEST_F(ElementMove, ADropAtTheSelectionsOwnStartChangesNothing)
 {
     Reveal(Snow());

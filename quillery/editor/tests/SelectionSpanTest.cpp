@@ -63,6 +63,38 @@ TEST_F(SelectionSpan, SpanKindTable)
     EXPECT_EQ(Doc().body().innerHTML(), bodyBefore);
 }
 
+// The ends are found wherever the view stands: above it, below it, or both.
+TEST_F(SelectionSpan, EndsOutsideTheView)
+{
+    LoadLongBook(300);
+    const int bottom = Doc().body().scrollHeight();
+    auto index = [&](int n) { return LongBookParagraph(n).sourceIndex(); };
+    const struct
+    {
+        const char *name;
+        TextRange range;
+        int scrollTop;
+        int kind, first, last;
+    } cases[] = {
+        {"a word below the view", Over("250 of"), 0, SpanInsideElement, index(250), index(250)},
+        {"a word above the view", Over("5 of the"), bottom, SpanInsideElement, index(5), index(5)},
+        {"paragraphs down to below the view", ElementsRange(LongBookParagraph(1), LongBookParagraph(280)), 0,
+         SpanWholeElements, index(1), index(280)},
+        {"paragraphs from above to below the view", ElementsRange(LongBookParagraph(10), LongBookParagraph(290)),
+         LongBookParagraph(150).offsetTop(), SpanWholeElements, index(10), index(290)},
+    };
+    for (const auto &c : cases) {
+        Doc().body().setScrollTop(c.scrollTop);
+        Settle();
+        int first = -7, last = -7;
+        bool sameTop = false;
+        TextRange range = c.range;
+        EXPECT_EQ(GetSelectedElementSpan(Context(), first, last, range, true, sameTop), c.kind) << c.name;
+        EXPECT_EQ(first, c.first) << c.name;
+        EXPECT_EQ(last, c.last) << c.name;
+    }
+}
+
 TEST_F(SelectionSpan, SelectionElementsStartWithTheFirstElementsStartTag)
 {
     const HtmlElement snow = Element("<DIV align=justify>", "The snow");

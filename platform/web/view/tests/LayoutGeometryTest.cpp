@@ -297,35 +297,6 @@ TEST(LayoutGeometry, EditsRelayOutOnlyWhatChanged)
     }
 }
 
-// A place is known to lie below the view from the layout down to the view's
-// bottom; where that cannot be sure (text outside a block of its own, a
-// place on screen or above it) the answer is no.
-TEST(LayoutGeometry, PlacesBelowTheViewAreFoundFromTheFirstScreen)
-{
-    QString page;
-    for (int i = 0; i < 100; ++i)
-        page += QStringLiteral("<DIV id=p%1>%2</DIV>").arg(i).arg(LongText);
-    Fixture f(page + QStringLiteral("loose text"));
-    auto inside = [&](const QString &id) {
-        TextRange r = TextRange::create(f.doc);
-        r.moveToElementText(f.byId(id));
-        r.collapse(true);
-        r.move(QStringLiteral("character"), 2);
-        return r;
-    };
-    const TextRange last = inside("p99");
-    EXPECT_FALSE(f.engine.isBelowViewport(inside("p0").startPosition()));
-    EXPECT_TRUE(f.engine.isBelowViewport(last.startPosition()));
-    EXPECT_GE(last.getClientRects().front().top(), 300);
-    TextRange loose = TextRange::create(f.doc);
-    loose.collapse(false);
-    loose.move(QStringLiteral("character"), -2);
-    EXPECT_FALSE(f.engine.isBelowViewport(loose.startPosition()));
-    f.engine.scrollTo(QPoint(0, f.byId("p99").offsetTop()));
-    EXPECT_FALSE(f.engine.isBelowViewport(last.startPosition()));
-    EXPECT_FALSE(f.engine.isBelowViewport(inside("p0").startPosition()));
-}
-
 TEST(LayoutGeometry, PaintsBackgroundTextPicturesAndSelection)
 {
     Fixture f(QStringLiteral("<DIV id=p>Selected words here</DIV><IMG id=i src=gone.png width=30 height=20>"));
