@@ -202,6 +202,9 @@ void Form1Window::InstallReaderEntryOwners()
     controls.vScroll = VScroll;
     controls.topScreen = TopScreen;
     controls.bottomScreen = BottomScreen;
+    controls.progress = {ProgressWhite, ProgressBlue, ProgIndL, TimeL, TotalPagesL, WakeUpP, TimerProgScroll, HTMLread};
+    controls.autoScrollTimer = TimerAutoScroll;
+    controls.showSectionMarks = [](const QString &action) { CallEntry(QStringLiteral("ShowSectionMarks"), {action}); };
     controls.bookEmpty = [this] {
         bool isEmpty = false;
         EmptyBookCheck(true, isEmpty);

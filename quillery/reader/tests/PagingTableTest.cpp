@@ -9,6 +9,7 @@
 #include "quillery/reader/PageStepping.h"
 #include "quillery/reader/ReaderGlobals.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ protected:
     {
         ReaderMode = true;
         ScrollMode = QStringLiteral("PM");
-        AutoScrollRunning = false;
+        AutoScrollOn = 0;
         PageTopMargin = 0;
         HScrollBarHeight = 0;
         VScrollScale = 1;

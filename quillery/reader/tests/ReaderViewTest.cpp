@@ -10,10 +10,13 @@
 #include "quillery/reader/TemporalBookmark.h"
 #include "quillery/reader/ViewPageSurface.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/windows/MsgForm.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/sound/Sound.h"
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlStyle.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/web/UndoStack.h"
@@ -25,6 +28,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,7 +74,7 @@ protected:
         QApplication::processEvents();
         ReaderMode = true;
         ScrollMode = QStringLiteral("PM");
-        AutoScrollRunning = false;
+        AutoScrollOn = 0;
         measure(8);
     }
     void measure(int margin)
@@ -224,6 +228,9 @@ protected:
     QLabel pages, top {&window}, bottom {&window};
     QLineEdit pageNumB, arPgNumB {&status};
     QScrollBar bar;
+    QLabel progressBar {&window}, readPart {&window}, indicator {&window}, clock {&window}, pageCount {&window},
+        alarm {&window};
+    QTimer progressTimer, autoScrollTimer;
     bool empty = false;
     std::unique_ptr<ReaderScreen> screen;
 
@@ -242,6 +249,10 @@ protected:
         controls.topScreen = &top;
         controls.bottomScreen = &bottom;
         controls.bookEmpty = [this] { return empty; };
+        controls.progress = {&progressBar, &readPart, &indicator, &clock, &pageCount, &alarm, &progressTimer, &view};
+        controls.autoScrollTimer = &autoScrollTimer;
+        window.resize(600, 500);
+        HideReadingProgress = 0;
         screen = std::make_unique<ReaderScreen>(controls);
     }
 };
@@ -287,6 +298,111 @@ TEST_F(ReaderSwitch, AnEmptyBookIsRefusedBeforeAnythingChanges)
         EXPECT_TRUE(SavedScrollMode.isEmpty());
     }
     RussianInterface = 0;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReaderSwitch, EachModeKeepsItsZoomAndTheLookIsNoEdit)
+{
+    view.document().setDesignMode(QStringLiteral("On"));
+    QSignalSpy changes(&view.document(), &HtmlDocument::contentChanged);
+    const int undoDepth = DocumentEditing::of(view.document()).undoStack().undoCount();
+    ViewZoom = 1;
+    ReaderZoom = 3;
+    ReaderLineHeight = 150;
+    DefaultReaderLineHeight = 120;
+    for (const char *key : {"LwReader", "LwEditor", "LwReader"}) {
+        screen->SwitchEditorReaderMode(QLatin1String(key));
+        EXPECT_EQ(view.layout().zoomLevel(), ReaderMode ? 3 : 1) << key;
+        EXPECT_EQ(view.document().body().style().lineHeight(), ReaderMode ? QStringLiteral("150%")
+                                                                          : QStringLiteral("normal"));
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(DocumentEditing::of(view.document()).undoStack().undoCount(), undoDepth);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReaderSwitch, TheProgressBarShowsInTheReaderAndADragScrollsOnTheTimer)
+{
+    const auto shown = [this] { return !progressBar.isHidden() && !readPart.isHidden() && !pageCount.isHidden(); };
+    screen->SwitchEditorReaderMode(QStringLiteral("LwReader"));
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(progressBar.geometry().bottom(), window.height() - 11);
+    EXPECT_EQ(pageCount.text(), QString::number(PageCount));
+    EXPECT_TRUE(clock.text().contains(u':'));
+
+    screen->ShowEditorCover(QStringLiteral("show")); // long work: the status line is free
+    EXPECT_FALSE(shown());
+    EXPECT_TRUE(arPgNumB.isHidden());
+    screen->ShowEditorCover(QStringLiteral("hide"));
+    EXPECT_TRUE(shown());
+    EXPECT_FALSE(arPgNumB.isHidden());
+
+    // A press in the middle of the bar: the view follows at the first tick, not before.
+    view.layout().documentSize(); // the exact height, so the middle is known
+    ReaderProgressBar &progress = screen->progressBar();
+    const int top = page.scrollTop();
+    progress.barDown(progressBar.width() / 2.0);
+    EXPECT_EQ(page.scrollTop(), top);
+    EXPECT_TRUE(progressTimer.isActive());
+    EXPECT_EQ(progressTimer.interval(), 10);
+    progress.ProgressScrollStep();
+    const int height = page.scrollHeight();
+    EXPECT_NEAR(page.scrollTop(), height / 2, VScrollPageSize);
+    EXPECT_EQ(page.lineAt(PageTopMargin).top, PageTopMargin); // a whole line on top
+    progress.up();
+    progress.ProgressScrollStep();
+    EXPECT_FALSE(progressTimer.isActive());
+    EXPECT_NEAR(ReadingPosition, 0.5, VScrollPageSize / height);
+
+    HideReadingProgress = 1;
+    screen->LayoutReaderScreen();
+    EXPECT_FALSE(shown());
+    HideReadingProgress = 0;
+    screen->SwitchEditorReaderMode(QStringLiteral("LwEditor"));
+    EXPECT_FALSE(shown());
+    screen->ShowEditorCover(QStringLiteral("hide")); // the editor has no reader decorations to bring back
+    EXPECT_FALSE(shown());
+}
+
+TEST_F(ReaderSwitch, PreviousAndNextPositionReturnToWhereReadingStopped)
+{
+    screen->SwitchEditorReaderMode(QStringLiteral("LwReader"));
+    QApplication::processEvents();
+    const auto call = [this](const char *name, const QVariantList &args) {
+        for (auto &[entry, owner] : screen->entryOwners())
+            if (entry == QLatin1String(name))
+                return owner(args);
+        return false;
+    };
+    page.scrollTo(0);
+    ScrollToVisibleTextTop(page, true);
+    const int first = page.scrollTop();
+    call("TrackScrollPosition", {true, true});
+    ScrollPageDown(page);
+    ScrollPageDown(page);
+    const int stopped = page.scrollTop();
+    call("TrackScrollPosition", {false, false});
+    ScrollPageDown(page);
+    call("TrackScrollPosition", {false, false});
+    EXPECT_EQ(screen->positionHistory().count(), 3);
+
+    const int beeps = BeepCount();
+    call("PageUpDown", {QStringLiteral("up")});
+    EXPECT_EQ(page.scrollTop(), stopped);
+    call("PageUpDown", {QStringLiteral("up")});
+    EXPECT_EQ(page.scrollTop(), first);
+    call("PageUpDown", {QStringLiteral("up")});
+    EXPECT_EQ(BeepCount(), beeps + 1);
+    EXPECT_EQ(page.scrollTop(), first);
+    call("PageUpDown", {QStringLiteral("down")});
+    EXPECT_EQ(page.scrollTop(), stopped);
 }
 
 } // namespace
