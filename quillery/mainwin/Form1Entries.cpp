@@ -28,6 +28,7 @@
 #include "quillery/cleaner/RuleFile.h"
 #include "quillery/import/EncodingF.h"
 #include "quillery/reader/ReaderScreen.h"
+#include "quillery/readerwin/ReaderWindows.h"
 #include "platform/web/DomEvents.h"
 #include "platform/forms/ToolbarControl.h"
 #include "platform/web/HtmlDocument.h"
@@ -212,6 +213,10 @@ void Form1Window::InstallReaderEntryOwners()
     };
     auto *reader = new ReaderScreen(controls, this);
     for (auto &[name, owner] : reader->entryOwners())
+        InstallBuiltEntry(name, std::move(owner));
+    const ReaderWindowHooks windows {this, reader,
+                                     [](const QVariantList &args) { RunCommand(QStringLiteral("Show_CurrentHelp"), args); }};
+    for (auto &[name, owner] : ReaderWindowOwners(windows))
         InstallBuiltEntry(name, std::move(owner));
 }
 

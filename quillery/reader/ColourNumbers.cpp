@@ -12,10 +12,3 @@ QColor ColourFromNumberText(const QString &text)
     return QColor(static_cast<int>(number & 0xFF), static_cast<int>((number >> 8) & 0xFF),
                   static_cast<int>((number >> 16) & 0xFF));
 }
-
-QString NumberTextOfColour(const QColor &colour)
-{
-    if (!colour.isValid())
-        return {};
-    return QString::number(colour.red() | (colour.green() << 8) | (colour.blue() << 16));
-}

@@ -77,6 +77,7 @@ public:
     void AutoScrollTick();
 
     PageSurface &surface() { return page; }
+    HtmlView &view() { return *c.view; }
     ReaderProgressBar &progressBar() { return *progress; }
     const PositionHistory &positionHistory() const { return history; }
 

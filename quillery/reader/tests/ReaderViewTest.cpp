@@ -2,6 +2,7 @@
 // picture taller than the page and tables by whole lines; the temporary
 // bookmark across re-flows; the switch between editor and reader.
 #include "quillery/reader/LineStepping.h"
+#include "quillery/reader/ColourTargets.h"
 #include "quillery/reader/GoToElement.h"
 #include "quillery/reader/PageGeometry.h"
 #include "quillery/reader/PageStepping.h"
@@ -403,6 +404,45 @@ TEST_F(ReaderSwitch, PreviousAndNextPositionReturnToWhereReadingStopped)
     EXPECT_EQ(page.scrollTop(), first);
     call("PageUpDown", {QStringLiteral("down")});
     EXPECT_EQ(page.scrollTop(), stopped);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReaderSwitch, PickedColoursRecolourTheViewTheSelectionOrTheProgressBar)
+{
+    screen->SwitchEditorReaderMode(QStringLiteral("LwReader"));
+    HtmlDocument &doc = view.document();
+    doc.setDesignMode(QStringLiteral("On"));
+    EXPECT_EQ(ColourTargetsFor(true).size(), 4);
+    EXPECT_EQ(ColourTargetsFor(false), (QStringList {QStringLiteral("foreground"), QStringLiteral("background")}));
+
+    BookSaved = true;
+    ApplyColourToTarget(view, screen->progressBar(), QStringLiteral("progress (left)"), QStringLiteral("#0000FF"));
+    EXPECT_EQ(ProgressBarColor, QStringLiteral("16711680"));
+    EXPECT_TRUE(BookSaved); // a setting, not the book
+
+    HideReadingProgress = 1;
+    screen->LayoutReaderScreen();
+    ApplyColourToTarget(view, screen->progressBar(), QStringLiteral("progress (right)"), QStringLiteral("#FF0000"));
+    EXPECT_EQ(HideReadingProgress, 0);
+    EXPECT_FALSE(progressBar.isHidden());
+    EXPECT_EQ(progressBar.palette().color(QPalette::Window), QColor(255, 0, 0));
+
+    ReaderTextColor = QStringLiteral("#000000");
+    ApplyColourToTarget(view, screen->progressBar(), QStringLiteral("foreground"), QStringLiteral("#B90000"));
+    EXPECT_EQ(doc.fgColor().toUpper(), QStringLiteral("#B90000"));
+    EXPECT_EQ(ReaderTextColor, QStringLiteral("#B90000"));
+    EXPECT_FALSE(BookSaved);
+
+    // With text selected only the selection takes the colour; the stored one stays.
+    TextRange words = TextRange::create(doc);
+    words.moveToElementText(doc.getElementsByTagName(QStringLiteral("P")).item(0));
+    words.select();
+    ApplyColourToTarget(view, screen->progressBar(), QStringLiteral("foreground"), QStringLiteral("#00FF00"));
+    EXPECT_EQ(ReaderTextColor, QStringLiteral("#B90000"));
+    EXPECT_TRUE(doc.body().innerHTML().contains(QStringLiteral("00ff00"), Qt::CaseInsensitive));
 }
 
 } // namespace

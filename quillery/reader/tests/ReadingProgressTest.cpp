@@ -100,7 +100,6 @@ TEST(ColourNumbers, TextsOfTheBarsColours)
                            Row {"16711680", QColor(0, 0, 255)}, Row {"255", QColor(255, 0, 0)},
                            Row {"blue", QColor()}, Row {"", QColor()}, Row {"-1", QColor()}})
         EXPECT_EQ(ColourFromNumberText(QLatin1String(row.text)), row.colour) << row.text;
-    EXPECT_EQ(NumberTextOfColour(QColor(QStringLiteral("#0000FF"))), QStringLiteral("16711680"));
 }
 
 } // namespace
