@@ -27,6 +27,33 @@ float *AutoScrollSpeedOf(const QString &unit)
     return nullptr;
 }
 
+float AutoScrollSpinnerStep(const QString &unit)
+{
+    if (unit == QLatin1String("pixels"))
+        return 0.5f;
+    if (unit == QLatin1String("lines"))
+        return 0.1f;
+    if (unit == QLatin1String("symbols"))
+        return 5;
+    return 0;
+}
+
+float LeadingSpeed(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    qsizetype end = 0;
+    if (end < trimmed.size() && (trimmed[end] == u'-' || trimmed[end] == u'+'))
+        ++end;
+    bool point = false;
+    while (end < trimmed.size() && (trimmed[end].isDigit() || (trimmed[end] == u'.' && !point))) {
+        point = point || trimmed[end] == u'.';
+        ++end;
+    }
+    bool ok = false;
+    const float value = trimmed.left(end).toFloat(&ok);
+    return ok ? value : 0;
+}
+
 float AutoScrollRate()
 {
     const float *speed = AutoScrollSpeedOf(AutoScrollType);

@@ -15,6 +15,11 @@ class PageSurface;
 float AutoScrollRate();
 // The speed of a unit, for the settings window; null for an unknown unit.
 float *AutoScrollSpeedOf(const QString &unit);
+// The spinner's step for a unit: 0.5 pixels, 0.1 lines, 5 symbols; 0 for an unknown unit.
+float AutoScrollSpinnerStep(const QString &unit);
+// The leading number of a typed speed: digits with a sign and "." as the decimal point,
+// up to the first other character; 0 when there is none.
+float LeadingSpeed(const QString &text);
 // The interval for a speed, in whole ms within what a timer can take (1..65535);
 // none for a speed of 0 or below: the timer keeps the interval it had.
 std::optional<int> AutoScrollIntervalMs(float rate);

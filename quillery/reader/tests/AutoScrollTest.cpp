@@ -69,3 +69,21 @@ TEST(AutoScroll, ATickMovesOnePixelAndThePageCountFollowsAPageChange)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AutoScroll, TypedSpeedsTakeTheirLeadingNumber)
+{
+    struct Row
+    {
+        const char *text;
+        float speed;
+    };
+    for (const Row &row : {Row {"7", 7}, Row {"2.5 px", 2.5f}, Row {"-3", -3}, Row {"2,5", 2}, Row {"1.2.3", 1.2f},
+                           Row {"abc", 0}, Row {"", 0}, Row {" 12x", 12}, Row {".5", 0.5f}})
+        EXPECT_FLOAT_EQ(LeadingSpeed(QLatin1String(row.text)), row.speed) << row.text;
+    EXPECT_FLOAT_EQ(AutoScrollSpinnerStep(QStringLiteral("lines")), 0.1f);
+    EXPECT_FLOAT_EQ(AutoScrollSpinnerStep(QStringLiteral("pages")), 0);
+}
+
+} // namespace
