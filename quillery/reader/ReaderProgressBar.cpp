@@ -111,6 +111,13 @@ void ReaderProgressBar::SetPartsVisible(bool visible)
             control->setVisible(visible);
 }
 
+void ReaderProgressBar::RaiseAboveCovers()
+{
+    for (QLabel *control : {c.bar, c.read, c.indicator, c.clock, c.pages, c.alarm})
+        if (control && !control->isHidden())
+            control->raise();
+}
+
 void ReaderProgressBar::showDrag()
 {
     if (!c.read || !c.indicator)

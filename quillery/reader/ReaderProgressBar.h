@@ -48,6 +48,8 @@ public:
     void ShowClockTime();
     // Hides or shows the bar's parts where they stand, unless the bars are hidden anyway.
     void SetPartsVisible(bool visible);
+    // The bar lies over the page covers, which are raised whenever they move.
+    void RaiseAboveCovers();
 
     void barDown(double x);
     void barMove(double x);

@@ -408,6 +408,7 @@ void ReaderScreen::UpdatePageMasks()
     const CoverPlan plan = ::UpdatePageMasks(page, frame, AutoScrollOn != 0);
     placeCover(c.topScreen, plan.top);
     placeCover(c.bottomScreen, plan.bottom);
+    progress->RaiseAboveCovers();
 }
 
 void ReaderScreen::SetTemporalBookmark()
