@@ -12,6 +12,7 @@
 #include "platform/web/view/HtmlView.h"
 
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -90,25 +91,48 @@ void ApplyReaderPreferences(HtmlView &view, bool reset)
     const ReaderLookStyle look = ReaderLookForMode(ReaderMode, reset, HalfPageHeight);
     PageTopMargin = look.pageTopMargin;
     HtmlDocument &doc = view.document();
-    if (doc.body().isNull())
+    HtmlElement body = doc.body();
+    if (body.isNull())
         return;
-    // A mode without a chosen face or size keeps the book's own.
-    if (!look.face.isEmpty())
+    // Every change of the body re-flows the whole book: the look goes in as one style text,
+    // and only what differs is written.
+    const bool baseFont = !doc.getElementsByTagName(QStringLiteral("BASEFONT")).item(0).isNull();
+    if (baseFont && !look.face.isEmpty())
         SetReaderFontFace(doc, look.face);
-    if (!look.size.isEmpty())
+    if (baseFont && !look.size.isEmpty())
         SetReaderFontSize(doc, look.size);
-    {
-        const UnrecordedEdit viewLook(doc);
-        HtmlStyle style = doc.body().style();
-        style.setLineHeight(look.lineHeight);
-        style.setFontWeight(look.weight);
-        style.setMarginLeft(look.marginLeft);
-        style.setMarginRight(look.marginRight);
-        style.setMarginTop(look.marginTop);
-        style.setMarginBottom(look.marginBottom);
+    std::vector<StyleDeclaration> declarations = ParseStyleDeclarations(body.style().cssText());
+    const auto put = [&](const char *name, const QString &value) {
+        const QString key = QLatin1String(name);
+        const auto it = std::find_if(declarations.begin(), declarations.end(),
+                                     [&](const StyleDeclaration &d) { return d.name == key; });
+        if (value.isEmpty()) {
+            if (it != declarations.end())
+                declarations.erase(it);
+        } else if (it != declarations.end()) {
+            it->value = value;
+        } else {
+            declarations.push_back({key, value});
+        }
+    };
+    if (!baseFont && !look.face.isEmpty())
+        put("font-family", look.face);
+    if (!baseFont && !look.size.isEmpty())
+        put("font-size", look.size);
+    put("line-height", look.lineHeight);
+    put("font-weight", look.weight);
+    put("margin-left", look.marginLeft);
+    put("margin-right", look.marginRight);
+    put("margin-top", look.marginTop);
+    put("margin-bottom", look.marginBottom);
+    const QString cssText = JoinStyleDeclarations(declarations);
+    const UnrecordedEdit viewLook(doc);
+    if (cssText != body.style().cssText())
+        body.style().setCssText(cssText);
+    if (doc.fgColor().compare(look.textColor, Qt::CaseInsensitive) != 0)
         doc.setFgColor(look.textColor);
+    if (doc.bgColor().compare(look.backColor, Qt::CaseInsensitive) != 0)
         doc.setBgColor(look.backColor);
-    }
     ApplyReaderZoom(view, look.zoom);
 }
 

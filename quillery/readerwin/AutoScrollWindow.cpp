@@ -37,15 +37,15 @@ AutoScrollWindow::AutoScrollWindow(QWidget *parent)
     setWindowTitle(QStringLiteral("autoscroll"));
     auto *type = new QLabel(QStringLiteral("type"), this);
     auto *speed = new QLabel(QStringLiteral("speed"), this);
-    type->setGeometry(4, 6, 22, 14);
-    ScrollTypeL->setGeometry(26, 3, 63, 21);
-    speed->setGeometry(92, 6, 30, 14);
+    type->setGeometry(5, 6, 30, 16);
+    ScrollTypeL->setGeometry(36, 3, 72, 22);
+    speed->setGeometry(112, 6, 40, 16);
     downArrow->setArrowType(Qt::DownArrow);
     upArrow->setArrowType(Qt::UpArrow);
-    downArrow->setGeometry(124, 12, 16, 10);
-    upArrow->setGeometry(124, 2, 16, 10);
-    AutoScrollSpeedT->setGeometry(142, 3, 35, 20);
-    setFixedSize(182, 28);
+    upArrow->setGeometry(154, 3, 16, 11);
+    downArrow->setGeometry(154, 14, 16, 11);
+    AutoScrollSpeedT->setGeometry(172, 3, 40, 22);
+    setFixedSize(217, 28);
     for (QLabel *&strip : strips) {
         strip = new QLabel(this);
         strip->setAutoFillBackground(true);
