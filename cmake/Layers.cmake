@@ -19,6 +19,7 @@ set(LW_FLOORS
     quillery_book=13 shelfrove_downloader=13
     shelfrove_browser=14 tallyquest_windows=14
     quillery_reader=19
+    quillery_readerwin=19.5
     quillery_editor=20
     quillery_import=21 quillery_cleanerwin=21 quillery_findwin=21
     quillery_fb2=22

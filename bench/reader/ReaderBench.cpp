@@ -2,14 +2,20 @@
 // entering reader mode at the top to the first painted page, page and line
 // steps in the middle of the book with covers and repaint (median and maximum
 // of 200, before and after the background layout), and reopening the book at
-// the stored place 0.1 to its painted page.
+// the stored place 0.1 to its painted page; an automatic-scrolling tick, a jump
+// through the position history and a change of the book's font size mid-book
+// until the same line is back.
 
 #include "bench/common/BenchSupport.h"
+#include "quillery/reader/AutoScroll.h"
 #include "quillery/reader/PageStepping.h"
+#include "quillery/reader/PositionHistory.h"
+#include "quillery/reader/ReaderLook.h"
 #include "quillery/reader/LineStepping.h"
 #include "quillery/reader/ReaderGlobals.h"
 #include "quillery/reader/ReaderScreen.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/view/HtmlView.h"
 
@@ -100,6 +106,49 @@ void Steps(ReaderWindow &w, const char *phase)
     run("line down", &ScrollLineDown);
 }
 
+// An automatic-scrolling tick, a history jump and a font-size change, mid-book.
+void ReaderTools(ReaderWindow &w)
+{
+    PageSurface &page = w.screen->surface();
+    page.scrollTo(page.scrollHeight() / 2);
+    AutoScrollType = QStringLiteral("pixels");
+    AutoScrollSpeed = 50;
+    std::vector<double> ticks;
+    for (int i = 0; i < 200; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        AutoScrollStep(page, [&] { w.screen->UpdatePageCount(); });
+        w.paint();
+        ticks.push_back(Ms(timer));
+    }
+    Report("auto-scroll tick (1 px, page count, paint)", ticks);
+
+    PositionHistory history;
+    history.reset(page.scrollTop(), page.scrollHeight());
+    page.scrollTo(page.scrollHeight() / 4);
+    history.record(page.scrollTop(), page.scrollHeight());
+    std::vector<double> jumps;
+    for (int i = 0; i < 50; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        StepPositionHistory(history, page, i % 2 == 1, true);
+        w.screen->UpdatePageMasks();
+        w.screen->UpdatePageCount();
+        w.paint();
+        jumps.push_back(Ms(timer));
+    }
+    Report("position-history jump with alignment", jumps);
+
+    QElapsedTimer timer;
+    timer.start();
+    w.screen->SetTemporalBookmark();
+    ReaderFontSize = QStringLiteral("medium");
+    ApplyReaderPreferences(*w.view, false);
+    w.screen->ReturnToTemporalBookmark();
+    w.paint();
+    std::printf("font size changed mid-book, same line back and painted: %.2f ms\n", Ms(timer));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -124,6 +173,7 @@ int main(int argc, char **argv)
             std::printf("background layout of the rest (for reference): %.0f ms\n", Ms(timer));
             w.screen->UpdateScrollRangeAndPages();
             Steps(w, "after the background layout");
+            ReaderTools(w);
         }
         {
             ReaderWindow w;

@@ -1,5 +1,6 @@
 #include "quillery/core/MainDefinition.h"
 
+#include "quillery/core/BookSizePresets.h"
 #include "platform/codepage/CodePage.h"
 #include "quillery/core/FileOperations.h"
 #include "platform/process/OutsidePrograms.h"
@@ -221,6 +222,7 @@ void InitMainDefinitions(const ScreenMeasures &screen)
     ToolFloatInsideScreen = true;
     buildFixedTables();
     setScreenMetrics(screen);
+    InitBookSizePresets();
     buildSectionMarks();
     buildTextConstants();
     // Two screen widths to the left, in twips: far enough to hide, near enough for 16-bit window coordinates.

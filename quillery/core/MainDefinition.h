@@ -264,7 +264,6 @@ inline double VScrollPixelsPerUnit = 0;
 inline double DocScrollTop = 0;
 // The page scroll bar and the document's scroll events.
 inline double LastScrollBarValue = 0; // the page scroll bar's value after its last change
-inline bool AutoScrollRunning = false; // automatic scrolling moves the view; the bar and scroll events keep still
 inline bool ScrollBarResync = false; // the next change of the bar only takes its value
 inline bool ScrollBarReset = false; // the next change of the bar starts from 0
 inline bool ScrollThumbDragged = false;

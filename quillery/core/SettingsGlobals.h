@@ -36,7 +36,8 @@ inline QString DefaultProgressBackColor;
 inline float AutoScrollSpeedLines = 0; // speed for the unit "lines" (AutoScrollSpeed is for "pixels")
 inline float AutoScrollSpeedSymbols = 0; // speed for the unit "symbols"
 inline QString AutoScrollType;
-inline qint16 AutoScrollOn = 0;
+inline qint16 AutoScrollOn = 0; // automatic scrolling moves the view; the bar and scroll events keep still
+inline bool AutoScrollSettingsShown = false; // the automatic-scrolling settings window is shown
 inline qint16 ScrollLineStep = 0;
 inline QString DefaultParagraphEndChars;
 inline qint32 HelpZoomSize = 0;

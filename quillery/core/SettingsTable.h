@@ -186,7 +186,7 @@ SETTING(Float32, ToolFloatTop, static_cast<float>(MainWindowTop)) // top edge of
 SETTING(String, OrganizerSearchFolder, "c:\\") // book organizer: folder searched
 SETTING(String, OrganizerLibraryFolder, "c:\\Leafwright Library") // book organizer: library folder
 SETTING(Int16, OrganizerMoveBooks, 1) // book organizer: its move-books check box
-SETTING(Int16, ShowReadingProgress, 0) // show the reading-progress bars
+SETTING(Int16, HideReadingProgress, 0) // non-zero hides the reading-progress bars
 SETTING(String, ProgressBarColor, DefaultProgressBarColor) // colour of the progress indicator, as the text "&H" and eight hexadecimal digits 00BBGGRR
 SETTING(String, ProgressBackColor, DefaultProgressBackColor) // background colour of the progress bar, in the same form
 SETTING(String, CleanerRuleFile, "") // book cleaner: current rule file

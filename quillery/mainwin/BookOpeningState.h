@@ -27,8 +27,6 @@ inline bool NbspMarksShown = false;
 // The book's section marks: written by the book library's CheckSectionMarks.
 inline bool SectionMarksPresent = false;
 inline bool SectionMarksShown = false;
-// The reader's automatic-scrolling settings window is open.
-inline bool AutoScrollSettingsShown = false;
 inline QDateTime BookFileModified;
 inline qint64 BookFileSize = 0;
 inline QString CurrentHtml0FileSize; // bytes, as decimal text

@@ -30,6 +30,7 @@
 #include "quillery/cleaner/RuleFile.h"
 #include "quillery/import/EncodingF.h"
 #include "quillery/reader/ReaderScreen.h"
+#include "quillery/readerwin/ReaderWindows.h"
 #include "platform/web/DomEvents.h"
 #include "platform/forms/ToolbarControl.h"
 #include "platform/web/HtmlDocument.h"
@@ -229,6 +230,9 @@ void Form1Window::InstallReaderEntryOwners()
     controls.vScroll = VScroll;
     controls.topScreen = TopScreen;
     controls.bottomScreen = BottomScreen;
+    controls.progress = {ProgressWhite, ProgressBlue, ProgIndL, TimeL, TotalPagesL, WakeUpP, TimerProgScroll, HTMLread};
+    controls.autoScrollTimer = TimerAutoScroll;
+    controls.showSectionMarks = [](const QString &action) { CallEntry(QStringLiteral("ShowSectionMarks"), {action}); };
     controls.bookEmpty = [this] {
         bool isEmpty = false;
         EmptyBookCheck(true, isEmpty);
@@ -236,6 +240,10 @@ void Form1Window::InstallReaderEntryOwners()
     };
     auto *reader = new ReaderScreen(controls, this);
     for (auto &[name, owner] : reader->entryOwners())
+        InstallBuiltEntry(name, std::move(owner));
+    const ReaderWindowHooks windows {this, reader,
+                                     [](const QVariantList &args) { RunCommand(QStringLiteral("Show_CurrentHelp"), args); }};
+    for (auto &[name, owner] : ReaderWindowOwners(windows))
         InstallBuiltEntry(name, std::move(owner));
 }
 

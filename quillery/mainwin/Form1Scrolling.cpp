@@ -98,7 +98,7 @@ void Form1Window::ScrollViewToBar()
 
 void Form1Window::VScroll_Change()
 {
-    if (AutoScrollRunning || !PageMode()) {
+    if (AutoScrollOn || !PageMode()) {
         ScrollBarReset = false;
         return;
     }
@@ -158,7 +158,7 @@ void Form1Window::VScroll_Change()
 
 void Form1Window::VScroll_Scroll()
 {
-    if (AutoScrollRunning || !FileDoc)
+    if (AutoScrollOn || !FileDoc)
         return;
     if (HTW)
         HTW->scrollTo(0, static_cast<int>(VScroll->sliderPosition() / BarScale()));
@@ -182,7 +182,7 @@ void Form1Window::FollowReadingPosition()
 
 bool Form1Window::HTW_onscroll(DomEvent &)
 {
-    if (ProgressBarDragging || AutoScrollRunning || !FileDoc)
+    if (ProgressBarDragging || AutoScrollOn || !FileDoc)
         return true;
     if (!TimerScroll->isActive())
         TimerScroll->start();
@@ -208,10 +208,13 @@ void Form1Window::TimerScroll_Timer()
         if (RelayoutPending) {
             relayout();
             RelayoutPending = false;
-        } else if (PageMode() && (!ReaderMode || !pageRangeOwned_) && FileDoc) {
-            // In the reader, its paging keeps the bar; until the reader is there, the bar follows the view.
-            DocScrollTop = FileDoc->body().scrollTop();
-            SetPageBarValue(DocScrollTop * BarScale());
+        } else if (FileDoc) {
+            if (PageMode() && (!ReaderMode || !pageRangeOwned_)) {
+                // In the reader, its paging keeps the bar; until the reader is there, the bar follows the view.
+                DocScrollTop = FileDoc->body().scrollTop();
+                SetPageBarValue(DocScrollTop * BarScale());
+            }
+            // Where reading stopped goes into the position history; a jump through it does not.
             if (!SkipScrollTracking) {
                 WaitWithMessagePump(TrackingWaitMs);
                 CallEntry(QStringLiteral("TrackScrollPosition"), {false, false});

@@ -26,18 +26,30 @@ int NamedTarget(PageSurface &view, const GoToRequest &request)
 
 bool GoToElement(PageSurface &view, const GoToRequest &request)
 {
-    int target = -1;
-    if (request.useScrollPos && request.scrollPos >= 1)
-        target = request.scrollPos;
-    else
-        target = NamedTarget(view, request);
-    if (target < 0) {
+    const bool paging = ScrollMode == QLatin1String("PM");
+    bool position = request.useScrollPos && request.scrollPos >= 1;
+    int target = position ? request.scrollPos : NamedTarget(view, request);
+    if (target < 0 && (paging || request.srcIndex < 1)) {
         if (request.scrollPos < 1)
             return false;
         target = request.scrollPos;
+        position = true;
+    }
+    if (!paging) {
+        if (request.useElement) {
+            const int top = view.selectElementText(request.element);
+            if (request.centerSelection && top >= 0)
+                view.scrollBy(RecentringShift(top, view.pageHeight()));
+            return true;
+        }
+        if (target >= 0)
+            view.scrollTo(target);
+        if (!position && request.srcIndex >= 1)
+            view.selectSourceIndex(request.srcIndex);
+        return true;
     }
     view.scrollTo(target);
-    if (ScrollMode == QLatin1String("PM") && ReaderMode) {
+    if (ReaderMode) {
         const LineBand line = view.lineAt(0);
         if (line.found)
             MeasuredLineTop = line.top;

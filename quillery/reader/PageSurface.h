@@ -18,6 +18,8 @@ struct LineBand
     int height() const { return bottom - top; }
 };
 
+class HtmlElement;
+
 class PageSurface
 {
 public:
@@ -45,4 +47,10 @@ public:
 
     // The page scroll bar follows the paging (units of the bar, see VScrollScale).
     virtual void setBarValue(int value) { (void)value; }
+
+    // Selects the element's text (an element without text: the character after it) and
+    // gives the selection's client top; -1 when it cannot.
+    virtual int selectElementText(const HtmlElement &element) = 0;
+    // Selects the text of the element at a source index.
+    virtual void selectSourceIndex(int sourceIndex) = 0;
 };

@@ -1,5 +1,6 @@
 #include "quillery/reader/ReaderScreen.h"
 
+#include "quillery/reader/AutoScroll.h"
 #include "quillery/reader/GoToElement.h"
 #include "quillery/reader/LineStepping.h"
 #include "quillery/reader/PageCovers.h"
@@ -7,10 +8,12 @@
 #include "quillery/reader/PageStepping.h"
 #include "quillery/reader/ReaderFonts.h"
 #include "quillery/reader/ReaderGlobals.h"
+#include "quillery/reader/ReaderLook.h"
 #include "quillery/reader/TemporalBookmark.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/windows/MsgForm.h"
+#include "platform/sound/Sound.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/view/HtmlView.h"
 
@@ -56,6 +59,7 @@ ReaderScreen::ReaderScreen(const ReaderControls &controls, QObject *parent)
     : QObject(parent)
     , c(controls)
     , page(*controls.view)
+    , progress(new ReaderProgressBar(controls.progress, page, this))
     , bookmarkTimer(new QTimer(this))
 {
     bookmarkTimer->setSingleShot(true);
@@ -151,6 +155,10 @@ std::vector<std::pair<QString, ReaderEntryOwner>> ReaderScreen::entryOwners()
                             SwitchEditorReaderMode(args.value(0).toString());
                             return true;
                         });
+    owners.emplace_back(QStringLiteral("ShowEditorCover"), [this](const QVariantList &args) {
+        ShowEditorCover(args.value(0).toString());
+        return true;
+    });
     owners.emplace_back(QStringLiteral("ShowBookScreen"), [](const QVariantList &) { return true; });
     owners.emplace_back(QStringLiteral("UpdatePageMasks"), plain([this] { UpdatePageMasks(); }));
     owners.emplace_back(QStringLiteral("UpdatePageCount"), plain([this] { UpdatePageCount(); }));
@@ -178,6 +186,46 @@ std::vector<std::pair<QString, ReaderEntryOwner>> ReaderScreen::entryOwners()
     owners.emplace_back(QStringLiteral("FinishReaderLoading"), plain([this] { FinishReaderLoading(); }));
     owners.emplace_back(QStringLiteral("SetTemporalBookmark"), plain([this] { SetTemporalBookmark(); }));
     owners.emplace_back(QStringLiteral("StartTemporalBookmarkTimer"), plain([this] { StartTemporalBookmarkTimer(); }));
+    owners.emplace_back(QStringLiteral("LayoutReaderScreen"), plain([this] { LayoutReaderScreen(); }));
+    owners.emplace_back(QStringLiteral("ApplyReaderPreferences"), [this](const QVariantList &args) {
+        ApplyReaderPreferences(*c.view, args.value(0).toBool());
+        return true;
+    });
+    owners.emplace_back(QStringLiteral("ApplyBookSizePreset"), [this](const QVariantList &args) {
+        ApplyBookSizePreset(c.view->window(), args.value(0).toString());
+        return true;
+    });
+    owners.emplace_back(QStringLiteral("PageUpDown"), [this](const QVariantList &args) {
+        if (!hasBook())
+            return false;
+        if (!StepPositionHistory(history, page, args.value(0).toString() == QLatin1String("down"), true))
+            Beep();
+        UpdatePageMasks();
+        UpdatePageCount();
+        return true;
+    });
+    // (True, True) starts a new history, (False, False) records where reading stopped.
+    owners.emplace_back(QStringLiteral("TrackScrollPosition"), [this](const QVariantList &args) {
+        if (!hasBook())
+            return false;
+        DocScrollHeight = page.scrollHeight();
+        if (args.value(0).toBool())
+            history.reset(page.scrollTop(), DocScrollHeight);
+        else
+            history.record(page.scrollTop(), DocScrollHeight);
+        return true;
+    });
+    owners.emplace_back(QStringLiteral("StartStopAutoScroll"), [this](const QVariantList &) {
+        if (!hasBook())
+            return false;
+        StartStopAutoScroll();
+        return true;
+    });
+    owners.emplace_back(QStringLiteral("AutoScrollStep"), plain([this] { AutoScrollTick(); }));
+    // The links keep the book's own colours.
+    owners.emplace_back(QStringLiteral("SetLinksColour"), [](const QVariantList &) { return true; });
+    for (auto &owner : progress->entryOwners())
+        owners.push_back(std::move(owner));
     return owners;
 }
 
@@ -207,7 +255,6 @@ void ReaderScreen::SwitchEditorReaderMode(const QString &mode)
 
 void ReaderScreen::LayoutReaderScreen()
 {
-    PageTopMargin = ReaderMode ? ReaderTopMargin : 0;
     if (c.toolbar)
         c.toolbar->setVisible(!ReaderMode);
     if (ReaderMode) {
@@ -231,17 +278,21 @@ void ReaderScreen::LayoutReaderScreen()
             cover->hide();
         }
     }
-    // The mode's own font, where one was chosen.
-    HtmlDocument &doc = c.view->document();
-    const QString face = ReaderMode ? ReaderFontFace : ViewFontFace;
-    const QString size = ReaderMode ? ReaderFontSize : ViewFontSize;
-    if (!face.isEmpty())
-        SetReaderFontFace(doc, face);
-    if (!size.isEmpty())
-        SetReaderFontSize(doc, size);
-    MeasureViewHeight(page);
-    HalfPageHeight = static_cast<int>(std::lround(VScrollPageSize / 2));
+    ApplyReaderPreferences(*c.view, false);
+    progress->ShowProgressBars(QLatin1String(ReaderMode ? "show" : "hide"));
+    progress->LayoutProgressBars();
     UpdatePageCount();
+}
+
+void ReaderScreen::ShowEditorCover(const QString &action)
+{
+    if (!ReaderMode || ReopeningLastBook)
+        return;
+    const bool show = action != QLatin1String("show");
+    c.arPgNumB->setVisible(show);
+    if (show)
+        c.arPgNumB->repaint();
+    progress->SetPartsVisible(show);
 }
 
 void ReaderScreen::SetScrollType(const QString &mode)
@@ -299,20 +350,20 @@ void ReaderScreen::UpdatePageCount()
 {
     if (!hasBook())
         return;
-    const int top = page.scrollTop(), height = page.scrollHeight();
     if (ReaderMode) {
         if (!ProgressBarsCurrent)
-            CountReaderPages(top, height);
+            progress->UpdateReadingProgress();
         ProgressBarsCurrent = false;
     } else {
-        CountEditorPages(top, height, static_cast<int>(std::lround(VScrollPageSize)));
+        CountEditorPages(page.scrollTop(), page.scrollHeight(), static_cast<int>(std::lround(VScrollPageSize)));
     }
     ClampPageNumbers();
     if (c.pageCountPanel)
         c.pageCountPanel->setText(QString::number(PageCount) + QStringLiteral(" pages"));
-    if (ReaderMode)
+    if (ReaderMode) {
         placeReaderPageNumber();
-    else
+        progress->ShowTotalPages();
+    } else
         c.pageNumB->setText(QString::number(CurrentPage));
 }
 
@@ -354,9 +405,10 @@ void ReaderScreen::UpdatePageMasks()
     frame.statusTop = view.bottom() + 1;
     frame.width = view.width() - 2;
     frame.border = EdgePlusBorderPx;
-    const CoverPlan plan = ::UpdatePageMasks(page, frame, AutoScrollRunning);
+    const CoverPlan plan = ::UpdatePageMasks(page, frame, AutoScrollOn != 0);
     placeCover(c.topScreen, plan.top);
     placeCover(c.bottomScreen, plan.bottom);
+    progress->RaiseAboveCovers();
 }
 
 void ReaderScreen::SetTemporalBookmark()
@@ -381,7 +433,7 @@ void ReaderScreen::ReturnToTemporalBookmark()
     if (!hasBook())
         return;
     MeasureViewHeight(page);
-    HalfPageHeight = static_cast<int>(std::lround(VScrollPageSize / 2));
+    HalfPageHeight = HalfPageFor(VScrollPageSize);
     applyBarRange(false);
     GoToRequest request;
     request.primaryName = TemporalBookmarkId;
@@ -422,6 +474,15 @@ void ReaderScreen::FinishReaderLoading()
     }
     ReadingPosition = storedPosition;
     RememberReadingPosition();
+    progress->SetReadingProgressToPosition(DocScrollTop);
+    DocScrollHeight = page.scrollHeight();
+    history.reset(page.scrollTop(), DocScrollHeight);
+    if (Fb2SectionsImport == 1 && c.showSectionMarks) {
+        // The marks re-flow the book: the same line comes back afterwards.
+        SetTemporalBookmark();
+        c.showSectionMarks(QStringLiteral("show"));
+        StartTemporalBookmarkTimer();
+    }
 }
 
 void ReaderScreen::RememberReadingPosition()
@@ -453,4 +514,34 @@ void ReaderScreen::onLayoutCompleted()
     }
     exactPlacePending = false;
     takePositionFromView();
+}
+
+void ReaderScreen::StartStopAutoScroll()
+{
+    if (!c.autoScrollTimer)
+        return;
+    if (AutoScrollOn == 0) {
+        AutoScrollOn = 1;
+        if (const std::optional<int> interval = AutoScrollIntervalMs(AutoScrollRate()))
+            c.autoScrollTimer->setInterval(*interval);
+        c.autoScrollTimer->start();
+        UpdatePageMasks();
+        return;
+    }
+    c.autoScrollTimer->stop();
+    AutoScrollOn = 0;
+    // One more line, so the page starts with a whole one.
+    ScrollLineDown(page);
+    UpdatePageMasks();
+    UpdatePageCount();
+    c.view->setFocus();
+}
+
+void ReaderScreen::AutoScrollTick()
+{
+    if (!hasBook())
+        return;
+    const std::optional<int> interval = AutoScrollStep(page, [this] { UpdatePageCount(); });
+    if (interval && c.autoScrollTimer)
+        c.autoScrollTimer->setInterval(*interval);
 }

@@ -6,6 +6,8 @@
 // count, and the return to the temporary bookmark after a re-flow. The window
 // hands its controls over once; its entries forward to the owners listed here.
 
+#include "quillery/reader/PositionHistory.h"
+#include "quillery/reader/ReaderProgressBar.h"
 #include "quillery/reader/ViewPageSurface.h"
 
 #include <QObject>
@@ -34,8 +36,12 @@ struct ReaderControls
     QScrollBar *vScroll = nullptr;
     QLabel *topScreen = nullptr;
     QLabel *bottomScreen = nullptr;
+    ProgressControls progress;
+    QTimer *autoScrollTimer = nullptr; // TimerAutoScroll: its ticks reach AutoScrollStep
     // Whether the view holds no book worth reading (the window's quiet empty-book check).
     std::function<bool()> bookEmpty;
+    // The section marks of a book imported with its sections ("show", "hide", "remove").
+    std::function<void(const QString &action)> showSectionMarks;
 };
 
 using ReaderEntryOwner = std::function<bool(const QVariantList &args)>;
@@ -52,6 +58,9 @@ public:
 
     void SwitchEditorReaderMode(const QString &mode);
     void LayoutReaderScreen();
+    // Around long work: "show" takes the reader's status decorations away so the status line
+    // can be read, anything else brings them back where they were.
+    void ShowEditorCover(const QString &action);
     void SetScrollType(const QString &mode);
     void ApplyScrollType();
     void UpdatePageMasks();
@@ -64,8 +73,13 @@ public:
     void FinishReaderLoading();
     // Scrolls to ReadingPosition of the book's height and takes the place back from the view.
     void RememberReadingPosition();
+    void StartStopAutoScroll();
+    void AutoScrollTick();
 
     PageSurface &surface() { return page; }
+    HtmlView &view() { return *c.view; }
+    ReaderProgressBar &progressBar() { return *progress; }
+    const PositionHistory &positionHistory() const { return history; }
 
 protected:
     // A new width re-flows the book: its place is marked before the view lays it out anew.
@@ -81,6 +95,8 @@ private:
 
     ReaderControls c;
     ViewPageSurface page;
+    ReaderProgressBar *progress;
+    PositionHistory history;
     QTimer *bookmarkTimer;
     bool readerLaidOut = false;
     bool editorPageBoxShown = false;

@@ -2,6 +2,7 @@
 
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/TextRange.h"
 #include "platform/web/view/HtmlView.h"
 #include "platform/web/view/LayoutBox.h"
 #include "platform/web/view/LayoutEngine.h"
@@ -167,4 +168,28 @@ void ViewPageSurface::setBarValue(int value)
 {
     if (barValueSink)
         barValueSink(value);
+}
+
+int ViewPageSurface::selectElementText(const HtmlElement &element)
+{
+    if (element.isNull())
+        return -1;
+    TextRange range = TextRange::create(view.document());
+    if (!range.moveToElementText(element))
+        return -1;
+    if (range.boundingWidth() <= 0) // no visible text: the character after it shows where it is
+        range.moveEnd(QStringLiteral("character"), 1);
+    range.select();
+    return range.offsetTop();
+}
+
+void ViewPageSurface::selectSourceIndex(int sourceIndex)
+{
+    HtmlDocument &doc = view.document();
+    const HtmlElement element = doc.all().item(sourceIndex);
+    if (element.isNull())
+        return;
+    TextRange range = TextRange::create(doc);
+    if (range.moveToElementText(element))
+        range.select();
 }

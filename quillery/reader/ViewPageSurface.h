@@ -28,6 +28,8 @@ public:
     LineBand lineBefore(const LineBand &line) override;
     int namedElementTop(const QString &name) override;
     void setBarValue(int value) override;
+    int selectElementText(const HtmlElement &element) override;
+    void selectSourceIndex(int sourceIndex) override;
 
     // Where the bar's value goes (the window's page scroll bar).
     std::function<void(int)> barValueSink;

@@ -65,6 +65,16 @@ public:
     }
     int namedElementTop(const QString &name) override { return names.value(name, -1); }
     void setBarValue(int value) override { bar = value; }
+    // Selections: what was selected, and the client top an element selection reports.
+    int selectedTop = -1;
+    int selectedSourceIndex = -1;
+    bool elementSelected = false;
+    int selectElementText(const HtmlElement &) override
+    {
+        elementSelected = true;
+        return selectedTop;
+    }
+    void selectSourceIndex(int sourceIndex) override { selectedSourceIndex = sourceIndex; }
 
 private:
     LineBand client(LineBand line) const

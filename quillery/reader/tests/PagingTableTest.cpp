@@ -9,6 +9,7 @@
 #include "quillery/reader/PageStepping.h"
 #include "quillery/reader/ReaderGlobals.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ protected:
     {
         ReaderMode = true;
         ScrollMode = QStringLiteral("PM");
-        AutoScrollRunning = false;
+        AutoScrollOn = 0;
         PageTopMargin = 0;
         HScrollBarHeight = 0;
         VScrollScale = 1;
@@ -289,6 +290,55 @@ TEST_F(Paging, GoToElement)
     };
     for (const Row &row : {Row {130, 0}, Row {470, 0}, Row {100, -200}, Row {500, 200}, Row {0, 0}, Row {601, 0}})
         EXPECT_EQ(RecentringShift(row.top, 600), row.shift) << row.top;
+}
+
+TEST_F(Paging, GoToElementSelectsInTheViewsOwnScrolling)
+{
+    view.text(500, 20);
+    view.names.insert(QStringLiteral("second"), 2007);
+    ScrollMode = QStringLiteral("MS");
+    struct Row
+    {
+        bool useElement, center;
+        int srcIndex, scrollPos, selectedTop;
+        bool moved;
+        int top, selectedIndex;
+        bool elementSelected;
+    };
+    const Row rows[] = {
+        // A whole element is selected and, when asked, moved to the middle (H = 600); the
+        // position only lets the call go on.
+        {true, true, -1, 5, 100, true, 800, -1, true},
+        {true, true, -1, 5, 300, true, 1000, -1, true},
+        {true, false, -1, 5, 100, true, 1000, -1, true},
+        // No name, no position, no index: nothing at all.
+        {true, true, -1, -1, 100, false, 1000, -1, false},
+        // By source index: the named place first, then the selection; without a name only the selection.
+        {false, false, 42, -1, -1, true, 2007, 42, false},
+        {false, false, 42, -1, -1, true, 1000, 42, false},
+        // A position wins over the index.
+        {false, false, 42, 300, -1, true, 300, -1, false},
+    };
+    int i = 0;
+    for (const Row &row : rows) {
+        view.top = 1000;
+        view.selectedTop = row.selectedTop;
+        view.selectedSourceIndex = -1;
+        view.elementSelected = false;
+        GoToRequest request;
+        request.primaryName = i == 4 ? QStringLiteral("second") : QString();
+        request.useElement = row.useElement;
+        request.centerSelection = row.center;
+        request.srcIndex = row.srcIndex;
+        request.scrollPos = row.scrollPos;
+        request.useScrollPos = row.scrollPos >= 1 && !row.useElement;
+        EXPECT_EQ(GoToElement(view, request), row.moved) << i;
+        EXPECT_EQ(view.top, row.top) << i;
+        EXPECT_EQ(view.selectedSourceIndex, row.selectedIndex) << i;
+        EXPECT_EQ(view.elementSelected, row.elementSelected) << i;
+        ++i;
+    }
+    ScrollMode = QStringLiteral("PM");
 }
 
 } // namespace

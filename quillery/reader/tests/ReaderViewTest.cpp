@@ -2,6 +2,7 @@
 // picture taller than the page and tables by whole lines; the temporary
 // bookmark across re-flows; the switch between editor and reader.
 #include "quillery/reader/LineStepping.h"
+#include "quillery/reader/ColourTargets.h"
 #include "quillery/reader/GoToElement.h"
 #include "quillery/reader/PageGeometry.h"
 #include "quillery/reader/PageStepping.h"
@@ -10,10 +11,13 @@
 #include "quillery/reader/TemporalBookmark.h"
 #include "quillery/reader/ViewPageSurface.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/windows/MsgForm.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/sound/Sound.h"
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlStyle.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/web/UndoStack.h"
@@ -25,6 +29,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,7 +75,7 @@ protected:
         QApplication::processEvents();
         ReaderMode = true;
         ScrollMode = QStringLiteral("PM");
-        AutoScrollRunning = false;
+        AutoScrollOn = 0;
         measure(8);
     }
     void measure(int margin)
@@ -224,6 +229,9 @@ protected:
     QLabel pages, top {&window}, bottom {&window};
     QLineEdit pageNumB, arPgNumB {&status};
     QScrollBar bar;
+    QLabel progressBar {&window}, readPart {&window}, indicator {&window}, clock {&window}, pageCount {&window},
+        alarm {&window};
+    QTimer progressTimer, autoScrollTimer;
     bool empty = false;
     std::unique_ptr<ReaderScreen> screen;
 
@@ -242,6 +250,10 @@ protected:
         controls.topScreen = &top;
         controls.bottomScreen = &bottom;
         controls.bookEmpty = [this] { return empty; };
+        controls.progress = {&progressBar, &readPart, &indicator, &clock, &pageCount, &alarm, &progressTimer, &view};
+        controls.autoScrollTimer = &autoScrollTimer;
+        window.resize(600, 500);
+        HideReadingProgress = 0;
         screen = std::make_unique<ReaderScreen>(controls);
     }
 };
@@ -287,6 +299,150 @@ TEST_F(ReaderSwitch, AnEmptyBookIsRefusedBeforeAnythingChanges)
         EXPECT_TRUE(SavedScrollMode.isEmpty());
     }
     RussianInterface = 0;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReaderSwitch, EachModeKeepsItsZoomAndTheLookIsNoEdit)
+{
+    view.document().setDesignMode(QStringLiteral("On"));
+    QSignalSpy changes(&view.document(), &HtmlDocument::contentChanged);
+    const int undoDepth = DocumentEditing::of(view.document()).undoStack().undoCount();
+    ViewZoom = 1;
+    ReaderZoom = 3;
+    ReaderLineHeight = 150;
+    DefaultReaderLineHeight = 120;
+    for (const char *key : {"LwReader", "LwEditor", "LwReader"}) {
+        screen->SwitchEditorReaderMode(QLatin1String(key));
+        EXPECT_EQ(view.layout().zoomLevel(), ReaderMode ? 3 : 1) << key;
+        EXPECT_EQ(view.document().body().style().lineHeight(), ReaderMode ? QStringLiteral("150%")
+                                                                          : QStringLiteral("normal"));
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(DocumentEditing::of(view.document()).undoStack().undoCount(), undoDepth);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReaderSwitch, TheProgressBarShowsInTheReaderAndADragScrollsOnTheTimer)
+{
+    const auto shown = [this] { return !progressBar.isHidden() && !readPart.isHidden() && !pageCount.isHidden(); };
+    screen->SwitchEditorReaderMode(QStringLiteral("LwReader"));
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(progressBar.geometry().bottom(), window.height() - 11);
+    EXPECT_EQ(pageCount.text(), QString::number(PageCount));
+    EXPECT_TRUE(clock.text().contains(u':'));
+
+    screen->ShowEditorCover(QStringLiteral("show")); // long work: the status line is free
+    EXPECT_FALSE(shown());
+    EXPECT_TRUE(arPgNumB.isHidden());
+    screen->ShowEditorCover(QStringLiteral("hide"));
+    EXPECT_TRUE(shown());
+    EXPECT_FALSE(arPgNumB.isHidden());
+
+    // A press in the middle of the bar: the view follows at the first tick, not before.
+    view.layout().documentSize(); // the exact height, so the middle is known
+    ReaderProgressBar &progress = screen->progressBar();
+    const int top = page.scrollTop();
+    progress.barDown(progressBar.width() / 2.0);
+    EXPECT_EQ(page.scrollTop(), top);
+    EXPECT_TRUE(progressTimer.isActive());
+    EXPECT_EQ(progressTimer.interval(), 10);
+    progress.ProgressScrollStep();
+    const int height = page.scrollHeight();
+    EXPECT_NEAR(page.scrollTop(), height / 2, VScrollPageSize);
+    EXPECT_EQ(page.lineAt(PageTopMargin).top, PageTopMargin); // a whole line on top
+    progress.up();
+    progress.ProgressScrollStep();
+    EXPECT_FALSE(progressTimer.isActive());
+    EXPECT_NEAR(ReadingPosition, 0.5, VScrollPageSize / height);
+
+    HideReadingProgress = 1;
+    screen->LayoutReaderScreen();
+    EXPECT_FALSE(shown());
+    HideReadingProgress = 0;
+    screen->SwitchEditorReaderMode(QStringLiteral("LwEditor"));
+    EXPECT_FALSE(shown());
+    screen->ShowEditorCover(QStringLiteral("hide")); // the editor has no reader decorations to bring back
+    EXPECT_FALSE(shown());
+}
+
+TEST_F(ReaderSwitch, PreviousAndNextPositionReturnToWhereReadingStopped)
+{
+    screen->SwitchEditorReaderMode(QStringLiteral("LwReader"));
+    QApplication::processEvents();
+    const auto call = [this](const char *name, const QVariantList &args) {
+        for (auto &[entry, owner] : screen->entryOwners())
+            if (entry == QLatin1String(name))
+                return owner(args);
+        return false;
+    };
+    page.scrollTo(0);
+    ScrollToVisibleTextTop(page, true);
+    const int first = page.scrollTop();
+    call("TrackScrollPosition", {true, true});
+    ScrollPageDown(page);
+    ScrollPageDown(page);
+    const int stopped = page.scrollTop();
+    call("TrackScrollPosition", {false, false});
+    ScrollPageDown(page);
+    call("TrackScrollPosition", {false, false});
+    EXPECT_EQ(screen->positionHistory().count(), 3);
+
+    const int beeps = BeepCount();
+    call("PageUpDown", {QStringLiteral("up")});
+    EXPECT_EQ(page.scrollTop(), stopped);
+    call("PageUpDown", {QStringLiteral("up")});
+    EXPECT_EQ(page.scrollTop(), first);
+    call("PageUpDown", {QStringLiteral("up")});
+    EXPECT_EQ(BeepCount(), beeps + 1);
+    EXPECT_EQ(page.scrollTop(), first);
+    call("PageUpDown", {QStringLiteral("down")});
+    EXPECT_EQ(page.scrollTop(), stopped);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReaderSwitch, PickedColoursRecolourTheViewTheSelectionOrTheProgressBar)
+{
+    screen->SwitchEditorReaderMode(QStringLiteral("LwReader"));
+    HtmlDocument &doc = view.document();
+    doc.setDesignMode(QStringLiteral("On"));
+    EXPECT_EQ(ColourTargetsFor(true).size(), 4);
+    EXPECT_EQ(ColourTargetsFor(false), (QStringList {QStringLiteral("foreground"), QStringLiteral("background")}));
+
+    BookSaved = true;
+    ApplyColourToTarget(view, screen->progressBar(), QStringLiteral("progress (left)"), QStringLiteral("#0000FF"));
+    EXPECT_EQ(ProgressBarColor, QStringLiteral("16711680"));
+    EXPECT_TRUE(BookSaved); // a setting, not the book
+
+    HideReadingProgress = 1;
+    screen->LayoutReaderScreen();
+    ApplyColourToTarget(view, screen->progressBar(), QStringLiteral("progress (right)"), QStringLiteral("#FF0000"));
+    EXPECT_EQ(HideReadingProgress, 0);
+    EXPECT_FALSE(progressBar.isHidden());
+    EXPECT_EQ(progressBar.palette().color(QPalette::Window), QColor(255, 0, 0));
+
+    ReaderTextColor = QStringLiteral("#000000");
+    ApplyColourToTarget(view, screen->progressBar(), QStringLiteral("foreground"), QStringLiteral("#B90000"));
+    EXPECT_EQ(doc.fgColor().toUpper(), QStringLiteral("#B90000"));
+    EXPECT_EQ(ReaderTextColor, QStringLiteral("#B90000"));
+    EXPECT_FALSE(BookSaved);
+
+    // With text selected only the selection takes the colour; the stored one stays.
+    TextRange words = TextRange::create(doc);
+    words.moveToElementText(doc.getElementsByTagName(QStringLiteral("P")).item(0));
+    words.select();
+    ApplyColourToTarget(view, screen->progressBar(), QStringLiteral("foreground"), QStringLiteral("#00FF00"));
+    EXPECT_EQ(ReaderTextColor, QStringLiteral("#B90000"));
+    EXPECT_TRUE(doc.body().innerHTML().contains(QStringLiteral("00ff00"), Qt::CaseInsensitive));
 }
 
 } // namespace

@@ -196,7 +196,7 @@ FIELDS = [
     ("s", "OrganizerSearchFolder", "c:\\"),
     ("s", "OrganizerLibraryFolder", "c:\\Leafwright Library"),
     ("h", "OrganizerMoveBooks", 1),
-    ("h", "ShowReadingProgress", 0),
+    ("h", "HideReadingProgress", 0),
     ("s", "ProgressBarColor", "&H00FF0000"),
     ("s", "ProgressBackColor", "&H00FFFFFF"),
     ("s", "CleanerRuleFile", ""),

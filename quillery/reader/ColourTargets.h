@@ -1,0 +1,17 @@
+#pragma once
+
+// What the colour picker recolours in the book view: the text or background
+// (of the selected text, or of the whole view and the mode's stored look) and,
+// in the reader, the two parts of the reading-progress bar.
+
+#include <QString>
+#include <QStringList>
+
+class HtmlView;
+class ReaderProgressBar;
+
+// The targets a picker opened in this mode offers, fixed while it is open.
+QStringList ColourTargetsFor(bool readerMode);
+// Applies a swatch's colour text to a target. The text and background mark the book changed;
+// the progress colours are settings only, and bring hidden bars back.
+void ApplyColourToTarget(HtmlView &view, ReaderProgressBar &progress, const QString &target, const QString &colour);

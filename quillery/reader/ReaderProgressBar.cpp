@@ -1,0 +1,240 @@
+#include "quillery/reader/ReaderProgressBar.h"
+
+#include "quillery/reader/ColourNumbers.h"
+#include "quillery/reader/LineStepping.h"
+#include "quillery/reader/PageGeometry.h"
+#include "quillery/reader/PageSurface.h"
+#include "quillery/reader/ReaderGlobals.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QTime>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+
+// The size of the clock and page-count boxes; they also set the bar's inset.
+constexpr QSize BoxSize(22, 14);
+
+void Fill(QLabel *control, const QString &colourText, const QColor &fallback)
+{
+    if (!control)
+        return;
+    const QColor colour = ColourFromNumberText(colourText);
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Window, colour.isValid() ? colour : fallback);
+    control->setPalette(palette);
+    control->setAutoFillBackground(true);
+}
+
+} // namespace
+
+ReaderProgressBar::ReaderProgressBar(const ProgressControls &controls, PageSurface &surface, QObject *parent)
+    : QObject(parent)
+    , c(controls)
+    , page(surface)
+{
+}
+
+std::vector<std::pair<QString, std::function<bool(const QVariantList &)>>> ReaderProgressBar::entryOwners()
+{
+    std::vector<std::pair<QString, std::function<bool(const QVariantList &)>>> owners;
+    const auto with = [](std::function<void(const QVariantList &)> routine) {
+        return [routine](const QVariantList &args) {
+            routine(args);
+            return true;
+        };
+    };
+    owners.emplace_back(QStringLiteral("ProgressBar_MouseDown"), with([this](const QVariantList &a) { barDown(a.value(0).toDouble()); }));
+    owners.emplace_back(QStringLiteral("ProgressBar_MouseMove"), with([this](const QVariantList &a) { barMove(a.value(0).toDouble()); }));
+    owners.emplace_back(QStringLiteral("ProgressBar_MouseUp"), with([this](const QVariantList &) { up(); }));
+    owners.emplace_back(QStringLiteral("ProgressIndicator_MouseDown"), with([this](const QVariantList &) { indicatorDown(); }));
+    owners.emplace_back(QStringLiteral("ProgressIndicator_MouseMove"),
+                        with([this](const QVariantList &a) { indicatorMove(a.value(0).toDouble()); }));
+    owners.emplace_back(QStringLiteral("ProgressScrollStep"), with([this](const QVariantList &) { ProgressScrollStep(); }));
+    owners.emplace_back(QStringLiteral("LayoutProgressBars"), with([this](const QVariantList &) { LayoutProgressBars(); }));
+    owners.emplace_back(QStringLiteral("ShowProgressBars"),
+                        with([this](const QVariantList &a) { ShowProgressBars(a.value(0).toString()); }));
+    owners.emplace_back(QStringLiteral("UpdateReadingProgress"), with([this](const QVariantList &) { UpdateReadingProgress(); }));
+    owners.emplace_back(QStringLiteral("SetReadingProgressToPosition"),
+                        with([this](const QVariantList &a) { SetReadingProgressToPosition(a.value(0).toDouble()); }));
+    owners.emplace_back(QStringLiteral("ShowTotalPages"), with([this](const QVariantList &) { ShowTotalPages(); }));
+    return owners;
+}
+
+void ReaderProgressBar::LayoutProgressBars()
+{
+    if (!c.bar || !c.bar->parentWidget() || !c.read || !c.indicator || !c.pages || !c.clock)
+        return;
+    const ProgressPlaces places = LayoutProgress(c.bar->parentWidget()->size(), BoxSize,
+                                                 static_cast<int>(EdgeHeightPx));
+    c.bar->setGeometry(places.bar);
+    c.read->setGeometry(places.read);
+    c.indicator->setGeometry(places.indicator);
+    c.pages->setGeometry(places.pages);
+    c.pages->clear();
+    c.clock->setGeometry(places.clock);
+    ShowClockTime();
+    if (c.alarm)
+        c.alarm->move(places.clock.left(), places.clock.top() - c.alarm->height());
+    model.setBar(places.bar.left(), places.bar.width());
+    for (QLabel *box : {c.clock, c.pages})
+        box->setAlignment(Qt::AlignCenter);
+}
+
+void ReaderProgressBar::ShowProgressBars(const QString &action)
+{
+    Fill(c.read, ProgressBarColor, Qt::blue);
+    Fill(c.indicator, ProgressBarColor, Qt::blue);
+    Fill(c.bar, ProgressBackColor, Qt::white);
+    const bool visible = action == QLatin1String("show") && HideReadingProgress == 0;
+    for (QLabel *control : {c.bar, c.read, c.indicator, c.clock, c.pages}) {
+        if (!control)
+            continue;
+        control->setVisible(visible);
+        if (visible)
+            control->raise();
+    }
+    if (c.alarm)
+        c.alarm->setVisible(visible && AlarmOn == 1);
+}
+
+void ReaderProgressBar::SetPartsVisible(bool visible)
+{
+    if (HideReadingProgress != 0)
+        return;
+    for (QLabel *control : {c.bar, c.read, c.clock, c.pages, c.indicator})
+        if (control)
+            control->setVisible(visible);
+}
+
+void ReaderProgressBar::RaiseAboveCovers()
+{
+    for (QLabel *control : {c.bar, c.read, c.indicator, c.clock, c.pages, c.alarm})
+        if (control && !control->isHidden())
+            control->raise();
+}
+
+void ReaderProgressBar::showDrag()
+{
+    if (!c.read || !c.indicator)
+        return;
+    c.read->resize(static_cast<int>(model.readWidth()), c.read->height());
+    c.indicator->move(static_cast<int>(model.indicatorLeft()), c.indicator->y());
+}
+
+void ReaderProgressBar::UpdateReadingProgress()
+{
+    const double top = page.scrollTop(), height = page.scrollHeight();
+    const std::optional<double> fraction = ProgressFraction(top, height, HalfPageHeight);
+    if (!fraction)
+        return;
+    CountReaderPages(static_cast<int>(top), static_cast<int>(height));
+    model.showFraction(*fraction);
+    showDrag();
+}
+
+void ReaderProgressBar::SetReadingProgressToPosition(double position)
+{
+    if (!ReaderMode)
+        return;
+    if (const std::optional<double> fraction = ProgressFraction(position, page.scrollHeight(), HalfPageHeight)) {
+        model.showPosition(*fraction);
+        showDrag();
+    }
+}
+
+void ReaderProgressBar::ShowTotalPages()
+{
+    if (c.pages)
+        c.pages->setText(QString::number(PageCount));
+}
+
+void ReaderProgressBar::ShowClockTime()
+{
+    const QStringList fields = QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat).split(u':');
+    if (c.clock && fields.size() >= 2)
+        c.clock->setText(fields[0] + u':' + fields[1].left(2));
+}
+
+void ReaderProgressBar::showDragPage()
+{
+    if (const std::optional<int> pages = ProgressPageCount(page.scrollHeight(), VScrollPageSize))
+        PageCount = *pages;
+    CurrentPage = model.dragPage(PageCount);
+}
+
+void ReaderProgressBar::syncTimer()
+{
+    if (!c.timer)
+        return;
+    c.timer->setInterval(model.timerInterval());
+    if (model.timerRunning() && !c.timer->isActive())
+        c.timer->start();
+    else if (!model.timerRunning())
+        c.timer->stop();
+}
+
+void ReaderProgressBar::barDown(double x)
+{
+    ProgressBarDragging = true;
+    ShowClockTime();
+    model.barDown(x);
+    showDrag();
+    showDragPage();
+    syncTimer();
+}
+
+void ReaderProgressBar::barMove(double x)
+{
+    model.barMove(x);
+    showDrag();
+    if (model.active())
+        showDragPage();
+    syncTimer();
+}
+
+void ReaderProgressBar::indicatorDown()
+{
+    ProgressBarDragging = true;
+    model.indicatorDown();
+    showDragPage();
+    ShowClockTime();
+}
+
+void ReaderProgressBar::indicatorMove(double x)
+{
+    model.indicatorMove(x);
+    showDrag();
+    if (model.active())
+        showDragPage();
+    syncTimer();
+}
+
+void ReaderProgressBar::up()
+{
+    model.up();
+    ProgressBarDragging = false;
+    DocScrollTop = page.scrollTop();
+    DocScrollHeight = page.scrollHeight(); // the drag may have laid out more of the book
+    UpdateReadingPosition();
+    ShowClockTime();
+    if (c.focusTarget)
+        c.focusTarget->setFocus();
+}
+
+void ReaderProgressBar::ProgressScrollStep()
+{
+    const std::optional<int> target = model.tick(page.scrollTop(), page.scrollHeight());
+    syncTimer();
+    if (!target)
+        return;
+    // The bar has set itself: the page count that follows the scroll keeps it.
+    ProgressBarsCurrent = true;
+    page.scrollTo(*target);
+    ProgressBarsCurrent = true;
+    ScrollToVisibleTextTop(page, false);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+// The reading-progress bar as a model: where its parts stand, the read share
+// from the scroll position, and a click or drag along it. A drag does not
+// scroll on every mouse move: moves set the read part and the page under it,
+// and the view follows on a timer, first after 10 ms, then every 100 ms,
+// skipping a tick while the view is within 50 pixels of the target.
+
+#include <QRect>
+#include <QSize>
+#include <optional>
+
+struct ProgressPlaces
+{
+    QRect bar; // the whole bar, the unread colour
+    QRect read; // the read part, width 0
+    QRect indicator; // 1 px at the read part's right end
+    QRect clock; // the boxes at the two ends, each of the template's size
+    QRect pages;
+};
+
+// The places inside an area of `area` size; `box` is the boxes' size, `edge` the edge metric.
+ProgressPlaces LayoutProgress(QSize area, QSize box, int edge);
+// The read share (T - K) / (S - K), K half a page; none when S = K.
+std::optional<double> ProgressFraction(double scrollTop, double scrollHeight, int halfPage);
+// Whole pages of `pageHeight` in `scrollHeight`; none for a page of 0.
+std::optional<int> ProgressPageCount(double scrollHeight, double pageHeight);
+
+class ProgressDrag
+{
+public:
+    void setBar(int left, int length);
+    // Sets the read part for a share; a negative width is not applied, the indicator still follows.
+    void showFraction(double fraction);
+    // The read part for a scroll position about to be applied: at least 1 px wide.
+    void showPosition(double fraction);
+
+    // x in pixels from the bar's left edge, or from the indicator's for its own move.
+    void barDown(double x);
+    void barMove(double x);
+    void indicatorDown();
+    void indicatorMove(double x);
+    void up();
+    // One tick of the timer: the scroll position to go to, or none.
+    std::optional<int> tick(double scrollTop, double scrollHeight);
+
+    // The page under the read part's end, 1..pageCount (0 when there are no pages).
+    int dragPage(int pageCount) const;
+
+    double readWidth() const { return read; }
+    double indicatorLeft() const { return indicator; }
+    bool active() const { return dragging; }
+    bool timerRunning() const { return timerOn; }
+    int timerInterval() const { return intervalMs; }
+
+private:
+    bool moveTo(double x);
+
+    double left = 0, length = 0;
+    double read = 0, indicator = -1;
+    bool dragging = false, skipMove = false;
+    bool timerOn = false;
+    int intervalMs = 100;
+};

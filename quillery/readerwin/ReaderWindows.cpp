@@ -1,0 +1,83 @@
+#include "quillery/readerwin/ReaderWindows.h"
+
+#include "quillery/readerwin/AutoScrollWindow.h"
+#include "quillery/readerwin/ColourPickerWindow.h"
+#include "quillery/readerwin/ZoomWindow.h"
+#include "quillery/reader/ColourTargets.h"
+#include "quillery/reader/ReaderScreen.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "platform/web/view/HtmlView.h"
+
+#include <QPointer>
+#include <memory>
+
+std::vector<std::pair<QString, std::function<bool(const QVariantList &)>>> ReaderWindowOwners(const ReaderWindowHooks &hooks)
+{
+    std::vector<std::pair<QString, std::function<bool(const QVariantList &)>>> owners;
+    auto picker = std::make_shared<QPointer<ColourPickerWindow>>();
+    owners.emplace_back(QStringLiteral("ColorsF1"), [hooks, picker](const QVariantList &) {
+        if (!*picker) {
+            ColourPickerSetup setup;
+            setup.targets = ColourTargetsFor(ReaderMode);
+            setup.firstTarget = setup.targets.first();
+            setup.tablePath = ProgramFolder + QStringLiteral("/ColorTable.dat");
+            ReaderScreen *screen = hooks.screen;
+            setup.apply = [screen](const QString &target, const QString &colour) {
+                ApplyColourToTarget(screen->view(), screen->progressBar(), target, colour);
+            };
+            const auto page = [](const char *name) { return ProgramFolder + QStringLiteral("/help/") + QLatin1String(name); };
+            if (hooks.showHelp)
+                setup.help = [hooks, page] {
+                    hooks.showHelp({page("LeafwrightColorsHelpRus.htm"), page("LeafwrightColorsHelpEng.htm"),
+                                    QStringLiteral("HTML colors \"Quick Help\""), 0, 0, QString(), 0, 0});
+                };
+            *picker = new ColourPickerWindow(setup);
+            (*picker)->show();
+            (*picker)->placeBeside(hooks.mainWindow);
+        }
+        (*picker)->show();
+        (*picker)->raise();
+        (*picker)->activateWindow();
+        return true;
+    });
+    auto zoom = std::make_shared<QPointer<ZoomWindow>>();
+    owners.emplace_back(QStringLiteral("ZoomF"), [hooks, zoom](const QVariantList &) {
+        if (!*zoom) {
+            *zoom = new ZoomWindow(*hooks.screen, hooks.mainWindow);
+            (*zoom)->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        (*zoom)->show();
+        (*zoom)->raise();
+        (*zoom)->activateWindow();
+        return true;
+    });
+
+    // Hidden, the settings window keeps its unit, speed and place; closed, it starts afresh.
+    auto scroll = std::make_shared<QPointer<AutoScrollWindow>>();
+    const auto showScroll = [hooks, scroll] {
+        if (!*scroll) {
+            *scroll = new AutoScrollWindow(hooks.mainWindow);
+            (*scroll)->setAttribute(Qt::WA_DeleteOnClose);
+            HtmlView &view = hooks.screen->view();
+            (*scroll)->show();
+            (*scroll)->placeAt(QRect(view.mapToGlobal(QPoint(0, 0)), view.size()));
+        }
+        (*scroll)->show();
+        AutoScrollSettingsShown = true;
+    };
+    owners.emplace_back(QStringLiteral("ShowAutoScrollSettings"), [showScroll](const QVariantList &) {
+        showScroll();
+        return true;
+    });
+    owners.emplace_back(QStringLiteral("ToggleAutoScrollSettings"), [showScroll, scroll](const QVariantList &) {
+        if (AutoScrollSettingsShown && *scroll) {
+            (*scroll)->hide();
+            AutoScrollSettingsShown = false;
+        } else {
+            showScroll();
+        }
+        return true;
+    });
+    return owners;
+}
