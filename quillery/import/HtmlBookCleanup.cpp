@@ -59,7 +59,7 @@ QString BodyStart(const QString &text, qsizetype headEnd)
     start.replace(QStringLiteral(" ") + CrLf, CrLf);
     start.replace(CrLf + QStringLiteral(" "), CrLf);
     start = CollapseRepeated(start, CrLf, QString(), true);
-    return start.trimmed();
+    return TrimAsciiBlanks(start);
 }
 
 QString RecordedValue(const QString &head, const QString &open, const QString &close, const QString &bodyStart)

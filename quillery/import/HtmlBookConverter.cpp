@@ -266,7 +266,7 @@ QString ContentsBlock()
 
 QString ElementToPlainText(QString element)
 {
-    element = element.trimmed();
+    element = TrimAsciiBlanks(element);
     for (const int code : {1, 2, 3, 4, 20, 21, 22, 23, 24, 25})
         element.remove(QChar(code));
     element.replace(QStringLiteral("&lt;/A&gt;"), QStringLiteral("</A>"));
@@ -481,7 +481,7 @@ bool ConvertWordHtmlText(QString &text)
     if (text.contains(QChar(MarkCandidateStart)))
         text = SecondPass(QStringLiteral("     ") + text, elements, scan);
     text.remove(QChar(0));
-    text = text.trimmed();
+    text = TrimAsciiBlanks(text);
     ShowStatusMessage(QStringLiteral("...converting to Leafwright format...cleaning file..."));
     if (ImportMakeContents == 1 && !book.contentsHtml.isEmpty())
         text.prepend(ContentsBlock());

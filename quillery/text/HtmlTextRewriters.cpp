@@ -69,7 +69,7 @@ QString RemoveAnchorTags1(QString &text)
     text = RegExpReplace(text, QStringLiteral("<A[^>]*>"), QStringLiteral(" "), false);
     text = RegExpReplace(text, QStringLiteral("</A[^>]*>"), QStringLiteral(" "), false);
     text = CollapseBlanks(text);
-    text = text.trimmed();
+    text = TrimAsciiBlanks(text);
     return text;
 }
 
