@@ -95,6 +95,30 @@ bool IsTitleTag(const QString &tag)
     return false;
 }
 
+// The paragraphs that carry a LIT book's author and title from its package.
+struct LitNameParagraph
+{
+    const char *mark;
+    const char *id;
+    QString *global;
+    const QString *color;
+};
+
+const LitNameParagraph *LitNameParagraphOf(const QString &tag)
+{
+    static const LitNameParagraph names[] = {
+        {"id=ItIsLitBookAuthor", "BookAuthor", &CurrentBookAuthor, &BookAuthorColor},
+        {"id=ItIsLitBookTitle", "BookTitle", &CurrentBookTitle, &BookTitleColor},
+    };
+    if (InputFileExt != QLatin1String("lit"))
+        return nullptr;
+    for (const LitNameParagraph &name : names) {
+        if (tag.contains(QLatin1String(name.mark)))
+            return &name;
+    }
+    return nullptr;
+}
+
 struct Pass
 {
     QString &output;
@@ -195,7 +219,12 @@ QString FirstPass(const QString &text, int elements, ScanPosition &scan)
             }
         } else if (tag.contains(QLatin1String("<p"))) {
             const QString element = ReadNestedElement(text, open, QStringLiteral("<p"), QStringLiteral("</p>"), end, false);
-            if (tag.contains(QLatin1String("_Lw_Joined_"))) {
+            if (const LitNameParagraph *name = LitNameParagraphOf(tag)) {
+                QString plain = element;
+                *name->global = StripHtmlToText(plain);
+                if (!name->global->isEmpty())
+                    output += BookHeading(name->id, *name->color, *name->global);
+            } else if (tag.contains(QLatin1String("_Lw_Joined_"))) {
                 QString plain = RegExpReplace(element, QStringLiteral("<[^>]*>"), QString(), true);
                 output += Marked(QStringLiteral("BR")) + Marked(QStringLiteral("SPAN id=subtitle"))
                     + Marked(QStringLiteral("DIV align=center")) + Marked(QStringLiteral("FONT color=") + SubtitleColor)
@@ -556,7 +585,8 @@ bool ConvertHtmlToHtml0(const QString &inputPath, const QString &outputPath)
     if (DetectFileTypeByContent(inputPath) == QLatin1String("txt"))
         return !ImportHtmlAsText(inputPath, outputPath, true).isEmpty() && FileExists(outputPath);
     QString htmlPath;
-    if (!WordImportDocument(inputPath, htmlPath, true))
+    const bool lit = InputFileExt == QLatin1String("lit");
+    if (!(lit ? WordImportLitHtml(inputPath, htmlPath, true) : WordImportDocument(inputPath, htmlPath, true)))
         return false;
     QString text;
     const bool read = ReadByteTextFile(htmlPath, text);
