@@ -508,7 +508,7 @@ bool ConvertWordHtmlText(QString &text)
     text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
     text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
     if (text.contains(QChar(MarkCandidateStart)))
-        text = SecondPass(QStringLiteral("     ") + text, elements, scan);
+        text = SecondPass(text.prepend(QStringLiteral("     ")), elements, scan);
     text.remove(QChar(0));
     text = TrimAsciiBlanks(text);
     ShowStatusMessage(QStringLiteral("...converting to Leafwright format...cleaning file..."));
@@ -569,10 +569,14 @@ void FinishConvertedHtml(QString &text)
     for (const char *end : {"</SPAN>", "<BR>", "</DIV>", "</H2>"})
         text.replace(QLatin1String(end), QLatin1String(end) + CrLf);
     DefaultHtmlCharset = GetInputCharsetName();
-    text = MakeHtmlHeader(QStringLiteral("#FFFFFF"), QStringLiteral("#000000"), QStringLiteral("small"),
-                          QStringLiteral("Times New Roman"), false, true, false, QStringLiteral("normal"),
-                          QStringLiteral("245px"), QStringLiteral("normal"), false)
-        + text + CrLf + QStringLiteral("</BODY></HTML>");
+    // The book is copied once, not once for each "+".
+    QString page = MakeHtmlHeader(QStringLiteral("#FFFFFF"), QStringLiteral("#000000"), QStringLiteral("small"),
+                                  QStringLiteral("Times New Roman"), false, true, false, QStringLiteral("normal"),
+                                  QStringLiteral("245px"), QStringLiteral("normal"), false);
+    page.reserve(page.size() + text.size() + 32);
+    page += text;
+    page += CrLf + QStringLiteral("</BODY></HTML>");
+    text = std::move(page);
     AddRulesBeforeTitles(text);
     NormalizeBrLineBreaks(text);
     int codePage = CodePageUtf8;
