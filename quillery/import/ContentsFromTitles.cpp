@@ -87,7 +87,7 @@ QString MakeContentsFromTitles(QString &text, int minDistance, int &anchorCounte
             if (!noProgress)
                 ShowStatusMessage(QStringLiteral("...looking for titles %1%...").arg(start * 100 / text.size()));
             const QString span = text.mid(start, end + 7 - start);
-            const QString title = (isUtf8 ? HtmlFragmentToText1(span, true) : HtmlFragmentToText(span, true)).trimmed();
+            const QString title = TrimAsciiBlanks(isUtf8 ? HtmlFragmentToText1(span, true) : HtmlFragmentToText(span, true));
             from = start + 10;
             if (isUtf8 ? IsEmptyTextUtf8(title, true, true) : IsEmptyText(title, true, true))
                 continue;

@@ -111,7 +111,7 @@ void convertTitles(QString &text, bool plainTitles)
             break;
         QString t = text.mid(start, end + 8 - start);
         t.replace(QLatin1String("<title>"), QString()).replace(QLatin1String("</title>"), QString());
-        t = t.trimmed();
+        t = TrimAsciiBlanks(t);
         const qsizetype p = t.indexOf(QLatin1String("<p>"));
         if (p > 0)
             t = "<p>" + t.left(p) + t.mid(p + 3);

@@ -44,7 +44,7 @@ void appendField(const QString &text, const QString &tag, const QString &label, 
 {
     const Field f = fieldOf(text, "<" + tag + ">", "</" + tag + ">", matchCase);
     if (f.present())
-        Fb2DescriptionHtml += fieldLine(label, f.text.trimmed());
+        Fb2DescriptionHtml += fieldLine(label, TrimAsciiBlanks(f.text));
 }
 
 QString sectionHeading(const QString &title)
@@ -83,15 +83,15 @@ void appendTitleInfo(const QString &description, const QString &titleInfo)
                                                  "Title Info</A>"));
     const Field genre = fieldOf(description, QStringLiteral("<genre"), QStringLiteral("</genre>"), true);
     if (genre.present())
-        Fb2DescriptionHtml += fieldLine(QStringLiteral("genre"), genre.text.trimmed());
+        Fb2DescriptionHtml += fieldLine(QStringLiteral("genre"), TrimAsciiBlanks(genre.text));
 
     const qsizetype translators = titleInfo.indexOf(QLatin1String("<translators>"), 0, Qt::CaseInsensitive);
     AppendFb2PersonLines(translators >= 0 ? titleInfo.left(translators + 1) : titleInfo, QStringLiteral("author"), true);
 
     const Field title = fieldOf(titleInfo, QStringLiteral("<book-title>"), QStringLiteral("</book-title>"), true);
     if (title.present()) {
-        Fb2DescriptionHtml += fieldLine(QStringLiteral("title"), title.text.trimmed());
-        CurrentBookTitle = title.text.trimmed();
+        Fb2DescriptionHtml += fieldLine(QStringLiteral("title"), TrimAsciiBlanks(title.text));
+        CurrentBookTitle = TrimAsciiBlanks(title.text);
     }
 
     const Field annotation = fieldOf(description, QStringLiteral("<annotation>"), QStringLiteral("</annotation>"), true);
@@ -163,7 +163,7 @@ void appendCustomInfo(const Field &custom)
     }
     QString text = custom.text;
     ConvertFb2BodyToHtml0(text, true, false);
-    Fb2DescriptionHtml += "<DIV align=justify><FONT color=#000000>" + text.trimmed() + "</FONT></DIV>" + CrLf;
+    Fb2DescriptionHtml += "<DIV align=justify><FONT color=#000000>" + TrimAsciiBlanks(text) + "</FONT></DIV>" + CrLf;
 }
 
 } // namespace
@@ -221,22 +221,22 @@ void AppendFb2PersonLines(const QString &text, const QString &role, bool setBook
             if (!f.present())
                 continue;
             display += (QLatin1String(part) == QLatin1String("first-name") ? QString() : QStringLiteral("&nbsp;"))
-                + f.text.trimmed();
-            plain += QLatin1Char(' ') + f.text.trimmed();
+                + TrimAsciiBlanks(f.text);
+            plain += QLatin1Char(' ') + TrimAsciiBlanks(f.text);
         }
         if (!display.isEmpty())
-            Fb2DescriptionHtml += fieldLine(role, display.trimmed());
+            Fb2DescriptionHtml += fieldLine(role, TrimAsciiBlanks(display));
         const Field nickname = fieldOf(author.element, QStringLiteral("<nickname>"), QStringLiteral("</nickname>"), false);
         const Field email = fieldOf(author.element, QStringLiteral("<email>"), QStringLiteral("</email>"), false);
         if (nickname.present() || email.present()) {
             Fb2DescriptionHtml += CrLf;
             if (nickname.present())
-                Fb2DescriptionHtml += fieldLine(QStringLiteral("nickname"), nickname.text.trimmed());
+                Fb2DescriptionHtml += fieldLine(QStringLiteral("nickname"), TrimAsciiBlanks(nickname.text));
             if (email.present())
-                Fb2DescriptionHtml += fieldLine(QStringLiteral("e-mail"), email.text.trimmed());
+                Fb2DescriptionHtml += fieldLine(QStringLiteral("e-mail"), TrimAsciiBlanks(email.text));
         }
         if (setBookAuthor)
-            names += (n == 1 ? QString() : QStringLiteral(", ")) + plain.trimmed();
+            names += (n == 1 ? QString() : QStringLiteral(", ")) + TrimAsciiBlanks(plain);
         from = author.end;
     }
     if (setBookAuthor && !names.isEmpty())
@@ -270,7 +270,7 @@ void AppendFb2SequenceLine(const QString &text)
     QString value = tag.element.replace(QLatin1String("/>"), QLatin1String(">"));
     if (IsEmptyText(value))
         return;
-    value = value.mid(9, value.size() - 10).trimmed();
+    value = TrimAsciiBlanks(value.mid(9, value.size() - 10));
     value.replace(QLatin1String("\" "), QLatin1String("; "));
     value.remove(QLatin1Char('"'));
     value.replace(QLatin1Char('<'), QLatin1Char(' ')).replace(QLatin1Char('>'), QLatin1Char(' '));
@@ -284,7 +284,7 @@ QString MakeFb2SequenceSubtitle(const QString &text)
     if (IsEmptyText(tag.element))
         return QString();
     const QString name = CollapseBlanksAndTrim(GetAttributeValue(tag.element, QStringLiteral("name"), false));
-    const QString number = GetAttributeValue(tag.element, QStringLiteral("number"), false).trimmed();
+    const QString number = TrimAsciiBlanks(GetAttributeValue(tag.element, QStringLiteral("number"), false));
     const QString subtitle = number.isEmpty() ? name : "(" + name + " - " + number + ")";
     if (subtitle.isEmpty())
         return QString();
@@ -308,7 +308,7 @@ void MakeFb2AnnotationSpan(QString &text)
             paragraphs = open + text + "</DIV>";
     } else {
         for (QString piece : text.split(QLatin1Char('\r'))) {
-            piece = piece.trimmed();
+            piece = TrimAsciiBlanks(piece);
             if (IsEmptyTextUtf8(piece, false))
                 continue;
             if (piece.startsWith(QLatin1String("- ")))
@@ -344,7 +344,7 @@ void FormatDescriptionParagraphs(QString &html, const QString &label, QString &l
             labelText = "<FONT color=" + labelColor + ">" + labelText + "</FONT>";
     }
     if (pieces.size() == 2) {
-        QString piece = pieces[0].trimmed();
+        QString piece = TrimAsciiBlanks(pieces[0]);
         if (!label.isEmpty())
             piece = CollapseBlanksAndTrim(piece.replace(QLatin1String("&nbsp;"), QLatin1String(" ")));
         html = textColor.isEmpty() ? "<DIV align=justify>" + labelText + piece + "</DIV>"
@@ -355,7 +355,7 @@ void FormatDescriptionParagraphs(QString &html, const QString &label, QString &l
     }
     QString body;
     for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
-        const QString piece = pieces[i].trimmed();
+        const QString piece = TrimAsciiBlanks(pieces[i]);
         if (!piece.isEmpty())
             body += "<DIV align=justify>" + piece + "</DIV>" + CrLf;
     }
@@ -383,7 +383,7 @@ Field firstTitle(const QString &body)
 
 bool isBookNameLine(const QString &line, const QString &author, const QString &title)
 {
-    const QString lower = line.trimmed().toLower();
+    const QString lower = TrimAsciiBlanks(line).toLower();
     return lower == author || lower == title;
 }
 
@@ -408,7 +408,7 @@ void RemoveRepeatedBookTitle(QString &body)
     } else if (paragraphs >= 2) {
         const QStringList lines = titleWords(first.element, true).split(QLatin1Char('\r'));
         if (lines.size() >= 2 && !lines[0].trimmed().isEmpty() && !lines[1].trimmed().isEmpty()
-            && lines[0].trimmed().toLower() == a && lines[1].trimmed().toLower() == t)
+            && TrimAsciiBlanks(lines[0]).toLower() == a && TrimAsciiBlanks(lines[1]).toLower() == t)
             body.remove(body.indexOf(first.element), first.element.size());
     }
 }
@@ -425,7 +425,7 @@ void InsertFb2DescriptionIntoText(QString &html, bool markCentredParagraphs)
     const qsizetype start = page.indexOf(QLatin1String("<fb2_description>"));
     const qsizetype end = page.indexOf(QLatin1String("</fb2_description>"));
     const QString block = (start >= 0 && end > start) ? page.mid(start + 17, end - start - 17) : QString();
-    const QString insert = "<BR>" + block.trimmed();
+    const QString insert = "<BR>" + TrimAsciiBlanks(block);
 
     const QString mark = QStringLiteral("<SPAN id=FB2TEXTEND></SPAN>");
     html.replace("<SPAN id=FB2TEXTEND>" + CrLf + "</SPAN>", mark, Qt::CaseInsensitive);

@@ -91,7 +91,7 @@ QString bookHead(const QString &body)
         + "</FONT></H2>";
     bool subtitleAdded = false;
     if (!Fb2SequenceSubtitle.isEmpty()) {
-        const QString words = RegExpReplace(Fb2SequenceSubtitle, QStringLiteral("<[^>]*>"), QString(), true).trimmed();
+        const QString words = TrimAsciiBlanks(RegExpReplace(Fb2SequenceSubtitle, QStringLiteral("<[^>]*>"), QString(), true));
         const qsizetype at = body.indexOf(words);
         if (at < 0 || at > 199) {
             head += Fb2SequenceSubtitle;

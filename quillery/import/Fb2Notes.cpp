@@ -43,7 +43,7 @@ void Fb2NotesMarksToNoteBlock(QString &text)
         notes = RegExpReplace(notes, QStringLiteral("<FONT[^>]*>"), QString(), true);
         notes.remove(QStringLiteral("</SPAN>")).remove(QStringLiteral("</FONT>"));
         notes.remove(StartMark).remove(EndMark);
-        notes = notes.trimmed();
+        notes = TrimAsciiBlanks(notes);
         CollapseRepeated(notes, QStringLiteral(" "), QString(), true);
         MoveSpacesOutsideInlineTags(notes);
         CollapseRepeated(notes, QStringLiteral("<BR>"), QString(), true);
@@ -70,7 +70,7 @@ QString Fb2NotesBodyToNoteBlock(QString &text)
     if (collected.isEmpty())
         return QString();
     ConvertFb2BodyToHtml0(collected, false, true);
-    collected = collected.trimmed();
+    collected = TrimAsciiBlanks(collected);
     if (collected.startsWith(QLatin1String("<BR>")))
         collected.remove(0, 4);
     return noteBlock(collected);

@@ -22,6 +22,17 @@ QString Re(const QString &text, const QString &pattern, const QString &replaceme
     return RegExpReplace(text, pattern, replacement, true);
 }
 
+// Every match of a pattern "<name[^>]*>" (a tag that begins so) or of a
+// literal tag, without the expression engine.
+void RemoveTagPattern(QString &text, QLatin1String pattern)
+{
+    const QLatin1String anyRest("[^>]*>");
+    if (pattern.endsWith(anyRest))
+        ReplaceTagsStartingWith(text, pattern.chopped(anyRest.size()), QString(), true);
+    else
+        text.remove(pattern);
+}
+
 void Status(const char *stage)
 {
     ShowStatusMessage(QStringLiteral("...converting to Leafwright format...") + QLatin1String(stage));
@@ -59,7 +70,7 @@ QString BodyStart(const QString &text, qsizetype headEnd)
     start.replace(QStringLiteral(" ") + CrLf, CrLf);
     start.replace(CrLf + QStringLiteral(" "), CrLf);
     start = CollapseRepeated(start, CrLf, QString(), true);
-    return start.trimmed();
+    return TrimAsciiBlanks(start);
 }
 
 QString RecordedValue(const QString &head, const QString &open, const QString &close, const QString &bodyStart)
@@ -106,7 +117,7 @@ void RemoveUnusedTags(QString &text)
     text.replace(QStringLiteral(" ") + CrLf, CrLf);
     text = CollapseRepeated(text, CrLf, QString(), true);
     RemoveEnclosedText(text, QStringLiteral("<head"), QStringLiteral("</head>"), true);
-    text = Re(text, QStringLiteral("<![^>]*>"), QString());
+    ReplaceTagsStartingWith(text, QLatin1String("<!"), QString(), true);
     RemoveNestedElements(text, QStringLiteral("<form"), QStringLiteral("</form>"), true, 500, 200, false);
     RemoveNestedElements(text, QStringLiteral("<script"), QStringLiteral("</script>"), true, 500, 200, false);
     if (text.contains(QLatin1String("<pre"))) {
@@ -119,28 +130,28 @@ void RemoveUnusedTags(QString &text)
     }
     for (const char *pattern : {"<html[^>]*>", "</html[^>]*>", "<body[^>]*>", "</body>", "<div[^>]*>", "</div>",
                                 "<style[^>]*>", "</style>"})
-        text = Re(text, QLatin1String(pattern), QString());
+        RemoveTagPattern(text, QLatin1String(pattern));
     text.replace(CrLf, QStringLiteral(" "));
     SpanClassesToTags(text);
     for (const char *pattern : {"<span[^>]*>", "</span>", "<v:[^>]*>", "</v:[^>]*>", "<ol[^>]*>", "</ol[^>]*>",
                                 "<ul[^>]*>", "</ul[^>]*>", "<dl[^>]*>", "</dl[^>]*>"})
-        text = Re(text, QLatin1String(pattern), QString());
+        RemoveTagPattern(text, QLatin1String(pattern));
     ListItemsToParagraphs(text, QStringLiteral("li"));
     ListItemsToParagraphs(text, QStringLiteral("dt"));
-    text = Re(text, QStringLiteral("<blockquote[^>]*>"), QStringLiteral("<p>"));
+    ReplaceTagsStartingWith(text, QLatin1String("<blockquote"), QStringLiteral("<p>"), true);
     text.replace(QStringLiteral("</blockquote>"), QStringLiteral("</p>"));
-    text = Re(text, QStringLiteral("<address[^>]*>"), QStringLiteral("<p>"));
+    ReplaceTagsStartingWith(text, QLatin1String("<address"), QStringLiteral("<p>"), true);
     text.replace(QStringLiteral("</address>"), QStringLiteral("</p>"));
-    text = Re(text, QStringLiteral("<hr[^>]*>"), QStringLiteral("<br>"));
+    ReplaceTagsStartingWith(text, QLatin1String("<hr"), QStringLiteral("<br>"), true);
     for (const char *pattern : {"<pb[^>]*>", "<ins[^>]*>", "</ins>", "<big[^>]*>", "</big>", "<small[^>]*>",
                                 "</small>", "<cite[^>]*>", "</cite>"})
-        text = Re(text, QLatin1String(pattern), QString());
+        RemoveTagPattern(text, QLatin1String(pattern));
     if (RemoveBookmarksIn == 1) {
-        text = Re(text, QStringLiteral("<a[^>]*>"), QString());
+        ReplaceTagsStartingWith(text, QLatin1String("<a"), QString(), true);
         text.replace(QStringLiteral("</a>"), QString());
     }
     if (RemovePicturesIn == 1)
-        text = Re(text, QStringLiteral("<img[^>]*>"), QString());
+        ReplaceTagsStartingWith(text, QLatin1String("<img"), QString(), true);
     if (RemoveTablesIn == 1)
         RemoveNestedElements(text, QStringLiteral("<table"), QStringLiteral("</table>"), true, 500, 200, false);
     else if (ConvertTablesToHtml == 1)
@@ -164,16 +175,16 @@ void SaveStyles(QString &text)
 {
     text.replace(QStringLiteral("<img"), QStringLiteral("<pmg"));
     const QString lineBreak(MarkLineBreak);
-    text = Re(text, QStringLiteral("<br[^>]*>"), lineBreak);
-    text = Re(text, QStringLiteral("</br[^>]*>"), lineBreak);
-    text = Re(text, QStringLiteral("<b[^>]*>"), QString(MarkBoldStart));
-    text = Re(text, QStringLiteral("</b[^>]*>"), QString(MarkBoldEnd));
-    text = Re(text, QStringLiteral("<strong[^>]*>"), QString(MarkBoldStart));
-    text = Re(text, QStringLiteral("</strong[^>]*>"), QString(MarkBoldEnd));
-    text = Re(text, QStringLiteral("<i[^>]*>"), QString(MarkItalicStart));
-    text = Re(text, QStringLiteral("</i[^>]*>"), QString(MarkItalicEnd));
-    text = Re(text, QStringLiteral("<em[^>]*>"), QString(MarkItalicStart));
-    text = Re(text, QStringLiteral("</em[^>]*>"), QString(MarkItalicEnd));
+    ReplaceTagsStartingWith(text, QLatin1String("<br"), lineBreak, true);
+    ReplaceTagsStartingWith(text, QLatin1String("</br"), lineBreak, true);
+    ReplaceTagsStartingWith(text, QLatin1String("<b"), QString(MarkBoldStart), true);
+    ReplaceTagsStartingWith(text, QLatin1String("</b"), QString(MarkBoldEnd), true);
+    ReplaceTagsStartingWith(text, QLatin1String("<strong"), QString(MarkBoldStart), true);
+    ReplaceTagsStartingWith(text, QLatin1String("</strong"), QString(MarkBoldEnd), true);
+    ReplaceTagsStartingWith(text, QLatin1String("<i"), QString(MarkItalicStart), true);
+    ReplaceTagsStartingWith(text, QLatin1String("</i"), QString(MarkItalicEnd), true);
+    ReplaceTagsStartingWith(text, QLatin1String("<em"), QString(MarkItalicStart), true);
+    ReplaceTagsStartingWith(text, QLatin1String("</em"), QString(MarkItalicEnd), true);
     text.replace(QStringLiteral("<hi>"), QString(MarkItalicStart));
     text.replace(QStringLiteral("</hi>"), QString(MarkItalicEnd));
     text.replace(QStringLiteral("<pmg"), QStringLiteral("<img"));
@@ -247,8 +258,8 @@ void ReplaceNonStandardSymbols(QString &text)
     }
     text.replace(Utf8Of(160), QStringLiteral(" "));
     text = CollapseBlanksAndTrim(text);
-    text = Re(text, QStringLiteral("<h[^>]*>"), QStringLiteral("<h>"));
-    text = Re(text, QStringLiteral("</h[^>]*>"), QStringLiteral("</h>"));
+    ReplaceTagsStartingWith(text, QLatin1String("<h"), QStringLiteral("<h>"), true);
+    ReplaceTagsStartingWith(text, QLatin1String("</h"), QStringLiteral("</h>"), true);
 }
 
 } // namespace
@@ -310,7 +321,7 @@ void UnwrapImportedTables(QString &text, bool matchCase, int maxTables, int maxN
     for (const char *pattern : {"<tbody[^>]*>", "</tbody>", "<thead[^>]*>", "</thead>", "<tfoot[^>]*>", "</tfoot>",
                                 "<caption[^>]*>", "</caption>", "<colgroup[^>]*>", "</colgroup>", "<col[^>]*>",
                                 "</col>", "<tr[^>]*>", "</tr>", "<td[^>]*>", "</td>", "<th[^>]*>", "</th>"})
-        text = Re(text, QLatin1String(pattern), QString());
+        RemoveTagPattern(text, QLatin1String(pattern));
     const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     for (int done = 0; done <= maxTables; ++done) {
         const qsizetype start = text.indexOf(QLatin1String("<table"), 0, cs);

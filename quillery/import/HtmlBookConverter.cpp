@@ -95,6 +95,30 @@ bool IsTitleTag(const QString &tag)
     return false;
 }
 
+// The paragraphs that carry a LIT book's author and title from its package.
+struct LitNameParagraph
+{
+    const char *mark;
+    const char *id;
+    QString *global;
+    const QString *color;
+};
+
+const LitNameParagraph *LitNameParagraphOf(const QString &tag)
+{
+    static const LitNameParagraph names[] = {
+        {"id=ItIsLitBookAuthor", "BookAuthor", &CurrentBookAuthor, &BookAuthorColor},
+        {"id=ItIsLitBookTitle", "BookTitle", &CurrentBookTitle, &BookTitleColor},
+    };
+    if (InputFileExt != QLatin1String("lit"))
+        return nullptr;
+    for (const LitNameParagraph &name : names) {
+        if (tag.contains(QLatin1String(name.mark)))
+            return &name;
+    }
+    return nullptr;
+}
+
 struct Pass
 {
     QString &output;
@@ -195,7 +219,12 @@ QString FirstPass(const QString &text, int elements, ScanPosition &scan)
             }
         } else if (tag.contains(QLatin1String("<p"))) {
             const QString element = ReadNestedElement(text, open, QStringLiteral("<p"), QStringLiteral("</p>"), end, false);
-            if (tag.contains(QLatin1String("_Lw_Joined_"))) {
+            if (const LitNameParagraph *name = LitNameParagraphOf(tag)) {
+                QString plain = element;
+                *name->global = StripHtmlToText(plain);
+                if (!name->global->isEmpty())
+                    output += BookHeading(name->id, *name->color, *name->global);
+            } else if (tag.contains(QLatin1String("_Lw_Joined_"))) {
                 QString plain = RegExpReplace(element, QStringLiteral("<[^>]*>"), QString(), true);
                 output += Marked(QStringLiteral("BR")) + Marked(QStringLiteral("SPAN id=subtitle"))
                     + Marked(QStringLiteral("DIV align=center")) + Marked(QStringLiteral("FONT color=") + SubtitleColor)
@@ -266,7 +295,7 @@ QString ContentsBlock()
 
 QString ElementToPlainText(QString element)
 {
-    element = element.trimmed();
+    element = TrimAsciiBlanks(element);
     for (const int code : {1, 2, 3, 4, 20, 21, 22, 23, 24, 25})
         element.remove(QChar(code));
     element.replace(QStringLiteral("&lt;/A&gt;"), QStringLiteral("</A>"));
@@ -479,9 +508,9 @@ bool ConvertWordHtmlText(QString &text)
     text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
     text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
     if (text.contains(QChar(MarkCandidateStart)))
-        text = SecondPass(QStringLiteral("     ") + text, elements, scan);
+        text = SecondPass(text.prepend(QStringLiteral("     ")), elements, scan);
     text.remove(QChar(0));
-    text = text.trimmed();
+    text = TrimAsciiBlanks(text);
     ShowStatusMessage(QStringLiteral("...converting to Leafwright format...cleaning file..."));
     if (ImportMakeContents == 1 && !book.contentsHtml.isEmpty())
         text.prepend(ContentsBlock());
@@ -540,10 +569,14 @@ void FinishConvertedHtml(QString &text)
     for (const char *end : {"</SPAN>", "<BR>", "</DIV>", "</H2>"})
         text.replace(QLatin1String(end), QLatin1String(end) + CrLf);
     DefaultHtmlCharset = GetInputCharsetName();
-    text = MakeHtmlHeader(QStringLiteral("#FFFFFF"), QStringLiteral("#000000"), QStringLiteral("small"),
-                          QStringLiteral("Times New Roman"), false, true, false, QStringLiteral("normal"),
-                          QStringLiteral("245px"), QStringLiteral("normal"), false)
-        + text + CrLf + QStringLiteral("</BODY></HTML>");
+    // The book is copied once, not once for each "+".
+    QString page = MakeHtmlHeader(QStringLiteral("#FFFFFF"), QStringLiteral("#000000"), QStringLiteral("small"),
+                                  QStringLiteral("Times New Roman"), false, true, false, QStringLiteral("normal"),
+                                  QStringLiteral("245px"), QStringLiteral("normal"), false);
+    page.reserve(page.size() + text.size() + 32);
+    page += text;
+    page += CrLf + QStringLiteral("</BODY></HTML>");
+    text = std::move(page);
     AddRulesBeforeTitles(text);
     NormalizeBrLineBreaks(text);
     int codePage = CodePageUtf8;
@@ -556,7 +589,8 @@ bool ConvertHtmlToHtml0(const QString &inputPath, const QString &outputPath)
     if (DetectFileTypeByContent(inputPath) == QLatin1String("txt"))
         return !ImportHtmlAsText(inputPath, outputPath, true).isEmpty() && FileExists(outputPath);
     QString htmlPath;
-    if (!WordImportDocument(inputPath, htmlPath, true))
+    const bool lit = InputFileExt == QLatin1String("lit");
+    if (!(lit ? WordImportLitHtml(inputPath, htmlPath, true) : WordImportDocument(inputPath, htmlPath, true)))
         return false;
     QString text;
     const bool read = ReadByteTextFile(htmlPath, text);

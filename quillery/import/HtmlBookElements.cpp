@@ -71,7 +71,7 @@ void MakeTitle(QString &text, ScanPosition &scan, qsizetype curPos)
         const QString id = BookmarkIdPrefix + number;
         const QString name = NoteIdPrefix + number;
         if (ImportMakeContents == 1) {
-            QString entry = text.trimmed();
+            QString entry = TrimAsciiBlanks(text);
             RemoveMarks(entry, true, true);
             entry = WithoutTags(Unescaped(entry));
             book.contentsHtml += QStringLiteral("<DIV align=justify><A href=\"#") + name + QStringLiteral("\">") + entry

@@ -13,6 +13,7 @@ inline bool PalmImportFailed = false;
 inline bool KmlImportFailed = false;
 inline bool RbImportFailed = false;
 inline bool LitImportFailed = false;
+inline bool WordBookImportFailed = false; // web pages, RTF and DOC
 
 // ---- Set by the drivers --------------------------------------------------------
 inline bool UnconvertedHtmlBook = false; // the working file is taken as it is

@@ -69,7 +69,7 @@ QString PlainHeadingText(QString text)
     text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
     text = RegExp(QStringLiteral("&[^;]{0,8};"), false, true).Replace(text, QStringLiteral(" "));
     CollapseRepeated(text, QStringLiteral(" "), QString(), true);
-    return text.trimmed();
+    return TrimAsciiBlanks(text);
 }
 
 struct Heading

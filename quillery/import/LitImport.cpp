@@ -53,14 +53,14 @@ QString CleanName(QString name, LitMode mode)
         return QString();
     if (mode != LitMode::KeepFormat) {
         ConvertUnicodeRefsToText(name);
-        name = RegExp(QStringLiteral("<[^>]*>"), false, true).Replace(name, QString()).trimmed();
+        name = TrimAsciiBlanks(RegExp(QStringLiteral("<[^>]*>"), false, true).Replace(name, QString()));
         name.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
         name = RegExp(QStringLiteral("&[^;]{0,8};"), false, true).Replace(name, QStringLiteral(" "));
     } else {
         name.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
     }
     CollapseNameBlanks(name);
-    return name.trimmed();
+    return TrimAsciiBlanks(name);
 }
 
 // The parts joined without the converter: whole for the re-format route

@@ -20,7 +20,7 @@ bool IsPageAnchorLine(const QString &line)
 
 QString TidyHeadLine(const QString &line)
 {
-    return CollapseRepeated(line, QStringLiteral(" "), QString(), true).trimmed();
+    return TrimAsciiBlanks(CollapseRepeated(line, QStringLiteral(" "), QString(), true));
 }
 
 bool HoldsAny(const QString &line, std::initializer_list<int> numbers)

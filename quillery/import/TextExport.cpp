@@ -18,11 +18,6 @@ namespace {
 
 const QString TextCentredMark = QStringLiteral("<C>");
 
-QString ReplaceIgnoringCase(const QString &text, const QString &pattern, const QString &replacement)
-{
-    return RegExpReplace(text, pattern, replacement, false);
-}
-
 // Blanks at line ends and the indent of an empty line go; each replacement is
 // one pass, so a line that starts after two blanks keeps one of them.
 void TrimTextLineEnds(QString &text, const QString &indent)
@@ -54,14 +49,14 @@ QString MakeExportText(QString html, bool singleSpaced, int indentWidth, const Q
     CollapseRepeated(html, QStringLiteral(" "), QString(), true);
     for (const char *aligned : {"<DIV align=right>", "<DIV align=left>", "<DIV align=justify>"})
         html.replace(QLatin1String(aligned), QLatin1String("<DIV>"), Qt::CaseInsensitive);
-    html = ReplaceIgnoringCase(html, QStringLiteral("<DIV [^>]*>"), TextCentredMark);
-    html = ReplaceIgnoringCase(html, QStringLiteral("<H[^>]*>"), TextCentredMark);
+    ReplaceTagsStartingWith(html, QLatin1String("<DIV "), TextCentredMark, false);
+    ReplaceTagsStartingWith(html, QLatin1String("<H"), TextCentredMark, false);
 
     ShowStatusMessage(QStringLiteral("...html0 to text: looking for titles..."));
-    html = ReplaceIgnoringCase(html, QStringLiteral("<SPAN[^>]*>"), CrLf);
+    ReplaceTagsStartingWith(html, QLatin1String("<SPAN"), CrLf, false);
     html.replace(QLatin1String("</SPAN>"), CrLf, Qt::CaseInsensitive);
     html.replace(QLatin1String("</DIV>"), CrLf, Qt::CaseInsensitive);
-    html = ReplaceIgnoringCase(html, QStringLiteral("</H[^>]*>"), CrLf);
+    ReplaceTagsStartingWith(html, QLatin1String("</H"), CrLf, false);
     CollapseRepeated(html, QStringLiteral(" "), QString(), true);
     html.replace(TextCentredMark + QStringLiteral(" "), TextCentredMark);
 
@@ -72,11 +67,11 @@ QString MakeExportText(QString html, bool singleSpaced, int indentWidth, const Q
         html.replace(start, indent);
     MoveSpacesOutsideInlineTags(html);
     TrimTextLineEnds(html, indent);
-    html = ReplaceIgnoringCase(html, QStringLiteral("<[^>]*>"), QString());
+    ReplaceTagsStartingWith(html, QLatin1String("<"), QString(), false);
     NormalizeLineBreaks(html, false);
     TrimTextLineEnds(html, indent);
     CollapseRepeated(html, CrLf + CrLf, QString(), true);
-    html = ReplaceIgnoringCase(html, QStringLiteral("\\r\\n\\r\\n\\r\\n"), CrLf + CrLf);
+    html.replace(CrLf + CrLf + CrLf, CrLf + CrLf);
     html = TrimBlanks(html);
     if (singleSpaced)
         CollapseRepeated(html, CrLf, QString(), true);
@@ -84,9 +79,10 @@ QString MakeExportText(QString html, bool singleSpaced, int indentWidth, const Q
     while (start < html.size() && (html[start] == u' ' || html[start] == u'\r' || html[start] == u'\n'))
         ++start;
     html.remove(0, start);
-    return html + QStringLiteral("This file was created with") + CrLf + QStringLiteral("Leafwright program") + CrLf
-        + QLatin1String(SignatureContactAddress) + CrLf + QLocale::system().toString(date, QLocale::ShortFormat)
-        + CrLf;
+    // Appended in place: each "+" on the whole book would copy it once more.
+    html += QStringLiteral("This file was created with") + CrLf + QStringLiteral("Leafwright program") + CrLf
+        + QLatin1String(SignatureContactAddress) + CrLf + QLocale::system().toString(date, QLocale::ShortFormat) + CrLf;
+    return html;
 }
 
 bool ExportHtml0ToText(const QString &outputPath, const QString *html, bool singleSpaced)

@@ -182,7 +182,7 @@ bool IsTitleAfterKeyword(QStringView rest)
         return true;
     if (rest.front() != u' ')
         return false;
-    const QStringView after = rest.trimmed();
+    const QStringView after = TrimAsciiBlanks(rest);
     return after.isEmpty() || after.front().isDigit() || after.front().isUpper() || !after.contains(u' ');
 }
 
@@ -194,7 +194,7 @@ bool IsNumberedTitle(QStringView s)
         ++i;
     if (i == 0 || !s.front().isDigit() || i >= s.size() || s.at(i) != u' ')
         return false;
-    const QStringView title = s.mid(i).trimmed();
+    const QStringView title = TrimAsciiBlanks(s.mid(i));
     return !title.isEmpty() && title.front().isUpper();
 }
 

@@ -138,7 +138,34 @@ void ReportWordRun(const WordResult &result, const QString &inputPath, bool quie
     }
 }
 
-bool WordImportDocument(const QString &inputPath, QString &htmlPath, bool quiet)
+namespace {
+
+// The word processor drops the id of a page's first paragraph and turns the
+// others into bookmarks, so the LIT book's author and title paragraphs are
+// taken out of its input and put back after the body's start tag of its page.
+QString TakeLitNameParagraphs(QString &page)
+{
+    QString taken;
+    for (const char *mark : {"<p id=ItIsLitBookAuthor>", "<p id=ItIsLitBookTitle>"}) {
+        const qsizetype at = page.indexOf(QLatin1String(mark));
+        const qsizetype end = at < 0 ? -1 : page.indexOf(QLatin1String("</p>"), at);
+        if (end < 0)
+            continue;
+        taken += page.mid(at, end + 4 - at);
+        page.remove(at, end + 4 - at);
+    }
+    return taken;
+}
+
+void PutAfterBodyStart(QString &html, const QString &paragraphs)
+{
+    const qsizetype body = html.indexOf(QLatin1String("<body"), 0, Qt::CaseInsensitive);
+    const qsizetype close = body < 0 ? -1 : html.indexOf(u'>', body);
+    if (close >= 0)
+        html.insert(close + 1, paragraphs);
+}
+
+bool ImportThroughWord(const QString &inputPath, QString &htmlPath, bool quiet, bool litPage)
 {
     HtmlBookState &book = CurrentHtmlBook();
     book.docAuthor.clear();
@@ -148,6 +175,7 @@ bool WordImportDocument(const QString &inputPath, QString &htmlPath, bool quiet)
     const QString extension = QFileInfo(inputPath).suffix().toLower();
     QString source = inputPath;
     QString copyFolder;
+    QString litNames;
     if (extension != QLatin1String("doc") && extension != QLatin1String("rtf") && extension != QLatin1String("txt")) {
         // The user's page is read from a copy whose references still find their files.
         QString page;
@@ -157,6 +185,10 @@ bool WordImportDocument(const QString &inputPath, QString &htmlPath, bool quiet)
         if (!ReadByteTextFile(inputPath, page))
             return false;
         MakeReferencesAbsolute(page, QFileInfo(inputPath).absolutePath());
+        if (litPage) {
+            page = RegExpReplace(page, QStringLiteral("<meta[^>]*>"), QString(), false);
+            litNames = TakeLitNameParagraphs(page);
+        }
         if (!WriteByteTextFile(source, page))
             return false;
     }
@@ -175,10 +207,23 @@ bool WordImportDocument(const QString &inputPath, QString &htmlPath, bool quiet)
     if (!ReadByteTextFile(result.outputPath, html))
         return false;
     NormalizeWordHtml(html);
+    PutAfterBodyStart(html, litNames);
     if (!WriteByteTextFile(result.outputPath, html))
         return false;
     htmlPath = result.outputPath;
     return true;
+}
+
+} // namespace
+
+bool WordImportDocument(const QString &inputPath, QString &htmlPath, bool quiet)
+{
+    return ImportThroughWord(inputPath, htmlPath, quiet, false);
+}
+
+bool WordImportLitHtml(const QString &inputPath, QString &htmlPath, bool quiet)
+{
+    return ImportThroughWord(inputPath, htmlPath, quiet, true);
 }
 
 void CheckMsWordInstallation()

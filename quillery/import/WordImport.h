@@ -14,6 +14,11 @@
 // stopped at the time limit are always reported.
 [[nodiscard]] bool WordImportDocument(const QString &inputPath, QString &htmlPath, bool quiet);
 
+// The same for the page joined from a LIT book's parts: its copy loses every
+// meta element first, since a part's charset meta need not match the joined
+// UTF-8 text and the word processor would read the letters wrongly.
+[[nodiscard]] bool WordImportLitHtml(const QString &inputPath, QString &htmlPath, bool quiet);
+
 // The word processor's HTML rewritten into the forms the converter searches
 // for: unquoted align and class values, "<br>", the author meta as
 // "<o:Author>", style rules as a selector line and a tab-and-"{" block with

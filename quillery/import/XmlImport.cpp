@@ -66,7 +66,7 @@ void makeBookmarks(QString &text)
         if (end <= start)
             break;
         const QString heading = text.mid(start, end + 6 - start);
-        QString name = stripTags(heading, QString()).trimmed();
+        QString name = TrimAsciiBlanks(stripTags(heading, QString()));
         if (name.isEmpty())
             name = QStringLiteral("no name");
         ++TxtHeadingCounter;

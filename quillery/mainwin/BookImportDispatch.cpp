@@ -1,9 +1,6 @@
 #include "quillery/mainwin/BookImportDispatch.h"
 
 #include "quillery/import/ConvertTxtFileToHtml0.h"
-#include "quillery/import/FileTypeDetection.h"
-#include "quillery/import/HtmlBookConverter.h"
-#include "quillery/import/TextExtractionImports.h"
 #include "quillery/import/Fb2Import.h"
 #include "quillery/import/XmlImport.h"
 #include "quillery/core/FileOperations.h"
@@ -15,13 +12,13 @@
 #include "quillery/import/PalmImport.h"
 #include "quillery/import/RbImport.h"
 #include "quillery/import/TcrImport.h"
+#include "quillery/import/WordBookImports.h"
 #include "quillery/book/LwBookReader.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/windows/MsgForm.h"
 #include "platform/scoped/ScopedChange.h"
 #include "quillery/import/TxtImportState.h"
 
-#include <QFileInfo>
 #include <QLabel>
 #include <functional>
 
@@ -54,35 +51,6 @@ QString ImportCitationFile(const QString &path, QString &reason)
 {
     CurrentBookName += QStringLiteral(" (citations)");
     return CopyToWorkingFile(path, reason);
-}
-
-bool WordBookImportFailed = false;
-
-// HTML, DOC and RTF keep their author's structure through the word processor
-// when the user asked to keep the book's format (the setting's "on" is -1 or
-// 1), else they become plain text for the text engine. A file whose content
-// is plain text goes that way whatever its extension.
-QString ImportWordBook(const QString &path, QString &)
-{
-    const QString book = WorkingFileFor(CurrentBookName);
-    const bool keepFormat = KeepBookFormat != 0;
-    QString made;
-    if (DetectFileTypeByContent(path) == QLatin1String("txt"))
-        made = ImportHtmlAsText(path, book, true);
-    else if (keepFormat)
-        made = ConvertHtmlToHtml0(path, book) ? book : QString();
-    else if (QFileInfo(path).suffix().startsWith(QLatin1String("htm"), Qt::CaseInsensitive)
-             || QFileInfo(path).suffix().compare(QLatin1String("shtml"), Qt::CaseInsensitive) == 0)
-        made = ImportHtmlAsText(path, book, true);
-    else if (made = ImportDocWithoutWord(path, book); made.isEmpty())
-        made = WordExtractTextImport(path, book);
-    if (made.isEmpty()) {
-        WordBookImportFailed = true;
-        MyMsgBox(path + CrLf
-                 + (RussianInterface ? QStringLiteral("преобразование в Leafwright формат невозможно")
-                                     : QStringLiteral("cannot transform to Leafwright format")));
-    }
-    return made;
 }
 
 // A Leafwright book file (or a working document) read into the work folder with its pictures.
@@ -178,12 +146,12 @@ const std::vector<Importer> &Importers()
         {{"kml"}, "...converting hiebook file to html...", RunDriver<ImportKmlFile>, &KmlImportFailed},
         {{"xml"}, "...converting xml to html...", ImportXmlBook, &XmlImportFailed},
         {{"fb2"}, "...converting fb2 to html...", ImportDuredirBook, &Fb2ImportFailed},
-        {{"rtf"}, "...converting rtf to html...", ImportWordBook, &WordBookImportFailed},
+        {{"rtf"}, "...converting rtf to html...", RunDriver<ImportRtfFile>, &WordBookImportFailed},
         {{"rb"}, "...converting rb to html...", RunDriver<ImportRbFile>, &RbImportFailed},
         {{"lit"}, "...converting lit to html...", RunDriver<ImportLitFile>, &LitImportFailed},
-        {{"htm", "html", "shtml"}, "...preparing html...", ImportWordBook, &WordBookImportFailed},
+        {{"htm", "html", "shtml"}, "...preparing html...", RunDriver<ImportHtmlFile>, &WordBookImportFailed},
         {{"txt"}, "...converting txt to html...", ImportTextFile, &TxtImportFailed},
-        {{"doc"}, "...converting doc to html...", ImportWordBook, &WordBookImportFailed},
+        {{"doc"}, "...converting doc to html...", RunDriver<ImportDocFile>, &WordBookImportFailed},
     };
     return table;
 }

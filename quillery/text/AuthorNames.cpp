@@ -17,7 +17,7 @@ QStringList Words(const QString &text)
 
 QString WordAt(const QStringList &words, qsizetype i)
 {
-    return i < words.size() ? words.at(i).trimmed() : QString();
+    return i < words.size() ? TrimAsciiBlanks(words.at(i)) : QString();
 }
 
 bool IsParticle(const QString &word)
@@ -46,13 +46,13 @@ QString TidyLastName(QString last)
     if (last.indexOf(u'-') >= 1) {
         QStringList pieces = last.split(u'-');
         for (QString &piece : pieces)
-            piece = piece.trimmed();
+            piece = TrimAsciiBlanks(piece);
         last = pieces.join(u'-');
     }
     if (last.indexOf(u'(') >= 1) {
         last.replace(QLatin1String("("), QLatin1String(" ( "));
         last.replace(QLatin1String("( "), QLatin1String("("));
-        last = CollapseBlanks(last).trimmed();
+        last = TrimAsciiBlanks(CollapseBlanks(last));
     }
     return last;
 }
@@ -66,7 +66,7 @@ AuthorNameTable ParsePair(const QString &text, bool fb2)
     QString cut = text;
     cut.replace(QStringLiteral(" и "), separator).replace(QLatin1String(" and "), separator);
     const QStringList parts = cut.split(separator);
-    auto part = [&](int i) { return i < parts.size() ? parts.at(i).trimmed() : QString(); };
+    auto part = [&](int i) { return i < parts.size() ? TrimAsciiBlanks(parts.at(i)) : QString(); };
     auto withoutDots = [](QString s) { return s.remove(u'.'); };
 
     AuthorNameTable rows(2);
@@ -90,8 +90,8 @@ AuthorNameTable ParsePair(const QString &text, bool fb2)
     }
     const QStringList firstWords = Words(part(0));
     const QStringList secondWords = Words(part(1));
-    const QString family = SingularFamilyName(secondWords.isEmpty() ? QString() : secondWords.last().trimmed());
-    rows[0].last = fb2 && firstWords.size() >= 2 ? firstWords.last().trimmed() : family;
+    const QString family = SingularFamilyName(secondWords.isEmpty() ? QString() : TrimAsciiBlanks(secondWords.last()));
+    rows[0].last = fb2 && firstWords.size() >= 2 ? TrimAsciiBlanks(firstWords.last()) : family;
     rows[1].last = family;
     return rows;
 }
@@ -102,7 +102,7 @@ AuthorNameTable ParseList(const QString &text)
     if (text.isEmpty())
         return rows;
     for (const QString &part : text.split(u',')) {
-        const QStringList words = Words(part.trimmed());
+        const QStringList words = Words(TrimAsciiBlanks(part));
         const qsizetype k = words.size();
         AuthorName name;
         name.first = WordAt(words, 0);
@@ -117,9 +117,9 @@ AuthorNameTable ParseList(const QString &text)
             name.middle = words.at(1);
             name.last = words.at(2) + u' ' + words.at(3);
         } else if (k != 1 && k > 0) {
-            name.last = words.last().trimmed();
+            name.last = TrimAsciiBlanks(words.last());
             for (qsizetype i = 1; i < k - 1; ++i)
-                name.middle += u' ' + words.at(i).trimmed();
+                name.middle += u' ' + TrimAsciiBlanks(words.at(i));
         }
         rows << name;
     }
@@ -128,7 +128,7 @@ AuthorNameTable ParseList(const QString &text)
 
 AuthorNameTable ParseNames(const QString &text, bool fb2)
 {
-    QString t = CollapseBlanks(text).trimmed();
+    QString t = TrimAsciiBlanks(CollapseBlanks(text));
     if (t.indexOf(u'(') >= 1) // a bracketed addition sticks to the word before it
         t.replace(QLatin1String(" ("), QLatin1String("("));
     const QString lower = t.toLower();
@@ -164,7 +164,7 @@ bool IsAuthorNameLike(QString &text)
     QStringList parts;
     for (const AuthorName &n : names)
         parts << n.last + u' ' + n.first + u' ' + n.middle;
-    const QString result = CollapseBlanks(parts.join(QLatin1String(", "))).trimmed();
+    const QString result = TrimAsciiBlanks(CollapseBlanks(parts.join(QLatin1String(", "))));
     if (names.isEmpty() || IsEmptyText(result))
         return false;
     text = result;
@@ -176,8 +176,8 @@ bool SplitAuthorTitleAtDash()
     const qsizetype dash = CurrentBookAuthor.indexOf(QLatin1String(" - "));
     if (dash < 0)
         return false;
-    const QString author = CurrentBookAuthor.left(dash).trimmed();
-    const QString title = CurrentBookAuthor.mid(dash + 3).trimmed();
+    const QString author = TrimAsciiBlanks(CurrentBookAuthor.left(dash));
+    const QString title = TrimAsciiBlanks(CurrentBookAuthor.mid(dash + 3));
     // Only names pass: every word left after the particles has a capital and then small letters.
     QString names = author;
     StripNameParticles(names);

@@ -108,7 +108,7 @@ void MakeSafeFileName(QString &name, bool alsoAngleQuotes)
         for (int code : {171, 187, 139, 155})
             name.replace(ByteTextChar(code), u' ');
     }
-    name = CollapseRepeated(name, QStringLiteral(" "), QString(), true).trimmed();
+    name = TrimAsciiBlanks(CollapseRepeated(name, QStringLiteral(" "), QString(), true));
     if (name.isEmpty())
         name = QStringLiteral("untitled_") + RandomDigitString(5);
 }

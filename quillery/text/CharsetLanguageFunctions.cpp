@@ -6,6 +6,7 @@
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
 
 #include <QFileInfo>
@@ -293,12 +294,12 @@ QString ToProperCase(QString &text, const QString &wordList)
 {
     QString words = wordList;
     if (words.isEmpty()) {
-        words = RegExpReplace(text, QStringLiteral("<[^>]*>"), QString(), false).trimmed();
-        words = words.remove(QLatin1String("&nbsp;")).trimmed();
+        words = TrimAsciiBlanks(RegExpReplace(text, QStringLiteral("<[^>]*>"), QString(), false));
+        words = TrimAsciiBlanks(words.remove(QLatin1String("&nbsp;")));
     }
     QSet<QString> done;
     for (const QString &raw : words.split(u' ')) {
-        const QString word = raw.trimmed();
+        const QString word = TrimAsciiBlanks(raw);
         if (word.isEmpty() || done.contains(word))
             continue;
         done.insert(word);

@@ -21,9 +21,10 @@ void Canonicalise(QString &page, const QString &form)
     page.replace(form, form, Qt::CaseInsensitive);
 }
 
-void RemoveAll(QString &page, const QString &pattern, bool matchCase)
+// Removes every tag that begins with `start`.
+void RemoveAll(QString &page, QLatin1String start, bool matchCase)
 {
-    page = RegExpReplace(page, pattern, QString(), matchCase);
+    ReplaceTagsStartingWith(page, start, QString(), matchCase);
 }
 
 void RemoveControlCharacters(QString &page)
@@ -64,11 +65,13 @@ void TablesToTextHtml(QString &html)
     const QString paragraph = QStringLiteral("<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;");
     html.replace(QLatin1String("<BR id=KeepBr>"), QLatin1String(" "));
     for (const char *name : {"TABLE", "TBODY", "TD"}) {
-        RemoveAll(html, QStringLiteral("<%1[^>]*>").arg(QLatin1String(name)), true);
+        const QByteArray start = QByteArray("<") + name;
+        RemoveAll(html, QLatin1String(start), true);
         html.remove(QStringLiteral("</%1>").arg(QLatin1String(name)));
     }
     for (const char *name : {"CAPTION", "TR"}) {
-        html = RegExpReplace(html, QStringLiteral("<%1[^>]*>").arg(QLatin1String(name)), paragraph, true);
+        const QByteArray start = QByteArray("<") + name;
+        ReplaceTagsStartingWith(html, QLatin1String(start), paragraph, true);
         html.replace(QStringLiteral("</%1>").arg(QLatin1String(name)), QLatin1String("</DIV>"));
     }
 }
@@ -87,11 +90,11 @@ void RemoveEditorTags(QString &page, const EditorTagRemoval &options)
     else if (ConvertTablesToTextOut == 1)
         TablesToTextHtml(page);
     if (RemoveBookmarksOut == 1) {
-        RemoveAll(page, QStringLiteral("<A[^>]*>"), true);
+        RemoveAll(page, QLatin1String("<A"), true);
         page.remove(QLatin1String("</A>"));
     }
     if (RemovePicturesOut == 1)
-        RemoveAll(page, QStringLiteral("<IMG[^>]*>"), true);
+        RemoveAll(page, QLatin1String("<IMG"), true);
 
     page.replace(QLatin1String("<BR id=KeepBr>"), QLatin1String("<BR>"));
     // The escaped place holder must go before its "&lt;" turns into a quotation mark.
@@ -124,27 +127,27 @@ void RemoveEditorTags(QString &page, const EditorTagRemoval &options)
 
     if (options.spans) {
         ShowStatusMessage(removingTags);
-        RemoveAll(page, QStringLiteral("<SPAN[^>]*>"), true);
+        RemoveAll(page, QLatin1String("<SPAN"), true);
         page.remove(QLatin1String("</SPAN>"));
     }
     if (options.pageTags) {
         ShowStatusMessage(QStringLiteral("...arranging html: non-used tags..."));
-        RemoveAll(page, QStringLiteral("<BODY[^>]*>"), false);
+        RemoveAll(page, QLatin1String("<BODY"), false);
         page.remove(QLatin1String("</BODY>"), Qt::CaseInsensitive);
-        RemoveAll(page, QStringLiteral("<BASEFONT[^>]*>"), false);
+        RemoveAll(page, QLatin1String("<BASEFONT"), false);
         page.remove(QLatin1String("</BASEFONT>"), Qt::CaseInsensitive);
-        RemoveAll(page, QStringLiteral("<META[^>]*>"), false);
-        RemoveAll(page, QStringLiteral("<Pagemoor[^>]*>"), false);
+        RemoveAll(page, QLatin1String("<META"), false);
+        RemoveAll(page, QLatin1String("<Pagemoor"), false);
         page.remove(QLatin1String("<HTML>"), Qt::CaseInsensitive);
         page.remove(QLatin1String("</HTML>"), Qt::CaseInsensitive);
     }
     if (options.styleDivs) {
         ShowStatusMessage(QStringLiteral("...arranging html: removing style tags..."));
-        page = RegExpReplace(page, QStringLiteral("<DIV style[^>]*>"), QStringLiteral("<DIV align=justify>"), false);
+        ReplaceTagsStartingWith(page, QLatin1String("<DIV style"), QStringLiteral("<DIV align=justify>"), false);
     }
     if (options.fontTags) {
         ShowStatusMessage(QStringLiteral("...arranging html: removing font tags..."));
-        RemoveAll(page, QStringLiteral("<FONT[^>]*>"), false);
+        RemoveAll(page, QLatin1String("<FONT"), false);
         page.remove(QLatin1String("</FONT>"), Qt::CaseInsensitive);
     }
     if (options.controlCharacters) {

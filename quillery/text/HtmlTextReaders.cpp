@@ -153,7 +153,7 @@ void ElementContent(const QString &text, const QString &startMarker, const QStri
     if (noBreakSpace)
         plainText.replace(noBreakSpaceText, QLatin1String(" "));
     if (collapseBlanks)
-        plainText = CollapseBlanks(plainText.trimmed()).trimmed();
+        plainText = TrimAsciiBlanks(CollapseBlanks(TrimAsciiBlanks(plainText)));
 }
 
 } // namespace
@@ -212,12 +212,12 @@ QString JoinLines(QString text)
 
 QString InnerTextOf(const QString &html)
 {
-    QString text = JoinLines(html).trimmed();
+    QString text = TrimAsciiBlanks(JoinLines(html));
     text.replace(QLatin1String("&lt;"), QLatin1String("<"));
     text.replace(QLatin1String("&gt;"), QLatin1String(">"));
     text = RegExpReplace(text, QStringLiteral("&[^;]*;"), QStringLiteral(" "), false);
     text = RegExpReplace(text, QStringLiteral("<[^>]*>"), QStringLiteral(" "), false);
-    return CollapseBlanks(text).trimmed();
+    return TrimAsciiBlanks(CollapseBlanks(text));
 }
 
 } // namespace

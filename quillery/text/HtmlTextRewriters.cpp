@@ -4,6 +4,9 @@
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 
@@ -69,7 +72,7 @@ QString RemoveAnchorTags1(QString &text)
     text = RegExpReplace(text, QStringLiteral("<A[^>]*>"), QStringLiteral(" "), false);
     text = RegExpReplace(text, QStringLiteral("</A[^>]*>"), QStringLiteral(" "), false);
     text = CollapseBlanks(text);
-    text = text.trimmed();
+    text = TrimAsciiBlanks(text);
     return text;
 }
 
@@ -206,25 +209,127 @@ void RemoveEmptyDivs(QString &text, int &limit)
         text.remove(p, empty.size());
 }
 
-void RemoveBlanksBetweenTags(QString &text, bool matchCase, bool leaveParagraphEnds)
+void ReplaceTagsStartingWith(QString &text, QLatin1String start, const QString &replacement, bool matchCase)
 {
     const Qt::CaseSensitivity cs = CaseSensitivityOf(matchCase);
+    qsizetype at = text.indexOf(u'<');
+    qsizetype close = -1;
+    auto nextMatch = [&] {
+        for (; at >= 0; at = text.indexOf(u'<', at + 1)) {
+            if (QStringView(text).mid(at).startsWith(start, cs)) {
+                close = text.indexOf(u'>', at + start.size());
+                if (close < 0)
+                    at = -1; // no later tag can end either
+                return at >= 0;
+            }
+        }
+        return false;
+    };
+    if (!nextMatch())
+        return;
+    // No match is shorter than the start and its ">": a replacement that long
+    // at most is written over the book's own buffer, which then only shrinks.
+    if (replacement.size() <= start.size() + 1) {
+        QChar *data = text.data();
+        qsizetype written = at;
+        for (;;) {
+            std::copy(replacement.cbegin(), replacement.cend(), data + written);
+            written += replacement.size();
+            const qsizetype from = close + 1;
+            at = text.indexOf(u'<', from);
+            const bool more = nextMatch();
+            const qsizetype to = more ? at : text.size();
+            std::copy(data + from, data + to, data + written);
+            written += to - from;
+            if (!more)
+                break;
+        }
+        text.truncate(written);
+        return;
+    }
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    qsizetype copied = 0;
+    do {
+        out += QStringView(text).mid(copied, at - copied);
+        out += replacement;
+        copied = close + 1;
+        at = text.indexOf(u'<', copied);
+    } while (nextMatch());
+    out += QStringView(text).mid(copied);
+    text = std::move(out);
+}
+
+namespace {
+
+const QLatin1String BlankKeepingTags[] = {
+    QLatin1String("<B>"),   QLatin1String("</B>"),   QLatin1String("<I>"),   QLatin1String("</I>"),
+    QLatin1String("<SUP>"), QLatin1String("</SUP>"), QLatin1String("<SUB>"), QLatin1String("</SUB>"),
+    QLatin1String("<U>"),   QLatin1String("</U>"),   QLatin1String("</A>"),  QLatin1String("</FONT>")};
+
+// Without match case the marking replacements also write each tag they meet
+// beside a blank in upper case, which callers rely on: done step by step.
+void RemoveBlanksBetweenTagsIgnoringCase(QString &text, bool leaveParagraphEnds)
+{
     const QChar keep(8); // marks a blank that must survive the "> <" removal
     auto markBefore = [&](const QString &tag, Qt::CaseSensitivity sensitivity) {
         text.replace(u' ' + tag, keep + tag, sensitivity);
     };
-    for (const char *name :
-         {"<B>", "</B>", "<I>", "</I>", "<SUP>", "</SUP>", "<SUB>", "</SUB>", "<U>", "</U>", "</A>", "</FONT>"}) {
-        const QString tag = QLatin1String(name);
-        markBefore(tag, cs);
-        text.replace(tag + u' ', tag + keep, cs);
+    for (const QLatin1String name : BlankKeepingTags) {
+        const QString tag = name;
+        markBefore(tag, Qt::CaseInsensitive);
+        text.replace(tag + u' ', tag + keep, Qt::CaseInsensitive);
     }
     if (!leaveParagraphEnds)
         markBefore(QStringLiteral("</p>"), Qt::CaseSensitive);
-    markBefore(QStringLiteral("<A"), cs);
-    markBefore(QStringLiteral("<FONT"), cs);
+    markBefore(QStringLiteral("<A"), Qt::CaseInsensitive);
+    markBefore(QStringLiteral("<FONT"), Qt::CaseInsensitive);
     text.replace(QLatin1String("> <"), QLatin1String("><"));
     text.replace(keep, u' ');
+}
+
+} // namespace
+
+void RemoveBlanksBetweenTags(QString &text, bool matchCase, bool leaveParagraphEnds)
+{
+    if (!matchCase) {
+        RemoveBlanksBetweenTagsIgnoringCase(text, leaveParagraphEnds);
+        return;
+    }
+    // One pass over the book: a blank between ">" and "<" goes unless it
+    // touches one of the kept tags; character 8 (the mark callers use for a
+    // blank that must stay) becomes a blank.
+    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
+    const QStringView view(text);
+    const auto keptBlank = [&](qsizetype blank) {
+        const QStringView before = view.left(blank);
+        const QStringView after = view.mid(blank + 1);
+        for (const QLatin1String tag : BlankKeepingTags) {
+            if (after.startsWith(tag, cs) || before.endsWith(tag, cs))
+                return true;
+        }
+        return after.startsWith(QLatin1String("<A"), cs) || after.startsWith(QLatin1String("<FONT"), cs)
+            || (!leaveParagraphEnds && after.startsWith(QLatin1String("</p>")));
+    };
+    // The blanks to drop are found first, then squeezed out within the book's
+    // own buffer (finding them reads back to the tag before each).
+    std::vector<qsizetype> dropped;
+    for (qsizetype at = view.indexOf(QLatin1String("> <")); at >= 0; at = view.indexOf(QLatin1String("> <"), at + 2)) {
+        if (!keptBlank(at + 1))
+            dropped.push_back(at + 1);
+    }
+    if (!dropped.empty()) {
+        QChar *data = text.data();
+        qsizetype written = dropped.front();
+        for (size_t i = 0; i < dropped.size(); ++i) {
+            const qsizetype from = dropped[i] + 1;
+            const qsizetype to = i + 1 < dropped.size() ? dropped[i + 1] : text.size();
+            std::copy(data + from, data + to, data + written);
+            written += to - from;
+        }
+        text.truncate(written);
+    }
+    text.replace(QChar(8), u' ');
 }
 
 void MoveSpacesOutsideInlineTags(QString &text)

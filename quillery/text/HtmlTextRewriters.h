@@ -43,6 +43,11 @@ void RemoveNestedElements(QString &text, const QString &startMarker, const QStri
 // when it starts before `limit` (0 is taken as 400 and written back).
 void RemoveEmptyDivs(QString &text, int &limit);
 
+// Every tag that begins with `start` ("<SPAN", "</H", "<" for every tag) up to
+// its first ">" becomes `replacement`: what the expression start + "[^>]*>"
+// does, in one pass over the text without the expression engine.
+void ReplaceTagsStartingWith(QString &text, QLatin1String start, const QString &replacement, bool matchCase);
+
 // Removes every single blank between two tags ("> <" becomes "><") except the
 // blanks that touch the inline tags B, I, SUP, SUB, U (start and end), "</A>",
 // "</FONT>", and those before "<A" and "<FONT"; with `leaveParagraphEnds`

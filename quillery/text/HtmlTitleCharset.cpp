@@ -4,6 +4,7 @@
 #include "quillery/text/HtmlTextRewriters.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void GetHtmlTitle(QString &html)
 
     // The title leaves the title element and the first block of the body that
     // repeats it whole; the same letters inside tags or inside words stay.
-    const QString trimmed = titleText.trimmed();
+    const QString trimmed = TrimAsciiBlanks(titleText);
     const qsizetype innerStart = html.indexOf(u'>', position);
     const qsizetype innerEnd = endPosition - 8; // before "</title>"
     qsizetype searchFrom = endPosition;
@@ -96,8 +97,8 @@ void GetHtmlTitle(QString &html)
 
     const qsizetype dot = CurrentBookAuthor.lastIndexOf(u'.');
     if (dot >= 0) {
-        CurrentBookTitle = CurrentBookAuthor.mid(dot + 1).trimmed();
-        CurrentBookAuthor = CurrentBookAuthor.left(dot).trimmed();
+        CurrentBookTitle = TrimAsciiBlanks(CurrentBookAuthor.mid(dot + 1));
+        CurrentBookAuthor = TrimAsciiBlanks(CurrentBookAuthor.left(dot));
     }
 }
 

@@ -50,6 +50,24 @@ QString TrimBlanks(const QString &text)
     return text.mid(start, end - start);
 }
 
+QStringView TrimAsciiBlanks(QStringView text)
+{
+    const auto isAsciiBlank = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isAsciiBlank(text[start]))
+        ++start;
+    while (end > start && isAsciiBlank(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
+QString TrimAsciiBlanks(const QString &text)
+{
+    const QStringView kept = TrimAsciiBlanks(QStringView(text));
+    return kept.size() == text.size() ? text : kept.toString();
+}
+
 namespace {
 
 // How rarely a character stands in a book's byte text: blanks, the letters of

@@ -14,6 +14,13 @@
 // and no-break spaces stay).
 QString TrimBlanks(const QString &text);
 
+// The text without leading and trailing ASCII white space (tab, LF, VT, FF, CR,
+// blank). Byte text keeps a UTF-8 letter as two characters and the second can
+// read as a no-break space (the Cyrillic capital Er is D0 A0), so byte text is trimmed with this,
+// never with QString::trimmed(), which would cut the letter in half.
+QString TrimAsciiBlanks(const QString &text);
+QStringView TrimAsciiBlanks(QStringView text);
+
 // Where `needle` first stands at or after `from`, in exact case, or -1: what
 // QStringView::indexOf answers, found faster in a book by jumping with the
 // vectorised character search between the needle's least common characters.

@@ -44,7 +44,8 @@ const QByteArray GoodItems =
     "<item id=\"far\" href=\"SECRET_PATH\" media-type=\"text/x-oeb1-document\" />\n"
     "<item id=\"odd\" href=\"part3.htm\" class=\"x\" media-type=\"text/x-oeb1-document\" />\n";
 
-const QByteArray Part1 = "<html><head><title>first part</title></head><body>\n"
+const QByteArray Part1 = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
+                         "<title>first part</title></head><body>\n"
                          "<h2>Ann Writer</h2>\n<h2>The Long Road</h2>\n<h1>Chapter One</h1>\n<p>The snow fell <a href=\"part1.htm#n1\">all night</a>.</p>\n"
                          "<p id=\"n1\">Nobody in the village spoke of leaving.</p>\n<p><img src=\"pic.png\"></p>\n"
                          "</body></html>\n";
@@ -150,14 +151,27 @@ TEST_F(LitImport, ReformatAndKeepFormatKeepEveryWord)
     EXPECT_TRUE(made.contains("The Long Road</B></FONT></H2>"));
     EXPECT_LT(made.indexOf("<H2 id=BookAuthor"), made.indexOf("<H2 id=BookTitle"));
 
-    // Keep format, through a word processor that hands the page back as it got it.
+    // Keep format, through a word processor that drops paragraph ids, as the
+    // real one does with the first, and that would misread a page whose
+    // charset meta does not fit its text (here it refuses such a page).
     writeScript(dir + "/Tools", "soffice",
-                "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
+                "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); grep -qi '<meta' \"$p\" && exit 1; "
+                "sed -e 's/<p id=[A-Za-z]*>/<p>/g' \"$p\" > \"$o/${b%.*}.html\"");
     KeepBookFormat = -1;
+    CurrentBookTitle = CurrentBookAuthor = "stale";
     book = Import();
     ASSERT_EQ(book, BookWorkFolder + "/road.html0");
     made = readBytes(book);
     ExpectWholeBook(made);
+    // The package's author and title become the book's headings, author first.
+    const qsizetype author = made.indexOf("<H2 id=BookAuthor align=center>");
+    const qsizetype title = made.indexOf("<H2 id=BookTitle align=center>");
+    ASSERT_GE(author, 0) << made.toStdString();
+    EXPECT_LT(author, title);
+    EXPECT_LT(author, made.indexOf("Ann Writer"));
+    EXPECT_LT(title, made.indexOf("The Long Road"));
+    EXPECT_EQ(CurrentBookAuthor, "Ann Writer");
+    EXPECT_EQ(CurrentBookTitle, "The Long Road");
     EXPECT_FALSE(QFile::exists(BookWorkFolder + "/LitHtml_000.htm"));
     EXPECT_FALSE(QFile::exists(BookWorkFolder + "/LitHtml_000.html"));
 }

@@ -1,16 +1,5 @@
 #include "quillery/text/AuthorNames.h"
 #include "TextTestGlobals.h"
-#include "quillery/text/UnicodeFunctions.h"
-
-namespace {
-
-QString Utf8Text(QString text)
-{
-    ConvertStringToUtf8(text);
-    return text;
-}
-
-} // namespace
 
 TEST_F(TextGlobalsTest, ParseAuthorNamesFb2ReadsSharedFamilyNamesPerPart)
 {
@@ -21,6 +10,8 @@ TEST_F(TextGlobalsTest, ParseAuthorNamesFb2ReadsSharedFamilyNamesPerPart)
         {"Ivan Petrov and Maria Petrova", {{"Ivan", "", "Petrov"}, {"Maria", "", "Petrova"}}},
         {"Karl van Mertz", {{"Karl", "", "van Mertz"}}},
         {"I.I. Petrov", {{"I.I.", "", "Petrov"}}},
+        // The capital Er's last UTF-8 byte is A0: the name keeps it.
+        {"ПЁТР ГОНЧАР ", {{"ПЁТР", "", "ГОНЧАР"}}},
     };
     for (const auto &[text, expected] : cases) {
         Rows rows;
@@ -70,4 +61,9 @@ TEST_F(TextGlobalsTest, SplitAuthorTitleAtDash)
         EXPECT_EQ(CurrentBookAuthor, c.split ? QString::fromUtf8(c.author) : QString::fromUtf8(c.line)) << c.line;
         EXPECT_EQ(CurrentBookTitle, c.split ? QString::fromUtf8(c.title) : QStringLiteral("unchanged")) << c.line;
     }
+
+    CurrentBookAuthor = Utf8Text("Ivan Petrov - ВЕЧЕР ");
+    EXPECT_TRUE(SplitAuthorTitleAtDash());
+    EXPECT_EQ(CurrentBookAuthor, "Ivan Petrov");
+    EXPECT_EQ(CurrentBookTitle, Utf8Text("ВЕЧЕР"));
 }

@@ -24,6 +24,9 @@ TEST_F(TextGlobalsTest, GetHtmlTitleRemovesTheTitleOnlyAsTitleAndAsWholeRepeated
          "<title></title><a href=\"home.htm\" title=\"Home\">Homepage</a><p>  </p>", " Home ", ""},
         {"<title>I.I. Petrov. War</title><p>I.I. Petrov. War</p>", "<title></title><p></p>", "I.I. Petrov", "War"},
         {"<title></title><p>a  b</p>", "<title></title><p>a  b</p>", "  ", ""},
+        // UTF-8 byte text: the capital Er ends in the byte A0, which is no blank here.
+        {Utf8Text("<title>П. ВЕЧЕР </title><p>П. ВЕЧЕР</p>"), "<title></title><p></p>", Utf8Text("П"), Utf8Text("ВЕЧЕР")},
+        {Utf8Text("<title>ШАТЁР</title><h1>ШАТЁР</h1>"), "<title></title><h1></h1>", " " + Utf8Text("ШАТЁР") + " ", ""},
     };
     for (const auto &[input, page, author, title] : cases) {
         QString html = input;

@@ -25,6 +25,21 @@ private:
     T m_saved;
 };
 
+TEST(TrimAsciiBlanks, OnlyAsciiWhiteSpaceGoes)
+{
+    const QChar nbsp(0xA0);
+    const std::pair<QString, QString> cases[] = {
+        {" \t\r\n\v\fword \r\n", "word"},
+        {QString(nbsp) + "word" + nbsp, QString(nbsp) + "word" + nbsp},
+        {"  ", ""},
+        {"", ""},
+    };
+    for (const auto &[text, expected] : cases) {
+        EXPECT_EQ(TrimAsciiBlanks(text), expected) << text.toStdString();
+        EXPECT_EQ(TrimAsciiBlanks(QStringView(text)), expected) << text.toStdString();
+    }
+}
+
 TEST(CollapseRepeated, UnitsSeparatorsAndCase)
 {
     struct Case

@@ -5,6 +5,7 @@
 #include "platform/codepage/CodePage.h"
 #include "quillery/text/HtmlEntityTables.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/text/UnicodeFunctions.h"
 #include "platform/scoped/ScopedChange.h"
 
 #include <QTemporaryDir>
@@ -34,6 +35,13 @@ protected:
         for (int c : codes)
             s += ByteTextChar(c);
         return s;
+    }
+
+    // The UTF-8 byte text of a wide text.
+    static QString Utf8Text(QString text)
+    {
+        ConvertStringToUtf8(text);
+        return text;
     }
 
     QTemporaryDir folder;

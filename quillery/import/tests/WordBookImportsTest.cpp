@@ -1,0 +1,187 @@
+// The web page, RTF and DOC drivers in each import mode, through a stand-in
+// word processor that writes a page for an HTML target and a text for a text
+// target (or nothing for a page, where the format cannot be kept).
+#include "ImportTestEnvironment.h"
+
+#include "platform/forms/ModalSeam.h"
+#include "platform/testing/TestFiles.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/import/ImportDriverFlags.h"
+#include "quillery/import/WordBookImports.h"
+#include "quillery/windows/MsgForm.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray WordPageWords = "Words the word processor wrote.";
+const QByteArray WordTextWords = "Words the word processor extracted.";
+const QByteArray WebPage = "<html><head><title>WebPage</title></head><body><p>Words of the page.</p></body></html>";
+
+QByteArray WordProcessorStandIn(bool writesPages)
+{
+    return "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); case \"$*\" in "
+           "*txt:*) printf '\\357\\273\\277"
+        + WordTextWords + "' > \"$o/${b%.*}.txt\";; *) "
+        + (writesPages ? "printf '<html><head><title>T</title></head><body><p>" + WordPageWords
+                             + "</p></body></html>' > \"$o/${b%.*}.html\";;"
+                       : QByteArray("exit 0;;"))
+        + " esac";
+}
+
+// A Word 6/95 document in a compound file whose main text the direct reader takes.
+QByteArray Word6DocumentBytes(const QByteArray &text)
+{
+    QByteArray bytes(1280, '\0');
+    bytes.replace(0, 4, "\xD0\xCF\x11\xE0");
+    bytes[512] = char(0xDC);
+    bytes[564] = char(text.size());
+    return bytes + text;
+}
+
+class WordBookImports : public ToolsFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ToolsFolderTest::SetUp();
+        writeScript(dir + "/Tools", "soffice", WordProcessorStandIn(true));
+        CurrentBookName = "book";
+    }
+    void SetMode(int keep, int reformat)
+    {
+        KeepBookFormat = keep;
+        ReformatHtml = reformat;
+    }
+    QByteArray Made(const QString &book) { return book.isEmpty() ? QByteArray() : readBytes(book); }
+};
+
+} // namespace
+
+TEST_F(WordBookImports, WebPagesFollowTheModeAndTheirContent)
+{
+    const struct
+    {
+        int keep, reformat;
+        const char *name;
+        QByteArray content;
+        const char *made; // the working file's extension
+        QByteArray words;
+    } cases[] = {
+        {-1, 0, "page.htm", WebPage, "html0", WordPageWords},
+        {-1, 1, "page.htm", WebPage, "html0", WordPageWords}, // keeping the format wins
+        {0, 1, "page.html", WebPage, "html0", "Words of the page."},
+        {-1, 0, "notes.htm", "Plain words only, no page at all.", "html0", "Plain words only"},
+        {0, 1, "notes.shtml", "Plain words only, no page at all.", "html0", "Plain words only"},
+        {0, 0, "page.htm", WebPage, "htm", WebPage},
+        {-1, 0, "LeafwrightBlank.htm", WebPage, "html0", WebPage},
+        {0, 1, "LeafwrightBlank.htm", WebPage, "html0", WebPage},
+    };
+    for (const auto &c : cases) {
+        SetMode(c.keep, c.reformat);
+        UnconvertedHtmlBook = false;
+        const QString input = env.WriteInput(c.name, c.content);
+        const QString book = ImportHtmlFile(input);
+        const std::string what = std::string(c.name) + " " + std::to_string(c.keep) + std::to_string(c.reformat);
+        EXPECT_EQ(book, BookWorkFolder + "/" + QFileInfo(c.name).completeBaseName() + "." + c.made) << what;
+        EXPECT_TRUE(Made(book).contains(c.words)) << what << ": " << Made(book).toStdString();
+        EXPECT_EQ(UnconvertedHtmlBook, std::string(c.made) == "htm") << what;
+        EXPECT_FALSE(WordBookImportFailed) << what;
+        EXPECT_EQ(readBytes(input), c.content) << what;
+    }
+}
+
+TEST_F(WordBookImports, RtfAndDocFollowTheModeAndTheirContent)
+{
+    const QByteArray rtf = "{\\rtf1 words}";
+    const QByteArray doc97 = QByteArray("\xD0\xCF\x11\xE0", 4) + QByteArray(600, 'x');
+    const struct
+    {
+        int keep, reformat;
+        const char *name;
+        QByteArray content;
+        QByteArray words;
+    } cases[] = {
+        {-1, 0, "a.rtf", rtf, WordPageWords},
+        {-1, 1, "a.rtf", rtf, WordPageWords}, // keeping the format wins for RTF
+        {0, 0, "a.rtf", rtf, WordPageWords}, // the word processor's own page
+        {0, 1, "a.rtf", rtf, WordTextWords},
+        {-1, 0, "b.rtf", "Only plain words here.", "Only plain words here."},
+        {-1, 0, "a.doc", doc97, WordPageWords},
+        {-1, 1, "a.doc", doc97, WordTextWords}, // re-formatting wins for DOC
+        {0, 0, "a.doc", doc97, WordPageWords},
+        {0, 1, "w6.doc", Word6DocumentBytes("Old document words."), "Old document words."},
+        {-1, 0, "c.doc", "Only plain words here.", "Only plain words here."},
+    };
+    for (const auto &c : cases) {
+        SetMode(c.keep, c.reformat);
+        const QString input = env.WriteInput(c.name, c.content);
+        CurrentBookName = QFileInfo(c.name).completeBaseName();
+        const QString book = QString(c.name).endsWith("rtf") ? ImportRtfFile(input) : ImportDocFile(input);
+        const std::string what = std::string(c.name) + " " + std::to_string(c.keep) + std::to_string(c.reformat);
+        EXPECT_EQ(book, BookWorkFolder + "/" + CurrentBookName + ".html0") << what;
+        EXPECT_TRUE(Made(book).contains(c.words)) << what << ": " << Made(book).toStdString();
+        EXPECT_FALSE(WordBookImportFailed) << what;
+        EXPECT_EQ(PendingModalAnswers(), 0) << what;
+    }
+}
+
+// A DOC whose format cannot be kept: the user chooses whether to re-format it.
+TEST_F(WordBookImports, DocThatCannotKeepItsFormatAsksTheUser)
+{
+    writeScript(dir + "/Tools", "soffice", WordProcessorStandIn(false));
+    const QString word6 = env.WriteInput("w6.doc", Word6DocumentBytes("Old document words."));
+    const QString word97 = env.WriteInput("w97.doc", QByteArray("\xD0\xCF\x11\xE0", 4) + QByteArray(600, 'x'));
+    const struct
+    {
+        const char *answer;
+        QString input;
+        QByteArray words; // empty: no book
+    } cases[] = {
+        {"no", word6, ""},
+        {"yes", word6, "Old document words."},
+        {"closed", word6, "Old document words."},
+        {"yes", word97, WordTextWords},
+    };
+    for (const auto &c : cases) {
+        QString asked;
+        AnswerNextModal([&](QDialog *window) {
+            auto *box = static_cast<MsgFormWindow *>(window);
+            asked = box->text1->text();
+            const std::string answer = c.answer;
+            // "no" is the first button.
+            if (answer == "no")
+                box->BoxBut_Click();
+            else if (answer == "yes")
+                box->But2_Click();
+            else
+                box->close();
+        });
+        const QString book = ImportDocFile(c.input);
+        const std::string what = std::string(c.answer) + " " + c.input.toStdString();
+        EXPECT_EQ(asked, c.input + "\r\ncannot transform to Leafwright format keeping original format\r\n"
+                                   "Do you want to try the complete re-formatting?")
+            << what;
+        EXPECT_EQ(Made(book).contains(c.words) && !c.words.isEmpty(), !c.words.isEmpty()) << what;
+        EXPECT_EQ(book.isEmpty(), c.words.isEmpty()) << what;
+        // "no" ends without a further message, the opening must not add its own.
+        EXPECT_EQ(WordBookImportFailed, c.words.isEmpty()) << what;
+        EXPECT_EQ(UnansweredModals(), 0) << what;
+        ResetUnansweredModals();
+    }
+
+    // In the mode "as is" a page that does not come is left to the caller to report.
+    KeepBookFormat = 0;
+    EXPECT_EQ(ImportDocFile(word97), QString());
+    EXPECT_FALSE(WordBookImportFailed);
+    EXPECT_EQ(UnansweredModals(), 0);
+
+    // Otherwise a book that could not be made is reported, with the flag.
+    QString *message = ExpectMessage();
+    KeepBookFormat = -1;
+    EXPECT_EQ(ImportRtfFile(env.WriteInput("x.rtf", "{\\rtf1 words}")), QString());
+    EXPECT_TRUE(message->endsWith("\r\ncannot transform to Leafwright format")) << message->toStdString();
+    EXPECT_TRUE(WordBookImportFailed);
+}
