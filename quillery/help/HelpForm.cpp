@@ -51,6 +51,7 @@ void SetZoom(HtmlView *view, int step)
 HelpFormWindow::HelpFormWindow()
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_QuitOnClose, false); // the program ends with its main window
     setWindowTitle(QStringLiteral("Leafwright \"Quick Help\""));
     setStyleSheet(QStringLiteral("HelpFormWindow { background-color: rgb(224, 224, 224); }"));
     lang = new QPushButton(this);

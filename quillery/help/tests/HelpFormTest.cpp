@@ -1,4 +1,5 @@
 #include "quillery/help/HelpForm.h"
+#include "quillery/help/PackedHelpPages.h"
 
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/InstanceCounter.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <functional>
@@ -207,6 +209,26 @@ TEST(ShippedHelpPages, LoadAndTheirLocalLinksResolve)
                 EXPECT_TRUE(QFile::exists(folder + "/" + target)) << name.toStdString() << " -> " << target.toStdString();
             }
         }
+    }
+}
+
+// The shipped help books are their sources, packed: unpacked, they show the same text.
+TEST(ShippedHelpPages, PackedPagesHoldTheirSources)
+{
+    const QString folder = QDir::cleanPath(QStringLiteral(LW_TEST_DATA "/../../../../data/help"));
+    const QString sources = QDir::cleanPath(QStringLiteral(LW_TEST_DATA "/../../packed"));
+    const QStringList books = QDir(folder).entryList({"*.html0"}, QDir::Files);
+    ASSERT_EQ(books.size(), 4);
+    QTemporaryDir work;
+    for (const QString &book : books) {
+        QString page = folder + "/" + book;
+        ASSERT_TRUE(UnpackHtml0HelpFile(page, work.path())) << book.toStdString();
+        HtmlDocument unpacked;
+        HtmlDocument source;
+        ASSERT_TRUE(unpacked.loadFile(page));
+        ASSERT_TRUE(source.loadFile(sources + "/" + QFileInfo(book).completeBaseName() + ".htm"));
+        EXPECT_EQ(unpacked.body().innerText(), source.body().innerText()) << book.toStdString();
+        EXPECT_FALSE(source.body().innerText().isEmpty());
     }
 }
 
