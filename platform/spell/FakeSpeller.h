@@ -12,6 +12,7 @@ public:
 
     bool loadable = true;
     int loads = 0; // how often the dictionaries were actually loaded
+    mutable QStringList checkedTexts; // every text handed to check, in order
 
     bool load() override
     {
@@ -23,6 +24,11 @@ public:
     }
     bool available() const override { return loaded_; }
     void unload() override { loaded_ = false; }
+    QList<MisspeltWord> check(const QString &text) const override
+    {
+        checkedTexts.append(text);
+        return Speller::check(text);
+    }
     QStringList suggest(const QString &word) const override { return misspelt_.value(word); }
 
 protected:

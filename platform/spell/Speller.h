@@ -31,7 +31,7 @@ public:
     virtual void unload() = 0;
 
     // The misspelt words of `text`, in text order. Nothing when no dictionary is loaded.
-    QList<MisspeltWord> check(const QString &text) const;
+    virtual QList<MisspeltWord> check(const QString &text) const;
     // Suggested spellings of `word`, best first, in the engine's order.
     virtual QStringList suggest(const QString &word) const = 0;
 
