@@ -67,6 +67,7 @@ QPushButton *Button(const char *caption, QWidget *parent)
 InputSettingsWindow::InputSettingsWindow()
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_QuitOnClose, false); // the program ends with its main window
     setWindowTitle(QStringLiteral(" Settings"));
     BuildControls();
 }
