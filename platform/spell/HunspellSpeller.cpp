@@ -33,7 +33,7 @@ public:
         Hunspell *engine = words.isEmpty() ? nullptr : dictionary(words.first().script);
         if (!engine)
             return result;
-        for (const std::string &s : engine->suggest(word.toStdString()))
+        for (const std::string &s : engine->suggest(WithoutSoftHyphens(word).toStdString()))
             result.append(QString::fromStdString(s));
         return result;
     }

@@ -9,10 +9,13 @@ bool IsInnerJoiner(QChar c)
     return c == u'\'' || c == u'\u2019' || c == u'-';
 }
 
-// A word character that is part of a token: letters, combining marks and digits (a digit spoils the word).
+constexpr QChar SoftHyphen = u'\u00AD';
+
+// A word character that is part of a token: letters, combining marks, digits (a digit spoils the word)
+// and the soft hyphens that hyphenation puts inside words.
 bool IsTokenChar(QChar c)
 {
-    return c.isLetter() || c.isMark() || c.isDigit();
+    return c.isLetter() || c.isMark() || c.isDigit() || c == SoftHyphen;
 }
 
 std::optional<Speller::Script> ScriptOf(QChar c)
@@ -44,6 +47,11 @@ std::optional<Speller::Script> WordScript(QStringView token)
 }
 
 } // namespace
+
+QString WithoutSoftHyphens(QString word)
+{
+    return word.remove(SoftHyphen);
+}
 
 QList<SpellWord> SpellWords(const QString &text)
 {
@@ -77,7 +85,7 @@ QList<MisspeltWord> Speller::check(const QString &text) const
     if (!available())
         return misspelt;
     for (const SpellWord &w : SpellWords(text))
-        if (!isCorrect(w.word, w.script))
+        if (!isCorrect(WithoutSoftHyphens(w.word), w.script))
             misspelt.append({w.word, w.start});
     return misspelt;
 }

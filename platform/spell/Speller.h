@@ -30,7 +30,8 @@ public:
     // Releases the dictionaries; the next load reads them again.
     virtual void unload() = 0;
 
-    // The misspelt words of `text`, in text order. Nothing when no dictionary is loaded.
+    // The misspelt words of `text`, in text order, each as it stands in the text (soft hyphens kept).
+    // Nothing when no dictionary is loaded.
     virtual QList<MisspeltWord> check(const QString &text) const;
     // Suggested spellings of `word`, best first, in the engine's order.
     virtual QStringList suggest(const QString &word) const = 0;
@@ -48,6 +49,8 @@ struct SpellWord
     Speller::Script script = Speller::Script::Latin;
 };
 QList<SpellWord> SpellWords(const QString &text);
+// A word as the dictionaries know it: without the soft hyphens of a hyphenated book.
+QString WithoutSoftHyphens(QString word);
 
 // The speller over Hunspell with the en_US and ru_RU dictionaries of `folder`.
 std::unique_ptr<Speller> MakeHunspellSpeller(const QString &folder = QStringLiteral("/usr/share/hunspell"));

@@ -429,6 +429,7 @@ void InputSettingsWindow::Help_Click()
 
 void InputSettingsWindow::CloseAndDestroy()
 {
+    CloseHelpForm();
     hide();
     deleteLater();
     if (g_settings == this)

@@ -279,7 +279,7 @@ bool SpellCheckWindow::ShowNextWord()
             continue;
         // The word's place: its offset in the part as checked, moved by the replacements made since.
         TextRange place = WordRange(areaRange_, errors_[errorIndex_].start + positionShift_, word.size());
-        if (place.text() != word) {
+        if (WithoutSoftHyphens(place.text()) != WithoutSoftHyphens(word)) {
             // The book was edited since the part was checked: look for the word further on in the part.
             TextRange search = place.duplicate();
             search.setEndPoint(QStringLiteral("EndToEnd"), partEnd_);
@@ -288,11 +288,13 @@ bool SpellCheckWindow::ShowNextWord()
             place = search;
         }
         partRange_ = place;
-        if (dictionary_.contains(word))
+        // The word as the user knows it: a hyphenated book's soft hyphens are left out.
+        const QString shown = WithoutSoftHyphens(word);
+        if (dictionary_.contains(shown))
             continue;
 
         ShowReport(QStringLiteral("\n...getting suggestions...\n") + areaText_ + u'\n');
-        txtWord->setText(word);
+        txtWord->setText(shown);
         txtWord->repaint();
         const QStringList suggestions = speller_->suggest(word);
         lstWords->clear();

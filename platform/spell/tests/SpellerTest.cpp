@@ -33,6 +33,7 @@ TEST(SpellWordsTest, SplitsIntoCheckableWords)
         {"кнгиа и recieve", {"кнгиа@0", "и@6", "recieve@8"}},
         {"смесьmix αβγ", {}},                           // mixed or other scripts are skipped
         {"e\u0301te", {"e\u0301te@0"}},                 // a combining mark stays in its word
+        {"spe\u00ADak", {"spe\u00ADak@0"}},              // so does a soft hyphen
     };
     for (const Case &c : cases)
         EXPECT_EQ(Words(c.text), c.words) << c.text.toStdString();
@@ -73,6 +74,9 @@ TEST(HunspellSpellerTest, SuggestsAndUnloads)
     EXPECT_TRUE(speller->suggest("recieve").contains("receive"));
     EXPECT_TRUE(speller->suggest("кнгиа").contains("книга"));
     EXPECT_TRUE(speller->suggest("12").isEmpty());
+    EXPECT_TRUE(speller->check("spe\u00ADak of books").isEmpty()); // a hyphenated book's words are whole
+    EXPECT_EQ(speller->check("re\u00ADcieve"), (QList<MisspeltWord>{{"re\u00ADcieve", 0}}));
+    EXPECT_TRUE(speller->suggest("re\u00ADcieve").contains("receive"));
     speller->unload();
     EXPECT_FALSE(speller->available());
     EXPECT_TRUE(speller->check("recieve").isEmpty());
