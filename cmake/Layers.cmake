@@ -6,7 +6,7 @@ set(LW_FLOORS
     platform_scoped=0 platform_files=0 platform_forms=0 platform_net=0
     platform_sound=0 platform_registry=0 platform_clipboard=0 platform_regexp=0
     platform_xml=1 platform_codepage=1 platform_image=1 platform_archive=1 platform_process=1
-    platform_word=2
+    platform_word=2 platform_spell=2
     platform_record=2
     platform_web=3
     platform_webview=4
@@ -17,12 +17,15 @@ set(LW_FLOORS
     quillery_find=12.3
     quillery_cleaner=12.5
     quillery_book=13 shelfrove_downloader=13
+    quillery_help=14
+    quillery_spell=15
     shelfrove_browser=14 tallyquest_windows=14
     quillery_reader=19
     quillery_readerwin=19.5
     quillery_editor=20
     quillery_import=21 quillery_cleanerwin=21 quillery_findwin=21
     quillery_fb2=22
+    quillery_options=24
     quillery_fb2window=23
     quillery_corrector=25
     verexa_core=16

@@ -7,6 +7,8 @@
 #include "quillery/core/FileOperations.h"
 #include "quillery/cleanerwin/CleanerMessages.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/help/HelpForm.h"
+#include "quillery/help/WbF.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/FontSizeWords.h"
 #include "quillery/windows/MsgForm.h"
@@ -573,19 +575,8 @@ void CleanUpWindow::ShowCommentEditor()
 
 void CleanUpWindow::showHelp()
 {
-    const QString page = ProgramFolder + QStringLiteral("/help/")
-        + (RussianInterface ? QStringLiteral("LW_BookCleanerRus.html0") : QStringLiteral("LW_BookCleanerEng.html0"));
-    if (!FileExists(page)) {
-        showMessage(QStringLiteral("quick help on this topic is not available"));
-        return;
-    }
-    auto *viewer = new HtmlView;
-    viewer->setAttribute(Qt::WA_DeleteOnClose);
-    viewer->setWindowTitle(QStringLiteral("Book Cleaner \"Quick Help\""));
-    viewer->setBrowseMode(true);
-    viewer->Navigate(page);
-    viewer->resize(600, 400);
-    viewer->show();
+    Show_CurrentHelp(QStringLiteral("LW_BookCleanerRus.html0"), QStringLiteral("LW_BookCleanerEng.html0"),
+                     QStringLiteral("Book Cleaner \"Quick Help\""), 9000, 6000, QString(), 0, 0, 0);
 }
 
 void CleanUpWindow::showCommentInWindow()
@@ -593,13 +584,8 @@ void CleanUpWindow::showCommentInWindow()
     const QString copy = FileOperation(FoFolderPart, CommentPageFile()) + QStringLiteral("$$$TmpComm.htm");
     if (!WriteFileBytes(copy, TableShown().comment))
         return;
-    auto *viewer = new HtmlView;
-    viewer->setAttribute(Qt::WA_DeleteOnClose);
-    viewer->setWindowTitle(FileOperation(FoFileName, CleanerRuleFile));
-    viewer->setBrowseMode(true);
-    viewer->Navigate(copy);
-    viewer->resize(500, 360);
-    viewer->show();
+    WbF().ShowFileInWb_NoLang(copy, QStringLiteral(" Book Cleaner Comments: ") + FileOperation(FoFileName, CleanerRuleFile),
+                              0, 0, 0, 0, false, true);
 }
 
 void CleanUpWindow::closeEvent(QCloseEvent *event)

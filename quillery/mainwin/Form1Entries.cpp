@@ -29,6 +29,10 @@
 #include "quillery/fb2/window/Fb2SectionEditorF.h"
 #include "quillery/cleaner/RuleFile.h"
 #include "quillery/import/EncodingF.h"
+#include "quillery/help/HelpForm.h"
+#include "quillery/options/InputSettingsF.h"
+#include "quillery/options/InputSettingsHooks.h"
+#include "quillery/spell/SpellCheckF.h"
 #include "quillery/reader/ReaderScreen.h"
 #include "quillery/readerwin/ReaderWindows.h"
 #include "platform/web/DomEvents.h"
@@ -212,6 +216,34 @@ void Form1Window::InstallBuiltEntryOwners()
     });
     InstallBuiltEntry(QStringLiteral("EnableFindButtonAfterSelection"), [](const QVariantList &) {
         EnableFindButtonAfterSelection();
+
+    InstallBuiltEntry(QStringLiteral("InputSettingsF"), [this](const QVariantList &) {
+        ShowInputSettings(this);
+        return true;
+    });
+    InstallInputSettingsHooks({[this](InputSettingsHooks::Window window) {
+        switch (window) {
+        case InputSettingsHooks::Colors: RunCommand(QStringLiteral("ColorElementsF"), {QStringLiteral("modal")}); break;
+        case InputSettingsHooks::Paths: RunCommand(QStringLiteral("SetPathF"), {QStringLiteral("shown")}); break;
+        case InputSettingsHooks::Icons: CustomiseToolbar(); break;
+        }
+    }});
+    // Rus page, Eng page, caption, width, height, anchor, left, top (twips); the reserved number is always 0.
+    InstallBuiltEntry(QStringLiteral("Show_CurrentHelp"), [](const QVariantList &args) {
+        Show_CurrentHelp(args.value(0).toString(), args.value(1).toString(), args.value(2).toString(),
+                         args.value(3).toFloat(), args.value(4).toFloat(), args.value(5).toString(),
+                         args.value(6).toFloat(), args.value(7).toFloat(), 0);
+        return true;
+    });
+    InstallBuiltEntry(QStringLiteral("SpellCheckF"), [this](const QVariantList &) {
+        SpellCheckHost host;
+        host.document = [this] { return FileDoc; };
+        host.applyScrollMode = [](const QString &) { RunCommand(QStringLiteral("ApplyScrollType")); };
+        host.showHelp = [] {
+            Show_CurrentHelp(HelpPage("LeafwrightSpellHelpRus.htm"), HelpPage("LeafwrightSpellHelpEng.htm"),
+                             QStringLiteral("Spell Check \"Quick Help\""), 0, 0, QString(), 0, 0, 0);
+        };
+        ShowSpellCheck(host);
         return true;
     });
     InstallReaderEntryOwners();
@@ -261,4 +293,5 @@ void Form1Window::RemoveBuiltEntryOwners()
     builtEntryNames_.clear();
     EncodingChooser = {};
     InstallPictureWindowHooks({});
+    InstallInputSettingsHooks({});
 }

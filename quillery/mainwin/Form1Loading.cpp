@@ -142,6 +142,10 @@ void Form1Window::FinishBookLoading()
         FirstRunPending = false;
         ShowFloatingToolWindow(QStringLiteral("load"), true);
         ResetBookStateFlags();
+        RunCommand(QStringLiteral("Show_CurrentHelp"),
+                   {HelpPage("LeafwrightHelpRus.htm"), HelpPage("LeafwrightHelpEng.htm"),
+                    QStringLiteral("Leafwright Main Help"), 9000, 8000, QString(), 70 * TwipsPerPixelX,
+                    (CaptionHeightPx + 36) * TwipsPerPixelY});
     } else if (StartupInProgress) {
         ShowToolWindowsAfterLoad(false);
         ResetBookStateFlags();

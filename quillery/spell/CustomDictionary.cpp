@@ -1,0 +1,42 @@
+#include "quillery/spell/CustomDictionary.h"
+
+#include "quillery/core/MainDefinition.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/windows/MsgForm.h"
+#include "platform/codepage/CodePage.h"
+
+#include <QRegularExpression>
+
+void CustomDictionary::load()
+{
+    words_.clear();
+    QString text;
+    if (!ReadByteTextFile(file_, text))
+        return;
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    for (const QString &line : text.split(lineEnd)) {
+        const QString word = TrimBlanks(line);
+        if (!word.isEmpty())
+            words_.append(word);
+    }
+}
+
+bool CustomDictionary::contains(const QString &word) const
+{
+    return words_.contains(TrimBlanks(word));
+}
+
+bool CustomDictionary::save(const QStringList &words) const
+{
+    QString text;
+    for (const QString &entry : words) {
+        const QString word = TrimBlanks(entry);
+        if (!word.isEmpty())
+            text += word + QStringLiteral("\r\n");
+    }
+    if (WriteByteTextFile(file_, text))
+        return true;
+    MyMsgBox((RussianInterface ? QStringLiteral("не удалось записать словарь ") : QStringLiteral("cannot write the dictionary "))
+             + file_);
+    return false;
+}
