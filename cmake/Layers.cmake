@@ -18,6 +18,7 @@ set(LW_FLOORS
     quillery_cleaner=12.5
     quillery_book=13 shelfrove_downloader=13
     shelfrove_browser=14 tallyquest_windows=14
+    quillery_charswin=15
     quillery_reader=19
     quillery_editor=20
     quillery_import=21 quillery_cleanerwin=21
