@@ -21,7 +21,7 @@ set(LW_FLOORS
     quillery_charswin=15
     quillery_reader=19
     quillery_editor=20
-    quillery_import=21 quillery_cleanerwin=21
+    quillery_import=21 quillery_cleanerwin=21 quillery_fragment=21
     quillery_fb2=22
     quillery_fb2window=23
     quillery_corrector=25
