@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class HtmlDocument;
+class HtmlView;
 
 class SpecialCharacterTarget
 {
@@ -18,14 +18,15 @@ public:
 };
 
 // The book shown in the main window: the insertions of SpecialCharacterInsertion.h
-// on the document `book` gives (none before the first page has loaded).
+// on the document of the view `book` gives (none before the first page has
+// loaded); the book's window is made active again, so that typing goes on there.
 class BookCharacterTarget : public SpecialCharacterTarget
 {
 public:
-    explicit BookCharacterTarget(std::function<HtmlDocument *()> book) : book(std::move(book)) {}
+    explicit BookCharacterTarget(std::function<HtmlView *()> book) : book(std::move(book)) {}
     void InsertSpecialCharacters(const QString &kind, const QString &codeList) override;
     void InsertSpecialSingleCharacter(int code) override;
 
 private:
-    std::function<HtmlDocument *()> book;
+    std::function<HtmlView *()> book;
 };

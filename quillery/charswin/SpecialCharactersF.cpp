@@ -130,6 +130,9 @@ SpecialCharactersWindow::SpecialCharactersWindow(SpecialCharacterTarget &target,
     Label1 = new QLabel(book ? QStringLiteral("unicode numbers (space-separated)")
                              : QStringLiteral("Unicode (separated by space)"),
                         this);
+    QFont labelFont(QStringLiteral("DejaVu Sans"));
+    labelFont.setPointSizeF(7);
+    Label1->setFont(labelFont);
     Place(Label1, 90, 2640, 2535, 195);
     AsciiCodeT = new QLineEdit(this);
     Place(AsciiCodeT, 30, 2880, 2655, 315);

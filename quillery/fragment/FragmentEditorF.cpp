@@ -57,6 +57,10 @@ FragmentEditorWindow::FragmentEditorWindow(std::function<HtmlView *()> book)
     setObjectName(QStringLiteral("EditHtmlWbF"));
     setWindowTitle(QStringLiteral(" HTML Fragment Editor (Warning: FOR EXPERTS ONLY)"));
     resize(qRound(6960 / TwipsPerPixelX), qRound(5040 / TwipsPerPixelY));
+    // The controls' twip sizes were made for a small face.
+    QFont controls(QStringLiteral("DejaVu Sans"));
+    controls.setPointSizeF(7.5);
+    setFont(controls);
 
     HtmlEditor = new SourceView(this);
     Place(HtmlEditor, 0, 0, 6945, 3705);
