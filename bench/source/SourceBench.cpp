@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
 
@@ -97,6 +98,11 @@ void SpecialCharacterInsertedDeepInTheBook(benchmark::State &state)
     TextRange caret = TextRange::create(book.getElementsByTagName(QStringLiteral("DIV")).item(15000));
     caret.collapse(true);
     UndoStack &undo = DocumentEditing::of(book).undoStack();
+    // The first insertion lays out again what the benchmarks before left changed.
+    caret.select();
+    CorrectorInsertSpecialUniCharacter(&book, 0x2014);
+    undo.undo();
+    QCoreApplication::processEvents();
     for (auto _ : state) {
         caret.select();
         CorrectorInsertSpecialUniCharacter(&book, 0x2014);

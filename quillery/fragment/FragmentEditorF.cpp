@@ -127,15 +127,14 @@ FragmentEditorWindow::FragmentEditorWindow(std::function<HtmlView *()> book)
     for (QCheckBox *box : {CompleteFragmentB, WholeCodeB})
         connect(box, &QCheckBox::clicked, this, [this] { ShowBookFragment(false, true, false); });
     connect(CheckTreeB, &QPushButton::clicked, this, [this] { RebuildSourceView(true); });
-    connect(ShowTreeB, &QCheckBox::clicked, this, [this] { RebuildSourceView(false); });
-    connect(MarkSpacesB, &QCheckBox::clicked, this, [this](bool on) { HtmlEditor->SetMarkSpaces(on); });
+    for (QCheckBox *box : {ShowTreeB, MarkSpacesB})
+        connect(box, &QCheckBox::clicked, this, [this] { RebuildSourceView(false); });
     connect(ShowBadTagsB, &QPushButton::clicked, this, [this] { GoToBadTreeMark(false); });
     connect(FindB, &QPushButton::clicked, this, [this] {
         if (findWindow.show)
             findWindow.show(this, FileDoc2fr());
     });
     connect(FontB, &QPushButton::clicked, this, &FragmentEditorWindow::ChooseViewerFont);
-    HtmlEditor->SetMarkSpaces(MarkSpacesB->isChecked());
     ApplyViewerFont();
 }
 
@@ -233,6 +232,7 @@ void FragmentEditorWindow::LoadEditorPage(bool resetRange, const SourceListing *
     MakeReportFe(QStringLiteral("...loading document...wait, please..."), false, true, ReportBlue);
     if (resetRange)
         FragmentRange = TextRange();
+    HtmlEditor->SetMarkSpaces(MarkSpacesB->isChecked());
     if (listing) {
         HtmlEditor->ShowListing(*listing, ShowTreeB->isChecked());
     } else {

@@ -4,10 +4,96 @@
 
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextDocument>
 
+namespace {
+
+constexpr int Blank = 100;
+constexpr int Marked = 101;
+
+QTextCharFormat Format(int kind)
+{
+    QTextCharFormat format;
+    format.setForeground(QColor(Qt::black));
+    format.setBackground(Qt::NoBrush);
+    switch (kind) {
+    case int(SourceClass::TagBracket):
+        format.setForeground(QColor(Qt::blue));
+        break;
+    case int(SourceClass::TagName):
+    case int(SourceClass::Quote):
+        format.setForeground(QColor(0xA0, 0x52, 0x2D)); // sienna
+        break;
+    case int(SourceClass::AttributeName):
+        format.setForeground(QColor(0x00, 0x80, 0x00));
+        break;
+    case int(SourceClass::AttributeValue):
+        format.setForeground(QColor(Qt::magenta));
+        break;
+    case int(SourceClass::Entity):
+        format.setForeground(QColor(0x93, 0x70, 0xDB));
+        break;
+    case Blank:
+        format.setBackground(QColor(0xDC, 0xDC, 0xDC));
+        break;
+    case Marked:
+        format.setForeground(QColor(Qt::red));
+        break;
+    }
+    return format;
+}
+
+struct Run
+{
+    int start;
+    int length;
+    int kind;
+};
+
+// The colour of every stretch of one line, in order: tags (whole in the flat
+// view, split into name and attributes in the tree), entities and, when they
+// are marked, blanks.
+QVector<Run> LineRuns(const QString &text, bool treeView, bool markSpaces)
+{
+    static const QRegularExpression entity(QStringLiteral("&[^;]{0,10};"));
+    static const QRegularExpression tags(QStringLiteral("<[^<>]*>"));
+    QVector<int> kinds(text.size(), int(SourceClass::Plain));
+    if (markSpaces)
+        for (int i = 0; i < text.size(); ++i)
+            if (text.at(i) == QLatin1Char(' ') || text.at(i) == QChar(0x00A0))
+                kinds[i] = Blank;
+    const auto paint = [&](int from, int length, int kind) { std::fill_n(kinds.begin() + from, length, kind); };
+    for (auto match = entity.globalMatch(text); match.hasNext();) {
+        const auto found = match.next();
+        paint(int(found.capturedStart()), int(found.capturedLength()), int(SourceClass::Entity));
+    }
+    for (auto match = tags.globalMatch(text); match.hasNext();) {
+        const auto found = match.next();
+        const int start = int(found.capturedStart());
+        if (!treeView) {
+            paint(start, int(found.capturedLength()), int(SourceClass::TagBracket));
+            continue;
+        }
+        for (const SourcePiece &piece : ColourTagMarkup(found.captured()))
+            if (piece.kind != SourceClass::Plain)
+                paint(start + piece.start, piece.length, int(piece.kind));
+    }
+    QVector<Run> runs;
+    for (int i = 0; i < kinds.size(); ++i) {
+        if (!runs.isEmpty() && runs.back().kind == kinds[i])
+            ++runs.back().length;
+        else
+            runs.append({i, 1, kinds[i]});
+    }
+    return runs;
+}
+
+} // namespace
+
+// Colours the lines the user changes; a listing comes coloured from its fill.
 class SourceHighlighter : public QSyntaxHighlighter
 {
 public:
@@ -22,27 +108,8 @@ public:
 protected:
     void highlightBlock(const QString &text) override
     {
-        static const QRegularExpression entity(QStringLiteral("&[^;]{0,10};"));
-        static const QRegularExpression tags(QStringLiteral("<[^<>]*>"));
-        if (markSpaces)
-            for (int i = 0; i < text.size(); ++i)
-                if (text.at(i) == QLatin1Char(' ') || text.at(i) == QChar(0x00A0))
-                    setFormat(i, 1, Format(Blank));
-        for (auto match = entity.globalMatch(text); match.hasNext();) {
-            const auto found = match.next();
-            setFormat(int(found.capturedStart()), int(found.capturedLength()), Format(SourceClass::Entity));
-        }
-        for (auto match = tags.globalMatch(text); match.hasNext();) {
-            const auto found = match.next();
-            const int start = int(found.capturedStart());
-            if (!treeView) {
-                setFormat(start, int(found.capturedLength()), Format(SourceClass::TagBracket));
-                continue;
-            }
-            for (const SourcePiece &piece : ColourTagMarkup(found.captured()))
-                if (piece.kind != SourceClass::Plain)
-                    setFormat(start + piece.start, piece.length, Format(piece.kind));
-        }
+        for (const Run &run : LineRuns(text, treeView, markSpaces))
+            setFormat(run.start, run.length, Format(run.kind));
         const int blockStart = currentBlock().position();
         const int blockEnd = blockStart + text.size();
         for (const QTextCursor &mark : marks) {
@@ -54,40 +121,6 @@ protected:
     }
 
 private:
-    static constexpr int Blank = 100;
-    static constexpr int Marked = 101;
-
-    static QTextCharFormat Format(SourceClass kind) { return Format(int(kind)); }
-    static QTextCharFormat Format(int kind)
-    {
-        QTextCharFormat format;
-        switch (kind) {
-        case int(SourceClass::TagBracket):
-            format.setForeground(QColor(Qt::blue));
-            break;
-        case int(SourceClass::TagName):
-        case int(SourceClass::Quote):
-            format.setForeground(QColor(0xA0, 0x52, 0x2D)); // sienna
-            break;
-        case int(SourceClass::AttributeName):
-            format.setForeground(QColor(0x00, 0x80, 0x00));
-            break;
-        case int(SourceClass::AttributeValue):
-            format.setForeground(QColor(Qt::magenta));
-            break;
-        case int(SourceClass::Entity):
-            format.setForeground(QColor(0x93, 0x70, 0xDB));
-            break;
-        case Blank:
-            format.setBackground(QColor(0xDC, 0xDC, 0xDC));
-            break;
-        case Marked:
-            format.setForeground(QColor(Qt::red));
-            break;
-        }
-        return format;
-    }
-
     const QVector<QTextCursor> &marks;
 };
 
@@ -102,33 +135,44 @@ void SourceView::ShowListing(const SourceListing &listing, bool treeView)
 {
     QTextDocument *doc = document();
     marks.clear();
-    doc->setUndoRedoEnabled(false);
-    doc->clear();
     highlighter->treeView = treeView;
-    QTextCursor cursor(doc);
-    QVector<int> lineStarts;
-    lineStarts.reserve(listing.lines.size());
-    for (int i = 0; i < listing.lines.size(); ++i) {
-        const SourceLine &line = listing.lines[i];
-        QTextBlockFormat format;
-        format.setLeftMargin(line.indent);
-        if (i == 0)
-            cursor.setBlockFormat(format);
-        else
-            cursor.insertBlock(format);
-        lineStarts.append(cursor.position());
-        cursor.insertText(line.text);
+    doc->setUndoRedoEnabled(false);
+    {
+        // The listing is filled already coloured and laid out once at the end: the highlighter,
+        // which hears no signal meanwhile, colours only the lines typed into later.
+        const QSignalBlocker quiet(doc);
+        doc->clear();
+        QTextCursor cursor(doc);
+        cursor.beginEditBlock();
+        for (int i = 0; i < listing.lines.size(); ++i) {
+            const SourceLine &line = listing.lines[i];
+            QTextBlockFormat format;
+            format.setLeftMargin(line.indent);
+            if (i == 0)
+                cursor.setBlockFormat(format);
+            else
+                cursor.insertBlock(format);
+            const int lineStart = cursor.position();
+            QVector<Run> runs = LineRuns(line.text, treeView, highlighter->markSpaces);
+            for (const Run &run : std::as_const(runs))
+                cursor.insertText(line.text.mid(run.start, run.length), Format(run.kind));
+            for (const SourceMark &mark : listing.marks) {
+                if (mark.line != i)
+                    continue;
+                QTextCursor marked(doc);
+                marked.setPosition(lineStart + mark.start);
+                marked.setPosition(lineStart + mark.start + mark.length, QTextCursor::KeepAnchor);
+                marked.setCharFormat(Format(Marked));
+                marks.append(marked);
+            }
+        }
+        cursor.endEditBlock();
     }
-    for (const SourceMark &mark : listing.marks) {
-        QTextCursor marked(doc);
-        marked.setPosition(lineStarts.value(mark.line) + mark.start);
-        marked.setPosition(lineStarts.value(mark.line) + mark.start + mark.length, QTextCursor::KeepAnchor);
-        marks.append(marked);
-    }
-    highlighter->rehighlight();
+    doc->markContentsDirty(0, doc->characterCount());
     doc->setUndoRedoEnabled(true);
     doc->setModified(false);
     setTextCursor(QTextCursor(doc));
+    viewport()->update();
 }
 
 void SourceView::ShowNothing()
@@ -146,10 +190,7 @@ QString SourceView::Code() const
 
 void SourceView::SetMarkSpaces(bool on)
 {
-    if (highlighter->markSpaces == on)
-        return;
     highlighter->markSpaces = on;
-    highlighter->rehighlight();
 }
 
 void SourceView::SelectMark(int index)

@@ -26,7 +26,7 @@ public:
     void ShowNothing();
     // The code: the blocks' text joined without line breaks.
     QString Code() const;
-    // Blanks on a grey ground.
+    // Blanks on a grey ground, from the next listing shown on.
     void SetMarkSpaces(bool on);
 
     // The marked stretches, where they are now.
