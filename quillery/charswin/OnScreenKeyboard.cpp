@@ -1,5 +1,6 @@
 #include "quillery/charswin/OnScreenKeyboard.h"
 
+#include "platform/forms/FormGeometry.h"
 #include "quillery/core/MainDefinition.h"
 
 #include <QGuiApplication>
@@ -25,16 +26,6 @@ QIcon CloseCross()
     return QIcon(cross);
 }
 
-int PixelsX(double twips)
-{
-    return qRound(twips / TwipsPerPixelX);
-}
-
-int PixelsY(double twips)
-{
-    return qRound(twips / TwipsPerPixelY);
-}
-
 } // namespace
 
 OnScreenKeyboard::OnScreenKeyboard(KeyboardKind kind, InsertCode insert, QWidget *owner)
@@ -51,8 +42,8 @@ OnScreenKeyboard::OnScreenKeyboard(KeyboardKind kind, InsertCode insert, QWidget
         const QRectF &place = geometry.keys[i];
         auto *button = new QPushButton(QString(QChar(keyboard.keyCodes.value(i))), this);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setGeometry(PixelsX(place.left()), PixelsY(place.top()), PixelsX(place.width()),
-                            PixelsY(place.height()));
+        button->setGeometry(TwipsToPixelsX(place.left()), TwipsToPixelsY(place.top()), TwipsToPixelsX(place.width()),
+                            TwipsToPixelsY(place.height()));
         QFont font(keyboard.fontFamily);
         font.setPointSizeF(keyboard.smallKeys.contains(i) ? 6.75 : keyboard.fontPoints);
         button->setFont(font);
@@ -65,7 +56,7 @@ OnScreenKeyboard::OnScreenKeyboard(KeyboardKind kind, InsertCode insert, QWidget
         });
         keys.append(button);
     }
-    setFixedSize(PixelsX(geometry.width), PixelsY(geometry.height));
+    setFixedSize(TwipsToPixelsX(geometry.width), TwipsToPixelsY(geometry.height));
 
     ToolbarClose = new QToolButton(this);
     ToolbarClose->setObjectName(QStringLiteral("close"));

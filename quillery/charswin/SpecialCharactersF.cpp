@@ -1,9 +1,9 @@
 #include "quillery/charswin/SpecialCharactersF.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/forms/FormGeometry.h"
 #include "platform/forms/FormPlacement.h"
 #include "quillery/charswin/SpecialCharacterTarget.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/find/VbNumber.h"
 
 #include <QComboBox>
@@ -84,12 +84,6 @@ constexpr UniGroup UniGroups[] = {
     {"Triangles", 9650},       {"Stars", 9733},
 };
 
-// Places a control by its twips.
-void Place(QWidget *control, int left, int top, int width, int height)
-{
-    control->setGeometry(qRound(left / TwipsPerPixelX), qRound(top / TwipsPerPixelY), qRound(width / TwipsPerPixelX),
-                         qRound(height / TwipsPerPixelY));
-}
 
 // The text as one whole number, or false when it is not one number.
 bool WholeNumber(const QString &text, int &number)
@@ -116,7 +110,7 @@ SpecialCharactersWindow::SpecialCharactersWindow(SpecialCharacterTarget &target,
         button->setObjectName(QLatin1String(row.name));
         button->setFont(quickFont);
         button->setStyleSheet(QStringLiteral("QPushButton { background: white; }"));
-        Place(button, 30 + (row.column - 1) * 540, 30 + (row.row - 1) * 390, 525, 375);
+        MoveTw(button, 30 + (row.column - 1) * 540, 30 + (row.row - 1) * 390, 525, 375);
         const QString kind = row.kind ? QLatin1String(row.kind) : QString();
         const int code = row.code;
         connect(button, &QPushButton::clicked, this, [this, kind, code] {
@@ -133,13 +127,13 @@ SpecialCharactersWindow::SpecialCharactersWindow(SpecialCharacterTarget &target,
     QFont labelFont(QStringLiteral("DejaVu Sans"));
     labelFont.setPointSizeF(7);
     Label1->setFont(labelFont);
-    Place(Label1, 90, 2640, 2535, 195);
+    MoveTw(Label1, 90, 2640, 2535, 195);
     AsciiCodeT = new QLineEdit(this);
-    Place(AsciiCodeT, 30, 2880, 2655, 315);
+    MoveTw(AsciiCodeT, 30, 2880, 2655, 315);
     InsertAsciiB = new QPushButton(book ? QStringLiteral("insert") : QStringLiteral("insert from Unicode field"), this);
-    Place(InsertAsciiB, 30, 3240, book ? 705 : 1800, 315);
+    MoveTw(InsertAsciiB, 30, 3240, book ? 705 : 1800, 315);
     connect(InsertAsciiB, &QPushButton::clicked, this, &SpecialCharactersWindow::InsertAsciiB_Click);
-    setFixedSize(qRound(2730 / TwipsPerPixelX), qRound(3585 / TwipsPerPixelY));
+    setFixedSize(TwipsToPixelsX(2730), TwipsToPixelsY(3585));
     if (!book)
         return;
 
@@ -149,19 +143,19 @@ SpecialCharactersWindow::SpecialCharactersWindow(SpecialCharacterTarget &target,
     previewFont.setBold(true);
     UniPrev->setFont(previewFont);
     UniPrev->setAlignment(Qt::AlignCenter);
-    Place(UniPrev, 30, 1995, 615, 330);
+    MoveTw(UniPrev, 30, 1995, 615, 330);
     SelLang = new QComboBox(this);
     SelLang->setEditable(true);
     SelLang->setInsertPolicy(QComboBox::NoInsert);
     SelLang->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    Place(SelLang, 750, 1995, 1965, 330);
+    MoveTw(SelLang, 750, 1995, 1965, 330);
     UniSc = new QScrollBar(Qt::Horizontal, this);
     UniSc->setRange(1, 10000);
     UniSc->setSingleStep(1);
     UniSc->setPageStep(10);
-    Place(UniSc, 40, 2340, 2665, 225);
+    MoveTw(UniSc, 40, 2340, 2665, 225);
     PreviewB = new QPushButton(QStringLiteral("preview"), this);
-    Place(PreviewB, 1970, 3240, 735, 315);
+    MoveTw(PreviewB, 1970, 3240, 735, 315);
     connect(PreviewB, &QPushButton::clicked, this, &SpecialCharactersWindow::PreviewB_Click);
     connect(UniSc, &QScrollBar::valueChanged, this, &SpecialCharactersWindow::UniSc_Change);
     connect(SelLang, &QComboBox::currentIndexChanged, this, &SpecialCharactersWindow::SelLang_Choose);

@@ -1,5 +1,6 @@
 #include "quillery/fragment/FragmentEditorF.h"
 
+#include "platform/forms/FormGeometry.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
@@ -33,11 +34,6 @@ constexpr int IndentStep = 4;
 FragmentFindWindow findWindow;
 QPointer<FragmentEditorWindow> editorInstance;
 
-void Place(QWidget *control, int left, int top, int width, int height)
-{
-    control->setGeometry(qRound(left / TwipsPerPixelX), qRound(top / TwipsPerPixelY), qRound(width / TwipsPerPixelX),
-                         qRound(height / TwipsPerPixelY));
-}
 
 // The hourglass for the lifetime of one show.
 class BusyPointer
@@ -56,31 +52,31 @@ FragmentEditorWindow::FragmentEditorWindow(std::function<HtmlView *()> book)
 {
     setObjectName(QStringLiteral("EditHtmlWbF"));
     setWindowTitle(QStringLiteral(" HTML Fragment Editor (Warning: FOR EXPERTS ONLY)"));
-    resize(qRound(6960 / TwipsPerPixelX), qRound(5040 / TwipsPerPixelY));
+    resize(TwipsToPixelsX(6960), TwipsToPixelsY(5040));
     // The controls' twip sizes were made for a small face.
     QFont controls(QStringLiteral("DejaVu Sans"));
     controls.setPointSizeF(7.5);
     setFont(controls);
 
     HtmlEditor = new SourceView(this);
-    Place(HtmlEditor, 0, 0, 6945, 3705);
+    MoveTw(HtmlEditor, 0, 0, 6945, 3705);
     const auto frame = [this](const QString &caption, int left, int top, int width, int height) {
         auto *box = new QGroupBox(caption, this);
-        Place(box, left, top, width, height);
+        MoveTw(box, left, top, width, height);
         box->lower();
         BottomControls << box;
         return box;
     };
     const auto button = [this](const QString &caption, int left, int top, int width, int height) {
         auto *b = new QPushButton(caption, this);
-        Place(b, left, top, width, height);
+        MoveTw(b, left, top, width, height);
         BottomControls << b;
         return b;
     };
     const auto check = [this](const QString &caption, bool ticked, int left, int top, int width, int height) {
         auto *box = new QCheckBox(caption, this);
         box->setChecked(ticked);
-        Place(box, left, top, width, height);
+        MoveTw(box, left, top, width, height);
         BottomControls << box;
         return box;
     };
@@ -106,7 +102,7 @@ FragmentEditorWindow::FragmentEditorWindow(std::function<HtmlView *()> book)
     QGroupBox *reportFrame = frame(QString(), 0, 4620, 6975, 435);
     ReportL = new QLineEdit(this);
     ReportL->setReadOnly(true);
-    Place(ReportL, 60, 4755, 6825, 255);
+    MoveTw(ReportL, 60, 4755, 6825, 255);
     BottomControls << ReportL;
     reportFrame->setObjectName(QStringLiteral("FrReport"));
 

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
 
 namespace {
@@ -68,6 +70,9 @@ TEST_F(FragmentEditor, OpensOnTheSelectionOrReportsNothingSelected)
     EXPECT_EQ(Report(), QStringLiteral("complete fragment"));
     EXPECT_EQ(editor->HtmlEditor->Code(), QStringLiteral("<P>Second one.</P>"));
     EXPECT_FALSE(editor->FragmentHasTable);
+    QTextCursor bracket(editor->FileDoc2fr());
+    bracket.setPosition(1); // the format of the "<" before it
+    EXPECT_EQ(bracket.charFormat().foreground().color(), QColor(Qt::blue));
 
     editor->CompleteFragmentB->setChecked(false);
     Show(Over(QStringLiteral("Last line")));
@@ -118,6 +123,10 @@ TEST_F(FragmentEditor, MarksTreeCheckAndReadBack)
     end.movePosition(QTextCursor::End);
     editor->HtmlEditor->setTextCursor(end);
     QTest::keyClicks(editor->HtmlEditor, QStringLiteral("</B>"));
+    bool typedTagColoured = false;
+    for (const QTextLayout::FormatRange &range : editor->FileDoc2fr()->lastBlock().layout()->formats())
+        typedTagColoured |= range.format.foreground().color() == QColor(0xA0, 0x52, 0x2D);
+    EXPECT_TRUE(typedTagColoured) << "a line typed into is coloured as the user types";
     editor->FragmentCode = QStringLiteral("<B><I></I></B>");
     editor->CheckTreeB->click();
     Wait(10);
