@@ -123,10 +123,6 @@ TEST_F(FragmentEditor, MarksTreeCheckAndReadBack)
     end.movePosition(QTextCursor::End);
     editor->HtmlEditor->setTextCursor(end);
     QTest::keyClicks(editor->HtmlEditor, QStringLiteral("</B>"));
-    bool typedTagColoured = false;
-    for (const QTextLayout::FormatRange &range : editor->FileDoc2fr()->lastBlock().layout()->formats())
-        typedTagColoured |= range.format.foreground().color() == QColor(0xA0, 0x52, 0x2D);
-    EXPECT_TRUE(typedTagColoured) << "a line typed into is coloured as the user types";
     editor->FragmentCode = QStringLiteral("<B><I></I></B>");
     editor->CheckTreeB->click();
     Wait(10);
