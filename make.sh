@@ -18,6 +18,7 @@ packages=(
     poppler-utils fonts-dejavu-core
     libreoffice-writer-nogui convlit txt2pdbdoc
     microsocks tinyproxy xclip
+    unicode-data xvfb
     qt6-webengine-dev
 )
 

@@ -20,10 +20,12 @@ set(LW_FLOORS
     quillery_help=14
     quillery_spell=15
     shelfrove_browser=14 tallyquest_windows=14
+    quillery_charswin=15
     quillery_reader=19
     quillery_readerwin=19.5
     quillery_editor=20
     quillery_import=21 quillery_cleanerwin=21 quillery_findwin=21
+    quillery_import=21 quillery_cleanerwin=21 quillery_fragment=21
     quillery_fb2=22
     quillery_options=24
     quillery_fb2window=23

@@ -4,6 +4,10 @@
 
 #include "quillery/mainwin/BookOpeningState.h"
 #include "quillery/mainwin/SubsystemEntries.h"
+#include "quillery/charswin/OnScreenKeyboard.h"
+#include "quillery/charswin/SpecialCharacterInsertion.h"
+#include "quillery/charswin/SpecialCharacterTarget.h"
+#include "quillery/charswin/SpecialCharactersF.h"
 #include "quillery/cleanerwin/CleanUpF.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/corrector/CorrectorEntries.h"
@@ -24,6 +28,7 @@
 #include "quillery/editor/StructureDelete.h"
 #include "quillery/editor/SymNumStatus.h"
 #include "quillery/fb2/window/Fb2DescriptionViewer.h"
+#include "quillery/fragment/FragmentEditorF.h"
 #include "quillery/fb2/window/Fb2F.h"
 #include "quillery/findwin/FindReplaceWbF.h"
 #include "quillery/fb2/window/Fb2SectionEditorF.h"
@@ -42,7 +47,21 @@
 #include "platform/web/view/HtmlView.h"
 
 #include <QStatusBar>
+#include <QPointer>
 #include <QTimer>
+
+namespace {
+// The main window whose book the special characters, the keyboards and the fragment editor work on.
+QPointer<Form1Window> toolsBook;
+HtmlDocument *ToolsBookDocument()
+{
+    return toolsBook ? toolsBook->FileDoc : nullptr;
+}
+HtmlView *ToolsBookView()
+{
+    return ToolsBookDocument() ? toolsBook->HTMLread : nullptr;
+}
+} // namespace
 
 void Form1Window::InstallBuiltEntryOwners()
 {
@@ -244,6 +263,22 @@ void Form1Window::InstallBuiltEntryOwners()
                              QStringLiteral("Spell Check \"Quick Help\""), 0, 0, QString(), 0, 0, 0);
         };
         ShowSpellCheck(host);
+    toolsBook = this;
+    static BookCharacterTarget bookCharacters(&ToolsBookView);
+    InstallBuiltEntry(QStringLiteral("SpecialCharactersF"), [this](const QVariantList &args) {
+        const bool owned = args.value(0).toString() == QLatin1String("owned");
+        ShowForm(&SpecialCharactersF(bookCharacters, this), owned ? FormShow::Owned : FormShow::Shown, this);
+        return true;
+    });
+    for (KeyboardKind kind : {KeyboardKind::Match, KeyboardKind::Greek, KeyboardKind::WesternEurope,
+                              KeyboardKind::MiddleEurope, KeyboardKind::Misc})
+        InstallBuiltEntry(LayoutOf(kind).windowName, [this, kind](const QVariantList &) {
+            const auto insert = [](int code) { CorrectorInsertSpecialUniCharacter(ToolsBookDocument(), code); };
+            ShowForm(&KeyboardF(kind, insert), FormShow::Owned, this);
+            return true;
+        });
+    InstallBuiltEntry(QStringLiteral("OpenHtmlCodeEditor"), [](const QVariantList &) {
+        OpenHtmlCodeEditor(&ToolsBookView);
         return true;
     });
     InstallReaderEntryOwners();

@@ -1,0 +1,28 @@
+// Typographic and Unicode characters put into the book at its selection. Each
+// insertion is one undo unit, marks the book changed and hands the keyboard
+// focus back to the book, so that typing goes on at once. Without a document,
+// or with an object selected whole, nothing is inserted.
+#pragma once
+
+#include "platform/codepage/CodePage.h"
+
+#include <QString>
+
+class HtmlDocument;
+
+// The text a code list of the "UserAscii" kind stands for: decimal codes (or
+// "&H" and "&O" numbers) separated by single blanks; 32 to 255 are codes of
+// `codePage`, other values UTF-16 units (-32768 to -1 for 65536 plus the
+// value). An item that reads as 0, or whose value gives no UTF-16 unit, adds nothing.
+QString UserAsciiText(const QString &codeList, int codePage = SystemCodePage);
+
+// The quotation kinds ("FrenchBrackets", "SmallerBigger", "UpperCavich",
+// "UpperCavichOne", "LowerCavich", "LowerCavichOne") put their marks around the
+// selection, keeping its markup; "Nbsp" and "UserAscii" (with `codeList`) go
+// after the selection. An unknown kind does nothing.
+void CorrectorInsertSpecialCharacters(HtmlDocument *document, const QString &kind, const QString &codeList,
+                                      int codePage = SystemCodePage);
+// The character of code 0 to 255 of `codePage`, after the selection.
+void CorrectorInsertSpecialSingleCharacter(HtmlDocument *document, int code, int codePage = SystemCodePage);
+// The UTF-16 unit `code` (-32768 to 65535), after the selection.
+void CorrectorInsertSpecialUniCharacter(HtmlDocument *document, int code);

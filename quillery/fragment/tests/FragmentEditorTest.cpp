@@ -1,0 +1,164 @@
+// The fragment editor window on the test book: what it shows and reports,
+// the size limit, the bad-tag steps, the read-back and the space keys, and an
+// edit applied and undone.
+#include "quillery/fragment/FragmentEditorF.h"
+
+#include "EditorBookView.h"
+#include "platform/forms/ModalSeam.h"
+#include "quillery/editor/EditorUndo.h"
+#include "quillery/fragment/SourceView.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTextDocument>
+
+namespace {
+
+class FragmentEditor : public EditorBookView
+{
+protected:
+    FragmentEditor() : EditorBookView(QStringLiteral("FragmentBook.html")) {}
+
+    void SetUp() override
+    {
+        EditorBookView::SetUp();
+        editor = std::make_unique<FragmentEditorWindow>([this] { return &view; });
+    }
+    void TearDown() override
+    {
+        editor.reset();
+        ResetUnansweredModals();
+    }
+
+    // Lets the queued report and the editor's timers run.
+    static void Wait(int ms = 150)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    QString Report() const { return editor->ReportL->text(); }
+    void Show(TextRange range)
+    {
+        range.select();
+        editor->ShowBookFragment(false, false, true);
+        Wait(10);
+    }
+
+    std::unique_ptr<FragmentEditorWindow> editor;
+};
+
+} // namespace
+
+TEST_F(FragmentEditor, OpensOnTheSelectionOrReportsNothingSelected)
+{
+    CaretIn(QStringLiteral("Second")).select();
+    editor->ShowHtmlCodeInEditorWb();
+    Wait();
+    EXPECT_EQ(Report(), QStringLiteral("nothing selected: empty fragment"));
+    EXPECT_TRUE(editor->HtmlEditor->Code().isEmpty());
+
+    Over(QStringLiteral("Second")).select();
+    editor->ShowHtmlCodeInEditorWb(); // open already: shows the selection anew
+    Wait();
+    EXPECT_EQ(Report(), QStringLiteral("complete fragment"));
+    EXPECT_EQ(editor->HtmlEditor->Code(), QStringLiteral("<P>Second one.</P>"));
+    EXPECT_FALSE(editor->FragmentHasTable);
+    QTextCursor bracket(editor->FileDoc2fr());
+    bracket.setPosition(1); // the format of the "<" before it
+    EXPECT_EQ(bracket.charFormat().foreground().color(), QColor(Qt::blue));
+
+    editor->CompleteFragmentB->setChecked(false);
+    Show(Over(QStringLiteral("Last line")));
+    EXPECT_EQ(Report(), QStringLiteral("user fragment"));
+    EXPECT_TRUE(editor->FragmentHasTable) << "a TT tag counts as a table: " << editor->FragmentCode.toStdString();
+
+    editor->WholeCodeB->setChecked(true);
+    editor->ShowBookFragment(false, false, false);
+    Wait(10);
+    EXPECT_EQ(Report(), QStringLiteral("whole code"));
+    EXPECT_TRUE(editor->HtmlEditor->Code().startsWith(QLatin1String("<P>First")));
+}
+
+TEST_F(FragmentEditor, RefusesAFragmentAboveTheLimit)
+{
+    for (int size : {1000000, 1000001}) {
+        Doc().body().setInnerHTML(QStringLiteral("<P>") + QString(size, QLatin1Char('a')) + QStringLiteral("</P>"));
+        TextRange all = TextRange::create(Doc().body());
+        ASSERT_EQ(all.text().size(), size);
+        Show(all);
+        EXPECT_EQ(Report(), size == 1000000 ? QStringLiteral("complete fragment")
+                                            : QStringLiteral("cannot show the chosen fragment: it is too big"));
+        EXPECT_EQ(editor->HtmlEditor->Code().size(), size == 1000000 ? size + 7 : 0);
+    }
+    EXPECT_EQ(UnansweredModals(), 1) << "the refusal's message";
+}
+
+TEST_F(FragmentEditor, MarksTreeCheckAndReadBack)
+{
+    Show(Over(QStringLiteral("Second")));
+    editor->FragmentCode = QStringLiteral("<B><I></B></I>"); // an unchanged view is not read back
+    editor->ShowTreeB->setChecked(false);
+    editor->CheckTreeB->click();
+    Wait(10);
+    EXPECT_TRUE(editor->ShowTreeB->isChecked());
+    EXPECT_EQ(Report(), QStringLiteral("bad tree: <I> does't match to </B>"));
+    EXPECT_EQ(editor->HtmlEditor->MarkCount(), 2);
+    EXPECT_TRUE(editor->ShowBadTagsB->isEnabled());
+    QList<int> steps;
+    for (int i = 0; i < 3; ++i) {
+        steps << editor->HtmlEditor->textCursor().anchor();
+        editor->ShowBadTagsB->click();
+    }
+    EXPECT_EQ(steps, (QList<int>{4, 8, 4})); // "<B>" then "<I>" and the rest on the lines after it
+
+    // Typed changes are read back before the view is rebuilt.
+    QTextCursor end(editor->FileDoc2fr());
+    end.movePosition(QTextCursor::End);
+    editor->HtmlEditor->setTextCursor(end);
+    QTest::keyClicks(editor->HtmlEditor, QStringLiteral("</B>"));
+    editor->FragmentCode = QStringLiteral("<B><I></I></B>");
+    editor->CheckTreeB->click();
+    Wait(10);
+    EXPECT_EQ(editor->FragmentCode, QStringLiteral("<B><I></B></I></B>"));
+    EXPECT_FALSE(editor->ShowBadTagsB->isEnabled() && editor->HtmlEditor->MarkCount() == 0);
+}
+
+TEST_F(FragmentEditor, SpaceKeys)
+{
+    Show(Over(QStringLiteral("Second")));
+    struct Case
+    {
+        Qt::KeyboardModifiers modifiers;
+        const char *typed;
+    };
+    for (const Case &c : {Case{Qt::NoModifier, " "}, Case{Qt::ShiftModifier, " "}, Case{Qt::ControlModifier, "&nbsp;"}}) {
+        QTextCursor start(editor->FileDoc2fr());
+        editor->HtmlEditor->setTextCursor(start);
+        QTest::keyClick(editor->HtmlEditor, Qt::Key_Space, c.modifiers);
+        EXPECT_TRUE(editor->HtmlEditor->Code().startsWith(QLatin1String(c.typed) + QLatin1String("<P>")))
+            << editor->HtmlEditor->Code().toStdString();
+        editor->HtmlEditor->undo();
+    }
+}
+
+TEST_F(FragmentEditor, EditAppliedAndUndone)
+{
+    Show(Over(QStringLiteral("Second")));
+    QTextCursor found = editor->FileDoc2fr()->find(QStringLiteral("Second"));
+    found.insertText(QStringLiteral("Changed"));
+    editor->ApplyB->click();
+    EXPECT_TRUE(Doc().body().innerHTML().contains(QLatin1String("<P>Changed one.</P>")));
+    EXPECT_EQ(ElementChangeCount, 1);
+    Wait(); // the applied paragraph is selected and shown again
+    EXPECT_EQ(Sel().createRange().text(), QStringLiteral("Changed one."));
+    EXPECT_EQ(editor->HtmlEditor->Code(), QStringLiteral("<P>Changed one.</P>"));
+    UndoRedo(Doc(), QStringLiteral("undo"));
+    EXPECT_EQ(Doc().body().innerHTML(), bodyBefore);
+}
