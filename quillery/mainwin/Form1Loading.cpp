@@ -182,6 +182,7 @@ void Form1Window::ShowToolWindowsAfterLoad(bool skipToolWindow)
         DockToolWindow();
     }
     CallEntry(QStringLiteral("Fb2SectionEditor_RefreshTitles"));
+    CallEntry(QStringLiteral("RefreshSelectionButtons"));
     NewEmptyBookShown = false;
 }
 
