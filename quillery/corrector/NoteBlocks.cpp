@@ -155,7 +155,7 @@ void RemoveAllNoteBlocks(const EditingContext &context)
         return;
     }
     ShowStatusMessage(QStringLiteral("...removing note blocks..."), true, true);
-    const UndoUnitCounter units(context.document);
+    BulkUndoUnit unit(context.document);
     // A block that stays in place (its markup rewritten to a block again) would
     // be found forever: at most one pass for each block counted at the start.
     for (int pass = 0; pass < std::min(n, MaxNoteBlocks); ++pass) {
@@ -166,7 +166,7 @@ void RemoveAllNoteBlocks(const EditingContext &context)
         UnformatNoteBlock(html);
         block.setOuterHTML(html);
     }
-    ElementChangeCount = units.Made();
+    ElementChangeCount = unit.Close();
     BookSaved = false;
     RefreshElementBrowserList();
     ShowSymNumStatus(QString());

@@ -8,6 +8,7 @@
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/corrector/BulkProgress.h"
 #include "quillery/corrector/CorrectorCommand.h"
+#include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/text/HtmlTextRewriters.h"
 #include "quillery/text/StringOperations.h"
@@ -44,7 +45,7 @@ void ExchangeHeadingKind(const EditingContext &context, const QString &from, con
     const int n = collect().length();
     if (n < 1)
         return;
-    const UndoUnitCounter units(context.document);
+    BulkUndoUnit unit(context.document);
     {
         BulkProgress progress(n);
         ConvertFirstElements(n, prefix, progress, collect, [&](QString &html) {
@@ -52,7 +53,7 @@ void ExchangeHeadingKind(const EditingContext &context, const QString &from, con
             html.replace(QStringLiteral("color=") + fromColour, QStringLiteral("color=") + toColour);
         });
     }
-    ElementChangeCount = units.Made();
+    ElementChangeCount = unit.Close();
 }
 
 QString ContentsHeading()
@@ -105,7 +106,7 @@ bool HoldsLink(const QString &html)
 // the structure span that holds it, never into it.
 HtmlElement TopLevelElement(HtmlElement element)
 {
-    while (element.parentElement() && element.parentElement().tagName() != QLatin1String("BODY"))
+    while (element.parentElement() && !IsPageTag(element.parentElement().tagName()))
         element = element.parentElement();
     return element;
 }
@@ -135,7 +136,7 @@ void ConvertTitlesToSubtitles(const EditingContext &context)
 
 void ConvertTitlesAndSubtitlesToParagraphs(const EditingContext &context)
 {
-    const UndoUnitCounter units(context.document);
+    BulkUndoUnit unit(context.document);
     {
         BulkProgress progress(0);
         for (const auto &[name, prefix] :
@@ -147,8 +148,8 @@ void ConvertTitlesAndSubtitlesToParagraphs(const EditingContext &context)
             ConvertFirstElements(n, prefix, progress, collect, FormatAsPlainParagraph);
         }
     }
-    if (units.Made() > 0)
-        ElementChangeCount = units.Made();
+    if (const int made = unit.Close(); made > 0)
+        ElementChangeCount = made;
 }
 
 void RemoveAllPageBreaks(const EditingContext &context)
@@ -157,13 +158,13 @@ void RemoveAllPageBreaks(const EditingContext &context)
     const int n = collect().length();
     if (n < 1)
         return;
-    const UndoUnitCounter units(context.document);
+    BulkUndoUnit unit(context.document);
     {
         BulkProgress progress(n);
         ConvertFirstElements(n, QStringLiteral("...removing page breaks..."), progress, collect,
                              [](QString &html) { html = EmptyParagraphHtml; });
     }
-    ElementChangeCount = units.Made();
+    ElementChangeCount = unit.Close();
 }
 
 bool ContentsExist(const EditingContext &context)
@@ -193,7 +194,7 @@ void MakeNewContents(const EditingContext &context)
     const int n = titles().length();
     if (n == 0)
         return;
-    const UndoUnitCounter units(context.document);
+    BulkUndoUnit unit(context.document);
     {
         BulkProgress progress(n);
         const QString titleStart = QStringLiteral("<SPAN id=title>");
@@ -230,7 +231,7 @@ void MakeNewContents(const EditingContext &context)
         else if (divisions.length() > 0)
             TopLevelElement(divisions.item(0)).insertAdjacentHTML(QStringLiteral("beforeBegin"), block);
     }
-    ElementChangeCount = units.Made();
+    ElementChangeCount = unit.Close();
     if (HtmlElement contents = context.document.getElementById(ContentsId))
         contents.scrollIntoView();
 }

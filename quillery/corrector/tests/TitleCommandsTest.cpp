@@ -24,7 +24,7 @@ TEST_F(TitleCommands, SubtitlesBecomeTitlesAndBack)
     // The second subtitle's colour was changed by hand: it keeps it.
     AddAfterSubtitle(Subtitle("Ice", "#123456"));
     ConvertSubtitlesToTitles(Context());
-    EXPECT_EQ(ElementChangeCount, 2);
+    EXPECT_EQ(ElementChangeCount, 1);
     EXPECT_FALSE(Body().contains("subtitle"));
     EXPECT_TRUE(Body().contains("<SPAN id=title><DIV align=center><FONT color=#001950><B>The thaw</B>"));
     EXPECT_TRUE(Body().contains("<SPAN id=title><DIV align=center><FONT color=#123456><B>Ice</B>"));
@@ -32,16 +32,24 @@ TEST_F(TitleCommands, SubtitlesBecomeTitlesAndBack)
     ExpectUndoRestores("subtitles to titles");
 
     ConvertTitlesToSubtitles(Context());
-    EXPECT_EQ(ElementChangeCount, 2);
+    EXPECT_EQ(ElementChangeCount, 1);
     EXPECT_EQ(Body().count("<SPAN id=subtitle><DIV align=center><FONT color=#007373>"), 3);
     ExpectUndoRestores("titles to subtitles");
+}
+
+TEST_F(TitleCommands, MoreElementsThanTheEngineKeepsUndoStillWhole)
+{
+    AddAfterSubtitle(Subtitle("Ice").repeated(120));
+    ConvertSubtitlesToTitles(Context());
+    EXPECT_EQ(Body().count("<SPAN id=title>"), 123);
+    ExpectUndoRestores("121 subtitles");
 }
 
 TEST_F(TitleCommands, TitlesAndSubtitlesBecomeParagraphs)
 {
     AddAfterSubtitle(Subtitle("Ice") + Subtitle("Mud"));
     ConvertTitlesAndSubtitlesToParagraphs(Context());
-    EXPECT_EQ(ElementChangeCount, 5);
+    EXPECT_EQ(ElementChangeCount, 1);
     EXPECT_FALSE(Body().contains("title"));
     EXPECT_TRUE(Body().contains("<DIV align=justify>" + Indent + "Chapter One</DIV>"));
     EXPECT_TRUE(Body().contains("<DIV align=justify>" + Indent + "Mud</DIV>")) << Body().toStdString();
@@ -85,7 +93,7 @@ TEST_F(TitleCommands, PageBreaksBecomeEmptyParagraphs)
 
     AddAfterSubtitle("<HR><DIV align=justify>" + Indent + "Between</DIV><HR>");
     RemoveAllPageBreaks(Context());
-    EXPECT_EQ(ElementChangeCount, 2);
+    EXPECT_EQ(ElementChangeCount, 1);
     const QString empty = "<DIV align=justify>" + Indent + "</DIV>";
     EXPECT_TRUE(Body().contains(empty + "<DIV align=justify>" + Indent + "Between</DIV>" + empty));
     EXPECT_FALSE(Body().contains("<HR>"));
@@ -98,7 +106,7 @@ TEST_F(TitleCommands, ContentsLinkEveryTitleAndUndoWhole)
     DefaultTextEncoding = "Win1250";
     EXPECT_FALSE(ContentsExist(Context()));
     EXPECT_TRUE(ToggleContents(Context()));
-    EXPECT_EQ(ElementChangeCount, 4);
+    EXPECT_EQ(ElementChangeCount, 1);
     const QString entry = "<DIV align=justify><A id=lwl__%1 href=\"#lwn__%1\">%2</A></DIV>";
     const QString block = "<SPAN id=BCONTENTS><DIV align=center><B><FONT color=#0000ff>Table of Content</FONT></B></DIV>"
                           "<DIV align=justify>" + Indent + "</DIV>"
