@@ -16,6 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace {
 
 // Made once and left to the end of the process: the view must not outlive the
@@ -41,7 +43,7 @@ void CommandAndUndo(benchmark::State &state, Command command)
         ElementChangeCount = 0;
         command(context);
         if (ElementChangeCount != 1)
-            state.SkipWithError("the command was not one undo unit");
+            state.SkipWithError(("the command was not one undo unit: " + std::to_string(ElementChangeCount)).c_str());
         for (int i = 0; i < ElementChangeCount; ++i)
             EditCommands::undo(view.document());
         if (view.document().all().length() != elements)
