@@ -3,6 +3,7 @@
 #include "quillery/corrector/CharacterInsertion.h"
 #include "quillery/corrector/ElementBreaks.h"
 #include "quillery/corrector/ElementMoves.h"
+#include "quillery/corrector/ElementStepping.h"
 #include "quillery/corrector/FormatAsCommand.h"
 #include "quillery/corrector/HeadingCapitals.h"
 #include "quillery/corrector/NoteBlocks.h"
@@ -73,6 +74,7 @@ const std::vector<CorrectorEntry> &CorrectorEntries()
         {"MarkNoteBlock", Always([](Context c, Args) { MarkNoteBlock(c); })},
         {"RemoveNotesFormat", Always([](Context c, Args) { RemoveNotesFormat(c); })},
         {"RemoveAllNoteBlocks", Always([](Context c, Args) { RemoveAllNoteBlocks(c); })},
+        {"SelectElementUpDown", Always([](Context c, Args a) { SelectElementUpDown(c, Text(a, 0)); })},
         {"ResetSelectionDragFlags", Always([](Context, Args) { ClearSelectionAnchor(); })},
     };
     return entries;
