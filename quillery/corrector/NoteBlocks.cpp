@@ -102,6 +102,20 @@ HtmlElement NoteBlockAtSelection(const EditingContext &context)
     return {};
 }
 
+void UnmarkBlock(HtmlElement block)
+{
+    QString html = block.outerHTML();
+    UnformatNoteBlock(html);
+    block.setOuterHTML(html);
+}
+
+void AfterUnmarking()
+{
+    BookSaved = false;
+    RefreshElementBrowserList();
+    ShowSymNumStatus(QString());
+}
+
 } // namespace
 
 void UnformatNoteBlock(QString &html)
@@ -162,14 +176,10 @@ void RemoveAllNoteBlocks(const EditingContext &context)
         HtmlElement block = blocks().item(0);
         if (!block)
             break;
-        QString html = block.outerHTML();
-        UnformatNoteBlock(html);
-        block.setOuterHTML(html);
+        UnmarkBlock(block);
     }
     ElementChangeCount = unit.Close();
-    BookSaved = false;
-    RefreshElementBrowserList();
-    ShowSymNumStatus(QString());
+    AfterUnmarking();
     EndStatusMessage(QString());
 }
 
@@ -189,11 +199,7 @@ void RemoveNotesFormat(const EditingContext &context)
         return;
     }
     const UndoUnitCounter units(context.document);
-    QString html = block.outerHTML();
-    UnformatNoteBlock(html);
-    block.setOuterHTML(html);
+    UnmarkBlock(block);
     ElementChangeCount = units.Made();
-    BookSaved = false;
-    RefreshElementBrowserList();
-    ShowSymNumStatus(QString());
+    AfterUnmarking();
 }
