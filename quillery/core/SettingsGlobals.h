@@ -39,6 +39,8 @@ inline QString AutoScrollType;
 inline qint16 AutoScrollOn = 0;
 inline qint16 ScrollLineStep = 0;
 inline QString DefaultParagraphEndChars;
+// ParagraphEndChars with its "chr(N)" codes resolved, as the paragraph ends are tested against.
+inline QString ParagraphEndCharsResolved;
 inline qint32 HelpZoomSize = 0;
 
 // Editor-view and reader-view defaults and the open book's current view values.

@@ -9,6 +9,7 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/corrector/CorrectorEntries.h"
 #include "quillery/corrector/SelectionTextFormat.h"
+#include "quillery/corrector/ValidParEndsF.h"
 #include "quillery/editor/DroppedPicture.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditingToolsLinks.h"
@@ -97,6 +98,10 @@ void Form1Window::InstallBuiltEntryOwners()
         });
     InstallBuiltEntry(QStringLiteral("UpdateMouseSelectionButton"), [](const QVariantList &) {
         UpdateMouseSelectionButton();
+        return true;
+    });
+    InstallBuiltEntry(QStringLiteral("ValidParEndsF"), [](const QVariantList &) {
+        ShowValidParEndsF(nullptr);
         return true;
     });
     InstallBuiltEntry(QStringLiteral("RefreshSelectionButtons"), [](const QVariantList &) {
