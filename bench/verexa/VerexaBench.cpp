@@ -42,11 +42,14 @@ QString generatedBookPath()
         "<p>Кто случался переезжать из Болховского уезда в Жиздринский, тот, вероятно, поражался <emphasis>резкой"
         "</emphasis> разницей между породой людей в Орловской губернии и калужской породой.</p>\n");
     int section = 0;
-    while (text.toUtf8().size() < 3 * 1000 * 1000) {
-        text += QStringLiteral("<section id=\"s%1\"><title><p>Глава %1</p></title>\n").arg(++section);
+    qsizetype bytes = text.toUtf8().size();
+    while (bytes < 3 * 1000 * 1000) {
+        QString part = QStringLiteral("<section id=\"s%1\"><title><p>Глава %1</p></title>\n").arg(++section);
         for (int i = 0; i < 40; ++i)
-            text += paragraph;
-        text += QStringLiteral("<image l:href=\"#p%1.jpg\"/></section>\n").arg(section % 8);
+            part += paragraph;
+        part += QStringLiteral("<image l:href=\"#p%1.jpg\"/></section>\n").arg(section % 8);
+        bytes += part.toUtf8().size();
+        text += part;
     }
     text += QStringLiteral("</body>\n");
     for (int picture = 0; picture < 8; ++picture) {
@@ -114,6 +117,7 @@ struct OpenBook {
 
 void OpenToPaintedView(benchmark::State &state)
 {
+    (void)generatedBookPath(); // made before the clock runs
     OpenBook book;
     for (auto _ : state)
         book.open();

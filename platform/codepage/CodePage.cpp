@@ -3,6 +3,7 @@
 #include "platform/files/SafeFileWrite.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <QtEndian>
 
 #include <array>
@@ -204,6 +205,14 @@ QString decodeUnicode(const QByteArray &bytes, int codePage, bool *ok)
     if (codePage == CodePageUtf8) {
         if (bytes.startsWith("\xEF\xBB\xBF"))
             start = 3;
+        // Well-formed UTF-8 (nearly every file) takes Qt's fast decoder; iconv keeps the
+        // replacement rules for broken bytes.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(QByteArrayView(bytes).sliced(start));
+        if (!utf8.hasError()) {
+            setOk(ok, true);
+            return text;
+        }
     } else {
         unit = 2;
         from = codePage == CodePageUtf16LE ? "UTF-16LE" : "UTF-16BE";

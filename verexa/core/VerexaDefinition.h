@@ -50,6 +50,10 @@ inline DocumentEncoding DeclaredEncodingState;
 inline QString HasCharRefs = QStringLiteral("False");
 inline int UndoStepCount = 0;
 inline bool ProgramNavigating = false;
+// The window's layout has run: the next finished scroll is its own, not the user's.
+inline bool ResizeScrollPending = false;
+// A step through the position history scrolls the view: that scroll is not recorded.
+inline bool PositionJumpPending = false;
 
 // Per-run flags.
 inline bool FirstRun = false;

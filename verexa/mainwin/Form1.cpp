@@ -1,10 +1,14 @@
 #include "verexa/mainwin/Form1.h"
 
+#include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
+#include "platform/forms/ToolbarControl.h"
 #include "platform/web/view/HtmlView.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/mainwin/toolbar/ClTB.h"
+#include "verexa/core/BookChangeKeys.h"
 #include "verexa/core/FbLoading.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSettings.h"
@@ -12,6 +16,7 @@
 #include "verexa/core/ViewPages.h"
 #include "verexa/core/ViewText.h"
 #include "verexa/mainwin/CommLineInfoF.h"
+#include "verexa/mainwin/SchemaViewerF.h"
 #include "verexa/mainwin/VerexaAboutF.h"
 #include "verexa/mainwin/VerexaDialogs.h"
 
@@ -20,14 +25,18 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QLocale>
+#include <QMouseEvent>
 #include <QDropEvent>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
 #include <QStatusBar>
-#include <QToolBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace verexa {
@@ -89,24 +98,32 @@ void Form1Window::buildControls()
     HTMLread->setAcceptDrops(false); // the window takes dropped files
     layout->addWidget(HTMLread, 1);
     Status = statusBarWithPanels(central, 5);
+    // Panel widths of the design (twips): caret 4000, file length 1500, time 600, date 1000.
+    const int panelTwips[] = {4000, 1500, 600, 1000};
+    for (int panel = 2; panel <= 5; ++panel)
+        panelOf(Status, panel)->setMinimumWidth(int(panelTwips[panel - 2] / TwipsPerPixelX));
     layout->addWidget(Status);
     setCentralWidget(central);
     StatusMsg = statusBarWithPanels(this, 1);
     setStatusBar(StatusMsg);
 
-    auto *toolbar = addToolBar(QStringLiteral("TB"));
-    toolbar->setObjectName(QStringLiteral("TB"));
-    toolbar->addAction(QStringLiteral("open"), this, &Form1Window::uOpenFile_Click);
-    toolbar->addAction(QStringLiteral("save"), this, &Form1Window::uSaveFile_Click);
-    toolbar->addAction(QStringLiteral("validate"), this, &Form1Window::ValidateFbDocument);
-    ValidateOptL = new QComboBox(toolbar);
+    // The toolbar row: the buttons, then the two schema controls after the last one.
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    layout->insertLayout(0, row);
+    makeTB(central);
+    row->addWidget(TB);
+    ValidateOptL = new QComboBox(central);
     ValidateOptL->setObjectName(QStringLiteral("ValidateOptL"));
+    ValidateOptL->setToolTip(QStringLiteral("validate against"));
     ValidateOptL->addItems({QStringLiteral("schema"), QStringLiteral("namespace")});
-    toolbar->addWidget(ValidateOptL);
-    SchemaFileL = new QComboBox(toolbar);
+    row->addWidget(ValidateOptL);
+    SchemaFileL = new QComboBox(central);
     SchemaFileL->setObjectName(QStringLiteral("SchemaFileL"));
     SchemaFileL->setMinimumContentsLength(16);
-    toolbar->addWidget(SchemaFileL);
+    row->addWidget(SchemaFileL, 1);
+
     connect(ValidateOptL, &QComboBox::currentTextChanged, this, [this](const QString &mode) {
         SchemaFileL->setEnabled(mode.toLower() == QLatin1String("schema"));
     });
@@ -114,6 +131,30 @@ void Form1Window::buildControls()
         Settings.SchemaFilePath = SchemaFileL->itemData(index).toString();
     });
 
+    const auto oneShot = [this](int interval, auto tick) {
+        auto *timer = new QTimer(this);
+        timer->setSingleShot(true);
+        timer->setInterval(interval);
+        connect(timer, &QTimer::timeout, this, tick);
+        return timer;
+    };
+    TimerWBDrop = oneShot(200, [this] { LoadFbFile(DroppedFilePath, false); });
+    TimerDesignMode = oneShot(50, [this] { HTMLread->document().setDesignMode(QStringLiteral("On")); });
+    TimerValidate = oneShot(50, [this] {
+        ValidateAfterLoad = false;
+        ValidateFbDocument();
+    });
+    TmpBookmarkTimer = oneShot(50, [this] { GoToTemporalBookmark(); });
+    auto *clock = new QTimer(this);
+    connect(clock, &QTimer::timeout, this, &Form1Window::ShowTimeAndDate);
+    clock->start(1000);
+    ShowTimeAndDate();
+
+    DomWindow::of(HTMLread->document()).setDocumentHandler(QStringLiteral("onkeydown"), [this](DomEvent &e) {
+        FileDoc_onkeydown(e);
+        return e.returnValue;
+    });
+    connect(&HTMLread->document(), &HtmlDocument::readyStateChanged, this, &Form1Window::FileDoc_onreadystatechange);
     connect(HTMLread, &HtmlView::BeforeNavigate2, this, &Form1Window::HTMLread_BeforeNavigate2);
     connect(HTMLread, &HtmlView::DocumentComplete, this, &Form1Window::HTMLread_DocumentComplete);
     connect(&HTMLread->document(), &HtmlDocument::contentChanged, this, [this] {
@@ -160,12 +201,19 @@ void Form1Window::fillSchemaList()
 
 void Form1Window::MoveSchemaControls()
 {
-    // The schema boxes stand after the last toolbar button; the toolbar's layout keeps them there.
+    // The schema boxes follow the toolbar in its row: a new set of buttons only needs a new layout pass.
+    if (!TB || !ValidateOptL)
+        return;
+    TB->layout()->invalidate();
+    TB->layout()->activate();
+    TB->updateGeometry();
+    centralWidget()->layout()->activate();
 }
 
 void Form1Window::Form_Load()
 {
     setWindowTitle(QStringLiteral(" Verexa"));
+    BuildToolbar();
     setMinimumSize(620, 300);
     setGeometry(int(Settings.WindowLeft / TwipsPerPixelX), int(Settings.WindowTop / TwipsPerPixelY),
                 int(Settings.WindowWidth / TwipsPerPixelX), int(Settings.WindowHeight / TwipsPerPixelY));
@@ -230,40 +278,51 @@ void Form1Window::WriteWelcomePage()
 void Form1Window::HTMLread_BeforeNavigate2(const QString &url, bool *cancel)
 {
     const QString path = url.startsWith(QLatin1String("file:///")) ? url.mid(7) : url;
-    if (path == ViewPagePath || path == EmptyViewPagePath || path == WelcomePagePath) {
-        QuietNavigationRefusal = false;
-        return;
+    const bool ownPage = path == ViewPagePath || path == EmptyViewPagePath || path == WelcomePagePath;
+    if (!ownPage) {
+        *cancel = true;
+        if (!ProgramNavigating && isFbFile(path) && FileExists(path)) {
+            DroppedFilePath = path;
+            TimerWBDrop->start();
+        } else if (!QuietNavigationRefusal) {
+            SetStatusMsg(QStringLiteral("file loading error: not allowed file extension"));
+            PlaySoundFile(QStringLiteral("FileLoadError.wav"), true);
+        }
     }
-    *cancel = true;
-    if (isFbFile(path) && FileExists(path)) {
-        QMetaObject::invokeMethod(this, [this, path] { LoadFbFile(path, false); }, Qt::QueuedConnection);
-        return;
-    }
-    if (!QuietNavigationRefusal) {
-        SetStatusMsg(QStringLiteral("file loading error: not allowed file extension"));
-        PlaySoundFile(QStringLiteral("FileLoadError.wav"), true);
-    }
+    QuietNavigationRefusal = false;
 }
 
 void Form1Window::HTMLread_DocumentComplete(const QString &url)
 {
-    const QString path = url.startsWith(QLatin1String("file:///")) ? url.mid(7) : url;
-    if (path != ViewPagePath || !ProgramNavigating)
-        return;
-    HTMLread->document().setDesignMode(QStringLiteral("on"));
+    Q_UNUSED(url);
+    UnloadCommLineInfoF();
     ProgramNavigating = false;
-    BookSaved = true;
-    UndoStepCount = 0;
-    ShowFileLengthInStatus();
-    if (ValidateAfterLoad) {
-        ValidateAfterLoad = false;
-        UnloadCommLineInfoF();
-        QMetaObject::invokeMethod(this, &Form1Window::ValidateFbDocument, Qt::QueuedConnection);
+    if (!ViewPagePath.isEmpty() && FileExists(ViewPagePath))
+        TimerDesignMode->start();
+}
+
+// Finishes a load once the document is complete in design mode.
+void Form1Window::FileDoc_onreadystatechange()
+{
+    HtmlDocument &document = HTMLread->document();
+    if (document.readyState() != QLatin1String("complete") || document.designMode() != QLatin1String("On"))
         return;
+    UndoStepCount = 0;
+    BookSaved = true;
+    if (document.URL().contains(FileOperation(FoFileName, EmptyViewPagePath))) {
+        SetStatusMsg(QStringLiteral("ready"));
+    } else {
+        TrackScrollPosition(true, true);
+        if (ValidateAfterLoad) {
+            ValidateAfterLoad = false;
+            TimerValidate->start();
+        } else {
+            SetStatusMsg(QStringLiteral("document complete"));
+            PlaySoundFile(QStringLiteral("DocComplete.wav"), false);
+        }
     }
-    if (StatusMsgText().startsWith(QLatin1String("...")))
-        SetStatusMsg(QStringLiteral("document complete"));
-    PlaySoundFile(QStringLiteral("DocComplete.wav"), false);
+    ShowFileLengthInStatus();
+    ValidateAfterLoad = false;
 }
 
 bool Form1Window::ConfirmLeavingBook()
@@ -289,6 +348,8 @@ void Form1Window::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    SaveToolbarLayout();
+    UnloadSchemaViewerF();
     const QRect place = isMaximized() ? frameGeometry() : geometry();
     (void)SaveVerexaSettings({float(place.x() * TwipsPerPixelX), float(place.y() * TwipsPerPixelY),
                               float(place.width() * TwipsPerPixelX), float(place.height() * TwipsPerPixelY),
@@ -315,8 +376,12 @@ void Form1Window::dropEvent(QDropEvent *event)
 
 bool Form1Window::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseButtonRelease)
+    if (event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
         QMetaObject::invokeMethod(this, &Form1Window::ShowCaretPositionInStatus, Qt::QueuedConnection);
+    // The view re-flows after a resize; the return to the temporary mark waits until it has settled.
+    if (watched == HTMLread && event->type() == QEvent::Resize)
+        TmpBookmarkTimer->start();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -331,6 +396,27 @@ bool Form1Window::IsSourceViewEmpty() const
     if (!body.node())
         return false;
     return body.innerText().trimmed().isEmpty();
+}
+
+// The key chain: the find window's keys, the schema dialog, the caret and space commands and the
+// keyboard commands are still to come; change tracking runs for every key.
+void Form1Window::FileDoc_onkeydown(DomEvent &event)
+{
+    MarkBookChangedByKey(event.keyCode, event.ctrlKey, event.altKey, event.shiftKey);
+}
+
+void Form1Window::MarkBookChangedByKey(int keyCode, bool ctrl, bool alt, bool shift)
+{
+    Q_UNUSED(alt);
+    if (BookSaved && KeyChangesBook(keyCode, ctrl, shift))
+        BookSaved = false;
+}
+
+void Form1Window::ShowTimeAndDate()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    SetStatusPanel(4, now.time().toString(QStringLiteral("HH:mm")));
+    SetStatusPanel(5, QLocale::system().toString(now.date(), QLocale::ShortFormat));
 }
 
 void Form1Window::ShowFileLengthInStatus()

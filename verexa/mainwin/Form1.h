@@ -7,10 +7,18 @@
 
 #include <QMainWindow>
 
+#include <memory>
+#include <vector>
+
+class ClTB;
+struct DomEvent;
 class HtmlView;
+struct ImageList;
 class QComboBox;
 class QLabel;
 class QStatusBar;
+class QTimer;
+class ToolbarControl;
 
 namespace verexa {
 
@@ -23,10 +31,19 @@ public:
     ~Form1Window() override;
 
     HtmlView *HTMLread = nullptr;
+    ToolbarControl *TB = nullptr;
+    std::unique_ptr<ClTB> MainToolbar;
     QStatusBar *StatusMsg = nullptr;
     QStatusBar *Status = nullptr;
     QComboBox *ValidateOptL = nullptr;
     QComboBox *SchemaFileL = nullptr;
+
+    // One-shot timers of the loading road and the return to the temporary mark.
+    QTimer *TimerWBDrop = nullptr;
+    QTimer *TimerDesignMode = nullptr;
+    QTimer *TimerValidate = nullptr;
+    QTimer *TmpBookmarkTimer = nullptr;
+    QString DroppedFilePath;
 
     // Panel texts (1-based as the status bars count them).
     QString StatusMsgText() const;
@@ -47,6 +64,19 @@ public:
     void ValidateFbDocument();
     void ExitProgram();
     void MoveSchemaControls();
+    void BuildToolbar();
+    void ShowToolbarCustomiser();
+    void SaveToolbarLayout();
+    // Runs the command of the toolbar button with `key`; an unknown key does nothing.
+    void ToolbarKeyCommand(const QString &key);
+    void GoToTemporalBookmark();
+    // Clears BookSaved for a key that changes the text (the document's own change notice catches the rest).
+    void MarkBookChangedByKey(int keyCode, bool ctrl, bool alt, bool shift);
+    // The view's positions (scrollTop as a fraction of scrollHeight): `reset` starts the history
+    // at the current one, otherwise the current one is added unless it is within a pixel of the last.
+    void TrackScrollPosition(bool record, bool reset);
+    // One step back ("up") or forward ("down") through the history; a beep at either end.
+    void PageUpDown(const QString &direction);
 
     QStringList ViewLines() const;
     bool IsSourceViewEmpty() const;
@@ -62,17 +92,25 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildMenus();
     void buildControls();
+    void makeTB(QWidget *parent);
     void showOutcome(const BookOutcome &outcome);
     void HTMLread_BeforeNavigate2(const QString &url, bool *cancel);
     void HTMLread_DocumentComplete(const QString &url);
+    void FileDoc_onreadystatechange();
+    void FileDoc_onkeydown(DomEvent &event);
+    void ShowTimeAndDate();
+    void NotAvailableYet();
     void moveCaretToError(qsizetype distance);
     void selectGenreHelp();
     void fillSchemaList();
-    bool closing = false;
+    std::unique_ptr<ImageList> TBImages;
+    std::vector<double> positions;
+    int positionIndex = -1;
 };
 
 Form1Window *Form1();

@@ -8,12 +8,14 @@
 #include "platform/web/view/HtmlView.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
+#include "verexa/core/CaretPosition.h"
 #include "verexa/core/FbLoading.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSettings.h"
 #include "verexa/core/VerexaSounds.h"
 #include "verexa/core/ViewPages.h"
 #include "verexa/core/ViewText.h"
+#include "verexa/mainwin/SchemaViewerF.h"
 #include "verexa/mainwin/VerexaDialogs.h"
 
 #include <QComboBox>
@@ -175,35 +177,18 @@ void Form1Window::ValidateFbDocument()
         PlaySoundFile(QStringLiteral("NoParseError.wav"), false);
     } else {
         PlaySoundFile(QStringLiteral("ParseError.wav"), true);
-        if (result.genreError)
+        if (result.genreError) {
             selectGenreHelp();
+            SchemaViewerF()->ShowShemaInWB(FileOperation(FoFolderPart, Settings.SchemaFilePath)
+                                           + QStringLiteral("DuredirBookGenres.xsd"));
+        }
     }
     ShowCaretPositionInStatus();
 }
 
 void Form1Window::ShowCaretPositionInStatus()
 {
-    HtmlDocument &document = HTMLread->document();
-    TextRange range = selectionOf(document).createRange();
-    if (range.isNull() || !range.text().isEmpty()) {
-        SetStatusPanel(2, QString());
-        return;
-    }
-    TextRange character = range.duplicate();
-    character.moveEnd(QStringLiteral("character"), 1);
-    const QString under = character.text();
-    TextRange line = range.duplicate();
-    line.moveStart(QStringLiteral("textedit"), -1);
-    const int lineNumber = int(line.text().count(u'\r')) + 1;
-    QString text = QStringLiteral("ln:%1").arg(lineNumber);
-    if (!under.isEmpty()) {
-        const QChar c = under.at(0);
-        if (c == QChar(0x7F) || c == QChar(0xA0))
-            text += QStringLiteral(", ansi:160 (nbsp), unicode:160 (nbsp)");
-        else
-            text += QStringLiteral(", unicode:%1").arg(c.unicode());
-    }
-    SetStatusPanel(2, text);
+    SetStatusPanel(2, CaretPositionText(HTMLread->document(), Settings.NodeShift));
 }
 
 } // namespace verexa

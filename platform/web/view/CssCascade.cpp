@@ -110,7 +110,11 @@ void setFontHtmlSize(ComputedStyle &s, const QString &value)
 void applyDeclaration(ComputedStyle &s, const QString &name, const QString &rawValue, const ComputedStyle &parent)
 {
     QString value = rawValue;
-    value.remove(QRegularExpression(QStringLiteral("\\s*!important\\s*$"), QRegularExpression::CaseInsensitiveOption));
+    if (value.contains(u'!')) {
+        static const QRegularExpression important(QStringLiteral("\\s*!important\\s*$"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+        value.remove(important);
+    }
     QString v = value.trimmed().toLower();
     double em = s.fontSizePx;
     if (name == u"color") {

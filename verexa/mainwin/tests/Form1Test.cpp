@@ -2,17 +2,30 @@
 
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlElement.h"
+#include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
 #include "platform/web/view/HtmlView.h"
 #include "quillery/core/MainDefinition.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSettings.h"
+#include "verexa/core/CaretPosition.h"
 #include "verexa/core/ViewText.h"
+#include "verexa/mainwin/SchemaViewerF.h"
+#include "platform/forms/ToolbarControl.h"
+#include "platform/web/DomEvents.h"
+#include "quillery/mainwin/toolbar/frmTBCustomise.h"
+#include "quillery/reader/TemporalBookmark.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -56,8 +69,10 @@ int xmllintSchema(const QString &path)
 // A program folder of its own with the shipped schemas, and the window fresh.
 struct VerexaWindow : ::testing::Test {
     QTemporaryDir folder;
+    QByteArray savedConfigHome = qgetenv("XDG_CONFIG_HOME");
     void SetUp() override
     {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path())); // the toolbar layout's store
         ProgramFolder = folder.path();
         InitVerexaGlobals();
         for (const char *schema : {"DuredirBook.xsd", "DuredirBookGenres.xsd", "DuredirBookLinks.xsd"})
@@ -74,12 +89,19 @@ struct VerexaWindow : ::testing::Test {
         Form1()->activateWindow();
         (void)QTest::qWaitForWindowActive(Form1());
     }
-    void TearDown() override { delete Form1(); }
+    void TearDown() override
+    {
+        delete Form1();
+        UnloadSchemaViewerF();
+        qputenv("XDG_CONFIG_HOME", savedConfigHome);
+    }
 
+    // Loading ends when the view is complete in design mode and the window says so.
     bool waitForDesignMode()
     {
         return QTest::qWaitFor([] {
-            return !ProgramNavigating && Form1()->HTMLread->document().designMode() == QLatin1String("On");
+            return !ProgramNavigating && Form1()->HTMLread->document().designMode() == QLatin1String("On")
+                   && Form1()->StatusMsgText() == QLatin1String("document complete");
         }, 10000);
     }
     QString open(const QByteArray &bytes, const char *name = "book.fb2")
@@ -91,6 +113,28 @@ struct VerexaWindow : ::testing::Test {
         return path;
     }
 };
+
+// The view line (BODY child) whose text starts with `start`, and its line number from 1.
+std::pair<HtmlElement, int> viewLine(const QString &start)
+{
+    const ElementCollection lines = Form1()->HTMLread->document().body().children();
+    for (int i = 0; i < lines.length(); ++i) {
+        if (lines.item(i).innerText().startsWith(start))
+            return {lines.item(i), i + 1};
+    }
+    return {};
+}
+
+// Puts the caret `offset` characters into the line, or selects `length` characters from there.
+void placeCaret(const HtmlElement &line, int offset, int length = 0)
+{
+    TextRange range = selectionOf(Form1()->HTMLread->document()).createRange();
+    range.moveToElementText(line);
+    range.collapse();
+    range.move(QStringLiteral("character"), offset);
+    range.moveEnd(QStringLiteral("character"), length);
+    range.select();
+}
 
 } // namespace
 
@@ -182,4 +226,114 @@ TEST(VerexaProgram, ValidatesFromTheCommandLine)
     EXPECT_FALSE(program.waitForFinished(3000)); // the editor stays open at the error
     program.kill();
     program.waitForFinished();
+}
+
+TEST_F(VerexaWindow, TheCaretPanelShowsShiftLineColumnAndCodes)
+{
+    // Wide enough that no line before the paragraph wraps: visual lines are then the view's lines.
+    Form1()->resize(1200, 700);
+    open(book());
+    const auto [paragraph, paragraphLine] = viewLine(QStringLiteral("<p>Кто"));
+    const auto [section, sectionLine] = viewLine(QStringLiteral("<section id=\"s1\">"));
+    const HtmlElement note = viewLine(QStringLiteral("<p>Примечание")).first;
+    ASSERT_TRUE(paragraph.node() && section.node() && note.node());
+    const int nbspAt = int(note.innerText().indexOf(QChar(0x7F)));
+    ASSERT_GT(nbspAt, 0);
+    const struct {
+        HtmlElement line;
+        int offset, length, nodeShift;
+        QString panel;
+    } cases[] = {
+        {viewLine(QStringLiteral("<?xml")).first, 0, 0, 5, QStringLiteral("sh:0, ln:1, col:1, ansi:60, unicode:60")},
+        {paragraph, 3, 0, 5, QStringLiteral("sh:3, ln:%1, col:4, ansi:202, unicode:1050").arg(paragraphLine)},
+        {section, 0, 0, 4, QStringLiteral("sh:2, ln:%1, col:1, ansi:60, unicode:60").arg(sectionLine)}, // 10 px / 4
+        {section, 0, 0, 0, QStringLiteral("ln:%1, col:1, ansi:60, unicode:60").arg(sectionLine)},
+        {paragraph, 3, 1, 5, QString()}, // a selection empties the panel
+    };
+    for (const auto &c : cases) {
+        Settings.NodeShift = qint16(c.nodeShift);
+        placeCaret(c.line, c.offset, c.length);
+        Form1()->ShowCaretPositionInStatus();
+        EXPECT_EQ(Form1()->StatusPanel(2).toStdString(), c.panel.toStdString());
+    }
+    // The no-break space (shown as its placeholder); the wrapped paragraph above moves the visual line.
+    Settings.NodeShift = 5;
+    placeCaret(note, nbspAt);
+    Form1()->ShowCaretPositionInStatus();
+    const QString panel = Form1()->StatusPanel(2);
+    EXPECT_TRUE(panel.startsWith(QLatin1String("sh:3, ln:")) && panel.endsWith(
+        QStringLiteral(", col:%1, ansi:160 (nbsp), unicode:160 (nbsp)").arg(nbspAt + 1))) << panel.toStdString();
+}
+
+TEST_F(VerexaWindow, ToolbarKeysDispatchExactlyAndTheCustomiserMovesTheSchemaControls)
+{
+    Form1()->resize(1200, 600); // room for every button
+    open(book());
+    Form1()->ToolbarKeyCommand(QStringLiteral("Validate")); // keys match exactly
+    EXPECT_EQ(Form1()->StatusMsgText(), QStringLiteral("document complete"));
+    Form1()->ToolbarKeyCommand(QStringLiteral("validate"));
+    EXPECT_EQ(Form1()->StatusMsgText(), QStringLiteral("No errors (against schema)"));
+    Form1()->ToolbarKeyCommand(QStringLiteral("tag list"));
+    EXPECT_EQ(Form1()->StatusMsgText(), QStringLiteral("not available yet"));
+
+    // Removing the last three buttons in the customiser brings the schema boxes after the new last one.
+    const int before = Form1()->ValidateOptL->x();
+    AnswerNextModal([](QDialog *box) {
+        auto *dialog = qobject_cast<frmTBCustomise *>(box);
+        ASSERT_TRUE(dialog);
+        for (int i = 0; i < 3; ++i) {
+            dialog->LVRight->setCurrentRow(dialog->LVRight->count() - 1);
+            dialog->cmdRemove_Click();
+        }
+        dialog->cmdClose->click();
+    });
+    emit Form1()->TB->DblClick();
+    EXPECT_EQ(UnansweredModals(), 0);
+    EXPECT_EQ(Form1()->TB->ButtonCount(), 16);
+    QWidget *last = Form1()->TB->ButtonWidget(15);
+    ASSERT_TRUE(last);
+    EXPECT_LT(Form1()->ValidateOptL->x(), before);
+    EXPECT_TRUE(last->isVisible());
+    EXPECT_LE(Form1()->ValidateOptL->x() - (Form1()->TB->x() + last->geometry().right()), 16);
+}
+
+TEST_F(VerexaWindow, AResizeWhileScrolledKeepsTheTopLineAndLeavesNoMark)
+{
+    QByteArray longBook = book();
+    QByteArray paragraphs;
+    for (int i = 0; i < 300; ++i)
+        paragraphs += "<p>Paragraph " + QByteArray::number(i) + " of a long book.</p>\n";
+    longBook.replace("<!-- a comment that stays -->", paragraphs);
+    Form1()->resize(900, 600);
+    open(longBook);
+    HtmlDocument &document = Form1()->HTMLread->document();
+    DomWindow::of(document).scrollTo(0, 2000);
+    QTest::qWait(50);
+    const HtmlElement body = document.body();
+    ASSERT_GT(body.scrollTop(), 0);
+    TextRange top = selectionOf(document).createRange();
+    ASSERT_TRUE(top.moveToPoint(0, 2));
+    const QString line = document.all().item(FindLineAtRangeStart(top)).innerText();
+    ASSERT_TRUE(line.startsWith(QLatin1String("<p>Paragraph "))) << line.toStdString();
+
+    Form1()->resize(700, 500);
+    QTest::qWait(300);
+    EXPECT_FALSE(document.getElementById(TemporalBookmarkId).node());
+    EXPECT_TRUE(BookSaved);
+    const auto [shown, number] = viewLine(line);
+    ASSERT_TRUE(shown.node()) << line.toStdString();
+    EXPECT_GE(shown.offsetTop() + shown.offsetHeight(), body.scrollTop());
+    EXPECT_LE(shown.offsetTop(), body.scrollTop() + body.clientHeight());
+}
+
+TEST_F(VerexaWindow, AGenreErrorSelectsTheGenreAndShowsTheGenreSchema)
+{
+    QByteArray broken = book();
+    broken.replace("<genre>prose_classic</genre>", "<genre>prose_clasic</genre>");
+    open(broken);
+    Form1()->ValidateFbDocument();
+    EXPECT_EQ(selectionOf(Form1()->HTMLread->document()).createRange().text(), QStringLiteral("prose_clasic"));
+    ASSERT_TRUE(SchemaViewerF()->isVisible());
+    EXPECT_EQ(SchemaViewerF()->windowTitle(), QStringLiteral(" Verexa Schema Viewer: DuredirBookGenres.xsd"));
+    EXPECT_TRUE(SchemaViewerF()->ShWb->toPlainText().contains(QLatin1String("prose_classic")));
 }

@@ -1,0 +1,121 @@
+#include "verexa/core/CaretPosition.h"
+
+#include "platform/codepage/CodePage.h"
+#include "platform/web/DomNode.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlElement.h"
+#include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
+#include "verexa/core/VerexaDefinition.h"
+
+#include <QRect>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace verexa {
+
+namespace {
+
+const QString character = QStringLiteral("character");
+
+// The line's shift in tree levels, or -1 when it is not shown.
+int LineShift(const HtmlElement &line, int nodeShift)
+{
+    if (!line.node() || !line.node()->is(u"DIV"))
+        return -1;
+    const QString style = line.getAttribute(QStringLiteral("style"));
+    const qsizetype at = style.indexOf(QLatin1String("MARGIN-LEFT:"), 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return 0;
+    if (nodeShift <= 0)
+        return -1;
+    const qsizetype from = at + 12;
+    const qsizetype end = style.indexOf(QLatin1String("px"), from, Qt::CaseInsensitive);
+    const double pixels = style.mid(from, end < 0 ? -1 : end - from).trimmed().toDouble();
+    return int(std::nearbyint(pixels / nodeShift)); // halves go to the even neighbour
+}
+
+// A line's inline pieces each give a rectangle; a new line starts below the last one's bottom.
+int VisualLineCount(const std::vector<QRect> &rects)
+{
+    int lines = 0;
+    int bottom = std::numeric_limits<int>::min();
+    for (const QRect &r : rects) {
+        if (r.top() >= bottom) {
+            ++lines;
+            bottom = r.top() + r.height();
+        } else {
+            bottom = std::max(bottom, r.top() + r.height());
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+int FindLineAtRangeStart(const TextRange &range)
+{
+    if (range.isNull())
+        return -1;
+    const DomPoint start = range.startPoint();
+    Node *node = start.node.get();
+    if (node && node->is(u"BODY")) {
+        // Between two lines: the line after the boundary, or the last one at the end.
+        if (node->children.empty())
+            return -1;
+        const size_t child = std::min(size_t(std::max(start.offset, 0)), node->children.size() - 1);
+        return HtmlElement(node->children[child]).sourceIndex();
+    }
+    while (node && node->parent && !node->parent->is(u"BODY"))
+        node = node->parent;
+    if (!node || !node->parent)
+        return -1;
+    return HtmlElement(node).sourceIndex();
+}
+
+QString CaretPositionText(HtmlDocument &document, int nodeShift)
+{
+    TextRange range = selectionOf(document).createRange();
+    if (range.isNull() || range.boundingWidth() > 0)
+        return {};
+    range.collapse();
+
+    QString codes;
+    TextRange under = range.duplicate();
+    under.moveEnd(character, 1);
+    const QString text = under.text();
+    if (!text.isEmpty()) {
+        const QChar c = text.at(0);
+        if (under.htmlText() == QLatin1String("&nbsp;") || c == QChar(NbspPlaceholderCode)) {
+            codes = QStringLiteral(", ansi:160 (nbsp), unicode:160 (nbsp)");
+        } else {
+            const int ansi = ByteTextCode(c);
+            codes = QStringLiteral(", ansi:%1, unicode:%2").arg(ansi < 0 ? int(u'?') : ansi).arg(c.unicode());
+        }
+    }
+
+    int column = 1;
+    TextRange left = range.duplicate();
+    int edge = left.boundingLeft();
+    while (left.moveStart(character, -1) != 0) {
+        const int next = left.boundingLeft();
+        if (next >= edge)
+            break;
+        edge = next;
+        ++column;
+    }
+
+    TextRange before = range.duplicate();
+    before.moveStart(QStringLiteral("textedit"), -1);
+    const int line = std::max(1, VisualLineCount(before.getClientRects()));
+
+    QString panel;
+    const int shift = LineShift(document.all().item(FindLineAtRangeStart(range)), nodeShift);
+    if (shift >= 0)
+        panel = QStringLiteral("sh:%1, ").arg(shift);
+    return panel + QStringLiteral("ln:%1, col:%2").arg(line).arg(column) + codes;
+}
+
+} // namespace verexa

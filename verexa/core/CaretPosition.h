@@ -1,0 +1,23 @@
+// Where the caret stands in the source view: its line element and the text of
+// the caret panel of the status bar.
+#pragma once
+
+#include <QString>
+
+class HtmlDocument;
+class TextRange;
+
+namespace verexa {
+
+// The sourceIndex of the BODY child (the view line) that holds the range's
+// start; -1 when the start lies in no line.
+int FindLineAtRangeStart(const TextRange &range);
+
+// "sh:2, ln:40, col:1, ansi:60, unicode:60" for the caret of `document`'s
+// selection; empty when something is selected. The shift is the line DIV's
+// left margin in steps of `nodeShift` pixels (left out when `nodeShift` is 0
+// or less, or the line is no DIV); ansi and unicode are left out at the end
+// of the document.
+QString CaretPositionText(HtmlDocument &document, int nodeShift);
+
+} // namespace verexa

@@ -1,0 +1,26 @@
+// The schema viewer: a read-only view of one schema file, opened by the genre
+// help of a validation.
+#pragma once
+
+#include <QWidget>
+
+class QPlainTextEdit;
+
+namespace verexa {
+
+class SchemaViewerWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SchemaViewerWindow(QWidget *parent = nullptr);
+    // Shows an existing file (600 x 450 pixels, not modal); a missing one changes nothing.
+    void ShowShemaInWB(const QString &path);
+
+    QPlainTextEdit *ShWb = nullptr;
+};
+
+SchemaViewerWindow *SchemaViewerF();
+void UnloadSchemaViewerF();
+
+} // namespace verexa
