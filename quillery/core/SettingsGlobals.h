@@ -40,6 +40,8 @@ inline qint16 AutoScrollOn = 0; // automatic scrolling moves the view; the bar a
 inline bool AutoScrollSettingsShown = false; // the automatic-scrolling settings window is shown
 inline qint16 ScrollLineStep = 0;
 inline QString DefaultParagraphEndChars;
+// ParagraphEndChars with its "chr(N)" codes resolved, as the paragraph ends are tested against.
+inline QString ParagraphEndCharsResolved;
 inline qint32 HelpZoomSize = 0;
 
 // Editor-view and reader-view defaults and the open book's current view values.

@@ -1,6 +1,8 @@
 #include "quillery/corrector/CorrectorCommand.h"
 
 #include "platform/web/DocumentEditing.h"
+#include "platform/web/DomMutation.h"
+#include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/UndoStack.h"
 #include "quillery/core/SettingsGlobals.h"
@@ -20,6 +22,36 @@ UndoUnitCounter::UndoUnitCounter(HtmlDocument &document) : document(document), s
 int UndoUnitCounter::Made() const
 {
     return UndoDepth(document) - start;
+}
+
+class BulkUndoUnit::Changes : public MutationListener
+{
+public:
+    void mutated(const MutationRecord &) override { changed = true; }
+    bool changed = false;
+};
+
+BulkUndoUnit::BulkUndoUnit(HtmlDocument &document) : document(document), changes(new Changes)
+{
+    document.addMutationListener(changes);
+    DocumentEditing::of(document).undoStack().beginUndoGroup();
+}
+
+BulkUndoUnit::~BulkUndoUnit()
+{
+    Close();
+}
+
+int BulkUndoUnit::Close()
+{
+    if (!changes)
+        return 0;
+    DocumentEditing::of(document).undoStack().endUndoGroup();
+    document.removeMutationListener(changes);
+    const int made = changes->changed ? 1 : 0;
+    delete changes;
+    changes = nullptr;
+    return made;
 }
 
 void ShowNoTextSelectedMessage()

@@ -18,6 +18,25 @@ private:
     int start;
 };
 
+// Around a command that may change many elements (every title, every page
+// break): all its changes become one engine undo unit, so that the engine's
+// cap on kept units never cuts the command in two.
+class BulkUndoUnit
+{
+public:
+    explicit BulkUndoUnit(HtmlDocument &document);
+    ~BulkUndoUnit();
+    BulkUndoUnit(const BulkUndoUnit &) = delete;
+    BulkUndoUnit &operator=(const BulkUndoUnit &) = delete;
+    // Closes the unit: 1 when the command changed the document, else 0.
+    int Close();
+
+private:
+    class Changes;
+    HtmlDocument &document;
+    Changes *changes;
+};
+
 // "No text selected" in the language of the interface, with a beep.
 void ShowNoTextSelectedMessage();
 

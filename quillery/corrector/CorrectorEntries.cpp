@@ -3,9 +3,13 @@
 #include "quillery/corrector/CharacterInsertion.h"
 #include "quillery/corrector/ElementBreaks.h"
 #include "quillery/corrector/ElementMoves.h"
+#include "quillery/corrector/ElementStepping.h"
 #include "quillery/corrector/FormatAsCommand.h"
 #include "quillery/corrector/HeadingCapitals.h"
+#include "quillery/corrector/NoteBlocks.h"
+#include "quillery/corrector/SelectionAnchor.h"
 #include "quillery/corrector/SelectionTextFormat.h"
+#include "quillery/corrector/TitleCommands.h"
 #include "quillery/corrector/WordShift.h"
 #include "quillery/windows/SmallServices.h"
 
@@ -60,6 +64,18 @@ const std::vector<CorrectorEntry> &CorrectorEntries()
         {"MoveElementUp", Always([](Context c, Args) { MoveElementUp(c); })},
         {"MoveElementDown", Always([](Context c, Args) { MoveElementDown(c); })},
         {"InsertSectionMark", Always([](Context c, Args a) { InsertSectionMark(c, Text(a, 0)); })},
+        {"ConvertSubtitlesToTitles", Always([](Context c, Args) { ConvertSubtitlesToTitles(c); }), true},
+        {"ConvertTitlesToSubtitles", Always([](Context c, Args) { ConvertTitlesToSubtitles(c); }), true},
+        {"ConvertTitlesAndSubtitlesToParagraphs",
+         Always([](Context c, Args) { ConvertTitlesAndSubtitlesToParagraphs(c); }), true},
+        {"RemoveAllPageBreaks", Always([](Context c, Args) { RemoveAllPageBreaks(c); }), true},
+        {"ToggleContents", Always([](Context c, Args) { ToggleContents(c); }), true, false, true},
+        {"ContentsExist", [](Context c, Args) { return ContentsExist(c); }},
+        {"MarkNoteBlock", Always([](Context c, Args) { MarkNoteBlock(c); })},
+        {"RemoveNotesFormat", Always([](Context c, Args) { RemoveNotesFormat(c); })},
+        {"RemoveAllNoteBlocks", Always([](Context c, Args) { RemoveAllNoteBlocks(c); })},
+        {"SelectElementUpDown", Always([](Context c, Args a) { SelectElementUpDown(c, Text(a, 0)); })},
+        {"ResetSelectionDragFlags", Always([](Context, Args) { ClearSelectionAnchor(); })},
     };
     return entries;
 }

@@ -21,6 +21,8 @@ struct CorrectorEntry
     // After it did: the formatted range is selected again a moment later
     // when nothing is selected by then (ReselectAfterFormat).
     bool reselectsLater = false;
+    // After it did: the contents button shows whether the book has a table of contents.
+    bool refreshesContentsButton = false;
 };
 
 const std::vector<CorrectorEntry> &CorrectorEntries();

@@ -62,6 +62,7 @@ bool CapitalizeElements(const EditingContext &context, const QString &kind)
     const int count = named.length();
     if (count < 1)
         return false;
+    BulkUndoUnit unit(context.document);
     const QString progress = QStringLiteral("...capitalizing %1...%2%").arg(kind);
     // The upper-cased markup keeps its id, so the live list holds each element again after the change.
     for (int i = 0; i < count; ++i) {
@@ -69,7 +70,7 @@ bool CapitalizeElements(const EditingContext &context, const QString &kind)
         if (const HtmlElement element = named.item(i))
             Capitalize(element);
     }
-    ElementChangeCount = units.Made();
+    ElementChangeCount = unit.Close();
     EndStatusMessage(QString());
     BookSaved = false;
     return true;

@@ -3,6 +3,7 @@
 #include "quillery/mainwin/Form1.h"
 
 #include "quillery/mainwin/BookOpeningState.h"
+#include "quillery/mainwin/CorrectorButtons.h"
 #include "quillery/mainwin/SubsystemEntries.h"
 #include "quillery/charswin/OnScreenKeyboard.h"
 #include "quillery/charswin/SpecialCharacterInsertion.h"
@@ -12,6 +13,7 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/corrector/CorrectorEntries.h"
 #include "quillery/corrector/SelectionTextFormat.h"
+#include "quillery/corrector/ValidParEndsF.h"
 #include "quillery/editor/DroppedPicture.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditingToolsLinks.h"
@@ -112,6 +114,8 @@ void Form1Window::InstallBuiltEntryOwners()
                 return false;
             if (entry.refreshesBookMakers)
                 RefreshBookMakers(true);
+            if (entry.refreshesContentsButton)
+                RefreshContentsButton(CallEntry(QStringLiteral("ContentsExist")).taken());
             if (entry.reselectsLater)
                 QTimer::singleShot(100, this, [this] {
                     if (FileDoc)
@@ -119,6 +123,18 @@ void Form1Window::InstallBuiltEntryOwners()
                 });
             return true;
         });
+    InstallBuiltEntry(QStringLiteral("UpdateMouseSelectionButton"), [](const QVariantList &) {
+        UpdateMouseSelectionButton();
+        return true;
+    });
+    InstallBuiltEntry(QStringLiteral("ValidParEndsF"), [](const QVariantList &) {
+        ShowValidParEndsF(nullptr);
+        return true;
+    });
+    InstallBuiltEntry(QStringLiteral("RefreshSelectionButtons"), [](const QVariantList &) {
+        RefreshSelectionButtons(CallEntry(QStringLiteral("ContentsExist")).taken());
+        return true;
+    });
     // Cut, copy, paste, the drag and dropped pictures; each cancels the view's own action where it takes it.
     const auto onBookTaken = [this](auto routine) {
         return [this, routine](const QVariantList &args) { return FileDoc && routine(EditingContextOf(*HTMLread), args); };

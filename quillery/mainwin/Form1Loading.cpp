@@ -186,6 +186,7 @@ void Form1Window::ShowToolWindowsAfterLoad(bool skipToolWindow)
         DockToolWindow();
     }
     CallEntry(QStringLiteral("Fb2SectionEditor_RefreshTitles"));
+    CallEntry(QStringLiteral("RefreshSelectionButtons"));
     NewEmptyBookShown = false;
 }
 

@@ -1,6 +1,7 @@
 #include "MainWindowTestSupport.h"
 #include "RecordingEntries.h"
 #include "quillery/mainwin/BookOpeningState.h"
+#include "quillery/mainwin/CorrectorButtons.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "platform/forms/ToolbarControl.h"
@@ -183,6 +184,41 @@ TEST_F(ToolFloatWindowTest, ButtonsReachTheirCommandsByExactKey)
 namespace {
 
 // Run by the next test in a child process on a real X server.
+TEST_F(ToolFloatWindowTest, StateButtonsFollowScrollModeSelectionModeAndContents)
+{
+    ScopedChange<qint16> shown(ShowToolFloat, -1);
+    ScopedChange<int> index(CurrentElementIndex, 7);
+    ToolFloatFWindow *tool = ToolFloatF();
+    const auto contents = [tool] { return tool->ToolbarCorrect->Button(tool->ToolbarCorrect->IndexOfKey("insert contents")); };
+    AdvancedMouseSelection = false;
+    UpdateMouseSelectionButton();
+    EXPECT_EQ(tool->ToolbarUpDown->Button(0).Image, 1);
+    EXPECT_EQ(tool->ToolbarUpDown->Button(0).Value, 0);
+    EXPECT_EQ(tool->ToolbarCorrect->Button(0).Value, 0);
+    EXPECT_EQ(tool->ToolbarCorrect->Button(0).ToolTipText, "simple mouse selection");
+
+    RefreshContentsButton(true);
+    EXPECT_EQ(contents().Image, 20);
+    EXPECT_EQ(contents().ToolTipText, "delete contents");
+
+    ScrollMode = "MS";
+    AdvancedMouseSelection = true;
+    RefreshSelectionButtons(false);
+    EXPECT_EQ(CurrentElementIndex, 0);
+    EXPECT_EQ(tool->ToolbarUpDown->Button(0).Image, 2);
+    EXPECT_EQ(tool->ToolbarUpDown->Button(0).Value, 1);
+    EXPECT_EQ(tool->ToolbarCorrect->Button(0).ToolTipText, "advanced mouse selection");
+    EXPECT_EQ(contents().Image, 14);
+    EXPECT_EQ(contents().ToolTipText, "insert contents");
+
+    // With the tool window off nothing is touched.
+    ShowToolFloat = 0;
+    CurrentElementIndex = 7;
+    RefreshSelectionButtons(true);
+    EXPECT_EQ(CurrentElementIndex, 7);
+    EXPECT_EQ(contents().Image, 14);
+}
+
 TEST_F(ToolFloatWindowTest, DISABLED_DocksOnTheXServer)
 {
     ScreenWidthPx = 1280;

@@ -1,0 +1,98 @@
+// The corrector's bulk commands on the generated 5 MB book (20,000 paragraphs,
+// 100 titles) laid out whole in an offscreen view, each followed by the undo
+// that takes it back; and the hyphenation of the book's text.
+#include "bench/common/BenchBookView.h"
+#include "bench/common/BenchProgramFolder.h"
+#include "bench/common/BenchSupport.h"
+#include "platform/web/EditCommands.h"
+#include "platform/web/ElementCollection.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlElement.h"
+#include "platform/web/view/HtmlView.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/corrector/Hyphenation.h"
+#include "quillery/corrector/TitleCommands.h"
+#include "quillery/editor/EditingContext.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+// Made once and left to the end of the process: the view must not outlive the
+// application in a static destructor.
+HtmlView &BookView()
+{
+    static HtmlView *view = [] {
+        auto *v = new HtmlView;
+        ShowGeneratedEditorBook(*v);
+        return v;
+    }();
+    return *view;
+}
+
+// Runs the command, checks that it made one undo unit, and undoes it.
+template<typename Command>
+void CommandAndUndo(benchmark::State &state, Command command)
+{
+    HtmlView &view = BookView();
+    const EditingContext context = EditingContextOf(view);
+    const int elements = view.document().all().length();
+    for (auto _ : state) {
+        ElementChangeCount = 0;
+        command(context);
+        if (ElementChangeCount != 1)
+            state.SkipWithError(("the command was not one undo unit: " + std::to_string(ElementChangeCount)).c_str());
+        for (int i = 0; i < ElementChangeCount; ++i)
+            EditCommands::undo(view.document());
+        if (view.document().all().length() != elements)
+            state.SkipWithError("the undo did not restore the book");
+    }
+}
+
+void TitlesToSubtitlesAndUndo(benchmark::State &state)
+{
+    CommandAndUndo(state, ConvertTitlesToSubtitles);
+}
+BENCHMARK(TitlesToSubtitlesAndUndo)->Unit(benchmark::kMillisecond);
+
+void ContentsAndUndo(benchmark::State &state)
+{
+    CommandAndUndo(state, MakeNewContents);
+}
+BENCHMARK(ContentsAndUndo)->Unit(benchmark::kMillisecond);
+
+void RemoveHundredPageBreaksAndUndo(benchmark::State &state)
+{
+    HtmlDocument &document = BookView().document();
+    if (document.getElementsByTagName(QStringLiteral("HR")).length() == 0) {
+        const ElementCollection titles = document.getElementsByName(QStringLiteral("title"));
+        for (int i = 0; i < titles.length(); ++i)
+            titles.item(i).insertAdjacentHTML(QStringLiteral("beforeBegin"), QStringLiteral("<HR>"));
+    }
+    CommandAndUndo(state, RemoveAllPageBreaks);
+}
+BENCHMARK(RemoveHundredPageBreaksAndUndo)->Unit(benchmark::kMillisecond);
+
+void HyphenateTheBook(benchmark::State &state)
+{
+    const QString &book = GeneratedEditorBook(false);
+    const HyphenationTables tables = HyphenationTablesFor(QStringLiteral("Russian"));
+    for (auto _ : state) {
+        QString html = book;
+        HyphenateHtmlText(html, tables);
+        if (!html.contains(QChar(0x00AD)))
+            state.SkipWithError("no soft hyphen was placed");
+        benchmark::DoNotOptimize(html);
+    }
+    state.counters["MB"] = book.size() / 1e6;
+}
+BENCHMARK(HyphenateTheBook)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return RunOffscreenBenchmarksInProgramFolder(argc, argv);
+}

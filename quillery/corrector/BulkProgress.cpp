@@ -1,0 +1,26 @@
+#include "quillery/corrector/BulkProgress.h"
+
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/StatusLine.h"
+
+BulkProgress::BulkProgress(int passes) : passes(passes)
+{
+    ShowStatusMessage(QString(), true, true);
+}
+
+BulkProgress::~BulkProgress()
+{
+    EndStatusMessage(QString());
+    BookSaved = false;
+}
+
+void BulkProgress::Pass(const QString &prefix, int k)
+{
+    const int percent = passes > 0 ? (k + 1) * 100 / passes : 100;
+    ShowStatusMessage(prefix + QString::number(percent) + QLatin1Char('%'));
+}
+
+void BulkProgress::Restart(int passes)
+{
+    this->passes = passes;
+}

@@ -1,0 +1,12 @@
+#include "quillery/corrector/SelectionAnchor.h"
+
+#include "platform/web/TextRange.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/editor/ElementClick.h"
+
+void ClearSelectionAnchor()
+{
+    StoredRangeValid = false;
+    StoredRange = TextRange();
+    ShiftClickActive = false;
+}

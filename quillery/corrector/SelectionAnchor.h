@@ -1,0 +1,4 @@
+#pragma once
+
+// Forgets the element selection a Shift+click would extend from.
+void ClearSelectionAnchor();
