@@ -24,8 +24,7 @@ set(LW_FLOORS
     quillery_reader=19
     quillery_readerwin=19.5
     quillery_editor=20
-    quillery_import=21 quillery_cleanerwin=21 quillery_findwin=21
-    quillery_import=21 quillery_cleanerwin=21 quillery_fragment=21
+    quillery_import=21 quillery_cleanerwin=21 quillery_findwin=21 quillery_fragment=21
     quillery_fb2=22
     quillery_options=24
     quillery_fb2window=23

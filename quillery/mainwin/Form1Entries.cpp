@@ -251,7 +251,8 @@ void Form1Window::InstallBuiltEntryOwners()
     });
     InstallBuiltEntry(QStringLiteral("EnableFindButtonAfterSelection"), [](const QVariantList &) {
         EnableFindButtonAfterSelection();
-
+        return true;
+    });
     InstallBuiltEntry(QStringLiteral("InputSettingsF"), [this](const QVariantList &) {
         ShowInputSettings(this);
         return true;
@@ -279,6 +280,8 @@ void Form1Window::InstallBuiltEntryOwners()
                              QStringLiteral("Spell Check \"Quick Help\""), 0, 0, QString(), 0, 0, 0);
         };
         ShowSpellCheck(host);
+        return true;
+    });
     toolsBook = this;
     static BookCharacterTarget bookCharacters(&ToolsBookView);
     InstallBuiltEntry(QStringLiteral("SpecialCharactersF"), [this](const QVariantList &args) {
