@@ -12,6 +12,7 @@
 #include "quillery/core/SettingsFile.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
 #include "quillery/mainwin/WorkingBookText.h"
+#include "quillery/help/HelpForm.h"
 #include "quillery/windows/ScreenMeasures.h"
 
 #include <QMimeData>
@@ -446,6 +447,10 @@ TEST_F(MainWindowTest, FirstRunShowsTheTutorialAndBlockedAddressesTheBlankPage)
     QDir().mkpath(Path("Self Teaching"));
     for (const char *name : {"1_MyFirstEbook.html0", "quill.png"})
         ASSERT_TRUE(QFile::copy(data + name, Path("Self Teaching/") + name));
+    // The main help page opens after the first book, so the shipped pages come along.
+    QDir().mkpath(Path("help"));
+    for (const char *name : {"LeafwrightHelpEng.htm", "LeafwrightHelpRus.htm"})
+        ASSERT_TRUE(QFile::copy(data + "../help/" + name, Path("help/") + name));
 
     Form1Window *form = Form1();
     CountLoads(form);
@@ -457,6 +462,7 @@ TEST_F(MainWindowTest, FirstRunShowsTheTutorialAndBlockedAddressesTheBlankPage)
     EXPECT_TRUE(FileExists(Path("Temp/tmp1/1/quill.png")));
     EXPECT_TRUE(form->FileDoc->body().innerText().contains("Chapter One. The Blank Page"));
     EXPECT_TRUE(ToolFloatF()->isVisible());
+    EXPECT_TRUE(HelpForm() && HelpForm()->isVisible());
 
     before = loads;
     form->HTMLread->Navigate("about:blank");
