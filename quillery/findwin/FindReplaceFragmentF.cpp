@@ -390,3 +390,9 @@ FindReplaceFragmentWindow *FindReplaceFragmentF(QTextEdit *editor, QWidget *owne
         FragmentInstance = new FindReplaceFragmentWindow(editor, owner);
     return FragmentInstance;
 }
+
+void CloseFragmentFindWindow()
+{
+    if (FragmentInstance)
+        FragmentInstance->close();
+}

@@ -68,3 +68,5 @@ private:
 
 // The single instance for the fragment editor, created on first use.
 FindReplaceFragmentWindow *FindReplaceFragmentF(QTextEdit *editor, QWidget *owner);
+// Closes the instance when one is open (its editor is going away).
+void CloseFragmentFindWindow();

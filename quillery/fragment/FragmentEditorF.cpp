@@ -128,7 +128,7 @@ FragmentEditorWindow::FragmentEditorWindow(std::function<HtmlView *()> book)
     connect(ShowBadTagsB, &QPushButton::clicked, this, [this] { GoToBadTreeMark(false); });
     connect(FindB, &QPushButton::clicked, this, [this] {
         if (findWindow.show)
-            findWindow.show(this, FileDoc2fr());
+            findWindow.show(this, HtmlEditor);
     });
     connect(FontB, &QPushButton::clicked, this, &FragmentEditorWindow::ChooseViewerFont);
     ApplyViewerFont();

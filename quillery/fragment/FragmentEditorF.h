@@ -19,6 +19,7 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QTextDocument;
+class QTextEdit;
 class QTimer;
 class SourceView;
 
@@ -96,11 +97,11 @@ private:
     bool loaded = false;
 };
 
-// The fragment find window, when one is built: shown owned by the editor over
-// its document, and closed with it.
+// The fragment find window, when one is installed: shown owned by the editor over
+// its code view, and closed with it.
 struct FragmentFindWindow
 {
-    std::function<void(QWidget *owner, QTextDocument *document)> show;
+    std::function<void(QWidget *owner, QTextEdit *view)> show;
     std::function<void()> unload;
 };
 void InstallFragmentFindWindow(FragmentFindWindow window);

@@ -33,6 +33,7 @@
 #include "quillery/fragment/FragmentEditorF.h"
 #include "quillery/fb2/window/Fb2F.h"
 #include "quillery/findwin/FindReplaceWbF.h"
+#include "quillery/findwin/FindReplaceFragmentF.h"
 #include "quillery/fb2/window/Fb2SectionEditorF.h"
 #include "quillery/cleaner/RuleFile.h"
 #include "quillery/import/EncodingF.h"
@@ -296,6 +297,12 @@ void Form1Window::InstallBuiltEntryOwners()
             ShowForm(&KeyboardF(kind, insert), FormShow::Owned, this);
             return true;
         });
+    InstallFragmentFindWindow({[](QWidget *owner, QTextEdit *view) {
+                                   FindReplaceFragmentWindow *window = FindReplaceFragmentF(view, owner);
+                                   window->show();
+                                   window->raise();
+                               },
+                               [] { CloseFragmentFindWindow(); }});
     InstallBuiltEntry(QStringLiteral("OpenHtmlCodeEditor"), [](const QVariantList &) {
         OpenHtmlCodeEditor(&ToolsBookView);
         return true;
