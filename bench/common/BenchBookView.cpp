@@ -16,3 +16,13 @@ void ShowGeneratedEditorBook(HtmlView &view)
         QCoreApplication::processEvents();
     view.layout().documentSize();
 }
+
+HtmlView &SharedGeneratedEditorBookView()
+{
+    static HtmlView *view = [] {
+        auto *v = new HtmlView;
+        ShowGeneratedEditorBook(*v);
+        return v;
+    }();
+    return *view;
+}

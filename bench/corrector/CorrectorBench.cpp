@@ -20,23 +20,11 @@
 
 namespace {
 
-// Made once and left to the end of the process: the view must not outlive the
-// application in a static destructor.
-HtmlView &BookView()
-{
-    static HtmlView *view = [] {
-        auto *v = new HtmlView;
-        ShowGeneratedEditorBook(*v);
-        return v;
-    }();
-    return *view;
-}
-
 // Runs the command, checks that it made one undo unit, and undoes it.
 template<typename Command>
 void CommandAndUndo(benchmark::State &state, Command command)
 {
-    HtmlView &view = BookView();
+    HtmlView &view = SharedGeneratedEditorBookView();
     const EditingContext context = EditingContextOf(view);
     const int elements = view.document().all().length();
     for (auto _ : state) {
@@ -65,7 +53,7 @@ BENCHMARK(ContentsAndUndo)->Unit(benchmark::kMillisecond);
 
 void RemoveHundredPageBreaksAndUndo(benchmark::State &state)
 {
-    HtmlDocument &document = BookView().document();
+    HtmlDocument &document = SharedGeneratedEditorBookView().document();
     if (document.getElementsByTagName(QStringLiteral("HR")).length() == 0) {
         const ElementCollection titles = document.getElementsByName(QStringLiteral("title"));
         for (int i = 0; i < titles.length(); ++i)

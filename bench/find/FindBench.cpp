@@ -47,16 +47,6 @@ struct BenchWindow : FindHost
     bool replaceOn = false;
 };
 
-HtmlView &BookView()
-{
-    static HtmlView *view = [] {
-        auto *v = new HtmlView;
-        ShowGeneratedEditorBook(*v);
-        return v;
-    }();
-    return *view;
-}
-
 // The first half of the book (10,000 paragraphs) selected as the area.
 void SelectFirstHalf(HtmlDocument &doc)
 {
@@ -69,7 +59,7 @@ void SelectFirstHalf(HtmlDocument &doc)
 
 void ReplaceAll(benchmark::State &state, bool regExp, bool marked)
 {
-    HtmlView &view = BookView();
+    HtmlView &view = SharedGeneratedEditorBookView();
     HtmlDocument &doc = view.document();
     UndoStack &undo = DocumentEditing::of(doc).undoStack();
     for (auto _ : state) {
@@ -109,7 +99,7 @@ void BM_ReplaceAllRegExp(benchmark::State &state) { ReplaceAll(state, true, fals
 // F3 near the book's end: one find step from the caret.
 void BM_FindNextDeepInTheBook(benchmark::State &state)
 {
-    HtmlView &view = BookView();
+    HtmlView &view = SharedGeneratedEditorBookView();
     HtmlDocument &doc = view.document();
     BenchWindow window(view);
     window.find = QStringLiteral("river bank");
@@ -129,7 +119,7 @@ void BM_FindNextDeepInTheBook(benchmark::State &state)
 // The first regular-expression find of an area: its first chunk's text taken and searched.
 void BM_FirstRegExpFind(benchmark::State &state)
 {
-    HtmlView &view = BookView();
+    HtmlView &view = SharedGeneratedEditorBookView();
     HtmlDocument &doc = view.document();
     BenchWindow window(view);
     window.opts.regExp = true;

@@ -2,6 +2,7 @@
 
 #include "quillery/reader/ReaderLook.h"
 #include "quillery/reader/ReaderScreen.h"
+#include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/text/StringOperations.h"
 #include "platform/sound/Sound.h"
