@@ -1,5 +1,7 @@
 #include "quillery/fragment/FragmentEditorF.h"
 
+#include "quillery/help/HelpForm.h"
+
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/web/DomEvents.h"
@@ -99,6 +101,8 @@ FragmentEditorWindow::FragmentEditorWindow(std::function<HtmlView *()> book)
     frame(QStringLiteral("options"), 5130, 3720, 855, 975);
     FindB = button(QStringLiteral("find"), 5190, 3945, 735, 315);
     FontB = button(QStringLiteral("font"), 5190, 4320, 735, 315);
+    frame(QString(), 6030, 3720, 945, 975);
+    HelpB = button(QStringLiteral("help"), 6120, 4050, 765, 375);
     QGroupBox *reportFrame = frame(QString(), 0, 4620, 6975, 435);
     ReportL = new QLineEdit(this);
     ReportL->setReadOnly(true);
@@ -131,6 +135,10 @@ FragmentEditorWindow::FragmentEditorWindow(std::function<HtmlView *()> book)
             findWindow.show(this, HtmlEditor);
     });
     connect(FontB, &QPushButton::clicked, this, &FragmentEditorWindow::ChooseViewerFont);
+    connect(HelpB, &QPushButton::clicked, this, [] {
+        Show_CurrentHelp(QStringLiteral("LeafwrightFragmentEditorHelpRus.htm"), QStringLiteral("LeafwrightFragmentEditorHelpEng.htm"),
+                         QStringLiteral("HTML Fragment Editor \"Quick Help\""), 0, 0, QString(), 0, 0, 0);
+    });
     ApplyViewerFont();
 }
 
@@ -203,6 +211,7 @@ void FragmentEditorWindow::closeEvent(QCloseEvent *event)
     AppliedRange = TextRange();
     if (findWindow.unload)
         findWindow.unload();
+    CloseHelpForm();
     event->accept();
 }
 

@@ -69,6 +69,7 @@ public:
     QCheckBox *MarkSpacesB = nullptr;
     QPushButton *FindB = nullptr;
     QPushButton *FontB = nullptr;
+    QPushButton *HelpB = nullptr;
     QLineEdit *ReportL = nullptr;
 
 protected:
