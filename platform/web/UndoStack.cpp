@@ -44,6 +44,7 @@ void UndoStack::clear()
 {
     undoUnits.clear();
     redoUnits.clear();
+    done = 0;
     typingOpen = false;
     joinable = false;
 }
@@ -66,6 +67,7 @@ UndoStack::Unit &UndoStack::openUnit()
     if (undoUnits.size() >= MaxUnits)
         undoUnits.erase(undoUnits.begin());
     undoUnits.push_back({});
+    ++done;
     undoUnits.back().typing = typingGroup;
     undoUnits.back().caretBefore = groupCaret;
     typingOpen = typingGroup;
@@ -167,6 +169,7 @@ bool UndoStack::replay(std::vector<Unit> &from, std::vector<Unit> &to, NodePtr *
         invert(*it);
     replaying = false;
     const bool undoing = &from == &undoUnits;
+    done += undoing ? -1 : 1;
     const DomPoint &caret = undoing ? unit.caretBefore : unit.caretAfter;
     if (!replayed.empty() && node && offset) {
         if (!caret.isNull() && caret.node->ownerDocument()) {

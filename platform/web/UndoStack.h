@@ -39,6 +39,10 @@ public:
     bool canRedo() const { return !redoUnits.empty(); }
     int undoCount() const { return int(undoUnits.size()); }
     int redoCount() const { return int(redoUnits.size()); }
+    // Units done and not undone since the stack was last emptied, counting those the
+    // cap has dropped: the difference of two readings is what a command made even
+    // when the stack is full and its depth no longer grows.
+    int doneCount() const { return done; }
     // Each returns the DOM point for the caret: where it stood before the
     // undone change, or where the redone change left it; for a unit made
     // outside a group, the start of what an undo brought back or the end of
@@ -74,6 +78,7 @@ private:
     std::vector<Unit> undoUnits;
     std::vector<Unit> redoUnits;
     int groupDepth = 0;
+    int done = 0;
     bool groupHasUnit = false;
     bool typingGroup = false;
     bool typingOpen = false;

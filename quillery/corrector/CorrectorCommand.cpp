@@ -13,7 +13,7 @@
 namespace {
 int UndoDepth(HtmlDocument &document)
 {
-    return DocumentEditing::of(document).undoStack().undoCount();
+    return DocumentEditing::of(document).undoStack().doneCount();
 }
 } // namespace
 

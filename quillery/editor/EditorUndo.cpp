@@ -13,7 +13,7 @@ int countedDepth = -1; // the engine's undo depth where the counted command left
 
 int UndoDepth(HtmlDocument &document)
 {
-    return DocumentEditing::of(document).undoStack().undoCount();
+    return DocumentEditing::of(document).undoStack().doneCount();
 }
 } // namespace
 

@@ -202,6 +202,21 @@ TEST(Editing, UndoUnitsAndExactRestore)
     EXPECT_EQ(EditCommands::queryCommandText(page.doc, "Redo"), "Can't Redo");
 }
 
+TEST(Editing, DoneCountKeepsGrowingWhenTheCapDropsOldUnits)
+{
+    EditPage page("<P id=a>alpha</P>");
+    for (int i = 0; i < 105; ++i)
+        page.el("a").setInnerHTML(QString::number(i));
+    EXPECT_EQ(page.undo().undoCount(), 100);
+    EXPECT_EQ(page.undo().doneCount(), 105);
+    ASSERT_TRUE(EditCommands::undo(page.doc));
+    EXPECT_EQ(page.undo().doneCount(), 104);
+    ASSERT_TRUE(EditCommands::redo(page.doc));
+    EXPECT_EQ(page.undo().doneCount(), 105);
+    page.doc.loadHtml("<P>new</P>");
+    EXPECT_EQ(page.undo().doneCount(), 0);
+}
+
 TEST(Editing, AttributeWritesJoinTheUnitOfTheirTurn)
 {
     EditPage page("<P id=p>text</P>");
