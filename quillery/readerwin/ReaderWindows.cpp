@@ -26,10 +26,10 @@ std::vector<std::pair<QString, std::function<bool(const QVariantList &)>>> Reade
             setup.apply = [screen](const QString &target, const QString &colour) {
                 ApplyColourToTarget(screen->view(), screen->progressBar(), target, colour);
             };
-            const auto page = [](const char *name) { return ProgramFolder + QStringLiteral("/help/") + QLatin1String(name); };
+            // The help viewer takes bare page names from the program's help folder.
             if (hooks.showHelp)
-                setup.help = [hooks, page] {
-                    hooks.showHelp({page("LeafwrightColorsHelpRus.htm"), page("LeafwrightColorsHelpEng.htm"),
+                setup.help = [hooks] {
+                    hooks.showHelp({QStringLiteral("LeafwrightColorsHelpRus.htm"), QStringLiteral("LeafwrightColorsHelpEng.htm"),
                                     QStringLiteral("HTML colors \"Quick Help\""), 0, 0, QString(), 0, 0});
                 };
             *picker = new ColourPickerWindow(setup);
