@@ -7,6 +7,7 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/view/HtmlView.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/windows/ScreenMeasures.h"
 #include "quillery/fb2/window/Fb2DescriptionViewer.h"
 #include "quillery/fb2/window/Fb2F.h"
 #include "quillery/windows/MsgForm.h"
@@ -64,6 +65,8 @@ protected:
 
     void SetUp() override
     {
+        // The page leaves room for a scroll bar as wide as the program measures it.
+        InitMainDefinitions(ReadScreenMeasures());
         ProgramFolder = path("program");
         InstanceTempFolder = path("program/Temp/tmp1");
         BookWorkFolder = InstanceTempFolder + QStringLiteral("/1");
@@ -82,6 +85,9 @@ protected:
         window = new Fb2Window;
         window->Form_Load();
         window->show();
+        // Clicks land by the page's layout, which the first resize sets: wait for it.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(eventually([this] { return !window->FirstResizePending; }));
         settle();
     }
 
