@@ -25,11 +25,15 @@ set(LW_FLOORS
     quillery_readerwin=19.5
     quillery_editor=20
     quillery_import=21 quillery_cleanerwin=21 quillery_findwin=21 quillery_fragment=21
+    quillery_bookinfo=21 quillery_bookwin=21 quillery_notes=21 quillery_elements=21
+    quillery_pictures=21 quillery_tables=21
     quillery_fb2=22
     quillery_options=24
     quillery_fb2window=23
     quillery_corrector=25
     verexa_core=16
+    verexa_editor=17
+    verexa_tools=22
     verexa_mainwin=25
     quillery_mainwin=30)
 
