@@ -41,6 +41,9 @@
 #include "quillery/options/InputSettingsF.h"
 #include "quillery/options/InputSettingsHooks.h"
 #include "quillery/spell/SpellCheckF.h"
+#include "quillery/tools/tables/InsertTableF.h"
+#include "quillery/tools/tables/TableEntries.h"
+#include "quillery/tools/tables/TableInsertion.h"
 #include "quillery/reader/ReaderScreen.h"
 #include "quillery/readerwin/ReaderWindows.h"
 #include "platform/web/DomEvents.h"
@@ -175,6 +178,26 @@ void Form1Window::InstallBuiltEntryOwners()
                           return SelectClickedControl(context, args.value(0).toString(), context.selection.type(),
                                                       e && e->ctrlKey);
                       }));
+    for (TableEntry &entry : TableEntries([clickEvent] {
+             const DomEvent *e = clickEvent();
+             return e ? e->srcElement : HtmlElement();
+         }))
+        InstallBuiltEntry(entry.name, [this, run = std::move(entry.run)](const QVariantList &args) {
+            if (!FileDoc)
+                return false;
+            const CountedCommand counted(*FileDoc);
+            return run(EditingContextOf(*HTMLread), args);
+        });
+    InstallBuiltEntry(QStringLiteral("InsertTableF"), [this](const QVariantList &) {
+        ShowForm(&InsertTableF([](int columns, int rows) {
+                     if (HtmlView *view = ToolsBookView()) {
+                         const CountedCommand counted(view->document());
+                         InsertEmptyTable(EditingContextOf(*view), columns, rows);
+                     }
+                 }),
+                 FormShow::Owned, this);
+        return true;
+    });
     InstallPictureWindowHooks({[] { RunCommand(QStringLiteral("Picture_EditDblClick")); },
                                [] { CallEntry(QStringLiteral("PassSelectedPictureToFb2Export")); }});
     InstallBuiltEntry(QStringLiteral("ShowSymNumStatus"), [](const QVariantList &args) {
