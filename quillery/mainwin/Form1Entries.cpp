@@ -44,6 +44,7 @@
 #include "quillery/tools/tables/InsertTableF.h"
 #include "quillery/tools/tables/TableEntries.h"
 #include "quillery/tools/tables/TableInsertion.h"
+#include "quillery/tools/tables/TableRowCommands.h"
 #include "quillery/reader/ReaderScreen.h"
 #include "quillery/readerwin/ReaderWindows.h"
 #include "platform/web/DomEvents.h"
@@ -188,6 +189,9 @@ void Form1Window::InstallBuiltEntryOwners()
             const CountedCommand counted(*FileDoc);
             return run(EditingContextOf(*HTMLread), args);
         });
+    InstallTableRowsCopy([this](const TextRange &range, const QString &html, bool cut, bool forDrag) {
+        return FileDoc && CopyTableRowsToClipboard(EditingContextOf(*HTMLread), range, html, cut, forDrag);
+    });
     InstallBuiltEntry(QStringLiteral("InsertTableF"), [this](const QVariantList &) {
         ShowForm(&InsertTableF([](int columns, int rows) {
                      if (HtmlView *view = ToolsBookView()) {
@@ -377,5 +381,6 @@ void Form1Window::RemoveBuiltEntryOwners()
     builtEntryNames_.clear();
     EncodingChooser = {};
     InstallPictureWindowHooks({});
+    InstallTableRowsCopy({});
     InstallInputSettingsHooks({});
 }
