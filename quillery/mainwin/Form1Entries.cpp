@@ -42,6 +42,7 @@
 #include "quillery/options/InputSettingsHooks.h"
 #include "quillery/spell/SpellCheckF.h"
 #include "quillery/tools/tables/InsertTableF.h"
+#include "quillery/tools/tables/TableColumnResize.h"
 #include "quillery/tools/tables/TableEntries.h"
 #include "quillery/tools/tables/TableInsertion.h"
 #include "quillery/tools/tables/TableRowCommands.h"
@@ -189,6 +190,10 @@ void Form1Window::InstallBuiltEntryOwners()
             const CountedCommand counted(*FileDoc);
             return run(EditingContextOf(*HTMLread), args);
         });
+    InstallBuiltEntry(QStringLiteral("ShowTableResizeHandle"), [this, clickEvent](const QVariantList &args) {
+        const DomEvent *e = clickEvent();
+        return FileDoc && e && TableColumnResizer::Of(*HTMLread).ShowTableResizeHandle(args.value(0).toString(), e->x, e->y);
+    });
     InstallTableRowsCopy([this](const TextRange &range, const QString &html, bool cut, bool forDrag) {
         return FileDoc && CopyTableRowsToClipboard(EditingContextOf(*HTMLread), range, html, cut, forDrag);
     });
