@@ -86,7 +86,7 @@ TableColumnResizer::TableColumnResizer(HtmlView &view)
     , view(view)
     , handle_(new QWidget(view.viewport()))
     , widthBox_(new QLabel(view.viewport()))
-    , guideLine_(new QWidget(view.viewport()))
+    , guideLine_(new QLabel(view.viewport()))
 {
     setObjectName(QStringLiteral("TableColumnResizer"));
     handle_->setCursor(Qt::SplitHCursor);
@@ -94,8 +94,7 @@ TableColumnResizer::TableColumnResizer(HtmlView &view)
     handle_->installEventFilter(this);
     widthBox_->setStyleSheet(QStringLiteral("background: white; border: 1px solid black; font-size: 8pt;"));
     guideLine_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    guideLine_->setAttribute(Qt::WA_StyledBackground);
-    for (QWidget *w : {handle_, static_cast<QWidget *>(widthBox_), guideLine_})
+    for (QWidget *w : std::initializer_list<QWidget *>{handle_, widthBox_, guideLine_})
         w->hide();
 }
 
@@ -167,11 +166,14 @@ void TableColumnResizer::StartResize(QPoint globalPoint)
     }
     shownCellWidth = cellWidth;
     guideLine_->setGeometry(handle_->x(), 0, 1, view.viewport()->height());
-    guideLine_->setStyleSheet(QStringLiteral("background: ")
-                              + (ViewTextColor.isEmpty() ? QStringLiteral("black") : QLatin1Char('#') + ViewTextColor));
+    const QColor colour(QLatin1Char('#') + ViewTextColor);
+    guideLine_->setStyleSheet(QStringLiteral("background: %1; border: none;")
+                                  .arg((colour.isValid() ? colour : QColor(Qt::black)).name()));
     ShowWidths(cellWidth, tableWidth, handle_->x());
-    widthBox_->show();
-    guideLine_->show();
+    for (QLabel *w : {widthBox_, guideLine_}) {
+        w->show();
+        w->raise();
+    }
 }
 
 void TableColumnResizer::DragResize(QPoint globalPoint)

@@ -36,7 +36,7 @@ public:
 
     QWidget *handle() const { return handle_; }
     QLabel *widthBox() const { return widthBox_; }
-    QWidget *guideLine() const { return guideLine_; }
+    QLabel *guideLine() const { return guideLine_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -53,7 +53,7 @@ private:
     HtmlView &view;
     QWidget *handle_;
     QLabel *widthBox_;
-    QWidget *guideLine_;
+    QLabel *guideLine_;
     bool mouseOverTable = false;
     HtmlElement table;
     int column = 0; // 1-based, in the first row

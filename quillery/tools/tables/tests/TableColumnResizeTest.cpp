@@ -50,6 +50,8 @@ TEST_F(TableColumnResize, DragWritesTheWidthsIntoTheTable)
     // A press and release without a move changes nothing.
     Mouse(QEvent::MouseButtonPress, start);
     EXPECT_TRUE(resizer.widthBox()->isVisible());
+    EXPECT_TRUE(resizer.guideLine()->isVisible());
+    EXPECT_EQ(resizer.guideLine()->geometry(), QRect(border.x(), 0, 1, view.viewport()->height()));
     EXPECT_TRUE(resizer.widthBox()->text().startsWith(QString::number(cellWidth) + " ("));
     Mouse(QEvent::MouseButtonRelease, start);
     ExpectUnchanged("click");
