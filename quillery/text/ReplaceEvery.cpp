@@ -1,4 +1,4 @@
-#include "quillery/import/ReplaceEvery.h"
+#include "quillery/text/ReplaceEvery.h"
 
 #include "quillery/text/TextFunctions.h"
 
@@ -64,7 +64,7 @@ void ReplaceEvery(QString &text, const QString &from, const QString &to)
     });
 }
 
-void ReplaceEveryOf(QString &text, const QList<TextReplacement> &rules)
+void ReplaceEveryOf(QString &text, const QList<TextReplacement> &rules, Qt::CaseSensitivity cs)
 {
     // A first-character filter keeps the scan to one comparison for most
     // characters; where every rule starts alike ("<" of tags, "&" of
@@ -77,11 +77,15 @@ void ReplaceEveryOf(QString &text, const QList<TextReplacement> &rules)
         if (rule.from.isEmpty())
             continue;
         const QChar first = rule.from.front();
-        if (first.unicode() < 128)
-            startsRule[first.unicode()] = true;
-        else
-            wideStart = true;
-        firstsDiffer = firstsDiffer || (!sharedFirst.isNull() && first != sharedFirst);
+        const bool caseless = cs == Qt::CaseInsensitive && first.toLower() != first.toUpper();
+        // A letter that case may change starts a rule in either case, so the filter takes both.
+        for (const QChar variant : {first, caseless ? first.toLower() : first, caseless ? first.toUpper() : first}) {
+            if (variant.unicode() < 128)
+                startsRule[variant.unicode()] = true;
+            else
+                wideStart = true;
+        }
+        firstsDiffer = firstsDiffer || caseless || (!sharedFirst.isNull() && first != sharedFirst);
         sharedFirst = first;
     }
     if (sharedFirst.isNull())
@@ -99,7 +103,7 @@ void ReplaceEveryOf(QString &text, const QList<TextReplacement> &rules)
                     continue;
             }
             for (const TextReplacement &rule : rules) {
-                if (rule.from.isEmpty() || !input.mid(at).startsWith(rule.from))
+                if (rule.from.isEmpty() || !input.mid(at).startsWith(rule.from, cs))
                     continue;
                 visit(at, rule.from.size(), rule.to);
                 at += rule.from.size() - 1;
