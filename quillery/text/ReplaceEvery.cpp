@@ -2,6 +2,8 @@
 
 #include "quillery/text/TextFunctions.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cstring>
 
@@ -52,6 +54,20 @@ void rewriteInPlace(QString &text, ForEachEdit forEachEdit)
     text.truncate(written);
 }
 
+// A cheap look at a rule's first characters before the whole comparison: most
+// tags at a candidate place differ from a rule within three characters.
+bool sharesHead(QStringView input, qsizetype at, const QString &from, Qt::CaseSensitivity cs)
+{
+    const qsizetype head = std::min<qsizetype>({from.size(), input.size() - at, 3});
+    for (qsizetype i = 0; i < head; ++i) {
+        const QChar a = input[at + i];
+        const QChar b = from[i];
+        if (a != b && (cs == Qt::CaseSensitive || a.toCaseFolded() != b.toCaseFolded()))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void ReplaceEvery(QString &text, const QString &from, const QString &to)
@@ -66,44 +82,74 @@ void ReplaceEvery(QString &text, const QString &from, const QString &to)
 
 void ReplaceEveryOf(QString &text, const QList<TextReplacement> &rules, Qt::CaseSensitivity cs)
 {
-    // A first-character filter keeps the scan to one comparison for most
-    // characters; where every rule starts alike ("<" of tags, "&" of
-    // entities) the vectorised character search jumps between candidates.
-    bool startsRule[128] = {};
-    bool wideStart = false;
-    QChar sharedFirst;
-    bool firstsDiffer = false;
+    // The characters that start a rule; a letter that case may change starts
+    // it in either case when case is ignored.
+    QList<QChar> firsts;
     for (const TextReplacement &rule : rules) {
         if (rule.from.isEmpty())
             continue;
         const QChar first = rule.from.front();
-        const bool caseless = cs == Qt::CaseInsensitive && first.toLower() != first.toUpper();
-        // A letter that case may change starts a rule in either case, so the filter takes both.
-        for (const QChar variant : {first, caseless ? first.toLower() : first, caseless ? first.toUpper() : first}) {
-            if (variant.unicode() < 128)
-                startsRule[variant.unicode()] = true;
-            else
-                wideStart = true;
-        }
-        firstsDiffer = firstsDiffer || caseless || (!sharedFirst.isNull() && first != sharedFirst);
-        sharedFirst = first;
+        for (const QChar variant : {first, cs == Qt::CaseInsensitive ? first.toLower() : first,
+                                    cs == Qt::CaseInsensitive ? first.toUpper() : first})
+            if (!firsts.contains(variant))
+                firsts.append(variant);
     }
-    if (sharedFirst.isNull())
+    if (firsts.isEmpty())
         return;
+    // Where few characters start the rules ("<" of tags, "&" of entities) the
+    // vectorised character search jumps between candidates; else a table
+    // filter keeps the scan to one comparison for most characters.
+    constexpr qsizetype FewStarts = 4;
+    bool startsRule[128] = {};
+    bool wideStart = false;
+    for (const QChar c : std::as_const(firsts)) {
+        if (c.unicode() < 128)
+            startsRule[c.unicode()] = true;
+        else
+            wideStart = true;
+    }
+    // The rules each second character may begin, as bits in rule order (the
+    // first 64 rules; later ones are always tried).
+    const auto fold = [cs](QChar c) { return cs == Qt::CaseSensitive ? c.unicode() : c.toCaseFolded().unicode(); };
+    quint64 bySecond[128] = {};
+    quint64 anySecond = 0;
+    for (qsizetype i = 0; i < std::min<qsizetype>(rules.size(), 64); ++i) {
+        const QString &from = rules[i].from;
+        const char16_t second = from.size() > 1 ? fold(from[1]) : 128;
+        if (second < 128)
+            bySecond[second] |= quint64(1) << i;
+        else
+            anySecond |= quint64(1) << i;
+    }
     rewriteInPlace(text, [&](QStringView input, const auto &visit) {
         const qsizetype size = input.size();
-        for (qsizetype at = 0; at < size; ++at) {
-            if (!firstsDiffer) {
-                at = input.indexOf(sharedFirst, at);
-                if (at < 0)
-                    break;
-            } else {
-                const char16_t c = input[at].unicode();
-                if (c < 128 ? !startsRule[c] : !wideStart)
-                    continue;
+        // The next place of each starting character at or after the scan, -1 past the last.
+        QVarLengthArray<qsizetype, FewStarts> next(firsts.size(), qsizetype(-2));
+        const auto nextCandidate = [&](qsizetype from) -> qsizetype {
+            if (firsts.size() > FewStarts) {
+                for (; from < size; ++from) {
+                    const char16_t c = input[from].unicode();
+                    if (c < 128 ? startsRule[c] : wideStart)
+                        return from;
+                }
+                return -1;
             }
-            for (const TextReplacement &rule : rules) {
-                if (rule.from.isEmpty() || !input.mid(at).startsWith(rule.from, cs))
+            qsizetype nearest = -1;
+            for (qsizetype k = 0; k < firsts.size(); ++k) {
+                if (next[k] != -1 && next[k] < from)
+                    next[k] = input.indexOf(firsts[k], from);
+                if (next[k] >= 0 && (nearest < 0 || next[k] < nearest))
+                    nearest = next[k];
+            }
+            return nearest;
+        };
+        for (qsizetype at = nextCandidate(0); at >= 0; at = nextCandidate(at + 1)) {
+            const char16_t second = at + 1 < size ? fold(input[at + 1]) : 0;
+            const quint64 candidates = second < 128 ? bySecond[second] | anySecond : ~quint64(0);
+            for (qsizetype i = 0; i < rules.size(); ++i) {
+                const TextReplacement &rule = rules[i];
+                if ((i < 64 && !(candidates >> i & 1)) || rule.from.isEmpty()
+                    || !sharesHead(input, at, rule.from, cs) || !input.mid(at).startsWith(rule.from, cs))
                     continue;
                 visit(at, rule.from.size(), rule.to);
                 at += rule.from.size() - 1;
