@@ -23,13 +23,16 @@
 
 namespace {
 
-// The table, selected as an object, goes on the clipboard in the view's
-// formats, then its HTML as the "LW" record beside them.
+// The table, selected as an object for the moment, goes on the clipboard in
+// the view's formats, then its HTML as the "LW" record beside them.
 void PutTableOnClipboard(const EditingContext &context, const HtmlElement &table)
 {
+    const TextRange before = context.selection.createRange();
     context.selection.selectControl(table);
     WebClipboard::copy(context.document);
     SetLwClipboardData(QStringLiteral("LW"), table.outerHTML(), false, false);
+    if (!before.isNull())
+        context.selection.selectRange(before);
 }
 
 void ClearElementName()
