@@ -27,6 +27,7 @@ QString CreateLwAbstract(const QString &annotationOuterHtml)
     CollapseRepeated(s, crLf, QString(), true);
     CollapseRepeated(s, QStringLiteral(" "), QString(), true);
     s.replace(QStringLiteral(" ") + crLf, crLf);
+    s.replace(crLf + QStringLiteral(" "), crLf); // every line gets the same indent below
     CollapseRepeated(s, crLf, QString(), true);
     s.replace(crLf, crLf + QStringLiteral("    "));
     return QStringLiteral("    ") + s.trimmed();
