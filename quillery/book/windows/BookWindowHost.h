@@ -9,11 +9,14 @@
 
 class HtmlDocument;
 class QListWidget;
+class QWidget;
 
 struct BookWindowHost
 {
     std::function<void(const QString &path)> openBook; // starts a new book and shows the file
     std::function<HtmlDocument *()> document; // the open book, or null
+    std::function<void(bool shown)> editorCover; // covers the editor during long work
+    QWidget *mainWindow = nullptr; // the windows are placed beside it
 };
 
 void InstallBookWindowHost(BookWindowHost host);
