@@ -95,6 +95,7 @@ MakeLwFileWindow::MakeLwFileWindow()
     RatingB->setEditable(true);
     for (int r = 1; r <= 10; ++r)
         RatingB->addItem(QString::number(r));
+    RatingB->setCurrentIndex(-1); // no rating until one is picked: the header says "not rated"
     KeepGenreB = new QCheckBox(QStringLiteral("keep genre"), this);
     KeepPictureSizeB = new QCheckBox(QStringLiteral("keep picture sizes"), this);
     CompressB = new QCheckBox(QStringLiteral("compress file"), this);
