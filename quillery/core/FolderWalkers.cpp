@@ -94,7 +94,8 @@ void walkTreeReportingAll(const QString &folder, const QString &mask, const Fold
     }
     WaitWithMessagePump(0);
     for (const QString &sub : subfoldersOf(folder))
-        walkTreeReportingAll(sub, mask, feedback, onMatch);
+        if (!feedback.enterFolder || feedback.enterFolder(sub))
+            walkTreeReportingAll(sub, mask, feedback, onMatch);
 }
 
 } // namespace

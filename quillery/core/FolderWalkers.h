@@ -22,6 +22,8 @@ struct FolderWalkFeedback
 {
     std::function<void(const QString &folder)> showFolder; // the folder being searched
     std::function<void(const QString &path)> match; // one found file
+    // Tree walks enter a subfolder only when this says so (empty: every subfolder).
+    std::function<bool(const QString &folder)> enterFolder;
 };
 
 // Organizer: per match FileSearchStatus = path, OrganizerFoundCount + 1, then

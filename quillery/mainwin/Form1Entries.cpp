@@ -5,6 +5,11 @@
 #include "quillery/mainwin/BookOpeningState.h"
 #include "quillery/mainwin/CorrectorButtons.h"
 #include "quillery/mainwin/SubsystemEntries.h"
+#include "quillery/book/windows/BookOrganizerF.h"
+#include "quillery/book/windows/BookWindowHost.h"
+#include "quillery/book/windows/FindBookF.h"
+#include "quillery/book/windows/JoinFilesF.h"
+#include "quillery/book/windows/MakeLwFileF.h"
 #include "quillery/charswin/OnScreenKeyboard.h"
 #include "quillery/charswin/SpecialCharacterInsertion.h"
 #include "quillery/charswin/SpecialCharacterTarget.h"
@@ -339,6 +344,34 @@ void Form1Window::InstallBuiltEntryOwners()
         OpenHtmlCodeEditor(&ToolsBookView);
         return true;
     });
+    // The own-format save window, finding, organizing and joining books.
+    InstallBookWindowHost({[this](const QString &path) {
+                               New_File_Open();
+                               QString book = path;
+                               Show_book(book);
+                           },
+                           [this] { return FileDoc; },
+                           [](bool shown) {
+                               CallEntry(QStringLiteral("ShowEditorCover"),
+                                         {shown ? QStringLiteral("show") : QStringLiteral("hide")});
+                           },
+                           this});
+    const auto shows = [this](auto window) {
+        return [this, window](const QVariantList &args) {
+            ShowForm(window(), args.value(0).toString() == QLatin1String("owned") ? FormShow::Owned : FormShow::Shown,
+                     this);
+            return true;
+        };
+    };
+    InstallBuiltEntry(QStringLiteral("JoinFilesF"), shows([] { return JoinFilesF(); }));
+    InstallBuiltEntry(QStringLiteral("FindBookF"), shows([] { return FindBookF(); }));
+    InstallBuiltEntry(QStringLiteral("BookOrganizerF"), shows([] { return BookOrganizerF(); }));
+    InstallBuiltEntry(QStringLiteral("MakeLwFileF"), shows([] { return MakeLwFileF(); }));
+    InstallBuiltEntry(QStringLiteral("RefreshMakeLwFileF"), [](const QVariantList &) {
+        if (MakeLwFileFExists())
+            MakeLwFileF()->RefreshFromBook();
+        return true;
+    });
     InstallReaderEntryOwners();
     InstallMenuStateOwners();
 }
@@ -388,4 +421,5 @@ void Form1Window::RemoveBuiltEntryOwners()
     InstallPictureWindowHooks({});
     InstallTableRowsCopy({});
     InstallInputSettingsHooks({});
+    InstallBookWindowHost({});
 }

@@ -1,0 +1,141 @@
+#include "quillery/book/BookOrganizing.h"
+
+#include "platform/codepage/CodePage.h"
+#include "quillery/book/LwBookFile.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/FolderWalkers.h"
+#include "quillery/core/MainDefinition.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// The genre field of a book file's header; false when the file is no book file
+// or its first three fields are not all delimited.
+bool readGenre(const QString &bookFile, QString &genre)
+{
+    const QString head = ReadWholeFile(bookFile);
+    const qsizetype length = LwHeaderLength(head);
+    if (length == 0)
+        return false;
+    const QString header = head.left(length);
+    qsizetype from = 0;
+    for (int field = 0; field < 3; ++field) {
+        const qsizetype open = header.indexOf(QChar(3), from);
+        if (open < 0)
+            return false;
+        const qsizetype close = header.indexOf(QChar(4), open + 1);
+        if (close < 0)
+            return false;
+        genre = header.mid(open + 1, close - open - 1);
+        from = close;
+    }
+    return true;
+}
+
+bool isUnsafeInFolderName(QChar c)
+{
+    return c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c);
+}
+
+} // namespace
+
+QString GenreFolderName(const QString &genre)
+{
+    QString name = genre.toLower();
+    for (QChar &c : name)
+        if (isUnsafeInFolderName(c))
+            c = u'_';
+    qsizetype start = 0;
+    qsizetype end = name.size();
+    while (start < end && (name.at(start) == u'.' || name.at(start).isSpace()))
+        ++start;
+    while (end > start && (name.at(end - 1) == u'.' || name.at(end - 1).isSpace()))
+        --end;
+    return name.mid(start, end - start);
+}
+
+QString FreeFilePath(const QString &folder, const QString &fileName)
+{
+    const QString dir = AddTrailingBackslash(folder);
+    if (!QFileInfo::exists(dir + fileName))
+        return dir + fileName;
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const QString base = dot > 0 ? fileName.left(dot) : fileName;
+    const QString extension = dot > 0 ? fileName.mid(dot) : QString();
+    for (int n = 2;; ++n) {
+        const QString path = dir + base + QStringLiteral(" (%1)").arg(n) + extension;
+        if (!QFileInfo::exists(path))
+            return path;
+    }
+}
+
+FilingResult OrganizeLwFile(const QString &bookFile, const QString &libraryFolder, bool moveBooks)
+{
+    FilingResult result;
+    QString genre;
+    if (!readGenre(bookFile, genre) || genre.isEmpty())
+        return result;
+    const QString folderName = GenreFolderName(genre);
+    if (folderName.isEmpty())
+        return result;
+    CreateFolderPath(libraryFolder);
+    const QString genreFolder = AddTrailingBackslash(libraryFolder) + folderName;
+    CreateFolderPath(genreFolder);
+    const QString fileName = FileOperation(FoFileName, bookFile);
+    const QString place = AddTrailingBackslash(genreFolder) + fileName;
+    const bool alreadyFiled = QFileInfo(place).absoluteFilePath().compare(QFileInfo(bookFile).absoluteFilePath(),
+                                                                           Qt::CaseInsensitive)
+                              == 0;
+    bool done = true;
+    if (alreadyFiled) {
+        result.target = place;
+    } else {
+        result.target = FreeFilePath(genreFolder, fileName);
+        done = moveBooks ? MoveFiles(bookFile, result.target) : CopyFiles(bookFile, result.target);
+    }
+    result.outcome = done ? FilingOutcome::Filed : FilingOutcome::Failed;
+    const QString verb = moveBooks ? QStringLiteral("moved to") : QStringLiteral("copied to");
+    result.logEntry = bookFile + CrLf + (done ? verb : QStringLiteral("FAILED: not ") + verb) + CrLf + result.target + CrLf;
+    return result;
+}
+
+QString OrganizerLogHeader(const QString &dateText)
+{
+    return QStringLiteral("       Book Organizer log file. Date: ") + dateText + CrLf;
+}
+
+bool AppendOrganizerLogEntry(const QString &logFile, const QString &entry)
+{
+    QFile file(logFile);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const QByteArray bytes = ByteTextToBytes(entry + CrLf);
+    return file.write(bytes) == bytes.size();
+}
+
+void RunBookOrganizer(const QString &searchFolder, const QString &libraryFolder, const std::function<bool()> &moveBooks,
+                      const QString &logFile, const QString &dateText, const FolderWalkFeedback &feedback)
+{
+    OrganizerFoundCount = 0;
+    OrganizerCatalogedCount = 0;
+    QFile::remove(logFile);
+    AppendOrganizerLogEntry(logFile, OrganizerLogHeader(dateText));
+    FileSearchStatus.clear();
+    if (FolderExists(searchFolder)) {
+        FolderWalkFeedback filing = feedback;
+        filing.match = [&](const QString &path) {
+            const FilingResult result = OrganizeLwFile(path, libraryFolder, moveBooks());
+            if (result.outcome == FilingOutcome::Filed)
+                ++OrganizerCatalogedCount;
+            if (!result.logEntry.isEmpty())
+                AppendOrganizerLogEntry(logFile, result.logEntry);
+            if (feedback.match)
+                feedback.match(path);
+        };
+        OrganizeBooksInFolderTree(searchFolder, QStringLiteral("*.html0"), filing);
+    }
+    if (OrganizerCatalogedCount < 1)
+        AppendOrganizerLogEntry(logFile, QStringLiteral("nothing cataloged"));
+}
