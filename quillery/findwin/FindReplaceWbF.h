@@ -8,6 +8,7 @@
 
 #include "quillery/find/FindEngine.h"
 #include "quillery/find/FindHistory.h"
+#include "quillery/findwin/FindControls.h"
 
 #include <QWidget>
 
@@ -33,6 +34,7 @@ struct FindWindowBook
     // Scrolls the view so that a found range stands in its middle; may be empty.
     std::function<void(TextRange &range)> centreRange;
     std::function<void()> showHelp; // empty: the help button shows nothing
+    std::function<void()> closeHelp; // the window closes: so does the help it showed
     QString caption = QStringLiteral(" Find/Replace");
     // The files of the find, replace, regular-expression find and replace histories.
     std::array<QString, 4> historyFiles;
@@ -43,7 +45,7 @@ struct FindWindowBook
     int statusBarsAtBottom = 1;
 };
 
-class FindReplaceWindow : public QWidget, public FindHost
+class FindReplaceWindow : public QWidget, public FindHost, public FindControls
 {
     Q_OBJECT
 
@@ -85,20 +87,8 @@ public:
     FindField *ReplaceCB = nullptr;
     QToolButton *DropR = nullptr;
     QListWidget *ListR = nullptr;
-    QCheckBox *WholeWordB = nullptr;
-    QCheckBox *MatchCaseB = nullptr;
     QCheckBox *RegExpB = nullptr;
-    QRadioButton *DownB = nullptr;
-    QRadioButton *UpB = nullptr;
-    QCheckBox *SelectionB = nullptr;
-    QCheckBox *AutoFindNextB = nullptr;
     QCheckBox *MarkReplacedB = nullptr;
-    QPushButton *FindB = nullptr;
-    QPushButton *ReplaceB = nullptr;
-    QPushButton *ReplaceAllB = nullptr;
-    QPushButton *UpdateB = nullptr;
-    QPushButton *HelpB = nullptr;
-    QLineEdit *ReportL = nullptr;
     QMenu *MnFind = nullptr;
     QMenu *MnRepl = nullptr;
     QAction *FPasteHex = nullptr;

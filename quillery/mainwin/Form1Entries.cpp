@@ -242,6 +242,11 @@ void Form1Window::InstallBuiltEntryOwners()
         book.historyFiles = {FindHistoryFile, ReplaceHistoryFile, FindRegExpHistoryFile, ReplaceRegExpHistoryFile};
         book.historyFolder = FindReplaceHistoryFolder;
         book.statusBarHeight = [this] { return Status->height(); };
+        book.showHelp = [] {
+            Show_CurrentHelp(QStringLiteral("LW_FindReplaceRus.html0"), QStringLiteral("LW_FindReplaceEng.html0"),
+                             QStringLiteral("Find/Replace \"Quick Help\""), 0, 0, QString(), 0, 0, 0);
+        };
+        book.closeHelp = [] { CloseHelpForm(); };
         FindReplaceWindow *window = FindReplaceWbF(book, this);
         window->show();
         window->raise();
@@ -261,7 +266,6 @@ void Form1Window::InstallBuiltEntryOwners()
     InstallInputSettingsHooks({[this](InputSettingsHooks::Window window) {
         switch (window) {
         case InputSettingsHooks::Colors: RunCommand(QStringLiteral("ColorElementsF"), {QStringLiteral("modal")}); break;
-        case InputSettingsHooks::Paths: RunCommand(QStringLiteral("SetPathF"), {QStringLiteral("shown")}); break;
         case InputSettingsHooks::Icons: CustomiseToolbar(); break;
         }
     }});
