@@ -32,6 +32,7 @@
 #include "quillery/fb2/window/Fb2DescriptionViewer.h"
 #include "quillery/fragment/FragmentEditorF.h"
 #include "quillery/fb2/window/Fb2F.h"
+#include "quillery/findwin/FindReplaceF.h"
 #include "quillery/findwin/FindReplaceWbF.h"
 #include "quillery/findwin/FindReplaceFragmentF.h"
 #include "quillery/fb2/window/Fb2SectionEditorF.h"
@@ -250,6 +251,37 @@ void Form1Window::InstallBuiltEntryOwners()
         FindReplaceWindow *window = FindReplaceWbF(book, this);
         window->show();
         window->raise();
+        return true;
+    });
+    // No command opens the text-range find window; the entry reaches it.
+    InstallBuiltEntry(QStringLiteral("FindReplaceF"), [this](const QVariantList &) {
+        TextRangeFindBook book;
+        book.view = [this] { return FileDoc ? HTMLread : nullptr; };
+        book.bookEmpty = [this] {
+            bool isEmpty = false;
+            EmptyBookCheck(false, isEmpty);
+            return isEmpty;
+        };
+        book.pageScrolling = [] { return ScrollMode == u"PM"; };
+        book.alignToLines = [] { CallEntry(QStringLiteral("ScrollToVisibleTextTop"), {false, false}); };
+        book.lineStep = [] { return int(ScrollLineStep); };
+        book.showPageCovers = [this] {
+            TopScreen->show();
+            BottomScreen->show();
+        };
+        book.viewMoved = [this](int scrollTop) {
+            if (scrollTop == DocScrollTop)
+                return;
+            DocScrollTop = scrollTop;
+            SetPageBarValue(scrollTop * (VScrollScale > 0 ? VScrollScale : 1.0));
+        };
+        book.bookChanged = [] { BookSaved = false; };
+        book.showHelp = [this] {
+            Show_CurrentHelp(HelpPage("LeafwrightFindReplaceHelpRus.htm"), HelpPage("LeafwrightFindReplaceHelpEng.htm"),
+                             QStringLiteral("Find/Replace \"Quick Help\""), 0, 0, QString(), 0, 0, 0);
+        };
+        book.closeHelp = [] { CloseHelpForm(); };
+        FindReplaceF(book);
         return true;
     });
     InstallBuiltEntry(QStringLiteral("HandleFindKeys"), [](const QVariantList &args) {

@@ -219,7 +219,7 @@ TEST_F(TextRangeFindTest, HtmlReplaceRewritesTheSourceWithLineBreaksAsBlanks)
     window->ReplaceCB->setEditText("<B>1-2</B>");
     window->ReplaceAllB->click();
     EXPECT_EQ(window->ReportF->text(), "replacement area: whole text\nfound: 1 replaced: 1");
-    EXPECT_TRUE(body().contains("<B>1-2</B>")) << body();
+    EXPECT_TRUE(body().contains("<B>1-2</B>")) << body().toStdString();
     EXPECT_EQ(changes, 1);
 
     // A line break right after ">" stays, so a blank there matches nothing.

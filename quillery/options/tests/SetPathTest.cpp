@@ -46,7 +46,7 @@ struct OutputFolders : ::testing::Test
             }
             files->setDirectory(QFileInfo(folder).path());
             files->selectFile(folder);
-            files->done(QDialog::Accepted);
+            dialog->done(QDialog::Accepted);
         });
     }
     static void AnswerMessage(QString &text)
@@ -140,7 +140,7 @@ TEST_F(OutputFolders, TheChooserCancelledOrGivingAMissingFolderChangesNothing)
         ASSERT_TRUE(files);
         files->selectFile(gone);
         QDir(gone).removeRecursively(); // vanishes while the chooser is open
-        files->done(QDialog::Accepted);
+        dialog->done(QDialog::Accepted);
     });
     QString message;
     AnswerMessage(message);
