@@ -265,10 +265,8 @@ void Form1Window::InstallBuiltEntryOwners()
         book.pageScrolling = [] { return ScrollMode == u"PM"; };
         book.alignToLines = [] { CallEntry(QStringLiteral("ScrollToVisibleTextTop"), {false, false}); };
         book.lineStep = [] { return int(ScrollLineStep); };
-        book.showPageCovers = [this] {
-            TopScreen->show();
-            BottomScreen->show();
-        };
+        // The covers come back placed for the page on view, not where they stood before.
+        book.showPageCovers = [] { CallEntry(QStringLiteral("UpdatePageMasks")); };
         book.viewMoved = [this](int scrollTop) {
             if (scrollTop == DocScrollTop)
                 return;

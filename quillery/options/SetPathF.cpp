@@ -7,6 +7,8 @@
 #include "platform/forms/FormGeometry.h"
 
 #include <QLabel>
+
+#include <algorithm>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -33,6 +35,7 @@ SetPathWindow::SetPathWindow()
     const auto label = [this](const char *text, double left, double top, double width) {
         auto *l = new QLabel(QString::fromUtf8(text), this);
         MoveTw(l, left, top, width, 195);
+        l->resize(std::max(l->width(), l->sizeHint().width()), l->height()); // the caption whole in any font
         return l;
     };
     const auto browseButton = [this](double top) {
