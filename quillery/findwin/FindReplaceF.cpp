@@ -495,25 +495,12 @@ void FindReplaceTextWindow::ReplaceAllInTextRange()
             SelectionWorkRange = selectionRange();
             inSelection = true;
             area = QStringLiteral("replacement area: selected text");
-        } else if (DownB->isChecked()) {
-            SearchTextRange = bodyRange();
-            SearchTextRange.setEndPoint(QStringLiteral("StartToStart"), selectionRange());
-            area = QStringLiteral("replacement area: whole text down from cursor");
-        } else if (UpB->isChecked()) {
-            count = -1;
-            SearchTextRange = bodyRange();
-            SearchTextRange.setEndPoint(QStringLiteral("EndToEnd"), selectionRange());
-            area = QStringLiteral("replacement area: whole text up from cursor");
         } else {
-            SearchTextRange = bodyRange();
-            area = QStringLiteral("replacement area: whole text");
+            area = TakeWholeTextArea();
+            count = UpB->isChecked() ? -1 : 1;
         }
         clearCounts();
         ReportF->setText(QStringLiteral("...searching..."));
-        const auto report = [&] {
-            ReportF->setText(area + Finished + QString::number(FoundCounter) + QStringLiteral(" replaced: ")
-                             + QString::number(FoundCounter));
-        };
         {
             // The whole run is one step of the book's undo, so "undo" takes it back at once.
             UndoGroup group(DocumentEditing::of(*doc).undoStack());
@@ -522,7 +509,7 @@ void FindReplaceTextWindow::ReplaceAllInTextRange()
                     break;
                 SearchTextRange.setText(replacement);
                 ++FoundCounter;
-                report();
+                ShowReplaceReport(area);
                 ReportF->repaint();
                 // Left behind the new text; going up, the next search starts before it instead, so a
                 // replacement holding the find text is never found again.
@@ -532,7 +519,7 @@ void FindReplaceTextWindow::ReplaceAllInTextRange()
         }
         if (FoundCounter == 0)
             Beep();
-        report();
+        ShowReplaceReport(area);
         if (FoundCounter > 0 && book.bookChanged)
             book.bookChanged();
     }
@@ -556,20 +543,10 @@ void FindReplaceTextWindow::ReplaceRegExpInHtmlRange()
     if (!doc || pattern.isEmpty())
         return;
     QString area;
-    if (SelectionIsText == 1 && SelectedB->isChecked()) {
-        area = QStringLiteral("replacement area: selected text");
-    } else if (DownB->isChecked()) {
-        SearchTextRange = bodyRange();
-        SearchTextRange.setEndPoint(QStringLiteral("StartToStart"), selectionRange());
-        area = QStringLiteral("replacement area: whole text down from cursor");
-    } else if (UpB->isChecked()) {
-        SearchTextRange = bodyRange();
-        SearchTextRange.setEndPoint(QStringLiteral("EndToEnd"), selectionRange());
-        area = QStringLiteral("replacement area: whole text up from cursor");
-    } else {
-        SearchTextRange = bodyRange();
-        area = QStringLiteral("replacement area: whole text");
-    }
+    if (SelectionIsText == 1 && SelectedB->isChecked())
+        area = QStringLiteral("replacement area: selected text"); // the selection's range as the activation took it
+    else
+        area = TakeWholeTextArea();
     clearCounts();
     ReportF->setText(QStringLiteral("...replacing regular expressions..."));
     QString source = SearchTextRange.htmlText();
@@ -586,6 +563,26 @@ void FindReplaceTextWindow::ReplaceRegExpInHtmlRange()
     } else {
         Beep();
     }
+    ShowReplaceReport(area);
+}
+
+QString FindReplaceTextWindow::TakeWholeTextArea()
+{
+    SearchTextRange = bodyRange();
+    if (DownB->isChecked()) {
+        SearchTextRange.setEndPoint(QStringLiteral("StartToStart"), selectionRange());
+        return QStringLiteral("replacement area: whole text down from cursor");
+    }
+    if (UpB->isChecked()) {
+        SearchTextRange.setEndPoint(QStringLiteral("EndToEnd"), selectionRange());
+        return QStringLiteral("replacement area: whole text up from cursor");
+    }
+    return QStringLiteral("replacement area: whole text");
+}
+
+// Both counts are the matches replaced: a replace-all replaces every one it finds.
+void FindReplaceTextWindow::ShowReplaceReport(const QString &area)
+{
     ReportF->setText(area + Finished + QString::number(FoundCounter) + QStringLiteral(" replaced: ")
                      + QString::number(FoundCounter));
 }

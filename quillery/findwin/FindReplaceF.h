@@ -85,6 +85,9 @@ private:
     void SwitchMode(Mode mode);
     void DirectionClicked(QCheckBox *box);
     void ContinueSearchFromSelection(const QString &text);
+    // The area down or up from the cursor or the whole text, by the direction boxes; its report text.
+    QString TakeWholeTextArea();
+    void ShowReplaceReport(const QString &area);
     void StoreHistoryAndUnload();
     void ShowAsciiError();
     HtmlDocument *document() const;
