@@ -34,7 +34,6 @@ struct FindWindowBook
     // Scrolls the view so that a found range stands in its middle; may be empty.
     std::function<void(TextRange &range)> centreRange;
     std::function<void()> showHelp; // empty: the help button shows nothing
-    std::function<void()> closeHelp; // the window closes: so does the help it showed
     QString caption = QStringLiteral(" Find/Replace");
     // The files of the find, replace, regular-expression find and replace histories.
     std::array<QString, 4> historyFiles;
@@ -43,6 +42,7 @@ struct FindWindowBook
     // range may not reach into at the main window's bottom.
     std::function<int()> statusBarHeight;
     int statusBarsAtBottom = 1;
+    std::function<void()> closeHelp; // the window closes: so does the help it showed
 };
 
 class FindReplaceWindow : public QWidget, public FindHost, public FindControls
