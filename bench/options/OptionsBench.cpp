@@ -47,17 +47,52 @@ void BM_Suggestions(benchmark::State &state)
 }
 BENCHMARK(BM_Suggestions)->Unit(benchmark::kMillisecond);
 
-// From one shown misspelt word to the next in the 5 MB book in a view: parts checked, words placed and selected.
-void BM_NextMisspeltWord(benchmark::State &state)
+// The 5 MB book with a slip ("lazzy") in every fifth paragraph: about one every 200 words.
+const QString &BookWithSlips()
+{
+    static const QString book = [] {
+        QString html = GeneratedEditorBook(false);
+        const QString word = QStringLiteral("lazy dog");
+        int n = 0;
+        for (qsizetype at = html.indexOf(word); at >= 0; at = html.indexOf(word, at + word.size()))
+            if (n++ % 5 == 0)
+                html.replace(at, 4, QStringLiteral("lazzy"));
+        return html;
+    }();
+    return book;
+}
+
+// Checks with Hunspell but suggests nothing, so a step is timed without the suggestions, measured apart above.
+class NoSuggestionsSpeller final : public Speller
+{
+public:
+    NoSuggestionsSpeller() : inner_(MakeHunspellSpeller()) {}
+    bool load() override { return inner_->load(); }
+    bool available() const override { return inner_->available(); }
+    void unload() override { inner_->unload(); }
+    QList<MisspeltWord> check(const QString &text) const override { return inner_->check(text); }
+    QStringList suggest(const QString &) const override { return {}; }
+
+protected:
+    bool isCorrect(const QString &, Script) const override { return true; }
+
+private:
+    std::unique_ptr<Speller> inner_;
+};
+
+// The spell check over a book in a view from the caret at its top; each iteration ignores the word shown.
+void SpellStep(benchmark::State &state, const QString &html, bool suggestions)
 {
     HtmlView view;
     view.resize(800, 600);
-    view.document().loadHtml(GeneratedEditorBook(false));
+    view.document().loadHtml(html);
     TextRange start = TextRange::create(view.document());
     start.collapse(true);
     start.select();
     SpellCheckHost host;
     host.document = [&view] { return &view.document(); };
+    if (!suggestions)
+        host.makeSpeller = [] { return std::make_unique<NoSuggestionsSpeller>(); };
     ShowSpellCheck(host);
     SpellCheckWindow *window = SpellCheckF();
     window->StartB_Click();
@@ -69,7 +104,18 @@ void BM_NextMisspeltWord(benchmark::State &state)
     window->close();
     QApplication::processEvents();
 }
-BENCHMARK(BM_NextMisspeltWord)->Unit(benchmark::kMillisecond);
+
+// From one shown misspelt word to the next: a part checked, the word placed and selected (no suggestions).
+void BM_NextMisspeltWord(benchmark::State &state) { SpellStep(state, BookWithSlips(), false); }
+BENCHMARK(BM_NextMisspeltWord)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The same step with the suggestions of the word shown.
+void BM_NextMisspeltWordWithSuggestions(benchmark::State &state) { SpellStep(state, BookWithSlips(), true); }
+BENCHMARK(BM_NextMisspeltWordWithSuggestions)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// A book without a slip: one step checks it all and finishes.
+void BM_CheckWholeCleanBook(benchmark::State &state) { SpellStep(state, GeneratedEditorBook(false), false); }
+BENCHMARK(BM_CheckWholeCleanBook)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_MainHelpWithContents(benchmark::State &state)
 {

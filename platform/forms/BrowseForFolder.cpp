@@ -5,13 +5,13 @@
 #include <QDir>
 #include <QFileDialog>
 
-QString BrowseForFolder(const QString &title)
+QString BrowseForFolder(const QString &title, QWidget *owner)
 {
     QFileDialog dialog(nullptr, title, QDir::homePath());
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (ShowModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ShowModal(&dialog, owner) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QStringLiteral("0");
     return dialog.selectedFiles().first();
 }

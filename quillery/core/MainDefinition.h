@@ -217,6 +217,8 @@ inline bool ConverterIdle = false;
 inline int MainWindowState = 0;
 inline bool ReopeningLastBook = false;
 inline bool ReaderMode = false;
+// True while the quick-help window is open: a book that finishes loading then leaves the keyboard focus there.
+inline bool HelpWindowOpen = false;
 
 // Further run-time state of the subsystems.
 inline int ElementChangeCount = 0;

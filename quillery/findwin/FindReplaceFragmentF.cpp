@@ -1,6 +1,7 @@
 #include "quillery/findwin/FindReplaceFragmentF.h"
 
 #include "quillery/find/FindReplaceFunctions.h"
+#include "quillery/findwin/FindControls.h"
 #include "quillery/findwin/FindField.h"
 
 #include "platform/sound/Sound.h"
@@ -9,7 +10,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -19,7 +19,6 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -52,44 +51,17 @@ void FindReplaceFragmentWindow::buildControls()
     ReplaceCB = new FindField(this);
     FindCB->setPasteLimited(false);
     ReplaceCB->setPasteLimited(false);
-    auto *searchOF = new QGroupBox(this);
-    WholeWordB = new QCheckBox(QStringLiteral("whole word"), searchOF);
-    MatchCaseB = new QCheckBox(QStringLiteral("match case"), searchOF);
-    MatchCaseB->setToolTip(QStringLiteral("differ between upper and lower case"));
-    auto *searchLayout = new QVBoxLayout(searchOF);
-    searchLayout->addWidget(WholeWordB);
-    searchLayout->addWidget(MatchCaseB);
-    auto *directionOF = new QGroupBox(this);
-    DownB = new QRadioButton(QStringLiteral("down"), directionOF);
-    DownB->setChecked(true);
-    UpB = new QRadioButton(QStringLiteral("up"), directionOF);
-    SelectionB = new QCheckBox(QStringLiteral("selection"), directionOF);
-    auto *directionLayout = new QVBoxLayout(directionOF);
-    directionLayout->addWidget(DownB);
-    directionLayout->addWidget(UpB);
-    directionLayout->addWidget(SelectionB);
-    auto *frame1 = new QGroupBox(this);
-    AutoFindNextB = new QCheckBox(QStringLiteral("auto-find next"), frame1);
-    AutoFindNextB->setChecked(true);
-    (new QVBoxLayout(frame1))->addWidget(AutoFindNextB);
-    FindB = new QPushButton(QStringLiteral("find"), this);
-    ReplaceB = new QPushButton(QStringLiteral("replace"), this);
-    ReplaceB->setEnabled(false);
-    ReplaceAllB = new QPushButton(QStringLiteral("replace all"), this);
-    UpdateB = new QPushButton(QStringLiteral("new search"), this);
-    HelpB = new QPushButton(QStringLiteral("help"), this);
-    ReportL = new QLineEdit(this);
-    ReportL->setReadOnly(true);
-    ReportL->setStyleSheet(QStringLiteral("color: #800000"));
+    FindControls &c = *this;
+    c = MakeFindControls(this, QStringLiteral("find"), QStringLiteral("replace"));
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(findL, 0, 0);
     grid->addWidget(FindCB, 0, 1, 1, 3);
     grid->addWidget(replaceL, 1, 0);
     grid->addWidget(ReplaceCB, 1, 1, 1, 3);
-    grid->addWidget(searchOF, 2, 0, 3, 2);
-    grid->addWidget(directionOF, 2, 2, 3, 1);
-    grid->addWidget(frame1, 2, 3, 3, 1);
+    grid->addWidget(c.searchOF, 2, 0, 3, 2);
+    grid->addWidget(c.directionOF, 2, 2, 3, 1);
+    grid->addWidget(c.frame1, 2, 3, 3, 1);
     grid->addWidget(FindB, 0, 4);
     grid->addWidget(ReplaceB, 1, 4);
     grid->addWidget(ReplaceAllB, 2, 4);

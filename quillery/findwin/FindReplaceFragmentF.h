@@ -4,18 +4,15 @@
 // lists and no regular expressions. One modeless instance owned by the editor.
 #pragma once
 
+#include "quillery/findwin/FindControls.h"
+
 #include <QTextCursor>
 #include <QWidget>
 
 class FindField;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 class QTextEdit;
 
-class FindReplaceFragmentWindow : public QWidget
+class FindReplaceFragmentWindow : public QWidget, public FindControls
 {
     Q_OBJECT
 
@@ -32,18 +29,6 @@ public:
 
     FindField *FindCB = nullptr;
     FindField *ReplaceCB = nullptr;
-    QCheckBox *WholeWordB = nullptr;
-    QCheckBox *MatchCaseB = nullptr;
-    QRadioButton *DownB = nullptr;
-    QRadioButton *UpB = nullptr;
-    QCheckBox *SelectionB = nullptr;
-    QCheckBox *AutoFindNextB = nullptr;
-    QPushButton *FindB = nullptr;
-    QPushButton *ReplaceB = nullptr;
-    QPushButton *ReplaceAllB = nullptr;
-    QPushButton *UpdateB = nullptr;
-    QPushButton *HelpB = nullptr;
-    QLineEdit *ReportL = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

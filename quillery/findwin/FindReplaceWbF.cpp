@@ -1,6 +1,7 @@
 #include "quillery/findwin/FindReplaceWbF.h"
 
 #include "quillery/find/FindWindowPlacement.h"
+#include "quillery/findwin/FindControls.h"
 #include "quillery/findwin/FindField.h"
 
 #include "platform/forms/FormPlacement.h"
@@ -19,7 +20,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -80,45 +80,15 @@ void FindReplaceWindow::buildControls()
     DropR = new QToolButton(this);
     DropR->setArrowType(Qt::DownArrow);
 
-    auto *searchOF = new QGroupBox(this);
-    WholeWordB = new QCheckBox(QStringLiteral("whole word"), searchOF);
-    MatchCaseB = new QCheckBox(QStringLiteral("match case"), searchOF);
-    MatchCaseB->setToolTip(QStringLiteral("differ between upper and lower case"));
-    RegExpB = new QCheckBox(QStringLiteral("RegExp"), searchOF);
+    FindControls &c = *this;
+    c = MakeFindControls(this, QStringLiteral("find (F3)"), QStringLiteral("replace (F4)"));
+    RegExpB = new QCheckBox(QStringLiteral("RegExp"));
     RegExpB->setToolTip(QStringLiteral("find/replace regular expressions"));
     RegExpB->setStyleSheet(QStringLiteral("color: #800000"));
-    auto *searchLayout = new QVBoxLayout(searchOF);
-    for (QWidget *w : {static_cast<QWidget *>(WholeWordB), static_cast<QWidget *>(MatchCaseB),
-                       static_cast<QWidget *>(RegExpB)})
-        searchLayout->addWidget(w);
-
-    auto *directionOF = new QGroupBox(this);
-    DownB = new QRadioButton(QStringLiteral("down"), directionOF);
-    DownB->setChecked(true);
-    UpB = new QRadioButton(QStringLiteral("up"), directionOF);
-    SelectionB = new QCheckBox(QStringLiteral("selection"), directionOF);
-    auto *directionLayout = new QVBoxLayout(directionOF);
-    for (QWidget *w : {static_cast<QWidget *>(DownB), static_cast<QWidget *>(UpB), static_cast<QWidget *>(SelectionB)})
-        directionLayout->addWidget(w);
-
-    auto *frame1 = new QGroupBox(this);
-    AutoFindNextB = new QCheckBox(QStringLiteral("auto-find next"), frame1);
-    AutoFindNextB->setChecked(true);
-    MarkReplacedB = new QCheckBox(QStringLiteral("mark replaced"), frame1);
-    auto *replaceLayout = new QVBoxLayout(frame1);
-    replaceLayout->addWidget(AutoFindNextB);
-    replaceLayout->addWidget(MarkReplacedB);
-    replaceLayout->addStretch();
-
-    FindB = new QPushButton(QStringLiteral("find (F3)"), this);
-    ReplaceB = new QPushButton(QStringLiteral("replace (F4)"), this);
-    ReplaceB->setEnabled(false);
-    ReplaceAllB = new QPushButton(QStringLiteral("replace all"), this);
-    UpdateB = new QPushButton(QStringLiteral("new search"), this);
-    HelpB = new QPushButton(QStringLiteral("help"), this);
-    ReportL = new QLineEdit(this);
-    ReportL->setReadOnly(true);
-    ReportL->setStyleSheet(QStringLiteral("color: #800000"));
+    AddToFrame(c.searchOF, RegExpB);
+    MarkReplacedB = new QCheckBox(QStringLiteral("mark replaced"));
+    AddToFrame(c.frame1, MarkReplacedB);
+    static_cast<QVBoxLayout *>(c.frame1->layout())->addStretch();
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(FindL, 0, 0);
@@ -129,9 +99,9 @@ void FindReplaceWindow::buildControls()
     grid->addWidget(ReplaceCB, 1, 1, 1, 3);
     grid->addWidget(DropR, 1, 4);
     grid->addWidget(ReplaceB, 1, 5);
-    grid->addWidget(searchOF, 2, 0, 3, 2);
-    grid->addWidget(directionOF, 2, 2, 3, 1);
-    grid->addWidget(frame1, 2, 3, 3, 2);
+    grid->addWidget(c.searchOF, 2, 0, 3, 2);
+    grid->addWidget(c.directionOF, 2, 2, 3, 1);
+    grid->addWidget(c.frame1, 2, 3, 3, 2);
     grid->addWidget(ReplaceAllB, 2, 5);
     grid->addWidget(UpdateB, 3, 5);
     grid->addWidget(HelpB, 4, 5);
@@ -389,6 +359,8 @@ void FindReplaceWindow::closeEvent(QCloseEvent *event)
 {
     engine_.ResetRegExpState();
     SaveFindHistories();
+    if (book.closeHelp)
+        book.closeHelp();
     QWidget::closeEvent(event);
     // The next opening makes a fresh window, also before this one is deleted.
     if (FindWindowInstance == this)

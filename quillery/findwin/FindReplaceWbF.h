@@ -8,6 +8,7 @@
 
 #include "quillery/find/FindEngine.h"
 #include "quillery/find/FindHistory.h"
+#include "quillery/findwin/FindControls.h"
 
 #include <QWidget>
 
@@ -41,9 +42,10 @@ struct FindWindowBook
     // range may not reach into at the main window's bottom.
     std::function<int()> statusBarHeight;
     int statusBarsAtBottom = 1;
+    std::function<void()> closeHelp; // the window closes: so does the help it showed
 };
 
-class FindReplaceWindow : public QWidget, public FindHost
+class FindReplaceWindow : public QWidget, public FindHost, public FindControls
 {
     Q_OBJECT
 
@@ -85,20 +87,8 @@ public:
     FindField *ReplaceCB = nullptr;
     QToolButton *DropR = nullptr;
     QListWidget *ListR = nullptr;
-    QCheckBox *WholeWordB = nullptr;
-    QCheckBox *MatchCaseB = nullptr;
     QCheckBox *RegExpB = nullptr;
-    QRadioButton *DownB = nullptr;
-    QRadioButton *UpB = nullptr;
-    QCheckBox *SelectionB = nullptr;
-    QCheckBox *AutoFindNextB = nullptr;
     QCheckBox *MarkReplacedB = nullptr;
-    QPushButton *FindB = nullptr;
-    QPushButton *ReplaceB = nullptr;
-    QPushButton *ReplaceAllB = nullptr;
-    QPushButton *UpdateB = nullptr;
-    QPushButton *HelpB = nullptr;
-    QLineEdit *ReportL = nullptr;
     QMenu *MnFind = nullptr;
     QMenu *MnRepl = nullptr;
     QAction *FPasteHex = nullptr;

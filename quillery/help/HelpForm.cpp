@@ -79,6 +79,7 @@ HelpFormWindow::HelpFormWindow()
     resize(TwipsToPixelsX(7140), TwipsToPixelsY(4065));
 
     // Load
+    HelpWindowOpen = true;
     ContHTML->hide();
     ContTitHTML->hide();
     ShowContBut->hide();
@@ -354,6 +355,7 @@ void HelpFormWindow::resizeEvent(QResizeEvent *event)
 
 void HelpFormWindow::closeEvent(QCloseEvent *event)
 {
+    HelpWindowOpen = false;
     QFile::remove(ContentsFile);
     ClearUnpackedPages(UnpackFolder);
     QWidget::closeEvent(event);

@@ -310,7 +310,8 @@ void Form1Window::BuildTimers()
 
     TimerReadyState = OneShot(this, 10);
     connect(TimerReadyState, &QTimer::timeout, this, [this] {
-        TimerHtwFocus->start();
+        if (!HelpWindowOpen)
+            TimerHtwFocus->start();
         if (!StartupInProgress)
             TimerRefreshBookMakers->start();
     });

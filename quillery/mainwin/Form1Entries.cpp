@@ -37,6 +37,7 @@
 #include "quillery/fb2/window/Fb2DescriptionViewer.h"
 #include "quillery/fragment/FragmentEditorF.h"
 #include "quillery/fb2/window/Fb2F.h"
+#include "quillery/findwin/FindReplaceF.h"
 #include "quillery/findwin/FindReplaceWbF.h"
 #include "quillery/findwin/FindReplaceFragmentF.h"
 #include "quillery/fb2/window/Fb2SectionEditorF.h"
@@ -279,9 +280,43 @@ void Form1Window::InstallBuiltEntryOwners()
         book.historyFiles = {FindHistoryFile, ReplaceHistoryFile, FindRegExpHistoryFile, ReplaceRegExpHistoryFile};
         book.historyFolder = FindReplaceHistoryFolder;
         book.statusBarHeight = [this] { return Status->height(); };
+        book.showHelp = [] {
+            Show_CurrentHelp(QStringLiteral("LW_FindReplaceRus.html0"), QStringLiteral("LW_FindReplaceEng.html0"),
+                             QStringLiteral("Find/Replace \"Quick Help\""), 0, 0, QString(), 0, 0, 0);
+        };
+        book.closeHelp = [] { CloseHelpForm(); };
         FindReplaceWindow *window = FindReplaceWbF(book, this);
         window->show();
         window->raise();
+        return true;
+    });
+    // No command opens the text-range find window; the entry reaches it.
+    InstallBuiltEntry(QStringLiteral("FindReplaceF"), [this](const QVariantList &) {
+        TextRangeFindBook book;
+        book.view = [this] { return FileDoc ? HTMLread : nullptr; };
+        book.bookEmpty = [this] {
+            bool isEmpty = false;
+            EmptyBookCheck(false, isEmpty);
+            return isEmpty;
+        };
+        book.pageScrolling = [] { return ScrollMode == u"PM"; };
+        book.alignToLines = [] { CallEntry(QStringLiteral("ScrollToVisibleTextTop"), {false, false}); };
+        book.lineStep = [] { return int(ScrollLineStep); };
+        // The covers come back placed for the page on view, not where they stood before.
+        book.showPageCovers = [] { CallEntry(QStringLiteral("UpdatePageMasks")); };
+        book.viewMoved = [this](int scrollTop) {
+            if (scrollTop == DocScrollTop)
+                return;
+            DocScrollTop = scrollTop;
+            SetPageBarValue(scrollTop * (VScrollScale > 0 ? VScrollScale : 1.0));
+        };
+        book.bookChanged = [] { BookSaved = false; };
+        book.showHelp = [this] {
+            Show_CurrentHelp(HelpPage("LeafwrightFindReplaceHelpRus.htm"), HelpPage("LeafwrightFindReplaceHelpEng.htm"),
+                             QStringLiteral("Find/Replace \"Quick Help\""), 0, 0, QString(), 0, 0, 0);
+        };
+        book.closeHelp = [] { CloseHelpForm(); };
+        FindReplaceF(book);
         return true;
     });
     InstallBuiltEntry(QStringLiteral("HandleFindKeys"), [](const QVariantList &args) {
@@ -298,7 +333,6 @@ void Form1Window::InstallBuiltEntryOwners()
     InstallInputSettingsHooks({[this](InputSettingsHooks::Window window) {
         switch (window) {
         case InputSettingsHooks::Colors: RunCommand(QStringLiteral("ColorElementsF"), {QStringLiteral("modal")}); break;
-        case InputSettingsHooks::Paths: RunCommand(QStringLiteral("SetPathF"), {QStringLiteral("shown")}); break;
         case InputSettingsHooks::Icons: CustomiseToolbar(); break;
         }
     }});

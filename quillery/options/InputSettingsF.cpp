@@ -1,6 +1,7 @@
 #include "quillery/options/InputSettingsF.h"
 
 #include "quillery/options/InputSettingsHooks.h"
+#include "quillery/options/SetPathF.h"
 #include "quillery/options/KeywordList.h"
 #include "quillery/core/BrowserZoom.h"
 #include "quillery/core/FileOperations.h"
@@ -211,7 +212,7 @@ void InputSettingsWindow::BuildControls()
     frames[QStringLiteral("program settings")]->addLayout(programButtons);
     right->addStretch();
     connect(SetColorsB, &QPushButton::clicked, this, [] { RunInputSettingsHook(InputSettingsHooks::Colors); });
-    connect(SetPathB, &QPushButton::clicked, this, [] { RunInputSettingsHook(InputSettingsHooks::Paths); });
+    connect(SetPathB, &QPushButton::clicked, this, [] { ShowSetPathF(); });
     connect(SetIconsB, &QPushButton::clicked, this, [] { RunInputSettingsHook(InputSettingsHooks::Icons); });
     connect(MsWordCheckB, &QPushButton::clicked, this, [] { CheckMsWordInstallation(); });
 

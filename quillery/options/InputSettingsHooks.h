@@ -5,7 +5,7 @@
 // The windows the settings dialog opens that live above it: the main window installs them.
 struct InputSettingsHooks
 {
-    enum Window { Colors, Paths, Icons };
+    enum Window { Colors, Icons };
     std::function<void(Window)> show;
 };
 

@@ -89,7 +89,7 @@ void DownSetDialog::Form_Load()
 
 void DownSetDialog::BrowseB_Click()
 {
-    const QString folder = BrowseForFolder(QStringLiteral("Choose output path for downloaded files"));
+    const QString folder = BrowseForFolder(QStringLiteral("Choose output path for downloaded files"), nullptr);
     if (folder == QLatin1String("0"))
         return;
     if (!FsoFolderExists(folder)) {

@@ -105,6 +105,18 @@ TEST_F(FindWindowTest, FindReplaceAllUndoAndKeys)
     EXPECT_FALSE(HandleFindKeys(114, false, false, false)); // closed: the book's key chain goes on
 }
 
+TEST_F(FindWindowTest, HelpButtonShowsTheHelpThatClosesWithTheWindow)
+{
+    QStringList calls;
+    book.showHelp = [&calls] { calls.append("show"); };
+    book.closeHelp = [&calls] { calls.append("close"); };
+    open();
+    window->HelpB->click();
+    EXPECT_EQ(calls, QStringList({"show"}));
+    closeWindow();
+    EXPECT_EQ(calls, QStringList({"show", "close"}));
+}
+
 TEST_F(FindWindowTest, FieldsTakeOneLineOfAtMostFiftyCharacters)
 {
     open();

@@ -113,6 +113,11 @@ TEST_F(HelpViewer, ShowsTheTopicWithItsContentsAndGoesToTheAnchor)
     EXPECT_FALSE(window->ContentsOpen());
     EXPECT_TRUE(WaitFor([&] { return ScrollTop(window) == window->Contents[0].top; }));
     window->ChooseContentsEntry(3); // past the last entry: nothing moves
+
+    // The main window leaves the focus to the help window while it is open.
+    EXPECT_TRUE(HelpWindowOpen);
+    CloseHelpForm();
+    EXPECT_FALSE(HelpWindowOpen);
 }
 
 TEST_F(HelpViewer, ThePageLanguageBecomesTheInterfaceLanguage)
