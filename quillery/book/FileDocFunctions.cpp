@@ -254,14 +254,6 @@ void ReselectCurrentRange(HtmlDocument &document, Selection &selection)
         body.setScrollTop(top);
 }
 
-int GetRangeCharOffset(const TextRange &range)
-{
-    TextRange probe = range.duplicate();
-    const int start = probe.moveStart(QStringLiteral("character"), -1000000000);
-    const int end = probe.moveEnd(QStringLiteral("character"), -1000000000);
-    return start - end;
-}
-
 bool InsertDroppedPicture(const QPoint &dropPoint)
 {
     if (dropPoint.x() >= 0 && dropPoint.y() >= 0)

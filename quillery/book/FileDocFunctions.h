@@ -13,7 +13,6 @@
 class HtmlDocument;
 class HtmlElement;
 class Selection;
-class TextRange;
 
 // What the main window does around a long operation on the document.
 struct LongOperationFrame
@@ -68,8 +67,6 @@ void InsertRulesBeforeTitles(HtmlDocument &document, const std::function<void()>
 
 // Shows the selection again without moving the view (while the find window is open).
 void ReselectCurrentRange(HtmlDocument &document, Selection &selection);
-// Characters from the range's start to its end as the ranges count them; 0 for a caret.
-int GetRangeCharOffset(const TextRange &range);
 
 // Whether a picture dropped at `dropPoint` (the view's coordinates) can be
 // inserted there: not above or left of the view; otherwise beeps and says so.

@@ -75,6 +75,10 @@ BookInfoWindow::BookInfoWindow(BookInfoHost host) : QWidget(nullptr, Qt::Window)
     setWindowTitle(QStringLiteral(" Leafwright \"Book Info\""));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(TwipsToPixelsX(5745), TwipsToPixelsY(5370));
+    // The layout is measured for a small dialog font.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
 
     const auto place = [](QWidget *control, double left, double top, double width, double height) {
         MoveTw(control, left, top, width, height);

@@ -7,7 +7,6 @@
 #include "platform/forms/ModalSeam.h"
 #include "platform/scoped/ScopedChange.h"
 #include "platform/web/EditCommands.h"
-#include "platform/web/TextRange.h"
 
 #include "LiveBook.h"
 
@@ -192,16 +191,6 @@ TEST(RulesBeforeTitles, WithoutTitlesOnlyThePageBreaksGo)
     EXPECT_EQ(breaksRemoved, 1);
     EXPECT_TRUE(BookSaved);
     EXPECT_EQ(book.body(), Paragraph("a"));
-}
-
-TEST(EditorRanges, CharOffsetOfARange)
-{
-    LiveBook book(Paragraph("alpha beta"));
-    TextRange range = TextRange::create(book.doc());
-    ASSERT_TRUE(range.findText("beta"));
-    EXPECT_EQ(GetRangeCharOffset(range), 4);
-    range.collapse(true);
-    EXPECT_EQ(GetRangeCharOffset(range), 0);
 }
 
 TEST(DroppedPicture, LeftOfOrAboveTheViewIsRefused)
