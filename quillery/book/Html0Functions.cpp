@@ -7,6 +7,7 @@
 #include "quillery/text/BookLinks.h"
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/text/HtmlTextRewriters.h"
+#include "quillery/text/ReplaceEvery.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/TitleAuthorHeuristics.h"
@@ -68,15 +69,15 @@ QString headingOf(const HtmlDocument &document, const QString &id, int h2Index, 
 // Blanks, line breaks and runs of line ends before and after the given markers.
 void breakBefore(QString &text, const QString &marker)
 {
-    text.replace(marker, LineEnd + marker);
+    ReplaceEvery(text, marker, LineEnd + marker);
 }
 void breakAfter(QString &text, const QString &marker)
 {
-    text.replace(marker, marker + LineEnd);
+    ReplaceEvery(text, marker, marker + LineEnd);
 }
 void breakAround(QString &text, const QString &marker)
 {
-    text.replace(marker, LineEnd + marker + LineEnd);
+    ReplaceEvery(text, marker, LineEnd + marker + LineEnd);
 }
 void collapseLineEnds(QString &text)
 {
@@ -303,9 +304,9 @@ void RemoveStyleAttributes(HtmlDocument &document)
 
 QString NormalizeBrLineBreaks(QString &text)
 {
-    breakAfter(text, BookMarkup::EmptyLine);
+    ReplaceEvery(text, BookMarkup::EmptyLine, BookMarkup::EmptyLine + LineEnd);
     collapseLineEnds(text);
-    text.replace(BookMarkup::EmptyLine, EmptyParagraphHtml);
+    ReplaceEvery(text, BookMarkup::EmptyLine, EmptyParagraphHtml);
     return text;
 }
 
@@ -314,9 +315,9 @@ void AddRulesBeforeTitles(QString &text)
     if (InsertPageBreaks != 1)
         return;
     const QString rule = BookMarkup::PageBreak;
-    text.replace(BookMarkup::TitleStart, rule + BookMarkup::TitleStart);
-    text.replace(BookMarkup::EmptyLine + rule, rule);
-    text.replace(BookMarkup::EmptyLine + LineEnd + rule, rule);
+    ReplaceEvery(text, BookMarkup::TitleStart, rule + BookMarkup::TitleStart);
+    ReplaceEvery(text, BookMarkup::EmptyLine + rule, rule);
+    ReplaceEvery(text, BookMarkup::EmptyLine + LineEnd + rule, rule);
     CollapseRepeated(text, rule, QString(), true);
     CollapseRepeated(text, rule, LineEnd, true);
 }
