@@ -66,7 +66,7 @@ QString headingOf(const HtmlDocument &document, const QString &id, int h2Index, 
     return elementText(heading);
 }
 
-// Blanks, line breaks and runs of line ends before and after the given markers.
+// A line end before, after or on both sides of every marker.
 void breakBefore(QString &text, const QString &marker)
 {
     ReplaceEvery(text, marker, LineEnd + marker);
@@ -89,6 +89,19 @@ const QStringList &elementSpanStarts()
     static const QStringList starts {BookMarkup::TitleStart,    BookMarkup::SubtitleStart, BookMarkup::EpigraphStart,
                                      BookMarkup::CiteStart,     BookMarkup::VerseStart,    BookMarkup::TextAuthorStart};
     return starts;
+}
+
+// Blanks collapsed and dropped between tags and at line starts; a line end
+// before each structure span and on both sides of "</SPAN>" and "<BR>".
+void breakAtSpansAndLines(QString &text)
+{
+    text = CollapseBlanks(text);
+    RemoveBlanksBetweenTags(text, true, true);
+    text.replace(LineEnd + u' ', LineEnd);
+    for (const QString &start : elementSpanStarts())
+        breakBefore(text, start);
+    breakAround(text, QStringLiteral("</SPAN>"));
+    breakAround(text, BookMarkup::EmptyLine);
 }
 
 void escapedBracketsToGuillemets(QString &text)
@@ -326,13 +339,7 @@ void BreakSourceAtElementSpans(QString &text, bool keepEntities)
 {
     if (!keepEntities)
         escapedBracketsToGuillemets(text);
-    text = CollapseBlanks(text);
-    RemoveBlanksBetweenTags(text, true, true);
-    text.replace(LineEnd + u' ', LineEnd);
-    for (const QString &start : elementSpanStarts())
-        breakBefore(text, start);
-    breakAround(text, QStringLiteral("</SPAN>"));
-    breakAround(text, BookMarkup::EmptyLine);
+    breakAtSpansAndLines(text);
     text = RegExpReplace(text, QStringLiteral("(</H[^>]*>)"), LineEnd + QStringLiteral("$1") + LineEnd, true);
     breakAfter(text, QStringLiteral("</DIV>"));
     collapseLineEnds(text);
@@ -355,13 +362,7 @@ void BreakSourceAtBlockTags(QString &text)
 
 QString BreakLoadedBookSource(QString &text)
 {
-    text = CollapseBlanks(text);
-    RemoveBlanksBetweenTags(text, true, true);
-    text.replace(LineEnd + u' ', LineEnd);
-    for (const QString &start : elementSpanStarts())
-        breakBefore(text, start);
-    breakAround(text, QStringLiteral("</SPAN>"));
-    breakAround(text, BookMarkup::EmptyLine);
+    breakAtSpansAndLines(text);
     breakBefore(text, QStringLiteral("<DIV"));
     collapseLineEnds(text);
     text.replace(Win1251Utf8Table.value(160), QLatin1String("&nbsp;"));

@@ -403,7 +403,7 @@ TEST(FindRanges, CharOffsetOfARange)
     ASSERT_TRUE(range.findText("beta"));
     EXPECT_EQ(GetRangeCharOffset(range), 4);
     // A block boundary counts as one position.
-    TextRange across = range.duplicate();
+    TextRange across = TextRange::create(doc);
     ASSERT_TRUE(across.findText("gamma"));
     across.setEndPoint("StartToStart", range);
     EXPECT_EQ(GetRangeCharOffset(across), 10);
