@@ -47,6 +47,39 @@ void setNbspGlobals(bool visible)
     EmptyParagraphHtml = JustifiedStart + ParagraphIndent + QStringLiteral("</DIV>");
 }
 
+// Writes every section mark anew in one rewrite of the body, so that the view
+// re-reads the book once rather than once a mark. False (nothing changed) when
+// the body's text does not hold exactly the marks the document has.
+bool rewriteMarksInBody(HtmlDocument &document, const std::vector<QString> &startHtml,
+                        const std::vector<QString> &endHtml)
+{
+    HtmlElement body = document.body();
+    const QString html = body.innerHTML();
+    const QString open = QStringLiteral("<SPAN id=FbSection");
+    const QString close = QStringLiteral("</SPAN>");
+    QString out;
+    out.reserve(html.size());
+    size_t start = 0, end = 0;
+    qsizetype from = 0;
+    for (qsizetype at = html.indexOf(open); at >= 0; at = html.indexOf(open, from)) {
+        const QStringView rest = QStringView(html).mid(at + open.size());
+        const bool isEnd = rest.startsWith(u"End");
+        const QChar next = rest.value(isEnd ? 3 : 0);
+        const qsizetype markEnd = html.indexOf(close, at);
+        if ((next != u'>' && next != u' ') || markEnd < 0)
+            return false;
+        if (isEnd ? end >= endHtml.size() : start >= startHtml.size())
+            return false;
+        out += QStringView(html).mid(from, at - from);
+        out += isEnd ? endHtml[end++] : startHtml[start++];
+        from = markEnd + close.size();
+    }
+    if (start != startHtml.size() || end != endHtml.size())
+        return false;
+    out += QStringView(html).mid(from);
+    return body.setInnerHTML(out);
+}
+
 } // namespace
 
 std::vector<HtmlElement> ElementsNamed(const HtmlDocument &document, const QString &name)
@@ -149,11 +182,13 @@ void ShowSectionMarks(HtmlDocument &document, const QString &action, const LongO
         for (size_t j = 0; j < ends.size(); ++j)
             endHtml[j] = BookMarkup::VisibleSectionMark(endLevels[j], true);
     }
-    // From the last to the first, so that the positions still to be written stay valid.
-    for (size_t i = starts.size(); i-- > 0;)
-        starts[i].setOuterHTML(startHtml[i]);
-    for (size_t j = ends.size(); j-- > 0;)
-        ends[j].setOuterHTML(endHtml[j]);
+    if (!rewriteMarksInBody(document, startHtml, endHtml)) {
+        // From the last to the first, so that the positions still to be written stay valid.
+        for (size_t i = starts.size(); i-- > 0;)
+            starts[i].setOuterHTML(startHtml[i]);
+        for (size_t j = ends.size(); j-- > 0;)
+            ends[j].setOuterHTML(endHtml[j]);
+    }
     BookSaved = false;
 
     if (frame.end)
