@@ -64,7 +64,8 @@ bool rewriteMarksInBody(HtmlDocument &document, const std::vector<QString> &star
     for (qsizetype at = html.indexOf(open); at >= 0; at = html.indexOf(open, from)) {
         const QStringView rest = QStringView(html).mid(at + open.size());
         const bool isEnd = rest.startsWith(u"End");
-        const QChar next = rest.value(isEnd ? 3 : 0);
+        const qsizetype after = isEnd ? 3 : 0;
+        const QChar next = rest.size() > after ? rest.at(after) : QChar();
         const qsizetype markEnd = html.indexOf(close, at);
         if ((next != u'>' && next != u' ') || markEnd < 0)
             return false;
