@@ -8,9 +8,11 @@
 #include "quillery/core/FileOperations.h"
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/text/HtmlTextRewriters.h"
+#include "quillery/book/Html0Functions.h"
 #include "quillery/book/LwBookFile.h"
 #include "quillery/book/LwPictureData.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/core/StatusLine.h"
 #include "platform/scoped/ScopedChange.h"
 
 #include <QDir>
@@ -178,6 +180,10 @@ bool Html0ToHtml0(const QString &bookFile, const QString &outFile, QString &pict
     NormalizeBookHead(text, false);
     if (!writeDescription(text, targetFolder, outFile, errorText))
         return false;
+    if (!forHelp) {
+        ShowStatusMessage(QStringLiteral("...inserting line ends..."));
+        BreakLoadedBookSource(text);
+    }
     int limit = 0;
     RemoveEmptyDivs(text, limit);
     if (!forHelp && !noCleaner) {

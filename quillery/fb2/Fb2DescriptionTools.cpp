@@ -1,9 +1,5 @@
 #include "quillery/fb2/Fb2DescriptionTools.h"
 
-#include "platform/codepage/CodePage.h"
-#include "platform/web/ElementCollection.h"
-#include "platform/web/HtmlDocument.h"
-#include "platform/web/HtmlElement.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 
@@ -26,13 +22,6 @@ QString rule(const char *selector, const QStringList &declarations)
 QString px(const char *name, int value)
 {
     return QLatin1String(name) + QString::number(value) + QStringLiteral("px;");
-}
-
-QString headingText(const HtmlElement &heading)
-{
-    QString text = heading.innerText();
-    text.remove(QLatin1String("\r\n"));
-    return TrimBlanks(text);
 }
 
 } // namespace
@@ -76,26 +65,6 @@ QString Fb2DescriptionPageHeader(double usableWidth)
     return Fb2MakeDescriptionHtmlHeader(110, 20, 10, QStringLiteral("blue"), QStringLiteral("Verdana"),
                                         QStringLiteral("8pt"), QStringLiteral("normal"), valueWidth, 15,
                                         QStringLiteral("dimgray"), textWidth);
-}
-
-QString GetDocumentBookAuthor(const HtmlDocument &document)
-{
-    const HtmlElement marked = document.getElementsByName(QStringLiteral("BookAuthor")).item(0);
-    if (!marked.isNull()) {
-        const QString author = headingText(marked);
-        if (!author.isEmpty())
-            return author;
-    }
-    const HtmlElement first = document.all().tags(QStringLiteral("H2")).item(0);
-    if (first.isNull() || first.outerHTML().contains(QLatin1String("id=BookTitle")))
-        return {};
-    return headingText(first);
-}
-
-QString GetDocumentBookAuthorUtf8(const HtmlDocument &document)
-{
-    const QString author = GetDocumentBookAuthor(document);
-    return author.isEmpty() ? QString() : EncodeToByteText(author, CodePageUtf8);
 }
 
 QString Fb2MakeDocumentId(int groups, bool mixedCase, const QString &idPrefix)

@@ -1,11 +1,8 @@
 // Small services of the export window's description page: the page's style
-// sheet, the book's author from the document, a new document id, today's
-// date value and the encoding list.
+// sheet, a new document id, today's date value and the encoding list.
 #pragma once
 
 #include <QString>
-
-class HtmlDocument;
 
 // The page's "<HEAD>" with its style sheet; numbers are written as given.
 QString Fb2MakeDescriptionHtmlHeader(int labelWidth, int fieldHeight, int labelIndent, const QString &labelColour,
@@ -13,12 +10,6 @@ QString Fb2MakeDescriptionHtmlHeader(int labelWidth, int fieldHeight, int labelI
                                      int valueWidth, int dropWidth, const QString &headingColour, int textWidth);
 // The header with the page's own values for a usable page width in pixels.
 QString Fb2DescriptionPageHeader(double usableWidth);
-
-// The text of the book-author heading, or of the first H2 when that is not
-// the book-title heading; line ends deleted, trimmed. Empty when none.
-QString GetDocumentBookAuthor(const HtmlDocument &document);
-// The same as UTF-8 byte text.
-QString GetDocumentBookAuthorUtf8(const HtmlDocument &document);
 
 // `idPrefix` followed by a new GUID text (a random id of `groups` groups when
 // no GUID can be made).

@@ -401,7 +401,7 @@ bool FindEngine::fetchRegExpText()
         return false;
     if (regExpChunked || !regExpWholeArea.isNull())
         return true;
-    const int length = findArea_.endPosition() - findArea_.startPosition();
+    const int length = GetRangeCharOffset(findArea_);
     if (length <= ChunkLength)
         return true;
     regExpChunked = true;

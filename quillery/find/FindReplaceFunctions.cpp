@@ -4,6 +4,7 @@
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "platform/codepage/CodePage.h"
+#include "platform/web/TextRange.h"
 
 #include <optional>
 
@@ -95,4 +96,12 @@ void ConvertUniNotation(QString &text)
 void ConvertChrNotation(QString &text)
 {
     convertNotation(text, {QLatin1StringView("chr("), &chrCharacter});
+}
+
+int GetRangeCharOffset(const TextRange &range)
+{
+    TextRange probe = range.duplicate();
+    const int start = probe.moveStart(QStringLiteral("character"), -1000000000);
+    const int end = probe.moveEnd(QStringLiteral("character"), -1000000000);
+    return start - end;
 }

@@ -1,6 +1,6 @@
 #include "quillery/import/Fb2Import.h"
 
-#include "quillery/import/BookLineBreaks.h"
+#include "quillery/book/Html0Functions.h"
 #include "quillery/cleaner/CleanerRun.h"
 #include "quillery/import/ContentsFromTitles.h"
 #include "quillery/import/Fb2BodyToHtml0.h"

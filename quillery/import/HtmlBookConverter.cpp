@@ -5,7 +5,7 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
-#include "quillery/import/BookLineBreaks.h"
+#include "quillery/book/Html0Functions.h"
 #include "quillery/cleaner/CleanerRun.h"
 #include "quillery/import/FileTypeDetection.h"
 #include "quillery/import/HtmlBookCleanup.h"

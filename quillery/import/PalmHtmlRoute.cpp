@@ -4,7 +4,7 @@
 #include "quillery/cleaner/CleanerRun.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/StatusLine.h"
-#include "quillery/import/BookLineBreaks.h"
+#include "quillery/book/Html0Functions.h"
 #include "quillery/import/InlineTagBlanks.h"
 #include "quillery/text/BookPageHead.h"
 #include "quillery/text/BookSignature.h"

@@ -6,7 +6,7 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/MainWindowServices.h"
 #include "quillery/core/StatusLine.h"
-#include "quillery/import/BookLineBreaks.h"
+#include "quillery/book/Html0Functions.h"
 #include "quillery/cleaner/CleanerRun.h"
 #include "quillery/import/HtmlToPlainText.h"
 #include "quillery/import/TaggedTextMarks.h"

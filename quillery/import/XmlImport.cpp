@@ -1,6 +1,6 @@
 #include "quillery/import/XmlImport.h"
 
-#include "quillery/import/BookLineBreaks.h"
+#include "quillery/book/Html0Functions.h"
 #include "quillery/import/Fb2BodyToHtml0.h"
 #include "quillery/import/Fb2Import.h"
 #include "quillery/text/ReplaceEvery.h"

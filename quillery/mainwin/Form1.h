@@ -222,6 +222,7 @@ private:
     void BuildMenus();
     void MakeToolbar1();
     void InstallMenuStateOwners();
+    void InstallBookInfoEntryOwners();
     PopupMenuWindow *PopupWindow(QPointer<PopupMenuWindow> &window, const char *name,
                                  const std::vector<MainMenuItem> &items);
     QPointer<PopupMenuWindow> menuEditorF_;

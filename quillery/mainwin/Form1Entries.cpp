@@ -14,10 +14,13 @@
 #include "quillery/charswin/SpecialCharacterInsertion.h"
 #include "quillery/charswin/SpecialCharacterTarget.h"
 #include "quillery/charswin/SpecialCharactersF.h"
+#include "quillery/book/info/BookInfoEntries.h"
 #include "quillery/cleanerwin/CleanUpF.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/core/StatusLine.h"
 #include "quillery/corrector/CorrectorEntries.h"
 #include "quillery/corrector/SelectionTextFormat.h"
+#include "quillery/corrector/TitleCommands.h"
 #include "quillery/corrector/ValidParEndsF.h"
 #include "quillery/editor/DroppedPicture.h"
 #include "quillery/editor/EditingContext.h"
@@ -55,6 +58,7 @@
 #include "quillery/reader/ReaderScreen.h"
 #include "quillery/readerwin/ReaderWindows.h"
 #include "platform/web/DomEvents.h"
+#include "platform/forms/FormGeometry.h"
 #include "platform/forms/ToolbarControl.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
@@ -166,9 +170,6 @@ void Form1Window::InstallBuiltEntryOwners()
                           MoveCompleteElements(context, args.value(0).toInt(), args.value(1).toInt());
                           return true;
                       }));
-    InstallBuiltEntry(QStringLiteral("InsertDroppedPicture"), [](const QVariantList &args) {
-        return args.value(0).toInt() >= 0 && args.value(1).toInt() >= 0;
-    });
     InstallBuiltEntry(QStringLiteral("InsertPictureTag"),
                       onBookTaken([](const EditingContext &context, const QVariantList &args) {
                           QString path = args.value(0).toString();
@@ -408,6 +409,7 @@ void Form1Window::InstallBuiltEntryOwners()
     });
     InstallReaderEntryOwners();
     InstallMenuStateOwners();
+    InstallBookInfoEntryOwners();
 }
 
 void Form1Window::InstallReaderEntryOwners()
@@ -436,6 +438,45 @@ void Form1Window::InstallReaderEntryOwners()
     const ReaderWindowHooks windows {this, reader,
                                      [](const QVariantList &args) { RunCommand(QStringLiteral("Show_CurrentHelp"), args); }};
     for (auto &[name, owner] : ReaderWindowOwners(windows))
+        InstallBuiltEntry(name, std::move(owner));
+}
+
+void Form1Window::InstallBookInfoEntryOwners()
+{
+    BookInfoEntryHooks hooks;
+    hooks.mainWindow = this;
+    hooks.document = [this] { return FileDoc; };
+    hooks.selection = [this] { return FileDoc ? &selectionOf(*FileDoc) : nullptr; };
+    hooks.frame.setTemporalBookmark = [] { CallEntry(QStringLiteral("SetTemporalBookmark")); };
+    hooks.frame.begin = [this](const QString &status) {
+        SetScreenMousePointer(11);
+        PageNumB->setEnabled(false);
+        PageNumB->repaint();
+        if (!status.isEmpty())
+            ShowStatusMessage(status);
+    };
+    hooks.frame.end = [this](bool bookmark) {
+        SetScreenMousePointer(0);
+        PageNumB->setEnabled(true);
+        PageNumB->repaint();
+        ShowStatusMessage(QString());
+        if (bookmark)
+            CallEntry(QStringLiteral("StartTemporalBookmarkTimer"));
+    };
+    hooks.removeAllPageBreaks = [this] { RemoveAllPageBreaks(EditingContextOf(*HTMLread)); };
+    hooks.storeSectionState = [](const SectionMarkState &state) {
+        SectionMarksPresent = state.present;
+        SectionMarksShown = state.visible;
+    };
+    hooks.updateSectionMenus = [this] { UpdateSectionMenus(); };
+    hooks.updateNbspMenus = [this] {
+        NbspMarksShown = NbspVisible;
+        UpdateNbspMenus();
+    };
+    hooks.findWindowOpen = [] { return OpenFindReplaceWbF() != nullptr; };
+    hooks.inputFile = [] { return std::pair {BookFileSize, BookFileModified}; };
+    hooks.mainWindowTwips = [this] { return QRect(int(LeftTw(this)), int(TopTw(this)), int(WidthTw(this)), 0); };
+    for (auto &[name, owner] : BookInfoEntryOwners(hooks))
         InstallBuiltEntry(name, std::move(owner));
 }
 

@@ -1,5 +1,6 @@
 // Saving the working book and the "save the changes?" question.
 #include "quillery/text/BookPageHead.h"
+#include "quillery/book/Html0Functions.h"
 #include "quillery/core/FileOperations.h"
 #include "platform/codepage/CodePage.h"
 #include "quillery/mainwin/Form1.h"
@@ -15,13 +16,6 @@
 #include <QScopedValueRollback>
 
 namespace {
-
-void RemoveStyleAttributes(HtmlDocument &document)
-{
-    const ElementCollection all = document.all();
-    for (int i = 0; i < all.length(); ++i)
-        all.item(i).removeAttribute(QStringLiteral("style"));
-}
 
 void ShowSavingWindow()
 {

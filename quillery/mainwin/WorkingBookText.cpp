@@ -1,5 +1,6 @@
 #include "quillery/mainwin/WorkingBookText.h"
 
+#include "quillery/book/Html0Functions.h"
 #include "quillery/text/BookLinks.h"
 #include "quillery/text/BookSignature.h"
 #include "platform/codepage/CodePage.h"
@@ -9,29 +10,7 @@
 #include "quillery/text/UnicodeFunctions.h"
 
 namespace {
-
 const QString LineBreak = QStringLiteral("\r\n");
-
-// Line breaks before "<DIV " and "<H2 ", after "</H2>", "</DIV>" and "<BR>".
-void BreakSourceAtBlockTags(QString &text)
-{
-    text.replace(QLatin1String("<DIV "), LineBreak + QLatin1String("<DIV "));
-    text.replace(QLatin1String("<H2 "), LineBreak + QLatin1String("<H2 "));
-    for (const char *end : {"</H2>", "</DIV>", "<BR>"})
-        text.replace(QLatin1String(end), QLatin1String(end) + LineBreak);
-}
-
-// Line breaks after the start of each structure span, after "</SPAN>" and after "<BR>".
-void BreakSourceAtElementSpans(QString &text)
-{
-    text = RegExpReplace(text,
-                         QStringLiteral("(<SPAN id=(title|former_title|subtitle|epigraph|cite|verse|txtaut|annotation|"
-                                        "NoteBlock|FbSection|FbSectionEnd)>)"),
-                         QStringLiteral("$1\r\n"), true);
-    text.replace(QLatin1String("</SPAN>"), QLatin1String("</SPAN>") + LineBreak);
-    text.replace(QLatin1String("<BR>"), QLatin1String("<BR>") + LineBreak);
-}
-
 } // namespace
 
 QString MakeWorkingBookText(QString text, const QString &head, bool withSignature)
@@ -70,6 +49,6 @@ QString MakeWorkingBookText(QString text, const QString &head, bool withSignatur
         AppendSignature(text, true);
     }
     text += LineBreak + QStringLiteral("</BODY></HTML>");
-    BreakSourceAtElementSpans(text);
+    BreakSourceAtElementSpans(text, false);
     return CollapseRepeated(text, LineBreak, QString(), true);
 }

@@ -3,6 +3,7 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlElement.h"
+#include "quillery/book/Html0Functions.h"
 #include "quillery/fb2/Fb2BookHead.h"
 #include "quillery/fb2/Fb2DescriptionTools.h"
 
@@ -51,7 +52,7 @@ TEST(Fb2DescriptionTools, TakesTheAuthorFromTheDocument)
     }
     HtmlDocument document;
     document.loadHtml(QStringLiteral("<HTML><BODY><H2 id=BookAuthor>\u0418\u0432\u0430\u043D</H2></BODY></HTML>"));
-    EXPECT_EQ(ByteTextToBytes(GetDocumentBookAuthorUtf8(document)), QByteArray("\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD"));
+    EXPECT_EQ(ByteTextToBytes(GetDocumentBookAuthor(document, false)), QByteArray("\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD"));
 }
 
 TEST(Fb2DescriptionTools, MakesIdsDatesAndEncodings)

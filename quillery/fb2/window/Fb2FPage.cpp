@@ -10,6 +10,7 @@
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/view/HtmlView.h"
+#include "quillery/book/Html0Functions.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/fb2/Fb2DescriptionHead.h"

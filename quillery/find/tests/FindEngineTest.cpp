@@ -1,9 +1,11 @@
 #include "quillery/find/FindEngine.h"
+#include "quillery/find/FindReplaceFunctions.h"
 
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
 #include "platform/web/UndoStack.h"
 
 #include <QRegularExpression>
@@ -392,3 +394,19 @@ TEST(FindEngineRegExp, SelectionAsHexEscapes)
 }
 
 } // namespace
+
+TEST(FindRanges, CharOffsetOfARange)
+{
+    HtmlDocument doc;
+    doc.loadHtml("<HTML><BODY><DIV>alpha beta</DIV><DIV>gamma</DIV></BODY></HTML>");
+    TextRange range = TextRange::create(doc);
+    ASSERT_TRUE(range.findText("beta"));
+    EXPECT_EQ(GetRangeCharOffset(range), 4);
+    // A block boundary counts as one position.
+    TextRange across = TextRange::create(doc);
+    ASSERT_TRUE(across.findText("gamma"));
+    across.setEndPoint("StartToStart", range);
+    EXPECT_EQ(GetRangeCharOffset(across), 10);
+    range.collapse(true);
+    EXPECT_EQ(GetRangeCharOffset(range), 0);
+}

@@ -108,7 +108,7 @@ TEST_F(BookChangeTest, ClosingAChangedBookAsksAndTheAnswerDecidesWhatIsKept)
         const QByteArray kept = Read(Path("LastFile/Story.html0"));
         EXPECT_TRUE(kept.contains("My name is Ann.")) << kept.constData();
         EXPECT_EQ(kept.contains("Ann. Tester"), c.typedKept) << kept.constData();
-        EXPECT_TRUE(kept.endsWith("</BODY></HTML>"));
+        EXPECT_TRUE(kept.trimmed().endsWith("</HTML>"));
         UnloadForm1();
     }
 }
@@ -151,7 +151,7 @@ TEST_F(BookChangeTest, TheBlankPageNeverBecomesTheKeptBookNorARecentEntry)
     CloseAndWait();
     UnloadForm1();
     const QByteArray kept = Read(Path("LastFile/Story.html0"));
-    ASSERT_TRUE(kept.endsWith("</BODY></HTML>"));
+    ASSERT_TRUE(kept.trimmed().endsWith("</HTML>"));
     const QString missing = "\"" + Path("books/missing.txt") + "\"";
 
     QString message;

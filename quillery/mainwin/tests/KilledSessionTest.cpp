@@ -97,7 +97,7 @@ TEST_F(KilledSessionTest, KilledCopyLosesNothingThatWasSavedOrKept)
         // The working book is one the copy saved, whole.
         const QByteArray saved = Read(workingFile);
         EXPECT_TRUE(saved.contains("My name is Ann. Saved")) << saved.constData();
-        EXPECT_TRUE(saved.endsWith("</BODY></HTML>")) << saved.constData();
+        EXPECT_TRUE(saved.endsWith("</BODY>\r\n</HTML>\r\n")) << saved.constData();
         EXPECT_FALSE(saved.contains("Unsaved"));
         // What the last close kept is as it left it.
         EXPECT_EQ(Read(Path("LastFile/Story.html0")), kept);

@@ -197,7 +197,7 @@ TEST(WorkingBookTextTest, BrowserAdditionsGoAndTheHeadIsRenewed)
     EXPECT_EQ(text,
               "<HTML>\r\n<BODY x>\r\n"
               "<DIV>a&nbsp;b <I>c</I> <A href=\"#n1\">1</A><B>d</B></DIV>\r\n"
-              "<DIV><SPAN id=verse>\r\nv</SPAN>\r\n</DIV>\r\n</BODY></HTML>");
+              "<DIV>\r\n<SPAN id=verse>v\r\n</SPAN>\r\n</DIV>\r\n</BODY>\r\n</HTML>\r\n");
 }
 
 TEST_F(ShowBookTest, SaveQuestionAndItsAnswers)
@@ -233,7 +233,7 @@ TEST_F(ShowBookTest, SaveQuestionAndItsAnswers)
     const QByteArray after = Read(working);
     EXPECT_TRUE(after.startsWith("<HTML>\r\n<meta content=\"text/html; charset=windows-1251\""));
     EXPECT_TRUE(after.contains("<DIV>The end&nbsp;</DIV>")) << after.constData();
-    EXPECT_TRUE(after.endsWith("</BODY></HTML>"));
+    EXPECT_TRUE(after.endsWith("</BODY>\r\n</HTML>\r\n"));
 
     // A save that cannot be written is reported and the book stays changed.
     BookSaved = false;

@@ -165,7 +165,8 @@ TEST_F(ToolbarAndMenusTest, MenuBarAndViewMenuStatesFollowTheirFlags)
     EXPECT_TRUE(enabled("MnHideNbsp"));
     NbspMarksShown = false;
 
-    // The section items by the marks the book library finds.
+    // The section items by the marks the book library finds (its check stands aside here).
+    Record();
     const struct
     {
         bool present, shown;

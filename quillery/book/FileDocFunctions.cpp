@@ -1,0 +1,304 @@
+#include "quillery/book/FileDocFunctions.h"
+
+#include "quillery/book/BookStructureMarkup.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/windows/MsgForm.h"
+#include "platform/sound/Sound.h"
+#include "platform/web/DocumentEditing.h"
+#include "platform/web/ElementCollection.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlElement.h"
+#include "platform/web/HtmlStyle.h"
+#include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
+#include "platform/web/UndoStack.h"
+
+namespace {
+
+const QString Nbsp = QStringLiteral("&nbsp;");
+const QString JustifiedStart = QStringLiteral("<DIV align=justify>");
+
+std::vector<int> positionsOf(const std::vector<HtmlElement> &elements)
+{
+    std::vector<int> positions;
+    positions.reserve(elements.size());
+    for (const HtmlElement &element : elements)
+        positions.push_back(element.sourceIndex());
+    return positions;
+}
+
+bool hasText(const HtmlElement &element)
+{
+    return !element.innerText().trimmed().isEmpty();
+}
+
+void replaceWhileFound(QString &text, const QString &from, const QString &to)
+{
+    while (text.contains(from))
+        text.replace(from, to);
+}
+
+void setNbspGlobals(bool visible)
+{
+    NbspVisible = visible;
+    NbspEntity = visible ? NbspMark : Nbsp;
+    ParagraphIndent = visible ? NbspMark.repeated(4) : Nbsp.repeated(4);
+    EmptyParagraphHtml = JustifiedStart + ParagraphIndent + QStringLiteral("</DIV>");
+}
+
+// Writes every section mark anew in one rewrite of the body, so that the view
+// re-reads the book once rather than once a mark. False (nothing changed) when
+// the body's text does not hold exactly the marks the document has.
+bool rewriteMarksInBody(HtmlDocument &document, const std::vector<QString> &startHtml,
+                        const std::vector<QString> &endHtml)
+{
+    HtmlElement body = document.body();
+    const QString html = body.innerHTML();
+    const QString open = QStringLiteral("<SPAN id=FbSection");
+    const QString close = QStringLiteral("</SPAN>");
+    QString out;
+    out.reserve(html.size());
+    size_t start = 0, end = 0;
+    qsizetype from = 0;
+    for (qsizetype at = html.indexOf(open); at >= 0; at = html.indexOf(open, from)) {
+        const QStringView rest = QStringView(html).mid(at + open.size());
+        const bool isEnd = rest.startsWith(u"End");
+        const qsizetype after = isEnd ? 3 : 0;
+        const QChar next = rest.size() > after ? rest.at(after) : QChar();
+        const qsizetype markEnd = html.indexOf(close, at);
+        if ((next != u'>' && next != u' ') || markEnd < 0)
+            return false;
+        if (isEnd ? end >= endHtml.size() : start >= startHtml.size())
+            return false;
+        out += QStringView(html).mid(from, at - from);
+        out += isEnd ? endHtml[end++] : startHtml[start++];
+        from = markEnd + close.size();
+    }
+    if (start != startHtml.size() || end != endHtml.size())
+        return false;
+    out += QStringView(html).mid(from);
+    return body.setInnerHTML(out);
+}
+
+} // namespace
+
+std::vector<HtmlElement> ElementsNamed(const HtmlDocument &document, const QString &name)
+{
+    const ElementCollection found = document.getElementsByName(name);
+    std::vector<HtmlElement> elements;
+    elements.reserve(size_t(found.length()));
+    for (int i = 0; i < found.length(); ++i)
+        elements.push_back(found.item(i));
+    return elements;
+}
+
+SectionMarkState CheckSectionMarks(const HtmlDocument &document)
+{
+    SectionMarkState state;
+    const ElementCollection starts = document.getElementsByName(BookMarkup::SectionStartId);
+    const ElementCollection ends = document.getElementsByName(BookMarkup::SectionEndId);
+    state.present = starts.length() + ends.length() > 0;
+    state.visible = (starts.length() > 0 && hasText(starts.item(0))) || (ends.length() > 0 && hasText(ends.item(0)));
+    return state;
+}
+
+void ComputeSectionLevels(const std::vector<int> &startPositions, const std::vector<int> &endPositions,
+                          std::vector<int> &startLevels, std::vector<int> &endLevels)
+{
+    const int starts = int(startPositions.size());
+    const int ends = int(endPositions.size());
+    startLevels.assign(size_t(starts), 0);
+    endLevels.assign(size_t(ends), 0);
+    int next = 0; // the next end mark to give a level
+    int level = 0;
+    bool exhausted = false;
+    // Gives every end mark before start `i` its level: the current one, each further a level less.
+    const auto closeBefore = [&](int i) {
+        if (exhausted)
+            return;
+        for (int k = next, m = level; k < ends && endPositions[size_t(k)] < startPositions[size_t(i)]; ++k, --m) {
+            endLevels[size_t(k)] = m;
+            level = m;
+            next = k + 1;
+        }
+    };
+    int nextEnd = 1000000000;
+    for (int i = 0; i < starts; ++i) {
+        if (i == starts - 1) {
+            closeBefore(i);
+            startLevels[size_t(i)] = level;
+            break;
+        }
+        const int here = startPositions[size_t(i)];
+        const int following = startPositions[size_t(i + 1)];
+        for (;;) {
+            if (!exhausted) {
+                if (next < ends) {
+                    nextEnd = endPositions[size_t(next)];
+                } else {
+                    nextEnd = 1000000000;
+                    exhausted = true;
+                }
+            }
+            if (here < nextEnd && following < nextEnd) {
+                startLevels[size_t(i)] = level++;
+                break;
+            }
+            if (nextEnd >= here) {
+                startLevels[size_t(i)] = level;
+                break;
+            }
+            closeBefore(i);
+        }
+    }
+    if (!exhausted)
+        for (int j = next; j < ends; ++j)
+            endLevels[size_t(j)] = level--;
+}
+
+void ShowSectionMarks(HtmlDocument &document, const QString &action, const LongOperationFrame &frame)
+{
+    std::vector<HtmlElement> starts = ElementsNamed(document, BookMarkup::SectionStartId);
+    std::vector<HtmlElement> ends = ElementsNamed(document, BookMarkup::SectionEndId);
+    if (starts.empty() && ends.empty())
+        return;
+    if (frame.setTemporalBookmark)
+        frame.setTemporalBookmark();
+    if (frame.begin)
+        frame.begin(QStringLiteral("...looking for sections...wait, please..."));
+
+    const bool hide = action == QLatin1String("hide");
+    std::vector<QString> startHtml(starts.size());
+    std::vector<QString> endHtml(ends.size());
+    if (hide || action == QLatin1String("remove")) {
+        startHtml.assign(starts.size(), hide ? QStringLiteral("<SPAN id=FbSection></SPAN>") : QString());
+        endHtml.assign(ends.size(), hide ? QStringLiteral("<SPAN id=FbSectionEnd></SPAN>") : QString());
+    } else {
+        std::vector<int> startLevels;
+        std::vector<int> endLevels;
+        ComputeSectionLevels(positionsOf(starts), positionsOf(ends), startLevels, endLevels);
+        for (size_t i = 0; i < starts.size(); ++i)
+            startHtml[i] = BookMarkup::VisibleSectionMark(startLevels[i], false);
+        for (size_t j = 0; j < ends.size(); ++j)
+            endHtml[j] = BookMarkup::VisibleSectionMark(endLevels[j], true);
+    }
+    if (!rewriteMarksInBody(document, startHtml, endHtml)) {
+        // From the last to the first, so that the positions still to be written stay valid.
+        for (size_t i = starts.size(); i-- > 0;)
+            starts[i].setOuterHTML(startHtml[i]);
+        for (size_t j = ends.size(); j-- > 0;)
+            ends[j].setOuterHTML(endHtml[j]);
+    }
+    BookSaved = false;
+
+    if (frame.end)
+        frame.end(true);
+}
+
+QString MarkNbspInHtml(QString html, bool innerOnly)
+{
+    if (!innerOnly) {
+        html.replace(Nbsp, NbspMark);
+        return html;
+    }
+    const QString indent(QChar(4));
+    const QString kept(QChar(1));
+    html.replace(NbspMark, Nbsp);
+    html.replace(JustifiedStart + Nbsp.repeated(4), JustifiedStart + indent);
+    html.replace(JustifiedStart + Nbsp, JustifiedStart + kept);
+    replaceWhileFound(html, kept + Nbsp, kept + kept);
+    replaceWhileFound(html, indent + Nbsp, kept + indent);
+    html.replace(Nbsp, NbspMark);
+    html.replace(indent, Nbsp.repeated(4));
+    html.replace(kept, Nbsp);
+    return html;
+}
+
+void ShowNbspMarks(HtmlDocument *document, const QString &action, bool innerOnly, bool globalsOnly,
+                   const LongOperationFrame &frame)
+{
+    const bool show = action == QLatin1String("show");
+    const bool touchDocument = !globalsOnly && document;
+    if (touchDocument) {
+        if (frame.setTemporalBookmark)
+            frame.setTemporalBookmark();
+        if (frame.begin)
+            frame.begin(QStringLiteral("...looking for non-broken spaces...wait, please..."));
+        HtmlElement body = document->getElementsByTagName(QStringLiteral("BODY")).item(0);
+        QString html = body.innerHTML();
+        if (show) {
+            html = MarkNbspInHtml(html, innerOnly);
+        } else {
+            html.replace(NbspMark, Nbsp);
+        }
+        body.setInnerHTML(html);
+    }
+    setNbspGlobals(show);
+    if (touchDocument && frame.end)
+        frame.end(true);
+}
+
+void RemoveAllMarks(HtmlDocument &document)
+{
+    if (document.bgColor().compare(HighlightColour, Qt::CaseInsensitive) == 0)
+        return;
+    const ElementCollection fonts = document.getElementsByTagName(QStringLiteral("FONT"));
+    for (int i = fonts.length() - 1; i >= 0; --i) {
+        HtmlElement font = fonts.item(i);
+        HtmlStyle style = font.style();
+        if (style.backgroundColor().compare(HighlightColour, Qt::CaseInsensitive) == 0)
+            style.setBackgroundColor(QString());
+    }
+}
+
+void InsertRulesBeforeTitles(HtmlDocument &document, const std::function<void()> &removePageBreaks,
+                             const LongOperationFrame &frame)
+{
+    if (removePageBreaks)
+        removePageBreaks();
+    const std::vector<HtmlElement> titles = ElementsNamed(document, BookMarkup::TitleId);
+    if (titles.empty())
+        return;
+    if (frame.begin)
+        frame.begin(QString());
+    {
+        // The whole command is one step back for the user.
+        const UndoGroup oneUnit(DocumentEditing::of(document).undoStack());
+        for (HtmlElement title : titles) {
+            HtmlElement before = document.all().item(title.sourceIndex() - 1);
+            if (!before.isNull() && before.tagName() == QLatin1String("DIV") && before.innerText().isEmpty())
+                before.setOuterHTML(QString());
+            title.insertAdjacentHTML(QStringLiteral("beforeBegin"), BookMarkup::PageBreak);
+        }
+    }
+    ElementChangeCount = 1;
+    if (frame.end)
+        frame.end(false);
+    BookSaved = false;
+}
+
+void ReselectCurrentRange(HtmlDocument &document, Selection &selection)
+{
+    HtmlElement body = document.body();
+    const int top = body.scrollTop();
+    TextRange range = selection.createRange();
+    if (range.boundingWidth() <= 0)
+        return;
+    range.select();
+    if (body.scrollTop() != top)
+        body.setScrollTop(top);
+}
+
+bool InsertDroppedPicture(const QPoint &dropPoint)
+{
+    if (dropPoint.x() >= 0 && dropPoint.y() >= 0)
+        return true;
+    Beep();
+    MyMsgBox(RussianInterface
+                 ? QStringLiteral("Вставка картинки невозможна") + CrLf
+                       + QStringLiteral("Попробуйте перетащить файл в другую точку")
+                 : QStringLiteral("Сannot insert the picture") + CrLf
+                       + QStringLiteral("Try to drop the file to same other point"));
+    return false;
+}
