@@ -32,7 +32,7 @@ QString ru(bool russian, const QString &english, const QString &russianText)
 // The folder chooser of one path box: the chosen folder goes into the box and its setting.
 void chooseFolder(const QString &prompt, QLineEdit *box, QString &setting)
 {
-    const QString chosen = BrowseForFolder(prompt);
+    const QString chosen = BrowseForFolder(prompt, box->window());
     if (chosen == QLatin1String("0"))
         return;
     if (FolderExists(chosen)) {

@@ -245,7 +245,7 @@ void JoinFilesWindow::ClearB_Click()
 
 void JoinFilesWindow::PathToSearch_Click()
 {
-    const QString chosen = BrowseForFolder(QStringLiteral("Choose path for the files to join"));
+    const QString chosen = BrowseForFolder(QStringLiteral("Choose path for the files to join"), this);
     if (chosen == QLatin1String("0"))
         return;
     if (FolderExists(chosen)) {
