@@ -41,6 +41,7 @@
 #include "quillery/options/InputSettingsF.h"
 #include "quillery/options/InputSettingsHooks.h"
 #include "quillery/spell/SpellCheckF.h"
+#include "quillery/tools/pictures/InsertHTMLPicture.h"
 #include "quillery/reader/ReaderScreen.h"
 #include "quillery/readerwin/ReaderWindows.h"
 #include "platform/web/DomEvents.h"
@@ -175,6 +176,15 @@ void Form1Window::InstallBuiltEntryOwners()
                           return SelectClickedControl(context, args.value(0).toString(), context.selection.type(),
                                                       e && e->ctrlKey);
                       }));
+    InstallBuiltEntry(QStringLiteral("InsertHTMLPicture"), [](const QVariantList &) {
+        OpenPictureWindowForNewPicture();
+        return true;
+    });
+    InstallBuiltEntry(QStringLiteral("Picture_EditDblClick"), [this](const QVariantList &) {
+        if (FileDoc)
+            Picture_EditDblClickWindow();
+        return FileDoc != nullptr;
+    });
     InstallPictureWindowHooks({[] { RunCommand(QStringLiteral("Picture_EditDblClick")); },
                                [] { CallEntry(QStringLiteral("PassSelectedPictureToFb2Export")); }});
     InstallBuiltEntry(QStringLiteral("ShowSymNumStatus"), [](const QVariantList &args) {
