@@ -9,6 +9,7 @@
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/NewNames.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -37,7 +38,7 @@ bool PreparePictureForInsert(QString &path, bool useBookFolder)
     if (extension.isEmpty())
         return false;
     const QString folder = useBookFolder ? BookWorkFolder : PictureWindowFolder();
-    if (!useBookFolder && !CreateFolderPath(folder))
+    if (!useBookFolder && !QDir().mkpath(folder))
         return false;
     const auto newName = [&folder](const QString &type) {
         const QString name = MakeRandomPictureName(type, true, QString());

@@ -316,7 +316,7 @@ void InsertHtmlPictureWindow::TakePictureFromClipboard()
     if ((!text.isEmpty() && text != QLatin1String("Null")) || BookWorkFolder.isEmpty())
         return;
     const QImage image = clipboard->image();
-    if (image.isNull() || !CreateFolderPath(TmpImgFolder))
+    if (image.isNull() || !QDir().mkpath(TmpImgFolder))
         return;
     // The clipboard's picture goes straight into a JPEG file: no bitmap on the way.
     const QString jpeg = TmpImgFolder + u'/' + MakeRandomPictureName(QStringLiteral("jpg"), true, QString());

@@ -72,10 +72,11 @@ protected:
     void UpdatePageMasks() override {}
 
     static InsertHtmlPictureWindow &Window() { return InsertHTMLPicture(); }
-    QString Box(PictureSizeBoxes::Box box) { return Window().SizeBoxes[box]->text(); }
+    QString SizeText(PictureSizeBoxes::Box box) { return Window().SizeBoxes[box]->text(); }
 
-    // Browses to `path` through the open dialog; the folder it started in goes to `startFolder`.
-    void Browse(const QString &path, QString *startFolder = nullptr)
+    // Browses to `path` through the open dialog; the folder it started in goes to `startFolder`,
+    // the texts of a message shown after it to `message`.
+    void Browse(const QString &path, QString *startFolder = nullptr, QString *message = nullptr)
     {
         AnswerNextModal([=](QDialog *window) {
             auto *dialog = qobject_cast<QFileDialog *>(window);
@@ -83,18 +84,15 @@ protected:
             if (startFolder)
                 *startFolder = dialog->directory().absolutePath();
             dialog->selectFile(path);
-            dialog->accept();
+            static_cast<QDialog *>(dialog)->accept();
         });
+        if (message)
+            AnswerNextModal([message](QDialog *window) {
+                for (QLabel *label : window->findChildren<QLabel *>())
+                    *message += label->text();
+                window->reject();
+            });
         Window().BrowseB_Click();
-    }
-    // The texts of the message that the next modal window shows.
-    void ExpectMessage(QString *shown)
-    {
-        AnswerNextModal([shown](QDialog *window) {
-            for (QLabel *label : window->findChildren<QLabel *>())
-                *shown += label->text();
-            window->reject();
-        });
     }
     std::vector<bool> Buttons()
     {
@@ -160,18 +158,17 @@ TEST_F(PictureWindow, BrowsingShowsThePictureFittedOrRefusesIt)
     EXPECT_EQ(Buttons(), std::vector<bool>({true, true, true, false}));
     EXPECT_TRUE(Window().PicturePath.startsWith(work.filePath("TmpImg/pRnd_")));
     EXPECT_EQ(Window().HtmImagelSrc->text(), QFileInfo(Window().PicturePath).fileName());
-    EXPECT_EQ(std::make_tuple(Box(Box::WidthB), Box(Box::HeightB), Box(Box::NewWidthB), Box(Box::NewHeightB)),
+    EXPECT_EQ(std::make_tuple(SizeText(Box::WidthB), SizeText(Box::HeightB), SizeText(Box::NewWidthB), SizeText(Box::NewHeightB)),
               std::make_tuple(QString("300"), QString("600"), QString("300"), QString("600")));
 
     ASSERT_TRUE(MakePicture(files.filePath("wide.png"), "600x300"));
     Browse(files.filePath("wide.png"), &started);
     EXPECT_EQ(started, files.path());
-    EXPECT_EQ(Window().PicPrew->size(), QSize(98, 49)); // 1470 x 735 twips
+    EXPECT_EQ(Window().PicPrew->size(), QSize(98, 49)) << Window().PicturePath.toStdString() << " " << UnansweredModals(); // 1470 x 735 twips
 
     ASSERT_TRUE(MakePicture(files.filePath("pic.jpeg"), "40x30"));
     QString shown;
-    ExpectMessage(&shown);
-    Browse(files.filePath("pic.jpeg"));
+    Browse(files.filePath("pic.jpeg"), nullptr, &shown);
     EXPECT_TRUE(shown.contains("not supported image format: jpeg")) << shown.toStdString();
     EXPECT_EQ(Buttons(), std::vector<bool>({false, false, false, false}));
     EXPECT_TRUE(Window().PicturePath.isEmpty());
@@ -197,7 +194,7 @@ TEST_F(PictureWindow, FromClipTakesAPictureOnlyWithoutText)
     EXPECT_TRUE(Window().PicturePath.endsWith(".jpg"));
     EXPECT_EQ(QImageReader(Window().PicturePath).format(), "jpeg");
     EXPECT_EQ(QDir(work.filePath("TmpImg")).entryList(QDir::Files).size(), 1);
-    EXPECT_EQ(Box(Box::NewWidthB), "64");
+    EXPECT_EQ(SizeText(Box::NewWidthB), "64");
 }
 
 TEST_F(PictureWindow, InsertingCopiesThePictureAndClosingForgetsTheRest)
@@ -209,8 +206,8 @@ TEST_F(PictureWindow, InsertingCopiesThePictureAndClosingForgetsTheRest)
     QTest::keyClick(Window().SizeBoxes[Box::NewWidthB], Qt::Key_End);
     Window().SizeBoxes[Box::NewWidthB]->clear();
     QTest::keyClicks(Window().SizeBoxes[Box::NewWidthB], "200");
-    EXPECT_EQ(Box(Box::NewHeightB), "150");
-    EXPECT_EQ(Box(Box::HeightPercentB), "50");
+    EXPECT_EQ(SizeText(Box::NewHeightB), "150");
+    EXPECT_EQ(SizeText(Box::HeightPercentB), "50");
     Select(CaretIn("with"));
     Window().InLineB->setChecked(true);
     Window().ApplyB->click();
@@ -248,7 +245,7 @@ TEST_F(PictureWindow, ADoubleClickedPictureIsReadBackAndChanged)
     Sel().selectControl(Doc().getElementsByTagName("IMG").item(0));
     Picture_EditDblClickWindow();
     ASSERT_TRUE(PictureWindowOpen);
-    EXPECT_EQ(std::make_tuple(Box(Box::NewWidthB), Box(Box::NewHeightB), Box(Box::WidthPercentB), Box(Box::HeightPercentB)),
+    EXPECT_EQ(std::make_tuple(SizeText(Box::NewWidthB), SizeText(Box::NewHeightB), SizeText(Box::WidthPercentB), SizeText(Box::HeightPercentB)),
               std::make_tuple(QString("120"), QString("90"), QString("50"), QString("50")));
     EXPECT_EQ(Window().HtmImagelSrc->text(), "pic.jpg");
     EXPECT_EQ(Window().BorderB->text(), "2");
@@ -257,7 +254,7 @@ TEST_F(PictureWindow, ADoubleClickedPictureIsReadBackAndChanged)
     QTest::keyClick(Window().SizeBoxes[Box::WidthPercentB], Qt::Key_Backspace);
     Window().SizeBoxes[Box::WidthPercentB]->clear();
     QTest::keyClicks(Window().SizeBoxes[Box::WidthPercentB], "25");
-    EXPECT_EQ(Box(Box::NewHeightB), "45");
+    EXPECT_EQ(SizeText(Box::NewHeightB), "45");
     Window().ApplyB->click();
     EXPECT_TRUE(Body().contains("<DIV align=center><IMG align=left border=2 hspace=3 src=\"pic.jpg\" "
                                 "style=\"HEIGHT: 45px; WIDTH: 60px;\" vspace=4></DIV>"))
@@ -273,7 +270,7 @@ TEST_F(PictureWindow, ADoubleClickedPictureIsReadBackAndChanged)
     Picture_EditDblClickWindow();
     EXPECT_EQ(Window().ImFileNameB->text(), "NOT FOUND: gone.jpg");
     EXPECT_EQ(Buttons(), std::vector<bool>({false, false, false, true}));
-    EXPECT_TRUE(Box(Box::NewWidthB).isEmpty());
+    EXPECT_TRUE(SizeText(Box::NewWidthB).isEmpty());
 }
 
 TEST_F(PictureWindow, DeleteCutsOnlyThePictureSelectedAsAnObject)
