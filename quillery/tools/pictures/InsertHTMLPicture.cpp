@@ -198,7 +198,10 @@ void InsertHtmlPictureWindow::Form_Load()
     PictureWindowOpen = true;
     if (PictureEditMode) {
         Restore_HTMLPictureParameters();
-        if (!PicturePath.isEmpty())
+        // A missing file keeps the read-back's states; no picture found leaves nothing to insert.
+        if (!edited.found)
+            SetPictureButtons(QString(), false, false);
+        else if (!PicturePath.isEmpty())
             SetPictureButtons(QStringLiteral("activate"), true, false);
     } else {
         SetPictureButtons(QString(), false, false);
