@@ -289,3 +289,24 @@ TEST_F(PictureWindow, DeleteCutsOnlyThePictureSelectedAsAnObject)
     Window().UndoB_Click();
     EXPECT_EQ(Body(), bodyBefore);
 }
+
+TEST_F(PictureWindow, ADroppedFileIsTakenWithoutMovingTheBrowseFolder)
+{
+    OpenPictureWindowForNewPicture();
+    const auto drop = [](const QString &path) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDropEvent event(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Window(), &event);
+    };
+    ASSERT_TRUE(MakePicture(files.filePath("x.png"), "40x30"));
+    drop(files.filePath("x.png"));
+    EXPECT_TRUE(Window().PicturePath.startsWith(work.filePath("TmpImg/pRnd_")));
+    EXPECT_EQ(LastPictureFolder, "c:\\");
+
+    ASSERT_TRUE(MakePicture(files.filePath("pic.jpeg"), "40x30"));
+    AnswerNextModal([](QDialog *window) { window->reject(); });
+    drop(files.filePath("pic.jpeg"));
+    EXPECT_TRUE(Window().PicturePath.isEmpty());
+    EXPECT_EQ(Buttons(), std::vector<bool>({false, false, false, false}));
+}
