@@ -15,7 +15,7 @@
 #include "quillery/editor/NewNames.h"
 #include "quillery/help/HelpForm.h"
 #include "quillery/import/PictureService.h"
-#include "quillery/text/RoundHalfToEven.h"
+#include "quillery/text/RoundHalfEven.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -372,9 +372,9 @@ void InsertHtmlPictureWindow::ShowPictureInPreview()
     SetSizeText(Box::HeightPercentB, QStringLiteral("100"));
     double percent = 0;
     if (sizes.number(Box::WidthPercentB, percent))
-        SetSizeText(Box::NewWidthB, sizes.numberText(RoundHalfToEven(percent * ownWidth / 100)));
+        SetSizeText(Box::NewWidthB, sizes.numberText(RoundHalfEven(percent * ownWidth / 100)));
     if (sizes.number(Box::HeightPercentB, percent))
-        SetSizeText(Box::NewHeightB, sizes.numberText(RoundHalfToEven(percent * ownHeight / 100)));
+        SetSizeText(Box::NewHeightB, sizes.numberText(RoundHalfEven(percent * ownHeight / 100)));
 }
 
 void InsertHtmlPictureWindow::SetSizeText(Box box, const QString &text)
@@ -495,8 +495,8 @@ void InsertHtmlPictureWindow::Restore_HTMLPictureParameters()
         BorderB->setText(QString::number(picture.border));
         const double tagWidth = picture.width > 0 ? picture.width : ownWidth;
         const double tagHeight = picture.height > 0 ? picture.height : ownHeight;
-        SetSizeText(Box::NewWidthB, QString::number(RoundHalfToEven(tagWidth)));
-        SetSizeText(Box::NewHeightB, QString::number(RoundHalfToEven(tagHeight)));
+        SetSizeText(Box::NewWidthB, QString::number(RoundHalfEven(tagWidth)));
+        SetSizeText(Box::NewHeightB, QString::number(RoundHalfEven(tagHeight)));
         if (ownWidth > 0)
             SetSizeText(Box::WidthPercentB, sizes.numberText(tagWidth / ownWidth * 100));
         if (ownHeight > 0)

@@ -14,7 +14,7 @@
 #include "quillery/editor/ElementAtSelectionEnd.h"
 #include "quillery/text/BookLinks.h"
 #include "quillery/text/HtmlTextReaders.h"
-#include "quillery/text/RoundHalfToEven.h"
+#include "quillery/text/RoundHalfEven.h"
 #include "quillery/text/StringOperations.h"
 
 #include <QFile>
@@ -106,8 +106,8 @@ QString BuildPictureTag(const PictureTagFields &fields)
     return QStringLiteral("<IMG id=") + NewPictureMarker + QStringLiteral(" align=") + align
         + QStringLiteral(" border=") + WholeNumberOrZero(fields.border) + QStringLiteral(" hspace=")
         + WholeNumberOrZero(fields.hspace) + QStringLiteral(" src=\"") + FileNamePart(fields.src)
-        + QStringLiteral("\" style=\"HEIGHT: ") + QString::number(RoundHalfToEven(fields.height))
-        + QStringLiteral("px; WIDTH: ") + QString::number(RoundHalfToEven(fields.width))
+        + QStringLiteral("\" style=\"HEIGHT: ") + QString::number(RoundHalfEven(fields.height))
+        + QStringLiteral("px; WIDTH: ") + QString::number(RoundHalfEven(fields.width))
         + QStringLiteral("px;\" vspace=") + WholeNumberOrZero(fields.vspace) + u'>';
 }
 

@@ -1,6 +1,6 @@
 #include "quillery/tools/pictures/PictureSizeBoxes.h"
 
-#include "quillery/text/RoundHalfToEven.h"
+#include "quillery/text/RoundHalfEven.h"
 #include "quillery/text/StringOperations.h"
 
 #include <cmath>
@@ -9,6 +9,13 @@ namespace {
 // Rounding keeps every cascade short; the cap only guards the stack against a
 // picture whose proportions never settle.
 constexpr int CascadeLimit = 32;
+
+// A percent to two decimals: times 100, rounded half to even, divided back
+// (12.125 gives 12.12, 12.375 gives 12.38).
+double TwoDecimals(double value)
+{
+    return RoundHalfEven(value * 100) / 100.0;
+}
 } // namespace
 
 PictureSizeBoxes::PictureSizeBoxes(const QLocale &locale) : locale(locale)
@@ -49,7 +56,7 @@ void PictureSizeBoxes::stepPercent(Box percentBox, bool up)
     double value = 0;
     if (texts[percentBox].isEmpty() || !number(percentBox, value))
         return;
-    value = RoundHalfToEven(value, 2) + (up ? 0.5 : -0.5);
+    value = TwoDecimals(value) + (up ? 0.5 : -0.5);
     if (up ? value >= 1000 : value <= 1)
         return;
     if (percentBox == WidthPercentB)
@@ -64,12 +71,12 @@ void PictureSizeBoxes::SetWidthPercent(double percent)
     double shown = 0, own = 0;
     const bool read = number(WidthPercentB, shown);
     if (read && number(WidthB, own))
-        setText(NewWidthB, numberText(RoundHalfToEven(shown * own / 100)));
+        setText(NewWidthB, numberText(RoundHalfEven(shown * own / 100)));
     if (!keepRatio)
         return;
     setText(HeightPercentB, texts[WidthPercentB]);
     if (read && number(HeightB, own))
-        setText(NewHeightB, numberText(RoundHalfToEven(shown * own / 100)));
+        setText(NewHeightB, numberText(RoundHalfEven(shown * own / 100)));
 }
 
 void PictureSizeBoxes::SetHeightPercent(double percent)
@@ -78,12 +85,12 @@ void PictureSizeBoxes::SetHeightPercent(double percent)
     double shown = 0, own = 0;
     const bool read = number(HeightPercentB, shown);
     if (read && number(HeightB, own))
-        setText(NewHeightB, numberText(RoundHalfToEven(shown * own / 100)));
+        setText(NewHeightB, numberText(RoundHalfEven(shown * own / 100)));
     if (!keepRatio)
         return;
     setText(WidthPercentB, texts[HeightPercentB]);
     if (read && number(WidthB, own))
-        setText(NewWidthB, numberText(RoundHalfToEven(shown * own / 100)));
+        setText(NewWidthB, numberText(RoundHalfEven(shown * own / 100)));
 }
 
 bool PictureSizeBoxes::number(Box box, double &value) const
@@ -110,7 +117,7 @@ void PictureSizeBoxes::changed(Box box)
         double percent = 0;
         if (pixelBoxActive || unfinished(box) || !number(box, percent))
             return;
-        percent = RoundHalfToEven(percent, 2);
+        percent = TwoDecimals(percent);
         if (box == WidthPercentB)
             SetWidthPercent(percent);
         else
@@ -135,7 +142,7 @@ void PictureSizeBoxes::pixelsChanged(bool width, bool checkActiveBox)
     if (!number(pixels, value))
         return;
     const Box other = width ? NewHeightB : NewWidthB;
-    setText(other, numberText(RoundHalfToEven(width ? value / aspectRatio : value * aspectRatio)));
+    setText(other, numberText(RoundHalfEven(width ? value / aspectRatio : value * aspectRatio)));
     setPercentOf(width ? HeightPercentB : WidthPercentB, other, width ? HeightB : WidthB);
 }
 
@@ -150,7 +157,7 @@ bool PictureSizeBoxes::setPercentOf(Box percentBox, Box pixels, Box own)
     double value = 0, whole = 0;
     if (!number(pixels, value) || !number(own, whole) || whole == 0)
         return false;
-    setText(percentBox, numberText(RoundHalfToEven(value / whole * 100, 2)));
+    setText(percentBox, numberText(TwoDecimals(value / whole * 100)));
     return true;
 }
 
@@ -158,12 +165,12 @@ DefaultWidth CorrectDefaultPictureWidth(const QString &text)
 {
     DefaultWidth result{text, 0};
     QString typed = text;
-    const int width = RoundHalfToEven(TextToSingle(typed));
+    const int width = RoundHalfEven(TextToSingle(typed));
     if (width <= 0)
         result.text = QStringLiteral("200");
     else if (width < 32)
         result.text = QStringLiteral("32");
     QString corrected = result.text;
-    result.width = RoundHalfToEven(TextToSingle(corrected));
+    result.width = RoundHalfEven(TextToSingle(corrected));
     return result;
 }

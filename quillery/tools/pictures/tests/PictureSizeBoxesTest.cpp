@@ -32,21 +32,25 @@ TEST(PictureSizeBoxes, ShowingAPictureFillsTheNewSizeAtFullSize)
 
 TEST(PictureSizeBoxes, TypingAPixelSizeFollowsTheRatioOnlyWhenKept)
 {
-    PictureSizeBoxes kept = Shown(400, 300);
-    kept.keyDown(Box::NewWidthB);
-    kept.setText(Box::NewWidthB, "200");
-    EXPECT_EQ(Sizes(kept), std::make_tuple(QString("50"), QString("200"), QString("50"), QString("150")));
-
-    PictureSizeBoxes free = Shown(400, 300);
-    free.keepRatio = false;
-    free.keyDown(Box::NewWidthB);
-    free.setText(Box::NewWidthB, "200");
-    EXPECT_EQ(Sizes(free), std::make_tuple(QString("50"), QString("200"), QString("100"), QString("300")));
-
-    PictureSizeBoxes tall = Shown(400, 300);
-    tall.keyDown(Box::NewHeightB);
-    tall.setText(Box::NewHeightB, "100");
-    EXPECT_EQ(Sizes(tall), std::make_tuple(QString("33.25"), QString("133"), QString("33.33"), QString("100")));
+    const struct
+    {
+        const char *name;
+        Box box;
+        const char *typed;
+        bool keepRatio;
+        std::tuple<QString, QString, QString, QString> expected;
+    } cases[] = {
+        {"width, ratio kept", Box::NewWidthB, "200", true, {"50", "200", "50", "150"}},
+        {"width, ratio free", Box::NewWidthB, "200", false, {"50", "200", "100", "300"}},
+        {"height, ratio kept", Box::NewHeightB, "100", true, {"33.25", "133", "33.33", "100"}},
+    };
+    for (const auto &c : cases) {
+        PictureSizeBoxes boxes = Shown(400, 300);
+        boxes.keepRatio = c.keepRatio;
+        boxes.keyDown(c.box);
+        boxes.setText(c.box, c.typed);
+        EXPECT_EQ(Sizes(boxes), c.expected) << c.name;
+    }
 }
 
 TEST(PictureSizeBoxes, TypedPercentsAreTakenToTwoDecimalsOnceFinished)
