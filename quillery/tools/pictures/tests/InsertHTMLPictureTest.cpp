@@ -138,8 +138,9 @@ TEST_F(PictureWindow, ChosenPicturesGetAWorkingCopy)
         EXPECT_TRUE(name.match(QFileInfo(path).fileName()).hasMatch()) << path.toStdString();
         EXPECT_EQ(QFileInfo(path).suffix(), c.extension) << c.file;
         EXPECT_EQ(IdentifiedType(path), c.format) << c.file;
-        if (QString(c.format) == "PNG" || QString(c.type) == "jpg")
+        if (QString(c.format) == "PNG" || QString(c.type) == "jpg") {
             EXPECT_EQ(Bytes(path), original) << c.file;
+        }
     }
 }
 
@@ -297,7 +298,8 @@ TEST_F(PictureWindow, ADroppedFileIsTakenWithoutMovingTheBrowseFolder)
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(path)});
         QDropEvent event(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&Window(), &event);
+        // Straight to the window's handler: outside a real drag the application does not deliver drops.
+        static_cast<QObject &>(Window()).event(&event);
     };
     ASSERT_TRUE(MakePicture(files.filePath("x.png"), "40x30"));
     drop(files.filePath("x.png"));

@@ -73,8 +73,9 @@ TEST_F(PictureMarkup, ANewPictureStandsWhereTheSelectionIs)
         EXPECT_TRUE(Body().contains(c.expected)) << c.name << "\n" << Body().toStdString();
         EXPECT_FALSE(Body().contains("GH[[")) << c.name;
         EXPECT_FALSE(BookSaved) << c.name;
-        if (c.pictureSelected)
+        if (c.pictureSelected) {
             EXPECT_EQ(Sel().controlElement().getAttribute("src"), "new.jpg") << c.name;
+        }
         ExpectOneUndoRestores(c.name);
         Rebase();
     }
