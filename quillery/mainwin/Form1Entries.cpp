@@ -42,6 +42,11 @@
 #include "quillery/options/InputSettingsHooks.h"
 #include "quillery/spell/SpellCheckF.h"
 #include "quillery/tools/pictures/InsertHTMLPicture.h"
+#include "quillery/tools/tables/InsertTableF.h"
+#include "quillery/tools/tables/TableColumnResize.h"
+#include "quillery/tools/tables/TableEntries.h"
+#include "quillery/tools/tables/TableInsertion.h"
+#include "quillery/tools/tables/TableRowCommands.h"
 #include "quillery/reader/ReaderScreen.h"
 #include "quillery/readerwin/ReaderWindows.h"
 #include "platform/web/DomEvents.h"
@@ -184,6 +189,33 @@ void Form1Window::InstallBuiltEntryOwners()
         if (FileDoc)
             Picture_EditDblClickWindow();
         return FileDoc != nullptr;
+    });
+    for (TableEntry &entry : TableEntries([clickEvent] {
+             const DomEvent *e = clickEvent();
+             return e ? e->srcElement : HtmlElement();
+         }))
+        InstallBuiltEntry(entry.name, [this, run = std::move(entry.run)](const QVariantList &args) {
+            if (!FileDoc)
+                return false;
+            const CountedCommand counted(*FileDoc);
+            return run(EditingContextOf(*HTMLread), args);
+        });
+    InstallBuiltEntry(QStringLiteral("ShowTableResizeHandle"), [this, clickEvent](const QVariantList &args) {
+        const DomEvent *e = clickEvent();
+        return FileDoc && e && TableColumnResizer::Of(*HTMLread).ShowTableResizeHandle(args.value(0).toString(), e->x, e->y);
+    });
+    InstallTableRowsCopy([this](const TextRange &range, const QString &html, bool cut, bool forDrag) {
+        return FileDoc && CopyTableRowsToClipboard(EditingContextOf(*HTMLread), range, html, cut, forDrag);
+    });
+    InstallBuiltEntry(QStringLiteral("InsertTableF"), [this](const QVariantList &) {
+        ShowForm(&InsertTableF([](int columns, int rows) {
+                     if (HtmlView *view = ToolsBookView()) {
+                         const CountedCommand counted(view->document());
+                         InsertEmptyTable(EditingContextOf(*view), columns, rows);
+                     }
+                 }),
+                 FormShow::Owned, this);
+        return true;
     });
     InstallPictureWindowHooks({[] { RunCommand(QStringLiteral("Picture_EditDblClick")); },
                                [] { CallEntry(QStringLiteral("PassSelectedPictureToFb2Export")); }});
@@ -364,5 +396,6 @@ void Form1Window::RemoveBuiltEntryOwners()
     builtEntryNames_.clear();
     EncodingChooser = {};
     InstallPictureWindowHooks({});
+    InstallTableRowsCopy({});
     InstallInputSettingsHooks({});
 }
