@@ -18,7 +18,7 @@ packages=(
     poppler-utils fonts-dejavu-core
     libreoffice-writer-nogui convlit txt2pdbdoc
     microsocks tinyproxy xclip
-    unicode-data xvfb
+    unicode-data xvfb imagemagick
     qt6-webengine-dev
 )
 

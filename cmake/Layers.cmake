@@ -26,7 +26,8 @@ set(LW_FLOORS
     quillery_editor=20
     quillery_import=21 quillery_cleanerwin=21 quillery_findwin=21 quillery_fragment=21
     quillery_bookinfo=21 quillery_bookwin=21 quillery_notes=21 quillery_elements=21
-    quillery_pictures=21 quillery_tables=21
+    quillery_tables=21
+    quillery_pictures=22
     quillery_fb2=22
     quillery_options=24
     quillery_fb2window=23

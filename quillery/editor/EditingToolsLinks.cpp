@@ -9,7 +9,9 @@
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/NewNames.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 PictureWindowHooks &Hooks()
@@ -40,22 +42,37 @@ bool MoveTableRows(const QString &, int, int)
     return false;
 }
 
-bool PreparePictureForInsert(QString &path)
+bool PreparePictureForInsert(QString &path, bool useBookFolder)
 {
-    const QString extension = FileOperation(FoExtension, path).toLower();
+    // The extension of the file name only: a dot in a folder name is none.
+    const QString extension = QFileInfo(path).suffix().trimmed().toLower();
+    if (extension.isEmpty())
+        return false;
+    const QString folder = useBookFolder ? BookWorkFolder : PictureWindowFolder();
+    if (!useBookFolder && !QDir().mkpath(folder))
+        return false;
+    const auto newName = [&folder](const QString &type) {
+        const QString name = MakeRandomPictureName(type, true, QString());
+        return name.isEmpty() ? QString() : folder + u'/' + name;
+    };
     const bool keepType = extension == QLatin1String("png") || extension == QLatin1String("jpg");
-    QString copy = MakeRandomPictureName(keepType ? extension : QStringLiteral("jpg"), false, QString());
+    QString copy = newName(keepType ? extension : QStringLiteral("jpg"));
     if (copy.isEmpty())
         return false;
     bool made = keepType ? QFile::copy(path, copy) : ConvertImageFile(QStringLiteral("jpg"), path, copy, false);
     if (!made && !keepType) {
-        copy = MakeRandomPictureName(extension, false, QString());
+        copy = newName(extension);
         made = !copy.isEmpty() && QFile::copy(path, copy);
     }
     if (!made || !FileExists(copy))
         return false;
     path = copy;
     return true;
+}
+
+QString PictureWindowFolder()
+{
+    return BookWorkFolder + u'/' + TmpImagePrefix;
 }
 
 void SelectPictureOrTableUnderMouse(const EditingContext &context)

@@ -19,10 +19,16 @@ void InstallTableRowsCopy(std::function<bool(const TextRange &range, const QStri
 // Dragged table rows moved to the drop point: false, nothing was moved.
 bool MoveTableRows(const QString &text, int dropX, int dropY);
 
-// Copies the picture into the book's work folder under a new "pRnd_" name
-// (anything but png and jpg converted to jpg, or copied as it is when that
-// fails) and points `path` at the copy. False when no copy exists afterwards.
-[[nodiscard]] bool PreparePictureForInsert(QString &path);
+// Copies the picture into the book's work folder (or, without
+// `useBookFolder`, into the picture window's folder "TmpImg" inside it, made
+// when missing) under a new "pRnd_" name, anything but png and jpg converted
+// to jpg (or copied as it is when that fails), and points `path` at the copy.
+// The chosen file is never changed. False, `path` unchanged, for a file name
+// without extension or when no copy exists afterwards.
+[[nodiscard]] bool PreparePictureForInsert(QString &path, bool useBookFolder = true);
+// The folder "TmpImg" of the book's work folder: pictures chosen in the
+// picture window but not yet inserted.
+QString PictureWindowFolder();
 
 // Selects the picture or table under the last mouse-down point as an object.
 void SelectPictureOrTableUnderMouse(const EditingContext &context);

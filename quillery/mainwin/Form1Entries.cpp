@@ -50,6 +50,7 @@
 #include "quillery/options/InputSettingsF.h"
 #include "quillery/options/InputSettingsHooks.h"
 #include "quillery/spell/SpellCheckF.h"
+#include "quillery/tools/pictures/InsertHTMLPicture.h"
 #include "quillery/tools/tables/InsertTableF.h"
 #include "quillery/tools/tables/TableColumnResize.h"
 #include "quillery/tools/tables/TableEntries.h"
@@ -187,6 +188,15 @@ void Form1Window::InstallBuiltEntryOwners()
                           return SelectClickedControl(context, args.value(0).toString(), context.selection.type(),
                                                       e && e->ctrlKey);
                       }));
+    InstallBuiltEntry(QStringLiteral("InsertHTMLPicture"), [](const QVariantList &) {
+        OpenPictureWindowForNewPicture();
+        return true;
+    });
+    InstallBuiltEntry(QStringLiteral("Picture_EditDblClick"), [this](const QVariantList &) {
+        if (FileDoc)
+            Picture_EditDblClickWindow();
+        return FileDoc != nullptr;
+    });
     for (TableEntry &entry : TableEntries([clickEvent] {
              const DomEvent *e = clickEvent();
              return e ? e->srcElement : HtmlElement();
