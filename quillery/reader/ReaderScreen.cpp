@@ -239,6 +239,7 @@ void ReaderScreen::SwitchEditorReaderMode(const QString &mode)
                  QString(), QString(), QString(), QString(), 0, 0, QString(), QString(), 0, 0, QStringLiteral("0"));
         return;
     }
+    emit modeSwitching();
     ReaderMode = toReader;
     SetTemporalBookmark();
     LayoutReaderScreen();

@@ -1,13 +1,17 @@
 #include "quillery/readerwin/ReaderWindows.h"
 
 #include "quillery/readerwin/AutoScrollWindow.h"
+#include "quillery/readerwin/ChangeFontWindow.h"
 #include "quillery/readerwin/ColourPickerWindow.h"
 #include "quillery/readerwin/ZoomWindow.h"
 #include "quillery/reader/ColourTargets.h"
 #include "quillery/reader/ReaderScreen.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "platform/forms/ModalSeam.h"
 #include "platform/web/view/HtmlView.h"
+
+#include <QFontDialog>
 
 #include <QPointer>
 #include <memory>
@@ -39,6 +43,35 @@ std::vector<std::pair<QString, std::function<bool(const QVariantList &)>>> Reade
         (*picker)->show();
         (*picker)->raise();
         (*picker)->activateWindow();
+        return true;
+    });
+    auto fonts = std::make_shared<QPointer<ChangeFontWindow>>();
+    // A mode switch ends the window: its undo values belong to the mode it was opened in.
+    QObject::connect(hooks.screen, &ReaderScreen::modeSwitching, hooks.screen, [fonts] {
+        if (*fonts)
+            (*fonts)->close();
+    });
+    owners.emplace_back(QStringLiteral("FontsReaderF"), [hooks, fonts](const QVariantList &) {
+        if (!*fonts) {
+            ChangeFontSetup setup;
+            setup.folder = ProgramFolder;
+            if (hooks.showHelp)
+                setup.help = [hooks] {
+                    hooks.showHelp({QStringLiteral("LeafwrightChangeFontHelpRus.htm"), QStringLiteral("LeafwrightChangeFontHelpEng.htm"),
+                                    QStringLiteral("Fonts \"Quick Help\""), 0, 0, QString(), 0, 0});
+                };
+            setup.chooseFont = [](QWidget *owner) {
+                QFontDialog dialog(owner);
+                return ShowModal(&dialog, owner) == QDialog::Accepted ? dialog.selectedFont().family() : QString();
+            };
+            *fonts = new ChangeFontWindow(*hooks.screen, setup);
+            (*fonts)->setAttribute(Qt::WA_DeleteOnClose);
+            (*fonts)->show();
+            (*fonts)->placeBeside(hooks.mainWindow);
+        }
+        (*fonts)->show();
+        (*fonts)->raise();
+        (*fonts)->activateWindow();
         return true;
     });
     auto zoom = std::make_shared<QPointer<ZoomWindow>>();
