@@ -22,7 +22,8 @@ void MeasureViewHeight(PageSurface &view)
 {
     HScrollBarShown = false;
     HScrollBarHeight = 0;
-    VScrollPageSize = view.pageHeight();
+    // The page ends above the progress bar: a line under the bar would be neither shown nor covered.
+    VScrollPageSize = view.pageHeight() - (ReaderMode ? ProgressStripHeight : 0);
     const int d = view.controlHeight() - view.pageHeight();
     if (d > ScrollBarAllowance) {
         HScrollBarShown = true;

@@ -60,7 +60,12 @@ public:
 
     const ProgressDrag &drag() const { return model; }
 
+signals:
+    // The strip the bar takes from the bottom of the page changed (ProgressStripHeight).
+    void stripChanged();
+
 private:
+    void updateStrip();
     void showDrag();
     void showDragPage();
     void syncTimer();

@@ -67,6 +67,13 @@ ReaderScreen::ReaderScreen(const ReaderControls &controls, QObject *parent)
     connect(bookmarkTimer, &QTimer::timeout, this, &ReaderScreen::ReturnToTemporalBookmark);
     connect(c.view, &HtmlView::layoutCompleted, this, &ReaderScreen::onLayoutCompleted);
     c.view->installEventFilter(this);
+    // Bars shown or hidden change the page: its height, the page count and the covers follow.
+    connect(progress, &ReaderProgressBar::stripChanged, this, [this] {
+        if (ReaderMode && hasBook()) {
+            UpdateScrollRangeAndPages();
+            UpdatePageMasks();
+        }
+    });
     page.barValueSink = [this](int value) {
         const QSignalBlocker quiet(c.vScroll); // the paging's own moves are no change of the user's
         c.vScroll->setValue(value);
