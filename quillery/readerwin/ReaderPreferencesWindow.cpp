@@ -75,7 +75,7 @@ ReaderPreferencesWindow::ReaderPreferencesWindow(ReaderScreen &s, const ReaderPr
     , setup(setupIn)
 {
     setWindowTitle(QStringLiteral("reader preferences"));
-    // The client area is 3825 x 2235 twips; the third group lies beyond its right edge.
+    // The third group lies beyond the client area's right edge.
     auto *page = new QGroupBox(QStringLiteral(" page view "), this);
     page->setGeometry(2, 0, 138, 124);
     LeftMarT = Field(page, QStringLiteral("left margins"), 16, 3);
@@ -88,51 +88,51 @@ ReaderPreferencesWindow::ReaderPreferencesWindow(ReaderScreen &s, const ReaderPr
     zoomDown = Arrow(page, Qt::DownArrow, {103, 110, 14, 10});
 
     auto *window = new QGroupBox(QStringLiteral(" window "), this);
-    window->setGeometry(142, 0, 112, 124);
-    (new QLabel(QStringLiteral("size"), window))->setGeometry(4, 19, 24, 16);
+    window->setGeometry(142, 0, 156, 124);
+    (new QLabel(QStringLiteral("size"), window))->setGeometry(4, 19, 26, 16);
     BookSizeB = new QComboBox(window);
     BookSizeB->setEditable(true);
-    BookSizeB->setGeometry(28, 16, 62, 20);
+    BookSizeB->setGeometry(30, 16, 100, 20);
     UserSizeB = new QPushButton(QStringLiteral("s"), window);
-    UserSizeB->setGeometry(91, 16, 18, 20);
-    (new QLabel(QStringLiteral("go to link"), window))->setGeometry(4, 40, 50, 16);
+    UserSizeB->setGeometry(132, 16, 20, 20);
+    (new QLabel(QStringLiteral("go to link"), window))->setGeometry(4, 41, 60, 16);
     LinkGoB = new QComboBox(window);
     LinkGoB->setEditable(true);
     LinkGoB->addItems({QStringLiteral("single click"), QStringLiteral("triple click")});
-    LinkGoB->setGeometry(4, 56, 105, 20);
+    LinkGoB->setGeometry(64, 38, 88, 20);
     ShowProgressB = new QCheckBox(QStringLiteral("show progress"), window);
-    ShowProgressB->setGeometry(4, 78, 90, 16);
-    (new QLabel(QStringLiteral("progress color"), window))->setGeometry(4, 95, 76, 14);
+    ShowProgressB->setGeometry(4, 60, 130, 18);
+    (new QLabel(QStringLiteral("progress color"), window))->setGeometry(4, 81, 90, 16);
     SetProgressColorB = new QPushButton(window);
-    SetProgressColorB->setGeometry(82, 94, 27, 14);
+    SetProgressColorB->setGeometry(100, 80, 40, 18);
     AlarmB = new QCheckBox(QStringLiteral("alarm"), window);
-    AlarmB->setGeometry(4, 106, 48, 16);
+    AlarmB->setGeometry(4, 102, 58, 18);
     AlarmHourT = new QLineEdit(window);
     AlarmHourT->setMaxLength(2);
-    AlarmHourT->setGeometry(52, 104, 20, 18);
-    hourUp = Arrow(window, Qt::UpArrow, {72, 104, 10, 9});
-    hourDown = Arrow(window, Qt::DownArrow, {72, 113, 10, 9});
+    AlarmHourT->setGeometry(62, 101, 24, 20);
+    hourUp = Arrow(window, Qt::UpArrow, {86, 101, 12, 10});
+    hourDown = Arrow(window, Qt::DownArrow, {86, 111, 12, 10});
     AlarmMinT = new QLineEdit(window);
     AlarmMinT->setMaxLength(2);
-    AlarmMinT->setGeometry(84, 104, 20, 18);
-    minuteUp = Arrow(window, Qt::UpArrow, {104, 104, 8, 9});
-    minuteDown = Arrow(window, Qt::DownArrow, {104, 113, 8, 9});
+    AlarmMinT->setGeometry(102, 101, 24, 20);
+    minuteUp = Arrow(window, Qt::UpArrow, {126, 101, 12, 10});
+    minuteDown = Arrow(window, Qt::DownArrow, {126, 111, 12, 10});
 
     ApplyB = new QPushButton(QStringLiteral("apply"), this);
-    ApplyB->setGeometry(2, 126, 82, 22);
+    ApplyB->setGeometry(2, 126, 96, 22);
     DefaultB = new QPushButton(QStringLiteral("default"), this);
-    DefaultB->setGeometry(86, 126, 82, 22);
+    DefaultB->setGeometry(101, 126, 96, 22);
     HelpB = new QPushButton(QStringLiteral("help"), this);
-    HelpB->setGeometry(170, 126, 83, 22);
+    HelpB->setGeometry(200, 126, 98, 22);
 
     auto *input = new QGroupBox(QStringLiteral(" input options "), this);
-    input->setGeometry(260, 0, 120, 124);
+    input->setGeometry(310, 0, 120, 124);
     HyphenateBookOnLoadB = new QCheckBox(QStringLiteral("hyphenate book on load"), input);
     BookSizeTypeB = new QComboBox(input);
     BookSizeTypeB->setEditable(true);
     BookSizeTypeB->addItems({QStringLiteral("logical"), QStringLiteral("physical")});
     input->hide();
-    setFixedSize(255, 149);
+    setFixedSize(300, 149); // the captions of the window group need more room than the twips gave
 
     // Load: the values of the book and of this run.
     InitBookSizePresets();
