@@ -3,18 +3,21 @@
 #include "quillery/readerwin/AutoScrollWindow.h"
 #include "quillery/readerwin/ChangeFontWindow.h"
 #include "quillery/readerwin/ColourPickerWindow.h"
+#include "quillery/readerwin/ElementColoursWindow.h"
 #include "quillery/readerwin/ReaderPreferencesWindow.h"
 #include "quillery/readerwin/UserSizeWindow.h"
 #include "quillery/readerwin/ZoomWindow.h"
 #include "quillery/reader/ColourTargets.h"
 #include "quillery/reader/ReaderGlobals.h"
 #include "quillery/reader/ReaderScreen.h"
+#include "quillery/core/InstanceCounter.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/web/view/HtmlView.h"
 
 #include <QCursor>
+#include <QDir>
 #include <QFontDialog>
 #include <QMainWindow>
 #include <QStatusBar>
@@ -115,6 +118,21 @@ std::vector<std::pair<QString, std::function<bool(const QVariantList &)>>> Reade
         (*preferences)->show();
         (*preferences)->raise();
         (*preferences)->activateWindow();
+        return true;
+    });
+
+    owners.emplace_back(QStringLiteral("ColorElementsF"), [hooks](const QVariantList &) {
+        const QString folder = InstanceTempFolderPath();
+        QDir().mkpath(folder);
+        std::function<void()> help;
+        if (hooks.showHelp)
+            help = [hooks] {
+                hooks.showHelp({QStringLiteral("LeafwrightColorsHelpRus.htm"), QStringLiteral("LeafwrightColorsHelpEng.htm"),
+                                QStringLiteral("HTML colors \"Quick Help\""), 0, 0, QString(), 0, 0});
+            };
+        ElementColoursWindow window(ProgramFolder + QStringLiteral("/ColorTable.dat"),
+                                    QDir(folder).filePath(QStringLiteral("BookElementsPreview.htm")), help);
+        ShowModal(&window, hooks.mainWindow);
         return true;
     });
 
