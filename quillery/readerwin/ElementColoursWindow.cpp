@@ -137,35 +137,35 @@ ElementColoursWindow::ElementColoursWindow(const QString &tablePath, const QStri
     , previewPath(preview)
 {
     setWindowTitle(QStringLiteral(" Set Element Color"));
-    // The client area is 5985 x 6285 twips.
+    // Laid out as the twips plan has it, with the buttons below the grid and room for the captions.
     grid->move(0, 2);
-    SetUserColorB->setGeometry(86, 218, 33, 21);
-    HelpB->setGeometry(124, 222, 41, 19);
+    SetUserColorB->setGeometry(86, 241, 40, 20);
+    HelpB->setGeometry(130, 241, 50, 20);
     auto *elements = new QGroupBox(QStringLiteral("book elements"), this);
-    elements->setGeometry(2, 242, 167, 109);
+    elements->setGeometry(2, 263, 190, 106);
     const auto &kinds = ElementColourKinds();
     for (size_t i = 0; i < kinds.size(); ++i) {
         auto *option = new QRadioButton(QLatin1String(kinds[i].caption), elements);
         const bool left = i < 4;
-        option->setGeometry(left ? 6 : 88, 18 + 18 * int(left ? i : i - 4), left ? 80 : 76, 16);
+        option->setGeometry(left ? 6 : 98, 16 + 18 * int(left ? i : i - 4), left ? 92 : 90, 16);
         option->setAutoExclusive(true);
         option->installEventFilter(this);
         options.push_back(option);
         saved.append(*kinds[i].colour);
     }
     auto *current = new QGroupBox(QStringLiteral("current color"), this);
-    current->setGeometry(2, 350, 167, 41);
+    current->setGeometry(2, 370, 190, 42);
     ColorT->setParent(current);
-    ColorT->setGeometry(4, 14, 159, 21);
-    DoneB->setGeometry(2, 394, 53, 23);
-    CancelB->setGeometry(59, 394, 53, 23);
-    DefaultB->setGeometry(116, 394, 53, 23);
-    (new QLabel(QStringLiteral("book elements preview"), this))->setGeometry(232, 0, 140, 16);
-    PreviewDH->setGeometry(174, 16, 221, 401);
+    ColorT->setGeometry(4, 16, 182, 21);
+    DoneB->setGeometry(2, 416, 62, 22);
+    CancelB->setGeometry(66, 416, 62, 22);
+    DefaultB->setGeometry(130, 416, 62, 22);
+    (new QLabel(QStringLiteral("book elements preview"), this))->setGeometry(250, 0, 150, 16);
+    PreviewDH->setGeometry(196, 16, 240, 424);
     PreviewDH->setBrowseMode(true);
     PreviewDH->setScrollBarsEnabled(false);
     PreviewDH->viewport()->installEventFilter(this);
-    setFixedSize(399, 419);
+    setFixedSize(440, 442);
 
     grid->load(tablePath);
     BuildElementsPreview();
