@@ -2,6 +2,8 @@
 // whole-book changes with their undo, driven through mouse presses and keys.
 #include "quillery/readerwin/ChangeFontWindow.h"
 #include "quillery/readerwin/FontListFile.h"
+#include "quillery/readerwin/ReaderPreferencesWindow.h"
+#include "quillery/readerwin/ReaderWindows.h"
 #include "quillery/readerwin/SelectionFont.h"
 #include "ReaderScreenFixture.h"
 #include "platform/web/HtmlDocument.h"
@@ -16,6 +18,7 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <map>
 
 namespace {
 
@@ -243,6 +246,31 @@ TEST_F(ChangeFontWindowTest, TheListIsWrittenAtCloseWithAddedAndRemovedNames)
     EXPECT_EQ(written.first(), QStringLiteral("Arial Black"));
     EXPECT_EQ(written.last(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(written.size(), 14);
+}
+
+class ReaderWindowsByName : public ReaderScreenFixture
+{
+};
+
+TEST_F(ReaderWindowsByName, AModeSwitchClosesTheFontAndPreferencesWindows)
+{
+    std::map<QString, std::function<bool(const QVariantList &)>> owners;
+    for (auto &[name, owner] : ReaderWindowOwners({&window, screen.get(), {}}))
+        owners[name] = owner;
+    const auto shown = [] {
+        int count = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            count += w->isVisible() && (qobject_cast<ChangeFontWindow *>(w) || qobject_cast<ReaderPreferencesWindow *>(w));
+        return count;
+    };
+    screen->SwitchEditorReaderMode(QStringLiteral("LwReader"));
+    owners.at(QStringLiteral("FontsReaderF"))({});
+    owners.at(QStringLiteral("ReaderPreferencesF"))({});
+    EXPECT_EQ(shown(), 2);
+    screen->SwitchEditorReaderMode(QStringLiteral("LwEditor"));
+    EXPECT_EQ(shown(), 0);
+    EXPECT_TRUE(QFile::exists(QDir(ProgramFolder).filePath(UserFontListName))); // written as it closed
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // gone before the screen is
 }
 
 } // namespace
