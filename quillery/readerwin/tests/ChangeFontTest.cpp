@@ -122,6 +122,7 @@ protected:
         ViewFontFace = DefaultViewFontFace = QStringLiteral("Times New Roman");
         ViewFontSize = DefaultViewFontSize = QStringLiteral("small");
         ViewFontWeight = DefaultViewFontWeight = QStringLiteral("normal");
+        BookSaved = true;
         ChangeFontSetup setup;
         setup.folder = folder.path();
         setup.chooseFont = [](QWidget *) { return QStringLiteral("DejaVu Sans"); };
