@@ -9,8 +9,6 @@
 inline int PageCount = 1; // whole pages, at least 1
 inline int CurrentPage = 1; // 1..PageCount
 inline int PageTopMargin = 0; // the page's top edge inside the view: 0 in the editor, ReaderTopMargin in the reader
-// The bottom strip of the view that the shown progress bar and its boxes take from the page.
-inline int ProgressStripHeight = 0;
 inline int HalfPageHeight = 0; // the page height / 2, rounded
 inline int MeasuredLineTop = 0; // the line the probe measured last (client pixels)
 inline int MeasuredLineBottom = 0;

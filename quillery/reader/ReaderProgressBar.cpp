@@ -83,18 +83,6 @@ void ReaderProgressBar::LayoutProgressBars()
     model.setBar(places.bar.left(), places.bar.width());
     for (QLabel *box : {c.clock, c.pages})
         box->setAlignment(Qt::AlignCenter);
-    updateStrip();
-}
-
-void ReaderProgressBar::updateStrip()
-{
-    int strip = 0;
-    if (c.clock && c.focusTarget && !c.clock->isHidden() && c.clock->parentWidget() == c.focusTarget->parentWidget())
-        strip = std::max(0, c.focusTarget->geometry().bottom() + 1 - c.clock->geometry().top());
-    if (strip == ProgressStripHeight)
-        return;
-    ProgressStripHeight = strip;
-    emit stripChanged();
 }
 
 void ReaderProgressBar::ShowProgressBars(const QString &action)
@@ -112,7 +100,10 @@ void ReaderProgressBar::ShowProgressBars(const QString &action)
     }
     if (c.alarm)
         c.alarm->setVisible(visible && AlarmOn == 1);
-    updateStrip();
+    if (visible != barsShown) {
+        barsShown = visible;
+        emit stripChanged();
+    }
 }
 
 void ReaderProgressBar::SetPartsVisible(bool visible)

@@ -61,11 +61,10 @@ public:
     const ProgressDrag &drag() const { return model; }
 
 signals:
-    // The strip the bar takes from the bottom of the page changed (ProgressStripHeight).
+    // The bars were shown or hidden: the page lost or got back the strip they cover.
     void stripChanged();
 
 private:
-    void updateStrip();
     void showDrag();
     void showDragPage();
     void syncTimer();
@@ -73,4 +72,5 @@ private:
     ProgressControls c;
     PageSurface &page;
     ProgressDrag model;
+    bool barsShown = false;
 };

@@ -70,7 +70,7 @@ ReaderScreen::ReaderScreen(const ReaderControls &controls, QObject *parent)
     // Bars shown or hidden change the page: its height, the page count and the covers follow.
     connect(progress, &ReaderProgressBar::stripChanged, this, [this] {
         if (ReaderMode && hasBook()) {
-            UpdateScrollRangeAndPages();
+            MeasureViewHeight(page);
             UpdatePageMasks();
         }
     });

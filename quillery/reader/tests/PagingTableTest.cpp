@@ -26,7 +26,7 @@ protected:
         ScrollMode = QStringLiteral("PM");
         AutoScrollOn = 0;
         PageTopMargin = 0;
-        ProgressStripHeight = 0; // the fake has no progress bar
+        HideReadingProgress = -1; // the fake has no progress bar
         HScrollBarHeight = 0;
         VScrollScale = 1;
         PageCount = 1;

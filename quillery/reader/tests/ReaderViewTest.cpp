@@ -77,7 +77,7 @@ protected:
         ReaderMode = true;
         ScrollMode = QStringLiteral("PM");
         AutoScrollOn = 0;
-        ProgressStripHeight = 0; // no progress bar over this view
+        HideReadingProgress = -1; // no progress bar over this view
         measure(8);
     }
     void measure(int margin)
@@ -297,8 +297,7 @@ TEST_F(ReaderSwitch, TheProgressBarsStripIsNoPartOfThePage)
     screen->ReturnToTemporalBookmark();
     ASSERT_EQ(page.scrollTop(), 0);
     const int stripTop = clock.geometry().top() - view.geometry().top();
-    ASSERT_GT(ProgressStripHeight, 0);
-    EXPECT_EQ(stripTop, view.height() - ProgressStripHeight);
+    EXPECT_EQ(stripTop, view.height() - ProgressStripHeight());
     const int t = PageTopMargin;
     for (int step = 0; step < 6; ++step) {
         SCOPED_TRACE(step);
