@@ -126,6 +126,9 @@ void Form1Window::ShowReaderContextMenu()
          CallEntry(QStringLiteral("CheckForFb2Description")).value);
     if (QAction *item = reader->Item(QStringLiteral("MnAutoScroll")))
         item->setText(QLatin1String(AutoScrollOn ? "stop autoscroll" : "start autoscroll"));
+    // A hint while nothing scrolls; a command that stops the scrolling while it runs.
+    if (QAction *item = reader->Item(QStringLiteral("MnStopAutoscroll")))
+        item->setEnabled(AutoScrollOn != 0);
     if (QAction *item = reader->Item(QStringLiteral("MnShowHideAutoScroll")))
         item->setText(QLatin1String(AutoScrollSettingsShown ? "hide autoscroll settings" : "show autoscroll settings"));
     reader->Timer(QStringLiteral("TimerShowReaderMenu"))->start();

@@ -2,6 +2,8 @@
 
 #include "quillery/reader/PageSurface.h"
 #include "quillery/reader/ReaderGlobals.h"
+#include "quillery/reader/ReadingProgress.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/MainDefinition.h"
 
 #include <cmath>
@@ -22,7 +24,8 @@ void MeasureViewHeight(PageSurface &view)
 {
     HScrollBarShown = false;
     HScrollBarHeight = 0;
-    VScrollPageSize = view.pageHeight();
+    // The page ends above the progress bar: a line under the bar would be neither shown nor covered.
+    VScrollPageSize = view.pageHeight() - (ReaderMode && HideReadingProgress == 0 ? ProgressStripHeight() : 0);
     const int d = view.controlHeight() - view.pageHeight();
     if (d > ScrollBarAllowance) {
         HScrollBarShown = true;

@@ -100,6 +100,10 @@ void ReaderProgressBar::ShowProgressBars(const QString &action)
     }
     if (c.alarm)
         c.alarm->setVisible(visible && AlarmOn == 1);
+    if (visible != barsShown) {
+        barsShown = visible;
+        emit stripChanged();
+    }
 }
 
 void ReaderProgressBar::SetPartsVisible(bool visible)

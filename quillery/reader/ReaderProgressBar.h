@@ -60,6 +60,10 @@ public:
 
     const ProgressDrag &drag() const { return model; }
 
+signals:
+    // The bars were shown or hidden: the page lost or got back the strip they cover.
+    void stripChanged();
+
 private:
     void showDrag();
     void showDragPage();
@@ -68,4 +72,5 @@ private:
     ProgressControls c;
     PageSurface &page;
     ProgressDrag model;
+    bool barsShown = false;
 };

@@ -67,6 +67,13 @@ ReaderScreen::ReaderScreen(const ReaderControls &controls, QObject *parent)
     connect(bookmarkTimer, &QTimer::timeout, this, &ReaderScreen::ReturnToTemporalBookmark);
     connect(c.view, &HtmlView::layoutCompleted, this, &ReaderScreen::onLayoutCompleted);
     c.view->installEventFilter(this);
+    // Bars shown or hidden change the page: its height, the page count and the covers follow.
+    connect(progress, &ReaderProgressBar::stripChanged, this, [this] {
+        if (ReaderMode && hasBook()) {
+            MeasureViewHeight(page);
+            UpdatePageMasks();
+        }
+    });
     page.barValueSink = [this](int value) {
         const QSignalBlocker quiet(c.vScroll); // the paging's own moves are no change of the user's
         c.vScroll->setValue(value);
@@ -239,6 +246,7 @@ void ReaderScreen::SwitchEditorReaderMode(const QString &mode)
                  QString(), QString(), QString(), QString(), 0, 0, QString(), QString(), 0, 0, QStringLiteral("0"));
         return;
     }
+    emit modeSwitching();
     ReaderMode = toReader;
     SetTemporalBookmark();
     LayoutReaderScreen();

@@ -81,6 +81,10 @@ public:
     ReaderProgressBar &progressBar() { return *progress; }
     const PositionHistory &positionHistory() const { return history; }
 
+signals:
+    // A switch between editor and reader starts (an empty book refuses it before this).
+    void modeSwitching();
+
 protected:
     // A new width re-flows the book: its place is marked before the view lays it out anew.
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -12,6 +12,11 @@ constexpr int NearTarget = 50; // pixels: closer than this, a tick does not scro
 
 } // namespace
 
+int ProgressStripHeight()
+{
+    return BarHeight + BarBottomGap + 2; // down from the boxes' top
+}
+
 ProgressPlaces LayoutProgress(QSize area, QSize box, int edge)
 {
     ProgressPlaces places;

@@ -19,6 +19,8 @@ struct ProgressPlaces
     QRect pages;
 };
 
+// The strip at the bottom of the view that the bar and its boxes cover: no part of the page.
+int ProgressStripHeight();
 // The places inside an area of `area` size; `box` is the boxes' size, `edge` the edge metric.
 ProgressPlaces LayoutProgress(QSize area, QSize box, int edge);
 // The read share (T - K) / (S - K), K half a page; none when S = K.

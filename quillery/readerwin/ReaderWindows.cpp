@@ -1,13 +1,26 @@
 #include "quillery/readerwin/ReaderWindows.h"
 
 #include "quillery/readerwin/AutoScrollWindow.h"
+#include "quillery/readerwin/ChangeFontWindow.h"
 #include "quillery/readerwin/ColourPickerWindow.h"
+#include "quillery/readerwin/ElementColoursWindow.h"
+#include "quillery/readerwin/ReaderPreferencesWindow.h"
+#include "quillery/readerwin/UserSizeWindow.h"
 #include "quillery/readerwin/ZoomWindow.h"
 #include "quillery/reader/ColourTargets.h"
+#include "quillery/reader/ReaderGlobals.h"
 #include "quillery/reader/ReaderScreen.h"
+#include "quillery/core/InstanceCounter.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "platform/forms/ModalSeam.h"
 #include "platform/web/view/HtmlView.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QFontDialog>
+#include <QMainWindow>
+#include <QStatusBar>
 
 #include <QPointer>
 #include <memory>
@@ -16,11 +29,13 @@ std::vector<std::pair<QString, std::function<bool(const QVariantList &)>>> Reade
 {
     std::vector<std::pair<QString, std::function<bool(const QVariantList &)>>> owners;
     auto picker = std::make_shared<QPointer<ColourPickerWindow>>();
-    owners.emplace_back(QStringLiteral("ColorsF1"), [hooks, picker](const QVariantList &) {
+    // "progress" (from the reader preferences) preselects the progress bar's colour.
+    const auto showPicker = [hooks, picker](const QVariantList &args) {
         if (!*picker) {
             ColourPickerSetup setup;
             setup.targets = ColourTargetsFor(ReaderMode);
-            setup.firstTarget = setup.targets.first();
+            const bool progress = args.value(0).toString() == QLatin1String("progress") && setup.targets.size() > 2;
+            setup.firstTarget = setup.targets.value(progress ? 2 : 0);
             setup.tablePath = ProgramFolder + QStringLiteral("/ColorTable.dat");
             ReaderScreen *screen = hooks.screen;
             setup.apply = [screen](const QString &target, const QString &colour) {
@@ -40,7 +55,87 @@ std::vector<std::pair<QString, std::function<bool(const QVariantList &)>>> Reade
         (*picker)->raise();
         (*picker)->activateWindow();
         return true;
+    };
+    owners.emplace_back(QStringLiteral("ColorsF1"), showPicker);
+    auto fonts = std::make_shared<QPointer<ChangeFontWindow>>();
+    // A mode switch ends the window: its undo values belong to the mode it was opened in.
+    QObject::connect(hooks.screen, &ReaderScreen::modeSwitching, hooks.screen, [fonts] {
+        if (*fonts)
+            (*fonts)->close();
     });
+    owners.emplace_back(QStringLiteral("FontsReaderF"), [hooks, fonts](const QVariantList &) {
+        if (!*fonts) {
+            ChangeFontSetup setup;
+            setup.folder = ProgramFolder;
+            if (hooks.showHelp)
+                setup.help = [hooks] {
+                    hooks.showHelp({QStringLiteral("LeafwrightChangeFontHelpRus.htm"), QStringLiteral("LeafwrightChangeFontHelpEng.htm"),
+                                    QStringLiteral("Fonts \"Quick Help\""), 0, 0, QString(), 0, 0});
+                };
+            setup.chooseFont = [](QWidget *owner) {
+                QFontDialog dialog(owner);
+                return ShowModal(&dialog, owner) == QDialog::Accepted ? dialog.selectedFont().family() : QString();
+            };
+            *fonts = new ChangeFontWindow(*hooks.screen, setup);
+            (*fonts)->setAttribute(Qt::WA_DeleteOnClose);
+            (*fonts)->show();
+            (*fonts)->placeBeside(hooks.mainWindow);
+        }
+        (*fonts)->show();
+        (*fonts)->raise();
+        (*fonts)->activateWindow();
+        return true;
+    });
+    auto preferences = std::make_shared<QPointer<ReaderPreferencesWindow>>();
+    QObject::connect(hooks.screen, &ReaderScreen::modeSwitching, hooks.screen, [preferences] {
+        if (*preferences)
+            (*preferences)->close();
+    });
+    owners.emplace_back(QStringLiteral("ReaderPreferencesF"), [hooks, preferences, showPicker](const QVariantList &) {
+        if (!*preferences) {
+            ReaderPreferencesSetup setup;
+            setup.mainWindow = hooks.mainWindow;
+            setup.showColourPicker = [showPicker] { showPicker({QStringLiteral("progress")}); };
+            if (hooks.showHelp)
+                setup.help = [hooks] {
+                    hooks.showHelp({QStringLiteral("LeafwrightHelpRus.htm"), QStringLiteral("LeafwrightHelpEng.htm"),
+                                    QStringLiteral("Leafwright Main Help"), 9000, 8000, QStringLiteral("_reader"), 0, 0});
+                };
+            setup.showUserSize = [hooks](QWidget *over) {
+                BookPageMetrics metrics;
+                if (auto *window = qobject_cast<QMainWindow *>(hooks.mainWindow); window && window->statusBar())
+                    metrics.statusHeight = window->statusBar()->height();
+                metrics.viewTopMargin = PageTopMargin;
+                UserSizeWindow size(hooks.mainWindow, metrics);
+                size.move(over->pos());
+                return ShowModal(&size, over) == QDialog::Accepted;
+            };
+            *preferences = new ReaderPreferencesWindow(*hooks.screen, setup, hooks.mainWindow);
+            (*preferences)->setAttribute(Qt::WA_DeleteOnClose);
+            (*preferences)->show();
+            (*preferences)->placeAt(QCursor::pos());
+        }
+        (*preferences)->show();
+        (*preferences)->raise();
+        (*preferences)->activateWindow();
+        return true;
+    });
+
+    owners.emplace_back(QStringLiteral("ColorElementsF"), [hooks](const QVariantList &) {
+        const QString folder = InstanceTempFolderPath();
+        QDir().mkpath(folder);
+        std::function<void()> help;
+        if (hooks.showHelp)
+            help = [hooks] {
+                hooks.showHelp({QStringLiteral("LeafwrightColorsHelpRus.htm"), QStringLiteral("LeafwrightColorsHelpEng.htm"),
+                                QStringLiteral("HTML colors \"Quick Help\""), 0, 0, QString(), 0, 0});
+            };
+        ElementColoursWindow window(ProgramFolder + QStringLiteral("/ColorTable.dat"),
+                                    QDir(folder).filePath(QStringLiteral("BookElementsPreview.htm")), help);
+        ShowModal(&window, hooks.mainWindow);
+        return true;
+    });
+
     auto zoom = std::make_shared<QPointer<ZoomWindow>>();
     owners.emplace_back(QStringLiteral("ZoomF"), [hooks, zoom](const QVariantList &) {
         if (!*zoom) {

@@ -43,10 +43,28 @@ void SwatchGrid::draw(int framed)
         // A cosmetic pen outlines one pixel beyond the size: 12 x 12 with the outline.
         painter.drawRect(SwatchRect(n, 0).adjusted(0, 0, -1, -1));
     }
+    framedSwatch = framed;
     if (framed > 0)
         qDrawShadePanel(&painter, SwatchRect(framed, 0).adjusted(-1, -1, 1, 1), palette(), true, 1);
     painter.end();
     update();
+}
+
+void SwatchGrid::highlight(int n)
+{
+    const bool inGrid = n >= 1 && n <= count();
+    draw(inGrid ? n : 0);
+    if (inGrid)
+        selectedSwatch = n;
+}
+
+int SwatchGrid::swatchOf(const QString &colourText) const
+{
+    const QString wanted = colourText.trimmed().toUpper();
+    for (int n = 1; n <= count(); ++n)
+        if (colours.at(n - 1).trimmed().toUpper() == wanted)
+            return n;
+    return 0;
 }
 
 void SwatchGrid::paintEvent(QPaintEvent *)

@@ -20,7 +20,12 @@ public:
     void load(const QString &path);
     QString colourText(int n) const { return colours.value(n - 1); }
     int selected() const { return selectedSwatch; }
+    int highlighted() const { return framedSwatch; } // 0 while no swatch is framed
     int count() const { return static_cast<int>(colours.size()); }
+    // Frames swatch n and selects it; 0 (or a swatch beyond the file) takes the frame away.
+    void highlight(int n);
+    // The first swatch whose text equals `colourText` (case and blanks ignored), 0 when none.
+    int swatchOf(const QString &colourText) const;
 
 signals:
     void swatchPressed(int n, const QString &colourText);
@@ -35,4 +40,5 @@ private:
     QImage image;
     QStringList colours;
     int selectedSwatch = 1; // no frame until the first press
+    int framedSwatch = 0;
 };

@@ -250,9 +250,12 @@ TEST_F(ToolbarAndMenusTest, PopUpTreesHoldTheirItemsInOrderWithTheirHiddenAndDis
     form->ShowReaderContextMenu();
     EXPECT_EQ(reader->Item("MnAutoScroll")->text(), "stop autoscroll");
     EXPECT_EQ(reader->Item("MnShowHideAutoScroll")->text(), "hide autoscroll settings");
+    EXPECT_TRUE(reader->Item("MnStopAutoscroll")->isEnabled());
     EXPECT_FALSE(reader->Item("MnDuredirBookDescription")->isVisible());
     AutoScrollOn = 0;
     AutoScrollSettingsShown = false;
+    form->ShowReaderContextMenu();
+    EXPECT_FALSE(reader->Item("MnStopAutoscroll")->isEnabled());
 }
 
 TEST_F(ToolbarAndMenusTest, ReaderMenuOpensTheEditorMenuLaterAndFocusesTheBookmarks)

@@ -26,6 +26,7 @@ protected:
         ScrollMode = QStringLiteral("PM");
         AutoScrollOn = 0;
         PageTopMargin = 0;
+        HideReadingProgress = -1; // the fake has no progress bar
         HScrollBarHeight = 0;
         VScrollScale = 1;
         PageCount = 1;

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -76,6 +77,7 @@ protected:
         ReaderMode = true;
         ScrollMode = QStringLiteral("PM");
         AutoScrollOn = 0;
+        HideReadingProgress = -1; // no progress bar over this view
         measure(8);
     }
     void measure(int margin)
@@ -278,6 +280,50 @@ TEST_F(ReaderSwitch, ScrollTypesFollowTheModes)
         screen->SwitchEditorReaderMode(QLatin1String(row.key));
         EXPECT_EQ(ReaderMode, row.reader) << row.key;
         EXPECT_EQ(ScrollMode, QLatin1String(row.type)) << row.key;
+    }
+}
+
+TEST_F(ReaderSwitch, TheProgressBarsStripIsNoPartOfThePage)
+{
+    // The view fills the window and the bar lies over its bottom, as in the main window.
+    view.setParent(&window);
+    const auto ownView = qScopeGuard([this] { view.setParent(nullptr); });
+    view.setGeometry(0, 0, 600, 500);
+    ReaderZoom = 2; // the normal text size: no table grows wider than the view
+    ReaderLineHeight = 120;
+    window.show();
+    QApplication::processEvents();
+    screen->SwitchEditorReaderMode(QStringLiteral("LwReader"));
+    screen->ReturnToTemporalBookmark();
+    ASSERT_EQ(page.scrollTop(), 0);
+    const int stripTop = clock.geometry().top() - view.geometry().top();
+    EXPECT_EQ(stripTop, view.height() - ProgressStripHeight());
+    const int t = PageTopMargin;
+    for (int step = 0; step < 6; ++step) {
+        SCOPED_TRACE(step);
+        ASSERT_FALSE(bottom.isHidden());
+        const int coverTop = bottom.geometry().top() - view.geometry().top() - EdgePlusBorderPx;
+        // Every line above the cover is shown whole, clear of the bar; the first one under it starts the next page.
+        LineBand next;
+        bool tall = false; // the picture taller than a page is paged by other rules
+        for (LineBand line = page.lineAt(t); line.found && line.top < view.height(); line = page.lineAfter(line)) {
+            tall = tall || line.height() >= PageHeightPx() - 2 * t;
+            if (tall)
+                break;
+            if (line.top < coverTop) {
+                EXPECT_LE(line.bottom, stripTop) << "a line at " << line.top << " runs under the bar uncovered";
+            } else {
+                next = line;
+                break;
+            }
+        }
+        if (tall)
+            break;
+        ASSERT_TRUE(next.found);
+        const int nextTop = page.scrollTop() + next.top;
+        ScrollPageDown(page);
+        screen->UpdatePageMasks();
+        EXPECT_EQ(page.scrollTop() + t, nextTop);
     }
 }
 

@@ -1,6 +1,7 @@
 // The automatic-scrolling settings and the zoom window, driven as a user would.
 #include "quillery/readerwin/AutoScrollWindow.h"
 #include "quillery/readerwin/ZoomWindow.h"
+#include "ReaderScreenFixture.h"
 #include "quillery/reader/ReaderScreen.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
@@ -59,44 +60,8 @@ TEST(AutoScrollWindow, TheBoxStoresTheSpeedOfTheShownUnitAsItChanges)
     QLocale::setDefault(QLocale::c());
 }
 
-class ZoomWindowTest : public ::testing::Test
+class ZoomWindowTest : public ReaderScreenFixture
 {
-protected:
-    QWidget window;
-    HtmlView *view = new HtmlView(&window);
-    QStatusBar status {&window};
-    QLabel pages, top {&window}, bottom {&window};
-    QLineEdit pageNumB, arPgNumB {&status};
-    QScrollBar bar;
-    std::unique_ptr<ReaderScreen> screen;
-
-    void SetUp() override
-    {
-        view->resize(400, 300);
-        window.resize(400, 340);
-        window.show();
-        QString html = QStringLiteral("<HTML><BODY>");
-        for (int i = 0; i < 80; ++i)
-            html += QStringLiteral("<P>line %1 of the book</P>").arg(i);
-        view->setDocumentHTML(html + QStringLiteral("</BODY></HTML>"));
-        QApplication::processEvents();
-        ReaderControls controls;
-        controls.view = view;
-        controls.status = &status;
-        controls.pageCountPanel = &pages;
-        controls.pageNumB = &pageNumB;
-        controls.arPgNumB = &arPgNumB;
-        controls.vScroll = &bar;
-        controls.topScreen = &top;
-        controls.bottomScreen = &bottom;
-        screen = std::make_unique<ReaderScreen>(controls);
-        ScrollMode = QStringLiteral("MS");
-        ReaderMode = false;
-        ViewZoom = DefaultViewZoom = 1;
-        ReaderZoom = DefaultReaderZoom = 2;
-        DefaultReaderLineHeight = 120;
-        DefaultReaderLeftMargin = 10;
-    }
 };
 
 TEST_F(ZoomWindowTest, ApplySetsTheModeOnViewOnlyAndDefaultResetsItsWholeLook)
