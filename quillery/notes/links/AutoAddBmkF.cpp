@@ -15,7 +15,7 @@
 #include <QScreen>
 
 namespace {
-QPointer<AutoAddBmkWindow> instance;
+QPointer<AutoAddBmkWindow> autoAddWindow;
 }
 
 AutoAddBmkWindow::AutoAddBmkWindow() : QWidget(nullptr, Qt::Window)
@@ -84,13 +84,13 @@ void AutoAddBmkWindow::AddBmkB_Click()
 
 AutoAddBmkWindow *ShowAutoAddBmkF()
 {
-    if (!instance) {
-        instance = new AutoAddBmkWindow();
+    if (!autoAddWindow) {
+        autoAddWindow = new AutoAddBmkWindow();
         // Its right edge meets the screen's.
-        if (QScreen *screen = instance->screen())
-            instance->move(screen->availableGeometry().right() + 1 - instance->frameGeometry().width(), instance->y());
+        if (QScreen *screen = autoAddWindow->screen())
+            autoAddWindow->move(screen->availableGeometry().right() + 1 - autoAddWindow->frameGeometry().width(), autoAddWindow->y());
     }
-    instance->show();
-    instance->raise();
-    return instance;
+    autoAddWindow->show();
+    autoAddWindow->raise();
+    return autoAddWindow;
 }

@@ -33,13 +33,13 @@
 #include <cmath>
 
 namespace {
-QPointer<BookMarksWindow> instance;
+QPointer<BookMarksWindow> bookMarksWindow;
 
 const QStringList ShowChoices = {QStringLiteral("all notes"),   QStringLiteral("all links"),
                                  QStringLiteral("bad notes"),   QStringLiteral("empty notes"),
                                  QStringLiteral("empty links"), QStringLiteral("nothing")};
 
-constexpr double DesignWidth = 4545, DesignHeight = 4065;
+constexpr double BookMarksDesignWidth = 4545, BookMarksDesignHeight = 4065;
 
 void Message(const char *english, const char *russian)
 {
@@ -191,7 +191,7 @@ BookMarksWindow::BookMarksWindow(NotesWindowBook book, QWidget *owner)
     connect(AutoAddB, &QPushButton::clicked, this, [] { ShowAutoAddBmkF(); });
 
     // Form_Load: the design size is the smallest; the window stands right of the main window.
-    setMinimumSize(TwipsToPixelsX(DesignWidth), TwipsToPixelsY(DesignHeight));
+    setMinimumSize(TwipsToPixelsX(BookMarksDesignWidth), TwipsToPixelsY(BookMarksDesignHeight));
     resize(minimumSize());
     LayoutControls();
     if (owner)
@@ -239,8 +239,8 @@ void BookMarksWindow::LayoutControls()
         return;
     // Every control moves or stretches by the change from the design size: the
     // lists and their frames share the width half and half and take the height.
-    const double dW = std::max(0.0, ScaleWidthTw(this) - DesignWidth);
-    const double dH = std::max(0.0, ScaleHeightTw(this) - DesignHeight);
+    const double dW = std::max(0.0, ScaleWidthTw(this) - BookMarksDesignWidth);
+    const double dH = std::max(0.0, ScaleHeightTw(this) - BookMarksDesignHeight);
     const double h = dW / 2;
     struct Place
     {
@@ -464,10 +464,10 @@ void BookMarksWindow::ShowEmptyLinks()
         BeginBusyCaption(QStringLiteral("...getting empty links..."));
     fillLinks(view ? EmptyLinks(view->document(), VScrollPageSize) : AnchorEntries());
     LinksListMode = QStringLiteral("empty links");
-    setFrameCaption(FrLink, LinksListMode, true);
     selectEntry(LinksL, 0);
     ShowNotesOfChosenLink();
     EndBusyCaption();
+    setFrameCaption(FrLink, LinksListMode, true);
 }
 
 void BookMarksWindow::ShowLinksOfChosenNote()
@@ -790,12 +790,12 @@ void BookMarksWindow::ChangeAnchorAttributes()
 
 BookMarksWindow *BookMarksF(const NotesWindowBook &book, QWidget *owner)
 {
-    if (!instance)
-        instance = new BookMarksWindow(book, owner);
-    return instance;
+    if (!bookMarksWindow)
+        bookMarksWindow = new BookMarksWindow(book, owner);
+    return bookMarksWindow;
 }
 
 BookMarksWindow *OpenBookMarksF()
 {
-    return instance;
+    return bookMarksWindow;
 }

@@ -14,20 +14,24 @@
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 
+#include <optional>
+
 namespace {
-const QString NamePrefix = QStringLiteral("uBmk_");
 constexpr int NameDigits = 6;
 
-// Counts the engine's undo units from its making to Finish, which reports a change.
+// One change of the book, undone as one unit (attribute changes alone would
+// make none); Finish reports it with the units the engine really made.
 class BookChange
 {
 public:
     explicit BookChange(HtmlDocument &document)
         : document(document), stack(DocumentEditing::of(document).undoStack()), start(stack.doneCount())
     {
+        group.emplace(stack);
     }
     void Finish()
     {
+        group.reset();
         const int units = stack.doneCount() - start;
         if (units <= 0)
             return;
@@ -40,6 +44,7 @@ private:
     HtmlDocument &document;
     UndoStack &stack;
     int start;
+    std::optional<UndoGroup> group;
 };
 
 // The selection's HTML, or empty when it holds nothing to wrap (a picture is selected as a control).
@@ -64,7 +69,7 @@ HtmlElement PasteAnchor(const EditingContext &context, TextRange &range, const Q
 }
 
 // The anchor gives way to its content once it is neither a note nor a link.
-void UnwrapWhenBare(const HtmlElement &anchor)
+void UnwrapWhenBare(HtmlElement anchor)
 {
     if (!TrimBlanks(anchor.getAttribute(QStringLiteral("name"), 2)).isEmpty()
         || !TrimBlanks(anchor.getAttribute(QStringLiteral("href"), 2)).isEmpty())
@@ -75,12 +80,14 @@ void UnwrapWhenBare(const HtmlElement &anchor)
 
 int RemoveAttributes(const EditingContext &context, const std::vector<HtmlElement> &anchors, bool notes)
 {
+    std::vector<HtmlElement> live;
+    for (auto it = anchors.rbegin(); it != anchors.rend(); ++it)
+        if (*it && it->isConnected() && it->document() == &context.document)
+            live.push_back(*it);
+    if (live.empty())
+        return 0;
     BookChange change(context.document);
-    int changed = 0;
-    for (auto it = anchors.rbegin(); it != anchors.rend(); ++it) {
-        const HtmlElement &anchor = *it;
-        if (!anchor || !anchor.isConnected() || anchor.document() != &context.document)
-            continue;
+    for (HtmlElement anchor : live) {
         if (notes) {
             anchor.removeAttribute(QStringLiteral("name"));
             anchor.removeAttribute(QStringLiteral("id"));
@@ -88,14 +95,18 @@ int RemoveAttributes(const EditingContext &context, const std::vector<HtmlElemen
             anchor.removeAttribute(QStringLiteral("href"));
         }
         UnwrapWhenBare(anchor);
-        ++changed;
     }
     change.Finish();
-    return changed;
+    return int(live.size());
 }
 } // namespace
 
 NoteEditOutcome AddNote(const EditingContext &context, QString &name)
+{
+    return AddNamedAnchor(context, QStringLiteral("uBmk_"), name);
+}
+
+NoteEditOutcome AddNamedAnchor(const EditingContext &context, const QString &prefix, QString &name)
 {
     name.clear();
     if (context.selection.type() == QLatin1String("None"))
@@ -104,7 +115,7 @@ NoteEditOutcome AddNote(const EditingContext &context, QString &name)
     const QString html = SelectedHtml(context, range);
     if (html.isEmpty())
         return NoteEditOutcome::NoText;
-    name = MakeRandomAnchorName(NamePrefix, QString(), NameDigits);
+    name = MakeRandomAnchorName(prefix, QString(), NameDigits);
     if (name.isEmpty())
         return NoteEditOutcome::NoFreeName;
     BookChange change(context.document);
@@ -139,7 +150,7 @@ int RemoveLinks(const EditingContext &context, const std::vector<HtmlElement> &l
     return RemoveAttributes(context, links, false);
 }
 
-bool ChangeAnchorAttributes(const EditingContext &context, const HtmlElement &anchor, const QString &shownName,
+bool ChangeAnchorAttributes(const EditingContext &context, HtmlElement anchor, const QString &shownName,
                             const QString &shownTarget, const QString &newName, const QString &newTarget)
 {
     if (newName.isEmpty() && newTarget.isEmpty())

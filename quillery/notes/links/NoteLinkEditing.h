@@ -24,6 +24,8 @@ enum class NoteEditOutcome
 
 // Wraps the selection in a note named "uBmk_" and six digits; `name` receives the name.
 NoteEditOutcome AddNote(const EditingContext &context, QString &name);
+// The same with another prefix of the name (the reader's bookmarks).
+NoteEditOutcome AddNamedAnchor(const EditingContext &context, const QString &prefix, QString &name);
 
 // Wraps the selected text in a link to `note`.
 NoteEditOutcome AddNoteLink(const EditingContext &context, const HtmlElement &note);
@@ -37,5 +39,5 @@ int RemoveLinks(const EditingContext &context, const std::vector<HtmlElement> &l
 // Gives the anchor the new name and the target "#" + newTarget (an empty one
 // leaves its attribute as it is), provided it still bears shownName and
 // shownTarget. False when nothing changed.
-bool ChangeAnchorAttributes(const EditingContext &context, const HtmlElement &anchor, const QString &shownName,
+bool ChangeAnchorAttributes(const EditingContext &context, HtmlElement anchor, const QString &shownName,
                             const QString &shownTarget, const QString &newName, const QString &newTarget);

@@ -112,10 +112,11 @@ AnchorEntries AllLinks(const HtmlDocument &document, double pageHeight)
 
 AnchorEntries EmptyLinks(const HtmlDocument &document, double pageHeight)
 {
-    QSet<QString> names;
+    QSet<QString> names; // the notes' names: an anchor without one is no note
     const ElementCollection anchors = document.anchors();
     for (int i = 0; i < anchors.length(); ++i)
-        names.insert(NoteName(anchors.item(i)));
+        if (const QString name = NoteName(anchors.item(i)); !name.isEmpty())
+            names.insert(name);
     return Collect(document.links(), false, pageHeight, [&names](const HtmlElement &link) {
         const QString target = LinkTarget(link);
         return !IsDescriptionAnchor(target) && !names.contains(target);

@@ -170,8 +170,10 @@ TEST_F(BookMarksFTest, MessagesOfRefusedCommands)
     for (const auto &c : cases) {
         c.prepare();
         const QString message = MessageOf([&w, &c] { (w.*c.action)(); });
-        EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.startsWith))) << c.name << ": " << message.toStdString();
-        EXPECT_EQ(message.isEmpty(), !*c.startsWith) << c.name;
+        if (*c.startsWith)
+            EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.startsWith))) << c.name << ": " << message.toStdString();
+        else
+            EXPECT_TRUE(message.isEmpty()) << c.name << ": " << message.toStdString();
         EXPECT_EQ(Body(), bodyBefore) << c.name;
         EXPECT_TRUE(BookSaved) << c.name;
     }

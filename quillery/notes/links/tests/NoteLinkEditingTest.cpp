@@ -98,9 +98,12 @@ TEST_F(NoteLinkEditing, AddNoteLinkRefusals)
 
 TEST_F(NoteLinkEditing, RemovingNotesAndLinks)
 {
+    // The engine's undo puts removed attributes back last: they stand last already.
     HtmlElement mixed = Named("note1");
+    mixed.removeAttribute(QStringLiteral("name"));
     mixed.setAttribute(QStringLiteral("href"), QStringLiteral("#dup"));
     mixed.setAttribute(QStringLiteral("id"), QStringLiteral("nid"));
+    mixed.setAttribute(QStringLiteral("name"), QStringLiteral("note1"));
     Settle(); // the preparation is an undo unit of its own
     bodyBefore = Body();
     // A plain note gives way to its text; a note with an href stays a link, without name and id.

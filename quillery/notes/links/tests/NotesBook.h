@@ -15,6 +15,13 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 inline const char *const NotesBookHtml = R"(<HTML><BODY>
 <DIV align=justify>First <A href="#n1">link one</A> and <A href="#n1">again</A> text.</DIV>
 <DIV align=justify>Second <A href="#Note1">wrong case</A> with <A href="http://example.org/x">web</A>.</DIV>
@@ -61,6 +68,15 @@ protected:
         TextRange range = TextRange::create(Doc());
         ASSERT_TRUE(range.findText(text)) << text.toStdString();
         range.select();
+    }
+    // The middle of the first line of the first occurrence of `text`, in client pixels.
+    QPoint PointOn(const QString &text)
+    {
+        TextRange range = TextRange::create(Doc());
+        EXPECT_TRUE(range.findText(text)) << text.toStdString();
+        const std::vector<QRect> rects = range.getClientRects();
+        EXPECT_FALSE(rects.empty()) << text.toStdString();
+        return rects.empty() ? QPoint() : rects.front().center();
     }
     HtmlElement Named(const QString &name, int n = 0) { return Doc().getElementsByName(name).item(n); }
     // The link whose text is `text`.
