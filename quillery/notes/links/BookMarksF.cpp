@@ -97,6 +97,10 @@ BookMarksWindow::BookMarksWindow(NotesWindowBook book, QWidget *owner)
     setObjectName(QStringLiteral("BookMarksF"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" Bookmarks and Links"));
+    // The design size was made for a small font: the captions fit beside their boxes only so.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     const auto frame = [this](const QString &caption) { return new QGroupBox(caption, this); };
     const auto caption = [this](const char *text) { return new QCheckBox(QString::fromLatin1(text), this); };
     const auto button = [this](const char *text) { return new QPushButton(QString::fromLatin1(text), this); };
