@@ -17,11 +17,22 @@ PictureWindowHooks &Hooks()
     static PictureWindowHooks hooks;
     return hooks;
 }
+
+std::function<bool(const TextRange &, const QString &, bool, bool)> &TableRowsCopy()
+{
+    static std::function<bool(const TextRange &, const QString &, bool, bool)> copy;
+    return copy;
+}
 } // namespace
 
-bool CopyTableRowsToClipboard(const TextRange &, const QString &, bool, bool)
+bool CopyTableRowsToClipboard(const TextRange &range, const QString &html, bool cut, bool forDrag)
 {
-    return false;
+    return TableRowsCopy() && TableRowsCopy()(range, html, cut, forDrag);
+}
+
+void InstallTableRowsCopy(std::function<bool(const TextRange &, const QString &, bool, bool)> copy)
+{
+    TableRowsCopy() = std::move(copy);
 }
 
 bool MoveTableRows(const QString &, int, int)

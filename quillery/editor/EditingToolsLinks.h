@@ -1,7 +1,7 @@
 // What the clipboard, drag and picture operations of the editor ask of the
 // editing tools (table rows, the picture window) and of the export window.
-// The table routines take nothing yet; the picture preparation copies the
-// file itself; the two windows are reached through hooks the main window
+// The row move takes nothing yet; the picture preparation copies the file
+// itself; the two windows are reached through hooks the main window
 // installs (without hooks the calls do nothing).
 #pragma once
 
@@ -12,9 +12,10 @@
 class TextRange;
 struct EditingContext;
 
-// Selected table rows copied (and cut) as a table of their own: false, the
-// selection was not taken.
+// Selected table rows copied (and cut) as a table of their own, through the
+// hook the main window installs: false, the selection was not taken.
 bool CopyTableRowsToClipboard(const TextRange &range, const QString &html, bool cut, bool forDrag);
+void InstallTableRowsCopy(std::function<bool(const TextRange &range, const QString &html, bool cut, bool forDrag)> copy);
 // Dragged table rows moved to the drop point: false, nothing was moved.
 bool MoveTableRows(const QString &text, int dropX, int dropY);
 

@@ -8,6 +8,7 @@
 #include "quillery/text/BookSignature.h"
 #include "quillery/text/EditorMarkupCleanup.h"
 #include "quillery/text/HtmlTextRewriters.h"
+#include "quillery/text/ReplaceEvery.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/windows/MsgForm.h"
@@ -47,15 +48,17 @@ QString MakeExportText(QString html, bool singleSpaced, int indentWidth, const Q
     html.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
     html.replace(Utf8Of(160), QStringLiteral(" "));
     CollapseRepeated(html, QStringLiteral(" "), QString(), true);
-    for (const char *aligned : {"<DIV align=right>", "<DIV align=left>", "<DIV align=justify>"})
-        html.replace(QLatin1String(aligned), QLatin1String("<DIV>"), Qt::CaseInsensitive);
+    ReplaceEveryOf(html,
+                   {{QStringLiteral("<DIV align=right>"), QStringLiteral("<DIV>")},
+                    {QStringLiteral("<DIV align=left>"), QStringLiteral("<DIV>")},
+                    {QStringLiteral("<DIV align=justify>"), QStringLiteral("<DIV>")}},
+                   Qt::CaseInsensitive);
     ReplaceTagsStartingWith(html, QLatin1String("<DIV "), TextCentredMark, false);
     ReplaceTagsStartingWith(html, QLatin1String("<H"), TextCentredMark, false);
 
     ShowStatusMessage(QStringLiteral("...html0 to text: looking for titles..."));
     ReplaceTagsStartingWith(html, QLatin1String("<SPAN"), CrLf, false);
-    html.replace(QLatin1String("</SPAN>"), CrLf, Qt::CaseInsensitive);
-    html.replace(QLatin1String("</DIV>"), CrLf, Qt::CaseInsensitive);
+    ReplaceEveryOf(html, {{QStringLiteral("</SPAN>"), CrLf}, {QStringLiteral("</DIV>"), CrLf}}, Qt::CaseInsensitive);
     ReplaceTagsStartingWith(html, QLatin1String("</H"), CrLf, false);
     CollapseRepeated(html, QStringLiteral(" "), QString(), true);
     html.replace(TextCentredMark + QStringLiteral(" "), TextCentredMark);

@@ -47,6 +47,11 @@
 #include "quillery/options/InputSettingsF.h"
 #include "quillery/options/InputSettingsHooks.h"
 #include "quillery/spell/SpellCheckF.h"
+#include "quillery/tools/tables/InsertTableF.h"
+#include "quillery/tools/tables/TableColumnResize.h"
+#include "quillery/tools/tables/TableEntries.h"
+#include "quillery/tools/tables/TableInsertion.h"
+#include "quillery/tools/tables/TableRowCommands.h"
 #include "quillery/reader/ReaderScreen.h"
 #include "quillery/readerwin/ReaderWindows.h"
 #include "platform/web/DomEvents.h"
@@ -181,6 +186,33 @@ void Form1Window::InstallBuiltEntryOwners()
                           return SelectClickedControl(context, args.value(0).toString(), context.selection.type(),
                                                       e && e->ctrlKey);
                       }));
+    for (TableEntry &entry : TableEntries([clickEvent] {
+             const DomEvent *e = clickEvent();
+             return e ? e->srcElement : HtmlElement();
+         }))
+        InstallBuiltEntry(entry.name, [this, run = std::move(entry.run)](const QVariantList &args) {
+            if (!FileDoc)
+                return false;
+            const CountedCommand counted(*FileDoc);
+            return run(EditingContextOf(*HTMLread), args);
+        });
+    InstallBuiltEntry(QStringLiteral("ShowTableResizeHandle"), [this, clickEvent](const QVariantList &args) {
+        const DomEvent *e = clickEvent();
+        return FileDoc && e && TableColumnResizer::Of(*HTMLread).ShowTableResizeHandle(args.value(0).toString(), e->x, e->y);
+    });
+    InstallTableRowsCopy([this](const TextRange &range, const QString &html, bool cut, bool forDrag) {
+        return FileDoc && CopyTableRowsToClipboard(EditingContextOf(*HTMLread), range, html, cut, forDrag);
+    });
+    InstallBuiltEntry(QStringLiteral("InsertTableF"), [this](const QVariantList &) {
+        ShowForm(&InsertTableF([](int columns, int rows) {
+                     if (HtmlView *view = ToolsBookView()) {
+                         const CountedCommand counted(view->document());
+                         InsertEmptyTable(EditingContextOf(*view), columns, rows);
+                     }
+                 }),
+                 FormShow::Owned, this);
+        return true;
+    });
     InstallPictureWindowHooks({[] { RunCommand(QStringLiteral("Picture_EditDblClick")); },
                                [] { CallEntry(QStringLiteral("PassSelectedPictureToFb2Export")); }});
     InstallBuiltEntry(QStringLiteral("ShowSymNumStatus"), [](const QVariantList &args) {
@@ -416,5 +448,6 @@ void Form1Window::RemoveBuiltEntryOwners()
     builtEntryNames_.clear();
     EncodingChooser = {};
     InstallPictureWindowHooks({});
+    InstallTableRowsCopy({});
     InstallInputSettingsHooks({});
 }

@@ -5,6 +5,7 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/text/StringOperations.h"
+#include "quillery/text/TableTextConversions.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
 
@@ -62,22 +63,6 @@ void RemoveTemporalBookmarkAnchors(QString &page)
     page.remove(QLatin1String("<A id=") + id + QLatin1String("></A>"));
     page.remove(QLatin1String("<A name=") + name + QLatin1String(" id=") + id + QLatin1String("></A>"));
     page.remove(QLatin1String("<A id=") + id + QLatin1String(" name=") + name + QLatin1String("></A>"));
-}
-
-void TablesToTextHtml(QString &html)
-{
-    const QString paragraph = QStringLiteral("<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;");
-    html.replace(QLatin1String("<BR id=KeepBr>"), QLatin1String(" "));
-    for (const char *name : {"TABLE", "TBODY", "TD"}) {
-        const QByteArray start = QByteArray("<") + name;
-        RemoveAll(html, QLatin1String(start), true);
-        html.remove(QStringLiteral("</%1>").arg(QLatin1String(name)));
-    }
-    for (const char *name : {"CAPTION", "TR"}) {
-        const QByteArray start = QByteArray("<") + name;
-        ReplaceTagsStartingWith(html, QLatin1String(start), paragraph, true);
-        html.replace(QStringLiteral("</%1>").arg(QLatin1String(name)), QLatin1String("</DIV>"));
-    }
 }
 
 void RemoveEditorTags(QString &page, const EditorTagRemoval &options)

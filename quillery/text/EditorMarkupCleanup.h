@@ -33,10 +33,7 @@ void RemoveParagraphIndentSpaces(QString &page);
 // paragraphs lose their leading "&nbsp;".
 void RemoveFb2ParagraphIndentSpaces(QString &page);
 
-// String steps that the export clean-up shares with the editor and the table
-// tools.
+// String steps that the export clean-up shares with the editor (the tables'
+// conversion is in TableTextConversions).
 // Removes the editor's empty temporary-bookmark anchors.
 void RemoveTemporalBookmarkAnchors(QString &page);
-// Tables as paragraphs: kept line breaks become blanks, table, body and cell
-// tags go, each caption and row becomes an indented justified paragraph.
-void TablesToTextHtml(QString &html);

@@ -136,12 +136,3 @@ TEST(ParagraphIndentSpaces, DivAndFb2Paragraphs)
     EXPECT_EQ(page, QChar(25) + QStringLiteral("<p></p><p>x</p>"));
 }
 
-TEST(TablesToTextHtml, RowsBecomeParagraphs)
-{
-    QString html = QStringLiteral("x<BR id=KeepBr>y<TABLE border=1><CAPTION>T</CAPTION><TBODY><TR class=r>"
-                                  "<TD>a</TD><TD>b</TD></TR></TBODY></TABLE>");
-    TablesToTextHtml(html);
-    EXPECT_EQ(html,
-              "x y<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;T</DIV>"
-              "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;ab</DIV>");
-}

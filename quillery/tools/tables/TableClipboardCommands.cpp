@@ -1,0 +1,135 @@
+#include "quillery/tools/tables/TableClipboardCommands.h"
+
+#include "platform/clipboard/LwClipboard.h"
+#include "platform/web/ElementCollection.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
+#include "platform/web/WebClipboard.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/MainWindowServices.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/editor/BookElementFinders.h"
+#include "quillery/editor/EditingContext.h"
+#include "quillery/editor/EditorHost.h"
+#include "quillery/editor/SymNumStatus.h"
+#include "quillery/text/TableTextConversions.h"
+#include "quillery/tools/tables/TableCommand.h"
+#include "quillery/tools/tables/TableHitTests.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace {
+
+// The table, selected as an object for the moment, goes on the clipboard in
+// the view's formats, then its HTML as the "LW" record beside them.
+void PutTableOnClipboard(const EditingContext &context, const HtmlElement &table)
+{
+    const TextRange before = context.selection.createRange();
+    context.selection.selectControl(table);
+    WebClipboard::copy(context.document);
+    SetLwClipboardData(QStringLiteral("LW"), table.outerHTML(), false, false);
+    if (!before.isNull())
+        context.selection.selectRange(before);
+}
+
+void ClearElementName()
+{
+    if (EditorHost *host = InstalledEditorHost())
+        host->SetToolWindowElementName(QString());
+}
+
+// The first whole table of the clipboard's HTML, "" when it holds none.
+QString ClipboardTableHtml()
+{
+    const QClipboard *clipboard
+        = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
+    const QMimeData *data = clipboard ? clipboard->mimeData() : nullptr;
+    if (!data || !data->hasHtml())
+        return {};
+    HtmlDocument scratch;
+    scratch.loadHtml(QStringLiteral("<HTML><BODY>") + WebClipboard::fragmentOf(data->html())
+                     + QStringLiteral("</BODY></HTML>"));
+    const HtmlElement table = scratch.getElementsByTagName(QStringLiteral("TABLE")).item(0);
+    return table ? table.outerHTML() : QString();
+}
+
+} // namespace
+
+void DeleteOrCutTable(const EditingContext &context, bool cut)
+{
+    HtmlElement table = ContextMenuTable(context);
+    if (!table)
+        return;
+    if (cut)
+        PutTableOnClipboard(context, table);
+    RunAsOneUnit(context, [&] { table.setOuterHTML(QString()); });
+    ShowSymNumStatus(QString());
+}
+
+void CopyTable(const EditingContext &context)
+{
+    if (const HtmlElement table = ContextMenuTable(context))
+        PutTableOnClipboard(context, table);
+}
+
+void PasteTable(const EditingContext &context)
+{
+    TextRange none;
+    HtmlElement element = ElementAtIndex(context, GetBookElementAtSelection(context, ProbeFirst, false, false, none));
+    if (!element)
+        return;
+    const QString table = ClipboardTableHtml();
+    if (table.isEmpty())
+        return;
+    RunAsOneUnit(context, [&] { element.insertAdjacentHTML(QStringLiteral("beforeBegin"), table); });
+}
+
+void TableToText(const EditingContext &context)
+{
+    HtmlElement table = ContextMenuTable(context);
+    if (!table)
+        return;
+    QString html = table.outerHTML();
+    TableHtmlToParagraphs(html);
+    RunAsOneUnit(context, [&] { table.setOuterHTML(html); });
+    ShowStatusMessage(QString());
+    ClearElementName();
+}
+
+void RemoveOrConvertAllTables(const EditingContext &context, bool toText)
+{
+    const ElementCollection found = context.document.getElementsByTagName(QStringLiteral("TABLE"));
+    std::vector<HtmlElement> tables;
+    for (int i = 0; i < found.length(); ++i)
+        tables.push_back(found.item(i));
+    const int n = int(tables.size());
+    if (n < 1)
+        return;
+    StatusServices *status = InstalledStatusServices();
+    if (status)
+        status->BeginWaitPointer();
+    ShowStatusMessage(QString(), false, true);
+    int units = 0;
+    // From the last: a nested table is converted before the table that holds it.
+    for (int i = 0; i < n; ++i) {
+        ShowStatusMessage(QStringLiteral("...removing tables...%1%").arg((i + 1) * 100 / n));
+        HtmlElement table = tables[n - 1 - i];
+        QString html;
+        if (toText) {
+            html = table.outerHTML();
+            TableHtmlToParagraphs(html);
+        }
+        units += RunAsOneUnit(context, [&] { table.setOuterHTML(html); }) ? 1 : 0;
+    }
+    if (units > 0)
+        ElementChangeCount = units;
+    if (status) {
+        status->EndWaitPointer();
+        status->SetPageBoxShown(true);
+    }
+    ShowStatusMessage(QString());
+    ShowSymNumStatus(QString());
+}

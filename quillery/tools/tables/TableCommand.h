@@ -1,0 +1,15 @@
+// The frame of every table command that changes the book: its changes are
+// one undo unit of the editor.
+#pragma once
+
+#include <functional>
+
+struct EditingContext;
+
+// Runs `edit` as one undo unit. When it changed the document,
+// ElementChangeCount becomes 1 and BookSaved false, and the result is true;
+// otherwise both stay as they were.
+bool RunAsOneUnit(const EditingContext &context, const std::function<void()> &edit);
+
+// The number of undo units the document has taken since it was last emptied.
+int DoneUnits(const EditingContext &context);
