@@ -46,6 +46,12 @@
 #include "quillery/fb2/window/Fb2SectionEditorF.h"
 #include "quillery/cleaner/RuleFile.h"
 #include "quillery/import/EncodingF.h"
+#include "quillery/notes/links/BookContentsF.h"
+#include "quillery/notes/links/BookMarksF.h"
+#include "quillery/notes/links/CommentF.h"
+#include "quillery/notes/links/LinkFunctions.h"
+#include "quillery/reader/GoToElement.h"
+#include "quillery/reader/ViewPageSurface.h"
 #include "quillery/help/HelpForm.h"
 #include "quillery/options/InputSettingsF.h"
 #include "quillery/options/InputSettingsHooks.h"
@@ -301,6 +307,7 @@ void Form1Window::InstallBuiltEntryOwners()
         window->raise();
         return true;
     });
+<<<<<<< HEAD
     // No command opens the text-range find window; the entry reaches it.
     InstallBuiltEntry(QStringLiteral("FindReplaceF"), [this](const QVariantList &) {
         TextRangeFindBook book;
@@ -330,6 +337,64 @@ void Form1Window::InstallBuiltEntryOwners()
         FindReplaceF(book);
         return true;
     });
+=======
+    // After a jump from the notes windows, the page bar follows the view.
+    const auto barFollowsView = [this] {
+        if (!FileDoc)
+            return;
+        FollowReadingPosition();
+        if (VScrollScale > 0)
+            SetPageBarValue(DocScrollTop * VScrollScale);
+    };
+    InstallBuiltEntry(QStringLiteral("BookMarksF"), [this, barFollowsView](const QVariantList &) {
+        const NotesWindowBook book{[this] { return FileDoc ? HTMLread : nullptr; }, barFollowsView};
+        ShowForm(BookMarksF(book, this), FormShow::Owned, this);
+        return true;
+    });
+    InstallBuiltEntry(QStringLiteral("BookContentsF"), [this](const QVariantList &) {
+        if (!FileDoc)
+            return false;
+        const auto jumped = [this] {
+            CallEntry(QStringLiteral("UpdateReadingProgress"));
+            TimerHtwFocus->start();
+        };
+        ShowForm(BookContentsF(*HTMLread, jumped, this), FormShow::Owned, this);
+        return true;
+    });
+    InstallBuiltEntry(QStringLiteral("CheckBookLinks"), [this](const QVariantList &args) {
+        if (!FileDoc)
+            return false;
+        const LinkCheck check = CheckBookLinks(EditingContextOf(*HTMLread), args.value(0).toInt(),
+                                               args.value(1).toInt(), [] { CloseCommentF(); });
+        if (check.action == LinkCheckAction::Show)
+            CommentF(this)->ShowCommentWin(check.link, *HTMLread);
+        else if (check.action == LinkCheckAction::StartWait && OpenCommentF())
+            OpenCommentF()->TimerWaitUnload->start();
+        return true;
+    });
+    InstallBuiltEntry(QStringLiteral("FollowLinkUnderMouse"), [this, barFollowsView](const QVariantList &args) {
+        if (!FileDoc)
+            return false;
+        LinkFollowing following;
+        following.goToName = [this, barFollowsView](const QString &name) {
+            ViewPageSurface page(*HTMLread);
+            GoToRequest request;
+            request.primaryName = name;
+            request.centerSelection = true;
+            GoToElement(page, request);
+            barFollowsView();
+        };
+        following.showDescription = [] {
+            if (CallEntry(QStringLiteral("CheckForFb2Description")).value)
+                Fb2DescriptionViewer().ShowFf2Description();
+        };
+        return FollowLinkUnderMouse(EditingContextOf(*HTMLread), args.value(0).toInt(), args.value(1).toInt(),
+                                    following);
+    });
+    InstallBuiltEntry(QStringLiteral("AddReaderBookmark"), [this](const QVariantList &) {
+        return FileDoc && AddReaderBookmark(EditingContextOf(*HTMLread));
+    });
+>>>>>>> notes35
     InstallBuiltEntry(QStringLiteral("HandleFindKeys"), [](const QVariantList &args) {
         return HandleFindKeys(args.value(0).toInt(), args.value(1).toBool(), args.value(2).toBool(), args.value(3).toBool());
     });

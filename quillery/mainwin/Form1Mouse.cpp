@@ -198,7 +198,7 @@ bool Form1Window::FileDoc_onmousemove(DomEvent &e)
     }
     const QString nodeName = e.srcElement ? e.srcElement.nodeName() : QString();
     if (!CallEntry(QStringLiteral("ShowTableResizeHandle"), {nodeName}).taken())
-        CallEntry(QStringLiteral("CheckBookLinks"));
+        CallEntry(QStringLiteral("CheckBookLinks"), {e.x, e.y});
     return true;
 }
 

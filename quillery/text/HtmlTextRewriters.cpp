@@ -69,8 +69,9 @@ QString GetBodyPlainText(const QString &page)
 
 QString RemoveAnchorTags1(QString &text)
 {
-    text = RegExpReplace(text, QStringLiteral("<A[^>]*>"), QStringLiteral(" "), false);
-    text = RegExpReplace(text, QStringLiteral("</A[^>]*>"), QStringLiteral(" "), false);
+    // Only A itself: ABBR, ADDRESS, AREA and the other tags beginning with "A" stay.
+    text = RegExpReplace(text, QStringLiteral("<A(\\s[^>]*)?>"), QStringLiteral(" "), false);
+    text = RegExpReplace(text, QStringLiteral("</A\\s*>"), QStringLiteral(" "), false);
     text = CollapseBlanks(text);
     text = TrimAsciiBlanks(text);
     return text;

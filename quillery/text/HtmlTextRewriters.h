@@ -19,7 +19,8 @@ QString HtmlFragmentToText1(const QString &fragment, bool collapseLineEnds);
 // every line end as a single CR.
 QString GetBodyPlainText(const QString &page);
 
-// Every tag whose name begins with "A" (start and end) becomes a blank, blanks
+// Every A start and end tag becomes a blank (other tags beginning with "A", such as
+// ABBR, ADDRESS and AREA, stay), blanks
 // are collapsed and the text trimmed; RemoveAnchorTags then also removes the
 // blanks between tags. RemoveAnchorTags1 returns the text as well.
 void RemoveAnchorTags(QString &text);

@@ -26,11 +26,12 @@ TEST(GetBodyPlainText, StartsAfterTheBodyMarker)
     EXPECT_EQ(GetBodyPlainText("<BASEFONT"), "<BASEFONT");
 }
 
-TEST(RemoveAnchorTags, AllTagsBeginningWithA)
+TEST(RemoveAnchorTags, OnlyAnchorTags)
 {
-    QString text = QStringLiteral("<DIV> <A href=\"#x\">link</A>  <ADDRESS>here</ADDRESS> </DIV>");
+    QString text = QStringLiteral("<DIV> <A href=\"#x\">link</A>  <ADDRESS>here</ADDRESS> <a\nname=n>b</a > "
+                                  "<ABBR title=t>c</ABBR><AREA href=y></DIV>");
     const QString once = RemoveAnchorTags1(text);
-    EXPECT_EQ(once, "<DIV> link here </DIV>");
+    EXPECT_EQ(once, "<DIV> link <ADDRESS>here</ADDRESS> b <ABBR title=t>c</ABBR><AREA href=y></DIV>");
     EXPECT_EQ(text, once);
     text = QStringLiteral("<P> <A name=a></A> </P> <DIV>x</DIV>");
     RemoveAnchorTags(text);
