@@ -4,12 +4,17 @@
 // links the main window.
 #pragma once
 
+#include <QString>
+
 class DomWindow;
 class HtmlDocument;
 class HtmlView;
 class TextRange;
 
 namespace verexa {
+
+// The unit of the range moves that step over one displayed character.
+inline const QString CharacterUnit = QStringLiteral("character");
 
 void SetSourceView(HtmlView *view);
 // Null until the main window has installed its view.

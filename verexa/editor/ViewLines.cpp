@@ -11,7 +11,6 @@ namespace verexa {
 
 namespace {
 
-const QString character = QStringLiteral("character");
 constexpr int TagScanSteps = 50;
 
 bool sameText(const TextRange &a, const TextRange &b)
@@ -33,13 +32,13 @@ bool scanFor(TextRange &window, int step, QChar wanted, QChar stop)
         if (attempt == TagScanSteps)
             break;
         if (step < 0) {
-            if (window.moveStart(character, -1) == 0)
+            if (window.moveStart(CharacterUnit, -1) == 0)
                 return false;
-            window.moveEnd(character, -1);
+            window.moveEnd(CharacterUnit, -1);
         } else {
-            if (window.moveEnd(character, 1) == 0)
+            if (window.moveEnd(CharacterUnit, 1) == 0)
                 return false;
-            window.moveStart(character, 1);
+            window.moveStart(CharacterUnit, 1);
         }
     }
     return false;
@@ -111,13 +110,13 @@ bool FindTagAround(const TextRange &from, bool collapseFirst, TextRange *tag)
     TextRange back = from.duplicate();
     if (collapseFirst)
         back.collapse(true);
-    back.moveStart(character, -1);
+    back.moveStart(CharacterUnit, -1);
     if (!scanFor(back, -1, u'<', u'>'))
         return false;
     TextRange ahead = from.duplicate();
     if (collapseFirst)
         ahead.collapse(false);
-    ahead.moveEnd(character, 1);
+    ahead.moveEnd(CharacterUnit, 1);
     if (!scanFor(ahead, 1, u'>', u'<'))
         return false;
     if (tag) {

@@ -58,6 +58,18 @@ protected:
         BookSaved = true;
     }
 
+    // A page written by hand, for markup the converter does not make.
+    void LoadPage(const QString &body)
+    {
+        view.document().loadHtml(QStringLiteral("<HTML><BODY>") + body + QStringLiteral("</BODY></HTML>"));
+        view.document().setDesignMode(QStringLiteral("On"));
+        Settle();
+        view.layout().documentSize();
+    }
+
+    // The markup of the line showing `text`.
+    QString LineMarkup(const QString &text) { return Doc().all().item(LineOf(text)).outerHTML(); }
+
     static void Settle()
     {
         for (int i = 0; i < 20; ++i)
