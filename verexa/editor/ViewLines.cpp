@@ -1,6 +1,9 @@
 #include "verexa/editor/ViewLines.h"
 
+#include "platform/web/DocumentEditing.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/Selection.h"
+#include "platform/web/UndoStack.h"
 #include "platform/web/TextRange.h"
 #include "quillery/text/StringOperations.h"
 #include "verexa/core/CaretPosition.h"
@@ -12,12 +15,6 @@ namespace verexa {
 namespace {
 
 constexpr int TagScanSteps = 50;
-
-bool sameText(const TextRange &a, const TextRange &b)
-{
-    return a.compareEndPoints(QStringLiteral("StartToStart"), b) == 0
-           && a.compareEndPoints(QStringLiteral("EndToEnd"), b) == 0;
-}
 
 // Slides a one-character window over the displayed text until it shows `wanted`;
 // `stop` or the end of the scan fails.
@@ -46,6 +43,12 @@ bool scanFor(TextRange &window, int step, QChar wanted, QChar stop)
 
 } // namespace
 
+bool CoverSameText(const TextRange &a, const TextRange &b)
+{
+    return a.compareEndPoints(QStringLiteral("StartToStart"), b) == 0
+           && a.compareEndPoints(QStringLiteral("EndToEnd"), b) == 0;
+}
+
 QString ExpandSelectionToNodes(int &first, int &last, bool select, bool wantMarkup, bool cancelEvent,
                                bool keepRange)
 {
@@ -67,7 +70,7 @@ QString ExpandSelectionToNodes(int &first, int &last, bool select, bool wantMark
         a.moveToElementText(firstElement);
         TextRange b = r.duplicate();
         b.moveToElementText(FileDoc().all().item(lastLine));
-        oneLine = sameText(a, b);
+        oneLine = CoverSameText(a, b);
         if (!oneLine) {
             r.setEndPoint(QStringLiteral("StartToStart"), a);
             r.setEndPoint(QStringLiteral("EndToEnd"), b);
@@ -94,6 +97,26 @@ QString ExpandSelectionToNodes(int &first, int &last, bool select, bool wantMark
 void ReselectSelection()
 {
     SelectionRange().select();
+}
+
+void ReplaceLine(HtmlElement &line, const QString &markup)
+{
+    line.insertAdjacentHTML(QStringLiteral("beforeBegin"), markup);
+    line.setOuterHTML(QString());
+}
+
+void ReplaceSelectedLines(int first, const QString &markup)
+{
+    selectionOf(FileDoc()).clear();
+    UndoGroup step(DocumentEditing::of(FileDoc()).undoStack());
+    HtmlElement left = FileDoc().all().item(first);
+    if (!left) {
+        FileDoc().body().insertAdjacentHTML(QStringLiteral("beforeEnd"), markup);
+        return;
+    }
+    left.insertAdjacentHTML(QStringLiteral("beforeBegin"), markup);
+    if (left.tagName() == QLatin1String("DIV") && left.innerText().trimmed().isEmpty())
+        left.setOuterHTML(QString());
 }
 
 bool ReselectFragmentForCleaner()

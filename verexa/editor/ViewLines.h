@@ -6,9 +6,13 @@
 
 #include <QString>
 
+class HtmlElement;
 class TextRange;
 
 namespace verexa {
+
+// Both ranges start and end at the same places (two line indexes naming one line's text).
+bool CoverSameText(const TextRange &a, const TextRange &b);
 
 // Widens the selection to the whole lines it touches; first and last receive
 // their indexes (-1 when either is not found, and nothing changes). `select`
@@ -19,6 +23,13 @@ namespace verexa {
 QString ExpandSelectionToNodes(int &first, int &last, bool select, bool wantMarkup, bool cancelEvent,
                                bool keepRange);
 void ReselectSelection();
+
+// Two browser steps each, so that Undo (UndoStepCount 2) takes them back whole.
+// The new markup goes in before the line goes, so that the page's last line survives.
+void ReplaceLine(HtmlElement &line, const QString &markup);
+// Deletes the selected whole lines (from line index `first` on) and puts the
+// markup in their place; the emptied line the deletion leaves goes with it.
+void ReplaceSelectedLines(int first, const QString &markup);
 // Selects a selection with a width again; true when there was one (the cleaner then works on it).
 bool ReselectFragmentForCleaner();
 
