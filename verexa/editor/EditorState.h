@@ -14,6 +14,8 @@ namespace verexa {
 inline TextRange KeptSelectionRange;
 inline bool WholeLineSelection = false;
 inline bool DoubleClickSeen = false;
+// The selection at the last double click, trimmed by a third click.
+inline TextRange DoubleClickRange;
 // Recorded shortly after a left press in the view: the selection then, the
 // caret's point and the view's scroll position.
 inline TextRange MouseDownRange;
