@@ -93,6 +93,8 @@ public:
     // The enabling rules run when the File and the Tools menus open.
     void uFile_Opening();
     void uTools_Opening();
+    // Shows the shared find window (owned by the window from the toolbar, by none from the menu).
+    void showFindWindow(QWidget *owner);
     // Clears BookSaved for a key that changes the text (the document's own change notice catches the rest).
     void MarkBookChangedByKey(int keyCode, bool ctrl, bool alt, bool shift);
     // The view's positions (scrollTop as a fraction of scrollHeight): `reset` starts the history
@@ -132,7 +134,6 @@ private:
     void attachViewHandlers();
     void buildTimers();
     void buildEditMenus();
-    void showFindWindow(QWidget *owner);
     void showSpecialCharacters();
     void showSpellCheck();
     void openSiteLink(const QString &path);

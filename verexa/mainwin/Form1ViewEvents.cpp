@@ -162,8 +162,12 @@ void Form1Window::FileDoc_onmouseup(DomEvent &event)
         return;
     WholeLineSelection = false;
     if (DoubleClickSeen) {
-        // The third click: the tag under it, or the double-clicked lines without their outer blanks.
-        if (!IsCaretInsideTag()) {
+        // The third click: the tag under it, or the double-clicked text without its outer blanks. The
+        // view puts the caret at a click inside a selection after this handler, so the selection waits.
+        DoubleClickSeen = false;
+        QMetaObject::invokeMethod(this, [this] {
+            if (IsCaretInsideTag())
+                return;
             TimerTripleClick->stop();
             TextRange range = DoubleClickRange.duplicate();
             const QString text = range.text();
@@ -172,8 +176,7 @@ void Form1Window::FileDoc_onmouseup(DomEvent &event)
             if (text.endsWith(u' '))
                 range.moveEnd(CharacterUnit, -1);
             range.select();
-        }
-        DoubleClickSeen = false;
+        }, Qt::QueuedConnection);
         return;
     }
     QMetaObject::invokeMethod(this, &Form1Window::ShowCaretPositionInStatus, Qt::QueuedConnection);
