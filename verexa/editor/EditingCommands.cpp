@@ -50,6 +50,15 @@ void copyToClipboard(QString text)
     HTW().setClipboardData(QStringLiteral("Text"), text);
 }
 
+// The caret goes on after the inserted text, so that typing continues behind it.
+void replaceSelectionText(const QString &text)
+{
+    TextRange range = SelectionRange();
+    range.setText(text);
+    range.collapse(false);
+    range.select();
+}
+
 } // namespace
 
 void InsertFieldAtSelection(const QString &kind)
@@ -89,7 +98,7 @@ void DeleteSelection()
 
 void InsertNbspAtSelection()
 {
-    SelectionRange().setText(noBreakSpace());
+    replaceSelectionText(noBreakSpace());
     MarkBookChanged();
 }
 
@@ -119,7 +128,7 @@ void InsertSingleSpace(bool nonBreaking)
     after.moveEnd(CharacterUnit, 1);
     if (after.text() == QLatin1String(" "))
         return;
-    range.setText(QStringLiteral(" "));
+    replaceSelectionText(QStringLiteral(" "));
     MarkBookChanged();
 }
 

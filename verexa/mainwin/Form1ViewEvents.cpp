@@ -30,6 +30,20 @@ namespace {
 constexpr int LeftButton = 1;
 constexpr int RightButton = 2;
 
+// A right press outside the selection puts the caret there, as a browser does, so that
+// the context menu speaks of the tag under the mouse.
+void putCaretOutsideSelection(int x, int y)
+{
+    TextRange point = SelectionRange();
+    if (!point.moveToPoint(x, y))
+        return;
+    const TextRange selection = SelectionRange();
+    if (point.compareEndPoints(QStringLiteral("StartToStart"), selection) >= 0
+        && point.compareEndPoints(QStringLiteral("EndToEnd"), selection) <= 0 && !selection.isCollapsed())
+        return;
+    point.select();
+}
+
 QTimer *oneShot(QObject *owner, int interval)
 {
     auto *timer = new QTimer(owner);
@@ -140,6 +154,8 @@ void Form1Window::FileDoc_onmousedown(DomEvent &event)
     if (!insideClientArea(event))
         return;
     TimerGetOffset->start();
+    if (event.button == RightButton)
+        putCaretOutsideSelection(event.clientX, event.clientY);
     if (event.button == LeftButton && event.shiftKey)
         return;
     if (event.clientX < HTMLread->document().body().clientWidth())

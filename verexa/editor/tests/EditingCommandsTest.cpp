@@ -73,6 +73,10 @@ TEST_F(EditingCommandsTest, ASingleSpaceGoesInOnlyWhereNoBlankAdjoins)
         }
         EXPECT_TRUE(LineMarkup(QStringLiteral("gamma")).contains(c.line)) << c.name;
         EXPECT_FALSE(BookSaved) << c.name;
+        TextRange caret = selectionOf(Doc()).createRange();
+        caret.moveStart(CharacterUnit, -1);
+        EXPECT_TRUE(caret.text() == QLatin1String(" ") || caret.text() == QLatin1String("\u007F"))
+            << c.name << ": typing goes on behind the space";
         ExpectUndoRestores(before);
         BookSaved = true;
     }

@@ -389,8 +389,8 @@ TEST_F(VerexaWindow, ARightClickShowsTheContextMenuForTheTagUnderIt)
     const auto [section, number] = viewLine(QStringLiteral("<section id=\"s1\""));
     ASSERT_TRUE(section.node());
     const QPoint at = pointInLine(section, 4);
-    click(at);
-    click(at, Qt::RightButton);
+    placeCaret(viewLine(QStringLiteral("<p>Знаки")).first, 4);
+    click(at, Qt::RightButton); // the caret comes to the click
     EXPECT_FALSE(Form1()->MnRightClick->isVisible()) << "the menu waits for its timer";
     EXPECT_TRUE(QTest::qWaitFor([] { return Form1()->MnRightClick->isVisible(); }, 1000));
     EXPECT_TRUE(Form1()->MenuEntry(QStringLiteral("Ed_CheckId"))->isEnabled());
