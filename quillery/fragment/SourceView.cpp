@@ -3,18 +3,24 @@
 #include "quillery/fragment/SourceTags.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+
+#include <array>
 
 namespace {
 
-constexpr int Blank = 100;
-constexpr int Marked = 101;
+// The colour kinds: the source classes, then two of the view's own.
+constexpr int Blank = int(SourceClass::Entity) + 1;
+constexpr int Marked = Blank + 1;
+constexpr int KindCount = Marked + 1;
 
-QTextCharFormat Format(int kind)
+QTextCharFormat MakeFormat(int kind)
 {
     QTextCharFormat format;
     format.setForeground(QColor(Qt::black));
@@ -44,6 +50,18 @@ QTextCharFormat Format(int kind)
         break;
     }
     return format;
+}
+
+// Made once: a listing of a whole book asks for one at every run.
+const QTextCharFormat &Format(int kind)
+{
+    static const auto formats = [] {
+        std::array<QTextCharFormat, KindCount> made;
+        for (int k = 0; k < KindCount; ++k)
+            made[size_t(k)] = MakeFormat(k);
+        return made;
+    }();
+    return formats[size_t(kind)];
 }
 
 struct Run
@@ -91,6 +109,19 @@ QVector<Run> LineRuns(const QString &text, bool treeView, bool markSpaces)
     return runs;
 }
 
+// The colours of one line: its runs, with the marked stretches in it over them.
+QList<QTextLayout::FormatRange> LineFormats(const QString &text, bool treeView, bool markSpaces,
+                                            const QVector<Run> &marked)
+{
+    QList<QTextLayout::FormatRange> formats;
+    for (const Run &run : LineRuns(text, treeView, markSpaces))
+        if (run.kind != int(SourceClass::Plain))
+            formats.append({run.start, run.length, Format(run.kind)});
+    for (const Run &mark : marked)
+        formats.append({mark.start, mark.length, Format(Marked)});
+    return formats;
+}
+
 } // namespace
 
 // Colours the lines the user changes; a listing comes coloured from its fill.
@@ -108,16 +139,17 @@ public:
 protected:
     void highlightBlock(const QString &text) override
     {
-        for (const Run &run : LineRuns(text, treeView, markSpaces))
-            setFormat(run.start, run.length, Format(run.kind));
         const int blockStart = currentBlock().position();
         const int blockEnd = blockStart + text.size();
+        QVector<Run> marked;
         for (const QTextCursor &mark : marks) {
             const int from = std::max(mark.selectionStart(), blockStart);
             const int to = std::min(mark.selectionEnd(), blockEnd);
             if (from < to)
-                setFormat(from - blockStart, to - from, Format(Marked));
+                marked.append({from - blockStart, to - from, Marked});
         }
+        for (const QTextLayout::FormatRange &range : LineFormats(text, treeView, markSpaces, marked))
+            setFormat(range.start, range.length, range.format);
     }
 
 private:
@@ -137,41 +169,60 @@ void SourceView::ShowListing(const SourceListing &listing, bool treeView)
     marks.clear();
     highlighter->treeView = treeView;
     doc->setUndoRedoEnabled(false);
+    const QSizeF pageSize = doc->pageSize();
+    doc->setPageSize(QSizeF(0, 0));
     {
-        // The listing is filled already coloured and laid out once at the end: the highlighter,
-        // which hears no signal meanwhile, colours only the lines typed into later.
+        // The listing is filled already coloured while the document has no page, so nothing is
+        // laid out meanwhile; given its page back, the view lays it out step by step. The
+        // highlighter, which hears no signal meanwhile, colours only the lines typed into later.
         const QSignalBlocker quiet(doc);
         doc->clear();
         QTextCursor cursor(doc);
         cursor.beginEditBlock();
+        // The text goes in at once, a block a line; each line's colours go to its
+        // block's layout, as the highlighter's would, so the document holds no
+        // character formats to split and merge.
+        qsizetype length = 0;
+        for (const SourceLine &line : listing.lines)
+            length += line.text.size() + 1;
+        QString text;
+        text.reserve(length);
         for (int i = 0; i < listing.lines.size(); ++i) {
+            if (i > 0)
+                text += QChar::ParagraphSeparator;
+            text += listing.lines[i].text;
+        }
+        cursor.insertText(text, Format(int(SourceClass::Plain)));
+        QTextBlock block = doc->begin();
+        for (int i = 0; i < listing.lines.size() && block.isValid(); ++i, block = block.next()) {
             const SourceLine &line = listing.lines[i];
-            QTextBlockFormat format;
-            format.setLeftMargin(line.indent);
-            if (i == 0)
-                cursor.setBlockFormat(format);
-            else
-                cursor.insertBlock(format);
-            const int lineStart = cursor.position();
-            QVector<Run> runs = LineRuns(line.text, treeView, highlighter->markSpaces);
-            for (const Run &run : std::as_const(runs))
-                cursor.insertText(line.text.mid(run.start, run.length), Format(run.kind));
+            if (line.indent != 0) {
+                QTextBlockFormat format;
+                format.setLeftMargin(line.indent);
+                QTextCursor(block).setBlockFormat(format);
+            }
+            QVector<Run> marked;
             for (const SourceMark &mark : listing.marks) {
                 if (mark.line != i)
                     continue;
-                QTextCursor marked(doc);
-                marked.setPosition(lineStart + mark.start);
-                marked.setPosition(lineStart + mark.start + mark.length, QTextCursor::KeepAnchor);
-                marked.setCharFormat(Format(Marked));
-                marks.append(marked);
+                QTextCursor stretch(doc);
+                stretch.setPosition(block.position() + mark.start);
+                stretch.setPosition(block.position() + mark.start + mark.length, QTextCursor::KeepAnchor);
+                marks.append(stretch);
+                marked.append({mark.start, mark.length, Marked});
             }
+            block.layout()->setFormats(LineFormats(line.text, treeView, highlighter->markSpaces, marked));
         }
         cursor.endEditBlock();
     }
-    doc->markContentsDirty(0, doc->characterCount());
+    // The caret goes to the top while the document has no page: moved from the
+    // end of the filled text, it would have the whole listing laid out at once.
+    setTextCursor(QTextCursor(doc));
+    doc->setPageSize(pageSize);
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
     doc->setUndoRedoEnabled(true);
     doc->setModified(false);
-    setTextCursor(QTextCursor(doc));
     viewport()->update();
 }
 

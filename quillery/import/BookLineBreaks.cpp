@@ -1,6 +1,6 @@
 #include "quillery/import/BookLineBreaks.h"
 
-#include "quillery/import/ReplaceEvery.h"
+#include "quillery/text/ReplaceEvery.h"
 
 #include "quillery/book/BookStructureMarkup.h"
 #include "quillery/core/MainDefinition.h"

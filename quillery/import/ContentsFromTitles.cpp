@@ -1,7 +1,7 @@
 #include "quillery/import/ContentsFromTitles.h"
 
 #include "quillery/import/Fb2BodyToHtml0.h"
-#include "quillery/import/ReplaceEvery.h"
+#include "quillery/text/ReplaceEvery.h"
 #include "quillery/import/TxtImportState.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"

@@ -1,6 +1,6 @@
 #include "quillery/import/Fb2BodyToHtml0.h"
 
-#include "quillery/import/ReplaceEvery.h"
+#include "quillery/text/ReplaceEvery.h"
 
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"

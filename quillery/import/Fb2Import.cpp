@@ -7,7 +7,7 @@
 #include "quillery/import/Fb2Description.h"
 #include "quillery/import/Fb2ImportState.h"
 #include "quillery/import/Fb2Notes.h"
-#include "quillery/import/ReplaceEvery.h"
+#include "quillery/text/ReplaceEvery.h"
 #include "quillery/import/TxtImportState.h"
 #include "quillery/core/Base64.h"
 #include "quillery/core/FileOperations.h"

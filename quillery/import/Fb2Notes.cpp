@@ -1,7 +1,7 @@
 #include "quillery/import/Fb2Notes.h"
 
 #include "quillery/import/Fb2BodyToHtml0.h"
-#include "quillery/import/ReplaceEvery.h"
+#include "quillery/text/ReplaceEvery.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/text/HtmlTextRewriters.h"
 #include "quillery/text/StringOperations.h"

@@ -3,7 +3,7 @@
 #include "quillery/import/BookLineBreaks.h"
 #include "quillery/import/Fb2BodyToHtml0.h"
 #include "quillery/import/Fb2Import.h"
-#include "quillery/import/ReplaceEvery.h"
+#include "quillery/text/ReplaceEvery.h"
 #include "quillery/import/TxtImportState.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"

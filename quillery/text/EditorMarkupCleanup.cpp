@@ -1,11 +1,14 @@
 #include "quillery/text/EditorMarkupCleanup.h"
 
 #include "quillery/text/HtmlTextRewriters.h"
+#include "quillery/text/ReplaceEvery.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -29,12 +32,13 @@ void RemoveAll(QString &page, QLatin1String start, bool matchCase)
 
 void RemoveControlCharacters(QString &page)
 {
-    QString kept;
-    kept.reserve(page.size());
-    for (const QChar c : std::as_const(page))
-        if (c.unicode() >= 32 || c == u'\r' || c == u'\n')
-            kept += c;
-    page = kept;
+    const auto isControl = [](QChar c) { return c.unicode() < 32 && c != u'\r' && c != u'\n'; };
+    const auto first = std::find_if(page.cbegin(), page.cend(), isControl);
+    if (first == page.cend())
+        return; // the usual book: no copy of it
+    const qsizetype at = first - page.cbegin();
+    const auto end = std::remove_if(page.begin() + at, page.end(), isControl);
+    page.truncate(end - page.begin());
 }
 
 } // namespace
@@ -114,16 +118,23 @@ void RemoveEditorTags(QString &page, const EditorTagRemoval &options)
     page.replace(QLatin1String("<DIV align=justify> </DIV>"), QLatin1String("<BR>"));
     page.remove(QLatin1String("<DIV id=LastPar align=justify>&nbsp;</DIV>"));
 
+    // The editor's own marks and the closing tags that go, in any case, in one pass over the book.
+    QList<TextReplacement> marks;
     for (const QString &mark :
          {QStringLiteral("<BCONTENTS>"), QStringLiteral("</BCONTENTS>"), QStringLiteral("<LWSIGN>"),
           QStringLiteral("</LWSIGN>"), QStringLiteral("</FB2TEXTEND>"), BookContentMarker, Fb2ContentMarker,
           WordContentMarkerEscaped, WordContentMarker})
         if (!mark.isEmpty())
-            page.remove(mark, Qt::CaseInsensitive);
-    page.replace(QLatin1String("<H2 id=BookAuthor align=center>"), QLatin1String("<H2 align=center>"),
-                 Qt::CaseInsensitive);
-    page.replace(QLatin1String("<H2 id=BookTitle align=center>"), QLatin1String("<H2 align=center>"),
-                 Qt::CaseInsensitive);
+            marks.append({mark, QString()});
+    marks.append({QStringLiteral("<H2 id=BookAuthor align=center>"), QStringLiteral("<H2 align=center>")});
+    marks.append({QStringLiteral("<H2 id=BookTitle align=center>"), QStringLiteral("<H2 align=center>")});
+    if (options.pageTags) {
+        for (const char *tag : {"</BODY>", "</BASEFONT>", "<HTML>", "</HTML>"})
+            marks.append({QLatin1String(tag), QString()});
+    }
+    if (options.fontTags)
+        marks.append({QStringLiteral("</FONT>"), QString()});
+    ReplaceEveryOf(page, marks, Qt::CaseInsensitive);
 
     if (options.spans) {
         ShowStatusMessage(removingTags);
@@ -133,13 +144,9 @@ void RemoveEditorTags(QString &page, const EditorTagRemoval &options)
     if (options.pageTags) {
         ShowStatusMessage(QStringLiteral("...arranging html: non-used tags..."));
         RemoveAll(page, QLatin1String("<BODY"), false);
-        page.remove(QLatin1String("</BODY>"), Qt::CaseInsensitive);
         RemoveAll(page, QLatin1String("<BASEFONT"), false);
-        page.remove(QLatin1String("</BASEFONT>"), Qt::CaseInsensitive);
         RemoveAll(page, QLatin1String("<META"), false);
         RemoveAll(page, QLatin1String("<Pagemoor"), false);
-        page.remove(QLatin1String("<HTML>"), Qt::CaseInsensitive);
-        page.remove(QLatin1String("</HTML>"), Qt::CaseInsensitive);
     }
     if (options.styleDivs) {
         ShowStatusMessage(QStringLiteral("...arranging html: removing style tags..."));
@@ -148,7 +155,6 @@ void RemoveEditorTags(QString &page, const EditorTagRemoval &options)
     if (options.fontTags) {
         ShowStatusMessage(QStringLiteral("...arranging html: removing font tags..."));
         RemoveAll(page, QLatin1String("<FONT"), false);
-        page.remove(QLatin1String("</FONT>"), Qt::CaseInsensitive);
     }
     if (options.controlCharacters) {
         ShowStatusMessage(QStringLiteral("...arranging html: removing bad ASCII..."));

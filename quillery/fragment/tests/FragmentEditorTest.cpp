@@ -44,6 +44,15 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     QString Report() const { return editor->ReportL->text(); }
+    // The first showing waits for the window's own timer, which a loaded machine can delay.
+    QString ReportOnceItComes(const QString &expected) const
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (Report() != expected && timer.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return Report();
+    }
     void Show(TextRange range)
     {
         range.select();
@@ -60,8 +69,8 @@ TEST_F(FragmentEditor, OpensOnTheSelectionOrReportsNothingSelected)
 {
     CaretIn(QStringLiteral("Second")).select();
     editor->ShowHtmlCodeInEditorWb();
-    Wait();
-    EXPECT_EQ(Report(), QStringLiteral("nothing selected: empty fragment"));
+    EXPECT_EQ(ReportOnceItComes(QStringLiteral("nothing selected: empty fragment")),
+              QStringLiteral("nothing selected: empty fragment"));
     EXPECT_TRUE(editor->HtmlEditor->Code().isEmpty());
 
     Over(QStringLiteral("Second")).select();
@@ -70,9 +79,12 @@ TEST_F(FragmentEditor, OpensOnTheSelectionOrReportsNothingSelected)
     EXPECT_EQ(Report(), QStringLiteral("complete fragment"));
     EXPECT_EQ(editor->HtmlEditor->Code(), QStringLiteral("<P>Second one.</P>"));
     EXPECT_FALSE(editor->FragmentHasTable);
-    QTextCursor bracket(editor->FileDoc2fr());
-    bracket.setPosition(1); // the format of the "<" before it
-    EXPECT_EQ(bracket.charFormat().foreground().color(), QColor(Qt::blue));
+    // The "<" is drawn blue: the listing's colours are its lines' layout formats.
+    QColor bracket;
+    for (const QTextLayout::FormatRange &range : editor->FileDoc2fr()->begin().layout()->formats())
+        if (range.start == 0 && range.length > 0)
+            bracket = range.format.foreground().color();
+    EXPECT_EQ(bracket, QColor(Qt::blue));
 
     editor->CompleteFragmentB->setChecked(false);
     Show(Over(QStringLiteral("Last line")));

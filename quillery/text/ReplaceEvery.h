@@ -20,7 +20,8 @@ struct TextReplacement
 // gives the same text as calling ReplaceEvery for each rule in turn as long as
 // no `to` holds a later rule's `from` and no two `from`s can overlap, which
 // holds for whole tags ("<p>", "</cite>") replaced by markup of other names.
-void ReplaceEveryOf(QString &text, const QList<TextReplacement> &rules);
+// Ignoring case, the rules' texts are matched in any letter case.
+void ReplaceEveryOf(QString &text, const QList<TextReplacement> &rules, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
 // One change of a text: `length` characters at `at` become `replacement`.
 struct TextEdit

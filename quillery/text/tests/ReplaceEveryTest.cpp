@@ -1,4 +1,4 @@
-#include "quillery/import/ReplaceEvery.h"
+#include "quillery/text/ReplaceEvery.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@ TEST(ReplaceEveryOf, OnePassOverAllRules)
         const char *text;
         QList<TextReplacement> rules;
         const char *expected;
+        Qt::CaseSensitivity cs = Qt::CaseSensitive;
     } cases[] = {
         // Whole tags: the same text as one ReplaceEvery per rule.
         {"<p>a</p><cite>b</cite><p>", {{"<p>", "<DIV>"}, {"</p>", "</DIV>"}, {"<cite>", "<SPAN>"}, {"</cite>", ""}},
@@ -24,10 +25,14 @@ TEST(ReplaceEveryOf, OnePassOverAllRules)
         // Growth first and shrinking later, then the reverse, rewritten within one buffer.
         {"<p>a<p>b</p>c</p>d</p>", {{"<p>", "<DIV align=justify>"}, {"</p>", ""}}, "<DIV align=justify>a<DIV align=justify>bcd"},
         {"</p>a</p>b</p><p>c<p>", {{"<p>", "<DIV align=justify>"}, {"</p>", ""}}, "ab<DIV align=justify>c<DIV align=justify>"},
+        // Ignoring case: any letter case matches, a rule starting with a letter too.
+        {"<Html><BODY>a</body>Body</hTmL>", {{"<HTML>", ""}, {"</HTML>", ""}, {"body", "b"}}, "<b>a</b>b",
+         Qt::CaseInsensitive},
+        {"<Html>", {{"<HTML>", ""}}, "<Html>"},
     };
     for (const auto &c : cases) {
         QString text = QString::fromUtf8(c.text);
-        ReplaceEveryOf(text, c.rules);
+        ReplaceEveryOf(text, c.rules, c.cs);
         EXPECT_EQ(text, QString::fromUtf8(c.expected)) << c.text;
     }
 }
