@@ -7,6 +7,17 @@
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSettings.h"
 #include "verexa/core/ViewText.h"
+#include "platform/web/DomEvents.h"
+#include "platform/web/EditCommands.h"
+#include "platform/web/TextRange.h"
+#include "verexa/core/BookChangeKeys.h"
+#include "verexa/core/CaretPosition.h"
+#include "verexa/editor/EditingCommands.h"
+#include "verexa/editor/NodeShifting.h"
+#include "verexa/editor/RePaint.h"
+#include "verexa/editor/SourceViewAccess.h"
+#include "verexa/editor/ViewLines.h"
+#include "verexa/editor/ViewPaste.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -146,8 +157,105 @@ void SaveTagsTree(benchmark::State &state)
     }
 }
 
+// The opened book in design mode as the editor's view, the caret `deep` into a line in the book's middle.
+struct EditedBook : OpenBook {
+    EditedBook()
+    {
+        open();
+        view.document().setDesignMode(QStringLiteral("On"));
+        QTest::qWait(100);
+        view.layout().documentSize();
+        SetSourceView(&view);
+    }
+    ~EditedBook() { SetSourceView(nullptr); }
+    TextRange caretDeep()
+    {
+        TextRange range = TextRange::create(view.document());
+        range.findText(QStringLiteral("Глава 200"));
+        range.collapse();
+        range.move(CharacterUnit, 3);
+        return range;
+    }
+};
+
+void TypedKeyWithChangeTracking(benchmark::State &state)
+{
+    EditedBook book;
+    book.caretDeep().select();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(KeyChangesBook(65, false, false));
+        EditCommands::typeText(book.view.document(), QStringLiteral("a"));
+    }
+}
+
+void FindLineDeep(benchmark::State &state)
+{
+    EditedBook book;
+    const TextRange caret = book.caretDeep();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FindLineAtRangeStart(caret));
+        benchmark::DoNotOptimize(FindLineAtRangeEnd(caret));
+    }
+}
+
+// One command on a line deep in the book, then its undo.
+void CommandAndUndo(benchmark::State &state, void (*command)())
+{
+    EditedBook book;
+    for (auto _ : state) {
+        book.caretDeep().select();
+        command();
+        UndoEdits();
+    }
+}
+
+void ShiftAndUndo(benchmark::State &state)
+{
+    CommandAndUndo(state, ShiftNodeRight);
+}
+
+void RepaintAndUndo(benchmark::State &state)
+{
+    CommandAndUndo(state, [] {
+        QString none;
+        RePaintSelection(false, none);
+    });
+}
+
+void PasteAndUndo(benchmark::State &state)
+{
+    CommandAndUndo(state, [] {
+        HTW().setClipboardData(QStringLiteral("Text"), QStringLiteral("<DIV>pasted line</DIV>"));
+        PasteHtmlIntoView();
+    });
+}
+
+void CopyThousandLines(benchmark::State &state)
+{
+    EditedBook book;
+    const ElementCollection lines = book.view.document().body().children();
+    const int from = lines.length() / 3;
+    TextRange range = book.caretDeep();
+    range.moveToElementText(lines.item(from));
+    TextRange end = range.duplicate();
+    end.moveToElementText(lines.item(from + 999));
+    range.setEndPoint(QStringLiteral("EndToEnd"), end);
+    range.select();
+    int first = -1, last = -1;
+    (void)ExpandSelectionToNodes(first, last, true, false, false, false);
+    state.counters["lines"] = double(lines.item(from + 999).node() ? 1000 : 0);
+    for (auto _ : state)
+        CopySelection(false);
+}
+
 } // namespace
 
+BENCHMARK(TypedKeyWithChangeTracking)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
+BENCHMARK(FindLineDeep)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
+BENCHMARK(ShiftAndUndo)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(RepaintAndUndo)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(PasteAndUndo)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(CopyThousandLines)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(CommandLineValidation)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(XmllintSchemaCheck)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(OpenToPaintedView)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -55,24 +55,56 @@ int VisualLineCount(const std::vector<QRect> &rects)
 
 } // namespace
 
-int FindLineAtRangeStart(const TextRange &range)
+namespace {
+
+// The sourceIndex of the BODY child that holds `point`, or -1. A point at BODY level
+// between two lines counts for the line after it (`after`) or the one before it.
+int LineHolding(const DomPoint &point, bool after)
+{
+    Node *node = point.node.get();
+    if (node && node->is(u"BODY")) {
+        const int count = int(node->children.size());
+        const int child = after ? point.offset : point.offset - 1;
+        if (child < 0 || child >= count)
+            return -1;
+        node = node->children[size_t(child)].get();
+    } else {
+        while (node && node->parent && !node->parent->is(u"BODY"))
+            node = node->parent;
+        if (!node || !node->parent)
+            return -1;
+    }
+    return node->is(u"DIV") ? HtmlElement(node).sourceIndex() : -1;
+}
+
+// A boundary in no line (the blank text between two lines, the end of the page)
+// moves one character at a time, forward for a start and back for an end, at most 20 times.
+int FindLine(const TextRange &range, bool atStart)
 {
     if (range.isNull())
         return -1;
-    const DomPoint start = range.startPoint();
-    Node *node = start.node.get();
-    if (node && node->is(u"BODY")) {
-        // Between two lines: the line after the boundary, or the last one at the end.
-        if (node->children.empty())
-            return -1;
-        const size_t child = std::min(size_t(std::max(start.offset, 0)), node->children.size() - 1);
-        return HtmlElement(node->children[child]).sourceIndex();
+    TextRange probe = range.duplicate();
+    probe.collapse(atStart);
+    for (int attempt = 0; attempt <= 20; ++attempt) {
+        const int line = LineHolding(probe.startPoint(), atStart);
+        if (line >= 1)
+            return line;
+        if (attempt == 20 || probe.move(character, atStart ? 1 : -1) == 0)
+            break;
     }
-    while (node && node->parent && !node->parent->is(u"BODY"))
-        node = node->parent;
-    if (!node || !node->parent)
-        return -1;
-    return HtmlElement(node).sourceIndex();
+    return -1;
+}
+
+} // namespace
+
+int FindLineAtRangeStart(const TextRange &range)
+{
+    return FindLine(range, true);
+}
+
+int FindLineAtRangeEnd(const TextRange &range)
+{
+    return FindLine(range, false);
 }
 
 QString CaretPositionText(HtmlDocument &document, int nodeShift)

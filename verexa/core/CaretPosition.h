@@ -9,9 +9,11 @@ class TextRange;
 
 namespace verexa {
 
-// The sourceIndex of the BODY child (the view line) that holds the range's
-// start; -1 when the start lies in no line.
+// The sourceIndex of the BODY-level DIV (the view line) that holds the range's
+// start or end; -1 when that boundary, moved at most 20 characters towards the
+// range's other end, lies in no line.
 int FindLineAtRangeStart(const TextRange &range);
+int FindLineAtRangeEnd(const TextRange &range);
 
 // "sh:2, ln:40, col:1, ansi:60, unicode:60" for the caret of `document`'s
 // selection; empty when something is selected. The shift is the line DIV's

@@ -9,8 +9,6 @@ namespace verexa {
 namespace {
 
 const QString Cr = QStringLiteral("\r");
-const QChar CommentOpen(3);
-const QChar CommentClose(4);
 
 QString rule(const QString &selector, const QStringList &properties)
 {
@@ -125,6 +123,20 @@ void PaintTagAttributes(QString &text)
     text.replace(QLatin1String(" xmlns:l=\""), QLatin1String("<FONT class=n> xmlns:l=</FONT>\""));
 }
 
+void PaintViewTokens(QString &text, const VerexaSettingsRecord &settings)
+{
+    if (settings.TagHighlighting != 0) {
+        text.replace(QLatin1String("&lt;"), QLatin1String("<SPAN class=t>&lt;"));
+        text.replace(QLatin1String("&gt;"), QLatin1String("&gt;</SPAN>"));
+        PaintTagAttributes(text);
+    } else if (settings.TagFontWeight == QLatin1String("bold") && settings.ViewFontWeight != QLatin1String("bold")) {
+        text.replace(QLatin1String("&lt;"), QLatin1String("<B>&lt;"));
+        text.replace(QLatin1String("&gt;"), QLatin1String("&gt;</B>"));
+    }
+    text.replace(ViewCommentOpen, QLatin1String("<SPAN class=c>&lt;"));
+    text.replace(ViewCommentClose, QLatin1String("&gt;</SPAN>"));
+}
+
 ViewConversion ConvertFb2ToHtmlView(QString text, const VerexaSettingsRecord &settings, const QStringList &inlineTags,
                                     const QString &xmlDeclaration)
 {
@@ -138,7 +150,7 @@ ViewConversion ConvertFb2ToHtmlView(QString text, const VerexaSettingsRecord &se
         useStandIns(text);
         const int depth = treeDepth(text);
         text = RegExpReplace(text, QStringLiteral("<\\?xml version[^>]*>"), xmlDeclaration, false);
-        text = RegExpReplace(text, QStringLiteral("<(!--[^>]*)>"), CommentOpen + QStringLiteral("$1") + CommentClose,
+        text = RegExpReplace(text, QStringLiteral("<(!--[^>]*)>"), ViewCommentOpen + QStringLiteral("$1") + ViewCommentClose,
                              true);
         escapeForPage(text);
         for (int n = depth; n >= 1; --n) {
@@ -151,25 +163,15 @@ ViewConversion ConvertFb2ToHtmlView(QString text, const VerexaSettingsRecord &se
         useStandIns(text);
         text.remove(u'\t');
         text = RegExpReplace(text, QStringLiteral("<(!--[^>]*)>"),
-                             Cr + CommentOpen + QStringLiteral("$1") + CommentClose + Cr, true);
+                             Cr + ViewCommentOpen + QStringLiteral("$1") + ViewCommentClose + Cr, true);
         escapeForPage(text);
         text.replace(Cr, QStringLiteral("</DIV>\r<DIV>"));
     }
 
     // Runs of blanks go before painting, which writes the name marks with two blanks ("<FONT  class=n>").
     CollapseRepeated(text, QStringLiteral(" "), QString(), true);
-    QString styleBlock;
-    if (settings.TagHighlighting != 0) {
-        styleBlock = SourceViewStyleBlock(settings);
-        text.replace(QLatin1String("&lt;"), QLatin1String("<SPAN class=t>&lt;"));
-        text.replace(QLatin1String("&gt;"), QLatin1String("&gt;</SPAN>"));
-        PaintTagAttributes(text);
-    } else if (settings.TagFontWeight == QLatin1String("bold") && settings.ViewFontWeight != QLatin1String("bold")) {
-        text.replace(QLatin1String("&lt;"), QLatin1String("<B>&lt;"));
-        text.replace(QLatin1String("&gt;"), QLatin1String("&gt;</B>"));
-    }
-    text.replace(CommentOpen, QLatin1String("<SPAN class=c>&lt;"));
-    text.replace(CommentClose, QLatin1String("&gt;</SPAN>"));
+    const QString styleBlock = settings.TagHighlighting != 0 ? SourceViewStyleBlock(settings) : QString();
+    PaintViewTokens(text, settings);
     text.replace(QLatin1String("\r\n"), QLatin1String("</DIV>\r<DIV>"));
     text = QStringLiteral("<DIV>") + text + QStringLiteral("</DIV>");
     text.remove(QStringLiteral("<DIV></DIV>\r"));

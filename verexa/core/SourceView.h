@@ -17,6 +17,9 @@ namespace verexa {
 
 inline constexpr char16_t LtStandIn = 0x2039;
 inline constexpr char16_t GtStandIn = 0x203A;
+// A comment's "<" and ">" while the tags around it are painted.
+inline constexpr QChar ViewCommentOpen(3);
+inline constexpr QChar ViewCommentClose(4);
 
 struct ViewConversion {
     QString page;
@@ -29,6 +32,9 @@ ViewConversion ConvertFb2ToHtmlView(QString text, const VerexaSettingsRecord &se
                                     const QString &xmlDeclaration);
 void JoinDescriptionLinesForView(QString &text, const QStringList &inlineTags);
 void PaintTagAttributes(QString &text);
+// Wraps the displayed tags ("&lt;" to "&gt;") in the settings' token markup and
+// the comments held between ViewCommentOpen and ViewCommentClose in comment tokens.
+void PaintViewTokens(QString &text, const VerexaSettingsRecord &settings);
 QString SourceViewStyleBlock(const VerexaSettingsRecord &settings);
 
 } // namespace verexa

@@ -82,7 +82,7 @@ Form1Window::Form1Window(QWidget *parent) : QMainWindow(parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAcceptDrops(true);
     buildControls();
-    buildMenus();
+    buildEditMenus();
 }
 
 Form1Window::~Form1Window() = default;
@@ -151,10 +151,8 @@ void Form1Window::buildControls()
     clock->start(1000);
     ShowTimeAndDate();
 
-    DomWindow::of(HTMLread->document()).setDocumentHandler(QStringLiteral("onkeydown"), [this](DomEvent &e) {
-        FileDoc_onkeydown(e);
-        return e.returnValue;
-    });
+    buildTimers();
+    attachViewHandlers();
     connect(&HTMLread->document(), &HtmlDocument::readyStateChanged, this, &Form1Window::FileDoc_onreadystatechange);
     connect(HTMLread, &HtmlView::BeforeNavigate2, this, &Form1Window::HTMLread_BeforeNavigate2);
     connect(HTMLread, &HtmlView::DocumentComplete, this, &Form1Window::HTMLread_DocumentComplete);
@@ -163,32 +161,6 @@ void Form1Window::buildControls()
             BookSaved = false;
             UndoStepCount = 1;
         }
-    });
-}
-
-void Form1Window::buildMenus()
-{
-    QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
-    file->addAction(QStringLiteral("open"), QKeySequence::Open, this, &Form1Window::uOpenFile_Click);
-    file->addAction(QStringLiteral("open last file"), this, &Form1Window::uOpenLastFile_Click);
-    file->addAction(QStringLiteral("save"), QKeySequence::Save, this, &Form1Window::uSaveFile_Click);
-    file->addAction(QStringLiteral("save as"), this, &Form1Window::uSaveFileAs_Click);
-    file->addAction(QStringLiteral("save and reload"), this, &Form1Window::uSaveAndReload_Click);
-    file->addAction(QStringLiteral("read in external reader"), this, &Form1Window::uReadInExternalReader_Click);
-    file->addSeparator();
-    file->addAction(QStringLiteral("exit"), this, &Form1Window::ExitProgram);
-    QMenu *book = menuBar()->addMenu(QStringLiteral("Book"));
-    book->addAction(QStringLiteral("validate"), QKeySequence(Qt::Key_F8), this, &Form1Window::ValidateFbDocument);
-    book->addAction(QStringLiteral("find/replace (F2)"), QKeySequence(Qt::Key_F2), this, [this] {
-        FindWindowBook find{[this] { return HTMLread; }, [](int) {}, {}, {}, QStringLiteral("Verexa Find/Replace"),
-                            {FindHistoryFile, ReplaceHistoryFile, FindRegExpHistoryFile, ReplaceRegExpHistoryFile},
-                            FindReplaceHistoryFolder, [this] { return statusBar()->height(); }, 2};
-        FindReplaceWbF(find, this)->show();
-    });
-    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
-    help->addAction(QStringLiteral("about"), this, [this] {
-        VerexaAboutWindow about(this);
-        ShowModal(&about, this);
     });
 }
 
@@ -383,9 +355,6 @@ void Form1Window::dropEvent(QDropEvent *event)
 
 bool Form1Window::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-        QMetaObject::invokeMethod(this, &Form1Window::ShowCaretPositionInStatus, Qt::QueuedConnection);
     // The view re-flows after a resize; the return to the temporary mark waits until it has settled.
     if (watched == HTMLread && event->type() == QEvent::Resize)
         TmpBookmarkTimer->start();
@@ -403,20 +372,6 @@ bool Form1Window::IsSourceViewEmpty() const
     if (!body.node())
         return false;
     return body.innerText().trimmed().isEmpty();
-}
-
-// The key chain: the find window's keys, the schema dialog, the caret and space commands and the
-// keyboard commands are still to come; change tracking runs for every key.
-void Form1Window::FileDoc_onkeydown(DomEvent &event)
-{
-    MarkBookChangedByKey(event.keyCode, event.ctrlKey, event.altKey, event.shiftKey);
-}
-
-void Form1Window::MarkBookChangedByKey(int keyCode, bool ctrl, bool alt, bool shift)
-{
-    Q_UNUSED(alt);
-    if (BookSaved && KeyChangesBook(keyCode, ctrl, shift))
-        BookSaved = false;
 }
 
 void Form1Window::ShowTimeAndDate()

@@ -7,6 +7,10 @@
 
 #include <QMainWindow>
 
+#include <QHash>
+#include <QKeySequence>
+
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,7 +19,9 @@ struct DomEvent;
 class HtmlView;
 struct ImageList;
 class QComboBox;
+class QAction;
 class QLabel;
+class QMenu;
 class QStatusBar;
 class QTimer;
 class ToolbarControl;
@@ -43,7 +49,19 @@ public:
     QTimer *TimerDesignMode = nullptr;
     QTimer *TimerValidate = nullptr;
     QTimer *TmpBookmarkTimer = nullptr;
+    // Timers of the view's mouse: offsets and the pressed range 10 ms after a press,
+    // the context menu 20 ms after a right release, the triple-click window of 500 ms,
+    // and the scroll recording once scrolling has ended.
+    QTimer *TimerGetOffset = nullptr;
+    QTimer *TimerTrOnMouseDown = nullptr;
+    QTimer *TimerPopUp = nullptr;
+    QTimer *TimerTripleClick = nullptr;
+    QTimer *TimerScroll = nullptr;
     QString DroppedFilePath;
+    // The view's context menu (the hidden top menu of the design).
+    QMenu *MnRightClick = nullptr;
+    // A menu or context-menu entry by its control name ("uOpenLastFile", "Ed_CheckId"), or null.
+    QAction *MenuEntry(const QString &control) const;
 
     // Panel texts (1-based as the status bars count them).
     QString StatusMsgText() const;
@@ -70,6 +88,13 @@ public:
     // Runs the command of the toolbar button with `key`; an unknown key does nothing.
     void ToolbarKeyCommand(const QString &key);
     void GoToTemporalBookmark();
+    // Fills the context globals from the tag at the caret, enables the entries and pops the menu up.
+    void PrepareContextMenu();
+    // The enabling rules run when the File and the Tools menus open.
+    void uFile_Opening();
+    void uTools_Opening();
+    // Shows the shared find window (owned by the window from the toolbar, by none from the menu).
+    void showFindWindow(QWidget *owner);
     // Clears BookSaved for a key that changes the text (the document's own change notice catches the rest).
     void MarkBookChangedByKey(int keyCode, bool ctrl, bool alt, bool shift);
     // The view's positions (scrollTop as a fraction of scrollHeight): `reset` starts the history
@@ -95,7 +120,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void buildMenus();
     void buildControls();
     void makeTB(QWidget *parent);
     void showOutcome(const BookOutcome &outcome);
@@ -103,6 +127,21 @@ private:
     void HTMLread_DocumentComplete(const QString &url);
     void FileDoc_onreadystatechange();
     void FileDoc_onkeydown(DomEvent &event);
+    void FileDoc_onmousedown(DomEvent &event);
+    void FileDoc_onmouseup(DomEvent &event);
+    bool FileDoc_ondblclick(DomEvent &event);
+    bool insideClientArea(const DomEvent &event) const;
+    void attachViewHandlers();
+    void buildTimers();
+    void buildEditMenus();
+    void showSpecialCharacters();
+    void showSpellCheck();
+    void openSiteLink(const QString &path);
+    QAction *addEntry(QMenu *menu, const QString &control, const QString &caption, void (Form1Window::*action)(),
+                      const QKeySequence &key = {});
+    QAction *addEntry(QMenu *menu, const QString &control, const QString &caption, std::function<void()> action,
+                      const QKeySequence &key = {});
+    QHash<QString, QAction *> entries;
     void ShowTimeAndDate();
     void NotAvailableYet();
     void moveCaretToError(qsizetype distance);

@@ -6,6 +6,9 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/mainwin/toolbar/ClTB.h"
 #include "quillery/mainwin/toolbar/frmTBCustomise.h"
+#include "verexa/editor/EditingCommands.h"
+#include "verexa/editor/NodeShifting.h"
+#include "verexa/editor/RePaint.h"
 
 #include <QPainter>
 
@@ -113,20 +116,32 @@ void Form1Window::NotAvailableYet()
 
 void Form1Window::ToolbarKeyCommand(const QString &key)
 {
-    using Command = void (Form1Window::*)();
-    static const QHash<QString, Command> commands{
+    static const QHash<QString, std::function<void(Form1Window *)>> commands{
         {QStringLiteral("open"), &Form1Window::uOpenFile_Click},
         {QStringLiteral("save"), &Form1Window::uSaveFile_Click},
         {QStringLiteral("save as"), &Form1Window::uSaveFileAs_Click},
+        {QStringLiteral("undo"), [](Form1Window *) { UndoEdits(); }},
+        {QStringLiteral("redo"), [](Form1Window *) { RedoEdits(); }},
+        {QStringLiteral("previous position"), [](Form1Window *w) { w->PageUpDown(QStringLiteral("up")); }},
+        {QStringLiteral("next position"), [](Form1Window *w) { w->PageUpDown(QStringLiteral("down")); }},
+        {QStringLiteral("re-paint selection"),
+         [](Form1Window *) {
+             QString none;
+             RePaintSelection(false, none);
+         }},
+        {QStringLiteral("right shift"), [](Form1Window *) { ShiftNodeRight(); }},
+        {QStringLiteral("left shift"), [](Form1Window *) { ShiftNodeLeft(); }},
+        {QStringLiteral("find/replace"), [](Form1Window *w) { w->showFindWindow(w); }},
+        {QStringLiteral("spell check"), [](Form1Window *w) { w->showSpellCheck(); }},
         {QStringLiteral("read in br"), &Form1Window::uReadInExternalReader_Click},
         {QStringLiteral("validate"), &Form1Window::ValidateFbDocument},
     };
     if (const auto command = commands.find(key); command != commands.end()) {
-        (this->*command.value())();
+        command.value()(this);
         return;
     }
     for (const DesignButton &design : TBButtons) {
-        if (key == QLatin1String(design.key)) // served by commands still to come
+        if (key == QLatin1String(design.key)) // served by the tool windows still to come
             NotAvailableYet();
     }
 }

@@ -13,6 +13,7 @@
 #include "verexa/core/VerexaSettings.h"
 #include "verexa/core/CaretPosition.h"
 #include "verexa/core/ViewText.h"
+#include "verexa/editor/EditorState.h"
 #include "verexa/mainwin/SchemaViewerF.h"
 #include "platform/forms/ToolbarControl.h"
 #include "platform/web/DomEvents.h"
@@ -23,6 +24,8 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -336,4 +339,162 @@ TEST_F(VerexaWindow, AGenreErrorSelectsTheGenreAndShowsTheGenreSchema)
     ASSERT_TRUE(SchemaViewerF()->isVisible());
     EXPECT_EQ(SchemaViewerF()->windowTitle(), QStringLiteral(" Verexa Schema Viewer: DuredirBookGenres.xsd"));
     EXPECT_TRUE(SchemaViewerF()->ShWb->toPlainText().contains(QLatin1String("prose_classic")));
+}
+
+namespace {
+
+// The point (in the view's client coordinates) `offset` characters into the line.
+QPoint pointInLine(HtmlElement line, int offset)
+{
+    line.scrollIntoView();
+    TextRange range = selectionOf(Form1()->HTMLread->document()).createRange();
+    range.moveToElementText(line);
+    range.collapse();
+    range.move(QStringLiteral("character"), offset);
+    const QRect box = range.getBoundingClientRect();
+    return {box.left() + 1, box.top() + box.height() / 2};
+}
+
+void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {})
+{
+    QWidget *viewport = Form1()->HTMLread->viewport();
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, modifiers);
+    QCoreApplication::sendEvent(viewport, &event);
+}
+
+void click(QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {})
+{
+    mouse(QEvent::MouseButtonPress, at, button, modifiers);
+    mouse(QEvent::MouseButtonRelease, at, button, modifiers);
+}
+
+void doubleClick(QPoint at)
+{
+    click(at);
+    mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton);
+}
+
+QString selectedText()
+{
+    return selectionOf(Form1()->HTMLread->document()).createRange().text();
+}
+
+} // namespace
+
+TEST_F(VerexaWindow, ARightClickShowsTheContextMenuForTheTagUnderIt)
+{
+    open(book());
+    const auto [section, number] = viewLine(QStringLiteral("<section id=\"s1\""));
+    ASSERT_TRUE(section.node());
+    const QPoint at = pointInLine(section, 4);
+    placeCaret(viewLine(QStringLiteral("<p>Знаки")).first, 4);
+    click(at, Qt::RightButton); // the caret comes to the click
+    EXPECT_FALSE(Form1()->MnRightClick->isVisible()) << "the menu waits for its timer";
+    EXPECT_TRUE(QTest::qWaitFor([] { return Form1()->MnRightClick->isVisible(); }, 1000));
+    EXPECT_TRUE(Form1()->MenuEntry(QStringLiteral("Ed_CheckId"))->isEnabled());
+    EXPECT_FALSE(Form1()->MenuEntry(QStringLiteral("Ed_GoToLink"))->isEnabled());
+    Form1()->MenuEntry(QStringLiteral("Ed_CheckId"))->trigger();
+    Form1()->MnRightClick->hide();
+    EXPECT_EQ(Form1()->StatusMsgText(), QStringLiteral("id is OK: id=\"s1\""));
+
+    // The picture of the image tag is among the binary parts.
+    const auto [image, imageLine] = viewLine(QStringLiteral("<image"));
+    placeCaret(image, 20);
+    Form1()->PrepareContextMenu();
+    Form1()->MnRightClick->hide();
+    EXPECT_TRUE(Form1()->MenuEntry(QStringLiteral("Ed_ShowImage"))->isEnabled());
+    EXPECT_FALSE(Form1()->MenuEntry(QStringLiteral("Ed_AddImageResource"))->isEnabled());
+    EXPECT_FALSE(Form1()->MenuEntry(QStringLiteral("Ed_CheckId"))->isEnabled());
+}
+
+TEST_F(VerexaWindow, DoubleTripleAndShiftClicksSelectLines)
+{
+    open(book());
+    const auto [line, number] = viewLine(QStringLiteral("<p>Знаки"));
+    ASSERT_TRUE(line.node());
+    const QPoint word = pointInLine(line, 5);
+    doubleClick(word);
+    EXPECT_EQ(selectedText(), line.innerText()) << "a double click selects the whole line";
+    click(word);
+    QTest::qWait(10);
+    EXPECT_EQ(selectedText(), QStringLiteral("Знаки")) << "the third click takes back the double-clicked word";
+
+    doubleClick(word);
+    QTest::qWait(600); // the triple-click window closes
+    const auto [next, nextNumber] = viewLine(QStringLiteral("<p>Сноска"));
+    click(pointInLine(next, 4), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(selectedText(), line.innerText() + QStringLiteral("\r\n") + next.innerText());
+
+    // A plain click ends the whole-line selection: a shift+click is the browser's again.
+    click(word);
+    click(pointInLine(line, 8), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(selectedText().size(), 3);
+}
+
+TEST_F(VerexaWindow, KeysInTheViewRunTheEditingCommands)
+{
+    open(book());
+    HtmlView *view = Form1()->HTMLread;
+    view->setFocus();
+    const auto [line, number] = viewLine(QStringLiteral("<p>Знаки"));
+    placeCaret(line, 11);
+    QTest::keyClick(view, Qt::Key_Left);
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_TRUE(BookSaved) << "a blank before the caret takes no second one";
+    placeCaret(line, 5);
+    QTest::keyClick(view, Qt::Key_Space);
+    EXPECT_FALSE(BookSaved);
+    const HtmlElement changed = viewLine(QStringLiteral("<p>Зн аки:")).first;
+    ASSERT_TRUE(changed.node());
+
+    const QString margin = changed.outerHTML().section(u'>', 0, 0);
+    placeCaret(changed, 3);
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_NE(viewLine(QStringLiteral("<p>Зн аки")).first.outerHTML().section(u'>', 0, 0), margin);
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(viewLine(QStringLiteral("<p>Зн аки")).first.outerHTML().section(u'>', 0, 0), margin);
+
+    placeCaret(viewLine(QStringLiteral("<p>Зн аки")).first, 3, 2);
+    QTest::keyClick(view, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(viewLine(QStringLiteral("<p><strong>Зн</strong> аки")).first.node());
+}
+
+TEST_F(VerexaWindow, FileAndToolsMenusEnableTheirEntriesWhenOpened)
+{
+    open(book());
+    Settings.LastFilePath = folder.filePath(QStringLiteral("gone.fb2"));
+    Form1()->uFile_Opening();
+    EXPECT_FALSE(Form1()->MenuEntry(QStringLiteral("uOpenLastFile"))->isEnabled());
+    Settings.LastFilePath = CurrentFilePath;
+    Form1()->uFile_Opening();
+    EXPECT_TRUE(Form1()->MenuEntry(QStringLiteral("uOpenLastFile"))->isEnabled());
+
+    Form1()->uTools_Opening();
+    EXPECT_TRUE(Form1()->MenuEntry(QStringLiteral("uShowBinaryList"))->isEnabled());
+    EXPECT_EQ(Form1()->MenuEntry(QStringLiteral("uDeleteExtractedImages"))->isEnabled(),
+              QDir(ExtractedImagesFolder).exists());
+    BinaryPartsText.clear();
+    Form1()->uTools_Opening();
+    EXPECT_FALSE(Form1()->MenuEntry(QStringLiteral("uExtractAllImages"))->isEnabled());
+    EXPECT_FALSE(Form1()->MenuEntry(QStringLiteral("uShowBinaryList"))->isEnabled());
+
+    EXPECT_EQ(Form1()->MenuEntry(QStringLiteral("uRightShift"))->text(), QStringLiteral("right shift  (Tab)"));
+    EXPECT_FALSE(Form1()->MenuEntry(QStringLiteral("uInsertTagField"))->isVisible());
+    EXPECT_EQ(Form1()->MenuEntry(QStringLiteral("uValidate"))->shortcut(), QKeySequence(Qt::Key_F8));
+}
+
+TEST_F(VerexaWindow, ToolbarEditingButtonsActOnTheView)
+{
+    open(book());
+    const auto [line, number] = viewLine(QStringLiteral("<p>Знаки"));
+    const QString before = Form1()->HTMLread->document().body().innerHTML();
+    placeCaret(line, 3);
+    Form1()->ToolbarKeyCommand(QStringLiteral("right shift"));
+    EXPECT_NE(Form1()->HTMLread->document().body().innerHTML(), before);
+    Form1()->ToolbarKeyCommand(QStringLiteral("undo"));
+    EXPECT_EQ(Form1()->HTMLread->document().body().innerHTML(), before);
+    Form1()->ToolbarKeyCommand(QStringLiteral("Right shift"));
+    EXPECT_EQ(Form1()->HTMLread->document().body().innerHTML(), before);
 }

@@ -1,0 +1,217 @@
+#include "verexa/editor/EditingCommands.h"
+
+#include "platform/web/DocumentEditing.h"
+#include "platform/web/DomEvents.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/TextRange.h"
+#include "platform/web/UndoStack.h"
+#include "platform/web/view/HtmlView.h"
+#include "verexa/core/VerexaDefinition.h"
+#include "verexa/core/VerexaSettings.h"
+#include "verexa/editor/EditorState.h"
+#include "verexa/editor/SourceViewAccess.h"
+#include "verexa/editor/ViewLines.h"
+
+namespace verexa {
+
+namespace {
+
+
+QString noBreakSpace()
+{
+    return Settings.ShowNbsp == 1 ? NbspPlaceholder : QString(QChar(0xA0));
+}
+
+// A coloured token touches the caret when the character after or before it lies in a SPAN.
+bool tokenAtCaret(const TextRange &caret)
+{
+    TextRange after = caret.duplicate();
+    after.collapse(false);
+    after.moveEnd(CharacterUnit, 1);
+    if (after.htmlText().contains(QLatin1String("<SPAN")))
+        return true;
+    TextRange before = caret.duplicate();
+    before.collapse(true);
+    before.moveStart(CharacterUnit, -1);
+    return before.htmlText().contains(QLatin1String("<SPAN"));
+}
+
+void repeatBrowserCommand(int command)
+{
+    const int times = UndoStepCount > 0 ? UndoStepCount : 1;
+    for (int i = 0; i < times; ++i)
+        SourceView()->ExecWB(command);
+}
+
+void copyToClipboard(QString text)
+{
+    CancelViewEvent();
+    text.replace(QStringLiteral(" \r\n"), QStringLiteral(" "));
+    HTW().setClipboardData(QStringLiteral("Text"), text);
+}
+
+// The caret goes on after the inserted text, so that typing continues behind it.
+void replaceSelectionText(const QString &text)
+{
+    TextRange range = SelectionRange();
+    range.setText(text);
+    range.collapse(false);
+    range.select();
+}
+
+} // namespace
+
+void InsertFieldAtSelection(const QString &kind)
+{
+    QString open = QStringLiteral("<SPAN class=b>"), close = QStringLiteral("</SPAN>");
+    if (kind == QLatin1String("tag")) {
+        open = QStringLiteral("<SPAN class=et>");
+    } else if (kind == QLatin1String("attribute")) {
+        open = QStringLiteral("<FONT class=en>");
+        close = QStringLiteral("</FONT>");
+    } else if (kind == QLatin1String("value")) {
+        open = QStringLiteral("<FONT class=ev>");
+        close = QStringLiteral("</FONT>");
+    }
+    TextRange range = SelectionRange();
+    if (range.boundingWidth() > 0) {
+        QString text = range.text();
+        text.replace(u'<', QLatin1String("&lt;")).replace(u'>', QLatin1String("&gt;"));
+        range.pasteHTML(open + text + close);
+        return;
+    }
+    if (tokenAtCaret(range))
+        return;
+    // The empty field and its emptied placeholder are one step for Undo.
+    UndoGroup step(DocumentEditing::of(FileDoc()).undoStack());
+    range.pasteHTML(open + QStringLiteral("&nbsp;") + close);
+    range.moveStart(CharacterUnit, -1);
+    range.setText(kind == QLatin1String("attribute") ? QStringLiteral(" ") : QString());
+    range.select();
+}
+
+void DeleteSelection()
+{
+    SourceView()->ExecWB(HtmlView::DeleteCommand);
+    MarkBookChanged();
+}
+
+void InsertNbspAtSelection()
+{
+    replaceSelectionText(noBreakSpace());
+    MarkBookChanged();
+}
+
+void MoveCaretByCharacter(const QString &direction)
+{
+    CancelViewEvent();
+    TextRange range = SelectionRange();
+    range.move(CharacterUnit, direction == QLatin1String("left") ? -1 : 1);
+    range.select();
+}
+
+void InsertSingleSpace(bool nonBreaking)
+{
+    CancelViewEvent();
+    if (nonBreaking) {
+        InsertNbspAtSelection();
+        return;
+    }
+    TextRange range = SelectionRange();
+    TextRange before = range.duplicate();
+    before.collapse();
+    before.moveStart(CharacterUnit, -1);
+    if (before.text() == QLatin1String(" "))
+        return;
+    TextRange after = range.duplicate();
+    after.collapse(false);
+    after.moveEnd(CharacterUnit, 1);
+    if (after.text() == QLatin1String(" "))
+        return;
+    replaceSelectionText(QStringLiteral(" "));
+    MarkBookChanged();
+}
+
+void UndoEdits()
+{
+    repeatBrowserCommand(HtmlView::UndoCommand);
+}
+
+void RedoEdits()
+{
+    repeatBrowserCommand(HtmlView::RedoCommand);
+}
+
+void CopySelection(bool cut)
+{
+    copyToClipboard(SelectionRange().htmlText());
+    if (cut)
+        DeleteSelection();
+}
+
+void CopySelectionText()
+{
+    copyToClipboard(SelectionRange().text());
+}
+
+bool ExtendSelectionByShiftClick()
+{
+    if (KeptSelectionRange.isNull() || KeptSelectionRange.boundingWidth() <= 0 || !WholeLineSelection)
+        return false;
+    const int scrollTop = FileDoc().body().scrollTop();
+    CancelViewEvent();
+    DoubleClickSeen = false;
+    int first = -1, last = -1;
+    (void)ExpandSelectionToNodes(first, last, true, false, false, true);
+    HTW().scrollTo(0, scrollTop);
+    KeptSelectionRange = SelectionRange();
+    WholeLineSelection = true;
+    return true;
+}
+
+void ChangeSelectionCase(const QString &kind)
+{
+    TextRange range = SelectionRange();
+    QString text = range.text();
+    if (kind == QLatin1String("lower case"))
+        text = text.toLower();
+    else if (kind == QLatin1String("upper case"))
+        text = text.toUpper();
+    else if (kind == QLatin1String("proper case"))
+        text = ProperCaseText(text);
+    range.setText(text);
+    range.moveStart(CharacterUnit, -unitsFromTextOffset(text, int(text.size())));
+    range.select();
+    MarkBookChanged();
+}
+
+QString ProperCaseText(const QString &text)
+{
+    QStringList words = text.split(u' ');
+    for (QString &word : words) {
+        if (!word.isEmpty())
+            word = word.left(1).toUpper() + word.mid(1).toLower();
+    }
+    return words.join(u' ');
+}
+
+void WrapSelectionInFbTag(const QString &kind)
+{
+    QString tag;
+    if (kind == QLatin1String("Bold"))
+        tag = QStringLiteral("strong");
+    else if (kind == QLatin1String("Italic"))
+        tag = QStringLiteral("emphasis");
+    else if (kind == QLatin1String("Superscript"))
+        tag = QStringLiteral("sup");
+    else if (kind == QLatin1String("Subscript"))
+        tag = QStringLiteral("sub");
+    else
+        return;
+    TextRange range = SelectionRange();
+    range.pasteHTML(QStringLiteral("<SPAN class=t>&lt;") + tag + QStringLiteral("&gt;</SPAN>") + range.htmlText()
+                    + QStringLiteral("<SPAN class=t>&lt;/") + tag + QStringLiteral("&gt;</SPAN>"));
+    MarkBookChanged();
+}
+
+} // namespace verexa

@@ -1,0 +1,82 @@
+#include "verexa/editor/RePaint.h"
+
+#include "platform/web/DomEvents.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/TextRange.h"
+#include "quillery/text/StringOperations.h"
+#include "verexa/core/CaretPosition.h"
+#include "verexa/core/SourceView.h"
+#include "verexa/core/VerexaSettings.h"
+#include "verexa/editor/EditorState.h"
+#include "verexa/editor/SourceViewAccess.h"
+#include "verexa/editor/ViewLines.h"
+
+namespace verexa {
+
+namespace {
+
+void stripColours(QString &markup)
+{
+    markup = RegExpReplace(markup, QStringLiteral("<FONT[^>]*>"), QString(), false);
+    markup = RegExpReplace(markup, QStringLiteral("<SPAN[^>]*>"), QString(), false);
+    for (const char *tag : {"</FONT>", "</SPAN>", "<B>", "</B>"})
+        markup.remove(QLatin1String(tag));
+}
+
+void colour(QString &text)
+{
+    text.replace(QLatin1String("&lt;!--"), QString(ViewCommentOpen) + QStringLiteral("!--"));
+    text.replace(QLatin1String("--&gt;"), QStringLiteral("--") + ViewCommentClose);
+    PaintViewTokens(text, Settings);
+}
+
+} // namespace
+
+void RePaintSelection(bool textMode, QString &text)
+{
+    if (textMode) {
+        colour(text);
+        return;
+    }
+    TextRange r = SelectionRange();
+    TextRange s = SelectionRange();
+    const bool caretAlone = r.boundingWidth() <= 0;
+    const int caretLeft = s.offsetLeft(), caretTop = s.offsetTop();
+    const int first = FindLineAtRangeStart(s);
+    int last = FindLineAtRangeEnd(s);
+    if (first < 1 || last < 1)
+        return;
+    HtmlElement firstLine = FileDoc().all().item(first);
+    TextRange a = s.duplicate(), b = s.duplicate();
+    a.moveToElementText(firstLine);
+    b.moveToElementText(FileDoc().all().item(last));
+    QString markup;
+    if (CoverSameText(a, b)) {
+        last = first;
+        markup = firstLine.outerHTML();
+    } else {
+        s.setEndPoint(QStringLiteral("StartToStart"), a);
+        s.setEndPoint(QStringLiteral("EndToEnd"), b);
+        s.select();
+        markup = s.htmlText().replace(QStringLiteral(" \r\n"), QStringLiteral(" "));
+    }
+    stripColours(markup);
+    colour(markup);
+
+    if (first != last)
+        ReplaceSelectedLines(first, markup);
+    else
+        ReplaceLine(firstLine, markup);
+    MarkBookChanged(2);
+
+    if (caretAlone) {
+        r.moveToPoint(caretLeft - 1, caretTop);
+    } else {
+        HTW().scrollTo(ViewScrollLeft, ViewScrollTop);
+        r.collapse();
+        r.moveToPoint(CaretOffsetLeft, CaretOffsetTop);
+    }
+    r.select();
+}
+
+} // namespace verexa
