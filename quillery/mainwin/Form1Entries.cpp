@@ -307,7 +307,6 @@ void Form1Window::InstallBuiltEntryOwners()
         window->raise();
         return true;
     });
-<<<<<<< HEAD
     // No command opens the text-range find window; the entry reaches it.
     InstallBuiltEntry(QStringLiteral("FindReplaceF"), [this](const QVariantList &) {
         TextRangeFindBook book;
@@ -337,7 +336,6 @@ void Form1Window::InstallBuiltEntryOwners()
         FindReplaceF(book);
         return true;
     });
-=======
     // After a jump from the notes windows, the page bar follows the view.
     const auto barFollowsView = [this] {
         if (!FileDoc)
@@ -394,7 +392,6 @@ void Form1Window::InstallBuiltEntryOwners()
     InstallBuiltEntry(QStringLiteral("AddReaderBookmark"), [this](const QVariantList &) {
         return FileDoc && AddReaderBookmark(EditingContextOf(*HTMLread));
     });
->>>>>>> notes35
     InstallBuiltEntry(QStringLiteral("HandleFindKeys"), [](const QVariantList &args) {
         return HandleFindKeys(args.value(0).toInt(), args.value(1).toBool(), args.value(2).toBool(), args.value(3).toBool());
     });
