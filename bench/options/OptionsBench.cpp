@@ -130,6 +130,23 @@ void BM_MainHelpWithContents(benchmark::State &state)
 }
 BENCHMARK(BM_MainHelpWithContents)->Unit(benchmark::kMillisecond);
 
+// A resize of the open main help rebuilds its contents for the new width.
+void BM_MainHelpResized(benchmark::State &state)
+{
+    const QString help = QStringLiteral(LW_PROGRAM_FOLDER "/help");
+    Show_CurrentHelp(help + "/LeafwrightHelpRus.htm", help + "/LeafwrightHelpEng.htm", "Main Help", 9000, 8000, {}, 0,
+                     0, 0);
+    QApplication::processEvents();
+    int step = 0;
+    for (auto _ : state) {
+        HelpForm()->resize(HelpForm()->width() + (++step % 2 ? 40 : -40), HelpForm()->height());
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(HelpForm()->Contents.size());
+    }
+    CloseHelpForm();
+}
+BENCHMARK(BM_MainHelpResized)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
