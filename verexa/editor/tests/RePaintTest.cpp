@@ -1,5 +1,6 @@
 #include "verexa/editor/EditingCommands.h"
 #include "verexa/editor/RePaint.h"
+#include "verexa/core/CaretPosition.h"
 
 #include "SourceViewFixture.h"
 
