@@ -46,24 +46,12 @@ void shift(int step)
     TextRange range = SelectionRange();
     const bool caretOnly = range.boundingWidth() <= 0;
     const int x = range.offsetLeft(), y = range.offsetTop();
-    const int first = FindLineAtRangeStart(range);
-    int last = FindLineAtRangeEnd(range);
-    if (first <= 0 || last <= 0)
+    TouchedLines lines;
+    if (!TakeTouchedLines(range, lines))
         return;
-    HtmlElement firstLine = FileDoc().all().item(first);
-    TextRange a = range.duplicate(), b = range.duplicate();
-    a.moveToElementText(firstLine);
-    b.moveToElementText(FileDoc().all().item(last));
-    QString markup;
-    if (CoverSameText(a, b)) {
-        last = first;
-        markup = firstLine.outerHTML();
-    } else {
-        range.setEndPoint(QStringLiteral("StartToStart"), a);
-        range.setEndPoint(QStringLiteral("EndToEnd"), b);
-        range.select();
-        markup = range.htmlText().replace(QStringLiteral(" \r\n"), QStringLiteral(" "));
-    }
+    const int first = lines.first, last = lines.last;
+    HtmlElement &firstLine = lines.firstLine;
+    QString &markup = lines.markup;
     if (step < 0 && !markup.contains(MarginName))
         return;
     if (!shiftTags(markup, step, first != last))

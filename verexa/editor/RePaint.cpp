@@ -42,24 +42,12 @@ void RePaintSelection(bool textMode, QString &text)
     TextRange s = SelectionRange();
     const bool caretAlone = r.boundingWidth() <= 0;
     const int caretLeft = s.offsetLeft(), caretTop = s.offsetTop();
-    const int first = FindLineAtRangeStart(s);
-    int last = FindLineAtRangeEnd(s);
-    if (first < 1 || last < 1)
+    TouchedLines lines;
+    if (!TakeTouchedLines(s, lines))
         return;
-    HtmlElement firstLine = FileDoc().all().item(first);
-    TextRange a = s.duplicate(), b = s.duplicate();
-    a.moveToElementText(firstLine);
-    b.moveToElementText(FileDoc().all().item(last));
-    QString markup;
-    if (CoverSameText(a, b)) {
-        last = first;
-        markup = firstLine.outerHTML();
-    } else {
-        s.setEndPoint(QStringLiteral("StartToStart"), a);
-        s.setEndPoint(QStringLiteral("EndToEnd"), b);
-        s.select();
-        markup = s.htmlText().replace(QStringLiteral(" \r\n"), QStringLiteral(" "));
-    }
+    const int first = lines.first, last = lines.last;
+    HtmlElement &firstLine = lines.firstLine;
+    QString &markup = lines.markup;
     stripColours(markup);
     colour(markup);
 

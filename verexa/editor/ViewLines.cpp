@@ -94,6 +94,28 @@ QString ExpandSelectionToNodes(int &first, int &last, bool select, bool wantMark
     return markup;
 }
 
+bool TakeTouchedLines(TextRange &range, TouchedLines &lines)
+{
+    lines.first = FindLineAtRangeStart(range);
+    lines.last = FindLineAtRangeEnd(range);
+    if (lines.first < 1 || lines.last < 1)
+        return false;
+    lines.firstLine = FileDoc().all().item(lines.first);
+    TextRange a = range.duplicate(), b = range.duplicate();
+    a.moveToElementText(lines.firstLine);
+    b.moveToElementText(FileDoc().all().item(lines.last));
+    if (CoverSameText(a, b)) {
+        lines.last = lines.first;
+        lines.markup = lines.firstLine.outerHTML();
+    } else {
+        range.setEndPoint(QStringLiteral("StartToStart"), a);
+        range.setEndPoint(QStringLiteral("EndToEnd"), b);
+        range.select();
+        lines.markup = range.htmlText().replace(QStringLiteral(" \r\n"), QStringLiteral(" "));
+    }
+    return true;
+}
+
 void ReselectSelection()
 {
     SelectionRange().select();

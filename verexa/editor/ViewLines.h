@@ -4,9 +4,10 @@
 // addressed by its sourceIndex (FindLineAtRangeStart/End of the core).
 #pragma once
 
+#include "platform/web/HtmlElement.h"
+
 #include <QString>
 
-class HtmlElement;
 class TextRange;
 
 namespace verexa {
@@ -23,6 +24,18 @@ bool CoverSameText(const TextRange &a, const TextRange &b);
 QString ExpandSelectionToNodes(int &first, int &last, bool select, bool wantMarkup, bool cancelEvent,
                                bool keepRange);
 void ReselectSelection();
+
+// The whole lines a command rewrites: one line gives its outerHTML; several are
+// selected (`range` widened to them) and give their markup, blank + CR LF folded.
+struct TouchedLines
+{
+    int first = 0;
+    int last = 0;
+    HtmlElement firstLine;
+    QString markup;
+};
+// False when the range lies in no line.
+bool TakeTouchedLines(TextRange &range, TouchedLines &lines);
 
 // Two browser steps each, so that Undo (UndoStepCount 2) takes them back whole.
 // The new markup goes in before the line goes, so that the page's last line survives.
