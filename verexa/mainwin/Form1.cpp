@@ -17,7 +17,7 @@
 #include "verexa/core/ViewPages.h"
 #include "verexa/core/ViewText.h"
 #include "verexa/mainwin/CommLineInfoF.h"
-#include "verexa/mainwin/SchemaViewerF.h"
+#include "verexa/tools/SchemaViewerF.h"
 #include "verexa/mainwin/VerexaAboutF.h"
 #include "verexa/mainwin/VerexaDialogs.h"
 

@@ -144,6 +144,10 @@ private:
     QHash<QString, QAction *> entries;
     void ShowTimeAndDate();
     void NotAvailableYet();
+    void ToolEntry(const QString &control);
+    void PictureEntry(const QString &control);
+    void TagEntry(const QString &control);
+    void CleanerEntry(const QString &control);
     void moveCaretToError(qsizetype distance);
     void selectGenreHelp();
     void fillSchemaList();

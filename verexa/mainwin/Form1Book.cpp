@@ -15,7 +15,7 @@
 #include "verexa/core/VerexaSounds.h"
 #include "verexa/core/ViewPages.h"
 #include "verexa/core/ViewText.h"
-#include "verexa/mainwin/SchemaViewerF.h"
+#include "verexa/tools/SchemaViewerF.h"
 #include "verexa/mainwin/VerexaDialogs.h"
 
 #include <QComboBox>

@@ -96,7 +96,7 @@ QAction *Form1Window::MenuEntry(const QString &control) const
 
 void Form1Window::buildEditMenus()
 {
-    const auto later = [this] { NotAvailableYet(); };
+    const auto tool = [this](const char *control) { return [this, control] { ToolEntry(QLatin1String(control)); }; };
     QMenuBar *bar = menuBar();
 
     QMenu *file = bar->addMenu(QStringLiteral("File"));
@@ -151,7 +151,7 @@ void Form1Window::buildEditMenus()
          field("value"), true, M | C},
         {"uInsertNbsp", "insert nbsp (Ctrl+Space)", "Ed5_InsertNbsp", "insert nbsp (Ctrl+Space)",
          InsertNbspAtSelection, false, M},
-        {"uInsertTags", "tag list", nullptr, nullptr, later, false, None},
+        {"uInsertTags", "tag list", nullptr, nullptr, tool("uInsertTags"), false, None},
         {"uInsertSpecialSymbols", "insert special symbols", "Ed6_InsertSpecialSymbols", "insert special symbols",
          [this] { showSpecialCharacters(); }, false, M | C},
         {"uBold", "bold (Ctrl+B)", "Ed_Bold", "bold (Ctrl+B)", wrap("Bold"), false, None},
@@ -200,7 +200,8 @@ void Form1Window::buildEditMenus()
                                                        QStringLiteral("remove image resource")},
                                                       {QStringLiteral("Ed_AddImageResource"),
                                                        QStringLiteral("add image resource")}};
-        addEntry(MnRightClick, QLatin1String(control), captions.value(QLatin1String(control)), later);
+        addEntry(MnRightClick, QLatin1String(control), captions.value(QLatin1String(control)),
+                 tool(control));
     }
     for (const char *control :
          {"Ed_GoToLink", "Ed_CheckId", "Ed_ShowImage", "Ed_RemoveImageResource", "Ed_AddImageResource"})
@@ -221,30 +222,30 @@ void Form1Window::buildEditMenus()
     addEntry(book, QStringLiteral("uReadInExternalReader"), QStringLiteral("read in book reader"),
              &Form1Window::uReadInExternalReader_Click, QKeySequence(Qt::Key_F11));
     book->addSeparator();
-    addEntry(book, QStringLiteral("uShowSchema"), QStringLiteral("show schemas list"), later);
-    addEntry(book, QStringLiteral("uLoadNewSchema"), QStringLiteral("load new shema"), later, QKeySequence(Qt::Key_F12));
+    addEntry(book, QStringLiteral("uShowSchema"), QStringLiteral("show schemas list"), tool("uShowSchema"));
+    addEntry(book, QStringLiteral("uLoadNewSchema"), QStringLiteral("load new shema"), tool("uLoadNewSchema"), QKeySequence(Qt::Key_F12));
     addEntry(book, QStringLiteral("uCheckForSchemaUpdates"), QStringLiteral("check for schema updates"),
              [this] { openSiteLink(QStringLiteral("/ru/programs/redact.html")); });
     book->addSeparator();
-    addEntry(book, QStringLiteral("uInLineTags"), QStringLiteral("in-line tags"), later);
+    addEntry(book, QStringLiteral("uInLineTags"), QStringLiteral("in-line tags"), tool("uInLineTags"));
 
     QMenu *tools = bar->addMenu(QStringLiteral("Tools"));
     tools->setObjectName(QStringLiteral("uTools"));
     connect(tools, &QMenu::aboutToShow, this, &Form1Window::uTools_Opening);
     addEntry(tools, QStringLiteral("uFindReplace"), QStringLiteral("find/replace"), [this] { showFindWindow(nullptr); },
              QKeySequence(Qt::Key_F2));
-    addEntry(tools, QStringLiteral("uBookCleaner"), QStringLiteral("book cleaner"), later, QKeySequence(Qt::Key_F6));
-    addEntry(tools, QStringLiteral("uHtmlFragmentEditor"), QStringLiteral("html fragment editor"), later);
+    addEntry(tools, QStringLiteral("uBookCleaner"), QStringLiteral("book cleaner"), tool("uBookCleaner"), QKeySequence(Qt::Key_F6));
+    addEntry(tools, QStringLiteral("uHtmlFragmentEditor"), QStringLiteral("html fragment editor"), tool("uHtmlFragmentEditor"));
     tools->addSeparator();
     addEntry(tools, QStringLiteral("uSpellCheck"), QStringLiteral("spell check"), [this] { showSpellCheck(); });
     tools->addSeparator();
-    addEntry(tools, QStringLiteral("uExtractAllImages"), QStringLiteral("extract all images"), later);
-    addEntry(tools, QStringLiteral("uDeleteExtractedImages"), QStringLiteral("delete extracted images"), later);
-    addEntry(tools, QStringLiteral("uShowBinaryList"), QStringLiteral("binary list"), later)->setEnabled(false);
+    addEntry(tools, QStringLiteral("uExtractAllImages"), QStringLiteral("extract all images"), tool("uExtractAllImages"));
+    addEntry(tools, QStringLiteral("uDeleteExtractedImages"), QStringLiteral("delete extracted images"), tool("uDeleteExtractedImages"));
+    addEntry(tools, QStringLiteral("uShowBinaryList"), QStringLiteral("binary list"), tool("uShowBinaryList"))->setEnabled(false);
 
     QMenu *configuration = bar->addMenu(QStringLiteral("Configuration"));
     configuration->setObjectName(QStringLiteral("uConfiguration"));
-    addEntry(configuration, QStringLiteral("uSettings"), QStringLiteral("settings"), later, QKeySequence(Qt::Key_F9));
+    addEntry(configuration, QStringLiteral("uSettings"), QStringLiteral("settings"), tool("uSettings"), QKeySequence(Qt::Key_F9));
     addEntry(configuration, QStringLiteral("uToolbar"), QStringLiteral("toolbar"), &Form1Window::ShowToolbarCustomiser);
 
     QMenu *help = bar->addMenu(QStringLiteral("Help"));

@@ -140,10 +140,15 @@ void Form1Window::ToolbarKeyCommand(const QString &key)
         command.value()(this);
         return;
     }
-    for (const DesignButton &design : TBButtons) {
-        if (key == QLatin1String(design.key)) // served by the tool windows still to come
-            NotAvailableYet();
-    }
+    static const QHash<QString, QString> toolEntries{
+        {QStringLiteral("tag list"), QStringLiteral("uInsertTags")},
+        {QStringLiteral("book cleaner"), QStringLiteral("uBookCleaner")},
+        {QStringLiteral("html fragment editor"), QStringLiteral("uHtmlFragmentEditor")},
+        {QStringLiteral("settings"), QStringLiteral("uSettings")},
+        {QStringLiteral("load new schema"), QStringLiteral("uLoadNewSchema")},
+    };
+    if (const auto entry = toolEntries.find(key); entry != toolEntries.end())
+        ToolEntry(entry.value());
 }
 
 } // namespace verexa

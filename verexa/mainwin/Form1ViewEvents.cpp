@@ -134,7 +134,7 @@ void Form1Window::FileDoc_onkeydown(DomEvent &event)
     if (HandleFindKeys(key, event.shiftKey, event.ctrlKey, event.altKey))
         return;
     switch (key) {
-    case 123: NotAvailableYet(); return; // the schema dialog
+    case 123: ToolEntry(QStringLiteral("uLoadNewSchema")); return;
     case 37: MoveCaretByCharacter(QStringLiteral("left")); return;
     case 39: MoveCaretByCharacter(QStringLiteral("right")); return;
     case 32: InsertSingleSpace(event.ctrlKey); return;

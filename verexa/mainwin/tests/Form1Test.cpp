@@ -14,7 +14,7 @@
 #include "verexa/core/CaretPosition.h"
 #include "verexa/core/ViewText.h"
 #include "verexa/editor/EditorState.h"
-#include "verexa/mainwin/SchemaViewerF.h"
+#include "verexa/tools/SchemaViewerF.h"
 #include "platform/forms/ToolbarControl.h"
 #include "platform/web/DomEvents.h"
 #include "quillery/mainwin/toolbar/frmTBCustomise.h"

@@ -1,4 +1,4 @@
-#include "verexa/mainwin/SchemaViewerF.h"
+#include "verexa/tools/SchemaViewerF.h"
 
 #include "quillery/core/FileOperations.h"
 
