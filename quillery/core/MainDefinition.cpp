@@ -84,7 +84,7 @@ void buildTextConstants()
 {
     EmptyParagraphHtml = "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;</DIV>";
     SentenceEndChars = QString(".?!;*") + QChar(0x2026);
-    ParagraphStartChars = QString("-") + QChar(0x2013) + QChar(0x2014) + QChar('"') + QChar(0x201C) + QChar(0x00AB)
+    SentenceStartChars = QString("-") + QChar(0x2013) + QChar(0x2014) + QChar('"') + QChar(0x201C) + QChar(0x00AB)
         + QChar(0x2026) + "[{(";
     ChapterNumberChars = "012345678IXV";
     UnderscoreLine = QString(20, QChar('_'));

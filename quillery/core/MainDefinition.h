@@ -88,7 +88,8 @@ inline QString NbspEntity;
 inline QString ParagraphIndent;
 inline QString EmptyParagraphHtml;
 inline QString SentenceEndChars;
-inline QString ParagraphStartChars;
+// Characters with which a paragraph that goes on with a dialogue, a quotation or a bracket may begin.
+inline QString SentenceStartChars;
 inline QString ChapterNumberChars;
 inline QString UnderscoreLine;
 inline QString IdSpaceChar;

@@ -25,6 +25,7 @@
 #include "quillery/editor/DroppedPicture.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditingToolsLinks.h"
+#include "quillery/editor/ElementBrowserRefresh.h"
 #include "quillery/editor/ElementClipboard.h"
 #include "quillery/editor/ElementMove.h"
 #include "quillery/editor/FormattedPaste.h"
@@ -46,6 +47,8 @@
 #include "quillery/fb2/window/Fb2SectionEditorF.h"
 #include "quillery/cleaner/RuleFile.h"
 #include "quillery/import/EncodingF.h"
+#include "quillery/notes/elements/ElementBrowserF.h"
+#include "quillery/notes/elements/ElementPropertiesF.h"
 #include "quillery/notes/links/BookContentsF.h"
 #include "quillery/notes/links/BookMarksF.h"
 #include "quillery/notes/links/CommentF.h"
@@ -358,6 +361,31 @@ void Form1Window::InstallBuiltEntryOwners()
         };
         ShowForm(BookContentsF(*HTMLread, jumped, this), FormShow::Owned, this);
         return true;
+    });
+    const auto elementBrowserHooks = [this] {
+        return ElementBrowserHooks{[this] { return FileDoc ? HTMLread : nullptr; }, [this] { RefreshBookMakers(true); },
+                                   [] { CallEntry(QStringLiteral("UpdateReadingProgress")); }, &ShowValidParEndsF};
+    };
+    InstallBuiltEntry(QStringLiteral("ElementBrowserF"), [this, elementBrowserHooks](const QVariantList &) {
+        ElementBrowserF(elementBrowserHooks(), this);
+        return true;
+    });
+    InstallBuiltEntry(QStringLiteral("FindMarksWithElementBrowser"), [this, elementBrowserHooks](const QVariantList &) {
+        FindMarksWithElementBrowser(elementBrowserHooks(), this);
+        return true;
+    });
+    InstallBuiltEntry(QStringLiteral("RefreshElementBrowserList"), [](const QVariantList &) {
+        RefreshElementBrowserList();
+        return true;
+    });
+    InstallBuiltEntry(QStringLiteral("ElementPropertiesF"), [this](const QVariantList &) {
+        return ElementPropertiesF(FileDoc ? HTMLread : nullptr, this) != nullptr;
+    });
+    InstallBuiltEntry(QStringLiteral("GetElementProperties"), [this](const QVariantList &args) {
+        ElementPropertiesWindow *window = ElementPropertiesF(FileDoc ? HTMLread : nullptr, this);
+        if (window)
+            window->GetElementProperties(args.value(0).toInt(), args.value(1).toInt(), -1);
+        return window != nullptr;
     });
     InstallBuiltEntry(QStringLiteral("CheckBookLinks"), [this](const QVariantList &args) {
         if (!FileDoc)
