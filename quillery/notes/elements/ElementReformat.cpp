@@ -12,11 +12,14 @@
 #include "quillery/notes/elements/ElementCollecting.h"
 
 namespace {
-void Reformat(HtmlElement &element, const QString &action, const QString &userHtml)
+void Reformat(HtmlElement &element, const QString &action, const QString &userHtml, UndoStack &stack)
 {
     if (action == QLatin1String("unmark")) {
-        if (!element.style().backgroundColor().isEmpty())
+        // A style change makes no unit of its own, and an empty group would make one.
+        if (!element.style().backgroundColor().isEmpty()) {
+            const UndoGroup unit(stack);
             element.style().setBackgroundColor(QString());
+        }
     } else if (action == QLatin1String("user text/tag")) {
         element.setOuterHTML(userHtml);
     } else if (action == QLatin1String("delete")) {
@@ -47,9 +50,7 @@ int ReformatElements(const EditingContext &context, const QString &kind, const Q
         if (!it->isConnected() || it->document() != &context.document)
             continue;
         HtmlElement element = EntryTarget(*it, kind);
-        // Each element one unit, so that a refused change counts nothing.
-        const UndoGroup unit(stack);
-        Reformat(element, action, userHtml);
+        Reformat(element, action, userHtml, stack);
     }
     const int units = stack.doneCount() - start;
     if (units > 0) {
