@@ -88,6 +88,7 @@ ElementBrowserWindow::ElementBrowserWindow(ElementBrowserHooks hooks, QWidget *o
 
     ElementTypeL = new QComboBox(this);
     ElementTypeL->setEditable(true);
+    ElementTypeL->setInsertPolicy(QComboBox::NoInsert);
     ElementTypeL->addItems(ElementBrowserKinds());
     ElementTypeL->setEditText(QStringLiteral("titles"));
     currentKind = ElementTypeL->currentText();
@@ -105,6 +106,7 @@ ElementBrowserWindow::ElementBrowserWindow(ElementBrowserHooks hooks, QWidget *o
     Frame1 = new QGroupBox(QStringLiteral("re-format selected elements as"), this);
     DoAsL = new QComboBox(this);
     DoAsL->setEditable(true);
+    DoAsL->setInsertPolicy(QComboBox::NoInsert);
     DoAsL->addItems(ElementBrowserActions());
     DoAsL->setEditText(QStringLiteral("title"));
     DoB = new QPushButton(QStringLiteral("do"), this);

@@ -48,6 +48,8 @@ ElementPropertiesWindow::ElementPropertiesWindow(HtmlView &book, QWidget *owner)
     const auto box = [clicked](const char *name) {
         auto *edit = new QLineEdit(clicked);
         edit->setObjectName(QLatin1String(name));
+        // Numbers and short names: the element's HTML gets the room.
+        edit->setFixedWidth(TwipsToPixelsX(600));
         return edit;
     };
     TagT = box("TagT");
