@@ -13,6 +13,7 @@
 #include "quillery/editor/ElementBrowserRefresh.h"
 #include "quillery/editor/ElementClick.h"
 #include "quillery/find/FindReplaceFunctions.h"
+#include "quillery/find/VbNumber.h"
 #include "quillery/notes/elements/ElementBrowserRules.h"
 #include "quillery/notes/elements/ElementReformat.h"
 
@@ -45,13 +46,12 @@ bool ShownAtTop(const QString &kind)
 }
 
 // The number at the start of a text, rounded; 0 when it starts otherwise.
-int LeadingNumber(const QString &text)
+int RoundedLeadingNumber(const QString &text)
 {
-    int end = 0;
-    while (end < text.size() && (text[end].isDigit() || (text[end] == u'.' && end > 0)))
-        ++end;
-    return qRound(text.left(end).toDouble());
+    int value = 0;
+    return RoundToInt32(LeadingNumber(text), value) ? value : 0;
 }
+
 // The list tells the window of each mouse release after its own handling of it.
 class EntryList : public QListWidget
 {
@@ -132,7 +132,7 @@ ElementBrowserWindow::ElementBrowserWindow(ElementBrowserHooks hooks, QWidget *o
     ParagraphEndCharsResolved = ParagraphEndChars;
     ConvertChrNotation(ParagraphEndCharsResolved);
     UpdateElementCounts(true);
-    shortLength = LeadingNumber(ShortLenT->text());
+    shortLength = RoundedLeadingNumber(ShortLenT->text());
     const int menuHeight = MenuBar->sizeHint().height();
     setMinimumSize(TwipsToPixelsX(DesignWidth), TwipsToPixelsY(MinHeight) + menuHeight);
     resize(TwipsToPixelsX(DesignWidth), TwipsToPixelsY(DesignHeight) + menuHeight);
@@ -205,7 +205,7 @@ int ElementBrowserWindow::CountSelectedEntries() const
 
 void ElementBrowserWindow::ReadShortLength()
 {
-    const int value = LeadingNumber(ShortLenT->text());
+    const int value = RoundedLeadingNumber(ShortLenT->text());
     if (value > 0)
         shortLength = value;
 }
