@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -139,7 +140,12 @@ TEST_F(ElementBrowser, ReformattingTheChosenEntries)
 {
     Load(Titles(3));
     ElementBrowserWindow *window = Open();
+    // The box for the user's HTML shows exactly while that action is chosen.
+    EXPECT_TRUE(window->UserTextTagT->isHidden());
+    emit window->DoAsL->textActivated(QStringLiteral("user text/tag"));
+    EXPECT_FALSE(window->UserTextTagT->isHidden());
     window->FindB_Click();
+    EXPECT_TRUE(window->UserTextTagT->isHidden());
     // Nothing chosen: the book keeps its saved state.
     window->DoB->click();
     EXPECT_TRUE(BookSaved);
@@ -200,6 +206,11 @@ TEST_F(ElementProperties, PointIndexAndArrows)
     EXPECT_EQ(window->yT->text(), QString::number(at.y()));
     EXPECT_TRUE(window->OuterHtmlT->toPlainText().startsWith(QStringLiteral("<DIV")));
     EXPECT_EQ(beeps, 0);
+    // The pointer moving over the book shows where it is.
+    QMouseEvent move(QEvent::MouseMove, QPointF(123, 45), QPointF(123, 45), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &move);
+    EXPECT_EQ(window->xT->text(), QStringLiteral("123"));
+    EXPECT_EQ(window->yT->text(), QStringLiteral("45"));
     const int divIndex = window->NumT->text().toInt();
 
     // Beside the paragraphs: the body, a beep, the notice and no offsets.
