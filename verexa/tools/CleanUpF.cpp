@@ -334,8 +334,7 @@ void CleanUpWindow::SaveCleanUpFileAs()
         QMessageBox ask(QMessageBox::Question, QStringLiteral("File Exists"),
                         path + QStringLiteral(" exists") + CrLf + QStringLiteral("Do you want to replace it?"),
                         QMessageBox::Yes | QMessageBox::No, this);
-        ShowModal(&ask, this);
-        if (ask.standardButton(ask.clickedButton()) != QMessageBox::Yes)
+        if (ShowModal(&ask, this) != QMessageBox::Yes)
             return;
     }
     CleanUpFileName = path;
@@ -387,6 +386,16 @@ void CleanUpWindow::DeleteCleanUpFiles()
         }
         QFile::remove(path);
     }
+}
+
+bool CleanUpWindow::DropCleanUpFile(const QMimeData &mime)
+{
+    const QList<QUrl> urls = mime.urls();
+    if (urls.isEmpty() || !urls.constFirst().isLocalFile())
+        return false;
+    DroppedFile = urls.constFirst().toLocalFile();
+    TimerWBDrop->start();
+    return true;
 }
 
 void CleanUpWindow::ChooseCleanUpTableFont()
@@ -463,12 +472,9 @@ bool CleanUpWindow::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::Drop: {
         auto *drop = static_cast<QDropEvent *>(event);
-        const QList<QUrl> urls = drop->mimeData()->urls();
-        if (urls.isEmpty())
+        if (!DropCleanUpFile(*drop->mimeData()))
             return false;
-        DroppedFile = urls.constFirst().toLocalFile();
         drop->acceptProposedAction();
-        TimerWBDrop->start();
         return true;
     }
     default: return false;

@@ -13,6 +13,7 @@
 class QComboBox;
 class QLabel;
 class QMenu;
+class QMimeData;
 class QPushButton;
 class QTableWidget;
 class QTimer;
@@ -54,6 +55,8 @@ public:
     void DeleteCleanUpFiles();
     // Reads `path`; only a file it accepts becomes the current rule file and is shown.
     bool LoadCleanUpFile(const QString &path);
+    // A file dropped on the grid: loaded as "load" does, 200 ms later, without the dialog.
+    bool DropCleanUpFile(const QMimeData &mime);
     void ChooseCleanUpTableFont();
     // Runs the rules over the view with the chosen scope.
     void CleanUpBookFragment();

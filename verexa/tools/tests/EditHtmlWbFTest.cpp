@@ -1,0 +1,1 @@
+#include "verexa/tools/EditHtmlWbF.h"
