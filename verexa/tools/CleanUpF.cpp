@@ -165,7 +165,7 @@ void CleanUpWindow::buildMenu()
 void CleanUpWindow::Form_Load()
 {
     setWindowTitle(QStringLiteral("Book Cleaner"));
-    resize(640, 360);
+    resize(std::max(640, bottomRowWidth()), 360);
     applyTableFont();
     CleanUpTable table;
     if (ReadCleanUpFile(CleanUpFileName, table) == CleanUpFileRead::Read) {
@@ -188,14 +188,22 @@ void CleanUpWindow::resizeEvent(QResizeEvent *event)
     int x = 4;
     const int top = 4 + listHeight + 2;
     for (QPushButton *b : {AddB, RemoveB, RemoveAllB, SaveB, SaveAsB, LoadB, ApplyB, HelpB}) {
-        const int w = std::max(60, b->sizeHint().width());
+        const int w = b->sizeHint().width();
         b->setGeometry(x, top, w, buttonHeight);
         x += w + 4;
     }
     CleanL->setGeometry(x + 4, top + 3, CleanL->sizeHint().width(), buttonHeight - 3);
     x += 8 + CleanL->width();
-    CleanWhere->setGeometry(x, top, 130, buttonHeight);
+    CleanWhere->setGeometry(x, top, 150, buttonHeight);
     layoutColumns();
+}
+
+int CleanUpWindow::bottomRowWidth() const
+{
+    int width = 4 + 8 + CleanL->sizeHint().width() + 150 + 4;
+    for (const QPushButton *b : {AddB, RemoveB, RemoveAllB, SaveB, SaveAsB, LoadB, ApplyB, HelpB})
+        width += b->sizeHint().width() + 4;
+    return width;
 }
 
 int CleanUpWindow::TextColumnWidth() const

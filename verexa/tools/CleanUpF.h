@@ -93,6 +93,7 @@ private:
     void buildMenu();
     void setRow(int row, const CleanerRow &rule);
     void layoutColumns();
+    int bottomRowWidth() const;
     void applyTableFont();
     void showFileCaption(const QString &prefix);
     void gridPressed(QMouseEvent *event);
