@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QStyle>
 #include <QTest>
 
 using namespace verexa;
@@ -129,10 +130,16 @@ TEST_F(CleanUpFTest, AWiderWindowWidensBothTextColumnsByHalfAndKeepsEdits)
 {
     showRows(2);
     grid().item(0, CleanUpWindow::RepBy)->setText(QStringLiteral("edited"));
-    window->resize(700, 400);
+    const int narrow = window->minimumWidth();
+    window->resize(narrow, 400);
+    Settle();
+    // An even text width: a half pixel goes to the even neighbour, so an odd one may give 64 or 66.
+    const int extent = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int base = narrow + (grid().width() - extent) % 2;
+    window->resize(base, 400);
     Settle();
     const int before = grid().columnWidth(CleanUpWindow::RepWhat);
-    window->resize(830, 400);
+    window->resize(base + 130, 400);
     Settle();
     EXPECT_EQ(grid().columnWidth(CleanUpWindow::RepWhat), before + 65);
     EXPECT_EQ(grid().columnWidth(CleanUpWindow::RepBy), before + 65);
@@ -140,7 +147,7 @@ TEST_F(CleanUpFTest, AWiderWindowWidensBothTextColumnsByHalfAndKeepsEdits)
     EXPECT_EQ(window->TableContents().rows.first().replacement, QStringLiteral("edited"));
     window->resize(100, 400);
     Settle();
-    EXPECT_GE(window->width(), window->minimumWidth());
+    EXPECT_EQ(window->width(), narrow) << "never narrower than it opened";
 }
 
 TEST_F(CleanUpFTest, MarkupInARuleGoesThroughGridFileAndRunAsText)
@@ -256,4 +263,20 @@ TEST_F(CleanUpFTest, SaveAsAsksBeforeReplacingAndDeletingTheCurrentFileEmptiesTh
     EXPECT_EQ(grid().rowCount(), 0);
     EXPECT_TRUE(CleanUpFileName.isEmpty());
     EXPECT_EQ(window->windowTitle(), QStringLiteral(" Book Cleaner"));
+}
+
+TEST_F(CleanUpFTest, ReopeningShowsTheRuleFileAsStoredWithoutUnsavedEdits)
+{
+    CleanUpFileName = path("stored.dat");
+    ASSERT_TRUE(WriteCleanUpFile(CleanUpFileName, {FromCursorDownScope, {{QStringLiteral("stored")}}}));
+    ASSERT_TRUE(window->LoadCleanUpFile(CleanUpFileName));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral(" stored.dat"));
+    window->AddCleanUpRow(QStringLiteral("last"));
+    window->close();
+    Settle();
+    ASSERT_EQ(OpenCleanUpF(), nullptr);
+    window = CleanUpF();
+    EXPECT_EQ(finds(), QStringList({QStringLiteral("stored")}));
+    EXPECT_EQ(window->CleanWhere->currentText(), FromCursorDownScope);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral(" stored.dat"));
 }
