@@ -16,11 +16,6 @@
 
 namespace {
 
-// A row gives up after this long: real rows over a whole book take a few
-// hundredths of a second, and a runaway row must not hold an import or the
-// window for long.
-constexpr int CleanerRowTimeLimitMs = 1500;
-
 QString failureReason(RegExpStatus status)
 {
     return status == RegExpStatus::Rejected ? QStringLiteral("bad regular expression")
@@ -115,12 +110,13 @@ qsizetype indexOfFolded(QStringView text, const FoldedNeedle &needle, qsizetype 
     return -1;
 }
 
-// Every occurrence of `find`, left to right without overlaps, replaced in one
-// pass; without case, units are compared by their case folding. A replacement
-// no longer than `find` is written within `text`'s own buffer (only the text
+
+} // namespace
+
+// A replacement no longer than `find` is written within `text`'s own buffer (only the text
 // after an occurrence is ever read, and nothing is written past it); a longer
 // one is written into `spare`, which then changes places with `text`.
-void replaceEvery(QString &text, const QString &find, const QString &replacement, bool matchCase, QString &spare)
+void ReplaceEveryOccurrence(QString &text, const QString &find, const QString &replacement, bool matchCase, QString &spare)
 {
     const FoldedNeedle folded = matchCase ? FoldedNeedle {find} : foldedNeedle(find);
     const QString &needle = folded.folded;
@@ -165,8 +161,6 @@ void replaceEvery(QString &text, const QString &find, const QString &replacement
     text.swap(spare);
 }
 
-} // namespace
-
 QString GetCleanUpFunctionArgument(const QString &text, const QString &functionName)
 {
     const QString opening = functionName + u'(';
@@ -198,7 +192,7 @@ QString ApplyCleanerRows(const QString &text, const QList<CleanerRow> &rows, con
                          QList<CleanerRowFailure> *failures)
 {
     QString result = text;
-    // What the rows write into by turns with `result` (see replaceEvery).
+    // What the rows write into by turns with `result` (see ReplaceEveryOccurrence).
     QString spare;
     for (int i = 0; i < rows.size(); ++i) {
         const CleanerRow &row = rows.at(i);
@@ -229,7 +223,7 @@ QString ApplyCleanerRows(const QString &text, const QList<CleanerRow> &rows, con
         ConvertChrNotation(replacement);
         ConvertRuleTextsToCodePage(find, replacement, options.codePage);
         if (!find.isEmpty())
-            replaceEvery(result, find, replacement, row.matchCase, spare);
+            ReplaceEveryOccurrence(result, find, replacement, row.matchCase, spare);
     }
     return result;
 }

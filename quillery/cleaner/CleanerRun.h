@@ -17,6 +17,17 @@ struct CleanerRowFailure
     QString reason;
 };
 
+// A row gives up after this long: real rows over a whole book take a few
+// hundredths of a second, and a runaway row must not hold an import or the
+// window for long.
+constexpr int CleanerRowTimeLimitMs = 1500;
+
+// Every occurrence of `find`, left to right without overlaps, replaced in one
+// pass; without case, units are compared by their case folding. `spare` is a
+// buffer the caller keeps from call to call.
+void ReplaceEveryOccurrence(QString &text, const QString &find, const QString &replacement, bool matchCase,
+                            QString &spare);
+
 struct CleanerRunOptions
 {
     // Rule texts are turned into bytes of this code page (one character per
