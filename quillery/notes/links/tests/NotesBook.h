@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         view.resize(800, 600);
-        view.document().loadHtml(QString::fromUtf8(NotesBookHtml));
+        view.document().loadHtml(QString::fromUtf8(BookHtml()));
         view.document().setDesignMode(QStringLiteral("On"));
         view.show();
         Settle();
@@ -49,6 +49,8 @@ protected:
         bodyBefore = Body();
     }
     void TearDown() override { InstallEditorHost(nullptr); }
+    // The book a test works on.
+    virtual const char *BookHtml() const { return NotesBookHtml; }
 
     HtmlView *BookView() override { return &view; }
     void SetToolWindowElementName(const QString &) override {}
@@ -67,6 +69,13 @@ protected:
     {
         TextRange range = TextRange::create(Doc());
         ASSERT_TRUE(range.findText(text)) << text.toStdString();
+        range.select();
+    }
+    void PutCaretBefore(const QString &text)
+    {
+        TextRange range = TextRange::create(Doc());
+        ASSERT_TRUE(range.findText(text)) << text.toStdString();
+        range.collapse(true);
         range.select();
     }
     // The middle of the first line of the first occurrence of `text`, in client pixels.
