@@ -86,6 +86,7 @@ void buildTextConstants()
     SentenceEndChars = QString(".?!;*") + QChar(0x2026);
     ParagraphStartChars = QString("-") + QChar(0x2013) + QChar(0x2014) + QChar('"') + QChar(0x201C) + QChar(0x00AB)
         + QChar(0x2026) + "[{(";
+    SentenceStartChars = ParagraphStartChars;
     ChapterNumberChars = "012345678IXV";
     UnderscoreLine = QString(20, QChar('_'));
 }

@@ -89,6 +89,8 @@ inline QString ParagraphIndent;
 inline QString EmptyParagraphHtml;
 inline QString SentenceEndChars;
 inline QString ParagraphStartChars;
+// The characters a paragraph that goes on with a dialogue, a quotation or a bracket may begin with.
+inline QString SentenceStartChars;
 inline QString ChapterNumberChars;
 inline QString UnderscoreLine;
 inline QString IdSpaceChar;

@@ -2,14 +2,12 @@
 
 #include "BookmarkBook.h"
 
-#include "platform/forms/ModalSeam.h"
 #include "platform/scoped/ScopedChange.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlStyle.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/notes/links/BookmarkPages.h"
-#include "quillery/windows/MsgForm.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -33,19 +31,6 @@ protected:
         window->show();
         Settle();
         return *window;
-    }
-    // The message the action shows, or "" when it shows none.
-    static QString MessageOf(const std::function<void()> &action)
-    {
-        QString message;
-        AnswerNextModal([&message](QDialog *window) {
-            auto *box = static_cast<MsgFormWindow *>(window);
-            message = box->text1->text();
-            box->BoxBut_Click();
-        });
-        action();
-        ClearModalAnswers();
-        return message;
     }
     // A click on the list's entry (-1: beside the entries), as the list's page reports it.
     static void Click(HtmlView *list, int entry, bool ctrl = false, bool twice = false)

@@ -3,28 +3,11 @@
 #include "BookmarkBook.h"
 
 #include "platform/web/ElementCollection.h"
-#include "quillery/editor/EditorUndo.h"
 
 namespace {
 class BookmarkEditing : public BookmarkBook
 {
 protected:
-    // The change is reported, and the editor's undo takes it back whole.
-    void ExpectUndoneWhole()
-    {
-        EXPECT_FALSE(BookSaved);
-        EXPECT_GE(ElementChangeCount, 1);
-        EXPECT_FALSE(Body().contains(QLatin1String("__$$$__")));
-        for (int i = ElementChangeCount; i > 0; --i)
-            UndoRedo(Doc(), QStringLiteral("undo"));
-        EXPECT_EQ(Body(), bodyBefore);
-        Settle();
-    }
-    void ExpectUnchanged()
-    {
-        EXPECT_EQ(Body(), bodyBefore);
-        EXPECT_TRUE(BookSaved);
-    }
     std::vector<HtmlElement> ListedBookmarks()
     {
         std::vector<HtmlElement> all;
