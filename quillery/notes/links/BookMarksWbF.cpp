@@ -85,6 +85,10 @@ BookMarksWbWindow::BookMarksWbWindow(NotesWindowBook book, QWidget *owner)
     setObjectName(QStringLiteral("BookMarksWbF"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" Leafwright \"Bookmarks\" (MultiLanguage)"));
+    // The design size was made for a small font: the captions fit their places only so.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     const auto label = [this](const char *text) { return new QLabel(QString::fromLatin1(text), this); };
     const auto button = [this](const char *text) { return new QPushButton(QString::fromLatin1(text), this); };
     Label2 = label("page");
@@ -158,7 +162,7 @@ HtmlView *BookMarksWbWindow::listView(bool pageColumn, bool scrollBars)
 void BookMarksWbWindow::listen(HtmlView *list, HtmlView *pages, bool bookmarkList)
 {
     DomWindow &events = DomWindow::of(list->document());
-    const auto choose = [this, bookmarkList](DomEvent &event, bool go) {
+    const auto choose = [this, list, bookmarkList](DomEvent &event, bool go) {
         const int entry = EntryHolding(event.srcElement);
         if (bookmarkList) {
             ChooseBookmarkEntry(entry, event.ctrlKey && !go, go);
@@ -169,6 +173,9 @@ void BookMarksWbWindow::listen(HtmlView *list, HtmlView *pages, bool bookmarkLis
         } else {
             ChooseLinkEntry(entry, go);
         }
+        // A double click selects the word under it before it reaches here: the highlight is the choice.
+        if (go)
+            selectionOf(list->document()).empty();
         return false;
     };
     events.setDocumentHandler(QStringLiteral("onclick"), [choose](DomEvent &event) { return choose(event, false); });
@@ -221,6 +228,8 @@ void BookMarksWbWindow::LayoutControls()
     };
     for (const Place &p : places)
         MoveTw(p.control, p.left, p.top, p.width, p.height);
+    for (QLabel *caption : {Label1, Label2, Label3, Label4, nameL, urlL})
+        caption->adjustSize();
     // The outer-link entry: the fields right of the name label, "done" and "cancel" right of them.
     const double fieldLeft = LeftTw(nameL) + WidthTw(nameL);
     MoveTw(nameT, fieldLeft, TopTw(nameL), 6135, 345);

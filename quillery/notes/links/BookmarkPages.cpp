@@ -45,7 +45,9 @@ QString BookmarkPageColumn(const AnchorEntries &entries)
 QString OuterLinkFieldPage(const QString &text)
 {
     return QStringLiteral("<HTML>") + Meta()
-        + QStringLiteral("<BODY LEFTMARGIN =1 RIGHTMARGIN =0 TOPMARGIN =2 BOTTOMMARGIN =2 bgColor=#FFFFE0><PRE>"
+        // The field is one line high: the PRE's own top margin would push the text out of it.
+        + QStringLiteral("<BODY LEFTMARGIN =1 RIGHTMARGIN =0 TOPMARGIN =2 BOTTOMMARGIN =2 bgColor=#FFFFE0>"
+                         "<PRE style=\"MARGIN: 0px\">"
                          "<DIV><FONT color=#0000FF><B>")
         + text.toHtmlEscaped() + QStringLiteral("</B></FONT></DIV></PRE></BODY></HTML>");
 }
