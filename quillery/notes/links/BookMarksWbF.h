@@ -77,6 +77,7 @@ private:
     void setLinkHeader(const QString &caption);
     void centreHint();
     void closeOuterLinkEntry();
+    std::vector<HtmlElement> chosenBookmarks() const;
     void beginWait(const QString &what);
     void endWait();
     HtmlView *bookView() const;
