@@ -51,6 +51,7 @@
 #include "quillery/notes/elements/ElementPropertiesF.h"
 #include "quillery/notes/links/BookContentsF.h"
 #include "quillery/notes/links/BookMarksF.h"
+#include "quillery/notes/links/BookMarksWbF.h"
 #include "quillery/notes/links/CommentF.h"
 #include "quillery/notes/links/LinkFunctions.h"
 #include "quillery/reader/GoToElement.h"
@@ -352,6 +353,12 @@ void Form1Window::InstallBuiltEntryOwners()
         ShowForm(BookMarksF(book, this), FormShow::Owned, this);
         return true;
     });
+    // No menu opens the bookmarks window: only its entry name reaches it.
+    InstallBuiltEntry(QStringLiteral("BookMarksWbF"), [this, barFollowsView](const QVariantList &) {
+        const NotesWindowBook book{[this] { return FileDoc ? HTMLread : nullptr; }, barFollowsView};
+        ShowForm(BookMarksWbF(book, this), FormShow::Owned, this);
+        return true;
+    });
     InstallBuiltEntry(QStringLiteral("BookContentsF"), [this](const QVariantList &) {
         if (!FileDoc)
             return false;
@@ -533,6 +540,12 @@ void Form1Window::InstallReaderEntryOwners()
         return isEmpty;
     };
     auto *reader = new ReaderScreen(controls, this);
+    // A mode switch unloads the notes windows: their lists and pages were made for the other mode.
+    connect(reader, &ReaderScreen::modeSwitching, this, [] {
+        for (QWidget *notes : {static_cast<QWidget *>(OpenBookMarksF()), static_cast<QWidget *>(OpenBookMarksWbF())})
+            if (notes)
+                notes->close();
+    });
     for (auto &[name, owner] : reader->entryOwners())
         InstallBuiltEntry(name, std::move(owner));
     const ReaderWindowHooks windows {this, reader,

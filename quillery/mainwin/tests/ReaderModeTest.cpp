@@ -59,4 +59,29 @@ TEST_F(ReaderModeTest, AFirstRunStartsInTheEditorAndAReopenedBookInTheReaderOnTh
     ReaderMode = false;
 }
 
+// Both notes windows are unloaded by a switch in either direction.
+TEST_F(ReaderModeTest, ASwitchUnloadsTheNotesWindows)
+{
+    Write(Path("books/Long.html0"), LongBook());
+    Start("\"" + Path("books/Long.html0") + "\"");
+    const auto open = [] {
+        QStringList names;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->objectName().startsWith(QLatin1String("BookMarks")))
+                names << window->objectName();
+        names.sort();
+        return names;
+    };
+    for (const char *mode : {"LwReader", "LwEditor"}) {
+        CallEntry(QStringLiteral("BookMarksF"));
+        CallEntry(QStringLiteral("BookMarksWbF"));
+        EXPECT_EQ(open(), QStringList({"BookMarksF", "BookMarksWbF"})) << mode;
+        RunCommand(QStringLiteral("SwitchEditorReaderMode"), {QString::fromLatin1(mode)});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(open(), QStringList()) << mode;
+    }
+    CloseAndWait();
+    ReaderMode = false;
+}
+
 } // namespace

@@ -11,10 +11,10 @@
 #include "quillery/editor/EditingContext.h"
 #include "quillery/find/FindWindowPlacement.h"
 #include "quillery/help/HelpForm.h"
+#include "quillery/notes/links/AnchorJump.h"
 #include "quillery/notes/links/AutoAddBmkF.h"
 #include "quillery/notes/links/NoteLinkEditing.h"
-#include "quillery/reader/GoToElement.h"
-#include "quillery/reader/ViewPageSurface.h"
+#include "quillery/notes/links/NotesMessage.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/windows/MsgForm.h"
 
@@ -40,13 +40,6 @@ const QStringList ShowChoices = {QStringLiteral("all notes"),   QStringLiteral("
                                  QStringLiteral("empty links"), QStringLiteral("nothing")};
 
 constexpr double BookMarksDesignWidth = 4545, BookMarksDesignHeight = 4065;
-
-void Message(const char *english, const char *russian)
-{
-    QString text = RussianInterface ? QString::fromUtf8(russian) : QString::fromUtf8(english);
-    text.replace(QLatin1Char('\n'), CrLf);
-    MyMsgBox(text);
-}
 
 QLineEdit *GreyBox(QWidget *parent, bool readOnly)
 {
@@ -566,18 +559,8 @@ void BookMarksWindow::Help_Click()
 void BookMarksWindow::goTo(const AnchorEntry &entry, bool windowFirst)
 {
     HtmlView *view = bookView();
-    const HtmlElement &anchor = entry.element;
-    if (!view || !anchor.isConnected() || anchor.document() != &view->document())
+    if (!view || !GoToAnchor(*view, entry.element))
         return;
-    ViewPageSurface page(*view);
-    GoToRequest request;
-    request.primaryName = anchor.getAttribute(QStringLiteral("name"));
-    request.secondaryName = anchor.getAttribute(QStringLiteral("id"));
-    request.scrollPos = anchor.offsetTop();
-    request.useElement = true;
-    request.element = anchor;
-    request.centerSelection = true;
-    GoToElement(page, request);
     const auto followBar = [this] {
         if (book.jumped)
             book.jumped();
@@ -632,7 +615,7 @@ void BookMarksWindow::AddNote()
     QString name;
     const NoteEditOutcome outcome = ::AddNote(EditingContextOf(*view), name);
     if (outcome == NoteEditOutcome::NoSelection) {
-        Message("\"add note\" operation failed: no word selected in the main window.\n"
+        ShowNotesMessage("\"add note\" operation failed: no word selected in the main window.\n"
                 "In order to perform this operation\nselect first some word in the main window.",
                 "Сноска не добавлена.\nДля того, чтобы добавить новую сноску,\n"
                 "надо сначала выбрать в главном окне слово, на которое Вы хотите поставить сноску.");
@@ -647,7 +630,7 @@ void BookMarksWindow::AddNoteLink()
     HtmlView *view = bookView();
     const int row = BookmarksL->currentRow();
     if (row < 0 || row >= int(notes.size())) {
-        Message("\"add note link\" operation failed: no note has been selected.\n"
+        ShowNotesMessage("\"add note link\" operation failed: no note has been selected.\n"
                 "In order to perform this operation\nselect first some note from the \"note name\" list.",
                 "Ссылка не добавлена: не выбрана сноска.\nДля того, чтобы добавить новую ссылку к сноске,\n"
                 "надо сначала выбрать сноску в окне \"note name\".");
@@ -657,7 +640,7 @@ void BookMarksWindow::AddNoteLink()
         return;
     const NoteEditOutcome outcome = ::AddNoteLink(EditingContextOf(*view), notes[size_t(row)].element);
     if (outcome == NoteEditOutcome::NoText) {
-        Message("\"add link\" operation failed: nothing selected in the main window.\n"
+        ShowNotesMessage("\"add link\" operation failed: nothing selected in the main window.\n"
                 "In order to perform this operation\nselect first some text in the main window.",
                 "Ссылка не добавлена: не выбран текст ссылки в главном окне.\n"
                 "Для того, чтобы добавить новую ссылку,\nнадо сначала выбрать какой-либо текст в главном окне.");
@@ -691,7 +674,7 @@ void BookMarksWindow::RemoveSelectedNotes()
         return;
     const std::vector<int> rows = SelectedRows(BookmarksL);
     if (rows.empty()) {
-        Message("\"remove note\" operation failed: no note has been selected.",
+        ShowNotesMessage("\"remove note\" operation failed: no note has been selected.",
                 "сноска не удалена, т.к. она не была выбрана в окне \"notes\".");
         return;
     }
@@ -720,7 +703,7 @@ void BookMarksWindow::RemoveSelectedLinks()
         return;
     const std::vector<int> rows = SelectedRows(LinksL);
     if (rows.empty()) {
-        Message("\"remove link\" operation failed: no link has been selected.",
+        ShowNotesMessage("\"remove link\" operation failed: no link has been selected.",
                 "ссылка не удалена, т.к. она не была выбрана в окне \"links\".");
         return;
     }
@@ -735,7 +718,7 @@ void BookMarksWindow::RemoveAllLinks()
     HtmlView *view = bookView();
     if (LinksL->count() > 0 && view) {
         if (!HasSelection(LinksL)) {
-            Message("\"remove links\" operation failed: no links have been selected.",
+            ShowNotesMessage("\"remove links\" operation failed: no links have been selected.",
                     "ссылки не удалены, т.к. они не были выбраны в окне \"links\".");
         } else {
             BeginBusyCaption(QStringLiteral("...removing selected links..."));

@@ -1,72 +1,17 @@
 #include "quillery/notes/links/NoteLinkEditing.h"
 
-#include "platform/web/DocumentEditing.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "platform/web/UndoStack.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/editor/EditingContext.h"
-#include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/NewNames.h"
+#include "quillery/notes/links/AnchorChange.h"
 #include "quillery/notes/links/NoteLinkLists.h"
 #include "quillery/text/HtmlTextRewriters.h"
-#include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
-
-#include <optional>
 
 namespace {
 constexpr int NameDigits = 6;
-
-// One change of the book, undone as one unit (attribute changes alone would
-// make none); Finish reports it with the units the engine really made.
-class BookChange
-{
-public:
-    explicit BookChange(HtmlDocument &document)
-        : document(document), stack(DocumentEditing::of(document).undoStack()), start(stack.doneCount())
-    {
-        group.emplace(stack);
-    }
-    void Finish()
-    {
-        group.reset();
-        const int units = stack.doneCount() - start;
-        if (units <= 0)
-            return;
-        ElementChangeCount = units;
-        BookSaved = false;
-        RecordElementChangeDepth(document);
-    }
-
-private:
-    HtmlDocument &document;
-    UndoStack &stack;
-    int start;
-    std::optional<UndoGroup> group;
-};
-
-// The selection's HTML, or empty when it holds nothing to wrap (a picture is selected as a control).
-QString SelectedHtml(const EditingContext &context, TextRange &range)
-{
-    if (context.selection.type() != QLatin1String("Text"))
-        return {};
-    range = context.selection.createRange();
-    return range.isNull() || range.text().isEmpty() ? QString() : range.htmlText();
-}
-
-// Pastes an anchor around `html` that carries only a temporary id, so that no
-// name or target text ever passes through the markup, and returns it.
-HtmlElement PasteAnchor(const EditingContext &context, TextRange &range, const QString &html)
-{
-    const QString id = QStringLiteral("__$$$__") + RandomDigitString(16);
-    range.pasteHTML(QStringLiteral("<A id=") + id + QLatin1Char('>') + html + QStringLiteral("</A>"));
-    HtmlElement anchor = context.document.getElementById(id);
-    if (anchor && anchor.id() == id)
-        anchor.removeAttribute(QStringLiteral("id"));
-    return anchor;
-}
 
 // The anchor gives way to its content once it is neither a note nor a link.
 void UnwrapWhenBare(HtmlElement anchor)

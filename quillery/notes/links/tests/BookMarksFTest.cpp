@@ -40,19 +40,6 @@ protected:
         Settle();
         return *window;
     }
-    // The message the action shows, or "" when it shows none.
-    static QString MessageOf(const std::function<void()> &action)
-    {
-        QString message;
-        AnswerNextModal([&message](QDialog *window) {
-            auto *box = static_cast<MsgFormWindow *>(window);
-            message = box->text1->text();
-            box->BoxBut_Click();
-        });
-        action();
-        ClearModalAnswers();
-        return message;
-    }
     static bool Red(const QGroupBox *frame) { return frame->styleSheet().contains(QLatin1String("ff0000")); }
     static void Choose(BookMarksWindow &w, const QString &choice)
     {

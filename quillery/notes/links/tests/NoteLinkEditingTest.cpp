@@ -19,21 +19,6 @@ protected:
         BookSaved = true;
         ElementChangeCount = 0;
     }
-    // The change is reported, and the editor's undo takes it back whole.
-    void ExpectUndoneWhole()
-    {
-        EXPECT_FALSE(BookSaved);
-        EXPECT_GE(ElementChangeCount, 1);
-        EXPECT_FALSE(Body().contains(QLatin1String("__$$$__")));
-        UndoRedo(Doc(), QStringLiteral("undo"));
-        EXPECT_EQ(Body(), bodyBefore);
-        Settle();
-    }
-    void ExpectUnchanged()
-    {
-        EXPECT_EQ(Body(), bodyBefore);
-        EXPECT_TRUE(BookSaved);
-    }
 };
 } // namespace
 

@@ -5,12 +5,16 @@
 // a picture.
 #pragma once
 
+#include "platform/forms/ModalSeam.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/web/view/HtmlView.h"
+#include "quillery/core/MainDefinition.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorHost.h"
+#include "quillery/editor/EditorUndo.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -40,7 +44,7 @@ protected:
     void SetUp() override
     {
         view.resize(800, 600);
-        view.document().loadHtml(QString::fromUtf8(NotesBookHtml));
+        view.document().loadHtml(QString::fromUtf8(BookHtml()));
         view.document().setDesignMode(QStringLiteral("On"));
         view.show();
         Settle();
@@ -49,6 +53,8 @@ protected:
         bodyBefore = Body();
     }
     void TearDown() override { InstallEditorHost(nullptr); }
+    // The book a test works on.
+    virtual const char *BookHtml() const { return NotesBookHtml; }
 
     HtmlView *BookView() override { return &view; }
     void SetToolWindowElementName(const QString &) override {}
@@ -67,6 +73,13 @@ protected:
     {
         TextRange range = TextRange::create(Doc());
         ASSERT_TRUE(range.findText(text)) << text.toStdString();
+        range.select();
+    }
+    void PutCaretBefore(const QString &text)
+    {
+        TextRange range = TextRange::create(Doc());
+        ASSERT_TRUE(range.findText(text)) << text.toStdString();
+        range.collapse(true);
         range.select();
     }
     // The middle of the first line of the first occurrence of `text`, in client pixels.
@@ -88,6 +101,36 @@ protected:
                 return links.item(i);
         ADD_FAILURE() << text.toStdString();
         return {};
+    }
+
+    // The change is reported, and the editor's undo takes it back whole.
+    void ExpectUndoneWhole()
+    {
+        EXPECT_FALSE(BookSaved);
+        EXPECT_GE(ElementChangeCount, 1);
+        EXPECT_FALSE(Body().contains(QLatin1String("__$$$__")));
+        for (int i = ElementChangeCount; i > 0; --i)
+            UndoRedo(Doc(), QStringLiteral("undo"));
+        EXPECT_EQ(Body(), bodyBefore);
+        Settle();
+    }
+    void ExpectUnchanged()
+    {
+        EXPECT_EQ(Body(), bodyBefore);
+        EXPECT_TRUE(BookSaved);
+    }
+    // The message the action shows, or "" when it shows none.
+    static QString MessageOf(const std::function<void()> &action)
+    {
+        QString message;
+        AnswerNextModal([&message](QDialog *window) {
+            auto *box = static_cast<MsgFormWindow *>(window);
+            message = box->text1->text();
+            box->BoxBut_Click();
+        });
+        action();
+        ClearModalAnswers();
+        return message;
     }
 
     HtmlView view;
