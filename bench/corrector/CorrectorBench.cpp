@@ -10,7 +10,7 @@
 #include "platform/web/HtmlElement.h"
 #include "platform/web/view/HtmlView.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/corrector/Hyphenation.h"
+#include "quillery/text/Hyphenation.h"
 #include "quillery/corrector/TitleCommands.h"
 #include "quillery/editor/EditingContext.h"
 
