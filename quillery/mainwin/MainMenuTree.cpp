@@ -9,7 +9,7 @@ std::vector<MainMenuItem> BuildTree()
     MenuTreeBuilder b;
     b.in("MnFile")
         .own("MnOpen", "open book").own("MnEmptyBook", "empty book").own("MnReloadBook", "reload book").sep()
-        .own("MnSave", "save").call("MnSaveBookAs", "save book as", "SaveBookAs").sep()
+        .own("MnSave", "save").sep()
         .own("MnMakeDuredirBookFile", "make Duredir Book file (F8)")
         .own("MnMakeLeafwrightFile", "make Leafwright file (F10)").sep()
         .sub("MnuRecentBooks", "recent books").sep()
