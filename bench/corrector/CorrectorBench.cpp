@@ -10,7 +10,7 @@
 #include "platform/web/HtmlElement.h"
 #include "platform/web/view/HtmlView.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/corrector/Hyphenation.h"
+#include "quillery/text/Hyphenation.h"
 #include "quillery/corrector/TitleCommands.h"
 #include "quillery/editor/EditingContext.h"
 
@@ -27,13 +27,22 @@ void CommandAndUndo(benchmark::State &state, Command command)
     HtmlView &view = SharedGeneratedEditorBookView();
     const EditingContext context = EditingContextOf(view);
     const int elements = view.document().all().length();
+    // The book's end is placed again after each change, as a paint there
+    // would: the layout's entries are rebuilt once for the whole burst, and
+    // the changed blocks laid out anew.
+    const auto placeEnd = [&] {
+        const ElementCollection all = view.document().all();
+        benchmark::DoNotOptimize(all.item(all.length() - 1).offsetTop());
+    };
     for (auto _ : state) {
         ElementChangeCount = 0;
         command(context);
+        placeEnd();
         if (ElementChangeCount != 1)
             state.SkipWithError(("the command was not one undo unit: " + std::to_string(ElementChangeCount)).c_str());
         for (int i = 0; i < ElementChangeCount; ++i)
             EditCommands::undo(view.document());
+        placeEnd();
         if (view.document().all().length() != elements)
             state.SkipWithError("the undo did not restore the book");
     }

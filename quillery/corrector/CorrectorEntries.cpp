@@ -75,6 +75,7 @@ const std::vector<CorrectorEntry> &CorrectorEntries()
         {"RemoveNotesFormat", Always([](Context c, Args) { RemoveNotesFormat(c); })},
         {"RemoveAllNoteBlocks", Always([](Context c, Args) { RemoveAllNoteBlocks(c); })},
         {"SelectElementUpDown", Always([](Context c, Args a) { SelectElementUpDown(c, Text(a, 0)); })},
+        {"UnselectLastElement", Always([](Context c, Args) { UnselectLastElement(c); })},
         {"ResetSelectionDragFlags", Always([](Context, Args) { ClearSelectionAnchor(); })},
     };
     return entries;

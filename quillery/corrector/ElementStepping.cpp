@@ -6,8 +6,11 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
+#include "quillery/editor/EditorHost.h"
 #include "quillery/editor/EditorSignals.h"
+#include "quillery/editor/SelectionSpan.h"
 
 #include <QStringList>
 
@@ -68,4 +71,39 @@ void SelectElementUpDown(const EditingContext &context, const QString &direction
     MouseDownX = MouseUpX;
     MouseDownY = MouseUpY;
     StepIndex(down, count);
+}
+
+void UnselectLastElement(const EditingContext &context)
+{
+    if (context.selection.type() == QLatin1String("None")) {
+        EditorBeep();
+        return;
+    }
+    TextRange probe;
+    int last = GetBookElementAtSelection(context, ProbeLast, false, false, probe);
+    if (last < 0)
+        return;
+    const TextRange selected = context.selection.createRange();
+    TextRange shortened = selected.duplicate();
+    // The element found can lie just beyond the selection's end; a few earlier
+    // elements are tried before the selection is left as it is.
+    for (int tries = 0; tries < 10; ++tries) {
+        TextRange element = selected.duplicate();
+        element.moveToElementText(ElementAtIndex(context, last));
+        shortened.setEndPoint(QStringLiteral("EndToStart"), element);
+        if (!shortened.isEqual(selected)) {
+            shortened.select();
+            shortened.scrollIntoView(false);
+            if (ScrollMode == QLatin1String("PM"))
+                if (EditorHost *host = InstalledEditorHost())
+                    host->UpdatePageMasks();
+            MouseDownX = MouseUpX;
+            MouseDownY = MouseUpY;
+            CurrentElementIndex = last - 1;
+            return;
+        }
+        last = GetPreviousElementIndex(context, last - 1);
+        if (last <= 0)
+            return;
+    }
 }

@@ -10,7 +10,7 @@
 #include "quillery/corrector/CorrectorCommand.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
-#include "quillery/text/HtmlTextRewriters.h"
+#include "quillery/editor/ElementConverters.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 
@@ -234,21 +234,4 @@ void MakeNewContents(const EditingContext &context)
     ElementChangeCount = unit.Close();
     if (HtmlElement contents = context.document.getElementById(ContentsId))
         contents.scrollIntoView();
-}
-
-void FormatAsPlainParagraph(QString &html)
-{
-    html.replace(QStringLiteral("&lt;"), ByteTextChar(139));
-    html.replace(QStringLiteral("&gt;"), ByteTextChar(155));
-    html = RegExpReplace(html, QStringLiteral("<SPAN[^>]*>"), QString(), true);
-    html.remove(QStringLiteral("</SPAN>"));
-    for (const char *pattern : {"<FONT[^>]*>", "</FONT>", "<DIV[^>]*>", "</DIV>", "<P[^>]*>", "</P>"})
-        html = RegExpReplace(html, QLatin1String(pattern), QStringLiteral(" "), true);
-    for (const char *tag : {"<I>", "<EM>", "</I>", "</EM>", "<B>", "<STRONG>", "</B>", "</STRONG>", "&nbsp;"})
-        html.replace(QLatin1String(tag), QStringLiteral(" "));
-    // The document's line ends between the title's blocks would indent the paragraph's text further.
-    html.replace(CrLf, QStringLiteral(" "));
-    html = TrimBlanks(CollapseRepeated(html, QStringLiteral(" "), QString(), true));
-    MoveSpacesOutsideInlineTags(html);
-    html = QStringLiteral("<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;") + html + QStringLiteral("</DIV>");
 }

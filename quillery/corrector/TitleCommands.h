@@ -21,7 +21,3 @@ bool ToggleContents(const EditingContext &context);
 // Anchors every title and puts a table linking to them after the book's
 // headings (before the first division without them).
 void MakeNewContents(const EditingContext &context);
-
-// One title or subtitle element as a justified paragraph, its inline
-// formatting but bold and italic kept.
-void FormatAsPlainParagraph(QString &html);

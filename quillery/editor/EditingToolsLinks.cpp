@@ -2,12 +2,15 @@
 
 #include "platform/image/ImageService.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/NewNames.h"
+#include "quillery/text/TextFunctions.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,13 +78,34 @@ QString PictureWindowFolder()
     return BookWorkFolder + u'/' + TmpImagePrefix;
 }
 
-void SelectPictureOrTableUnderMouse(const EditingContext &context)
+void SelectPictureUnderMouse(const EditingContext &context)
 {
-    for (HtmlElement e = ElementFromPoint(context, MouseDownX, MouseDownY); e; e = e.parentElement()) {
-        if (e.tagName() == QLatin1String("IMG") || e.tagName() == QLatin1String("TABLE")) {
-            context.selection.selectControl(e);
+    const HtmlElement picture = ElementFromPoint(context, MouseDownX, MouseDownY);
+    if (!picture || picture.tagName() != QLatin1String("IMG"))
+        return;
+    const int top = picture.offsetTop();
+    const int height = picture.offsetHeight();
+    // The nearest block before the picture in source order is its container
+    // when it starts with the picture and holds no text of its own. Our layout
+    // keeps a line's descent below a picture on the baseline, so the line may
+    // be a few pixels taller than the picture.
+    constexpr int LineDescentAllowance = 10;
+    int index = picture.sourceIndex() - 1;
+    for (int looked = 0; looked < 30 && index > 0; ++looked, --index) {
+        const HtmlElement element = ElementAtIndex(context, index);
+        const QString tag = element.tagName();
+        if (tag == QLatin1String("IMG") || tag == QLatin1String("TABLE"))
             return;
+        if (!BlockTags.contains(tag))
+            continue;
+        const int extra = element.offsetHeight() - height;
+        if (element.offsetTop() == top && extra >= 0 && extra <= LineDescentAllowance
+            && TrimBlanks(element.outerText()).isEmpty()) {
+            TextRange line = TextRange::create(context.document);
+            if (line.moveToElementText(element))
+                line.select();
         }
+        return;
     }
 }
 

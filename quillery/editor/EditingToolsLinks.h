@@ -30,8 +30,10 @@ bool MoveTableRows(const QString &text, int dropX, int dropY);
 // picture window but not yet inserted.
 QString PictureWindowFolder();
 
-// Selects the picture or table under the last mouse-down point as an object.
-void SelectPictureOrTableUnderMouse(const EditingContext &context);
+// A double click on a picture that stands alone on its line (under the last
+// mouse-down point) selects that line as a whole; a picture beside text, or
+// anything but a picture, changes nothing.
+void SelectPictureUnderMouse(const EditingContext &context);
 
 // The source index of the top-level book element under a client point of the
 // book view, its alignment ("left", "center" or "right") in `alignment`; 0

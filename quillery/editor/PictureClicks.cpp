@@ -41,7 +41,7 @@ bool SelectClickedControl(const EditingContext &context, const QString &nodeName
         PassSelectedPictureToFb2Export();
         return true;
     }
-    SelectPictureOrTableUnderMouse(context);
+    SelectPictureUnderMouse(context);
     Picture_EditDblClick();
     return true;
 }

@@ -8,6 +8,7 @@
 #include "quillery/import/WordImport.h"
 #include "quillery/text/BookLinks.h"
 #include "quillery/text/HtmlTextReaders.h"
+#include "quillery/text/Hyphenation.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/windows/MsgForm.h"
 #include "platform/files/SafeFileWrite.h"
@@ -146,6 +147,9 @@ bool ExportHtml0ToWord(const QString &sourcePath, const QString &outputPath)
     bool prepared = work.isValid() && ReadByteTextFile(sourcePath, text);
     if (prepared && DocRtfAdvanced != 0) {
         InsertFb2DescriptionIntoText(text, false);
+        // The setting's value 2 asks for the advanced export without hyphenation.
+        if (DocRtfAdvanced == 1)
+            HyphenateHtml(text, false);
         if (text.contains(QLatin1String("<IMG"), Qt::CaseInsensitive)) {
             PrepareWordExportPictures(text, work.path(), format);
             EmbedWordExportPictures(text, work.path());

@@ -47,6 +47,7 @@
 #include "quillery/fb2/window/Fb2SectionEditorF.h"
 #include "quillery/cleaner/RuleFile.h"
 #include "quillery/import/EncodingF.h"
+#include "quillery/import/SaveBookAs.h"
 #include "quillery/notes/elements/ElementBrowserF.h"
 #include "quillery/notes/elements/ElementPropertiesF.h"
 #include "quillery/notes/links/BookContentsF.h"
@@ -246,6 +247,9 @@ void Form1Window::InstallBuiltEntryOwners()
     EncodingChooser.reloadBook = [this](const QString &workingFile) { NavigateToWorkingFile(workingFile); };
     EncodingChooser.windowOpen = &EncodingWindowOpen;
     InstallBuiltEntry(QStringLiteral("CleanUpF"), CleanUpFEntry(this, [this] { return FileDoc ? HTMLread : nullptr; }));
+    InstallBuiltEntry(QStringLiteral("SaveBookAs"), [this](const QVariantList &) {
+        return FileDoc && (BookSaved || SaveCurrentHTML(CurrentHtml0File)) && ChooseAndSaveBookAs(this);
+    });
     InstallBuiltEntry(QStringLiteral("EncodingF"), [this](const QVariantList &) {
         ShowEncodingF(this);
         return true;

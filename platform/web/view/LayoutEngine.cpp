@@ -151,7 +151,7 @@ void LayoutEngine::dropBoxes()
 
 void LayoutEngine::markDirty(Node *node)
 {
-    LayoutEntry *entry = entryFor(node);
+    LayoutEntry *entry = builtEntryFor(node);
     if (!entry) {
         // An inline element that holds top-level blocks: its entries show its style.
         std::vector<Node *> stack {node};
@@ -220,7 +220,7 @@ void LayoutEngine::mutated(const MutationRecord &record)
         while (!stack.empty()) {
             Node *n = stack.back();
             stack.pop_back();
-            if (LayoutEntry *e = entryOfNode.value(n)) {
+            if (LayoutEntry *e = entryOfNode.take(n)) {
                 dropEntry(*e);
                 entriesValid = false;
                 validCount = std::min(validCount, e->index);
@@ -228,7 +228,7 @@ void LayoutEngine::mutated(const MutationRecord &record)
             for (const auto &c : n->children)
                 stack.push_back(c.get());
         }
-        LayoutEntry *entry = isViewportElement(*target) ? nullptr : entryFor(target);
+        LayoutEntry *entry = isViewportElement(*target) ? nullptr : builtEntryFor(target);
         bool splits = false; // a block put into inline content changes the entry list
         if (entry && target->isElement() && !isBlockDisplay(css.styleOf(*target).display)) {
             for (auto &a : record.added)
@@ -252,6 +252,11 @@ void LayoutEngine::mutated(const MutationRecord &record)
 LayoutEntry *LayoutEngine::entryFor(const Node *node)
 {
     ensureEntries();
+    return builtEntryFor(node);
+}
+
+LayoutEntry *LayoutEngine::builtEntryFor(const Node *node) const
+{
     for (const Node *n = node; n; n = n->parent) {
         if (LayoutEntry *e = entryOfNode.value(n))
             return e;

@@ -128,6 +128,11 @@ private:
     void ensureEntries();
     bool ensureEntryLaidOut(LayoutEntry *entry);
     LayoutEntry *entryFor(const Node *node);
+    // The entry that held the node (or its nearest ancestor) at the last build,
+    // without rebuilding: while the entries wait for a rebuild after a change,
+    // a further change must still drop the boxes it touches, and rebuilding
+    // the whole list for each change of a burst costs a scan of the book each.
+    LayoutEntry *builtEntryFor(const Node *node) const;
     int entryIndex(const LayoutEntry *entry) const;
     void layoutEntry(LayoutEntry &entry);
     double contentLeft();

@@ -70,3 +70,24 @@ TEST_F(ElementStepping, AScrolledViewRestartsAtItsTopLeftCorner)
     EXPECT_LE(CurrentElementIndex, second.sourceIndex() + 1);
     EXPECT_EQ(CurrentElementScrollTop, Doc().body().scrollTop());
 }
+
+TEST_F(ElementStepping, UnselectLastElementEndsTheSelectionWhereItStarts)
+{
+    const HtmlElement third = Element("<DIV align=justify>", "Second");
+    TextRange range = ElementsRange(Element("<DIV align=justify>", "one two"), third);
+    range.setEndPoint("EndToStart", CaretIn("paragraph"));
+    Select(range);
+    UnselectLastElement(Context());
+    TextRange selected = Sel().createRange();
+    EXPECT_TRUE(selected.text().contains("cold year.")) << selected.text().toStdString();
+    EXPECT_FALSE(selected.text().contains("Second")) << selected.text().toStdString();
+    TextRange thirdStart = selected.duplicate();
+    thirdStart.moveToElementText(third);
+    EXPECT_LE(selected.compareEndPoints("EndToStart", thirdStart), 0);
+    EXPECT_EQ(beeps, 0);
+
+    Select(CaretIn("snow"));
+    UnselectLastElement(Context());
+    EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(Sel().createRange().isCollapsed());
+}

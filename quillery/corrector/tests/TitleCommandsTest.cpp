@@ -1,4 +1,5 @@
 #include "quillery/corrector/TitleCommands.h"
+#include "quillery/editor/ElementConverters.h"
 
 #include "CorrectorBookView.h"
 

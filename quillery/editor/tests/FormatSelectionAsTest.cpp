@@ -47,15 +47,16 @@ TEST_F(FormatSelectionAs, SelectionsBecomeTheKind)
     };
     const Case cases[] = {
         {"whole paragraph between paragraphs with text", [&] { return Whole("The snow"); }, "title", false, Snow,
-         Empty + Title("The snow melted early that year. 1") + Empty, 1, "The snow melted"},
+         Empty + Title("The snow melted early that year.<A name=uBmk_1>1</A>") + Empty, 1, "The snow melted"},
         {"whole paragraph before an empty one", [&] { return Whole("Look, the river"); }, "title", false, Look,
          Empty + Title("- Look, the river!"), 1, "Look, the river"},
         {"empty paragraphs around", [&] { return Whole("Look, the river"); }, "title", true, Look,
          Empty + Title("- Look, the river!") + Empty, 1, "Look, the river"},
         {"middle words", [&] { return Over("early that"); }, "cite", false, Snow,
-         Paragraph("The snow melted") + "\r\n" + Cite("early that") + "\r\n" + Paragraph("year. 1"), 3, "year. 1"},
+         Paragraph("The snow melted") + "\r\n" + Cite("early that") + "\r\n" + Paragraph("year.<A name=uBmk_1>1</A>"), 3,
+         "year."},
         {"from a paragraph's start", [&] { return FromStartOf("Look, the river", "the river"); }, "cite", false, Look,
-         Cite("- Look,") + "\r\n" + Paragraph("the river!"), 3, "the river!"},
+         Cite("-&nbsp;Look,") + "\r\n" + Paragraph("the river!"), 3, "the river!"},
     };
     for (const Case &c : cases) {
         Select(c.selection());

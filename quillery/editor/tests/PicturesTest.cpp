@@ -1,3 +1,4 @@
+#include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/DroppedPicture.h"
 #include "quillery/editor/EditingToolsLinks.h"
 #include "quillery/editor/PictureClicks.h"
@@ -123,6 +124,30 @@ TEST_F(Pictures, DoubleClickChain)
         EXPECT_EQ(exported, c.exported) << c.name;
     }
     InstallPictureWindowHooks({});
+}
+
+TEST_F(Pictures, DoubleClickSelectsAPicturesOwnLineOnly)
+{
+    ScopedChange<int> x{MouseDownX}, y{MouseDownY};
+    const auto clickOn = [&](const HtmlElement &picture) {
+        Reveal(picture);
+        MouseDownX = picture.offsetLeft() + 2;
+        MouseDownY = picture.offsetTop() + 2 - Doc().body().scrollTop();
+        Select(CaretIn("snow"));
+        SelectPictureUnderMouse(Context());
+    };
+    HtmlElement alone = Element("<IMG");
+    clickOn(alone);
+    TextRange selected = Sel().createRange();
+    EXPECT_EQ(selected.parentElement().sourceIndex(), alone.parentElement().sourceIndex());
+    EXPECT_TRUE(selected.htmlText().contains("<IMG")) << selected.htmlText().toStdString();
+
+    Element("<DIV align=justify>", "Look, the river").insertAdjacentHTML("beforeEnd", "<IMG src=river.jpg> and on");
+    Settle();
+    HtmlElement beside = Element("<DIV align=justify>", "Look, the river").children().item(0);
+    ASSERT_EQ(beside.tagName(), "IMG");
+    clickOn(beside);
+    EXPECT_TRUE(Sel().createRange().isCollapsed());
 }
 
 TEST_F(Pictures, PicturePathsAreRepairedInTheirOwnTag)

@@ -3,10 +3,12 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/process/OutsidePrograms.h"
+#include "platform/scoped/ScopedChange.h"
 #include "platform/testing/TestFiles.h"
 #include "platform/word/WordProcessor.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/import/SaveBookAs.h"
 #include "quillery/import/TextExport.h"
 #include "quillery/import/WordExport.h"
 #include "quillery/windows/MsgForm.h"
@@ -141,8 +143,10 @@ TEST_F(BookExport, WordExportPicturesBecomeNumberedPngFiles)
 
 TEST_F(BookExport, WordExportHandsThePreparedCopyToTheWordProcessor)
 {
+    // "мама" in the default code page, in a justified paragraph.
     writeBytes(CurrentHtml0File, "<HTML><HEAD><TITLE>Tales</TITLE></HEAD><BODY><DIV>Words <IMG src=\"a.png\"></DIV>"
-                                 "<SPAN id=FB2TEXTEND></SPAN></BODY></HTML>");
+                                 "<DIV align=justify>\xEC\xE0\xEC\xE0</DIV><SPAN id=FB2TEXTEND></SPAN></BODY></HTML>");
+    const ScopedChange<QString> language(BookLanguage, "Russian");
     WritePicture(BookWorkFolder + "/a.png", 4, 3, "PNG");
     writeBytes(BookWorkFolder + "/TalesDescription.html0",
                "<HTML><BODY><fb2_description><DIV>Genre: tales</DIV></fb2_description></BODY></HTML>");
@@ -157,6 +161,7 @@ TEST_F(BookExport, WordExportHandsThePreparedCopyToTheWordProcessor)
     EXPECT_TRUE(seen.contains("<STYLE>BODY, P, DIV {text-align:justify}</STYLE></HEAD>")) << seen.toStdString();
     EXPECT_TRUE(seen.contains("<DIV>Words <IMG src=\"data:image/png;base64,iVBORw0KGgo")) << seen.toStdString();
     EXPECT_TRUE(seen.contains("<BR><DIV>Genre: tales</DIV></BODY>")) << seen.toStdString();
+    EXPECT_TRUE(seen.contains("\xEC\xE0\xAD\xEC\xE0")) << "hyphenated";
     // Nothing of the run stays behind.
     EXPECT_TRUE(QDir(InstanceTempFolder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).filter("Word").isEmpty());
 
@@ -165,6 +170,40 @@ TEST_F(BookExport, WordExportHandsThePreparedCopyToTheWordProcessor)
     ASSERT_TRUE(ExportHtml0ToWord(CurrentHtml0File, dir + "/Tales.rtf"));
     EXPECT_EQ(readBytes(dir + "/seen.htm"), readBytes(CurrentHtml0File));
     EXPECT_EQ(readBytes(dir + "/Tales.rtf"), "made by the word processor");
+}
+
+TEST_F(BookExport, SaveAsWithHyphenationsHyphenatesACopyOnly)
+{
+    const QByteArray page = "<HTML><BODY><DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;ok \xEC\xE0\xEC\xE0</DIV></BODY></HTML>";
+    writeBytes(CurrentHtml0File, page);
+    const ScopedChange<QString> language(BookLanguage, "Russian");
+    const QByteArray hyphenated = "\xEC\xE0\xAD\xEC\xE0";
+    const struct
+    {
+        SaveBookAsType type;
+        const char *name;
+        bool softHyphens;
+    } cases[] = {
+        {SaveBookAsType::Html, "plain.html", false},
+        {SaveBookAsType::HtmlHyphenated, "hyphenated.html", true},
+        {SaveBookAsType::Text, "plain.txt", false},
+        {SaveBookAsType::TextHyphenated, "hyphenated.txt", true},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(SaveBookAs(dir + "/" + c.name, c.type)) << c.name;
+        const QByteArray written = readBytes(dir + "/" + c.name);
+        EXPECT_EQ(written.contains(hyphenated), c.softHyphens) << c.name;
+        EXPECT_TRUE(written.contains("ok")) << c.name;
+    }
+    EXPECT_EQ(readBytes(dir + "/plain.html"), page);
+    EXPECT_EQ(readBytes(CurrentHtml0File), page);
+
+    QString shown;
+    AnswerMessage(shown);
+    CurrentHtml0File = dir + "/missing.html0";
+    EXPECT_FALSE(SaveBookAs(dir + "/none.html", SaveBookAsType::HtmlHyphenated));
+    EXPECT_TRUE(shown.startsWith("file not written")) << shown.toStdString();
+    EXPECT_FALSE(QFile::exists(dir + "/none.html"));
 }
 
 TEST_F(BookExport, AFailedWordExportKeepsTheOldFile)

@@ -312,6 +312,32 @@ TEST(LayoutGeometry, EditsRelayOutOnlyWhatChanged)
     }
 }
 
+TEST(LayoutGeometry, ABurstOfChangesWithoutQueriesLaysOutAsAFreshPage)
+{
+    // Body-level spans, a block inside one, attribute and text changes, one
+    // after the other with nothing laid out between them.
+    QString page;
+    for (int i = 0; i < 12; ++i)
+        page += QStringLiteral("<SPAN id=s%1><DIV id=d%1>%2</DIV></SPAN><DIV id=p%1>%3</DIV>")
+                    .arg(i)
+                    .arg(i % 3 ? QStringLiteral("title") : LongText)
+                    .arg(LongText);
+    Fixture changed(page);
+    ASSERT_GT(changed.byId("p11").offsetTop(), 0); // laid out once before the burst
+    for (int i = 0; i < 12; i += 2) {
+        HtmlElement span = changed.byId(QStringLiteral("s%1").arg(i));
+        span.setOuterHTML(QStringLiteral("<SPAN id=s%1><DIV id=d%1>%2</DIV></SPAN>").arg(i).arg(LongText + LongText));
+        changed.byId(QStringLiteral("p%1").arg(i + 1)).setInnerHTML(QStringLiteral("short"));
+        changed.byId(QStringLiteral("d%1").arg(i + 1)).style().setFontSize("24pt");
+    }
+    Fixture fresh(changed.doc.body().innerHTML());
+    for (int i = 0; i < 12; ++i)
+        for (const QString &id : {QStringLiteral("d%1").arg(i), QStringLiteral("p%1").arg(i)}) {
+            EXPECT_EQ(changed.byId(id).offsetTop(), fresh.byId(id).offsetTop()) << id.toStdString();
+            EXPECT_EQ(changed.byId(id).offsetHeight(), fresh.byId(id).offsetHeight()) << id.toStdString();
+        }
+}
+
 TEST(LayoutGeometry, PaintsBackgroundTextPicturesAndSelection)
 {
     Fixture f(QStringLiteral("<DIV id=p>Selected words here</DIV><IMG id=i src=gone.png width=30 height=20>"));

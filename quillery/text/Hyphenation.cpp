@@ -1,4 +1,4 @@
-#include "quillery/corrector/Hyphenation.h"
+#include "quillery/text/Hyphenation.h"
 
 #include "platform/codepage/CodePage.h"
 #include "quillery/core/MainDefinition.h"
