@@ -127,6 +127,10 @@ void Form1Window::buildControls()
     SchemaFileL->setReadOnly(true);
     SchemaFileL->setAcceptDrops(false); // a file dropped on it reaches the window's drop handler
     row->addWidget(SchemaFileL, 1);
+    row->addStretch(0); // takes the room of the hidden box
+    ValidateOptL->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); // stays put while the box is hidden
+    // A click on an item looks at the schema file again, even when the mode stays the same.
+    connect(ValidateOptL, &QComboBox::activated, this, &Form1Window::UpdateSchemaFileLabel);
     connect(ValidateOptL, &QComboBox::currentTextChanged, this, &Form1Window::UpdateSchemaFileLabel);
 
     const auto oneShot = [this](int interval, auto tick) {
