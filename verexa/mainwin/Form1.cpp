@@ -121,6 +121,7 @@ void Form1Window::buildControls()
     ValidateOptL->setObjectName(QStringLiteral("ValidateOptL"));
     ValidateOptL->setToolTip(QStringLiteral("validate against"));
     ValidateOptL->addItems({QStringLiteral("schema"), QStringLiteral("namespace")});
+    ValidateOptL->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); // stays put while the box is hidden
     row->addWidget(ValidateOptL);
     SchemaFileL = new QLineEdit(central);
     SchemaFileL->setObjectName(QStringLiteral("SchemaFileL"));
@@ -128,7 +129,6 @@ void Form1Window::buildControls()
     SchemaFileL->setAcceptDrops(false); // a file dropped on it reaches the window's drop handler
     row->addWidget(SchemaFileL, 1);
     row->addStretch(0); // takes the room of the hidden box
-    ValidateOptL->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); // stays put while the box is hidden
     // A click on an item looks at the schema file again, even when the mode stays the same.
     connect(ValidateOptL, &QComboBox::activated, this, &Form1Window::UpdateSchemaFileLabel);
     connect(ValidateOptL, &QComboBox::currentTextChanged, this, &Form1Window::UpdateSchemaFileLabel);
@@ -347,7 +347,8 @@ void Form1Window::dropEvent(QDropEvent *event)
         return;
     event->acceptProposedAction();
     const QString path = urls.constFirst().toLocalFile();
-    if (SchemaFileL->isVisible() && SchemaFileL->rect().contains(SchemaFileL->mapFrom(this, event->position().toPoint()))) {
+    const QPoint onBox = SchemaFileL->mapFrom(this, event->position().toPoint());
+    if (SchemaFileL->isVisible() && SchemaFileL->rect().contains(onBox)) {
         UseSchemaFile(path);
         return;
     }
