@@ -64,6 +64,7 @@ bool ValidateFileFromCommandLine(const QString &path)
     if (!result.reason.isEmpty()) {
         CommLineInfoF()->ShowActionReport(
             QStringLiteral("validation failed\r\n...loading file to Verexa...wait, please..."), QString(), false, true);
+        ValidateAfterLoad = true;
         Form1()->Form_Load();
         Form1()->show();
         PlaySoundFile(QStringLiteral("bul'.wav"), false);
@@ -113,7 +114,6 @@ int main(int argc, char *argv[])
             DeleteViewTempFiles(false);
             return 0;
         }
-        ValidateAfterLoad = true;
         break;
     }
     return application.exec();

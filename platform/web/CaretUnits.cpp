@@ -409,14 +409,34 @@ void CaretUnits::ensureBuilt()
     blocks = std::move(builder.blocks);
     spans = std::move(builder.spans);
     freeSpans.clear();
-    qsizetype nodes = spanOf.size();
     spanOf.clear();
-    spanOf.reserve(std::max(nodes, qsizetype(spans.size())));
-    for (size_t i = 0; i < builder.spanNodes.size(); ++i)
-        spanOf.insert(builder.spanNodes[i], int(i));
+    spanIndexBuilt = false;
+    spanScans = 0;
+    builtSpanNodes = std::move(builder.spanNodes);
     total = builder.pos;
     builtRoot = root;
     built = true;
+}
+
+void CaretUnits::ensureSpanIndex()
+{
+    if (spanIndexBuilt)
+        return;
+    spanOf.reserve(qsizetype(builtSpanNodes.size()));
+    for (size_t i = 0; i < builtSpanNodes.size(); ++i)
+        spanOf.insert(builtSpanNodes[i], int(i));
+    spanIndexBuilt = true;
+}
+
+int CaretUnits::spanIndexOf(const Node *node)
+{
+    constexpr int ScansBeforeHashing = 8;
+    if (!spanIndexBuilt && ++spanScans <= ScansBeforeHashing) {
+        const auto found = std::find(builtSpanNodes.cbegin(), builtSpanNodes.cend(), node);
+        return found == builtSpanNodes.cend() ? -1 : int(found - builtSpanNodes.cbegin());
+    }
+    ensureSpanIndex();
+    return spanOf.value(node, -1);
 }
 
 void CaretUnits::changed(const MutationRecord &record)
@@ -442,7 +462,8 @@ bool CaretUnits::patch(const MutationRecord &r)
     Node *box = nullptr;
     Node *child = r.kind == MutationRecord::Kind::CharacterData ? target : nullptr;
     int pre = 0;
-    for (Node *n = r.kind == MutationRecord::Kind::CharacterData ? target->parent : target; n != builtRoot; n = n->parent) {
+    for (Node *n = r.kind == MutationRecord::Kind::CharacterData ? target->parent : target; n != builtRoot;
+         n = n->parent) {
         if (!n)
             return true; // outside the root: nothing shown changed
         if (n->isElement() && isOpaque(*n))
@@ -477,10 +498,10 @@ bool CaretUnits::patch(const MutationRecord &r)
         if (i < size_t(r.index) || i >= size_t(r.index) + r.added.size())
             known = kids[i].get();
     }
-    auto found = known ? spanOf.constFind(known) : spanOf.constEnd();
-    if (found == spanOf.constEnd())
+    const int knownSpan = known ? spanIndexOf(known) : -1;
+    if (knownSpan < 0)
         return false;
-    int k = spans[size_t(*found)].start.block;
+    int k = spans[size_t(knownSpan)].start.block;
     if (k >= int(blocks.size()) || blocks[size_t(k)].element != box || blocks[size_t(k)].len == 0)
         return false;
 
@@ -491,6 +512,7 @@ bool CaretUnits::patch(const MutationRecord &r)
         return false;
 
     // What left the tree leaves the map; a block among it ends more than one block.
+    ensureSpanIndex();
     std::vector<const Node *> gone;
     for (const NodePtr &n : r.removed)
         gone.push_back(n.get());
@@ -548,9 +570,8 @@ int CaretUnits::at(const Edge &e) const
 int CaretUnits::spanStartOf(const Node *node)
 {
     for (const Node *n = node; n; n = n->parent) {
-        auto it = spanOf.constFind(n);
-        if (it != spanOf.constEnd())
-            return at(spans[size_t(*it)].start);
+        if (const int span = spanIndexOf(n); span >= 0)
+            return at(spans[size_t(span)].start);
     }
     return 0;
 }
@@ -561,10 +582,10 @@ int CaretUnits::positionOf(const DomPoint &point)
     if (!point.node)
         return 0;
     const Node *n = point.node.get();
-    auto it = spanOf.constFind(n);
-    if (it == spanOf.constEnd())
+    const int span = spanIndexOf(n);
+    if (span < 0)
         return spanStartOf(n);
-    const Span &s = spans[size_t(*it)];
+    const Span &s = spans[size_t(span)];
     if (n->isText()) {
         if (s.pieceCount == 0)
             return point.offset <= 0 ? at(s.start) : at(s.end);
@@ -584,8 +605,8 @@ int CaretUnits::positionOf(const DomPoint &point)
     }
     if (point.offset < int(n->children.size())) {
         const Node *child = n->children[size_t(std::max(0, point.offset))].get();
-        auto c = spanOf.constFind(child);
-        return c == spanOf.constEnd() ? at(s.start) : at(spans[size_t(*c)].start);
+        const int childSpan = spanIndexOf(child);
+        return childSpan < 0 ? at(s.start) : at(spans[size_t(childSpan)].start);
     }
     return at(s.end);
 }

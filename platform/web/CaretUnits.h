@@ -160,6 +160,9 @@ private:
     DomPoint pointAfter(const Piece &piece, int offset) const;
     const QString &searchText(Block &block, bool matchCase);
     int spanStartOf(const Node *node);
+    // The span of a node, -1 when it has none.
+    int spanIndexOf(const Node *node);
+    void ensureSpanIndex();
     bool isWordChar(int index);
     bool isBlank(int index);
 
@@ -171,6 +174,13 @@ private:
     std::vector<Block> blocks;
     mutable int hint = 0; // the block blockIndexAt() found last
     std::vector<Span> spans;
+    // The span of each node. After a full build the few lookups that place a caret scan
+    // builtSpanNodes (the node of each span) instead: the hash is filled only once lookups
+    // add up or a patch needs it, so a structural edit on a long book is not followed by
+    // hashing every node.
     QHash<const Node *, int> spanOf;
+    bool spanIndexBuilt = false;
+    int spanScans = 0;
+    std::vector<const Node *> builtSpanNodes;
     std::vector<int> freeSpans; // slots of nodes that left the tree
 };

@@ -126,10 +126,12 @@ NodePtr Node::clone() const
 namespace HtmlTags {
 
 namespace {
-bool inList(QStringView tag, std::initializer_list<const char16_t *> list)
+// The lists are constant views, so their lengths are known at compile time and most
+// comparisons end at the length: the text walks ask these for every element.
+template<std::size_t N> bool inList(QStringView tag, const QStringView (&list)[N])
 {
-    for (const char16_t *item : list) {
-        if (tag == QStringView(item))
+    for (QStringView item : list) {
+        if (tag == item)
             return true;
     }
     return false;
@@ -138,44 +140,52 @@ bool inList(QStringView tag, std::initializer_list<const char16_t *> list)
 
 bool isVoid(QStringView tag)
 {
-    return inList(tag,
-                  {u"BR", u"HR", u"IMG", u"INPUT", u"META", u"LINK", u"AREA", u"COL", u"PARAM", u"BASE", u"WBR",
-                   u"EMBED", u"SOURCE", u"TRACK", u"KEYGEN", u"FRAME", u"ISINDEX"});
+    static constexpr QStringView list[]
+        = {u"BR",   u"HR",  u"IMG",   u"INPUT",  u"META",  u"LINK",   u"AREA",  u"COL",    u"PARAM",
+           u"BASE", u"WBR", u"EMBED", u"SOURCE", u"TRACK", u"KEYGEN", u"FRAME", u"ISINDEX"};
+    return inList(tag, list);
 }
 
 bool isBlock(QStringView tag)
 {
-    return inList(tag,
-                  {u"P",          u"DIV", u"H1", u"H2", u"H3",      u"H4",     u"H5",      u"H6",   u"UL",    u"OL",
-                   u"LI",         u"DL",  u"DT", u"DD", u"PRE",     u"CENTER", u"ADDRESS", u"FORM", u"TABLE", u"TBODY",
-                   u"BLOCKQUOTE", u"TR",  u"TD", u"TH", u"CAPTION", u"THEAD",  u"TFOOT",   u"HR"});
+    static constexpr QStringView list[]
+        = {u"P",          u"DIV", u"H1", u"H2", u"H3",      u"H4",     u"H5",      u"H6",   u"UL",    u"OL",
+           u"LI",         u"DL",  u"DT", u"DD", u"PRE",     u"CENTER", u"ADDRESS", u"FORM", u"TABLE", u"TBODY",
+           u"BLOCKQUOTE", u"TR",  u"TD", u"TH", u"CAPTION", u"THEAD",  u"TFOOT",   u"HR"};
+    return inList(tag, list);
 }
 
 bool isReplaced(QStringView tag)
 {
-    return inList(tag, {u"IMG", u"INPUT", u"TEXTAREA", u"SELECT", u"BUTTON", u"OBJECT", u"EMBED", u"IFRAME"});
+    static constexpr QStringView list[]
+        = {u"IMG", u"INPUT", u"TEXTAREA", u"SELECT", u"BUTTON", u"OBJECT", u"EMBED", u"IFRAME"};
+    return inList(tag, list);
 }
 
 bool isUnrendered(QStringView tag)
 {
-    return inList(tag, {u"SCRIPT", u"STYLE", u"HEAD", u"TITLE", u"NOSCRIPT"});
+    static constexpr QStringView list[] = {u"SCRIPT", u"STYLE", u"HEAD", u"TITLE", u"NOSCRIPT"};
+    return inList(tag, list);
 }
 
 bool keepsWhitespace(QStringView tag)
 {
-    return inList(tag, {u"PRE", u"TEXTAREA", u"STYLE", u"SCRIPT", u"XMP", u"LISTING", u"PLAINTEXT"});
+    static constexpr QStringView list[] = {u"PRE", u"TEXTAREA", u"STYLE", u"SCRIPT", u"XMP", u"LISTING", u"PLAINTEXT"};
+    return inList(tag, list);
 }
 
 bool isRawText(QStringView tag)
 {
-    return inList(tag, {u"STYLE", u"SCRIPT", u"XMP", u"PLAINTEXT", u"NOSCRIPT", u"NOFRAMES", u"IFRAME", u"NOEMBED"});
+    static constexpr QStringView list[]
+        = {u"STYLE", u"SCRIPT", u"XMP", u"PLAINTEXT", u"NOSCRIPT", u"NOFRAMES", u"IFRAME", u"NOEMBED"};
+    return inList(tag, list);
 }
 
 bool isUrlAttribute(QStringView name)
 {
-    return inList(name,
-                  {u"href", u"src", u"background", u"action", u"cite", u"longdesc", u"usemap", u"lowsrc", u"dynsrc",
-                   u"codebase", u"data"});
+    static constexpr QStringView list[] = {u"href",   u"src",    u"background", u"action",   u"cite", u"longdesc",
+                                           u"usemap", u"lowsrc", u"dynsrc",     u"codebase", u"data"};
+    return inList(name, list);
 }
 
 } // namespace HtmlTags

@@ -9,6 +9,7 @@
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/mainwin/toolbar/ClTB.h"
+#include "quillery/reader/PositionHistory.h"
 #include "verexa/core/BookChangeKeys.h"
 #include "verexa/core/FbLoading.h"
 #include "verexa/core/VerexaDefinition.h"
@@ -32,6 +33,7 @@
 #include <QMouseEvent>
 #include <QDropEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QMimeData>
@@ -119,18 +121,17 @@ void Form1Window::buildControls()
     ValidateOptL->setObjectName(QStringLiteral("ValidateOptL"));
     ValidateOptL->setToolTip(QStringLiteral("validate against"));
     ValidateOptL->addItems({QStringLiteral("schema"), QStringLiteral("namespace")});
+    ValidateOptL->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); // stays put while the box is hidden
     row->addWidget(ValidateOptL);
-    SchemaFileL = new QComboBox(central);
+    SchemaFileL = new QLineEdit(central);
     SchemaFileL->setObjectName(QStringLiteral("SchemaFileL"));
-    SchemaFileL->setMinimumContentsLength(16);
+    SchemaFileL->setReadOnly(true);
+    SchemaFileL->setAcceptDrops(false); // a file dropped on it reaches the window's drop handler
     row->addWidget(SchemaFileL, 1);
-
-    connect(ValidateOptL, &QComboBox::currentTextChanged, this, [this](const QString &mode) {
-        SchemaFileL->setEnabled(mode.toLower() == QLatin1String("schema"));
-    });
-    connect(SchemaFileL, &QComboBox::activated, this, [this](int index) {
-        Settings.SchemaFilePath = SchemaFileL->itemData(index).toString();
-    });
+    row->addStretch(0); // takes the room of the hidden box
+    // A click on an item looks at the schema file again, even when the mode stays the same.
+    connect(ValidateOptL, &QComboBox::activated, this, &Form1Window::UpdateSchemaFileLabel);
+    connect(ValidateOptL, &QComboBox::currentTextChanged, this, &Form1Window::UpdateSchemaFileLabel);
 
     const auto oneShot = [this](int interval, auto tick) {
         auto *timer = new QTimer(this);
@@ -164,20 +165,6 @@ void Form1Window::buildControls()
     });
 }
 
-void Form1Window::fillSchemaList()
-{
-    SchemaFileL->clear();
-    QStringList paths{Settings.SchemaFilePath};
-    for (const QString &name : QDir(SchemasFolder).entryList({QStringLiteral("*.xsd")}, QDir::Files, QDir::Name)) {
-        const QString path = SchemasFolder + u'/' + name;
-        if (!paths.contains(path))
-            paths += path;
-    }
-    for (const QString &path : paths)
-        SchemaFileL->addItem(FileOperation(FoFileName, path), path);
-    SchemaFileL->setCurrentIndex(0);
-}
-
 void Form1Window::MoveSchemaControls()
 {
     // The schema boxes follow the toolbar in its row: a new set of buttons only needs a new layout pass.
@@ -196,13 +183,23 @@ void Form1Window::Form_Load()
     setMinimumSize(620, 300);
     setGeometry(int(Settings.WindowLeft / TwipsPerPixelX), int(Settings.WindowTop / TwipsPerPixelY),
                 int(Settings.WindowWidth / TwipsPerPixelX), int(Settings.WindowHeight / TwipsPerPixelY));
-    fillSchemaList();
+    UpdateSchemaFileLabel();
+    UndoStepCount = 0;
     DeleteViewTempFiles(true);
-    if (FirstRun)
-        WriteWelcomePage();
-    else
-        WriteEmptyViewPage(QString(), QString(), QString());
+    // A book being opened for validation brings its own page.
+    if (!ValidateAfterLoad) {
+        if (FirstRun)
+            WriteWelcomePage();
+        else
+            WriteEmptyViewPage(QString(), QString(), QString());
+    }
     FirstRun = false;
+}
+
+void Form1Window::ReloadForm1()
+{
+    if (ConfirmLeavingBook())
+        Form_Load();
 }
 
 QString Form1Window::StatusMsgText() const
@@ -350,6 +347,11 @@ void Form1Window::dropEvent(QDropEvent *event)
         return;
     event->acceptProposedAction();
     const QString path = urls.constFirst().toLocalFile();
+    const QPoint onBox = SchemaFileL->mapFrom(this, event->position().toPoint());
+    if (SchemaFileL->isVisible() && SchemaFileL->rect().contains(onBox)) {
+        UseSchemaFile(path);
+        return;
+    }
     QMetaObject::invokeMethod(this, [this, path] { LoadFbFile(path, false); }, Qt::QueuedConnection);
 }
 

@@ -12,7 +12,6 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 class ClTB;
 struct DomEvent;
@@ -21,9 +20,11 @@ struct ImageList;
 class QComboBox;
 class QAction;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QStatusBar;
 class QTimer;
+class PositionHistory;
 class ToolbarControl;
 
 namespace verexa {
@@ -42,7 +43,7 @@ public:
     QStatusBar *StatusMsg = nullptr;
     QStatusBar *Status = nullptr;
     QComboBox *ValidateOptL = nullptr;
-    QComboBox *SchemaFileL = nullptr;
+    QLineEdit *SchemaFileL = nullptr;
 
     // One-shot timers of the loading road and the return to the temporary mark.
     QTimer *TimerWBDrop = nullptr;
@@ -70,6 +71,8 @@ public:
     void SetStatusPanel(int panel, const QString &text);
 
     void Form_Load();
+    // The Load steps again, once unsaved edits have been asked about (the settings file was deleted).
+    void ReloadForm1();
     // Loads a file into the view; asks first when the book holds unsaved edits.
     bool LoadFbFile(const QString &path, bool placeWindow);
     bool SaveFbFile(const QString &path, bool quiet);
@@ -82,6 +85,11 @@ public:
     void ValidateFbDocument();
     void ExitProgram();
     void MoveSchemaControls();
+    // Shows the validation mode's schema in SchemaFileL: hidden for "namespace", the file name, or a red
+    // warning when the file is missing.
+    void UpdateSchemaFileLabel();
+    // An .xsd file becomes the schema and the mode "schema"; any other file is ignored.
+    void UseSchemaFile(const QString &path);
     void BuildToolbar();
     void ShowToolbarCustomiser();
     void SaveToolbarLayout();
@@ -97,8 +105,8 @@ public:
     void showFindWindow(QWidget *owner);
     // Clears BookSaved for a key that changes the text (the document's own change notice catches the rest).
     void MarkBookChangedByKey(int keyCode, bool ctrl, bool alt, bool shift);
-    // The view's positions (scrollTop as a fraction of scrollHeight): `reset` starts the history
-    // at the current one, otherwise the current one is added unless it is within a pixel of the last.
+    // The view's positions (scrollTop as a share of scrollHeight): `reset` starts the history at the
+    // current one, otherwise the current one is recorded unless it is within a pixel of the last.
     void TrackScrollPosition(bool record, bool reset);
     // One step back ("up") or forward ("down") through the history; a beep at either end.
     void PageUpDown(const QString &direction);
@@ -150,10 +158,8 @@ private:
     void CleanerEntry(const QString &control);
     void moveCaretToError(qsizetype distance);
     void selectGenreHelp();
-    void fillSchemaList();
     std::unique_ptr<ImageList> TBImages;
-    std::vector<double> positions;
-    int positionIndex = -1;
+    std::unique_ptr<PositionHistory> positionHistory;
 };
 
 Form1Window *Form1();

@@ -288,7 +288,7 @@ void Form1Window::showFindWindow(QWidget *owner)
 {
     FindWindowBook find{[this] { return HTMLread; }, [](int) {}, {}, {}, QStringLiteral("Verexa Find/Replace"),
                         {FindHistoryFile, ReplaceHistoryFile, FindRegExpHistoryFile, ReplaceRegExpHistoryFile},
-                        FindReplaceHistoryFolder, [this] { return statusBar()->height(); }, 2};
+                        FindReplaceHistoryFolder, [this] { return statusBar()->height(); }, 2, {}};
     FindReplaceWbF(find, owner)->show();
 }
 

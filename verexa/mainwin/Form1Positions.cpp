@@ -6,6 +6,7 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/web/view/HtmlView.h"
+#include "quillery/reader/PositionHistory.h"
 #include "quillery/reader/TemporalBookmark.h"
 #include "verexa/core/VerexaDefinition.h"
 
@@ -43,32 +44,30 @@ void Form1Window::TrackScrollPosition(bool record, bool reset)
 {
     Q_UNUSED(record);
     const HtmlElement body = HTMLread->document().body();
-    if (!body.node() || body.scrollHeight() <= 0)
+    if (!body.node())
         return;
-    const double position = double(body.scrollTop()) / body.scrollHeight();
+    if (!positionHistory)
+        positionHistory = std::make_unique<PositionHistory>();
     if (reset) {
-        positions.assign(1, position);
-        positionIndex = 0;
+        positionHistory->reset(body.scrollTop(), body.scrollHeight());
         ResizeScrollPending = false;
         return;
     }
-    if (!positions.empty() && std::abs(positions.back() - position) * body.scrollHeight() < 1)
-        return;
-    positions.push_back(position);
-    positionIndex = int(positions.size()) - 1;
+    (void)positionHistory->record(body.scrollTop(), body.scrollHeight());
 }
 
 void Form1Window::PageUpDown(const QString &direction)
 {
-    const int next = positionIndex + (direction == QLatin1String("up") ? -1 : 1);
     const HtmlElement body = HTMLread->document().body();
-    if (next < 0 || next >= int(positions.size()) || !body.node()) {
+    const std::optional<double> place =
+        positionHistory && body.node() ? positionHistory->step(direction != QLatin1String("up")) : std::nullopt;
+    if (!place) {
         QApplication::beep();
         return;
     }
-    positionIndex = next;
+    // The jump's own scroll is not a new position.
     PositionJumpPending = true;
-    DomWindow::of(HTMLread->document()).scrollTo(0, int(std::lround(positions[size_t(next)] * body.scrollHeight())));
+    DomWindow::of(HTMLread->document()).scrollTo(0, int(std::lround(*place * body.scrollHeight())));
 }
 
 } // namespace verexa

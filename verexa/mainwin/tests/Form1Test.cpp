@@ -17,10 +17,14 @@
 #include "verexa/tools/SchemaViewerF.h"
 #include "platform/forms/ToolbarControl.h"
 #include "platform/web/DomEvents.h"
+#include "quillery/findwin/FindField.h"
+#include "quillery/findwin/FindReplaceWbF.h"
 #include "quillery/mainwin/toolbar/frmTBCustomise.h"
 #include "quillery/reader/TemporalBookmark.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -300,15 +304,24 @@ TEST_F(VerexaWindow, ToolbarKeysDispatchExactlyAndTheCustomiserMovesTheSchemaCon
     EXPECT_LE(Form1()->ValidateOptL->x() - (Form1()->TB->x() + last->geometry().right()), 16);
 }
 
-TEST_F(VerexaWindow, AResizeWhileScrolledKeepsTheTopLineAndLeavesNoMark)
+namespace {
+
+// The book with 300 more paragraphs: a view several pages long.
+QByteArray longBook()
 {
     QByteArray longBook = book();
     QByteArray paragraphs;
     for (int i = 0; i < 300; ++i)
         paragraphs += "<p>Paragraph " + QByteArray::number(i) + " of a long book.</p>\n";
-    longBook.replace("<!-- a comment that stays -->", paragraphs);
+    return longBook.replace("<!-- a comment that stays -->", paragraphs);
+}
+
+} // namespace
+
+TEST_F(VerexaWindow, AResizeWhileScrolledKeepsTheTopLineAndLeavesNoMark)
+{
     Form1()->resize(900, 600);
-    open(longBook);
+    open(longBook());
     HtmlDocument &document = Form1()->HTMLread->document();
     DomWindow::of(document).scrollTo(0, 2000);
     QTest::qWait(50);
@@ -497,4 +510,173 @@ TEST_F(VerexaWindow, ToolbarEditingButtonsActOnTheView)
     EXPECT_EQ(Form1()->HTMLread->document().body().innerHTML(), before);
     Form1()->ToolbarKeyCommand(QStringLiteral("Right shift"));
     EXPECT_EQ(Form1()->HTMLread->document().body().innerHTML(), before);
+}
+
+TEST_F(VerexaWindow, TheSchemaBoxShowsTheSchemaStateAndTakesADroppedSchema)
+{
+    Form1()->resize(1200, 600); // room for the box after every button
+    const QString shipped = Settings.SchemaFilePath;
+    ASSERT_TRUE(QFile::exists(shipped));
+    const QString missing = folder.filePath(QStringLiteral("gone/DuredirBook.xsd"));
+    const QString warning = QStringLiteral("Schema file not found. Only namespace validatioon is available.");
+    QLineEdit *box = Form1()->SchemaFileL;
+    const struct {
+        const char *mode;
+        QString schema, text;
+        bool warns, visible;
+    } cases[] = {
+        {"schema", shipped, QStringLiteral("DuredirBook.xsd"), false, true},
+        {"schema", missing, warning, true, true},
+        {"namespace", missing, QString(), false, false},
+        {"namespace", shipped, QString(), false, false},
+    };
+    for (const auto &c : cases) {
+        Settings.SchemaFilePath = c.schema;
+        Form1()->ValidateOptL->setCurrentText(QString::fromLatin1(c.mode));
+        Form1()->UpdateSchemaFileLabel();
+        EXPECT_EQ(box->text(), c.text) << c.mode;
+        EXPECT_EQ(box->isVisible(), c.visible) << c.mode;
+        EXPECT_EQ(box->font().bold(), c.warns) << c.mode;
+        EXPECT_EQ(box->palette().color(QPalette::Text), c.warns ? QColor(Qt::red) : QColor(Qt::black)) << c.mode;
+    }
+
+    // Dropped on the box (shown with its warning): an .xsd file becomes the schema; any other file changes nothing.
+    const QString other = folder.filePath(QStringLiteral("Other.XSD"));
+    ASSERT_TRUE(QFile::copy(shipped, other));
+    const QString text = folder.filePath(QStringLiteral("notes.fb2"));
+    writeFile(text, book());
+    Settings.SchemaFilePath = missing;
+    Form1()->ValidateOptL->setCurrentText(QStringLiteral("schema"));
+    const auto dropOnBox = [&](const QString &path) {
+        QTest::qWait(20); // the shown box is laid out
+        QMimeData mime;
+        mime.setUrls({QUrl::fromLocalFile(path)});
+        const QPoint at = box->mapTo(Form1(), QPoint(2, 2));
+        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Form1(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Form1(), &drop);
+        QTest::qWait(20);
+    };
+    dropOnBox(text);
+    EXPECT_EQ(Settings.SchemaFilePath, missing);
+    EXPECT_TRUE(CurrentFilePath.isEmpty()) << "a book dropped on the schema box is not opened";
+    dropOnBox(other);
+    EXPECT_EQ(Settings.SchemaFilePath, other);
+    EXPECT_EQ(box->text(), QStringLiteral("Other.XSD"));
+    EXPECT_FALSE(box->font().bold());
+
+    // Chosen while validating by namespace, a schema brings the "schema" mode back.
+    Form1()->ValidateOptL->setCurrentText(QStringLiteral("namespace"));
+    Form1()->UseSchemaFile(shipped);
+    EXPECT_EQ(Form1()->ValidateOptL->currentText(), QStringLiteral("schema"));
+    EXPECT_EQ(box->text(), QStringLiteral("DuredirBook.xsd"));
+    EXPECT_TRUE(box->isVisible());
+}
+
+TEST_F(VerexaWindow, ReloadAsksAboutEditsThenShowsTheEmptyPage)
+{
+    const QString path = open(book());
+    Form1()->HTMLread->setFocus();
+    QTest::keyClicks(Form1()->HTMLread, QStringLiteral("z"));
+    ASSERT_FALSE(BookSaved);
+    const auto answer = [](QMessageBox::StandardButton button) {
+        AnswerNextModal([button](QDialog *box) { qobject_cast<QMessageBox *>(box)->button(button)->click(); });
+    };
+    answer(QMessageBox::Cancel);
+    Form1()->ReloadForm1();
+    EXPECT_FALSE(Form1()->IsSourceViewEmpty());
+    EXPECT_EQ(Form1()->windowTitle(), QStringLiteral(" Verexa: book.fb2"));
+
+    answer(QMessageBox::Discard);
+    Form1()->ReloadForm1();
+    EXPECT_TRUE(QTest::qWaitFor([] { return Form1()->IsSourceViewEmpty(); }, 5000));
+    EXPECT_EQ(Form1()->windowTitle(), QStringLiteral(" Verexa"));
+    EXPECT_EQ(Form1()->TB->ButtonCount(), 19) << "a new toolbar object over the same buttons";
+    EXPECT_EQ(UndoStepCount, 0);
+    EXPECT_EQ(readFile(path), book());
+    EXPECT_EQ(UnansweredModals(), 0);
+}
+
+TEST_F(VerexaWindow, PreviousAndNextPositionStepThroughTheScrolledPlaces)
+{
+    Form1()->resize(900, 600);
+    open(longBook());
+    HtmlDocument &document = Form1()->HTMLread->document();
+    const HtmlElement body = document.body();
+    for (int top : {2000, 4000}) {
+        DomWindow::of(document).scrollTo(0, top);
+        QTest::qWait(60); // the scroll has ended and is recorded
+    }
+    ASSERT_EQ(body.scrollTop(), 4000);
+    // The jumps' own scrolls are not recorded; at either end the view stays.
+    const struct {
+        const char *key;
+        int top;
+    } steps[] = {{"previous position", 2000}, {"previous position", 0}, {"previous position", 0},
+                 {"next position", 2000},     {"next position", 4000},     {"next position", 4000}};
+    for (const auto &step : steps) {
+        Form1()->ToolbarKeyCommand(QString::fromLatin1(step.key));
+        QTest::qWait(60);
+        EXPECT_EQ(body.scrollTop(), step.top) << step.key;
+    }
+}
+
+TEST_F(VerexaWindow, DraggingTheScrollThumbRecordsOnePosition)
+{
+    Form1()->resize(900, 600);
+    open(longBook());
+    const HtmlElement body = Form1()->HTMLread->document().body();
+    QScrollBar *bar = Form1()->HTMLread->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    // Through the window, so that the application knows the left button is held.
+    QWindow *window = Form1()->windowHandle();
+    QPoint at = bar->mapTo(Form1(), QPoint(bar->width() / 2, bar->width() + 3)); // the thumb, below the arrow
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    int before = body.scrollTop();
+    for (int step = 0; step < 4; ++step) {
+        at.ry() += 25;
+        QTest::mouseMove(window, at);
+        QTest::qWait(40); // the scroll timer ticks while the button is down
+        ASSERT_GT(body.scrollTop(), before) << "the thumb follows the mouse";
+        before = body.scrollTop();
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+    QTest::qWait(60);
+    const int dropped = body.scrollTop();
+
+    Form1()->ToolbarKeyCommand(QStringLiteral("previous position"));
+    QTest::qWait(60);
+    EXPECT_EQ(body.scrollTop(), 0) << "no place between the start and the end of the drag";
+    Form1()->ToolbarKeyCommand(QStringLiteral("next position"));
+    QTest::qWait(60);
+    EXPECT_EQ(body.scrollTop(), dropped);
+}
+
+TEST_F(VerexaWindow, F3AndF4GoToTheFindWindowWhileItIsOpen)
+{
+    const QString path = open(book());
+    Form1()->ToolbarKeyCommand(QStringLiteral("find/replace"));
+    FindReplaceWindow *find = OpenFindReplaceWbF();
+    ASSERT_TRUE(find);
+    find->FindCB->setText(QStringLiteral("Знаки"));
+    find->ReplaceCB->setText(QStringLiteral("ЗНАКИ"));
+    HtmlView *view = Form1()->HTMLread;
+    placeCaret(viewLine(QStringLiteral("<?xml")).first, 0);
+    view->setFocus();
+
+    QTest::keyClick(view, Qt::Key_F3); // find next, not the open dialog
+    EXPECT_EQ(selectedText(), QStringLiteral("Знаки"));
+    QTest::keyClick(view, Qt::Key_F4); // replace, not save
+    EXPECT_TRUE(viewLine(QStringLiteral("<p>ЗНАКИ")).first.node());
+    EXPECT_EQ(readFile(path), book());
+    EXPECT_EQ(UnansweredModals(), 0);
+
+    find->close();
+    QTest::qWait(20);
+    view->setFocus();
+    Settings.OutputEncoding = QStringLiteral("utf-8");
+    QTest::keyClick(view, Qt::Key_F4); // the window is gone: F4 saves
+    EXPECT_TRUE(QString::fromUtf8(readFile(path)).contains(QStringLiteral("<p>ЗНАКИ")));
+    EXPECT_TRUE(BookSaved);
 }
