@@ -18,7 +18,7 @@
 namespace verexa {
 
 namespace {
-QPointer<FbTagListWindow> window;
+QPointer<FbTagListWindow> tagListWindow;
 }
 
 FbTagListWindow::FbTagListWindow(QWidget *parent) : QWidget(parent, Qt::Tool)
@@ -106,9 +106,9 @@ void FbTagListWindow::changeEvent(QEvent *event)
 
 FbTagListWindow *FbTagListF()
 {
-    if (!window)
-        window = new FbTagListWindow;
-    return window;
+    if (!tagListWindow)
+        tagListWindow = new FbTagListWindow;
+    return tagListWindow;
 }
 
 } // namespace verexa

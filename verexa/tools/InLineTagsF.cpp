@@ -14,7 +14,7 @@
 namespace verexa {
 
 namespace {
-QPointer<InLineTagsWindow> window;
+QPointer<InLineTagsWindow> inLineTagsWindow;
 }
 
 InLineTagsWindow::InLineTagsWindow(QWidget *parent) : QWidget(parent, Qt::Tool)
@@ -98,9 +98,9 @@ bool InLineTagsWindow::eventFilter(QObject *watched, QEvent *event)
 
 InLineTagsWindow *InLineTagsF()
 {
-    if (!window)
-        window = new InLineTagsWindow;
-    return window;
+    if (!inLineTagsWindow)
+        inLineTagsWindow = new InLineTagsWindow;
+    return inLineTagsWindow;
 }
 
 } // namespace verexa

@@ -9,7 +9,7 @@
 namespace verexa {
 
 namespace {
-QPointer<PreviewWindow> window;
+QPointer<PreviewWindow> previewWindow;
 }
 
 PreviewWindow::PreviewWindow(QWidget *parent) : QWidget(parent, Qt::Window)
@@ -36,19 +36,19 @@ void PreviewWindow::PlaceBelow(int top)
 
 PreviewWindow *PreviewF()
 {
-    if (!window)
-        window = new PreviewWindow;
-    return window;
+    if (!previewWindow)
+        previewWindow = new PreviewWindow;
+    return previewWindow;
 }
 
 bool PreviewExists()
 {
-    return !window.isNull();
+    return !previewWindow.isNull();
 }
 
 void UnloadPreviewF()
 {
-    delete window.data();
+    delete previewWindow.data();
 }
 
 } // namespace verexa

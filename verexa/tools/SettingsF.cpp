@@ -25,7 +25,7 @@ namespace verexa {
 
 namespace {
 
-QPointer<SettingsWindow> window;
+QPointer<SettingsWindow> settingsWindow;
 
 const QStringList InputEncodingNames{QStringLiteral("original"), QStringLiteral("windows-1251"),
                                      QStringLiteral("windows-1252"), QStringLiteral("windows-1250"),
@@ -360,14 +360,14 @@ void SettingsWindow::closeEvent(QCloseEvent *event)
 
 SettingsWindow *SettingsF()
 {
-    if (!window)
-        window = new SettingsWindow;
-    return window;
+    if (!settingsWindow)
+        settingsWindow = new SettingsWindow;
+    return settingsWindow;
 }
 
 bool SettingsExists()
 {
-    return !window.isNull();
+    return !settingsWindow.isNull();
 }
 
 } // namespace verexa
