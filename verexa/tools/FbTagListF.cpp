@@ -104,10 +104,10 @@ void FbTagListWindow::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
-FbTagListWindow *FbTagListF()
+FbTagListWindow *FbTagListF(QWidget *owner)
 {
     if (!tagListWindow)
-        tagListWindow = new FbTagListWindow;
+        tagListWindow = new FbTagListWindow(owner);
     return tagListWindow;
 }
 

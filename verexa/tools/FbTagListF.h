@@ -40,7 +40,7 @@ private:
     QStringList entries; // the list as the file or "default" gave it
 };
 
-// The one window, created on first use; it goes when it closes.
-FbTagListWindow *FbTagListF();
+// The one window, created on first use (owned by `owner`, so that it goes with it); it goes when it closes.
+FbTagListWindow *FbTagListF(QWidget *owner = nullptr);
 
 } // namespace verexa

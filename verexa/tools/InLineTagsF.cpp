@@ -96,10 +96,10 @@ bool InLineTagsWindow::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-InLineTagsWindow *InLineTagsF()
+InLineTagsWindow *InLineTagsF(QWidget *owner)
 {
     if (!inLineTagsWindow)
-        inLineTagsWindow = new InLineTagsWindow;
+        inLineTagsWindow = new InLineTagsWindow(owner);
     return inLineTagsWindow;
 }
 

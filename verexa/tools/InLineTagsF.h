@@ -33,6 +33,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
-InLineTagsWindow *InLineTagsF();
+// The one window, created on first use (owned by `owner`, so that it goes with it); it goes when it closes.
+InLineTagsWindow *InLineTagsF(QWidget *owner = nullptr);
 
 } // namespace verexa

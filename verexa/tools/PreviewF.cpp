@@ -34,10 +34,10 @@ void PreviewWindow::PlaceBelow(int top)
     setGeometry(1, top, 550, 400);
 }
 
-PreviewWindow *PreviewF()
+PreviewWindow *PreviewF(QWidget *owner)
 {
     if (!previewWindow)
-        previewWindow = new PreviewWindow;
+        previewWindow = new PreviewWindow(owner);
     return previewWindow;
 }
 

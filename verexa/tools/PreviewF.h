@@ -23,8 +23,8 @@ public:
     HtmlView *FbPreview = nullptr;
 };
 
-// The one window, created on the first preview; closing it unloads it.
-PreviewWindow *PreviewF();
+// The one window, created on first use (owned by `owner`, so that it goes with it); it goes when it closes.
+PreviewWindow *PreviewF(QWidget *owner = nullptr);
 bool PreviewExists();
 void UnloadPreviewF();
 

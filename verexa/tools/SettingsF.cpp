@@ -295,7 +295,7 @@ void SettingsWindow::ShowFb2TextPreview(bool force)
 {
     if (!force && !PreviewOnChangeB->isChecked())
         return;
-    PreviewWindow *preview = PreviewF();
+    PreviewWindow *preview = PreviewF(this);
     if (!preview->isVisible()) {
         preview->PlaceBelow(frameGeometry().bottom() + 1);
         preview->show();
@@ -341,7 +341,7 @@ void SettingsWindow::ShowColourPicker(const QString &target)
         setup.firstTarget = target;
         setup.tablePath = ProgramFolder + QStringLiteral("/ColorTable.dat");
         setup.apply = [this](const QString &name, const QString &colour) { ApplyPickedColour(name, colour); };
-        ColorsF1 = new ColourPickerWindow(setup);
+        ColorsF1 = new ColourPickerWindow(setup, this);
         ColorsF1->placeBeside(this);
     }
     ColorsF1->SetColorForB->setCurrentText(target);
@@ -358,10 +358,10 @@ void SettingsWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-SettingsWindow *SettingsF()
+SettingsWindow *SettingsF(QWidget *owner)
 {
     if (!settingsWindow)
-        settingsWindow = new SettingsWindow;
+        settingsWindow = new SettingsWindow(owner);
     return settingsWindow;
 }
 

@@ -59,7 +59,8 @@ private:
     void colourRow(int index, QLineEdit *&text, QPushButton *&button);
 };
 
-SettingsWindow *SettingsF();
+// The one window, created on first use (owned by `owner`, so that it goes with it); it goes when it closes.
+SettingsWindow *SettingsF(QWidget *owner = nullptr);
 bool SettingsExists();
 
 } // namespace verexa
