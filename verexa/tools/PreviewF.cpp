@@ -31,7 +31,8 @@ void PreviewWindow::ShowPage(const QString &page)
 
 void PreviewWindow::PlaceBelow(int top)
 {
-    setGeometry(1, top, 550, 400);
+    resize(550, 400);
+    move(1, top);
 }
 
 PreviewWindow *PreviewF(QWidget *owner)

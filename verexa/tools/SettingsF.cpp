@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace verexa {
@@ -195,8 +196,17 @@ SettingsWindow::SettingsWindow(QWidget *parent) : QWidget(parent, Qt::Window)
         close();
     });
 
-    move(1, 1);
     FillSettingsControls(false);
+}
+
+void SettingsWindow::showEvent(QShowEvent *event)
+{
+    // One pixel from the screen's top left corner, frame included, once the window manager has framed it.
+    if (!placed) {
+        placed = true;
+        QTimer::singleShot(0, this, [this] { move(1, 1); });
+    }
+    QWidget::showEvent(event);
 }
 
 SettingsWindow::~SettingsWindow()
@@ -297,8 +307,9 @@ void SettingsWindow::ShowFb2TextPreview(bool force)
         return;
     PreviewWindow *preview = PreviewF(this);
     if (!preview->isVisible()) {
-        preview->PlaceBelow(frameGeometry().bottom() + 1);
+        // Placed once shown, so that the window manager takes the place as given.
         preview->show();
+        preview->PlaceBelow(frameGeometry().bottom() + 1);
     }
     const QString samplePath = VerexaOfficeFolder + QStringLiteral("/SampleForPreview.fb2");
     QByteArray sample;

@@ -54,9 +54,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void colourRow(int index, QLineEdit *&text, QPushButton *&button);
+    bool placed = false;
 };
 
 // The one window, created on first use (owned by `owner`, so that it goes with it); it goes when it closes.
