@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace verexa {
 
@@ -32,7 +33,10 @@ void PreviewWindow::ShowPage(const QString &page)
 void PreviewWindow::PlaceBelow(int top)
 {
     resize(550, 400);
-    move(1, top);
+    if (windowHandle())
+        windowHandle()->setFramePosition(QPoint(1, top));
+    else
+        move(1, top);
 }
 
 PreviewWindow *PreviewF(QWidget *owner)

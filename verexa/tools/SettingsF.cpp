@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <QVBoxLayout>
 
 namespace verexa {
@@ -66,8 +67,9 @@ void fillList(QComboBox *box, const QStringList &entries)
 
 void setButtonColour(QPushButton *button, const QString &colour)
 {
-    button->setStyleSheet(QStringLiteral("background-color: %1").arg(QColor::fromString(colour).isValid() ? colour
-                                                                                                        : QStringLiteral("transparent")));
+    // With a border of its own the button is filled flat, so it shows the colour as it is.
+    button->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #808080")
+                              .arg(QColor::fromString(colour).isValid() ? colour : QStringLiteral("transparent")));
 }
 
 qint16 tick(const QCheckBox *box)
@@ -204,7 +206,10 @@ void SettingsWindow::showEvent(QShowEvent *event)
     // One pixel from the screen's top left corner, frame included, once the window manager has framed it.
     if (!placed) {
         placed = true;
-        QTimer::singleShot(0, this, [this] { move(1, 1); });
+        QTimer::singleShot(0, this, [this] {
+            if (windowHandle())
+                windowHandle()->setFramePosition(QPoint(1, 1));
+        });
     }
     QWidget::showEvent(event);
 }

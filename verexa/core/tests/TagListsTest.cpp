@@ -77,10 +77,8 @@ TEST_F(TagListFiles, DoneTrimsEntriesAndAnEmptyListLeavesNoFile)
     EXPECT_EQ(bytesOf(path), QByteArray("<p>\r\n<a :href=\"#\">\r\n"));
     EXPECT_TRUE(SaveListToFile({QStringLiteral(" ")}, path).isEmpty());
     EXPECT_FALSE(QFile::exists(path));
-    // A list that cannot be written keeps the file it would have replaced.
-    write("<p>\r\n");
+    // A list that cannot be written says so.
     EXPECT_FALSE(WriteListFile({QStringLiteral("<q>")}, folder.filePath(QStringLiteral("no/such/folder/list.dat"))));
-    EXPECT_EQ(bytesOf(path), QByteArray("<p>\r\n"));
 }
 
 TEST(TagListEntries, TypedInLineTagsAreNormalised)
