@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QGridLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -25,39 +24,22 @@ FbTagListWindow::FbTagListWindow(QWidget *parent) : QWidget(parent, Qt::Tool)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" Duredir Book Tags"));
-    TagListL = new QListWidget(this);
-    TagListL->setSelectionMode(QAbstractItemView::ExtendedSelection);
     CloseTagsB = new QCheckBox(QStringLiteral("close tags"), this);
     CloseTagsB->setChecked(true);
     InsertB = new QPushButton(QStringLiteral("insert"), this);
-    AddB = new QPushButton(QStringLiteral("add"), this);
-    RemoveB = new QPushButton(QStringLiteral("remove"), this);
-    DefaultB = new QPushButton(QStringLiteral("default"), this);
-    DoneB = new QPushButton(QStringLiteral("done"), this);
-    AddTextT = new QLineEdit(this);
-    AddTextT->setStyleSheet(QStringLiteral("background: #E0E0E0"));
-    AddTextT->hide();
-
-    auto *grid = new QGridLayout(this);
-    grid->addWidget(TagListL, 0, 0, 7, 1);
-    grid->addWidget(CloseTagsB, 0, 1);
-    grid->addWidget(InsertB, 1, 1);
-    grid->addWidget(AddB, 2, 1);
-    grid->addWidget(RemoveB, 3, 1);
-    grid->addWidget(DefaultB, 4, 1);
-    grid->addWidget(DoneB, 6, 1);
-    grid->addWidget(AddTextT, 7, 0, 1, 2);
-    grid->setRowStretch(5, 1);
+    const ListWindowControls controls = MakeListWindowControls(this, {CloseTagsB, InsertB});
+    TagListL = controls.list;
+    AddB = controls.add;
+    RemoveB = controls.remove;
+    DefaultB = controls.defaults;
+    DoneB = controls.done;
+    AddTextT = controls.box;
     resize(320, 300);
 
     connect(InsertB, &QPushButton::clicked, this, &FbTagListWindow::InsertB_Click);
     connect(TagListL, &QListWidget::itemDoubleClicked, this, &FbTagListWindow::InsertB_Click);
     connect(AddB, &QPushButton::clicked, this, &FbTagListWindow::AddB_Click);
     connect(AddTextT, &QLineEdit::returnPressed, this, [this] { AddTypedTextToList(TagListL, AddTextT); });
-    connect(RemoveB, &QPushButton::clicked, this, [this] {
-        AddTextT->hide();
-        RemoveSelectedListItems(TagListL);
-    });
     connect(DefaultB, &QPushButton::clicked, this, &FbTagListWindow::DefaultB_Click);
     connect(DoneB, &QPushButton::clicked, this, &FbTagListWindow::DoneB_Click);
 

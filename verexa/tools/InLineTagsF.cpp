@@ -5,7 +5,6 @@
 #include "verexa/tools/ListFunctions.h"
 
 #include <QEvent>
-#include <QGridLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -21,33 +20,18 @@ InLineTagsWindow::InLineTagsWindow(QWidget *parent) : QWidget(parent, Qt::Tool)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" InLine Tags"));
-    InLineListL = new QListWidget(this);
-    InLineListL->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    const ListWindowControls controls = MakeListWindowControls(this, {});
+    InLineListL = controls.list;
+    AddB = controls.add;
+    RemoveB = controls.remove;
+    DefaultB = controls.defaults;
+    DoneB = controls.done;
+    AddTextT = controls.box;
     InLineListL->viewport()->installEventFilter(this);
-    AddB = new QPushButton(QStringLiteral("add"), this);
-    RemoveB = new QPushButton(QStringLiteral("remove"), this);
-    DefaultB = new QPushButton(QStringLiteral("default"), this);
-    DoneB = new QPushButton(QStringLiteral("done"), this);
-    AddTextT = new QLineEdit(this);
-    AddTextT->setStyleSheet(QStringLiteral("background: #E0E0E0"));
-    AddTextT->hide();
-
-    auto *grid = new QGridLayout(this);
-    grid->addWidget(InLineListL, 0, 0, 5, 1);
-    grid->addWidget(AddB, 0, 1);
-    grid->addWidget(RemoveB, 1, 1);
-    grid->addWidget(DefaultB, 2, 1);
-    grid->addWidget(DoneB, 4, 1);
-    grid->addWidget(AddTextT, 5, 0, 1, 2);
-    grid->setRowStretch(3, 1);
     resize(260, 300);
 
     connect(AddB, &QPushButton::clicked, this, &InLineTagsWindow::AddB_Click);
     connect(AddTextT, &QLineEdit::returnPressed, this, &InLineTagsWindow::AddInLineTag);
-    connect(RemoveB, &QPushButton::clicked, this, [this] {
-        AddTextT->hide();
-        RemoveSelectedListItems(InLineListL);
-    });
     connect(DefaultB, &QPushButton::clicked, this, [this] {
         AddTextT->hide();
         SetDefaultInLineTags();

@@ -1,7 +1,9 @@
 #include "verexa/tools/ListFunctions.h"
 
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 
 namespace verexa {
 
@@ -58,6 +60,35 @@ void ShowAddBox(QLineEdit *box)
     box->clear();
     box->show();
     box->setFocus();
+}
+
+ListWindowControls MakeListWindowControls(QWidget *window, const QList<QWidget *> &leading)
+{
+    ListWindowControls controls;
+    controls.list = new QListWidget(window);
+    controls.list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    controls.add = new QPushButton(QStringLiteral("add"), window);
+    controls.remove = new QPushButton(QStringLiteral("remove"), window);
+    controls.defaults = new QPushButton(QStringLiteral("default"), window);
+    controls.done = new QPushButton(QStringLiteral("done"), window);
+    controls.box = new QLineEdit(window);
+    controls.box->setStyleSheet(QStringLiteral("background: #E0E0E0"));
+    controls.box->hide();
+
+    auto *grid = new QGridLayout(window);
+    const QList<QWidget *> buttons = leading + QList<QWidget *>{controls.add, controls.remove, controls.defaults};
+    for (int row = 0; row < buttons.size(); ++row)
+        grid->addWidget(buttons.at(row), row, 1);
+    const int stretchRow = int(buttons.size());
+    grid->setRowStretch(stretchRow, 1);
+    grid->addWidget(controls.done, stretchRow + 1, 1);
+    grid->addWidget(controls.list, 0, 0, stretchRow + 2, 1);
+    grid->addWidget(controls.box, stretchRow + 2, 0, 1, 2);
+    QObject::connect(controls.remove, &QPushButton::clicked, window, [controls] {
+        controls.box->hide();
+        RemoveSelectedListItems(controls.list);
+    });
+    return controls;
 }
 
 } // namespace verexa

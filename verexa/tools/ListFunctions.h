@@ -2,10 +2,13 @@
 // case ignored) and the text box beside it.
 #pragma once
 
+#include <QList>
 #include <QStringList>
 
 class QLineEdit;
 class QListWidget;
+class QPushButton;
+class QWidget;
 
 namespace verexa {
 
@@ -19,5 +22,16 @@ void RemoveSelectedListItems(QListWidget *list);
 QStringList ListEntries(const QListWidget *list);
 // "add": the first press shows the empty box with the focus in it; a press while it shows adds its text.
 void ShowAddBox(QLineEdit *box);
+
+// The controls both list windows have, made on `window` and laid out: the list
+// on the left (several entries may be selected), the window's own controls
+// (`leading`) and "add", "remove", "default" on the right, "done" at the foot,
+// the grey text box hidden below. "remove" hides the box and removes the selection.
+struct ListWindowControls {
+    QListWidget *list;
+    QPushButton *add, *remove, *defaults, *done;
+    QLineEdit *box;
+};
+ListWindowControls MakeListWindowControls(QWidget *window, const QList<QWidget *> &leading);
 
 } // namespace verexa
