@@ -18,20 +18,6 @@ void createFolder(const QString &folder)
 
 } // namespace
 
-QStringList ReadInLineTagsFile(const QString &path)
-{
-    QStringList tags{QString()};
-    if (!FileExists(path))
-        return tags;
-    QString text = ReadWholeFile(path);
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    for (const QString &piece : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (!piece.trimmed().isEmpty())
-            tags += piece.trimmed();
-    }
-    return tags;
-}
-
 void InitVerexaGlobals()
 {
     ProgramDrive = FileOperation(FoDriveRoot, ProgramFolder);

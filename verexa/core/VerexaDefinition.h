@@ -4,6 +4,8 @@
 // dictionary, BookSaved) are MainDefinition's; InitVerexaGlobals sets them too.
 #pragma once
 
+#include "verexa/core/TagLists.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -65,7 +67,5 @@ inline QString DuredirBookNamespace; // set by the first schema validation of th
 // that must exist (this copy's temporary folder among them), sets the shared
 // globals and reads the inline tag list.
 void InitVerexaGlobals();
-// The inline tag list: entries separated by line breaks or blanks; a missing file gives one empty entry.
-QStringList ReadInLineTagsFile(const QString &path);
 
 } // namespace verexa

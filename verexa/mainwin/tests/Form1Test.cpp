@@ -1,4 +1,5 @@
 #include "verexa/mainwin/Form1.h"
+#include "verexa/tools/FbTagListF.h"
 
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
@@ -281,7 +282,8 @@ TEST_F(VerexaWindow, ToolbarKeysDispatchExactlyAndTheCustomiserMovesTheSchemaCon
     Form1()->ToolbarKeyCommand(QStringLiteral("validate"));
     EXPECT_EQ(Form1()->StatusMsgText(), QStringLiteral("No errors (against schema)"));
     Form1()->ToolbarKeyCommand(QStringLiteral("tag list"));
-    EXPECT_EQ(Form1()->StatusMsgText(), QStringLiteral("not available yet"));
+    EXPECT_TRUE(FbTagListF()->isVisible());
+    FbTagListF()->close();
 
     // Removing the last three buttons in the customiser brings the schema boxes after the new last one.
     const int before = Form1()->ValidateOptL->x();

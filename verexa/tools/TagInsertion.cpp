@@ -1,0 +1,80 @@
+#include "verexa/tools/TagInsertion.h"
+
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
+#include "verexa/core/CaretPosition.h"
+#include "verexa/core/TagLists.h"
+#include "verexa/editor/EditorState.h"
+#include "verexa/editor/RePaint.h"
+#include "verexa/editor/SourceViewAccess.h"
+#include "verexa/editor/ViewLines.h"
+
+namespace verexa {
+
+namespace {
+
+// The tag as the view shows it: markup characters as entities, then painted.
+QString paintedTag(const QString &tag)
+{
+    QString text = tag;
+    text.replace(u'&', QLatin1String("&amp;")).replace(u'<', QLatin1String("&lt;")).replace(u'>', QLatin1String("&gt;"));
+    RePaintSelection(true, text);
+    return text;
+}
+
+// New view lines around a whole-line selection: the tag above the first line,
+// its closing tag below the last; each insertion is one browser step.
+void insertAroundLines(const TextRange &range, const QString &tag, const QString &closing)
+{
+    HtmlElement first = FileDoc().all().item(FindLineAtRangeStart(range));
+    if (!first)
+        return;
+    first.insertAdjacentHTML(QStringLiteral("beforeBegin"), QStringLiteral("<DIV>") + tag + QStringLiteral("</DIV>"));
+    MarkBookChanged(1);
+    if (closing.isEmpty())
+        return;
+    // The range still covers the same text, so its last line is found again after the line above went in.
+    HtmlElement last = FileDoc().all().item(FindLineAtRangeEnd(range));
+    if (!last)
+        return;
+    last.insertAdjacentHTML(QStringLiteral("afterEnd"), QStringLiteral("<DIV>") + closing + QStringLiteral("</DIV>"));
+    MarkBookChanged(2);
+}
+
+} // namespace
+
+void InsertSelectedTag(const QString &entry, bool closeTags)
+{
+    if (!SourceView() || entry.isEmpty())
+        return;
+    const QString tag = NormaliseListTag(entry);
+    const QString name = closeTags ? ClosingTagName(tag) : QString();
+    const QString closing = name.isEmpty() ? QString()
+                                           : QStringLiteral("<SPAN class=t>&lt;/") + name
+                                                 + QStringLiteral("&gt;</SPAN>");
+    TextRange range = SelectionRange();
+    TextRange shown = SelectionRange();
+    const QString selected = range.boundingWidth() > 0 ? range.htmlText() : QString();
+    QString painted = paintedTag(tag);
+    if (!IsInsertPointInsideTag() || !closing.isEmpty()) {
+        if (WholeLineSelection) {
+            insertAroundLines(range, painted, closing);
+            return;
+        }
+        range.pasteHTML(painted + selected + closing);
+    } else {
+        // Only the name and the attribute template go into the tag being typed.
+        painted.remove(QStringLiteral("&lt;")).remove(QStringLiteral("&gt;"));
+        range.pasteHTML(painted);
+    }
+    MarkBookChanged(1);
+    shown.select();
+    if (selectionOf(FileDoc()).type() == QLatin1String("None")) {
+        // A bare caret: the tag text just inserted is selected, so the user sees it.
+        shown.moveStart(CharacterUnit, -GetPlainTextLength(painted));
+        shown.select();
+    }
+}
+
+} // namespace verexa
