@@ -220,6 +220,9 @@ void Form1Window::InstallBuiltEntryOwners()
     InstallTableRowsCopy([this](const TextRange &range, const QString &html, bool cut, bool forDrag) {
         return FileDoc && CopyTableRowsToClipboard(EditingContextOf(*HTMLread), range, html, cut, forDrag);
     });
+    InstallTableRowsMove([this](const QString &html, int x, int y) {
+        return FileDoc && MoveTableRows(EditingContextOf(*HTMLread), html, x, y);
+    });
     InstallBuiltEntry(QStringLiteral("InsertTableF"), [this](const QVariantList &) {
         ShowForm(&InsertTableF([](int columns, int rows) {
                      if (HtmlView *view = ToolsBookView()) {
@@ -567,6 +570,7 @@ void Form1Window::RemoveBuiltEntryOwners()
     EncodingChooser = {};
     InstallPictureWindowHooks({});
     InstallTableRowsCopy({});
+    InstallTableRowsMove({});
     InstallInputSettingsHooks({});
     InstallBookWindowHost({});
 }
