@@ -5,6 +5,7 @@
 #include "quillery/mainwin/BookOpeningState.h"
 #include "quillery/mainwin/CorrectorButtons.h"
 #include "quillery/mainwin/SubsystemEntries.h"
+#include "quillery/book/Html0Functions.h"
 #include "quillery/book/windows/BookOrganizerF.h"
 #include "quillery/book/windows/BookWindowHost.h"
 #include "quillery/book/windows/FindBookF.h"
@@ -37,6 +38,7 @@
 #include "quillery/editor/SelectionHtml.h"
 #include "quillery/editor/StructureDelete.h"
 #include "quillery/editor/SymNumStatus.h"
+#include "quillery/fb2/CoverPictureBox.h"
 #include "quillery/fb2/window/Fb2DescriptionViewer.h"
 #include "quillery/fragment/FragmentEditorF.h"
 #include "quillery/fb2/window/Fb2F.h"
@@ -260,6 +262,14 @@ void Form1Window::InstallBuiltEntryOwners()
     InstallBuiltEntry(QStringLiteral("RefreshFb2Window"), [](const QVariantList &) {
         if (Fb2FExists() && Fb2WindowOpen)
             Fb2F().RefreshFb2Window();
+        return true;
+    });
+    // The picture selected in the book becomes the open export window's cover.
+    InstallBuiltEntry(QStringLiteral("PassSelectedPictureToFb2Export"), [this](const QVariantList &) {
+        const QString path = FileDoc ? GetSelectedPictureFile(EditingContextOf(*HTMLread).selection) : QString();
+        if (path.isEmpty() || !Fb2FExists() || !Fb2WindowOpen)
+            return false;
+        Fb2F().CoverBox->fb2InsertCoverFromLw(path);
         return true;
     });
     InstallBuiltEntry(QStringLiteral("Fb2SectionEditorF"), [this](const QVariantList &) {
