@@ -333,6 +333,7 @@ QFont fontFor(const ComputedStyle &style, double zoom)
     f.setPixelSize(std::max(1, int(std::lround(style.fontSizePx * zoom))));
     f.setBold(style.bold);
     f.setItalic(style.italic);
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
