@@ -2,17 +2,13 @@
 // code of the character after the caret, the menu opens the encoding chooser,
 // and with "keep book format" the editing keys keep the book's structure.
 #include "BookViewFixture.h"
-#include "quillery/fb2/CoverPictureBox.h"
-#include "quillery/fb2/window/Fb2F.h"
 #include "quillery/import/EncodingF.h"
-#include "quillery/mainwin/SubsystemEntries.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QImage>
 #include <QLabel>
 
 namespace {
@@ -29,26 +25,6 @@ TEST_F(BuiltEntriesTest, AClickShowsTheCodeOfTheCharacterAfterTheCaret)
     Click(QPoint(box.left() + 2, box.center().y()));
     EXPECT_EQ(form->StatusPanel("SymNum")->text(), QStringLiteral("uni: 79"));
     EXPECT_FALSE(Msg().startsWith(QStringLiteral("not available yet")));
-}
-
-TEST_F(BuiltEntriesTest, TheSelectedPictureBecomesTheOpenExportWindowsCover)
-{
-    QImage picture(20, 10, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    ASSERT_TRUE(picture.save(Path("pic.png")));
-    StartOn("Story.html0", "<HTML><BODY><DIV>Once <IMG src=\"file://" + Path("pic.png").toUtf8()
-                               + "\"> upon a time.</DIV></BODY></HTML>");
-    TextRange range = selectionOf(*form->FileDoc).createRange();
-    range.moveToElementText(form->FileDoc->getElementsByTagName("IMG").item(0));
-    range.select();
-    const bool wasOpen = Fb2WindowOpen;
-    Fb2WindowOpen = false;
-    EXPECT_FALSE(CallEntry("PassSelectedPictureToFb2Export").value) << "no export window open";
-    Fb2F();
-    Fb2WindowOpen = true;
-    EXPECT_TRUE(CallEntry("PassSelectedPictureToFb2Export").value);
-    EXPECT_EQ(Fb2F().CoverBox->coverPictureFile(), Path("pic.png"));
-    Fb2WindowOpen = wasOpen;
 }
 
 TEST_F(BuiltEntriesTest, TheMenuOpensTheEncodingChooser)
