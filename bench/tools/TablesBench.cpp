@@ -78,7 +78,7 @@ void ConvertAllTablesToText(benchmark::State &state)
     for (auto _ : state) {
         RemoveOrConvertAllTables(context, true);
         state.PauseTiming();
-        if (ElementChangeCount != TableCount)
+        if (book.view.document().getElementsByTagName(QStringLiteral("TABLE")).length() != 0)
             state.SkipWithError("not every table was converted");
         book.Undo();
         state.ResumeTiming();

@@ -1,5 +1,6 @@
 #include "quillery/book/FileDocFunctions.h"
 
+#include "quillery/book/BodyRewrite.h"
 #include "quillery/book/BookStructureMarkup.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
@@ -47,38 +48,27 @@ void setNbspGlobals(bool visible)
     EmptyParagraphHtml = JustifiedStart + ParagraphIndent + QStringLiteral("</DIV>");
 }
 
-// Writes every section mark anew in one rewrite of the body, so that the view
-// re-reads the book once rather than once a mark. False (nothing changed) when
-// the body's text does not hold exactly the marks the document has.
-bool rewriteMarksInBody(HtmlDocument &document, const std::vector<QString> &startHtml,
+// Writes every section mark anew in one rewrite of the body. False (nothing
+// changed) when the body's text does not hold exactly the marks the document has.
+bool rewriteMarksInBody(HtmlDocument &document, const std::vector<HtmlElement> &starts,
+                        const std::vector<HtmlElement> &ends, const std::vector<QString> &startHtml,
                         const std::vector<QString> &endHtml)
 {
-    HtmlElement body = document.body();
-    const QString html = body.innerHTML();
-    const QString open = QStringLiteral("<SPAN id=FbSection");
-    const QString close = QStringLiteral("</SPAN>");
-    QString out;
-    out.reserve(html.size());
-    size_t start = 0, end = 0;
-    qsizetype from = 0;
-    for (qsizetype at = html.indexOf(open); at >= 0; at = html.indexOf(open, from)) {
-        const QStringView rest = QStringView(html).mid(at + open.size());
-        const bool isEnd = rest.startsWith(u"End");
-        const qsizetype after = isEnd ? 3 : 0;
-        const QChar next = rest.size() > after ? rest.at(after) : QChar();
-        const qsizetype markEnd = html.indexOf(close, at);
-        if ((next != u'>' && next != u' ') || markEnd < 0)
-            return false;
-        if (isEnd ? end >= endHtml.size() : start >= startHtml.size())
-            return false;
-        out += QStringView(html).mid(from, at - from);
-        out += isEnd ? endHtml[end++] : startHtml[start++];
-        from = markEnd + close.size();
+    // Both kinds in document order, each with its new markup.
+    const std::vector<int> startAt = positionsOf(starts);
+    const std::vector<int> endAt = positionsOf(ends);
+    std::vector<HtmlElement> marks;
+    std::vector<const QString *> markHtml;
+    for (size_t i = 0, j = 0; i < starts.size() || j < ends.size();) {
+        const bool start = j == ends.size() || (i < starts.size() && startAt[i] < endAt[j]);
+        marks.push_back(start ? starts[i] : ends[j]);
+        markHtml.push_back(start ? &startHtml[i++] : &endHtml[j++]);
     }
-    if (start != startHtml.size() || end != endHtml.size())
-        return false;
-    out += QStringView(html).mid(from);
-    return body.setInnerHTML(out);
+    return RewriteElementsInBody(document, marks, QStringLiteral("<SPAN id=FbSection"),
+                                 [&](size_t index, QStringView, QString &written) {
+                                     written += *markHtml[index];
+                                     return true;
+                                 });
 }
 
 } // namespace
@@ -183,7 +173,7 @@ void ShowSectionMarks(HtmlDocument &document, const QString &action, const LongO
         for (size_t j = 0; j < ends.size(); ++j)
             endHtml[j] = BookMarkup::VisibleSectionMark(endLevels[j], true);
     }
-    if (!rewriteMarksInBody(document, startHtml, endHtml)) {
+    if (!rewriteMarksInBody(document, starts, ends, startHtml, endHtml)) {
         // From the last to the first, so that the positions still to be written stay valid.
         for (size_t i = starts.size(); i-- > 0;)
             starts[i].setOuterHTML(startHtml[i]);
@@ -262,14 +252,31 @@ void InsertRulesBeforeTitles(HtmlDocument &document, const std::function<void()>
         return;
     if (frame.begin)
         frame.begin(QString());
+    // Everything is read before the first change: a read after a change would
+    // make the view take in the whole book again, once a title.
+    const ElementCollection all = document.all();
+    std::vector<HtmlElement> emptyBefore(titles.size());
+    for (size_t i = 0; i < titles.size(); ++i) {
+        const HtmlElement before = all.item(titles[i].sourceIndex() - 1);
+        if (!before.isNull() && before.tagName() == QLatin1String("DIV") && !before.contains(titles[i])
+            && before.innerText().isEmpty())
+            emptyBefore[i] = before;
+    }
     {
         // The whole command is one step back for the user.
         const UndoGroup oneUnit(DocumentEditing::of(document).undoStack());
-        for (HtmlElement title : titles) {
-            HtmlElement before = document.all().item(title.sourceIndex() - 1);
-            if (!before.isNull() && before.tagName() == QLatin1String("DIV") && before.innerText().isEmpty())
-                before.setOuterHTML(QString());
-            title.insertAdjacentHTML(QStringLiteral("beforeBegin"), BookMarkup::PageBreak);
+        const bool rewritten = RewriteElementsInBody(
+            document, titles, BookMarkup::TitleStart, [&](size_t i, QStringView title, QString &written) {
+                if (emptyBefore[i] && !CutTrailingMarkup(written, emptyBefore[i].outerHTML()))
+                    return false;
+                written += BookMarkup::PageBreak;
+                written += title;
+                return true;
+            });
+        for (size_t i = 0; i < titles.size() && !rewritten; ++i) {
+            if (emptyBefore[i])
+                emptyBefore[i].setOuterHTML(QString());
+            HtmlElement(titles[i]).insertAdjacentHTML(QStringLiteral("beforeBegin"), BookMarkup::PageBreak);
         }
     }
     ElementChangeCount = 1;

@@ -54,7 +54,7 @@ QString plainHeadingText(const QString &heading)
 
 QString headingOf(const HtmlDocument &document, const QString &id, int h2Index, const QString &otherId)
 {
-    QString text = elementText(document.getElementsByName(id).item(0));
+    QString text = GetNamedElementText(document, id);
     if (!text.isEmpty())
         return text;
     const ElementCollection headings = document.all().tags(QStringLiteral("H2"));
@@ -133,6 +133,11 @@ bool endsWithDigit(const QString &text)
 }
 
 } // namespace
+
+QString GetNamedElementText(const HtmlDocument &document, const QString &name)
+{
+    return elementText(document.getElementsByName(name).item(0));
+}
 
 QString GetDocumentBookAuthor(const HtmlDocument &document, bool keepUnicode)
 {
@@ -265,9 +270,14 @@ QString GetSeriesShortTag(const HtmlDocument &document, bool keepUnicode)
     return TrimBlanks(u'(' + first + nextToLast + last + u')');
 }
 
+QString GetAnnotationHtml(const HtmlDocument &document)
+{
+    return document.getElementsByName(BookMarkup::AnnotationId).item(0).outerHTML();
+}
+
 QString GetAnnotationText(const HtmlDocument &document, bool keepUnicode)
 {
-    QString html = document.getElementsByName(BookMarkup::AnnotationId).item(0).outerHTML();
+    QString html = GetAnnotationHtml(document);
     if (html.isEmpty())
         return {};
     html.remove(LineEnd + u' ');

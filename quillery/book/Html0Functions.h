@@ -15,6 +15,8 @@ class Selection;
 
 // ---- Readers of the live document --------------------------------------------
 
+// The text of the first element named `name`, line ends removed, trimmed.
+QString GetNamedElementText(const HtmlDocument &document, const QString &name);
 // The book-author heading ("BookAuthor", else the first H2 unless that is the
 // title heading); line ends removed, trimmed.
 QString GetDocumentBookAuthor(const HtmlDocument &document, bool keepUnicode = true);
@@ -37,6 +39,8 @@ void GetSequenceFromSubtitle(const HtmlDocument &document, QString &seriesName, 
                              bool keepUnicode);
 // A short series tag for file names: "(Dark Tower 4)" gives "(dt4)"; empty without a series line.
 QString GetSeriesShortTag(const HtmlDocument &document, bool keepUnicode);
+// The outer HTML of the annotation block (the first element named "annotation").
+QString GetAnnotationHtml(const HtmlDocument &document);
 // The annotation as plain text, one line per paragraph.
 QString GetAnnotationText(const HtmlDocument &document, bool keepUnicode);
 // The annotation as "<p>" paragraphs in UTF-8 byte text, one a line; empty paragraphs dropped.

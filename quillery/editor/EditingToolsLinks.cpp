@@ -28,6 +28,12 @@ std::function<bool(const TextRange &, const QString &, bool, bool)> &TableRowsCo
     static std::function<bool(const TextRange &, const QString &, bool, bool)> copy;
     return copy;
 }
+
+std::function<bool(const QString &, int, int)> &TableRowsMove()
+{
+    static std::function<bool(const QString &, int, int)> move;
+    return move;
+}
 } // namespace
 
 bool CopyTableRowsToClipboard(const TextRange &range, const QString &html, bool cut, bool forDrag)
@@ -40,9 +46,14 @@ void InstallTableRowsCopy(std::function<bool(const TextRange &, const QString &,
     TableRowsCopy() = std::move(copy);
 }
 
-bool MoveTableRows(const QString &, int, int)
+bool MoveTableRows(const QString &text, int dropX, int dropY)
 {
-    return false;
+    return TableRowsMove() && TableRowsMove()(text, dropX, dropY);
+}
+
+void InstallTableRowsMove(std::function<bool(const QString &, int, int)> move)
+{
+    TableRowsMove() = std::move(move);
 }
 
 bool PreparePictureForInsert(QString &path, bool useBookFolder)

@@ -1,8 +1,8 @@
 // What the clipboard, drag and picture operations of the editor ask of the
 // editing tools (table rows, the picture window) and of the export window.
-// The row move takes nothing yet; the picture preparation copies the file
-// itself; the two windows are reached through hooks the main window
-// installs (without hooks the calls do nothing).
+// The picture preparation copies the file itself; the table rows and the two
+// windows are reached through hooks the main window installs (without hooks
+// the calls do nothing).
 #pragma once
 
 #include <QString>
@@ -16,8 +16,10 @@ struct EditingContext;
 // hook the main window installs: false, the selection was not taken.
 bool CopyTableRowsToClipboard(const TextRange &range, const QString &html, bool cut, bool forDrag);
 void InstallTableRowsCopy(std::function<bool(const TextRange &range, const QString &html, bool cut, bool forDrag)> copy);
-// Dragged table rows moved to the drop point: false, nothing was moved.
+// Dragged table rows moved to the drop point, through the hook the main
+// window installs: false, the drop was not taken.
 bool MoveTableRows(const QString &text, int dropX, int dropY);
+void InstallTableRowsMove(std::function<bool(const QString &text, int dropX, int dropY)> move);
 
 // Copies the picture into the book's work folder (or, without
 // `useBookFolder`, into the picture window's folder "TmpImg" inside it, made

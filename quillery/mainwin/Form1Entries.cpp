@@ -5,6 +5,7 @@
 #include "quillery/mainwin/BookOpeningState.h"
 #include "quillery/mainwin/CorrectorButtons.h"
 #include "quillery/mainwin/SubsystemEntries.h"
+#include "quillery/book/Html0Functions.h"
 #include "quillery/book/windows/BookOrganizerF.h"
 #include "quillery/book/windows/BookWindowHost.h"
 #include "quillery/book/windows/FindBookF.h"
@@ -38,6 +39,7 @@
 #include "quillery/editor/SelectionHtml.h"
 #include "quillery/editor/StructureDelete.h"
 #include "quillery/editor/SymNumStatus.h"
+#include "quillery/fb2/CoverPictureBox.h"
 #include "quillery/fb2/window/Fb2DescriptionViewer.h"
 #include "quillery/fragment/FragmentEditorF.h"
 #include "quillery/fb2/window/Fb2F.h"
@@ -225,6 +227,9 @@ void Form1Window::InstallBuiltEntryOwners()
     InstallTableRowsCopy([this](const TextRange &range, const QString &html, bool cut, bool forDrag) {
         return FileDoc && CopyTableRowsToClipboard(EditingContextOf(*HTMLread), range, html, cut, forDrag);
     });
+    InstallTableRowsMove([this](const QString &html, int x, int y) {
+        return FileDoc && MoveTableRows(EditingContextOf(*HTMLread), html, x, y);
+    });
     InstallBuiltEntry(QStringLiteral("InsertTableF"), [this](const QVariantList &) {
         ShowForm(&InsertTableF([](int columns, int rows) {
                      if (HtmlView *view = ToolsBookView()) {
@@ -265,6 +270,14 @@ void Form1Window::InstallBuiltEntryOwners()
     InstallBuiltEntry(QStringLiteral("RefreshFb2Window"), [](const QVariantList &) {
         if (Fb2FExists() && Fb2WindowOpen)
             Fb2F().RefreshFb2Window();
+        return true;
+    });
+    // The picture selected in the book becomes the open export window's cover.
+    InstallBuiltEntry(QStringLiteral("PassSelectedPictureToFb2Export"), [this](const QVariantList &) {
+        const QString path = FileDoc ? GetSelectedPictureFile(EditingContextOf(*HTMLread).selection) : QString();
+        if (path.isEmpty() || !Fb2FExists() || !Fb2WindowOpen)
+            return false;
+        Fb2F().CoverBox->fb2InsertCoverFromLw(path);
         return true;
     });
     InstallBuiltEntry(QStringLiteral("Fb2SectionEditorF"), [this](const QVariantList &) {
@@ -612,6 +625,7 @@ void Form1Window::RemoveBuiltEntryOwners()
     EncodingChooser = {};
     InstallPictureWindowHooks({});
     InstallTableRowsCopy({});
+    InstallTableRowsMove({});
     InstallInputSettingsHooks({});
     InstallBookWindowHost({});
 }

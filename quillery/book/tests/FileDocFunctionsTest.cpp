@@ -182,6 +182,35 @@ TEST(RulesBeforeTitles, OneUndoStepForTheWholeBook)
     EXPECT_EQ(book.body(), before);
 }
 
+TEST(RulesBeforeTitles, OnlyAnEmptyDivisionRightBeforeATitleGoes)
+{
+    const ScopedChange<bool> saved(BookSaved, true);
+    struct Case
+    {
+        const char *name;
+        QString before, after;
+    };
+    const QString epigraph = "<SPAN id=epigraph>" + Paragraph("e");
+    const Case cases[] = {
+        {"closing a container", epigraph + "<DIV></DIV></SPAN>" + Title("One"),
+         epigraph + "</SPAN><HR>" + Title("One")},
+        {"with attributes", Paragraph("a") + "<DIV align=justify></DIV>" + Title("One"),
+         Paragraph("a") + "<HR>" + Title("One")},
+        {"with text", "<DIV>x</DIV>" + Title("One"), "<DIV>x</DIV><HR>" + Title("One")},
+        {"a division holding the title", "<DIV>" + Title("") + "</DIV>", "<DIV><HR>" + Title("") + "</DIV>"},
+        {"text between", "<DIV></DIV>x" + Title("One"), "x<HR>" + Title("One")},
+        {"a title named otherwise", Paragraph("a") + "<DIV></DIV><H3 id=title>One</H3>" + Title("Two"),
+         Paragraph("a") + "<HR><H3 id=title>One</H3><HR>" + Title("Two")},
+    };
+    for (const Case &c : cases) {
+        LiveBook book(c.before);
+        InsertRulesBeforeTitles(book.doc(), {}, {});
+        EXPECT_EQ(book.body(), c.after) << c.name;
+        EditCommands::undo(book.doc());
+        EXPECT_EQ(book.body(), c.before) << c.name;
+    }
+}
+
 TEST(RulesBeforeTitles, WithoutTitlesOnlyThePageBreaksGo)
 {
     const ScopedChange<bool> saved(BookSaved, true);

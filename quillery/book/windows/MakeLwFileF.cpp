@@ -1,12 +1,13 @@
 #include "quillery/book/windows/MakeLwFileF.h"
 
+#include "quillery/book/BookStructureMarkup.h"
+#include "quillery/book/Html0Functions.h"
 #include "quillery/book/LwAbstract.h"
 #include "quillery/book/LwBookFile.h"
 #include "quillery/book/LwBookWriter.h"
 #include "quillery/book/LwFileNaming.h"
 #include "quillery/book/LwPickLists.h"
 #include "quillery/book/windows/BookWindowHost.h"
-#include "quillery/book/windows/LiveBookFacts.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/text/Utf8TextVariants.h"
@@ -204,8 +205,8 @@ MakeLwFileWindow::MakeLwFileWindow()
 void MakeLwFileWindow::fillTitleAndAuthor()
 {
     const HtmlDocument *document = liveDocument();
-    CurrentBookAuthor = document ? NamedElementText(*document, QStringLiteral("BookAuthor")) : QString();
-    CurrentBookTitle = document ? NamedElementText(*document, QStringLiteral("BookTitle")) : QString();
+    CurrentBookAuthor = document ? GetNamedElementText(*document, BookMarkup::BookAuthorId) : QString();
+    CurrentBookTitle = document ? GetNamedElementText(*document, BookMarkup::BookTitleId) : QString();
     AuthBox->setText(CurrentBookAuthor);
     TitBox->setText(CurrentBookTitle);
 }
@@ -214,7 +215,7 @@ void MakeLwFileWindow::fillSubtitle()
 {
     // Always program text, so that the box shows and the header stores the letters themselves.
     const HtmlDocument *document = liveDocument();
-    const QString series = document ? SeriesLineText(*document) : QString();
+    const QString series = document ? GetSeriesSubtitleText(*document, true) : QString();
     if (!series.isEmpty())
         SubTitBox->setText(series);
 }
@@ -273,7 +274,7 @@ void MakeLwFileWindow::CheckForLwFileHeader(const QString &filePath)
 void MakeLwFileWindow::CreateLwAbstract()
 {
     const HtmlDocument *document = liveDocument();
-    const QString abstract = document ? ::CreateLwAbstract(AnnotationHtml(*document)) : QString();
+    const QString abstract = document ? ::CreateLwAbstract(GetAnnotationHtml(*document)) : QString();
     if (!abstract.isEmpty())
         AbstractT->setPlainText(abstract);
 }

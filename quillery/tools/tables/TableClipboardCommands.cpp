@@ -6,6 +6,7 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/web/WebClipboard.h"
+#include "quillery/book/BodyRewrite.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/MainWindowServices.h"
 #include "quillery/core/StatusLine.h"
@@ -20,6 +21,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+
+#include <algorithm>
 
 namespace {
 
@@ -112,20 +115,41 @@ void RemoveOrConvertAllTables(const EditingContext &context, bool toText)
     if (status)
         status->BeginWaitPointer();
     ShowStatusMessage(QString(), false, true);
-    int units = 0;
-    // From the last: a nested table is converted before the table that holds it.
-    for (int i = 0; i < n; ++i) {
-        ShowStatusMessage(QStringLiteral("...removing tables...%1%").arg((i + 1) * 100 / n));
-        HtmlElement table = tables[n - 1 - i];
-        QString html;
-        if (toText) {
-            html = table.outerHTML();
-            TableHtmlToParagraphs(html);
+    // One undo unit for all tables: a unit each would outnumber the units the
+    // editor keeps, and a book of many tables could not be undone whole.
+    RunAsOneUnit(context, [&] {
+        const auto progress = [n](int done) {
+            ShowStatusMessage(QStringLiteral("...removing tables...%1%").arg(done * 100 / n));
+        };
+        const auto replacement = [toText](QString html) {
+            if (toText)
+                TableHtmlToParagraphs(html);
+            else
+                html.clear();
+            return html;
+        };
+        // Tables without nested ones are written in one rewrite of the body.
+        const bool nested = std::any_of(tables.begin(), tables.end(), [](const HtmlElement &table) {
+            for (HtmlElement e = table.parentElement(); e; e = e.parentElement())
+                if (e.tagName() == QLatin1String("TABLE"))
+                    return true;
+            return false;
+        });
+        if (!nested
+            && RewriteElementsInBody(context.document, tables, QStringLiteral("<TABLE"),
+                                  [&](size_t i, QStringView table, QString &written) {
+                                      progress(int(i) + 1);
+                                      written += replacement(table.toString());
+                                      return true;
+                                  }))
+            return;
+        // From the last: a nested table is converted before the table that holds it.
+        for (int i = 0; i < n; ++i) {
+            progress(i + 1);
+            HtmlElement table = tables[n - 1 - i];
+            table.setOuterHTML(replacement(table.outerHTML()));
         }
-        units += RunAsOneUnit(context, [&] { table.setOuterHTML(html); }) ? 1 : 0;
-    }
-    if (units > 0)
-        ElementChangeCount = units;
+    });
     if (status) {
         status->EndWaitPointer();
         status->SetPageBoxShown(true);

@@ -18,6 +18,5 @@ void PasteTable(const EditingContext &context);
 // The table at the context point becomes one paragraph per row.
 void TableToText(const EditingContext &context);
 // Every table of the book removed or (toText) turned into paragraphs, the
-// last first, with the progress "...removing tables...N%"; one undo unit a
-// table, their number in ElementChangeCount.
+// last first, with the progress "...removing tables...N%"; one undo unit.
 void RemoveOrConvertAllTables(const EditingContext &context, bool toText);

@@ -6,6 +6,7 @@
 #include "platform/web/TextRange.h"
 #include "platform/web/view/HtmlView.h"
 #include "platform/clipboard/LwClipboard.h"
+#include "platform/sound/Sound.h"
 #include "quillery/editor/PicturePaths.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
@@ -57,6 +58,20 @@ void RemoveRows(const EditingContext &context, HtmlElement table, std::vector<Ht
     });
 }
 
+// Selects the rows from `first` to `last` and brings them into view: at the
+// top when they moved up, at the bottom when they moved down.
+void SelectRows(const EditingContext &context, const HtmlElement &first, const HtmlElement &last, bool movedUp)
+{
+    TextRange range = context.selection.createRange();
+    if (range.isNull() || !range.moveToElementText(first))
+        return;
+    TextRange end = range.duplicate();
+    if (end.moveToElementText(last))
+        range.setEndPoint(QStringLiteral("EndToEnd"), end);
+    range.select();
+    range.scrollIntoView(movedUp);
+}
+
 } // namespace
 
 bool CopyTableRowsToClipboard(const EditingContext &context, const TextRange &range, const QString &html, bool cut,
@@ -104,4 +119,57 @@ void DeleteTableRows(const EditingContext &context)
         = RowsBetween(RowOf(ElementAtRangeEnd(range, ProbeFirst)), RowOf(ElementAtRangeEnd(range, ProbeLast)), table);
     if (!rows.empty())
         RemoveRows(context, table, rows);
+}
+
+bool MoveTableRows(const EditingContext &context, const QString &html, int x, int y)
+{
+    if (!html.contains(QLatin1String("<T")))
+        return false;
+    const HtmlElement dropCell = ElementFromPoint(context, x, y);
+    if (!dropCell || dropCell.tagName() != QLatin1String("TD")) {
+        Beep();
+        return false;
+    }
+    const TextRange range = context.selection.createRange();
+    if (range.isNull())
+        return false;
+    const HtmlElement firstRow = RowOf(ElementAtRangeEnd(range, ProbeFirst));
+    if (!TableOfPart(firstRow))
+        return false;
+    HtmlElement table;
+    const std::vector<HtmlElement> rows = RowsBetween(firstRow, RowOf(ElementAtRangeEnd(range, ProbeLast)), table);
+    const HtmlElement targetRow = RowOf(dropCell);
+    if (rows.empty() || TableOfPart(targetRow) != table) {
+        Beep();
+        return false;
+    }
+    context.selection.empty();
+    // Row numbers from 1: the rows follow the target row.
+    const int first = rows.front().rowIndex() + 1;
+    const int last = rows.back().rowIndex() + 1;
+    const int target = targetRow.rowIndex() + 1;
+    if (target >= first - 1 && target <= last) {
+        Beep();
+        return true;
+    }
+    QString rowsHtml;
+    for (const HtmlElement &row : rows)
+        rowsHtml += row.outerHTML();
+    bool inserted = false;
+    RunAsOneUnit(context, [&] {
+        inserted = HtmlElement(targetRow).insertAdjacentHTML(QStringLiteral("afterEnd"), rowsHtml);
+        if (inserted)
+            for (HtmlElement row : rows)
+                row.setOuterHTML(QString());
+    });
+    if (!inserted) {
+        Beep();
+        return true;
+    }
+    const bool movedUp = target < first;
+    const int count = int(rows.size());
+    const int firstMoved = movedUp ? target : target - count; // from 0
+    const ElementCollection now = table.rows();
+    SelectRows(context, now.item(firstMoved), now.item(firstMoved + count - 1), movedUp);
+    return true;
 }

@@ -1,5 +1,5 @@
 // Whole rows chosen by the selection: copied (or cut) as a table of their own,
-// deleted by "delete row".
+// deleted by "delete row", dragged onto another row of their table.
 #pragma once
 
 #include <QString>
@@ -24,3 +24,12 @@ void DeleteTableRows(const EditingContext &context);
 // unit). False, and nothing done, for anything else or a drag.
 bool CopyTableRowsToClipboard(const EditingContext &context, const TextRange &range, const QString &html, bool cut,
                               bool forDrag);
+
+// The drop of a dragged selection (`html`) at a client point of the view. When
+// the selection's rows all belong to one table and the point lies on a cell
+// of another row of that table, the rows follow that row (one undo unit) and
+// are selected. True when the drop was taken: the caller moves nothing
+// itself. Refusals beep, except for a drag of no table markup and a selection
+// outside tables; a drop onto the rows themselves or the row just above them
+// is taken but moves nothing.
+bool MoveTableRows(const EditingContext &context, const QString &html, int x, int y);

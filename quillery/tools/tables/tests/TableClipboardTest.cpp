@@ -110,7 +110,7 @@ TEST_F(TableClipboard, TableToTextGivesOneParagraphPerRow)
     ExpectUndoRestores("table to text");
 }
 
-TEST_F(TableClipboard, ConvertAllReportsProgressAndTakesOneUnitATable)
+TEST_F(TableClipboard, ConvertAllReportsProgressAndIsOneUnit)
 {
     for (const bool toText : {true, false}) {
         StatusHistory status;
@@ -119,8 +119,18 @@ TEST_F(TableClipboard, ConvertAllReportsProgressAndTakesOneUnitATable)
         EXPECT_EQ(Doc().body().innerText().contains("n22"), toText);
         EXPECT_EQ(status.messages, QStringList({"", "...removing tables...25%", "...removing tables...50%",
                                                 "...removing tables...75%", "...removing tables...100%", ""}));
-        ExpectUndoRestores(toText ? "convert all" : "remove all", 4);
+        ExpectUndoRestores(toText ? "convert all" : "remove all");
     }
+    // More tables than the editor keeps undo units: one undo still gives them all back.
+    QString many;
+    for (int i = 0; i < 120; ++i)
+        many += QStringLiteral("<TABLE><TBODY><TR><TD>t%1</TD></TR></TBODY></TABLE>").arg(i);
+    Doc().loadHtml("<HTML><BODY>" + many + "</BODY></HTML>");
+    Rebase();
+    RemoveOrConvertAllTables(Context(), true);
+    EXPECT_EQ(Doc().getElementsByTagName("TABLE").length(), 0);
+    ExpectUndoRestores("120 tables");
+
     Doc().loadHtml("<HTML><BODY><DIV align=justify>no tables</DIV></BODY></HTML>");
     Rebase();
     RemoveOrConvertAllTables(Context(), false);

@@ -1,5 +1,6 @@
 #include "TablesBookView.h"
 #include "platform/clipboard/LwClipboard.h"
+#include "platform/sound/Sound.h"
 #include "quillery/tools/tables/ElementsToTable.h"
 #include "quillery/tools/tables/TableMouseHandling.h"
 #include "quillery/tools/tables/TableRowCommands.h"
@@ -128,4 +129,50 @@ TEST_F(TableRows, CopiedRowsBecomeATableOfTheirOwnAndCutRemovesThem)
 
     Select(Between("a33", 1, "b11", 1));
     EXPECT_FALSE(CopyTableRowsToClipboard(Context(), Sel().createRange(), "<TR><TD>a33", false, false));
+}
+
+TEST_F(TableRows, DraggedRowsFollowTheRowTheyAreDroppedOn)
+{
+    struct Case
+    {
+        const char *name;
+        const char *from, *to; // the dragged selection, from cell text to cell text
+        const char *dropOn;
+        bool taken;
+        const char *shape; // nullptr when nothing may change
+        bool beeps;
+    };
+    const Case cases[] = {
+        {"one row down", "a21", "a22", "a32", true, "a11|a12/a31|a32|a33/a21|a22|a23", false},
+        {"one row up", "a31", "a31", "a11", true, "a11|a12/a31|a32|a33/a21|a22|a23", false},
+        {"two rows down", "a11", "a22", "a33", true, "a31|a32|a33/a11|a12/a21|a22|a23", false},
+        {"onto itself", "a21", "a21", "a22", true, nullptr, true},
+        {"onto the row above", "a21", "a21", "a12", true, nullptr, true},
+        {"two rows onto the row above", "a21", "a32", "a11", true, nullptr, true},
+        {"onto another table", "a21", "a21", "b21", false, nullptr, true},
+        {"onto a paragraph", "a21", "a21", "Name", false, nullptr, true},
+        {"nested rows onto the outer table", "n11", "n21", "b21", false, nullptr, true},
+        {"from outside a table", "First paragraph", "First paragraph", "a11", false, nullptr, false},
+    };
+    for (const Case &c : cases) {
+        Select(Between(c.from, 1, c.to, 1));
+        const int beeps = BeepCount();
+        const QPoint drop = PointOn(c.dropOn);
+        EXPECT_EQ(MoveTableRows(Context(), "<TR><TD>", drop.x(), drop.y()), c.taken) << c.name;
+        EXPECT_EQ(BeepCount() - beeps, c.beeps ? 1 : 0) << c.name;
+        if (!c.shape) {
+            ExpectUnchanged(c.name);
+            continue;
+        }
+        EXPECT_EQ(Shape(Table(0)), c.shape) << c.name;
+        // The moved rows are selected.
+        const QString selected = Sel().createRange().text();
+        EXPECT_TRUE(selected.contains(c.from) && selected.contains(c.to)) << c.name;
+        ExpectUndoRestores(c.name);
+    }
+    // A drag of anything but table markup is left to the editor.
+    Select(Between("a21", 1, "a21", 2));
+    const QPoint drop = PointOn("a32");
+    EXPECT_FALSE(MoveTableRows(Context(), "a2", drop.x(), drop.y()));
+    ExpectUnchanged("plain text");
 }
