@@ -1,5 +1,5 @@
-// The schema viewer: a read-only view of one schema file, opened by the genre
-// help of a validation.
+// The schema viewer: a read-only, coloured view of one schema file, opened from
+// the schema list and by the genre help of a validation.
 #pragma once
 
 #include <QWidget>
