@@ -6,6 +6,7 @@
 #include "quillery/text/HtmlTextReaders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -21,6 +22,18 @@ QString idExtension(const QString &id)
 {
     const qsizetype dot = id.lastIndexOf(u'.');
     return (dot < 0 ? id : id.mid(dot + 1)).toLower();
+}
+
+// Pictures written here are copies of what the book holds, so they are written in place, without the
+// flush to disk that guards the user's own files: extracting fifty stays quick on a busy disk.
+bool writePicture(const QString &path, const QString &bytes)
+{
+    QFile file(path);
+    const QByteArray data = ByteTextToBytes(bytes);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size() && file.flush())
+        return true;
+    file.remove();
+    return false;
 }
 
 bool startsWithPngSignature(const QString &bytes)
@@ -115,7 +128,7 @@ ExtractedImages ExtractAllImages(const QString &binaryParts, const QString &fold
         const QString file = folder + u'/'
                              + (name.isEmpty() ? QStringLiteral("FbImage_") + QString::number(extracted.count) : name)
                              + ImageFileExtension(id, bytes);
-        if (WriteWholeFile(file, bytes))
+        if (writePicture(file, bytes))
             extracted.files += file;
         from = end;
     }
@@ -145,7 +158,7 @@ QString WriteShownImage(const ImagePart &part, const QString &id, const QString 
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/image_") + QString::number(QRandomGenerator::global()->bounded(10001))
                          + ImageFileExtension(id, part.bytes);
-    return WriteWholeFile(path, part.bytes) ? path : QString();
+    return writePicture(path, part.bytes) ? path : QString();
 }
 
 QString CheckNewImageFile(const QString &href, const QString &filePath)
