@@ -37,6 +37,7 @@ ImageViewerWindow::ImageViewerWindow(QWidget *parent) : QWidget(parent, Qt::Wind
     StatusMsg->setSizeGripEnabled(false);
     for (QLabel *&panel : panels) {
         panel = new QLabel(StatusMsg);
+        panel->setMinimumWidth(1); // a long tag is cut, it never widens the window
         StatusMsg->addWidget(panel);
     }
     auto *layout = new QVBoxLayout(this);
@@ -44,7 +45,8 @@ ImageViewerWindow::ImageViewerWindow(QWidget *parent) : QWidget(parent, Qt::Wind
     layout->setSpacing(0);
     layout->addWidget(area, 1);
     layout->addWidget(StatusMsg);
-    setGeometry(1, 1, 500, 400);
+    move(1, 1); // the frame, one pixel from the screen's corner
+    resize(500, 400);
 }
 
 void ImageViewerWindow::ShowImageInViewer(const QString &path, const QString &openingTag)
@@ -89,9 +91,9 @@ void ImageViewerWindow::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     const int sizePanel = int(SizePanelTwips / TwipsPerPixelX);
     const int tagPanel = std::max(0, (width() - sizePanel - 10) / 2);
-    panels[0]->setFixedWidth(sizePanel);
-    panels[1]->setFixedWidth(tagPanel);
-    panels[2]->setFixedWidth(tagPanel);
+    panels[0]->setMaximumWidth(sizePanel);
+    panels[1]->setMaximumWidth(tagPanel);
+    panels[2]->setMaximumWidth(tagPanel);
 }
 
 ImageViewerWindow *ImageViewerF()

@@ -2,6 +2,7 @@
 
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
+#include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSettings.h"
 #include "verexa/tools/SchemaViewerF.h"
 #include "verexa/tools/BinaryListF.h"
@@ -104,6 +105,7 @@ void UnloadPictureWindows()
     UnloadSchemaViewerF();
     UnloadBinaryListF();
     UnloadImageViewerF();
+    DeleteFolderTree(ImagesFolder);
 }
 
 } // namespace verexa
