@@ -295,13 +295,13 @@ TEST_F(PictureWindows, TheSchemaListOpensTheClickedFileAndF12ChoosesAnotherSchem
     schemas->close();
     EXPECT_FALSE(SchemaViewerF()->isVisible());
 
-    // F12 in the view proposes "DuredirBook" in the schema's folder; only an existing .xsd is taken.
+    // The toolbar's key and F12 in the view propose "DuredirBook" in the schema's folder; only an existing .xsd is taken.
     const QString mine = folder.filePath(QStringLiteral("mine.xsd"));
     ASSERT_TRUE(QFile::copy(SchemasFolder + QStringLiteral("/DuredirBook.xsd"), mine));
     Form1()->ValidateOptL->setCurrentText(QStringLiteral("namespace"));
     AnsweredFileDialog dialog;
     answerFileDialog(dialog, QString());
-    Form1()->MenuEntry(QStringLiteral("uLoadNewSchema"))->trigger();
+    Form1()->ToolbarKeyCommand(QStringLiteral("load new schema"));
     EXPECT_EQ(Settings.SchemaFilePath, SchemasFolder + QStringLiteral("/DuredirBook.xsd"));
     EXPECT_EQ(dialog.title, QStringLiteral("Load new Duredir Book Schema"));
     EXPECT_EQ(dialog.folder, QDir(SchemasFolder).absolutePath());
