@@ -10,6 +10,9 @@
 #include <QSyntaxHighlighter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 namespace verexa {
 
 namespace {
@@ -23,27 +26,61 @@ QTextCharFormat coloured(const QColor &colour)
     return format;
 }
 
-// Colours the schema's markup: tags by their parts, comments (which may span lines) as a whole.
+} // namespace
+
+// Colours the schema's markup: tags by their parts, comments whole. The colours are worked out once over
+// the whole file, so a tag or a comment may span lines.
 class XmlHighlighter : public QSyntaxHighlighter
 {
 public:
     using QSyntaxHighlighter::QSyntaxHighlighter;
 
+    // `text` is the document's text, lines joined by "\n".
+    void setSource(const QString &text)
+    {
+        static const QRegularExpression markup(QStringLiteral("<!--.*?-->|<[^<>]*>"),
+                                               QRegularExpression::DotMatchesEverythingOption);
+        static const QTextCharFormat comment = coloured(Qt::darkGray);
+        runs.clear();
+        for (auto match = markup.globalMatch(text); match.hasNext();) {
+            const auto found = match.next();
+            const int at = int(found.capturedStart());
+            if (found.captured().startsWith(QLatin1String("<!--"))) {
+                runs.push_back({at, int(found.capturedLength()), comment});
+                continue;
+            }
+            // A line break inside a tag separates its attributes as a blank does.
+            const QString tag = found.captured().replace(u'\n', u' ');
+            for (const SourcePiece &piece : ColourTagMarkup(tag))
+                if (piece.kind != SourceClass::Plain)
+                    runs.push_back({at + piece.start, piece.length, formatOf(piece.kind)});
+        }
+        rehighlight();
+    }
+
 protected:
     void highlightBlock(const QString &text) override
     {
-        static const QRegularExpression tag(QStringLiteral("<[^<>!]*>"));
-        for (auto match = tag.globalMatch(text); match.hasNext();) {
-            const auto found = match.next();
-            for (const SourcePiece &piece : ColourTagMarkup(found.captured()))
-                if (piece.kind != SourceClass::Plain)
-                    setFormat(int(found.capturedStart()) + piece.start, piece.length, formatOf(piece.kind));
+        const int blockStart = currentBlock().position();
+        const int blockEnd = blockStart + int(text.size());
+        // The runs follow one another without overlapping, so their ends are in order too.
+        auto run = std::partition_point(runs.cbegin(), runs.cend(),
+                                        [&](const Run &r) { return r.start + r.length <= blockStart; });
+        for (; run != runs.cend() && run->start < blockEnd; ++run) {
+            const int from = std::max(run->start, blockStart);
+            const int to = std::min(run->start + run->length, blockEnd);
+            if (from < to)
+                setFormat(from - blockStart, to - from, run->format);
         }
-        colourComments(text);
     }
 
 private:
-    enum State { Outside = 0, InComment = 1 };
+    struct Run {
+        int start;
+        int length;
+        QTextCharFormat format;
+    };
+    std::vector<Run> runs;
 
     static QTextCharFormat formatOf(SourceClass kind)
     {
@@ -56,26 +93,7 @@ private:
         default: return value;
         }
     }
-
-    void colourComments(const QString &text)
-    {
-        static const QTextCharFormat comment = coloured(Qt::darkGray);
-        int start = previousBlockState() == InComment ? 0 : int(text.indexOf(QLatin1String("<!--")));
-        setCurrentBlockState(Outside);
-        while (start >= 0) {
-            const qsizetype end = text.indexOf(QLatin1String("-->"), start);
-            if (end < 0) {
-                setFormat(start, int(text.size()) - start, comment);
-                setCurrentBlockState(InComment);
-                return;
-            }
-            setFormat(start, int(end) + 3 - start, comment);
-            start = int(text.indexOf(QLatin1String("<!--"), end + 3));
-        }
-    }
 };
-
-} // namespace
 
 SchemaViewerWindow::SchemaViewerWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
@@ -83,7 +101,7 @@ SchemaViewerWindow::SchemaViewerWindow(QWidget *parent) : QWidget(parent, Qt::Wi
     ShWb->setReadOnly(true);
     ShWb->setLineWrapMode(QPlainTextEdit::NoWrap);
     ShWb->setContextMenuPolicy(Qt::NoContextMenu);
-    new XmlHighlighter(ShWb->document());
+    highlighter = new XmlHighlighter(ShWb->document());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(ShWb);
@@ -98,6 +116,7 @@ void SchemaViewerWindow::ShowShemaInWB(const QString &path)
     setWindowTitle(QStringLiteral(" Verexa Schema Viewer: ") + FileOperation(FoFileName, path));
     // The suite's schemas are written in UTF-8.
     ShWb->setPlainText(QString::fromUtf8(file.readAll()));
+    highlighter->setSource(ShWb->toPlainText());
     show();
     raise();
 }

@@ -8,6 +8,8 @@ class QPlainTextEdit;
 
 namespace verexa {
 
+class XmlHighlighter;
+
 class SchemaViewerWindow : public QWidget
 {
     Q_OBJECT
@@ -18,6 +20,9 @@ public:
     void ShowShemaInWB(const QString &path);
 
     QPlainTextEdit *ShWb = nullptr;
+
+private:
+    XmlHighlighter *highlighter = nullptr;
 };
 
 SchemaViewerWindow *SchemaViewerF();

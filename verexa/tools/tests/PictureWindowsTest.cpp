@@ -25,6 +25,9 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -288,10 +291,18 @@ TEST_F(PictureWindows, TheSchemaListOpensTheClickedFileAndF12ChoosesAnotherSchem
               (QStringList{"DuredirBookLinks.xsd", "complimentary", "found"}));
     EXPECT_FALSE(links->text(3).isEmpty());
 
-    schemas->SchemasL_Click(2);
+    schemas->SchemasL_Click(1);
     ASSERT_TRUE(SchemaViewerF()->isVisible());
-    EXPECT_EQ(SchemaViewerF()->windowTitle(), QStringLiteral(" Verexa Schema Viewer: DuredirBookGenres.xsd"));
+    EXPECT_EQ(SchemaViewerF()->windowTitle(), QStringLiteral(" Verexa Schema Viewer: DuredirBookLinks.xsd"));
     EXPECT_TRUE(SchemaViewerF()->ShWb->isReadOnly());
+    // An attribute on the second line of a tag is coloured as one.
+    const QTextBlock continued = SchemaViewerF()->ShWb->document()->find(QStringLiteral("attributeFormDefault")).block();
+    ASSERT_TRUE(continued.isValid());
+    const int attribute = int(continued.text().indexOf(QLatin1String("attributeFormDefault")));
+    bool coloured = false;
+    for (const QTextLayout::FormatRange &range : continued.layout()->formats())
+        coloured |= range.start == attribute && range.format.foreground().color() == QColor(Qt::red);
+    EXPECT_TRUE(coloured);
     schemas->close();
     EXPECT_FALSE(SchemaViewerF()->isVisible());
 
