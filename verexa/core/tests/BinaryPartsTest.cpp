@@ -64,6 +64,7 @@ TEST(BinaryParts, ExtractionNamesEachPictureByItsIdInsideTheFolderAndWritesItsDe
         {"content-type=\"image/png\" id=\"a/b.png\"", png, "b.png"},
         {"content-type=\"image/png\" id=\"..\\..\\win.png\"", png, "win.png"},
         {"content-type=\"image/png\" id=\"...png\"", png, "FbImage_8.png"},
+        {"content-type=\"image/jpeg\" id=\"Photo.JPG\"", jpg, "Photo.jpg"},
     };
     QString text;
     for (const Case &c : cases)
@@ -74,7 +75,7 @@ TEST(BinaryParts, ExtractionNamesEachPictureByItsIdInsideTheFolderAndWritesItsDe
     QStringList heard;
     const ExtractedImages extracted = ExtractAllImages(text, folder, [&](int n) { heard += QString::number(n); });
 
-    EXPECT_EQ(extracted.count, 8);
+    EXPECT_EQ(extracted.count, 9);
     QStringList expected;
     for (const Case &c : cases) {
         if (!c.file)
