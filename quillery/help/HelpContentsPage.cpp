@@ -7,24 +7,14 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 
-#include <QRegularExpression>
-
 QList<HelpContentsEntry> BuildHelpContents(HtmlDocument &page)
 {
-    QList<HelpContentsEntry> entries;
+    QList<HelpContentsEntry> entries = CollectHelpContents(page);
     const ElementCollection anchors = page.anchors();
-    for (int i = 0; i < anchors.length(); ++i) {
-        HtmlElement anchor = anchors.item(i);
-        if (anchor.getAttribute(QStringLiteral("name")).isEmpty())
-            continue;
-        QString text = TrimBlanks(anchor.innerText());
-        if (IsEmptyText(text, false, true)) {
-            text = anchor.id();
-            const int bar = text.indexOf(u'|');
-            if (bar >= 1)
-                text = text.left(bar);
-        }
-        entries.append({text, anchor.offsetTop(), i});
+    for (HelpContentsEntry &entry : entries) {
+        const QString text = TrimBlanks(anchors.item(entry.anchorIndex).innerText());
+        if (!IsEmptyText(text, false, true))
+            entry.text = text;
     }
     return entries;
 }
@@ -46,12 +36,4 @@ QString HelpContentsPage(const QList<HelpContentsEntry> &entries)
         + QStringLiteral("<BODY LEFTMARGIN =0><BODY TOPMARGIN =0><BODY RIGHTMARGIN =0>"
                          "<BASEFONT face=\"Times New Roman\">")
         + lines + QStringLiteral("</BODY></HTML>");
-}
-
-int HelpContentsEntryNumber(const QString &lineHtml)
-{
-    static const QRegularExpression divId(QStringLiteral("<DIV\\b[^>]*\\bid=\"?(\\d{1,5})"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = divId.match(lineHtml);
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
 }

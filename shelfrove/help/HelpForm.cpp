@@ -238,7 +238,7 @@ bool HelpFormWindow::ContDoc_onmousedown(DomEvent &event)
         line = line.parentElement();
     if (!line.isNull())
         lineHtml = line.outerHTML();
-    const int n = ContentsEntryNumber(lineHtml);
+    const int n = HelpContentsEntryNumber(lineHtml);
     if (n < 1 || n > Contents.size())
         return true;
     DomWindow::of(HtmlHelp->document()).scrollTo(0, Contents[n - 1].top);

@@ -15,9 +15,11 @@ using namespace layout;
 
 Node *LayoutEngine::hitBox(LayoutBox &box, QPointF p, double top)
 {
-    QRectF r(box.rect.x(), top, box.rect.width(), box.rect.height());
-    if (!r.contains(p))
+    // Content may overflow its box sideways (a word too long for the line), so a point beside the box
+    // can still hit a line or a child; only the box itself needs the point inside.
+    if (p.y() < top || p.y() >= top + box.rect.height())
         return nullptr;
+    const bool inside = p.x() >= box.rect.x() && p.x() < box.rect.right();
     for (auto &c : box.children) {
         if (Node *hit = hitBox(*c, p, top + c->rect.top()))
             return hit;
@@ -52,6 +54,8 @@ Node *LayoutEngine::hitBox(LayoutBox &box, QPointF p, double top)
             break;
         }
     }
+    if (!inside)
+        return nullptr;
     if (box.node)
         return box.node;
     for (LayoutBox *b = box.parent; b; b = b->parent) {

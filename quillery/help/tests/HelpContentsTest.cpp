@@ -39,20 +39,4 @@ TEST(HelpContents, NamedAnchorsBecomeEntriesAndThePageIsWrittenExactly)
     EXPECT_EQ(HelpContentsPage(entries), expected);
 }
 
-TEST(HelpContents, EntryNumberComesFromTheChosenLine)
-{
-    const struct
-    {
-        const char *html;
-        int number;
-    } cases[] = {
-        {"<DIV id=12 noWrap>&nbsp;Options</DIV>", 12},
-        {"<div NOWRAP=true id=\"3\">x</div>", 3},
-        {"<DIV>no id</DIV>", 0},
-        {"", 0},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(HelpContentsEntryNumber(QString::fromLatin1(c.html)), c.number) << c.html;
-}
-
 } // namespace

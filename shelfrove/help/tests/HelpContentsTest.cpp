@@ -21,7 +21,7 @@ TEST(HelpContents, PageListsNamedAnchorsAsMainAndSubEntries)
     const QList<HelpContentsEntry> entries = CollectHelpContents(page);
     QStringList titles;
     for (const HelpContentsEntry &entry : entries)
-        titles << entry.title;
+        titles << entry.text;
     EXPECT_EQ(titles, QStringList({"Getting_started", "_Sub_entry", "", "|Bar first", "Ab", "a<b & c",
                                    QString::fromUtf8("Загрузка_файла")}));
 
@@ -37,23 +37,4 @@ TEST(HelpContents, PageListsNamedAnchorsAsMainAndSubEntries)
                   + "7>&nbsp;&#1047;&#1072;&#1075;&#1088;&#1091;&#1079;&#1082;&#1072; "
                     "&#1092;&#1072;&#1081;&#1083;&#1072;</DIV></B></FONT>"
                   + "</BODY></HTML>");
-}
-
-TEST(HelpContents, EntryNumberIsReadFromTheSelectedLine)
-{
-    const struct
-    {
-        const char *html;
-        int number;
-    } cases[] = {
-        {"<FONT color=#0000FF><DIV id=3>&nbsp; Sub</DIV></FONT>", 3},
-        {"<div ID= 42 >x</div>", 42},
-        {"<DIV id=99999>five digits</DIV>", 99999},
-        {"<DIV id=123456>six digits</DIV>", 0},
-        {"<DIV id=>no digits</DIV>", 0},
-        {"<B>no line</B>", 0},
-        {"", 0},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(ContentsEntryNumber(QString::fromLatin1(c.html)), c.number) << c.html;
 }

@@ -174,7 +174,7 @@ TEST_F(HelpWindow, ContentsClickScrollsToTheHeadingButNotAtTheRightEdge)
     HelpFormWindow *window = ShowGuide(7000, 5000);
     ASSERT_TRUE(window);
     ASSERT_EQ(window->Contents.size(), 3);
-    EXPECT_EQ(window->Contents[1].title, "_Second_part");
+    EXPECT_EQ(window->Contents[1].text, "_Second_part");
     window->ShowContBut->click();
     ASSERT_TRUE(WaitFor([&] { return window->ContHTML->LoadedDocumentUrl().endsWith("ContHelp.htm"); }));
     Settle();

@@ -84,6 +84,21 @@ TEST(LayoutGeometry, BandsAreOrderedAndHitTestsFindTheirElement)
     EXPECT_EQ(f.engine.elementFromPoint(QPoint(50, 300)), nullptr);
 }
 
+TEST(LayoutGeometry, ContentOverflowingItsBlockIsHit)
+{
+    // A picture wider than the line runs past its paragraph's right edge; what shows there is clickable.
+    Fixture f(QStringLiteral("<P id=p>ab <IMG id=w src=\"missing.png\" width=300 height=20></P><P id=q>x</P>"), 200);
+    HtmlElement p = f.byId("p");
+    HtmlElement w = f.byId("w");
+    ASSERT_GT(w.offsetLeft() + w.offsetWidth(), p.offsetLeft() + p.offsetWidth());
+    const int y = w.offsetTop() + 3;
+    EXPECT_EQ(f.engine.elementFromPoint(QPoint(p.offsetLeft() + p.offsetWidth() + 4, y)), w.node());
+    // Beside the short paragraph below, the body is hit, not that paragraph.
+    HtmlElement q = f.byId("q");
+    EXPECT_EQ(f.engine.elementFromPoint(QPoint(q.offsetLeft() + q.offsetWidth() + 4, q.offsetTop() + 3)),
+              f.doc.body().node());
+}
+
 TEST(LayoutGeometry, TableCellsAreRelativeToTheirTable)
 {
     Fixture f(BandPage);
