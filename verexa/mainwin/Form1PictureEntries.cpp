@@ -27,7 +27,6 @@ const QString NotFound = QStringLiteral("cannot find image resource");
 void Form1Window::PictureEntry(const QString &control)
 {
     const auto critical = [this](const QString &text) { ShowVerexaMessage(this, text, QString(), true); };
-    const auto status = [this](const QString &text) { SetStatusMsg(text); };
 
     if (control == QLatin1String("uExtractAllImages")) {
         if (BinaryPartsText.isEmpty())
@@ -48,11 +47,10 @@ void Form1Window::PictureEntry(const QString &control)
                      {}});
     } else if (control == QLatin1String("Ed_ShowImage")) {
         const ImagePart part = ReadImagePart(BinaryPartsText, ContextHref);
-        const QString path = part.found ? WriteShownImage(part, ContextHref, ImagesFolder) : QString();
         if (!part.found)
             critical(NotFound);
         else
-            ImageViewerF()->ShowImageInViewer(path, part.openingTag);
+            ImageViewerF()->ShowImageInViewer(WriteShownImage(part, ContextHref, ImagesFolder), part.openingTag);
     } else if (control == QLatin1String("Ed_AddImageResource")) {
         if (ContextHref.trimmed().isEmpty()) {
             critical(QStringLiteral("cannot add image resource: href not specified"));
@@ -68,14 +66,13 @@ void Form1Window::PictureEntry(const QString &control)
             critical(QStringLiteral("cannot add image resource"));
         else
             BookSaved = false; // the picture reaches the file with the next save
-
     } else if (control == QLatin1String("Ed_RemoveImageResource")) {
         if (!RemoveBinaryPart(BinaryPartsText, ContextHref))
             critical(NotFound);
         else
             BookSaved = false;
     } else if (control == QLatin1String("uShowBinaryList")) {
-        BinaryListF()->showStatus = status;
+        BinaryListF()->showStatus = [this](const QString &text) { SetStatusMsg(text); };
         BinaryListF()->showCritical = critical;
         BinaryListF()->GetBinaryTags();
     } else if (control == QLatin1String("uShowSchema")) {
