@@ -159,6 +159,7 @@ int main(int argc, char **argv)
         {
             ReaderWindow w;
             w.load();
+            w.paint(); // the book is on view in the editor, as when a user switches
             QElapsedTimer timer;
             timer.start();
             w.screen->SwitchEditorReaderMode(QStringLiteral("LwReader"));

@@ -101,7 +101,7 @@ QSizeF replacedSize(const Node &e, const ComputedStyle &s, LayoutImages &images,
     return QSizeF(w >= 0 ? w : 100, h >= 0 ? h : lineH + 6);
 }
 
-QTextCharFormat charFormat(const ComputedStyle &s, double zoom)
+QTextCharFormat makeCharFormat(const ComputedStyle &s, double zoom)
 {
     QTextCharFormat f;
     f.setFont(fontFor(s, zoom));
@@ -113,6 +113,35 @@ QTextCharFormat charFormat(const ComputedStyle &s, double zoom)
     else if (s.verticalAlign == VerticalAlign::Sub)
         f.setBaselineOffset(-25);
     return f;
+}
+
+// The look of a text piece, shared by every run with the same values: a book's paragraphs each have
+// their own computed style but only a few looks, and making a format with its font is not cheap.
+struct FormatKey
+{
+    QString family;
+    int pixelSize;
+    QRgb color;
+    int flags;
+    bool operator==(const FormatKey &) const = default;
+};
+
+size_t qHash(const FormatKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.family, k.pixelSize, k.color, k.flags);
+}
+
+QTextCharFormat charFormat(const ComputedStyle &s, double zoom)
+{
+    static QHash<FormatKey, QTextCharFormat> formats;
+    const FormatKey key{s.fontFamily, int(std::lround(s.fontSizePx * zoom)), s.hidden ? 0u : s.color.rgba(),
+                        int(s.bold) | int(s.italic) << 1 | int(s.underline) << 2 | int(s.strike) << 3
+                            | int(s.hidden) << 4 | int(s.verticalAlign) << 5};
+    if (const auto it = formats.constFind(key); it != formats.constEnd())
+        return *it;
+    if (formats.size() > 1024)
+        formats.clear();
+    return *formats.insert(key, makeCharFormat(s, zoom));
 }
 
 class Builder
@@ -333,6 +362,7 @@ QFont fontFor(const ComputedStyle &style, double zoom)
     f.setPixelSize(std::max(1, int(std::lround(style.fontSizePx * zoom))));
     f.setBold(style.bold);
     f.setItalic(style.italic);
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 

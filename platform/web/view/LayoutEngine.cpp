@@ -195,11 +195,12 @@ void LayoutEngine::mutated(const MutationRecord &record)
         return;
     }
     if (record.kind == Kind::Attribute) {
-        css.forget(*target);
         if (isViewportElement(*target) || target->is(u"HEAD") || target->is(u"BASEFONT")) {
+            // Every computed style goes. The list of entries stays: it follows each block's own display,
+            // which these elements' attributes cannot reach (the cascade matches no descendant selectors).
             dropBoxes();
-            entriesValid = false;
         } else {
+            css.forget(*target);
             markDirty(target);
         }
         emit changed();
@@ -321,16 +322,13 @@ void LayoutEngine::ensureEntries()
     }
     entries.clear();
     entryOfNode.clear();
-    std::vector<bool> reused(old.size(), false);
-    QHash<const LayoutEntry *, size_t> oldIndex;
-    for (size_t i = 0; i < old.size(); ++i)
-        oldIndex.insert(old[i].get(), i);
+    std::vector<bool> reused(old.size(), false); // by an old entry's index, its place in `old`
     for (auto &item : items) {
         std::vector<Node *> nodes = item.block ? std::vector<Node *> {item.block} : item.inlines;
         LayoutEntry *previous = oldByFirst.value(nodes.front());
         std::unique_ptr<LayoutEntry> entry;
-        if (previous && previous->nodes == nodes && !previous->dirty && !reused[oldIndex.value(previous)]) {
-            size_t i = oldIndex.value(previous);
+        if (previous && previous->nodes == nodes && !previous->dirty && !reused[previous->index]) {
+            size_t i = previous->index;
             reused[i] = true;
             entry = std::move(old[i]);
         } else {
