@@ -2,6 +2,7 @@
 
 #include "platform/web/TextRange.h"
 #include "quillery/text/HtmlTextReaders.h"
+#include "verexa/core/BinaryParts.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/editor/EditorState.h"
 #include "verexa/editor/SourceViewAccess.h"
@@ -55,7 +56,7 @@ bool ParseContextTag(const QString &tagText)
 
 bool DocumentHoldsPicture(const QString &pictureId)
 {
-    return BinaryPartsText.contains(QStringLiteral("id=\"") + pictureId + u'"');
+    return FindBinaryPartId(BinaryPartsText, pictureId) >= 0;
 }
 
 ContextMenuEntries PrepareContextEntries()

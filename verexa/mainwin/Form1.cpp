@@ -18,7 +18,7 @@
 #include "verexa/core/ViewPages.h"
 #include "verexa/core/ViewText.h"
 #include "verexa/mainwin/CommLineInfoF.h"
-#include "verexa/tools/SchemaViewerF.h"
+#include "verexa/tools/PictureWindows.h"
 #include "verexa/mainwin/VerexaAboutF.h"
 #include "verexa/mainwin/VerexaDialogs.h"
 
@@ -325,7 +325,7 @@ void Form1Window::closeEvent(QCloseEvent *event)
         return;
     }
     SaveToolbarLayout();
-    UnloadSchemaViewerF();
+    UnloadPictureWindows();
     const QRect place = isMaximized() ? frameGeometry() : geometry();
     (void)SaveVerexaSettings({float(place.x() * TwipsPerPixelX), float(place.y() * TwipsPerPixelY),
                               float(place.width() * TwipsPerPixelX), float(place.height() * TwipsPerPixelY),

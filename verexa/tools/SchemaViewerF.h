@@ -1,5 +1,5 @@
-// The schema viewer: a read-only view of one schema file, opened by the genre
-// help of a validation.
+// The schema viewer: a read-only, coloured view of one schema file, opened from
+// the schema list and by the genre help of a validation.
 #pragma once
 
 #include <QWidget>
@@ -7,6 +7,8 @@
 class QPlainTextEdit;
 
 namespace verexa {
+
+class XmlHighlighter;
 
 class SchemaViewerWindow : public QWidget
 {
@@ -18,6 +20,9 @@ public:
     void ShowShemaInWB(const QString &path);
 
     QPlainTextEdit *ShWb = nullptr;
+
+private:
+    XmlHighlighter *highlighter = nullptr;
 };
 
 SchemaViewerWindow *SchemaViewerF();
