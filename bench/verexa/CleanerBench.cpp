@@ -1,6 +1,7 @@
 // Verexa's book cleaner and fragment editor on a generated view of more than
 // 5 MB: 20 rules over the whole book (the string work alone, and the run over
 // the view with its one undo), and a 1 MB fragment loaded into the editor.
+#include "bench/common/BenchSupport.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/TextRange.h"
 #include "platform/web/view/HtmlView.h"
@@ -14,7 +15,6 @@
 #include "verexa/tools/CleanUpRun.h"
 #include "verexa/tools/EditHtmlWbF.h"
 
-#include <QApplication>
 #include <QTest>
 #include <QTextEdit>
 
@@ -132,9 +132,5 @@ BENCHMARK(LoadOneMegabyteFragment)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

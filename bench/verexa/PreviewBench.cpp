@@ -1,10 +1,10 @@
 // The settings dialog's preview: "preview" pressed to the sample laid out in the preview window.
+#include "bench/common/BenchSupport.h"
 #include "platform/web/view/HtmlView.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/tools/PreviewF.h"
 #include "verexa/tools/SettingsF.h"
 
-#include <QApplication>
 #include <QPushButton>
 
 #include <benchmark/benchmark.h>
@@ -31,9 +31,5 @@ BENCHMARK(PreviewPressed)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRea
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }

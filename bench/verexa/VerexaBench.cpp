@@ -1,4 +1,5 @@
 #include "platform/files/ProgramFolder.h"
+#include "bench/common/BenchSupport.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/view/HtmlView.h"
 #include "verexa/core/FbSaving.h"
@@ -19,7 +20,6 @@
 #include "verexa/editor/ViewLines.h"
 #include "verexa/editor/ViewPaste.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -264,9 +264,5 @@ BENCHMARK(SaveTagsTree)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTi
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunOffscreenBenchmarks(argc, argv);
 }
