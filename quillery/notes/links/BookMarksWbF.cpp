@@ -24,7 +24,6 @@ QPointer<BookMarksWbWindow> bookMarksWbWindow;
 
 constexpr double WbDesignWidth = 7605, WbDesignHeight = 3375;
 const QString OuterLinkHeader = QStringLiteral("       outer link name");
-const QString BookmarkLinkHeader = QStringLiteral("bookmark link name");
 
 // The list position of the entry holding `element` (the id of its DIV), -1 beside the entries.
 int EntryHolding(HtmlElement element)

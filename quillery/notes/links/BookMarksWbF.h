@@ -75,6 +75,7 @@ private:
     void LayoutControls();
     void showLinks(AnchorEntries entries, bool outer);
     void setLinkHeader(const QString &caption);
+    static inline const QString BookmarkLinkHeader = QStringLiteral("bookmark link name");
     void centreHint();
     void closeOuterLinkEntry();
     std::vector<HtmlElement> chosenBookmarks() const;
