@@ -318,6 +318,27 @@ void wrapInFont(const std::vector<Node *> &nodes, FontProperty property, const Q
     }
 }
 
+// A shown piece strictly inside one text node (a word marked) goes into a FONT in
+// two recorded changes; splitting both ends and wrapping takes seven. The tree
+// ends the same: the node keeps the text before, a FONT and a new node follow.
+bool wrapInsideText(const DomPoint &start, const DomPoint &end, FontProperty property, const QString &value)
+{
+    Node *n = start.node.get();
+    if (start.node != end.node || !n->isText() || !n->parent || start.offset <= 0 || end.offset <= start.offset
+        || end.offset >= int(n->data.size()))
+        return false;
+    QString piece = n->data.mid(start.offset, end.offset - start.offset);
+    if (piece.trimmed().isEmpty())
+        return false;
+    NodePtr font = Node::createElement(QStringLiteral("FONT"));
+    setFontProperty(*font, property, value);
+    DomEdit::replaceChildren(*font, 0, 0, {Node::createText(piece)});
+    NodePtr tail = Node::createText(n->data.mid(end.offset));
+    DomEdit::setCharacterData(*n, n->data.left(start.offset));
+    DomEdit::replaceChildren(*n->parent, n->indexInParent() + 1, 0, {font, tail});
+    return true;
+}
+
 // Removes `n` and then its ancestors below `stop` while they are left empty.
 void removeIfEmpty(Node *n, Node *stop)
 {
@@ -506,6 +527,8 @@ void removeFormat(const DomPoint &start, const DomPoint &end, const QString &onl
 void applyFont(const DomPoint &start, const DomPoint &end, FontProperty property, const QString &value)
 {
     if (!start.node || !end.node)
+        return;
+    if (wrapInsideText(start, end, property, value))
         return;
     DomPoint e = raise(end, nullptr, nullptr);
     DomPoint s = raise(start, nullptr, &e);

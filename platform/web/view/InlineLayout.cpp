@@ -355,15 +355,24 @@ bool nodeHasContent(const Node *root, CssCascade &cascade)
 
 } // namespace
 
+// Copies of one font share its loaded font engine; a font made afresh for each
+// paragraph would look its engine up in the font database again every time.
 QFont fontFor(const ComputedStyle &style, double zoom)
 {
+    static QHash<FormatKey, QFont> fonts;
+    const FormatKey key{style.fontFamily, std::max(1, int(std::lround(style.fontSizePx * zoom))), 0,
+                        int(style.bold) | int(style.italic) << 1};
+    if (const auto it = fonts.constFind(key); it != fonts.constEnd())
+        return *it;
     QFont f;
     f.setFamilies({style.fontFamily});
-    f.setPixelSize(std::max(1, int(std::lround(style.fontSizePx * zoom))));
+    f.setPixelSize(key.pixelSize);
     f.setBold(style.bold);
     f.setItalic(style.italic);
     f.setStyleStrategy(QFont::PreferNoShaping);
-    return f;
+    if (fonts.size() > 1024)
+        fonts.clear();
+    return *fonts.insert(key, f);
 }
 
 bool hasContent(const std::vector<Node *> &nodes, CssCascade &cascade)

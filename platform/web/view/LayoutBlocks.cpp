@@ -79,8 +79,15 @@ std::unique_ptr<LayoutBox> LayoutEngine::makeRunBox(const std::vector<Node *> &n
     box->run = InlineLayout::build(nodes, blockStyle, css, pictures, factor);
     double height = InlineLayout::layoutLines(*box->run, width, blockStyle, factor);
     box->rect = QRectF(x, 0, width, height);
-    for (const LineBox &l : box->run->lines)
-        maxRight = std::max(maxRight, x + box->run->layout.lineAt(l.qtLine).naturalTextRect().right());
+    // A justified line reaches at most its width; asking Qt for its text rectangle
+    // would justify every line of the book now, not only the lines painted.
+    const bool justified = blockStyle.textAlign == TextAlign::Justify;
+    for (const LineBox &l : box->run->lines) {
+        const QTextLine line = box->run->layout.lineAt(l.qtLine);
+        const double right = justified ? line.x() + std::max(line.width(), line.naturalTextWidth())
+                                       : line.naturalTextRect().right();
+        maxRight = std::max(maxRight, x + right);
+    }
     return box;
 }
 
