@@ -160,6 +160,11 @@ SourceView::SourceView(QWidget *parent) : QTextEdit(parent)
 {
     setAcceptRichText(false);
     setLineWrapMode(QTextEdit::WidgetWidth);
+    // Code reads left to right. Left to decide, the view would scan each line's text for
+    // its direction on every key, through all the lines below the caret.
+    QTextOption option = document()->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    document()->setDefaultTextOption(option);
     highlighter = new SourceHighlighter(document(), marks);
 }
 

@@ -73,6 +73,9 @@ TEST(Editing, RangeEditTable)
         {"BackColor wraps the text", "<P>abc def</P>", 4, 7,
          [](TextRange &r) { r.execCommand("BackColor", false, "#FFB848"); },
          u"<P>abc <FONT style=\"BACKGROUND-COLOR: #ffb848\">def</FONT></P>", u""},
+        {"BackColor inside a text node splits it", "<P>abc def ghi</P>", 4, 7,
+         [](TextRange &r) { r.execCommand("BackColor", false, "#FFB848"); },
+         u"<P>abc <FONT style=\"BACKGROUND-COLOR: #ffb848\">def</FONT> ghi</P>", u" "},
         {"BackColor on an exact FONT sets it there", "<P>abc <FONT color=red>def</FONT></P>", 4, 7,
          [](TextRange &r) { r.execCommand("BackColor", false, "#ffb848"); },
          u"<P>abc <FONT color=red style=\"BACKGROUND-COLOR: #ffb848\">def</FONT></P>", u""},
@@ -102,6 +105,10 @@ TEST(Editing, FormattingKeepsTheRangeOnItsText)
     EXPECT_EQ(r.text(), "def");
     r.execCommand("RemoveFormat");
     EXPECT_EQ(r.text(), "def");
+    EXPECT_EQ(page.html(), "<P>abc def ghi</P>");
+    page.undo().undo();
+    EXPECT_EQ(page.html(), "<P>abc <FONT style=\"BACKGROUND-COLOR: #ffb848\">def</FONT> ghi</P>");
+    page.undo().undo();
     EXPECT_EQ(page.html(), "<P>abc def ghi</P>");
 }
 
