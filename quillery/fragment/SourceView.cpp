@@ -1,5 +1,7 @@
 #include "quillery/fragment/SourceView.h"
 
+#include "quillery/fragment/ListingLayout.h"
+
 #include "quillery/fragment/SourceTags.h"
 
 #include <QKeyEvent>
@@ -165,6 +167,7 @@ SourceView::SourceView(QWidget *parent) : QTextEdit(parent)
     QTextOption option = document()->defaultTextOption();
     option.setTextDirection(Qt::LeftToRight);
     document()->setDefaultTextOption(option);
+    document()->setDocumentLayout(new ListingLayout(document()));
     highlighter = new SourceHighlighter(document(), marks);
 }
 

@@ -108,8 +108,9 @@ TEST(SourceListing, TreeViewAndItsCheck)
         EXPECT_EQ(listing.result, c.result) << c.code;
         EXPECT_EQ(listing.message, QLatin1String(c.message)) << c.code;
         EXPECT_EQ(Lines(listing), c.lines) << c.code << "\n" << Lines(listing).join(" ").toStdString();
-        if (c.result != -1)
+        if (c.result != -1) {
             EXPECT_EQ(progress.value(progress.size() - 1), QStringLiteral("tag tree calculation finished")) << c.code;
+        }
     }
 }
 
