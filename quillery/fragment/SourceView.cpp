@@ -66,6 +66,12 @@ const QTextCharFormat &Format(int kind)
     return formats[size_t(kind)];
 }
 
+// Characters that would end a block of the view.
+bool IsBlockBreak(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator;
+}
+
 struct Run
 {
     int start;
@@ -175,6 +181,7 @@ void SourceView::ShowListing(const SourceListing &listing, bool treeView)
 {
     QTextDocument *doc = document();
     marks.clear();
+    breaks.clear();
     highlighter->treeView = treeView;
     doc->setUndoRedoEnabled(false);
     const QSizeF pageSize = doc->pageSize();
@@ -195,12 +202,31 @@ void SourceView::ShowListing(const SourceListing &listing, bool treeView)
             length += line.text.size() + 1;
         QString text;
         text.reserve(length);
+        // A break inside a line of code (a line feed kept in preformatted text) would end
+        // its block: it shows as a line separator, which breaks the line within the block,
+        // and goes back into the code as it was.
+        std::vector<std::pair<int, QChar>> inLine;
         for (int i = 0; i < listing.lines.size(); ++i) {
             if (i > 0)
                 text += QChar::ParagraphSeparator;
-            text += listing.lines[i].text;
+            const QString &line = listing.lines[i].text;
+            for (qsizetype k = 0; k < line.size(); ++k) {
+                const QChar c = line.at(k);
+                if (IsBlockBreak(c)) {
+                    inLine.emplace_back(int(text.size()), c);
+                    text += QChar::LineSeparator;
+                } else {
+                    text += c;
+                }
+            }
         }
         cursor.insertText(text, Format(int(SourceClass::Plain)));
+        for (const auto &[position, original] : inLine) {
+            QTextCursor kept(doc);
+            kept.setPosition(position);
+            kept.setPosition(position + 1, QTextCursor::KeepAnchor);
+            breaks.append({kept, original});
+        }
         QTextBlock block = doc->begin();
         for (int i = 0; i < listing.lines.size() && block.isValid(); ++i, block = block.next()) {
             const SourceLine &line = listing.lines[i];
@@ -244,6 +270,13 @@ QString SourceView::Code() const
     QString code;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
         code += block.text();
+    // A block break takes a position in the document and no character in the code.
+    for (const auto &[kept, original] : breaks) {
+        const int position = kept.selectionStart();
+        if (kept.selectionEnd() != position + 1 || document()->characterAt(position) != QChar::LineSeparator)
+            continue; // the user took it out
+        code[position - document()->findBlock(position).blockNumber()] = original;
+    }
     return code;
 }
 

@@ -43,4 +43,6 @@ protected:
 private:
     SourceHighlighter *highlighter;
     QVector<QTextCursor> marks;
+    // The line breaks inside lines of code, each shown as a line separator, with the character it stands for.
+    QVector<std::pair<QTextCursor, QChar>> breaks;
 };

@@ -174,3 +174,23 @@ TEST_F(FragmentEditor, EditAppliedAndUndone)
     UndoRedo(Doc(), QStringLiteral("undo"));
     EXPECT_EQ(Doc().body().innerHTML(), bodyBefore);
 }
+
+TEST(SourceViewCode, BreaksInsideALineStayInItsBlockAndComeBackAsTheyWere)
+{
+    SourceView view;
+    SourceListing listing;
+    listing.lines = {{0, QStringLiteral("<PRE>")}, {4, QStringLiteral("a\nb\rc")}, {0, QStringLiteral("</PRE>")},
+                     {0, QStringLiteral("<P>x</P>")}};
+    view.ShowListing(listing, true);
+    QTextDocument *doc = view.document();
+    ASSERT_EQ(doc->blockCount(), 4); // a block a line, so each line keeps its own colours
+    EXPECT_EQ(doc->findBlockByNumber(3).text(), QStringLiteral("<P>x</P>"));
+    EXPECT_EQ(view.Code(), QStringLiteral("<PRE>a\nb\rc</PRE><P>x</P>"));
+
+    QTextCursor cursor(doc->findBlockByNumber(1));
+    cursor.insertText(QStringLiteral("z"));
+    EXPECT_EQ(view.Code(), QStringLiteral("<PRE>za\nb\rc</PRE><P>x</P>"));
+    cursor.movePosition(QTextCursor::NextCharacter);
+    cursor.deleteChar(); // the first break
+    EXPECT_EQ(view.Code(), QStringLiteral("<PRE>zab\rc</PRE><P>x</P>"));
+}
