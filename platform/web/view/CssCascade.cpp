@@ -522,5 +522,7 @@ ComputedStyle CssCascade::compute(const Node &e, const ComputedStyle &parent) co
         for (const auto &d : ParseStyleDeclarations(style->value))
             applyDeclaration(s, d.name, d.value, parent);
     }
+    if (s.display == BoxDisplay::Inline && !s.hidden)
+        s.textBackground = s.background.isValid() ? s.background : parent.textBackground;
     return s;
 }

@@ -40,6 +40,9 @@ struct ComputedStyle
     BoxDisplay display = BoxDisplay::Inline;
     VerticalAlign verticalAlign = VerticalAlign::Baseline;
     QColor background; // invalid = transparent
+    // Behind the text of an inline element: its own background, else that of the
+    // inline element around it. Block backgrounds are painted as their boxes.
+    QColor textBackground;
     QString backgroundImage; // the url() of background-image, as written
     int marginTop = 0;
     int marginRight = 0;

@@ -106,6 +106,8 @@ QTextCharFormat makeCharFormat(const ComputedStyle &s, double zoom)
     QTextCharFormat f;
     f.setFont(fontFor(s, zoom));
     f.setForeground(s.hidden ? QColor(Qt::transparent) : s.color);
+    if (s.textBackground.isValid())
+        f.setBackground(s.textBackground);
     f.setFontUnderline(s.underline);
     f.setFontStrikeOut(s.strike);
     if (s.verticalAlign == VerticalAlign::Super)
@@ -123,12 +125,13 @@ struct FormatKey
     int pixelSize;
     QRgb color;
     int flags;
+    QRgb background = 0;
     bool operator==(const FormatKey &) const = default;
 };
 
 size_t qHash(const FormatKey &k, size_t seed = 0)
 {
-    return qHashMulti(seed, k.family, k.pixelSize, k.color, k.flags);
+    return qHashMulti(seed, k.family, k.pixelSize, k.color, k.flags, k.background);
 }
 
 QTextCharFormat charFormat(const ComputedStyle &s, double zoom)
@@ -136,7 +139,8 @@ QTextCharFormat charFormat(const ComputedStyle &s, double zoom)
     static QHash<FormatKey, QTextCharFormat> formats;
     const FormatKey key{s.fontFamily, int(std::lround(s.fontSizePx * zoom)), s.hidden ? 0u : s.color.rgba(),
                         int(s.bold) | int(s.italic) << 1 | int(s.underline) << 2 | int(s.strike) << 3
-                            | int(s.hidden) << 4 | int(s.verticalAlign) << 5};
+                            | int(s.hidden) << 4 | int(s.verticalAlign) << 5,
+                        s.textBackground.isValid() ? s.textBackground.rgba() : 0u};
     if (const auto it = formats.constFind(key); it != formats.constEnd())
         return *it;
     if (formats.size() > 1024)

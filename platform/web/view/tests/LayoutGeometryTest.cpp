@@ -362,6 +362,28 @@ TEST(LayoutGeometry, PaintsBackgroundTextPicturesAndSelection)
     EXPECT_EQ(image.pixelColor(img.offsetLeft() + 15, img.offsetTop() + 10), QColor(255, 255, 0));
 }
 
+// An inline element's background lies behind its text and the text of the inline elements in it.
+TEST(LayoutGeometry, InlineBackgroundsLieBehindTheirText)
+{
+    Fixture f(QStringLiteral("<DIV id=p>ab <FONT id=m style=\"BACKGROUND-COLOR: #ffb848\">marked <B id=b>bold</B></FONT>"
+                             " <SPAN id=s>plain</SPAN></DIV>"));
+    QImage image(400, 300, QImage::Format_RGB32);
+    QPainter painter(&image);
+    LayoutPainter::paint(painter, f.engine, image.rect(), {});
+    painter.end();
+    const int y = f.byId("p").offsetTop() + f.byId("p").offsetHeight() / 2;
+    const auto markedShare = [&](const char *id) {
+        const HtmlElement e = f.byId(id);
+        int marked = 0;
+        for (int x = e.offsetLeft(); x < e.offsetLeft() + e.offsetWidth(); ++x)
+            marked += image.pixelColor(x, y) == QColor(0xff, 0xb8, 0x48) ? 1 : 0;
+        return double(marked) / std::max(1, e.offsetWidth());
+    };
+    EXPECT_GT(markedShare("m"), 0.25); // the rest of the row is the letters
+    EXPECT_GT(markedShare("b"), 0.25);
+    EXPECT_EQ(markedShare("s"), 0.0);
+}
+
 // Only list items carry a marker in the margin; ordinary blocks leave it blank.
 TEST(LayoutGeometry, MarkersOnlyBesideListItems)
 {
