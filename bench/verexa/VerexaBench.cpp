@@ -121,7 +121,8 @@ struct OpenBook {
         QObject::connect(&view, &HtmlView::DocumentComplete, [&] { complete = true; });
         (void)PrepareFbFile(generatedBookPath());
         view.Navigate(ViewPagePath);
-        QTest::qWaitFor([&] { return complete; }, 60000);
+        if (!QTest::qWaitFor([&] { return complete; }, 60000))
+            qFatal("the generated book did not load");
         view.grab();
     }
 };

@@ -92,7 +92,7 @@ void SplitElement(const EditingContext &context, const HtmlElement &element, con
     if (!open.contains(QLatin1String("<H2")) && open.contains(QLatin1String("align=center"))
         && !headHtml.contains(QLatin1String("align=center")) && kind != QLatin1String("centred"))
         headHtml = BookMarkup::CenteredStart + headHtml + QStringLiteral("</DIV>");
-        headHtml.remove(CrLf);
+    headHtml.remove(CrLf);
     const int index = element.sourceIndex();
     HtmlElement target = element;
     // A head that carries a span replaces the element whole.

@@ -118,8 +118,9 @@ TEST_F(Pictures, DoubleClickChain)
         opened = exported = 0;
         picture.setId(c.id);
         EXPECT_EQ(EditPictureOnDblClick(Context(), c.node, picture), c.inline_) << c.name;
-        if (!c.inline_)
+        if (!c.inline_) {
             EXPECT_EQ(SelectClickedControl(Context(), c.node, c.selectionType, c.ctrl), c.control) << c.name;
+        }
         EXPECT_EQ(opened, c.opened) << c.name;
         EXPECT_EQ(exported, c.exported) << c.name;
     }

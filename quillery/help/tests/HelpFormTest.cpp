@@ -83,8 +83,9 @@ struct HelpViewer : ::testing::Test
         Show_CurrentHelp("TopicRus.htm", "TopicEng.htm", "Topic", 7000, 5000, anchor, 0, 0, 0);
         HelpFormWindow *window = HelpForm();
         EXPECT_TRUE(window);
-        if (window)
+        if (window) {
             EXPECT_TRUE(WaitFor([&] { return window->ShowContBut->isVisible(); }));
+        }
         return window;
     }
     static int ScrollTop(HelpFormWindow *window) { return window->HtmlHelp->document().body().scrollTop(); }

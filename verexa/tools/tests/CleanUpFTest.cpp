@@ -192,7 +192,7 @@ TEST_F(CleanUpFTest, ApplyRunsOnTheMouseButtonGoingDownOnly)
 TEST_F(CleanUpFTest, ARefusedFileDoesNotBecomeTheCurrentRuleFile)
 {
     CleanUpFileName = path("good.dat");
-    ASSERT_TRUE(WriteCleanUpFile(CleanUpFileName, {WholeBookScope, {{QStringLiteral("kept")}}}));
+    ASSERT_TRUE(WriteCleanUpFile(CleanUpFileName, {WholeBookScope, {{QStringLiteral("kept"), QString()}}}));
     ASSERT_TRUE(window->LoadCleanUpFile(CleanUpFileName));
     QFile bad(path("bad.dat"));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
@@ -213,7 +213,7 @@ TEST_F(CleanUpFTest, ARefusedFileDoesNotBecomeTheCurrentRuleFile)
     EXPECT_EQ(reread.readAll(), QByteArray("not a rule file")) << "save does not overwrite the refused file";
 
     // A dropped file goes the same way, 200 ms later.
-    ASSERT_TRUE(WriteCleanUpFile(path("dropped.dat"), {FromCursorUpScope, {{QStringLiteral("dropped")}}}));
+    ASSERT_TRUE(WriteCleanUpFile(path("dropped.dat"), {FromCursorUpScope, {{QStringLiteral("dropped"), QString()}}}));
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(path("dropped.dat"))});
     ASSERT_TRUE(window->DropCleanUpFile(mime));
@@ -268,7 +268,7 @@ TEST_F(CleanUpFTest, SaveAsAsksBeforeReplacingAndDeletingTheCurrentFileEmptiesTh
 TEST_F(CleanUpFTest, ReopeningShowsTheRuleFileAsStoredWithoutUnsavedEdits)
 {
     CleanUpFileName = path("stored.dat");
-    ASSERT_TRUE(WriteCleanUpFile(CleanUpFileName, {FromCursorDownScope, {{QStringLiteral("stored")}}}));
+    ASSERT_TRUE(WriteCleanUpFile(CleanUpFileName, {FromCursorDownScope, {{QStringLiteral("stored"), QString()}}}));
     ASSERT_TRUE(window->LoadCleanUpFile(CleanUpFileName));
     EXPECT_EQ(window->windowTitle(), QStringLiteral(" stored.dat"));
     window->AddCleanUpRow(QStringLiteral("last"));

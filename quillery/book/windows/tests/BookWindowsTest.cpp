@@ -61,7 +61,7 @@ protected:
             QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             QFile::remove(script + QStringLiteral(".args"));
         }
-        InstallBookWindowHost({[this](const QString &path) { opened << path; }, {}});
+        InstallBookWindowHost({[this](const QString &path) { opened << path; }, {}, {}});
     }
     void TearDown() override
     {
