@@ -103,8 +103,9 @@ TEST(Fb2BookFile, WritesZipsAndKeepsWhatItCannotReplace)
     EXPECT_FALSE(QFile::exists(request.outputFolder + QStringLiteral("/Book.fb2")));
     QProcess zipinfo;
     zipinfo.start(QStringLiteral("zipinfo"), {QStringLiteral("-1"), result.path});
-    if (zipinfo.waitForFinished() && zipinfo.exitStatus() == QProcess::NormalExit && zipinfo.exitCode() == 0)
+    if (zipinfo.waitForFinished() && zipinfo.exitStatus() == QProcess::NormalExit && zipinfo.exitCode() == 0) {
         EXPECT_EQ(zipinfo.readAllStandardOutput().trimmed(), QByteArray("Book.fb2"));
+    }
 
     // A target that cannot be replaced (here a folder of that name; for a user,
     // also a folder without write permission) keeps what is there and says so.

@@ -202,8 +202,9 @@ TEST_F(HtmlBookConverter, FindsTheBookAuthorAndTitle)
         CurrentBookTitle.clear();
         QString text = U8(c.html);
         MarkBookAuthorAndTitle(text);
-        if (c.placed)
+        if (c.placed) {
             EXPECT_EQ(Readable(text), QString::fromUtf8(c.placed)) << c.html;
+        }
         const QString found = Readable(CurrentBookAuthor) + "|" + Readable(CurrentBookTitle);
         EXPECT_TRUE(found == QString::fromUtf8(c.author) + "|" + QString::fromUtf8(c.title)
                     || found == QString::fromUtf8(c.title) + "|" + QString::fromUtf8(c.author))
