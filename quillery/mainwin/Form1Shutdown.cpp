@@ -10,6 +10,7 @@
 #include "quillery/windows/MsgForm.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/core/SettingsFile.h"
+#include "quillery/fb2/window/Fb2F.h"
 #include "quillery/windows/SettingsWindow.h"
 #include "quillery/mainwin/StartupChoice.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
@@ -49,6 +50,12 @@ void Form1Window::closeEvent(QCloseEvent *event)
     MainWindowState = isMaximized() ? MaximizedState : isMinimized() ? MinimizedState : NormalState;
     ShutdownProgram();
     event->accept();
+    // Windows of their own (find, special characters, the fragment editor and the like) end with
+    // the program: one left open would keep it running without its main window and its book.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible())
+            window->close();
+    }
 }
 
 void Form1Window::ShutdownProgram()
@@ -70,6 +77,10 @@ void Form1Window::ShutdownProgram()
 
     UnloadInfoBoxF();
     UnloadShowHelpForm();
+    // A window of its own, not the main window's: left open, it would keep the program running.
+    // Closed now, its options go into the settings written below.
+    if (Fb2FExists())
+        Fb2F().close();
 
     if (lastCopy) {
         StoreShownBookPosition();

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -25,11 +26,10 @@
 #include <QScreen>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
-std::unique_ptr<Fb2Window> instance;
+Fb2Window *instance = nullptr;
 
 int px(double twips, double perPixel)
 {
@@ -77,8 +77,15 @@ qint16 flagOf(const QCheckBox *box)
 
 Fb2Window &Fb2F()
 {
-    if (!instance)
-        instance = std::make_unique<Fb2Window>();
+    if (!instance) {
+        instance = new Fb2Window;
+        // Deleted as the application ends, while widgets can still be deleted; a static
+        // owner would delete it after the application is gone.
+        qAddPostRoutine([] {
+            delete instance;
+            instance = nullptr;
+        });
+    }
     return *instance;
 }
 

@@ -287,10 +287,13 @@ TEST_F(MainWindowTest, BookIsKeptForTheNextStart)
     EXPECT_FALSE(BookSaved);
     QString question;
     AnswerMessage(question, 1);
+    QWidget ownWindow; // a window of its own, as the find window is: it ends with the program
+    ownWindow.show();
     form->close();
     EXPECT_TRUE(form->isVisible()); // the first request only unhooks
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
     EXPECT_EQ(question, "Current file has been changed\r\nDo you want to save the changes?");
+    EXPECT_FALSE(ownWindow.isVisible());
 
     const QString kept = Path("LastFile/Story.html0");
     EXPECT_TRUE(Read(kept).contains("Typed later"));
