@@ -1,25 +1,27 @@
 #include "quillery/fb2/window/Fb2DescriptionViewer.h"
 
+#include "platform/forms/WindowLifetime.h"
 #include "platform/web/view/HtmlView.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
-
-#include <memory>
+#include <QPointer>
 
 namespace {
 
-std::unique_ptr<Fb2DescriptionWindow> viewer;
+QPointer<Fb2DescriptionWindow> viewer;
 bool viewerOpen = false;
 
 } // namespace
 
 Fb2DescriptionWindow &Fb2DescriptionViewer()
 {
-    if (!viewer)
-        viewer = std::make_unique<Fb2DescriptionWindow>();
+    if (!viewer) {
+        viewer = new Fb2DescriptionWindow;
+        DeleteWithApplication(viewer);
+    }
     return *viewer;
 }
 

@@ -1,5 +1,6 @@
 #include "quillery/fb2/window/Fb2F.h"
 
+#include "platform/forms/WindowLifetime.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/view/HtmlView.h"
 #include "quillery/core/FileOperations.h"
@@ -13,7 +14,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -29,7 +30,7 @@
 
 namespace {
 
-Fb2Window *instance = nullptr;
+QPointer<Fb2Window> instance;
 
 int px(double twips, double perPixel)
 {
@@ -79,12 +80,7 @@ Fb2Window &Fb2F()
 {
     if (!instance) {
         instance = new Fb2Window;
-        // Deleted as the application ends, while widgets can still be deleted; a static
-        // owner would delete it after the application is gone.
-        qAddPostRoutine([] {
-            delete instance;
-            instance = nullptr;
-        });
+        DeleteWithApplication(instance);
     }
     return *instance;
 }

@@ -1,5 +1,6 @@
 #include "quillery/fb2/window/Fb2SectionEditorF.h"
 
+#include "platform/forms/WindowLifetime.h"
 #include "platform/sound/Sound.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
@@ -14,16 +15,16 @@
 #include <QCloseEvent>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
-std::unique_ptr<Fb2SectionEditorWindow> sectionEditor;
+QPointer<Fb2SectionEditorWindow> sectionEditor;
 
 const QString levelIndent = QStringLiteral("   ");
 constexpr int listMargin = 4; // pixels around the list
@@ -63,10 +64,12 @@ void sectionTreeFailed()
 
 Fb2SectionEditorWindow &Fb2SectionEditorF(std::function<HtmlDocument *()> book)
 {
-    if (!sectionEditor)
-        sectionEditor = std::make_unique<Fb2SectionEditorWindow>(std::move(book));
-    else if (book)
+    if (!sectionEditor) {
+        sectionEditor = new Fb2SectionEditorWindow(std::move(book));
+        DeleteWithApplication(sectionEditor);
+    } else if (book) {
         sectionEditor->m_book = std::move(book);
+    }
     return *sectionEditor;
 }
 
