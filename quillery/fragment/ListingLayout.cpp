@@ -81,13 +81,7 @@ void ListingLayout::layOutToY(double y) const
         layOutThrough(int(heights.size()) + 63);
 }
 
-double ListingLayout::topOf(int block) const
-{
-    bottom(); // brings the running sums up to date
-    return tops[size_t(block)];
-}
-
-double ListingLayout::bottom() const
+void ListingLayout::updateTops() const
 {
     tops.resize(heights.size() + 1);
     if (validTops == 0) {
@@ -96,12 +90,23 @@ double ListingLayout::bottom() const
     }
     for (; validTops < tops.size(); ++validTops)
         tops[validTops] = tops[validTops - 1] + heights[validTops - 1];
+}
+
+double ListingLayout::topOf(int block) const
+{
+    updateTops();
+    return tops[size_t(block)];
+}
+
+double ListingLayout::bottom() const
+{
+    updateTops();
     return tops.back();
 }
 
 int ListingLayout::blockAtY(double y) const
 {
-    bottom();
+    updateTops();
     const auto after = std::upper_bound(tops.begin(), tops.end() - 1, y);
     return std::max(0, int(after - tops.begin()) - 1);
 }

@@ -36,6 +36,8 @@ private:
     void layOutThrough(int block) const;
     void layOutToY(double y) const;
     double layOutBlock(const QTextBlock &block) const;
+    // Brings the running sums of the heights up to date.
+    void updateTops() const;
     double topOf(int block) const;
     double bottom() const;
     // The laid-out block at `y` (the last one below the laid-out part).

@@ -134,6 +134,16 @@ size_t qHash(const FormatKey &k, size_t seed = 0)
     return qHashMulti(seed, k.family, k.pixelSize, k.color, k.flags, k.background);
 }
 
+// The value made for a look, made once; a page with more looks than a book has starts afresh.
+template<typename Value, typename Make> Value byLook(QHash<FormatKey, Value> &made, const FormatKey &key, Make make)
+{
+    if (const auto it = made.constFind(key); it != made.constEnd())
+        return *it;
+    if (made.size() > 1024)
+        made.clear();
+    return *made.insert(key, make());
+}
+
 QTextCharFormat charFormat(const ComputedStyle &s, double zoom)
 {
     static QHash<FormatKey, QTextCharFormat> formats;
@@ -141,11 +151,7 @@ QTextCharFormat charFormat(const ComputedStyle &s, double zoom)
                         int(s.bold) | int(s.italic) << 1 | int(s.underline) << 2 | int(s.strike) << 3
                             | int(s.hidden) << 4 | int(s.verticalAlign) << 5,
                         s.textBackground.isValid() ? s.textBackground.rgba() : 0u};
-    if (const auto it = formats.constFind(key); it != formats.constEnd())
-        return *it;
-    if (formats.size() > 1024)
-        formats.clear();
-    return *formats.insert(key, makeCharFormat(s, zoom));
+    return byLook(formats, key, [&] { return makeCharFormat(s, zoom); });
 }
 
 class Builder
@@ -366,17 +372,15 @@ QFont fontFor(const ComputedStyle &style, double zoom)
     static QHash<FormatKey, QFont> fonts;
     const FormatKey key{style.fontFamily, std::max(1, int(std::lround(style.fontSizePx * zoom))), 0,
                         int(style.bold) | int(style.italic) << 1};
-    if (const auto it = fonts.constFind(key); it != fonts.constEnd())
-        return *it;
-    QFont f;
-    f.setFamilies({style.fontFamily});
-    f.setPixelSize(key.pixelSize);
-    f.setBold(style.bold);
-    f.setItalic(style.italic);
-    f.setStyleStrategy(QFont::PreferNoShaping);
-    if (fonts.size() > 1024)
-        fonts.clear();
-    return *fonts.insert(key, f);
+    return byLook(fonts, key, [&] {
+        QFont f;
+        f.setFamilies({style.fontFamily});
+        f.setPixelSize(key.pixelSize);
+        f.setBold(style.bold);
+        f.setItalic(style.italic);
+        f.setStyleStrategy(QFont::PreferNoShaping);
+        return f;
+    });
 }
 
 bool hasContent(const std::vector<Node *> &nodes, CssCascade &cascade)
