@@ -304,7 +304,7 @@ void TallyquestForm::StartSearch()
         WindowWalkSink sink(*model, *Status);
         QStringList folders;
         for (int i = 0; i < DirToSearchB->count(); ++i) {
-            const QString folder = DirToSearchB->itemText(i);
+            QString folder = DirToSearchB->itemText(i);
             if (FolderExists(folder) || GetDriveTypeText(folder) != QLatin1String("Drive Doesn't Exist"))
                 folders << folder;
         }
