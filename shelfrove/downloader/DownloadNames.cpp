@@ -50,8 +50,9 @@ bool NameTaken(const QString &outputPath, const QString &partialPath)
 {
     if (QFileInfo::exists(outputPath) || QFileInfo::exists(partialPath))
         return true;
-    for (int e = 2; e < DownFileLocation.size(); ++e) {
-        if (DownTmpFile[e] == partialPath || DownSavedAs[e] == outputPath)
+    // A row that is not running takes no name: only its files do. A running one is about to write both.
+    for (int e = 2; e < DownFileLocation.size() && e < DownConnectionInd.size(); ++e) {
+        if (DownConnectionInd[e] >= 0 && (DownTmpFile[e] == partialPath || DownSavedAs[e] == outputPath))
             return true;
     }
     return false;

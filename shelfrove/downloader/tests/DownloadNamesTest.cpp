@@ -9,12 +9,14 @@ namespace {
 struct Names : DownloaderFixture
 {
     // Appends an entry naming these paths, as a queued download does.
-    static void ListEntry(const QString &savedAs, const QString &partial)
+    // A row of the list; `running` gives it a connection, as a transfer under way has.
+    static void ListEntry(const QString &savedAs, const QString &partial, bool running = true)
     {
         const int e = static_cast<int>(DownFileLocation.size());
         RedimDownloadArrays(e);
         DownSavedAs[e] = savedAs;
         DownTmpFile[e] = partial;
+        DownConnectionInd[e] = running ? 1 : -1;
     }
 };
 
@@ -107,4 +109,16 @@ TEST_F(Names, ANameTheListHoldsIsTakenBeforeItsFileExists)
     EXPECT_TRUE(name.question.contains("is already in the download list"));
     ListEntry(name.outputPath, name.partialPath);
     EXPECT_EQ(ChooseDownloadName("http://h/story.zip").fileName, "story(1).zip");
+}
+
+TEST_F(Names, ARowThatIsNotRunningTakesOnlyTheNamesOfItsFiles)
+{
+    ListEntry(DownOutPath + "/big50.bin", PartialDownloadsFolder() + "/big50.bin", false);
+    DownloadName name = ChooseDownloadName("http://h/big50.bin");
+    EXPECT_EQ(name.fileName, "big50.bin");
+    EXPECT_TRUE(name.question.isEmpty());
+    Touch(PartialDownloadsFolder() + "/big50.bin"); // its partial file waits for a restart
+    name = ChooseDownloadName("http://h/big50.bin");
+    EXPECT_EQ(name.fileName, "big50(0).bin");
+    EXPECT_TRUE(name.question.contains("is already in the download list"));
 }
