@@ -16,6 +16,7 @@
 #include "verexa/mainwin/VerexaDialogs.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 
 using namespace verexa;
 
@@ -93,6 +94,8 @@ int main(int argc, char *argv[])
     TwipsPerPixelY = ScreenTwipsPerPixelY();
     ScreenWidthPx = ScreenWidthTwips() / TwipsPerPixelX;
     InitVerexaGlobals();
+    // However the run ends, this copy's temporary folder goes with it.
+    const auto removeTempFolder = qScopeGuard([] { DeleteViewTempFiles(false); });
     FirstRun = !FileExists(SettingsFile);
     if (RestoreVerexaSettings(false) == SettingsRestore::ReadError)
         ShowVerexaMessage(nullptr, QStringLiteral("error reading Verexa.ini file\r\nThe default settings will be used"));
@@ -110,10 +113,8 @@ int main(int argc, char *argv[])
         LoadFileFromCommandLine(request.path);
         break;
     case CommandLineAction::Validate:
-        if (!ValidateFileFromCommandLine(request.path)) {
-            DeleteViewTempFiles(false);
+        if (!ValidateFileFromCommandLine(request.path))
             return 0;
-        }
         break;
     }
     return application.exec();
