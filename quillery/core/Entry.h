@@ -20,8 +20,7 @@ enum class FormShow { Shown, Owned, Modal };
 
 namespace entry_args {
 
-template<typename T>
-QVariant ToVariant(const T &value)
+template<typename T> QVariant ToVariant(const T &value)
 {
     return QVariant::fromValue(value);
 }
@@ -40,14 +39,12 @@ inline QVariant ToVariant(FormShow how)
     return QStringLiteral("shown");
 }
 
-template<typename T>
-T FromVariant(const QVariant &value)
+template<typename T> T FromVariant(const QVariant &value)
 {
     return value.value<T>();
 }
 
-template<>
-inline FormShow FromVariant<FormShow>(const QVariant &value)
+template<> inline FormShow FromVariant<FormShow>(const QVariant &value)
 {
     const QString word = value.toString();
     if (word == QLatin1String("owned"))
@@ -61,8 +58,7 @@ inline FormShow FromVariant<FormShow>(const QVariant &value)
 
 // An owner bound to its entry: the entry's name and a call that unpacks the arguments.
 // `Lead` are what the installer adds in front of them (the editing context of the book on view).
-template<typename... Lead>
-struct EntryOwnerWith
+template<typename... Lead> struct EntryOwnerWith
 {
     QString name;
     // True when the owner took the call.
@@ -70,8 +66,7 @@ struct EntryOwnerWith
 };
 using EntryOwner = EntryOwnerWith<>;
 
-template<typename... Args>
-struct Entry
+template<typename... Args> struct Entry
 {
     const char *name;
 
@@ -79,11 +74,10 @@ struct Entry
     QVariantList Pack(const Args &...args) const { return {entry_args::ToVariant(args)...}; }
 
     // Binds `owner(lead..., args...)`; an owner that returns nothing takes every call.
-    template<typename... Lead, typename Owner>
-    EntryOwnerWith<Lead...> Own(Owner owner) const
+    template<typename... Lead, typename Owner> EntryOwnerWith<Lead...> Own(Owner owner) const
     {
         return {Name(), [owner](Lead... lead, const QVariantList &args) {
-                    return Invoke(owner, args, std::index_sequence_for<Args...>{}, std::forward<Lead>(lead)...);
+                    return Invoke(owner, args, std::index_sequence_for<Args...> {}, std::forward<Lead>(lead)...);
                 }};
     }
 

@@ -42,8 +42,9 @@ bool ValidateFileFromCommandLine(const QString &path)
     QuietNavigationRefusal = true;
     PlaySoundFile(QStringLiteral("NoParseError.wav"), false);
     if (Settings.CommandLineInfo == 1) {
-        const QString mode = Settings.ValidateAgainst.toLower() == QLatin1String("schema") ? QStringLiteral("schema")
-                                                                                         : QStringLiteral("namespace");
+        const QString mode = Settings.ValidateAgainst.toLower() == QLatin1String("schema")
+            ? QStringLiteral("schema")
+            : QStringLiteral("namespace");
         UnloadCommLineInfoF();
         CommLineInfoF()->ShowActionReport(QStringLiteral("No errors (against ") + mode + QStringLiteral(")\r\n")
                                               + FileOperation(FoFileName, path),

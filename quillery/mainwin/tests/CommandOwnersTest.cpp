@@ -2,17 +2,17 @@
 // command a user can reach finds its owner, and the owners that were missing
 // do their work from every surface that reaches them.
 #include "BookViewFixture.h"
+#include "platform/forms/ToolbarControl.h"
+#include "platform/scoped/ScopedChange.h"
+#include "platform/web/TextRange.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/fb2window/Fb2DescriptionViewer.h"
+#include "quillery/fb2window/Fb2F.h"
 #include "quillery/mainwin/MainMenuTree.h"
 #include "quillery/mainwin/PopupMenuTrees.h"
 #include "quillery/mainwin/PopupMenuWindow.h"
 #include "quillery/mainwin/SubsystemEntries.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
-#include "quillery/fb2window/Fb2DescriptionViewer.h"
-#include "quillery/fb2window/Fb2F.h"
-#include "quillery/core/SettingsGlobals.h"
-#include "platform/forms/ToolbarControl.h"
-#include "platform/scoped/ScopedChange.h"
-#include "platform/web/TextRange.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,15 +22,14 @@
 
 namespace {
 
-const QByteArray WalkPage
-    = "<HTML><BODY><DIV align=center><B>The Title</B></DIV>"
-      "<DIV id=FirstPar>Once upon a time.</DIV><DIV>My name is Ann.</DIV>"
-      "<TABLE border=1><TR><TD>one</TD><TD>two</TD></TR></TABLE></BODY></HTML>";
+const QByteArray WalkPage = "<HTML><BODY><DIV align=center><B>The Title</B></DIV>"
+                            "<DIV id=FirstPar>Once upon a time.</DIV><DIV>My name is Ann.</DIV>"
+                            "<TABLE border=1><TR><TD>one</TD><TD>two</TD></TR></TABLE></BODY></HTML>";
 
 class CommandOwnersTest : public BookViewTest
 {
 protected:
-    ScopedChange<QString> linkMode{LinkFollowMode, LinkFollowMode};
+    ScopedChange<QString> linkMode {LinkFollowMode, LinkFollowMode};
 
     QString ToolbarKey(int index) const { return form->Toolbar1->Button(index).Key; }
     int ToolbarIndex(const QString &key) const
@@ -144,10 +143,13 @@ TEST_F(CommandOwnersTest, EveryMenuItemKeyButtonAndFunctionKeyReachesAnOwner)
         for (int i = 0; i < strip.bar->ButtonCount(); ++i) {
             const QString key = strip.bar->Button(i).Key;
             if (!key.isEmpty())
-                step("tool window " + key, [&] {
-                    toMode("LwEditor");
-                    (tool->*strip.click)(key);
-                }, tool);
+                step(
+                    "tool window " + key,
+                    [&] {
+                        toMode("LwEditor");
+                        (tool->*strip.click)(key);
+                    },
+                    tool);
         }
     UnloadToolFloatF();
     for (int f = 0; f < 12; ++f)
@@ -175,9 +177,8 @@ TEST_F(CommandOwnersTest, VerexaStartsFromF11TheToolsMenuAndTheToolbar)
     } cases[] = {
         {"F11", [&] { Press(Qt::Key_F11); }},
         {"Tools > Verexa", [&] { form->MenuItem("MnVerexa")->trigger(); }},
-        {"toolbar button", [&] {
-             QTest::mouseClick(form->Toolbar1->ButtonWidget(ToolbarIndex("Verexa")), Qt::LeftButton);
-         }},
+        {"toolbar button",
+         [&] { QTest::mouseClick(form->Toolbar1->ButtonWidget(ToolbarIndex("Verexa")), Qt::LeftButton); }},
     };
     for (const auto &c : cases) {
         QFile::remove(started);
@@ -200,8 +201,9 @@ TEST_F(CommandOwnersTest, VerexaStartsFromF11TheToolsMenuAndTheToolbar)
 TEST_F(CommandOwnersTest, OnlyTheToolbarsAskAboutUnformattedNotesBeforeTheExport)
 {
     ScopedChange<qint16> forLibrary(Fb2BookForLibrary, 1);
-    StartOn("Story.html0", "<HTML><BODY><DIV>Once<A href=\"#n1\">1</A> upon a time.</DIV>"
-                           "<DIV><A name=n1></A>1 The note.</DIV></BODY></HTML>");
+    StartOn("Story.html0",
+            "<HTML><BODY><DIV>Once<A href=\"#n1\">1</A> upon a time.</DIV>"
+            "<DIV><A name=n1></A>1 The note.</DIV></BODY></HTML>");
     const auto exportOpen = [] { return Fb2FExists() && Fb2F().isVisible(); };
     const struct
     {
@@ -236,9 +238,10 @@ TEST_F(CommandOwnersTest, OnlyTheToolbarsAskAboutUnformattedNotesBeforeTheExport
 TEST_F(CommandOwnersTest, TheBookDescriptionOpensFromTheReaderMenuAndTheDescriptionLink)
 {
     LinkFollowMode = QStringLiteral("single click");
-    StartOn("Story.html0", "<HTML><BODY><DIV>Once upon a time.</DIV>"
-                           "<DIV><A id=\"Duredir_Book_Description||link\" href=\"#\">Book description</A></DIV>"
-                           "</BODY></HTML>");
+    StartOn("Story.html0",
+            "<HTML><BODY><DIV>Once upon a time.</DIV>"
+            "<DIV><A id=\"Duredir_Book_Description||link\" href=\"#\">Book description</A></DIV>"
+            "</BODY></HTML>");
     const QString description
         = BookWorkFolder + '/' + QFileInfo(CurrentBookFile).completeBaseName() + "Description.html0";
     RunCommand(Entries::SwitchEditorReaderMode, QStringLiteral("LwReader"));
@@ -253,9 +256,11 @@ TEST_F(CommandOwnersTest, TheBookDescriptionOpensFromTheReaderMenuAndTheDescript
         std::function<void()> act;
     } cases[] = {
         {"reader menu", [&] { item->trigger(); }},
-        {"description link", [&] {
-             const QRect box = form->FileDoc->getElementById("Duredir_Book_Description||link").getBoundingClientRect();
-             Click(box.center());
+        {"description link",
+         [&] {
+             TextRange range = selectionOf(*form->FileDoc).createRange();
+             range.moveToElementText(link);
+             Click(range.getBoundingClientRect().center());
          }},
     };
     Fb2DescriptionWindow &viewer = Fb2DescriptionViewer();

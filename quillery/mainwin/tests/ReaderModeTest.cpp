@@ -73,8 +73,8 @@ TEST_F(ReaderModeTest, ASwitchUnloadsTheNotesWindows)
         return names;
     };
     for (const char *mode : {"LwReader", "LwEditor"}) {
-        CallEntry(Entries::BookMarksF);
-        CallEntry(Entries::BookMarksWbF);
+        CallEntry(Entries::BookMarksF, FormShow::Owned);
+        CallEntry(Entries::BookMarksWbF, FormShow::Owned);
         EXPECT_EQ(open(), QStringList({"BookMarksF", "BookMarksWbF"})) << mode;
         RunCommand(Entries::SwitchEditorReaderMode, QString::fromLatin1(mode));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -2,11 +2,11 @@
 // result, when asked for, replaces that report.
 #include "verexa/mainwin/CommandLineValidation.h"
 
-#include "verexa/mainwin/CommLineInfoF.h"
 #include "platform/forms/ModalSeam.h"
 #include "quillery/core/MainDefinition.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSettings.h"
+#include "verexa/mainwin/CommLineInfoF.h"
 
 #include <QFile>
 #include <QLabel>
