@@ -102,7 +102,7 @@ void Form1Window::InstallBuiltEntryOwners()
         return [this, routine](const QVariantList &args) {
             if (!FileDoc)
                 return false;
-            const CountedCommand counted(*FileDoc);
+            const CommandUndoGroup step(*FileDoc);
             routine(EditingContextOf(*HTMLread), args);
             return false;
         };
@@ -139,7 +139,7 @@ void Form1Window::InstallBuiltEntryOwners()
         InstallBuiltEntry(entry.name, [this, &entry](const QVariantList &args) {
             if (!FileDoc)
                 return false;
-            const CountedCommand counted(*FileDoc);
+            const CommandUndoGroup step(*FileDoc);
             if (!entry.run(EditingContextOf(*HTMLread), args))
                 return false;
             if (entry.refreshesBookMakers)
@@ -217,7 +217,7 @@ void Form1Window::InstallBuiltEntryOwners()
         InstallBuiltEntry(entry.name, [this, run = std::move(entry.run)](const QVariantList &args) {
             if (!FileDoc)
                 return false;
-            const CountedCommand counted(*FileDoc);
+            const CommandUndoGroup step(*FileDoc);
             return run(EditingContextOf(*HTMLread), args);
         });
     InstallBuiltEntry(QStringLiteral("ShowTableResizeHandle"), [this, clickEvent](const QVariantList &args) {
@@ -233,7 +233,7 @@ void Form1Window::InstallBuiltEntryOwners()
     InstallBuiltEntry(QStringLiteral("InsertTableF"), [this](const QVariantList &) {
         ShowForm(&InsertTableF([](int columns, int rows) {
                      if (HtmlView *view = ToolsBookView()) {
-                         const CountedCommand counted(view->document());
+                         const CommandUndoGroup step(view->document());
                          InsertEmptyTable(EditingContextOf(*view), columns, rows);
                      }
                  }),
