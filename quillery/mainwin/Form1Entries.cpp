@@ -309,11 +309,7 @@ void Form1Window::InstallBuiltEntryOwners()
     InstallBuiltEntry(QStringLiteral("FindReplaceWbF"), [this](const QVariantList &) {
         FindWindowBook book;
         book.view = [this] { return FileDoc ? HTMLread : nullptr; };
-        book.documentChanged = [this](int units) {
-            ElementChangeCount = units;
-            BookSaved = false;
-            RecordElementChangeDepth(*FileDoc);
-        };
+        book.documentChanged = [](int) { BookSaved = false; };
         book.centreRange = [this](TextRange &range) { ScrollRangeIntoView1(range, *FileDoc); };
         book.historyFiles = {FindHistoryFile, ReplaceHistoryFile, FindRegExpHistoryFile, ReplaceRegExpHistoryFile};
         book.historyFolder = FindReplaceHistoryFolder;

@@ -167,7 +167,6 @@ TEST(Highlights, RemovedUnlessThePageItselfIsHighlighted)
 TEST(RulesBeforeTitles, OneUndoStepForTheWholeBook)
 {
     const ScopedChange<bool> saved(BookSaved, true);
-    const ScopedChange<int> count(ElementChangeCount, 0);
     const QString before = Paragraph("a") + "<DIV></DIV>" + Title("One") + Paragraph("b") + Title("Two");
     LiveBook book(before);
     int breaksRemoved = 0;
@@ -175,7 +174,6 @@ TEST(RulesBeforeTitles, OneUndoStepForTheWholeBook)
     InsertRulesBeforeTitles(book.doc(), [&] { ++breaksRemoved; }, log.frame());
     EXPECT_EQ(breaksRemoved, 1);
     EXPECT_EQ(book.body(), Paragraph("a") + "<HR>" + Title("One") + Paragraph("b") + "<HR>" + Title("Two"));
-    EXPECT_EQ(ElementChangeCount, 1);
     EXPECT_FALSE(BookSaved);
     EXPECT_EQ(log.steps, QStringList({"begin ", "end"}));
     EditCommands::undo(book.doc());
