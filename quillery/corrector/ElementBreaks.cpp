@@ -12,10 +12,10 @@
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorHost.h"
+#include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/ElementAtSelectionEnd.h"
 #include "quillery/editor/EnterSplit.h"
 #include "quillery/editor/SymNumStatus.h"
-#include "quillery/editor/EditorUndo.h"
 
 namespace {
 

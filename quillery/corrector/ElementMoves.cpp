@@ -11,9 +11,9 @@
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorSignals.h"
+#include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/SelectionSpan.h"
 #include "quillery/windows/MsgForm.h"
-#include "quillery/editor/EditorUndo.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "quillery/core/StatusLine.h"
 #include "quillery/corrector/CorrectorCommand.h"
 #include "quillery/editor/EditingContext.h"
+#include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/ElementAtSelectionEnd.h"
 #include "quillery/editor/ElementBrowserRefresh.h"
 #include "quillery/editor/SelectionHtml.h"
@@ -18,7 +19,6 @@
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/windows/MsgForm.h"
-#include "quillery/editor/EditorUndo.h"
 
 #include <QStringList>
 

@@ -8,8 +8,8 @@
 #include "quillery/corrector/CorrectorCommand.h"
 #include "quillery/corrector/TextCase.h"
 #include "quillery/editor/EditingContext.h"
-#include "quillery/text/StringOperations.h"
 #include "quillery/editor/EditorUndo.h"
+#include "quillery/text/StringOperations.h"
 
 #include <QStringList>
 

@@ -10,10 +10,10 @@
 #include "quillery/corrector/CorrectorCommand.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
+#include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/ElementConverters.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
-#include "quillery/editor/EditorUndo.h"
 
 #include <QRegularExpression>
 

@@ -5,8 +5,8 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/corrector/CorrectorCommand.h"
 #include "quillery/editor/EditingContext.h"
-#include "quillery/text/TextFunctions.h"
 #include "quillery/editor/EditorUndo.h"
+#include "quillery/text/TextFunctions.h"
 
 #include <QStringList>
 

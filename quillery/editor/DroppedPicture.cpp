@@ -9,8 +9,8 @@
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditingToolsLinks.h"
 #include "quillery/editor/EditorHost.h"
-#include "quillery/windows/MsgForm.h"
 #include "quillery/editor/EditorUndo.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <cmath>
 

@@ -15,10 +15,10 @@
 #include "quillery/editor/EditingToolsLinks.h"
 #include "quillery/editor/EditorHost.h"
 #include "quillery/editor/EditorSignals.h"
+#include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/PicturePaths.h"
 #include "quillery/editor/SelectionSpan.h"
 #include "quillery/editor/StructureDelete.h"
-#include "quillery/editor/EditorUndo.h"
 
 namespace {
 constexpr int DoNotPrompt = 2;

@@ -8,10 +8,10 @@
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditingToolsLinks.h"
 #include "quillery/editor/EditorSignals.h"
+#include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/ElementClipboard.h"
 #include "quillery/editor/SelectionSpan.h"
 #include "quillery/windows/MsgForm.h"
-#include "quillery/editor/EditorUndo.h"
 
 namespace {
 

@@ -112,17 +112,20 @@ void SplitElement(const EditingContext &context, const HtmlElement &element, con
     HtmlElement target = element;
     // A head that carries a span replaces the element whole.
     const bool replaced = headHtml.contains(QLatin1String("<SPAN "));
-    replaced ? target.setOuterHTML(headHtml) : target.setInnerHTML(headHtml);
+    if (replaced)
+        target.setOuterHTML(headHtml);
+    else
+        target.setInnerHTML(headHtml);
     ElementAtIndex(context, index)
         .insertAdjacentHTML(QStringLiteral("afterEnd"), QStringLiteral("<SPAN id=") + NewElementId
                                                             + QStringLiteral("></SPAN>") + open + tailHtml + close);
     HtmlElement mark = context.document.getElementById(NewElementId);
     if (!mark)
         return;
-    Node *markNode = mark.node();
-    const HtmlElement second(markNode->parent->children.size() > size_t(markNode->indexInParent() + 1)
-                                 ? markNode->parent->children[size_t(markNode->indexInParent() + 1)].get()
-                                 : nullptr);
+    // The second half is what the insertion put right after the marker.
+    const Node &marker = *mark.node();
+    const size_t after = size_t(marker.indexInParent()) + 1;
+    const HtmlElement second(after < marker.parent->children.size() ? marker.parent->children[after].get() : nullptr);
     mark.setOuterHTML(QString());
     CaretBeforeTail(context, second, tailText);
 }

@@ -1,19 +1,17 @@
 #include "quillery/editor/FormatSelectionAs.h"
 
-#include "platform/web/DocumentEditing.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "platform/web/UndoStack.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorSignals.h"
+#include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/ElementConverters.h"
 #include "quillery/editor/SelectionSpan.h"
 #include "quillery/editor/StructureDelete.h"
 #include "quillery/editor/SymNumStatus.h"
-#include "quillery/editor/EditorUndo.h"
 
 #include <QScopeGuard>
 

@@ -13,6 +13,7 @@
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorSignals.h"
+#include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/ElementBrowserRefresh.h"
 #include "quillery/editor/ElementWrapperTags.h"
 #include "quillery/editor/IndentAndTextCopy.h"
@@ -25,7 +26,6 @@
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
-#include "quillery/editor/EditorUndo.h"
 
 #include <QFile>
 #include <QFileInfo>
