@@ -62,7 +62,6 @@ bool CapitalizeElements(const EditingContext &context, const QString &kind)
     const int count = named.length();
     if (count < 1)
         return false;
-    const CommandUndoGroup step(context.document);
     const QString progress = QStringLiteral("...capitalizing %1...%2%").arg(kind);
     // The upper-cased markup keeps its id, so the live list holds each element again after the change.
     for (int i = 0; i < count; ++i) {

@@ -79,18 +79,19 @@ TEST_F(EditingUndoTest, AfterEnterTheCaretIsAtTheStartOfTheSecondHalf)
     ClickInto("Licensed");
     for (int i = 0; i < 3; ++i)
         Press(Qt::Key_Right, Qt::ControlModifier);
-    Press(Qt::Key_Return);
     Type("ZZ");
-    EXPECT_TRUE(BodyHtml().contains("<DIV align=justify>" + Indent + "Licensed under a </DIV>"))
-        << BodyHtml().toStdString();
-    EXPECT_TRUE(BodyHtml().contains("<DIV align=justify>" + Indent + "ZZCreative Commons")) << BodyHtml().toStdString();
+    Press(Qt::Key_Return);
+    Type("QQ");
+    EXPECT_TRUE(BodyHtml().contains("<DIV align=justify>" + Indent + "Licensed under a ZZ</DIV>")) << BodyHtml().toStdString();
+    EXPECT_TRUE(BodyHtml().contains("<DIV align=justify>" + Indent + "QQCreative Commons")) << BodyHtml().toStdString();
     // Backspace takes the typed text and the indent of the second half, then joins the two halves.
     for (int i = 0; i < 6; ++i)
         Press(Qt::Key_Backspace);
-    EXPECT_TRUE(BodyHtml().contains("<DIV align=justify>" + Indent + "Licensed under a </DIV>")) << BodyHtml().toStdString();
+    EXPECT_TRUE(BodyHtml().contains("<DIV align=justify>Creative Commons")) << BodyHtml().toStdString();
     Press(Qt::Key_Backspace);
     EXPECT_TRUE(BodyHtml().contains("<DIV align=justify>" + Indent + "The guide.</DIV>")) << BodyHtml().toStdString();
-    EXPECT_TRUE(BodyHtml().contains("<DIV align=justify>" + Indent + Licence + "</DIV>")) << BodyHtml().toStdString();
+    EXPECT_TRUE(BodyHtml().contains("<DIV align=justify>" + Indent + "Licensed under a ZZCreative Commons"))
+        << BodyHtml().toStdString();
 }
 
 // A menu command that changes 150 elements, after typing: one Ctrl+Z takes the
