@@ -128,7 +128,7 @@ TEST_F(EditingUndoTest, OneUndoTakesBackACommandOfManyElements)
 TEST_F(EditingUndoTest, RandomEditsUndoStepByStep)
 {
     for (const qint16 keep : {qint16(-1), qint16(0)}) {
-        for (const unsigned seed : {7u, 61u, 2026u}) {
+        for (const unsigned seed : {2u, 6u, 7u, 61u, 2026u}) {
             SCOPED_TRACE("seed " + std::to_string(seed) + (keep ? ", structure kept" : ", the view's own editing"));
             KeepBookFormat = keep;
             StartOnGuide();
@@ -156,8 +156,11 @@ TEST_F(EditingUndoTest, RandomEditsUndoStepByStep)
                 const QString html = BodyHtml();
                 TextRange next = selectionOf(*form->FileDoc).createRange();
                 next.collapse(true);
+                TextRange previous = next.duplicate();
                 next.moveEnd("character", 1);
                 const QString charAfter = next.text();
+                // Enter at a paragraph's very start opens an empty paragraph instead of cutting one.
+                const bool inside = previous.moveStart("character", -1) == -1 && !previous.text().endsWith(u'\n');
                 const int action = below(4);
                 if (action == 0) {
                     QString word;
@@ -167,7 +170,7 @@ TEST_F(EditingUndoTest, RandomEditsUndoStepByStep)
                 } else {
                     Press(action == 1 ? Qt::Key_Return : action == 2 ? Qt::Key_Backspace : Qt::Key_Delete);
                 }
-                if (action == 1 && charAfter.size() == 1 && charAfter[0].isLetter()) {
+                if (action == 1 && inside && charAfter.size() == 1 && charAfter[0].isLetter()) {
                     TextRange after = selectionOf(*form->FileDoc).createRange();
                     after.collapse(true);
                     after.moveEnd("character", 1);
