@@ -1,4 +1,9 @@
 // Verexa: validates a DuredirBook file from the command line, or opens the editor.
+//
+// "verexa FILE -V" serves scripts too: it exits 0 when the file is valid, 1 when
+// it is not (after the editor, where a window can be shown), 2 when it could not
+// be checked (missing, or not a DuredirBook file name). Without a display the
+// editor cannot open: the result goes to standard error instead.
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/ScreenMetrics.h"
 #include "platform/xml/XmlDocument.h"
@@ -17,9 +22,40 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <memory>
+
 using namespace verexa;
 
 namespace {
+
+enum ValidationExit { FileValid = 0, FileInvalid = 1, FileNotChecked = 2 };
+
+bool windowsShown = false;
+
+// Qt ends the program when its platform finds no display, so the program looks first.
+bool HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+void PrintLine(FILE *stream, const QString &text)
+{
+    std::fputs(qPrintable(text + u'\n'), stream);
+    std::fflush(stream);
+}
+
+// A message box where a window can be shown; standard error, naming `subject` first, where none can.
+void Tell(const QString &text, const QString &title, const QString &subject = QString())
+{
+    if (windowsShown) {
+        ShowVerexaMessage(nullptr, text, title, true);
+        return;
+    }
+    QString line = QStringLiteral("verexa: ") + (subject.isEmpty() ? QString() : subject + QStringLiteral(": ")) + text;
+    PrintLine(stderr, line.replace(QLatin1String("\r\n"), QLatin1String(" ")));
+}
 
 // The XML parser must work before anything is read; there is nothing to download.
 bool CheckXmlParserWorks()
@@ -27,8 +63,7 @@ bool CheckXmlParserWorks()
     XmlDocument probe;
     if (probe.Parse(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><nscheck></nscheck>")))
         return true;
-    ShowVerexaMessage(nullptr, QStringLiteral("The XML parser does not work: ") + probe.Error().reason,
-                      QStringLiteral("XML Check Error"), true);
+    Tell(QStringLiteral("The XML parser does not work: ") + probe.Error().reason, QStringLiteral("XML Check Error"));
     return false;
 }
 
@@ -48,20 +83,30 @@ void LoadFileFromCommandLine(const QString &path)
     Form1()->LoadFbFile(path, false);
 }
 
-// False when the program ends here (the file was valid, or could not be checked).
-bool ValidateFileFromCommandLine(const QString &path)
+QString validationMode()
+{
+    return Settings.ValidateAgainst.toLower() == QLatin1String("schema") ? QStringLiteral("schema")
+                                                                       : QStringLiteral("namespace");
+}
+
+// FileInvalid leaves the file open in the editor, when there is a window to show it in.
+ValidationExit ValidateFileFromCommandLine(const QString &path)
 {
     if (!FileExists(path)) {
-        ShowVerexaMessage(nullptr, QStringLiteral("file not found"), VerexaTitle(path), true);
-        return false;
+        Tell(QStringLiteral("file not found"), VerexaTitle(path), path);
+        return FileNotChecked;
     }
     if (!CheckFbFileName(path)) {
-        ShowVerexaMessage(nullptr, QStringLiteral("file loading error: not allowed file extension"), VerexaTitle(path),
-                          true);
-        return false;
+        Tell(QStringLiteral("file loading error: not allowed file extension"), VerexaTitle(path), path);
+        return FileNotChecked;
     }
     const ValidationResult result = ValidateFileAgainstSchema(path);
     if (!result.reason.isEmpty()) {
+        // Said on standard error also with a window, so that a script learns why.
+        PrintLine(stderr, QStringLiteral("verexa: ") + path + QStringLiteral(", line ") + QString::number(result.line)
+                              + QStringLiteral(": ") + result.resultText);
+        if (!windowsShown)
+            return FileInvalid;
         CommLineInfoF()->ShowActionReport(
             QStringLiteral("validation failed\r\n...loading file to Verexa...wait, please..."), QString(), false, true);
         ValidateAfterLoad = true;
@@ -69,37 +114,65 @@ bool ValidateFileFromCommandLine(const QString &path)
         Form1()->show();
         PlaySoundFile(QStringLiteral("bul'.wav"), false);
         Form1()->LoadFbFile(path, true);
-        return true;
+        return FileInvalid;
     }
     QuietNavigationRefusal = true;
-    PlaySoundFile(QStringLiteral("NoParseError.wav"), false);
+    if (windowsShown)
+        PlaySoundFile(QStringLiteral("NoParseError.wav"), false);
     if (Settings.CommandLineInfo == 1) {
-        const QString mode = Settings.ValidateAgainst.toLower() == QLatin1String("schema") ? QStringLiteral("schema")
-                                                                                         : QStringLiteral("namespace");
-        CommLineInfoF()->ShowActionReport(QStringLiteral("No errors (against ") + mode + QStringLiteral(")\r\n")
-                                              + FileOperation(FoFileName, path),
-                                          QString(), true, true);
+        const QString report = QStringLiteral("No errors (against ") + validationMode() + QStringLiteral(")\r\n")
+                               + FileOperation(FoFileName, path);
+        if (windowsShown)
+            CommLineInfoF()->ShowActionReport(report, QString(), true, true);
+        else
+            PrintLine(stdout, QString(report).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     }
-    return false;
+    return FileValid;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
+    windowsShown = HasDisplay();
+    std::unique_ptr<QCoreApplication> application;
+    if (windowsShown)
+        application = std::make_unique<QApplication>(argc, argv);
+    else
+        application = std::make_unique<QCoreApplication>(argc, argv);
     ProgramFolder = QCoreApplication::applicationDirPath();
-    TwipsPerPixelX = ScreenTwipsPerPixelX();
-    TwipsPerPixelY = ScreenTwipsPerPixelY();
-    ScreenWidthPx = ScreenWidthTwips() / TwipsPerPixelX;
+    if (windowsShown) {
+        TwipsPerPixelX = ScreenTwipsPerPixelX();
+        TwipsPerPixelY = ScreenTwipsPerPixelY();
+        ScreenWidthPx = ScreenWidthTwips() / TwipsPerPixelX;
+    }
     InitVerexaGlobals();
     FirstRun = !FileExists(SettingsFile);
-    if (RestoreVerexaSettings(false) == SettingsRestore::ReadError)
-        ShowVerexaMessage(nullptr, QStringLiteral("error reading Verexa.ini file\r\nThe default settings will be used"));
+    if (RestoreVerexaSettings(false) == SettingsRestore::ReadError) {
+        if (windowsShown)
+            ShowVerexaMessage(nullptr, QStringLiteral("error reading Verexa.ini file\r\nThe default settings will be used"));
+        else
+            Tell(QStringLiteral("error reading Verexa.ini file: the default settings are used"), QString());
+    }
     if (!CheckXmlParserWorks())
         return 1;
 
-    const CommandLineRequest request = ParseCommandLine(JoinArguments(application.arguments().mid(1)));
+    const CommandLineRequest request = ParseCommandLine(JoinArguments(application->arguments().mid(1)));
+    if (request.action == CommandLineAction::Validate) {
+        const ValidationExit result = ValidateFileFromCommandLine(request.path);
+        if (result != FileInvalid || !windowsShown) {
+            DeleteViewTempFiles(false);
+            return result;
+        }
+        application->exec();
+        return FileInvalid;
+    }
+    if (!windowsShown) {
+        PrintLine(stderr, QStringLiteral("verexa: no display to show the editor on (neither DISPLAY nor "
+                                         "WAYLAND_DISPLAY is set); \"verexa FILE -V\" validates without one"));
+        DeleteViewTempFiles(false);
+        return 1;
+    }
     switch (request.action) {
     case CommandLineAction::ShowWindow:
         Form1()->Form_Load();
@@ -110,11 +183,7 @@ int main(int argc, char *argv[])
         LoadFileFromCommandLine(request.path);
         break;
     case CommandLineAction::Validate:
-        if (!ValidateFileFromCommandLine(request.path)) {
-            DeleteViewTempFiles(false);
-            return 0;
-        }
         break;
     }
-    return application.exec();
+    return application->exec();
 }

@@ -1,10 +1,19 @@
 #include "bench/common/BenchSupport.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
+
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <vector>
+
+extern char **environ;
 
 int RunOffscreenBenchmarks(int argc, char **argv, const std::function<void()> &setup)
 {
@@ -24,6 +33,39 @@ double PeakMemoryMB()
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+ChildRun RunChildMeasured(const QString &program, const QStringList &arguments, const QStringList &unset)
+{
+    std::vector<QByteArray> argumentBytes{QFile::encodeName(program)};
+    for (const QString &argument : arguments)
+        argumentBytes.push_back(QFile::encodeName(argument));
+    std::vector<char *> argv;
+    for (QByteArray &argument : argumentBytes)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<char *> environment;
+    for (char **variable = environ; *variable; ++variable) {
+        const QByteArray name = QByteArray(*variable).split('=').constFirst();
+        if (!unset.contains(QString::fromLocal8Bit(name)))
+            environment.push_back(*variable);
+    }
+    environment.push_back(nullptr);
+
+    ChildRun run;
+    QElapsedTimer clock;
+    clock.start();
+    pid_t child = 0;
+    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environment.data()) != 0)
+        return run;
+    int status = 0;
+    rusage usage {};
+    if (wait4(child, &status, 0, &usage) != child)
+        return run;
+    run.ms = double(clock.nsecsElapsed()) / 1e6;
+    run.peakMB = double(usage.ru_maxrss) / 1024.0;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
 }
 
 namespace {

@@ -11,12 +11,19 @@
 #include <libxml/SAX2.h>
 #include <libxml/xmlschemas.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
 
 constexpr int MaxNesting = 256;
 constexpr qsizetype MaxTextBytes = 10 * 1000 * 1000;
+// libxml2 checks every attribute of a start tag against all those before it, so
+// one element with 100,000 attributes keeps it busy for minutes; a start tag with
+// more than this many is refused before parsing (a book's elements have a handful).
+constexpr int MaxAttributes = 1000;
 
 // Where an element's tags stand in the UTF-8 text: the "<" of its start tag
 // and the "<" of its end tag (-1 for an empty element).
@@ -24,6 +31,54 @@ struct TagOffsets {
     qsizetype start = -1;
     qsizetype end = -1;
 };
+
+// The byte offset of the first start tag with more than MaxAttributes
+// attributes, or -1. One pass: text is skipped to the next "<"; comments,
+// CDATA sections and processing instructions are skipped whole.
+qsizetype crowdedStartTag(const QByteArray &utf8)
+{
+    const char *const begin = utf8.constData();
+    const char *const end = begin + utf8.size();
+    const auto skipPast = [end](const char *from, const char *close) {
+        const size_t length = strlen(close);
+        const char *found = std::search(from, end, close, close + length);
+        return found == end ? end : found + length;
+    };
+    const char *at = begin;
+    while (at < end && (at = static_cast<const char *>(memchr(at, '<', size_t(end - at))))) {
+        const std::string_view rest(at, size_t(end - at));
+        if (rest.starts_with("<!--")) {
+            at = skipPast(at + 4, "-->");
+            continue;
+        }
+        if (rest.starts_with("<![CDATA[")) {
+            at = skipPast(at + 9, "]]>");
+            continue;
+        }
+        if (rest.starts_with("<?")) {
+            at = skipPast(at + 2, "?>");
+            continue;
+        }
+        const char *const tag = at;
+        int attributes = 0;
+        char quote = 0;
+        for (++at; at < end; ++at) {
+            const char c = *at;
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '=') {
+                if (++attributes > MaxAttributes)
+                    return tag - begin;
+            } else if (c == '>' || c == '<') {
+                break;
+            }
+        }
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -63,6 +118,8 @@ struct XmlDocument::Impl {
     // Refuses the rest of the document with our own reason.
     void stop(const QString &reason)
     {
+        if (error.reason.isEmpty())
+            error.refused = true;
         fail(reason, consumed());
         xmlStopParser(parser);
     }
@@ -83,14 +140,15 @@ XmlDocument::Impl *implOf(void *context)
     return static_cast<XmlDocument::Impl *>(static_cast<xmlParserCtxtPtr>(context)->_private);
 }
 
-QString readableReason(const QString &message)
+// libxml2's own limits, in our words; empty for any other message.
+QString boundReason(const QString &message)
 {
     if (message.contains(QLatin1String("Excessive depth")))
         return QStringLiteral("elements are nested deeper than %1 levels").arg(MaxNesting);
     if (message.contains(QLatin1String("huge text node")) || message.contains(QLatin1String("huge input"))
         || message.contains(QLatin1String("too long")))
         return QStringLiteral("a text of the document is longer than 10 MB: ") + message;
-    return message;
+    return {};
 }
 
 void onParserError(void *data, xmlErrorPtr error)
@@ -98,8 +156,11 @@ void onParserError(void *data, xmlErrorPtr error)
     auto *d = static_cast<XmlDocument::Impl *>(data);
     if (!error || error->level < XML_ERR_ERROR)
         return;
-    d->fail(readableReason(QString::fromUtf8(error->message ? error->message : "parse error").trimmed()),
-            d->consumed());
+    const QString message = QString::fromUtf8(error->message ? error->message : "parse error").trimmed();
+    const QString bound = boundReason(message);
+    if (!bound.isEmpty() && d->error.reason.isEmpty())
+        d->error.refused = true;
+    d->fail(bound.isEmpty() ? message : bound, d->consumed());
 }
 
 void onInternalSubset(void *context, const xmlChar *name, const xmlChar *externalId, const xmlChar *systemId)
@@ -212,6 +273,12 @@ bool XmlDocument::ParseUtf8(const QByteArray &utf8, bool dropBlanks)
     InstallXmlEntityGuard();
     d->reset();
     d->utf8 = utf8;
+    if (const qsizetype crowded = crowdedStartTag(d->utf8); crowded >= 0) {
+        d->fail(QStringLiteral("an element has more than %1 attributes").arg(MaxAttributes), crowded + 1);
+        d->error.refused = true;
+        d->error.position = d->characterIndex(d->errorByte);
+        return false;
+    }
     xmlParserCtxtPtr parser = xmlCreateMemoryParserCtxt(d->utf8.constData(), int(d->utf8.size()));
     if (!parser) {
         d->error.reason = d->utf8.isEmpty() ? QStringLiteral("the document is empty")

@@ -51,10 +51,19 @@ BookOutcome PrepareFbFile(const QString &path)
         BookOutcome outcome = failure(QStringLiteral("cannot load file: parse error"),
                                       QStringLiteral("FileLoadError.wav"), true);
         outcome.messageBox = QStringLiteral("Cannot load file: bad binary part");
+        outcome.viewMessage = QStringLiteral("cannot open file: bad binary part");
         return outcome;
     }
     UpdateDocumentInfo(book.text);
     const ViewConversion view = ConvertFb2ToHtmlView(book.text, Settings, InLineTags, book.encoding.xmlDeclaration);
+    if (!view.refusal.isEmpty()) {
+        BinaryPartsText.clear();
+        BookOutcome outcome = failure(QStringLiteral("cannot load file: ") + view.refusal,
+                                      QStringLiteral("FileLoadError.wav"), true);
+        outcome.messageBox = QStringLiteral("Cannot load file: ") + view.refusal;
+        outcome.viewMessage = QStringLiteral("cannot open file: ") + view.refusal;
+        return outcome;
+    }
     if (!WriteFileSafely(pagePath, view.page.toUtf8()))
         return failure(QStringLiteral("cannot write the view page: ") + pagePath, QStringLiteral("FileLoadError.wav"),
                        true);
@@ -104,7 +113,6 @@ BookOutcome SaveFbFile(const QString &path, const QStringList &viewLines, bool q
         // A failed save keeps the old file and says so, quiet or not.
         return failure(QStringLiteral("cannot save file: ") + path, QStringLiteral("ParseError.wav"), true);
     }
-    BookSaved = true;
     BookOutcome outcome;
     outcome.ok = true;
     if (quiet)
