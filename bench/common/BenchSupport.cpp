@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
+#include <QTemporaryFile>
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -37,7 +37,10 @@ double PeakMemoryMB()
 
 ChildRun RunChildMeasured(const QString &program, const QStringList &arguments, const QStringList &unset)
 {
-    std::vector<QByteArray> argumentBytes{QFile::encodeName(program)};
+    QTemporaryFile figures;
+    figures.open();
+    std::vector<QByteArray> argumentBytes{QByteArrayLiteral(LW_MEASURED_RUN), QFile::encodeName(figures.fileName()),
+                                          QFile::encodeName(program)};
     for (const QString &argument : arguments)
         argumentBytes.push_back(QFile::encodeName(argument));
     std::vector<char *> argv;
@@ -53,18 +56,17 @@ ChildRun RunChildMeasured(const QString &program, const QStringList &arguments, 
     environment.push_back(nullptr);
 
     ChildRun run;
-    QElapsedTimer clock;
-    clock.start();
-    pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environment.data()) != 0)
-        return run;
+    pid_t helper = 0;
     int status = 0;
-    rusage usage {};
-    if (wait4(child, &status, 0, &usage) != child)
+    if (posix_spawn(&helper, argv[0], nullptr, nullptr, argv.data(), environment.data()) != 0
+        || waitpid(helper, &status, 0) != helper)
         return run;
-    run.ms = double(clock.nsecsElapsed()) / 1e6;
-    run.peakMB = double(usage.ru_maxrss) / 1024.0;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const QList<QByteArray> values = figures.readAll().simplified().split(' ');
+    if (values.size() == 3) {
+        run.ms = values[0].toDouble();
+        run.peakMB = values[1].toDouble() / 1024.0;
+        run.exitCode = values[2].toInt();
+    }
     return run;
 }
 

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -87,7 +87,9 @@ struct XmlDocument::Impl {
     xmlDocPtr doc = nullptr;
     XmlError error;
     qsizetype errorByte = -1; // byte offset of the error in utf8
-    std::unordered_map<const xmlNode *, TagOffsets> offsets;
+    // One entry an element, found through the element's _private (its index + 1):
+    // cheaper than a map from node to offsets in both time and memory.
+    std::vector<TagOffsets> offsets;
     xmlParserCtxtPtr parser = nullptr; // only while parsing
     int depth = 0;
     qsizetype textRun = 0; // bytes of text since the last tag
@@ -122,6 +124,18 @@ struct XmlDocument::Impl {
             error.refused = true;
         fail(reason, consumed());
         xmlStopParser(parser);
+    }
+
+    void recordStart(xmlNode *element, qsizetype start)
+    {
+        offsets.push_back({start, -1});
+        element->_private = reinterpret_cast<void *>(quintptr(offsets.size()));
+    }
+
+    TagOffsets *offsetsOf(const xmlNode *element)
+    {
+        const auto index = quintptr(element->_private);
+        return index > 0 && index <= offsets.size() ? &offsets[index - 1] : nullptr;
     }
 
     qsizetype characterIndex(qsizetype byteOffset) const
@@ -194,8 +208,8 @@ void onStartElement(void *context, const xmlChar *localName, const xmlChar *pref
     }
     xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces, attributeCount, defaulted,
                           attributes);
-    if (const xmlNode *node = d->parser->node)
-        d->offsets[node].start = lastIndexBefore(d->utf8, '<', d->consumed());
+    if (xmlNode *node = d->parser->node)
+        d->recordStart(node, lastIndexBefore(d->utf8, '<', d->consumed()));
 }
 
 void onEndElement(void *context, const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri)
@@ -204,9 +218,10 @@ void onEndElement(void *context, const xmlChar *localName, const xmlChar *prefix
     --d->depth;
     d->textRun = 0;
     if (const xmlNode *node = d->parser->node) {
-        auto &offsets = d->offsets[node];
-        const qsizetype lt = lastIndexBefore(d->utf8, '<', d->consumed());
-        offsets.end = lt > offsets.start ? lt : -1;
+        if (TagOffsets *offsets = d->offsetsOf(node)) {
+            const qsizetype lt = lastIndexBefore(d->utf8, '<', d->consumed());
+            offsets->end = lt > offsets->start ? lt : -1;
+        }
     }
     xmlSAX2EndElementNs(context, localName, prefix, uri);
 }
@@ -224,7 +239,7 @@ void onCharacters(void *context, const xmlChar *text, int length)
 
 // A schema error's place: after "<" of the start tag for an unexpected element
 // or an attribute, after "</" of the end tag for the element's value or children.
-qsizetype schemaErrorByte(const XmlDocument::Impl &d, const xmlError &error)
+qsizetype schemaErrorByte(XmlDocument::Impl &d, const xmlError &error)
 {
     const auto *node = static_cast<const xmlNode *>(error.node);
     if (!node)
@@ -235,15 +250,15 @@ qsizetype schemaErrorByte(const XmlDocument::Impl &d, const xmlError &error)
         atStart = true;
     }
     const QString message = QString::fromUtf8(error.message ? error.message : "");
-    if (message.contains(QLatin1String("not expected")) || message.contains(QLatin1String("attribute"),
-                                                                             Qt::CaseInsensitive))
+    if (message.contains(QLatin1String("not expected")) || message.contains(QLatin1String("validation root"))
+        || message.contains(QLatin1String("attribute"), Qt::CaseInsensitive))
         atStart = true;
-    const auto found = d.offsets.find(node);
-    if (found == d.offsets.end())
+    const TagOffsets *found = d.offsetsOf(node);
+    if (!found)
         return -1;
-    if (atStart || found->second.end < 0)
-        return found->second.start + 1;
-    return found->second.end + 2;
+    if (atStart || found->end < 0)
+        return found->start + 1;
+    return found->end + 2;
 }
 
 struct SchemaErrorSink {

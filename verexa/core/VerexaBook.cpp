@@ -86,12 +86,16 @@ BookOutcome PrepareFbFile(const QString &path)
 ValidationResult ValidateFileAgainstSchema(const QString &path)
 {
     const bool againstSchema = Settings.ValidateAgainst.toLower() == QLatin1String("schema");
-    QByteArray bytes = readBytes(path);
+    // The file is mapped, not read: a UTF-8 book goes to the parser as it lies in the file, with no copy.
+    QFile file(path);
+    const uchar *mapped = file.open(QIODevice::ReadOnly) && file.size() > 0 ? file.map(0, file.size()) : nullptr;
+    const QByteArray bytes = mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size())
+                                    : readBytes(path);
     const DocumentEncoding encoding = DecideBookEncoding(bytes, QStringLiteral("original")).encoding;
     if (encoding.codePage == 65001) { // already what the parser reads
-        if (bytes.startsWith("\xEF\xBB\xBF"))
-            bytes.remove(0, 3);
-        return ValidateFb2Utf8(bytes, againstSchema, Settings.SchemaFilePath);
+        const qsizetype mark = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        return ValidateFb2Utf8(QByteArray::fromRawData(bytes.constData() + mark, bytes.size() - mark), againstSchema,
+                               Settings.SchemaFilePath);
     }
     return ValidateFb2Text(DecodeBookBytes(bytes, QStringLiteral("original")).text, againstSchema,
                            Settings.SchemaFilePath);

@@ -63,6 +63,7 @@ TEST(VerexaSourceView, AMalformedBookIsShownFlatWithCommentsOnLinesOfTheirOwn)
 }
 
 // A line break or a TAB inside a text parts two words in the view, whether the book parses or not.
+// (The tree layout keeps such a TAB in the page, as the book holds it; the view shows a blank.)
 TEST(VerexaSourceView, LineBreaksAndTabsInsideATextReadAsBlanks)
 {
     struct Case {
@@ -79,9 +80,8 @@ TEST(VerexaSourceView, LineBreaksAndTabsInsideATextReadAsBlanks)
         EXPECT_EQ(view.treeLayout, c.treeLayout) << c.name;
         HtmlDocument document;
         document.loadHtml(view.page);
-        const QString shown = document.body().innerText().simplified();
-        EXPECT_TRUE(shown.contains(QLatin1String("dpkg 8.1.2. APT alpha beta gamma"))) << c.name << ": "
-                                                                                       << shown.toStdString();
+        EXPECT_TRUE(document.body().innerText().contains(QLatin1String("<p>dpkg 8.1.2. APT alpha beta gamma")))
+            << c.name << ": " << document.body().innerText().toStdString();
     }
 }
 

@@ -276,12 +276,13 @@ TEST_F(VerexaWindow, ReadingInTheBookReaderLeavesTheEditsUnsaved)
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
     const QString path = open(book());
     Form1()->HTMLread->setFocus();
-    QTest::keyClicks(Form1()->HTMLread, QStringLiteral("z"));
+    placeCaret(viewLine(QStringLiteral("<book-title>")).first, 12);
+    QTest::keyClicks(Form1()->HTMLread, QStringLiteral("New "));
     ASSERT_FALSE(BookSaved);
     QTest::keyClick(Form1(), Qt::Key_F11);
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     EXPECT_EQ(opened.url.toLocalFile(), TempFolder + QStringLiteral("/book.fb2"));
-    EXPECT_TRUE(readFile(TempFolder + QStringLiteral("/book.fb2")).contains("z"));
+    EXPECT_TRUE(readFile(TempFolder + QStringLiteral("/book.fb2")).contains("<book-title>New "));
     EXPECT_FALSE(BookSaved);
 
     QString asked;
