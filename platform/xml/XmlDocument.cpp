@@ -170,7 +170,14 @@ void onParserError(void *data, xmlErrorPtr error)
     auto *d = static_cast<XmlDocument::Impl *>(data);
     if (!error || error->level < XML_ERR_ERROR)
         return;
-    const QString message = QString::fromUtf8(error->message ? error->message : "parse error").trimmed();
+    QString message = QString::fromUtf8(error->message ? error->message : "parse error").trimmed();
+    // Fed in pieces, libxml2 calls a text that ends inside an element "extra content"; name the open element,
+    // as it does for a text read whole.
+    if (error->code == XML_ERR_DOCUMENT_END && d->parser && d->parser->node
+        && d->parser->node->type == XML_ELEMENT_NODE)
+        message = QStringLiteral("Premature end of data in tag %1 line %2")
+                      .arg(QString::fromUtf8(reinterpret_cast<const char *>(d->parser->node->name)))
+                      .arg(xmlGetLineNo(d->parser->node));
     const QString bound = boundReason(message);
     if (!bound.isEmpty() && d->error.reason.isEmpty())
         d->error.refused = true;
@@ -294,10 +301,15 @@ bool XmlDocument::ParseUtf8(const QByteArray &utf8, bool dropBlanks)
         d->error.position = d->characterIndex(d->errorByte);
         return false;
     }
-    xmlParserCtxtPtr parser = xmlCreateMemoryParserCtxt(d->utf8.constData(), int(d->utf8.size()));
+    if (d->utf8.isEmpty()) {
+        d->error.reason = QStringLiteral("the document is empty");
+        d->error.position = 0;
+        return false;
+    }
+    // Fed in pieces, libxml2 keeps only the part it has not read yet, never a second copy of the whole text.
+    xmlParserCtxtPtr parser = xmlCreatePushParserCtxt(nullptr, nullptr, nullptr, 0, nullptr);
     if (!parser) {
-        d->error.reason = d->utf8.isEmpty() ? QStringLiteral("the document is empty")
-                                            : QStringLiteral("the XML parser cannot start");
+        d->error.reason = QStringLiteral("the XML parser cannot start");
         d->error.position = 0;
         return false;
     }
@@ -316,7 +328,11 @@ bool XmlDocument::ParseUtf8(const QByteArray &utf8, bool dropBlanks)
     if (!dropBlanks)
         sax->ignorableWhitespace = onCharacters;
     xmlSetStructuredErrorFunc(d.get(), onParserError);
-    xmlParseDocument(parser);
+    constexpr qsizetype Piece = 256 * 1024;
+    for (qsizetype at = 0; at < d->utf8.size() && parser->instate != XML_PARSER_EOF; at += Piece) {
+        const qsizetype length = std::min(Piece, d->utf8.size() - at);
+        xmlParseChunk(parser, d->utf8.constData() + at, int(length), at + length >= d->utf8.size());
+    }
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     xmlDocPtr doc = parser->myDoc;
     parser->myDoc = nullptr;
