@@ -5,6 +5,8 @@
 #include "quillery/core/DuredirBookNamespace.h"
 #include "verexa/core/VerexaDefinition.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cstring>
@@ -22,6 +24,27 @@ QString cleanedReason(QString reason)
         reason.remove(DuredirBookNamespace, Qt::CaseInsensitive);
     }
     return reason;
+}
+
+const XmlSchema &noSchema()
+{
+    static const XmlSchema none;
+    return none;
+}
+
+// The schema compiled once and kept while its file stays as it was: each validation only parses the book.
+const XmlSchema &compiledSchema(const QString &path)
+{
+    static XmlSchema schema;
+    static QString compiledPath;
+    static QDateTime compiledTime;
+    const QDateTime modified = QFileInfo(path).lastModified();
+    if (path != compiledPath || modified != compiledTime || !schema.IsLoaded()) {
+        (void)schema.Load(path);
+        compiledPath = path;
+        compiledTime = modified;
+    }
+    return schema;
 }
 
 QString namespaceText(const QString &uri)
@@ -145,11 +168,9 @@ ValidationResult ValidateFb2Utf8(const QByteArray &utf8, bool againstSchema, con
 {
     ValidationResult result;
     XmlDocument document;
-    XmlSchema schema;
-    if (againstSchema) {
+    const XmlSchema &schema = againstSchema ? compiledSchema(schemaPath) : noSchema();
+    if (againstSchema)
         DuredirBookNamespace = DuredirBookNamespaceUri;
-        (void)schema.Load(schemaPath);
-    }
     const bool parsed = document.ParseUtf8(utf8);
     const bool valid = parsed && (!againstSchema || document.Validate(schema));
     if (!valid) {
