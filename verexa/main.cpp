@@ -31,7 +31,7 @@ namespace {
 
 enum ValidationExit { FileValid = 0, FileInvalid = 1, FileNotChecked = 2 };
 
-bool windowsShown = false;
+bool canShowWindows = false;
 
 // Qt ends the program when its platform finds no display, so the program looks first.
 bool HasDisplay()
@@ -49,7 +49,7 @@ void PrintLine(FILE *stream, const QString &text)
 // A message box where a window can be shown; standard error, naming `subject` first, where none can.
 void Tell(const QString &text, const QString &title, const QString &subject = QString())
 {
-    if (windowsShown) {
+    if (canShowWindows) {
         ShowVerexaMessage(nullptr, text, title, true);
         return;
     }
@@ -105,7 +105,7 @@ ValidationExit ValidateFileFromCommandLine(const QString &path)
         // Said on standard error also with a window, so that a script learns why.
         PrintLine(stderr, QStringLiteral("verexa: ") + path + QStringLiteral(", line ") + QString::number(result.line)
                               + QStringLiteral(": ") + result.resultText);
-        if (!windowsShown)
+        if (!canShowWindows)
             return FileInvalid;
         CommLineInfoF()->ShowActionReport(
             QStringLiteral("validation failed\r\n...loading file to Verexa...wait, please..."), QString(), false, true);
@@ -117,12 +117,12 @@ ValidationExit ValidateFileFromCommandLine(const QString &path)
         return FileInvalid;
     }
     QuietNavigationRefusal = true;
-    if (windowsShown)
+    if (canShowWindows)
         PlaySoundFile(QStringLiteral("NoParseError.wav"), false);
     if (Settings.CommandLineInfo == 1) {
         const QString report = QStringLiteral("No errors (against ") + validationMode() + QStringLiteral(")\r\n")
                                + FileOperation(FoFileName, path);
-        if (windowsShown)
+        if (canShowWindows)
             CommLineInfoF()->ShowActionReport(report, QString(), true, true);
         else
             PrintLine(stdout, QString(report).replace(QLatin1String("\r\n"), QLatin1String("\n")));
@@ -134,14 +134,14 @@ ValidationExit ValidateFileFromCommandLine(const QString &path)
 
 int main(int argc, char *argv[])
 {
-    windowsShown = HasDisplay();
+    canShowWindows = HasDisplay();
     std::unique_ptr<QCoreApplication> application;
-    if (windowsShown)
+    if (canShowWindows)
         application = std::make_unique<QApplication>(argc, argv);
     else
         application = std::make_unique<QCoreApplication>(argc, argv);
     ProgramFolder = QCoreApplication::applicationDirPath();
-    if (windowsShown) {
+    if (canShowWindows) {
         TwipsPerPixelX = ScreenTwipsPerPixelX();
         TwipsPerPixelY = ScreenTwipsPerPixelY();
         ScreenWidthPx = ScreenWidthTwips() / TwipsPerPixelX;
@@ -149,7 +149,7 @@ int main(int argc, char *argv[])
     InitVerexaGlobals();
     FirstRun = !FileExists(SettingsFile);
     if (RestoreVerexaSettings(false) == SettingsRestore::ReadError) {
-        if (windowsShown)
+        if (canShowWindows)
             ShowVerexaMessage(nullptr, QStringLiteral("error reading Verexa.ini file\r\nThe default settings will be used"));
         else
             Tell(QStringLiteral("error reading Verexa.ini file: the default settings are used"), QString());
@@ -160,30 +160,23 @@ int main(int argc, char *argv[])
     const CommandLineRequest request = ParseCommandLine(JoinArguments(application->arguments().mid(1)));
     if (request.action == CommandLineAction::Validate) {
         const ValidationExit result = ValidateFileFromCommandLine(request.path);
-        if (result != FileInvalid || !windowsShown) {
+        if (result != FileInvalid || !canShowWindows) {
             DeleteViewTempFiles(false);
             return result;
         }
         application->exec();
         return FileInvalid;
     }
-    if (!windowsShown) {
+    if (!canShowWindows) {
         PrintLine(stderr, QStringLiteral("verexa: no display to show the editor on (neither DISPLAY nor "
                                          "WAYLAND_DISPLAY is set); \"verexa FILE -V\" validates without one"));
         DeleteViewTempFiles(false);
         return 1;
     }
-    switch (request.action) {
-    case CommandLineAction::ShowWindow:
-        Form1()->Form_Load();
-        Form1()->show();
-        break;
-    case CommandLineAction::Open:
-        Form1()->Form_Load();
+    Form1()->Form_Load();
+    if (request.action == CommandLineAction::Open)
         LoadFileFromCommandLine(request.path);
-        break;
-    case CommandLineAction::Validate:
-        break;
-    }
+    else
+        Form1()->show();
     return application->exec();
 }
