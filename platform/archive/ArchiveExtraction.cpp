@@ -1,5 +1,7 @@
 #include "platform/archive/ArchiveExtraction.h"
 
+#include "platform/archive/RarChecksums.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <zlib.h>
 
 #include <memory>
 
@@ -118,12 +121,12 @@ public:
                     return failed(name, QStringLiteral("cannot create the folder"));
                 continue;
             }
-            if (!writeEntry(a, name, target, password))
+            const qint64 checksum = count <= rarChecksums_.size() ? rarChecksums_[count - 1] : -1;
+            if (!writeEntry(a, name, target, password, checksum))
                 return false;
         }
     }
 
-private:
     static QString sizeReason(const QString &what, qint64 limit)
     {
         return what + QStringLiteral(" pass the limit of %1 bytes").arg(limit);
@@ -136,7 +139,12 @@ private:
         return parts.join(QLatin1Char('/'));
     }
 
-    bool writeEntry(archive *a, const QString &name, const QString &target, PasswordState &password)
+    // The RAR 4 checksums of the archive's files in entry order, to compare with what was unpacked.
+    void setRarChecksums(QList<qint64> checksums) { rarChecksums_ = std::move(checksums); }
+
+private:
+    bool writeEntry(archive *a, const QString &name, const QString &target, PasswordState &password,
+                    qint64 checksum)
     {
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
             return failed(name, QStringLiteral("cannot create the folder"));
@@ -147,10 +155,17 @@ private:
             result_.files.append(target);
         QByteArray buffer(UnpackChunkBytes, Qt::Uninitialized);
         qint64 written = 0;
+        quint32 crc = 0;
         for (;;) {
             const la_ssize_t n = archive_read_data(a, buffer.data(), size_t(buffer.size()));
-            if (n == 0)
-                return true;
+            if (n == 0) {
+                if (checksum < 0 || crc == checksum)
+                    return true;
+                file.close();
+                file.remove();
+                result_.files.removeAll(target);
+                return failed(name, QStringLiteral("CRC error: the unpacked data do not match the archive's checksum"));
+            }
             if (n < 0) {
                 file.close();
                 file.remove();
@@ -163,6 +178,7 @@ private:
                 }
                 return damaged(a, name);
             }
+            crc = quint32(crc32(crc, reinterpret_cast<const Bytef *>(buffer.constData()), uInt(n)));
             written += n;
             writtenTotal_ += n;
             if (written > limits_.entryBytes) {
@@ -208,6 +224,7 @@ private:
     UnpackLimits limits_;
     qint64 declaredTotal_ = 0;
     qint64 writtenTotal_ = 0;
+    QList<qint64> rarChecksums_;
 };
 
 } // namespace
@@ -289,5 +306,6 @@ bool UnpackArchiveToFolder(const QString &archivePath, const QString &folder, Un
         return false;
     }
     Unpacker unpacker(folder, result, limits);
+    unpacker.setRarChecksums(RarFileChecksums(archivePath));
     return unpacker.run(a.get(), password);
 }
