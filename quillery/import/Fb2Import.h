@@ -9,6 +9,8 @@
 // Refusals of hostile files, named constants so the tests can reach past them.
 constexpr int MaxFb2NestingDepth = 500;
 constexpr int MaxFb2ImageTags = 10000;
+// The view lays a paragraph out whole: one of 50 MB took minutes and gigabytes.
+constexpr qsizetype MaxFb2TextRun = 1000000;
 
 // Writes BookWorkFolder/<input name>.html0 and returns its path, or "" with the
 // reason in *failure when the file cannot be read as a book (an unknown

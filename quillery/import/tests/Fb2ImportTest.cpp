@@ -185,6 +185,12 @@ TEST(ImportFb2File, HostileFilesAreRefusedOrLeftOut)
     EXPECT_TRUE(failure.contains("nested deeper")) << failure.toStdString();
     EXPECT_LT(clock.elapsed(), 10000);
 
+    // One paragraph longer than the view lays out in bounded time and memory.
+    const QByteArray paragraph = "<?xml version=\"1.0\" encoding=\"utf-8\"?><DuredirBook><body><p>"
+        + QByteArray(MaxFb2TextRun + 1, 'w') + "</p></body></DuredirBook>";
+    EXPECT_TRUE(importBook(env, env.WriteInput("paragraph.fb2", paragraph), &failure).isEmpty());
+    EXPECT_TRUE(failure.contains("more than 1000000 characters without markup")) << failure.toStdString();
+
     QByteArray random(3000, '\0');
     for (char &b : random)
         b = char(QRandomGenerator::global()->bounded(256));

@@ -79,6 +79,8 @@ TEST(ImportXmlFile, NoBookOrCutShort)
         {"<?xml version=\"1.0\"?><root/>", -1, "the file holds no book"},
         {"<?xml version=\"1.0\"?>\n<root>\n</root>\n", -1, "the file holds no book"},
         {"<note><to>Ann</to><body-text>not a body</body-text></note>", -1, "the file holds no book"},
+        {"<BOOK><BODY><P>" + QByteArray(1000001, 'w') + "</P></BODY></BOOK>", -1,
+         "the file holds a text of more than 1000000 characters without markup"},
         {cut, 0, ""},
         {cut, 1, nullptr},
         {whole + "\r\n \r\n", -1, nullptr},
