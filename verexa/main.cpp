@@ -11,11 +11,12 @@
 #include "verexa/core/VerexaSettings.h"
 #include "verexa/core/VerexaSounds.h"
 #include "verexa/core/ViewPages.h"
-#include "verexa/mainwin/CommLineInfoF.h"
+#include "verexa/mainwin/CommandLineValidation.h"
 #include "verexa/mainwin/Form1.h"
 #include "verexa/mainwin/VerexaDialogs.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 
 using namespace verexa;
 
@@ -48,41 +49,6 @@ void LoadFileFromCommandLine(const QString &path)
     Form1()->LoadFbFile(path, false);
 }
 
-// False when the program ends here (the file was valid, or could not be checked).
-bool ValidateFileFromCommandLine(const QString &path)
-{
-    if (!FileExists(path)) {
-        ShowVerexaMessage(nullptr, QStringLiteral("file not found"), VerexaTitle(path), true);
-        return false;
-    }
-    if (!CheckFbFileName(path)) {
-        ShowVerexaMessage(nullptr, QStringLiteral("file loading error: not allowed file extension"), VerexaTitle(path),
-                          true);
-        return false;
-    }
-    const ValidationResult result = ValidateFileAgainstSchema(path);
-    if (!result.reason.isEmpty()) {
-        CommLineInfoF()->ShowActionReport(
-            QStringLiteral("validation failed\r\n...loading file to Verexa...wait, please..."), QString(), false, true);
-        ValidateAfterLoad = true;
-        Form1()->Form_Load();
-        Form1()->show();
-        PlaySoundFile(QStringLiteral("bul'.wav"), false);
-        Form1()->LoadFbFile(path, true);
-        return true;
-    }
-    QuietNavigationRefusal = true;
-    PlaySoundFile(QStringLiteral("NoParseError.wav"), false);
-    if (Settings.CommandLineInfo == 1) {
-        const QString mode = Settings.ValidateAgainst.toLower() == QLatin1String("schema") ? QStringLiteral("schema")
-                                                                                         : QStringLiteral("namespace");
-        CommLineInfoF()->ShowActionReport(QStringLiteral("No errors (against ") + mode + QStringLiteral(")\r\n")
-                                              + FileOperation(FoFileName, path),
-                                          QString(), true, true);
-    }
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -93,6 +59,8 @@ int main(int argc, char *argv[])
     TwipsPerPixelY = ScreenTwipsPerPixelY();
     ScreenWidthPx = ScreenWidthTwips() / TwipsPerPixelX;
     InitVerexaGlobals();
+    // However the run ends, this copy's temporary folder goes with it.
+    const auto removeTempFolder = qScopeGuard([] { DeleteViewTempFiles(false); });
     FirstRun = !FileExists(SettingsFile);
     if (RestoreVerexaSettings(false) == SettingsRestore::ReadError)
         ShowVerexaMessage(nullptr, QStringLiteral("error reading Verexa.ini file\r\nThe default settings will be used"));
@@ -110,10 +78,8 @@ int main(int argc, char *argv[])
         LoadFileFromCommandLine(request.path);
         break;
     case CommandLineAction::Validate:
-        if (!ValidateFileFromCommandLine(request.path)) {
-            DeleteViewTempFiles(false);
+        if (!ValidateFileFromCommandLine(request.path))
             return 0;
-        }
         break;
     }
     return application.exec();

@@ -6,7 +6,7 @@
 #include "quillery/mainwin/Form1.h"
 #include "quillery/import/EncodingF.h"
 #include "platform/web/HtmlDocument.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/import/ImportDriverFlags.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/mainwin/StartupChoice.h"
@@ -142,10 +142,9 @@ void Form1Window::FinishBookLoading()
         FirstRunPending = false;
         ShowFloatingToolWindow(QStringLiteral("load"), true);
         ResetBookStateFlags();
-        RunCommand(QStringLiteral("Show_CurrentHelp"),
-                   {HelpPage("LeafwrightHelpRus.htm"), HelpPage("LeafwrightHelpEng.htm"),
+        RunCommand(Entries::Show_CurrentHelp, HelpPage("LeafwrightHelpRus.htm"), HelpPage("LeafwrightHelpEng.htm"),
                     QStringLiteral("Leafwright Main Help"), 9000, 8000, QString(), 70 * TwipsPerPixelX,
-                    (CaptionHeightPx + 36) * TwipsPerPixelY});
+                    (CaptionHeightPx + 36) * TwipsPerPixelY);
     } else if (StartupInProgress) {
         ShowToolWindowsAfterLoad(false);
         ResetBookStateFlags();
@@ -161,7 +160,7 @@ void Form1Window::FinishBookLoading()
     } else {
         ResetBookStateFlags();
     }
-    CallEntry(QStringLiteral("FinishReaderLoading"));
+    CallEntry(Entries::FinishReaderLoading);
     StartupInProgress = false;
     setWindowTitle(CurrentBookName);
     ResetMarkMenus();
@@ -185,8 +184,8 @@ void Form1Window::ShowToolWindowsAfterLoad(bool skipToolWindow)
         ToolFloatF(ToolFloatOwned ? this : nullptr)->show();
         DockToolWindow();
     }
-    CallEntry(QStringLiteral("Fb2SectionEditor_RefreshTitles"));
-    CallEntry(QStringLiteral("RefreshSelectionButtons"));
+    CallEntry(Entries::Fb2SectionEditor_RefreshTitles);
+    CallEntry(Entries::RefreshSelectionButtons);
     NewEmptyBookShown = false;
 }
 

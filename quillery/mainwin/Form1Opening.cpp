@@ -6,7 +6,7 @@
 #include "quillery/core/FileOperations.h"
 #include "quillery/mainwin/Form1.h"
 #include "platform/web/HtmlDocument.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "platform/process/OutsidePrograms.h"
 #include "quillery/import/ArchiveInput.h"
 #include "quillery/import/ImportDriverFlags.h"
@@ -132,8 +132,8 @@ void Form1Window::Show_book(QString &path)
     CurrentBookTitle.clear();
     CurrentBookAuthor.clear();
     ImportDuration = 0;
-    CallEntry(QStringLiteral("Fb2SectionEditor_ClearTitles"));
-    CallEntry(QStringLiteral("ReadCleanerFileHeader"));
+    CallEntry(Entries::Fb2SectionEditor_ClearTitles);
+    CallEntry(Entries::ReadCleanerFileHeader);
 
     OwnNavigation = true;
     QString ext;

@@ -8,7 +8,7 @@
 #include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/core/MainDefinition.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSettings.h"
@@ -20,7 +20,7 @@
 #include "platform/web/DomEvents.h"
 #include "quillery/findwin/FindField.h"
 #include "quillery/findwin/FindReplaceWbF.h"
-#include "quillery/mainwin/toolbar/frmTBCustomise.h"
+#include "quillery/toolbar/frmTBCustomise.h"
 #include "quillery/reader/TemporalBookmark.h"
 
 #include <QComboBox>
@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -234,6 +235,41 @@ TEST(VerexaProgram, ValidatesFromTheCommandLine)
     EXPECT_FALSE(program.waitForFinished(3000)); // the editor stays open at the error
     program.kill();
     program.waitForFinished();
+}
+
+// Each run works in "Verexa Office/Temp/<its process id>": gone when it ends, and folders of copies that
+// died without ending are swept at the next start, while those of running copies stay.
+TEST(VerexaProgram, RemovesItsTempFolderAtExitAndStaleOnesAtStart)
+{
+    QTemporaryDir folder;
+    const QString valid = folder.filePath(QStringLiteral("valid.fb2"));
+    writeFile(valid, book());
+    const QString tempRoot = bin + QStringLiteral("/Verexa Office/Temp/");
+    QProcess ended;
+    ended.start(QStringLiteral("true"));
+    ASSERT_TRUE(ended.waitForStarted());
+    const QString stale = tempRoot + QString::number(ended.processId());
+    ASSERT_TRUE(ended.waitForFinished(10000));
+    const QString running = tempRoot + QString::number(QCoreApplication::applicationPid());
+    const QString foreign = tempRoot + QStringLiteral("keep me");
+    for (const QString &path : {stale, running, foreign})
+        ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/images")));
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(bin + QStringLiteral("/verexa"), {valid, QStringLiteral("-V")});
+    ASSERT_TRUE(program.waitForStarted());
+    const QString own = tempRoot + QString::number(program.processId());
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(own));
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(running));
+    EXPECT_TRUE(QFileInfo::exists(foreign));
+    QDir(running).removeRecursively();
+    QDir(foreign).removeRecursively();
 }
 
 TEST_F(VerexaWindow, TheCaretPanelShowsShiftLineColumnAndCodes)
