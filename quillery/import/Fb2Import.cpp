@@ -215,7 +215,7 @@ QString HostileXmlReason(QStringView text)
 
 bool AcceptXmlTextEnd(const QString &path, QStringView text)
 {
-    // The root is the first element; a file cut short lacks its end tag at the end.
+    // The root is the first element; a file cut short lacks its end tag near the end.
     qsizetype start = text.indexOf(QLatin1Char('<'));
     while (start >= 0 && start + 1 < text.size() && !text[start + 1].isLetter())
         start = text.indexOf(QLatin1Char('<'), start + 1);
@@ -226,7 +226,8 @@ bool AcceptXmlTextEnd(const QString &path, QStringView text)
            && text[nameEnd] != QLatin1Char('/'))
         ++nameEnd;
     const QString endTag = QStringLiteral("</") + text.mid(start + 1, nameEnd - start - 1).toString() + QLatin1Char('>');
-    if (TrimAsciiBlanks(text).endsWith(endTag))
+    // What may follow it (blanks, a comment, an end-of-file mark) is short.
+    if (text.last(qMin(text.size(), endTag.size() + 1024)).contains(endTag))
         return true;
     const QString read = QString::number(QFileInfo(path).size());
     return KeepDamagedBookText(path, QStringLiteral("it ends before %1; %2 bytes were read").arg(endTag, read),

@@ -42,7 +42,7 @@ void RestoreFb2Images(QString &text, QStringList *leftOut = nullptr);
 QString HostileXmlReason(QStringView text);
 
 // True when the XML text of the file at `path` ends with its root element's
-// end tag, or when, cut short, the user chooses to keep what was read.
+// end tag (within its last kilobyte), or when, cut short, the user chooses to keep what was read.
 [[nodiscard]] bool AcceptXmlTextEnd(const QString &path, QStringView text);
 
 // Writes a page of byte text to `path` as WriteWholeFile does, converting it

@@ -84,6 +84,7 @@ TEST(ImportXmlFile, NoBookOrCutShort)
         {cut, 0, ""},
         {cut, 1, nullptr},
         {whole + "\r\n \r\n", -1, nullptr},
+        {whole + "\r\n<!-- made by hand -->\x1a", -1, nullptr},
     };
     for (const auto &c : cases) {
         const QString input = env.WriteInput("book.xml", c.xml);
