@@ -7,6 +7,7 @@
 #include "quillery/import/Fb2Description.h"
 #include "quillery/import/Fb2ImportState.h"
 #include "quillery/import/Fb2Notes.h"
+#include "quillery/import/EReaderImportSupport.h"
 #include "quillery/text/ReplaceEvery.h"
 #include "quillery/import/TxtImportState.h"
 #include "quillery/core/Base64.h"
@@ -28,6 +29,7 @@
 #include "platform/web/HtmlCharset.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 
@@ -80,6 +82,21 @@ int nestingDepth(QStringView text)
         at = close + 1;
     }
     return deepest;
+}
+
+// The longest stretch of text between two tags, in one pass.
+qsizetype longestTextRun(QStringView text)
+{
+    qsizetype longest = 0;
+    qsizetype runStart = 0;
+    for (qsizetype at = 0; (at = text.indexOf(QLatin1Char('<'), at)) >= 0;) {
+        longest = qMax(longest, at - runStart);
+        const qsizetype close = text.indexOf(QLatin1Char('>'), at);
+        if (close < 0)
+            return longest;
+        runStart = at = close + 1;
+    }
+    return qMax(longest, text.size() - runStart);
 }
 
 QString bookHead(const QString &body)
@@ -191,7 +208,30 @@ QString HostileXmlReason(QStringView text)
         return QStringLiteral("the file declares entities of its own, which are not expanded");
     if (nestingDepth(text) > MaxFb2NestingDepth)
         return QStringLiteral("the file's elements are nested deeper than %1 levels").arg(MaxFb2NestingDepth);
+    if (longestTextRun(text) > MaxFb2TextRun)
+        return QStringLiteral("the file holds a text of more than %1 characters without markup").arg(MaxFb2TextRun);
     return QString();
+}
+
+bool AcceptXmlTextEnd(const QString &path, QStringView text)
+{
+    // The root is the first element; a file cut short lacks its end tag near the end.
+    qsizetype start = text.indexOf(QLatin1Char('<'));
+    while (start >= 0 && start + 1 < text.size() && !text[start + 1].isLetter())
+        start = text.indexOf(QLatin1Char('<'), start + 1);
+    if (start < 0)
+        return true;
+    qsizetype nameEnd = start + 1;
+    while (nameEnd < text.size() && !text[nameEnd].isSpace() && text[nameEnd] != QLatin1Char('>')
+           && text[nameEnd] != QLatin1Char('/'))
+        ++nameEnd;
+    const QString endTag = QStringLiteral("</") + text.mid(start + 1, nameEnd - start - 1).toString() + QLatin1Char('>');
+    // What may follow it (blanks, a comment, an end-of-file mark) is short.
+    if (text.last(qMin(text.size(), endTag.size() + 1024)).contains(endTag))
+        return true;
+    const QString read = QString::number(QFileInfo(path).size());
+    return KeepDamagedBookText(path, QStringLiteral("it ends before %1; %2 bytes were read").arg(endTag, read),
+                               QStringLiteral("он обрывается до %1; прочитано %2 байт").arg(endTag, read));
 }
 
 bool DecodeXmlText(QString &text, QString &encoding)
@@ -314,6 +354,11 @@ QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOu
     const QString hostile = HostileXmlReason(firstBinary > 0 ? QStringView(text).left(firstBinary) : QStringView(text));
     if (!hostile.isEmpty())
         return importFailure(failure, hostile);
+    // Without a body there is no book: bytes that are no DuredirBook would make an empty one.
+    if (text.indexOf(QLatin1String("<body"), 0, Qt::CaseInsensitive) < 0)
+        return importFailure(failure, QStringLiteral("the file holds no book"));
+    if (!AcceptXmlTextEnd(path, text))
+        return importFailure(failure, QString());
     ReplaceEvery(text, QStringLiteral("l:href"), QStringLiteral("xlink:href"));
 
     int position = 0;

@@ -96,6 +96,17 @@ QString contentsBlock()
         + CrLf + TxtContentsHtml + CrLf + "</SPAN><BR>";
 }
 
+// Whether the text holds a body or one of the chapter or paragraph elements;
+// without them the file is no book, and its raw text must not be shown as one.
+bool holdsBookMarkup(const QString &text)
+{
+    for (const char *tag : {"<BODY>", "<BODY ", "<PARAGRAPH>", "<P>", "<P ", "<v>", "<CHAPTER ", "<section ", "<section>"}) {
+        if (text.contains(QLatin1String(tag), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 QString xmlFailure(QString *failure, const QString &reason)
 {
     if (failure)
@@ -142,12 +153,16 @@ QString ImportXmlFile(const QString &path, QString *failure)
     QString text;
     if (!ReadXmlFileText(path, text, failure))
         return QString();
+    if (!holdsBookMarkup(text))
+        return xmlFailure(failure, QStringLiteral("the file holds no book"));
     const qsizetype binary = text.indexOf(QLatin1String("<binary"), 0, Qt::CaseInsensitive);
-    if (binary > 0)
-        text.truncate(binary);
-    const QString hostile = HostileXmlReason(text);
+    const QString hostile = HostileXmlReason(binary > 0 ? QStringView(text).left(binary) : QStringView(text));
     if (!hostile.isEmpty())
         return xmlFailure(failure, hostile);
+    if (!AcceptXmlTextEnd(path, text))
+        return xmlFailure(failure, QString());
+    if (binary > 0)
+        text.truncate(binary);
 
     QString authorLine;
     QString titleLine;
