@@ -2,7 +2,9 @@
 
 #include "platform/codepage/CodePage.h"
 #include "quillery/core/DuredirBookNamespace.h"
+#include "quillery/book/BookOutputPreparation.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/editor/InlineTagTidying.h"
 #include "quillery/fb2/Fb2BodyConversion.h"
 #include "quillery/fb2/Fb2Dashes.h"
 #include "quillery/fb2/Fb2DescriptionTools.h"
@@ -14,6 +16,8 @@
 #include "quillery/fb2/Fb2XmlRepair.h"
 #include "quillery/fb2/Fb2XmlText.h"
 #include "quillery/import/PictureService.h"
+#include "quillery/text/BookSignature.h"
+#include "quillery/text/EditorMarkupCleanup.h"
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/UnicodeFunctions.h"
@@ -53,7 +57,9 @@ void removeLineEnds(QString &text)
     text = out;
 }
 
-void cutToBody(QString &text)
+// The page's body is the book; comments are no text of it, and the section
+// marks lose the labels that only show them in the editor.
+void readBookBody(QString &text)
 {
     static const QRegularExpression bodyStart(QStringLiteral("<BODY[^>]*>"), QRegularExpression::CaseInsensitiveOption);
     const auto m = bodyStart.match(text);
@@ -62,6 +68,22 @@ void cutToBody(QString &text)
     const qsizetype end = text.lastIndexOf(QLatin1String("</BODY>"), -1, Qt::CaseInsensitive);
     if (end >= 0)
         text.truncate(end);
+    static const QRegularExpression comment(QStringLiteral("<!--.*?-->"), QRegularExpression::DotMatchesEverythingOption);
+    text.remove(comment);
+    static const QRegularExpression sectionMark(QStringLiteral("<SPAN id=(FbSection|FbSectionEnd)(?: [^>]*)?>.*?</SPAN>"),
+                                                QRegularExpression::DotMatchesEverythingOption);
+    text.replace(sectionMark, QStringLiteral("<SPAN id=\\1></SPAN>"));
+    text = RegExpReplace(text, QStringLiteral("<BR\\s[^>]*>"), QStringLiteral("<BR>"), false);
+}
+
+// Paragraphs of other editors become the book's own: centred ones centred
+// divisions, the rest justified ones; an empty centred one goes.
+void paragraphsAsDivisions(QString &text)
+{
+    text.replace(QLatin1String("<P align=center>"), QLatin1String("<DIV align=center>"));
+    text.replace(QLatin1String("</P>"), QLatin1String("</DIV>"));
+    text = RegExpReplace(text, QStringLiteral("<P[^>]*>"), QStringLiteral("<DIV align=justify>"), true);
+    text.remove(QLatin1String("<DIV align=center></DIV>"));
 }
 
 void cutDescriptionLink(QString &text)
@@ -92,7 +114,8 @@ bool isUtf8Book(const QString &bookHtml)
     return utf8Charset.match(bodyStart < 0 ? bookHtml : bookHtml.left(bodyStart)).hasMatch();
 }
 
-// The cover's binary; the book's own picture that became the cover leaves the body.
+// The cover's binary; the book's own picture that became the cover leaves the
+// body. `coverImageTag` is that picture's tag as the book's UTF-8 text holds it.
 void takeCover(QString &text, const QString &coverImageTag, Fb2Run &run)
 {
     run.coverBinary.clear();
@@ -105,9 +128,11 @@ void takeCover(QString &text, const QString &coverImageTag, Fb2Run &run)
     const QString src = DecodeByteText(GetAttributeValue(coverImageTag, QStringLiteral("src"), false), CodePageUtf8);
     const QFileInfo beside(QFileInfo(run.bookFile).absolutePath() + u'/' + src);
     if (beside == QFileInfo(run.coverPictureFile)) {
-        const qsizetype at = text.indexOf(coverImageTag);
+        QString tag = coverImageTag;
+        Fb2ProtectTextEscapes(tag); // as the text holds it by now
+        const qsizetype at = text.indexOf(tag);
         if (at >= 0)
-            text.remove(at, coverImageTag.size());
+            text.remove(at, tag.size());
     }
 }
 
@@ -116,24 +141,6 @@ void takeCover(QString &text, const QString &coverImageTag, Fb2Run &run)
 QString Fb2BookTextAsUtf8(const QString &bookHtml)
 {
     return isUtf8Book(bookHtml) ? bookHtml : Win1251ToUtf8ByTable(bookHtml);
-}
-
-void Fb2RemoveForeignTags(QString &text)
-{
-    cutToBody(text);
-    removeLineEnds(text);
-    text = RegExpReplace(text, QStringLiteral("<!--.*?-->"), QString(), true);
-    text = RegExpReplace(text, QStringLiteral("<SPAN id=(FbSection|FbSectionEnd)(?: [^>]*)?>.*?</SPAN>"),
-                         QStringLiteral("<SPAN id=$1></SPAN>"), true);
-    // Tables become running text: a table or caption that ends right at a word
-    // would otherwise glue it to the next cell's word.
-    text = RegExpReplace(text, QStringLiteral("(?<=[^>\\s])(<TABLE[\\s>]|</CAPTION>)"), QStringLiteral(" $1"), false);
-    text = RegExpReplace(text,
-                         QStringLiteral("</?(?:TABLE|TBODY|THEAD|TFOOT|TR|CAPTION|COLGROUP|COL|FONT)(?:\\s[^>]*)?>"
-                                        "|<(?:TD|TH)(?:\\s[^>]*)?>|<HR(?:\\s[^>]*)?>"),
-                         QString(), false);
-    text = RegExpReplace(text, QStringLiteral("</(TD|TH)>"), QStringLiteral(" "), false);
-    text = RegExpReplace(text, QStringLiteral("<BR\\s[^>]*>"), QStringLiteral("<BR>"), false);
 }
 
 QString Fb2MakeFileText(const Fb2FileRequest &request, Fb2Run &run)
@@ -147,12 +154,26 @@ QString Fb2MakeFileText(const Fb2FileRequest &request, Fb2Run &run)
 
     const bool utf8Book = isUtf8Book(request.bookHtml);
     QString text = utf8Book ? request.bookHtml : Win1251ToUtf8ByTable(request.bookHtml);
-    Fb2RemoveForeignTags(text);
-    takeCover(text, utf8Book ? request.coverImageTag : Win1251ToUtf8ByTable(request.coverImageTag), run);
+    readBookBody(text);
+    // The book's own references become characters (and "&lt;", "&gt;" and
+    // "&amp;" marks) before the passes below, which would turn an escaped
+    // angle bracket into a quotation mark.
     Fb2ProtectTextEscapes(text);
+    Fb2StripFontTags(text, true);
+    PrepareBookHtmlForOutput(text, true);
+    // The annotation at the head goes into the description, not the body.
+    RemoveAnnotationSpan(text, 4000);
+    takeCover(text, utf8Book ? request.coverImageTag : Win1251ToUtf8ByTable(request.coverImageTag), run);
+    RemoveSignature(text);
+    RemoveTableTags(text, false);
     cutDescriptionLink(text);
     Fb2MakeNotesBody(text, false, run);
     Fb2TakeBodyHeadings(text, run);
+    EditorTagRemoval removal;
+    removal.pageTags = removal.styleDivs = removal.fontTags = removal.controlCharacters = removal.rules = true;
+    removal.keepFormerTitles = true;
+    RemoveEditorTags(text, removal);
+    paragraphsAsDivisions(text);
     HTML_Fb2MakeBookmarks(text, run);
     HTML_Fb2ArrangeHtmlImages(text, run);
     ValidateFB2FileWhole(text, run);
