@@ -160,6 +160,9 @@ QString Fb2MakeFileText(const Fb2FileRequest &request, Fb2Run &run)
     // angle bracket into a quotation mark.
     Fb2ProtectTextEscapes(text);
     Fb2StripFontTags(text, true);
+    // A control character between two words parts them, and the conversion
+    // below takes some of them for its own marks: a blank each.
+    Fb2BlankInvalidCharacters(text);
     PrepareBookHtmlForOutput(text, true);
     // The annotation at the head goes into the description, not the body.
     RemoveAnnotationSpan(text, 4000);

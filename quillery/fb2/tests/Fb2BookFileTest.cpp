@@ -68,7 +68,7 @@ TEST(Fb2BookFile, EncodingsAndWholeFileRules)
     const QByteArray plain = Fb2FileBytes(utf8ByteText(MadeText), QStringLiteral("windows-1252"), false, false);
     EXPECT_TRUE(plain.startsWith("<?xml version=\"1.0\" encoding=\"windows-1252\"?>"));
     EXPECT_TRUE(plain.contains("&#x412;&#x43E;&#x439;&#x43D;&#x430; &#x438;")) << plain.constData();
-    EXPECT_FALSE(plain.contains("?x") || plain.contains("<p>?"));
+    EXPECT_FALSE(plain.mid(plain.indexOf("<description>")).contains('?'));
     EXPECT_TRUE(plain.contains("\xA0x"));
     const QByteArray koi8 = Fb2FileBytes(utf8ByteText(MadeText), QStringLiteral("KOI8-R"), false, false);
     EXPECT_TRUE(koi8.startsWith("<?xml version=\"1.0\" encoding=\"koi8-r\"?>"));

@@ -21,15 +21,10 @@ namespace {
 
 const char *const Encodings[] = {"windows-1251", "koi8-r", "utf-8"};
 
-QString bookPage(const QString &wideBody)
+QString utf8BookPage(const QString &wideBody)
 {
     return QStringLiteral("<HTML>\r\n<meta content=\"text/html; charset=utf-8\" http-equiv=\"Content-Type\">\r\n<BODY>\r\n")
            + EncodeToByteText(wideBody, CodePageUtf8) + QStringLiteral("\r\n</BODY></HTML>");
-}
-
-QString paragraph(const QString &text)
-{
-    return QStringLiteral("<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;") + text + QStringLiteral("</DIV>\r\n");
 }
 
 // One export and one import in a work folder of their own.
@@ -123,7 +118,7 @@ TEST(Fb2RoundTrip, CharactersTheCodePageLacksComeBackInEveryEncoding)
         for (const char *encoding : Encodings) {
             SCOPED_TRACE(std::string(c.name) + " in " + encoding);
             RoundTrip trip;
-            const QByteArray bytes = trip.exportBook(bookPage(paragraph(c.text)), QString(), QLatin1String(encoding), true);
+            const QByteArray bytes = trip.exportBook(utf8BookPage(BookParagraph(c.text)), QString(), QLatin1String(encoding), true);
             EXPECT_FALSE(bytes.mid(bytes.indexOf("<body")).contains('?')) << bytes.constData();
             // The file read as its declaration says holds every word.
             EXPECT_EQ(CheckFb2File(bytes, true).toStdString(), "");
@@ -138,7 +133,7 @@ TEST(Fb2RoundTrip, LineEndsAndTabsInsideTextPartWords)
     // The editor's book: a line end and a tab inside a paragraph, beside inline markup too.
     RoundTrip trip;
     const QByteArray bytes = trip.exportBook(
-        bookPage(paragraph(QStringLiteral("alpha\r\nbeta\tgamma\r\n<B>delta</B>\r\n<I>epsilon</I>"))), QString(),
+        utf8BookPage(BookParagraph(QStringLiteral("alpha\r\nbeta\tgamma\r\n<B>delta</B>\r\n<I>epsilon</I>"))), QString(),
         QStringLiteral("utf-8"), true);
     EXPECT_TRUE(bytes.contains("alpha beta gamma <strong>delta</strong> <emphasis>epsilon</emphasis>")) << bytes.constData();
 
@@ -160,13 +155,13 @@ TEST(Fb2RoundTrip, LineEndsAndTabsInsideTextPartWords)
 TEST(Fb2RoundTrip, AnnotationSignatureAndBookmarkStayOutOfTheBody)
 {
     const QString annotationWord = QStringLiteral("Zephyrtale");
-    QString book = bookPage(QStringLiteral("<H2 id=BookAuthor align=center>Ann Cole</H2>\r\n"
+    QString book = utf8BookPage(QStringLiteral("<H2 id=BookAuthor align=center>Ann Cole</H2>\r\n"
                                            "<H2 id=BookTitle align=center>Sea Tales</H2>\r\n"
                                            "<SPAN id=annotation><FONT color=#808000>")
-                            + paragraph(annotationWord + QStringLiteral(" about the sea"))
+                            + BookParagraph(annotationWord + QStringLiteral(" about the sea"))
                             + QStringLiteral("</FONT></SPAN><BR>\r\n")
-                            + paragraph(QStringLiteral("The sailors <A id=()*^^^%^*></A>sang."))
-                            + paragraph(QStringLiteral("They came home.")));
+                            + BookParagraph(QStringLiteral("The sailors <A id=()*^^^%^*></A>sang."))
+                            + BookParagraph(QStringLiteral("They came home.")));
     book.chop(QStringLiteral("\r\n</BODY></HTML>").size());
     AppendSignature(book, true);
     book += QStringLiteral("</BODY></HTML>");
