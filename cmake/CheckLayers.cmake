@@ -1,21 +1,16 @@
 # cmake -DLINKS=<file> -P CheckLayers.cmake
-# Fails when a library of the floor table links one on its own floor or above.
+# Fails when a library of the tier table links one of its own tier or above.
 include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
-foreach(entry ${LW_FLOORS})
-    string(REPLACE "=" ";" pair ${entry})
-    list(GET pair 0 library)
-    list(GET pair 1 floor)
-    set(floor_of_${library} ${floor})
-endforeach()
+lw_read_tiers()
 file(STRINGS ${LINKS} lines)
 set(upward "")
 foreach(line IN LISTS lines)
     string(REPLACE " " ";" pair "${line}")
     list(GET pair 0 library)
     list(GET pair 1 link)
-    if(DEFINED floor_of_${library} AND DEFINED floor_of_${link}
-            AND NOT floor_of_${link} LESS floor_of_${library})
-        list(APPEND upward "${library} (floor ${floor_of_${library}}) links ${link} (floor ${floor_of_${link}})")
+    if(DEFINED rank_of_${library} AND DEFINED rank_of_${link}
+            AND NOT rank_of_${link} LESS rank_of_${library})
+        list(APPEND upward "${library} (tier ${tier_of_${library}}) links ${link} (tier ${tier_of_${link}})")
     endif()
 endforeach()
 if(upward)

@@ -1,48 +1,57 @@
-# The floors of the suite: a library may link only libraries on a lower floor, so every arrow
-# points down. Platform stand-ins are at the bottom, the shared Quillery libraries above them,
-# and the programs' subsystems on top; the other programs' engines sit below every Quillery
-# library, so they can link platform libraries only. Test and benchmark support is not listed.
-set(LW_FLOORS
-    platform_scoped=0 platform_files=0 platform_forms=0 platform_net=0
-    platform_sound=0 platform_registry=0 platform_clipboard=0 platform_regexp=0
-    platform_xml=1 platform_codepage=1 platform_image=1 platform_archive=1 platform_process=1
-    platform_word=2 platform_spell=2
-    platform_record=2
-    platform_web=3
-    platform_webview=4
-    plimsa_core=9 shelfrove_engine=9 tallyquest_engine=9
-    quillery_core=10
-    quillery_windows=11 quillery_toolbar=11
-    quillery_text=12 shelfrove_help=12
-    quillery_find=12.3
-    quillery_cleaner=12.5
-    quillery_book=13 shelfrove_downloader=13
-    quillery_help=14
-    quillery_spell=15
-    shelfrove_browser=14 tallyquest_windows=14
-    quillery_charswin=15
-    quillery_reader=19
-    quillery_readerwin=19.5
-    quillery_editor=20
-    quillery_import=21 quillery_cleanerwin=21 quillery_findwin=21 quillery_fragment=21
-    quillery_bookinfo=21 quillery_bookwin=21 quillery_notes=21 quillery_elements=21
-    quillery_tables=21
-    quillery_pictures=22
-    quillery_fb2=22
-    quillery_options=24
-    quillery_fb2window=23
-    quillery_corrector=25
-    verexa_core=16
-    verexa_editor=17
-    verexa_tools=22
-    verexa_mainwin=25
-    quillery_mainwin=30)
+# The tiers of the suite, lowest first: a library may link only libraries of a lower tier, so
+# every arrow points down. Platform stand-ins are at the bottom, the shared Quillery libraries
+# above them, and the programs' subsystems on top; the other programs' engines sit below every
+# Quillery library, so they can link platform libraries only. Test and benchmark support is not
+# listed. Each entry is "tier: its libraries".
+set(LW_TIERS
+    "platform_base: platform_scoped platform_files platform_forms platform_net platform_sound platform_registry platform_clipboard platform_regexp"
+    "platform_formats: platform_xml platform_codepage platform_image platform_archive platform_process"
+    "platform_services: platform_word platform_spell platform_record"
+    "document: platform_web"
+    "document_view: platform_webview"
+    "program_engines: plimsa_core shelfrove_engine tallyquest_engine"
+    "core: quillery_core"
+    "shared_windows: quillery_windows quillery_toolbar"
+    "text: quillery_text shelfrove_help"
+    "find_engine: quillery_find"
+    "cleaner_rules: quillery_cleaner"
+    "book: quillery_book shelfrove_downloader"
+    "help_and_program_windows: quillery_help shelfrove_browser tallyquest_windows"
+    "shared_tools: quillery_spell quillery_charswin"
+    "verexa_core: verexa_core"
+    "verexa_editor: verexa_editor"
+    "reader: quillery_reader"
+    "reader_windows: quillery_readerwin"
+    "editor: quillery_editor"
+    "book_subsystems: quillery_import quillery_cleanerwin quillery_findwin quillery_fragment quillery_bookinfo quillery_bookwin quillery_notes quillery_elements quillery_tables"
+    "export_and_pictures: quillery_pictures quillery_fb2 verexa_tools"
+    "export_window: quillery_fb2window"
+    "options: quillery_options"
+    "corrector_and_verexa_window: quillery_corrector verexa_mainwin"
+    "main_window: quillery_mainwin")
+
+# Sets tier_of_<library> (the tier's name) and rank_of_<library> (its place, lowest 0) in the caller's scope.
+macro(lw_read_tiers)
+    set(LW_TIER_LIBRARIES "")
+    set(rank 0)
+    foreach(entry IN LISTS LW_TIERS)
+        string(REGEX MATCH "^[^:]+" tier "${entry}")
+        string(REGEX REPLACE "^[^:]+: *" "" members "${entry}")
+        separate_arguments(members)
+        foreach(library IN LISTS members)
+            set(tier_of_${library} ${tier})
+            set(rank_of_${library} ${rank})
+            list(APPEND LW_TIER_LIBRARIES ${library})
+        endforeach()
+        math(EXPR rank "${rank} + 1")
+    endforeach()
+endmacro()
 
 # Writes "library linked-library" lines for every library of the table that exists.
 function(lw_write_library_links file)
     set(lines "")
-    foreach(entry ${LW_FLOORS})
-        string(REGEX REPLACE "=.*" "" library ${entry})
+    lw_read_tiers()
+    foreach(library IN LISTS LW_TIER_LIBRARIES)
         if(NOT TARGET ${library})
             continue()
         endif()

@@ -8,9 +8,9 @@
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/book/FileDocFunctions.h"
-#include "quillery/book/info/BookInfoPages.h"
+#include "quillery/bookinfo/BookInfoPages.h"
 #include "quillery/core/MainDefinition.h"
 
 #include <QCoreApplication>

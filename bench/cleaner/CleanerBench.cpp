@@ -7,7 +7,7 @@
 #include "quillery/editor/EditingContext.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 #include <benchmark/benchmark.h>
 

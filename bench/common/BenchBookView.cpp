@@ -2,7 +2,7 @@
 
 #include "bench/common/BenchSupport.h"
 #include "platform/web/HtmlDocument.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 #include <QCoreApplication>
 

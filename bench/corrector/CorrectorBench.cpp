@@ -8,7 +8,7 @@
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/text/Hyphenation.h"
 #include "quillery/corrector/TitleCommands.h"

@@ -5,7 +5,7 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/files/ProgramFolder.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/fb2/window/Fb2F.h"
+#include "quillery/fb2window/Fb2F.h"
 #include "quillery/windows/ScreenMeasures.h"
 
 #include <QDir>

@@ -6,8 +6,8 @@
 
 #include "bench/common/BenchSupport.h"
 #include "platform/web/HtmlDocument.h"
-#include "platform/web/view/LayoutEngine.h"
-#include "platform/web/view/LayoutPainter.h"
+#include "platform/webview/LayoutEngine.h"
+#include "platform/webview/LayoutPainter.h"
 
 #include <QDir>
 #include <QElapsedTimer>

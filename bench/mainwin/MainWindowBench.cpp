@@ -3,7 +3,7 @@
 // key deep in a large book and the empty-view guard right after its opening.
 #include "bench/common/BenchSupport.h"
 #include "quillery/mainwin/Form1.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/core/MainDefinition.h"
 
 #include "platform/web/HtmlDocument.h"

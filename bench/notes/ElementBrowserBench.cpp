@@ -5,8 +5,8 @@
 #include "bench/common/BenchProgramFolder.h"
 #include "bench/common/BenchSupport.h"
 #include "platform/web/HtmlDocument.h"
-#include "platform/web/view/HtmlView.h"
-#include "quillery/notes/elements/ElementCollecting.h"
+#include "platform/webview/HtmlView.h"
+#include "quillery/elements/ElementCollecting.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

@@ -5,10 +5,10 @@
 #include "bench/common/BenchSupport.h"
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/editor/EditingContext.h"
-#include "quillery/notes/links/LinkFunctions.h"
-#include "quillery/notes/links/NoteLinkLists.h"
+#include "quillery/notes/LinkFunctions.h"
+#include "quillery/notes/NoteLinkLists.h"
 
 #include <QCoreApplication>
 #include <QStringList>

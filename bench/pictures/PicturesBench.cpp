@@ -6,12 +6,12 @@
 #include "bench/common/BenchSupport.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/TextRange.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditingToolsLinks.h"
 #include "quillery/editor/EditorUndo.h"
-#include "quillery/tools/pictures/PictureMarkup.h"
+#include "quillery/pictures/PictureMarkup.h"
 
 #include <QFile>
 #include <QImage>

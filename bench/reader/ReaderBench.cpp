@@ -17,7 +17,7 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "platform/web/HtmlDocument.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -8,7 +8,7 @@
 #include "shelfrove/engine/DownloaderSettings.h"
 #include "shelfrove/help/HelpForm.h"
 #include "platform/files/ProgramFolder.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "StreamingServer.h"
 
 #include <QApplication>

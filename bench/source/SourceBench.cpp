@@ -9,7 +9,7 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/UndoStack.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/charswin/SpecialCharacterInsertion.h"
 #include "quillery/fragment/FragmentCode.h"
 #include "quillery/fragment/FragmentEditorF.h"

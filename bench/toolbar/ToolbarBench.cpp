@@ -4,8 +4,8 @@
 #include "bench/common/BenchSupport.h"
 #include "quillery/mainwin/Form1.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
-#include "quillery/mainwin/toolbar/ClTB.h"
-#include "quillery/mainwin/toolbar/frmTBCustomise.h"
+#include "quillery/toolbar/ClTB.h"
+#include "quillery/toolbar/frmTBCustomise.h"
 #include "platform/registry/Registry.h"
 
 #include <QTemporaryDir>

@@ -7,13 +7,13 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorUndo.h"
-#include "quillery/tools/tables/TableClipboardCommands.h"
-#include "quillery/tools/tables/TableColumnResize.h"
-#include "quillery/tools/tables/TableInsertion.h"
+#include "quillery/tables/TableClipboardCommands.h"
+#include "quillery/tables/TableColumnResize.h"
+#include "quillery/tables/TableInsertion.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

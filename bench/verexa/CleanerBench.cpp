@@ -4,7 +4,7 @@
 #include "bench/common/BenchSupport.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/TextRange.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "verexa/core/CleanUpFile.h"
 #include "verexa/core/CleanUpText.h"
 #include "verexa/core/SourceView.h"

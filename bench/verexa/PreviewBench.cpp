@@ -1,6 +1,6 @@
 // The settings dialog's preview: "preview" pressed to the sample laid out in the preview window.
 #include "bench/common/BenchSupport.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/tools/PreviewF.h"
 #include "verexa/tools/SettingsF.h"

@@ -1,7 +1,7 @@
 #include "platform/files/ProgramFolder.h"
 #include "bench/common/BenchSupport.h"
 #include "platform/web/HtmlDocument.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "verexa/core/FbSaving.h"
 #include "verexa/core/Validation.h"
 #include "verexa/core/VerexaBook.h"

@@ -6,9 +6,9 @@
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/EditCommands.h"
 #include "platform/web/HtmlDocument.h"
-#include "platform/web/view/HtmlView.h"
-#include "platform/web/view/LayoutEngine.h"
-#include "platform/web/view/LayoutPainter.h"
+#include "platform/webview/HtmlView.h"
+#include "platform/webview/LayoutEngine.h"
+#include "platform/webview/LayoutPainter.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 

@@ -1,6 +1,6 @@
 #include "quillery/charswin/SpecialCharacterTarget.h"
 
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/charswin/SpecialCharacterInsertion.h"
 
 void BookCharacterTarget::InsertSpecialCharacters(const QString &kind, const QString &codeList)

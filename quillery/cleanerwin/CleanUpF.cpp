@@ -16,7 +16,7 @@
 #include "platform/forms/FormPlacement.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/web/HtmlDocument.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/corrector/CorrectorCommand.h"
 #include "quillery/editor/EditingContext.h"

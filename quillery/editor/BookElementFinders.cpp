@@ -5,8 +5,8 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "platform/web/view/HtmlView.h"
-#include "platform/web/view/LayoutEngine.h"
+#include "platform/webview/HtmlView.h"
+#include "platform/webview/LayoutEngine.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/editor/EditingContext.h"
 

@@ -1,7 +1,7 @@
 #include "quillery/editor/EditingContext.h"
 
 #include "platform/web/Selection.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 EditingContext EditingContextOf(HtmlView &view)
 {

@@ -1,6 +1,6 @@
 #include "quillery/editor/EditorHost.h"
 
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 namespace {
 EditorHost *installedHost = nullptr;

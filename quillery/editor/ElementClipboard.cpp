@@ -8,7 +8,7 @@
 #include "platform/web/TextRange.h"
 #include "platform/web/UndoStack.h"
 #include "platform/web/WebClipboard.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"

@@ -1,7 +1,7 @@
 #include "quillery/editor/NewNames.h"
 
 #include "platform/web/HtmlDocument.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/editor/EditorHost.h"

@@ -10,7 +10,7 @@
 #include "platform/sound/Sound.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 #include <QApplication>
 #include <QCheckBox>

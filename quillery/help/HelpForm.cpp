@@ -15,7 +15,7 @@
 #include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 #include <QComboBox>
 #include <QDir>

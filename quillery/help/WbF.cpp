@@ -11,7 +11,7 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/web/HtmlStyle.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 #include <QComboBox>
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "quillery/import/EncodingChoice.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -9,11 +9,11 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
-#include "quillery/mainwin/toolbar/ClTB.h"
+#include "quillery/toolbar/ClTB.h"
 #include "platform/forms/FormGeometry.h"
 
 #include "platform/web/HtmlDocument.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/windows/DialogOwner.h"
 
 #include <QAction>

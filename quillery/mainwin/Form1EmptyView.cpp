@@ -5,7 +5,7 @@
 #include "quillery/text/TextFunctions.h"
 #include "quillery/windows/MsgForm.h"
 #include "platform/web/HtmlDocument.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 void Form1Window::EmptyBookCheck(bool quiet, bool &isEmpty)
 {

@@ -6,7 +6,7 @@
 #include "quillery/mainwin/Form1.h"
 #include "quillery/import/EncodingF.h"
 #include "platform/web/HtmlDocument.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/import/ImportDriverFlags.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/mainwin/StartupChoice.h"

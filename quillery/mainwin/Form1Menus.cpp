@@ -11,7 +11,7 @@
 #include "quillery/windows/AboutWindow.h"
 #include "quillery/windows/SmallServices.h"
 #include "platform/process/OutsidePrograms.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 #include <QAction>
 #include <QDesktopServices>

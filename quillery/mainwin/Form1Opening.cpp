@@ -6,7 +6,7 @@
 #include "quillery/core/FileOperations.h"
 #include "quillery/mainwin/Form1.h"
 #include "platform/web/HtmlDocument.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "platform/process/OutsidePrograms.h"
 #include "quillery/import/ArchiveInput.h"
 #include "quillery/import/ImportDriverFlags.h"

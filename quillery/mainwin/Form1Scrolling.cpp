@@ -10,7 +10,7 @@
 #include "platform/process/OutsidePrograms.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

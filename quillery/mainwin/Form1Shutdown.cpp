@@ -10,7 +10,7 @@
 #include "quillery/windows/MsgForm.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/core/SettingsFile.h"
-#include "quillery/fb2/window/Fb2F.h"
+#include "quillery/fb2window/Fb2F.h"
 #include "quillery/windows/SettingsWindow.h"
 #include "quillery/mainwin/StartupChoice.h"
 #include "quillery/mainwin/ToolFloatWindow.h"

@@ -8,7 +8,7 @@
 #include "quillery/mainwin/Form1.h"
 #include "quillery/mainwin/HiddenBrowsers.h"
 #include "platform/web/HtmlDocument.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/windows/MsgForm.h"

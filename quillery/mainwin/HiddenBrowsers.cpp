@@ -1,6 +1,6 @@
 #include "quillery/mainwin/HiddenBrowsers.h"
 
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/core/MainDefinition.h"
 
 #include <QVariant>

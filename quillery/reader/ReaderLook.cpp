@@ -9,7 +9,7 @@
 #include "quillery/core/SettingsGlobals.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlStyle.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 #include <QWidget>
 #include <algorithm>

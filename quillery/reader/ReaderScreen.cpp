@@ -15,7 +15,7 @@
 #include "quillery/windows/MsgForm.h"
 #include "platform/sound/Sound.h"
 #include "platform/web/HtmlDocument.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

@@ -3,9 +3,9 @@
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/TextRange.h"
-#include "platform/web/view/HtmlView.h"
-#include "platform/web/view/LayoutBox.h"
-#include "platform/web/view/LayoutEngine.h"
+#include "platform/webview/HtmlView.h"
+#include "platform/webview/LayoutBox.h"
+#include "platform/webview/LayoutEngine.h"
 
 #include <algorithm>
 #include <cmath>

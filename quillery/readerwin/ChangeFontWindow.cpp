@@ -13,7 +13,7 @@
 #include "platform/web/HtmlStyle.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -7,7 +7,7 @@
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/find/VbNumber.h"
 #include "platform/sound/Sound.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

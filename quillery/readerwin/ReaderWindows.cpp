@@ -14,7 +14,7 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "platform/forms/ModalSeam.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 #include <QCursor>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/text/StringOperations.h"
 #include "platform/sound/Sound.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 #include <QEvent>
 #include <QLabel>

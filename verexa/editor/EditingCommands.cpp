@@ -5,7 +5,7 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/TextRange.h"
 #include "platform/web/UndoStack.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSettings.h"
 #include "verexa/editor/EditorState.h"

@@ -5,7 +5,7 @@
 #include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
 #include "verexa/core/CaretPosition.h"

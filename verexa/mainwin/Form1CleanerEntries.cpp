@@ -1,7 +1,7 @@
 // The entries of the book cleaner and the fragment editor.
 #include "verexa/mainwin/Form1.h"
 
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "verexa/tools/CleanUpF.h"
 #include "verexa/tools/EditHtmlWbF.h"
 

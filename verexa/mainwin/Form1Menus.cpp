@@ -6,7 +6,7 @@
 
 #include "platform/forms/ModalSeam.h"
 #include "platform/web/HtmlDocument.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/charswin/SpecialCharacterInsertion.h"
 #include "quillery/charswin/SpecialCharacterTarget.h"
 #include "quillery/charswin/SpecialCharactersF.h"

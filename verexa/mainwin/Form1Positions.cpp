@@ -5,7 +5,7 @@
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/reader/PositionHistory.h"
 #include "quillery/reader/TemporalBookmark.h"
 #include "verexa/core/VerexaDefinition.h"

@@ -4,8 +4,8 @@
 
 #include "platform/forms/ToolbarControl.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/mainwin/toolbar/ClTB.h"
-#include "quillery/mainwin/toolbar/frmTBCustomise.h"
+#include "quillery/toolbar/ClTB.h"
+#include "quillery/toolbar/frmTBCustomise.h"
 #include "verexa/editor/EditingCommands.h"
 #include "verexa/editor/NodeShifting.h"
 #include "verexa/editor/RePaint.h"

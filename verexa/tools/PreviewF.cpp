@@ -1,7 +1,7 @@
 #include "verexa/tools/PreviewF.h"
 
 #include "platform/web/HtmlDocument.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

@@ -5,7 +5,7 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 #include <QCoreApplication>
 

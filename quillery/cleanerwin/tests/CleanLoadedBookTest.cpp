@@ -8,7 +8,7 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/web/UndoStack.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "platform/web/HtmlStyle.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/windows/FontDlgF.h"
 #include "quillery/windows/MyDialogsFuncs.h"

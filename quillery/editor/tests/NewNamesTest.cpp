@@ -2,7 +2,7 @@
 
 #include "platform/scoped/ScopedChange.h"
 #include "platform/web/HtmlDocument.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/editor/EditorHost.h"
 

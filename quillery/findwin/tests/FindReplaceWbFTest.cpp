@@ -7,7 +7,7 @@
 #include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
 #include "platform/web/UndoStack.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 #include <QApplication>
 #include <QCheckBox>

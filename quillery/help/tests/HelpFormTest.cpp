@@ -10,7 +10,7 @@
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 #include <QApplication>
 #include <QComboBox>

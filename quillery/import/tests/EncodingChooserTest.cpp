@@ -8,7 +8,7 @@
 #include "platform/web/HtmlCharset.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "quillery/core/FileOperations.h"
 #include "quillery/mainwin/BookOpeningState.h"
 #include "platform/web/HtmlDocument.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "platform/testing/TestFiles.h"
 
 #include <QApplication>

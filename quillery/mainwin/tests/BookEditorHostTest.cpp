@@ -3,7 +3,7 @@
 #include "MainWindowTestSupport.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/TextRange.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/core/SettingsFile.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorHost.h"

@@ -4,7 +4,7 @@
 #include "MainWindowTestSupport.h"
 #include "RecordingEntries.h"
 #include "platform/web/HtmlDocument.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

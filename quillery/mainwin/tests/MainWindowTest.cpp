@@ -1,7 +1,7 @@
 #include "quillery/mainwin/BookOpeningState.h"
 #include "quillery/core/FileOperations.h"
 #include "platform/web/HtmlDocument.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/import/ImportDriverFlags.h"
 #include "MainWindowTestSupport.h"
 #include "platform/codepage/CodePage.h"

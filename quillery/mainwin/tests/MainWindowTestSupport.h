@@ -6,7 +6,7 @@
 #include "quillery/core/MainDefinition.h"
 #include "platform/forms/ModalSeam.h"
 #include "quillery/windows/MsgForm.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 #include "quillery/mainwin/SubsystemEntries.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/TextRange.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 namespace {
 

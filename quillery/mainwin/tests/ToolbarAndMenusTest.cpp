@@ -2,7 +2,7 @@
 #include "quillery/mainwin/BookOpeningState.h"
 #include "quillery/mainwin/PopupMenuTrees.h"
 #include "quillery/mainwin/PopupMenuWindow.h"
-#include "quillery/mainwin/toolbar/frmTBCustomise.h"
+#include "quillery/toolbar/frmTBCustomise.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "platform/forms/ToolbarControl.h"
 

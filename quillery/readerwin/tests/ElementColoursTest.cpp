@@ -6,7 +6,7 @@
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/windows/MsgForm.h"
 #include "platform/forms/ModalSeam.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 #include <QDialog>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "quillery/reader/ReaderScreen.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include "platform/sound/Sound.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlStyle.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/core/MainDefinition.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSettings.h"
@@ -20,7 +20,7 @@
 #include "platform/web/DomEvents.h"
 #include "quillery/findwin/FindField.h"
 #include "quillery/findwin/FindReplaceWbF.h"
-#include "quillery/mainwin/toolbar/frmTBCustomise.h"
+#include "quillery/toolbar/frmTBCustomise.h"
 #include "quillery/reader/TemporalBookmark.h"
 
 #include <QComboBox>

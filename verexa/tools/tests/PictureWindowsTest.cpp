@@ -2,7 +2,7 @@
 
 #include "platform/forms/ModalSeam.h"
 #include "platform/web/HtmlDocument.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
 #include "verexa/core/VerexaDefinition.h"

@@ -5,7 +5,7 @@
 
 #include "platform/forms/ModalSeam.h"
 #include "platform/web/HtmlDocument.h"
-#include "platform/web/view/HtmlView.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/readerwin/ColourPickerWindow.h"
 #include "quillery/readerwin/SwatchGrid.h"
 

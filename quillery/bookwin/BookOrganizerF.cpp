@@ -1,0 +1,185 @@
+#include "quillery/bookwin/BookOrganizerF.h"
+
+#include "quillery/book/BookOrganizing.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/FolderWalkers.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/text/BookLinks.h"
+#include "quillery/windows/MsgForm.h"
+#include "platform/forms/BrowseForFolder.h"
+#include "platform/sound/Sound.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDate>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+
+QPointer<BookOrganizerWindow> organizerWindow;
+
+QString ru(bool russian, const QString &english, const QString &russianText)
+{
+    return russian ? russianText : english;
+}
+
+// The folder chooser of one path box: the chosen folder goes into the box and its setting.
+void chooseFolder(const QString &prompt, QLineEdit *box, QString &setting)
+{
+    const QString chosen = BrowseForFolder(prompt, box->window());
+    if (chosen == QLatin1String("0"))
+        return;
+    if (FolderExists(chosen)) {
+        setting = chosen;
+        box->setText(chosen);
+        return;
+    }
+    MyMsgBox(ru(RussianInterface, QStringLiteral("Error\r\nThe path was not chosen"),
+                QStringLiteral("Ошибка\r\nНе выбрана директория")));
+}
+
+} // namespace
+
+BookOrganizerWindow::BookOrganizerWindow()
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Book Organizer"));
+    SearchPathT = new QLineEdit(this);
+    LibraryPathT = new QLineEdit(this);
+    SearchPathB = new QPushButton(this);
+    LibraryPathB = new QPushButton(this);
+    for (QPushButton *b : {SearchPathB, LibraryPathB}) {
+        b->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+        b->setFixedSize(24, 24);
+    }
+    MoveBooksB = new QCheckBox(QStringLiteral("move books"), this);
+    FindB = new QPushButton(QStringLiteral("find"), this);
+    StopB = new QPushButton(QStringLiteral("stop"), this);
+    StopB->setEnabled(false);
+    ShowLogFileB = new QPushButton(QStringLiteral("show log"), this);
+    InfoLab = new QLabel(this);
+    InfoLab->setFont(QFont(QStringLiteral("Courier New")));
+    InfoLab->hide();
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("search path"), this), 0, 0);
+    layout->addWidget(SearchPathB, 0, 1);
+    layout->addWidget(SearchPathT, 0, 2, 1, 3);
+    layout->addWidget(new QLabel(QStringLiteral("library path"), this), 1, 0);
+    layout->addWidget(LibraryPathB, 1, 1);
+    layout->addWidget(LibraryPathT, 1, 2, 1, 3);
+    layout->addWidget(MoveBooksB, 2, 0, 1, 2);
+    layout->addWidget(FindB, 2, 2);
+    layout->addWidget(StopB, 2, 3);
+    layout->addWidget(ShowLogFileB, 2, 4);
+    layout->addWidget(InfoLab, 3, 0, 1, 5);
+    layout->setColumnStretch(2, 1);
+    setMinimumWidth(int(6000 / TwipsPerPixelX));
+    resize(minimumWidth(), sizeHint().height());
+    setFixedHeight(sizeHint().height()); // only the width follows the user
+
+    connect(FindB, &QPushButton::clicked, this, &BookOrganizerWindow::FindB_Click);
+    connect(StopB, &QPushButton::clicked, this, &BookOrganizerWindow::StopB_Click);
+    connect(ShowLogFileB, &QPushButton::clicked, this, &BookOrganizerWindow::ShowLogFileB_Click);
+    connect(SearchPathB, &QPushButton::clicked, this, &BookOrganizerWindow::SearchPathB_Click);
+    connect(LibraryPathB, &QPushButton::clicked, this, &BookOrganizerWindow::LibraryPathB_Click);
+
+    // Load.
+    SearchPathT->setText(OrganizerSearchFolder);
+    LibraryPathT->setText(OrganizerLibraryFolder);
+    MoveBooksB->setChecked(OrganizerMoveBooks == 1);
+    ShowLogFileB->setEnabled(FileExists(BookOrganizerLogFile));
+}
+
+void BookOrganizerWindow::showCounts()
+{
+    InfoLab->setText(QStringLiteral("books found: ") + QString::number(OrganizerFoundCount)
+                     + QStringLiteral(" books cataloged: ") + QString::number(OrganizerCatalogedCount));
+    InfoLab->repaint();
+}
+
+void BookOrganizerWindow::FindB_Click()
+{
+    const QString library = LibraryPathT->text().trimmed();
+    if (!FolderExists(library))
+        CreateFolderPath(library);
+    if (library.isEmpty() || !FolderExists(library)) {
+        MyMsgBox(ru(RussianInterface, QStringLiteral("Error\r\ncannot create library path\r\n"),
+                    QStringLiteral("Ошибка\r\nНевозможно создать директорию библиотеки\r\n"))
+                 + library);
+        return;
+    }
+    OrganizerLibraryFolder = library;
+    const QString searchFolder = SearchPathT->text();
+    if (!FolderExists(searchFolder.trimmed())) {
+        MyMsgBox(ru(RussianInterface, QStringLiteral("search path does not exists\r\n"),
+                    QStringLiteral("директория поиска не существует\r\n"))
+                 + searchFolder);
+        return;
+    }
+    OrganizerSearchFolder = searchFolder.trimmed();
+    OrganizerFoundCount = 0;
+    OrganizerCatalogedCount = 0;
+    InfoLab->show();
+    ShowLogFileB->setEnabled(false);
+    showCounts();
+    StopB->setEnabled(true);
+    FolderWalkFeedback feedback;
+    feedback.showFolder = [this](const QString &folder) { SearchPathT->setText(folder); };
+    feedback.match = [this](const QString &) { showCounts(); };
+    RunBookOrganizer(searchFolder, OrganizerLibraryFolder, [this] { return MoveBooksB->isChecked(); },
+                     BookOrganizerLogFile, QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat),
+                     feedback);
+    SearchPathT->setText(searchFolder);
+    showCounts();
+    Beep();
+    StopB->setEnabled(false);
+    ShowLogFileB->setEnabled(true);
+}
+
+void BookOrganizerWindow::StopB_Click()
+{
+    FileSearchStatus = FileSearchCanceled;
+    StopB->setEnabled(false);
+}
+
+void BookOrganizerWindow::ShowLogFileB_Click()
+{
+    if (FileExists(BookOrganizerLogFile))
+        OpenWithShell(BookOrganizerLogFile);
+}
+
+void BookOrganizerWindow::SearchPathB_Click()
+{
+    chooseFolder(ru(RussianInterface, QStringLiteral("Choose the path to search for Leafwright books (*.html0)"),
+                    QStringLiteral("Выберите директорию для поиска книг Leafwright (*.html0)")),
+                 SearchPathT, OrganizerSearchFolder);
+}
+
+void BookOrganizerWindow::LibraryPathB_Click()
+{
+    chooseFolder(ru(RussianInterface, QStringLiteral("Choose the library path to put cataloged Leafwright books"),
+                    QStringLiteral("Выберите директорию для систематизированных книг Leafwright")),
+                 LibraryPathT, OrganizerLibraryFolder);
+}
+
+void BookOrganizerWindow::closeEvent(QCloseEvent *event)
+{
+    OrganizerSearchFolder = SearchPathT->text();
+    OrganizerLibraryFolder = LibraryPathT->text();
+    OrganizerMoveBooks = MoveBooksB->isChecked() ? 1 : 0;
+    event->accept();
+}
+
+BookOrganizerWindow *BookOrganizerF()
+{
+    if (!organizerWindow)
+        organizerWindow = new BookOrganizerWindow;
+    return organizerWindow;
+}

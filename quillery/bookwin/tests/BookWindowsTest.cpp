@@ -1,0 +1,244 @@
+// The join, find-book and organizer windows on temporary folders, driven by
+// their buttons; outside programs are recording scripts in the Tools folder.
+#include "quillery/bookwin/BookOrganizerF.h"
+#include "quillery/bookwin/BookWindowHost.h"
+#include "quillery/bookwin/FindBookF.h"
+#include "quillery/bookwin/JoinFilesF.h"
+#include "quillery/book/LwBookFile.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/testing/ProgramFolderEnvironment.h"
+#include "platform/forms/ModalSeam.h"
+#include "platform/scoped/ScopedChange.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const auto *const environment = ::testing::AddGlobalTestEnvironment(new ProgramFolderEnvironment(true));
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList Entries(const QListWidget *list)
+{
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries << list->item(i)->text();
+    return entries;
+}
+
+class BookWindowsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        dir = tmp.path();
+        // Outside programs write their arguments, one a line, to "<name>.args".
+        for (const char *program : {"morvane", "xdg-open"}) {
+            const QString script = ProgramFolder + QStringLiteral("/Tools/") + QLatin1String(program);
+            WriteFile(script, QByteArray("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n"));
+            QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::remove(script + QStringLiteral(".args"));
+        }
+        InstallBookWindowHost({[this](const QString &path) { opened << path; }, {}, {}});
+    }
+    void TearDown() override
+    {
+        InstallBookWindowHost({});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // closed windows go
+    }
+    QString Path(const QString &relative) const { return dir + u'/' + relative; }
+    // The arguments a recording program was started with, waiting for it to write them.
+    static QStringList StartedWith(const char *program)
+    {
+        const QString file = ProgramFolder + QStringLiteral("/Tools/") + QLatin1String(program) + QStringLiteral(".args");
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFile::exists(file) && clock.elapsed() < 5000)
+            QTest::qWait(20);
+        QTest::qWait(50);
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir tmp;
+    QString dir;
+    QStringList opened;
+};
+
+TEST_F(BookWindowsTest, JoinWindowSearchesSortsRemovesAndDropsFiles)
+{
+    for (const char *name : {"c.txt", "A.txt", "b.txt", "x.htm", "sub/d.txt"})
+        WriteFile(Path(name), name);
+    const ScopedChange folder(FindBookSearchFolder, dir);
+    QPointer<JoinFilesWindow> w = JoinFilesF();
+    w->FileExtB->setCurrentText(QStringLiteral("txt"));
+    w->FindB->click();
+    EXPECT_EQ(w->FoundBooksL->count(), 3); // no file from a subfolder, no other kind
+    EXPECT_EQ(Entries(w->FoundBooksSL), QStringList({Path("A.txt"), Path("b.txt"), Path("c.txt")}));
+    EXPECT_EQ(w->Label3->text(), QStringLiteral("number of files: 3"));
+    EXPECT_EQ(w->Text1->text(), Path("A_Joined.txt")); // from the first entry of the sorted list shown
+
+    w->FoundBooksSL->item(0)->setSelected(true);
+    w->FoundBooksSL->item(2)->setSelected(true);
+    w->RemoveB->click();
+    EXPECT_EQ(Entries(w->FoundBooksSL), QStringList({Path("b.txt")}));
+    EXPECT_EQ(Entries(w->FoundBooksL), QStringList({Path("b.txt")}));
+    w->SortFilesB->click();
+    EXPECT_TRUE(w->FoundBooksL->isVisibleTo(w) && !w->FoundBooksSL->isVisibleTo(w));
+
+    w->ClearB->click();
+    w->FileExtB->setCurrentText(QStringLiteral("html"));
+    w->AddDroppedFiles({Path("a.txt"), Path("b.HTML"), Path("b.HTML"), Path("c.html0"), Path("d.shtml"), Path("e.htm")});
+    EXPECT_EQ(Entries(w->FoundBooksL), QStringList({Path("b.HTML"), Path("b.HTML"), Path("c.html0"), Path("d.shtml"),
+                                                    Path("e.htm")}));
+    EXPECT_EQ(w->Label3->text(), QStringLiteral("number of files: 5"));
+    EXPECT_TRUE(w->Text1->text().isEmpty()); // a drop proposes no name
+
+    WriteFile(Path("gone"), "");
+    w->PathToSearchT->setText(Path("gone/missing"));
+    w->close();
+    EXPECT_EQ(FindBookSearchFolder, QString());
+}
+
+TEST_F(BookWindowsTest, JoinThenLoadAndEditTheResult)
+{
+    for (const char *name : {"one.txt", "two.txt", "three.txt"})
+        WriteFile(Path(QStringLiteral("my books/") + QLatin1String(name)), name);
+    const ScopedChange folder(FindBookSearchFolder, Path("my books"));
+    const ScopedChange saved(BookSaved, false);
+    QPointer<JoinFilesWindow> w = JoinFilesF();
+    w->FileExtB->setCurrentText(QStringLiteral("txt"));
+    EXPECT_FALSE(w->LoadB->isEnabled());
+    w->FindB->click();
+    w->JoinFilesB->click();
+    const QString joined = Path("my books/one_Joined.txt");
+    EXPECT_EQ(w->Label3->text(), QStringLiteral("3 files have been joined"));
+    EXPECT_EQ(w->FileSavedL->text(), QStringLiteral("joined files have been saved as"));
+    EXPECT_EQ(ReadWholeFile(joined),
+              QStringLiteral("one.txt<br><br>\r\n\r\nthree.txt<br><br>\r\n\r\ntwo.txt<br><br>\r\n\r\n"));
+
+    w->EditB->click();
+    EXPECT_EQ(StartedWith("morvane"), QStringList({QStringLiteral("-r"), joined})); // the blank stays in one argument
+
+    w->LoadB->click();
+    EXPECT_EQ(opened, QStringList({joined}));
+    EXPECT_FALSE(BookSaved); // the open book's unsaved changes stay flagged
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull()); // the next "Join Books" starts afresh
+    QPointer<JoinFilesWindow> again = JoinFilesF();
+    EXPECT_EQ(again->FoundBooksL->count(), 0);
+    EXPECT_EQ(again->PathToSearchT->text(), Path("my books"));
+    EXPECT_TRUE(again->SortFilesB->isChecked());
+    again->close();
+}
+
+TEST_F(BookWindowsTest, FindBookMasksSortsAndStops)
+{
+    for (const char *name : {"b/zeta.txt", "a/Alpha.txt", "a/alps.fb2", "beta.TXT", "al.txt"})
+        WriteFile(Path(name), name);
+    const ScopedChange folder(FindBookSearchFolder, dir);
+    QPointer<FindBookWindow> w = FindBookF();
+    EXPECT_EQ(w->SearchInB->text(), dir);
+    EXPECT_EQ(w->FindWhatB->text(), QStringLiteral("*.txt"));
+    w->FindB->click();
+    EXPECT_EQ(Entries(w->FoundBooksL), QStringList({Path("a/Alpha.txt"), Path("al.txt"), Path("b/zeta.txt"), Path("beta.TXT")}));
+    EXPECT_EQ(w->Label3->text(), QStringLiteral("found: 4"));
+    EXPECT_EQ(w->SearchInB->text(), dir); // not the last folder walked
+    EXPECT_FALSE(w->OpenB->isEnabled());
+
+    w->FindWhatB->setText(QStringLiteral("al")); // no "*": every name beginning so
+    w->FindB->click();
+    EXPECT_EQ(Entries(w->FoundBooksL), QStringList({Path("a/Alpha.txt"), Path("a/alps.fb2"), Path("al.txt")}));
+
+    w->FoundBooksL->item(2)->setSelected(true);
+    EXPECT_TRUE(w->OpenB->isEnabled());
+    w->OpenB->click();
+    EXPECT_EQ(opened, QStringList({Path("al.txt")}));
+    w->EditB->click();
+    EXPECT_EQ(StartedWith("morvane"), QStringList({QStringLiteral("-r"), Path("al.txt")}));
+
+    // "stop" is handled at the end of the first folder: its files stay, no subfolder is walked.
+    QTimer::singleShot(0, w, [w] { w->StopB->click(); });
+    w->FindB->click();
+    EXPECT_EQ(Entries(w->FoundBooksL), QStringList({Path("al.txt")}));
+    EXPECT_EQ(w->Label3->text(), QStringLiteral("found: 1"));
+
+    w->SearchInB->setText(AllHardDrives);
+    w->close();
+    EXPECT_EQ(FindBookSearchFolder, QString());
+}
+
+TEST(LocalDiskVolumeTest, OnlyLocalBlockDevices)
+{
+    const struct {
+        const char *device;
+        const char *type;
+        bool local;
+    } cases[] = {{"/dev/sda1", "ext4", true}, {"/dev/nvme0n1p2", "btrfs", true}, {"proc", "proc", false},
+                 {"tmpfs", "tmpfs", false},   {"server:/export", "nfs4", false}, {"/dev/sdb1", "fuseblk", false},
+                 {"overlay", "overlay", false}, {"/dev/loop3", "squashfs", false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(IsLocalDiskVolume(QLatin1String(c.device), QLatin1String(c.type)), c.local) << c.device;
+}
+
+TEST_F(BookWindowsTest, OrganizerFilesBooksAndShowsTheLog)
+{
+    LwHeaderFields fields;
+    fields.genre = QStringLiteral("Detective");
+    WriteFile(Path("in/one.html0"), BuildLwHeader(fields, false).toLatin1() + "<P>one");
+    WriteFile(Path("in/two.html0"), "<html>no header</html>");
+    const ScopedChange search(OrganizerSearchFolder, Path("in"));
+    const ScopedChange library(OrganizerLibraryFolder, Path("library"));
+    const ScopedChange move(OrganizerMoveBooks, qint16(0));
+    QFile::remove(BookOrganizerLogFile);
+    QPointer<BookOrganizerWindow> w = BookOrganizerF();
+    EXPECT_FALSE(w->ShowLogFileB->isEnabled());
+    w->FindB->click();
+    EXPECT_EQ(w->InfoLab->text(), QStringLiteral("books found: 2 books cataloged: 1"));
+    EXPECT_EQ(w->SearchPathT->text(), Path("in"));
+    EXPECT_TRUE(QFile::exists(Path("library/detective/one.html0")));
+    EXPECT_TRUE(QFile::exists(Path("in/one.html0"))); // copied
+    ASSERT_TRUE(w->ShowLogFileB->isEnabled());
+    w->ShowLogFileB->click();
+    EXPECT_EQ(StartedWith("xdg-open"), QStringList({BookOrganizerLogFile}));
+
+    // A library two levels deep cannot be made: the message names it and the log stays.
+    const QString log = ReadWholeFile(BookOrganizerLogFile);
+    w->LibraryPathT->setText(Path("no/such/library"));
+    QString message;
+    AnswerNextModal([&message](QDialog *box) {
+        message = box->findChild<QLabel *>()->text();
+        box->reject();
+    });
+    w->FindB->click();
+    EXPECT_TRUE(message.contains(Path("no/such/library"))) << message.toStdString();
+    EXPECT_EQ(ReadWholeFile(BookOrganizerLogFile), log);
+    w->close();
+    EXPECT_EQ(OrganizerLibraryFolder, Path("no/such/library"));
+}
+
+} // namespace

@@ -1,0 +1,377 @@
+// The export window driven as a user drives it: the page from a book, typing,
+// the block and group commands, the genre drop-down, the options, the layout,
+// and "make book" writing a file that parses and keeps the book's words.
+#include "platform/codepage/CodePage.h"
+#include "platform/forms/ModalSeam.h"
+#include "platform/web/DomEvents.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/webview/HtmlView.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/windows/ScreenMeasures.h"
+#include "quillery/fb2window/Fb2DescriptionViewer.h"
+#include "quillery/fb2window/Fb2F.h"
+#include "quillery/windows/MsgForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char *const Book =
+    "<HTML><meta content=\"text/html; charset=utf-8\" http-equiv=\"Content-Type\"><BODY>"
+    "<H2 id=BookAuthor align=center>Ann Cole</H2><H2 id=BookTitle align=center>Tales of the Sea</H2>"
+    "<SPAN id=title><DIV align=center><B>One</B></DIV></SPAN>"
+    "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;The sailors sang their old songs.</DIV>"
+    "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;\xE2\x80\x94 Who goes there? asked O'Brien &amp; Co.</DIV>"
+    "</BODY></HTML>";
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class Fb2WindowTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir folder;
+    QString kept[6] = {ProgramFolder, CurrentHtml0File, InstanceTempFolder, BookWorkFolder, InputFilePath, Fb2OutputFolder};
+    Fb2Window *window = nullptr;
+
+    QString path(const char *name) const { return folder.path() + u'/' + QLatin1String(name); }
+
+    void SetUp() override
+    {
+        // The page leaves room for a scroll bar as wide as the program measures it.
+        InitMainDefinitions(ReadScreenMeasures());
+        ProgramFolder = path("program");
+        InstanceTempFolder = path("program/Temp/tmp1");
+        BookWorkFolder = InstanceTempFolder + QStringLiteral("/1");
+        CurrentHtml0File = BookWorkFolder + QStringLiteral("/Tales.html0");
+        InputFilePath = path("Tales.txt");
+        Fb2OutputFolder = path("out");
+        Fb2Encoding = QStringLiteral("utf-8");
+        Fb2BookForLibrary = 0;
+        Fb2ZipFile = 0;
+        Fb2IdPrefix = QStringLiteral("QLY-");
+        Fb2ImportDescription = 1;
+        writeFile(CurrentHtml0File, Book);
+        writeFile(ProgramFolder + QStringLiteral("/DuredirBookGenres.xsd"),
+                  "<xs:enumeration value=\"sf\"/><xs:enumeration value=\"prose\"/><xs:enumeration value=\"poetry\"/>");
+        writeFile(ProgramFolder + QStringLiteral("/fb2UserGentre.dat"), "prose ; sf");
+        window = new Fb2Window;
+        window->Form_Load();
+        window->show();
+        // Clicks land by the page's layout, which the first resize sets: wait for it.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(eventually([this] { return !window->FirstResizePending; }));
+        settle();
+    }
+
+    void TearDown() override
+    {
+        if (window->isVisible())
+            window->close();
+        delete window;
+        ProgramFolder = kept[0];
+        CurrentHtml0File = kept[1];
+        InstanceTempFolder = kept[2];
+        BookWorkFolder = kept[3];
+        InputFilePath = kept[4];
+        Fb2OutputFolder = kept[5];
+        ClearModalAnswers();
+    }
+
+    static void settle() { QTest::qWait(50); }
+
+    // Under a loaded machine the page's reply to a click can take longer than one settle.
+    static bool eventually(const std::function<bool()> &condition)
+    {
+        for (int waited = 0; waited < 2000 && !condition(); waited += 50)
+            QTest::qWait(50);
+        return condition();
+    }
+
+    HtmlElement field(const char *id, int index = 0) const
+    {
+        return window->FB2Header->document().getElementsByName(QLatin1String(id)).item(index);
+    }
+    int count(const char *id) const { return window->FB2Header->document().getElementsByName(QLatin1String(id)).length(); }
+
+    // A click on the page element, through the page's own mouse-down.
+    void press(const char *id)
+    {
+        HtmlElement target = field(id);
+        ASSERT_FALSE(target.isNull()) << id;
+        const int top = target.offsetTop() - window->FB2Header->layout().scrollPos().y();
+        if (top < 0 || top + target.offsetHeight() > window->FB2Header->viewport()->height()) {
+            target.scrollIntoView();
+            settle();
+        }
+        const QPoint at(target.offsetLeft() + 3 - window->FB2Header->layout().scrollPos().x(),
+                        target.offsetTop() + 3 - window->FB2Header->layout().scrollPos().y());
+        QTest::mouseClick(window->FB2Header->viewport(), Qt::LeftButton, {}, at);
+        settle();
+    }
+
+    void typeInto(const char *id, const QString &text)
+    {
+        press(id);
+        QTest::keyClicks(window->FB2Header->viewport(), text);
+    }
+};
+
+TEST_F(Fb2WindowTest, PageFromTheBook)
+{
+    EXPECT_EQ(field("b_title").value(), QStringLiteral("Tales of the Sea"));
+    EXPECT_EQ(field("b_first").value(), QStringLiteral("Ann"));
+    EXPECT_EQ(field("b_last").value(), QStringLiteral("Cole"));
+    EXPECT_EQ(field("d_program").value(), QStringLiteral("Quillery"));
+    EXPECT_TRUE(field("d_id").value().startsWith(QStringLiteral("QLY-"))) << field("d_id").value().toStdString();
+    EXPECT_EQ(field("b_genre").value(), QStringLiteral("prose"));
+    EXPECT_TRUE(window->Fb2FileNameB->text().contains(QLatin1String("Tales of the Sea"))) << window->Fb2FileNameB->text().toStdString();
+    EXPECT_FALSE(QFile::exists(window->pageFile())) << "the page file goes once the page has loaded";
+
+    window->ClearFb2Description();
+    settle();
+    EXPECT_EQ(field("b_genre").value(), QString());
+    EXPECT_EQ(field("d_program").value(), QString());
+    EXPECT_EQ(count("bookauthor"), 1);
+    EXPECT_EQ(count("transauthor"), 1);
+    EXPECT_EQ(count("docauthor"), 1);
+}
+
+TEST_F(Fb2WindowTest, FromTextTakesTheIdOnlyWhenAsked)
+{
+    const QString description = QStringLiteral(
+        "<description><title-info><genre>sf</genre><book-title>Other</book-title></title-info>"
+        "<document-info><id>IMPORTED-1</id></document-info></description>");
+    for (qint16 importId : {1, 0}) {
+        Fb2ImportId = importId;
+        window->LoadFb2Description_IE5(false, true, description);
+        settle();
+        EXPECT_EQ(field("d_id").value() == QStringLiteral("IMPORTED-1"), importId == 1);
+        EXPECT_EQ(field("b_title").value(), QStringLiteral("Tales of the Sea")) << "the book gives the title";
+    }
+    Fb2ImportId = 0;
+}
+
+TEST_F(Fb2WindowTest, DroppedDescriptionFileFillsThePage)
+{
+    const QString other = path("other.fb2");
+    writeFile(other, "<?xml version=\"1.0\" encoding=\"utf-8\"?><DuredirBook><description><title-info>"
+                     "<genre>poetry</genre><keywords>waves</keywords></title-info><publish-info>"
+                     "<publisher>Harbour Press</publisher></publish-info></description><body/></DuredirBook>");
+    writeFile(path("other.txt"), "<description><title-info><genre>sf</genre></title-info></description>");
+    window->LoadDescriptionFromDroppedFile(path("other.txt"));
+    settle();
+    EXPECT_EQ(field("b_genre").value(), QStringLiteral("prose")) << "only fb2 files are taken";
+    window->LoadDescriptionFromDroppedFile(other);
+    settle();
+    EXPECT_EQ(field("b_keywords").value(), QStringLiteral("waves"));
+    EXPECT_EQ(field("b_genre").value(), QStringLiteral("poetry")) << "the description's own genre stays";
+    EXPECT_EQ(field("p_publisher").value(), QStringLiteral("Harbour Press"));
+    EXPECT_EQ(field("b_title").value(), QStringLiteral("Tales of the Sea"));
+    EXPECT_EQ(LastOpenFolder, folder.path() + u'/');
+}
+
+TEST_F(Fb2WindowTest, TypingCollapsingAndGroups)
+{
+    typeInto("b_keywords", QStringLiteral("sea, ships"));
+    typeInto("b_annot", QStringLiteral("A tale"));
+    EXPECT_EQ(field("b_keywords").value(), QStringLiteral("sea, ships"));
+
+    // Title Info collapsed with its annotation open, then opened again.
+    press("title_tit");
+    EXPECT_EQ(count("b_keywords"), 0);
+    EXPECT_TRUE(window->pieces().titleInfoHeader.contains(QLatin1String("plus.gif")));
+    EXPECT_TRUE(window->Fb2MakeDescriptionXml().contains(QLatin1String("<keywords>sea, ships</keywords>")));
+    EXPECT_TRUE(window->Fb2MakeDescriptionXml().contains(QLatin1String("<p>A tale</p>")));
+    press("title_tit");
+    EXPECT_EQ(field("b_keywords").value(), QStringLiteral("sea, ships"));
+    EXPECT_EQ(field("b_annot").value(), QStringLiteral("A tale"));
+
+    for (const char *icon : {"title_pub", "title_cus", "doc_his", "title_doc"}) {
+        press(icon);
+        press(icon);
+    }
+    EXPECT_EQ(count("p_isbn"), 1);
+    EXPECT_EQ(count("b_history"), 1);
+
+    press("AddTransAuthor");
+    EXPECT_EQ(count("transauthor"), 2);
+    for (int i = 0; i < 3; ++i)
+        press("RemoveTransAuthor");
+    EXPECT_EQ(count("transauthor"), 0);
+    press("AddBookAuthor");
+    EXPECT_EQ(count("bookauthor"), 2);
+    EXPECT_TRUE(field("bookauthor", 1).outerHTML().contains(QLatin1String("class=a")));
+}
+
+TEST_F(Fb2WindowTest, GenrePickerAndGenerateId)
+{
+    EXPECT_FALSE(window->genreListShown());
+    press("ShowGenreList");
+    EXPECT_TRUE(eventually([this] { return window->genreListShown(); }));
+    window->PickGenre(QStringLiteral("sf"));
+    EXPECT_EQ(field("b_genre").value(), QStringLiteral("sf, prose"));
+    EXPECT_EQ(window->recentGenres().shown(), (QStringList{"sf", "prose"}));
+    window->PickGenre(QStringLiteral("poetry"));
+    EXPECT_EQ(window->recentGenres().shown(), (QStringList{"poetry", "sf", "prose"}));
+    press("ShowGenreList");
+    EXPECT_TRUE(eventually([this] { return !window->genreListShown(); }));
+
+    const QString before = field("d_id").value();
+    window->GenerateIdB->click();
+    EXPECT_NE(field("d_id").value(), before);
+    EXPECT_TRUE(field("d_id").value().startsWith(QStringLiteral("QLY-")));
+
+    window->close();
+    EXPECT_EQ(fileBytes(ProgramFolder + QStringLiteral("/fb2UserGentre.dat")), QByteArray("poetry; sf; prose"));
+    EXPECT_FALSE(QDir(InstanceTempFolder + QStringLiteral("/fb2page")).exists());
+}
+
+TEST_F(Fb2WindowTest, OptionsAndLayout)
+{
+    EXPECT_FALSE(window->KeepUnicodeB->isEnabled());
+    window->EncodingT->setCurrentText(QStringLiteral("win-1251"));
+    window->EncodingT_Click();
+    EXPECT_TRUE(window->KeepUnicodeB->isEnabled());
+    window->EncodingT->setCurrentText(QStringLiteral("typed"));
+    window->ReadFb2Options();
+    EXPECT_EQ(Fb2Encoding, QStringLiteral("utf-8"));
+
+    const auto leftClick = [](QCheckBox *box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+        settle();
+    };
+    leftClick(window->ImportDescriptionB);
+    EXPECT_EQ(Fb2ImportDescription, 0);
+    leftClick(window->ImportIdB);
+    EXPECT_FALSE(window->ImportIdB->isChecked());
+    window->RemoveEmptyLinesB->setChecked(true);
+    Fb2RemoveEmptyLines = 1;
+    leftClick(window->MultiEmptyLinesB);
+    EXPECT_EQ(Fb2MultiEmptyLines, 1);
+    EXPECT_FALSE(window->RemoveEmptyLinesB->isChecked());
+    EXPECT_EQ(Fb2RemoveEmptyLines, 0);
+
+    const QPoint frame = window->Frame1->pos();
+    const QPoint make = window->MakeBookB->pos();
+    const int header = window->FB2Header->width();
+    window->resize(window->width() + 40, window->height() + 30);
+    settle();
+    EXPECT_EQ(window->Frame1->pos(), frame + QPoint(40, 0));
+    EXPECT_EQ(window->MakeBookB->pos(), make + QPoint(0, 30));
+    EXPECT_EQ(window->FB2Header->width(), header + 40);
+    EXPECT_EQ(field("b_title").style().width(),
+              QString::number(window->FB2Header->width() - int(VScrollWidthTw / TwipsPerPixelX) - 120) + QStringLiteral("px"));
+    window->resize(100, 100);
+    settle();
+    EXPECT_GE(window->width(), int(window->MinWindowWidth));
+    EXPECT_GE(window->height(), int(window->MinWindowHeight));
+
+    // "clean fb dir" asks first; "no" keeps the folder.
+    const QString fb2Folder = Fb2DefaultFolder;
+    Fb2DefaultFolder = path("program/fb2");
+    QDir().mkpath(Fb2DefaultFolder);
+    QString asked;
+    AnswerNextModal([&](QDialog *dialog) {
+        auto *box = static_cast<MsgFormWindow *>(dialog);
+        asked = box->text1->text();
+        box->But2_Click();
+    });
+    window->DeleteFilesB->click();
+    EXPECT_TRUE(asked.contains(Fb2DefaultFolder));
+    EXPECT_TRUE(QDir(Fb2DefaultFolder).exists());
+    Fb2DefaultFolder = fb2Folder;
+}
+
+TEST_F(Fb2WindowTest, MakeBookWritesAValidFileAndStartsVerexa)
+{
+    QFile verexa(ProgramFolder + QStringLiteral("/verexa"));
+    ASSERT_TRUE(verexa.open(QIODevice::WriteOnly));
+    verexa.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s|' \"$a\"; done > \"$(dirname \"$0\")/args.part\"\n"
+                 "mv \"$(dirname \"$0\")/args.part\" \"$(dirname \"$0\")/args.txt\"\n");
+    verexa.close();
+    verexa.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    typeInto("b_keywords", QStringLiteral("O'Brien & <Co>"));
+    window->BookForLibraryB->setChecked(true);
+    window->Fb2FileNameB->setText(QStringLiteral("/somewhere/else/Tales.fb2"));
+    window->MakeBookB->click();
+    const QString made = Fb2OutputFolder + QStringLiteral("/Tales.fb2");
+    ASSERT_TRUE(QFile::exists(made));
+    EXPECT_EQ(window->LastMadeFb2File, made);
+    EXPECT_EQ(window->Fb2FileNameB->text(), made);
+    EXPECT_TRUE(window->LoadB->isEnabled() && window->GoToB->isEnabled() && window->ValidateB->isEnabled());
+    EXPECT_EQ(QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--noout"), made}), 0);
+    const QString text = QString::fromUtf8(fileBytes(made));
+    EXPECT_TRUE(text.contains(QStringLiteral("<keywords>O&apos;Brien &amp; &lt;Co&gt;</keywords>")));
+    for (const char *word : {"sailors", "songs", "O'Brien", "Who", "Tales of the Sea"})
+        EXPECT_TRUE(text.contains(QLatin1String(word))) << word;
+
+    QFile args(ProgramFolder + QStringLiteral("/args.txt"));
+    for (QDeadlineTimer deadline(10000); !args.exists() && !deadline.hasExpired();)
+        QThread::msleep(20);
+    EXPECT_EQ(fileBytes(args.fileName()), (made + QStringLiteral("|-V|")).toUtf8());
+
+    // Packed: only "go to file", no validation.
+    QFile::remove(args.fileName());
+    window->ZipFileB->setChecked(true);
+    window->MakeBookB->click();
+    EXPECT_TRUE(QFile::exists(Fb2OutputFolder + QStringLiteral("/Tales.zip")));
+    EXPECT_FALSE(QFile::exists(made));
+    EXPECT_TRUE(window->GoToB->isEnabled());
+    EXPECT_FALSE(window->LoadB->isEnabled() || window->ValidateB->isEnabled() || window->LoadToVerexaB->isEnabled());
+    EXPECT_TRUE(window->LastMadeFb2File.isEmpty());
+    QThread::msleep(300);
+    EXPECT_FALSE(args.exists());
+}
+
+TEST(Fb2DescriptionViewer, ShowsOnlyAStoredPageAndReloadsForAnotherBook)
+{
+    QTemporaryDir folder;
+    const QString keptWork = BookWorkFolder, keptInput = InputFilePath;
+    BookWorkFolder = folder.path();
+    InputFilePath = folder.path() + QStringLiteral("/plain.txt");
+    Fb2DescriptionWindow &viewer = Fb2DescriptionViewer();
+    viewer.ShowFf2Description();
+    EXPECT_FALSE(viewer.isVisible());
+    for (const char *name : {"first", "second"}) {
+        InputFilePath = folder.path() + u'/' + QLatin1String(name) + QStringLiteral(".fb2");
+        writeFile(folder.path() + u'/' + QLatin1String(name) + QStringLiteral("Description.html0"),
+                  QByteArray("<HTML><BODY>") + name + "</BODY></HTML>");
+        viewer.ShowFf2Description();
+        EXPECT_TRUE(viewer.isVisible());
+        EXPECT_TRUE(viewer.ShowDescription->document().body().innerText().contains(QLatin1String(name)));
+    }
+    viewer.close();
+    BookWorkFolder = keptWork;
+    InputFilePath = keptInput;
+}
+
+} // namespace

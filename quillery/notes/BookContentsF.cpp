@@ -1,0 +1,79 @@
+#include "quillery/notes/BookContentsF.h"
+
+#include "platform/forms/FormGeometry.h"
+#include "platform/web/ElementCollection.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/TextRange.h"
+#include "platform/webview/HtmlView.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/text/TextFunctions.h"
+
+#include <QListWidget>
+#include <QPointer>
+
+namespace {
+QPointer<BookContentsWindow> contentsWindow;
+constexpr int TitleLength = 100;
+} // namespace
+
+BookContentsWindow::BookContentsWindow(HtmlView &book, std::function<void()> jumped, QWidget *owner)
+    : QWidget(owner, Qt::Window), book(book), jumped(std::move(jumped))
+{
+    setObjectName(QStringLiteral("BookContentsF"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral(" Book Contents"));
+    ElementsL = new QListWidget(this);
+    QFont font = ElementsL->font();
+    font.setPointSize(9);
+    font.setBold(true);
+    ElementsL->setFont(font);
+    setMinimumSize(TwipsToPixelsX(2000), TwipsToPixelsY(3000));
+    resize(TwipsToPixelsX(2880), TwipsToPixelsY(5205));
+    // A click, or the keyboard moving the chosen entry.
+    connect(ElementsL, &QListWidget::currentRowChanged, this, &BookContentsWindow::GoToChosenTitle);
+    connect(ElementsL, &QListWidget::itemClicked, this, &BookContentsWindow::GoToChosenTitle);
+    FillContentsList();
+}
+
+void BookContentsWindow::FillContentsList()
+{
+    const QSignalBlocker quiet(ElementsL);
+    ElementsL->clear();
+    TitleElements.clear();
+    const ElementCollection titles = book.document().getElementsByName(QStringLiteral("title"));
+    for (int i = 0; i < titles.length(); ++i) {
+        TitleElements.push_back(titles.item(i));
+        ElementsL->addItem(ShortenText(titles.item(i).innerText(), TitleLength, true, true));
+    }
+}
+
+void BookContentsWindow::GoToChosenTitle()
+{
+    const int row = ElementsL->currentRow();
+    if (row < 0 || row >= int(TitleElements.size()) || !TitleElements[size_t(row)].isConnected())
+        return;
+    HtmlElement title = TitleElements[size_t(row)];
+    title.scrollIntoView(true);
+    // The line now at the top of the view moves to the reader's top margin.
+    TextRange top = TextRange::create(book.document());
+    top.moveToPoint(0, 0);
+    HtmlElement body = book.document().body();
+    body.setScrollTop(body.scrollTop() + top.boundingTop() - ReaderTopMargin);
+    if (jumped)
+        jumped();
+}
+
+void BookContentsWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    MoveTw(ElementsL, 0, 30, ScaleWidthTw(this) - 8 * TwipsPerPixelX,
+           ScaleHeightTw(this) - 30 - 9 * TwipsPerPixelY);
+}
+
+BookContentsWindow *BookContentsF(HtmlView &book, const std::function<void()> &jumped, QWidget *owner)
+{
+    if (!contentsWindow)
+        contentsWindow = new BookContentsWindow(book, jumped, owner);
+    return contentsWindow;
+}
