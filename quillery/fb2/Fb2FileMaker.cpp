@@ -15,10 +15,12 @@
 #include "quillery/fb2/Fb2Sections.h"
 #include "quillery/fb2/Fb2XmlRepair.h"
 #include "quillery/fb2/Fb2XmlText.h"
+#include "quillery/import/Fb2BodyToHtml0.h"
 #include "quillery/import/PictureService.h"
 #include "quillery/text/BookSignature.h"
 #include "quillery/text/EditorMarkupCleanup.h"
 #include "quillery/text/HtmlTextReaders.h"
+#include "quillery/text/HtmlTextRewriters.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/UnicodeFunctions.h"
 
@@ -27,35 +29,6 @@
 
 
 namespace {
-
-// Line ends next to a tag go; one inside text becomes a blank, so the words
-// it separated stay apart.
-void removeLineEnds(QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    const QChar *data = text.constData();
-    const qsizetype size = text.size();
-    qsizetype copied = 0;
-    for (qsizetype i = 0; i < size;) {
-        const QChar c = data[i];
-        if (c != u'\r' && c != u'\n') {
-            ++i;
-            continue;
-        }
-        out.append(data + copied, i - copied);
-        qsizetype end = i;
-        while (end < size && (data[end] == u'\r' || data[end] == u'\n'))
-            ++end;
-        const bool byTag = (i > 0 && data[i - 1] == u'>') || (end < size && data[end] == u'<');
-        if (!byTag && i > 0 && end < size)
-            out += u' ';
-        i = end;
-        copied = end;
-    }
-    out.append(data + copied, size - copied);
-    text = out;
-}
 
 // The page's body is the book; comments are no text of it, and the section
 // marks lose the labels that only show them in the editor.
@@ -190,7 +163,7 @@ QString Fb2MakeFileText(const Fb2FileRequest &request, Fb2Run &run)
 
     QString description = request.description;
     if (request.removeLineEnds)
-        removeLineEnds(description);
+        WhiteSpaceRunsToBlanks(description, Fb2InlineTags);
     QString file = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<DuredirBook xmlns=\"") + DuredirBookNamespaceUri
                    + QStringLiteral("\" xmlns:l=\"") + XLinkNamespaceUri + QStringLiteral("\">") + description + text;
     Fb2ChangeDashes(file, dashes, true, false);

@@ -261,6 +261,9 @@ void Form1Window::InstallBuiltEntryOwners()
     });
     InstallBuiltEntry(QStringLiteral("Fb2F"), [this](const QVariantList &) {
         Fb2Window &window = Fb2F();
+        window.CoverEditor = [](bool shown) {
+            CallEntry(QStringLiteral("ShowEditorCover"), {shown ? QStringLiteral("show") : QStringLiteral("hide")});
+        };
         if (!Fb2WindowOpen)
             window.Form_Load(this);
         window.show();
