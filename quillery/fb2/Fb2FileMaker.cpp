@@ -137,8 +137,10 @@ QString Fb2MakeFileText(const Fb2FileRequest &request, Fb2Run &run)
     // below takes some of them for its own marks: a blank each.
     Fb2BlankInvalidCharacters(text);
     PrepareBookHtmlForOutput(text, true);
-    // The annotation at the head goes into the description, not the body.
-    RemoveAnnotationSpan(text, 4000);
+    // The annotation at the head goes into the description, not the body; one
+    // the description lacks stays where it is rather than be lost.
+    if (request.description.contains(QLatin1String("<annotation")))
+        RemoveAnnotationSpan(text, 4000);
     takeCover(text, utf8Book ? request.coverImageTag : Win1251ToUtf8ByTable(request.coverImageTag), run);
     RemoveSignature(text);
     RemoveTableTags(text, false);

@@ -24,7 +24,7 @@ QString Fb2BookTextAsUtf8(const QString &bookHtml);
 // "</DuredirBook>", binaries included, the cover's ("cover.png" or
 // "cover.jpg") first when run.coverPictureFile names a picture. `run` holds the
 // window's options on entry and what the stages made on return. The book's
-// output passes run first: the annotation at its head (it belongs to the
-// description), its signature and the editor's temporary marks stay out of the
+// output passes run first: the annotation at its head (when the description
+// holds one), its signature and the editor's temporary marks stay out of the
 // body.
 QString Fb2MakeFileText(const Fb2FileRequest &request, Fb2Run &run);

@@ -6,7 +6,6 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/image/ImageService.h"
 #include "quillery/core/Base64.h"
-#include "quillery/book/BookOutputPreparation.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/fb2/Fb2FileMaker.h"
 #include "quillery/fb2/Fb2Run.h"
@@ -69,8 +68,7 @@ void expectSoundFile(const Made &made, QString html, bool strictSections)
 {
     EXPECT_EQ(CheckFb2File(made.bytes, strictSections).toStdString(), "") << made.bytes.left(6000).constData();
     html.remove(QStringLiteral("\u2039section\u203A"));
-    // The head's annotation goes into the description; the signature is no text of the book.
-    RemoveAnnotationSpan(html, 4000);
+    // The signature is no text of the book.
     RemoveSignature(html);
     EXPECT_EQ(MissingWords(HtmlBookWords(html), Fb2FileWords(made.bytes)).toStdString(), "") << made.bytes.constData();
 }

@@ -196,6 +196,19 @@ TEST(Fb2RoundTrip, AnnotationSignatureAndBookmarkStayOutOfTheBody)
     }
 }
 
+// An annotation the description does not hold stays in the body, once.
+TEST(Fb2RoundTrip, AnAnnotationTheDescriptionLacksStaysInTheBody)
+{
+    RoundTrip trip;
+    trip.exportBook(utf8BookPage(QStringLiteral("<SPAN id=annotation><FONT color=#808000>")
+                                 + BookParagraph(QStringLiteral("Zephyrtale about the sea"))
+                                 + QStringLiteral("</FONT></SPAN>") + BookParagraph(QStringLiteral("The sailors sang."))),
+                    QStringLiteral("<description><title-info><book-title>T</book-title></title-info></description>"),
+                    QStringLiteral("utf-8"), true);
+    const QString body = trip.made.mid(trip.made.indexOf(QLatin1String("<body")));
+    EXPECT_EQ(body.count(QLatin1String("Zephyrtale about the sea")), 1) << trip.made.toStdString();
+}
+
 // A file made before the head's annotation was kept out of the body holds it
 // twice; imported, the book shows it once.
 TEST(Fb2RoundTrip, AnAnnotationCopiedIntoTheBodyIsReadOnce)
