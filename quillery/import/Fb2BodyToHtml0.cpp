@@ -17,7 +17,6 @@ namespace {
 
 const QString BodyQuote = QStringLiteral("\"");
 
-
 // Every `open` whose text runs on to the next `end` and is then followed by
 // `follow` becomes `before`, that run up to and with `end` when `keepRun`,
 // and `after`: what replacing the regular expression open([^>]*>)follow by
