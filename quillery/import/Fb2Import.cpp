@@ -1,5 +1,6 @@
 #include "quillery/import/Fb2Import.h"
 
+#include "quillery/book/BookOutputPreparation.h"
 #include "quillery/book/Html0Functions.h"
 #include "quillery/cleaner/CleanerRun.h"
 #include "quillery/import/ContentsFromTitles.h"
@@ -32,6 +33,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
+
+#include <limits>
 
 namespace {
 
@@ -124,6 +127,35 @@ QString bookHead(const QString &body)
             head += "<BR>";
     }
     return head;
+}
+
+// The letters and digits of an HTML fragment (UTF-8 byte text): what two
+// writings of one text have in common.
+QString wordCharacters(const QString &html)
+{
+    const QString wide = DecodeByteText(RegExpReplace(html, QStringLiteral("<[^>]*>|&[^;]{0,8};"), QString(), true),
+                                        CodePageUtf8);
+    QString letters;
+    for (const QChar c : wide) {
+        if (c.isLetterOrNumber())
+            letters += c;
+    }
+    return letters;
+}
+
+// Files made before the export left the head's annotation out of the body
+// hold it twice, in the description and at the start of the body: the head
+// shows it once, so the body's copy goes.
+void dropAnnotationCopy(QString &body, const QString &headAnnotation)
+{
+    const qsizetype start = body.indexOf(QLatin1String("<SPAN id=annotation>"));
+    if (start < 0 || headAnnotation.isEmpty())
+        return;
+    QString without = body;
+    RemoveAnnotationSpan(without, std::numeric_limits<int>::max());
+    const QString copy = body.mid(start, body.size() - without.size());
+    if (wordCharacters(copy) == wordCharacters(headAnnotation))
+        body = without;
 }
 
 // Whether `head` followed by `body` holds `what`, in any case, without joining them.
@@ -403,13 +435,14 @@ QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOu
     DefaultHtmlCharset = GetInputCharsetName();
     int codePage = CodePageUtf8;
     RunCleanerRules(ImportCleanUpRules, text, codePage, true, QString());
-    text.remove(QLatin1Char('\t'));
     ReplaceNonStandardSymbolsUtf8(text, true);
 
     const QString notesBlock = Fb2NotesBodyToNoteBlock(text);
     ConvertFb2BodyToHtml0(text, false, false);
     // Head, cover and description link go in front in one edit of the book's buffer.
     QString front = bookHead(text);
+    if (!front.isEmpty())
+        dropAnnotationCopy(text, Fb2AnnotationHtml);
     if (Fb2CoverTag.contains(QLatin1String("<IMG src")) && !containsInJoined(front, text, Fb2CoverTag))
         front.prepend(Fb2CoverTag);
     if (!Fb2DescriptionHtml.isEmpty())

@@ -28,8 +28,9 @@ QString stripTags(const QString &text, const QString &by)
     return RegExpReplace(text, QStringLiteral("<[^>]*>"), by, true);
 }
 
-// The text of the first `open` ... `close` inside `text` with its tags as blanks,
-// or "" when the element is missing or too short to hold anything.
+// The text of the first `open` ... `close` inside `text` with its tags, line
+// ends and tabs as blanks, or "" when the element is missing or too short to
+// hold anything.
 QString fieldText(const QString &text, const QString &open, const QString &close)
 {
     const qsizetype start = text.indexOf(open, 0, Qt::CaseInsensitive);
@@ -38,7 +39,12 @@ QString fieldText(const QString &text, const QString &open, const QString &close
     const qsizetype end = text.indexOf(close, start, Qt::CaseInsensitive);
     if (end <= start + 5)
         return QString();
-    return stripTags(text.mid(start, end - start), QStringLiteral(" "));
+    QString field = stripTags(text.mid(start, end - start), QStringLiteral(" "));
+    for (QChar &c : field) {
+        if (c == u'\r' || c == u'\n' || c == u'\t')
+            c = u' ';
+    }
+    return field;
 }
 
 // An anchor name from a heading: transliterated where the heading is Cyrillic.

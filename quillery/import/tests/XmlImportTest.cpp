@@ -14,7 +14,8 @@ namespace {
 const char *const Book = R"(<?xml version="1.0" encoding="windows-1251"?>
 <book>
 <description><author><first-name>Jane</first-name><last-name>Roe</last-name></author>
-<title>Other title</title><book-title>The Book</book-title>
+<title>Other title</title><book-title>The
+Book</book-title>
 <annotation><p>&nbsp;</p></annotation></description>
 <BODY>
 <CHAPTER name="One"><P>- Hello, said she.</P><P>See <a href="x.htm">this</a> page.</P></CHAPTER>
@@ -43,7 +44,8 @@ TEST(ImportXmlFile, ChaptersHeadingsBookmarksAndContents)
     const QString text = importedXml(env);
     EXPECT_TRUE(text.contains("<H2 id=BookAuthor align=center><FONT color=#ff0000>  Jane  Roe </FONT></H2>"))
         << text.toStdString();
-    EXPECT_TRUE(text.contains("<H2 id=BookTitle align=center><FONT color=#B90000> The Book</FONT></H2>"));
+    // A line end inside the title parts its words like a blank.
+    EXPECT_TRUE(text.contains("<H2 id=BookTitle align=center><FONT color=#B90000> The Book</FONT></H2>")) << text.toStdString();
     EXPECT_TRUE(text.contains("<FONT color=#001950><DIV align=center><A id=One|1 name=one|1><B>One</B></A></DIV></FONT>"));
     EXPECT_TRUE(text.contains("name=dva|2><B>Два</B>")) << text.toStdString();
     EXPECT_TRUE(text.contains("<A id=no_name|3 name=no_name|3>"));
