@@ -6,6 +6,7 @@
 
 #include "quillery/mainwin/SubsystemEntries.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/readerwin/ColourPickerWindow.h"
 #include "quillery/readerwin/ReaderPreferencesWindow.h"
 #include "quillery/readerwin/SwatchGrid.h"
@@ -157,14 +158,21 @@ TEST_F(ReaderModeTest, TheScrollTypeButtonAndTheCoversFollowTheMenuAndTheMode)
 // hidden bars ticks "show progress" in the open preferences, which then keep them shown.
 TEST_F(ReaderModeTest, TheReaderDecorationsTakeTheBookFontAndThePickedColours)
 {
-    QByteArray html = "<HTML><BODY text=#202020 bgColor=#FFFFE0><BASEFONT size=5>";
+    QByteArray html = "<HTML><BODY text=#202020 bgColor=#FFFFE0>";
     for (int i = 0; i < 100; ++i)
         html += "<P>Line " + QByteArray::number(i) + " of a book with a base font.</P>";
     Write(Path("books/Based.html0"), html + "</BODY></HTML>");
     Write(Path("ColorTable.dat"), "00FF00\r\n#0000FF\r\n");
     Start("\"" + Path("books/Based.html0") + "\"");
+    // The book's own base font (the working copy of a book keeps none), into which the reader
+    // writes its size: a large one gives the larger number.
+    ASSERT_TRUE(form->FileDoc->body().insertAdjacentHTML(QStringLiteral("afterBegin"), QStringLiteral("<BASEFONT size=3>")));
+    const QString savedSize = ReaderFontSize;
+    ReaderFontSize = QStringLiteral("large");
     RunCommand(Entries::SwitchEditorReaderMode, QStringLiteral("LwReader"));
+    ReaderFontSize = savedSize;
     ASSERT_TRUE(ReaderMode);
+    EXPECT_EQ(form->FileDoc->getElementsByTagName(QStringLiteral("BASEFONT")).item(0).getAttribute("size"), "5");
     EXPECT_EQ(form->ArPgNumB->font().pointSize(), 10);
     EXPECT_EQ(form->ArPgNumB->text(), QStringLiteral("- 1 -"));
     EXPECT_EQ(form->ArPgNumB->palette().color(QPalette::Text), QColor(0x20, 0x20, 0x20));
