@@ -53,6 +53,16 @@ void Paint(QWidget *widget, const QColor &colour)
     widget->setAutoFillBackground(true);
 }
 
+// The mode's colour and the open book's entry of the recent list.
+void StoreColour(QString &value, QStringList &recent, const QString &colour)
+{
+    value = colour;
+    if (recent.isEmpty())
+        recent.append(colour);
+    else
+        recent[0] = colour;
+}
+
 } // namespace
 
 ReaderScreen::ReaderScreen(const ReaderControls &controls, QObject *parent)
@@ -414,26 +424,16 @@ void ReaderScreen::paintReaderDecorations()
 
 void ReaderScreen::SetViewTextColor(const QString &colour)
 {
-    QString &stored = ReaderMode ? ReaderTextColor : ViewTextColor;
-    QStringList &recent = ReaderMode ? RecentReaderTextColors : RecentViewTextColors;
-    stored = colour;
-    if (recent.isEmpty())
-        recent.append(colour);
-    else
-        recent[0] = colour;
+    StoreColour(ReaderMode ? ReaderTextColor : ViewTextColor,
+                ReaderMode ? RecentReaderTextColors : RecentViewTextColors, colour);
     if (ReaderMode)
         paintReaderDecorations();
 }
 
 void ReaderScreen::SetViewBackColor(const QString &colour)
 {
-    QString &stored = ReaderMode ? ReaderBackColor : ViewBackColor;
-    QStringList &recent = ReaderMode ? RecentReaderBackColors : RecentViewBackColors;
-    stored = colour;
-    if (recent.isEmpty())
-        recent.append(colour);
-    else
-        recent[0] = colour;
+    StoreColour(ReaderMode ? ReaderBackColor : ViewBackColor,
+                ReaderMode ? RecentReaderBackColors : RecentViewBackColors, colour);
     const QColor back = ColourOf(colour, Qt::white);
     for (QLabel *cover : {c.topScreen, c.bottomScreen})
         Paint(cover, back);
