@@ -556,6 +556,8 @@ void Form1Window::InstallReaderEntryOwners()
     controls.vScroll = VScroll;
     controls.topScreen = TopScreen;
     controls.bottomScreen = BottomScreen;
+    controls.statusCover = ArStatusCover;
+    controls.showScrollTypeOnButton = [] { UpdateScrollTypeButton(); };
     controls.progress = {ProgressWhite, ProgressBlue, ProgIndL, TimeL, TotalPagesL, WakeUpP, TimerProgScroll, HTMLread};
     controls.autoScrollTimer = TimerAutoScroll;
     controls.showSectionMarks = [](const QString &action) { CallEntry(Entries::ShowSectionMarks, action); };
