@@ -133,7 +133,7 @@ bool MakeLitBook(const LitPackage &package, const QString &folder, LitMode mode,
     ShowStatusMessage(QStringLiteral("...analyzing file structure...wait please..."), false, false);
     if (mode == LitMode::KeepFormat) {
         const QString joined = BookWorkFolder + QStringLiteral("/LitHtml_000.htm");
-        LitStandardizeHtml(package.textParts, joined);
+        LitStandardizeHtml(package.textParts + package.styleSheets, joined);
         const bool made = ConvertHtmlToHtml0(joined, bookPath);
         FileOperation(FoDeleteFiles, joined);
         if (!made)
