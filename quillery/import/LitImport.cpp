@@ -88,6 +88,11 @@ QString JoinParts(const QStringList &parts, LitMode mode)
             }
         }
         joined += part;
+        // The text route reads the parts as one rendered page: without a
+        // break the last line of one part and the first of the next would
+        // become one paragraph.
+        if (mode == LitMode::Reformat)
+            joined += QStringLiteral("<br>\r\n");
     }
     return joined;
 }

@@ -165,7 +165,7 @@ TEST_F(CommentBarAndFontTest, TableFontFromTheFontDialog)
 TEST_F(CommentBarAndFontTest, LoadedCommentTakesTheStoredFontAndTheRightButtonItsMenu)
 {
     DhtmlEditorFontName = QStringLiteral("DejaVu Sans");
-    DhtmlEditorFontSize = 14;
+    DhtmlEditorFontSize = 12;
     DhtmlEditorFontBold = -1;
     RuleTable rules;
     rules.rows = {{"x", "y", false, false, true}};

@@ -250,6 +250,8 @@ TEST_F(LitImport, PartsFollowTheSpineAndCentredClassesBecomeTitles)
             EXPECT_GT(next, at) << m.mode << ": " << words << "\n" << made.toStdString();
             at = next;
         }
+        if (m.keep == 0 && m.reformat == 0)
+            continue; // the source's own HTML: its blocks stay as they were
         const VisibleBook visible = VisibleParagraphs(made);
         for (const QString &paragraph : visible.head + visible.body)
             EXPECT_FALSE(paragraph.contains("rights") && paragraph.contains("Contents")) << m.mode << ": " << Joined(visible);

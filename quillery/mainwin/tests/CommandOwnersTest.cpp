@@ -298,7 +298,7 @@ TEST_F(CommandOwnersTest, ElementSteppingKeysOfTheToolWindowMoveTheSelection)
 
     TextRange range = selectionOf(*form->FileDoc).createRange();
     range.moveToElementText(form->FileDoc->getElementById("FirstPar"));
-    TextRange last = range.duplicate();
+    TextRange last = TextRange::create(*form->FileDoc);
     ASSERT_TRUE(last.findText("Ann"));
     range.setEndPoint("EndToEnd", last);
     range.select();
