@@ -123,6 +123,7 @@ TEST_F(CleanLoadedBookTest, SelectionAcrossDifferentParentsKeepsEachElementOnce)
     } cases[] = {
         {"<P>alpha</P><DIV id=epigraph><P>beta</P><P>gamma</P></DIV><P>delta</P><P>omega</P>", "gamma", "delta"},
         {"<P>alpha</P><P>beta</P><DIV id=epigraph><P>gamma</P><P>delta</P></DIV><P>omega</P>", "beta", "gamma"},
+        {"<P>alpha</P><SPAN id=epigraph><P>beta</P><P>gamma</P></SPAN><P>delta</P><P>omega</P>", "amm", "elt"},
         {"<P>alpha</P><SPAN id=title><DIV align=center>beta</DIV><DIV align=center>gamma</DIV></SPAN><P>delta</P>"
          "<P>omega</P>",
          "gamma", "delta"},
