@@ -122,8 +122,7 @@ LoadedBookCleaning CleanLoadedBook(const EditingContext &context, const QList<Cl
 
     ShowStatusMessage(QStringLiteral("...inserting new fragment...wait, please..."));
     const int firstIndex = wholeBook ? 0 : replaced.first().sourceIndex();
-    UndoStack &undo = DocumentEditing::of(document).undoStack();
-    undo.beginUndoGroup();
+    const UndoGroup step(DocumentEditing::of(document).undoStack());
     if (wholeBook) {
         body.setInnerHTML(after);
     } else {
@@ -131,7 +130,6 @@ LoadedBookCleaning CleanLoadedBook(const EditingContext &context, const QList<Cl
             HtmlElement(replaced.at(i)).setOuterHTML(QString());
         HtmlElement(replaced.first()).setOuterHTML(after);
     }
-    undo.endUndoGroup();
     if (!wholeBook && replaced.size() == 1) {
         TextRange range = context.selection.createRange();
         if (range.moveToElementText(document.all().item(firstIndex)))
@@ -139,7 +137,6 @@ LoadedBookCleaning CleanLoadedBook(const EditingContext &context, const QList<Cl
     } else if (!wholeBook) {
         context.selection.empty();
     }
-    ElementChangeCount = 1;
     BookSaved = false;
     outcome.changed = true;
     RefreshElementBrowserList();
