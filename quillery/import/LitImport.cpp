@@ -101,6 +101,11 @@ QString JoinParts(const QStringList &parts, LitMode mode)
             }
         }
         joined += part;
+        // The text route reads the parts as one rendered page: without a
+        // break the last line of one part and the first of the next would
+        // become one paragraph.
+        if (mode == LitMode::Reformat)
+            joined += QStringLiteral("<br>\r\n");
     }
     return joined;
 }
@@ -146,7 +151,7 @@ bool MakeLitBook(const LitPackage &package, const QString &folder, LitMode mode,
     ShowStatusMessage(QStringLiteral("...analyzing file structure...wait please..."), false, false);
     if (mode == LitMode::KeepFormat) {
         const QString joined = BookWorkFolder + QStringLiteral("/LitHtml_000.htm");
-        LitStandardizeHtml(package.textParts, joined);
+        LitStandardizeHtml(package.textParts + package.styleSheets, joined);
         const bool made = ConvertHtmlToHtml0(joined, bookPath);
         FileOperation(FoDeleteFiles, joined);
         if (!made)
