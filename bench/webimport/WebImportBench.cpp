@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -119,9 +120,12 @@ void BM_TextExport(benchmark::State &state)
     BenchProgramFolder folder;
     CurrentHtml0File = BookWorkFolder + "/book.html0";
     const QString book = BytesToByteText(GeneratedEditorBook(false).toUtf8());
+    QString text;
     for (auto _ : state)
-        benchmark::DoNotOptimize(MakeExportText(book, false, 2, QDate(2026, 1, 1)));
+        text = MakeExportText(book, false, 2, QDate(2026, 1, 1));
     state.SetBytesProcessed(state.iterations() * book.size());
+    // A fingerprint of the text, to show a faster export writes the same bytes.
+    state.counters["text_hash"] = double(qHash(text) & 0xFFFFFFFF);
 }
 BENCHMARK(BM_TextExport)->Unit(benchmark::kMillisecond)->Iterations(5);
 
