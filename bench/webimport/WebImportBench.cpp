@@ -56,15 +56,15 @@ void BM_ConvertWordStylePage(benchmark::State &state)
 {
     BenchProgramFolder folder;
     const QString page = EncodeToByteText(wordStylePage(5 * MB), CodePageUtf8);
-    qsizetype out = 0;
+    QString book;
     for (auto _ : state) {
-        QString text = page;
-        if (!ConvertWordHtmlText(text))
+        book = page;
+        if (!ConvertWordHtmlText(book))
             state.SkipWithError("no book");
-        out = text.size();
     }
     state.SetBytesProcessed(state.iterations() * page.size());
-    state.counters["book_MB"] = double(out) / MB;
+    state.counters["book_MB"] = double(book.size()) / MB;
+    state.counters["book_hash"] = double(qHash(book) & 0xFFFFFFFF);
 }
 BENCHMARK(BM_ConvertWordStylePage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
