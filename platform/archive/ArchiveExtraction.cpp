@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -78,11 +79,16 @@ void emptyFolder(const QString &folder)
     }
 }
 
+// Writes the files, or only lists them.
+enum class UnpackMode { Write, List };
+
 class Unpacker
 {
 public:
-    Unpacker(const QString &folder, UnpackResult &result, const UnpackLimits &limits)
-        : folder_(QDir::cleanPath(QFileInfo(folder).absoluteFilePath())), result_(result), limits_(limits)
+    Unpacker(const QString &folder, UnpackResult &result, const UnpackLimits &limits, UnpackMode mode,
+             const UnpackSelection &wanted)
+        : folder_(QDir::cleanPath(QFileInfo(folder).absoluteFilePath())), result_(result), limits_(limits),
+          mode_(mode), wanted_(wanted)
     {
     }
 
@@ -114,11 +120,14 @@ public:
             }
             const QString target = folder_ + QLatin1Char('/') + relativePathOf(name);
             if (archive_entry_filetype(entry) == AE_IFDIR) {
-                if (!QDir().mkpath(target))
+                if (mode_ == UnpackMode::Write && !wanted_ && !QDir().mkpath(target))
                     return failed(name, QStringLiteral("cannot create the folder"));
                 continue;
             }
-            if (!writeEntry(a, name, target, password))
+            // An entry not read here is passed over by the next header call.
+            if (mode_ == UnpackMode::List)
+                noteFile(target);
+            else if ((!wanted_ || wanted_(target)) && !writeEntry(a, name, target, password))
                 return false;
         }
     }
@@ -143,8 +152,7 @@ private:
         QFile file(target);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return failed(name, QStringLiteral("cannot write the file"));
-        if (!result_.files.contains(target))
-            result_.files.append(target);
+        noteFile(target);
         QByteArray buffer(UnpackChunkBytes, Qt::Uninitialized);
         qint64 written = 0;
         for (;;) {
@@ -155,6 +163,7 @@ private:
                 file.close();
                 file.remove();
                 result_.files.removeAll(target);
+                noted_.remove(target);
                 if (password.declined) {
                     result_.passwordDeclined = true;
                     result_.entryName = name;
@@ -180,9 +189,19 @@ private:
         }
     }
 
+    // Each file once, however many entries name it.
+    void noteFile(const QString &target)
+    {
+        if (!noted_.contains(target)) {
+            noted_.insert(target);
+            result_.files.append(target);
+        }
+    }
+
     bool refuse(const QString &name, const QString &reason)
     {
-        emptyFolder(folder_);
+        if (mode_ == UnpackMode::Write)
+            emptyFolder(folder_);
         result_.files.clear();
         result_.refused = true;
         result_.entryName = name;
@@ -206,6 +225,9 @@ private:
     QString folder_;
     UnpackResult &result_;
     UnpackLimits limits_;
+    UnpackMode mode_;
+    UnpackSelection wanted_;
+    QSet<QString> noted_;
     qint64 declaredTotal_ = 0;
     qint64 writtenTotal_ = 0;
 };
@@ -270,14 +292,13 @@ bool ArchiveFirstEntryReads(const QString &archivePath, QString *error)
     return n == 0;
 }
 
-bool UnpackArchiveToFolder(const QString &archivePath, const QString &folder, UnpackResult &result,
-                           const ArchivePasswordPrompt &askPassword, const UnpackLimits &limits)
+namespace {
+
+bool runUnpacker(const QString &archivePath, const QString &folder, UnpackResult &result,
+                 const ArchivePasswordPrompt &askPassword, const UnpackLimits &limits, UnpackMode mode,
+                 const UnpackSelection &wanted)
 {
     result = UnpackResult();
-    if (!QFileInfo(folder).isDir()) {
-        result.reason = QStringLiteral("the unpack folder does not exist");
-        return false;
-    }
     UnpackReadHandle a(archive_read_new(), archive_read_free);
     PasswordState password;
     password.ask = &askPassword;
@@ -288,6 +309,26 @@ bool UnpackArchiveToFolder(const QString &archivePath, const QString &folder, Un
         result.reason = archiveReason(a.get(), "cannot open the archive");
         return false;
     }
-    Unpacker unpacker(folder, result, limits);
+    Unpacker unpacker(folder, result, limits, mode, wanted);
     return unpacker.run(a.get(), password);
+}
+
+} // namespace
+
+bool UnpackArchiveToFolder(const QString &archivePath, const QString &folder, UnpackResult &result,
+                           const ArchivePasswordPrompt &askPassword, const UnpackLimits &limits,
+                           const UnpackSelection &wanted)
+{
+    if (!QFileInfo(folder).isDir()) {
+        result = UnpackResult();
+        result.reason = QStringLiteral("the unpack folder does not exist");
+        return false;
+    }
+    return runUnpacker(archivePath, folder, result, askPassword, limits, UnpackMode::Write, wanted);
+}
+
+bool ListArchiveFiles(const QString &archivePath, const QString &folder, UnpackResult &result,
+                      const UnpackLimits &limits)
+{
+    return runUnpacker(archivePath, folder, result, {}, limits, UnpackMode::List, {});
 }

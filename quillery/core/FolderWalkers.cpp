@@ -146,19 +146,6 @@ void SearchFilesInFolderTree(const QString &folder, const QString &mask, const F
     }
 }
 
-void CollectKnownBookFiles(const QString &folder, const QString &mask)
-{
-    for (const QString &path : matchesIn(folder, mask)) {
-        FileSearchStatus = path;
-        if (IsKnownBookExtension(path)) {
-            ++UnpackedBookFileCount;
-            UnpackedBookFiles << path;
-        }
-    }
-    for (const QString &sub : subfoldersOf(folder))
-        CollectKnownBookFiles(sub, mask);
-}
-
 void LocateFileInFolderTree(const QString &folder, const QString &nameOrMask)
 {
     const QStringList here = matchesIn(folder, nameOrMask);
