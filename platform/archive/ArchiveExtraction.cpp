@@ -1,5 +1,7 @@
 #include "platform/archive/ArchiveExtraction.h"
 
+#include "platform/archive/RarChecksums.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +10,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <zlib.h>
 
 #include <memory>
 
@@ -125,14 +128,16 @@ public:
                 continue;
             }
             // An entry not read here is passed over by the next header call.
-            if (mode_ == UnpackMode::List)
+            if (mode_ == UnpackMode::List) {
                 noteFile(target);
-            else if ((!wanted_ || wanted_(target)) && !writeEntry(a, name, target, password))
+                continue;
+            }
+            const qint64 checksum = count <= rarChecksums_.size() ? rarChecksums_[count - 1] : -1;
+            if ((!wanted_ || wanted_(target)) && !writeEntry(a, name, target, password, checksum))
                 return false;
         }
     }
 
-private:
     static QString sizeReason(const QString &what, qint64 limit)
     {
         return what + QStringLiteral(" pass the limit of %1 bytes").arg(limit);
@@ -145,7 +150,12 @@ private:
         return parts.join(QLatin1Char('/'));
     }
 
-    bool writeEntry(archive *a, const QString &name, const QString &target, PasswordState &password)
+    // The RAR 4 checksums of the archive's files in entry order, to compare with what was unpacked.
+    void setRarChecksums(QList<qint64> checksums) { rarChecksums_ = std::move(checksums); }
+
+private:
+    bool writeEntry(archive *a, const QString &name, const QString &target, PasswordState &password,
+                    qint64 checksum)
     {
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
             return failed(name, QStringLiteral("cannot create the folder"));
@@ -155,10 +165,18 @@ private:
         noteFile(target);
         QByteArray buffer(UnpackChunkBytes, Qt::Uninitialized);
         qint64 written = 0;
+        quint32 crc = 0;
         for (;;) {
             const la_ssize_t n = archive_read_data(a, buffer.data(), size_t(buffer.size()));
-            if (n == 0)
-                return true;
+            if (n == 0) {
+                if (checksum < 0 || crc == checksum)
+                    return true;
+                file.close();
+                file.remove();
+                result_.files.removeAll(target);
+                noted_.remove(target);
+                return failed(name, QStringLiteral("CRC error: the unpacked data do not match the archive's checksum"));
+            }
             if (n < 0) {
                 file.close();
                 file.remove();
@@ -172,6 +190,7 @@ private:
                 }
                 return damaged(a, name);
             }
+            crc = quint32(crc32(crc, reinterpret_cast<const Bytef *>(buffer.constData()), uInt(n)));
             written += n;
             writtenTotal_ += n;
             if (written > limits_.entryBytes) {
@@ -230,6 +249,7 @@ private:
     QSet<QString> noted_;
     qint64 declaredTotal_ = 0;
     qint64 writtenTotal_ = 0;
+    QList<qint64> rarChecksums_;
 };
 
 } // namespace
@@ -310,6 +330,8 @@ bool runUnpacker(const QString &archivePath, const QString &folder, UnpackResult
         return false;
     }
     Unpacker unpacker(folder, result, limits, mode, wanted);
+    if (mode == UnpackMode::Write)
+        unpacker.setRarChecksums(RarFileChecksums(archivePath));
     return unpacker.run(a.get(), password);
 }
 

@@ -117,7 +117,7 @@ QString ReplaceNonStandardSymbolsUtf8(QString &text, bool nbspAsEntity)
     text.replace(QLatin1String("&lt;"), Win1251Utf8Table.at(139));
     text.replace(QLatin1String("&gt;"), Win1251Utf8Table.at(155));
     text.replace(Win1251Utf8Table.at(160), nbspAsEntity ? QStringLiteral("&nbsp;") : QStringLiteral(" "));
-    text.remove(u'\t');
+    text.replace(u'\t', u' '); // a tab between two words parts them
     return text;
 }
 

@@ -156,6 +156,18 @@ TEST(ArchiveExtraction, DamagedArchiveFailsWithReason)
     EXPECT_FALSE(result.reason.isEmpty());
     EXPECT_FALSE(QFile::exists(box.unpack + "/book.txt")); // a half-written entry is not kept
 
+    // A stored RAR entry with a changed byte: the reader passes it, the file header's checksum does not.
+    Sandbox rarBox;
+    const QString rar = makeArchive(rarBox.tmp.path(), "rar", {"a.txt=hello", "b.txt=world"});
+    QByteArray bytes = readBytes(rar);
+    bytes[bytes.indexOf("world")] = 'W';
+    writeBytes(rar, bytes);
+    EXPECT_FALSE(UnpackArchiveToFolder(rar, rarBox.unpack, result));
+    EXPECT_FALSE(result.refused);
+    EXPECT_EQ(result.entryName, "b.txt");
+    EXPECT_TRUE(result.reason.startsWith("CRC error")) << result.reason.toStdString();
+    EXPECT_EQ(filesBelow(rarBox.unpack), QStringList{"a.txt"});
+
     writeBytes(box.tmp.path() + "/not.zip", "plain words, no archive");
     EXPECT_FALSE(UnpackArchiveToFolder(box.tmp.path() + "/not.zip", box.unpack, result));
     EXPECT_FALSE(result.reason.isEmpty());

@@ -185,6 +185,7 @@ TEST_F(LitImport, FailuresTellTheUser)
     } cases[] = {
         {"no extractor", [&] { QFile::remove(dir + "/Tools/clit"); }},
         {"extractor writes nothing", [&] { writeScript(dir + "/Tools", "clit", "exit 0"); }},
+        {"extractor stops at damage before writing a part", [&] { writeScript(dir + "/Tools", "clit", "exit 255"); }},
         {"href not followed by the media type",
          [&] {
              writeBytes(package + "/book.opf",
@@ -201,6 +202,26 @@ TEST_F(LitImport, FailuresTellTheUser)
         EXPECT_EQ(Import(), QString()) << c.what;
         EXPECT_TRUE(LitImportFailed) << c.what;
         EXPECT_TRUE(message->endsWith("\r\ncannot convert lit-file to html-file")) << c.what;
+        EXPECT_EQ(QDir(InstanceTempFolder).entryList({"UnpackedHtmls*"}, QDir::Dirs), QStringList());
+    }
+}
+
+// An extractor that stops at damage after writing the package: the user is
+// told how much was read, and the book is made only when the user keeps it.
+TEST_F(LitImport, DamagedBookIsKeptOnlyWhenAsked)
+{
+    writeScript(dir + "/Tools", "clit", "case \"$2\" in */) cp -r \"" + package.toUtf8() + "\"/. \"$2\";; esac; exit 255");
+    for (const bool keep : {false, true}) {
+        QString *question = AnswerMessage(keep);
+        const QString book = Import();
+        EXPECT_EQ(PendingModalAnswers(), 0);
+        EXPECT_TRUE(question->contains("The file is damaged: the unpacker stopped at an error; 2 text parts ("))
+            << question->toStdString();
+        EXPECT_TRUE(question->endsWith("bytes) were read.\r\nKeep the text that was read?")) << question->toStdString();
+        EXPECT_EQ(LitImportFailed, !keep);
+        EXPECT_EQ(book, keep ? BookWorkFolder + "/road.html0" : QString());
+        if (keep)
+            ExpectWholeBook(readBytes(book));
         EXPECT_EQ(QDir(InstanceTempFolder).entryList({"UnpackedHtmls*"}, QDir::Dirs), QStringList());
     }
 }
