@@ -7,7 +7,7 @@
 #include "bench/common/BenchProgramFolder.h"
 #include "bench/common/BenchSupport.h"
 #include "platform/web/HtmlDocument.h"
-#include "platform/web/view/LayoutEngine.h"
+#include "platform/webview/LayoutEngine.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/import/Fb2Import.h"
