@@ -18,7 +18,7 @@ packages=(
     poppler-utils fonts-dejavu-core
     libreoffice-writer-nogui convlit txt2pdbdoc
     microsocks tinyproxy xclip
-    unicode-data xvfb imagemagick
+    unicode-data xvfb imagemagick xdotool openbox
     qt6-webengine-dev
 )
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 namespace plimsa {
 
@@ -27,12 +28,20 @@ std::string error_text()
     return errno != 0 ? std::strerror(errno) : "unexpected end of file";
 }
 
-void fatal_error(const std::string &message)
+void report_failure(const std::string &message)
 {
     std::fflush(stdout);
-    std::fprintf(stderr, "%s!\r\nPress RETURN...\r\n\a", message.c_str());
+    std::fprintf(stderr, "%s!\r\n", message.c_str());
     std::fflush(stderr);
-    std::getchar();
+}
+
+void failure_exit()
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "Press RETURN...\r\n\a");
+    std::fflush(stderr);
+    if (::isatty(STDIN_FILENO))
+        std::getchar();
     std::exit(-1);
 }
 

@@ -11,10 +11,13 @@ namespace plimsa {
 // when the failing call set none (a read that stopped at the end).
 std::string error_text();
 
-// The one failure exit of Plimsa: prints the message, "!" and the
-// "Press RETURN..." line with a bell on standard error, waits for one character
-// from standard input (end of input also ends the wait) and ends the program
-// with status -1.
-[[noreturn]] void fatal_error(const std::string &message);
+// Prints a failure on standard error: the message and "!".
+void report_failure(const std::string &message);
+
+// The one failure exit of Plimsa: prints the "Press RETURN..." line with a bell
+// on standard error and ends the program with status -1. It waits for one
+// character first only when standard input is a terminal, where a person can
+// answer; a script or a calling program is not kept waiting.
+[[noreturn]] void failure_exit();
 
 } // namespace plimsa

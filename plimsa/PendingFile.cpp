@@ -1,6 +1,8 @@
 #include "plimsa/PendingFile.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -19,8 +21,20 @@ PendingFile::~PendingFile()
 bool PendingFile::create(const std::string &target)
 {
     target_path = target;
-    const auto slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    struct stat status;
+    if (::stat(target.c_str(), &status) == 0) {
+        if (!S_ISREG(status.st_mode)) {
+            direct = true;
+            file = std::fopen(target.c_str(), "wb");
+            return file != nullptr;
+        }
+        if (char *resolved = ::realpath(target.c_str(), nullptr)) {
+            target_path = resolved;
+            std::free(resolved);
+        }
+    }
+    const auto slash = target_path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target_path.substr(0, slash + 1);
     for (int attempt = 0;; ++attempt) {
         const std::string name
             = folder + ".plimsa-" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
@@ -57,6 +71,8 @@ bool PendingFile::close()
 
 bool PendingFile::publish(bool replace)
 {
+    if (direct)
+        return true;
     int result;
     if (replace) {
         result = std::rename(temp_path.c_str(), target_path.c_str());

@@ -8,6 +8,9 @@ namespace plimsa {
 // An output file written under a temporary name in the target's folder and moved
 // onto the target only when it is complete, so that a failed run leaves no
 // half-written file behind. The temporary file is removed unless published.
+// A target that is a link is written through: the file it names is replaced.
+// A target that exists and is no regular file (a device such as /dev/null or
+// /dev/full, a pipe) is written directly, so its own failures are seen.
 class PendingFile
 {
 public:
@@ -29,6 +32,7 @@ private:
     std::string target_path;
     std::string temp_path;
     std::FILE *file = nullptr;
+    bool direct = false;
 };
 
 } // namespace plimsa

@@ -162,12 +162,18 @@ int plimsa_main(const std::vector<std::string> &arguments)
         print_usage();
         return 0;
     }
+    // A file that fails is reported and the others are still done; the run then ends as a failure.
+    bool failed = false;
     for (size_t i = first; i < arguments.size(); ++i) {
         std::string failure;
         const bool done = expand ? decompress_file(arguments[i], failure) : compress_file(arguments[i], failure);
-        if (!done)
-            fatal_error(failure);
+        if (!done) {
+            report_failure(failure);
+            failed = true;
+        }
     }
+    if (failed)
+        failure_exit();
     return 0;
 }
 

@@ -25,7 +25,7 @@ bool compress_file(const std::string &path, std::string &failure);
 bool decompress_file(const std::string &path, std::string &failure);
 
 // The whole program for the arguments after the program name; returns the exit
-// status, or ends through fatal_error.
+// status, or ends through failure_exit when any file failed.
 int plimsa_main(const std::vector<std::string> &arguments);
 
 } // namespace plimsa

@@ -4,17 +4,22 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QByteArray Banner = "Plimsa TCR compressor 1.04\r\n";
-const QByteArray FatalTail = "!\r\nPress RETURN...\r\n\a";
+const QByteArray FailureTail = "Press RETURN...\r\n\a";
 
 struct ProcessResult
 {
@@ -145,7 +150,7 @@ TEST(PlimsaProgram, RoundTripsATextThroughAFreshFolder)
     EXPECT_EQ(readBytes(folder.filePath(u"fresh/Book.txt"_s)), text);
 }
 
-TEST(PlimsaProgram, FailuresEndTheRunAfterTheWaitAndLeaveNoHalfFiles)
+TEST(PlimsaProgram, FailuresAreReportedTheOtherFilesDoneAndTheRunFails)
 {
     const QString long_name = QString(252, u'n');
     struct Case
@@ -190,7 +195,12 @@ TEST(PlimsaProgram, FailuresEndTheRunAfterTheWaitAndLeaveNoHalfFiles)
          {{u"a.txt"_s, "first"}, {u"b.txt"_s, QByteArray(1, '\0')}, {u"c.txt"_s, "third"}},
          {u"a.txt"_s, u"b.txt"_s, u"c.txt"_s},
          "Can't compress b.txt: contains a zero byte",
-         {u"a.tcr"_s, u"a.txt"_s, u"b.txt"_s, u"c.txt"_s}},
+         {u"a.tcr"_s, u"a.txt"_s, u"b.txt"_s, u"c.tcr"_s, u"c.txt"_s}},
+        {"second of three files missing",
+         {{u"a.txt"_s, "first"}, {u"c.txt"_s, "third"}},
+         {u"a.txt"_s, u"gone.txt"_s, u"c.txt"_s},
+         "Can't check gone.txt: No such file or directory",
+         {u"a.tcr"_s, u"a.txt"_s, u"c.tcr"_s, u"c.txt"_s}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,23 +209,80 @@ TEST(PlimsaProgram, FailuresEndTheRunAfterTheWaitAndLeaveNoHalfFiles)
             writeBytes(folder.filePath(name), bytes);
         const ProcessResult run = run_plimsa(folder.path(), c.arguments);
         EXPECT_EQ(run.status, 255);
-        EXPECT_TRUE(run.err.endsWith(c.message + FatalTail)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.message + "!\r\n")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.endsWith(FailureTail)) << run.err.toStdString();
         EXPECT_EQ(files_in(folder.path()), c.files_after);
         for (const auto &[name, bytes] : c.files)
             EXPECT_EQ(readBytes(folder.filePath(name)), bytes) << name.toStdString();
     }
 }
 
-TEST(PlimsaProgram, FatalExitWaitsForAKeyBeforeEnding)
+// The output named through a link: to a full device the write fails and the run says so; to a file the
+// file is replaced and the link kept.
+TEST(PlimsaProgram, WritesThroughALinkAndReportsAFullDevice)
+{
+    QTemporaryDir folder;
+    writeBytes(folder.filePath(u"book.txt"_s), QByteArray(30000, 'a') + "tail");
+    ASSERT_TRUE(QFile::link(u"/dev/full"_s, folder.filePath(u"book.tcr"_s)));
+    const ProcessResult full = run_plimsa(folder.path(), {u"book.txt"_s});
+    EXPECT_EQ(full.status, 255);
+    EXPECT_TRUE(full.err.endsWith("Can't write book.tcr: No space left on device!\r\n" + FailureTail))
+        << full.err.toStdString();
+    EXPECT_FALSE(full.err.contains("Reduced from"));
+    EXPECT_EQ(files_in(folder.path()), (QStringList {u"book.tcr"_s, u"book.txt"_s})); // no partial file
+    EXPECT_EQ(QFileInfo(folder.filePath(u"book.tcr"_s)).symLinkTarget(), u"/dev/full"_s);
+
+    ASSERT_TRUE(QFile::remove(folder.filePath(u"book.tcr"_s)));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(u"out"_s));
+    writeBytes(folder.filePath(u"out/old.tcr"_s), "old");
+    ASSERT_TRUE(QFile::link(folder.filePath(u"out/old.tcr"_s), folder.filePath(u"book.tcr"_s)));
+    EXPECT_EQ(run_plimsa(folder.path(), {u"book.txt"_s}).status, 0);
+    EXPECT_TRUE(QFileInfo(folder.filePath(u"book.tcr"_s)).isSymLink());
+    EXPECT_TRUE(readBytes(folder.filePath(u"out/old.tcr"_s)).startsWith("!!8-Bit!!"));
+    EXPECT_EQ(QDir(folder.filePath(u"out"_s)).entryList(QDir::Files | QDir::Hidden), QStringList {u"old.tcr"_s});
+}
+
+// The wait for RETURN is for a person at a terminal: a program feeding standard input through a pipe that
+// stays open is not kept waiting.
+TEST(PlimsaProgram, WaitsForReturnOnlyAtATerminal)
 {
     QTemporaryDir folder;
     writeBytes(folder.filePath(u"bad.tcr"_s), "hello");
-    QProcess process;
-    process.setWorkingDirectory(folder.path());
-    process.start(QStringLiteral(LW_PROGRAM_FOLDER "/plimsa"), {u"-d"_s, u"bad.tcr"_s});
-    ASSERT_TRUE(process.waitForStarted());
-    EXPECT_FALSE(process.waitForFinished(300)) << "ended without waiting for RETURN";
-    process.write("\n");
-    ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 255);
+    const QString program = QStringLiteral(LW_PROGRAM_FOLDER "/plimsa");
+
+    QProcess piped;
+    piped.setWorkingDirectory(folder.path());
+    piped.start(program, {u"-d"_s, u"bad.tcr"_s});
+    ASSERT_TRUE(piped.waitForFinished(60000)) << "waited on a pipe";
+    EXPECT_EQ(piped.exitCode(), 255);
+
+    int terminal = -1;
+    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::chdir(QFile::encodeName(folder.path()).constData()) == 0)
+            ::execl(QFile::encodeName(program).constData(), "plimsa", "-d", "bad.tcr", nullptr);
+        ::_exit(127);
+    }
+    QByteArray screen;
+    while (!screen.contains('\a')) {
+        pollfd ready {terminal, POLLIN, 0};
+        ASSERT_GT(::poll(&ready, 1, 60000), 0) << screen.toStdString();
+        char chunk[256];
+        const ssize_t count = ::read(terminal, chunk, sizeof chunk);
+        ASSERT_GT(count, 0) << screen.toStdString();
+        screen.append(chunk, count);
+    }
+    // The terminal turns each line feed into a carriage return and a line feed.
+    EXPECT_TRUE(screen.contains("Not a TCR compressed file!\r\r\nPress RETURN...")) << screen.toStdString();
+    int status = 0;
+    for (int i = 0; i < 15; ++i) {
+        ASSERT_EQ(::waitpid(child, &status, WNOHANG), 0) << "ended without waiting for RETURN";
+        ::usleep(20000);
+    }
+    ASSERT_EQ(::write(terminal, "\n", 1), 1);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    ::close(terminal);
 }

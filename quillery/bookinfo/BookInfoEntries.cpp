@@ -6,16 +6,15 @@
 
 #include <QPoint>
 
-std::vector<std::pair<QString, BookInfoEntryOwner>> BookInfoEntryOwners(const BookInfoEntryHooks &hooks)
+std::vector<EntryOwner> BookInfoEntryOwners(const BookInfoEntryHooks &hooks)
 {
-    std::vector<std::pair<QString, BookInfoEntryOwner>> owners;
     // A routine on the book on view; without a book nothing happens.
-    const auto onBook = [hooks](std::function<void(HtmlDocument &, const QVariantList &)> routine) {
-        return [hooks, routine](const QVariantList &args) {
+    const auto onBook = [hooks](std::function<void(HtmlDocument &)> routine) {
+        return [hooks, routine] {
             HtmlDocument *document = hooks.document();
             if (!document)
                 return false;
-            routine(*document, args);
+            routine(*document);
             return true;
         };
     };
@@ -27,47 +26,34 @@ std::vector<std::pair<QString, BookInfoEntryOwner>> BookInfoEntryOwners(const Bo
         if (SectionNavigatorWindow *navigator = SectionNavigatorIfOpen())
             navigator->MakeSectionsTree();
     };
-    owners.emplace_back(QStringLiteral("CheckSectionMarks"), [hooks](const QVariantList &) {
-        HtmlDocument *document = hooks.document();
-        hooks.storeSectionState(document ? CheckSectionMarks(*document) : SectionMarkState());
-        return true;
-    });
-    owners.emplace_back(QStringLiteral("ShowSectionMarks"), [showSectionMarks](const QVariantList &args) {
-        showSectionMarks(args.value(0).toString());
-        return true;
-    });
-    owners.emplace_back(QStringLiteral("ShowNbspMarks"), [hooks](const QVariantList &args) {
-        ShowNbspMarks(hooks.document(), args.value(0).toString(), args.value(1).toBool(), args.value(2).toBool(),
-                      hooks.frame);
-        hooks.updateNbspMenus();
-        return true;
-    });
-    owners.emplace_back(QStringLiteral("RemoveAllMarks"),
-                        onBook([](HtmlDocument &document, const QVariantList &) { RemoveAllMarks(document); }));
-    owners.emplace_back(QStringLiteral("InsertRulesBeforeTitles"),
-                        onBook([hooks](HtmlDocument &document, const QVariantList &) {
-                            InsertRulesBeforeTitles(document, hooks.removeAllPageBreaks, hooks.frame);
-                        }));
-    owners.emplace_back(QStringLiteral("ReselectCurrentRange"), [hooks](const QVariantList &) {
-        HtmlDocument *document = hooks.document();
-        Selection *selection = hooks.selection();
-        if (!document || !selection || !hooks.findWindowOpen())
-            return false;
-        ReselectCurrentRange(*document, *selection);
-        return true;
-    });
-    owners.emplace_back(QStringLiteral("InsertDroppedPicture"), [](const QVariantList &args) {
-        return InsertDroppedPicture(QPoint(args.value(0).toInt(), args.value(1).toInt()));
-    });
-    owners.emplace_back(QStringLiteral("BookInfo"), [hooks](const QVariantList &) {
-        ShowBookInfo({hooks.document, hooks.inputFile, hooks.mainWindowTwips});
-        return true;
-    });
-    owners.emplace_back(QStringLiteral("SectionNavigatorF"), [hooks, showSectionMarks](const QVariantList &) {
-        SectionNavigatorWindow &window = SectionNavigatorF({hooks.document, showSectionMarks}, hooks.mainWindow);
-        window.show();
-        window.raise();
-        return true;
-    });
-    return owners;
+    return {
+        Entries::CheckSectionMarks.Own([hooks] {
+            HtmlDocument *document = hooks.document();
+            hooks.storeSectionState(document ? CheckSectionMarks(*document) : SectionMarkState());
+        }),
+        Entries::ShowSectionMarks.Own(showSectionMarks),
+        Entries::ShowNbspMarks.Own([hooks](const QString &action, bool inner, bool quiet) {
+            ShowNbspMarks(hooks.document(), action, inner, quiet, hooks.frame);
+            hooks.updateNbspMenus();
+        }),
+        Entries::RemoveAllMarks.Own(onBook([](HtmlDocument &document) { RemoveAllMarks(document); })),
+        Entries::InsertRulesBeforeTitles.Own(onBook([hooks](HtmlDocument &document) {
+            InsertRulesBeforeTitles(document, hooks.removeAllPageBreaks, hooks.frame);
+        })),
+        Entries::ReselectCurrentRange.Own([hooks] {
+            HtmlDocument *document = hooks.document();
+            Selection *selection = hooks.selection();
+            if (!document || !selection || !hooks.findWindowOpen())
+                return false;
+            ReselectCurrentRange(*document, *selection);
+            return true;
+        }),
+        Entries::InsertDroppedPicture.Own([](int x, int y) { return InsertDroppedPicture(QPoint(x, y)); }),
+        Entries::BookInfo.Own([hooks](FormShow) { ShowBookInfo({hooks.document, hooks.inputFile, hooks.mainWindowTwips}); }),
+        Entries::SectionNavigatorF.Own([hooks, showSectionMarks](FormShow) {
+            SectionNavigatorWindow &window = SectionNavigatorF({hooks.document, showSectionMarks}, hooks.mainWindow);
+            window.show();
+            window.raise();
+        }),
+    };
 }

@@ -1,14 +1,13 @@
 // The routines and windows of the book's marks and information, as the main
-// window reaches them by name: each entry takes the call's arguments and
-// answers whether it took the call.
+// window reaches them through their entries.
 #pragma once
 
 #include "quillery/book/FileDocFunctions.h"
+#include "quillery/core/MainWindowEntries.h"
 
 #include <QDateTime>
 #include <QRect>
 #include <QString>
-#include <QVariantList>
 
 #include <functional>
 #include <utility>
@@ -32,5 +31,4 @@ struct BookInfoEntryHooks
     std::function<QRect()> mainWindowTwips;
 };
 
-using BookInfoEntryOwner = std::function<bool(const QVariantList &args)>;
-std::vector<std::pair<QString, BookInfoEntryOwner>> BookInfoEntryOwners(const BookInfoEntryHooks &hooks);
+std::vector<EntryOwner> BookInfoEntryOwners(const BookInfoEntryHooks &hooks);

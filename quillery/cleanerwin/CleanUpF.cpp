@@ -606,9 +606,9 @@ CleanUpWindow *CleanUpF(std::function<HtmlView *()> book, QWidget *mainWindow)
     return Instance;
 }
 
-std::function<bool(const QVariantList &)> CleanUpFEntry(QWidget *mainWindow, std::function<HtmlView *()> book)
+std::function<void()> CleanUpFEntry(QWidget *mainWindow, std::function<HtmlView *()> book)
 {
-    return [mainWindow, book](const QVariantList &) {
+    return [mainWindow, book] {
         const bool fresh = !Instance;
         CleanUpWindow *window = CleanUpF(book, mainWindow);
         if (fresh && mainWindow)
@@ -616,6 +616,5 @@ std::function<bool(const QVariantList &)> CleanUpFEntry(QWidget *mainWindow, std
         window->show();
         window->raise();
         window->activateWindow();
-        return true;
     };
 }

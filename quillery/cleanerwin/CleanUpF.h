@@ -102,7 +102,7 @@ private:
 // The single instance, created on first use; it closes with `mainWindow`.
 CleanUpWindow *CleanUpF(std::function<HtmlView *()> book = {}, QWidget *mainWindow = nullptr);
 // What the main window installs for its "CleanUpF" entry: shows the window.
-std::function<bool(const QVariantList &)> CleanUpFEntry(QWidget *mainWindow, std::function<HtmlView *()> book);
+std::function<void()> CleanUpFEntry(QWidget *mainWindow, std::function<HtmlView *()> book);
 
 // The default comment page, from the comment font settings.
 QString DefaultCleanerCommentPage();

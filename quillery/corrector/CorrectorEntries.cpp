@@ -15,68 +15,56 @@
 
 namespace {
 
-QString Text(const QVariantList &args, int i)
+// A command on the book on view; one that reports nothing back did its work.
+template<typename... Args, typename Command>
+EntryOwnerWith<const EditingContext &> Own(const Entry<Args...> &entry, Command command)
 {
-    return args.value(i).toString();
-}
-
-bool Flag(const QVariantList &args, int i)
-{
-    return args.value(i).toBool();
-}
-
-// A command that reports nothing back.
-template<typename Command>
-auto Always(Command command)
-{
-    return [command](const EditingContext &context, const QVariantList &args) {
-        command(context, args);
-        return true;
-    };
+    return entry.template Own<const EditingContext &>(command);
 }
 
 } // namespace
 
 const std::vector<CorrectorEntry> &CorrectorEntries()
 {
-    using Args = const QVariantList &;
     using Context = const EditingContext &;
+    using Text = const QString &;
     static const std::vector<CorrectorEntry> entries = {
-        {"FormatSelectionAs",
-         [](Context c, Args a) { return FormatSelectionAs(c, Text(a, 0), Flag(a, 1), Flag(a, 2), Flag(a, 3), Flag(a, 4)); },
+        {Own(Entries::FormatSelectionAs,
+             [](Context c, Text kind, bool before, bool after, bool around, bool keepStyles) {
+                 return FormatSelectionAs(c, kind, before, after, around, keepStyles);
+             }),
          true},
-        {"FormatSelectedText", [](Context c, Args a) { return FormatSelectedText(c, Text(a, 0)); }, true, true},
-        {"InsertNonBreakingSpace", Always([](Context c, Args) { InsertNonBreakingSpace(c); })},
-        {"InsertSpecialDash", Always([](Context c, Args a) { InsertSpecialDash(c, a.value(0).toInt()); })},
-        {"InsertStressAccent", Always([](Context c, Args) { InsertStressAccent(c); })},
-        {"InsertAngleQuoteForKey",
-         [](Context c, Args a) {
-             return InsertAngleQuoteForKey(c, a.value(0).toInt(), Flag(a, 1), Flag(a, 2), Flag(a, 3),
-                                           IsEnglishKeyboardLayout());
-         }},
-        {"TypeSpaceCharacter", Always([](Context c, Args a) { TypeSpaceCharacter(c, Flag(a, 0)); })},
-        {"CapitalizeElements", [](Context c, Args a) { return CapitalizeElements(c, Text(a, 0)); }, true},
-        {"ExchangeBookAuthorTitle", [](Context c, Args) { return ExchangeBookAuthorTitle(c); }, true},
-        {"ShiftSelectedWords", Always([](Context c, Args a) { ShiftSelectedWords(c, Text(a, 0)); })},
-        {"InsertBreakAtElement", Always([](Context c, Args a) { InsertBreakAtElement(c, Text(a, 0)); })},
-        {"InsertBreaksAroundElement", Always([](Context c, Args) { InsertBreaksAroundElement(c); })},
-        {"InsertPageBreakAtElement", [](Context c, Args a) { return InsertPageBreakAtElement(c, Text(a, 0)); }},
-        {"MoveElementUp", Always([](Context c, Args) { MoveElementUp(c); })},
-        {"MoveElementDown", Always([](Context c, Args) { MoveElementDown(c); })},
-        {"InsertSectionMark", Always([](Context c, Args a) { InsertSectionMark(c, Text(a, 0)); })},
-        {"ConvertSubtitlesToTitles", Always([](Context c, Args) { ConvertSubtitlesToTitles(c); }), true},
-        {"ConvertTitlesToSubtitles", Always([](Context c, Args) { ConvertTitlesToSubtitles(c); }), true},
-        {"ConvertTitlesAndSubtitlesToParagraphs",
-         Always([](Context c, Args) { ConvertTitlesAndSubtitlesToParagraphs(c); }), true},
-        {"RemoveAllPageBreaks", Always([](Context c, Args) { RemoveAllPageBreaks(c); }), true},
-        {"ToggleContents", Always([](Context c, Args) { ToggleContents(c); }), true, false, true},
-        {"ContentsExist", [](Context c, Args) { return ContentsExist(c); }},
-        {"MarkNoteBlock", Always([](Context c, Args) { MarkNoteBlock(c); })},
-        {"RemoveNotesFormat", Always([](Context c, Args) { RemoveNotesFormat(c); })},
-        {"RemoveAllNoteBlocks", Always([](Context c, Args) { RemoveAllNoteBlocks(c); })},
-        {"SelectElementUpDown", Always([](Context c, Args a) { SelectElementUpDown(c, Text(a, 0)); })},
-        {"UnselectLastElement", Always([](Context c, Args) { UnselectLastElement(c); })},
-        {"ResetSelectionDragFlags", Always([](Context, Args) { ClearSelectionAnchor(); })},
+        {Own(Entries::FormatSelectedText, [](Context c, Text kind) { return FormatSelectedText(c, kind); }), true, true},
+        {Own(Entries::InsertNonBreakingSpace, [](Context c) { InsertNonBreakingSpace(c); })},
+        {Own(Entries::InsertSpecialDash, [](Context c, int code) { InsertSpecialDash(c, code); })},
+        {Own(Entries::InsertStressAccent, [](Context c) { InsertStressAccent(c); })},
+        {Own(Entries::InsertAngleQuoteForKey,
+             [](Context c, int key, bool ctrl, bool alt, bool shift) {
+                 return InsertAngleQuoteForKey(c, key, ctrl, alt, shift, IsEnglishKeyboardLayout());
+             })},
+        {Own(Entries::TypeSpaceCharacter, [](Context c, bool ctrl) { TypeSpaceCharacter(c, ctrl); })},
+        {Own(Entries::CapitalizeElements, [](Context c, Text which) { return CapitalizeElements(c, which); }), true},
+        {Own(Entries::ExchangeBookAuthorTitle, [](Context c) { return ExchangeBookAuthorTitle(c); }), true},
+        {Own(Entries::ShiftSelectedWords, [](Context c, Text direction) { ShiftSelectedWords(c, direction); })},
+        {Own(Entries::InsertBreakAtElement, [](Context c, Text where) { InsertBreakAtElement(c, where); })},
+        {Own(Entries::InsertBreaksAroundElement, [](Context c) { InsertBreaksAroundElement(c); })},
+        {Own(Entries::InsertPageBreakAtElement, [](Context c, Text where) { return InsertPageBreakAtElement(c, where); })},
+        {Own(Entries::MoveElementUp, [](Context c) { MoveElementUp(c); })},
+        {Own(Entries::MoveElementDown, [](Context c) { MoveElementDown(c); })},
+        {Own(Entries::InsertSectionMark, [](Context c, Text which) { InsertSectionMark(c, which); })},
+        {Own(Entries::ConvertSubtitlesToTitles, [](Context c) { ConvertSubtitlesToTitles(c); }), true},
+        {Own(Entries::ConvertTitlesToSubtitles, [](Context c) { ConvertTitlesToSubtitles(c); }), true},
+        {Own(Entries::ConvertTitlesAndSubtitlesToParagraphs, [](Context c) { ConvertTitlesAndSubtitlesToParagraphs(c); }),
+         true},
+        {Own(Entries::RemoveAllPageBreaks, [](Context c) { RemoveAllPageBreaks(c); }), true},
+        {Own(Entries::ToggleContents, [](Context c) { ToggleContents(c); }), true, false, true},
+        {Own(Entries::ContentsExist, [](Context c) { return ContentsExist(c); })},
+        {Own(Entries::MarkNoteBlock, [](Context c) { MarkNoteBlock(c); })},
+        {Own(Entries::RemoveNotesFormat, [](Context c) { RemoveNotesFormat(c); })},
+        {Own(Entries::RemoveAllNoteBlocks, [](Context c) { RemoveAllNoteBlocks(c); })},
+        {Own(Entries::SelectElementUpDown, [](Context c, Text direction) { SelectElementUpDown(c, direction); })},
+        {Own(Entries::UnselectLastElement, [](Context c) { UnselectLastElement(c); })},
+        {Own(Entries::ResetSelectionDragFlags, [](Context) { ClearSelectionAnchor(); })},
     };
     return entries;
 }

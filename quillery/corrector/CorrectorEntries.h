@@ -1,21 +1,18 @@
 #pragma once
 
-// The corrector's commands as the main window's entry layer calls them: by
-// name, with the arguments its menus, toolbars and keys pass.
+// The corrector's commands as the main window's entry layer calls them, each
+// bound to its entry, on the editing context of the book on view.
 
-#include <QString>
-#include <QVariantList>
+#include "quillery/core/MainWindowEntries.h"
 
-#include <functional>
 #include <vector>
 
 struct EditingContext;
 
 struct CorrectorEntry
 {
-    QString name;
-    // True when the command did its work: for a key, that the key was taken.
-    std::function<bool(const EditingContext &context, const QVariantList &args)> run;
+    // Answers true when the command did its work: for a key, that the key was taken.
+    EntryOwnerWith<const EditingContext &> owner;
     // After it did: the open export windows show the book again.
     bool refreshesBookMakers = false;
     // After it did: the formatted range is selected again a moment later

@@ -122,7 +122,7 @@ Form1Window::Form1Window()
     BuildReaderControls();
     connect(HTMLread, &HtmlView::focusLost, this, [this] {
         FileDoc_onfocusout();
-        CallEntry(QStringLiteral("ReselectCurrentRange"));
+        CallEntry(Entries::ReselectCurrentRange);
     });
     // The window's Initialize event.
     SetMenuCaptions();
@@ -291,7 +291,7 @@ void Form1Window::BuildTimers()
     TimerRefreshBookMakers = OneShot(this, 200);
     connect(TimerRefreshBookMakers, &QTimer::timeout, this, [this] {
         SetTextEncodingFromView();
-        RefreshBookMakers(false);
+        RefreshBookMakers();
     });
 
     TimerScroll = new QTimer(this); // repeats while the left button is held
@@ -299,7 +299,7 @@ void Form1Window::BuildTimers()
     TimerChangeScrollHeight = OneShot(this, 200);
     TimerBookScreen = OneShot(this, 50);
     connect(TimerBookScreen, &QTimer::timeout, this,
-            [] { CallEntry(QStringLiteral("ShowBookScreen"), {QStringLiteral("hide")}); });
+            [] { CallEntry(Entries::ShowBookScreen, QStringLiteral("hide")); });
     TimerTripleClick = OneShot(this, 500);
     connect(TimerTripleClick, &QTimer::timeout, this, [this] { TimerTripleClick_Timer(); });
     TimerSel = OneShot(this, 100);
@@ -363,7 +363,7 @@ void Form1Window::changeEvent(QEvent *event)
     if (event->type() == QEvent::WindowStateChange)
         OnMainWindowResize();
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        CallEntry(QStringLiteral("RefreshScrollBarOnResize"));
+        CallEntry(Entries::RefreshScrollBarOnResize);
         MainWindowActivated = true;
     }
 }

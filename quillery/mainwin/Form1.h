@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quillery/windows/HookWinSubs.h"
+#include "quillery/core/Entry.h"
 #include "quillery/core/MainWindowServices.h"
 #include "quillery/core/OpenBook.h"
 #include "platform/web/TextRange.h"
@@ -88,7 +89,7 @@ public:
     void ToolbarKeyCommand(const QString &key);
     // "make fb2" and "make lw file" of the toolbars: refused on an empty view, the not-saved
     // question, and for the DuredirBook export the question about unformatted notes.
-    void MakeBookFileCommand(const QString &window);
+    void MakeBookFileCommand(const WindowEntry &window);
     void ShowMainHelp();
     static QString HelpPage(const char *name);
 
@@ -111,10 +112,9 @@ public:
     QLabel *ProgressWhite = nullptr;
     QLabel *ProgressBlue = nullptr;
     QLabel *ProgIndL = nullptr;
-    QLabel *TabResP = nullptr;
     QLabel *WakeUpP = nullptr;
-    // Refreshes the open export windows from the book; keepFocus leaves the focus where it is.
-    void RefreshBookMakers(bool keepFocus);
+    // Refreshes the open export windows and the element browser from the book.
+    void RefreshBookMakers();
 
     // Recent books: item 0 exists at design time, the others are made and destroyed at run time.
     QMenu *MnuRecentBooks = nullptr;
@@ -325,10 +325,15 @@ private:
     // Puts the built subsystems' routines and windows behind their entries.
     void InstallBuiltEntryOwners();
     void RemoveBuiltEntryOwners();
-    // Installs one owner and remembers its name, so that removing them all misses none.
     // Reader mode's routines: the paging, the covers, the switch and the temporary bookmark.
     void InstallReaderEntryOwners();
-    void InstallBuiltEntry(const QString &name, std::function<bool(const QVariantList &)> owner);
+    // Installs one owner and remembers its name, so that removing them all misses none.
+    void InstallBuiltEntry(EntryOwner owner);
+    template<typename... Args, typename Owner>
+    void InstallBuiltEntry(const Entry<Args...> &entry, Owner owner)
+    {
+        InstallBuiltEntry(entry.Own(std::move(owner)));
+    }
     QStringList builtEntryNames_;
     // Load events of the book view.
     void HTMLread_BeforeNavigate2(const QString &url, bool &cancel);

@@ -18,6 +18,7 @@
 #include "quillery/bookinfo/BookInfoEntries.h"
 #include "quillery/cleanerwin/CleanUpF.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/corrector/CorrectorEntries.h"
 #include "quillery/corrector/SelectionTextFormat.h"
@@ -40,6 +41,9 @@
 #include "quillery/editor/StructureDelete.h"
 #include "quillery/editor/SymNumStatus.h"
 #include "quillery/fb2/CoverPictureBox.h"
+#include "quillery/fb2/Fb2FileText.h"
+#include "quillery/fb2/Fb2NotesBody.h"
+#include "quillery/fb2/Fb2Verexa.h"
 #include "quillery/fb2window/Fb2DescriptionViewer.h"
 #include "quillery/fragment/FragmentEditorF.h"
 #include "quillery/fb2window/Fb2F.h"
@@ -99,113 +103,111 @@ void Form1Window::InstallBuiltEntryOwners()
 {
     // Each editor routine runs only while a book is on view.
     const auto onBook = [this](auto routine) {
-        return [this, routine](const QVariantList &args) {
+        return [this, routine](auto... args) {
             if (!FileDoc)
                 return false;
-            const CountedCommand counted(*FileDoc);
-            routine(EditingContextOf(*HTMLread), args);
+            const CommandUndoGroup step(*FileDoc);
+            routine(EditingContextOf(*HTMLread), args...);
             return false;
         };
     };
-    InstallBuiltEntry(QStringLiteral("ShowElementTypeAtCaret"),
-                      onBook([](const EditingContext &context, const QVariantList &) { ShowElementTypeAtCaret(context); }));
-    InstallBuiltEntry(QStringLiteral("SyncSelectionToFragmentEditor"),
-                      onBook([](const EditingContext &context, const QVariantList &) {
+    InstallBuiltEntry(Entries::ShowElementTypeAtCaret,
+                      onBook([](const EditingContext &context) { ShowElementTypeAtCaret(context); }));
+    InstallBuiltEntry(Entries::SyncSelectionToFragmentEditor,
+                      onBook([](const EditingContext &context) {
                           SyncSelectionToFragmentEditor(context);
                       }));
-    InstallBuiltEntry(QStringLiteral("ShowSelectionCharCodes"),
-                      onBook([](const EditingContext &context, const QVariantList &args) {
-                          ShowSelectionCharCodes(context, args.value(0).toString(), args.value(1).toBool(),
-                                                 args.value(2).toBool());
+    InstallBuiltEntry(Entries::ShowSelectionCharCodes,
+                      onBook([](const EditingContext &context, const QString &kind, bool copy, bool firstOnly) {
+                          ShowSelectionCharCodes(context, kind, copy, firstOnly);
                       }));
     // The structure-keeping keys cancel the view's own action themselves where they take the key.
-    InstallBuiltEntry(QStringLiteral("EditorDeleteSelection"),
-                      onBook([](const EditingContext &context, const QVariantList &args) {
-                          EditorDeleteSelection(context, args.value(0).toBool(), args.value(1).toBool());
+    InstallBuiltEntry(Entries::EditorDeleteSelection,
+                      onBook([](const EditingContext &context, bool keepStructure, bool backwards) {
+                          EditorDeleteSelection(context, keepStructure, backwards);
                       }));
-    InstallBuiltEntry(QStringLiteral("SplitParagraphOnEnter"),
-                      onBook([](const EditingContext &context, const QVariantList &) { SplitParagraphOnEnter(context); }));
-    InstallBuiltEntry(QStringLiteral("PasteParagraphIndent"),
-                      onBook([](const EditingContext &context, const QVariantList &) { PasteParagraphIndent(context); }));
-    InstallBuiltEntry(QStringLiteral("CopySelectionAsText"),
-                      onBook([](const EditingContext &context, const QVariantList &) { CopySelectionAsText(context); }));
-    InstallBuiltEntry(QStringLiteral("UndoRedo"), [this](const QVariantList &args) {
+    InstallBuiltEntry(Entries::SplitParagraphOnEnter,
+                      onBook([](const EditingContext &context) { SplitParagraphOnEnter(context); }));
+    InstallBuiltEntry(Entries::PasteParagraphIndent,
+                      onBook([](const EditingContext &context) { PasteParagraphIndent(context); }));
+    InstallBuiltEntry(Entries::CopySelectionAsText,
+                      onBook([](const EditingContext &context) { CopySelectionAsText(context); }));
+    InstallBuiltEntry(Entries::UndoRedo, [this](const QString &action) {
         if (!FileDoc)
             return false;
-        UndoRedo(*FileDoc, args.value(0).toString());
+        UndoRedo(*FileDoc, action);
         return true;
     });
     for (const CorrectorEntry &entry : CorrectorEntries())
-        InstallBuiltEntry(entry.name, [this, &entry](const QVariantList &args) {
+        InstallBuiltEntry({entry.owner.name, [this, &entry](const QVariantList &args) {
             if (!FileDoc)
                 return false;
-            const CountedCommand counted(*FileDoc);
-            if (!entry.run(EditingContextOf(*HTMLread), args))
+            const CommandUndoGroup step(*FileDoc);
+            if (!entry.owner.run(EditingContextOf(*HTMLread), args))
                 return false;
             if (entry.refreshesBookMakers)
-                RefreshBookMakers(true);
+                RefreshBookMakers();
             if (entry.refreshesContentsButton)
-                RefreshContentsButton(CallEntry(QStringLiteral("ContentsExist")).taken());
+                RefreshContentsButton(CallEntry(Entries::ContentsExist).taken());
             if (entry.reselectsLater)
                 QTimer::singleShot(100, this, [this] {
                     if (FileDoc)
                         ReselectAfterFormat(EditingContextOf(*HTMLread));
                 });
             return true;
-        });
-    InstallBuiltEntry(QStringLiteral("UpdateMouseSelectionButton"), [](const QVariantList &) {
+        }});
+    InstallBuiltEntry(Entries::UpdateMouseSelectionButton, [] {
         UpdateMouseSelectionButton();
         return true;
     });
-    InstallBuiltEntry(QStringLiteral("ValidParEndsF"), [](const QVariantList &) {
+    InstallBuiltEntry(Entries::ValidParEndsF, [](FormShow) {
         ShowValidParEndsF(nullptr);
         return true;
     });
-    InstallBuiltEntry(QStringLiteral("RefreshSelectionButtons"), [](const QVariantList &) {
-        RefreshSelectionButtons(CallEntry(QStringLiteral("ContentsExist")).taken());
+    InstallBuiltEntry(Entries::RefreshSelectionButtons, [] {
+        RefreshSelectionButtons(CallEntry(Entries::ContentsExist).taken());
         return true;
     });
     // Cut, copy, paste, the drag and dropped pictures; each cancels the view's own action where it takes it.
     const auto onBookTaken = [this](auto routine) {
-        return [this, routine](const QVariantList &args) { return FileDoc && routine(EditingContextOf(*HTMLread), args); };
+        return [this, routine](auto... args) { return FileDoc && routine(EditingContextOf(*HTMLread), args...); };
     };
-    InstallBuiltEntry(QStringLiteral("CopyCutSelectionToClipboard"),
-                      onBookTaken([](const EditingContext &context, const QVariantList &args) {
-                          CopyCutSelectionToClipboard(context, args.value(0).toBool(), args.value(1).toBool());
+    InstallBuiltEntry(Entries::CopyCutSelectionToClipboard,
+                      onBookTaken([](const EditingContext &context, bool cut, bool forDrag) {
+                          CopyCutSelectionToClipboard(context, cut, forDrag);
                           return true;
                       }));
-    InstallBuiltEntry(QStringLiteral("PasteClipboardFormatted"),
-                      onBookTaken([](const EditingContext &context, const QVariantList &args) {
-                          PasteClipboardFormatted(context, args.value(0).toBool());
+    InstallBuiltEntry(Entries::PasteClipboardFormatted,
+                      onBookTaken([](const EditingContext &context, bool asText) {
+                          PasteClipboardFormatted(context, asText);
                           return true;
                       }));
-    InstallBuiltEntry(QStringLiteral("MoveCompleteElements"),
-                      onBookTaken([](const EditingContext &context, const QVariantList &args) {
-                          MoveCompleteElements(context, args.value(0).toInt(), args.value(1).toInt());
+    InstallBuiltEntry(Entries::MoveCompleteElements,
+                      onBookTaken([](const EditingContext &context, int x, int y) {
+                          MoveCompleteElements(context, x, y);
                           return true;
                       }));
-    InstallBuiltEntry(QStringLiteral("InsertPictureTag"),
-                      onBookTaken([](const EditingContext &context, const QVariantList &args) {
-                          QString path = args.value(0).toString();
-                          return InsertPictureTag(context, path, args.value(1).toInt(), args.value(2).toInt());
+    InstallBuiltEntry(Entries::InsertPictureTag,
+                      onBookTaken([](const EditingContext &context, QString path, int x, int y) {
+                          return InsertPictureTag(context, path, x, y);
                       }));
     const auto clickEvent = [this]() -> DomEvent * { return HTW ? HTW->event() : nullptr; };
-    InstallBuiltEntry(QStringLiteral("EditPictureOnDblClick"),
-                      onBookTaken([clickEvent](const EditingContext &context, const QVariantList &args) {
+    InstallBuiltEntry(Entries::EditPictureOnDblClick,
+                      onBookTaken([clickEvent](const EditingContext &context, const QString &nodeName) {
                           const DomEvent *e = clickEvent();
-                          return EditPictureOnDblClick(context, args.value(0).toString(), e ? e->srcElement : HtmlElement());
+                          return EditPictureOnDblClick(context, nodeName, e ? e->srcElement : HtmlElement());
                       }));
-    InstallBuiltEntry(QStringLiteral("SelectClickedControl"),
-                      onBookTaken([clickEvent](const EditingContext &context, const QVariantList &args) {
+    InstallBuiltEntry(Entries::SelectClickedControl,
+                      onBookTaken([clickEvent](const EditingContext &context, const QString &nodeName) {
                           const DomEvent *e = clickEvent();
-                          return SelectClickedControl(context, args.value(0).toString(), context.selection.type(),
+                          return SelectClickedControl(context, nodeName, context.selection.type(),
                                                       e && e->ctrlKey);
                       }));
-    InstallBuiltEntry(QStringLiteral("InsertHTMLPicture"), [](const QVariantList &) {
+    InstallBuiltEntry(Entries::InsertHTMLPicture, [](FormShow) {
         OpenPictureWindowForNewPicture();
         return true;
     });
-    InstallBuiltEntry(QStringLiteral("Picture_EditDblClick"), [this](const QVariantList &) {
+    InstallBuiltEntry(Entries::Picture_EditDblClick, [this] {
         if (FileDoc)
             Picture_EditDblClickWindow();
         return FileDoc != nullptr;
@@ -214,15 +216,15 @@ void Form1Window::InstallBuiltEntryOwners()
              const DomEvent *e = clickEvent();
              return e ? e->srcElement : HtmlElement();
          }))
-        InstallBuiltEntry(entry.name, [this, run = std::move(entry.run)](const QVariantList &args) {
+        InstallBuiltEntry({entry.name, [this, run = std::move(entry.run)](const QVariantList &args) {
             if (!FileDoc)
                 return false;
-            const CountedCommand counted(*FileDoc);
+            const CommandUndoGroup step(*FileDoc);
             return run(EditingContextOf(*HTMLread), args);
-        });
-    InstallBuiltEntry(QStringLiteral("ShowTableResizeHandle"), [this, clickEvent](const QVariantList &args) {
+        }});
+    InstallBuiltEntry(Entries::ShowTableResizeHandle, [this, clickEvent](const QString &nodeName) {
         const DomEvent *e = clickEvent();
-        return FileDoc && e && TableColumnResizer::Of(*HTMLread).ShowTableResizeHandle(args.value(0).toString(), e->x, e->y);
+        return FileDoc && e && TableColumnResizer::Of(*HTMLread).ShowTableResizeHandle(nodeName, e->x, e->y);
     });
     InstallTableRowsCopy([this](const TextRange &range, const QString &html, bool cut, bool forDrag) {
         return FileDoc && CopyTableRowsToClipboard(EditingContextOf(*HTMLread), range, html, cut, forDrag);
@@ -230,20 +232,20 @@ void Form1Window::InstallBuiltEntryOwners()
     InstallTableRowsMove([this](const QString &html, int x, int y) {
         return FileDoc && MoveTableRows(EditingContextOf(*HTMLread), html, x, y);
     });
-    InstallBuiltEntry(QStringLiteral("InsertTableF"), [this](const QVariantList &) {
+    InstallBuiltEntry(Entries::InsertTableF, [this](FormShow) {
         ShowForm(&InsertTableF([](int columns, int rows) {
                      if (HtmlView *view = ToolsBookView()) {
-                         const CountedCommand counted(view->document());
+                         const CommandUndoGroup step(view->document());
                          InsertEmptyTable(EditingContextOf(*view), columns, rows);
                      }
                  }),
                  FormShow::Owned, this);
         return true;
     });
-    InstallPictureWindowHooks({[] { RunCommand(QStringLiteral("Picture_EditDblClick")); },
-                               [] { CallEntry(QStringLiteral("PassSelectedPictureToFb2Export")); }});
-    InstallBuiltEntry(QStringLiteral("ShowSymNumStatus"), [](const QVariantList &args) {
-        ShowSymNumStatus(args.value(0).toString());
+    InstallPictureWindowHooks({[] { RunCommand(Entries::Picture_EditDblClick); },
+                               [] { CallEntry(Entries::PassSelectedPictureToFb2Export); }});
+    InstallBuiltEntry(Entries::ShowSymNumStatus, [](const QString &what) {
+        ShowSymNumStatus(what);
         return false;
     });
 
@@ -251,15 +253,16 @@ void Form1Window::InstallBuiltEntryOwners()
     EncodingChooser.saveBook = [this] { return BookSaved || SaveCurrentHTML(CurrentHtml0File); };
     EncodingChooser.reloadBook = [this](const QString &workingFile) { NavigateToWorkingFile(workingFile); };
     EncodingChooser.windowOpen = &EncodingWindowOpen;
-    InstallBuiltEntry(QStringLiteral("CleanUpF"), CleanUpFEntry(this, [this] { return FileDoc ? HTMLread : nullptr; }));
-    InstallBuiltEntry(QStringLiteral("SaveBookAs"), [this](const QVariantList &) {
+    InstallBuiltEntry(Entries::CleanUpF, [show = CleanUpFEntry(this, [this] { return FileDoc ? HTMLread : nullptr; })](
+                                             FormShow) { show(); });
+    InstallBuiltEntry(Entries::SaveBookAs, [this] {
         return FileDoc && (BookSaved || SaveCurrentHTML(CurrentHtml0File)) && ChooseAndSaveBookAs(this);
     });
-    InstallBuiltEntry(QStringLiteral("EncodingF"), [this](const QVariantList &) {
+    InstallBuiltEntry(Entries::EncodingF, [this](FormShow) {
         ShowEncodingF(this);
         return true;
     });
-    InstallBuiltEntry(QStringLiteral("Fb2F"), [this](const QVariantList &) {
+    InstallBuiltEntry(Entries::Fb2F, [this](FormShow) {
         Fb2Window &window = Fb2F();
         if (!Fb2WindowOpen)
             window.Form_Load(this);
@@ -267,20 +270,28 @@ void Form1Window::InstallBuiltEntryOwners()
         window.raise();
         return true;
     });
-    InstallBuiltEntry(QStringLiteral("RefreshFb2Window"), [](const QVariantList &) {
+    InstallBuiltEntry(Entries::RefreshFb2Window, [] {
         if (Fb2FExists() && Fb2WindowOpen)
             Fb2F().RefreshFb2Window();
         return true;
     });
     // The picture selected in the book becomes the open export window's cover.
-    InstallBuiltEntry(QStringLiteral("PassSelectedPictureToFb2Export"), [this](const QVariantList &) {
+    InstallBuiltEntry(Entries::PassSelectedPictureToFb2Export, [this] {
         const QString path = FileDoc ? GetSelectedPictureFile(EditingContextOf(*HTMLread).selection) : QString();
         if (path.isEmpty() || !Fb2FExists() || !Fb2WindowOpen)
             return false;
         Fb2F().CoverBox->fb2InsertCoverFromLw(path);
         return true;
     });
-    InstallBuiltEntry(QStringLiteral("Fb2SectionEditorF"), [this](const QVariantList &) {
+    InstallBuiltEntry(Entries::WarnUnformattedNotes,
+                      [] { return WarnUnformattedNotes(Fb2BookForLibrary != 0, CurrentHtml0File); });
+    InstallBuiltEntry(Entries::CheckForFb2Description, [] {
+        bool found = false;
+        DescriptionHtml0File = CheckForFb2Description(BookWorkFolder, CurrentBookFile, found);
+        return found;
+    });
+    InstallBuiltEntry(Entries::RunVerexa, [] { RunVerexa(); });
+    InstallBuiltEntry(Entries::Fb2SectionEditorF, [this](FormShow) {
         Fb2SectionEditorWindow &window = Fb2SectionEditorF([this] { return FileDoc; });
         if (!Fb2SectionEditorOpen)
             window.Form_Load();
@@ -288,32 +299,28 @@ void Form1Window::InstallBuiltEntryOwners()
         window.raise();
         return true;
     });
-    InstallBuiltEntry(QStringLiteral("Fb2SectionEditor_RefreshTitles"), [](const QVariantList &) {
+    InstallBuiltEntry(Entries::Fb2SectionEditor_RefreshTitles, [] {
         if (Fb2SectionEditorExists() && Fb2SectionEditorOpen)
             Fb2SectionEditorF().Fb2SectionEditor_RefreshTitles();
         return true;
     });
-    InstallBuiltEntry(QStringLiteral("Fb2SectionEditor_ClearTitles"), [](const QVariantList &) {
+    InstallBuiltEntry(Entries::Fb2SectionEditor_ClearTitles, [] {
         if (Fb2SectionEditorExists() && Fb2SectionEditorOpen)
             Fb2SectionEditorF().ClearTitles();
         return true;
     });
-    InstallBuiltEntry(QStringLiteral("ReadCleanerFileHeader"), [](const QVariantList &) {
+    InstallBuiltEntry(Entries::ReadCleanerFileHeader, [] {
         ReadCleanerFileHeader();
         return true;
     });
-    InstallBuiltEntry(QStringLiteral("ShowFf2Description"), [](const QVariantList &) {
+    InstallBuiltEntry(Entries::ShowFf2Description, [] {
         Fb2DescriptionViewer().ShowFf2Description();
         return true;
     });
-    InstallBuiltEntry(QStringLiteral("FindReplaceWbF"), [this](const QVariantList &) {
+    InstallBuiltEntry(Entries::FindReplaceWbF, [this](FormShow) {
         FindWindowBook book;
         book.view = [this] { return FileDoc ? HTMLread : nullptr; };
-        book.documentChanged = [this](int units) {
-            ElementChangeCount = units;
-            BookSaved = false;
-            RecordElementChangeDepth(*FileDoc);
-        };
+        book.documentChanged = [](int) { BookSaved = false; };
         book.centreRange = [this](TextRange &range) { ScrollRangeIntoView1(range, *FileDoc); };
         book.historyFiles = {FindHistoryFile, ReplaceHistoryFile, FindRegExpHistoryFile, ReplaceRegExpHistoryFile};
         book.historyFolder = FindReplaceHistoryFolder;
@@ -329,7 +336,7 @@ void Form1Window::InstallBuiltEntryOwners()
         return true;
     });
     // No command opens the text-range find window; the entry reaches it.
-    InstallBuiltEntry(QStringLiteral("FindReplaceF"), [this](const QVariantList &) {
+    InstallBuiltEntry(Entries::FindReplaceF, [this](FormShow) {
         TextRangeFindBook book;
         book.view = [this] { return FileDoc ? HTMLread : nullptr; };
         book.bookEmpty = [this] {
@@ -338,10 +345,10 @@ void Form1Window::InstallBuiltEntryOwners()
             return isEmpty;
         };
         book.pageScrolling = [] { return ScrollMode == u"PM"; };
-        book.alignToLines = [] { CallEntry(QStringLiteral("ScrollToVisibleTextTop"), {false, false}); };
+        book.alignToLines = [] { CallEntry(Entries::ScrollToVisibleTextTop, false, false); };
         book.lineStep = [] { return int(ScrollLineStep); };
         // The covers come back placed for the page on view, not where they stood before.
-        book.showPageCovers = [] { CallEntry(QStringLiteral("UpdatePageMasks")); };
+        book.showPageCovers = [] { CallEntry(Entries::UpdatePageMasks); };
         book.viewMoved = [this](int scrollTop) {
             if (scrollTop == DocScrollTop)
                 return;
@@ -365,64 +372,63 @@ void Form1Window::InstallBuiltEntryOwners()
         if (VScrollScale > 0)
             SetPageBarValue(DocScrollTop * VScrollScale);
     };
-    InstallBuiltEntry(QStringLiteral("BookMarksF"), [this, barFollowsView](const QVariantList &) {
+    InstallBuiltEntry(Entries::BookMarksF, [this, barFollowsView](FormShow) {
         const NotesWindowBook book{[this] { return FileDoc ? HTMLread : nullptr; }, barFollowsView};
         ShowForm(BookMarksF(book, this), FormShow::Owned, this);
         return true;
     });
     // No menu opens the bookmarks window: only its entry name reaches it.
-    InstallBuiltEntry(QStringLiteral("BookMarksWbF"), [this, barFollowsView](const QVariantList &) {
+    InstallBuiltEntry(Entries::BookMarksWbF, [this, barFollowsView](FormShow) {
         const NotesWindowBook book{[this] { return FileDoc ? HTMLread : nullptr; }, barFollowsView};
         ShowForm(BookMarksWbF(book, this), FormShow::Owned, this);
         return true;
     });
-    InstallBuiltEntry(QStringLiteral("BookContentsF"), [this](const QVariantList &) {
+    InstallBuiltEntry(Entries::BookContentsF, [this](FormShow) {
         if (!FileDoc)
             return false;
         const auto jumped = [this] {
-            CallEntry(QStringLiteral("UpdateReadingProgress"));
+            CallEntry(Entries::UpdateReadingProgress);
             TimerHtwFocus->start();
         };
         ShowForm(BookContentsF(*HTMLread, jumped, this), FormShow::Owned, this);
         return true;
     });
     const auto elementBrowserHooks = [this] {
-        return ElementBrowserHooks{[this] { return FileDoc ? HTMLread : nullptr; }, [this] { RefreshBookMakers(true); },
-                                   [] { CallEntry(QStringLiteral("UpdateReadingProgress")); }, &ShowValidParEndsF};
+        return ElementBrowserHooks{[this] { return FileDoc ? HTMLread : nullptr; }, [this] { RefreshBookMakers(); },
+                                   [] { CallEntry(Entries::UpdateReadingProgress); }, &ShowValidParEndsF};
     };
-    InstallBuiltEntry(QStringLiteral("ElementBrowserF"), [this, elementBrowserHooks](const QVariantList &) {
+    InstallBuiltEntry(Entries::ElementBrowserF, [this, elementBrowserHooks](FormShow) {
         ElementBrowserF(elementBrowserHooks(), this);
         return true;
     });
-    InstallBuiltEntry(QStringLiteral("FindMarksWithElementBrowser"), [this, elementBrowserHooks](const QVariantList &) {
+    InstallBuiltEntry(Entries::FindMarksWithElementBrowser, [this, elementBrowserHooks] {
         FindMarksWithElementBrowser(elementBrowserHooks(), this);
         return true;
     });
-    InstallBuiltEntry(QStringLiteral("RefreshElementBrowserList"), [](const QVariantList &) {
+    InstallBuiltEntry(Entries::RefreshElementBrowserList, [] {
         RefreshElementBrowserList();
         return true;
     });
-    InstallBuiltEntry(QStringLiteral("ElementPropertiesF"), [this](const QVariantList &) {
+    InstallBuiltEntry(Entries::ElementPropertiesF, [this](FormShow) {
         return ElementPropertiesF(FileDoc ? HTMLread : nullptr, this) != nullptr;
     });
-    InstallBuiltEntry(QStringLiteral("GetElementProperties"), [this](const QVariantList &args) {
+    InstallBuiltEntry(Entries::GetElementProperties, [this](int x, int y) {
         ElementPropertiesWindow *window = ElementPropertiesF(FileDoc ? HTMLread : nullptr, this);
         if (window)
-            window->GetElementProperties(args.value(0).toInt(), args.value(1).toInt(), -1);
+            window->GetElementProperties(x, y, -1);
         return window != nullptr;
     });
-    InstallBuiltEntry(QStringLiteral("CheckBookLinks"), [this](const QVariantList &args) {
+    InstallBuiltEntry(Entries::CheckBookLinks, [this](int x, int y) {
         if (!FileDoc)
             return false;
-        const LinkCheck check = CheckBookLinks(EditingContextOf(*HTMLread), args.value(0).toInt(),
-                                               args.value(1).toInt(), [] { CloseCommentF(); });
+        const LinkCheck check = CheckBookLinks(EditingContextOf(*HTMLread), x, y, [] { CloseCommentF(); });
         if (check.action == LinkCheckAction::Show)
             CommentF(this)->ShowCommentWin(check.link, *HTMLread);
         else if (check.action == LinkCheckAction::StartWait && OpenCommentF())
             OpenCommentF()->TimerWaitUnload->start();
         return true;
     });
-    InstallBuiltEntry(QStringLiteral("FollowLinkUnderMouse"), [this, barFollowsView](const QVariantList &args) {
+    InstallBuiltEntry(Entries::FollowLinkUnderMouse, [this, barFollowsView](int x, int y) {
         if (!FileDoc)
             return false;
         LinkFollowing following;
@@ -435,43 +441,39 @@ void Form1Window::InstallBuiltEntryOwners()
             barFollowsView();
         };
         following.showDescription = [] {
-            if (CallEntry(QStringLiteral("CheckForFb2Description")).value)
+            if (CallEntry(Entries::CheckForFb2Description).value)
                 Fb2DescriptionViewer().ShowFf2Description();
         };
-        return FollowLinkUnderMouse(EditingContextOf(*HTMLread), args.value(0).toInt(), args.value(1).toInt(),
-                                    following);
+        return FollowLinkUnderMouse(EditingContextOf(*HTMLread), x, y, following);
     });
-    InstallBuiltEntry(QStringLiteral("AddReaderBookmark"), [this](const QVariantList &) {
+    InstallBuiltEntry(Entries::AddReaderBookmark, [this] {
         return FileDoc && AddReaderBookmark(EditingContextOf(*HTMLread));
     });
-    InstallBuiltEntry(QStringLiteral("HandleFindKeys"), [](const QVariantList &args) {
-        return HandleFindKeys(args.value(0).toInt(), args.value(1).toBool(), args.value(2).toBool(), args.value(3).toBool());
-    });
-    InstallBuiltEntry(QStringLiteral("EnableFindButtonAfterSelection"), [](const QVariantList &) {
+    InstallBuiltEntry(Entries::HandleFindKeys, &HandleFindKeys);
+    InstallBuiltEntry(Entries::EnableFindButtonAfterSelection, [] {
         EnableFindButtonAfterSelection();
         return true;
     });
-    InstallBuiltEntry(QStringLiteral("InputSettingsF"), [this](const QVariantList &) {
+    InstallBuiltEntry(Entries::InputSettingsF, [this](FormShow) {
         ShowInputSettings(this);
         return true;
     });
     InstallInputSettingsHooks({[this](InputSettingsHooks::Window window) {
         switch (window) {
-        case InputSettingsHooks::Colors: RunCommand(QStringLiteral("ColorElementsF"), {QStringLiteral("modal")}); break;
+        case InputSettingsHooks::Colors: ShowFormCommand(Entries::ColorElementsF, FormShow::Modal); break;
         case InputSettingsHooks::Icons: CustomiseToolbar(); break;
         }
     }});
     // Rus page, Eng page, caption, width, height, anchor, left, top (twips); the reserved number is always 0.
-    InstallBuiltEntry(QStringLiteral("Show_CurrentHelp"), [](const QVariantList &args) {
-        Show_CurrentHelp(args.value(0).toString(), args.value(1).toString(), args.value(2).toString(),
-                         args.value(3).toFloat(), args.value(4).toFloat(), args.value(5).toString(),
-                         args.value(6).toFloat(), args.value(7).toFloat(), 0);
-        return true;
-    });
-    InstallBuiltEntry(QStringLiteral("SpellCheckF"), [this](const QVariantList &) {
+    InstallBuiltEntry(Entries::Show_CurrentHelp,
+                      [](const QString &rus, const QString &eng, const QString &caption, float width, float height,
+                         const QString &anchor, float left, float top) {
+                          Show_CurrentHelp(rus, eng, caption, width, height, anchor, left, top, 0);
+                      });
+    InstallBuiltEntry(Entries::SpellCheckF, [this](FormShow) {
         SpellCheckHost host;
         host.document = [this] { return FileDoc; };
-        host.applyScrollMode = [](const QString &) { RunCommand(QStringLiteral("ApplyScrollType")); };
+        host.applyScrollMode = [](const QString &) { RunCommand(Entries::ApplyScrollType); };
         host.showHelp = [] {
             Show_CurrentHelp(HelpPage("LeafwrightSpellHelpRus.htm"), HelpPage("LeafwrightSpellHelpEng.htm"),
                              QStringLiteral("Spell Check \"Quick Help\""), 0, 0, QString(), 0, 0, 0);
@@ -481,14 +483,20 @@ void Form1Window::InstallBuiltEntryOwners()
     });
     toolsBook = this;
     static BookCharacterTarget bookCharacters(&ToolsBookView);
-    InstallBuiltEntry(QStringLiteral("SpecialCharactersF"), [this](const QVariantList &args) {
-        const bool owned = args.value(0).toString() == QLatin1String("owned");
-        ShowForm(&SpecialCharactersF(bookCharacters, this), owned ? FormShow::Owned : FormShow::Shown, this);
+    InstallBuiltEntry(Entries::SpecialCharactersF, [this](FormShow how) {
+        ShowForm(&SpecialCharactersF(bookCharacters, this), how == FormShow::Owned ? FormShow::Owned : FormShow::Shown,
+                 this);
         return true;
     });
-    for (KeyboardKind kind : {KeyboardKind::Match, KeyboardKind::Greek, KeyboardKind::WesternEurope,
-                              KeyboardKind::MiddleEurope, KeyboardKind::Misc})
-        InstallBuiltEntry(LayoutOf(kind).windowName, [this, kind](const QVariantList &) {
+    const std::pair<KeyboardKind, const WindowEntry *> keyboards[] = {
+        {KeyboardKind::Match, &Entries::KeyMatchF},
+        {KeyboardKind::Greek, &Entries::KeyGreekF},
+        {KeyboardKind::WesternEurope, &Entries::KeyWesternF},
+        {KeyboardKind::MiddleEurope, &Entries::KeyMiddleF},
+        {KeyboardKind::Misc, &Entries::KeyMiscF},
+    };
+    for (const auto &[kind, window] : keyboards)
+        InstallBuiltEntry(*window, [this, kind = kind](FormShow) {
             const auto insert = [](int code) { CorrectorInsertSpecialUniCharacter(ToolsBookDocument(), code); };
             ShowForm(&KeyboardF(kind, insert), FormShow::Owned, this);
             return true;
@@ -499,7 +507,7 @@ void Form1Window::InstallBuiltEntryOwners()
                                    window->raise();
                                },
                                [] { CloseFragmentFindWindow(); }});
-    InstallBuiltEntry(QStringLiteral("OpenHtmlCodeEditor"), [](const QVariantList &) {
+    InstallBuiltEntry(Entries::OpenHtmlCodeEditor, [] {
         OpenHtmlCodeEditor(&ToolsBookView);
         return true;
     });
@@ -511,22 +519,19 @@ void Form1Window::InstallBuiltEntryOwners()
                            },
                            [this] { return FileDoc; },
                            [](bool shown) {
-                               CallEntry(QStringLiteral("ShowEditorCover"),
-                                         {shown ? QStringLiteral("show") : QStringLiteral("hide")});
+                               CallEntry(Entries::ShowEditorCover, shown ? QStringLiteral("show") : QStringLiteral("hide"));
                            },
                            this});
     const auto shows = [this](auto window) {
-        return [this, window](const QVariantList &args) {
-            ShowForm(window(), args.value(0).toString() == QLatin1String("owned") ? FormShow::Owned : FormShow::Shown,
-                     this);
-            return true;
+        return [this, window](FormShow how) {
+            ShowForm(window(), how == FormShow::Owned ? FormShow::Owned : FormShow::Shown, this);
         };
     };
-    InstallBuiltEntry(QStringLiteral("JoinFilesF"), shows([] { return JoinFilesF(); }));
-    InstallBuiltEntry(QStringLiteral("FindBookF"), shows([] { return FindBookF(); }));
-    InstallBuiltEntry(QStringLiteral("BookOrganizerF"), shows([] { return BookOrganizerF(); }));
-    InstallBuiltEntry(QStringLiteral("MakeLwFileF"), shows([] { return MakeLwFileF(); }));
-    InstallBuiltEntry(QStringLiteral("RefreshMakeLwFileF"), [](const QVariantList &) {
+    InstallBuiltEntry(Entries::JoinFilesF, shows([] { return JoinFilesF(); }));
+    InstallBuiltEntry(Entries::FindBookF, shows([] { return FindBookF(); }));
+    InstallBuiltEntry(Entries::BookOrganizerF, shows([] { return BookOrganizerF(); }));
+    InstallBuiltEntry(Entries::MakeLwFileF, shows([] { return MakeLwFileF(); }));
+    InstallBuiltEntry(Entries::RefreshMakeLwFileF, [] {
         if (MakeLwFileFExists())
             MakeLwFileF()->RefreshFromBook();
         return true;
@@ -550,7 +555,7 @@ void Form1Window::InstallReaderEntryOwners()
     controls.bottomScreen = BottomScreen;
     controls.progress = {ProgressWhite, ProgressBlue, ProgIndL, TimeL, TotalPagesL, WakeUpP, TimerProgScroll, HTMLread};
     controls.autoScrollTimer = TimerAutoScroll;
-    controls.showSectionMarks = [](const QString &action) { CallEntry(QStringLiteral("ShowSectionMarks"), {action}); };
+    controls.showSectionMarks = [](const QString &action) { CallEntry(Entries::ShowSectionMarks, action); };
     controls.bookEmpty = [this] {
         bool isEmpty = false;
         EmptyBookCheck(true, isEmpty);
@@ -563,12 +568,16 @@ void Form1Window::InstallReaderEntryOwners()
             if (notes)
                 notes->close();
     });
-    for (auto &[name, owner] : reader->entryOwners())
-        InstallBuiltEntry(name, std::move(owner));
-    const ReaderWindowHooks windows {this, reader,
-                                     [](const QVariantList &args) { RunCommand(QStringLiteral("Show_CurrentHelp"), args); }};
-    for (auto &[name, owner] : ReaderWindowOwners(windows))
-        InstallBuiltEntry(name, std::move(owner));
+    for (EntryOwner &owner : reader->entryOwners())
+        InstallBuiltEntry(std::move(owner));
+    const ReaderWindowHooks windows{this, reader,
+                                    [](const QString &rus, const QString &eng, const QString &caption, float width,
+                                       float height, const QString &anchor, float left, float top) {
+                                        RunCommand(Entries::Show_CurrentHelp, rus, eng, caption, width, height, anchor,
+                                                   left, top);
+                                    }};
+    for (EntryOwner &owner : ReaderWindowOwners(windows))
+        InstallBuiltEntry(std::move(owner));
 }
 
 void Form1Window::InstallBookInfoEntryOwners()
@@ -577,7 +586,7 @@ void Form1Window::InstallBookInfoEntryOwners()
     hooks.mainWindow = this;
     hooks.document = [this] { return FileDoc; };
     hooks.selection = [this] { return FileDoc ? &selectionOf(*FileDoc) : nullptr; };
-    hooks.frame.setTemporalBookmark = [] { CallEntry(QStringLiteral("SetTemporalBookmark")); };
+    hooks.frame.setTemporalBookmark = [] { CallEntry(Entries::SetTemporalBookmark); };
     hooks.frame.begin = [this](const QString &status) {
         SetScreenMousePointer(11);
         PageNumB->setEnabled(false);
@@ -591,7 +600,7 @@ void Form1Window::InstallBookInfoEntryOwners()
         PageNumB->repaint();
         ShowStatusMessage(QString());
         if (bookmark)
-            CallEntry(QStringLiteral("StartTemporalBookmarkTimer"));
+            CallEntry(Entries::StartTemporalBookmarkTimer);
     };
     hooks.removeAllPageBreaks = [this] { RemoveAllPageBreaks(EditingContextOf(*HTMLread)); };
     hooks.storeSectionState = [](const SectionMarkState &state) {
@@ -606,21 +615,21 @@ void Form1Window::InstallBookInfoEntryOwners()
     hooks.findWindowOpen = [] { return OpenFindReplaceWbF() != nullptr; };
     hooks.inputFile = [] { return std::pair {BookFileSize, BookFileModified}; };
     hooks.mainWindowTwips = [this] { return QRect(int(LeftTw(this)), int(TopTw(this)), int(WidthTw(this)), 0); };
-    for (auto &[name, owner] : BookInfoEntryOwners(hooks))
-        InstallBuiltEntry(name, std::move(owner));
+    for (EntryOwner &owner : BookInfoEntryOwners(hooks))
+        InstallBuiltEntry(std::move(owner));
 }
 
-void Form1Window::InstallBuiltEntry(const QString &name, EntryOwner owner)
+void Form1Window::InstallBuiltEntry(EntryOwner owner)
 {
-    InstallEntryOwner(name, std::move(owner));
-    if (!builtEntryNames_.contains(name))
-        builtEntryNames_.append(name);
+    if (!builtEntryNames_.contains(owner.name))
+        builtEntryNames_.append(owner.name);
+    InstallEntryOwner(std::move(owner));
 }
 
 void Form1Window::RemoveBuiltEntryOwners()
 {
     for (const QString &name : std::as_const(builtEntryNames_))
-        InstallEntryOwner(name, {});
+        RemoveEntryOwner(name);
     builtEntryNames_.clear();
     EncodingChooser = {};
     InstallPictureWindowHooks({});

@@ -50,35 +50,35 @@ void Form1Window::FileDoc_onkeydown()
     const int key = e.keyCode;
     const bool ctrl = e.ctrlKey, alt = e.altKey, shift = e.shiftKey;
     // A taker that did the key's work cancels the view's own action for it.
-    const auto take = [this](const QString &name, const QVariantList &args) {
-        if (CallEntry(name, args).taken())
+    const auto take = [this](const auto &entry, auto... args) {
+        if (CallEntry(entry, args...).taken())
             CancelCurrentEvent();
     };
 
-    if (CallEntry(QStringLiteral("HandleFindKeys"), {key, shift, ctrl, alt}).taken())
+    if (CallEntry(Entries::HandleFindKeys, key, shift, ctrl, alt).taken())
         return;
     if (key == VkSpace) {
-        take(QStringLiteral("TypeSpaceCharacter"), {ctrl});
+        take(Entries::TypeSpaceCharacter, ctrl);
         return;
     }
-    if (CallEntry(QStringLiteral("InsertAngleQuoteForKey"), {key, ctrl, alt, shift}).taken()) {
+    if (CallEntry(Entries::InsertAngleQuoteForKey, key, ctrl, alt, shift).taken()) {
         CancelCurrentEvent();
         return;
     }
     if (ScrollMode == QLatin1String("PM")) {
-        const char *paging = nullptr;
+        const Entry<> *paging = nullptr;
         switch (key) {
-        case VkPageUp: paging = "ScrollPageUp"; break;
-        case VkPageDown: paging = "ScrollPageDown"; break;
-        case VkEnd: paging = "GoToLastPage"; break;
-        case VkHome: paging = "GoToFirstPage"; break;
-        case VkUp: paging = "ScrollLineUp"; break;
-        case VkDown: paging = "ScrollLineDown"; break;
+        case VkPageUp: paging = &Entries::ScrollPageUp; break;
+        case VkPageDown: paging = &Entries::ScrollPageDown; break;
+        case VkEnd: paging = &Entries::GoToLastPage; break;
+        case VkHome: paging = &Entries::GoToFirstPage; break;
+        case VkUp: paging = &Entries::ScrollLineUp; break;
+        case VkDown: paging = &Entries::ScrollLineDown; break;
         default: break;
         }
         if (paging) {
             PageKeyScrolled = true;
-            take(QLatin1String(paging), {});
+            take(*paging);
             return;
         }
     }
@@ -90,35 +90,35 @@ void Form1Window::FileDoc_onkeydown()
 
 bool Form1Window::StructureEditingKey(int key, bool ctrl, bool shift)
 {
-    const auto take = [this](const QString &name, const QVariantList &args) {
-        if (CallEntry(name, args).taken())
+    const auto take = [this](const auto &entry, auto... args) {
+        if (CallEntry(entry, args...).taken())
             CancelCurrentEvent();
         return true;
     };
     if (!shift && !ctrl && key == VkDelete)
-        return take(QStringLiteral("EditorDeleteSelection"), {true, false});
+        return take(Entries::EditorDeleteSelection, true, false);
     if (!shift && !ctrl && key == VkBackspace)
-        return take(QStringLiteral("EditorDeleteSelection"), {true, true});
+        return take(Entries::EditorDeleteSelection, true, true);
     if (key == VkEnter)
-        return take(QStringLiteral("SplitParagraphOnEnter"), {});
+        return take(Entries::SplitParagraphOnEnter);
     if (key == VkTab)
-        return take(QStringLiteral("PasteParagraphIndent"), {});
+        return take(Entries::PasteParagraphIndent);
     if (ctrl) {
         switch (key) {
-        case 'T': return take(QStringLiteral("CopySelectionAsText"), {false});
-        case 'Z': return take(QStringLiteral("UndoRedo"), {QStringLiteral("undo")});
-        case 'Y': return take(QStringLiteral("UndoRedo"), {QStringLiteral("redo")});
-        case 'X': return take(QStringLiteral("CopyCutSelectionToClipboard"), {true, false});
+        case 'T': return take(Entries::CopySelectionAsText);
+        case 'Z': return take(Entries::UndoRedo, QStringLiteral("undo"));
+        case 'Y': return take(Entries::UndoRedo, QStringLiteral("redo"));
+        case 'X': return take(Entries::CopyCutSelectionToClipboard, true, false);
         case 'C':
-        case VkInsert: return take(QStringLiteral("CopyCutSelectionToClipboard"), {false, false});
-        case 'V': return take(QStringLiteral("PasteClipboardFormatted"), {false});
+        case VkInsert: return take(Entries::CopyCutSelectionToClipboard, false, false);
+        case 'V': return take(Entries::PasteClipboardFormatted, false);
         default: break;
         }
     }
     if (shift && key == VkInsert)
-        return take(QStringLiteral("PasteClipboardFormatted"), {false});
+        return take(Entries::PasteClipboardFormatted, false);
     if (shift && key == VkDelete)
-        return take(QStringLiteral("CopyCutSelectionToClipboard"), {true, false});
+        return take(Entries::CopyCutSelectionToClipboard, true, false);
     return false;
 }
 
@@ -173,13 +173,13 @@ void Form1Window::KeyboardCommand(int keyCode, bool ctrl, bool alt)
             BookSaved = false;
         }
         const auto format = [this](const char *kind) {
-            if (CallEntry(QStringLiteral("FormatSelectedText"), {QLatin1String(kind)}).available)
+            if (CallEntry(Entries::FormatSelectedText, QLatin1String(kind)).available)
                 CancelCurrentEvent();
             else
                 NotAvailableYet(QStringLiteral("FormatSelectedText"));
         };
         switch (keyCode) {
-        case 'D': RunCommand(QStringLiteral("ShowFf2Description")); break;
+        case 'D': RunCommand(Entries::ShowFf2Description); break;
         case 'B': format("bold"); break;
         case 'I': format("italic"); break;
         case 'U': format("underline"); break;
@@ -204,25 +204,25 @@ bool Form1Window::FunctionKeyCommand(int keyCode)
     case VkF1:
         ShowMainHelp();
         break;
-    case VkF1 + 1: ShowFormCommand(QStringLiteral("FindReplaceWbF"), FormShow::Owned); break;
+    case VkF1 + 1: ShowFormCommand(Entries::FindReplaceWbF, FormShow::Owned); break;
     case VkF1 + 2:
         if (refusedOnEmptyView())
             return false;
-        ShowFormCommand(QStringLiteral("ElementBrowserF"), FormShow::Shown);
+        ShowFormCommand(Entries::ElementBrowserF, FormShow::Shown);
         break;
-    case VkF1 + 3: ShowFormCommand(QStringLiteral("BookMarksF"), FormShow::Owned); break;
+    case VkF1 + 3: ShowFormCommand(Entries::BookMarksF, FormShow::Owned); break;
     case VkF1 + 4: InsertPictureCommand(); break;
-    case VkF1 + 5: ShowFormCommand(QStringLiteral("CleanUpF"), FormShow::Shown); break;
-    case VkF1 + 6: ShowFormCommand(QStringLiteral("Fb2SectionEditorF"), FormShow::Shown); break;
+    case VkF1 + 5: ShowFormCommand(Entries::CleanUpF, FormShow::Shown); break;
+    case VkF1 + 6: ShowFormCommand(Entries::Fb2SectionEditorF, FormShow::Shown); break;
     case VkF1 + 7:
     case VkF1 + 9:
         if (refusedOnEmptyView())
             return false;
         GeneralFileNotSavedWarning();
-        ShowFormCommand(QLatin1String(keyCode == VkF1 + 7 ? "Fb2F" : "MakeLwFileF"), FormShow::Shown);
+        ShowFormCommand(keyCode == VkF1 + 7 ? Entries::Fb2F : Entries::MakeLwFileF, FormShow::Shown);
         break;
-    case VkF1 + 8: ShowFormCommand(QStringLiteral("InputSettingsF"), FormShow::Shown); break;
-    case VkF1 + 10: RunCommand(QStringLiteral("RunVerexa")); break;
+    case VkF1 + 8: ShowFormCommand(Entries::InputSettingsF, FormShow::Shown); break;
+    case VkF1 + 10: RunCommand(Entries::RunVerexa); break;
     case VkF12: BookCorrectorCommand(); break;
     default: break;
     }
@@ -232,10 +232,10 @@ bool Form1Window::FunctionKeyCommand(int keyCode)
 void Form1Window::AltKeyCommand(int keyCode)
 {
     const auto formatAs = [](const char *kind) {
-        RunCommand(QStringLiteral("FormatSelectionAs"), {QLatin1String(kind), false, false, false, false});
+        RunCommand(Entries::FormatSelectionAs, QLatin1String(kind), false, false, false, false);
     };
     const auto formatText = [](const char *kind) {
-        RunCommand(QStringLiteral("FormatSelectedText"), {QLatin1String(kind)});
+        RunCommand(Entries::FormatSelectedText, QLatin1String(kind));
     };
     switch (keyCode) {
     case 'F':
@@ -258,11 +258,11 @@ void Form1Window::AltKeyCommand(int keyCode)
     case 'L': formatText("lower case"); break;
     case 'G': formatText("proper case"); break;
     case 'Q':
-    case 'W': RunCommand(QStringLiteral("SplitParagraphOnEnter")); break;
-    case 'Z': RunCommand(QStringLiteral("InsertBreaksAroundElement")); break;
-    case 'X': RunCommand(QStringLiteral("InsertPageBreakAtElement"), {QStringLiteral("after")}); break;
-    case '1': RunCommand(QStringLiteral("ShiftSelectedWords"), {QStringLiteral("left")}); break;
-    case 'I': RunCommand(QStringLiteral("PasteClipboardFormatted"), {true}); break;
+    case 'W': RunCommand(Entries::SplitParagraphOnEnter); break;
+    case 'Z': RunCommand(Entries::InsertBreaksAroundElement); break;
+    case 'X': RunCommand(Entries::InsertPageBreakAtElement, QStringLiteral("after")); break;
+    case '1': RunCommand(Entries::ShiftSelectedWords, QStringLiteral("left")); break;
+    case 'I': RunCommand(Entries::PasteClipboardFormatted, true); break;
     default: break;
     }
 }
@@ -270,7 +270,7 @@ void Form1Window::AltKeyCommand(int keyCode)
 void Form1Window::InsertPictureCommand()
 {
     // The picture window decides itself whether it is open; a second open changes nothing.
-    ShowFormCommand(QStringLiteral("InsertHTMLPicture"), FormShow::Shown);
+    ShowFormCommand(Entries::InsertHTMLPicture, FormShow::Shown);
 }
 
 void Form1Window::BookCorrectorCommand()

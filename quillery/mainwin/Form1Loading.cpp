@@ -136,15 +136,13 @@ void Form1Window::FileDoc_onreadystatechange()
 
 void Form1Window::FinishBookLoading()
 {
-    ElementChangeCount = 0;
     if (FirstRunPending) {
         FirstRunPending = false;
         ShowFloatingToolWindow(QStringLiteral("load"), true);
         ResetBookStateFlags();
-        RunCommand(QStringLiteral("Show_CurrentHelp"),
-                   {HelpPage("LeafwrightHelpRus.htm"), HelpPage("LeafwrightHelpEng.htm"),
+        RunCommand(Entries::Show_CurrentHelp, HelpPage("LeafwrightHelpRus.htm"), HelpPage("LeafwrightHelpEng.htm"),
                     QStringLiteral("Leafwright Main Help"), 9000, 8000, QString(), 70 * TwipsPerPixelX,
-                    (CaptionHeightPx + 36) * TwipsPerPixelY});
+                    (CaptionHeightPx + 36) * TwipsPerPixelY);
     } else if (StartupInProgress) {
         ShowToolWindowsAfterLoad(false);
         ResetBookStateFlags();
@@ -160,7 +158,7 @@ void Form1Window::FinishBookLoading()
     } else {
         ResetBookStateFlags();
     }
-    CallEntry(QStringLiteral("FinishReaderLoading"));
+    CallEntry(Entries::FinishReaderLoading);
     StartupInProgress = false;
     setWindowTitle(CurrentBookName);
     ResetMarkMenus();
@@ -184,8 +182,8 @@ void Form1Window::ShowToolWindowsAfterLoad(bool skipToolWindow)
         ToolFloatF(ToolFloatOwned ? this : nullptr)->show();
         DockToolWindow();
     }
-    CallEntry(QStringLiteral("Fb2SectionEditor_RefreshTitles"));
-    CallEntry(QStringLiteral("RefreshSelectionButtons"));
+    CallEntry(Entries::Fb2SectionEditor_RefreshTitles);
+    CallEntry(Entries::RefreshSelectionButtons);
     NewEmptyBookShown = false;
 }
 

@@ -41,7 +41,7 @@ void Form1Window::UpdateNbspMenus()
 
 void Form1Window::UpdateSectionMenus()
 {
-    CallEntry(QStringLiteral("CheckSectionMarks"));
+    CallEntry(Entries::CheckSectionMarks);
     const bool present = SectionMarksPresent;
     const bool shown = present && SectionMarksShown;
     Enable(MenuItem(QStringLiteral("MnShowSections")), present);
@@ -123,7 +123,7 @@ void Form1Window::ShowReaderContextMenu()
     Show(reader->Item(QStringLiteral("MnShowUpperMenu")), barHidden);
     Show(reader->Item(QStringLiteral("wUpMenu")), barHidden);
     Show(reader->Item(QStringLiteral("MnDuredirBookDescription")),
-         CallEntry(QStringLiteral("CheckForFb2Description")).value);
+         CallEntry(Entries::CheckForFb2Description).value);
     if (QAction *item = reader->Item(QStringLiteral("MnAutoScroll")))
         item->setText(QLatin1String(AutoScrollOn ? "stop autoscroll" : "start autoscroll"));
     // A hint while nothing scrolls; a command that stops the scrolling while it runs.
@@ -136,22 +136,12 @@ void Form1Window::ShowReaderContextMenu()
 
 void Form1Window::InstallMenuStateOwners()
 {
-    const auto step = [](std::function<void()> routine) {
-        return [routine](const QVariantList &) {
-            routine();
-            return true;
-        };
-    };
-    InstallBuiltEntry(QStringLiteral("UpdateNbspMenus"), step([this] { UpdateNbspMenus(); }));
-    InstallBuiltEntry(QStringLiteral("UpdateSectionMenus"), step([this] { UpdateSectionMenus(); }));
-    InstallBuiltEntry(QStringLiteral("ShowHideUpperMenu"), [this](const QVariantList &args) {
-        ShowHideUpperMenu(args.value(0).toString());
-        return true;
-    });
-    InstallBuiltEntry(QStringLiteral("ShowEditorContextMenu"), step([this] { ShowEditorContextMenu(); }));
-    InstallBuiltEntry(QStringLiteral("ShowTableContextMenu"), step([this] { ShowTableContextMenu(); }));
-    InstallBuiltEntry(QStringLiteral("ShowReaderContextMenu"), step([this] { ShowReaderContextMenu(); }));
-    InstallBuiltEntry(QStringLiteral("MnuSymbolCode"),
-                      step([this] { MenuReaderF()->PopUp(QStringLiteral("MnuSymbolCode")); }));
-    InstallBuiltEntry(QStringLiteral("CustomiseToolbar"), step([this] { CustomiseToolbar(); }));
+    InstallBuiltEntry(Entries::UpdateNbspMenus, [this] { UpdateNbspMenus(); });
+    InstallBuiltEntry(Entries::UpdateSectionMenus, [this] { UpdateSectionMenus(); });
+    InstallBuiltEntry(Entries::ShowHideUpperMenu, [this](const QString &action) { ShowHideUpperMenu(action); });
+    InstallBuiltEntry(Entries::ShowEditorContextMenu, [this] { ShowEditorContextMenu(); });
+    InstallBuiltEntry(Entries::ShowTableContextMenu, [this] { ShowTableContextMenu(); });
+    InstallBuiltEntry(Entries::ShowReaderContextMenu, [this] { ShowReaderContextMenu(); });
+    InstallBuiltEntry(Entries::MnuSymbolCode, [this] { MenuReaderF()->PopUp(QStringLiteral("MnuSymbolCode")); });
+    InstallBuiltEntry(Entries::CustomiseToolbar, [this] { CustomiseToolbar(); });
 }

@@ -77,8 +77,8 @@ void Form1Window::BuildMenus()
 
     // The View title updates which section and nbsp items are enabled before it drops down.
     connect(MnView, &QMenu::aboutToShow, this, [] {
-        CallEntry(QStringLiteral("UpdateSectionMenus"));
-        CallEntry(QStringLiteral("UpdateNbspMenus"));
+        CallEntry(Entries::UpdateSectionMenus);
+        CallEntry(Entries::UpdateNbspMenus);
     });
 }
 
@@ -91,10 +91,8 @@ void Form1Window::MenuCommand(const MainMenuItem &item)
 {
     switch (item.kind) {
     case MainMenuItem::Kind::Routine:
-        RunCommand(item.target, item.args);
-        return;
     case MainMenuItem::Kind::Window:
-        ShowFormCommand(item.target, item.show);
+        item.command();
         return;
     case MainMenuItem::Kind::Own:
         OwnMenuCommand(item.name);
@@ -112,9 +110,10 @@ void Form1Window::OwnMenuCommand(const QString &name)
         EmptyBookCheck(false, empty);
         return empty;
     };
+    // A dialog the user cancels leaves everything as it was and says nothing.
     const auto browserCommand = [this, &refusedOnEmptyView](int command, int option) {
-        if (!refusedOnEmptyView() && !HTMLread->ExecWB(command, option))
-            NotAvailableYet(QStringLiteral("ExecWB"));
+        if (!refusedOnEmptyView())
+            (void)HTMLread->ExecWB(command, option);
     };
     if (name == QLatin1String("MnOpen")) {
         Open_file();
@@ -128,7 +127,7 @@ void Form1Window::OwnMenuCommand(const QString &name)
         if (refusedOnEmptyView())
             return;
         GeneralFileNotSavedWarning();
-        ShowFormCommand(QLatin1String(name == QLatin1String("MnMakeDuredirBookFile") ? "Fb2F" : "MakeLwFileF"),
+        ShowFormCommand(name == QLatin1String("MnMakeDuredirBookFile") ? Entries::Fb2F : Entries::MakeLwFileF,
                         FormShow::Shown);
     } else if (name == QLatin1String("MnPageSetup")) {
         browserCommand(PageSetupCommand, DoDefault);
@@ -142,15 +141,15 @@ void Form1Window::OwnMenuCommand(const QString &name)
         if (!KeepBookFormat && !ReformatHtml)
             HTMLread->ExecWB(HtmlView::PasteCommand, DoDefault);
         else
-            RunCommand(QStringLiteral("PasteClipboardFormatted"), {false});
+            RunCommand(Entries::PasteClipboardFormatted, false);
     } else if (name == QLatin1String("MnOpenNewBookR")) {
         Open_file();
     } else if (name == QLatin1String("MnShowBookmarks")) {
-        ShowFormCommand(QStringLiteral("BookMarksF"), FormShow::Owned);
+        ShowFormCommand(Entries::BookMarksF, FormShow::Owned);
         MenuReaderF()->Timer(QStringLiteral("TimerBookmarkFocus"))->start();
     } else if (name == QLatin1String("MnShowAutoscroll")) {
-        RunCommand(QStringLiteral("ShowAutoScrollSettings"));
-        RunCommand(QStringLiteral("StartStopAutoScroll"));
+        RunCommand(Entries::ShowAutoScrollSettings);
+        RunCommand(Entries::StartStopAutoScroll);
     } else if (name == QLatin1String("MnShowEditorMenu")) {
         // The editor's menu opens once the reader's has closed.
         MenuReaderF()->Timer(QStringLiteral("TimerShowEditorMenu"))->start();
@@ -163,13 +162,12 @@ void Form1Window::OwnMenuCommand(const QString &name)
         (void)StartOutsideProgram(ProgramFolder + QStringLiteral("/shelfrove"), {});
     } else if (name == QLatin1String("MnSpellCheck")) {
         if (!refusedOnEmptyView())
-            ShowFormCommand(QStringLiteral("SpellCheckF"), FormShow::Shown);
+            ShowFormCommand(Entries::SpellCheckF, FormShow::Shown);
     } else if (name == QLatin1String("MnMouseSelection")) {
         AdvancedMouseSelection = !AdvancedMouseSelection;
-        CallEntry(QStringLiteral("UpdateMouseSelectionButton"));
+        CallEntry(Entries::UpdateMouseSelectionButton);
     } else if (name == QLatin1String("MnMode")) {
-        RunCommand(QStringLiteral("SwitchEditorReaderMode"),
-                   {ReaderMode ? QStringLiteral("LwEditor") : QStringLiteral("LwReader")});
+        RunCommand(Entries::SwitchEditorReaderMode, ReaderMode ? QStringLiteral("LwEditor") : QStringLiteral("LwReader"));
     } else if (name == QLatin1String("MnAbout")) {
         ShowForm(QLYAboutF(), FormShow::Modal, this);
     } else if (name == QLatin1String("MnMyFirstBook")) {

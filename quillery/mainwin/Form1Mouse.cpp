@@ -86,28 +86,28 @@ bool Form1Window::FileDoc_onmouseup(DomEvent &e)
         RightMouseUpY = e.y;
         TripleClickPending = false;
         if (!EditorShown())
-            RunCommand(QStringLiteral("ShowReaderContextMenu"));
-        else if (CallEntry(QStringLiteral("GetTableUnderMouse")).taken())
-            RunCommand(QStringLiteral("ShowTableContextMenu"));
+            RunCommand(Entries::ShowReaderContextMenu);
+        else if (CallEntry(Entries::GetTableUnderMouse).taken())
+            RunCommand(Entries::ShowTableContextMenu);
         else
-            RunCommand(QStringLiteral("ShowEditorContextMenu"));
+            RunCommand(Entries::ShowEditorContextMenu);
         return true;
     }
     if (e.button != LeftButton)
         return true;
     if (e.altKey) {
-        RunCommand(QStringLiteral("GetElementProperties"), {MouseDownX, MouseDownY});
+        RunCommand(Entries::GetElementProperties, MouseDownX, MouseDownY);
         return false;
     }
-    CallEntry(QStringLiteral("SyncSelectionToFragmentEditor"));
-    CallEntry(QStringLiteral("EnableFindButtonAfterSelection"));
+    CallEntry(Entries::SyncSelectionToFragmentEditor);
+    CallEntry(Entries::EnableFindButtonAfterSelection);
     MouseUpX = e.x;
     MouseUpY = e.y;
     const bool singleClickLinks = LinkFollowMode == QLatin1String("single click");
     const auto followedLink = [&e] {
-        if (!CallEntry(QStringLiteral("FollowLinkUnderMouse"), {e.x, e.y}).taken())
+        if (!CallEntry(Entries::FollowLinkUnderMouse, e.x, e.y).taken())
             return false;
-        CallEntry(QStringLiteral("SyncSelectionToFragmentEditor"));
+        CallEntry(Entries::SyncSelectionToFragmentEditor);
         return true;
     };
     if (singleClickLinks && !EditorShown() && followedLink())
@@ -123,16 +123,16 @@ bool Form1Window::FileDoc_onmouseup(DomEvent &e)
         });
         tripleClickRange_ = TextRange();
         TripleClickPending = ElemSelShift = ElemSelPending = ElemSelDone = false;
-        CallEntry(QStringLiteral("ShowSymNumStatus"), {QStringLiteral("word")});
-        CallEntry(QStringLiteral("SyncSelectionToFragmentEditor"));
+        CallEntry(Entries::ShowSymNumStatus, QStringLiteral("word"));
+        CallEntry(Entries::SyncSelectionToFragmentEditor);
         return true;
     }
     if (e.shiftKey && (ElemSelPending || ElemSelDone)) {
-        CallEntry(QStringLiteral("ShowElementTypeAtCaret"));
-        CallEntry(QStringLiteral("SyncSelectionToFragmentEditor"));
+        CallEntry(Entries::ShowElementTypeAtCaret);
+        CallEntry(Entries::SyncSelectionToFragmentEditor);
         return false;
     }
-    CallEntry(QStringLiteral("ShowSelectionCharCodes"), {QStringLiteral("utf-16"), false, true});
+    CallEntry(Entries::ShowSelectionCharCodes, QStringLiteral("utf-16"), false, true);
     return true;
 }
 
@@ -141,11 +141,12 @@ bool Form1Window::FileDoc_ondblclick(DomEvent &e)
     if (FileDoc)
         tripleClickRange_ = selectionOf(*FileDoc).createRange();
     const QString nodeName = e.srcElement ? e.srcElement.nodeName() : QString();
-    for (const char *taker : {"EditPictureOnDblClick", "SelectTableOnDoubleClick", "SelectClickedControl"}) {
-        if (CallEntry(QLatin1String(taker), {nodeName}).taken())
+    for (const Entry<QString> *taker :
+         {&Entries::EditPictureOnDblClick, &Entries::SelectTableOnDoubleClick, &Entries::SelectClickedControl}) {
+        if (CallEntry(*taker, nodeName).taken())
             return false;
     }
-    CallEntry(QStringLiteral("ShowElementTypeAtCaret"));
+    CallEntry(Entries::ShowElementTypeAtCaret);
     TripleClickPending = true;
     TimerTripleClick->start();
     return false;
@@ -197,8 +198,8 @@ bool Form1Window::FileDoc_onmousemove(DomEvent &e)
         return false;
     }
     const QString nodeName = e.srcElement ? e.srcElement.nodeName() : QString();
-    if (!CallEntry(QStringLiteral("ShowTableResizeHandle"), {nodeName}).taken())
-        CallEntry(QStringLiteral("CheckBookLinks"), {e.x, e.y});
+    if (!CallEntry(Entries::ShowTableResizeHandle, nodeName).taken())
+        CallEntry(Entries::CheckBookLinks, e.x, e.y);
     return true;
 }
 
@@ -208,7 +209,7 @@ bool Form1Window::FileDoc_ondragstart(DomEvent &e)
     if (!KeepBookFormat && !ReformatHtml)
         return true;
     // Until the element move exists, the view drags by itself.
-    if (!CallEntry(QStringLiteral("CopyCutSelectionToClipboard"), {false, true}).taken())
+    if (!CallEntry(Entries::CopyCutSelectionToClipboard, false, true).taken())
         return true;
     CurDragP->setGeometry(e.x, HTMLread->y() + e.y, 1, 1);
     CurDragP->setStyleSheet(QStringLiteral("background:#") + ViewBackColor);
@@ -235,13 +236,13 @@ void Form1Window::CurDragP_MouseUp()
 {
     DragInProgress = false;
     CurDragP->hide();
-    RunCommand(QStringLiteral("MoveCompleteElements"), {CurDragP->x(), CurDragP->y() - HTMLread->y()});
+    RunCommand(Entries::MoveCompleteElements, CurDragP->x(), CurDragP->y() - HTMLread->y());
 }
 
 bool Form1Window::FileDoc_oncontrolselect(DomEvent &e)
 {
     const EntryAnswer answer
-        = CallEntry(QStringLiteral("CancelTableControlSelect"), {e.srcElement ? e.srcElement.nodeName() : QString()});
+        = CallEntry(Entries::CancelTableControlSelect, e.srcElement ? e.srcElement.nodeName() : QString());
     return answer.available ? answer.value : true;
 }
 

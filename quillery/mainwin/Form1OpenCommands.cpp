@@ -222,6 +222,6 @@ void Form1Window::TimerBlank_Timer()
 void Form1Window::InsertDroppedPictureFile(const QString &path)
 {
     const QPoint at = HTMLread->lastDropPoint();
-    if (CallEntry(QStringLiteral("InsertDroppedPicture"), {at.x(), at.y()}).taken())
-        CallEntry(QStringLiteral("InsertPictureTag"), {path, at.x(), at.y()});
+    if (CallEntry(Entries::InsertDroppedPicture, at.x(), at.y()).taken())
+        CallEntry(Entries::InsertPictureTag, path, at.x(), at.y());
 }

@@ -133,8 +133,8 @@ void Form1Window::Show_book(const OpenRequest &request)
     CurrentBookTitle.clear();
     CurrentBookAuthor.clear();
     ImportDuration = 0;
-    CallEntry(QStringLiteral("Fb2SectionEditor_ClearTitles"));
-    CallEntry(QStringLiteral("ReadCleanerFileHeader"));
+    CallEntry(Entries::Fb2SectionEditor_ClearTitles);
+    CallEntry(Entries::ReadCleanerFileHeader);
 
     OwnNavigation = true;
     QString ext;

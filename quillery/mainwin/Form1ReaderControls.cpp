@@ -45,16 +45,15 @@ void Form1Window::BuildReaderControls()
     ProgressWhite = HiddenControl(central, "ProgressWhite");
     ProgressBlue = HiddenControl(central, "ProgressBlue");
     ProgIndL = HiddenControl(central, "ProgIndL");
-    TabResP = HiddenControl(central, "TabResP");
     WakeUpP = HiddenControl(central, "WakeUpP");
-    for (QWidget *control : {TotalPagesL, TimeL, ArStatusCover, ProgressWhite, ProgressBlue, ProgIndL, TabResP, WakeUpP})
+    for (QWidget *control : {TotalPagesL, TimeL, ArStatusCover, ProgressWhite, ProgressBlue, ProgIndL, WakeUpP})
         control->installEventFilter(this);
 
     TimerAutoScroll = new QTimer(this);
-    connect(TimerAutoScroll, &QTimer::timeout, this, [] { CallEntry(QStringLiteral("AutoScrollStep")); });
+    connect(TimerAutoScroll, &QTimer::timeout, this, [] { CallEntry(Entries::AutoScrollStep); });
     TimerProgScroll = new QTimer(this);
     TimerProgScroll->setInterval(ProgressScrollMs);
-    connect(TimerProgScroll, &QTimer::timeout, this, [] { CallEntry(QStringLiteral("ProgressScrollStep")); });
+    connect(TimerProgScroll, &QTimer::timeout, this, [] { CallEntry(Entries::ProgressScrollStep); });
 
     // The paste buffer only ever shows its empty page, kept in design mode for the paste code.
     connect(DhPaste, &HtmlView::BeforeNavigate2, this, [](const QString &url, bool *cancel) {
@@ -78,34 +77,25 @@ bool Form1Window::ReaderControlEvent(QObject *watched, QEvent *event)
                release = type == QEvent::MouseButtonRelease;
     if ((watched == TotalPagesL || watched == TimeL || watched == ArStatusCover) && press) {
         const int button = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton ? 1 : 2;
-        RunCommand(QStringLiteral("PageByMouseButton"), {button});
+        RunCommand(Entries::PageByMouseButton, button);
         return true;
     }
     if (watched == ProgressWhite || watched == ProgressBlue) {
         if (press)
-            RunCommand(QStringLiteral("ProgressBar_MouseDown"), {MouseX(event)});
+            RunCommand(Entries::ProgressBar_MouseDown, MouseX(event));
         else if (move)
-            CallEntry(QStringLiteral("ProgressBar_MouseMove"), {MouseX(event)});
+            CallEntry(Entries::ProgressBar_MouseMove, MouseX(event));
         else if (release)
-            CallEntry(QStringLiteral("ProgressBar_MouseUp"));
+            CallEntry(Entries::ProgressBar_MouseUp);
         return press || move || release;
     }
     if (watched == ProgIndL) {
         if (press)
-            RunCommand(QStringLiteral("ProgressIndicator_MouseDown"));
+            RunCommand(Entries::ProgressIndicator_MouseDown);
         else if (move)
-            CallEntry(QStringLiteral("ProgressIndicator_MouseMove"), {MouseX(event)});
+            CallEntry(Entries::ProgressIndicator_MouseMove, MouseX(event));
         else if (release)
-            CallEntry(QStringLiteral("ProgressBar_MouseUp"));
-        return press || move || release;
-    }
-    if (watched == TabResP) {
-        if (press)
-            RunCommand(QStringLiteral("StartTableResize"), {MouseX(event)});
-        else if (move)
-            CallEntry(QStringLiteral("DragTableResize"), {MouseX(event)});
-        else if (release)
-            CallEntry(QStringLiteral("EndTableResize"));
+            CallEntry(Entries::ProgressBar_MouseUp);
         return press || move || release;
     }
     if (watched == WakeUpP) {
@@ -113,17 +103,17 @@ bool Form1Window::ReaderControlEvent(QObject *watched, QEvent *event)
             // The stored texts are joined as they stand: no leading zeros.
             WakeUpP->setToolTip(QStringLiteral("wake me up at ") + AlarmHour + QLatin1Char(':') + AlarmMinute);
         else if (type == QEvent::MouseButtonDblClick)
-            ShowFormCommand(QStringLiteral("ReaderPreferencesF"), FormShow::Owned);
+            ShowFormCommand(Entries::ReaderPreferencesF, FormShow::Owned);
         return false;
     }
     return false;
 }
 
-void Form1Window::RefreshBookMakers(bool keepFocus)
+void Form1Window::RefreshBookMakers()
 {
     if (Fb2WindowOpen)
-        CallEntry(QStringLiteral("RefreshFb2Window"), {keepFocus});
+        CallEntry(Entries::RefreshFb2Window);
     if (OwnFormatWindowOpen)
-        CallEntry(QStringLiteral("RefreshMakeLwFileF"), {keepFocus});
-    CallEntry(QStringLiteral("RefreshElementBrowserList"));
+        CallEntry(Entries::RefreshMakeLwFileF);
+    CallEntry(Entries::RefreshElementBrowserList);
 }

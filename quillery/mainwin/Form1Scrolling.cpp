@@ -37,9 +37,9 @@ double BarScale()
 }
 
 // Calls the paging routine; false when no owner answered.
-bool PageBy(const char *routine)
+bool PageBy(const Entry<> &routine)
 {
-    return CallEntry(QLatin1String(routine)).available;
+    return CallEntry(routine).available;
 }
 
 } // namespace
@@ -67,7 +67,7 @@ void Form1Window::SetPageScrollBarShown(bool shown)
 
 void Form1Window::UpdateScrollRange()
 {
-    if (CallEntry(QStringLiteral("UpdateScrollRangeAndPages")).available)
+    if (CallEntry(Entries::UpdateScrollRangeAndPages).available)
         pageRangeOwned_ = true;
     else
         MirrorViewScrollRange();
@@ -122,18 +122,18 @@ void Form1Window::VScroll_Change()
     } else if (!ScrollThumbDragged) {
         if (value == 0 || value == VScroll->maximum()) {
             ScrollViewToBar();
-            CallEntry(QStringLiteral("UpdatePageMasks"));
+            CallEntry(Entries::UpdatePageMasks);
         } else {
             // The sign of the difference decides the direction; no difference pages nothing.
             const int d = static_cast<int>(value - LastScrollBarValue);
             if (d == PageStepUnits)
-                paged = PageBy("ScrollPageDown");
+                paged = PageBy(Entries::ScrollPageDown);
             else if (d == -PageStepUnits)
-                paged = PageBy("ScrollPageUp");
+                paged = PageBy(Entries::ScrollPageUp);
             else if (d >= 1 && d <= 15)
-                paged = PageBy("ScrollLineDown");
+                paged = PageBy(Entries::ScrollLineDown);
             else if (d < 0)
-                paged = PageBy("ScrollLineUp");
+                paged = PageBy(Entries::ScrollLineUp);
             else
                 paged = d == 0;
         }
@@ -142,15 +142,15 @@ void Form1Window::VScroll_Change()
     if (!paged)
         ScrollViewToBar();
     if (!TemporalBookmarkSet && value == 0)
-        CallEntry(QStringLiteral("UpdatePageMasks"));
+        CallEntry(Entries::UpdatePageMasks);
     if (++scrollChangeCount_ >= 2) {
         if (!TemporalBookmarkSet)
-            CallEntry(QStringLiteral("UpdatePageMasks"));
+            CallEntry(Entries::UpdatePageMasks);
         scrollChangeCount_ = 0;
     }
     if (ScrollThumbDragged) {
         ScrollThumbDragged = false;
-        CallEntry(QStringLiteral("ScrollToVisibleTextTop"), {false, true});
+        CallEntry(Entries::ScrollToVisibleTextTop, false, true);
     }
     LastScrollBarValue = VScroll->value();
     ScrollBarReset = false;
@@ -163,7 +163,7 @@ void Form1Window::VScroll_Scroll()
     if (HTW)
         HTW->scrollTo(0, static_cast<int>(VScroll->sliderPosition() / BarScale()));
     FollowReadingPosition();
-    CallEntry(QStringLiteral("UpdatePageCount"));
+    CallEntry(Entries::UpdatePageCount);
     ScrollThumbDragged = true;
 }
 
@@ -196,8 +196,9 @@ bool Form1Window::HTW_onscroll(DomEvent &)
 void Form1Window::TimerScroll_Timer()
 {
     const auto relayout = [] {
-        for (const char *step : {"MeasureViewHeight", "SetScrollBarRange", "ApplyScrollType", "StartTemporalBookmarkTimer"})
-            CallEntry(QLatin1String(step));
+        for (const Entry<> *step : {&Entries::MeasureViewHeight, &Entries::SetScrollBarRange, &Entries::ApplyScrollType,
+                                    &Entries::StartTemporalBookmarkTimer})
+            CallEntry(*step);
     };
     if (RelayoutAfterZoom) {
         RelayoutAfterZoom = false;
@@ -217,28 +218,28 @@ void Form1Window::TimerScroll_Timer()
             // Where reading stopped goes into the position history; a jump through it does not.
             if (!SkipScrollTracking) {
                 WaitWithMessagePump(TrackingWaitMs);
-                CallEntry(QStringLiteral("TrackScrollPosition"), {false, false});
+                CallEntry(Entries::TrackScrollPosition, false, false);
             }
         }
         TimerScroll->stop();
         SkipScrollTracking = false;
         if (PageMode())
-            CallEntry(QStringLiteral("UpdatePageMasks"));
+            CallEntry(Entries::UpdatePageMasks);
     }
-    CallEntry(QStringLiteral("UpdatePageCount"));
+    CallEntry(Entries::UpdatePageCount);
 }
 
 bool Form1Window::HTW_onresize(DomEvent &)
 {
     if (++resizeEventCount_ == 1) {
-        CallEntry(QStringLiteral("ShowBookScreen"), {QStringLiteral("show")});
+        CallEntry(Entries::ShowBookScreen, QStringLiteral("show"));
         return true;
     }
-    CallEntry(QStringLiteral("ShowBookScreen"), {QStringLiteral("show")});
+    CallEntry(Entries::ShowBookScreen, QStringLiteral("show"));
     resizeEventCount_ = 0;
     TimerBookScreen->start();
-    CallEntry(QStringLiteral("RestoreScrollTop"));
-    CallEntry(QStringLiteral("StartTemporalBookmarkTimer"));
+    CallEntry(Entries::RestoreScrollTop);
+    CallEntry(Entries::StartTemporalBookmarkTimer);
     return true;
 }
 
@@ -249,17 +250,17 @@ bool Form1Window::PageControlEvent(QObject *watched, QEvent *event)
         if (static_cast<QKeyEvent *>(event)->key() != Qt::Key_Return
             && static_cast<QKeyEvent *>(event)->key() != Qt::Key_Enter)
             return false;
-        RunCommand(QStringLiteral("GoToTypedPage"), {13});
+        RunCommand(Entries::GoToTypedPage, 13);
         return true;
     }
     if ((watched == TopScreen || watched == BottomScreen) && event->type() == QEvent::MouseButtonRelease) {
         if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton && ReaderMode)
-            RunCommand(QStringLiteral("ShowReaderContextMenu"));
+            RunCommand(Entries::ShowReaderContextMenu);
         return false;
     }
     if (watched->objectName() == QLatin1String("SymNum") && event->type() == QEvent::MouseButtonRelease) {
         if (!ReaderMode)
-            RunCommand(QStringLiteral("MnuSymbolCode"));
+            RunCommand(Entries::MnuSymbolCode);
         return false;
     }
     return false;

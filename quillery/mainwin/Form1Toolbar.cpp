@@ -128,13 +128,13 @@ bool Form1Window::ViewRefusesExport()
     return empty;
 }
 
-void Form1Window::MakeBookFileCommand(const QString &window)
+void Form1Window::MakeBookFileCommand(const WindowEntry &window)
 {
     if (ViewRefusesExport())
         return;
     GeneralFileNotSavedWarning();
     // The export of a book whose notes are not formatted waits for the user's word.
-    if (window == QLatin1String("Fb2F") && CallEntry(QStringLiteral("WarnUnformattedNotes")).value)
+    if (&window == &Entries::Fb2F && CallEntry(Entries::WarnUnformattedNotes).value)
         return;
     ShowFormCommand(window, FormShow::Shown);
 }
@@ -142,11 +142,9 @@ void Form1Window::MakeBookFileCommand(const QString &window)
 void Form1Window::ToolbarKeyCommand(const QString &key)
 {
     const auto is = [&key](const char *name) { return key == QLatin1String(name); };
-    const auto show = [](const char *window, FormShow how = FormShow::Shown) {
-        ShowFormCommand(QLatin1String(window), how);
-    };
+    const auto show = [](const WindowEntry &window, FormShow how = FormShow::Shown) { ShowFormCommand(window, how); };
     if (is("reader mode")) {
-        RunCommand(QStringLiteral("SwitchEditorReaderMode"), {QStringLiteral("LwReader")});
+        RunCommand(Entries::SwitchEditorReaderMode, QStringLiteral("LwReader"));
     } else if (is("Open")) {
         Open_file();
     } else if (is("new file")) {
@@ -154,49 +152,49 @@ void Form1Window::ToolbarKeyCommand(const QString &key)
     } else if (is("save current")) {
         (void)SaveCurrentHTML(CurrentHtml0File); // a failed save reports itself
     } else if (is("undo") || is("redo")) {
-        RunCommand(QStringLiteral("UndoRedo"), {key});
+        RunCommand(Entries::UndoRedo, key);
     } else if (is("go up") || is("go down")) {
-        RunCommand(QStringLiteral("PageUpDown"), {QLatin1String(is("go up") ? "up" : "down")});
+        RunCommand(Entries::PageUpDown, QLatin1String(is("go up") ? "up" : "down"));
     } else if (is("Find")) {
-        show("FindReplaceWbF", FormShow::Owned);
+        show(Entries::FindReplaceWbF, FormShow::Owned);
     } else if (is("bookmarks")) {
-        show("BookMarksF", FormShow::Owned);
+        show(Entries::BookMarksF, FormShow::Owned);
     } else if (is("spell")) {
-        show("SpellCheckF");
+        show(Entries::SpellCheckF);
     } else if (is("insert picture")) {
         InsertPictureCommand();
     } else if (is("insert table")) {
-        show("InsertTableF", FormShow::Owned);
+        show(Entries::InsertTableF, FormShow::Owned);
     } else if (is("insert nbsp")) {
-        RunCommand(QStringLiteral("InsertNonBreakingSpace"));
+        RunCommand(Entries::InsertNonBreakingSpace);
     } else if (is("insert special symbols")) {
-        show("SpecialCharactersF");
+        show(Entries::SpecialCharactersF);
     } else if (is("colors")) {
-        show("ColorsF1");
+        show(Entries::ColorsF1);
     } else if (is("fonts")) {
-        show("FontsReaderF");
+        show(Entries::FontsReaderF);
     } else if (is("book corrector")) {
         BookCorrectorCommand();
     } else if (is("element browser")) {
-        show("ElementBrowserF");
+        show(Entries::ElementBrowserF);
     } else if (is("book cleaner")) {
-        show("CleanUpF");
+        show(Entries::CleanUpF);
     } else if (is("html fragment editor")) {
-        RunCommand(QStringLiteral("OpenHtmlCodeEditor"), {false});
+        RunCommand(Entries::OpenHtmlCodeEditor);
     } else if (is("fb section editor")) {
-        show("Fb2SectionEditorF");
+        show(Entries::Fb2SectionEditorF);
     } else if (is("Verexa")) {
-        RunCommand(QStringLiteral("RunVerexa"));
+        RunCommand(Entries::RunVerexa);
     } else if (is("Settings")) {
-        show("InputSettingsF");
+        show(Entries::InputSettingsF);
     } else if (is("info")) {
-        show("BookInfo");
+        show(Entries::BookInfo);
     } else if (is("Help")) {
         ShowMainHelp();
     } else if (is("make fb2")) {
-        MakeBookFileCommand(QStringLiteral("Fb2F"));
+        MakeBookFileCommand(Entries::Fb2F);
     } else if (is("make lw file")) {
-        MakeBookFileCommand(QStringLiteral("MakeLwFileF"));
+        MakeBookFileCommand(Entries::MakeLwFileF);
     }
 }
 
@@ -207,7 +205,6 @@ QString Form1Window::HelpPage(const char *name)
 
 void Form1Window::ShowMainHelp()
 {
-    RunCommand(QStringLiteral("Show_CurrentHelp"),
-               {HelpPage("LeafwrightHelpRus.htm"), HelpPage("LeafwrightHelpEng.htm"),
-                QStringLiteral("Leafwright Main Help"), 9000, 8000, QString(), 0, 0});
+    RunCommand(Entries::Show_CurrentHelp, HelpPage("LeafwrightHelpRus.htm"), HelpPage("LeafwrightHelpEng.htm"),
+                QStringLiteral("Leafwright Main Help"), 9000, 8000, QString(), 0, 0);
 }

@@ -3,7 +3,7 @@
 #include "quillery/mainwin/SubsystemEntries.h"
 
 #include <QString>
-#include <QVariantList>
+#include <functional>
 #include <vector>
 
 // The main window's menu bar as data: every item with its control name, its
@@ -13,17 +13,16 @@ struct MainMenuItem
     enum class Kind {
         Separator,
         Submenu,
-        Routine, // calls `target` with `args` through the entry layer
-        Window, // opens the window `target` the `show` way
+        Routine, // `command` calls the routine `target` through the entry layer
+        Window, // `command` opens the window `target`
         Own // the main window's own step list, by the item's name
     };
     QString menu; // the control name of the menu holding the item
     QString name; // empty for a separator
     QString caption;
     Kind kind = Kind::Own;
-    QString target;
-    QVariantList args;
-    FormShow show = FormShow::Shown;
+    QString target; // the entry the command reaches
+    std::function<void()> command;
     bool hidden = false; // not shown until a routine shows it
     bool disabled = false;
 };

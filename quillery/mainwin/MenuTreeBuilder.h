@@ -17,8 +17,7 @@ struct MenuTreeBuilder
     }
     MenuTreeBuilder &sep(const char *name = nullptr)
     {
-        items.push_back({menu, name ? QLatin1String(name) : QString(), QStringLiteral("-"), Kind::Separator, {}, {},
-                         FormShow::Shown});
+        items.push_back({menu, name ? QLatin1String(name) : QString(), QStringLiteral("-"), Kind::Separator, {}, {}});
         return *this;
     }
     // The item just written is hidden, or disabled, in the menu's definition.
@@ -32,31 +31,35 @@ struct MenuTreeBuilder
         items.back().disabled = true;
         return *this;
     }
-    MenuTreeBuilder &add(const char *name, const QString &caption, Kind kind, const char *target = nullptr,
-                 QVariantList args = {}, FormShow show = FormShow::Shown)
+    MenuTreeBuilder &add(const char *name, const QString &caption, Kind kind, const QString &target = {},
+                         std::function<void()> command = {})
     {
-        items.push_back({menu, QLatin1String(name), caption, kind, target ? QLatin1String(target) : QString(),
-                         std::move(args), show});
+        items.push_back({menu, QLatin1String(name), caption, kind, target, std::move(command)});
         return *this;
     }
     MenuTreeBuilder &own(const char *name, const char *caption) { return add(name, QString::fromUtf8(caption), Kind::Own); }
     MenuTreeBuilder &sub(const char *name, const char *caption) { return add(name, QLatin1String(caption), Kind::Submenu); }
-    MenuTreeBuilder &call(const char *name, const char *caption, const char *routine, QVariantList args = {})
+    template<typename... Args>
+    MenuTreeBuilder &call(const char *name, const char *caption, const Entry<Args...> &routine,
+                          std::type_identity_t<Args>... args)
     {
-        return add(name, QLatin1String(caption), Kind::Routine, routine, std::move(args));
+        return add(name, QLatin1String(caption), Kind::Routine, routine.Name(),
+                   [routine, args...] { RunCommand(routine, args...); });
     }
-    MenuTreeBuilder &form(const char *name, const char *caption, const char *window, FormShow show = FormShow::Shown)
+    MenuTreeBuilder &form(const char *name, const char *caption, const WindowEntry &window,
+                          FormShow show = FormShow::Shown)
     {
-        return add(name, QLatin1String(caption), Kind::Window, window, {}, show);
+        return add(name, QLatin1String(caption), Kind::Window, window.Name(),
+                   [window, show] { ShowFormCommand(window, show); });
     }
-    // FormatSelectionAs(kind, breakBefore, breakAfter, breakAround, false).
+    // FormatSelectionAs(kind, breakBefore, breakAfter, breakAround, keepStyles).
     MenuTreeBuilder &formatAs(const char *name, const char *caption, const char *kind, bool before = false,
-                      bool after = false, bool around = false)
+                              bool after = false, bool around = false, bool keepStyles = false)
     {
-        return call(name, caption, "FormatSelectionAs", {QLatin1String(kind), before, after, around, false});
+        return call(name, caption, Entries::FormatSelectionAs, QLatin1String(kind), before, after, around, keepStyles);
     }
     MenuTreeBuilder &formatText(const char *name, const char *caption, const char *kind)
     {
-        return call(name, caption, "FormatSelectedText", {QLatin1String(kind)});
+        return call(name, caption, Entries::FormatSelectedText, QLatin1String(kind));
     }
 };

@@ -7,27 +7,16 @@
 #include <QHash>
 #include <QWidget>
 
+#include <functional>
+
 namespace {
 
 EntryRecorder *g_recorder = nullptr;
 
-QHash<QString, EntryOwner> &Owners()
+QHash<QString, std::function<bool(const QVariantList &)>> &Owners()
 {
-    static QHash<QString, EntryOwner> owners;
+    static QHash<QString, std::function<bool(const QVariantList &)>> owners;
     return owners;
-}
-
-const char *FormShowName(FormShow how)
-{
-    switch (how) {
-    case FormShow::Owned:
-        return "owned";
-    case FormShow::Modal:
-        return "modal";
-    case FormShow::Shown:
-        break;
-    }
-    return "shown";
 }
 
 } // namespace
@@ -37,7 +26,7 @@ void InstallEntryRecorder(EntryRecorder *recorder)
     g_recorder = recorder;
 }
 
-EntryAnswer CallEntry(const QString &name, const QVariantList &args)
+EntryAnswer entry_layer::Call(const QString &name, const QVariantList &args)
 {
     if (g_recorder)
         return g_recorder->Call(name, args);
@@ -47,24 +36,21 @@ EntryAnswer CallEntry(const QString &name, const QVariantList &args)
     return {true, (*owner)(args)};
 }
 
-void InstallEntryOwner(const QString &name, EntryOwner owner)
+void InstallEntryOwner(EntryOwner owner)
 {
-    if (owner)
-        Owners().insert(name, std::move(owner));
-    else
-        Owners().remove(name);
+    if (owner.run)
+        Owners().insert(owner.name, std::move(owner.run));
+}
+
+void RemoveEntryOwner(const QString &name)
+{
+    Owners().remove(name);
 }
 
 void NotAvailableYet(const QString &name)
 {
     if (StatusServices *status = InstalledStatusServices())
         status->SetStatusPanelText(QStringLiteral("msg"), QStringLiteral("not available yet: ") + name);
-}
-
-void RunCommand(const QString &name, const QVariantList &args)
-{
-    if (!CallEntry(name, args).available)
-        NotAvailableYet(name);
 }
 
 void ShowForm(QWidget *window, FormShow how, QWidget *mainWindow)
@@ -83,9 +69,4 @@ void ShowForm(QWidget *window, FormShow how, QWidget *mainWindow)
         window->setParent(nullptr, flags);
     window->show();
     window->raise();
-}
-
-void ShowFormCommand(const QString &windowName, FormShow how)
-{
-    RunCommand(windowName, {QString::fromLatin1(FormShowName(how))});
 }

@@ -144,7 +144,6 @@ void ToolFloatFWindow::ToolbarCorrect_ButtonClick(const QString &key)
 {
     RefreshToolbars();
     const auto is = [&key](const char *name) { return key == QLatin1String(name); };
-    const auto run = [](const char *routine, QVariantList args = {}) { RunCommand(QLatin1String(routine), args); };
     if (is("click select")) {
         // The button's new state after the click decides.
         const int index = ToolbarCorrect->IndexOfKey(key);
@@ -153,43 +152,43 @@ void ToolFloatFWindow::ToolbarCorrect_ButtonClick(const QString &key)
         fields.ToolTipText = QLatin1String(AdvancedMouseSelection ? "advanced mouse selection" : "simple mouse selection");
         ToolbarCorrect->SetButton(index, fields);
     } else if (is("delete")) {
-        run("EditorDeleteSelection", {true, false});
+        RunCommand(Entries::EditorDeleteSelection, true, false);
     } else if (is("left words shift")) {
-        run("ShiftSelectedWords", {QStringLiteral("left")});
+        RunCommand(Entries::ShiftSelectedWords, QStringLiteral("left"));
     } else if (is("author title")) {
-        run("ExchangeBookAuthorTitle");
+        RunCommand(Entries::ExchangeBookAuthorTitle);
     } else if (is("capital author")) {
-        run("CapitalizeElements", {QStringLiteral("book author")});
+        RunCommand(Entries::CapitalizeElements, QStringLiteral("book author"));
     } else if (is("capital book title")) {
-        run("CapitalizeElements", {QStringLiteral("book title")});
+        RunCommand(Entries::CapitalizeElements, QStringLiteral("book title"));
     } else if (is("capital titles")) {
-        run("CapitalizeElements", {QStringLiteral("titles")});
+        RunCommand(Entries::CapitalizeElements, QStringLiteral("titles"));
     } else if (is("capital subtitles")) {
-        run("CapitalizeElements", {QStringLiteral("subtitles")});
+        RunCommand(Entries::CapitalizeElements, QStringLiteral("subtitles"));
     } else if (is("sub to titles")) {
-        run("ConvertSubtitlesToTitles");
+        RunCommand(Entries::ConvertSubtitlesToTitles);
     } else if (is("titles to sub")) {
-        run("ConvertTitlesToSubtitles");
+        RunCommand(Entries::ConvertTitlesToSubtitles);
     } else if (is("insert contents")) {
-        run("ToggleContents");
+        RunCommand(Entries::ToggleContents);
     } else if (is("move element down")) {
-        run("MoveElementDown");
+        RunCommand(Entries::MoveElementDown);
     } else if (is("move element up")) {
-        run("MoveElementUp");
+        RunCommand(Entries::MoveElementUp);
     } else if (is("break before")) {
-        run("InsertBreakAtElement", {QStringLiteral("before")});
+        RunCommand(Entries::InsertBreakAtElement, QStringLiteral("before"));
     } else if (is("break after")) {
-        run("InsertBreakAtElement", {QStringLiteral("after")});
+        RunCommand(Entries::InsertBreakAtElement, QStringLiteral("after"));
     } else if (is("break before and after")) {
-        run("InsertBreaksAroundElement");
+        RunCommand(Entries::InsertBreaksAroundElement);
     } else if (is("insert page break")) {
-        run("InsertPageBreakAtElement", {QStringLiteral("after")});
+        RunCommand(Entries::InsertPageBreakAtElement, QStringLiteral("after"));
     } else if (is("insert all page breaks")) {
-        run("InsertRulesBeforeTitles");
+        RunCommand(Entries::InsertRulesBeforeTitles);
     } else if (is("remove all page breaks")) {
-        run("RemoveAllPageBreaks");
+        RunCommand(Entries::RemoveAllPageBreaks);
     } else if (is("Fb2 section editor")) {
-        ShowFormCommand(QStringLiteral("Fb2SectionEditorF"), FormShow::Shown);
+        ShowFormCommand(Entries::Fb2SectionEditorF, FormShow::Shown);
     }
 }
 
@@ -200,9 +199,9 @@ void ToolFloatFWindow::ToolbarFormat_ButtonClick(const QString &key)
                                              "paragraph",   "epigraph",   "verse", "txtaut"};
     static const QStringList textKinds = {"bold", "italic", "upper case", "lower case", "superscript", "subscript"};
     if (elementKinds.contains(key))
-        RunCommand(QStringLiteral("FormatSelectionAs"), {key, false, false, false, false});
+        RunCommand(Entries::FormatSelectionAs, key, false, false, false, false);
     else if (textKinds.contains(key))
-        RunCommand(QStringLiteral("FormatSelectedText"), {key});
+        RunCommand(Entries::FormatSelectedText, key);
 }
 
 void ToolFloatFWindow::ToolbarUpDown_ButtonClick(const QString &key)
@@ -210,21 +209,20 @@ void ToolFloatFWindow::ToolbarUpDown_ButtonClick(const QString &key)
     RefreshToolbars();
     const auto is = [&key](const char *name) { return key == QLatin1String(name); };
     if (is("Scroll")) {
-        RunCommand(QStringLiteral("ToggleScrollType"));
+        RunCommand(Entries::ToggleScrollType);
         activateWindow();
     } else if (is("go up") || is("go down")) {
-        RunCommand(QStringLiteral("PageUpDown"), {QLatin1String(is("go up") ? "up" : "down")});
+        RunCommand(Entries::PageUpDown, QLatin1String(is("go up") ? "up" : "down"));
     } else if (is("undo") || is("redo")) {
-        RunCommand(QStringLiteral("UndoRedo"), {key});
+        RunCommand(Entries::UndoRedo, key);
     } else if (is("Settings")) {
-        ShowFormCommand(QStringLiteral("InputSettingsF"), FormShow::Shown);
+        ShowFormCommand(Entries::InputSettingsF, FormShow::Shown);
     } else if (is("book info")) {
-        ShowFormCommand(QStringLiteral("BookInfo"), FormShow::Shown);
+        ShowFormCommand(Entries::BookInfo, FormShow::Shown);
     } else if (is("help")) {
-        RunCommand(QStringLiteral("Show_CurrentHelp"),
-                   {Form1Window::HelpPage("BookCorrectorHelpRus.htm"), Form1Window::HelpPage("BookCorrectorHelpEng.htm"),
-                    QStringLiteral("Book Corrector Help"), 0, 0, QString(), 0, 0});
+        RunCommand(Entries::Show_CurrentHelp, Form1Window::HelpPage("BookCorrectorHelpRus.htm"), Form1Window::HelpPage("BookCorrectorHelpEng.htm"),
+                    QStringLiteral("Book Corrector Help"), 0, 0, QString(), 0, 0);
     } else if ((is("make fb2") || is("make lw file")) && Form1Loaded()) {
-        Form1()->MakeBookFileCommand(QLatin1String(is("make fb2") ? "Fb2F" : "MakeLwFileF"));
+        Form1()->MakeBookFileCommand(is("make fb2") ? Entries::Fb2F : Entries::MakeLwFileF);
     }
 }

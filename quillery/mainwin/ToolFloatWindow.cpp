@@ -115,7 +115,7 @@ ToolFloatFWindow::~ToolFloatFWindow() = default;
 
 void ToolFloatFWindow::Form_Load()
 {
-    CallEntry(QStringLiteral("ResetSelectionDragFlags"));
+    CallEntry(Entries::ResetSelectionDragFlags);
     ShowToolFloat = -1;
     ContentsButtonIndex = 11;
     ContentsButtonInsertImage = 14;
@@ -129,7 +129,7 @@ void ToolFloatFWindow::Form_Load()
     select.Value = AdvancedMouseSelection ? 1 : 0;
     ToolbarCorrect->SetButton(0, select);
     FloatingForm_Arrange();
-    CallEntry(QStringLiteral("UpdateMouseSelectionButton"));
+    CallEntry(Entries::UpdateMouseSelectionButton);
 }
 
 void ToolFloatFWindow::FloatingForm_Arrange()
@@ -313,7 +313,7 @@ bool ToolFloatFWindow::eventFilter(QObject *watched, QEvent *event)
 
 void ToolFloatFWindow::closeEvent(QCloseEvent *event)
 {
-    CallEntry(QStringLiteral("ResetSelectionDragFlags"));
+    CallEntry(Entries::ResetSelectionDragFlags);
     const double screenWidthTw = ScreenWidthPx * TwipsPerPixelX;
     const double width = frameGeometry().width() * TwipsPerPixelX;
     double left = frameGeometry().x() * TwipsPerPixelX;

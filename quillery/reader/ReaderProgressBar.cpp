@@ -39,30 +39,21 @@ ReaderProgressBar::ReaderProgressBar(const ProgressControls &controls, PageSurfa
 {
 }
 
-std::vector<std::pair<QString, std::function<bool(const QVariantList &)>>> ReaderProgressBar::entryOwners()
+std::vector<EntryOwner> ReaderProgressBar::entryOwners()
 {
-    std::vector<std::pair<QString, std::function<bool(const QVariantList &)>>> owners;
-    const auto with = [](std::function<void(const QVariantList &)> routine) {
-        return [routine](const QVariantList &args) {
-            routine(args);
-            return true;
-        };
+    return {
+        Entries::ProgressBar_MouseDown.Own([this](double x) { barDown(x); }),
+        Entries::ProgressBar_MouseMove.Own([this](double x) { barMove(x); }),
+        Entries::ProgressBar_MouseUp.Own([this] { up(); }),
+        Entries::ProgressIndicator_MouseDown.Own([this] { indicatorDown(); }),
+        Entries::ProgressIndicator_MouseMove.Own([this](double x) { indicatorMove(x); }),
+        Entries::ProgressScrollStep.Own([this] { ProgressScrollStep(); }),
+        Entries::LayoutProgressBars.Own([this] { LayoutProgressBars(); }),
+        Entries::ShowProgressBars.Own([this](const QString &how) { ShowProgressBars(how); }),
+        Entries::UpdateReadingProgress.Own([this] { UpdateReadingProgress(); }),
+        Entries::SetReadingProgressToPosition.Own([this](double position) { SetReadingProgressToPosition(position); }),
+        Entries::ShowTotalPages.Own([this] { ShowTotalPages(); }),
     };
-    owners.emplace_back(QStringLiteral("ProgressBar_MouseDown"), with([this](const QVariantList &a) { barDown(a.value(0).toDouble()); }));
-    owners.emplace_back(QStringLiteral("ProgressBar_MouseMove"), with([this](const QVariantList &a) { barMove(a.value(0).toDouble()); }));
-    owners.emplace_back(QStringLiteral("ProgressBar_MouseUp"), with([this](const QVariantList &) { up(); }));
-    owners.emplace_back(QStringLiteral("ProgressIndicator_MouseDown"), with([this](const QVariantList &) { indicatorDown(); }));
-    owners.emplace_back(QStringLiteral("ProgressIndicator_MouseMove"),
-                        with([this](const QVariantList &a) { indicatorMove(a.value(0).toDouble()); }));
-    owners.emplace_back(QStringLiteral("ProgressScrollStep"), with([this](const QVariantList &) { ProgressScrollStep(); }));
-    owners.emplace_back(QStringLiteral("LayoutProgressBars"), with([this](const QVariantList &) { LayoutProgressBars(); }));
-    owners.emplace_back(QStringLiteral("ShowProgressBars"),
-                        with([this](const QVariantList &a) { ShowProgressBars(a.value(0).toString()); }));
-    owners.emplace_back(QStringLiteral("UpdateReadingProgress"), with([this](const QVariantList &) { UpdateReadingProgress(); }));
-    owners.emplace_back(QStringLiteral("SetReadingProgressToPosition"),
-                        with([this](const QVariantList &a) { SetReadingProgressToPosition(a.value(0).toDouble()); }));
-    owners.emplace_back(QStringLiteral("ShowTotalPages"), with([this](const QVariantList &) { ShowTotalPages(); }));
-    return owners;
 }
 
 void ReaderProgressBar::LayoutProgressBars()

@@ -5,6 +5,7 @@
 // alarm picture. The main window owns the controls and the scroll timer and
 // forwards their mouse events here by name.
 
+#include "quillery/core/MainWindowEntries.h"
 #include "quillery/reader/ReadingProgress.h"
 
 #include <QObject>
@@ -38,7 +39,7 @@ class ReaderProgressBar : public QObject
 public:
     ReaderProgressBar(const ProgressControls &controls, PageSurface &page, QObject *parent = nullptr);
 
-    std::vector<std::pair<QString, std::function<bool(const QVariantList &)>>> entryOwners();
+    std::vector<EntryOwner> entryOwners();
 
     void LayoutProgressBars();
     void ShowProgressBars(const QString &action);

@@ -98,12 +98,11 @@ bool ReaderScreen::hasBook() const
     return !c.view->document().body().isNull();
 }
 
-std::vector<std::pair<QString, ReaderEntryOwner>> ReaderScreen::entryOwners()
+std::vector<EntryOwner> ReaderScreen::entryOwners()
 {
-    std::vector<std::pair<QString, ReaderEntryOwner>> owners;
     // A paging step runs on a book only; the covers and the page number follow at once.
     const auto step = [this](void (*routine)(PageSurface &)) {
-        return [this, routine](const QVariantList &) {
+        return [this, routine] {
             if (!hasBook())
                 return false;
             routine(page);
@@ -112,126 +111,109 @@ std::vector<std::pair<QString, ReaderEntryOwner>> ReaderScreen::entryOwners()
             return true;
         };
     };
-    const auto plain = [](std::function<void()> routine) {
-        return [routine](const QVariantList &) {
-            routine();
+    std::vector<EntryOwner> owners = {
+        Entries::ScrollPageDown.Own(step(&ScrollPageDown)),
+        Entries::ScrollPageUp.Own(step(&ScrollPageUp)),
+        Entries::ScrollLineDown.Own(step(&ScrollLineDown)),
+        Entries::ScrollLineUp.Own(step(&ScrollLineUp)),
+        Entries::GoToFirstPage.Own(step(&GoToFirstPage)),
+        Entries::GoToLastPage.Own([this, step] {
+            // The last page needs the exact height: the rest of the book is laid out now.
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            c.view->layout().documentSize();
+            QGuiApplication::restoreOverrideCursor();
+            applyBarRange(false);
+            return step(&GoToLastPage)();
+        }),
+        Entries::PageByMouseButton.Own([this](int button) {
+            if (!hasBook())
+                return false;
+            PageByMouseButton(page, button);
+            UpdatePageMasks();
+            UpdatePageCount();
             return true;
-        };
+        }),
+        Entries::GoToTypedPage.Own([this](int key) {
+            if (key != 13 || !hasBook())
+                return false;
+            QLineEdit *box = ReaderMode ? c.arPgNumB : c.pageNumB;
+            box->setText(GoToTypedPage(page, box->text(), !ReaderMode));
+            UpdatePageMasks();
+            c.view->setFocus();
+            return true;
+        }),
+        Entries::ScrollToVisibleTextTop.Own([this](bool keepLine, bool placeCovers) {
+            if (!hasBook())
+                return false;
+            std::function<void()> covers;
+            if (placeCovers)
+                covers = [this] { UpdatePageMasks(); };
+            ScrollToVisibleTextTop(page, keepLine, covers);
+            return true;
+        }),
+        Entries::SwitchEditorReaderMode.Own([this](const QString &mode) { SwitchEditorReaderMode(mode); }),
+        Entries::ShowEditorCover.Own([this](const QString &action) { ShowEditorCover(action); }),
+        Entries::ShowBookScreen.Own([](const QString &) {}),
+        Entries::UpdatePageMasks.Own([this] { UpdatePageMasks(); }),
+        Entries::UpdatePageCount.Own([this] { UpdatePageCount(); }),
+        Entries::UpdateScrollRangeAndPages.Own([this] { UpdateScrollRangeAndPages(); }),
+        Entries::MeasureViewHeight.Own([this] { MeasureViewHeight(page); }),
+        Entries::SetScrollBarRange.Own([this] { applyBarRange(true); }),
+        Entries::ApplyScrollType.Own([this] { ApplyScrollType(); }),
+        Entries::ToggleScrollType.Own([this] {
+            SetScrollType(ScrollMode == QLatin1String("PM") ? QStringLiteral("MS") : QStringLiteral("PM"));
+            if (!RecentScrollModes.isEmpty())
+                RecentScrollModes[0] = ScrollMode;
+            c.view->setFocus();
+        }),
+        Entries::RestoreScrollTop.Own([this] {
+            if (hasBook())
+                page.scrollBy(page.scrollTop() > 5 ? -1 : 1);
+        }),
+        Entries::RefreshScrollBarOnResize.Own([this] {
+            if (ScrollMode == QLatin1String("MS") || BookSaved || !hasBook())
+                return;
+            applyBarRange(true);
+            MeasureViewHeight(page);
+            UpdatePageCount();
+        }),
+        Entries::FinishReaderLoading.Own([this] { FinishReaderLoading(); }),
+        Entries::SetTemporalBookmark.Own([this] { SetTemporalBookmark(); }),
+        Entries::StartTemporalBookmarkTimer.Own([this] { StartTemporalBookmarkTimer(); }),
+        Entries::LayoutReaderScreen.Own([this] { LayoutReaderScreen(); }),
+        Entries::ApplyReaderPreferences.Own([this](bool wholeBook) { ApplyReaderPreferences(*c.view, wholeBook); }),
+        Entries::ApplyBookSizePreset.Own([this](const QString &preset) { ApplyBookSizePreset(c.view->window(), preset); }),
+        Entries::PageUpDown.Own([this](const QString &direction) {
+            if (!hasBook())
+                return false;
+            if (!StepPositionHistory(history, page, direction == QLatin1String("down"), true))
+                Beep();
+            UpdatePageMasks();
+            UpdatePageCount();
+            return true;
+        }),
+        // (True, True) starts a new history, (False, False) records where reading stopped.
+        Entries::TrackScrollPosition.Own([this](bool newHistory, bool) {
+            if (!hasBook())
+                return false;
+            DocScrollHeight = page.scrollHeight();
+            if (newHistory)
+                history.reset(page.scrollTop(), DocScrollHeight);
+            else
+                history.record(page.scrollTop(), DocScrollHeight);
+            return true;
+        }),
+        Entries::StartStopAutoScroll.Own([this] {
+            if (!hasBook())
+                return false;
+            StartStopAutoScroll();
+            return true;
+        }),
+        Entries::AutoScrollStep.Own([this] { AutoScrollTick(); }),
+        // The links keep the book's own colours.
+        Entries::SetLinksColour.Own([] {}),
     };
-    owners.emplace_back(QStringLiteral("ScrollPageDown"), step(&ScrollPageDown));
-    owners.emplace_back(QStringLiteral("ScrollPageUp"), step(&ScrollPageUp));
-    owners.emplace_back(QStringLiteral("ScrollLineDown"), step(&ScrollLineDown));
-    owners.emplace_back(QStringLiteral("ScrollLineUp"), step(&ScrollLineUp));
-    owners.emplace_back(QStringLiteral("GoToFirstPage"), step(&GoToFirstPage));
-    owners.emplace_back(QStringLiteral("GoToLastPage"), [this, step](const QVariantList &args) {
-        // The last page needs the exact height: the rest of the book is laid out now.
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        c.view->layout().documentSize();
-        QGuiApplication::restoreOverrideCursor();
-        applyBarRange(false);
-        return step(&GoToLastPage)(args);
-    });
-    owners.emplace_back(QStringLiteral("PageByMouseButton"), [this](const QVariantList &args) {
-        if (!hasBook())
-            return false;
-        PageByMouseButton(page, args.value(0).toInt());
-        UpdatePageMasks();
-        UpdatePageCount();
-        return true;
-    });
-    owners.emplace_back(QStringLiteral("GoToTypedPage"), [this](const QVariantList &args) {
-        if (args.value(0).toInt() != 13 || !hasBook())
-            return false;
-        QLineEdit *box = ReaderMode ? c.arPgNumB : c.pageNumB;
-        box->setText(GoToTypedPage(page, box->text(), !ReaderMode));
-        UpdatePageMasks();
-        c.view->setFocus();
-        return true;
-    });
-    owners.emplace_back(QStringLiteral("ScrollToVisibleTextTop"), [this](const QVariantList &args) {
-        if (!hasBook())
-            return false;
-        std::function<void()> covers;
-        if (args.value(1).toBool())
-            covers = [this] { UpdatePageMasks(); };
-        ScrollToVisibleTextTop(page, args.value(0).toBool(), covers);
-        return true;
-    });
-    owners.emplace_back(QStringLiteral("SwitchEditorReaderMode"),
-                        [this](const QVariantList &args) {
-                            SwitchEditorReaderMode(args.value(0).toString());
-                            return true;
-                        });
-    owners.emplace_back(QStringLiteral("ShowEditorCover"), [this](const QVariantList &args) {
-        ShowEditorCover(args.value(0).toString());
-        return true;
-    });
-    owners.emplace_back(QStringLiteral("ShowBookScreen"), [](const QVariantList &) { return true; });
-    owners.emplace_back(QStringLiteral("UpdatePageMasks"), plain([this] { UpdatePageMasks(); }));
-    owners.emplace_back(QStringLiteral("UpdatePageCount"), plain([this] { UpdatePageCount(); }));
-    owners.emplace_back(QStringLiteral("UpdateScrollRangeAndPages"), plain([this] { UpdateScrollRangeAndPages(); }));
-    owners.emplace_back(QStringLiteral("MeasureViewHeight"), plain([this] { MeasureViewHeight(page); }));
-    owners.emplace_back(QStringLiteral("SetScrollBarRange"), plain([this] { applyBarRange(true); }));
-    owners.emplace_back(QStringLiteral("ApplyScrollType"), plain([this] { ApplyScrollType(); }));
-    owners.emplace_back(QStringLiteral("ToggleScrollType"), plain([this] {
-                            SetScrollType(ScrollMode == QLatin1String("PM") ? QStringLiteral("MS") : QStringLiteral("PM"));
-                            if (!RecentScrollModes.isEmpty())
-                                RecentScrollModes[0] = ScrollMode;
-                            c.view->setFocus();
-                        }));
-    owners.emplace_back(QStringLiteral("RestoreScrollTop"), plain([this] {
-                            if (hasBook())
-                                page.scrollBy(page.scrollTop() > 5 ? -1 : 1);
-                        }));
-    owners.emplace_back(QStringLiteral("RefreshScrollBarOnResize"), plain([this] {
-                            if (ScrollMode == QLatin1String("MS") || BookSaved || !hasBook())
-                                return;
-                            applyBarRange(true);
-                            MeasureViewHeight(page);
-                            UpdatePageCount();
-                        }));
-    owners.emplace_back(QStringLiteral("FinishReaderLoading"), plain([this] { FinishReaderLoading(); }));
-    owners.emplace_back(QStringLiteral("SetTemporalBookmark"), plain([this] { SetTemporalBookmark(); }));
-    owners.emplace_back(QStringLiteral("StartTemporalBookmarkTimer"), plain([this] { StartTemporalBookmarkTimer(); }));
-    owners.emplace_back(QStringLiteral("LayoutReaderScreen"), plain([this] { LayoutReaderScreen(); }));
-    owners.emplace_back(QStringLiteral("ApplyReaderPreferences"), [this](const QVariantList &args) {
-        ApplyReaderPreferences(*c.view, args.value(0).toBool());
-        return true;
-    });
-    owners.emplace_back(QStringLiteral("ApplyBookSizePreset"), [this](const QVariantList &args) {
-        ApplyBookSizePreset(c.view->window(), args.value(0).toString());
-        return true;
-    });
-    owners.emplace_back(QStringLiteral("PageUpDown"), [this](const QVariantList &args) {
-        if (!hasBook())
-            return false;
-        if (!StepPositionHistory(history, page, args.value(0).toString() == QLatin1String("down"), true))
-            Beep();
-        UpdatePageMasks();
-        UpdatePageCount();
-        return true;
-    });
-    // (True, True) starts a new history, (False, False) records where reading stopped.
-    owners.emplace_back(QStringLiteral("TrackScrollPosition"), [this](const QVariantList &args) {
-        if (!hasBook())
-            return false;
-        DocScrollHeight = page.scrollHeight();
-        if (args.value(0).toBool())
-            history.reset(page.scrollTop(), DocScrollHeight);
-        else
-            history.record(page.scrollTop(), DocScrollHeight);
-        return true;
-    });
-    owners.emplace_back(QStringLiteral("StartStopAutoScroll"), [this](const QVariantList &) {
-        if (!hasBook())
-            return false;
-        StartStopAutoScroll();
-        return true;
-    });
-    owners.emplace_back(QStringLiteral("AutoScrollStep"), plain([this] { AutoScrollTick(); }));
-    // The links keep the book's own colours.
-    owners.emplace_back(QStringLiteral("SetLinksColour"), [](const QVariantList &) { return true; });
-    for (auto &owner : progress->entryOwners())
+    for (EntryOwner &owner : progress->entryOwners())
         owners.push_back(std::move(owner));
     return owners;
 }

@@ -6,12 +6,12 @@
 // count, and the return to the temporary bookmark after a re-flow. The window
 // hands its controls over once; its entries forward to the owners listed here.
 
+#include "quillery/core/MainWindowEntries.h"
 #include "quillery/reader/PositionHistory.h"
 #include "quillery/reader/ReaderProgressBar.h"
 #include "quillery/reader/ViewPageSurface.h"
 
 #include <QObject>
-#include <QVariantList>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -44,8 +44,6 @@ struct ReaderControls
     std::function<void(const QString &action)> showSectionMarks;
 };
 
-using ReaderEntryOwner = std::function<bool(const QVariantList &args)>;
-
 class ReaderScreen : public QObject
 {
     Q_OBJECT
@@ -54,7 +52,7 @@ public:
     ReaderScreen(const ReaderControls &controls, QObject *parent = nullptr);
 
     // The routines the main window calls by name, with their owners.
-    std::vector<std::pair<QString, ReaderEntryOwner>> entryOwners();
+    std::vector<EntryOwner> entryOwners();
 
     void SwitchEditorReaderMode(const QString &mode);
     void LayoutReaderScreen();

@@ -25,16 +25,16 @@
 #include <QPointer>
 #include <memory>
 
-std::vector<std::pair<QString, std::function<bool(const QVariantList &)>>> ReaderWindowOwners(const ReaderWindowHooks &hooks)
+std::vector<EntryOwner> ReaderWindowOwners(const ReaderWindowHooks &hooks)
 {
-    std::vector<std::pair<QString, std::function<bool(const QVariantList &)>>> owners;
+    std::vector<EntryOwner> owners;
     auto picker = std::make_shared<QPointer<ColourPickerWindow>>();
-    // "progress" (from the reader preferences) preselects the progress bar's colour.
-    const auto showPicker = [hooks, picker](const QVariantList &args) {
+    // Opened from the reader preferences, the picker preselects the progress bar's colour.
+    const auto showPicker = [hooks, picker](bool forProgress) {
         if (!*picker) {
             ColourPickerSetup setup;
             setup.targets = ColourTargetsFor(ReaderMode);
-            const bool progress = args.value(0).toString() == QLatin1String("progress") && setup.targets.size() > 2;
+            const bool progress = forProgress && setup.targets.size() > 2;
             setup.firstTarget = setup.targets.value(progress ? 2 : 0);
             setup.tablePath = ProgramFolder + QStringLiteral("/ColorTable.dat");
             ReaderScreen *screen = hooks.screen;
@@ -44,8 +44,8 @@ std::vector<std::pair<QString, std::function<bool(const QVariantList &)>>> Reade
             // The help viewer takes bare page names from the program's help folder.
             if (hooks.showHelp)
                 setup.help = [hooks] {
-                    hooks.showHelp({QStringLiteral("LeafwrightColorsHelpRus.htm"), QStringLiteral("LeafwrightColorsHelpEng.htm"),
-                                    QStringLiteral("HTML colors \"Quick Help\""), 0, 0, QString(), 0, 0});
+                    hooks.showHelp(QStringLiteral("LeafwrightColorsHelpRus.htm"), QStringLiteral("LeafwrightColorsHelpEng.htm"),
+                                    QStringLiteral("HTML colors \"Quick Help\""), 0, 0, QString(), 0, 0);
                 };
             *picker = new ColourPickerWindow(setup);
             (*picker)->show();
@@ -54,23 +54,22 @@ std::vector<std::pair<QString, std::function<bool(const QVariantList &)>>> Reade
         (*picker)->show();
         (*picker)->raise();
         (*picker)->activateWindow();
-        return true;
     };
-    owners.emplace_back(QStringLiteral("ColorsF1"), showPicker);
+    owners.push_back(Entries::ColorsF1.Own([showPicker](FormShow) { showPicker(false); }));
     auto fonts = std::make_shared<QPointer<ChangeFontWindow>>();
     // A mode switch ends the window: its undo values belong to the mode it was opened in.
     QObject::connect(hooks.screen, &ReaderScreen::modeSwitching, hooks.screen, [fonts] {
         if (*fonts)
             (*fonts)->close();
     });
-    owners.emplace_back(QStringLiteral("FontsReaderF"), [hooks, fonts](const QVariantList &) {
+    owners.push_back(Entries::FontsReaderF.Own([hooks, fonts](FormShow) {
         if (!*fonts) {
             ChangeFontSetup setup;
             setup.folder = ProgramFolder;
             if (hooks.showHelp)
                 setup.help = [hooks] {
-                    hooks.showHelp({QStringLiteral("LeafwrightChangeFontHelpRus.htm"), QStringLiteral("LeafwrightChangeFontHelpEng.htm"),
-                                    QStringLiteral("Fonts \"Quick Help\""), 0, 0, QString(), 0, 0});
+                    hooks.showHelp(QStringLiteral("LeafwrightChangeFontHelpRus.htm"), QStringLiteral("LeafwrightChangeFontHelpEng.htm"),
+                                    QStringLiteral("Fonts \"Quick Help\""), 0, 0, QString(), 0, 0);
                 };
             setup.chooseFont = [](QWidget *owner) {
                 QFontDialog dialog(owner);
@@ -85,21 +84,21 @@ std::vector<std::pair<QString, std::function<bool(const QVariantList &)>>> Reade
         (*fonts)->raise();
         (*fonts)->activateWindow();
         return true;
-    });
+    }));
     auto preferences = std::make_shared<QPointer<ReaderPreferencesWindow>>();
     QObject::connect(hooks.screen, &ReaderScreen::modeSwitching, hooks.screen, [preferences] {
         if (*preferences)
             (*preferences)->close();
     });
-    owners.emplace_back(QStringLiteral("ReaderPreferencesF"), [hooks, preferences, showPicker](const QVariantList &) {
+    owners.push_back(Entries::ReaderPreferencesF.Own([hooks, preferences, showPicker](FormShow) {
         if (!*preferences) {
             ReaderPreferencesSetup setup;
             setup.mainWindow = hooks.mainWindow;
-            setup.showColourPicker = [showPicker] { showPicker({QStringLiteral("progress")}); };
+            setup.showColourPicker = [showPicker] { showPicker(true); };
             if (hooks.showHelp)
                 setup.help = [hooks] {
-                    hooks.showHelp({QStringLiteral("LeafwrightHelpRus.htm"), QStringLiteral("LeafwrightHelpEng.htm"),
-                                    QStringLiteral("Leafwright Main Help"), 9000, 8000, QStringLiteral("_reader"), 0, 0});
+                    hooks.showHelp(QStringLiteral("LeafwrightHelpRus.htm"), QStringLiteral("LeafwrightHelpEng.htm"),
+                                    QStringLiteral("Leafwright Main Help"), 9000, 8000, QStringLiteral("_reader"), 0, 0);
                 };
             setup.showUserSize = [hooks](QWidget *over) {
                 BookPageMetrics metrics;
@@ -119,25 +118,25 @@ std::vector<std::pair<QString, std::function<bool(const QVariantList &)>>> Reade
         (*preferences)->raise();
         (*preferences)->activateWindow();
         return true;
-    });
+    }));
 
-    owners.emplace_back(QStringLiteral("ColorElementsF"), [hooks](const QVariantList &) {
+    owners.push_back(Entries::ColorElementsF.Own([hooks](FormShow) {
         const QString folder = InstanceTempFolderPath();
         QDir().mkpath(folder);
         std::function<void()> help;
         if (hooks.showHelp)
             help = [hooks] {
-                hooks.showHelp({QStringLiteral("LeafwrightColorsHelpRus.htm"), QStringLiteral("LeafwrightColorsHelpEng.htm"),
-                                QStringLiteral("HTML colors \"Quick Help\""), 0, 0, QString(), 0, 0});
+                hooks.showHelp(QStringLiteral("LeafwrightColorsHelpRus.htm"), QStringLiteral("LeafwrightColorsHelpEng.htm"),
+                                QStringLiteral("HTML colors \"Quick Help\""), 0, 0, QString(), 0, 0);
             };
         ElementColoursWindow window(ProgramFolder + QStringLiteral("/ColorTable.dat"),
                                     QDir(folder).filePath(QStringLiteral("BookElementsPreview.htm")), help);
         ShowModal(&window, hooks.mainWindow);
         return true;
-    });
+    }));
 
     auto zoom = std::make_shared<QPointer<ZoomWindow>>();
-    owners.emplace_back(QStringLiteral("ZoomF"), [hooks, zoom](const QVariantList &) {
+    owners.push_back(Entries::ZoomF.Own([hooks, zoom](FormShow) {
         if (!*zoom) {
             *zoom = new ZoomWindow(*hooks.screen, hooks.mainWindow);
             (*zoom)->setAttribute(Qt::WA_DeleteOnClose);
@@ -146,7 +145,7 @@ std::vector<std::pair<QString, std::function<bool(const QVariantList &)>>> Reade
         (*zoom)->raise();
         (*zoom)->activateWindow();
         return true;
-    });
+    }));
 
     // Hidden, the settings window keeps its unit, speed and place; closed, it starts afresh.
     auto scroll = std::make_shared<QPointer<AutoScrollWindow>>();
@@ -161,11 +160,11 @@ std::vector<std::pair<QString, std::function<bool(const QVariantList &)>>> Reade
         (*scroll)->show();
         AutoScrollSettingsShown = true;
     };
-    owners.emplace_back(QStringLiteral("ShowAutoScrollSettings"), [showScroll](const QVariantList &) {
+    owners.push_back(Entries::ShowAutoScrollSettings.Own([showScroll] {
         showScroll();
         return true;
-    });
-    owners.emplace_back(QStringLiteral("ToggleAutoScrollSettings"), [showScroll, scroll](const QVariantList &) {
+    }));
+    owners.push_back(Entries::ToggleAutoScrollSettings.Own([showScroll, scroll] {
         if (AutoScrollSettingsShown && *scroll) {
             (*scroll)->hide();
             AutoScrollSettingsShown = false;
@@ -173,6 +172,6 @@ std::vector<std::pair<QString, std::function<bool(const QVariantList &)>>> Reade
             showScroll();
         }
         return true;
-    });
+    }));
     return owners;
 }

@@ -3,10 +3,10 @@
 // The reader's windows as the main window shows them by name: each entry
 // creates its window on first use and brings an open one to the front.
 
+#include "quillery/core/MainWindowEntries.h"
+
 #include <QString>
-#include <QVariantList>
 #include <functional>
-#include <utility>
 #include <vector>
 
 class QWidget;
@@ -17,7 +17,9 @@ struct ReaderWindowHooks
     QWidget *mainWindow = nullptr;
     ReaderScreen *screen = nullptr;
     // Opens a help page: Russian page, English page, caption, width, height, anchor, left, top.
-    std::function<void(const QVariantList &args)> showHelp;
+    std::function<void(const QString &rus, const QString &eng, const QString &caption, float width, float height,
+                       const QString &anchor, float left, float top)>
+        showHelp;
 };
 
-std::vector<std::pair<QString, std::function<bool(const QVariantList &)>>> ReaderWindowOwners(const ReaderWindowHooks &hooks);
+std::vector<EntryOwner> ReaderWindowOwners(const ReaderWindowHooks &hooks);

@@ -14,15 +14,11 @@
 namespace {
 
 using Context = const EditingContext &;
-using Args = const QVariantList &;
 
-// A command: it runs and the entry answers that it did.
-template<typename Command> TableEntry Run(const char *name, Command command)
+template<typename... Args, typename Command>
+TableEntry Own(const Entry<Args...> &entry, Command command)
 {
-    return {QLatin1String(name), [command](Context context, Args args) {
-                command(context, args);
-                return true;
-            }};
+    return entry.template Own<const EditingContext &>(command);
 }
 
 } // namespace
@@ -30,28 +26,27 @@ template<typename Command> TableEntry Run(const char *name, Command command)
 std::vector<TableEntry> TableEntries(std::function<HtmlElement()> clicked)
 {
     return {
-        {QStringLiteral("GetTableUnderMouse"), [](Context context, Args) { return GetTableUnderMouse(context); }},
-        {QStringLiteral("CancelTableControlSelect"),
-         [](Context, Args args) { return CancelTableControlSelect(args.value(0).toString()); }},
-        {QStringLiteral("SelectTableOnDoubleClick"),
-         [clicked](Context context, Args args) {
-             return SelectTableOnDoubleClick(context, args.value(0).toString(), context.selection.type(),
-                                             clicked ? clicked() : HtmlElement());
-         }},
-        Run("AddTableColumn", [](Context c, Args a) { AddTableColumn(c, a.value(0).toBool()); }),
-        Run("DeleteTableColumn", [](Context c, Args) { DeleteTableColumn(c); }),
-        Run("AddTableRow", [](Context c, Args a) { AddTableRow(c, a.value(0).toBool()); }),
-        Run("DeleteTableRows", [](Context c, Args) { DeleteTableRows(c); }),
-        Run("AlignTableText", [](Context c, Args a) { AlignTableText(c, a.value(0).toString()); }),
-        Run("AlignTable", [](Context c, Args a) { AlignTable(c, a.value(0).toString()); }),
-        Run("SetTableBorder", [](Context c, Args a) { SetTableBorder(c, a.value(0).toInt()); }),
-        Run("AddTableCaption", [](Context c, Args) { AddTableCaption(c); }),
-        Run("RemoveTableCaption", [](Context c, Args) { RemoveTableCaption(c); }),
-        Run("DeleteOrCutTable", [](Context c, Args a) { DeleteOrCutTable(c, a.value(0).toBool()); }),
-        Run("CopyTable", [](Context c, Args) { CopyTable(c); }),
-        Run("PasteTable", [](Context c, Args) { PasteTable(c); }),
-        Run("TableToText", [](Context c, Args) { TableToText(c); }),
-        Run("ElementsToTable", [](Context c, Args) { ElementsToTable(c); }),
-        Run("RemoveOrConvertAllTables", [](Context c, Args a) { RemoveOrConvertAllTables(c, a.value(0).toBool()); }),
+        Own(Entries::GetTableUnderMouse, [](Context context) { return GetTableUnderMouse(context); }),
+        Own(Entries::CancelTableControlSelect, [](Context, const QString &nodeName) { return CancelTableControlSelect(nodeName); }),
+        Own(Entries::SelectTableOnDoubleClick,
+            [clicked](Context context, const QString &nodeName) {
+                return SelectTableOnDoubleClick(context, nodeName, context.selection.type(),
+                                                clicked ? clicked() : HtmlElement());
+            }),
+        Own(Entries::AddTableColumn, [](Context c, bool afterSelection) { AddTableColumn(c, afterSelection); }),
+        Own(Entries::DeleteTableColumn, [](Context c) { DeleteTableColumn(c); }),
+        Own(Entries::AddTableRow, [](Context c, bool afterSelection) { AddTableRow(c, afterSelection); }),
+        Own(Entries::DeleteTableRows, [](Context c) { DeleteTableRows(c); }),
+        Own(Entries::AlignTableText, [](Context c, const QString &align) { AlignTableText(c, align); }),
+        Own(Entries::AlignTable, [](Context c, const QString &align) { AlignTable(c, align); }),
+        Own(Entries::SetTableBorder, [](Context c, int width) { SetTableBorder(c, width); }),
+        Own(Entries::AddTableCaption, [](Context c) { AddTableCaption(c); }),
+        Own(Entries::RemoveTableCaption, [](Context c) { RemoveTableCaption(c); }),
+        Own(Entries::DeleteOrCutTable, [](Context c, bool cut) { DeleteOrCutTable(c, cut); }),
+        Own(Entries::CopyTable, [](Context c) { CopyTable(c); }),
+        Own(Entries::PasteTable, [](Context c) { PasteTable(c); }),
+        Own(Entries::TableToText, [](Context c) { TableToText(c); }),
+        Own(Entries::ElementsToTable, [](Context c) { ElementsToTable(c); }),
+        Own(Entries::RemoveOrConvertAllTables, [](Context c, bool toText) { RemoveOrConvertAllTables(c, toText); }),
     };
 }

@@ -1,9 +1,8 @@
 // The table routines the main window's menus, keys and mouse handlers call,
-// by the names of its entries.
+// each bound to its entry, on the editing context of the book on view.
 #pragma once
 
-#include <QString>
-#include <QVariantList>
+#include "quillery/core/MainWindowEntries.h"
 
 #include <functional>
 #include <vector>
@@ -11,12 +10,8 @@
 class HtmlElement;
 struct EditingContext;
 
-struct TableEntry
-{
-    QString name;
-    // The answer the entry gives: for a command, that it ran.
-    std::function<bool(const EditingContext &context, const QVariantList &args)> run;
-};
+// The answer an entry gives: for a command, that it ran.
+using TableEntry = EntryOwnerWith<const EditingContext &>;
 
 // `clicked` gives the element under the view's current mouse event.
 std::vector<TableEntry> TableEntries(std::function<HtmlElement()> clicked);

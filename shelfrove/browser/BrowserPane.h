@@ -43,6 +43,9 @@ signals:
     void StatusTextChange(const QString &text);
     void MouseDown();
     void GotFocus();
+    // The page offers a file rather than a page to show: a link the server sends as a file, or the link
+    // menu's "save". The address is the one to fetch, percent-encoded.
+    void FileOffered(const QString &address);
 };
 
 using PaneFactory = std::function<BrowserPane *(QWidget *parent)>;

@@ -19,13 +19,23 @@ constexpr std::array<double, 5> ZoomFactors {0.7, 0.85, 1.0, 1.25, 1.5};
 
 QPointer<QWebEngineProfile> g_profile;
 
+// A file the page would save is the download manager's business: the web engine's own download is cancelled
+// and the pane that asked offers the address, which the program's downloader then fetches.
+void HandDownloadToPane(QWebEngineProfile *profile)
+{
+    QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, [](QWebEngineDownloadRequest *download) {
+        download->cancel();
+        QWebEnginePage *page = download->page();
+        if (auto *pane = page ? qobject_cast<WebEnginePane *>(page->parent()) : nullptr)
+            emit pane->FileOffered(download->url().toString(QUrl::FullyEncoded));
+    });
+}
+
 QWebEngineProfile *PaneProfile()
 {
     if (!g_profile) {
         g_profile = new QWebEngineProfile(QCoreApplication::instance());
-        // A download the page would start is the download manager's business: links reach it by being dropped.
-        QObject::connect(g_profile, &QWebEngineProfile::downloadRequested, g_profile,
-                         [](QWebEngineDownloadRequest *download) { download->cancel(); });
+        HandDownloadToPane(g_profile);
     }
     return g_profile;
 }
@@ -67,8 +77,7 @@ void PrepareWebEngine()
 
 void WebEnginePane::UseProfile(QWebEngineProfile *profile)
 {
-    QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile,
-                     [](QWebEngineDownloadRequest *download) { download->cancel(); });
+    HandDownloadToPane(profile);
     g_profile = profile;
 }
 

@@ -32,6 +32,13 @@ QString CutToBytes(QString text, int bytes)
     return text;
 }
 
+// A part of the link's last segment as a file name: percent escapes decoded (the name on disk reads as the
+// user sees it), then cut to one plain name.
+QString LinkNamePart(int code, const QString &link)
+{
+    return PlainName(QUrl::fromPercentEncoding(FsoFileOperation(code, link).toUtf8()));
+}
+
 QString JoinName(const QString &base, const QString &extension)
 {
     return extension.isEmpty() ? base : base + QLatin1Char('.') + extension;
@@ -50,8 +57,9 @@ bool NameTaken(const QString &outputPath, const QString &partialPath)
 {
     if (QFileInfo::exists(outputPath) || QFileInfo::exists(partialPath))
         return true;
-    for (int e = 2; e < DownFileLocation.size(); ++e) {
-        if (DownTmpFile[e] == partialPath || DownSavedAs[e] == outputPath)
+    // A row that is not running takes no name: only its files do. A running one is about to write both.
+    for (int e = 2; e < DownFileLocation.size() && e < DownConnectionInd.size(); ++e) {
+        if (DownConnectionInd[e] >= 0 && (DownTmpFile[e] == partialPath || DownSavedAs[e] == outputPath))
             return true;
     }
     return false;
@@ -71,17 +79,21 @@ QString DroppedLink(const QMimeData *data)
 {
     if (!data)
         return QString();
-    // Not hasText(): it also answers for an address list, whose text joins every address.
-    if (data->hasFormat(QStringLiteral("text/plain")))
-        return DroppedLink(data->text());
+    // Not hasText(): it also answers for an address list, whose text joins every address. A link dragged
+    // from a web page may carry its caption as the text: the address list then names the link.
+    if (data->hasFormat(QStringLiteral("text/plain"))) {
+        const QString link = DroppedLink(data->text());
+        if (!link.isEmpty())
+            return link;
+    }
     const QList<QUrl> urls = data->urls();
-    return urls.isEmpty() ? QString() : DroppedLink(urls.first().toString());
+    return urls.isEmpty() ? QString() : DroppedLink(urls.first().toString(QUrl::FullyEncoded));
 }
 
 QString LinkFileName(const QString &link)
 {
-    const QString extension = PlainName(FsoFileOperation(FsoExtension, link));
-    QString base = PlainName(FsoFileOperation(FsoBaseName, link));
+    const QString extension = LinkNamePart(FsoExtension, link);
+    QString base = LinkNamePart(FsoBaseName, link);
     const QString whole = JoinName(base, extension);
     if (whole.isEmpty() || whole == QLatin1String(".") || whole == QLatin1String(".."))
         return CutToBytes(HostName(link), LongestName - ClashNumberRoom);
@@ -92,7 +104,7 @@ QString LinkFileName(const QString &link)
 
 DownloadName ChooseDownloadName(const QString &link)
 {
-    const QString extension = PlainName(FsoFileOperation(FsoExtension, link));
+    const QString extension = LinkNamePart(FsoExtension, link);
     DownloadName name;
     name.fileName = LinkFileName(link);
     name.outputPath = DownOutPath + QLatin1Char('/') + name.fileName;

@@ -87,3 +87,5 @@ bool QueueDroppedLink(const QString &link);
 // The browser's drop target: the target "eats" the link (pictures, cursor and sound), the download window
 // comes up as the settings' hide flag says, and the link is fetched.
 void Mouth_OLEDragDrop(QLabel *Mouth, const QMimeData *data);
+// The same for a link given as text: a file the browser's page offers goes this way.
+void QueueLinkAtMouth(QLabel *Mouth, const QString &text);

@@ -73,7 +73,12 @@ void DownloaderFWindow::DownloadList_OLEDragDrop(const QMimeData *data)
 
 void Mouth_OLEDragDrop(QLabel *Mouth, const QMimeData *data)
 {
-    const QString link = DroppedLink(data);
+    QueueLinkAtMouth(Mouth, DroppedLink(data));
+}
+
+void QueueLinkAtMouth(QLabel *Mouth, const QString &text)
+{
+    const QString link = DroppedLink(text);
     if (link.isEmpty())
         return;
     if (Mouth) {

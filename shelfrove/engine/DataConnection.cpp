@@ -111,6 +111,14 @@ void DataConnection::ConnectFailed()
 
 void DataConnection::timerEvent(QTimerEvent *event)
 {
+    if (event->timerId() == answerTimer.timerId()) {
+        answerTimer.stop();
+        if (!released && !closed && socketHandle >= 0) {
+            Fail(FailNoAnswer);
+            EndTransfer();
+        }
+        return;
+    }
     if (event->timerId() != connectTimer.timerId())
         return QObject::timerEvent(event);
     connectTimer.stop();
@@ -168,6 +176,7 @@ void DataConnection::Disconnect()
 void DataConnection::CloseSocket()
 {
     connectTimer.stop();
+    answerTimer.stop();
     if (socketHandle < 0)
         return;
     if (SocketWindow())
@@ -183,6 +192,7 @@ void DataConnection::ProcessMessage(int event)
     switch (event) {
     case SocketNotifications::Connected:
         connectTimer.stop();
+        answerTimer.start(answerTimeLimit, this);
         if (!redirecting)
             emit Connected(id);
         break;
@@ -193,6 +203,8 @@ void DataConnection::ProcessMessage(int event)
         WriteEvent();
         break;
     case SocketNotifications::CanRead:
+        if (answerTimer.isActive())
+            answerTimer.start(answerTimeLimit, this);
         ReadEvent();
         break;
     case SocketNotifications::Closed:
@@ -233,6 +245,8 @@ QString DataConnection::FailureToString(int code)
         return QStringLiteral("The selected authentication method was not accepted by the proxy.");
     case FailProxyPassword:
         return QStringLiteral("The user/password combination was not accepted by the proxy.");
+    case FailNoAnswer:
+        return QStringLiteral("The host or proxy has sent nothing for too long.");
     default:
         return QStringLiteral("Unknown Error!");
     }

@@ -20,6 +20,7 @@ enum DataConnectionFailure {
     FailProxyMethod = 9,
     FailProxyPassword = 10,
     FailBadAddress = 11,
+    FailNoAnswer = 12,
 };
 
 // Proxy kinds of ProxyType.
@@ -28,6 +29,9 @@ enum DataConnectionProxy { ProxyNone = 0, ProxyHttp = 1, ProxySocks4 = 2, ProxyS
 // How long a connect to the host or proxy may take before the download fails (a host whose accept queue
 // is full never answers); the connect runs on the event loop meanwhile, so other downloads go on.
 inline constexpr int ConnectTimeLimitMs = 30000;
+// How long a connected host or proxy may send nothing at all before the download fails: a server that
+// accepts and then stays silent would otherwise hold the download "connected" for ever.
+inline constexpr int AnswerTimeLimitMs = 30000;
 
 // The download client: one object fetches one address at a time over one TCP connection with HTTP/1.0,
 // directly or through an HTTP, SOCKS4 or SOCKS5 proxy, and delivers the body to a file (DownloadType 0),
@@ -105,6 +109,10 @@ public:
 
     // The connect's time limit in milliseconds (ConnectTimeLimitMs unless changed).
     void SetConnectTimeLimit(int ms) { connectTimeLimit = ms; }
+    // The longest silence of a connected peer in milliseconds (AnswerTimeLimitMs unless changed).
+    void SetAnswerTimeLimit(int ms) { answerTimeLimit = ms; }
+    // The last reply's status line without its protocol word ("400 Bad Request"); empty before a reply.
+    QString ReplyStatus() const;
 
     // Entry point of the socket notifications: 16 connected, 128 connect failed, 1 read, 2 write, 32 close,
     // 64 reset; other events are ignored.
@@ -137,6 +145,7 @@ private:
     void Fail(int code);
     void EndTransfer();
     void CloseSocket();
+    QString RequestTarget() const;
     qint64 SendData(const QByteArray &bytes);
 
     // Proxy negotiation
@@ -193,4 +202,6 @@ private:
     QByteArray receiveBuffer;
     QBasicTimer connectTimer; // runs while the connect has not ended
     int connectTimeLimit = ConnectTimeLimitMs;
+    QBasicTimer answerTimer; // runs while a connected peer is awaited; every arrival starts it again
+    int answerTimeLimit = AnswerTimeLimitMs;
 };

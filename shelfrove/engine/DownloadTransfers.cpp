@@ -11,6 +11,7 @@
 #include "shelfrove/engine/mdlDataConnection.h"
 #include "shelfrove/engine/ucConnection.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <cmath>
 
@@ -134,6 +135,7 @@ QString DownloadTransfers::FailureStatusText(int code)
         "connection rejected by proxy",
         "password rejected",
         "file not found",
+        "no answer from host",
     };
     if (code < 0 || code >= int(std::size(texts)))
         return QStringLiteral("unknown error");
@@ -332,6 +334,15 @@ void DownloadTransfers::HttpConnection_DownloadFailed(int index, int failureCode
     const int e = FindEntryByConnection(index);
     if (e < 0)
         return;
+    // A refusal is shown as the server gave it: only a 404 means that the file is not there.
+    const DataConnection *connection = elements[index]->HttpConnection();
+    const QString reply = connection ? connection->ReplyStatus().left(60) : QString();
+    const bool refused = failureCode == FailBadReply && connection && connection->HTTPReply() != 404
+                         && connection->HTTPReply() != 999 && !reply.isEmpty();
     ReleaseElement(index);
-    MarkFailed(e, FailureStatusText(failureCode));
+    // A partial file that received nothing holds nothing to resume.
+    const QFileInfo partial(DownTmpFile[e]);
+    if (partial.isFile() && partial.size() == 0 && PartialFileConfined(DownTmpFile[e]) && !WritesSamePartialFile(e))
+        QFile::remove(DownTmpFile[e]);
+    MarkFailed(e, refused ? QStringLiteral("server answered ") + reply : FailureStatusText(failureCode));
 }

@@ -82,6 +82,11 @@ bool RestoreDownloaderSettings()
     QFile file(DownloaderSettingsFile);
     if (DownloaderSettingsFile.isEmpty() || !file.open(QIODevice::ReadOnly))
         return false;
+    // The file holds the proxy password: one that others can read (an older copy's) is closed to them at once.
+    constexpr QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                          | QFile::WriteOther | QFile::ExeOther;
+    if (file.permissions() & others)
+        (void)file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     RecordReader record(file.readAll(), LongestText);
     const QString outPath = record.Text();
     const qint32 proxyType = record.Int32();

@@ -52,3 +52,59 @@ bool SplitHttpAddress(const QString &address, QString &host, int &port)
     port = hostPort;
     return true;
 }
+
+QString WireAddress(const QString &address)
+{
+    QString wire;
+    wire.reserve(address.size());
+    for (qsizetype i = 0; i < address.size(); ++i) {
+        const QChar c = address[i];
+        if (c.unicode() > 0x20 && c.unicode() < 0x7f) {
+            wire += c;
+            continue;
+        }
+        // A character of two UTF-16 units is encoded whole.
+        const qsizetype length = c.isHighSurrogate() && i + 1 < address.size() && address[i + 1].isLowSurrogate() ? 2 : 1;
+        const QByteArray bytes = address.mid(i, length).toUtf8();
+        i += length - 1;
+        for (unsigned char byte : bytes)
+            wire += QStringLiteral("%%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+    }
+    return wire;
+}
+
+QString OriginForm(const QString &address)
+{
+    const qsizetype scheme = address.indexOf(QLatin1String("://"));
+    const qsizetype start = scheme < 0 ? 0 : scheme + 3;
+    qsizetype path = address.indexOf(QLatin1Char('/'), start);
+    const qsizetype query = address.indexOf(QLatin1Char('?'), start);
+    if (query >= 0 && (path < 0 || query < path))
+        path = query;
+    QString target = path < 0 ? QString() : address.mid(path);
+    const qsizetype fragment = target.indexOf(QLatin1Char('#'));
+    if (fragment >= 0)
+        target.truncate(fragment);
+    if (!target.startsWith(QLatin1Char('/')))
+        target.prepend(QLatin1Char('/'));
+    return target;
+}
+
+QString ResolveLocation(const QString &base, const QString &location)
+{
+    if (location.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
+        return location;
+    const qsizetype scheme = base.indexOf(QLatin1String("://"));
+    const qsizetype start = scheme < 0 ? 0 : scheme + 3;
+    qsizetype pathStart = base.indexOf(QLatin1Char('/'), start);
+    if (pathStart < 0)
+        pathStart = base.size();
+    const QString server = base.left(pathStart);
+    if (location.startsWith(QLatin1Char('/')))
+        return server + location;
+    QString path = OriginForm(base);
+    const qsizetype query = path.indexOf(QLatin1Char('?'));
+    if (query >= 0)
+        path.truncate(query);
+    return server + path.left(path.lastIndexOf(QLatin1Char('/')) + 1) + location;
+}

@@ -14,3 +14,16 @@ bool HasControlCharacter(QStringView text);
 // False for another scheme, a missing "://", an empty host, a port that is not 1 to 65535, or an address
 // holding control characters.
 bool SplitHttpAddress(const QString &address, QString &host, int &port);
+
+// The address as it goes on the wire, in ASCII: a character outside printable ASCII (a blank, a letter of
+// another script) is sent percent-encoded as UTF-8; escapes already in the address stay as they are.
+QString WireAddress(const QString &address);
+
+// The request target of an "http://" address without a proxy: its path and query ("/" when it has none),
+// without the fragment.
+QString OriginForm(const QString &address);
+
+// An address that a redirect's location names, read against the address it came from: an absolute
+// "http://" address as it is, a path from "/" on the same server, any other text beside the last
+// segment of the path.
+QString ResolveLocation(const QString &base, const QString &location);

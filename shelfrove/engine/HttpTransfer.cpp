@@ -15,10 +15,24 @@ const QByteArray HeaderEnd("\r\n\r\n");
 
 } // namespace
 
+// A server is asked for its own path; only an HTTP proxy needs the whole address, to know where to go.
+QString DataConnection::RequestTarget() const
+{
+    const QString wire = WireAddress(url);
+    return proxyType == ProxyHttp ? wire : OriginForm(wire);
+}
+
+QString DataConnection::ReplyStatus() const
+{
+    const QString statusLine = replyHeader.left(replyHeader.indexOf(QLatin1Char('\r')));
+    const qsizetype blank = statusLine.indexOf(QLatin1Char(' '));
+    return blank < 0 ? QString() : statusLine.mid(blank + 1).trimmed();
+}
+
 QString DataConnection::BuildRequest() const
 {
     const QString lineEnd = QStringLiteral("\r\n");
-    QString request = QStringLiteral("GET ") + url + QStringLiteral(" HTTP/1.0") + lineEnd;
+    QString request = QStringLiteral("GET ") + RequestTarget() + QStringLiteral(" HTTP/1.0") + lineEnd;
     request += QStringLiteral("Accept: */*") + lineEnd;
     request += QStringLiteral("User-Agent: Shelfrove/1.0") + lineEnd;
     // A server on another port than 80 needs the port to tell its sites apart.
@@ -185,7 +199,7 @@ bool DataConnection::FollowRedirect()
     }
     ++redirectCount;
     redirecting = true;
-    url = redirectLocation;
+    url = ResolveLocation(url, redirectLocation);
     FetchURL();
     return true;
 }
@@ -240,6 +254,7 @@ void DataConnection::CloseEvent()
     Net::ShutdownBoth(socket);
     if (SocketWindow())
         SocketWindow()->Unwatch(socket);
+    answerTimer.stop();
     const bool written = !fileHandle.isOpen() || fileHandle.flush();
     fileHandle.close();
     isConnected = false;

@@ -111,9 +111,14 @@ private:
 
 } // namespace
 
-bool SearchBooksInFolder(const QString &folder, const QString &pattern, WalkSink &sink)
+bool SearchBooksInFolders(const QStringList &folders, const QString &pattern, WalkSink &sink)
 {
-    return FolderWalker(pattern, sink).Walk(folder);
+    // One walker for the whole list: the folders it has walked are remembered across the list.
+    FolderWalker walker(pattern, sink);
+    for (const QString &folder : folders)
+        if (walker.Walk(folder))
+            return true;
+    return false;
 }
 
 QString MakeSearchPattern(const QString &findText)

@@ -6,6 +6,7 @@
 #include "tallyquest/engine/BookRow.h"
 
 #include <QString>
+#include <QStringList>
 
 class WalkSink
 {
@@ -15,10 +16,11 @@ public:
     virtual void AddRow(BookRow &&row) = 0;
 };
 
-// Walks `folder` for files whose names match `pattern`, keeping those whose extension is in ExtensionList.
-// True only when StopSearch was found set on entry. A folder reached again through a symbolic link is not
-// walked twice; a folder that cannot be read lists nothing.
-bool SearchBooksInFolder(const QString &folder, const QString &pattern, WalkSink &sink);
+// Walks each of `folders` in turn for files whose names match `pattern`, keeping those whose extension is in
+// ExtensionList. True only when StopSearch was found set. A folder reached again, through a symbolic link or
+// because one folder of the list lies inside another, is not walked twice, so no file is listed twice; a
+// folder that cannot be read lists nothing.
+bool SearchBooksInFolders(const QStringList &folders, const QString &pattern, WalkSink &sink);
 
 // The find text as a pattern: "*" put in front and at the end unless one already stands there.
 QString MakeSearchPattern(const QString &findText);

@@ -5,8 +5,12 @@
 #include "platform/forms/ModalSeam.h"
 #include "platform/record/BinaryRecord.h"
 
-#include <QFile>
+#include "platform/codepage/CodePage.h"
 
+#include <QFile>
+#include <QUrl>
+
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -15,6 +19,29 @@ namespace {
 constexpr qsizetype LongestText = std::numeric_limits<qint16>::max();
 
 const QString ProgramTitle = QStringLiteral("Tallyquest");
+
+// The record keeps its texts in the system code page, which cannot hold every folder name. When some name
+// does not fit, the record is followed by this mark and every folder name again, UTF-8 percent-encoded
+// (plain ASCII, so the code page keeps it). A reader that knows no such tail stops before it and still
+// finds the record as it always was; the tail gives the names back whole.
+const QString FullNamesMark = QStringLiteral("utf-8 folder names");
+
+bool FitsCodePage(const QString &text)
+{
+    return DecodeBytes(EncodeText(text, SystemCodePage), SystemCodePage) == text;
+}
+
+// Replaces the folder names by those of the tail when the record has one of the right size.
+void ReadFullNames(RecordReader &record, QVector<QString> &folders)
+{
+    if (record.AtEnd() || record.Text() != FullNamesMark)
+        return;
+    const QVector<QString> names = record.TextArray();
+    if (!record.Ok() || names.size() != folders.size())
+        return;
+    for (qsizetype i = 1; i < names.size(); ++i)
+        folders[i] = QUrl::fromPercentEncoding(names[i].toLatin1());
+}
 
 void SetDefaultSettings()
 {
@@ -45,11 +72,14 @@ bool ReadSettingsRecord(const QByteArray &bytes)
     const qint16 count = record.Int16();
     SortColumn = record.Int16();
     SortAscending = record.Int16();
-    const QVector<QString> folders = record.TextArray();
+    const QVector<QString> storedFolders = record.TextArray();
     QVector<bool> ticks;
     const RecordArrayHeader header = record.ArrayHeader();
     for (qint32 i = 0; record.Ok() && header.dimensions == 1 && i < header.count; ++i)
         ticks.append(record.Int16() != 0);
+    QVector<QString> folders = storedFolders;
+    if (record.Ok())
+        ReadFullNames(record, folders);
     if (count < 0 || (count > 0 && (folders.size() <= count || ticks.size() <= count)))
         return false;
     SearchFolderCount = count;
@@ -105,6 +135,13 @@ QByteArray TallyquestSettingsBytes(const SearchWindowPlace &place)
     record.ArrayHeader(SearchFolderCount + 1, 0);
     for (int i = 0; i <= SearchFolderCount; ++i)
         record.Int16(i > 0 && i < SearchFolderChecked.size() && SearchFolderChecked[i] ? -1 : 0);
+    if (!std::all_of(folders.cbegin(), folders.cend(), FitsCodePage)) {
+        record.Text(FullNamesMark);
+        QVector<QString> names;
+        for (const QString &folder : folders)
+            names.append(QString::fromLatin1(QUrl::toPercentEncoding(folder, "/")));
+        record.TextArray(names);
+    }
     return record.Bytes();
 }
 

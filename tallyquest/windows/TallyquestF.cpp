@@ -302,11 +302,13 @@ void TallyquestForm::StartSearch()
     if (!FindWhatB->text().isEmpty() && DirToSearchB->count() > 0) {
         const QString pattern = MakeSearchPattern(FindWhatB->text());
         WindowWalkSink sink(*model, *Status);
+        QStringList folders;
         for (int i = 0; i < DirToSearchB->count(); ++i) {
             QString folder = DirToSearchB->itemText(i);
             if (FolderExists(folder) || GetDriveTypeText(folder) != QLatin1String("Drive Doesn't Exist"))
-                SearchBooksInFolder(folder, pattern, sink);
+                folders << folder;
         }
+        SearchBooksInFolders(folders, pattern, sink);
         sink.ShowRows();
         Status->setText(QStringLiteral("found: ") + QString::number(model->Rows()));
         QApplication::beep();

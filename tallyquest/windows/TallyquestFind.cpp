@@ -257,12 +257,31 @@ void TallyquestForm::DeleteSelectedFiles()
                          QMessageBox::Yes | QMessageBox::No, this);
     if (ShowModal(&question, this) != QMessageBox::Yes)
         return;
+    QStringList selected;
     for (int row = model->Rows() - 1; row >= 0; --row) {
-        if (!FileListL->selectionModel()->isRowSelected(row, QModelIndex()))
-            continue;
-        // The path is removed as it stands: a name holding "*" or "?" is no mask here.
-        const QString path = model->Cell(row, CellFull);
-        if (FileIsThere(path) && QFile::remove(path) && !QFileInfo::exists(path))
-            model->RemoveRow(row);
+        if (FileListL->selectionModel()->isRowSelected(row, QModelIndex()))
+            selected << model->Cell(row, CellFull);
     }
+    selected.removeDuplicates();
+    QStringList failures;
+    for (const QString &path : selected) {
+        // The path is removed as it stands: a name holding "*" or "?" is no mask here.
+        QFile file(path);
+        if (!FileIsThere(path)) {
+            failures << path + QStringLiteral(": file not found");
+            continue;
+        }
+        if (!file.remove() || QFileInfo::exists(path)) {
+            failures << path + QStringLiteral(": ") + file.errorString();
+            continue;
+        }
+        // Every row of the deleted file goes, not only the selected one.
+        for (int row = model->Rows() - 1; row >= 0; --row) {
+            if (model->Cell(row, CellFull) == path)
+                model->RemoveRow(row);
+        }
+    }
+    // A row that stays says why.
+    if (!failures.isEmpty())
+        ShowSystemMessage(QStringLiteral("not deleted:") + CrLf + failures.join(CrLf), ProgramTitle);
 }

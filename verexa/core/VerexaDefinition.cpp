@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
+#include <signal.h>
 
 namespace verexa {
 
@@ -14,6 +16,21 @@ namespace {
 void createFolder(const QString &folder)
 {
     QDir().mkpath(folder);
+}
+
+// A copy that crashed or was killed left its folder under Temp: a folder named after a process that no
+// longer exists belongs to nobody. Folders of running copies and other names stay.
+void RemoveStaleRunFolders(const QString &tempRoot)
+{
+    const QStringList names = QDir(tempRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        bool number = false;
+        const qint64 pid = name.toLongLong(&number);
+        if (!number || pid <= 0 || pid == QCoreApplication::applicationPid())
+            continue;
+        if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            QDir(tempRoot + u'/' + name).removeRecursively();
+    }
 }
 
 } // namespace
@@ -32,6 +49,7 @@ void InitVerexaGlobals()
     // Each running copy works in a folder of its own, so that one copy's clean-up never deletes another's pages.
     TempFolder = VerexaOfficeFolder + QStringLiteral("/Temp/") + QString::number(QCoreApplication::applicationPid());
     ImagesFolder = TempFolder + QStringLiteral("/images");
+    RemoveStaleRunFolders(VerexaOfficeFolder + QStringLiteral("/Temp"));
     for (const QString &folder : {VerexaOfficeFolder, SchemasFolder, TempFolder, ImagesFolder, UserCleanUpFolder})
         createFolder(folder);
     ExtractedImagesFolder = VerexaOfficeFolder + QStringLiteral("/Extracted Images");

@@ -38,10 +38,10 @@ TEST_F(ReaderModeTest, AFirstRunStartsInTheEditorAndAReopenedBookInTheReaderOnTh
     Write(Path("books/Long.html0"), LongBook());
     Start("\"" + Path("books/Long.html0") + "\"");
     EXPECT_FALSE(ReaderMode);
-    RunCommand(QStringLiteral("SwitchEditorReaderMode"), {QStringLiteral("LwReader")});
+    RunCommand(Entries::SwitchEditorReaderMode, QStringLiteral("LwReader"));
     ASSERT_TRUE(ReaderMode);
     for (int i = 0; i < 4; ++i)
-        RunCommand(QStringLiteral("ScrollPageDown"));
+        RunCommand(Entries::ScrollPageDown);
     QTest::qWait(100);
     const QString top = TopLineText();
     ASSERT_TRUE(top.startsWith(QStringLiteral("Paragraph"))) << top.toStdString();
@@ -73,10 +73,10 @@ TEST_F(ReaderModeTest, ASwitchUnloadsTheNotesWindows)
         return names;
     };
     for (const char *mode : {"LwReader", "LwEditor"}) {
-        CallEntry(QStringLiteral("BookMarksF"));
-        CallEntry(QStringLiteral("BookMarksWbF"));
+        CallEntry(Entries::BookMarksF, FormShow::Owned);
+        CallEntry(Entries::BookMarksWbF, FormShow::Owned);
         EXPECT_EQ(open(), QStringList({"BookMarksF", "BookMarksWbF"})) << mode;
-        RunCommand(QStringLiteral("SwitchEditorReaderMode"), {QString::fromLatin1(mode)});
+        RunCommand(Entries::SwitchEditorReaderMode, QString::fromLatin1(mode));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(open(), QStringList()) << mode;
     }

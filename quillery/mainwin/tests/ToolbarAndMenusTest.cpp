@@ -59,16 +59,16 @@ TEST_F(ToolbarAndMenusTest, ToolbarKeysReachTheirCommandsComparedExactly)
         {"Find", "FindReplaceWbF", {"owned"}},
         {"insert special symbols", "SpecialCharactersF", {"shown"}},
         {"insert nbsp", "InsertNonBreakingSpace", {}},
-        {"html fragment editor", "OpenHtmlCodeEditor", {false}},
+        {"html fragment editor", "OpenHtmlCodeEditor", {}},
         {"Verexa", "RunVerexa", {}},
         {"info", "BookInfo", {"shown"}},
     };
     for (const auto &c : cases) {
         entries->clear();
+        entries->owners.insert(c.reached, true);
         form->ToolbarKeyCommand(c.key);
         EXPECT_EQ(entries->names(), QStringList{c.reached}) << c.key;
         EXPECT_EQ(entries->argsOf(c.reached), c.args) << c.key;
-        EXPECT_EQ(Msg(), QString("not available yet: ") + c.reached) << c.key;
     }
     // The reader is asked for again even when it is on; a key that differs in case does nothing.
     entries->clear();
@@ -235,7 +235,7 @@ TEST_F(ToolbarAndMenusTest, PopUpTreesHoldTheirItemsInOrderWithTheirHiddenAndDis
         {form->MenuEditorF(), "MnInsertTable", "InsertTableF", {"owned"}},
         {form->MenuTableF(), "MnAlignTableLeft", "AlignTable", {QString()}},
         {form->MenuTableF(), "MnTabBorder4", "SetTableBorder", {4}},
-        {reader, "MnLineDown", "ScrollLineDown", {false}},
+        {reader, "MnLineDown", "ScrollLineDown", {}},
         {reader, "xCopyAnsi1250", "ShowSelectionCharCodes", {"1250", true, false}},
     };
     for (const auto &c : calls) {

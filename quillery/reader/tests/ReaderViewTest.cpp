@@ -422,33 +422,33 @@ TEST_F(ReaderSwitch, PreviousAndNextPositionReturnToWhereReadingStopped)
 {
     screen->SwitchEditorReaderMode(QStringLiteral("LwReader"));
     QApplication::processEvents();
-    const auto call = [this](const char *name, const QVariantList &args) {
-        for (auto &[entry, owner] : screen->entryOwners())
-            if (entry == QLatin1String(name))
-                return owner(args);
+    const auto call = [this](const auto &entry, auto... args) {
+        for (EntryOwner &owner : screen->entryOwners())
+            if (owner.name == entry.Name())
+                return owner.run(entry.Pack(args...));
         return false;
     };
     page.scrollTo(0);
     ScrollToVisibleTextTop(page, true);
     const int first = page.scrollTop();
-    call("TrackScrollPosition", {true, true});
+    call(Entries::TrackScrollPosition, true, true);
     ScrollPageDown(page);
     ScrollPageDown(page);
     const int stopped = page.scrollTop();
-    call("TrackScrollPosition", {false, false});
+    call(Entries::TrackScrollPosition, false, false);
     ScrollPageDown(page);
-    call("TrackScrollPosition", {false, false});
+    call(Entries::TrackScrollPosition, false, false);
     EXPECT_EQ(screen->positionHistory().count(), 3);
 
     const int beeps = BeepCount();
-    call("PageUpDown", {QStringLiteral("up")});
+    call(Entries::PageUpDown, QStringLiteral("up"));
     EXPECT_EQ(page.scrollTop(), stopped);
-    call("PageUpDown", {QStringLiteral("up")});
+    call(Entries::PageUpDown, QStringLiteral("up"));
     EXPECT_EQ(page.scrollTop(), first);
-    call("PageUpDown", {QStringLiteral("up")});
+    call(Entries::PageUpDown, QStringLiteral("up"));
     EXPECT_EQ(BeepCount(), beeps + 1);
     EXPECT_EQ(page.scrollTop(), first);
-    call("PageUpDown", {QStringLiteral("down")});
+    call(Entries::PageUpDown, QStringLiteral("down"));
     EXPECT_EQ(page.scrollTop(), stopped);
 }
 

@@ -256,8 +256,8 @@ class ReaderWindowsByName : public ReaderScreenFixture
 TEST_F(ReaderWindowsByName, AModeSwitchClosesTheFontAndPreferencesWindows)
 {
     std::map<QString, std::function<bool(const QVariantList &)>> owners;
-    for (auto &[name, owner] : ReaderWindowOwners({&window, screen.get(), {}}))
-        owners[name] = owner;
+    for (EntryOwner &owner : ReaderWindowOwners({&window, screen.get(), {}}))
+        owners[owner.name] = owner.run;
     const auto shown = [] {
         int count = 0;
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -265,8 +265,8 @@ TEST_F(ReaderWindowsByName, AModeSwitchClosesTheFontAndPreferencesWindows)
         return count;
     };
     screen->SwitchEditorReaderMode(QStringLiteral("LwReader"));
-    owners.at(QStringLiteral("FontsReaderF"))({});
-    owners.at(QStringLiteral("ReaderPreferencesF"))({});
+    owners.at(Entries::FontsReaderF.Name())(Entries::FontsReaderF.Pack(FormShow::Shown));
+    owners.at(Entries::ReaderPreferencesF.Name())(Entries::ReaderPreferencesF.Pack(FormShow::Owned));
     EXPECT_EQ(shown(), 2);
     screen->SwitchEditorReaderMode(QStringLiteral("LwEditor"));
     EXPECT_EQ(shown(), 0);

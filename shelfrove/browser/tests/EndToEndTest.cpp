@@ -2,6 +2,7 @@
 // search engine from the engine list, follow a link in its page, close.
 #include "PageServer.h"
 #include "SavedDownloads.h"
+#include "WebViewInput.h"
 
 #include "shelfrove/browser/BrowserF.h"
 #include "shelfrove/browser/BrowserSettings.h"
@@ -12,9 +13,7 @@
 #include "platform/testing/TestFiles.h"
 
 #include <QAction>
-#include <QDeadlineTimer>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
@@ -24,45 +23,6 @@
 using namespace Shelfrove;
 
 namespace {
-
-// WebEngine wants these before the application object exists.
-const bool webEnginePrepared = [] {
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    PrepareWebEngine();
-    return true;
-}();
-
-bool WaitUntil(const std::function<bool()> &done, int ms = 60000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QTest::qWait(20);
-    return done();
-}
-
-// The centre of the element, in the page's widget coordinates.
-QPoint ElementCentre(QWebEngineView *view, const QString &id)
-{
-    QVariant answer;
-    view->page()->runJavaScript(
-        QStringLiteral("(function(){var r=document.getElementById('%1').getBoundingClientRect();"
-                       "return [r.left + r.width / 2, r.top + r.height / 2];})()")
-            .arg(id),
-        [&](const QVariant &result) { answer = result; });
-    if (!WaitUntil([&] { return answer.isValid(); }))
-        return {};
-    const QVariantList xy = answer.toList();
-    const double zoom = view->zoomFactor();
-    return QPoint(qRound(xy.value(0).toDouble() * zoom), qRound(xy.value(1).toDouble() * zoom));
-}
-
-void ClickOn(QWidget *target, QPoint at)
-{
-    QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
-    QCoreApplication::sendEvent(target, &release);
-}
 
 TEST(EndToEndTest, BrowsesALibraryAndASearchEngineAndKeepsWhatItShouldOnClosing)
 {

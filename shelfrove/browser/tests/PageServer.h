@@ -24,6 +24,7 @@ public:
     QString Url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(server.serverPort()).arg(path); }
 
     QHash<QByteArray, QByteArray> pages; // path -> HTML
+    QHash<QByteArray, QByteArray> files; // path -> bytes the server sends as a file to save
     QList<QByteArray> requested;
 
 private:
@@ -36,10 +37,15 @@ private:
         const QByteArray path = pending.split(' ').value(1);
         requested << path;
         const auto page = pages.constFind(path);
-        const QByteArray body = page == pages.constEnd() ? QByteArray("not here") : *page;
-        socket->write((page == pages.constEnd() ? "HTTP/1.0 404 Not Found\r\n" : "HTTP/1.0 200 OK\r\n")
-                      + QByteArray("Content-Type: text/html; charset=utf-8\r\nContent-Length: ")
-                      + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        const auto file = files.constFind(path);
+        const bool found = page != pages.constEnd() || file != files.constEnd();
+        const QByteArray body = page != pages.constEnd() ? *page : file != files.constEnd() ? *file : "not here";
+        const QByteArray type = file != files.constEnd()
+                                    ? "application/octet-stream\r\nContent-Disposition: attachment"
+                                    : "text/html; charset=utf-8";
+        socket->write((found ? "HTTP/1.0 200 OK\r\n" : "HTTP/1.0 404 Not Found\r\n") + QByteArray("Content-Type: ")
+                      + type + "\r\nContent-Length: " + QByteArray::number(body.size())
+                      + "\r\nConnection: close\r\n\r\n" + body);
         socket->disconnectFromHost();
         buffers.remove(socket);
     }

@@ -9,12 +9,14 @@ namespace {
 struct Names : DownloaderFixture
 {
     // Appends an entry naming these paths, as a queued download does.
-    static void ListEntry(const QString &savedAs, const QString &partial)
+    // A row of the list; `running` gives it a connection, as a transfer under way has.
+    static void ListEntry(const QString &savedAs, const QString &partial, bool running = true)
     {
         const int e = static_cast<int>(DownFileLocation.size());
         RedimDownloadArrays(e);
         DownSavedAs[e] = savedAs;
         DownTmpFile[e] = partial;
+        DownConnectionInd[e] = running ? 1 : -1;
     }
 };
 
@@ -46,6 +48,11 @@ TEST(DroppedLinks, OnlyTrimmedHttpTextOnOneLineIsALink)
     both.setUrls({QUrl("http://h/uri.zip")});
     both.setText("http://h/text.zip");
     EXPECT_EQ(DroppedLink(&both), "http://h/text.zip");
+    // A link dragged from a page: its caption as the text, the address in the list, kept encoded.
+    QMimeData pageLink;
+    pageLink.setUrls({QUrl("http://h/%D0%BA%D0%BD%D0%B8%D0%B3%D0%B0%201.zip")});
+    pageLink.setText("The first book");
+    EXPECT_EQ(DroppedLink(&pageLink), "http://h/%D0%BA%D0%BD%D0%B8%D0%B3%D0%B0%201.zip");
 }
 
 TEST(DroppedLinks, NamesAreOnePlainNameWithinLimits)
@@ -60,11 +67,13 @@ TEST(DroppedLinks, NamesAreOnePlainNameWithinLimits)
         {"http://h/", "h"},
         {"http://h/a/..", "h"},
         {"http://h:8080/.", "h"},
-        {"http://h/x%2F..%2Fy", "x%2F..%2Fy"},
+        {"http://h/x%2F..%2Fy", "x..y"}, // escapes are decoded, separators still dropped
+        {"http://h/%2E%2E", "h"},
         {"http://h/a\\..\\..\\b.txt", "b.txt"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(LinkFileName(QString::fromLatin1(c.link)), QString::fromLatin1(c.name)) << c.link;
+    EXPECT_EQ(LinkFileName("http://h/%D0%BA%D0%BD%D0%B8%D0%B3%D0%B0%201.zip"), QStringLiteral("книга 1.zip"));
 
     const QString longName = LinkFileName("http://h/" + QString(300, 'n') + ".zip");
     EXPECT_LE(longName.toUtf8().size(), 255 - 12);
@@ -107,4 +116,16 @@ TEST_F(Names, ANameTheListHoldsIsTakenBeforeItsFileExists)
     EXPECT_TRUE(name.question.contains("is already in the download list"));
     ListEntry(name.outputPath, name.partialPath);
     EXPECT_EQ(ChooseDownloadName("http://h/story.zip").fileName, "story(1).zip");
+}
+
+TEST_F(Names, ARowThatIsNotRunningTakesOnlyTheNamesOfItsFiles)
+{
+    ListEntry(DownOutPath + "/big50.bin", PartialDownloadsFolder() + "/big50.bin", false);
+    DownloadName name = ChooseDownloadName("http://h/big50.bin");
+    EXPECT_EQ(name.fileName, "big50.bin");
+    EXPECT_TRUE(name.question.isEmpty());
+    Touch(PartialDownloadsFolder() + "/big50.bin"); // its partial file waits for a restart
+    name = ChooseDownloadName("http://h/big50.bin");
+    EXPECT_EQ(name.fileName, "big50(0).bin");
+    EXPECT_TRUE(name.question.contains("is already in the download list"));
 }

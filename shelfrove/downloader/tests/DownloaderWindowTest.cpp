@@ -1,5 +1,7 @@
 #include "shelfrove/downloader/DownloaderF.h"
 #include "shelfrove/downloader/DownSet.h"
+#include "shelfrove/downloader/DownloadNames.h"
+#include "platform/files/SafeFileWrite.h"
 #include "shelfrove/engine/DownloadTransfers.h"
 #include "DownloaderFixture.h"
 #include "ScriptedServer.h"
@@ -8,6 +10,7 @@
 #include "quillery/core/MainDefinition.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QPointer>
@@ -205,7 +208,14 @@ TEST_F(Window, DropsAreNamedAskedAndQueued)
     EXPECT_EQ(DownSavedAs[2], DownOutPath + "/story.zip");
     EXPECT_EQ(DownTmpFile[2], PartialDownloadsFolder() + "/story.zip");
     EXPECT_EQ(DownArrayInd, 2);
+    // The failed row left no empty partial file, and a row that is not running holds no name: the same
+    // link is taken again without a question.
+    ASSERT_TRUE(WaitStatus(2, "failed: cannot connect to host"));
+    EXPECT_FALSE(QFileInfo::exists(DownTmpFile[2]));
+    EXPECT_TRUE(ChooseDownloadName("http://127.0.0.1:9/story.zip").question.isEmpty());
 
+    // A partial file that waits for a restart is asked about.
+    ASSERT_TRUE(WriteFileSafely(DownTmpFile[2], "first bytes"));
     QString message;
     AnswerBox("no", &message);
     Drop("http://127.0.0.1:9/story.zip");
@@ -218,9 +228,10 @@ TEST_F(Window, DropsAreNamedAskedAndQueued)
     Drop("http://127.0.0.1:9/story.zip");
     ASSERT_EQ(window->DownloadList->topLevelItemCount(), 2);
     EXPECT_EQ(Cell(1, 0), "story(0).zip");
+    ASSERT_TRUE(WaitStatus(3, "failed: cannot connect to host"));
     AnswerBox("yes");
     Drop("http://127.0.0.1:9/story.zip");
-    EXPECT_EQ(Cell(2, 0), "story(1).zip");
+    EXPECT_EQ(Cell(2, 0), "story(0).zip"); // the failed story(0).zip left no file behind
     EXPECT_EQ(UnansweredModals(), 0);
     // Every link taken is eaten, whatever the answer.
     EXPECT_EQ(WaveFileRequests("eaten.wav"), eaten + 4);

@@ -42,7 +42,8 @@ TEST(DataConnection, FailureTextsCoverTheCodes)
     EXPECT_EQ(DataConnection::FailureToString(0),
               "The connection with the proxy or host has been closed, before downloading the entire file.");
     EXPECT_EQ(DataConnection::FailureToString(10), "The user/password combination was not accepted by the proxy.");
-    for (int code : {11, 12, -1})
+    EXPECT_EQ(DataConnection::FailureToString(12), "The host or proxy has sent nothing for too long.");
+    for (int code : {11, 13, -1})
         EXPECT_EQ(DataConnection::FailureToString(code), "Unknown Error!");
 }
 

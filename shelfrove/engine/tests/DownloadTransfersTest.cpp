@@ -86,7 +86,8 @@ TEST(DownloadTransfersTexts, FailureTextsAndProgress)
     EXPECT_EQ(DownloadTransfers::FailureStatusText(4), "file not found");
     EXPECT_EQ(DownloadTransfers::FailureStatusText(11), "file not found");
     EXPECT_EQ(DownloadTransfers::FailureStatusText(10), "password rejected");
-    EXPECT_EQ(DownloadTransfers::FailureStatusText(12), "unknown error");
+    EXPECT_EQ(DownloadTransfers::FailureStatusText(12), "no answer from host");
+    EXPECT_EQ(DownloadTransfers::FailureStatusText(13), "unknown error");
     EXPECT_EQ(DownloadTransfers::FailureStatusText(-1), "unknown error");
     EXPECT_EQ(DownloadTransfers::ProgressText("2000", 500), "25%");
     EXPECT_EQ(DownloadTransfers::ProgressText("8", 1), "12%"); // 12.5: halves go to the even number
@@ -151,15 +152,33 @@ TEST_F(Transfers, FailedMoveIsNotReportedAsFinished)
     EXPECT_EQ(Read(DownTmpFile[e]), Book);
 }
 
-TEST_F(Transfers, FailuresShowInTheRowAndKeepThePartialFile)
+// The row says what the server answered; a partial file that received nothing is not left behind, one
+// with bytes waits for a restart.
+TEST_F(Transfers, FailuresShowInTheRowAsTheyAreAndKeepOnlyAPartialFileWithBytes)
 {
-    ScriptedServer server({{{-1, {ScriptedServer::Reply("HTTP/1.0 404 Not Found", "gone")}}}});
-    const int e = Queue(server.Url("/missing.zip"), "missing.zip");
-    ASSERT_TRUE(WaitEnded(e));
-    EXPECT_EQ(DownStatus[e], "failed: file not found");
-    EXPECT_EQ(colors[e], DownloadTransfers::UnfinishedColor);
-    EXPECT_TRUE(QFile::exists(DownTmpFile[e]));
-    EXPECT_EQ(DownConnectionInd[e], -1);
+    struct Case
+    {
+        const char *name;
+        QList<QByteArray> reply;
+        QString status;
+        bool partialKept;
+    } cases[] = {
+        {"404", {ScriptedServer::Reply("HTTP/1.0 404 Not Found", "gone")}, "failed: file not found", false},
+        {"400", {ScriptedServer::Reply("HTTP/1.0 400 Bad Request", "no")}, "failed: server answered 400 Bad Request",
+         false},
+        {"503 without a reason", {ScriptedServer::Reply("HTTP/1.1 503 ", "")}, "failed: server answered 503", false},
+        {"cut short", {"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nfirst part"}, "failed: connection lost", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedServer server({{{-1, c.reply}}});
+        const int e = Queue(server.Url("/missing.zip"), QStringLiteral("missing%1.zip").arg(DownFileLocation.size()));
+        ASSERT_TRUE(WaitEnded(e));
+        EXPECT_EQ(DownStatus[e], c.status);
+        EXPECT_EQ(colors[e], DownloadTransfers::UnfinishedColor);
+        EXPECT_EQ(QFile::exists(DownTmpFile[e]), c.partialKept);
+        EXPECT_EQ(DownConnectionInd[e], -1);
+    }
 
     int port;
     {

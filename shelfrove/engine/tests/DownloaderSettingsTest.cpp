@@ -122,7 +122,11 @@ TEST_F(DownloaderSettingsFile_, WritesTheGoldenFilesByteForByteOwnerOnly)
 TEST_F(DownloaderSettingsFile_, ReadsTheListBackWithoutConnections)
 {
     WriteSettingsFile(Golden("TovrelayThree.ini"));
+    ASSERT_TRUE(QFile::setPermissions(DownloaderSettingsFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                                  | QFile::ReadOther));
     ASSERT_TRUE(RestoreDownloaderSettings());
+    EXPECT_EQ(QFile::permissions(DownloaderSettingsFile) & (QFile::ReadGroup | QFile::ReadOther), 0)
+        << "an older file open to others is closed to them";
     EXPECT_EQ(DownOutPath, "/home/reader/Книги");
     EXPECT_EQ(DownProxyType, 3);
     EXPECT_EQ(DownProxyPassword, "pw");

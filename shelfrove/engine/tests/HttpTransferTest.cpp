@@ -151,8 +151,7 @@ TEST_F(HttpTransfer, RequestLinesFollowTheSettings)
     Fetch(server, "/a%20b?q=1");
     const QString host = QStringLiteral("127.0.0.1:%1").arg(server.Port());
     EXPECT_EQ(server.received.value(0),
-              ("GET " + server.Url("/a%20b?q=1")
-               + " HTTP/1.0\r\nAccept: */*\r\n"
+              ("GET /a%20b?q=1 HTTP/1.0\r\nAccept: */*\r\n"
                  "User-Agent: Shelfrove/1.0\r\nHost: "
                + host + "\r\n\r\n")
                   .toLatin1());
@@ -163,6 +162,75 @@ TEST_F(HttpTransfer, RequestLinesFollowTheSettings)
     const QList<QByteArray> lines = server.received.value(1).split('\n');
     EXPECT_EQ(lines.size(), 8);
     EXPECT_TRUE(server.received.value(1).endsWith("Pragma: no-cache\r\nCache-Control: no-cache\r\n\r\n"));
+}
+
+// A server is asked for its own path, which stays percent-encoded on the wire; only an HTTP proxy gets the
+// whole address.
+TEST_F(HttpTransfer, RequestTargetIsTheServersPathAndStaysEncoded)
+{
+    const struct
+    {
+        const char *name;
+        QString address; // after the server's "http://127.0.0.1:port"
+        QByteArray requestLine;
+    } cases[] = {
+        {"plain path", "/big50.bin", "GET /big50.bin HTTP/1.0"},
+        {"encoded Cyrillic", "/%D0%BA%D0%BD%D0%B8%D0%B3%D0%B0.zip", "GET /%D0%BA%D0%BD%D0%B8%D0%B3%D0%B0.zip HTTP/1.0"},
+        {"raw Cyrillic and a blank", "/книга 1.zip", "GET /%D0%BA%D0%BD%D0%B8%D0%B3%D0%B0%201.zip HTTP/1.0"},
+        {"no path", "", "GET / HTTP/1.0"},
+        {"query only", "?q=1", "GET /?q=1 HTTP/1.0"},
+        {"fragment", "/page?x=1#part", "GET /page?x=1 HTTP/1.0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedServer server({{{-1, {ScriptedServer::Reply("HTTP/1.0 200 OK", "x")}}}});
+        log.events.clear();
+        connection.FetchURLString(server.Url("") + c.address);
+        ASSERT_TRUE(WaitFor([&] { return log.Ended(); })) << log.events.join(", ").toStdString();
+        EXPECT_EQ(log.Last(), "disconnected");
+        EXPECT_EQ(server.received.value(0).split('\r').value(0), c.requestLine);
+    }
+
+    ScriptedServer proxy({{{-1, {ScriptedServer::Reply("HTTP/1.0 200 OK", "x")}}}});
+    connection.SetProxyType(ProxyHttp);
+    connection.SetProxyHostname("127.0.0.1");
+    connection.SetProxyPort(proxy.Port());
+    log.events.clear();
+    connection.FetchURLString("http://books.example:8080/книга%201.zip");
+    ASSERT_TRUE(WaitFor([&] { return log.Ended(); })) << log.events.join(", ").toStdString();
+    EXPECT_EQ(proxy.received.value(0).split('\r').value(0),
+              "GET http://books.example:8080/%D0%BA%D0%BD%D0%B8%D0%B3%D0%B0%201.zip HTTP/1.0");
+}
+
+// A refusal keeps the server's own status; a peer that goes silent ends the transfer instead of keeping it
+// "connected".
+TEST_F(HttpTransfer, RefusalsAndSilenceAreReportedAsWhatTheyAre)
+{
+    const struct
+    {
+        const char *name;
+        Exchange exchange;
+        QString lastEvent;
+        int httpReply;
+        QString status;
+    } cases[] = {
+        {"400", {-1, {ScriptedServer::Reply("HTTP/1.0 400 Bad Request", "bad")}}, "failed 4", 400, "400 Bad Request"},
+        {"silent after the request", {-1, {}, false}, "failed 12", 0, ""},
+        {"silent in the body", {-1, {"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nsome"}, false}, "failed 12", 200,
+         "200 OK"},
+    };
+    connection.SetAnswerTimeLimit(300);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedServer server({{c.exchange}});
+        log.events.clear();
+        Fetch(server);
+        EXPECT_EQ(log.events.value(0), "connected");
+        EXPECT_EQ(log.Last(), c.lastEvent);
+        EXPECT_EQ(connection.HTTPReply(), c.httpReply);
+        EXPECT_EQ(connection.ReplyStatus(), c.status);
+        EXPECT_FALSE(connection.IsConnected());
+    }
 }
 
 TEST_F(HttpTransfer, AResetCutsABodyOfUnknownLength)

@@ -143,7 +143,8 @@ TEST(ProxyNegotiation, SocksExchangesSendTheExactBytesAndJudgeTheAnswers)
         for (int i = 0; i < c.steps.size(); ++i)
             EXPECT_EQ(proxy.received.value(i).toHex(' '), c.steps[i].expected.toHex(' ')) << "step " << i;
         if (c.lastEvent == "disconnected") {
-            EXPECT_TRUE(proxy.received.value(c.steps.size()).startsWith("GET http://" + c.host.toLatin1() + ":8080/"));
+            // Through a SOCKS tunnel the request goes to the host itself: its own path only.
+            EXPECT_TRUE(proxy.received.value(c.steps.size()).startsWith("GET /book.zip HTTP/1.0\r\n"));
             EXPECT_EQ(connection.HTTPReply(), 200);
         } else {
             EXPECT_FALSE(connection.IsConnected());

@@ -66,7 +66,7 @@ protected:
     QStringList Walk(const QString &pattern, RecordingSink &sink)
     {
         UnreadableFolder locked(root + "/locked");
-        SearchBooksInFolder(root, pattern, sink);
+        SearchBooksInFolders({root}, pattern, sink);
         return sink.paths;
     }
 
@@ -123,8 +123,23 @@ TEST_F(FolderWalkTest, AStopFromTheSinkEndsAtTheNextFolder)
 
     StopSearch = true;
     RecordingSink none;
-    EXPECT_TRUE(SearchBooksInFolder(root, "*", none));
+    EXPECT_TRUE(SearchBooksInFolders({root, root + "/sub2"}, "*", none));
     EXPECT_TRUE(none.paths.isEmpty());
+}
+
+// Library folders that overlap (one inside another, in either order) list every file once.
+TEST_F(FolderWalkTest, OverlappingFoldersListEachFileOnce)
+{
+    RecordingSink whole;
+    QStringList expected = Walk(MakeSearchPattern("marsh"), whole);
+    expected.sort();
+    UnreadableFolder locked(root + "/locked");
+    RecordingSink sink;
+    EXPECT_FALSE(SearchBooksInFolders({root + "/sub1", root, root + "/sub1/deep", root + "/sub2/"},
+                                      MakeSearchPattern("marsh"), sink));
+    QStringList paths = sink.paths;
+    paths.sort();
+    EXPECT_EQ(paths, expected);
 }
 
 TEST(SearchPattern, StarsAtBothEnds)

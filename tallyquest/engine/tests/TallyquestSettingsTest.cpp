@@ -93,6 +93,28 @@ TEST_F(TallyquestSettingsTest, FoldersWithTicksRoundTrip)
     EXPECT_EQ(SortAscending, 1);
 }
 
+// A name the code page cannot hold comes back whole; the record before the names' tail is the one old
+// readers know, with the code page's stand-ins in that name.
+TEST_F(TallyquestSettingsTest, NamesOutsideTheCodePageRoundTripAndOldReadersStillReadTheRecord)
+{
+    SearchFolderCount = 3;
+    SearchFolders = {"", "/srv/Éditions 日本/", "/home/книги/", "/a%20b/"};
+    SearchFolderChecked = {false, true, false, true};
+    ASSERT_TRUE(SaveTallyquestSettings({15, 15, 6000, 4000}));
+    const QByteArray bytes = FileBytes();
+    EXPECT_TRUE(bytes.startsWith(Golden({{"place", QVariantList {15, 15, 6000, 4000}}, {"auto", 1},
+                                         {"extensions", "txt;doc;rtf;html0;fb2;lit;rb;htm;html;shtml"},
+                                         {"sortColumn", -1}, {"sortAscending", 0},
+                                         {"folders", QVariantList {"/srv/?ditions ??/", "/home/книги/", "/a%20b/"}},
+                                         {"ticks", QVariantList {true, false, true}}})));
+
+    SearchFolders.clear();
+    RestoreTallyquestSettings();
+    EXPECT_EQ(SearchFolderCount, 3);
+    EXPECT_EQ(SearchFolders, QVector<QString>({"", "/srv/Éditions 日本/", "/home/книги/", "/a%20b/"}));
+    EXPECT_EQ(SearchFolderChecked, QVector<bool>({false, true, false, true}));
+}
+
 TEST_F(TallyquestSettingsTest, SmallSizesAreRaisedToTheMinimum)
 {
     WriteFile(Golden({{"place", QVariantList {0, 0, 3000, 5000}}, {"auto", 0}, {"extensions", ""},

@@ -135,7 +135,7 @@ TEST_F(SearchWindowTest, GoViewAndHelpAskTheDesktop)
     EXPECT_EQ(w->Status->text(), "");
 }
 
-TEST_F(SearchWindowTest, DeleteRemovesExactlyTheSelectedFiles)
+TEST_F(SearchWindowTest, DeleteRemovesExactlyTheSelectedFilesAndSaysWhyARowStays)
 {
     for (const char *name : {"book*.txt", "book1.txt", "book2.txt", "book3.txt", "book4.txt"})
         Touch(name);
@@ -159,11 +159,14 @@ TEST_F(SearchWindowTest, DeleteRemovesExactlyTheSelectedFiles)
     EXPECT_EQ(question, "delete selected files?");
     EXPECT_EQ(w->Rows()->Rows(), 5);
 
-    QFile::remove(books + "/book3.txt"); // its row stays
+    QFile::remove(books + "/book3.txt"); // its row stays, and the user is told why
     for (int row : {2, 3})
         selectRow(row);
     AnswerMessage(question, QMessageBox::Yes);
+    QString report;
+    AnswerMessage(report);
     w->DeleteB->click();
+    EXPECT_EQ(report, "not deleted:\r\n" + books + "/book3.txt: file not found");
     EXPECT_EQ(Column(CellAuthor), QStringList({"book1", "book3", "book4"}));
     EXPECT_FALSE(QFile::exists(books + "/book*.txt"));
     EXPECT_FALSE(QFile::exists(books + "/book2.txt"));

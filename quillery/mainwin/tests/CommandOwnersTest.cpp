@@ -1,0 +1,283 @@
+// The main window with its real owners (no recorder) on a loaded book: every
+// command a user can reach finds its owner, and the owners that were missing
+// do their work from every surface that reaches them.
+#include "BookViewFixture.h"
+#include "platform/forms/ToolbarControl.h"
+#include "platform/scoped/ScopedChange.h"
+#include "platform/web/TextRange.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/fb2window/Fb2DescriptionViewer.h"
+#include "quillery/fb2window/Fb2F.h"
+#include "quillery/mainwin/MainMenuTree.h"
+#include "quillery/mainwin/PopupMenuTrees.h"
+#include "quillery/mainwin/PopupMenuWindow.h"
+#include "quillery/mainwin/SubsystemEntries.h"
+#include "quillery/mainwin/ToolFloatWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+
+#include <functional>
+
+namespace {
+
+const QByteArray WalkPage = "<HTML><BODY><DIV align=center><B>The Title</B></DIV>"
+                            "<DIV id=FirstPar>Once upon a time.</DIV><DIV>My name is Ann.</DIV>"
+                            "<TABLE border=1><TR><TD>one</TD><TD>two</TD></TR></TABLE></BODY></HTML>";
+
+class CommandOwnersTest : public BookViewTest
+{
+protected:
+    ScopedChange<QString> linkMode {LinkFollowMode, LinkFollowMode};
+
+    QString ToolbarKey(int index) const { return form->Toolbar1->Button(index).Key; }
+    int ToolbarIndex(const QString &key) const
+    {
+        for (int i = 0; i < form->Toolbar1->ButtonCount(); ++i)
+            if (ToolbarKey(i) == key)
+                return i;
+        return -1;
+    }
+    // Closes every window but the main one (and `keep`), as the user would by its close box.
+    void CloseOtherWindows(QWidget *keep = nullptr)
+    {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window != form && window != keep && window->isVisible())
+                window->close();
+    }
+    // The commands work on a selection; a book that another one replaced has none to make.
+    void SelectFirstParagraph()
+    {
+        if (!form->FileDoc || !form->FileDoc->getElementById("FirstPar"))
+            return;
+        TextRange range = selectionOf(*form->FileDoc).createRange();
+        range.moveToElementText(form->FileDoc->getElementById("FirstPar"));
+        range.select();
+    }
+};
+
+TEST_F(CommandOwnersTest, EveryMenuItemKeyButtonAndFunctionKeyReachesAnOwner)
+{
+    StartOn("Story.html0", WalkPage);
+    QStringList missing;
+    int steps = 0;
+    // One user action: the modal windows it opens are closed through the seam, the other windows
+    // it opens are closed afterwards, and the editor comes back for the next one.
+    const auto step = [&](const QString &what, const std::function<void()> &act, QWidget *keep = nullptr) {
+        ++steps;
+        form->StatusPanel("msg")->clear();
+        SelectFirstParagraph();
+        for (int i = 0; i < 3; ++i)
+            AnswerNextModal([](QDialog *window) { window->close(); });
+        act();
+        QCoreApplication::processEvents();
+        const QString msg = Msg();
+        if (msg.startsWith("not available yet") && msg != "not available yet: Duredir Book Portal")
+            missing << what + " -> " + msg;
+        CloseOtherWindows(keep);
+        ClearModalAnswers();
+        ResetUnansweredModals();
+    };
+    const auto toMode = [](const char *mode) {
+        if ((ReaderMode != 0) != (QLatin1String(mode) == QLatin1String("LwReader")))
+            RunCommand(Entries::SwitchEditorReaderMode, QLatin1String(mode));
+    };
+    // Items that end the program or replace the book come after the rest.
+    const QStringList last = {"MnEmptyBook", "MnReloadBook", "MnMyFirstBook"};
+    const auto walkMenuBar = [&](bool lastOnes) {
+        for (const MainMenuItem &item : MainMenuItems()) {
+            if (item.kind == MainMenuItem::Kind::Separator || item.kind == MainMenuItem::Kind::Submenu
+                || item.name == "MnExit" || last.contains(item.name) != lastOnes)
+                continue;
+            step("menu " + item.name, [&] {
+                toMode("LwEditor");
+                QAction *action = form->MenuItem(item.name);
+                action->setEnabled(true);
+                action->trigger();
+            });
+        }
+    };
+    walkMenuBar(false);
+    const struct
+    {
+        PopupMenuWindow *window;
+        const std::vector<MainMenuItem> &items;
+        const char *mode;
+    } popups[] = {
+        {form->MenuEditorF(), EditorMenuItems(), "LwEditor"},
+        {form->MenuTableF(), TableMenuItems(), "LwEditor"},
+        {form->MenuReaderF(), ReaderMenuItems(), "LwReader"},
+    };
+    for (const auto &popup : popups)
+        for (const MainMenuItem &item : popup.items) {
+            if (item.kind == MainMenuItem::Kind::Separator || item.kind == MainMenuItem::Kind::Submenu)
+                continue;
+            step("context menu " + item.name, [&] {
+                toMode(popup.mode);
+                QAction *action = popup.window->Item(item.name);
+                action->setEnabled(true);
+                action->trigger();
+            });
+        }
+    toMode("LwEditor");
+    for (int i = 0; i < form->Toolbar1->ButtonCount(); ++i)
+        if (!ToolbarKey(i).isEmpty())
+            step("toolbar " + ToolbarKey(i), [&] {
+                toMode("LwEditor");
+                form->ToolbarKeyCommand(ToolbarKey(i));
+            });
+    // The tool window stays open while its buttons are walked.
+    ToolFloatFWindow *tool = ToolFloatF(form);
+    tool->show();
+    const struct
+    {
+        ToolbarControl *bar;
+        void (ToolFloatFWindow::*click)(const QString &);
+    } strips[] = {
+        {tool->ToolbarCorrect, &ToolFloatFWindow::ToolbarCorrect_ButtonClick},
+        {tool->ToolbarFormat, &ToolFloatFWindow::ToolbarFormat_ButtonClick},
+        {tool->ToolbarUpDown, &ToolFloatFWindow::ToolbarUpDown_ButtonClick},
+    };
+    for (const auto &strip : strips)
+        for (int i = 0; i < strip.bar->ButtonCount(); ++i) {
+            const QString key = strip.bar->Button(i).Key;
+            if (!key.isEmpty())
+                step(
+                    "tool window " + key,
+                    [&] {
+                        toMode("LwEditor");
+                        (tool->*strip.click)(key);
+                    },
+                    tool);
+        }
+    UnloadToolFloatF();
+    for (int f = 0; f < 12; ++f)
+        step(QStringLiteral("F%1").arg(f + 1), [&] {
+            toMode("LwEditor");
+            Press(Qt::Key_F1 + f);
+        });
+    walkMenuBar(true);
+
+    EXPECT_TRUE(missing.isEmpty()) << missing.join("\n").toStdString();
+    EXPECT_GT(steps, 300);
+}
+
+// Verexa starts, without a file, from its key, its menu item and its toolbar button.
+TEST_F(CommandOwnersTest, VerexaStartsFromF11TheToolsMenuAndTheToolbar)
+{
+    StartOn("Story.html0", AnnsStoryPage);
+    const QString started = Path("verexa-started");
+    Write(Path("verexa"), "#!/bin/sh\necho \"$#\" >> \"" + started.toUtf8() + "\"\n");
+    QFile::setPermissions(Path("verexa"), QFile::permissions(Path("verexa")) | QFileDevice::ExeOwner);
+    const struct
+    {
+        const char *surface;
+        std::function<void()> act;
+    } cases[] = {
+        {"F11", [&] { Press(Qt::Key_F11); }},
+        {"Tools > Verexa", [&] { form->MenuItem("MnVerexa")->trigger(); }},
+        {"toolbar button",
+         [&] { QTest::mouseClick(form->Toolbar1->ButtonWidget(ToolbarIndex("Verexa")), Qt::LeftButton); }},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(started);
+        form->StatusPanel("msg")->clear();
+        c.act();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(started); }, 5000)) << c.surface;
+        EXPECT_EQ(Read(started), "0\n") << c.surface << ": no file is given";
+        EXPECT_TRUE(Msg().isEmpty()) << c.surface;
+    }
+    // Without the program the user is told so.
+    QFile::remove(Path("verexa"));
+    QString message;
+    AnswerMessage(message);
+    Press(Qt::Key_F11);
+    EXPECT_EQ(message, "verexa not found");
+}
+
+// "make fb2" on the toolbar and in the tool window asks about notes that were never
+// formatted and opens the export only when the user goes on; F8 and the File menu do not ask.
+TEST_F(CommandOwnersTest, OnlyTheToolbarsAskAboutUnformattedNotesBeforeTheExport)
+{
+    ScopedChange<qint16> forLibrary(Fb2BookForLibrary, 1);
+    StartOn("Story.html0",
+            "<HTML><BODY><DIV>Once<A href=\"#n1\">1</A> upon a time.</DIV>"
+            "<DIV><A name=n1></A>1 The note.</DIV></BODY></HTML>");
+    const auto exportOpen = [] { return Fb2FExists() && Fb2F().isVisible(); };
+    const struct
+    {
+        const char *surface;
+        bool asks;
+        std::function<void()> act;
+    } cases[] = {
+        {"toolbar", true, [&] { form->ToolbarKeyCommand("make fb2"); }},
+        {"tool window", true, [&] { ToolFloatF(form)->ToolbarUpDown_ButtonClick("make fb2"); }},
+        {"F8", false, [&] { Press(Qt::Key_F8); }},
+        {"File menu", false, [&] { form->MenuItem("MnMakeDuredirBookFile")->trigger(); }},
+    };
+    for (const auto &c : cases) {
+        // 1: "no", do not go on; 2: "yes", go on without formatting.
+        for (int button : {1, 2}) {
+            QString question;
+            if (c.asks)
+                AnswerMessage(question, button);
+            c.act();
+            EXPECT_EQ(question.startsWith("Warning. The book containes notes but they are not formatted."), c.asks)
+                << c.surface;
+            EXPECT_EQ(exportOpen(), !c.asks || button == 2) << c.surface << " button " << button;
+            if (Fb2FExists())
+                Fb2F().close();
+            UnloadToolFloatF();
+        }
+    }
+}
+
+// The reader menu shows "DuredirBook description" only for a book with a saved description,
+// and the item and the book's description link open the description viewer.
+TEST_F(CommandOwnersTest, TheBookDescriptionOpensFromTheReaderMenuAndTheDescriptionLink)
+{
+    LinkFollowMode = QStringLiteral("single click");
+    StartOn("Story.html0",
+            "<HTML><BODY><DIV>Once upon a time.</DIV>"
+            "<DIV><A id=\"Duredir_Book_Description||link\" href=\"#\">Book description</A></DIV>"
+            "</BODY></HTML>");
+    const QString description
+        = BookWorkFolder + '/' + QFileInfo(CurrentBookFile).completeBaseName() + "Description.html0";
+    RunCommand(Entries::SwitchEditorReaderMode, QStringLiteral("LwReader"));
+    ASSERT_TRUE(ReaderMode);
+    HtmlElement link = form->FileDoc->getElementById("Duredir_Book_Description||link");
+    ASSERT_TRUE(link);
+    PopupMenuWindow *menu = form->MenuReaderF();
+    QAction *item = menu->Item("MnDuredirBookDescription");
+    const struct
+    {
+        const char *surface;
+        std::function<void()> act;
+    } cases[] = {
+        {"reader menu", [&] { item->trigger(); }},
+        {"description link",
+         [&] {
+             TextRange range = selectionOf(*form->FileDoc).createRange();
+             range.moveToElementText(link);
+             Click(range.getBoundingClientRect().center());
+         }},
+    };
+    Fb2DescriptionWindow &viewer = Fb2DescriptionViewer();
+    for (bool saved : {false, true}) {
+        if (saved)
+            Write(description, "<HTML><BODY>The book's description.</BODY></HTML>");
+        form->ShowReaderContextMenu();
+        EXPECT_EQ(item->isVisible(), saved);
+        for (const auto &c : cases) {
+            viewer.close();
+            form->StatusPanel("msg")->clear();
+            c.act();
+            EXPECT_EQ(viewer.isVisible(), saved) << c.surface;
+            EXPECT_TRUE(Msg().isEmpty()) << c.surface;
+        }
+    }
+    viewer.close();
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+// Every way from a web pane to the download list, on the real WebEngine pane against a loopback server:
+// a click on a link the server sends as a file, the link menu's "save", and a link dragged from the page
+// onto the browser's drop target and onto the download list. Each adds a download that finishes with the
+// server's bytes.
+#include "PageServer.h"
+#include "WebViewInput.h"
+
+#include "shelfrove/browser/BrowserF.h"
+#include "shelfrove/downloader/DownloaderF.h"
+#include "shelfrove/engine/DownloadArrays.h"
+#include "shelfrove/engine/DownloaderSettings.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/forms/ModalSeam.h"
+#include "platform/testing/TestFiles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// Keeps a copy of what the page puts into a drag. Without a display server the drag itself ends at once
+// (no drop can happen), so the copy is taken just before Qt lets go of the drag object.
+class DragCatcher : public QObject
+{
+public:
+    DragCatcher() { qApp->installEventFilter(this); }
+    ~DragCatcher() override { qApp->removeEventFilter(this); }
+    std::unique_ptr<QMimeData> data;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *drag = event->type() == QEvent::DeferredDelete ? qobject_cast<QDrag *>(watched) : nullptr;
+        if (drag && drag->mimeData() && !data) {
+            data = std::make_unique<QMimeData>();
+            for (const QString &format : drag->mimeData()->formats())
+                data->setData(format, drag->mimeData()->data(format));
+        }
+        return false;
+    }
+};
+
+// Presses on the element and moves away with the button held, as a person starts dragging a link.
+std::unique_ptr<QMimeData> DragFromPage(QWebEngineView *view, const QString &id)
+{
+    QWidget *target = view->focusProxy();
+    const QPoint from = ElementCentre(view, id);
+    DragCatcher catcher;
+    QMouseEvent press(QEvent::MouseButtonPress, from, target->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &press);
+    for (int step = 1; step <= 20 && !catcher.data; ++step) {
+        const QPoint at = from + QPoint(step * 6, step * 3);
+        QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &move);
+        QTest::qWait(30);
+    }
+    WaitUntil([&] { return catcher.data != nullptr; }, 10000);
+    const QPoint end = from + QPoint(120, 60);
+    QMouseEvent release(QEvent::MouseButtonRelease, end, target->mapToGlobal(end), Qt::LeftButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(target, &release);
+    return std::move(catcher.data);
+}
+
+void DropOn(QWidget *target, const QMimeData *data)
+{
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::LinkAction, data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction | Qt::LinkAction, data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(target, &drop);
+}
+
+// Opens the link's menu with a right click and chooses "save link".
+bool SaveLinkFromMenu(QWebEngineView *view, const QString &id)
+{
+    QAction *save = view->pageAction(QWebEnginePage::DownloadLinkToDisk);
+    ClickOn(view->focusProxy(), ElementCentre(view, id), Qt::RightButton);
+    QMenu *menu = nullptr;
+    WaitUntil(
+        [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *shown = qobject_cast<QMenu *>(widget);
+                if (shown && shown->isVisible() && shown->actions().contains(save))
+                    menu = shown;
+            }
+            return menu != nullptr;
+        },
+        10000);
+    if (!menu)
+        return false;
+    save->trigger();
+    menu->close();
+    return true;
+}
+
+TEST(PaneDownloads, EveryWayFromThePageAddsADownloadThatFinishesWithTheServersBytes)
+{
+    ASSERT_TRUE(webEnginePrepared);
+    PageServer server;
+    QByteArray links;
+    for (const char *id : {"click", "save", "mouth", "list"})
+        links += QByteArray("<a id=") + id + " href='/files/" + id + "-%D0%BA%D0%BD%D0%B8%D0%B3%D0%B0.bin' "
+                 + "style='display:block;font-size:40px;margin:10px'>" + id + " a book</a>";
+    server.pages["/books"] = "<html><head><title>Books</title></head><body style='margin:0'>" + links + "</body></html>";
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    SetProgramFileFolder(folder.path());
+    ProgramFolder = folder.path();
+    ClearModalAnswers();
+    ResetUnansweredModals();
+
+    BrowserFWindow *window = BrowserF();
+    window->EndProgram = [] {};
+    window->Form_Load({server.Url("/books")});
+    window->show();
+    ASSERT_TRUE(WaitUntil([&] { return window->LibraryComplete && window->windowTitle() == "Shelfrove: Books"; }));
+    auto *pane = static_cast<WebEnginePane *>(window->Browser);
+    QWebEngineView *view = pane->View();
+    ASSERT_TRUE(WaitUntil([&] { return view->focusProxy() != nullptr; }));
+
+    const struct
+    {
+        QString id;
+        std::function<void()> send;
+    } routes[] = {
+        {"click", [&] { ClickOn(view->focusProxy(), ElementCentre(view, "click")); }},
+        {"save", [&] { ASSERT_TRUE(SaveLinkFromMenu(view, "save")); }},
+        {"mouth",
+         [&] {
+             const auto data = DragFromPage(view, "mouth");
+             ASSERT_TRUE(data) << "the page started no drag";
+             DropOn(window->Mouth, data.get());
+         }},
+        {"list",
+         [&] {
+             const auto data = DragFromPage(view, "list");
+             ASSERT_TRUE(data) << "the page started no drag";
+             DropOn(DownloaderF()->DownloadList->viewport(), data.get());
+         }},
+    };
+    for (const auto &route : routes) {
+        SCOPED_TRACE(route.id.toStdString());
+        const QByteArray path = "/files/" + route.id.toLatin1() + "-%D0%BA%D0%BD%D0%B8%D0%B3%D0%B0.bin";
+        const QByteArray bytes = "the book behind " + route.id.toLatin1() + QByteArray(5000, '.');
+        server.files[path] = bytes;
+        const qsizetype before = DownFileLocation.size();
+        route.send();
+        ASSERT_TRUE(WaitUntil([&] { return DownFileLocation.size() > before; }, 20000)) << "no download was added";
+        const int e = static_cast<int>(DownFileLocation.size()) - 1;
+        EXPECT_EQ(DownFileLocation[e], server.Url(QString::fromLatin1(path)));
+        ASSERT_TRUE(WaitUntil([&] { return DownStatus[e] == "finished" || DownStatus[e].startsWith("failed"); }));
+        EXPECT_EQ(DownStatus[e], "finished");
+        EXPECT_EQ(readBytes(DownSavedAs[e]), bytes);
+        EXPECT_EQ(DownSavedAs[e], DownOutPath + "/" + route.id + QStringLiteral("-книга.bin"));
+    }
+    EXPECT_EQ(UnansweredModals(), 0);
+
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetProgramFileFolder(QString());
+}
+
+} // namespace
