@@ -1,7 +1,8 @@
 #include "quillery/core/KeptRecentBooks.h"
 
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "platform/files/ProgramFolder.h"
 
 #include <QDir>
 #include <algorithm>
