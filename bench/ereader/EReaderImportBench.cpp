@@ -1,6 +1,7 @@
 // The e-reader drivers on a real text (the GPL's, repeated to 1.26 MB): each
 // format to a working book, plus the LIT join and the Rocket eBook extraction
 // alone on 5 MB.
+#include "bench/common/BenchRbContainer.h"
 #include "bench/common/BenchSupport.h"
 #include "platform/process/OutsidePrograms.h"
 #include "quillery/core/InstanceCounter.h"
@@ -18,10 +19,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 #include <benchmark/benchmark.h>
-#include <zlib.h>
 
 namespace {
 
@@ -56,38 +55,6 @@ void SetUpProgram(const QTemporaryDir &folder, const char *ext)
     SetOutsideProgramFolder(folder.path());
     InputFileExt = QLatin1String(ext);
     CurrentBookName = QStringLiteral("book");
-}
-
-QByteArray RbContainer(const QList<QPair<QByteArray, QByteArray>> &pages)
-{
-    QByteArray file(0x12C + 44 * pages.size(), '\0');
-    qToLittleEndian<qint16>(qint16(pages.size()), file.data() + 0x128);
-    for (int i = 0; i < pages.size(); ++i) {
-        const QByteArray &text = pages[i].second;
-        QList<QByteArray> chunks;
-        for (qsizetype at = 0; at < text.size(); at += 4096) {
-            uLongf size = compressBound(4096);
-            QByteArray chunk(size, '\0');
-            const QByteArray piece = text.mid(at, 4096);
-            compress(reinterpret_cast<Bytef *>(chunk.data()), &size, reinterpret_cast<const Bytef *>(piece.data()),
-                     piece.size());
-            chunks.append(chunk.left(size));
-        }
-        QByteArray stored(8 + 4 * chunks.size(), '\0');
-        qToLittleEndian<quint32>(chunks.size(), stored.data());
-        qToLittleEndian<quint32>(text.size(), stored.data() + 4);
-        for (int c = 0; c < chunks.size(); ++c)
-            qToLittleEndian<quint32>(chunks[c].size(), stored.data() + 8 + 4 * c);
-        for (const QByteArray &chunk : chunks)
-            stored += chunk;
-        const qint64 row = 0x12C + 44 * i;
-        file.replace(row, pages[i].first.size(), pages[i].first);
-        qToLittleEndian<quint32>(stored.size(), file.data() + row + 32);
-        qToLittleEndian<quint32>(file.size(), file.data() + row + 36);
-        qToLittleEndian<quint32>(8, file.data() + row + 40);
-        file += stored;
-    }
-    return file;
 }
 
 // HTML pages of the text, `count` of them.

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -55,15 +56,15 @@ void BM_ConvertWordStylePage(benchmark::State &state)
 {
     BenchProgramFolder folder;
     const QString page = EncodeToByteText(wordStylePage(5 * MB), CodePageUtf8);
-    qsizetype out = 0;
+    QString book;
     for (auto _ : state) {
-        QString text = page;
-        if (!ConvertWordHtmlText(text))
+        book = page;
+        if (!ConvertWordHtmlText(book))
             state.SkipWithError("no book");
-        out = text.size();
     }
     state.SetBytesProcessed(state.iterations() * page.size());
-    state.counters["book_MB"] = double(out) / MB;
+    state.counters["book_MB"] = double(book.size()) / MB;
+    state.counters["book_hash"] = double(qHash(book) & 0xFFFFFFFF);
 }
 BENCHMARK(BM_ConvertWordStylePage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -119,9 +120,12 @@ void BM_TextExport(benchmark::State &state)
     BenchProgramFolder folder;
     CurrentHtml0File = BookWorkFolder + "/book.html0";
     const QString book = BytesToByteText(GeneratedEditorBook(false).toUtf8());
+    QString text;
     for (auto _ : state)
-        benchmark::DoNotOptimize(MakeExportText(book, false, 2, QDate(2026, 1, 1)));
+        text = MakeExportText(book, false, 2, QDate(2026, 1, 1));
     state.SetBytesProcessed(state.iterations() * book.size());
+    // A fingerprint of the text, to show a faster export writes the same bytes.
+    state.counters["text_hash"] = double(qHash(text) & 0xFFFFFFFF);
 }
 BENCHMARK(BM_TextExport)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -1,12 +1,16 @@
 #include "platform/archive/ArchiveExtraction.h"
 
+#include "platform/archive/RarChecksums.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <zlib.h>
 
 #include <memory>
 
@@ -78,11 +82,16 @@ void emptyFolder(const QString &folder)
     }
 }
 
+// Writes the files, or only lists them.
+enum class UnpackMode { Write, List };
+
 class Unpacker
 {
 public:
-    Unpacker(const QString &folder, UnpackResult &result, const UnpackLimits &limits)
-        : folder_(QDir::cleanPath(QFileInfo(folder).absoluteFilePath())), result_(result), limits_(limits)
+    Unpacker(const QString &folder, UnpackResult &result, const UnpackLimits &limits, UnpackMode mode,
+             const UnpackSelection &wanted)
+        : folder_(QDir::cleanPath(QFileInfo(folder).absoluteFilePath())), result_(result), limits_(limits),
+          mode_(mode), wanted_(wanted)
     {
     }
 
@@ -114,16 +123,21 @@ public:
             }
             const QString target = folder_ + QLatin1Char('/') + relativePathOf(name);
             if (archive_entry_filetype(entry) == AE_IFDIR) {
-                if (!QDir().mkpath(target))
+                if (mode_ == UnpackMode::Write && !wanted_ && !QDir().mkpath(target))
                     return failed(name, QStringLiteral("cannot create the folder"));
                 continue;
             }
-            if (!writeEntry(a, name, target, password))
+            // An entry not read here is passed over by the next header call.
+            if (mode_ == UnpackMode::List) {
+                noteFile(target);
+                continue;
+            }
+            const qint64 checksum = count <= rarChecksums_.size() ? rarChecksums_[count - 1] : -1;
+            if ((!wanted_ || wanted_(target)) && !writeEntry(a, name, target, password, checksum))
                 return false;
         }
     }
 
-private:
     static QString sizeReason(const QString &what, qint64 limit)
     {
         return what + QStringLiteral(" pass the limit of %1 bytes").arg(limit);
@@ -136,25 +150,38 @@ private:
         return parts.join(QLatin1Char('/'));
     }
 
-    bool writeEntry(archive *a, const QString &name, const QString &target, PasswordState &password)
+    // The RAR 4 checksums of the archive's files in entry order, to compare with what was unpacked.
+    void setRarChecksums(QList<qint64> checksums) { rarChecksums_ = std::move(checksums); }
+
+private:
+    bool writeEntry(archive *a, const QString &name, const QString &target, PasswordState &password,
+                    qint64 checksum)
     {
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
             return failed(name, QStringLiteral("cannot create the folder"));
         QFile file(target);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return failed(name, QStringLiteral("cannot write the file"));
-        if (!result_.files.contains(target))
-            result_.files.append(target);
+        noteFile(target);
         QByteArray buffer(UnpackChunkBytes, Qt::Uninitialized);
         qint64 written = 0;
+        quint32 crc = 0;
         for (;;) {
             const la_ssize_t n = archive_read_data(a, buffer.data(), size_t(buffer.size()));
-            if (n == 0)
-                return true;
+            if (n == 0) {
+                if (checksum < 0 || crc == checksum)
+                    return true;
+                file.close();
+                file.remove();
+                result_.files.removeAll(target);
+                noted_.remove(target);
+                return failed(name, QStringLiteral("CRC error: the unpacked data do not match the archive's checksum"));
+            }
             if (n < 0) {
                 file.close();
                 file.remove();
                 result_.files.removeAll(target);
+                noted_.remove(target);
                 if (password.declined) {
                     result_.passwordDeclined = true;
                     result_.entryName = name;
@@ -163,6 +190,7 @@ private:
                 }
                 return damaged(a, name);
             }
+            crc = quint32(crc32(crc, reinterpret_cast<const Bytef *>(buffer.constData()), uInt(n)));
             written += n;
             writtenTotal_ += n;
             if (written > limits_.entryBytes) {
@@ -180,9 +208,19 @@ private:
         }
     }
 
+    // Each file once, however many entries name it.
+    void noteFile(const QString &target)
+    {
+        if (!noted_.contains(target)) {
+            noted_.insert(target);
+            result_.files.append(target);
+        }
+    }
+
     bool refuse(const QString &name, const QString &reason)
     {
-        emptyFolder(folder_);
+        if (mode_ == UnpackMode::Write)
+            emptyFolder(folder_);
         result_.files.clear();
         result_.refused = true;
         result_.entryName = name;
@@ -206,8 +244,12 @@ private:
     QString folder_;
     UnpackResult &result_;
     UnpackLimits limits_;
+    UnpackMode mode_;
+    UnpackSelection wanted_;
+    QSet<QString> noted_;
     qint64 declaredTotal_ = 0;
     qint64 writtenTotal_ = 0;
+    QList<qint64> rarChecksums_;
 };
 
 } // namespace
@@ -270,14 +312,13 @@ bool ArchiveFirstEntryReads(const QString &archivePath, QString *error)
     return n == 0;
 }
 
-bool UnpackArchiveToFolder(const QString &archivePath, const QString &folder, UnpackResult &result,
-                           const ArchivePasswordPrompt &askPassword, const UnpackLimits &limits)
+namespace {
+
+bool runUnpacker(const QString &archivePath, const QString &folder, UnpackResult &result,
+                 const ArchivePasswordPrompt &askPassword, const UnpackLimits &limits, UnpackMode mode,
+                 const UnpackSelection &wanted)
 {
     result = UnpackResult();
-    if (!QFileInfo(folder).isDir()) {
-        result.reason = QStringLiteral("the unpack folder does not exist");
-        return false;
-    }
     UnpackReadHandle a(archive_read_new(), archive_read_free);
     PasswordState password;
     password.ask = &askPassword;
@@ -288,6 +329,28 @@ bool UnpackArchiveToFolder(const QString &archivePath, const QString &folder, Un
         result.reason = archiveReason(a.get(), "cannot open the archive");
         return false;
     }
-    Unpacker unpacker(folder, result, limits);
+    Unpacker unpacker(folder, result, limits, mode, wanted);
+    if (mode == UnpackMode::Write)
+        unpacker.setRarChecksums(RarFileChecksums(archivePath));
     return unpacker.run(a.get(), password);
+}
+
+} // namespace
+
+bool UnpackArchiveToFolder(const QString &archivePath, const QString &folder, UnpackResult &result,
+                           const ArchivePasswordPrompt &askPassword, const UnpackLimits &limits,
+                           const UnpackSelection &wanted)
+{
+    if (!QFileInfo(folder).isDir()) {
+        result = UnpackResult();
+        result.reason = QStringLiteral("the unpack folder does not exist");
+        return false;
+    }
+    return runUnpacker(archivePath, folder, result, askPassword, limits, UnpackMode::Write, wanted);
+}
+
+bool ListArchiveFiles(const QString &archivePath, const QString &folder, UnpackResult &result,
+                      const UnpackLimits &limits)
+{
+    return runUnpacker(archivePath, folder, result, {}, limits, UnpackMode::List, {});
 }

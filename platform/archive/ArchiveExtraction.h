@@ -28,19 +28,33 @@ struct UnpackResult
     bool passwordDeclined = false; // the password was not given: the entries after it were skipped
     QString entryName; // the entry the refusal or failure names
     QString reason; // why the run stopped, empty when every entry arrived
-    QStringList files; // full paths of the files written, in archive order
+    QStringList files; // full paths of the files written (or listed), in archive order
 };
+
+// Whether to write the file an entry would become, by its full path; every
+// file when empty.
+using UnpackSelection = std::function<bool(const QString &path)>;
 
 // Unpacks `archivePath` into `folder` (which must exist). Entry names are
 // confined to the folder: an absolute path, a drive letter, a ".." part (with
 // "/" or "\"), a link or any entry that is neither a file nor a folder refuses
 // the whole archive, as do an entry count or a declared or written size beyond
 // `limits`; after a refusal the folder is left empty. A later entry of the same
-// name replaces an earlier one. False when the run stopped early: refused,
-// damaged (the entries written so far stay) or a password declined.
+// name replaces an earlier one. With `wanted`, only the files it takes are
+// written (folders come only with their files); every other entry is checked
+// all the same and passed over unread. False when the run stopped early:
+// refused, damaged (the entries written so far stay) or a password declined.
 [[nodiscard]] bool UnpackArchiveToFolder(const QString &archivePath, const QString &folder, UnpackResult &result,
                                          const ArchivePasswordPrompt &askPassword = {},
-                                         const UnpackLimits &limits = {});
+                                         const UnpackLimits &limits = {}, const UnpackSelection &wanted = {});
+
+// The checks of UnpackArchiveToFolder over every entry, from the entry headers
+// alone, writing nothing: result.files gets the full path in `folder` of each
+// file the archive would give, once, in archive order. An entry whose unpacked
+// size lies about itself shows only when it is unpacked. False when the
+// archive is refused or damaged; the files listed before the damage stay.
+[[nodiscard]] bool ListArchiveFiles(const QString &archivePath, const QString &folder, UnpackResult &result,
+                                    const UnpackLimits &limits = {});
 
 // The reason an entry name may not be unpacked, or "" when it is safe.
 QString UnsafeEntryNameReason(const QString &name);

@@ -148,7 +148,7 @@ QString decodePage(const QByteArray &bytes, QString *charset)
     return result(declared->name, decodeWith(*declared, bytes));
 }
 
-QByteArray encodePage(const QString &text, const QString &charsetName)
+QByteArray encodePage(const QString &text, const QString &charsetName, Reference form)
 {
     const CharsetInfo *info = find(charsetName);
     if (!info)
@@ -172,7 +172,8 @@ QByteArray encodePage(const QString &text, const QString &charsetName)
         char32_t code = c;
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             code = QChar::surrogateToUcs4(c, text[++i].unicode());
-        out.append("&#" + QByteArray::number(uint(code)) + ';');
+        out.append(form == Reference::Hexadecimal ? "&#x" + QByteArray::number(uint(code), 16).toUpper() + ';'
+                                                  : "&#" + QByteArray::number(uint(code)) + ';');
     }
     return out;
 }

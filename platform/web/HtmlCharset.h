@@ -19,8 +19,12 @@ QString declaredCharset(const QByteArray &bytes);
 // Decodes a page. `charset` receives the name it was decoded with.
 QString decodePage(const QByteArray &bytes, QString *charset);
 
+// How a character the charset cannot hold is written: "&#N;" or "&#xH;" (its
+// code point in decimal or hexadecimal).
+enum class Reference { Decimal, Hexadecimal };
+
 // Encodes text in `charsetName`; a character the charset cannot hold is
-// written as "&#N;" (N its code point). No byte-order mark.
-QByteArray encodePage(const QString &text, const QString &charsetName);
+// written as a character reference. No byte-order mark.
+QByteArray encodePage(const QString &text, const QString &charsetName, Reference form = Reference::Decimal);
 
 } // namespace HtmlCharset

@@ -313,15 +313,16 @@ bool isBlockAtEdge(const Node &n, bool lastEdge)
     return false;
 }
 
-// The sibling the text touches on one side, comments skipped: 1 when it is a
-// block (or the list edge counts as a boundary), 0 otherwise.
+// The sibling the text touches on one side, comments and blank text already
+// removed (an empty slot) skipped: 1 when it is a block (or the list edge
+// counts as a boundary), 0 otherwise.
 bool touchesBoundary(const std::vector<NodePtr> &list, size_t i, int step, bool edgeIsBoundary)
 {
     for (long j = long(i) + step; j >= 0 && j < long(list.size()); j += step) {
-        const Node &n = *list[size_t(j)];
-        if (n.type == NodeType::Comment)
+        const Node *n = list[size_t(j)].get();
+        if (!n || n->type == NodeType::Comment)
             continue;
-        return isBlockAtEdge(n, step < 0);
+        return isBlockAtEdge(*n, step < 0);
     }
     return edgeIsBoundary;
 }

@@ -1,9 +1,12 @@
 #include "quillery/cleanerwin/CleanLoadedBook.h"
 
 #include "quillery/cleanerwin/CleanerMessages.h"
+#include "quillery/core/HourglassWhileWorking.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
+#include "quillery/editor/ElementBrowserRefresh.h"
 #include "quillery/editor/SelectionSpan.h"
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/HtmlDocument.h"
@@ -23,24 +26,34 @@ QString unwrapped(QString html)
     return html;
 }
 
-// The top-level elements from the one at `first` through the one holding `last`, in order.
+// The elements from the one holding `first` through the one holding `last`,
+// taken under their nearest common parent: when the two lie in different
+// blocks, the whole blocks are replaced, so nothing stays behind to be
+// inserted again.
 QList<HtmlElement> elementsFromTo(const HtmlDocument &document, int first, int last)
 {
     QList<HtmlElement> elements;
-    const HtmlElement start = document.all().item(first);
-    if (start.isNull())
+    HtmlElement start = document.all().item(first);
+    const HtmlElement end = document.all().item(last);
+    if (start.isNull() || end.isNull())
         return elements;
-    const ElementCollection siblings = start.parentElement().children();
+    if (end.contains(start))
+        return {end};
+    while (!start.parentElement().isNull() && !start.parentElement().contains(end))
+        start = start.parentElement();
+    const HtmlElement parent = start.parentElement();
+    if (parent.isNull())
+        return {start};
+    const ElementCollection siblings = parent.children();
     bool inside = false;
     for (int i = 0; i < siblings.length(); ++i) {
         const HtmlElement element = siblings.item(i);
-        if (element.sourceIndex() == first)
-            inside = true;
+        inside = inside || element == start;
         if (!inside)
             continue;
-        if (element.sourceIndex() > last)
-            break;
         elements.append(element);
+        if (element == end || element.contains(end))
+            break;
     }
     return elements;
 }
@@ -60,9 +73,11 @@ QString CleanerFailuresMessage(const QList<CleanerRowFailure> &failures)
 LoadedBookCleaning CleanLoadedBook(const EditingContext &context, const QList<CleanerRow> &rows, bool wholeBook)
 {
     LoadedBookCleaning outcome;
+    const HourglassWhileWorking busy;
     HtmlDocument &document = context.document;
     HtmlElement body;
     SelectionElements selected;
+    QList<HtmlElement> replaced; // the selection's whole elements, in order
     QString fragment;
     if (wholeBook) {
         ShowStatusMessage(QStringLiteral("...getting book html...wait, please..."));
@@ -76,8 +91,18 @@ LoadedBookCleaning CleanLoadedBook(const EditingContext &context, const QList<Cl
             return outcome;
         }
         selected = GetSelectionElements(context, true, true, true);
-        fragment = selected.html;
-        if (fragment.isEmpty() || selected.kind == 0 || selected.firstIndex < 1) {
+        if (selected.kind == 0 || selected.firstIndex < 1) {
+            // Text that no element covers: the element at the caret is cleaned.
+            TextRange caret;
+            selected.firstIndex = selected.lastIndex =
+                GetBookElementAtSelection(context, QStringLiteral("first"), false, false, caret);
+            selected.kind = 1;
+        }
+        if (selected.firstIndex >= 1)
+            replaced = elementsFromTo(document, selected.firstIndex, selected.lastIndex);
+        for (const HtmlElement &element : replaced)
+            fragment += element.outerHTML();
+        if (fragment.isEmpty()) {
             outcome.message = CleanerText("cannot proceed with chosen fragment",
                                         "преобразование выбранного фрагмента невозможно");
             return outcome;
@@ -96,24 +121,25 @@ LoadedBookCleaning CleanLoadedBook(const EditingContext &context, const QList<Cl
         return outcome;
 
     ShowStatusMessage(QStringLiteral("...inserting new fragment...wait, please..."));
+    const int firstIndex = wholeBook ? 0 : replaced.first().sourceIndex();
     const UndoGroup step(DocumentEditing::of(document).undoStack());
     if (wholeBook) {
         body.setInnerHTML(after);
     } else {
-        const QList<HtmlElement> elements = elementsFromTo(document, selected.firstIndex, selected.lastIndex);
-        for (qsizetype i = elements.size() - 1; i >= 1; --i)
-            HtmlElement(elements.at(i)).setOuterHTML(QString());
-        document.all().item(selected.firstIndex).setOuterHTML(after);
+        for (qsizetype i = replaced.size() - 1; i >= 1; --i)
+            HtmlElement(replaced.at(i)).setOuterHTML(QString());
+        HtmlElement(replaced.first()).setOuterHTML(after);
     }
-    if (!wholeBook && selected.kind == 1) {
+    if (!wholeBook && replaced.size() == 1) {
         TextRange range = context.selection.createRange();
-        if (range.moveToElementText(document.all().item(selected.firstIndex)))
+        if (range.moveToElementText(document.all().item(firstIndex)))
             range.select();
     } else if (!wholeBook) {
         context.selection.empty();
     }
     BookSaved = false;
     outcome.changed = true;
+    RefreshElementBrowserList();
     ShowStatusMessage(QString());
     return outcome;
 }

@@ -1,5 +1,7 @@
 // Applies the rows of the table shown to the loaded book: to the whole body or
-// to the whole elements that the selection touches, as one undoable change.
+// to the whole elements that the selection touches (the element at the caret
+// when its text lies in none), as one undoable change, under the hourglass;
+// the element browser's list follows the change.
 #pragma once
 
 #include "quillery/cleaner/CleanerRun.h"

@@ -15,11 +15,15 @@
 #include "quillery/windows/MyDialogsFuncs.h"
 #include "platform/forms/FormPlacement.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlElement.h"
+#include "platform/web/HtmlStyle.h"
 #include "platform/webview/HtmlView.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileDialog>
@@ -139,6 +143,11 @@ CleanUpWindow::CleanUpWindow(std::function<HtmlView *()> book, QWidget *parent)
 
     InstallFontDlgCallback(TableFontCallback, [this] { FontDlg_BookCleanerFont(); });
     connect(ListDH, &CleanerTableView::contextMenuWanted, this, [this](const QPoint &at) { MnuCLeanUp->popup(at); });
+    DomWindow::of(CommentDH->document()).setDocumentHandler(QStringLiteral("onmouseup"), [this](DomEvent &event) {
+        if (event.button == 2)
+            MnuCLeanUpComment->popup(QCursor::pos());
+        return true;
+    });
     resize(820, 560);
     setMinimumSize(560, 420);
 }
@@ -244,8 +253,20 @@ void CleanUpWindow::buildMenus()
 
     const auto tableCommands = [this, add](QMenu *menu, bool fromContext) {
         add(menu, "add row", [this, fromContext] { ListDH->addRow(QStringLiteral("last"), fromContext); });
-        add(menu, "add row after", [this, fromContext] { ListDH->addRow(QStringLiteral("after"), fromContext); });
-        add(menu, "add row before", [this, fromContext] { ListDH->addRow(QStringLiteral("before"), fromContext); });
+        const auto addAfter = [&] {
+            add(menu, "add row after", [this, fromContext] { ListDH->addRow(QStringLiteral("after"), fromContext); });
+        };
+        const auto addBefore = [&] {
+            add(menu, "add row before", [this, fromContext] { ListDH->addRow(QStringLiteral("before"), fromContext); });
+        };
+        // The menu bar lists "after" first, the pop-up at the clicked row "before" first.
+        if (fromContext) {
+            addBefore();
+            addAfter();
+        } else {
+            addAfter();
+            addBefore();
+        }
         menu->addSeparator();
         add(menu, "cut row", [this] { showMessage(ListDH->copyRows(true)); });
         add(menu, "copy row", [this] { showMessage(ListDH->copyRows(false)); });
@@ -307,6 +328,19 @@ void CleanUpWindow::showComment(const QByteArray &page)
     CommentDH->document().setDesignMode(QStringLiteral("off"));
     CommentDH->Navigate(path);
     CommentDH->document().setDesignMode(QStringLiteral("on"));
+    ApplyCommentFont();
+    m_commentShownVersion = CommentDH->document().contentVersion();
+}
+
+void CleanUpWindow::ApplyCommentFont()
+{
+    HtmlElement body = CommentDH->document().body();
+    if (body.isNull())
+        return;
+    HtmlStyle style = body.style();
+    style.setFontFamily(DhtmlEditorFontName);
+    style.setFontSize(PointsToFontSizeWord(DhtmlEditorFontSize));
+    style.setFontWeight(DhtmlEditorFontBold ? QStringLiteral("bold") : QStringLiteral("normal"));
 }
 
 void CleanUpWindow::showTable(const RuleTable &table)
@@ -321,7 +355,10 @@ RuleTable CleanUpWindow::TableShown() const
     RuleTable table;
     table.rows = ListDH->rows();
     table.scope = GetCleanUpScope();
-    table.comment = CommentDH->IsDirty() ? CommentDH->DocumentHTML().toUtf8() : m_loadedComment;
+    // The comment font is the reader's choice, not an edit: a comment the user
+    // did not touch is kept byte for byte.
+    const bool edited = CommentDH->document().contentVersion() != m_commentShownVersion;
+    table.comment = edited ? CommentDH->DocumentHTML().toUtf8() : m_loadedComment;
     return table;
 }
 
@@ -458,16 +495,13 @@ bool CleanUpWindow::ConvertOldCleanUpFile(const QString &path)
         if (ShowModal(&question, this) != QMessageBox::Yes)
             return false;
     }
-    const QString previous = CleanerRuleFile;
+    // The imported rows keep the new file's name even when the save fails, so
+    // a later "save" can never write them over the rule file shown before.
     CleanerRuleFile = target;
     showTable(table);
     showComment(DefaultCleanerCommentPage().toUtf8());
     showCaption(false);
-    if (!WriteCleanerRuleFile(QString())) {
-        CleanerRuleFile = previous;
-        return false;
-    }
-    return true;
+    return WriteCleanerRuleFile(QString());
 }
 
 void CleanUpWindow::OpenDroppedFile(const QString &path)

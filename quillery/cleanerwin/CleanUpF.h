@@ -70,6 +70,8 @@ public:
     void FontDlg_BookCleanerFont();
     // The formatting bar on the comment page.
     void ShowCommentEditor();
+    // The stored comment font on the comment page's body.
+    void ApplyCommentFont();
     qint16 GetCleanUpScope() const;
     void ShowCleanUpScope(qint16 scope);
 
@@ -95,6 +97,7 @@ private:
 
     std::function<HtmlView *()> m_book;
     QByteArray m_loadedComment; // the comment as read, kept byte for byte until edited
+    quint64 m_commentShownVersion = 0; // the comment page as shown, its font applied
     QString m_lastSaveAsName;
     bool m_listFilling = false;
 };

@@ -1,8 +1,8 @@
 #include "quillery/core/FolderWalkers.h"
 
 #include "quillery/core/FileOperations.h"
+#include "quillery/core/HourglassWhileWorking.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/core/MainWindowServices.h"
 #include "platform/process/OutsidePrograms.h"
 
 #include <QDir>
@@ -13,28 +13,6 @@ bool canceled()
 {
     return FileSearchStatus == FileSearchCanceled;
 }
-
-// The hourglass pointer while one level of a window walk works.
-class HourglassWhileWorking
-{
-public:
-    HourglassWhileWorking()
-        : status(InstalledStatusServices())
-    {
-        if (status)
-            status->BeginWaitPointer();
-    }
-    ~HourglassWhileWorking()
-    {
-        if (status)
-            status->EndWaitPointer();
-    }
-    HourglassWhileWorking(const HourglassWhileWorking &) = delete;
-    HourglassWhileWorking &operator=(const HourglassWhileWorking &) = delete;
-
-private:
-    StatusServices *status;
-};
 
 QString filterOf(const QString &mask)
 {
@@ -144,19 +122,6 @@ void SearchFilesInFolderTree(const QString &folder, const QString &mask, const F
         if (!FileSearchStatus.isEmpty())
             return;
     }
-}
-
-void CollectKnownBookFiles(const QString &folder, const QString &mask)
-{
-    for (const QString &path : matchesIn(folder, mask)) {
-        FileSearchStatus = path;
-        if (IsKnownBookExtension(path)) {
-            ++UnpackedBookFileCount;
-            UnpackedBookFiles << path;
-        }
-    }
-    for (const QString &sub : subfoldersOf(folder))
-        CollectKnownBookFiles(sub, mask);
 }
 
 void LocateFileInFolderTree(const QString &folder, const QString &nameOrMask)

@@ -13,7 +13,8 @@ inline const QString FileSearchCanceled = QStringLiteral("FileSearchCanceled");
 
 inline qint32 OrganizerFoundCount = 0;
 inline qint32 OrganizerCatalogedCount = 0;
-// Book files found in an unpacked archive; the archive openers empty it.
+// The book files an archive holds, by the paths they get when unpacked; the
+// archive openers fill them.
 inline QStringList UnpackedBookFiles;
 inline qint32 UnpackedBookFileCount = 0;
 
@@ -37,8 +38,6 @@ void CollectJoinFilesInFolder(const QString &folder, const QString &mask, const 
 // Find-file window: the first match ends the walk and stays in FileSearchStatus,
 // which must be empty at the start.
 void SearchFilesInFolderTree(const QString &folder, const QString &mask, const FolderWalkFeedback &feedback);
-// Archive openers: the known book files of the tree go to UnpackedBookFiles.
-void CollectKnownBookFiles(const QString &folder, const QString &mask);
 // A match directly in the folder wins; else every subfolder is walked and the
 // last match found is left in FileSearchStatus (unchanged when none).
 void LocateFileInFolderTree(const QString &folder, const QString &nameOrMask);

@@ -163,7 +163,8 @@ inline constexpr Entry<> ApplyScrollType {"ApplyScrollType"};
 inline constexpr Entry<> ToggleScrollType {"ToggleScrollType"};
 inline constexpr Entry<> RestoreScrollTop {"RestoreScrollTop"};
 inline constexpr Entry<> RefreshScrollBarOnResize {"RefreshScrollBarOnResize"};
-inline constexpr Entry<> FinishReaderLoading {"FinishReaderLoading"};
+// "remember" the stored place, "restore" the view's own, "browser" the same in the browser's scrolling.
+inline constexpr Entry<QString> FinishReaderLoading {"FinishReaderLoading"};
 inline constexpr Entry<> SetTemporalBookmark {"SetTemporalBookmark"};
 inline constexpr Entry<> StartTemporalBookmarkTimer {"StartTemporalBookmarkTimer"};
 inline constexpr Entry<> LayoutReaderScreen {"LayoutReaderScreen"};

@@ -1,6 +1,7 @@
 #include "quillery/editor/InlineTagTidying.h"
 
 #include "quillery/core/MainDefinition.h"
+#include "quillery/text/HtmlTextRewriters.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
@@ -101,7 +102,7 @@ void Fb2StripFontTags(QString &text, bool stripUtf8Nbsp)
 {
     RemoveFontTags(text);
     text.replace(QLatin1String(" \r\n"), QLatin1String(" "));
-    text.remove(QLatin1String("\r\n"));
+    WhiteSpaceRunsToBlanks(text, InlineTags);
     text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
     if (stripUtf8Nbsp && Win1251Utf8Table.size() > 160)
         text.replace(Win1251Utf8Table[160], QLatin1String(" "));

@@ -20,8 +20,9 @@ struct InlineTagTidying
 // to survive the strip (or, in restore mode, turns them back into tags).
 void TidyInlineTagsForFormat(QString &text, const InlineTagTidying &how);
 
-// The first pass of the DuredirBook export over the whole book: FONT tags,
-// line ends and "&nbsp;" go (with `stripUtf8Nbsp` also the UTF-8 bytes of the
-// non-breaking space), blanks are collapsed, and bold and italic at the edges
+// The first pass of the DuredirBook export over the whole book: FONT tags go;
+// line ends and tabs go, or become a blank where they part words; "&nbsp;"
+// becomes a blank (with `stripUtf8Nbsp` also the UTF-8 bytes of the
+// non-breaking space); blanks are collapsed, and bold and italic at the edges
 // of element spans go while the spans stay.
 void Fb2StripFontTags(QString &text, bool stripUtf8Nbsp);

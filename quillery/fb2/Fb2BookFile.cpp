@@ -34,14 +34,6 @@ void applyWholeFileRules(QString &text, bool removeLineEnds)
         text.remove(0, 1);
 }
 
-int codePageOf(const QString &encoding)
-{
-    const QString name = encoding.toLower();
-    return name == QLatin1String("windows-1251") ? CodePageWindows1251
-           : name == QLatin1String("windows-1252") ? CodePageWindows1252
-                                                    : CodePageUtf8;
-}
-
 } // namespace
 
 QString Fb2TargetFileName(const QString &nameBoxText)
@@ -55,17 +47,20 @@ QString Fb2TargetFileName(const QString &nameBoxText)
 QByteArray Fb2FileBytes(const QString &utf8FileText, const QString &encoding, bool keepUnicode, bool removeLineEnds)
 {
     QString text = DecodeByteText(utf8FileText, CodePageUtf8);
-    const int codePage = codePageOf(encoding);
-    const QString declared = codePage == CodePageUtf8 ? QStringLiteral("utf-8") : encoding.toLower();
+    const int codePage = HtmlCharset::codePageOf(encoding);
+    const bool singleByte = codePage > 0 && codePage != CodePageUtf8 && codePage != CodePageUtf16LE
+                            && codePage != CodePageUtf16BE;
+    const QString declared = singleByte ? HtmlCharset::canonicalName(encoding) : QStringLiteral("utf-8");
     static const QRegularExpression declaration(QStringLiteral("^<\\?xml version=\"1.0\" encoding=\"[^\"]*\"\\?>"));
     text.replace(declaration, QStringLiteral("<?xml version=\"1.0\" encoding=\"") + declared + QStringLiteral("\"?>"));
     applyWholeFileRules(text, removeLineEnds);
-    if (codePage == CodePageUtf8)
+    if (!singleByte)
         return text.toUtf8();
-    if (!keepUnicode)
-        return EncodeText(text, codePage);
-    QByteArray bytes = HtmlCharset::encodePage(text, declared);
-    bytes.replace("&nbsp;", "\xA0");
+    // Hexadecimal references: the import reads the decimal references of
+    // dashes and spaces as typography and would not give the character back.
+    QByteArray bytes = HtmlCharset::encodePage(text, declared, HtmlCharset::Reference::Hexadecimal);
+    if (keepUnicode)
+        bytes.replace("&nbsp;", "\xA0");
     return bytes;
 }
 

@@ -11,10 +11,11 @@
 // The bare name of the name box's text (folder and extension dropped), "noname" when blank.
 QString Fb2TargetFileName(const QString &nameBoxText);
 
-// The file's bytes for `encoding` ("utf-8", "windows-1251", "windows-1252") from
-// the made text (UTF-8 byte text). With a code page and `keepUnicode`, a
-// character the page lacks is written "&#N;" and "&nbsp;" is the byte 160;
-// without it such a character becomes "?".
+// The file's bytes for `encoding` ("utf-8", "windows-1251", "windows-1252", or
+// another single-byte charset such as "koi8-r"; an unknown one is UTF-8) from
+// the made text (UTF-8 byte text). In a single-byte charset a character it
+// lacks is written as a character reference ("&#x2212;"), so none is lost;
+// with `keepUnicode` "&nbsp;" also becomes the byte 160.
 QByteArray Fb2FileBytes(const QString &utf8FileText, const QString &encoding, bool keepUnicode, bool removeLineEnds);
 
 struct Fb2BookFileRequest {

@@ -4,7 +4,9 @@
 #include "quillery/core/Base64.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/fb2/Fb2Steps.h"
+#include "quillery/import/Fb2BodyToHtml0.h"
 #include "quillery/text/HtmlTextReaders.h"
+#include "quillery/text/HtmlTextRewriters.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 
@@ -150,8 +152,9 @@ QString Fb2JoinElementTexts(const QString &text, const QString &openText, const 
 Fb2Description Fb2ParseDescription(QString text, const QString &workFolder)
 {
     Fb2Description d;
+    // Line ends and tabs are white space of the XML: between words, a blank.
+    WhiteSpaceRunsToBlanks(text, Fb2InlineTags);
     Fb2CollapseBlanks(text);
-    text.remove(u'\t');
     const Element titleInfo = readElement(text, QStringLiteral("<title-info>"), QStringLiteral("</title-info>"));
     if (titleInfo.found) {
         const QString &t = titleInfo.markup;

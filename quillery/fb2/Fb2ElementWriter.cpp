@@ -162,8 +162,17 @@ void writeLines(QString &text, QString &output, const QString &kind, Fb2Run &run
     }
     if (verse)
         text.remove(QLatin1String("<stanza></stanza>"));
-    if (text.isEmpty())
+    if (text.isEmpty()) {
+        // Text authors without lines to follow keep their words as paragraphs,
+        // the first with the element's id.
+        const QString authorOpen = QStringLiteral("<text-author>");
+        if (textAuthors.startsWith(authorOpen))
+            textAuthors.replace(0, authorOpen.size(), withId(QStringLiteral("p"), elementId));
+        textAuthors.replace(authorOpen, QLatin1String("<p>"));
+        textAuthors.replace(QLatin1String("</text-author>"), QLatin1String("</p>"));
+        output += textAuthors;
         return;
+    }
     if (kind == QLatin1String("epigraph") || kind == QLatin1String("cite")) {
         text = withId(kind, elementId) + text + textAuthors + QStringLiteral("</") + kind + u'>';
     } else if (verse) {

@@ -2,7 +2,9 @@
 
 #include "platform/codepage/CodePage.h"
 #include "quillery/core/DuredirBookNamespace.h"
+#include "quillery/book/BookOutputPreparation.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/editor/InlineTagTidying.h"
 #include "quillery/fb2/Fb2BodyConversion.h"
 #include "quillery/fb2/Fb2Dashes.h"
 #include "quillery/fb2/Fb2DescriptionTools.h"
@@ -13,8 +15,12 @@
 #include "quillery/fb2/Fb2Sections.h"
 #include "quillery/fb2/Fb2XmlRepair.h"
 #include "quillery/fb2/Fb2XmlText.h"
+#include "quillery/import/Fb2BodyToHtml0.h"
 #include "quillery/import/PictureService.h"
+#include "quillery/text/BookSignature.h"
+#include "quillery/text/EditorMarkupCleanup.h"
 #include "quillery/text/HtmlTextReaders.h"
+#include "quillery/text/HtmlTextRewriters.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/UnicodeFunctions.h"
 
@@ -24,36 +30,9 @@
 
 namespace {
 
-// Line ends next to a tag go; one inside text becomes a blank, so the words
-// it separated stay apart.
-void removeLineEnds(QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    const QChar *data = text.constData();
-    const qsizetype size = text.size();
-    qsizetype copied = 0;
-    for (qsizetype i = 0; i < size;) {
-        const QChar c = data[i];
-        if (c != u'\r' && c != u'\n') {
-            ++i;
-            continue;
-        }
-        out.append(data + copied, i - copied);
-        qsizetype end = i;
-        while (end < size && (data[end] == u'\r' || data[end] == u'\n'))
-            ++end;
-        const bool byTag = (i > 0 && data[i - 1] == u'>') || (end < size && data[end] == u'<');
-        if (!byTag && i > 0 && end < size)
-            out += u' ';
-        i = end;
-        copied = end;
-    }
-    out.append(data + copied, size - copied);
-    text = out;
-}
-
-void cutToBody(QString &text)
+// The page's body is the book; comments are no text of it, and the section
+// marks lose the labels that only show them in the editor.
+void readBookBody(QString &text)
 {
     static const QRegularExpression bodyStart(QStringLiteral("<BODY[^>]*>"), QRegularExpression::CaseInsensitiveOption);
     const auto m = bodyStart.match(text);
@@ -62,6 +41,22 @@ void cutToBody(QString &text)
     const qsizetype end = text.lastIndexOf(QLatin1String("</BODY>"), -1, Qt::CaseInsensitive);
     if (end >= 0)
         text.truncate(end);
+    static const QRegularExpression comment(QStringLiteral("<!--.*?-->"), QRegularExpression::DotMatchesEverythingOption);
+    text.remove(comment);
+    static const QRegularExpression sectionMark(QStringLiteral("<SPAN id=(FbSection|FbSectionEnd)(?: [^>]*)?>.*?</SPAN>"),
+                                                QRegularExpression::DotMatchesEverythingOption);
+    text.replace(sectionMark, QStringLiteral("<SPAN id=\\1></SPAN>"));
+    text = RegExpReplace(text, QStringLiteral("<BR\\s[^>]*>"), QStringLiteral("<BR>"), false);
+}
+
+// Paragraphs of other editors become the book's own: centred ones centred
+// divisions, the rest justified ones; an empty centred one goes.
+void paragraphsAsDivisions(QString &text)
+{
+    text.replace(QLatin1String("<P align=center>"), QLatin1String("<DIV align=center>"));
+    text.replace(QLatin1String("</P>"), QLatin1String("</DIV>"));
+    text = RegExpReplace(text, QStringLiteral("<P[^>]*>"), QStringLiteral("<DIV align=justify>"), true);
+    text.remove(QLatin1String("<DIV align=center></DIV>"));
 }
 
 void cutDescriptionLink(QString &text)
@@ -92,7 +87,8 @@ bool isUtf8Book(const QString &bookHtml)
     return utf8Charset.match(bodyStart < 0 ? bookHtml : bookHtml.left(bodyStart)).hasMatch();
 }
 
-// The cover's binary; the book's own picture that became the cover leaves the body.
+// The cover's binary; the book's own picture that became the cover leaves the
+// body. `coverImageTag` is that picture's tag as the book's UTF-8 text holds it.
 void takeCover(QString &text, const QString &coverImageTag, Fb2Run &run)
 {
     run.coverBinary.clear();
@@ -105,9 +101,11 @@ void takeCover(QString &text, const QString &coverImageTag, Fb2Run &run)
     const QString src = DecodeByteText(GetAttributeValue(coverImageTag, QStringLiteral("src"), false), CodePageUtf8);
     const QFileInfo beside(QFileInfo(run.bookFile).absolutePath() + u'/' + src);
     if (beside == QFileInfo(run.coverPictureFile)) {
-        const qsizetype at = text.indexOf(coverImageTag);
+        QString tag = coverImageTag;
+        Fb2ProtectTextEscapes(tag); // as the text holds it by now
+        const qsizetype at = text.indexOf(tag);
         if (at >= 0)
-            text.remove(at, coverImageTag.size());
+            text.remove(at, tag.size());
     }
 }
 
@@ -116,24 +114,6 @@ void takeCover(QString &text, const QString &coverImageTag, Fb2Run &run)
 QString Fb2BookTextAsUtf8(const QString &bookHtml)
 {
     return isUtf8Book(bookHtml) ? bookHtml : Win1251ToUtf8ByTable(bookHtml);
-}
-
-void Fb2RemoveForeignTags(QString &text)
-{
-    cutToBody(text);
-    removeLineEnds(text);
-    text = RegExpReplace(text, QStringLiteral("<!--.*?-->"), QString(), true);
-    text = RegExpReplace(text, QStringLiteral("<SPAN id=(FbSection|FbSectionEnd)(?: [^>]*)?>.*?</SPAN>"),
-                         QStringLiteral("<SPAN id=$1></SPAN>"), true);
-    // Tables become running text: a table or caption that ends right at a word
-    // would otherwise glue it to the next cell's word.
-    text = RegExpReplace(text, QStringLiteral("(?<=[^>\\s])(<TABLE[\\s>]|</CAPTION>)"), QStringLiteral(" $1"), false);
-    text = RegExpReplace(text,
-                         QStringLiteral("</?(?:TABLE|TBODY|THEAD|TFOOT|TR|CAPTION|COLGROUP|COL|FONT)(?:\\s[^>]*)?>"
-                                        "|<(?:TD|TH)(?:\\s[^>]*)?>|<HR(?:\\s[^>]*)?>"),
-                         QString(), false);
-    text = RegExpReplace(text, QStringLiteral("</(TD|TH)>"), QStringLiteral(" "), false);
-    text = RegExpReplace(text, QStringLiteral("<BR\\s[^>]*>"), QStringLiteral("<BR>"), false);
 }
 
 QString Fb2MakeFileText(const Fb2FileRequest &request, Fb2Run &run)
@@ -147,12 +127,31 @@ QString Fb2MakeFileText(const Fb2FileRequest &request, Fb2Run &run)
 
     const bool utf8Book = isUtf8Book(request.bookHtml);
     QString text = utf8Book ? request.bookHtml : Win1251ToUtf8ByTable(request.bookHtml);
-    Fb2RemoveForeignTags(text);
-    takeCover(text, utf8Book ? request.coverImageTag : Win1251ToUtf8ByTable(request.coverImageTag), run);
+    readBookBody(text);
+    // The book's own references become characters (and "&lt;", "&gt;" and
+    // "&amp;" marks) before the passes below, which would turn an escaped
+    // angle bracket into a quotation mark.
     Fb2ProtectTextEscapes(text);
+    Fb2StripFontTags(text, true);
+    // A control character between two words parts them, and the conversion
+    // below takes some of them for its own marks: a blank each.
+    Fb2BlankInvalidCharacters(text);
+    PrepareBookHtmlForOutput(text, true);
+    // The annotation at the head goes into the description, not the body; one
+    // the description lacks stays where it is rather than be lost.
+    if (request.description.contains(QLatin1String("<annotation")))
+        RemoveAnnotationSpan(text, 4000);
+    takeCover(text, utf8Book ? request.coverImageTag : Win1251ToUtf8ByTable(request.coverImageTag), run);
+    RemoveSignature(text);
+    RemoveTableTags(text, false);
     cutDescriptionLink(text);
     Fb2MakeNotesBody(text, false, run);
     Fb2TakeBodyHeadings(text, run);
+    EditorTagRemoval removal;
+    removal.pageTags = removal.styleDivs = removal.fontTags = removal.controlCharacters = removal.rules = true;
+    removal.keepFormerTitles = true;
+    RemoveEditorTags(text, removal);
+    paragraphsAsDivisions(text);
     HTML_Fb2MakeBookmarks(text, run);
     HTML_Fb2ArrangeHtmlImages(text, run);
     ValidateFB2FileWhole(text, run);
@@ -166,7 +165,7 @@ QString Fb2MakeFileText(const Fb2FileRequest &request, Fb2Run &run)
 
     QString description = request.description;
     if (request.removeLineEnds)
-        removeLineEnds(description);
+        WhiteSpaceRunsToBlanks(description, Fb2InlineTags);
     QString file = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<DuredirBook xmlns=\"") + DuredirBookNamespaceUri
                    + QStringLiteral("\" xmlns:l=\"") + XLinkNamespaceUri + QStringLiteral("\">") + description + text;
     Fb2ChangeDashes(file, dashes, true, false);

@@ -20,14 +20,11 @@ struct Fb2FileRequest {
 // converted, a book whose head names UTF-8 is taken as it is.
 QString Fb2BookTextAsUtf8(const QString &bookHtml);
 
-// Cuts the book to its body and removes what a DuredirBook body cannot hold:
-// line ends (a blank where one stood inside text), comments, tables (their
-// cells stay as text), rules and font tags; the section marks lose their
-// visible labels; line breaks are written "<BR>".
-void Fb2RemoveForeignTags(QString &text);
-
 // The whole file text (UTF-8 byte text) from the XML declaration through
 // "</DuredirBook>", binaries included, the cover's ("cover.png" or
 // "cover.jpg") first when run.coverPictureFile names a picture. `run` holds the
-// window's options on entry and what the stages made on return.
+// window's options on entry and what the stages made on return. The book's
+// output passes run first: the annotation at its head (when the description
+// holds one), its signature and the editor's temporary marks stay out of the
+// body.
 QString Fb2MakeFileText(const Fb2FileRequest &request, Fb2Run &run);

@@ -88,7 +88,10 @@ void HTML_Fb2MakeBookmarks(QString &text, Fb2Run &run)
             out += Fb2IdMark(id);
         if (RawAttributeValue(tag, QStringLiteral("href")).trimmed().isEmpty())
             continue;
-        const QString inside = Fb2LinkTagInside(tag, true);
+        // Only a link to a note is a note link; the contents and other
+        // links inside the book are plain links.
+        const bool toNote = run.noteIds.contains(MakeFb2Id(GetAttributeValue(tag, QStringLiteral("href"), true)));
+        const QString inside = Fb2LinkTagInside(tag, toNote);
         const QString opening = inside.isEmpty() ? QString() : marked(inside);
         const qsizetype close = text.indexOf(QLatin1String("</A"), pos);
         const qsizetype closeEnd = close < 0 ? -1 : text.indexOf(u'>', close);

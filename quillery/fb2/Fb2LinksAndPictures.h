@@ -8,8 +8,9 @@
 
 struct Fb2Run;
 
-// Named anchors leave an id mark; links inside the book become note links
-// ("a type="note" l:href="#id""), web addresses plain links to the address.
+// Named anchors leave an id mark; a link to a note of run.noteIds becomes a
+// note link ("a type="note" l:href="#id""), any other link inside the book a
+// plain link ("a l:href="#id""), a web address a plain link to the address.
 void HTML_Fb2MakeBookmarks(QString &text, Fb2Run &run);
 
 // Each picture whose file exists becomes an image reference "pic_N.png" (PNG

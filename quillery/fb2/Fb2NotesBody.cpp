@@ -162,6 +162,7 @@ void finishNotesBody(QString &notes)
 void Fb2MakeNotesBody(QString &text, bool numberUntitledNotes, Fb2Run &run)
 {
     run.notesBody.clear();
+    run.noteIds.clear();
     QString sections;
     int blocks = 0;
     int notes = 0;
@@ -212,6 +213,7 @@ void Fb2MakeNotesBody(QString &text, bool numberUntitledNotes, Fb2Run &run)
             if (built.isEmpty())
                 continue;
             const QString id = MakeFb2Id(name);
+            run.noteIds.insert(id);
             if (hasLinks) {
                 built.replace(linkOpen, u'<');
                 built.replace(linkClose, u'>');

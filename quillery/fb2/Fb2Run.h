@@ -6,6 +6,7 @@
 
 #include <QChar>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 // Marks the stages write in place of markup that must survive the element
@@ -57,6 +58,7 @@ struct Fb2Run {
     QString leadingPicturePath;
     QList<Fb2IdRedirection> redirections;
     QString notesBody;
+    QSet<QString> noteIds; // the ids of the notes body's sections: links to them are note links
     QString binaries; // the binary elements, each after a line end
     QString coverBinary;
 };

@@ -10,6 +10,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 // "import id": take the document id of an imported description. The settings
 // file has no place for it, so it lasts for the run.
 inline qint16 Fb2ImportId = 0;
@@ -79,6 +81,9 @@ public:
 
     // Making the file.
     void MakeBookB_Click();
+    // Covers (true) and uncovers (false) the editor's view while a file is
+    // made, so that the book is not edited meanwhile; the main window sets it.
+    std::function<void(bool)> CoverEditor;
     void MakeFb2File(bool zip);
     QString Fb2TargetPath;
     QString LastMadeFb2File;

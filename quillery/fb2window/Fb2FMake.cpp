@@ -28,10 +28,14 @@
 
 void Fb2Window::MakeBookB_Click()
 {
+    if (CoverEditor)
+        CoverEditor(true);
     ReadFb2Options();
     for (QPushButton *result : {LoadB, GoToB, ValidateB, LoadToVerexaB})
         result->setEnabled(false);
     MakeFb2File(ZipFileB->isChecked());
+    if (CoverEditor)
+        CoverEditor(false);
 }
 
 void Fb2Window::MakeFb2File(bool zip)

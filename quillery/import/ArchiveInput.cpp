@@ -13,6 +13,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 QString refusalText(const QString &archivePath, const UnpackResult &result)
@@ -45,31 +48,82 @@ void startArchiveRun(const QString &folder)
     QDir().mkpath(folder);
 }
 
-bool unpack(const QString &path, bool rar)
+void report(const QString &path, const UnpackResult &result, bool rar)
 {
-    UnpackResult result;
-    const bool done = UnpackArchiveToFolder(path, ArchiveUnpackFolder(), result, AskArchivePassword);
-    if (done || result.passwordDeclined)
-        return true;
     if (result.refused)
         MyMsgBox(refusalText(path, result), QStringLiteral("Error"));
     else if (rar)
         MyMsgBox(rarProcessMessage(result.reason) + CrLf + result.entryName, QStringLiteral("Error"));
     else
         MyMsgBox(path + CrLf + result.entryName + ": " + result.reason, QStringLiteral("Error"));
-    return !result.refused;
 }
 
-void chooseBook()
+// Whether file `a` comes before file `b` in a walk of their folder tree: a
+// folder's own files first, then its subfolders, each by name as the folder
+// lists them.
+bool walksBefore(const QStringList &a, const QStringList &b)
 {
-    UnpackedBookFileCount = 0;
-    UnpackedBookFiles.clear();
-    FileSearchStatus.clear();
-    CollectKnownBookFiles(ArchiveUnpackFolder(), QStringLiteral("*.*"));
+    for (qsizetype i = 0;; ++i) {
+        const bool aHere = i + 1 == a.size();
+        const bool bHere = i + 1 == b.size();
+        if (aHere != bHere)
+            return aHere;
+        if (a[i] != b[i] || aHere)
+            return QString::compare(a[i], b[i]) < 0;
+    }
+}
+
+// The known book files among the archive's files, in the order a walk of the
+// unpacked folder would find them.
+void collectBooks(const QStringList &files)
+{
+    const QDir folder(ArchiveUnpackFolder());
+    QList<std::pair<QStringList, QString>> books;
+    for (const QString &file : files)
+        if (IsKnownBookExtension(file))
+            books.append({folder.relativeFilePath(file).split(QLatin1Char('/')), file});
+    std::stable_sort(books.begin(), books.end(),
+                     [](const auto &a, const auto &b) { return walksBefore(a.first, b.first); });
+    for (const auto &book : books) {
+        UnpackedBookFiles << book.second;
+        ++UnpackedBookFileCount;
+    }
+}
+
+// Lists the archive and chooses its book before anything is written: the only
+// book, or the one clicked in UnRarF. The archive is checked whole first; a
+// refused archive offers nothing, a damaged one what was read before the damage.
+void chooseBook(const QString &path, bool rar, UnpackResult &listing)
+{
+    const bool listed = ListArchiveFiles(path, ArchiveUnpackFolder(), listing);
+    if (!listed)
+        report(path, listing, rar);
+    if (listing.refused)
+        return;
+    collectBooks(listing.files);
     if (UnpackedBookFiles.size() == 1)
         ArchiveExtractedFile = UnpackedBookFiles.first();
     else if (UnpackedBookFiles.size() > 1)
         ArchiveExtractedFile = ChooseArchiveBook(UnpackedBookFiles);
+}
+
+// Unpacks the chosen book with the files that are not books (its pictures and
+// styles); the other books stay packed. A failure the listing reported
+// already is not reported twice.
+void extractChosenBook(const QString &path, bool rar, const UnpackResult &listing)
+{
+    if (ArchiveExtractedFile.isEmpty())
+        return;
+    const QString chosen = ArchiveExtractedFile;
+    UnpackResult result;
+    const bool done = UnpackArchiveToFolder(path, ArchiveUnpackFolder(), result, AskArchivePassword, {},
+                                            [&](const QString &file) {
+                                                return file == chosen || !IsKnownBookExtension(file);
+                                            });
+    if (done || result.passwordDeclined)
+        return;
+    if (result.refused || result.reason != listing.reason || result.entryName != listing.entryName)
+        report(path, result, rar);
 }
 
 } // namespace
@@ -92,8 +146,9 @@ bool IsZipFile(const QString &path)
 void OpenZipArchive(const QString &path)
 {
     startArchiveRun(ArchiveUnpackFolder());
-    if (unpack(path, false))
-        chooseBook();
+    UnpackResult listing;
+    chooseBook(path, false, listing);
+    extractChosenBook(path, false, listing);
 }
 
 bool RarListArchive(const QString &path)
@@ -101,18 +156,14 @@ bool RarListArchive(const QString &path)
     return ArchiveFirstEntryReads(path);
 }
 
-void RarExtractArchive(const QString &path)
-{
-    (void)unpack(path, true);
-}
-
 void OpenRarArchive(const QString &path)
 {
     startArchiveRun(ArchiveUnpackFolder());
     if (!RarListArchive(path))
         return;
-    if (unpack(path, true))
-        chooseBook();
+    UnpackResult listing;
+    chooseBook(path, true, listing);
+    extractChosenBook(path, true, listing);
 }
 
 bool CheckInputArchveFile(QString &path, const QString &ext)

@@ -1,5 +1,5 @@
-// Books that arrive in a zip or rar archive: the archive is unpacked safely into
-// this running copy's unpack folder and its book chosen, alone or by the user.
+// Books that arrive in a zip or rar archive: the archive's book is chosen, alone
+// or by the user, and unpacked safely into this running copy's unpack folder.
 #pragma once
 
 #include <QString>
@@ -10,17 +10,18 @@ QString ArchiveUnpackFolder();
 // Whether the file begins with the zip signature "PK" 3 4 20.
 bool IsZipFile(const QString &path);
 
-// Unpack the archive into the emptied unpack folder and choose its book:
+// Choose the archive's book, then unpack it into the emptied unpack folder:
 // ArchiveExtractedFile is the only book found, the one clicked in UnRarF when
 // there are more, or "" (nothing found, nothing clicked, or a refused archive,
-// which is reported with the entry and the reason).
+// which is reported with the entry and the reason). The archive is checked
+// whole before the choice; only the chosen book and the files that are not
+// books (its pictures, styles) are written. RAR failures are reported with
+// the nearest RAR message.
 void OpenZipArchive(const QString &path);
 void OpenRarArchive(const QString &path);
 
 // Whether the archive opens and its first entry reads back whole.
 bool RarListArchive(const QString &path);
-// Unpacks every entry; failures are reported with the nearest RAR message.
-void RarExtractArchive(const QString &path);
 
 // The main window's input check for an extension no importer takes: unpacks a
 // "zip" or "rar" input and, when a book came out, puts it in place of `path`

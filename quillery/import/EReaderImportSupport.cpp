@@ -19,7 +19,21 @@ void ShowImportFailure(const QString &path, const QString &english, const QStrin
     MyMsgBox(path + QStringLiteral("\r\n") + (RussianInterface ? russian : english));
 }
 
-bool RunUnpacker(const QString &program, const QStringList &arguments, const QString &folder)
+bool KeepDamagedBookText(const QString &path, const QString &english, const QString &russian)
+{
+    MsgBoxAnswer.clear();
+    MyMsgBox(path + QStringLiteral("\r\n")
+                 + (RussianInterface ? QStringLiteral("Файл повреждён: ") + russian + QStringLiteral(".\r\nОставить прочитанный текст?")
+                                     : QStringLiteral("The file is damaged: ") + english
+                                           + QStringLiteral(".\r\nKeep the text that was read?")),
+             QString(), RussianInterface ? QStringLiteral("да") : QStringLiteral("yes"), QString(), QString(), 0, 0,
+             RussianInterface ? QStringLiteral("нет") : QStringLiteral("no"));
+    const bool keep = MsgBoxAnswer == QLatin1String("yes");
+    MsgBoxAnswer.clear();
+    return keep;
+}
+
+bool RunUnpacker(const QString &program, const QStringList &arguments, const QString &folder, int *exitCode)
 {
     ConverterIdle = false;
     std::unique_ptr<QProcess> process(StartWatchedProgram(program, arguments, folder));
@@ -34,7 +48,10 @@ bool RunUnpacker(const QString &program, const QStringList &arguments, const QSt
             StopProgram(process.get());
     }
     ConverterIdle = true;
-    return ended && process->exitStatus() == QProcess::NormalExit;
+    const bool normal = ended && process->exitStatus() == QProcess::NormalExit;
+    if (normal && exitCode)
+        *exitCode = process->exitCode();
+    return normal;
 }
 
 void OpenDriverFolders()

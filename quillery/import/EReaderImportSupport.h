@@ -14,11 +14,19 @@ inline int UnpackerTimeLimitSeconds = 300;
 // one button.
 void ShowImportFailure(const QString &path, const QString &english, const QString &russian);
 
+// Tells the user that the book file at `path` is damaged (the English or
+// Russian text says what was read of how much) and asks whether to keep the
+// text that was read; true only when the user says so.
+[[nodiscard]] bool KeepDamagedBookText(const QString &path, const QString &english, const QString &russian);
+
 // Runs `program` (a path, or a name looked up in the Tools folder and on the
 // PATH) in `folder` while events keep running; true when it ended by itself
 // within UnpackerTimeLimitSeconds. A program that runs past the limit is
-// stopped. ConverterIdle is false for the run.
-[[nodiscard]] bool RunUnpacker(const QString &program, const QStringList &arguments, const QString &folder);
+// stopped. ConverterIdle is false for the run. `exitCode`, when given, gets
+// the program's exit code (an unpacker that stops at damage ends with one
+// above 0, often after writing part of the book).
+[[nodiscard]] bool RunUnpacker(const QString &program, const QStringList &arguments, const QString &folder,
+                               int *exitCode = nullptr);
 
 // Creates the book's work folder and this copy's Temp folder when missing.
 void OpenDriverFolders();

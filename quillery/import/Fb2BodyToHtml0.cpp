@@ -6,6 +6,7 @@
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/text/HtmlTextReaders.h"
+#include "quillery/text/HtmlTextRewriters.h"
 #include "quillery/text/HtmlTitleCharset.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
@@ -142,6 +143,10 @@ void replaceNamedEntities(QString &text)
 
 } // namespace
 
+const QStringList Fb2InlineTags{QStringLiteral("STRONG"), QStringLiteral("EMPHASIS"), QStringLiteral("STYLE"),
+                                QStringLiteral("A"), QStringLiteral("STRIKETHROUGH"), QStringLiteral("SUB"),
+                                QStringLiteral("SUP"), QStringLiteral("CODE"), QStringLiteral("IMAGE")};
+
 QString Utf8ByteText(const QString &wide)
 {
     return BytesToByteText(wide.toUtf8());
@@ -153,11 +158,10 @@ QString ConvertFb2BodyToHtml0(QString &text, bool fragment, bool plainTitles)
     const QString startMark = sectionMarks ? QStringLiteral("<SPAN id=FbSection></SPAN>") : QString();
     const QString endMark = sectionMarks ? QStringLiteral("<SPAN id=FbSectionEnd></SPAN>") : QString();
 
-    // Preparation: one line, no tabs, single blanks.
-    text.remove(QLatin1Char('\t'));
+    // Preparation: one line, no tabs, single blanks. Line ends and tabs are
+    // white space of the XML: between words they are a blank.
+    WhiteSpaceRunsToBlanks(text, Fb2InlineTags);
     CollapseRepeated(text, QStringLiteral(" "), QString(), true);
-    text.remove(QLatin1Char('\r'));
-    text.remove(QLatin1Char('\n'));
     ReplaceEvery(text, QStringLiteral(" />"), QStringLiteral("/>"));
     ReplaceEvery(text, QStringLiteral(" >"), QStringLiteral(">"));
     replaceStartTags(text, u"<body", QString());
@@ -227,8 +231,10 @@ QString ConvertFb2BodyToHtml0(QString &text, bool fragment, bool plainTitles)
     ShowStatusMessage(QStringLiteral("...replacing bad symbols..."));
     replaceStartTags(text, u"<title", QString());
     replaceStartTags(text, u"<section", QString());
-    for (const char *tag : {"</title>", "</section>", "</body>", "</DuredirBook>", "<DuredirBook>", "<annotation>",
-                            "</annotation>", "<history>", "</history>"})
+    // A section's annotation stays an annotation of the book, not body text.
+    replaceStartTags(text, u"<annotation", fragment ? QString() : "<SPAN id=annotation><FONT color=" + AnnotationColor + ">");
+    ReplaceEvery(text, QStringLiteral("</annotation>"), fragment ? QString() : QStringLiteral("</FONT></SPAN>"));
+    for (const char *tag : {"</title>", "</section>", "</body>", "</DuredirBook>", "<DuredirBook>", "<history>", "</history>"})
         ReplaceEvery(text, QLatin1String(tag), QString());
 
     ShowStatusMessage(QStringLiteral("...looking for dialogs..."));

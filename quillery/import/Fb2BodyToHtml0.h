@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Rewrites paragraphs, titles, subtitles, poems, epigraphs, citations, text
 // authors, inline markup, ids and links into book markup, in place, and returns
@@ -12,3 +13,7 @@ QString ConvertFb2BodyToHtml0(QString &text, bool fragment, bool plainTitles);
 
 // The UTF-8 bytes of a wide text as byte text.
 QString Utf8ByteText(const QString &wide);
+
+// The body's elements that stand inside a paragraph (upper-case names): white
+// space beside them parts words (WhiteSpaceRunsToBlanks).
+extern const QStringList Fb2InlineTags;

@@ -8,6 +8,7 @@
 #include "quillery/core/StatusLine.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/text/HtmlTextReaders.h"
+#include "quillery/text/HtmlTextRewriters.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
@@ -176,12 +177,14 @@ void BuildFb2DescriptionBlock(const QString &fb2Text)
     const Field description = fieldOf(fb2Text, QStringLiteral("<description>"), QStringLiteral("</description>"), true);
     if (!description.present())
         return;
-    const QString &d = description.element;
     // A description file that cannot be written simply stays absent. The book was
     // decoded to UTF-8, so the file says so: read without a declaration it would
     // be taken for windows-1251.
     (void)WriteWholeFile(descriptionFileOf(LoadedFilePath, QStringLiteral("Description.fb2")),
-                         QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n") + d);
+                         QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n") + description.element);
+    // Line ends and tabs inside the fields are white space between words.
+    QString d = description.element;
+    WhiteSpaceRunsToBlanks(d, Fb2InlineTags);
 
     const Field titleInfo = fieldOf(d, QStringLiteral("<title-info>"), QStringLiteral("</title-info>"), true);
     if (titleInfo.present())
@@ -294,7 +297,7 @@ QString MakeFb2SequenceSubtitle(const QString &text)
 
 void MakeFb2AnnotationSpan(QString &text)
 {
-    text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    WhiteSpaceRunsToBlanks(text, Fb2InlineTags);
     text.replace(QLatin1String("</p>"), QLatin1String("\r"));
     text.replace(Win1251Utf8Table.value(160), QLatin1String(" ")).replace(QLatin1String("&#160;"), QLatin1String(" "));
     text.replace(QLatin1String("&lt;"), Win1251Utf8Table.value(139)).replace(QLatin1String("&gt;"), Win1251Utf8Table.value(155));
@@ -370,7 +373,7 @@ namespace {
 
 QString titleWords(QString element, bool linesAtParagraphEnds)
 {
-    element.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    WhiteSpaceRunsToBlanks(element, Fb2InlineTags);
     if (linesAtParagraphEnds)
         element.replace(QLatin1String("</p>"), QLatin1String("\r"));
     return RegExpReplace(element, QStringLiteral("<[^>]*>"), QString(), true);

@@ -1,5 +1,6 @@
 #include "quillery/import/Fb2Import.h"
 
+#include "quillery/book/BookOutputPreparation.h"
 #include "quillery/book/Html0Functions.h"
 #include "quillery/cleaner/CleanerRun.h"
 #include "quillery/import/ContentsFromTitles.h"
@@ -7,6 +8,7 @@
 #include "quillery/import/Fb2Description.h"
 #include "quillery/import/Fb2ImportState.h"
 #include "quillery/import/Fb2Notes.h"
+#include "quillery/import/EReaderImportSupport.h"
 #include "quillery/text/ReplaceEvery.h"
 #include "quillery/import/TxtImportState.h"
 #include "quillery/core/Base64.h"
@@ -28,8 +30,11 @@
 #include "platform/web/HtmlCharset.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
+
+#include <limits>
 
 namespace {
 
@@ -82,6 +87,21 @@ int nestingDepth(QStringView text)
     return deepest;
 }
 
+// The longest stretch of text between two tags, in one pass.
+qsizetype longestTextRun(QStringView text)
+{
+    qsizetype longest = 0;
+    qsizetype runStart = 0;
+    for (qsizetype at = 0; (at = text.indexOf(QLatin1Char('<'), at)) >= 0;) {
+        longest = qMax(longest, at - runStart);
+        const qsizetype close = text.indexOf(QLatin1Char('>'), at);
+        if (close < 0)
+            return longest;
+        runStart = at = close + 1;
+    }
+    return qMax(longest, text.size() - runStart);
+}
+
 QString bookHead(const QString &body)
 {
     if (IsEmptyTextUtf8(CurrentBookAuthor, true) || IsEmptyTextUtf8(CurrentBookTitle, true))
@@ -107,6 +127,35 @@ QString bookHead(const QString &body)
             head += "<BR>";
     }
     return head;
+}
+
+// The letters and digits of an HTML fragment (UTF-8 byte text): what two
+// writings of one text have in common.
+QString wordCharacters(const QString &html)
+{
+    const QString wide = DecodeByteText(RegExpReplace(html, QStringLiteral("<[^>]*>|&[^;]{0,8};"), QString(), true),
+                                        CodePageUtf8);
+    QString letters;
+    for (const QChar c : wide) {
+        if (c.isLetterOrNumber())
+            letters += c;
+    }
+    return letters;
+}
+
+// Files made before the export left the head's annotation out of the body
+// hold it twice, in the description and at the start of the body: the head
+// shows it once, so the body's copy goes.
+void dropAnnotationCopy(QString &body, const QString &headAnnotation)
+{
+    const qsizetype start = body.indexOf(QLatin1String("<SPAN id=annotation>"));
+    if (start < 0 || headAnnotation.isEmpty())
+        return;
+    QString without = body;
+    RemoveAnnotationSpan(without, std::numeric_limits<int>::max());
+    const QString copy = body.mid(start, body.size() - without.size());
+    if (wordCharacters(copy) == wordCharacters(headAnnotation))
+        body = without;
 }
 
 // Whether `head` followed by `body` holds `what`, in any case, without joining them.
@@ -191,7 +240,30 @@ QString HostileXmlReason(QStringView text)
         return QStringLiteral("the file declares entities of its own, which are not expanded");
     if (nestingDepth(text) > MaxFb2NestingDepth)
         return QStringLiteral("the file's elements are nested deeper than %1 levels").arg(MaxFb2NestingDepth);
+    if (longestTextRun(text) > MaxFb2TextRun)
+        return QStringLiteral("the file holds a text of more than %1 characters without markup").arg(MaxFb2TextRun);
     return QString();
+}
+
+bool AcceptXmlTextEnd(const QString &path, QStringView text)
+{
+    // The root is the first element; a file cut short lacks its end tag near the end.
+    qsizetype start = text.indexOf(QLatin1Char('<'));
+    while (start >= 0 && start + 1 < text.size() && !text[start + 1].isLetter())
+        start = text.indexOf(QLatin1Char('<'), start + 1);
+    if (start < 0)
+        return true;
+    qsizetype nameEnd = start + 1;
+    while (nameEnd < text.size() && !text[nameEnd].isSpace() && text[nameEnd] != QLatin1Char('>')
+           && text[nameEnd] != QLatin1Char('/'))
+        ++nameEnd;
+    const QString endTag = QStringLiteral("</") + text.mid(start + 1, nameEnd - start - 1).toString() + QLatin1Char('>');
+    // What may follow it (blanks, a comment, an end-of-file mark) is short.
+    if (text.last(qMin(text.size(), endTag.size() + 1024)).contains(endTag))
+        return true;
+    const QString read = QString::number(QFileInfo(path).size());
+    return KeepDamagedBookText(path, QStringLiteral("it ends before %1; %2 bytes were read").arg(endTag, read),
+                               QStringLiteral("он обрывается до %1; прочитано %2 байт").arg(endTag, read));
 }
 
 bool DecodeXmlText(QString &text, QString &encoding)
@@ -314,6 +386,11 @@ QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOu
     const QString hostile = HostileXmlReason(firstBinary > 0 ? QStringView(text).left(firstBinary) : QStringView(text));
     if (!hostile.isEmpty())
         return importFailure(failure, hostile);
+    // Without a body there is no book: bytes that are no DuredirBook would make an empty one.
+    if (text.indexOf(QLatin1String("<body"), 0, Qt::CaseInsensitive) < 0)
+        return importFailure(failure, QStringLiteral("the file holds no book"));
+    if (!AcceptXmlTextEnd(path, text))
+        return importFailure(failure, QString());
     ReplaceEvery(text, QStringLiteral("l:href"), QStringLiteral("xlink:href"));
 
     int position = 0;
@@ -358,13 +435,14 @@ QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOu
     DefaultHtmlCharset = GetInputCharsetName();
     int codePage = CodePageUtf8;
     RunCleanerRules(ImportCleanUpRules, text, codePage, true, QString());
-    text.remove(QLatin1Char('\t'));
     ReplaceNonStandardSymbolsUtf8(text, true);
 
     const QString notesBlock = Fb2NotesBodyToNoteBlock(text);
     ConvertFb2BodyToHtml0(text, false, false);
     // Head, cover and description link go in front in one edit of the book's buffer.
     QString front = bookHead(text);
+    if (!front.isEmpty())
+        dropAnnotationCopy(text, Fb2AnnotationHtml);
     if (Fb2CoverTag.contains(QLatin1String("<IMG src")) && !containsInJoined(front, text, Fb2CoverTag))
         front.prepend(Fb2CoverTag);
     if (!Fb2DescriptionHtml.isEmpty())

@@ -9,11 +9,15 @@
 // Refusals of hostile files, named constants so the tests can reach past them.
 constexpr int MaxFb2NestingDepth = 500;
 constexpr int MaxFb2ImageTags = 10000;
+// The view lays a paragraph out whole: one of 50 MB took minutes and gigabytes.
+constexpr qsizetype MaxFb2TextRun = 1000000;
 
 // Writes BookWorkFolder/<input name>.html0 and returns its path, or "" with the
 // reason in *failure when the file cannot be read as a book (an unknown
 // encoding, entity declarations, a body nested too deeply) or the book cannot
-// be written. Pictures that do not load as pictures are named in *leftOut.
+// be written; "" with *failure empty when the file was cut short and the user,
+// asked, did not keep what was read. Pictures that do not load as pictures
+// are named in *leftOut.
 QString ImportFb2File(const QString &path, QString *failure = nullptr, QStringList *leftOut = nullptr);
 
 // Turns the file's byte text into UTF-8 byte text by XML's rules: a byte-order
@@ -36,6 +40,10 @@ void RestoreFb2Images(QString &text, QStringList *leftOut = nullptr);
 
 // The reason a DuredirBook or XML text may not be imported, or "".
 QString HostileXmlReason(QStringView text);
+
+// True when the XML text of the file at `path` ends with its root element's
+// end tag (within its last kilobyte), or when, cut short, the user chooses to keep what was read.
+[[nodiscard]] bool AcceptXmlTextEnd(const QString &path, QStringView text);
 
 // Writes a page of byte text to `path` as WriteWholeFile does, converting it
 // to bytes within its own buffer; the page is left empty.

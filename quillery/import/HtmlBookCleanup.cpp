@@ -57,6 +57,30 @@ void AddCssClassesWithDeclaration(const QString &css, int &count, const QString 
         AddMark(classes[i], count);
 }
 
+// Classes whose rule in the LIT book's style sheets centres text become
+// title marks; the style text serves one conversion only.
+void AddCenteredClassesFromStyleText(int &count)
+{
+    const QString &css = ImportStyleText;
+    for (qsizetype from = 0; !css.isEmpty() && count <= ClassLimit;) {
+        const qsizetype found = css.indexOf(QLatin1String("center;"), from);
+        if (found < 0)
+            break;
+        from = found + 10;
+        const qsizetype ruleEnd = css.lastIndexOf(u'}', found);
+        const qsizetype blockStart = ruleEnd < 0 ? -1 : css.indexOf(u'{', ruleEnd);
+        if (blockStart < 0)
+            continue;
+        const QString selector = css.mid(ruleEnd + 1, blockStart - ruleEnd - 1);
+        const qsizetype dot = selector.indexOf(u'.');
+        if (dot < 0)
+            continue;
+        const QString name = selector.mid(dot + 1).trimmed();
+        if (!IsEmptyText(name))
+            AddMark(name, count);
+    }
+}
+
 // The start of the body as plain text, to confirm a recorded author or title.
 QString BodyStart(const QString &text, qsizetype headEnd)
 {
@@ -277,6 +301,8 @@ void RecoverOriginalFormats(const QString &text)
         book.titleMarkCount = 3;
     }
     int count = book.titleMarkCount;
+    AddCenteredClassesFromStyleText(count);
+    ImportStyleText.clear();
     book.boldSpanClasses = {QString()};
     book.italicSpanClasses = {QString()};
     const qsizetype headStart = text.indexOf(QLatin1String("<head>"));

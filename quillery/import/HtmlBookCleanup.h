@@ -5,6 +5,10 @@
 
 #include <QString>
 
+// The text of the LIT book's style sheets, gathered by the LIT standardiser;
+// the next conversion takes its centred classes as title classes and empties it.
+inline QString ImportStyleText;
+
 // Reads title marks, bold and italic span classes and the recorded author and
 // title into CurrentHtmlBook(); the text is not changed.
 void RecoverOriginalFormats(const QString &text);

@@ -6,6 +6,7 @@
 #include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/import/EReaderImportSupport.h"
 #include "quillery/import/FileTypeDetection.h"
+#include "quillery/import/HtmlBookCleanup.h"
 #include "quillery/import/HtmlToPlainText.h"
 #include "quillery/import/InlineTagBlanks.h"
 #include "quillery/import/ReEncoding.h"
@@ -105,8 +106,13 @@ void LitStandardizeHtml(const QStringList &parts, const QString &outputPath)
 {
     QString joined;
     bool first = true;
+    ImportStyleText.clear();
     for (const QString &part : parts) {
         const QString name = FileOperation(FoFileName, part);
+        if (FileOperation(FoExtension, part).toLower() == QLatin1String("css")) {
+            ImportStyleText += ReadWholeFile(part);
+            continue;
+        }
         QString text;
         const bool html = LooksLikeHtml(text, part);
         text.replace(name + QLatin1Char('#'), QStringLiteral("#"));

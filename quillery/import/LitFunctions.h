@@ -6,7 +6,8 @@
 #include <QStringList>
 
 // Joins the document parts into one standardised HTML file at `outputPath`. A part that is not HTML goes
-// through the plain-text engine as a book part. With KeepBookFormat the book's
+// through the plain-text engine as a book part; a style sheet (".css") joins no text, it is
+// gathered into ImportStyleText for the converter. With KeepBookFormat the book's
 // author and title ride along as paragraphs for the HTML converter.
 void LitStandardizeHtml(const QStringList &parts, const QString &outputPath);
 

@@ -18,6 +18,7 @@
 #include "quillery/text/UnicodeFunctions.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -40,6 +41,18 @@ QString FailedLitImport(const QString &path)
     ShowImportFailure(path, QStringLiteral("cannot convert lit-file to html-file"),
                       QStringLiteral("невозможно преобразовать lit-файл в html-файл"));
     return QString();
+}
+
+// How much of a damaged book the extractor wrote: its text parts and their bytes.
+QString DamagedLitText(const LitPackage &package, bool russian)
+{
+    qint64 bytes = 0;
+    for (const QString &part : package.textParts)
+        bytes += QFileInfo(part).size();
+    return (russian ? QStringLiteral("распаковщик остановился на ошибке; прочитано частей текста: %1 (%2 байт)")
+                    : QStringLiteral("the unpacker stopped at an error; %1 text parts (%2 bytes) were read"))
+        .arg(package.textParts.size())
+        .arg(bytes);
 }
 
 void CollapseNameBlanks(QString &text)
@@ -88,6 +101,11 @@ QString JoinParts(const QStringList &parts, LitMode mode)
             }
         }
         joined += part;
+        // The text route reads the parts as one rendered page: without a
+        // break the last line of one part and the first of the next would
+        // become one paragraph.
+        if (mode == LitMode::Reformat)
+            joined += QStringLiteral("<br>\r\n");
     }
     return joined;
 }
@@ -133,7 +151,7 @@ bool MakeLitBook(const LitPackage &package, const QString &folder, LitMode mode,
     ShowStatusMessage(QStringLiteral("...analyzing file structure...wait please..."), false, false);
     if (mode == LitMode::KeepFormat) {
         const QString joined = BookWorkFolder + QStringLiteral("/LitHtml_000.htm");
-        LitStandardizeHtml(package.textParts, joined);
+        LitStandardizeHtml(package.textParts + package.styleSheets, joined);
         const bool made = ConvertHtmlToHtml0(joined, bookPath);
         FileOperation(FoDeleteFiles, joined);
         if (!made)
@@ -190,9 +208,10 @@ QString ImportLitFile(const QString &path)
     // This copy's own unpack folder, gone with everything in it at the end.
     QTemporaryDir unpacked(InstanceTempFolder + QStringLiteral("/UnpackedHtmls-XXXXXX"));
     const QString folder = unpacked.path();
+    int exitCode = 0;
     if (extractor.isEmpty() || !unpacked.isValid() || !CopyFiles(path, folder + QStringLiteral("/tmp.lit"))
         // The trailing "/" makes the extractor unpack into the folder.
-        || !RunUnpacker(extractor, {folder + QStringLiteral("/tmp.lit"), folder + QLatin1Char('/')}, folder))
+        || !RunUnpacker(extractor, {folder + QStringLiteral("/tmp.lit"), folder + QLatin1Char('/')}, folder, &exitCode))
         return FailedLitImport(path);
 
     const QStringList sheets = QDir(folder).entryList({QStringLiteral("*.css*")}, QDir::Files);
@@ -211,6 +230,12 @@ QString ImportLitFile(const QString &path)
     const LitPackage package = ReadLitPackage(ReadWholeFile(InputFilePath), folder);
     if (package.textParts.isEmpty())
         return FailedLitImport(path);
+    // The extractor stops at damage it cannot unpack, after writing what came before it.
+    if (exitCode != 0 && !KeepDamagedBookText(path, DamagedLitText(package, false), DamagedLitText(package, true))) {
+        LitImportFailed = true;
+        EndStatusMessage(QString(), true, true);
+        return QString();
+    }
     if (const QString title = CleanName(package.title, mode); !title.isEmpty())
         CurrentBookTitle = title;
     if (const QString author = CleanName(package.author, mode); !author.isEmpty())

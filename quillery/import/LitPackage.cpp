@@ -47,6 +47,48 @@ QString ConfinedFile(const QString &folder, QString href)
     return real.mid(root.size() + 1);
 }
 
+bool IsStyleSheetType(const QString &item)
+{
+    for (const char *type : {"text/x-oeb1-css", "text/css"}) {
+        if (item.contains(QStringLiteral("media-type=\"") + QLatin1String(type) + QLatin1Char('"')))
+            return true;
+    }
+    return false;
+}
+
+QString QuotedValue(const QString &tag, const QString &name)
+{
+    const QString start = name + QStringLiteral("=\"");
+    const qsizetype p = tag.indexOf(start);
+    const qsizetype q = p < 0 ? -1 : tag.indexOf(u'"', p + start.size());
+    return q < 0 ? QString() : tag.mid(p + start.size(), q - p - start.size());
+}
+
+// The documents in the spine's order; those it does not name follow as listed.
+QStringList InReadingOrder(const QString &packageText, const QStringList &ids, const QStringList &files)
+{
+    const QString spine = LitStretch(packageText, QStringLiteral("<spine"), QStringLiteral("</spine>"));
+    QStringList ordered;
+    QList<bool> taken(ids.size(), false);
+    qsizetype from = 0;
+    for (int count = 0; count < MaxManifestItems; ++count) {
+        const QString reference = LitStretch(spine, QStringLiteral("<itemref"), QStringLiteral(">"), &from);
+        if (reference.isEmpty())
+            break;
+        const QString idref = QuotedValue(reference, QStringLiteral("idref"));
+        const qsizetype at = idref.isEmpty() ? -1 : ids.indexOf(idref);
+        if (at < 0 || taken[at])
+            continue;
+        taken[at] = true;
+        ordered.append(files[at]);
+    }
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        if (!taken[i])
+            ordered.append(files[i]);
+    }
+    return ordered;
+}
+
 bool IsDocumentType(const QString &item)
 {
     for (const char *type : {"text/x-oeb1-document", "text/html", "application/xhtml+xml"}) {
@@ -67,6 +109,7 @@ LitPackage ReadLitPackage(const QString &packageText, const QString &folder)
     const QString manifest = LitStretch(packageText, QStringLiteral("<manifest>"), QStringLiteral("</manifest>"));
     bool cut = false;
     qsizetype from = 0;
+    QStringList documentIds;
     for (int count = 0;; ++count) {
         const QString item = LitStretch(manifest, QStringLiteral("<item id="), QStringLiteral("/>"), &from);
         if (item.isEmpty())
@@ -82,11 +125,15 @@ LitPackage ReadLitPackage(const QString &packageText, const QString &folder)
         const QString file = ConfinedFile(folder, item.mid(p + 6, q - p - 6));
         if (file.isEmpty())
             continue;
-        if (IsDocumentType(item))
+        if (IsDocumentType(item)) {
+            documentIds.append(QuotedValue(item, QStringLiteral("id")));
             package.textParts.append(folder + QLatin1Char('/') + file);
-        else if (item.contains(QLatin1String("media-type=\"image/")) && !item.contains(QLatin1String("item id=\"thumb\"")))
+        } else if (IsStyleSheetType(item)) {
+            package.styleSheets.append(folder + QLatin1Char('/') + file);
+        } else if (item.contains(QLatin1String("media-type=\"image/")) && !item.contains(QLatin1String("item id=\"thumb\"")))
             package.pictures.append(file);
     }
+    package.textParts = InReadingOrder(packageText, documentIds, package.textParts);
     if (cut)
         return package;
 

@@ -9,7 +9,8 @@ struct LitPackage
 {
     QString title; // the dc:Title text, tags as blanks, untouched otherwise
     QString author; // the same for dc:Creator
-    QStringList textParts; // full paths of the document items, in manifest order
+    QStringList textParts; // full paths of the document items, in reading order
+    QStringList styleSheets; // full paths of the style-sheet items, in manifest order
     QStringList pictures; // file names (relative to the folder) of the image items, the cover last
     int coverIndex = -1; // the cover's place in `pictures`, -1 for none
 };
@@ -18,6 +19,7 @@ struct LitPackage
 // href is directly followed by their media type count; a path that leads
 // outside the folder (absolute, "..", through a link) or to no file is
 // skipped. Text parts are document types only, so style sheets never join
-// the text; the thumbnail is no picture. At most 10,000 items are read, and
+// the text; they follow the spine (the book's own reading order), then the
+// documents that the spine leaves out, in manifest order. The thumbnail is no picture. At most 10,000 items are read, and
 // a manifest cut there gets no cover.
 LitPackage ReadLitPackage(const QString &packageText, const QString &folder);

@@ -11,7 +11,9 @@
 #include "quillery/import/PalmHtmlRoute.h"
 #include "quillery/windows/ShellAndWaitWithDialog.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 namespace {
 
@@ -58,6 +60,50 @@ QString PlainBookText(QString text, const QString &author, const QString &title)
     if (!author.isEmpty())
         text = author + QStringLiteral("\r\n") + text;
     return text;
+}
+
+// What the Palm DOC header tells before the book is unpacked: a fault that
+// leaves nothing to unpack (English and Russian), else the length its text
+// declares (-1 when the first record is too short to say).
+struct PalmDocHeader
+{
+    QString fault;
+    QString russianFault;
+    qint64 textLength = -1;
+};
+
+PalmDocHeader ReadPalmDocHeader(const QString &path)
+{
+    constexpr int RecordListAt = 78; // the database header, then 8 bytes per record
+    PalmDocHeader header;
+    QFile file(path);
+    const qint64 size = file.size();
+    QByteArray head;
+    if (file.open(QIODevice::ReadOnly))
+        head = file.read(RecordListAt);
+    const auto fault = [&](const QString &english, const QString &russian) {
+        header.fault = english;
+        header.russianFault = russian;
+        return header;
+    };
+    if (head.size() < RecordListAt)
+        return fault(QStringLiteral("it ends inside its header"), QStringLiteral("он кончается внутри заголовка"));
+    const int records = qFromBigEndian<quint16>(head.constData() + 76);
+    if (records == 0)
+        return fault(QStringLiteral("it holds no records"), QStringLiteral("в нём нет записей"));
+    const QByteArray first = file.read(8);
+    const qint64 firstAt = first.size() == 8 ? qFromBigEndian<quint32>(first.constData()) : size;
+    if (firstAt + 8 > size)
+        return fault(QStringLiteral("its first record lies past the end of the file"),
+                     QStringLiteral("его первая запись лежит за концом файла"));
+    file.seek(firstAt);
+    const QByteArray record = file.read(8);
+    const int compression = qFromBigEndian<quint16>(record.constData());
+    if (compression != 1 && compression != 2)
+        return fault(QStringLiteral("its text is packed in a way that cannot be read (compression %1)").arg(compression),
+                     QStringLiteral("его текст сжат неизвестным способом (%1)").arg(compression));
+    header.textLength = qFromBigEndian<quint32>(record.constData() + 4);
+    return header;
 }
 
 // Tmp.txt of the unpacked book in `folder`; empty when makedoc8 wrote none.
@@ -110,6 +156,14 @@ QString ImportPalmFile(const QString &path)
     OpenDriverFolders();
     // This copy's own work folder: copies running at once never share one.
     QTemporaryDir work(InstanceTempFolder + QStringLiteral("/TmpOut-XXXXXX"));
+    const PalmDocHeader header = ReadPalmDocHeader(path);
+    if (!header.fault.isEmpty()) {
+        PalmImportFailed = true;
+        EndStatusMessage(QString(), true, true);
+        ShowImportFailure(path, QStringLiteral("the file is damaged: ") + header.fault,
+                          QStringLiteral("файл повреждён: ") + header.russianFault);
+        return QString();
+    }
     QString text;
     if (!work.isValid() || !UnpackPalm(path, ext, work.path(), text)) {
         PalmImportFailed = true;
@@ -117,6 +171,21 @@ QString ImportPalmFile(const QString &path)
         ShowImportFailure(path, QStringLiteral("cannot unpack Palm-file"),
                           QStringLiteral("невозможно распаковать Palm-файл"));
         return QString();
+    }
+    // Records cut off or lying past the end unpack to less than the header declares.
+    if (text.size() < header.textLength) {
+        const QString read = QString::number(text.size());
+        const QString declared = QString::number(header.textLength);
+        if (text.isEmpty()
+            || !KeepDamagedBookText(path, QStringLiteral("%1 of %2 bytes of its text were read").arg(read, declared),
+                                    QStringLiteral("прочитано %1 из %2 байт текста").arg(read, declared))) {
+            PalmImportFailed = true;
+            EndStatusMessage(QString(), true, true);
+            if (text.isEmpty())
+                ShowImportFailure(path, QStringLiteral("the file is damaged: none of its text could be read"),
+                                  QStringLiteral("файл повреждён: его текст не удалось прочитать"));
+            return QString();
+        }
     }
     const bool made = MakePalmBook(text, ext, bookPath);
     EndStatusMessage(QString(), true, true);

@@ -3,6 +3,7 @@
 #include "quillery/core/FileOperations.h"
 
 #include <QFile>
+#include <QSet>
 #include <QtEndian>
 
 #include <zlib.h>
@@ -159,6 +160,7 @@ RbExtraction RbExtractEntries(const QString &containerPath, const QString &folde
 
     // Every entry is read and checked before the first file is written.
     std::vector<std::pair<QString, QByteArray>> files;
+    QSet<QString> listed; // each page once, found without walking the list
     QString bodyPath, firstPage;
     for (const RbRow &row : *rows) {
         if (row.name.contains(QLatin1String("menumark.html"), Qt::CaseInsensitive))
@@ -186,8 +188,10 @@ RbExtraction RbExtractEntries(const QString &containerPath, const QString &folde
                 bodyPath = path;
             if (firstPage.isEmpty() && bodyPath.isEmpty())
                 firstPage = path;
-            if (ext.contains(QLatin1String("htm")) && !result.htmlEntryFiles.contains(path))
+            if (ext.contains(QLatin1String("htm")) && !listed.contains(path)) {
+                listed.insert(path);
                 result.htmlEntryFiles.append(path);
+            }
         }
         files.emplace_back(path, std::move(data));
     }

@@ -7,18 +7,21 @@
 #include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/import/FileTypeDetection.h"
 #include "quillery/import/HtmlToPlainText.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/text/HtmlTextRewriters.h"
 #include "quillery/text/TextFunctions.h"
+#include "quillery/text/UnicodeFunctions.h"
 
 #include <QFile>
 #include <QRegularExpression>
 
 namespace {
 
-// A page that is not HTML becomes book HTML through the plain-text engine.
-QString TextPageAsHtml(QString text)
+// Plain text becomes book HTML through the plain-text engine, as a book part.
+// The engine writes its part in UTF-8; the part joins the pages in the input
+// language's code page, which the joined book declares.
+QString TextAsHtml(const QString &text)
 {
-    HtmlToPlainText(text, false, false, false);
     if (BookWorkFolder.isEmpty() || InstanceTempFolder.isEmpty())
         OpenBookWorkFolder();
     if (!FolderExists(InstanceTempFolder))
@@ -28,7 +31,9 @@ QString TextPageAsHtml(QString text)
     QString html;
     if (WriteByteTextFile(textFile, text)) {
         ConvertTxtFileToHtml0(textFile, QString(), true, htmlFile, false, false);
-        if (!ReadByteTextFile(htmlFile, html))
+        if (ReadByteTextFile(htmlFile, html))
+            ConvertUtf8ToCodePage(html, GetInputCodePage1());
+        else
             html.clear();
     }
     QFile::remove(textFile);
@@ -60,14 +65,34 @@ QString HtmlPageBody(QString text)
 void RbJoinEntriesToHtml(const QStringList &entryFiles, const QString &outputPath)
 {
     QString joined;
+    // The text of the pages that are not HTML since the last HTML page: the
+    // engine runs once for all of them, a blank line between two pages.
+    QString textPages;
+    bool holdsTextPages = false;
+    const auto joinTextPages = [&] {
+        if (!holdsTextPages)
+            return;
+        joined += TextAsHtml(textPages) + QLatin1String("<br>");
+        textPages.clear();
+        holdsTextPages = false;
+    };
     for (const QString &entry : entryFiles) {
         QString text;
         if (!ReadByteTextFile(entry, text))
             text.clear();
         QFile::remove(entry);
-        joined += LooksLikeHtml(text, QString()) ? HtmlPageBody(text) : TextPageAsHtml(text);
-        joined += QLatin1String("<br>");
+        if (LooksLikeHtml(text, QString())) {
+            joinTextPages();
+            joined += HtmlPageBody(text) + QLatin1String("<br>");
+            continue;
+        }
+        HtmlToPlainText(text, false, false, false);
+        if (holdsTextPages)
+            textPages += QLatin1String("\r\n\r\n");
+        textPages += text;
+        holdsTextPages = true;
     }
+    joinTextPages();
     CollapseRepeated(joined, QStringLiteral(" "), QString(), true);
     RemoveBlanksBetweenTags(joined, false, true);
     // A book that cannot be written shows up when the caller converts `outputPath`.

@@ -23,10 +23,10 @@ const QString TextCentredMark = QStringLiteral("<C>");
 // one pass, so a line that starts after two blanks keeps one of them.
 void TrimTextLineEnds(QString &text, const QString &indent)
 {
-    text.replace(QStringLiteral(" ") + CrLf, CrLf);
-    text.replace(CrLf + QStringLiteral(" "), CrLf);
+    ReplaceEvery(text, QStringLiteral(" ") + CrLf, CrLf);
+    ReplaceEvery(text, CrLf + QStringLiteral(" "), CrLf);
     if (!indent.isEmpty())
-        text.replace(indent + CrLf, CrLf);
+        ReplaceEvery(text, indent + CrLf, CrLf);
 }
 
 } // namespace
@@ -44,9 +44,9 @@ QString MakeExportText(QString html, bool singleSpaced, int indentWidth, const Q
     InsertFb2DescriptionIntoText(html, true);
 
     ShowStatusMessage(QStringLiteral("...html0 to text: looking for paragraphs..."));
-    html.replace(CrLf, QStringLiteral(" "));
-    html.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
-    html.replace(Utf8Of(160), QStringLiteral(" "));
+    ReplaceEvery(html, CrLf, QStringLiteral(" "));
+    ReplaceEvery(html, QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    ReplaceEvery(html, Utf8Of(160), QStringLiteral(" "));
     CollapseRepeated(html, QStringLiteral(" "), QString(), true);
     ReplaceEveryOf(html,
                    {{QStringLiteral("<DIV align=right>"), QStringLiteral("<DIV>")},
@@ -61,20 +61,20 @@ QString MakeExportText(QString html, bool singleSpaced, int indentWidth, const Q
     ReplaceEveryOf(html, {{QStringLiteral("</SPAN>"), CrLf}, {QStringLiteral("</DIV>"), CrLf}}, Qt::CaseInsensitive);
     ReplaceTagsStartingWith(html, QLatin1String("</H"), CrLf, false);
     CollapseRepeated(html, QStringLiteral(" "), QString(), true);
-    html.replace(TextCentredMark + QStringLiteral(" "), TextCentredMark);
+    ReplaceEvery(html, TextCentredMark + QStringLiteral(" "), TextCentredMark);
 
     ShowStatusMessage(QStringLiteral("...html0 to text: removing tags..."));
     html.replace(QLatin1String("<BR>"), singleSpaced ? CrLf : CrLf + CrLf, Qt::CaseInsensitive);
     for (const QString &start : {QStringLiteral("<DIV> "), QStringLiteral("<DIV>"), TextCentredMark + QStringLiteral(" "),
                                  TextCentredMark})
-        html.replace(start, indent);
+        ReplaceEvery(html, start, indent);
     MoveSpacesOutsideInlineTags(html);
     TrimTextLineEnds(html, indent);
     ReplaceTagsStartingWith(html, QLatin1String("<"), QString(), false);
     NormalizeLineBreaks(html, false);
     TrimTextLineEnds(html, indent);
     CollapseRepeated(html, CrLf + CrLf, QString(), true);
-    html.replace(CrLf + CrLf + CrLf, CrLf + CrLf);
+    ReplaceEvery(html, CrLf + CrLf + CrLf, CrLf + CrLf);
     html = TrimBlanks(html);
     if (singleSpaced)
         CollapseRepeated(html, CrLf, QString(), true);

@@ -16,6 +16,7 @@
 #include "quillery/import/TxtTitlePass.h"
 #include "quillery/import/TxtWorkFiles.h"
 #include "quillery/text/BookSignature.h"
+#include "quillery/text/ReplaceEvery.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
@@ -34,6 +35,40 @@ constexpr int PdfManyEmptyLines = 500;
 constexpr double EmptyLineShare = 0.2;
 
 const QString RunCrLf = QStringLiteral("\r\n");
+
+// Every later pass reads the text line by line and the view lays out each
+// paragraph whole, so one line of 34 MB without a blank or a line end cost
+// minutes and gigabytes. A line longer than this becomes paragraphs of at most
+// this many characters, each ended at its last blank where that lies in the
+// piece's second half; real paragraphs stay far below it. One linear pass and
+// one edit of the text: time and memory stay proportional to the file.
+constexpr qsizetype LongestTxtLine = 20000;
+
+void BreakOverlongLines(QString &text)
+{
+    QList<TextEdit> edits;
+    const QString paragraphBreak = RunCrLf + RunCrLf;
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        while (end - start > LongestTxtLine) {
+            // Only the piece's second half is searched, so the pass stays linear.
+            const qsizetype half = start + LongestTxtLine / 2;
+            const qsizetype found = QStringView(text).sliced(half, LongestTxtLine / 2).lastIndexOf(u' ');
+            const qsizetype blank = found < 0 ? -1 : half + found;
+            if (blank > half) {
+                edits.append({blank, 1, paragraphBreak});
+                start = blank + 1;
+            } else {
+                edits.append({start + LongestTxtLine, 0, paragraphBreak});
+                start += LongestTxtLine;
+            }
+        }
+        start = end + 1;
+    }
+    ApplyTextEdits(text, edits);
+}
 
 // The tagged-text marks (codes 20 to 25) stay when `keepMarks`.
 void RemoveControlCharacters(QString &text, bool keepMarks)
@@ -219,6 +254,8 @@ void CleanTxtWorkText(QString &workText, TxtEngineKind kind)
     if (workText.contains(u'='))
         workText.replace(QStringLiteral("=="), QStringLiteral("-"));
     workText.replace(u'\t', u' ');
+    if (kind != TxtEngineKind::Tagged)
+        BreakOverlongLines(workText);
 }
 
 void PrepareTxtWorkText(QString &workText)

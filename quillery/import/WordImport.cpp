@@ -5,6 +5,7 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/import/HtmlBookState.h"
+#include "quillery/import/ImportedHtmlRewriting.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/windows/MsgForm.h"
@@ -191,6 +192,10 @@ bool ImportThroughWord(const QString &inputPath, QString &htmlPath, bool quiet, 
         }
         if (!WriteByteTextFile(source, page))
             return false;
+        // Its style sheets are gathered into the program's own folder so the
+        // word processor finds them; the missing ones are told.
+        if (!litPage)
+            CheckCssLinks(source);
     }
     ShowStatusMessage(QStringLiteral("...opening file...be patient, may take long time..."));
     const bool webPage = source != inputPath;

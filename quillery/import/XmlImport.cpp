@@ -28,8 +28,9 @@ QString stripTags(const QString &text, const QString &by)
     return RegExpReplace(text, QStringLiteral("<[^>]*>"), by, true);
 }
 
-// The text of the first `open` ... `close` inside `text` with its tags as blanks,
-// or "" when the element is missing or too short to hold anything.
+// The text of the first `open` ... `close` inside `text` with its tags, line
+// ends and tabs as blanks, or "" when the element is missing or too short to
+// hold anything.
 QString fieldText(const QString &text, const QString &open, const QString &close)
 {
     const qsizetype start = text.indexOf(open, 0, Qt::CaseInsensitive);
@@ -38,7 +39,12 @@ QString fieldText(const QString &text, const QString &open, const QString &close
     const qsizetype end = text.indexOf(close, start, Qt::CaseInsensitive);
     if (end <= start + 5)
         return QString();
-    return stripTags(text.mid(start, end - start), QStringLiteral(" "));
+    QString field = stripTags(text.mid(start, end - start), QStringLiteral(" "));
+    for (QChar &c : field) {
+        if (c == u'\r' || c == u'\n' || c == u'\t')
+            c = u' ';
+    }
+    return field;
 }
 
 // An anchor name from a heading: transliterated where the heading is Cyrillic.
@@ -96,6 +102,17 @@ QString contentsBlock()
         + CrLf + TxtContentsHtml + CrLf + "</SPAN><BR>";
 }
 
+// Whether the text holds a body or one of the chapter or paragraph elements;
+// without them the file is no book, and its raw text must not be shown as one.
+bool holdsBookMarkup(const QString &text)
+{
+    for (const char *tag : {"<BODY>", "<BODY ", "<PARAGRAPH>", "<P>", "<P ", "<v>", "<CHAPTER ", "<section ", "<section>"}) {
+        if (text.contains(QLatin1String(tag), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 QString xmlFailure(QString *failure, const QString &reason)
 {
     if (failure)
@@ -142,12 +159,16 @@ QString ImportXmlFile(const QString &path, QString *failure)
     QString text;
     if (!ReadXmlFileText(path, text, failure))
         return QString();
+    if (!holdsBookMarkup(text))
+        return xmlFailure(failure, QStringLiteral("the file holds no book"));
     const qsizetype binary = text.indexOf(QLatin1String("<binary"), 0, Qt::CaseInsensitive);
-    if (binary > 0)
-        text.truncate(binary);
-    const QString hostile = HostileXmlReason(text);
+    const QString hostile = HostileXmlReason(binary > 0 ? QStringView(text).left(binary) : QStringView(text));
     if (!hostile.isEmpty())
         return xmlFailure(failure, hostile);
+    if (!AcceptXmlTextEnd(path, text))
+        return xmlFailure(failure, QString());
+    if (binary > 0)
+        text.truncate(binary);
 
     QString authorLine;
     QString titleLine;

@@ -89,8 +89,12 @@ QString ImportTextFile(const QString &path, QString &)
 bool Fb2ImportFailed = false;
 bool XmlImportFailed = false;
 
+// An empty reason: the importer has asked the user already (a file cut short
+// whose part was not kept).
 void ReportFailedConversion(const QString &path, const char *kind, const QString &failure)
 {
+    if (failure.isEmpty())
+        return;
     MyMsgBox(path + CrLf
              + (RussianInterface ? QStringLiteral("невозможно преобразовать %1-файл в Leafwright формат")
                                  : QStringLiteral("cannot convert %1-file to Leafwright format"))

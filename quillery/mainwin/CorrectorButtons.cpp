@@ -26,15 +26,27 @@ void SetButton(ToolbarControl *toolbar, int index, int image, bool pressed, cons
     toolbar->SetButton(index, fields);
 }
 
+// Only "MS" is the browser's scrolling; any other value shows the page's own.
+void ShowScrollType(ToolFloatFWindow *window)
+{
+    const bool browserScroll = ScrollMode == QLatin1String("MS");
+    SetButton(window->ToolbarUpDown, 0, browserScroll ? 2 : 1, browserScroll, QString());
+}
+
 } // namespace
+
+void UpdateScrollTypeButton()
+{
+    if (ToolFloatFLoaded())
+        ShowScrollType(ToolFloatF());
+}
 
 void UpdateMouseSelectionButton()
 {
     ToolFloatFWindow *window = ShownToolWindow();
     if (!window)
         return;
-    const bool ownScroll = ScrollMode == QLatin1String("PM");
-    SetButton(window->ToolbarUpDown, 0, ownScroll ? 1 : 2, !ownScroll, QString());
+    ShowScrollType(window);
     SetButton(window->ToolbarCorrect, 0, 0, AdvancedMouseSelection,
               QLatin1String(AdvancedMouseSelection ? "advanced mouse selection" : "simple mouse selection"));
 }

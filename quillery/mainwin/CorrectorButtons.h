@@ -6,6 +6,9 @@
 
 // The scroll-type button from ScrollMode, the mouse-selection button from AdvancedMouseSelection.
 void UpdateMouseSelectionButton();
+// The scroll-type button alone, pressed for the browser's own scrolling; it follows every toggle
+// and mode switch, whenever the tool window is loaded.
+void UpdateScrollTypeButton();
 // "delete contents" while the book has a table of contents, else "insert contents".
 void RefreshContentsButton(bool contentsExist);
 // After a book load: the element name emptied, stepping from the start, the buttons set again.

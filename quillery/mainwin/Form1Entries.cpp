@@ -264,6 +264,9 @@ void Form1Window::InstallBuiltEntryOwners()
     });
     InstallBuiltEntry(Entries::Fb2F, [this](FormShow) {
         Fb2Window &window = Fb2F();
+        window.CoverEditor = [](bool shown) {
+            CallEntry(QStringLiteral("ShowEditorCover"), {shown ? QStringLiteral("show") : QStringLiteral("hide")});
+        };
         if (!Fb2WindowOpen)
             window.Form_Load(this);
         window.show();
@@ -553,6 +556,8 @@ void Form1Window::InstallReaderEntryOwners()
     controls.vScroll = VScroll;
     controls.topScreen = TopScreen;
     controls.bottomScreen = BottomScreen;
+    controls.statusCover = ArStatusCover;
+    controls.showScrollTypeOnButton = [] { UpdateScrollTypeButton(); };
     controls.progress = {ProgressWhite, ProgressBlue, ProgIndL, TimeL, TotalPagesL, WakeUpP, TimerProgScroll, HTMLread};
     controls.autoScrollTimer = TimerAutoScroll;
     controls.showSectionMarks = [](const QString &action) { CallEntry(Entries::ShowSectionMarks, action); };

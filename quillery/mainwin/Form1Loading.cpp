@@ -136,7 +136,11 @@ void Form1Window::FileDoc_onreadystatechange()
 
 void Form1Window::FinishBookLoading()
 {
+    // The book's stored place for a book the user reads again; where it stands for a new one;
+    // the browser's own scrolling for the program's own pages.
+    QString place = QStringLiteral("remember");
     if (FirstRunPending) {
+        place = QStringLiteral("browser");
         FirstRunPending = false;
         ShowFloatingToolWindow(QStringLiteral("load"), true);
         ResetBookStateFlags();
@@ -147,18 +151,21 @@ void Form1Window::FinishBookLoading()
         ShowToolWindowsAfterLoad(false);
         ResetBookStateFlags();
     } else if (LoadedDocumentUrl.contains(QLatin1String("LeafwrightBlank.htm"))) {
+        place = QStringLiteral("browser");
         ResetBookStateFlags();
     } else if (NewEmptyBookShown) {
+        place = QStringLiteral("browser");
         ResetBookStateFlags();
         TimerBlank->start();
         ShowToolWindowsAfterLoad(true);
     } else if (ShownBook.mode == OpeningMode::NewBook) {
+        place = QStringLiteral("restore");
         ResetBookStateFlags();
         ShowToolWindowsAfterLoad(true);
     } else {
         ResetBookStateFlags();
     }
-    CallEntry(Entries::FinishReaderLoading);
+    CallEntry(Entries::FinishReaderLoading, place);
     StartupInProgress = false;
     setWindowTitle(CurrentBookName);
     ResetMarkMenus();

@@ -41,7 +41,8 @@ void Form1Window::BuildReaderControls()
     QWidget *central = centralWidget();
     TotalPagesL = HiddenControl(central, "TotalPagesL");
     TimeL = HiddenControl(central, "TimeL");
-    ArStatusCover = HiddenControl(central, "ArStatusCover");
+    // The reader's cover lies over the status line, under the page number that sits on it.
+    ArStatusCover = HiddenControl(Status, "ArStatusCover");
     ProgressWhite = HiddenControl(central, "ProgressWhite");
     ProgressBlue = HiddenControl(central, "ProgressBlue");
     ProgIndL = HiddenControl(central, "ProgIndL");

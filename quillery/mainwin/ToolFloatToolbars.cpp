@@ -187,6 +187,10 @@ void ToolFloatFWindow::ToolbarCorrect_ButtonClick(const QString &key)
         RunCommand(Entries::InsertRulesBeforeTitles);
     } else if (is("remove all page breaks")) {
         RunCommand(Entries::RemoveAllPageBreaks);
+    } else if (is("select up") || is("select down")) {
+        RunCommand(Entries::SelectElementUpDown, QLatin1String(is("select up") ? "up" : "down"));
+    } else if (is("unselect last element")) {
+        RunCommand(Entries::UnselectLastElement);
     } else if (is("Fb2 section editor")) {
         ShowFormCommand(Entries::Fb2SectionEditorF, FormShow::Shown);
     }

@@ -1,6 +1,7 @@
 #include "quillery/reader/ColourTargets.h"
 
 #include "quillery/reader/ReaderProgressBar.h"
+#include "quillery/reader/ReaderScreen.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/windows/SmallServices.h"
@@ -12,28 +13,18 @@
 
 namespace {
 
-void StoreFirst(QString &value, QStringList &recent, const QString &colour)
-{
-    value = colour;
-    if (recent.isEmpty())
-        recent.append(colour);
-    else
-        recent[0] = colour;
-}
-
 // The whole view when nothing is selected, else the selected text; a selected object keeps its colours.
-void Recolour(HtmlDocument &doc, bool text, const QString &colour)
+void Recolour(ReaderScreen &screen, bool text, const QString &colour)
 {
+    HtmlDocument &doc = screen.view().document();
     Selection &selection = DocumentEditing::of(doc).selection();
     if (selection.type() == QLatin1String("None")) {
         if (text) {
             doc.setFgColor(colour);
-            StoreFirst(ReaderMode ? ReaderTextColor : ViewTextColor,
-                       ReaderMode ? RecentReaderTextColors : RecentViewTextColors, colour);
+            screen.SetViewTextColor(colour);
         } else {
             doc.setBgColor(colour);
-            StoreFirst(ReaderMode ? ReaderBackColor : ViewBackColor,
-                       ReaderMode ? RecentReaderBackColors : RecentViewBackColors, colour);
+            screen.SetViewBackColor(colour);
         }
     }
     if (selection.type() == QLatin1String("Text"))
@@ -50,16 +41,21 @@ QStringList ColourTargetsFor(bool readerMode)
     return targets;
 }
 
-void ApplyColourToTarget(HtmlView &view, ReaderProgressBar &progress, const QString &target, const QString &colour)
+bool IsProgressTarget(const QString &target)
+{
+    return target == QLatin1String("progress (left)") || target == QLatin1String("progress (right)");
+}
+
+void ApplyColourToTarget(ReaderScreen &screen, const QString &target, const QString &colour)
 {
     const bool left = target == QLatin1String("progress (left)");
-    if (left || target == QLatin1String("progress (right)")) {
+    if (IsProgressTarget(target)) {
         HideReadingProgress = 0;
         (left ? ProgressBarColor : ProgressBackColor) = QString::number(HexColorToRgb(colour));
-        progress.ShowProgressBars(QStringLiteral("show"));
+        screen.progressBar().ShowProgressBars(QStringLiteral("show"));
         return;
     }
     if (target == QLatin1String("foreground") || target == QLatin1String("background"))
-        Recolour(view.document(), target == QLatin1String("foreground"), colour);
+        Recolour(screen, target == QLatin1String("foreground"), colour);
     BookSaved = false;
 }

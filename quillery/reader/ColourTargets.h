@@ -7,11 +7,13 @@
 #include <QString>
 #include <QStringList>
 
-class HtmlView;
-class ReaderProgressBar;
+class ReaderScreen;
 
 // The targets a picker opened in this mode offers, fixed while it is open.
 QStringList ColourTargetsFor(bool readerMode);
 // Applies a swatch's colour text to a target. The text and background mark the book changed;
-// the progress colours are settings only, and bring hidden bars back.
-void ApplyColourToTarget(HtmlView &view, ReaderProgressBar &progress, const QString &target, const QString &colour);
+// the progress colours are settings only, and bring hidden bars back. The covers and the
+// reader's page number take a new view colour at once.
+void ApplyColourToTarget(ReaderScreen &screen, const QString &target, const QString &colour);
+// Whether the target is one of the two parts of the reading-progress bar.
+bool IsProgressTarget(const QString &target);

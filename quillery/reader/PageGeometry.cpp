@@ -114,6 +114,16 @@ QString ReaderPageNumberText(int page)
     return QStringLiteral("- ") + QString::number(page) + QStringLiteral(" -");
 }
 
+int ReaderPageNumberFontSize(const QString &baseFontSize)
+{
+    // The leading number counts, as a base font's size is read ("5", "5pt"); no number is small.
+    const QString text = baseFontSize.trimmed();
+    qsizetype end = 0;
+    while (end < text.size() && text[end].isDigit())
+        ++end;
+    return text.left(end).toInt() < 4 ? 8 : 10;
+}
+
 double TypedPagePosition(int page, bool editor, int scrollHeight, double pageHeight)
 {
     if (editor)

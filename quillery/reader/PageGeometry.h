@@ -39,6 +39,9 @@ bool CountReaderPages(int scrollTop, int scrollHeight);
 void ClampPageNumbers();
 // "- 5 -": the reader's page-number text.
 QString ReaderPageNumberText(int page);
+// The point size of the reader's page number from the book's base-font size (1 to 7, as the
+// BASEFONT element gives it): 8 for the small sizes below 4 and for a book without one, else 10.
+int ReaderPageNumberFontSize(const QString &baseFontSize);
 // The scroll position whose page number is `page`: (page - 1) x P in the editor; in the
 // reader K + (page - 1) x (S - K) / PageCount, K half a page and S the height.
 double TypedPagePosition(int page, bool editor, int scrollHeight, double pageHeight);

@@ -53,6 +53,16 @@ void Paint(QWidget *widget, const QColor &colour)
     widget->setAutoFillBackground(true);
 }
 
+// The mode's colour and the open book's entry of the recent list.
+void StoreColour(QString &value, QStringList &recent, const QString &colour)
+{
+    value = colour;
+    if (recent.isEmpty())
+        recent.append(colour);
+    else
+        recent[0] = colour;
+}
+
 } // namespace
 
 ReaderScreen::ReaderScreen(const ReaderControls &controls, QObject *parent)
@@ -160,12 +170,7 @@ std::vector<EntryOwner> ReaderScreen::entryOwners()
         Entries::MeasureViewHeight.Own([this] { MeasureViewHeight(page); }),
         Entries::SetScrollBarRange.Own([this] { applyBarRange(true); }),
         Entries::ApplyScrollType.Own([this] { ApplyScrollType(); }),
-        Entries::ToggleScrollType.Own([this] {
-            SetScrollType(ScrollMode == QLatin1String("PM") ? QStringLiteral("MS") : QStringLiteral("PM"));
-            if (!RecentScrollModes.isEmpty())
-                RecentScrollModes[0] = ScrollMode;
-            c.view->setFocus();
-        }),
+        Entries::ToggleScrollType.Own([this] { ToggleScrollType(); }),
         Entries::RestoreScrollTop.Own([this] {
             if (hasBook())
                 page.scrollBy(page.scrollTop() > 5 ? -1 : 1);
@@ -177,7 +182,7 @@ std::vector<EntryOwner> ReaderScreen::entryOwners()
             MeasureViewHeight(page);
             UpdatePageCount();
         }),
-        Entries::FinishReaderLoading.Own([this] { FinishReaderLoading(); }),
+        Entries::FinishReaderLoading.Own([this](const QString &place) { FinishReaderLoading(place); }),
         Entries::SetTemporalBookmark.Own([this] { SetTemporalBookmark(); }),
         Entries::StartTemporalBookmarkTimer.Own([this] { StartTemporalBookmarkTimer(); }),
         Entries::LayoutReaderScreen.Own([this] { LayoutReaderScreen(); }),
@@ -238,7 +243,7 @@ void ReaderScreen::SwitchEditorReaderMode(const QString &mode)
     } else {
         SetScrollType(SavedScrollMode == QLatin1String("PM") ? QStringLiteral("PM") : QStringLiteral("MS"));
     }
-    UpdatePageMasks();
+    UpdateScrollTypeButton();
     c.view->setFocus();
     StartTemporalBookmarkTimer();
 }
@@ -256,11 +261,16 @@ void ReaderScreen::LayoutReaderScreen()
         const QColor back = ColourOf(ReaderBackColor, ColourOf(c.view->document().bgColor(), Qt::white));
         for (QLabel *cover : {c.topScreen, c.bottomScreen})
             Paint(cover, back);
+        if (c.statusCover)
+            c.statusCover->show();
         c.arPgNumB->show();
+        paintReaderDecorations();
     } else {
         if (readerLaidOut)
             c.pageNumB->setVisible(editorPageBoxShown);
         readerLaidOut = false;
+        if (c.statusCover)
+            c.statusCover->hide();
         c.arPgNumB->hide();
         const QColor back = ColourOf(ViewBackColor, ColourOf(c.view->document().bgColor(), Qt::white));
         for (QLabel *cover : {c.topScreen, c.bottomScreen}) {
@@ -279,6 +289,8 @@ void ReaderScreen::ShowEditorCover(const QString &action)
     if (!ReaderMode || ReopeningLastBook())
         return;
     const bool show = action != QLatin1String("show");
+    if (c.statusCover)
+        c.statusCover->setVisible(show);
     c.arPgNumB->setVisible(show);
     if (show)
         c.arPgNumB->repaint();
@@ -289,6 +301,23 @@ void ReaderScreen::SetScrollType(const QString &mode)
 {
     ScrollMode = mode;
     ApplyScrollType();
+}
+
+void ReaderScreen::ToggleScrollType()
+{
+    SetScrollType(ScrollMode == QLatin1String("PM") ? QStringLiteral("MS") : QStringLiteral("PM"));
+    UpdateScrollTypeButton();
+    if (!RecentScrollModes.isEmpty())
+        RecentScrollModes[0] = ScrollMode;
+    c.view->setFocus();
+}
+
+void ReaderScreen::UpdateScrollTypeButton()
+{
+    if (c.showScrollTypeOnButton)
+        c.showScrollTypeOnButton();
+    if (ScrollMode != QLatin1String("MS"))
+        UpdatePageMasks();
 }
 
 void ReaderScreen::ApplyScrollType()
@@ -351,22 +380,65 @@ void ReaderScreen::UpdatePageCount()
     if (c.pageCountPanel)
         c.pageCountPanel->setText(QString::number(PageCount) + QStringLiteral(" pages"));
     if (ReaderMode) {
-        placeReaderPageNumber();
+        UpdateReaderPageNumberBox();
         progress->ShowTotalPages();
     } else
         c.pageNumB->setText(QString::number(CurrentPage));
 }
 
-void ReaderScreen::placeReaderPageNumber()
+void ReaderScreen::UpdateReaderPageNumberBox()
 {
+    // The number follows the book's base font: small books get the small size. A book without a
+    // base font gets the small size as well (a two-point number could not be read).
+    const HtmlElement baseFont = c.view->document().getElementsByTagName(QStringLiteral("BASEFONT")).item(0);
+    QFont font = c.arPgNumB->font();
+    font.setPointSize(ReaderPageNumberFontSize(baseFont.isNull() ? QString() : baseFont.getAttribute(QStringLiteral("size"))));
+    c.arPgNumB->setFont(font);
     const QString text = ReaderPageNumberText(CurrentPage);
-    const int width = QFontMetrics(c.arPgNumB->font()).horizontalAdvance(text) + PageNumberPadding;
+    const int width = QFontMetrics(font).horizontalAdvance(text) + PageNumberPadding;
     c.arPgNumB->setMaximumWidth(QWIDGETSIZE_MAX);
     c.arPgNumB->setAlignment(Qt::AlignCenter);
     c.arPgNumB->setFrame(false);
+    if (c.statusCover) {
+        c.statusCover->setGeometry(c.status->rect());
+        c.statusCover->raise();
+    }
     c.arPgNumB->setGeometry((c.status->width() - width) / 2, 1, width, std::max(1, c.status->height() - 2));
     c.arPgNumB->setText(text);
     c.arPgNumB->raise();
+}
+
+void ReaderScreen::paintReaderDecorations()
+{
+    const HtmlDocument &doc = c.view->document();
+    const QColor back = ColourOf(ReaderBackColor, ColourOf(doc.bgColor(), Qt::white));
+    const QColor text = ColourOf(doc.fgColor(), ColourOf(ReaderTextColor, Qt::black));
+    for (QLabel *cover : {c.statusCover, c.progress.clock, c.progress.pages})
+        if (cover)
+            Paint(cover, back);
+    Paint(c.arPgNumB, back);
+    QPalette palette = c.arPgNumB->palette();
+    palette.setColor(QPalette::Text, text);
+    c.arPgNumB->setPalette(palette);
+}
+
+void ReaderScreen::SetViewTextColor(const QString &colour)
+{
+    StoreColour(ReaderMode ? ReaderTextColor : ViewTextColor,
+                ReaderMode ? RecentReaderTextColors : RecentViewTextColors, colour);
+    if (ReaderMode)
+        paintReaderDecorations();
+}
+
+void ReaderScreen::SetViewBackColor(const QString &colour)
+{
+    StoreColour(ReaderMode ? ReaderBackColor : ViewBackColor,
+                ReaderMode ? RecentReaderBackColors : RecentViewBackColors, colour);
+    const QColor back = ColourOf(colour, Qt::white);
+    for (QLabel *cover : {c.topScreen, c.bottomScreen})
+        Paint(cover, back);
+    if (ReaderMode)
+        paintReaderDecorations();
 }
 
 void ReaderScreen::placeCover(QLabel *cover, const CoverPlace &place)
@@ -446,7 +518,7 @@ void ReaderScreen::takePositionFromView()
     UpdatePageMasks();
 }
 
-void ReaderScreen::FinishReaderLoading()
+void ReaderScreen::FinishReaderLoading(const QString &place)
 {
     if (!hasBook())
         return;
@@ -462,8 +534,12 @@ void ReaderScreen::FinishReaderLoading()
         LayoutReaderScreen();
         ApplyScrollType();
     }
-    ReadingPosition = storedPosition;
-    RememberReadingPosition();
+    if (place == QLatin1String("remember")) {
+        ReadingPosition = storedPosition;
+        RememberReadingPosition();
+    } else {
+        RestoreReadingPosition(place == QLatin1String("browser"));
+    }
     progress->SetReadingProgressToPosition(DocScrollTop);
     DocScrollHeight = page.scrollHeight();
     history.reset(page.scrollTop(), DocScrollHeight);
@@ -488,6 +564,22 @@ void ReaderScreen::RememberReadingPosition()
     takePositionFromView();
     openedTop = page.scrollTop();
     exactPlacePending = openedTop > 0;
+}
+
+void ReaderScreen::RestoreReadingPosition(bool forceBrowserScrolling)
+{
+    if (!hasBook())
+        return;
+    if (forceBrowserScrolling) {
+        ScrollMode = QStringLiteral("MS");
+        if (c.showScrollTypeOnButton) // the tool window may already show the book's former type
+            c.showScrollTypeOnButton();
+    }
+    // Applying the type hides or shows the bar and the covers and takes the place from the view.
+    ApplyScrollType();
+    if (ScrollMode == QLatin1String("PM"))
+        UpdatePageMasks();
+    exactPlacePending = false;
 }
 
 void ReaderScreen::onLayoutCompleted()

@@ -36,12 +36,15 @@ struct ReaderControls
     QScrollBar *vScroll = nullptr;
     QLabel *topScreen = nullptr;
     QLabel *bottomScreen = nullptr;
+    QLabel *statusCover = nullptr; // ArStatusCover: over the status line in the reader, under the page number
     ProgressControls progress;
     QTimer *autoScrollTimer = nullptr; // TimerAutoScroll: its ticks reach AutoScrollStep
     // Whether the view holds no book worth reading (the window's quiet empty-book check).
     std::function<bool()> bookEmpty;
     // The section marks of a book imported with its sections ("show", "hide", "remove").
     std::function<void(const QString &action)> showSectionMarks;
+    // The floating tool window's scroll-type button shows ScrollMode (nothing while the window is off).
+    std::function<void()> showScrollTypeOnButton;
 };
 
 class ReaderScreen : public QObject
@@ -61,16 +64,27 @@ public:
     void ShowEditorCover(const QString &action);
     void SetScrollType(const QString &mode);
     void ApplyScrollType();
+    void ToggleScrollType();
+    // The tool window's button follows ScrollMode; the page's own paging also re-places the covers.
+    void UpdateScrollTypeButton();
     void UpdatePageMasks();
     void UpdatePageCount();
     void UpdateScrollRangeAndPages();
     void SetTemporalBookmark();
     void StartTemporalBookmarkTimer();
     void ReturnToTemporalBookmark();
-    // The end of a book's loading: the mode of the last session, then the stored reading place.
-    void FinishReaderLoading();
+    // The end of a book's loading: the mode of the last session, then the reading place:
+    // "remember" goes back to the stored place, "restore" keeps the view where it stands,
+    // "browser" does the same in the browser's own scrolling (the blank page, the first run).
+    void FinishReaderLoading(const QString &place);
     // Scrolls to ReadingPosition of the book's height and takes the place back from the view.
     void RememberReadingPosition();
+    // Applies the scroll type's controls without scrolling and takes the place from the view;
+    // forced, the view goes over to the browser's own scrolling first.
+    void RestoreReadingPosition(bool forceBrowserScrolling);
+    // The mode's stored colours; in the reader the covers and the page number take them.
+    void SetViewTextColor(const QString &colour);
+    void SetViewBackColor(const QString &colour);
     void StartStopAutoScroll();
     void AutoScrollTick();
 
@@ -91,7 +105,8 @@ private:
     bool hasBook() const;
     void applyBarRange(bool withSteps);
     void placeCover(QLabel *cover, const CoverPlace &place);
-    void placeReaderPageNumber();
+    void UpdateReaderPageNumberBox();
+    void paintReaderDecorations();
     void onLayoutCompleted();
     void takePositionFromView();
 

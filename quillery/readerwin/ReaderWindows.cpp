@@ -29,8 +29,9 @@ std::vector<EntryOwner> ReaderWindowOwners(const ReaderWindowHooks &hooks)
 {
     std::vector<EntryOwner> owners;
     auto picker = std::make_shared<QPointer<ColourPickerWindow>>();
+    auto preferences = std::make_shared<QPointer<ReaderPreferencesWindow>>();
     // Opened from the reader preferences, the picker preselects the progress bar's colour.
-    const auto showPicker = [hooks, picker](bool forProgress) {
+    const auto showPicker = [hooks, picker, preferences](bool forProgress) {
         if (!*picker) {
             ColourPickerSetup setup;
             setup.targets = ColourTargetsFor(ReaderMode);
@@ -38,8 +39,11 @@ std::vector<EntryOwner> ReaderWindowOwners(const ReaderWindowHooks &hooks)
             setup.firstTarget = setup.targets.value(progress ? 2 : 0);
             setup.tablePath = ProgramFolder + QStringLiteral("/ColorTable.dat");
             ReaderScreen *screen = hooks.screen;
-            setup.apply = [screen](const QString &target, const QString &colour) {
-                ApplyColourToTarget(screen->view(), screen->progressBar(), target, colour);
+            setup.apply = [screen, preferences](const QString &target, const QString &colour) {
+                ApplyColourToTarget(*screen, target, colour);
+                // A progress colour shows the bars: an open preferences window must not save them hidden.
+                if (IsProgressTarget(target) && *preferences)
+                    (*preferences)->ShowProgressB->setChecked(true);
             };
             // The help viewer takes bare page names from the program's help folder.
             if (hooks.showHelp)
@@ -85,7 +89,6 @@ std::vector<EntryOwner> ReaderWindowOwners(const ReaderWindowHooks &hooks)
         (*fonts)->activateWindow();
         return true;
     }));
-    auto preferences = std::make_shared<QPointer<ReaderPreferencesWindow>>();
     QObject::connect(hooks.screen, &ReaderScreen::modeSwitching, hooks.screen, [preferences] {
         if (*preferences)
             (*preferences)->close();

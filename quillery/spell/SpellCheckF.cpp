@@ -115,6 +115,7 @@ SpellCheckWindow::SpellCheckWindow(SpellCheckHost host, QString dictionaryFile)
     // Load: the reader's own page scrolling gives way to the view's scroll bar while the check runs.
     if (ScrollMode == u"PM") {
         keptScrollMode_ = ScrollMode;
+        keptInReader_ = ReaderMode;
         ScrollMode = QStringLiteral("MS");
         if (host_.applyScrollMode)
             host_.applyScrollMode(ScrollMode);
@@ -445,7 +446,9 @@ void SpellCheckWindow::closeEvent(QCloseEvent *event)
     CloseHelpForm();
     if (HtmlDocument *document = host_.document ? host_.document() : nullptr)
         selectionOf(*document).empty();
-    if (!keptScrollMode_.isEmpty()) {
+    // A switch between reader and editor while the window was open chose the
+    // scrolling of the new mode; putting the old one back would undo that choice.
+    if (!keptScrollMode_.isEmpty() && ReaderMode == keptInReader_ && ScrollMode == u"MS") {
         ScrollMode = keptScrollMode_;
         if (host_.applyScrollMode)
             host_.applyScrollMode(ScrollMode);

@@ -105,6 +105,7 @@ private:
     bool wordShown_ = false;
     bool keepStateOnActivate_ = false;
     QString keptScrollMode_;
+    bool keptInReader_ = false; // the screen's mode when the scrolling was taken
 };
 
 // The window's one instance: created on first use, gone when it closes.

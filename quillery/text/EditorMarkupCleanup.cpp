@@ -67,9 +67,10 @@ void RemoveTemporalBookmarkAnchors(QString &page)
 
 void RemoveEditorTags(QString &page, const EditorTagRemoval &options)
 {
+    // Exact-case passes go through ReplaceEvery: one linear scan each, within the book's buffer.
     const QString removingTags = QStringLiteral("...arranging html: removing LW tags...");
     ShowStatusMessage(removingTags);
-    page.replace(QLatin1String(" \r\n"), QLatin1String(" "));
+    ReplaceEvery(page, QStringLiteral(" \r\n"), QStringLiteral(" "));
     RemoveTemporalBookmarkAnchors(page);
     int limit = 0;
     RemoveEmptyDivs(page, limit);
@@ -85,23 +86,23 @@ void RemoveEditorTags(QString &page, const EditorTagRemoval &options)
     if (RemovePicturesOut == 1)
         RemoveAll(page, QLatin1String("<IMG"), true);
 
-    page.replace(QLatin1String("<BR id=KeepBr>"), QLatin1String("<BR>"));
+    ReplaceEvery(page, QStringLiteral("<BR id=KeepBr>"), QStringLiteral("<BR>"));
     // The escaped place holder must go before its "&lt;" turns into a quotation mark.
     if (!WordContentMarkerEscaped.isEmpty())
         page.remove(WordContentMarkerEscaped, Qt::CaseInsensitive);
-    page.replace(QLatin1String("&lt;"), Win1251Utf8Table.at(139));
-    page.replace(QLatin1String("&gt;"), Win1251Utf8Table.at(155));
-    page.replace(QLatin1String("style=\"COLOR: blue\" href="), QLatin1String("href="));
-    page.replace(QLatin1String("style=\"COLOR: brown\" href="), QLatin1String("href="));
+    ReplaceEvery(page, QStringLiteral("&lt;"), Win1251Utf8Table.at(139));
+    ReplaceEvery(page, QStringLiteral("&gt;"), Win1251Utf8Table.at(155));
+    ReplaceEvery(page, QStringLiteral("style=\"COLOR: blue\" href="), QStringLiteral("href="));
+    ReplaceEvery(page, QStringLiteral("style=\"COLOR: brown\" href="), QStringLiteral("href="));
     if (!options.keepFormerTitles)
-        page.replace(QLatin1String("id=former_title"), QLatin1String("id=title"));
+        ReplaceEvery(page, QStringLiteral("id=former_title"), QStringLiteral("id=title"));
     page.replace(EmptyParagraphHtml, QLatin1String("<BR>"));
-    page.remove(QLatin1String("<DIV id=LastPar align=justify>&nbsp;&nbsp;&nbsp;&nbsp;</DIV>"));
+    ReplaceEvery(page, QStringLiteral("<DIV id=LastPar align=justify>&nbsp;&nbsp;&nbsp;&nbsp;</DIV>"), QString());
     CollapseRepeated(page, QStringLiteral("&nbsp;"), QString(), true);
     CollapseRepeated(page, QStringLiteral(" "), QString(), true);
-    page.replace(QLatin1String("<DIV align=justify>&nbsp;</DIV>"), QLatin1String("<BR>"));
-    page.replace(QLatin1String("<DIV align=justify> </DIV>"), QLatin1String("<BR>"));
-    page.remove(QLatin1String("<DIV id=LastPar align=justify>&nbsp;</DIV>"));
+    ReplaceEvery(page, QStringLiteral("<DIV align=justify>&nbsp;</DIV>"), QStringLiteral("<BR>"));
+    ReplaceEvery(page, QStringLiteral("<DIV align=justify> </DIV>"), QStringLiteral("<BR>"));
+    ReplaceEvery(page, QStringLiteral("<DIV id=LastPar align=justify>&nbsp;</DIV>"), QString());
 
     // The editor's own marks and the closing tags that go, in any case, in one pass over the book.
     QList<TextReplacement> marks;
@@ -124,7 +125,7 @@ void RemoveEditorTags(QString &page, const EditorTagRemoval &options)
     if (options.spans) {
         ShowStatusMessage(removingTags);
         RemoveAll(page, QLatin1String("<SPAN"), true);
-        page.remove(QLatin1String("</SPAN>"));
+        ReplaceEvery(page, QStringLiteral("</SPAN>"), QString());
     }
     if (options.pageTags) {
         ShowStatusMessage(QStringLiteral("...arranging html: non-used tags..."));
@@ -146,12 +147,12 @@ void RemoveEditorTags(QString &page, const EditorTagRemoval &options)
         RemoveControlCharacters(page);
     }
     if (options.rules)
-        page.remove(QLatin1String("<HR>"));
+        ReplaceEvery(page, QStringLiteral("<HR>"), QString());
 
     CollapseRepeated(page, QStringLiteral(" "), QString(), true);
     RemoveBlanksBetweenTags(page, true, true);
-    page.replace(QLatin1String("<B></B>"), QLatin1String(" "));
-    page.replace(QLatin1String("<I></I>"), QLatin1String(" "));
+    ReplaceEvery(page, QStringLiteral("<B></B>"), QStringLiteral(" "));
+    ReplaceEvery(page, QStringLiteral("<I></I>"), QStringLiteral(" "));
 }
 
 void RemoveParagraphIndentSpaces(QString &page)

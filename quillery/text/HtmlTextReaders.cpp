@@ -271,3 +271,41 @@ void CollectElementsById(const QString &text, const QString &idPrefix, int &coun
         from = endTag + 1;
     }
 }
+
+namespace {
+
+// The upper-case name of the tag whose "<" stands at `lt`, without a leading
+// "/"; empty when no tag starts there.
+QString tagNameStartingAt(const QString &text, qsizetype lt)
+{
+    if (lt >= text.size() || text[lt] != u'<')
+        return {};
+    qsizetype at = lt + 1;
+    if (at < text.size() && text[at] == u'/')
+        ++at;
+    qsizetype end = at;
+    while (end < text.size() && text[end].isLetterOrNumber())
+        ++end;
+    return text.mid(at, end - at).toUpper();
+}
+
+// The same for the tag whose ">" stands just before `end`.
+QString tagNameEndingAt(const QString &text, qsizetype end)
+{
+    if (end <= 0 || text[end - 1] != u'>')
+        return {};
+    const qsizetype lt = text.lastIndexOf(u'<', end - 1);
+    if (lt < 0 || text.indexOf(u'>', lt) != end - 1)
+        return {};
+    return tagNameStartingAt(text, lt);
+}
+
+} // namespace
+
+bool WhiteSpacePartsWords(const QString &text, qsizetype start, qsizetype end, const QStringList &inlineTags)
+{
+    if (start <= 0 || end >= text.size() || text[start - 1].isSpace() || text[end].isSpace())
+        return false;
+    const auto textOrInline = [&](const QString &tag) { return tag.isEmpty() || inlineTags.contains(tag); };
+    return textOrInline(tagNameEndingAt(text, start)) && textOrInline(tagNameStartingAt(text, end));
+}

@@ -60,3 +60,9 @@ constexpr int MaxCollectedElements = 201;
 // entry; `count` says how many were collected.
 void CollectElementsById(const QString &text, const QString &idPrefix, int &count, const QString &what, bool tagOnly,
                          QStringList &list, bool matchCase);
+
+// Whether white space put in place of text[start, end) would part words: on
+// both sides stands text or an inline tag (one of `inlineTags`, upper-case
+// names), not the text's edge, white space, nor another tag, which starts or
+// ends a block.
+bool WhiteSpacePartsWords(const QString &text, qsizetype start, qsizetype end, const QStringList &inlineTags);

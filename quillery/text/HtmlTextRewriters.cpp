@@ -1,5 +1,6 @@
 #include "quillery/text/HtmlTextRewriters.h"
 
+#include "quillery/text/HtmlTextReaders.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
@@ -346,4 +347,34 @@ void MoveSpacesOutsideInlineTags(QString &text)
             break;
     }
     RemoveBlanksBetweenTags(text, true, true);
+}
+
+void WhiteSpaceRunsToBlanks(QString &text, const QStringList &inlineTags)
+{
+    const auto isSpace = [](QChar c) { return c == u' ' || c == u'\r' || c == u'\n' || c == u'\t'; };
+    QString out;
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        if (!isSpace(text[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        bool breaks = false;
+        while (end < text.size() && isSpace(text[end]))
+            breaks = text[end++] != u' ' || breaks;
+        if (breaks) {
+            if (copied == 0)
+                out.reserve(text.size());
+            out += QStringView(text).mid(copied, i - copied);
+            if (WhiteSpacePartsWords(text, i, end, inlineTags))
+                out += u' ';
+            copied = end;
+        }
+        i = end;
+    }
+    if (copied == 0)
+        return;
+    out += QStringView(text).mid(copied);
+    text = out;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Plain text of an HTML fragment, untrimmed: with `collapseLineEnds` line ends
 // become blanks and runs of blanks one blank; "&lt;"/"&gt;" are unescaped before
@@ -60,3 +61,9 @@ void RemoveBlanksBetweenTags(QString &text, bool matchCase, bool leaveParagraphE
 // ("> <" becomes "><"); a blank beside an inline tag stays, so that words in
 // neighbouring inline elements never join once the tags are removed.
 void MoveSpacesOutsideInlineTags(QString &text);
+
+// Every run of white space that holds a line end or a tab becomes one blank
+// where it parts words (WhiteSpacePartsWords with `inlineTags`) and goes
+// beside a block tag or at either end of the text: the source's line ends and
+// tabs never glue two words together.
+void WhiteSpaceRunsToBlanks(QString &text, const QStringList &inlineTags);

@@ -46,7 +46,9 @@ void rewriteInPlace(QString &text, ForEachEdit forEachEdit)
     };
     forEachEdit(QStringView(data + shift, size), [&](qsizetype at, qsizetype length, QStringView replacement) {
         keep(at);
-        std::memcpy(data + written, replacement.data(), replacement.size() * sizeof(QChar));
+        // An empty replacement may carry no buffer at all; memcpy from null is undefined even for 0 bytes.
+        if (!replacement.isEmpty())
+            std::memcpy(data + written, replacement.data(), replacement.size() * sizeof(QChar));
         written += replacement.size();
         read = at + length;
     });

@@ -2,6 +2,8 @@
 
 #include "platform/codepage/CodePage.h"
 #include "quillery/text/HtmlSnippetToText.h"
+#include "quillery/text/HtmlTextReaders.h"
+#include "quillery/core/MainDefinition.h"
 #include "platform/regexp/RegExp.h"
 #include "quillery/text/TextFunctions.h"
 
@@ -387,9 +389,29 @@ QString NewGuidString()
 
 void RemoveTableTags(QString &text, bool matchCase)
 {
-    for (const char16_t *pattern :
-         {u"<table[^>]*>", u"</table[^>]*>", u"<tr[^>]*>", u"</tr[^>]*>", u"<td[^>]*>", u"</td[^>]*>"})
-        text = RegExpReplace(text, QString::fromUtf16(pattern), QString(), matchCase);
+    // Each tag first leaves a mark, so that the words of two cells, or of a
+    // cell and the text beside the table, stay apart once the tags are gone.
+    const QChar mark(0xFDD0); // a noncharacter: no text holds it
+    text = RegExpReplace(text,
+                         QStringLiteral("</?(?:table|tbody|thead|tfoot|tr|td|th|caption|colgroup|col)(?:\\s[^>]*)?>"),
+                         QString(mark), matchCase);
+    qsizetype i = text.indexOf(mark);
+    if (i < 0)
+        return;
+    QString out;
+    out.reserve(text.size());
+    qsizetype copied = 0;
+    for (; i >= 0; i = text.indexOf(mark, i)) {
+        out += QStringView(text).mid(copied, i - copied);
+        const qsizetype start = i;
+        while (i < text.size() && text[i] == mark)
+            ++i;
+        if (WhiteSpacePartsWords(text, start, i, InlineTags))
+            out += u' ';
+        copied = i;
+    }
+    out += QStringView(text).mid(copied);
+    text = out;
 }
 
 qint16 CountCapitalizedWords(const QString &text)

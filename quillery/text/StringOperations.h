@@ -78,7 +78,9 @@ QString RandomDigitString(int length);
 // 38 upper-case hexadecimal characters in groups of 6-4-4-4-4-4-6.
 QString NewGuidString();
 
-// Removes the table, row and cell tags; the cells' content stays.
+// Removes the tags of tables (table, its row groups, rows, cells, caption and
+// columns); the cells' content stays, with a blank where a removed tag parted
+// two words.
 void RemoveTableTags(QString &text, bool matchCase);
 qint16 CountCapitalizedWords(const QString &text);
 

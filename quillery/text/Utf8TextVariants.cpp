@@ -4,6 +4,7 @@
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/text/ReplaceEvery.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
@@ -81,26 +82,27 @@ void FixPunctuationSpacingUtf8(QString &text, bool collapseBlanks, bool punctuat
     static const char *const spacing[][2]
         = {{" .", "."}, {" ,", ","}, {" :", ":"}, {" ;", ";"}, {" !", "!"}, {" ?", "?"},
            {"( ", "("}, {" )", ")"}, {"[ ", "["}, {" ]", "]"}, {"{ ", "{"}, {" }", "}"}};
+    // Exact-case passes through ReplaceEvery: a linear scan each, within the text's buffer.
     for (const auto &[from, to] : spacing)
-        text.replace(QLatin1String(from), QLatin1String(to));
+        ReplaceEvery(text, QString::fromLatin1(from), QString::fromLatin1(to));
     if (punctuationOnly)
         return;
 
     const QString ellipsis = Win1251Utf8Table.at(133);
-    text.replace(QLatin1String("..."), ellipsis);
+    ReplaceEvery(text, QStringLiteral("..."), ellipsis);
     CollapseRepeated(text, ellipsis, QString(), true);
     CollapseRepeated(text, QStringLiteral("\""), QString(), true);
-    text.replace(u' ' + ellipsis, ellipsis);
+    ReplaceEvery(text, u' ' + ellipsis, ellipsis);
     // One pass each, so a long run of dots keeps some of them.
-    text.replace(ellipsis + u'.', ellipsis);
-    text.replace(ellipsis + QLatin1String(".."), ellipsis);
-    text.replace(u'.' + ellipsis, ellipsis);
-    text.replace(QLatin1String("..") + ellipsis, ellipsis);
+    ReplaceEvery(text, ellipsis + u'.', ellipsis);
+    ReplaceEvery(text, ellipsis + QLatin1String(".."), ellipsis);
+    ReplaceEvery(text, u'.' + ellipsis, ellipsis);
+    ReplaceEvery(text, QLatin1String("..") + ellipsis, ellipsis);
 
     const QString open = Win1251Utf8Table.at(171);
     const QString close = Win1251Utf8Table.at(187);
-    text.replace(open + u' ', open);
-    text.replace(u' ' + close, close);
+    ReplaceEvery(text, open + u' ', open);
+    ReplaceEvery(text, u' ' + close, close);
     CollapseRepeated(text, open, QString(), true);
     CollapseRepeated(text, close, QString(), true);
 
@@ -115,7 +117,7 @@ QString ReplaceNonStandardSymbolsUtf8(QString &text, bool nbspAsEntity)
     text.replace(QLatin1String("&lt;"), Win1251Utf8Table.at(139));
     text.replace(QLatin1String("&gt;"), Win1251Utf8Table.at(155));
     text.replace(Win1251Utf8Table.at(160), nbspAsEntity ? QStringLiteral("&nbsp;") : QStringLiteral(" "));
-    text.remove(u'\t');
+    text.replace(u'\t', u' '); // a tab between two words parts them
     return text;
 }
 

@@ -22,7 +22,7 @@ bool IsEmptyTextUtf8(const QString &text, bool removeNbspEntity, bool lineBreaks
 void FixPunctuationSpacingUtf8(QString &text, bool collapseBlanks, bool punctuationOnly);
 
 // "&lt;"/"&gt;" become the single angle quotation marks, UTF-8 no-break spaces
-// become "&nbsp;" (with `nbspAsEntity`) or blanks, tabs are removed. Returns
+// become "&nbsp;" (with `nbspAsEntity`) or blanks, tabs become blanks. Returns
 // the text as well.
 QString ReplaceNonStandardSymbolsUtf8(QString &text, bool nbspAsEntity);
 

@@ -56,7 +56,9 @@ TEST(ArchiveExtraction, UnsafeEntryNames)
 }
 
 // Each hostile archive is refused whole, names its entry and reason, and leaves
-// the unpack folder empty and everything around it untouched.
+// the unpack folder empty and everything around it untouched. The listing
+// refuses it the same way before anything is written, except a size that only
+// unpacking shows.
 TEST(ArchiveExtraction, HostileArchivesAreRefusedWhole)
 {
     const struct
@@ -64,17 +66,18 @@ TEST(ArchiveExtraction, HostileArchivesAreRefusedWhole)
         const char *kind;
         const char *entry;
         const char *reason;
+        bool listingRefuses;
     } cases[] = {
-        {"dotdot", "../x", "leaves its folder"},
-        {"absolute", "/tmp/x", "absolute path"},
-        {"backslash", "../x", "leaves its folder"}, // the zip reader reports "\\" as "/"
-        {"drive", "C:/x", "drive letter"},
-        {"symlink", "passwd", "symbolic link"},
-        {"hardlink", "copy.txt", "hard link"},
-        {"device", "null", "device"},
-        {"declared10g", "huge.txt", "declared size"},
-        {"falsesize", "bomb.txt", "unpacked size"},
-        {"many", "f10000.txt", "more than 10000 entries"},
+        {"dotdot", "../x", "leaves its folder", true},
+        {"absolute", "/tmp/x", "absolute path", true},
+        {"backslash", "../x", "leaves its folder", true}, // the zip reader reports "\\" as "/"
+        {"drive", "C:/x", "drive letter", true},
+        {"symlink", "passwd", "symbolic link", true},
+        {"hardlink", "copy.txt", "hard link", true},
+        {"device", "null", "device", true},
+        {"declared10g", "huge.txt", "declared size", true},
+        {"falsesize", "bomb.txt", "unpacked size", false},
+        {"many", "f10000.txt", "more than 10000 entries", true},
     };
     for (const auto &c : cases) {
         Sandbox box;
@@ -82,6 +85,15 @@ TEST(ArchiveExtraction, HostileArchivesAreRefusedWhole)
         UnpackLimits limits;
         limits.entryBytes = 1024 * 1024;
         UnpackResult result;
+        EXPECT_EQ(ListArchiveFiles(archive, box.unpack, result, limits), !c.listingRefuses) << c.kind;
+        EXPECT_EQ(result.refused, c.listingRefuses) << c.kind;
+        if (c.listingRefuses) {
+            EXPECT_EQ(result.entryName, QString::fromUtf8(c.entry)) << c.kind;
+            EXPECT_TRUE(result.reason.contains(c.reason)) << c.kind << ": " << result.reason.toStdString();
+            EXPECT_TRUE(result.files.isEmpty()) << c.kind;
+        }
+        EXPECT_TRUE(filesBelow(box.unpack).isEmpty()) << c.kind;
+
         EXPECT_FALSE(UnpackArchiveToFolder(archive, box.unpack, result, {}, limits)) << c.kind;
         EXPECT_TRUE(result.refused) << c.kind << ": " << result.reason.toStdString();
         EXPECT_EQ(result.entryName, QString::fromUtf8(c.entry)) << c.kind;
@@ -114,6 +126,20 @@ TEST(ArchiveExtraction, PlainZipAndRarUnpackWithFoldersAndLaterEntryWins)
     EXPECT_EQ(readBytes(box.unpack + "/book.txt"), "new wins");
     EXPECT_EQ(result.files.size(), 2);
 
+    // The listing names each file once, in archive order, and writes nothing;
+    // a selection writes only the files it takes, both entries of a name in turn.
+    Sandbox listed;
+    const QString plain = makeArchive(listed.tmp.path(), "plain");
+    ASSERT_TRUE(ListArchiveFiles(plain, listed.unpack, result)) << result.reason.toStdString();
+    const QString root = QDir::cleanPath(listed.unpack);
+    EXPECT_EQ(result.files, (QStringList{root + "/book.txt", root + "/pics/a.png"}));
+    EXPECT_TRUE(filesBelow(listed.unpack).isEmpty());
+    ASSERT_TRUE(UnpackArchiveToFolder(plain, listed.unpack, result, {}, {},
+                                      [&](const QString &file) { return file == root + "/book.txt"; }));
+    EXPECT_EQ(filesBelow(listed.unpack), QStringList{"book.txt"});
+    EXPECT_EQ(readBytes(listed.unpack + "/book.txt"), "new wins");
+    EXPECT_EQ(result.files, QStringList{root + "/book.txt"});
+
     Sandbox rarBox;
     const QString rar = makeArchive(rarBox.tmp.path(), "rar", {"a.txt=hello", "sub/b.fb2=world"});
     ASSERT_TRUE(UnpackArchiveToFolder(rar, rarBox.unpack, result)) << result.reason.toStdString();
@@ -129,6 +155,18 @@ TEST(ArchiveExtraction, DamagedArchiveFailsWithReason)
     EXPECT_FALSE(result.refused);
     EXPECT_FALSE(result.reason.isEmpty());
     EXPECT_FALSE(QFile::exists(box.unpack + "/book.txt")); // a half-written entry is not kept
+
+    // A stored RAR entry with a changed byte: the reader passes it, the file header's checksum does not.
+    Sandbox rarBox;
+    const QString rar = makeArchive(rarBox.tmp.path(), "rar", {"a.txt=hello", "b.txt=world"});
+    QByteArray bytes = readBytes(rar);
+    bytes[bytes.indexOf("world")] = 'W';
+    writeBytes(rar, bytes);
+    EXPECT_FALSE(UnpackArchiveToFolder(rar, rarBox.unpack, result));
+    EXPECT_FALSE(result.refused);
+    EXPECT_EQ(result.entryName, "b.txt");
+    EXPECT_TRUE(result.reason.startsWith("CRC error")) << result.reason.toStdString();
+    EXPECT_EQ(filesBelow(rarBox.unpack), QStringList{"a.txt"});
 
     writeBytes(box.tmp.path() + "/not.zip", "plain words, no archive");
     EXPECT_FALSE(UnpackArchiveToFolder(box.tmp.path() + "/not.zip", box.unpack, result));

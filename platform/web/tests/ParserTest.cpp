@@ -21,6 +21,28 @@ TEST(Parser, WhiteSpaceIsCollapsedOutsidePreformattedText)
         EXPECT_TRUE(child->isElement()) << "no text node between blocks";
 }
 
+// A blank dropped at a block edge leaves an empty place; the blank on the far
+// side of a comment (a processing instruction reads as one) looks past it.
+TEST(Parser, BlanksAroundCommentsAtBlockEdges)
+{
+    const struct
+    {
+        const char *html;
+        const char *body;
+    } cases[] = {
+        {"<HTML><BODY> <?x?> </BODY></HTML>", "<!--?x?-->"},
+        {"<body> <!--a--> <!--b--> <div>x</div> <!--c--> y</body>", "<!--a--><!--b-->\r\n<DIV>x</DIV><!--c-->y"},
+        {"<body><div> <!--a--> x <!--b--> </div></body>", "<DIV><!--a-->x <!--b--></DIV>"},
+    };
+    for (const auto &c : cases) {
+        HtmlDocument doc;
+        doc.loadHtml(c.html);
+        EXPECT_EQ(doc.body().innerHTML().toStdString(), c.body) << c.html;
+        doc.body().setInnerHTML(c.html);
+        EXPECT_FALSE(doc.body().innerHTML().contains(u"  ")) << c.html;
+    }
+}
+
 TEST(Parser, InnerTextFollowsTheTextBlocks)
 {
     HtmlDocument doc;

@@ -1,7 +1,11 @@
 #include "quillery/cleanerwin/CleanLoadedBook.h"
+#include "quillery/cleanerwin/CleanUpF.h"
+#include "quillery/cleanerwin/CleanerTableView.h"
 
 #include "quillery/core/MainDefinition.h"
 #include "quillery/editor/EditingContext.h"
+#include "quillery/editor/ElementBrowserRefresh.h"
+#include "quillery/testing/RecordingStatusServices.h"
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
@@ -11,6 +15,9 @@
 #include "platform/webview/HtmlView.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,6 +111,78 @@ TEST_F(CleanLoadedBookTest, NothingSelected)
     EXPECT_FALSE(outcome.changed);
     EXPECT_EQ(outcome.message, "nothing selected - nothing cleaned");
     EXPECT_EQ(body(), before);
+}
+
+// A selection that starts inside a block and ends outside it (or the other
+// way round): every word stays once and in order, and the undo restores it.
+TEST_F(CleanLoadedBookTest, SelectionAcrossDifferentParentsKeepsEachElementOnce)
+{
+    const struct
+    {
+        const char *book, *from, *to;
+    } cases[] = {
+        {"<P>alpha</P><DIV id=epigraph><P>beta</P><P>gamma</P></DIV><P>delta</P><P>omega</P>", "gamma", "delta"},
+        {"<P>alpha</P><P>beta</P><DIV id=epigraph><P>gamma</P><P>delta</P></DIV><P>omega</P>", "beta", "gamma"},
+        {"<P>alpha</P><SPAN id=epigraph><P>beta</P><P>gamma</P></SPAN><P>delta</P><P>omega</P>", "amm", "elt"},
+        {"<P>alpha</P><SPAN id=title><DIV align=center>beta</DIV><DIV align=center>gamma</DIV></SPAN><P>delta</P>"
+         "<P>omega</P>",
+         "gamma", "delta"},
+    };
+    for (const auto &c : cases) {
+        view.document().loadHtml(QStringLiteral("<HTML><BODY>") + c.book + QStringLiteral("</BODY></HTML>"));
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        const QString original = body();
+        select(c.from, c.to);
+        const LoadedBookCleaning outcome = CleanLoadedBook(context(), {{"a", "4", true, false, true}}, false);
+        ASSERT_TRUE(outcome.changed) << c.book;
+        const QString text = view.document().body().innerText();
+        qsizetype at = -1;
+        for (const char *word : {"lph", "et", "mm", "elt", "meg"}) {
+            EXPECT_EQ(text.count(QLatin1String(word)), 1) << word << " in " << text.toStdString();
+            EXPECT_GT(text.indexOf(QLatin1String(word)), at) << word << " in " << text.toStdString();
+            at = text.indexOf(QLatin1String(word));
+        }
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.to).replace('a', '4'))) << text.toStdString();
+        undoOnce();
+        EXPECT_EQ(body(), original) << c.book;
+    }
+}
+
+// "apply" in the window: the hourglass stands while the rows run, and the
+// element browser's list is collected again after the change.
+TEST_F(CleanLoadedBookTest, ApplyButtonRunsUnderTheHourglassAndRefreshesTheElementBrowser)
+{
+    struct Recorder : RecordingStatusServices
+    {
+        int depth = 0;
+        QStringList busyTexts;
+        void BeginWaitPointer() override { ++depth; }
+        void EndWaitPointer() override { --depth; }
+        void SetStatusPanelText(const QString &key, const QString &text) override
+        {
+            RecordingStatusServices::SetStatusPanelText(key, text);
+            if (depth > 0 && !text.isEmpty())
+                busyTexts << text;
+        }
+    } status;
+    int refreshes = 0;
+    InstallElementBrowserRefresh([&] { ++refreshes; });
+    CleanUpWindow window([this] { return &view; });
+    window.show();
+    window.ListDH->setRows({{"Chapter", "Part", true, false, true}});
+    window.CleanSelB->setChecked(true);
+    select("Chapter", "Chapter");
+    QTest::mouseClick(window.ApplyB, Qt::LeftButton);
+    EXPECT_TRUE(body().contains("<P>Part ends</P>")) << body().toStdString();
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(status.depth, 0);
+    EXPECT_TRUE(status.busyTexts.contains("...user-defined book clean up...1")) << status.busyTexts.join('|').toStdString();
+
+    window.ListDH->setRows({{"absent", "x", true, false, true}});
+    QTest::mouseClick(window.ApplyB, Qt::LeftButton);
+    EXPECT_EQ(refreshes, 1); // nothing changed, nothing to collect
+    InstallElementBrowserRefresh({});
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -169,6 +171,61 @@ TEST_F(CleanUpFTest, ChoosingRuleSets)
     window->ChooseRuleSet(window->InAfterFormatL, "after");
     EXPECT_EQ(ImportCleanUpRules2, "none");
     ImportCleanUpRules2 = "none";
+}
+
+// "add row after" and "add row before" stand in the order each menu gives them.
+TEST_F(CleanUpFTest, AddRowEntriesInTheOrderOfEachMenu)
+{
+    const auto captions = [](const QMenu *menu) {
+        QStringList texts;
+        for (const QAction *action : menu->actions()) {
+            if (action->text().startsWith("add row"))
+                texts << action->text();
+        }
+        return texts;
+    };
+    QMenu *tableMenu = nullptr;
+    for (QAction *action : window->MenuBar->actions()) {
+        if (action->text() == "table")
+            tableMenu = action->menu();
+    }
+    ASSERT_TRUE(tableMenu);
+    EXPECT_EQ(captions(tableMenu), QStringList({"add row", "add row after", "add row before"}));
+    EXPECT_EQ(captions(window->MnuCLeanUp), QStringList({"add row", "add row before", "add row after"}));
+}
+
+// An old table whose save fails stays under its own new name: the next "save"
+// writes it there (or fails again), never over the rule file shown before.
+TEST_F(CleanUpFTest, ImportedTableWhoseSaveFailsNeverOverwritesThePreviousFile)
+{
+    RuleTable previous;
+    previous.rows = {{"kept", "", false, false, true}};
+    const QString previousFile = BookCleanerFolder + "/previous.bcf";
+    ASSERT_TRUE(WriteRuleFile(previousFile, previous));
+    ASSERT_TRUE(window->ReadCleanerRuleFile(previousFile));
+
+    const QString old = QDir::tempPath() + "/lp56_old.dat";
+    QFile oldFile(old);
+    ASSERT_TRUE(oldFile.open(QIODevice::WriteOnly));
+    oldFile.write("1\r\n1\r\nimported\r\n\r\nFalse\r\nFalse\r\nTrue\r\n");
+    oldFile.close();
+    // The target name is taken by a folder, so the save must fail.
+    const QString target = BookCleanerFolder + "/lp56_old.bcf";
+    ASSERT_TRUE(QDir().mkpath(target));
+    AnswerNextModal([](QDialog *question) { question->done(QMessageBox::Yes); }); // replace?
+    AnswerNextModal([](QDialog *message) { message->done(0); }); // cannot save
+    EXPECT_FALSE(window->ConvertOldCleanUpFile(old));
+    EXPECT_EQ(table().rows().first().find, "imported");
+    EXPECT_TRUE(window->windowTitle().endsWith("lp56_old.bcf (NOT SAVED)")) << window->windowTitle().toStdString();
+
+    AnswerNextModal([](QDialog *message) { message->done(0); });
+    EXPECT_FALSE(window->WriteCleanerRuleFile(QString()));
+    RuleTable file;
+    ASSERT_EQ(ReadRuleFile(previousFile, file), RuleFileRead::Read);
+    EXPECT_EQ(file.rows, previous.rows);
+    ClearModalAnswers();
+    QDir(target).removeRecursively();
+    QFile::remove(old);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "quillery/cleanerwin/CleanUpF.h"
 #include "quillery/cleanerwin/CleanerTableView.h"
 #include "quillery/cleanerwin/DhtmlEditorF.h"
+#include "quillery/cleaner/RuleFile.h"
 
 #include "platform/scoped/ScopedChange.h"
 #include "platform/web/HtmlDocument.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -155,6 +157,34 @@ TEST_F(CommentBarAndFontTest, TableFontFromTheFontDialog)
     EXPECT_EQ(CleanerFontSize, 24.0f);
     EXPECT_EQ(CleanerFontBold, 0);
     EXPECT_EQ(CleanerFontName, QStringLiteral("DejaVu Sans"));
+}
+
+// A rule file's comment shows in the stored comment font, and the page stays
+// the file's own: saved again untouched, it keeps its bytes. A right click on
+// the page offers the comment menu.
+TEST_F(CommentBarAndFontTest, LoadedCommentTakesTheStoredFontAndTheRightButtonItsMenu)
+{
+    DhtmlEditorFontName = QStringLiteral("DejaVu Sans");
+    DhtmlEditorFontSize = 12;
+    DhtmlEditorFontBold = -1;
+    RuleTable rules;
+    rules.rows = {{"x", "y", false, false, true}};
+    rules.comment = "<HTML><BODY style=\"FONT-FAMILY: Arial\"><DIV>old comment</DIV></BODY></HTML>";
+    const QString file = BookCleanerFolder + "/font.bcf";
+    ASSERT_TRUE(WriteRuleFile(file, rules));
+    ASSERT_TRUE(window->ReadCleanerRuleFile(file));
+    EXPECT_EQ(body().fontFamily(), "DejaVu Sans");
+    EXPECT_EQ(body().fontSize(), "medium");
+    EXPECT_EQ(body().fontWeight(), "bold");
+    EXPECT_EQ(window->TableShown().comment, rules.comment);
+
+    EXPECT_FALSE(window->MnuCLeanUpComment->isVisible());
+    QWidget *page = window->CommentDH->viewport();
+    QTest::mouseClick(page, Qt::RightButton, Qt::NoModifier, QPoint(20, 10));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->MnuCLeanUpComment->isVisible(); }, 2000));
+    window->MnuCLeanUpComment->close();
+    QTest::mouseClick(page, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+    EXPECT_FALSE(window->MnuCLeanUpComment->isVisible());
 }
 
 } // namespace

@@ -133,18 +133,8 @@ TEST_F(WalkTree, LocateTakesTheLastMatchFindTakesTheFirst)
     EXPECT_EQ(FileSearchStatus, "before");
 }
 
-TEST_F(WalkTree, KnownBookFilesAndFileLists)
+TEST_F(WalkTree, FolderTreeFileLists)
 {
-    SupportedInputExtensions = {"fb2", "txt"};
-    UnpackedBookFiles.clear();
-    UnpackedBookFileCount = 0;
-    touch("s1/pic.JPG");
-    touch("s1/Book.TXT");
-    CollectKnownBookFiles(root, "*.*");
-    EXPECT_EQ(UnpackedBookFileCount, 8);
-    EXPECT_TRUE(UnpackedBookFiles.contains(p("s1/Book.TXT")));
-    EXPECT_FALSE(UnpackedBookFiles.contains(p("s1/pic.JPG")));
-
     QStringList names, paths;
     FillListWithFolderTreeFiles(p("s2"), names, "*.fb2", &paths, false);
     EXPECT_EQ(names, QStringList({"x.fb2"}));

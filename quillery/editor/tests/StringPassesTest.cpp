@@ -93,7 +93,10 @@ TEST(Fb2StripFontTags, KeepsSpansAndDropsEdgeEmphasis)
         {"<SPAN id=epigraph> <I>line</I> </SPAN>", "<SPAN id=epigraph>line</SPAN>"},
         {"x</B> <SPAN id=cite>y", "x<SPAN id=cite>y"},
         // leading and trailing blanks stay; a line ending in a blank is joined
-        {"  <FONT size=2>a&nbsp;b \r\nc\r\nd</FONT>  ", " a b cd "},
+        {"  <FONT size=2>a&nbsp;b \r\nc\r\nd</FONT>  ", " a b c d "},
+        // a line end or tab parts words, also beside inline tags, but not beside blocks
+        {"alpha\r\nbeta\tgamma\n<B>delta</B>\r\n<I>eps</I>", "alpha beta gamma <B>delta</B> <I>eps</I>"},
+        {"<DIV>one</DIV>\r\n<DIV>two\r\n</DIV>\r\n", "<DIV>one</DIV><DIV>two</DIV>"},
         {"a" + utf8Nbsp + "b", "a b"},
     };
     for (const auto &[input, expected] : cases) {

@@ -10,6 +10,7 @@
 #include "quillery/fb2/Fb2FileMaker.h"
 #include "quillery/fb2/Fb2Run.h"
 #include "quillery/testing/ProgramFolderEnvironment.h"
+#include "quillery/text/BookSignature.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,16 +63,13 @@ QString bookPage(const QString &body)
            + body + QStringLiteral("\r\n</BODY></HTML>");
 }
 
-QString paragraph(const QString &text)
-{
-    return QStringLiteral("<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;") + text + QStringLiteral("</DIV>\r\n");
-}
-
 // The visible label of a section mark is no word of the book.
 void expectSoundFile(const Made &made, QString html, bool strictSections)
 {
     EXPECT_EQ(CheckFb2File(made.bytes, strictSections).toStdString(), "") << made.bytes.left(6000).constData();
     html.remove(QStringLiteral("\u2039section\u203A"));
+    // The signature is no text of the book.
+    RemoveSignature(html);
     EXPECT_EQ(MissingWords(HtmlBookWords(html), Fb2FileWords(made.bytes)).toStdString(), "") << made.bytes.constData();
 }
 
@@ -120,38 +118,43 @@ TEST(Fb2BookConversion, FaultFixturesComeOutWellFormedAndWhole)
         const char *expected; // in the made text
     };
     const Case cases[] = {
-        {"escaped text", paragraph(QStringLiteral("a &lt; b &amp; c &gt; d")), "a &lt; b &amp; c &gt; d"},
-        {"raw ampersand", paragraph(QStringLiteral("AT&T and AT&amp;T")), "AT&amp;T and AT&amp;T"},
-        {"named reference", paragraph(QStringLiteral("caf&eacute; &copy;")), "caf\xC3\xA9 \xC2\xA9"},
+        {"escaped text", BookParagraph(QStringLiteral("a &lt; b &amp; c &gt; d")), "a &lt; b &amp; c &gt; d"},
+        {"raw ampersand", BookParagraph(QStringLiteral("AT&T and AT&amp;T")), "AT&amp;T and AT&amp;T"},
+        {"named reference", BookParagraph(QStringLiteral("caf&eacute; &copy;")), "caf\xC3\xA9 \xC2\xA9"},
         {"note with brackets",
-         paragraph(QStringLiteral("See <A href=\"#lwn__1\">1</A>"))
+         BookParagraph(QStringLiteral("See <A href=\"#lwn__1\">1</A>"))
              + QStringLiteral("<SPAN id=NoteBlock><DIV align=justify><A name=lwn__1></A>1 say &lt;x&gt; here</DIV></SPAN>"),
          "say &lt;x&gt; here"},
-        {"prefix only id", paragraph(QStringLiteral("<A name=lwn__0></A>zero <A href=\"#lwn__0\">back</A>")), "id=\"lwn__0\""},
+        {"prefix only id", BookParagraph(QStringLiteral("<A name=lwn__0></A>zero <A href=\"#lwn__0\">back</A>")), "id=\"lwn__0\""},
         {"stale section end",
-         QStringLiteral("<SPAN id=FbSectionEnd></SPAN>") + paragraph(QStringLiteral("one"))
+         QStringLiteral("<SPAN id=FbSectionEnd></SPAN>") + BookParagraph(QStringLiteral("one"))
              + QStringLiteral("<SPAN id=FbSection></SPAN><SPAN id=title><DIV align=center><B>Head</B></DIV></SPAN>")
-             + paragraph(QStringLiteral("two")),
+             + BookParagraph(QStringLiteral("two")),
          "<p>two</p>"},
         {"visible section marks",
          QStringLiteral("<SPAN id=FbSection style=\"FONT-WEIGHT: bold; margin-left: 0px; COLOR: #8A2BE2; BACKGROUND-COLOR: "
                         "#FFFF00\"><DIV align=justify>\u2039section\u203A</DIV></SPAN>")
-             + QStringLiteral("<SPAN id=title><DIV align=center>Head</DIV></SPAN>") + paragraph(QStringLiteral("body text")),
+             + QStringLiteral("<SPAN id=title><DIV align=center>Head</DIV></SPAN>") + BookParagraph(QStringLiteral("body text")),
          "<section>"},
-        {"bold across a split", paragraph(QStringLiteral("<B>bold<BR>still</B> plain")), "still"},
+        {"bold across a split", BookParagraph(QStringLiteral("<B>bold<BR>still</B> plain")), "still"},
         {"two anchors on one line",
-         paragraph(QStringLiteral("x<A href=\"#n1\">1</A> y<A href=\"#n2\">2</A>"))
+         BookParagraph(QStringLiteral("x<A href=\"#n1\">1</A> y<A href=\"#n2\">2</A>"))
              + QStringLiteral("<SPAN id=NoteBlock><DIV align=justify><A name=n1></A>first <A name=n2></A>second</DIV></SPAN>"),
          "second"},
-        {"rule is no title", QStringLiteral("<HR>") + paragraph(QStringLiteral("after rule")), "<p>after rule</p>"},
-        {"web link", paragraph(QStringLiteral("<A href=\"http://example.org/a?b=1&amp;c=2#top\">site</A>")),
+        {"rule is no title", QStringLiteral("<HR>") + BookParagraph(QStringLiteral("after rule")), "<p>after rule</p>"},
+        {"web link", BookParagraph(QStringLiteral("<A href=\"http://example.org/a?b=1&amp;c=2#top\">site</A>")),
          "<a l:href=\"http://example.org/a?b=1&amp;c=2#top\">site</a>"},
-        {"control characters", paragraph(QStringLiteral("bell\x07 and tab\tend")), "bell"},
+        {"control characters", BookParagraph(QStringLiteral("bell\x07 and tab\tend")), "bell"},
         {"table in a cell",
          QStringLiteral("<TABLE border=1><TBODY><TR><TD>outer<BR id=KeepBr>more</TD><TD>beside<TABLE border=1><TBODY><TR>"
                         "<TD>inner</TD></TR></TBODY></TABLE></TD></TR></TBODY></TABLE>")
-             + paragraph(QStringLiteral("after table")),
+             + BookParagraph(QStringLiteral("after table")),
          "inner"},
+        {"verse of a text author only",
+         QStringLiteral("<SPAN id=verse><I><FONT color=#0000CD><BR><SPAN id=txtaut><FONT color=#A52A2A>")
+             + BookParagraph(QStringLiteral("AT&amp;T caf&eacute;")) + QStringLiteral("</FONT></SPAN></FONT></I></SPAN>\r\n")
+             + BookParagraph(QStringLiteral("after")),
+         "caf\xC3\xA9"},
         {"table caption", QStringLiteral("<TABLE><CAPTION>caption</CAPTION><TBODY><TR><TD>cell</TD></TR></TBODY></TABLE>"),
          "caption cell"},
     };
@@ -163,6 +166,25 @@ TEST(Fb2BookConversion, FaultFixturesComeOutWellFormedAndWhole)
             expectSoundFile(made, html, false);
             EXPECT_TRUE(made.bytes.contains(c.expected)) << made.bytes.constData();
         }
+    }
+}
+
+TEST(Fb2BookConversion, OnlyLinksToNotesAreNoteLinks)
+{
+    const QString html = bookPage(
+        QStringLiteral("<SPAN id=BCONTENTS><DIV align=center><B>Contents</B></DIV>"
+                       "<DIV align=justify><A id=lwl__1 href=\"#lwn__1\">Chapter one</A></DIV></SPAN>\r\n"
+                       "<SPAN id=title><DIV align=center><A name=lwn__1></A><B>Chapter one</B></DIV></SPAN>\r\n")
+        + BookParagraph(QStringLiteral("Text<A href=\"#n1\">1</A> and <A href=\"#lwn__1\">back</A>."))
+        + QStringLiteral("<SPAN id=NoteBlock><DIV align=justify><A name=n1></A>1 The note.</DIV></SPAN>\r\n"));
+    for (const bool library : {true, false}) {
+        SCOPED_TRACE(library ? "library" : "plain");
+        const Made made = makeBook(html, library);
+        expectSoundFile(made, html, false);
+        EXPECT_EQ(made.text.count(QLatin1String("type=\"note\"")), 1) << made.text.toStdString();
+        EXPECT_TRUE(made.text.contains(QLatin1String("<a type=\"note\" l:href=\"#n1\">1</a>")));
+        EXPECT_TRUE(made.text.contains(QRegularExpression(QStringLiteral("<a l:href=\"#[^\"]+\">Chapter one</a>"))));
+        EXPECT_TRUE(made.text.contains(QRegularExpression(QStringLiteral("<a l:href=\"#[^\"]+\">back</a>"))));
     }
 }
 
@@ -262,9 +284,9 @@ private:
         QString span = QStringLiteral("<SPAN id=") + id + QStringLiteral("><I><FONT color=#0000CD>");
         const int count = 1 + pick(4);
         for (int i = 0; i < count; ++i)
-            span += pick(5) == 0 ? QStringLiteral("<BR>") : paragraph(inlineRun(1));
+            span += pick(5) == 0 ? QStringLiteral("<BR>") : BookParagraph(inlineRun(1));
         if (author)
-            span += QStringLiteral("<SPAN id=txtaut><FONT color=#A52A2A>") + paragraph(words(2)) + QStringLiteral("</FONT></SPAN>");
+            span += QStringLiteral("<SPAN id=txtaut><FONT color=#A52A2A>") + BookParagraph(words(2)) + QStringLiteral("</FONT></SPAN>");
         return span + QStringLiteral("</FONT></I></SPAN>\r\n");
     }
 
@@ -277,11 +299,11 @@ private:
         case 3: return lines(QStringLiteral("verse"), pick(2) == 0);
         case 4: return lines(QStringLiteral("cite"), pick(2) == 0);
         case 5: return QStringLiteral("<DIV align=center>") + inlineRun(1) + QStringLiteral("</DIV>\r\n");
-        case 6: return paragraph(QString());
+        case 6: return BookParagraph(QString());
         case 7: return QStringLiteral("<SPAN id=FbSection></SPAN>\r\n");
         case 8: return QStringLiteral("<SPAN id=FbSectionEnd></SPAN>\r\n");
         case 9: return QStringLiteral("<H3>") + words(2) + QStringLiteral("</H3>\r\n");
-        default: return paragraph(inlineRun());
+        default: return BookParagraph(inlineRun());
         }
     }
 
@@ -339,7 +361,7 @@ TEST(Fb2BookConversion, PicturesBecomeBinariesOfTheirTypeAndFittedSize)
 {
     QTemporaryDir folder;
     writePictures(folder.path());
-    const QString html = bookPage(paragraph(QStringLiteral("a <IMG src=\"pic0.png\"> b <img src=pic1.jpg WIDTH=100 HEIGHT=50> "
+    const QString html = bookPage(BookParagraph(QStringLiteral("a <IMG src=\"pic0.png\"> b <img src=pic1.jpg WIDTH=100 HEIGHT=50> "
                                                            "c <IMG src=\"missing.png\"> d <IMG src=\"pic2.png\">")));
     const Made made = makeBook(html, true, QStringLiteral("middle"), folder.path() + QStringLiteral("/book.html0"));
     expectSoundFile(made, html, true);
@@ -368,7 +390,7 @@ TEST(Fb2BookConversion, TheChosenCoverLeavesTheBodyAndComesFirst)
     const QString tag = QStringLiteral("<IMG src=\"pic0.png\">");
     const QString html = bookPage(QStringLiteral("<DIV align=center>") + tag
                                   + QStringLiteral("</DIV><H2 id=BookTitle align=center>Waters</H2>")
-                                  + paragraph(QStringLiteral("text <IMG src=\"pic2.png\">")));
+                                  + BookParagraph(QStringLiteral("text <IMG src=\"pic2.png\">")));
     Made made;
     made.run.bookFile = folder.path() + QStringLiteral("/book.html0");
     made.run.coverPictureFile = folder.path() + QStringLiteral("/pic0.png");

@@ -59,14 +59,21 @@ TEST(Fb2BookFile, EncodingsAndWholeFileRules)
 
     const QByteArray keep = Fb2FileBytes(utf8ByteText(MadeText), QStringLiteral("windows-1251"), true, false);
     EXPECT_TRUE(keep.startsWith("<?xml version=\"1.0\" encoding=\"windows-1251\"?>"));
-    EXPECT_TRUE(keep.contains("&#937;&#956;"));                              // Greek the page lacks
+    EXPECT_TRUE(keep.contains("&#x3A9;&#x3BC;"));                            // Greek the page lacks
     EXPECT_TRUE(keep.contains(EncodeText(QStringLiteral("Война и мир"), CodePageWindows1251)));
     EXPECT_TRUE(keep.contains("<p>\xA0</p>"));
     EXPECT_TRUE(keep.contains("\xA0x"));
 
+    // Without keep-Unicode too, no character the page lacks becomes "?".
     const QByteArray plain = Fb2FileBytes(utf8ByteText(MadeText), QStringLiteral("windows-1252"), false, false);
     EXPECT_TRUE(plain.startsWith("<?xml version=\"1.0\" encoding=\"windows-1252\"?>"));
-    EXPECT_FALSE(plain.contains("&#"));
+    EXPECT_TRUE(plain.contains("&#x412;&#x43E;&#x439;&#x43D;&#x430; &#x438;")) << plain.constData();
+    EXPECT_FALSE(plain.mid(plain.indexOf("<description>")).contains('?'));
+    EXPECT_TRUE(plain.contains("\xA0x"));
+    const QByteArray koi8 = Fb2FileBytes(utf8ByteText(MadeText), QStringLiteral("KOI8-R"), false, false);
+    EXPECT_TRUE(koi8.startsWith("<?xml version=\"1.0\" encoding=\"koi8-r\"?>"));
+    EXPECT_TRUE(koi8.contains(EncodeText(QStringLiteral("Война и мир"), CodePageKoi8R)));
+    EXPECT_TRUE(koi8.contains("&#x3A9;&#x3BC;"));
     // iconv reads the file back in its declared code page.
     QTemporaryDir folder;
     QFile file(folder.path() + QStringLiteral("/k.fb2"));

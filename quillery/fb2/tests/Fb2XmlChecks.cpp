@@ -168,3 +168,8 @@ QByteArray Fb2Bytes(const QString &byteText)
 {
     return ByteTextToBytes(byteText);
 }
+
+QString BookParagraph(const QString &text)
+{
+    return QStringLiteral("<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;") + text + QStringLiteral("</DIV>\r\n");
+}

@@ -21,3 +21,6 @@ QString MissingWords(const QMap<QString, int> &expected, const QMap<QString, int
 
 // The made file text (UTF-8 byte text) as the bytes written to disk.
 QByteArray Fb2Bytes(const QString &byteText);
+
+// A justified paragraph of the editor's book, indented as the editor indents it.
+QString BookParagraph(const QString &text);

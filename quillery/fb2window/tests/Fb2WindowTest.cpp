@@ -322,7 +322,11 @@ TEST_F(Fb2WindowTest, MakeBookWritesAValidFileAndStartsVerexa)
     typeInto("b_keywords", QStringLiteral("O'Brien & <Co>"));
     window->BookForLibraryB->setChecked(true);
     window->Fb2FileNameB->setText(QStringLiteral("/somewhere/else/Tales.fb2"));
+    QList<bool> covers; // the editor is covered while the file is made, then uncovered
+    window->CoverEditor = [&covers](bool shown) { covers << shown; };
     window->MakeBookB->click();
+    window->CoverEditor = nullptr;
+    EXPECT_EQ(covers, QList<bool>({true, false}));
     const QString made = Fb2OutputFolder + QStringLiteral("/Tales.fb2");
     ASSERT_TRUE(QFile::exists(made));
     EXPECT_EQ(window->LastMadeFb2File, made);

@@ -9,6 +9,7 @@
 #include "platform/testing/TestFiles.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -98,6 +99,7 @@ TEST_F(ArchiveInputTest, TwoBooksAreChosenInUnRarF)
     EXPECT_EQ(listed, (QStringList{"book.txt", "second.fb2"}));
     EXPECT_EQ(path, ArchiveUnpackFolder() + "/sub/second.fb2");
     EXPECT_EQ(readBytes(path), "second");
+    EXPECT_FALSE(QFile::exists(ArchiveUnpackFolder() + "/book.txt")) << "the book not chosen stays packed";
 
     // Closing the window chooses nothing.
     path = rar;
@@ -114,22 +116,54 @@ TEST_F(ArchiveInputTest, NoBookOrANestedArchiveIsRefusedAndASecondArchiveWipesTh
     path = work_ + "/nested.zip";
     EXPECT_FALSE(CheckInputArchveFile(path, "zip"));
     EXPECT_EQ(path, work_ + "/nested.zip");
-    EXPECT_FALSE(QFile::exists(ArchiveUnpackFolder() + "/book.txt"));
-    EXPECT_TRUE(QFile::exists(ArchiveUnpackFolder() + "/book.zip"));
+    EXPECT_TRUE(QDir(ArchiveUnpackFolder()).isEmpty()) << "without a book nothing is unpacked";
 
     // A ".rar" that holds a zip is read as a zip.
+    writeBytes(ArchiveUnpackFolder() + "/left.txt", "from the last archive");
     QFile::copy(work_ + "/book.zip", work_ + "/really_zip.rar");
     EXPECT_TRUE(IsZipFile(work_ + "/really_zip.rar"));
     path = work_ + "/really_zip.rar";
     EXPECT_TRUE(CheckInputArchveFile(path, "rar"));
-    EXPECT_FALSE(QFile::exists(ArchiveUnpackFolder() + "/book.zip"));
+    EXPECT_FALSE(QFile::exists(ArchiveUnpackFolder() + "/left.txt"));
+}
+
+// The choice is offered in the order of a walk of the unpacked folder (a
+// folder's own files by name, then its subfolders), while nothing is written
+// yet; then only the chosen book and the files that are not books arrive.
+TEST_F(ArchiveInputTest, OnlyTheChosenBookIsUnpackedAfterTheChoice)
+{
+    QStringList offered, writtenBeforeChoice;
+    AnswerNextModal([&](QDialog *w) {
+        auto *window = qobject_cast<UnRarFWindow *>(w);
+        ASSERT_NE(window, nullptr);
+        for (int i = 0; i < window->ListBooks->count(); ++i)
+            offered << window->ListBooks->item(i)->text();
+        writtenBeforeChoice = QDir(ArchiveUnpackFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        window->ListBooks_Click(3);
+    });
+    run(work_, "python3",
+        {QStringLiteral(LW_TEST_DATA) + "/../../../../platform/archive/tests/data/make_hostile.py", "books",
+         work_ + "/books.zip"});
+    QString path = work_ + "/books.zip";
+    ASSERT_TRUE(CheckInputArchveFile(path, "zip"));
+    EXPECT_EQ(offered, (QStringList{"A.rtf", "Book.TXT", "z.txt", "a.txt", "b.fb2", "c.txt"}));
+    EXPECT_EQ(writtenBeforeChoice, QStringList());
+    EXPECT_EQ(path, ArchiveUnpackFolder() + "/sub/a.txt");
+    EXPECT_EQ(readBytes(path), "chosen");
+    QStringList unpacked;
+    QDirIterator it(ArchiveUnpackFolder(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        unpacked << QDir(ArchiveUnpackFolder()).relativeFilePath(it.next());
+    unpacked.sort();
+    EXPECT_EQ(unpacked, (QStringList{"pics/cover.png", "sub/a.txt"}));
 }
 
 TEST_F(ArchiveInputTest, PasswordIsAskedOnce)
 {
     writeBytes(work_ + "/notes.txt", "more");
-    run(work_, "zip", {"-q", "-P", "secret", "locked.zip", "book.txt", "notes.txt"});
+    run(work_, "zip", {"-q", "-P", "secret", "locked.zip", "book.txt", "notes.txt", "cover.jpg"});
     int asked = 0;
+    AnswerNextModal([](QDialog *w) { qobject_cast<UnRarFWindow *>(w)->ListBooks_Click(1); });
     AnswerNextModal([&](QDialog *w) {
         auto *box = qobject_cast<QInputDialog *>(w);
         ASSERT_NE(box, nullptr);
@@ -138,11 +172,11 @@ TEST_F(ArchiveInputTest, PasswordIsAskedOnce)
         box->setTextValue("secret");
         box->accept();
     });
-    AnswerNextModal([](QDialog *w) { qobject_cast<UnRarFWindow *>(w)->ListBooks_Click(0); });
     QString path = work_ + "/locked.zip";
     ASSERT_TRUE(CheckInputArchveFile(path, "zip"));
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(asked, 1) << "asked once, after the choice, for two encrypted entries";
     EXPECT_EQ(readBytes(ArchiveUnpackFolder() + "/notes.txt"), "more");
+    EXPECT_EQ(readBytes(ArchiveUnpackFolder() + "/cover.jpg"), readBytes(work_ + "/cover.jpg"));
     EXPECT_EQ(UnansweredModals(), 0);
 }
 

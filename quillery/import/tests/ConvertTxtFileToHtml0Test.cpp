@@ -2,6 +2,7 @@
 #include "quillery/cleaner/RuleFile.h"
 #include "platform/scoped/ScopedChange.h"
 #include "quillery/core/FileOperations.h"
+#include "BookTextChecks.h"
 #include "ImportTestEnvironment.h"
 #include "quillery/core/MainDefinition.h"
 #include "platform/testing/TestFiles.h"
@@ -196,3 +197,32 @@ TEST(TxtFormattingPass, WorkFileWithoutEndMarkYieldsNoBook)
 }
 
 } // namespace
+
+// A line longer than the longest paragraph the engine makes becomes several,
+// at blanks where it has them, and keeps every character.
+TEST(ConvertTxtFileToHtml0, OverlongLinesBecomeBoundedParagraphs)
+{
+    const struct
+    {
+        QByteArray line;
+        QList<qsizetype> paragraphs; // their lengths
+    } cases[] = {
+        {QByteArray(45000, 'a'), {20000, 20000, 5000}},
+        {QByteArray(20000, 'a'), {20000}},
+        {QByteArray("word ").repeated(9000).trimmed(), {19999, 19999, 4999}},
+    };
+    for (const auto &c : cases) {
+        ImportTestEnvironment env;
+        const QString source = env.WriteInput(QStringLiteral("line.txt"), c.line);
+        const QString result = ConvertTxtFileToHtml0(source, QString(), false, QString(), false, false);
+        ASSERT_FALSE(result.isEmpty());
+        const VisibleBook visible = VisibleParagraphs(readBytes(result));
+        QList<qsizetype> lengths;
+        for (const QString &paragraph : visible.head + visible.body)
+            lengths.append(paragraph.size());
+        EXPECT_EQ(lengths, c.paragraphs) << Joined(visible).substr(0, 200);
+        if (c.line.contains(' ')) {
+            EXPECT_EQ(WordsOf(QString::fromLatin1(c.line)), WordsOf((visible.head + visible.body).join(u' ')));
+        }
+    }
+}

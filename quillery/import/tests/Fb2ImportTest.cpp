@@ -6,6 +6,7 @@
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/text/HtmlTextReaders.h"
 #include "platform/codepage/CodePage.h"
+#include "platform/forms/ModalSeam.h"
 #include "platform/testing/TestFiles.h"
 
 #include <QDir>
@@ -184,6 +185,12 @@ TEST(ImportFb2File, HostileFilesAreRefusedOrLeftOut)
     EXPECT_TRUE(failure.contains("nested deeper")) << failure.toStdString();
     EXPECT_LT(clock.elapsed(), 10000);
 
+    // One paragraph longer than the view lays out in bounded time and memory.
+    const QByteArray paragraph = "<?xml version=\"1.0\" encoding=\"utf-8\"?><DuredirBook><body><p>"
+        + QByteArray(MaxFb2TextRun + 1, 'w') + "</p></body></DuredirBook>";
+    EXPECT_TRUE(importBook(env, env.WriteInput("paragraph.fb2", paragraph), &failure).isEmpty());
+    EXPECT_TRUE(failure.contains("more than 1000000 characters without markup")) << failure.toStdString();
+
     QByteArray random(3000, '\0');
     for (char &b : random)
         b = char(QRandomGenerator::global()->bounded(256));
@@ -231,5 +238,56 @@ TEST(ImportFb2File, ReadsBooksInAnyNamespace)
         if (expected.isEmpty())
             expected = text;
         EXPECT_EQ(text, expected) << declaration.toStdString();
+    }
+}
+
+// A book cut short is damaged: the user is asked, and what was read becomes
+// the book only when the user keeps it; an unanswered question keeps nothing.
+TEST(ImportFb2File, CutShortIsKeptOnlyWhenTheUserSaysSo)
+{
+    const QByteArray book = readBytes(fixture("hunter_utf8.fb2"));
+    const QByteArray cut = book.left(book.indexOf("<section id=\"s2\">"));
+    const struct
+    {
+        int answer; // -1: left unanswered; 0: "no"; 1: "yes"
+        bool kept;
+    } cases[] = {{-1, false}, {0, false}, {1, true}};
+    for (const auto &c : cases) {
+        ImportTestEnvironment env;
+        const QString input = env.WriteInput("hunter.fb2", cut);
+        QString *question = c.answer < 0 ? nullptr : AnswerMessage(c.answer == 1);
+        ResetUnansweredModals();
+        QString failure = "not set";
+        const QString made = importBook(env, input, &failure);
+        EXPECT_EQ(UnansweredModals(), c.answer < 0 ? 1 : 0);
+        if (question) {
+            EXPECT_TRUE(question->contains("The file is damaged: it ends before </DuredirBook>; "
+                                           + QString::number(cut.size()) + " bytes were read."))
+                << question->toStdString();
+        }
+        if (!c.kept) {
+            EXPECT_EQ(made, QString());
+            EXPECT_EQ(failure, QString()) << "the user was told already";
+            continue;
+        }
+        const QString text = bookText(made);
+        EXPECT_TRUE(text.contains("Орловский мужик невелик ростом")) << text.toStdString();
+        EXPECT_FALSE(text.contains("Калужский мужик"));
+    }
+}
+
+// Bytes that hold no body make no book, and say so, instead of an empty book.
+TEST(ImportFb2File, FilesWithoutABodyAreNoBook)
+{
+    QByteArray binary(300, '\0');
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = char((i * 97 + 13) % 256);
+    for (const QByteArray &bytes : {binary, QByteArray("<?xml version=\"1.0\"?><DuredirBook/>"), QByteArray()}) {
+        ImportTestEnvironment env;
+        ResetUnansweredModals();
+        QString failure;
+        EXPECT_EQ(importBook(env, env.WriteInput("none.fb2", bytes), &failure), QString());
+        EXPECT_EQ(failure.toStdString(), "the file holds no book");
+        EXPECT_EQ(UnansweredModals(), 0);
     }
 }

@@ -73,12 +73,17 @@ QString WritePicture(const QString &path, int width, int height, const char *for
 
 QString *ExpectMessage()
 {
+    return AnswerMessage(true);
+}
+
+QString *AnswerMessage(bool first)
+{
     static QString message;
     message.clear();
-    AnswerNextModal([](QDialog *window) {
+    AnswerNextModal([first](QDialog *window) {
         auto *box = static_cast<MsgFormWindow *>(window);
         message = box->text1->text();
-        box->BoxBut_Click();
+        first ? box->BoxBut_Click() : box->But2_Click();
     });
     return &message;
 }

@@ -40,6 +40,9 @@ QString ByteTextOf(const char *utf8);
 // Answers the next message box with its first button; the text it showed is
 // read through the returned pointer once it was answered.
 QString *ExpectMessage();
+// The same with the first button ("yes") or the second ("no"), as a question
+// about a damaged file is answered.
+QString *AnswerMessage(bool first);
 
 // A picture of one colour saved in `format` ("PNG", "GIF"); returns the path.
 QString WritePicture(const QString &path, int width, int height, const char *format);

@@ -28,6 +28,20 @@ const QByteArray TcrStory = "Winter Road\r\n\r\n"
                          "Chapter Two\r\n\r\n"
                          "  Toward evening the wind dropped and the stars came out.\r\n";
 
+// A TCR file whose dictionary gives each code its own byte, but nothing for
+// the codes in `emptyCodes`.
+QByteArray TcrBytes(const QByteArray &body, const QByteArray &emptyCodes)
+{
+    QByteArray tcr = "!!8-Bit!!";
+    for (int code = 0; code < 256; ++code) {
+        if (emptyCodes.contains(char(code)))
+            tcr += '\0';
+        else
+            tcr += QByteArray(1, '\1') + char(code);
+    }
+    return tcr + body;
+}
+
 } // namespace
 
 TEST(KmlImport, CutsTheBookElementAndKeepsItsParagraphs)
@@ -110,4 +124,51 @@ TEST(TcrImport, MissingProgramFailsAndLeavesTheBookOnView)
     EXPECT_EQ(message->toStdString(), (input + "\r\ncannot convert tcr-file to Leafwright format").toStdString());
     EXPECT_EQ(readBytes(BookWorkFolder + "/story.html0"), "the book on view");
     EXPECT_EQ(QDir(InstanceTempFolder).entryList({"TmpOut*"}, QDir::Dirs), QStringList());
+}
+
+// Damaged files: a dictionary with empty entries unpacks its codes to nothing,
+// a dictionary cut short unpacks nothing at all.
+TEST(TcrImport, DamagedFilesAreReportedAndKeptOnlyWhenAsked)
+{
+    const QByteArray story = "Winter Road\r\n\r\n  The snow fell all night.\r\n";
+    const QByteArray all = [] {
+        QByteArray codes;
+        for (int code = 0; code < 256; ++code)
+            codes += char(code);
+        return codes;
+    }();
+    const struct
+    {
+        QByteArray tcr;
+        int answer; // -1: a failure message; 0: "no"; 1: "yes"
+        const char *message;
+    } cases[] = {
+        {TcrBytes(story, all), -1, "the file is damaged: no code of its text has a string in its dictionary"},
+        {TcrBytes(story + "\x01\x02", "\x01\x02"), 0,
+         "The file is damaged: 43 of 45 codes of its text have a string in its dictionary.\r\n"
+         "Keep the text that was read?"},
+        {TcrBytes(story + "\x01\x02", "\x01\x02"), 1, nullptr},
+        {TcrBytes(story, "").left(200), -1, "cannot convert tcr-file to Leafwright format"},
+    };
+    for (const auto &c : cases) {
+        ImportTestEnvironment env;
+        const QString dir = env.ProgramFolderPath();
+        ASSERT_TRUE(QFile::copy(LW_PROGRAM_FOLDER "/plimsa", dir + "/plimsa"));
+        InputFileExt = "tcr";
+        const QString input = env.WriteInput("story.tcr", c.tcr);
+        QString *message = c.answer < 0 ? ExpectMessage() : AnswerMessage(c.answer == 1);
+        const QString book = ImportTcrFile(input);
+        EXPECT_EQ(PendingModalAnswers(), 0);
+        EXPECT_EQ(TcrImportFailed, c.answer != 1);
+        if (c.message) {
+            EXPECT_EQ(message->toStdString(), (input + "\r\n" + c.message).toStdString());
+        }
+        if (c.answer != 1) {
+            EXPECT_EQ(book, QString());
+            continue;
+        }
+        const VisibleBook visible = VisibleParagraphs(readBytes(book));
+        EXPECT_EQ(FirstLostWord(WordsOf("Winter Road The snow fell all night"), visible).toStdString(), "")
+            << Joined(visible);
+    }
 }

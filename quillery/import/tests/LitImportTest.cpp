@@ -9,6 +9,7 @@
 #include "platform/process/OutsidePrograms.h"
 #include "platform/testing/TestFiles.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/import/HtmlBookCleanup.h"
 #include "quillery/import/ImportDriverFlags.h"
 #include "quillery/import/LitImport.h"
 #include "quillery/windows/MsgForm.h"
@@ -23,13 +24,13 @@
 
 namespace {
 
-QByteArray Package(const QByteArray &items)
+QByteArray Package(const QByteArray &items, const QByteArray &spine = "")
 {
     return "<?xml version=\"1.0\"?>\n<package unique-identifier=\"id\">\n<metadata><dc-metadata>\n"
            "<dc:Title>The Long Road</dc:Title>\n<dc:Creator file-as=\"Writer\">Ann Writer</dc:Creator>\n"
            "</dc-metadata></metadata>\n<manifest>\n"
         + items
-        + "</manifest>\n<spine></spine>\n<guide>\n"
+        + "</manifest>\n<spine>" + spine + "</spine>\n<guide>\n"
           "<reference type=\"other.ms-coverimage\" title=\"Cover\" href=\"cover.png\" />\n</guide>\n</package>\n";
 }
 
@@ -87,6 +88,14 @@ protected:
         SetOutsideProgramFolder(QString());
         KeepBookFormat = -1;
         ReformatHtml = 0;
+    }
+    // A word processor that drops paragraph ids, as the real one does with
+    // the first, and refuses a page with a charset meta (one it would misread).
+    void UseWordProcessorStandIn()
+    {
+        writeScript(dir + "/Tools", "soffice",
+                    "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); grep -qi '<meta' \"$p\" && exit 1; "
+                    "sed -e 's/<p id=[A-Za-z]*>/<p>/g' \"$p\" > \"$o/${b%.*}.html\"");
     }
     QString Import()
     {
@@ -151,12 +160,7 @@ TEST_F(LitImport, ReformatAndKeepFormatKeepEveryWord)
     EXPECT_TRUE(made.contains("The Long Road</B></FONT></H2>"));
     EXPECT_LT(made.indexOf("<H2 id=BookAuthor"), made.indexOf("<H2 id=BookTitle"));
 
-    // Keep format, through a word processor that drops paragraph ids, as the
-    // real one does with the first, and that would misread a page whose
-    // charset meta does not fit its text (here it refuses such a page).
-    writeScript(dir + "/Tools", "soffice",
-                "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); grep -qi '<meta' \"$p\" && exit 1; "
-                "sed -e 's/<p id=[A-Za-z]*>/<p>/g' \"$p\" > \"$o/${b%.*}.html\"");
+    UseWordProcessorStandIn();
     KeepBookFormat = -1;
     CurrentBookTitle = CurrentBookAuthor = "stale";
     book = Import();
@@ -185,6 +189,7 @@ TEST_F(LitImport, FailuresTellTheUser)
     } cases[] = {
         {"no extractor", [&] { QFile::remove(dir + "/Tools/clit"); }},
         {"extractor writes nothing", [&] { writeScript(dir + "/Tools", "clit", "exit 0"); }},
+        {"extractor stops at damage before writing a part", [&] { writeScript(dir + "/Tools", "clit", "exit 255"); }},
         {"href not followed by the media type",
          [&] {
              writeBytes(package + "/book.opf",
@@ -203,4 +208,80 @@ TEST_F(LitImport, FailuresTellTheUser)
         EXPECT_TRUE(message->endsWith("\r\ncannot convert lit-file to html-file")) << c.what;
         EXPECT_EQ(QDir(InstanceTempFolder).entryList({"UnpackedHtmls*"}, QDir::Dirs), QStringList());
     }
+}
+
+// An extractor that stops at damage after writing the package: the user is
+// told how much was read, and the book is made only when the user keeps it.
+TEST_F(LitImport, DamagedBookIsKeptOnlyWhenAsked)
+{
+    writeScript(dir + "/Tools", "clit", "case \"$2\" in */) cp -r \"" + package.toUtf8() + "\"/. \"$2\";; esac; exit 255");
+    for (const bool keep : {false, true}) {
+        QString *question = AnswerMessage(keep);
+        const QString book = Import();
+        EXPECT_EQ(PendingModalAnswers(), 0);
+        EXPECT_TRUE(question->contains("The file is damaged: the unpacker stopped at an error; 2 text parts ("))
+            << question->toStdString();
+        EXPECT_TRUE(question->endsWith("bytes) were read.\r\nKeep the text that was read?")) << question->toStdString();
+        EXPECT_EQ(LitImportFailed, !keep);
+        EXPECT_EQ(book, keep ? BookWorkFolder + "/road.html0" : QString());
+        if (keep)
+            ExpectWholeBook(readBytes(book));
+        EXPECT_EQ(QDir(InstanceTempFolder).entryList({"UnpackedHtmls*"}, QDir::Dirs), QStringList());
+    }
+}
+
+// A book whose spine reads its files in another order than its manifest lists
+// them opens in the spine's order in every mode; the front matter, a bare
+// text part, stays a paragraph of its own before the contents. In the
+// keep-format mode a class that the book's style sheet centres makes a title.
+TEST_F(LitImport, PartsFollowTheSpineAndCentredClassesBecomeTitles)
+{
+    writeBytes(package + "/book.opf",
+               Package("<item id=\"contents\" href=\"contents.htm\" media-type=\"text/x-oeb1-document\" />\n"
+                       "<item id=\"late\" href=\"late.htm\" media-type=\"text/x-oeb1-document\" />\n"
+                       "<item id=\"early\" href=\"early.htm\" media-type=\"text/x-oeb1-document\" />\n"
+                       "<item id=\"front\" href=\"front.htm\" media-type=\"text/x-oeb1-document\" />\n"
+                       "<item id=\"style\" href=\"style.css\" media-type=\"text/x-oeb1-css\" />\n",
+                       "<itemref idref=\"front\" /><itemref idref=\"contents\" /><itemref idref=\"early\" />"
+                       "<itemref idref=\"late\" />"));
+    writeBytes(package + "/front.htm", "<html><body>Published by the Hill Press<br>All rights kept</body></html>");
+    writeBytes(package + "/contents.htm", "<html><body><div>Contents list</div></body></html>");
+    writeBytes(package + "/early.htm",
+               "<html><head><link href=\"style.css\" type=\"text/css\"></head><body>"
+               "<p class=\"chapter\">Introduction</p><p>The first words of the guide.</p></body></html>");
+    writeBytes(package + "/late.htm",
+               "<html><body><p class=\"chapter\">Where to get help</p><p>The last words of the guide.</p></body></html>");
+    writeBytes(package + "/style.css", "p { text-indent: 1em }\r\np.chapter { text-align: center; }\r\n");
+    UseWordProcessorStandIn();
+    const struct
+    {
+        const char *mode;
+        int keep, reformat;
+    } modes[] = {{"as is", 0, 0}, {"reformat", 0, 1}, {"keep format", -1, 0}};
+    for (const auto &m : modes) {
+        KeepBookFormat = m.keep;
+        ReformatHtml = m.reformat;
+        const QString book = Import();
+        ASSERT_EQ(book, BookWorkFolder + "/road.html0") << m.mode;
+        const QByteArray made = readBytes(book);
+        qsizetype at = -1;
+        for (const char *words : {"Published by", "Contents list", "Introduction", "The first words", "Where to get help",
+                                  "The last words"}) {
+            const qsizetype next = made.indexOf(words);
+            EXPECT_GT(next, at) << m.mode << ": " << words << "\n" << made.toStdString();
+            at = next;
+        }
+        if (m.keep == 0 && m.reformat == 0)
+            continue; // the source's own HTML: its blocks stay as they were
+        const VisibleBook visible = VisibleParagraphs(made);
+        for (const QString &paragraph : visible.head + visible.body)
+            EXPECT_FALSE(paragraph.contains("rights") && paragraph.contains("Contents")) << m.mode << ": " << Joined(visible);
+    }
+    // The centred class made titles of the chapter heads in the last (keep-format) book.
+    const QByteArray made = readBytes(BookWorkFolder + "/road.html0");
+    for (const char *title : {"Introduction", "Where to get help"}) {
+        const qsizetype at = made.indexOf(title);
+        EXPECT_GT(made.lastIndexOf("id=title", at), made.lastIndexOf("</P>", at)) << title << "\n" << made.toStdString();
+    }
+    EXPECT_TRUE(ImportStyleText.isEmpty());
 }

@@ -15,6 +15,7 @@
 #include "quillery/windows/MsgForm.h"
 
 #include <QElapsedTimer>
+#include <QtEndian>
 #include <QRegularExpression>
 #include <QFile>
 #include <QProcess>
@@ -27,6 +28,36 @@ const QByteArray PalmStory = "<dc:Creator>Ann Writer</dc:Creator>\n<dc:Title>The
                          "Chapter One\n\n"
                          "    The snow fell all night, and by morning the road had gone under it.\n"
                          "    Nobody in the village spoke of leaving.\n";
+
+// An uncompressed Palm DOC book of `text` in records of 4096 bytes. `lastShift`
+// moves the last record's offset on.
+QByteArray PalmDoc(const QByteArray &text, int lastShift = 0)
+{
+    constexpr int RecordSize = 4096;
+    QList<QByteArray> records = {QByteArray(16, '\0')};
+    for (int at = 0; at < text.size(); at += RecordSize)
+        records.append(text.mid(at, RecordSize));
+    QByteArray pdb(78, '\0');
+    pdb.replace(0, 5, "story");
+    pdb.replace(60, 8, "TEXtREAd");
+    qToBigEndian<quint16>(records.size(), pdb.data() + 76);
+    qToBigEndian<quint16>(1, records[0].data());
+    qToBigEndian<quint32>(text.size(), records[0].data() + 4);
+    qToBigEndian<quint16>(records.size() - 1, records[0].data() + 8);
+    qToBigEndian<quint16>(RecordSize, records[0].data() + 10);
+    qint64 offset = 78 + 8 * records.size() + 2;
+    for (int i = 0; i < records.size(); ++i) {
+        QByteArray entry(8, '\0');
+        qToBigEndian<quint32>(offset + (i + 1 == records.size() ? lastShift : 0), entry.data());
+        entry[7] = char(i);
+        pdb += entry;
+        offset += records[i].size();
+    }
+    pdb += QByteArray(2, '\0');
+    for (const QByteArray &record : records)
+        pdb += record;
+    return pdb;
+}
 
 void Answer(QPushButton *MsgFormWindow::*button, QString *message = nullptr)
 {
@@ -145,7 +176,7 @@ TEST_F(PalmImport, SettingsChooseTheRoute)
 TEST_F(PalmImport, TimeOutQuestion)
 {
     PalmUnpackTimeoutSeconds = 0.3f;
-    const QString input = env.WriteInput("slow.pdb", "packed");
+    const QString input = env.WriteInput("slow.pdb", PalmDoc("The snow fell all night.\n"));
     const QString book = BookWorkFolder + "/slow.html0";
     struct Case
     {
@@ -182,7 +213,7 @@ TEST_F(PalmImport, TimeOutQuestion)
 
 TEST_F(PalmImport, MissingLayerFails)
 {
-    const QString input = env.WriteInput("story.pdb", "packed");
+    const QString input = env.WriteInput("story.pdb", PalmDoc("The snow fell all night.\n"));
     if (!FindOutsideProgram("makedoc8").isEmpty())
         GTEST_SKIP() << "a makedoc8 on the PATH";
     QString failure;
@@ -190,4 +221,59 @@ TEST_F(PalmImport, MissingLayerFails)
     EXPECT_EQ(ImportPalmFile(input), QString());
     EXPECT_TRUE(PalmImportFailed);
     EXPECT_EQ(failure.toStdString(), (input + "\r\ncannot unpack Palm-file").toStdString());
+}
+
+// Damaged books: a header that leaves nothing to unpack is refused with what
+// is wrong; records lost unpack to less text than the header declares, which
+// is kept only when the user says so.
+TEST_F(PalmImport, DamagedBooksAreReportedAndKeptOnlyWhenAsked)
+{
+    if (!HaveDecoder())
+        GTEST_SKIP() << "no Palm DOC decoder here";
+    InstallLayer();
+    const QByteArray line = "The snow fell all night, and by morning the road had gone under it.\n";
+    const QByteArray text = line.repeated(180);
+    const QByteArray good = PalmDoc(text);
+    QByteArray noRecords = good;
+    qToBigEndian<quint16>(0, noRecords.data() + 76);
+    QByteArray packedUnknown = good;
+    qToBigEndian<quint16>(17480, packedUnknown.data() + 78 + 8 * 4 + 2);
+    const struct
+    {
+        QByteArray pdb;
+        int answer; // -1: no question; 0: "no"; 1: "yes"
+        const char *message; // nullptr: no message
+    } cases[] = {
+        {good, -1, nullptr},
+        {good.left(60), -1, "the file is damaged: it ends inside its header"},
+        {good.left(78), -1, "the file is damaged: its first record lies past the end of the file"},
+        {noRecords, -1, "the file is damaged: it holds no records"},
+        {packedUnknown, -1, "the file is damaged: its text is packed in a way that cannot be read (compression 17480)"},
+        {PalmDoc(line.repeated(120), 100000), -1, "the file is damaged: none of its text could be read"},
+        {PalmDoc(text, 100000), 0,
+         "The file is damaged: 4096 of 12240 bytes of its text were read.\r\nKeep the text that was read?"},
+        {PalmDoc(text, 100000), 1, nullptr},
+    };
+    for (const auto &c : cases) {
+        const QString input = env.WriteInput("story.pdb", c.pdb);
+        QString message;
+        if (c.answer >= 0)
+            Answer(c.answer == 1 ? &MsgFormWindow::BoxBut : &MsgFormWindow::But2, &message);
+        else if (c.message)
+            Answer(&MsgFormWindow::BoxBut, &message);
+        const QString book = ImportPalmFile(input);
+        EXPECT_EQ(PendingModalAnswers(), 0) << c.message;
+        const bool made = c.answer == 1 || !c.message;
+        EXPECT_EQ(PalmImportFailed, !made) << c.message;
+        if (c.message) {
+            EXPECT_EQ(message.toStdString(), (input + "\r\n" + c.message).toStdString());
+        }
+        if (!made) {
+            EXPECT_EQ(book, QString());
+            continue;
+        }
+        const QByteArray words = readBytes(book);
+        EXPECT_TRUE(words.contains("The snow fell all night")) << words.left(300).toStdString();
+        EXPECT_EQ(words.count("gone under it"), c.answer == 1 ? 60 : 180);
+    }
 }

@@ -1,3 +1,4 @@
+#include "BookTextChecks.h"
 #include "ImportTestEnvironment.h"
 
 #include "platform/codepage/CodePage.h"
@@ -53,4 +54,51 @@ TEST(RbEntryJoin, APageThatIsNotHtmlGoesThroughTheTextEngine)
     EXPECT_TRUE(joined.endsWith("<br></body></html>"));
     EXPECT_EQ(joined.count("<html>", Qt::CaseInsensitive), 1);
     EXPECT_EQ(QDir(InstanceTempFolder).entryList({"0000_005.*"}, QDir::Files), QStringList());
+}
+
+// A book of HTML pages with a page of loose text between them and one at the
+// end joins exactly as it did when every text page had an engine run of its own.
+TEST(RbEntryJoin, ABookOfHtmlAndSingleTextPagesJoinsAsBefore)
+{
+    ImportTestEnvironment env;
+    InputFileExt = "rb";
+    const QStringList entries{
+        env.WriteInput("p1.html", "<html><head><title>Book</title></head><body><h1>Chapter One</h1>"
+                                  "<p>First words.</p></body></html>"),
+        env.WriteInput("p2.html", "<p>A loose page of text.</p>"),
+        env.WriteInput("p3.html", "<HTML><BODY><P>Third <I>page</I>.</P>\r\n<P>More.</P></BODY></HTML>"),
+        env.WriteInput("p4.html", "Last page, plain words.\r\n"),
+    };
+    const QString output = env.ProgramFolderPath() + "/JoinedHtmls.htm";
+    RbJoinEntriesToHtml(entries, output);
+    EXPECT_EQ(JoinedText(output),
+              "<html><body><h1>Chapter One</h1><p>First words.</p><br>"
+              "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;A loose page of text.</DIV>\r\n<br>"
+              "<P>Third <I>page</I>.</P>\r\n<P>More.</P><br>"
+              "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;Last page, plain words.</DIV>\r\n<br></body></html>");
+}
+
+// Text pages one after another (the many pages of a hostile book) make one
+// book part: every word in order, one "<br>" after the part. Their letters
+// stay in the code page of the HTML pages around them, not in the engine's UTF-8.
+TEST(RbEntryJoin, TextPagesInARowAreConvertedTogetherInTheBooksCodePage)
+{
+    ImportTestEnvironment env;
+    InputFileExt = "rb";
+    QStringList entries{env.WriteInput("first.html", "<html><body><p>Before \xC0\xE1\xE2.</p></body></html>")};
+    QByteArray words = "Before \xC0\xE1\xE2.";
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray text = " Page " + QByteArray::number(i) + " \xD1\xEB\xEE\xE2\xEE.";
+        entries << env.WriteInput(QStringLiteral("p%1.html").arg(i), "<p>" + text + "</p>");
+        words += text;
+    }
+    const QString output = env.ProgramFolderPath() + "/JoinedHtmls.htm";
+    RbJoinEntriesToHtml(entries, output);
+    const QByteArray joined = readBytes(output);
+    EXPECT_TRUE(joined.startsWith("<html><body><p>Before \xC0\xE1\xE2.</p><br>")) << joined.left(80).toStdString();
+    EXPECT_EQ(joined.count("<br>"), 2);
+    EXPECT_TRUE(joined.endsWith("<br></body></html>"));
+    EXPECT_TRUE(joined.contains("Page 299 \xD1\xEB\xEE\xE2\xEE.")) << "the letters in the pages' code page";
+    const VisibleBook visible = VisibleParagraphs(BytesToByteText(joined).toUtf8());
+    EXPECT_EQ(FirstLostWord(WordsOf(BytesToByteText(words)), visible).toStdString(), "") << Joined(visible);
 }

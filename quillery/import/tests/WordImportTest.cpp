@@ -9,6 +9,7 @@
 #include "quillery/import/HtmlBookConverter.h"
 #include "quillery/import/TextExtractionImports.h"
 #include "quillery/import/WordImport.h"
+#include "quillery/windows/InfoWindows.h"
 #include "quillery/windows/MsgForm.h"
 #include "platform/forms/ModalSeam.h"
 
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -152,4 +154,35 @@ TEST_F(WordImport, InstallationCheckReportsWhatItFinds)
         EXPECT_EQ(title, c.title);
         EXPECT_TRUE(text.startsWith(c.start)) << text.toStdString();
     }
+}
+
+// A page's linked style sheets: the one beside it is gathered into the
+// program's style-sheet folder and the word processor reads it from there;
+// the missing one is told in the style-sheet report, and the page stays as it was.
+TEST_F(WordImport, LinkedStyleSheetsAreGatheredAndTheMissingOnesTold)
+{
+    QDir().mkpath(dir + "/site");
+    env.WriteInput("site/here.css", "p.c { text-align: center; }");
+    const QByteArray page = "<HTML><HEAD><link href=\"here.css\" type=\"text/css\" rel=\"stylesheet\">"
+                            "<link href=\"gone.css\" type=\"text/css\" rel=\"stylesheet\"></HEAD>"
+                            "<BODY><p class=\"c\">Title</p><p>Words of the page.</p></BODY></HTML>";
+    const QString input = env.WriteInput("site/page.html", page);
+    InputFileFolder = dir + "/site";
+    InputFileExt = "html";
+    QFile::remove(CssFolder + "/here.css");
+    writeScript(dir + "/Tools", "soffice",
+                "for a; do o=\"$p\"; p=\"$a\"; done; cp \"$p\" \"" + dir.toUtf8() + "/seen.htm\"; "
+                "printf '<html><body><p>Words of the page.</p></body></html>' > \"$o/page.html\"");
+    const QString book = BookWorkFolder + "/page.html0";
+    ASSERT_TRUE(ConvertHtmlToHtml0(input, book));
+    EXPECT_EQ(readBytes(input), page);
+    EXPECT_EQ(readBytes(CssFolder + "/here.css"), "p.c { text-align: center; }");
+    const QByteArray seen = readBytes(dir + "/seen.htm");
+    EXPECT_TRUE(seen.contains("<link href=\"" + CssFolder.toUtf8() + "/here.css\" type=\"text/css\"")) << seen.toStdString();
+    EXPECT_FALSE(seen.contains("gone.css")) << seen.toStdString();
+    MsgFormTextFWindow *report = MsgFormTextF();
+    EXPECT_EQ(report->windowTitle(), " Cascading Style Sheets not found");
+    EXPECT_TRUE(report->MsgTxt->toPlainText().startsWith("Missed css-files:\n\ngone.css\n"))
+        << report->MsgTxt->toPlainText().toStdString();
+    report->close();
 }

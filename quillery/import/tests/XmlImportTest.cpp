@@ -4,6 +4,7 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "platform/codepage/CodePage.h"
+#include "platform/forms/ModalSeam.h"
 #include "platform/testing/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,8 @@ namespace {
 const char *const Book = R"(<?xml version="1.0" encoding="windows-1251"?>
 <book>
 <description><author><first-name>Jane</first-name><last-name>Roe</last-name></author>
-<title>Other title</title><book-title>The Book</book-title>
+<title>Other title</title><book-title>The
+Book</book-title>
 <annotation><p>&nbsp;</p></annotation></description>
 <BODY>
 <CHAPTER name="One"><P>- Hello, said she.</P><P>See <a href="x.htm">this</a> page.</P></CHAPTER>
@@ -42,7 +44,8 @@ TEST(ImportXmlFile, ChaptersHeadingsBookmarksAndContents)
     const QString text = importedXml(env);
     EXPECT_TRUE(text.contains("<H2 id=BookAuthor align=center><FONT color=#ff0000>  Jane  Roe </FONT></H2>"))
         << text.toStdString();
-    EXPECT_TRUE(text.contains("<H2 id=BookTitle align=center><FONT color=#B90000> The Book</FONT></H2>"));
+    // A line end inside the title parts its words like a blank.
+    EXPECT_TRUE(text.contains("<H2 id=BookTitle align=center><FONT color=#B90000> The Book</FONT></H2>")) << text.toStdString();
     EXPECT_TRUE(text.contains("<FONT color=#001950><DIV align=center><A id=One|1 name=one|1><B>One</B></A></DIV></FONT>"));
     EXPECT_TRUE(text.contains("name=dva|2><B>Два</B>")) << text.toStdString();
     EXPECT_TRUE(text.contains("<A id=no_name|3 name=no_name|3>"));
@@ -58,4 +61,53 @@ TEST(ImportXmlFile, ChaptersHeadingsBookmarksAndContents)
     ImportMakeBookmarks = 1;
     DefaultTextEncoding = QStringLiteral("Win1251");
     EXPECT_TRUE(importedXml(env).contains("СОДЕРЖАНИЕ"));
+}
+
+// A file without book markup is no book; a file cut short is damaged, and what
+// was read is kept only when the user says so.
+TEST(ImportXmlFile, NoBookOrCutShort)
+{
+    ImportTestEnvironment env;
+    InputFileExt = QStringLiteral("xml");
+    const QByteArray whole = EncodeText(QString::fromUtf8(Book), CodePageWindows1251);
+    const QByteArray cut = whole.left(whole.indexOf("<P>See"));
+    ResetUnansweredModals();
+    const struct
+    {
+        QByteArray xml;
+        int answer; // -1: no question; 0: "no"; 1: "yes"
+        const char *failure; // nullptr: a book is made
+    } cases[] = {
+        {"<?xml version=\"1.0\"?><root/>", -1, "the file holds no book"},
+        {"<?xml version=\"1.0\"?>\n<root>\n</root>\n", -1, "the file holds no book"},
+        {"<note><to>Ann</to><body-text>not a body</body-text></note>", -1, "the file holds no book"},
+        {"<BOOK><BODY><P>" + QByteArray(1000001, 'w') + "</P></BODY></BOOK>", -1,
+         "the file holds a text of more than 1000000 characters without markup"},
+        {cut, 0, ""},
+        {cut, 1, nullptr},
+        {whole + "\r\n \r\n", -1, nullptr},
+        {whole + "\r\n<!-- made by hand -->\x1a", -1, nullptr},
+    };
+    for (const auto &c : cases) {
+        const QString input = env.WriteInput("book.xml", c.xml);
+        QString *question = c.answer < 0 ? nullptr : AnswerMessage(c.answer == 1);
+        QString failure;
+        const QString book = ImportXmlFile(input, &failure);
+        EXPECT_EQ(PendingModalAnswers(), 0) << c.xml.toStdString();
+        EXPECT_EQ(UnansweredModals(), 0);
+        if (question) {
+            EXPECT_EQ(question->toStdString(), (input + "\r\nThe file is damaged: it ends before </book>; "
+                                                + QString::number(cut.size()) + " bytes were read.\r\n"
+                                                + "Keep the text that was read?").toStdString());
+        }
+        if (c.failure) {
+            EXPECT_EQ(book, QString());
+            EXPECT_EQ(failure.toStdString(), c.failure);
+            continue;
+        }
+        ASSERT_FALSE(book.isEmpty()) << failure.toStdString();
+        const QString text = DecodeBytes(readBytes(book), CodePageUtf8);
+        EXPECT_TRUE(text.contains("Hello, said she.")) << text.toStdString();
+        EXPECT_EQ(text.contains("Last words."), c.answer < 0);
+    }
 }

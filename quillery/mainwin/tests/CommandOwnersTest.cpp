@@ -280,4 +280,31 @@ TEST_F(CommandOwnersTest, TheBookDescriptionOpensFromTheReaderMenuAndTheDescript
     viewer.close();
 }
 
+// The corrector strip's element keys: "select down" steps over the centred
+// line to each block in turn, "unselect last element" takes the last block
+// out of a selection.
+TEST_F(CommandOwnersTest, ElementSteppingKeysOfTheToolWindowMoveTheSelection)
+{
+    StartOn("Story.html0", WalkPage);
+    ToolFloatFWindow *tool = ToolFloatF(form);
+    tool->show();
+    ScopedChange<int> index {CurrentElementIndex, 0};
+    ScopedChange<int> scrollTop {CurrentElementScrollTop, form->FileDoc->body().scrollTop()};
+    const auto selected = [&] { return selectionOf(*form->FileDoc).createRange().text().trimmed(); };
+    for (const char *expected : {"Once upon a time.", "My name is Ann."}) {
+        tool->ToolbarCorrect_ButtonClick("select down");
+        EXPECT_EQ(selected(), expected);
+    }
+
+    TextRange range = selectionOf(*form->FileDoc).createRange();
+    range.moveToElementText(form->FileDoc->getElementById("FirstPar"));
+    TextRange last = TextRange::create(*form->FileDoc);
+    ASSERT_TRUE(last.findText("Ann"));
+    range.setEndPoint("EndToEnd", last);
+    range.select();
+    tool->ToolbarCorrect_ButtonClick("unselect last element");
+    EXPECT_EQ(selected(), "Once upon a time.");
+    UnloadToolFloatF();
+}
+
 } // namespace

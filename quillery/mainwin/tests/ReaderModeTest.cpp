@@ -1,12 +1,26 @@
 // Reader mode through the main window: a first run starts in the editor; a
 // book read in the reader and closed in the middle opens again in the reader
-// on the same line.
+// on the same line; the tool window's scroll-type button, the covers and the
+// page number follow the menus, the mode and the colour picker.
 #include "MainWindowTestSupport.h"
 
 #include "quillery/mainwin/SubsystemEntries.h"
+#include "quillery/mainwin/ToolFloatWindow.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/readerwin/ColourPickerWindow.h"
+#include "quillery/readerwin/ReaderPreferencesWindow.h"
+#include "quillery/readerwin/SwatchGrid.h"
+#include "platform/forms/ToolbarControl.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
 
 namespace {
 
@@ -80,6 +94,126 @@ TEST_F(ReaderModeTest, ASwitchUnloadsTheNotesWindows)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(open(), QStringList()) << mode;
     }
+    CloseAndWait();
+    ReaderMode = false;
+}
+
+// The scroll-type button of the tool window shows the type after every menu toggle and mode
+// switch; a toggle to the page's own paging places the covers at once; a new empty book goes
+// over to the browser's own scrolling.
+TEST_F(ReaderModeTest, TheScrollTypeButtonAndTheCoversFollowTheMenuAndTheMode)
+{
+    Write(Path("books/Long.html0"), LongBook());
+    Start("\"" + Path("books/Long.html0") + "\"");
+    ScrollMode = QStringLiteral("MS");
+    CallEntry(Entries::ApplyScrollType);
+    ToolFloatFWindow *tool = ToolFloatF(form);
+    tool->show();
+    QAction *menu = form->MenuItem(QStringLiteral("MnScrollType"));
+    ASSERT_TRUE(menu);
+    const auto toggle = [&] { menu->trigger(); };
+    const auto reader = [] { RunCommand(Entries::SwitchEditorReaderMode, QStringLiteral("LwReader")); };
+    const auto editor = [] { RunCommand(Entries::SwitchEditorReaderMode, QStringLiteral("LwEditor")); };
+    const struct
+    {
+        const char *step;
+        std::function<void()> act;
+        const char *type;
+        int covers; // 1: the bottom cover lies over the cut line, 0: no cover, -1: not looked at
+    } steps[] = {
+        {"menu in the editor", toggle, "PM", -1},
+        {"menu back", toggle, "MS", 0},
+        {"to the reader", reader, "PM", 1},
+        {"menu in the reader", toggle, "MS", 0},
+        {"menu again", toggle, "PM", 1},
+        {"to the editor", editor, "MS", 0},
+    };
+    for (const auto &step : steps) {
+        step.act();
+        const bool browser = QLatin1String(step.type) == QLatin1String("MS");
+        EXPECT_EQ(ScrollMode, QLatin1String(step.type)) << step.step;
+        EXPECT_EQ(tool->ToolbarUpDown->Button(0).Value, browser ? 1 : 0) << step.step;
+        EXPECT_EQ(tool->ToolbarUpDown->Button(0).Image, browser ? 2 : 1) << step.step;
+        if (step.covers >= 0)
+            EXPECT_EQ(!form->BottomScreen->isHidden() && form->BottomScreen->height() > 0, step.covers == 1)
+                << step.step;
+    }
+
+    toggle(); // the page's own paging, then a new empty book
+    ASSERT_EQ(ScrollMode, QLatin1String("PM"));
+    const int before = loads;
+    form->MenuItem(QStringLiteral("MnEmptyBook"))->trigger();
+    ASSERT_TRUE(WaitForLoad(form, before));
+    EXPECT_EQ(ScrollMode, QLatin1String("MS"));
+    EXPECT_TRUE(form->VScroll->isHidden());
+    EXPECT_TRUE(form->TopScreen->isHidden());
+    EXPECT_TRUE(form->BottomScreen->isHidden());
+    EXPECT_EQ(tool->ToolbarUpDown->Button(0).Value, 1);
+    UnloadToolFloatF();
+    CloseAndWait();
+}
+
+// The reader's page number takes the book's base font and colours, on a cover over the status
+// line; a colour from the picker reaches the covers at once, and a progress colour that shows
+// hidden bars ticks "show progress" in the open preferences, which then keep them shown.
+TEST_F(ReaderModeTest, TheReaderDecorationsTakeTheBookFontAndThePickedColours)
+{
+    QByteArray html = "<HTML><BODY text=#202020 bgColor=#FFFFE0>";
+    for (int i = 0; i < 100; ++i)
+        html += "<P>Line " + QByteArray::number(i) + " of a book with a base font.</P>";
+    Write(Path("books/Based.html0"), html + "</BODY></HTML>");
+    Write(Path("ColorTable.dat"), "00FF00\r\n#0000FF\r\n");
+    Start("\"" + Path("books/Based.html0") + "\"");
+    // The book's own base font (the working copy of a book keeps none), into which the reader
+    // writes its size: a large one gives the larger number.
+    ASSERT_TRUE(form->FileDoc->body().insertAdjacentHTML(QStringLiteral("afterBegin"), QStringLiteral("<BASEFONT size=3>")));
+    const QString savedSize = ReaderFontSize;
+    ReaderFontSize = QStringLiteral("large");
+    RunCommand(Entries::SwitchEditorReaderMode, QStringLiteral("LwReader"));
+    ReaderFontSize = savedSize;
+    ASSERT_TRUE(ReaderMode);
+    EXPECT_EQ(form->FileDoc->getElementsByTagName(QStringLiteral("BASEFONT")).item(0).getAttribute("size"), "5");
+    EXPECT_EQ(form->ArPgNumB->font().pointSize(), 10);
+    EXPECT_EQ(form->ArPgNumB->text(), QStringLiteral("- 1 -"));
+    EXPECT_EQ(form->ArPgNumB->palette().color(QPalette::Text), QColor(0x20, 0x20, 0x20));
+    ASSERT_FALSE(form->ArStatusCover->isHidden());
+    EXPECT_EQ(form->ArStatusCover->geometry(), form->Status->rect());
+    const QColor readerBack = form->ArStatusCover->palette().color(QPalette::Window);
+
+    HideReadingProgress = -1;
+    form->ProgressBlue->hide();
+    RunCommand(Entries::ReaderPreferencesF, FormShow::Owned);
+    ReaderPreferencesWindow *preferences = form->findChild<ReaderPreferencesWindow *>();
+    ASSERT_TRUE(preferences);
+    preferences->ShowProgressB->setChecked(false);
+    preferences->SetProgressColorB->click();
+    ColourPickerWindow *picker = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<ColourPickerWindow *>(window); found && found->isVisible())
+            picker = found;
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->SetColorForB->currentText(), QStringLiteral("progress (left)"));
+    QTest::mouseClick(picker->grid, Qt::LeftButton, {}, QPoint(8, 6)); // the first swatch
+    EXPECT_TRUE(preferences->ShowProgressB->isChecked());
+    preferences->close();
+    EXPECT_EQ(HideReadingProgress, 0);
+    EXPECT_FALSE(form->ProgressBlue->isHidden());
+
+    picker->SetColorForB->setCurrentText(QStringLiteral("background"));
+    QTest::mouseClick(picker->grid, Qt::LeftButton, {}, QPoint(20, 6)); // #0000FF
+    EXPECT_NE(readerBack, QColor(Qt::blue));
+    for (QWidget *cover : {static_cast<QWidget *>(form->ArStatusCover), static_cast<QWidget *>(form->TopScreen),
+                           static_cast<QWidget *>(form->BottomScreen)})
+        EXPECT_EQ(cover->palette().color(QPalette::Window), QColor(Qt::blue)) << cover->objectName().toStdString();
+    EXPECT_EQ(form->ArPgNumB->palette().color(QPalette::Base), QColor(Qt::blue));
+    picker->SetColorForB->setCurrentText(QStringLiteral("foreground"));
+    QTest::mouseClick(picker->grid, Qt::LeftButton, {}, QPoint(8, 6)); // 00FF00
+    EXPECT_EQ(form->ArPgNumB->palette().color(QPalette::Text), QColor(Qt::green));
+    picker->close();
+
+    RunCommand(Entries::SwitchEditorReaderMode, QStringLiteral("LwEditor"));
+    EXPECT_TRUE(form->ArStatusCover->isHidden());
+    BookSaved = true; // the colours were tried, not meant to be kept
     CloseAndWait();
     ReaderMode = false;
 }

@@ -67,14 +67,14 @@ TEST_F(SettingsFileTest, DefaultsAreWrittenByteForByteAsTheFixture)
     EXPECT_EQ(BookLanguage, "Russian"); // the restore takes "auto" over as Russian
     SetDefaultSettings();
     EXPECT_TRUE(SaveSettings(nullptr));
-    const QByteArray expected = readBytes(QString(LW_TEST_DATA) + "/default_settings.bin");
+    const QByteArray expected = readBytes(QString(LW_SETTINGS_DATA) + "/default_settings.bin");
     ASSERT_FALSE(expected.isEmpty());
     EXPECT_EQ(readBytes(SettingsFile).toHex(), expected.toHex());
 }
 
 TEST_F(SettingsFileTest, FixtureReadsBackFieldByField)
 {
-    QFile::copy(QString(LW_TEST_DATA) + "/default_settings.bin", SettingsFile);
+    QFile::copy(QString(LW_SETTINGS_DATA) + "/default_settings.bin", SettingsFile);
     SpecialWordsFile = dir.filePath("SpecialWords.dat");
     QFile words(SpecialWordsFile);
     ASSERT_TRUE(words.open(QIODevice::WriteOnly));

@@ -77,6 +77,18 @@ TEST_F(Paging, GeometryCountsWholePagesAndCapsTheBar)
     EXPECT_EQ(ReaderPageNumberText(1), QStringLiteral("- 1 -"));
 }
 
+// The reader's page number is small for the small base-font sizes and for a book without one.
+TEST_F(Paging, PageNumberFontFollowsTheBaseFont)
+{
+    const struct
+    {
+        const char *size;
+        int points;
+    } rows[] = {{"1", 8}, {"3", 8}, {"4", 10}, {"7", 10}, {" 5", 10}, {"", 8}, {"big", 8}};
+    for (const auto &row : rows)
+        EXPECT_EQ(ReaderPageNumberFontSize(QString::fromLatin1(row.size)), row.points) << row.size;
+}
+
 TEST_F(Paging, ZeroHeightsKeepTheOldValues)
 {
     ReadingPosition = 0.25;

@@ -465,19 +465,19 @@ TEST_F(ReaderSwitch, PickedColoursRecolourTheViewTheSelectionOrTheProgressBar)
     EXPECT_EQ(ColourTargetsFor(false), (QStringList {QStringLiteral("foreground"), QStringLiteral("background")}));
 
     BookSaved = true;
-    ApplyColourToTarget(view, screen->progressBar(), QStringLiteral("progress (left)"), QStringLiteral("#0000FF"));
+    ApplyColourToTarget(*screen, QStringLiteral("progress (left)"), QStringLiteral("#0000FF"));
     EXPECT_EQ(ProgressBarColor, QStringLiteral("16711680"));
     EXPECT_TRUE(BookSaved); // a setting, not the book
 
     HideReadingProgress = 1;
     screen->LayoutReaderScreen();
-    ApplyColourToTarget(view, screen->progressBar(), QStringLiteral("progress (right)"), QStringLiteral("#FF0000"));
+    ApplyColourToTarget(*screen, QStringLiteral("progress (right)"), QStringLiteral("#FF0000"));
     EXPECT_EQ(HideReadingProgress, 0);
     EXPECT_FALSE(progressBar.isHidden());
     EXPECT_EQ(progressBar.palette().color(QPalette::Window), QColor(255, 0, 0));
 
     ReaderTextColor = QStringLiteral("#000000");
-    ApplyColourToTarget(view, screen->progressBar(), QStringLiteral("foreground"), QStringLiteral("#B90000"));
+    ApplyColourToTarget(*screen, QStringLiteral("foreground"), QStringLiteral("#B90000"));
     EXPECT_EQ(doc.fgColor().toUpper(), QStringLiteral("#B90000"));
     EXPECT_EQ(ReaderTextColor, QStringLiteral("#B90000"));
     EXPECT_FALSE(BookSaved);
@@ -486,7 +486,7 @@ TEST_F(ReaderSwitch, PickedColoursRecolourTheViewTheSelectionOrTheProgressBar)
     TextRange words = TextRange::create(doc);
     words.moveToElementText(doc.getElementsByTagName(QStringLiteral("P")).item(0));
     words.select();
-    ApplyColourToTarget(view, screen->progressBar(), QStringLiteral("foreground"), QStringLiteral("#00FF00"));
+    ApplyColourToTarget(*screen, QStringLiteral("foreground"), QStringLiteral("#00FF00"));
     EXPECT_EQ(ReaderTextColor, QStringLiteral("#B90000"));
     EXPECT_TRUE(doc.body().innerHTML().contains(QStringLiteral("00ff00"), Qt::CaseInsensitive));
 }

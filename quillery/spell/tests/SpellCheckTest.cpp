@@ -264,4 +264,26 @@ TEST_F(SpellCheck, DictionaryCancelUndoesRemovalsAndClosingRestoresPageScrolling
     EXPECT_EQ(scrollModes, QStringList({"MS", "PM"}));
 }
 
+// The user leaves the reader for the editor while the check is open: the
+// editor's scrolling stands after the close, whichever one it chose.
+TEST_F(SpellCheck, ClosingAfterASwitchToTheEditorKeepsTheEditorsScrolling)
+{
+    ReaderMode = true;
+    for (const char *editorChoice : {"MS", "PM"}) {
+        ScrollMode = "PM";
+        scrollModes.clear();
+        Load("<p>teh</p>");
+        SpellCheckWindow *w = Open();
+        ASSERT_EQ(ScrollMode, "MS");
+        ReaderMode = false;
+        ScrollMode = editorChoice;
+        w->close();
+        QApplication::processEvents();
+        EXPECT_EQ(ScrollMode, editorChoice);
+        EXPECT_EQ(scrollModes, QStringList({"MS"})) << editorChoice;
+        ReaderMode = true;
+    }
+    ReaderMode = false;
+}
+
 } // namespace

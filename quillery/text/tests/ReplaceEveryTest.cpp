@@ -19,6 +19,8 @@ TEST(ReplaceEveryOf, OnePassOverAllRules)
         // What a rule puts in is not read again.
         {"ab", {{"a", "b"}, {"b", "c"}}, "bc"},
         {"no tags here", {{"<p>", "<DIV>"}}, "no tags here"},
+        // A null replacement has no buffer to copy from.
+        {"a</cite>b", {{"</cite>", QString()}}, "ab"},
         {"", {{"<p>", "<DIV>"}}, ""},
         {"ends with <BR>", {{"<BR>", "<BR>\r\n"}}, "ends with <BR>\r\n"},
         {"&laquo;слово&raquo;, «ещё»", {{"&laquo;", "«"}, {"&raquo;", "»"}, {"«", "<<"}}, "«слово», <<ещё»"},

@@ -266,6 +266,11 @@ TEST(Markup, TableTagsAndCapitalizedWords)
     text = "<TABLE border=1><tr><td>x</td></tr></TABLE>";
     RemoveTableTags(text, true);
     EXPECT_EQ(text, "<TABLE border=1>x</TABLE>");
+    // Cells, captions and headers of the book's HTML: their words stay apart.
+    text = "<DIV>before</DIV><TABLE><CAPTION>cap</CAPTION><TBODY><TR><TH>head</TH><TD>one</TD><TD><B>two</B></TD></TR>"
+           "</TBODY></TABLE>tail";
+    RemoveTableTags(text, false);
+    EXPECT_EQ(text, "<DIV>before</DIV>cap head one <B>two</B> tail");
 
     EXPECT_EQ(CountCapitalizedWords("Hello world. New"), 2);
     EXPECT_EQ(CountCapitalizedWords("Привет мир Война"), 2);

@@ -80,9 +80,9 @@ TEST_F(TextGlobalsTest, FixPunctuationSpacingUtf8)
 TEST(Utf8TextVariants, SymbolReplacements)
 {
     const QString nbsp = Win1251Utf8Table.at(160);
-    QString text = "&lt;a&gt;\t" + nbsp + "b";
-    EXPECT_EQ(ReplaceNonStandardSymbolsUtf8(text, true), Utf8("‹a›") + "&nbsp;b");
-    EXPECT_EQ(text, Utf8("‹a›") + "&nbsp;b");
+    QString text = "&lt;a&gt;\t" + nbsp + "b\tc";
+    EXPECT_EQ(ReplaceNonStandardSymbolsUtf8(text, true), Utf8("‹a›") + " &nbsp;b c");
+    EXPECT_EQ(text, Utf8("‹a›") + " &nbsp;b c");
     text = "x" + nbsp;
     ReplaceNonStandardSymbolsUtf8(text, false);
     EXPECT_EQ(text, "x ");

@@ -57,6 +57,10 @@ elif kind == "flipped":
     open(out, "wb").write(raw)
 elif kind == "plain":
     zip_of([("book.txt", b"old"), ("pics/a.png", b"\x89PNG"), ("sub/", b""), ("book.txt", b"new wins")])
+elif kind == "books":
+    # Books in folders, out of the order a walk of the unpacked folder gives, and a picture.
+    zip_of([("sub/b.fb2", b"<b/>"), ("z.txt", b"z"), ("A.rtf", b"{}"), ("sub/deep/c.txt", b"c"),
+            ("sub/a.txt", b"chosen"), ("pics/cover.png", b"\x89PNG"), ("Book.TXT", b"upper")])
 elif kind == "rar":
     # A stored RAR 4 archive: marker, main header, one block per file, end block.
     def block(head_type, flags, body):

@@ -1,0 +1,102 @@
+// Hostile book files at full size, from the file to the laid-out page: 34 MB
+// of text with no blank and no line end (as a text file, and as the 200 KB TCR
+// file of 0xFF bytes that unpacks to it) and one 50 MB paragraph in a
+// DuredirBook, an XML and a KML file. Each prints its import and layout times
+// and the process's peak memory; run one at a time (--benchmark_filter) to
+// see each one's own peak.
+#include "bench/common/BenchProgramFolder.h"
+#include "bench/common/BenchSupport.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/view/LayoutEngine.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/import/ConvertTxtFileToHtml0.h"
+#include "quillery/import/Fb2Import.h"
+#include "quillery/import/KmlImport.h"
+#include "quillery/import/TcrImport.h"
+#include "quillery/import/XmlImport.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr qsizetype MB = 1024 * 1024;
+
+QByteArray tcrOfFF()
+{
+    // Code 255 stands for 170 letters: 200 KB of it unpack to 34 MB.
+    QByteArray tcr = "!!8-Bit!!";
+    for (int code = 0; code < 256; ++code) {
+        const QByteArray entry = code == 255 ? QByteArray(170, 'a') : QByteArray(1, char(code));
+        tcr += char(entry.size()) + entry;
+    }
+    return tcr + QByteArray(200 * 1000, '\xFF');
+}
+
+const QByteArray Paragraph(50 * MB, 'w');
+
+struct Case
+{
+    const char *name;
+    const char *fileName;
+    QByteArray (*bytes)();
+    QString (*import)(const QString &path);
+};
+
+const Case Cases[] = {
+    {"Line34MB_txt", "line.txt", [] { return QByteArray(34 * MB, 'a'); },
+     [](const QString &path) { return ConvertTxtFileToHtml0(path, QString(), false, QString(), false, false); }},
+    {"Line34MB_tcr", "line.tcr", tcrOfFF, ImportTcrFile},
+    {"Paragraph50MB_fb2", "para.fb2",
+     [] {
+         return "<?xml version=\"1.0\" encoding=\"utf-8\"?><DuredirBook><description><title-info><author><first-name>A"
+                "</first-name></author><book-title>T</book-title></title-info></description><body><section><p>"
+             + Paragraph + "</p></section></body></DuredirBook>";
+     },
+     [](const QString &path) { return ImportFb2File(path); }},
+    {"Paragraph50MB_xml", "para.xml",
+     [] { return "<?xml version=\"1.0\" encoding=\"utf-8\"?><BOOK><BODY><P>" + Paragraph + "</P></BODY></BOOK>"; },
+     [](const QString &path) { return ImportXmlFile(path); }},
+    {"Paragraph50MB_kml", "para.kml", [] { return "<kml><book><para>" + Paragraph + "</para></book></kml>"; },
+     ImportKmlFile},
+};
+
+void runCase(benchmark::State &state, const Case &c)
+{
+    BenchProgramFolder folder;
+    QFile::copy(QStringLiteral(HOSTILE_BENCH_PLIMSA), folder.dir.path() + QStringLiteral("/plimsa"));
+    const QString input = folder.write(c.fileName, c.bytes());
+    InputFileExt = QFileInfo(input).suffix();
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const QString book = c.import(input);
+        state.counters["import_ms"] = double(clock.restart());
+        state.counters["book_MB"] = double(QFileInfo(book).size()) / MB;
+        state.counters["import_peak_MB"] = PeakMemoryMB();
+        if (book.isEmpty())
+            continue; // refused: nothing to show
+        HtmlDocument doc;
+        LayoutEngine engine(doc);
+        engine.setViewport(QSize(1000, 700));
+        benchmark::DoNotOptimize(doc.loadFile(book));
+        benchmark::DoNotOptimize(engine.documentSize());
+        state.counters["show_ms"] = double(clock.restart());
+    }
+    state.counters["peak_MB"] = PeakMemoryMB();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return RunOffscreenBenchmarks(argc, argv, [] {
+        for (const Case &c : Cases)
+            benchmark::RegisterBenchmark(c.name, [&c](benchmark::State &state) { runCase(state, c); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+    });
+}
