@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/files/ProgramFolder.h"
+#include "quillery/core/OpenBook.h"
 
 #include <QString>
 #include <QStringList>
@@ -181,7 +182,6 @@ inline QStringList LanguageLcids;
 inline QStringList LanguageShortCodes;
 
 // ---- Per-run values ----------------------------------------------------------
-inline bool BookSaved = true;
 inline bool SubclassMainWindow = true;
 inline bool ToolFloatMoveWithMain = true;
 inline bool ToolFloatInsideScreen = true;
@@ -193,8 +193,6 @@ inline QString InstanceFile;
 inline qint16 InstanceSerial = 0;
 inline qint16 InstanceCount = 0;
 inline QString InstanceTempFolder;
-inline qint16 BookSessionCounter = 0;
-inline QString BookWorkFolder;
 
 inline int IeZoomLevel = 0;
 inline QStringList SpecialWords;
@@ -202,21 +200,10 @@ inline bool SpecialWordsLoaded = false;
 inline QString MsgBoxAnswer;
 inline QString FileSearchStatus; // "FileSearchCanceled" stops the folder walkers
 
-// The book pipeline of the main window.
-inline QString InputFilePath;
-inline QString InputFileFolder;
-inline QString InputFileExt;
-inline QString InputFileName;
-inline QString LoadedFilePath;
-inline QString CurrentBookFile;
-inline QString CurrentHtml0File;
-inline QString CurrentHtml0Folder;
-inline QString CurrentBookExt;
-inline QString CurrentBookName;
+// The book pipeline of the main window; the book itself is ShownBook (OpenBook.h).
 inline double ImportDuration = 0;
 inline bool ConverterIdle = false;
 inline int MainWindowState = 0;
-inline bool ReopeningLastBook = false;
 inline bool ReaderMode = false;
 // True while the quick-help window is open: a book that finishes loading then leaves the keyboard focus there.
 inline bool HelpWindowOpen = false;
@@ -255,7 +242,6 @@ inline bool ElementClickDone = false;
 inline bool NbspVisible = false;
 inline bool Fb2WindowOpen = false;
 inline bool OwnFormatWindowOpen = false; // the own-format window is loaded
-inline bool OpenedFromRecentList = false;
 inline QString InputFileText;
 inline QString DescriptionHtml0File;
 inline double VScrollValue = 0;

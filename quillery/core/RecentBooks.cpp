@@ -278,10 +278,39 @@ void StoreRecentScrollPosition()
     SetEntry(0, CurrentBook(ReadingPosition));
 }
 
+namespace {
+
+// The entries of the open book: the same source file, or for a book without
+// one, the same working file.
+bool IsCurrentBook(int i)
+{
+    if (!CurrentBookFile.isEmpty())
+        return RecentBookFiles.value(i) == CurrentBookFile;
+    return !CurrentHtml0File.isEmpty() && RecentHtml0Files.value(i) == CurrentHtml0File;
+}
+
+void RemoveEntryQuietly(int index)
+{
+    const int n = Count();
+    for (int i = index; i < n - 1; ++i)
+        SetEntry(i, GetEntry(i + 1));
+    ResizeRecentLists(n - 1);
+}
+
+} // namespace
+
 void AddCurrentBookToRecent()
 {
     if (Count() == 0)
         ResizeRecentLists(1);
+    // One entry per book: an older entry of the book gives way to the new one at the top.
+    if (!ListIsEmpty()) {
+        for (int i = Count() - 1; i >= 0 && Count() > 1; --i)
+            if (IsCurrentBook(i))
+                RemoveEntryQuietly(i);
+        if (Count() == 1 && IsCurrentBook(0))
+            RecentBookNames[0] = EmptyName;
+    }
     if (ListIsEmpty()) {
         SetEntry(0, CurrentBook(ReadingPosition));
         RecentCount = 1;
@@ -293,6 +322,19 @@ void AddCurrentBookToRecent()
         SetEntry(0, CurrentBook(SavedReadingPosition));
         RecentCount = static_cast<qint16>(n + 1);
     }
+    RecentSavedCount = SavedCountFor(RecentCount);
+    FillRecentBooksMenu();
+}
+
+void InsertRecentEntryCopy(int index)
+{
+    const int n = Count();
+    if (index < 0 || index >= n)
+        return;
+    ResizeRecentLists(n + 1);
+    for (int i = n - 1; i >= index; --i)
+        SetEntry(i + 1, GetEntry(i));
+    RecentCount = static_cast<qint16>(n + 1);
     RecentSavedCount = SavedCountFor(RecentCount);
     FillRecentBooksMenu();
 }

@@ -11,8 +11,11 @@ void FillRecentBooksMenu();
 
 // Copies the open book, with a freshly measured reading position, into entry 0.
 void StoreRecentScrollPosition();
-// Puts the book just opened in front of the list.
+// Puts the book just opened in front of the list; an older entry of the same
+// book (same source file) leaves the list, so that each book has one entry.
 void AddCurrentBookToRecent();
+// Inserts a copy of entry `index` right after it.
+void InsertRecentEntryCopy(int index);
 void MoveRecentEntryToTop(int index);
 void RemoveRecentEntry(int index);
 // Repairs entry 0's reading position and copies entry 0's view state into the current book.

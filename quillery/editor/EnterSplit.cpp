@@ -15,6 +15,8 @@
 #include "quillery/editor/ElementWrapperTags.h"
 #include "quillery/text/TextFunctions.h"
 
+#include <QPoint>
+#include <QRect>
 #include <vector>
 
 namespace {
@@ -23,6 +25,18 @@ constexpr int SpanWalkLimit = 40;
 const QString EnterStep = QStringLiteral("character");
 const QString NewParagraphId = QStringLiteral("NewPar");
 const QString NewElementId = QStringLiteral("NewElem");
+
+// The client point of the selection's end, where Enter acts; keys may have
+// moved the caret far from the last click.
+QPoint SelectionEndPoint(const EditingContext &context)
+{
+    TextRange end = context.selection.createRange();
+    if (end.isNull())
+        return QPoint(-1, -1);
+    end.collapse(false);
+    const QRect caret = end.getBoundingClientRect();
+    return QPoint(caret.left(), caret.top() + caret.height() / 2);
+}
 
 // Only blanks (not non-breaking spaces): an element holding its indent is not empty.
 bool IsEmptyText(const TextRange &range)
@@ -130,11 +144,11 @@ void SplitElement(const EditingContext &context, const HtmlElement &element, con
     CaretBeforeTail(context, second, tailText);
 }
 
-bool SplitTableCellOnEnter(const EditingContext &context)
+bool SplitTableCellOnEnter(const EditingContext &context, QPoint at)
 {
     int index = -1;
     QString tag;
-    if (!IsCaretInTableOrCaption(context, MouseDownX, MouseDownY, index, tag))
+    if (!IsCaretInTableOrCaption(context, at.x(), at.y(), index, tag))
         return false;
     CancelCurrentKeyEvent(context.document);
     if (tag == QLatin1String("TD")) {
@@ -156,7 +170,7 @@ void SplitParagraphOnEnter(const EditingContext &context)
     if (!KeepBookFormat && !ReformatHtml)
         return;
     const CommandUndoGroup step(context.document);
-    if (SplitTableCellOnEnter(context))
+    if (SplitTableCellOnEnter(context, SelectionEndPoint(context)))
         return;
     // Enter never deletes a selection: it splits at the selection's end, and
     // only the element there (the head would otherwise run from the first

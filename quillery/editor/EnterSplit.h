@@ -4,6 +4,7 @@
 #pragma once
 
 class HtmlElement;
+class QPoint;
 class QString;
 class TextRange;
 struct EditingContext;
@@ -14,10 +15,10 @@ struct EditingContext;
 // engine. The split is one undo step.
 void SplitParagraphOnEnter(const EditingContext &context);
 
-// When the last mouse press in the view (MouseDownX/Y) hit a table part: a TD
-// gets "<BR id=KeepBr>" at the selection's start; TABLE, TR and CAPTION only
-// swallow the key. False, with nothing done, off tables.
-bool SplitTableCellOnEnter(const EditingContext &context);
+// When the client point `at` (where Enter acts: the caret) lies on a table
+// part: a TD gets "<BR id=KeepBr>" at the selection's start; TABLE, TR and
+// CAPTION only swallow the key. False, with nothing done, off tables.
+bool SplitTableCellOnEnter(const EditingContext &context, QPoint at);
 
 // Cuts `element` in two at the caret: `head` (from the element's start to the
 // caret) stays in it, `tail` (from the caret to its end) becomes a new element

@@ -162,10 +162,9 @@ const std::vector<Importer> &Importers()
 
 } // namespace
 
-QString RunBookImporter(const QString &ext, const QString &path, bool &failed, QString &reason)
+ImportResult RunBookImporter(const QString &ext, const QString &path)
 {
-    failed = false;
-    reason.clear();
+    ImportResult result;
     for (const Importer &importer : Importers()) {
         if (!importer.extensions.contains(ext))
             continue;
@@ -173,13 +172,14 @@ QString RunBookImporter(const QString &ext, const QString &path, bool &failed, Q
             panel->setText(QLatin1String(importer.statusText));
         if (importer.failureFlag)
             *importer.failureFlag = false;
-        const QString result = importer.run ? importer.run(path, reason) : QString();
+        if (importer.run)
+            result.workingFile = importer.run(path, result.reason);
         if (importer.failureFlag && *importer.failureFlag) {
             *importer.failureFlag = false;
-            failed = true;
-            return QString();
+            result.failed = true;
+            result.workingFile.clear();
         }
         return result;
     }
-    return QString();
+    return result;
 }

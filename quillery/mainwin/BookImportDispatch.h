@@ -4,9 +4,13 @@
 
 #include <QString>
 
-// Runs the importer for `ext` (lower case) on `path` and returns the working
-// file it wrote, or "" when it wrote none, with the importer's reason in
-// `reason` when it gives one. `failed` is true when the importer raised its
-// failure flag (it has then told the user itself); the flag is cleared again.
-// An extension without an importer here imports nothing.
-QString RunBookImporter(const QString &ext, const QString &path, bool &failed, QString &reason);
+struct ImportResult
+{
+    QString workingFile; // "" when the importer wrote none
+    bool failed = false; // the importer raised its failure flag and has told the user itself
+    QString reason; // why no working file was written, when the importer says
+};
+
+// Runs the importer for `ext` (lower case) on `path`. An extension without an
+// importer here imports nothing.
+ImportResult RunBookImporter(const QString &ext, const QString &path);

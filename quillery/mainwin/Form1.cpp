@@ -279,8 +279,7 @@ void Form1Window::BuildTimers()
         if (!ReadyToReplaceBook())
             return;
         New_File_Open();
-        QString path = DroppedFilePath;
-        Show_book(path);
+        Show_book(OpenRequest {DroppedFilePath, OpeningMode::NewBook});
     });
 
     TimerHtwFocus = OneShot(this, 50);

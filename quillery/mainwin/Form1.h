@@ -3,6 +3,7 @@
 #include "quillery/windows/HookWinSubs.h"
 #include "quillery/core/Entry.h"
 #include "quillery/core/MainWindowServices.h"
+#include "quillery/core/OpenBook.h"
 #include "platform/web/TextRange.h"
 
 #include <QList>
@@ -160,12 +161,12 @@ public:
     void Open_file();
     // Whether the view holds no text; unless quiet, the user is told so.
     void EmptyBookCheck(bool quiet, bool &isEmpty);
+    // Opens the path the way New_File_Open armed, else as a book shown for a subsystem.
     void Show_book(QString &path);
+    void Show_book(const OpenRequest &request);
     void CheckInputFile(QString &path, QString &ext, bool &ok);
     void CheckInputArchveFile(QString &path, QString &ext, bool &ok);
     void New_File_Open();
-    bool LinkedPageOpening = false;
-    bool OpenedByDrop = false;
 
     // ---- Load completion ----
     void FinishBookLoading();
@@ -184,6 +185,11 @@ public:
     // The "save the changes?" question. True when the book was saved or had no
     // change; false when the user kept the change unsaved (the book stays changed).
     bool GeneralFileNotSavedWarning();
+    enum class SaveQuestion { NoChange, Saved, NotSaved, Cancelled };
+    // The same question, telling apart "no" (or a save that failed) from a box
+    // closed without an answer (Escape, its close button), which cancels the
+    // command that asked.
+    SaveQuestion AskToSaveChangedBook();
 
     // ---- Keys of the book view ----
     void FileDoc_onkeydown();
@@ -294,7 +300,15 @@ private:
     // The settings another copy wrote since this one read them (or all of
     // them, in a copy that ran on the defaults) become this copy's before it
     // writes its own; its book, when it has one, goes back on top.
-    void AdoptSettingsOfOtherCopies(bool ownBook);
+    // Returns the working file another copy kept of this copy's book, or "".
+    QString AdoptSettingsOfOtherCopies(bool ownBook);
+    // Before the folders of this run go: the settings other copies wrote become
+    // this copy's, the recent entries' working files that lie in `goingFolder`
+    // or in LastFile move to kept-books folders, and the open book is kept in
+    // LastFile unless another copy kept a version of it that this copy has not
+    // saved over.
+    void KeepBooksForNextRun(bool ownBook, const QString &goingFolder);
+    void KeepOtherCopysVersion();
     void KeepLastBook();
     void RemoveOldKeptBook();
     // The files of the book just kept in LastFile; the rest of that folder is the old copy.
@@ -302,9 +316,11 @@ private:
     void RemoveTemporaryPlaces();
     // Show_book's parts.
     // `failureReason`: why the importer wrote no working file, when it says.
-    bool PrepareWorkingFile(QString &path, const QString &ext, QString &workingFile, bool &skipChecks,
-                            QString &failureReason);
-    void RecordBook(const QString &path, const QString &workingFile, const QString &receivedPath);
+    bool PrepareWorkingFile(OpeningMode mode, QString &path, const QString &ext, QString &workingFile,
+                            bool &skipChecks, QString &failureReason);
+    void RecordBook(const OpenRequest &request, const QString &path, const QString &workingFile);
+    // The mode New_File_Open arms for the next Show_book of a path.
+    OpeningMode nextOpening_ = OpeningMode::Shown;
     void NavigateToWorkingFile(const QString &workingFile);
     // Puts the built subsystems' routines and windows behind their entries.
     void InstallBuiltEntryOwners();
@@ -346,6 +362,7 @@ private:
     bool resizeSeen_ = false;
     bool wasMinimised_ = false;
     bool closing_ = false;
+    bool unhookedForClose_ = false; // the first close request removed the hook; a cancelled close puts it back
 };
 
 // The open dialog's filter entries, in order: "description (patterns)", the patterns separated by blanks.

@@ -265,7 +265,7 @@ void Form1Window::InstallBuiltEntryOwners()
     InstallBuiltEntry(Entries::Fb2F, [this](FormShow) {
         Fb2Window &window = Fb2F();
         window.CoverEditor = [](bool shown) {
-            CallEntry(QStringLiteral("ShowEditorCover"), {shown ? QStringLiteral("show") : QStringLiteral("hide")});
+            CallEntry(Entries::ShowEditorCover, shown ? QStringLiteral("show") : QStringLiteral("hide"));
         };
         if (!Fb2WindowOpen)
             window.Form_Load(this);

@@ -37,7 +37,7 @@ bool IsPictureFile(const QString &path)
 
 void Form1Window::HTMLread_BeforeNavigate2(const QString &url, bool &cancel)
 {
-    if (NewEmptyBookOpening && !OwnNavigation) {
+    if (ShownBook.opening && ShownBook.mode == OpeningMode::NewEmptyBook && !OwnNavigation) {
         cancel = true;
         NavigationCancelled = true;
         OwnNavigation = false;
@@ -62,10 +62,9 @@ void Form1Window::HTMLread_BeforeNavigate2(const QString &url, bool &cancel)
     } else if (IsBlockedAddress(url)) {
         cancel = true;
         blockedUrl_ = url;
-        OpenedFromRecentList = ReopeningLastBook = NewBookOpening = FirstRunBook = false;
-        ReloadRequested = OwnNavigation = RecentSourceReopen = false;
-        QString blank = BlankBookPath();
-        Show_book(blank);
+        ShownBook.opening = false;
+        OwnNavigation = false;
+        Show_book(OpenRequest {BlankBookPath()});
     } else {
         NavigationCancelled = false;
         PageNumB->setEnabled(false);
@@ -159,7 +158,7 @@ void Form1Window::FinishBookLoading()
         ResetBookStateFlags();
         TimerBlank->start();
         ShowToolWindowsAfterLoad(true);
-    } else if (NewBookOpening) {
+    } else if (ShownBook.mode == OpeningMode::NewBook) {
         place = QStringLiteral("restore");
         ResetBookStateFlags();
         ShowToolWindowsAfterLoad(true);
@@ -197,6 +196,6 @@ void Form1Window::ShowToolWindowsAfterLoad(bool skipToolWindow)
 
 void Form1Window::ResetBookStateFlags()
 {
-    EncodingWindowOpen = OpenedFromRecentList = ReopeningLastBook = NewBookOpening = FirstRunBook = false;
-    ReloadRequested = OwnNavigation = RecentSourceReopen = NewEmptyBookOpening = EncodingReloadPending = false;
+    ShownBook.opening = false;
+    EncodingWindowOpen = OwnNavigation = EncodingReloadPending = false;
 }

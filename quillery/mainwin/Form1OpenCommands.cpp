@@ -85,8 +85,8 @@ bool Form1Window::ReadyToReplaceBook()
 {
     if (OpeningRefused())
         return false;
-    GeneralFileNotSavedWarning();
-    return true;
+    // A question closed without an answer keeps the book on view.
+    return AskToSaveChangedBook() != SaveQuestion::Cancelled;
 }
 
 void Form1Window::Open_file()
@@ -107,7 +107,7 @@ void Form1Window::Open_file()
     if (!fileName.isEmpty() && ReadyToReplaceBook()) {
         LastOpenFolder = FileOperation(FoFolderPart, fileName);
         New_File_Open();
-        Show_book(fileName);
+        Show_book(OpenRequest {fileName, OpeningMode::NewBook});
     }
     QDir::setCurrent(ProgramFolder);
 }
@@ -117,10 +117,7 @@ void Form1Window::OpenDroppedFile(const QMimeData *mime, bool followFolder)
     if (!ReadyToReplaceBook())
         return;
     New_File_Open();
-    if (followFolder)
-        OpenedByDrop = true;
-    QString path = FirstDroppedFile(mime);
-    Show_book(path);
+    Show_book(OpenRequest {FirstDroppedFile(mime), OpeningMode::NewBook, followFolder});
 }
 
 void Form1Window::dragEnterEvent(QDragEnterEvent *event)
@@ -167,8 +164,8 @@ void Form1Window::mnuRecDocs_Click(int index)
         RemoveRecentEntry(0);
         --index;
     }
-    OpenedFromRecentList = false;
     QString path = RecentHtml0Files.value(index);
+    OpeningMode mode = OpeningMode::RecentEntry;
     if (!FileExists(path)) {
         const QString source = RecentBookFiles.value(index);
         if (!FileExists(source)) {
@@ -178,29 +175,24 @@ void Form1Window::mnuRecDocs_Click(int index)
             return;
         }
         path = source;
-        RecentSourceReopen = true;
+        mode = OpeningMode::RecentSource;
     }
-    OpenedFromRecentList = true;
     StoreShownBookPosition();
-    OpenedFromRecentList = true;
     MoveRecentEntryToTop(index);
     FixInvalidRecentPositions();
-    Show_book(path);
+    Show_book(OpenRequest {path, mode});
 }
 
 void Form1Window::OpenNewEmptyBook()
 {
     if (!ReadyToReplaceBook())
         return;
-    NewEmptyBookOpening = true;
     BookSaved = true;
     if (!NewBookTemplate()) {
-        NewEmptyBookOpening = false;
         ReportFileNotSaved(NewBookFile);
         return;
     }
-    QString path = NewBookFile;
-    Show_book(path);
+    Show_book(OpenRequest {NewBookFile, OpeningMode::NewEmptyBook});
     NewEmptyBookShown = true;
 }
 
@@ -209,8 +201,7 @@ void Form1Window::ReloadBook()
     QString source = RecentBookFiles.value(0);
     if (!FileExists(source) || !ReadyToReplaceBook())
         return;
-    ReloadRequested = true;
-    Show_book(source);
+    Show_book(OpenRequest {source, OpeningMode::Reload});
 }
 
 void Form1Window::TimerBlank_Timer()

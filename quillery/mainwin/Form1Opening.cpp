@@ -20,6 +20,7 @@
 #include "quillery/mainwin/SubsystemEntries.h"
 
 #include <QApplication>
+#include <utility>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLabel>
@@ -41,18 +42,6 @@ bool IsEnglish()
 {
     return RussianInterface == 0;
 }
-
-// What Show_book must put back when an opening fails, so the book on view stays as it was.
-struct KeptState
-{
-    QString inputFileFolder = InputFileFolder;
-    QString inputFileExt = InputFileExt;
-    QString inputFileName = InputFileName;
-    QString currentHtml0Folder = CurrentHtml0Folder;
-    QString currentBookName = CurrentBookName;
-    QString bookWorkFolder = BookWorkFolder;
-    qint16 bookSessionCounter = BookSessionCounter;
-};
 
 QString ProgramFolderNotWritableText()
 {
@@ -112,17 +101,29 @@ void Form1Window::New_File_Open()
 {
     StoreShownBookPosition();
     VScrollValueSaved = 0;
-    NewBookOpening = true;
+    nextOpening_ = OpeningMode::NewBook;
 }
 
 void Form1Window::Show_book(QString &path)
 {
+    // The mode New_File_Open armed applies to this opening only.
+    const OpeningMode mode = std::exchange(nextOpening_, OpeningMode::Shown);
+    Show_book(OpenRequest {path, mode});
+}
+
+void Form1Window::Show_book(const OpenRequest &request)
+{
     const ScopedChange running(showingBook_, true);
+    nextOpening_ = OpeningMode::Shown;
     ShowStatusMessage(QStringLiteral("...preparing book..."), true, true);
     UnconvertedHtmlBook = false;
 
-    const KeptState kept;
-    const QString receivedPath = path;
+    // A failed opening puts the book on view back whole.
+    const OpenBook kept = ShownBook;
+    ShownBook.mode = request.mode;
+    ShownBook.opening = true;
+    QString path = request.path;
+    const QString &receivedPath = request.path;
     ArchiveInput = false;
     NbspMarksShown = false;
     InputTitleFound = false;
@@ -143,7 +144,7 @@ void Form1Window::Show_book(QString &path)
     bool skipChecks = false;
     QString failureReason;
     if (ok)
-        ok = PrepareWorkingFile(path, ext, workingFile, skipChecks, failureReason);
+        ok = PrepareWorkingFile(request.mode, path, ext, workingFile, skipChecks, failureReason);
 
     if (ok && !skipChecks) {
         if (!FileExists(workingFile)) {
@@ -158,33 +159,27 @@ void Form1Window::Show_book(QString &path)
         }
     }
 
+    const QString input = InputFilePath;
     if (ok) {
-        RecordBook(path, workingFile, receivedPath);
-        InputFileExt = kept.inputFileExt;
+        RecordBook(request, path, workingFile);
+        InputFileExt = kept.inputExt;
+        ShownBook.savedSinceOpening = false;
         NavigateToWorkingFile(workingFile);
     } else {
         // A failed opening leaves the book on view, its folder and its numbering as they were.
-        if (BookWorkFolder != kept.bookWorkFolder && !BookWorkFolder.isEmpty())
+        if (BookWorkFolder != kept.workFolder && !BookWorkFolder.isEmpty())
             FileOperation(FoDeleteFolderTree, BookWorkFolder);
-        BookWorkFolder = kept.bookWorkFolder;
-        BookSessionCounter = kept.bookSessionCounter;
-        CurrentBookName = kept.currentBookName;
-        CurrentHtml0Folder = kept.currentHtml0Folder;
+        ShownBook = kept;
         if (QLabel *panel = StatusPanel(QStringLiteral("msg")))
             panel->clear();
-        InputFileFolder = kept.inputFileFolder;
-        InputFileExt = kept.inputFileExt;
-        InputFileName = kept.inputFileName;
-        OpenedFromRecentList = ReopeningLastBook = ReloadRequested = NewBookOpening = false;
-        OwnNavigation = RecentSourceReopen = FirstRunBook = false;
+        OwnNavigation = false;
     }
 
     // Common end.
-    LinkedPageOpening = OpenedByDrop = false;
     InputFileText.clear();
-    const QString safetyCopy = InputCopyFolder() + QLatin1Char('/') + FileOperation(FoFileName, InputFilePath);
-    if (!InputFilePath.isEmpty() && FileExists(safetyCopy) && !FileExists(InputFilePath))
-        FileOperation(FoCopy, safetyCopy, InputFilePath);
+    const QString safetyCopy = InputCopyFolder() + QLatin1Char('/') + FileOperation(FoFileName, input);
+    if (!input.isEmpty() && FileExists(safetyCopy) && !FileExists(input))
+        FileOperation(FoCopy, safetyCopy, input);
     FileOperation(FoDeleteFolderTree, InputCopyFolder());
     UnconvertedHtmlBook = false;
     // The importer's own reason for a failed opening stays on the status line.
@@ -193,9 +188,9 @@ void Form1Window::Show_book(QString &path)
     // A first book that cannot be opened leaves no window without a page: the
     // blank page takes its place, as in a start without a book.
     if (!ok && StartupInProgress) {
-        QString blank = BlankBookPath();
+        const QString blank = BlankBookPath();
         if (receivedPath != blank) {
-            Show_book(blank);
+            Show_book(OpenRequest {blank});
         } else {
             // Not even the blank page: the start ends with an empty view and the menus.
             StartupInProgress = false;
@@ -204,8 +199,8 @@ void Form1Window::Show_book(QString &path)
     }
 }
 
-bool Form1Window::PrepareWorkingFile(QString &path, const QString &ext, QString &workingFile, bool &skipChecks,
-                                     QString &failureReason)
+bool Form1Window::PrepareWorkingFile(OpeningMode mode, QString &path, const QString &ext, QString &workingFile,
+                                     bool &skipChecks, QString &failureReason)
 {
     InputFileFolder = FileOperation(FoFolderPart, path);
     InputFileExt = FileOperation(FoExtension, path).toLower();
@@ -219,20 +214,15 @@ bool Form1Window::PrepareWorkingFile(QString &path, const QString &ext, QString 
     InputFileExt = ext;
     LoadedFilePath = path;
 
-    bool importIntoCurrentFolder = false;
-    if (!RecentSourceReopen) {
-        if (OpenedFromRecentList) {
-            workingFile = path;
-            UnconvertedHtmlBook = true;
-            return true;
-        }
-        if (ReloadRequested) {
-            UnconvertedHtmlBook = true;
-            importIntoCurrentFolder = true;
-        }
+    if (mode == OpeningMode::RecentEntry) {
+        workingFile = path;
+        UnconvertedHtmlBook = true;
+        return true;
     }
-
-    if (!importIntoCurrentFolder) {
+    if (mode == OpeningMode::Reload) {
+        // Converted again into the book's own work folder.
+        UnconvertedHtmlBook = true;
+    } else {
         OpenBookWorkFolder();
         if (!FolderExists(BookWorkFolder)) {
             // Said once a run: every later opening fails for the same reason, which the status line keeps.
@@ -242,55 +232,54 @@ bool Form1Window::PrepareWorkingFile(QString &path, const QString &ext, QString 
             failureReason = ProgramFolderNotWritableText();
             return false;
         }
-        if (!RecentSourceReopen) {
-            const QString sameName = BookWorkFolder + QLatin1Char('/') + CurrentBookName;
-            if (LinkedPageOpening) {
-                LinkedPageOpening = false;
-                workingFile = sameName + QStringLiteral(".html0");
-                FileOperation(FoCopy, path, workingFile);
-                return true;
-            }
-            if (NewEmptyBookOpening) {
-                ReopeningLastBook = OpenedByDrop = false;
-                CurrentBookFile = path;
-                workingFile = sameName + QStringLiteral(".html0");
-                FileOperation(FoCopy, path, workingFile);
-                skipChecks = true;
-                return true;
-            }
-            if (ReopeningLastBook) {
-                CopyOrMoveFilesByMask(LastFileFolder, BookWorkFolder, QStringLiteral("*"), QStringLiteral("copy"));
-                if (InputFileExt == QLatin1String("html0") || InputFileExt == QLatin1String("htm")) {
-                    const QString candidate = sameName + QLatin1Char('.') + InputFileExt;
-                    if (!FileExists(candidate)) {
-                        MyMsgBox(QStringLiteral("file not found") + CrLf + candidate);
+        const QString sameName = BookWorkFolder + QLatin1Char('/') + CurrentBookName;
+        if (mode == OpeningMode::LinkedPage) {
+            workingFile = sameName + QStringLiteral(".html0");
+            FileOperation(FoCopy, path, workingFile);
+            return true;
+        }
+        if (mode == OpeningMode::NewEmptyBook) {
+            CurrentBookFile = path;
+            workingFile = sameName + QStringLiteral(".html0");
+            FileOperation(FoCopy, path, workingFile);
+            skipChecks = true;
+            return true;
+        }
+        if (mode == OpeningMode::ReopenLastBook) {
+            CopyOrMoveFilesByMask(LastFileFolder, BookWorkFolder, QStringLiteral("*"), QStringLiteral("copy"));
+            if (InputFileExt == QLatin1String("html0") || InputFileExt == QLatin1String("htm")) {
+                const QString candidate = sameName + QLatin1Char('.') + InputFileExt;
+                if (!FileExists(candidate)) {
+                    MyMsgBox(QStringLiteral("file not found") + CrLf + candidate);
+                    return false;
+                }
+                workingFile = candidate;
+                if (InputFileExt == QLatin1String("html0")) {
+                    ScopedChange pageFolder(CurrentHtml0Folder, BookWorkFolder);
+                    if (!RewriteBookFileHead(workingFile)) {
+                        failureReason = QStringLiteral("cannot write ") + workingFile;
                         return false;
                     }
-                    workingFile = candidate;
-                    if (InputFileExt == QLatin1String("html0")) {
-                        ScopedChange pageFolder(CurrentHtml0Folder, BookWorkFolder);
-                        if (!RewriteBookFileHead(workingFile)) {
-                            failureReason = QStringLiteral("cannot write ") + workingFile;
-                            return false;
-                        }
-                    } else {
-                        UnconvertedHtmlBook = true;
-                    }
+                } else {
+                    UnconvertedHtmlBook = true;
                 }
-                return true;
             }
+            return true;
         }
     }
 
-    bool failed = false;
-    workingFile = RunBookImporter(ext, path, failed, failureReason);
-    return !failed;
+    const ImportResult imported = RunBookImporter(ext, path);
+    workingFile = imported.workingFile;
+    failureReason = imported.reason;
+    return !imported.failed;
 }
 
-void Form1Window::RecordBook(const QString &path, const QString &workingFile, const QString &receivedPath)
+void Form1Window::RecordBook(const OpenRequest &request, const QString &path, const QString &workingFile)
 {
+    const OpeningMode mode = request.mode;
     bool sourceKnown = true;
-    if (!NewBookOpening && !FirstRunBook && !path.contains(QLatin1String("PagemoorHelp.htm"))) {
+    const bool newSource = mode == OpeningMode::NewBook || mode == OpeningMode::FirstRunBook;
+    if (!newSource && !path.contains(QLatin1String("PagemoorHelp.htm"))) {
         // The source stays that of the current recent entry.
         if (FileExists(RecentBookFiles.value(0))) {
             CurrentBookFile = RecentBookFiles.value(0);
@@ -320,12 +309,12 @@ void Form1Window::RecordBook(const QString &path, const QString &workingFile, co
     CurrentBookName = FileOperation(FoNameWithoutExtension, workingFile);
 
     // The blank page is no book of the user's: it never enters the recent list.
-    if (!ReloadRequested && !OpenedFromRecentList && !ReopeningLastBook && ShowsOwnBook())
+    const bool listed = mode == OpeningMode::Reload || mode == OpeningMode::RecentEntry
+        || mode == OpeningMode::RecentSource || mode == OpeningMode::ReopenLastBook;
+    if (!listed && ShowsOwnBook())
         AddCurrentBookToRecent();
-    if (OpenedByDrop) {
-        OpenedByDrop = false;
-        LastOpenFolder = FileOperation(FoFolderPart, ArchiveInput ? receivedPath : CurrentBookFile);
-    }
+    if (request.followDropFolder)
+        LastOpenFolder = FileOperation(FoFolderPart, ArchiveInput ? request.path : CurrentBookFile);
 }
 
 void Form1Window::NavigateToWorkingFile(const QString &workingFile)

@@ -59,6 +59,8 @@ bool Form1Window::SaveCurrentHTML(const QString &path)
         return false;
     }
     BookSaved = true;
+    if (path == CurrentHtml0File)
+        ShownBook.savedSinceOpening = true;
     return true;
 }
 
@@ -70,10 +72,17 @@ void Form1Window::ReportFileNotSaved(const QString &path)
 
 bool Form1Window::GeneralFileNotSavedWarning()
 {
+    const SaveQuestion answer = AskToSaveChangedBook();
+    return answer == SaveQuestion::NoChange || answer == SaveQuestion::Saved;
+}
+
+Form1Window::SaveQuestion Form1Window::AskToSaveChangedBook()
+{
+    const auto save = [this] { return SaveCurrentHTML(CurrentHtml0File) ? SaveQuestion::Saved : SaveQuestion::NotSaved; };
     if (BookSaved)
-        return true;
+        return SaveQuestion::NoChange;
     if (!NotSavedWarning)
-        return SaveCurrentHTML(CurrentHtml0File);
+        return save();
 
     const bool russian = RussianInterface != 0;
     if (russian)
@@ -98,7 +107,8 @@ bool Form1Window::GeneralFileNotSavedWarning()
                      QStringLiteral("Leafwright message"));
     }
     if (answer == QLatin1String("yes"))
-        return SaveCurrentHTML(CurrentHtml0File);
-    // "no" (or the box closed): the change stays unsaved and the book stays marked as changed.
-    return false;
+        return save();
+    if (answer == QLatin1String("no"))
+        return SaveQuestion::NotSaved; // the change stays unsaved and the book stays marked as changed
+    return SaveQuestion::Cancelled;
 }

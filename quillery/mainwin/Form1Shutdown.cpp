@@ -6,6 +6,7 @@
 #include "quillery/windows/HelpPageViewer.h"
 #include "quillery/windows/InfoWindows.h"
 #include "quillery/core/InstanceCounter.h"
+#include "quillery/core/KeptRecentBooks.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/windows/MsgForm.h"
 #include "quillery/core/RecentBooks.h"
@@ -19,6 +20,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -38,12 +40,23 @@ void Form1Window::closeEvent(QCloseEvent *event)
     if (Hooked) {
         event->ignore();
         Hooked = false;
+        unhookedForClose_ = true;
         UnhookWindow(this);
         TimerEndAll->start();
         return;
     }
     if (closing_) {
         event->accept();
+        return;
+    }
+    // Each copy asks about its own book before anything ends; what it saved is kept.
+    // A question closed without an answer (Escape, its close button) cancels the close.
+    if (AskToSaveChangedBook() == SaveQuestion::Cancelled) {
+        event->ignore();
+        if (std::exchange(unhookedForClose_, false)) {
+            HookWindow(this, *this);
+            Hooked = true;
+        }
         return;
     }
     closing_ = true;
@@ -62,17 +75,17 @@ void Form1Window::ShutdownProgram()
 {
     QApplication::restoreOverrideCursor();
     SaveToolbarLayout();
-    // Each copy asks about its own book before it ends, and what it saved is kept.
-    GeneralFileNotSavedWarning();
     UpdateInstanceCount(QStringLiteral("decrease"));
     const bool lastCopy = InstanceCount < 1;
     const bool ownBook = ShowsOwnBook();
     const auto writeSettings = [this] {
         StartInEditorMode = ReaderMode ? 0 : -1;
-        if (SaveSettings(this))
+        if (SaveSettings(this)) {
             RemoveOldKeptBook();
-        else
-            ReportFileNotSaved(SettingsFile);
+            return true;
+        }
+        ReportFileNotSaved(SettingsFile);
+        return false;
     };
 
     UnloadInfoBoxF();
@@ -94,22 +107,18 @@ void Form1Window::ShutdownProgram()
             ToolFloatLeft = static_cast<float>(left);
             ToolFloatTop = static_cast<float>(tool->y() * TwipsPerPixelY);
         }
-        if (SettingsOfOtherCopies())
-            AdoptSettingsOfOtherCopies(ownBook);
-        // A copy on the blank page leaves the kept book and its recent entry as they are.
-        if (ownBook && RecentBookNames.value(0) != QLatin1String("Empty"))
-            KeepLastBook();
+        KeepBooksForNextRun(ownBook, ProgramFolder + QStringLiteral("/Temp"));
         HTW = nullptr;
         RemoveTemporaryPlaces();
-        writeSettings();
+        // Kept books that no entry names any more go once the settings name the ones that stay.
+        if (writeSettings())
+            RemoveUnlistedKeptBooks();
         SetBrowserZoom();
     } else {
         // A copy that ends before others keeps its book and names it in the
         // settings, so that neither goes with its folder.
         if (ownBook && RecentBookNames.value(0) != QLatin1String("Empty")) {
-            if (SettingsOfOtherCopies())
-                AdoptSettingsOfOtherCopies(ownBook);
-            KeepLastBook();
+            KeepBooksForNextRun(ownBook, InstanceTempFolder);
             writeSettings();
         }
         if (!InstanceTempFolder.isEmpty())
@@ -145,21 +154,59 @@ void Form1Window::StoreShownBookPosition()
         StoreRecentScrollPosition();
 }
 
-void Form1Window::AdoptSettingsOfOtherCopies(bool ownBook)
+QString Form1Window::AdoptSettingsOfOtherCopies(bool ownBook)
 {
     const bool readerMode = ReaderMode;
     RestoreSettings(nullptr, nullptr, false);
     ReaderMode = readerMode;
     if (!ownBook)
-        return;
+        return QString();
     // This copy's book comes first, moved up when the other copies' list has it.
     for (int i = 0; i < RecentBookNames.size(); ++i) {
         if (RecentBookNames.value(i) == CurrentBookName && RecentBookFiles.value(i) == CurrentBookFile) {
             MoveRecentEntryToTop(i);
-            return;
+            const QString kept = RecentHtml0Files.value(0);
+            return kept != CurrentHtml0File && FileExists(kept) ? kept : QString();
         }
     }
     AddCurrentBookToRecent();
+    return QString();
+}
+
+void Form1Window::KeepBooksForNextRun(bool ownBook, const QString &goingFolder)
+{
+    // A copy on the blank page leaves the kept book and its recent entry as they are.
+    bool keepOwn = ownBook && RecentBookNames.value(0) != QLatin1String("Empty");
+    if (SettingsOfOtherCopies() && !AdoptSettingsOfOtherCopies(ownBook).isEmpty()) {
+        // Another copy kept this book after it ended. A copy that saved nothing of
+        // the book leaves that version in place; one that saved too keeps both.
+        if (!ShownBook.savedSinceOpening)
+            keepOwn = false;
+        else
+            KeepOtherCopysVersion();
+    }
+    QStringList going {goingFolder};
+    if (keepOwn)
+        going << LastFileFolder; // the open book takes the kept book's place
+    const QStringList notKept = KeepRecentWorkingFiles(going);
+    if (!notKept.isEmpty())
+        ReportFileNotSaved(notKept.join(CrLf));
+    if (keepOwn)
+        KeepLastBook();
+}
+
+void Form1Window::KeepOtherCopysVersion()
+{
+    // Entry 0 names the other copy's version; a second entry keeps it, and
+    // entry 0 goes to this copy's version.
+    InsertRecentEntryCopy(0);
+    const QString name = RecentBookNames[1] + (RussianInterface ? QStringLiteral(" (другая копия)")
+                                                                : QStringLiteral(" (another copy)"));
+    RecentBookNames[1] = name;
+    MyMsgBox(RussianInterface ? QStringLiteral("Другая копия Quillery тоже записала эту книгу; её версия осталась в списке последних книг: ")
+                                    + name
+                              : QStringLiteral("Another copy of Quillery saved this book too; its version stays in the recent books: ")
+                                    + name);
 }
 
 void Form1Window::KeepLastBook()

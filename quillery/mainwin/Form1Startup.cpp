@@ -52,7 +52,6 @@ void Form1Window::InitMainForm(const QString &commandLine)
     DhPaste->move(static_cast<int>(OffScreenLeft / TwipsPerPixelX), 0);
     DhPaste->Navigate(QStringLiteral("file://") + ClipEmptyFile);
     ShowHideUpperMenu(QLatin1String(ShowMenuBar ? "show" : "hide"));
-    NewBookOpening = false;
 
     setWindowTitle(QStringLiteral(" ...loading Quillery..."));
     show();
@@ -75,25 +74,24 @@ void Form1Window::OpenFirstBook(const QString &commandLine)
         ViewBackColor = QStringLiteral("FFFFFF");
         ScrollMode = QStringLiteral("PM");
         SetPageScrollBarShown(true);
-        NewBookOpening = true;
         CurrentBookFile = path;
-        QString longPath = GetLongPath(path);
-        Show_book(longPath);
+        Show_book(OpenRequest {GetLongPath(path), OpeningMode::NewBook});
         return;
     }
     const bool second = SecondInstance;
     SecondInstance = false;
-    ReopeningLastBook = false;
     const FirstBookChoice choice = ChooseFirstBook(second);
-    if (choice.firstRun)
-        FirstRunBook = FirstRunPending = true;
+    OpeningMode mode = OpeningMode::Shown;
+    if (choice.firstRun) {
+        mode = OpeningMode::FirstRunBook;
+        FirstRunPending = true;
+    }
     if (!choice.message.isEmpty())
         MyMsgBox(choice.message);
     if (choice.reopenLastBook) {
         setWindowTitle(QStringLiteral(" ...loading last book..."));
         repaint();
-        ReopeningLastBook = true;
+        mode = OpeningMode::ReopenLastBook;
     }
-    QString path = choice.path;
-    Show_book(path);
+    Show_book(OpenRequest {choice.path, mode});
 }

@@ -286,7 +286,7 @@ void ReaderScreen::LayoutReaderScreen()
 
 void ReaderScreen::ShowEditorCover(const QString &action)
 {
-    if (!ReaderMode || ReopeningLastBook)
+    if (!ReaderMode || ReopeningLastBook())
         return;
     const bool show = action != QLatin1String("show");
     if (c.statusCover)

@@ -1,6 +1,7 @@
 #include "quillery/editor/EnterSplit.h"
 
 #include "StructureEditingView.h"
+#include "platform/scoped/ScopedChange.h"
 #include "platform/web/DomNode.h"
 #include "quillery/editor/BookElementFinders.h"
 
@@ -113,9 +114,6 @@ TEST_F(EnterSplit, TablesTakeTheKey)
     Reveal(cell);
     TextRange inCell = TextRange::create(Doc());
     inCell.moveToElementText(cell);
-    const QPoint onCell = inCell.getBoundingClientRect().center();
-    MouseDownX = onCell.x();
-    MouseDownY = onCell.y();
     inCell.collapse(true);
     Select(inCell);
     EXPECT_FALSE(PressEnter());
@@ -131,12 +129,18 @@ TEST_F(EnterSplit, TablesTakeTheKey)
     Reveal(Element("<TABLE>"));
     const QPoint onCaption = PointOn("Rivers");
     EXPECT_EQ(ElementFromPoint(Context(), onCaption.x(), onCaption.y()).tagName(), "CAPTION");
-    MouseDownX = onCaption.x();
-    MouseDownY = onCaption.y();
     Select(CaretIn("Rivers", 2));
     EXPECT_FALSE(PressEnter());
     ExpectBody(bodyBefore, "caption");
     EXPECT_TRUE(BookSaved);
+
+    // Where the caret is counts, not where the mouse was last pressed: the caret
+    // moved by keys out of the table splits its paragraph.
+    const ScopedChange<int> mouseX(MouseDownX, onCaption.x()), mouseY(MouseDownY, onCaption.y());
+    Select(CaretIn("river!", 6));
+    PressEnter();
+    EXPECT_NE(Doc().body().innerHTML(), bodyBefore);
+    EXPECT_TRUE(Doc().body().innerHTML().contains("<CAPTION>Rivers</CAPTION>"));
 }
 
 TEST_F(EnterSplit, SettingsOffLeaveTheKeyToTheEngine)

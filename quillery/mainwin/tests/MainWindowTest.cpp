@@ -100,21 +100,20 @@ TEST_F(ShowBookTest, RefusalsAreReportedAndKeepTheBookOnView)
         EXPECT_EQ(BookSessionCounter, 1) << c.path.toStdString();
         EXPECT_EQ(BookWorkFolder, shownFolder);
         EXPECT_EQ(CurrentBookName, "Shown");
-        EXPECT_FALSE(NewBookOpening || OwnNavigation || ReopeningLastBook);
+        EXPECT_FALSE(ShownBook.opening || OwnNavigation);
         EXPECT_FALSE(FolderExists(ProgramFolder + "/Temp/tmp1/2")) << c.path.toStdString();
     }
     EXPECT_TRUE(FolderExists(shownFolder));
     EXPECT_EQ(CurrentHtml0File, shownFolder + "/Shown.html0");
 
     // A failed reload converts into the shown book's own folder, which stays.
-    ReloadRequested = true;
     QString text;
     AnswerMessage(text);
-    Open(Path("books/book.rtf"));
+    Form1()->Show_book(OpenRequest {Path("books/book.rtf"), OpeningMode::Reload});
     EXPECT_TRUE(text.endsWith("cannot transform to Leafwright format"));
     EXPECT_TRUE(FileExists(CurrentHtml0File));
     EXPECT_EQ(BookWorkFolder, shownFolder);
-    EXPECT_FALSE(ReloadRequested);
+    EXPECT_FALSE(ShownBook.opening);
 }
 
 // Web pages and RTF files become books through the word processor (a stand-in
@@ -461,7 +460,7 @@ TEST_F(MainWindowTest, FirstRunShowsTheTutorialAndBlockedAddressesTheBlankPage)
     form->Form_Load(QString());
     ASSERT_TRUE(WaitForLoad(form, before));
     EXPECT_EQ(form->windowTitle(), "1_MyFirstEbook");
-    EXPECT_FALSE(FirstRunPending || FirstRunBook);
+    EXPECT_FALSE(FirstRunPending || ShownBook.opening);
     EXPECT_TRUE(FileExists(Path("Temp/tmp1/1/quill.png")));
     EXPECT_TRUE(form->FileDoc->body().innerText().contains("Chapter One. The Blank Page"));
     EXPECT_TRUE(ToolFloatF()->isVisible());

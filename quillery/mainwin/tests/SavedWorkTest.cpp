@@ -1,0 +1,217 @@
+// What the user saved survives the ways a session ends or moves on: a close
+// question dismissed without an answer, other books opened and the program
+// restarted, and a second copy of the program on the same book.
+#include "MainWindowTestSupport.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/InstanceCounter.h"
+#include "quillery/core/KeptRecentBooks.h"
+#include "quillery/core/RecentBooks.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "platform/web/HtmlDocument.h"
+
+#include <QAction>
+#include <QProcess>
+
+namespace {
+
+constexpr char OtherCopyFolderVariable[] = "QUILLERY_OTHER_COPY_FOLDER";
+constexpr char OtherCopyModeVariable[] = "QUILLERY_OTHER_COPY_MODE";
+constexpr char GuideText[] = "Guide\r\nA Short Guide\r\n\r\n"
+                             "    Licensed under a free licence for everyone who reads this guide to the end.\r\n"
+                             "    Chapter one tells how to begin, and chapter two how to stop.\r\n";
+
+class SavedWorkTest : public BookSessionTest
+{
+public:
+    QString BodyText() const { return form->FileDoc ? form->FileDoc->body().innerText() : QString(); }
+    void TypeAtTheEnd(const QString &text)
+    {
+        ScrollMode = QStringLiteral("MS"); // the caret keys move the caret: in "PM" they page
+        Press(Qt::Key_End, Qt::ControlModifier);
+        Type(text);
+    }
+    bool OpenAndWait(const std::function<void()> &open)
+    {
+        const int before = loads;
+        open();
+        return WaitForLoad(form, before);
+    }
+    void OpenNewBook(const QString &path)
+    {
+        ASSERT_TRUE(OpenAndWait([&] {
+            form->New_File_Open();
+            form->Show_book(OpenRequest {path, OpeningMode::NewBook});
+        }));
+    }
+    int RecentIndexOf(const QString &name) const { return RecentBookNames.indexOf(name); }
+};
+
+} // namespace
+
+// Escape or the close button on the "save the changes?" question is no answer:
+// the program keeps running with the change, and so does the book on view when
+// another opening asked.
+TEST_F(SavedWorkTest, QuestionClosedWithoutAnAnswerCancelsTheClose)
+{
+    StartOnStory();
+    TypeAtTheEnd(" Kept");
+    ASSERT_FALSE(BookSaved);
+    const struct
+    {
+        const char *how;
+        std::function<void(QDialog *)> dismiss;
+    } cases[] = {
+        {"Escape", [](QDialog *box) { QTest::keyClick(box, Qt::Key_Escape); }},
+        {"close button", [](QDialog *box) { box->close(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        QString question;
+        AnswerNextModal([&](QDialog *box) {
+            question = qobject_cast<MsgFormWindow *>(box)->text1->text();
+            c.dismiss(box);
+        });
+        form->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !question.isEmpty(); }, 5000));
+        EXPECT_EQ(question, "Current file has been changed\r\nDo you want to save the changes?");
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form->Hooked); // a later close runs its two passes again
+        EXPECT_FALSE(BookSaved);
+        EXPECT_TRUE(BodyText().contains("My name is Ann. Kept"));
+
+        AnswerNextModal(c.dismiss);
+        form->mnuRecDocs[0]->trigger(); // asks before it opens the book again
+        EXPECT_FALSE(BookSaved);
+        EXPECT_TRUE(BodyText().contains("My name is Ann. Kept"));
+    }
+
+    // "no" still closes without saving; the kept book is the one last saved.
+    QString question;
+    AnswerMessage(question, 2);
+    CloseAndWait();
+    EXPECT_FALSE(Read(Path("LastFile/Story.html0")).contains("Kept"));
+}
+
+// The guide is edited and saved, and the program restarted; other books are
+// opened and the program restarted again: the guide's recent entry still opens
+// the saved edit, not a new conversion of its text file. Each book has one
+// entry, at the top when opened again.
+TEST_F(SavedWorkTest, SavedEditComesBackFromTheRecentList)
+{
+    Write(Path("books/Guide.txt"), GuideText);
+    Write(Path("books/Other.html0"), "<HTML><BODY><DIV>The other book, by Bob.</DIV></BODY></HTML>");
+    Write(Path("books/Third.html0"), "<HTML><BODY><DIV>A third book.</DIV></BODY></HTML>");
+    Start("\"" + Path("books/Guide.txt") + "\"");
+    TypeAtTheEnd(" Edited");
+    ASSERT_TRUE(form->SaveCurrentHTML(CurrentHtml0File));
+
+    // In the same run: another book, then the guide from the list.
+    OpenNewBook(Path("books/Other.html0"));
+    ASSERT_TRUE(OpenAndWait([&] { form->mnuRecDocs[RecentIndexOf("Guide")]->trigger(); }));
+    EXPECT_TRUE(BodyText().contains("Edited"));
+    CloseAndWait();
+    UnloadForm1();
+
+    // Across runs: the guide reopens at start, other books come and the program ends twice.
+    Start(QString());
+    ASSERT_TRUE(BodyText().contains("Edited"));
+    OpenNewBook(Path("books/Other.html0"));
+    CloseAndWait();
+    UnloadForm1();
+    Start(QString());
+    OpenNewBook(Path("books/Third.html0"));
+    CloseAndWait();
+    UnloadForm1();
+
+    Start(QString());
+    const int guide = RecentIndexOf("Guide");
+    ASSERT_GT(guide, 0);
+    ASSERT_TRUE(OpenAndWait([&] { form->mnuRecDocs[guide]->trigger(); }));
+    EXPECT_TRUE(BodyText().contains("Edited")) << BodyText().toStdString();
+
+    // The same book opened again and again keeps one entry, moved to the top.
+    for (int i = 0; i < 3; ++i)
+        OpenNewBook(Path("books/Other.html0"));
+    EXPECT_EQ(RecentBookNames.count("Other"), 1);
+    EXPECT_EQ(RecentBookNames.value(0), "Other");
+    EXPECT_EQ(RecentBookNames.count("Guide"), 1);
+    CloseAndWait();
+    UnloadForm1();
+    // Kept folders that no entry names are not left behind.
+    for (const QString &folder : QDir(KeptBooksFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        EXPECT_TRUE(RecentHtml0Files.join('\n').contains(KeptBooksFolder() + '/' + folder + '/')) << folder.toStdString();
+}
+
+// The other copy, run in a child process by the test below while this process
+// runs the first copy: it opens the story, and in "edit" mode types and saves,
+// then closes.
+TEST_F(SavedWorkTest, DISABLED_OtherCopyOnTheSameBook)
+{
+    const QString folder = qEnvironmentVariable(OtherCopyFolderVariable);
+    ASSERT_FALSE(folder.isEmpty());
+    SetProgramFileFolder(folder);
+    ProgramFolder = folder;
+    Start(QString());
+    ASSERT_EQ(InstanceSerial, 2);
+    OpenNewBook(folder + "/books/Story.html0");
+    if (qEnvironmentVariable(OtherCopyModeVariable) == QLatin1String("edit")) {
+        TypeAtTheEnd(" Saved by the other copy");
+        ASSERT_TRUE(form->SaveCurrentHTML(CurrentHtml0File));
+    }
+    CloseAndWait();
+}
+
+// Two copies on one book: what either copy saved is there after both closed,
+// whichever closed last.
+TEST_F(SavedWorkTest, SecondCopyClosingKeepsWhatTheOtherSaved)
+{
+    const struct
+    {
+        const char *firstCopy; // what this process's copy does
+        bool firstSaves;
+    } cases[] = {
+        {"looks only", false},
+        {"saves too", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.firstCopy);
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        StartOnStory();
+        if (c.firstSaves) {
+            TypeAtTheEnd(" Saved by the first copy");
+            ASSERT_TRUE(form->SaveCurrentHTML(CurrentHtml0File));
+        }
+
+        QProcess other;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(OtherCopyFolderVariable, dir.path());
+        environment.insert(OtherCopyModeVariable, "edit");
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        other.setProcessEnvironment(environment);
+        other.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_also_run_disabled_tests", "--gtest_filter=SavedWorkTest.DISABLED_OtherCopyOnTheSameBook"});
+        ASSERT_TRUE(other.waitForFinished(60000));
+        ASSERT_EQ(other.exitCode(), 0) << other.readAll().constData();
+
+        QString notice;
+        if (c.firstSaves)
+            AnswerMessage(notice);
+        CloseAndWait();
+        UnloadForm1();
+        if (c.firstSaves)
+            EXPECT_TRUE(notice.endsWith("Story (another copy)")) << notice.toStdString();
+
+        // The next start reopens the last book; the list holds every saved version.
+        Start(QString());
+        if (c.firstSaves) {
+            EXPECT_TRUE(BodyText().contains("Saved by the first copy"));
+            const int others = RecentIndexOf("Story (another copy)");
+            ASSERT_GT(others, 0);
+            ASSERT_TRUE(OpenAndWait([&] { form->mnuRecDocs[others]->trigger(); }));
+        }
+        EXPECT_TRUE(BodyText().contains("Saved by the other copy")) << BodyText().toStdString();
+        CloseAndWait();
+        UnloadForm1();
+    }
+}
