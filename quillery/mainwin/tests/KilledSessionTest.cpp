@@ -25,11 +25,7 @@ class KilledSessionTest : public BookSessionTest
 // waits with an unsaved edit or saves again and again until it is killed.
 TEST_F(KilledSessionTest, DISABLED_SessionToBeKilled)
 {
-    const QString folder = qEnvironmentVariable(FolderVariable);
-    ASSERT_FALSE(folder.isEmpty());
-    SetProgramFileFolder(folder);
-    ProgramFolder = folder;
-    Start(QString());
+    StartInFolderOf(FolderVariable);
     ScrollMode = QStringLiteral("MS"); // the caret keys move the caret: in "PM" they page
     Press(Qt::Key_End, Qt::ControlModifier);
     Type(" Saved");

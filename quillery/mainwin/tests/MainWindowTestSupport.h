@@ -138,6 +138,16 @@ public:
         ASSERT_TRUE(WaitForLoad(form, before));
         form->HTMLread->setFocus();
     }
+    // A child process's session: the program folder is the one its parent
+    // test named in the environment `variable`.
+    void StartInFolderOf(const char *variable)
+    {
+        const QString folder = qEnvironmentVariable(variable);
+        ASSERT_FALSE(folder.isEmpty());
+        SetProgramFileFolder(folder);
+        ProgramFolder = folder;
+        Start(QString());
+    }
     void StartOnStory()
     {
         Write(Path("books/Story.html0"), AnnsStoryPage);

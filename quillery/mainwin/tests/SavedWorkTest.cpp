@@ -147,13 +147,9 @@ TEST_F(SavedWorkTest, SavedEditComesBackFromTheRecentList)
 // then closes.
 TEST_F(SavedWorkTest, DISABLED_OtherCopyOnTheSameBook)
 {
-    const QString folder = qEnvironmentVariable(OtherCopyFolderVariable);
-    ASSERT_FALSE(folder.isEmpty());
-    SetProgramFileFolder(folder);
-    ProgramFolder = folder;
-    Start(QString());
+    StartInFolderOf(OtherCopyFolderVariable);
     ASSERT_EQ(InstanceSerial, 2);
-    OpenNewBook(folder + "/books/Story.html0");
+    OpenNewBook(ProgramFolder + "/books/Story.html0");
     if (qEnvironmentVariable(OtherCopyModeVariable) == QLatin1String("edit")) {
         TypeAtTheEnd(" Saved by the other copy");
         ASSERT_TRUE(form->SaveCurrentHTML(CurrentHtml0File));
