@@ -116,6 +116,7 @@ private:
     QList<QWidget *> bottomRow;
 
     void createControls();
+    int fitCaptionsToFonts();
     void connectControls();
     void setOptionBoxes();
     void optionReleased(QCheckBox *box);
