@@ -1,4 +1,9 @@
 // Verexa: validates a DuredirBook file from the command line, or opens the editor.
+//
+// "verexa FILE -V" serves scripts too: it exits 0 when the file is valid, 1 when
+// it is not (after the editor, where a window can be shown), 2 when it could not
+// be checked (missing, or not a DuredirBook file name). Without a display the
+// editor cannot open: the result goes to standard error instead.
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/ScreenMetrics.h"
 #include "platform/xml/XmlDocument.h"
@@ -6,7 +11,6 @@
 #include "quillery/core/MainDefinition.h"
 #include "verexa/core/CommandLine.h"
 #include "verexa/core/FbLoading.h"
-#include "verexa/core/VerexaBook.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSettings.h"
 #include "verexa/core/VerexaSounds.h"
@@ -18,9 +22,20 @@
 #include <QApplication>
 #include <QScopeGuard>
 
+#include <memory>
+
 using namespace verexa;
 
 namespace {
+
+bool canShowWindows = false;
+
+// Qt ends the program when its platform finds no display, so the program looks first.
+bool HasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
 
 // The XML parser must work before anything is read; there is nothing to download.
 bool CheckXmlParserWorks()
@@ -28,8 +43,11 @@ bool CheckXmlParserWorks()
     XmlDocument probe;
     if (probe.Parse(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><nscheck></nscheck>")))
         return true;
-    ShowVerexaMessage(nullptr, QStringLiteral("The XML parser does not work: ") + probe.Error().reason,
-                      QStringLiteral("XML Check Error"), true);
+    const QString text = QStringLiteral("The XML parser does not work: ") + probe.Error().reason;
+    if (canShowWindows)
+        ShowVerexaMessage(nullptr, text, QStringLiteral("XML Check Error"), true);
+    else
+        SayOnStandardError(text);
     return false;
 }
 
@@ -53,34 +71,47 @@ void LoadFileFromCommandLine(const QString &path)
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
+    canShowWindows = HasDisplay();
+    std::unique_ptr<QCoreApplication> application;
+    if (canShowWindows)
+        application = std::make_unique<QApplication>(argc, argv);
+    else
+        application = std::make_unique<QCoreApplication>(argc, argv);
     ProgramFolder = QCoreApplication::applicationDirPath();
-    TwipsPerPixelX = ScreenTwipsPerPixelX();
-    TwipsPerPixelY = ScreenTwipsPerPixelY();
-    ScreenWidthPx = ScreenWidthTwips() / TwipsPerPixelX;
+    if (canShowWindows) {
+        TwipsPerPixelX = ScreenTwipsPerPixelX();
+        TwipsPerPixelY = ScreenTwipsPerPixelY();
+        ScreenWidthPx = ScreenWidthTwips() / TwipsPerPixelX;
+    }
     InitVerexaGlobals();
     // However the run ends, this copy's temporary folder goes with it.
     const auto removeTempFolder = qScopeGuard([] { DeleteViewTempFiles(false); });
     FirstRun = !FileExists(SettingsFile);
-    if (RestoreVerexaSettings(false) == SettingsRestore::ReadError)
-        ShowVerexaMessage(nullptr, QStringLiteral("error reading Verexa.ini file\r\nThe default settings will be used"));
+    if (RestoreVerexaSettings(false) == SettingsRestore::ReadError) {
+        if (canShowWindows)
+            ShowVerexaMessage(nullptr, QStringLiteral("error reading Verexa.ini file\r\nThe default settings will be used"));
+        else
+            SayOnStandardError(QStringLiteral("error reading Verexa.ini file: the default settings are used"));
+    }
     if (!CheckXmlParserWorks())
         return 1;
 
-    const CommandLineRequest request = ParseCommandLine(JoinArguments(application.arguments().mid(1)));
-    switch (request.action) {
-    case CommandLineAction::ShowWindow:
-        Form1()->Form_Load();
-        Form1()->show();
-        break;
-    case CommandLineAction::Open:
-        Form1()->Form_Load();
-        LoadFileFromCommandLine(request.path);
-        break;
-    case CommandLineAction::Validate:
-        if (!ValidateFileFromCommandLine(request.path))
-            return 0;
-        break;
+    const CommandLineRequest request = ParseCommandLine(JoinArguments(application->arguments().mid(1)));
+    if (request.action == CommandLineAction::Validate) {
+        const ValidationExit result = ValidateFileFromCommandLine(request.path, canShowWindows);
+        if (result == ValidationExit::Invalid && canShowWindows)
+            application->exec(); // the editor, open at the errors
+        return int(result);
     }
-    return application.exec();
+    if (!canShowWindows) {
+        SayOnStandardError(QStringLiteral("no display to show the editor on (neither DISPLAY nor WAYLAND_DISPLAY is "
+                                          "set); \"verexa FILE -V\" validates without one"));
+        return 1;
+    }
+    Form1()->Form_Load();
+    if (request.action == CommandLineAction::Open)
+        LoadFileFromCommandLine(request.path);
+    else
+        Form1()->show();
+    return application->exec();
 }

@@ -1,10 +1,19 @@
 #include "bench/common/BenchSupport.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 
+#include <QTemporaryFile>
+
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <vector>
+
+extern char **environ;
 
 int RunOffscreenBenchmarks(int argc, char **argv, const std::function<void()> &setup)
 {
@@ -24,6 +33,41 @@ double PeakMemoryMB()
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+ChildRun RunChildMeasured(const QString &program, const QStringList &arguments, const QStringList &unset)
+{
+    QTemporaryFile figures;
+    figures.open();
+    std::vector<QByteArray> argumentBytes{QByteArrayLiteral(LW_MEASURED_RUN), QFile::encodeName(figures.fileName()),
+                                          QFile::encodeName(program)};
+    for (const QString &argument : arguments)
+        argumentBytes.push_back(QFile::encodeName(argument));
+    std::vector<char *> argv;
+    for (QByteArray &argument : argumentBytes)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<char *> environment;
+    for (char **variable = environ; *variable; ++variable) {
+        const QByteArray name = QByteArray(*variable).split('=').constFirst();
+        if (!unset.contains(QString::fromLocal8Bit(name)))
+            environment.push_back(*variable);
+    }
+    environment.push_back(nullptr);
+
+    ChildRun run;
+    pid_t helper = 0;
+    int status = 0;
+    if (posix_spawn(&helper, argv[0], nullptr, nullptr, argv.data(), environment.data()) != 0
+        || waitpid(helper, &status, 0) != helper)
+        return run;
+    const QList<QByteArray> values = figures.readAll().simplified().split(' ');
+    if (values.size() == 3) {
+        run.ms = values[0].toDouble();
+        run.peakMB = values[1].toDouble() / 1024.0;
+        run.exitCode = values[2].toInt();
+    }
+    return run;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -13,6 +14,15 @@ int RunOffscreenBenchmarks(int argc, char **argv, const std::function<void()> &s
 
 // The process's peak resident memory so far, in MB.
 double PeakMemoryMB();
+
+struct ChildRun {
+    int exitCode = -1; // -1 when it did not start or did not end by itself
+    double ms = 0;     // wall time from start to end
+    double peakMB = 0; // the child's own peak resident memory
+};
+// Runs a program to its end and measures it alone. `unset` names environment
+// variables the child does not get (DISPLAY, to run it as a script would).
+ChildRun RunChildMeasured(const QString &program, const QStringList &arguments, const QStringList &unset = {});
 
 // About 5 MB of the editor's HTML: 20,000 justified paragraphs in Russian and
 // English with inline tags, a chapter title every 200 paragraphs. With

@@ -4,7 +4,9 @@
 #include "bench/common/BenchBookView.h"
 #include "bench/common/BenchProgramFolder.h"
 #include "bench/common/BenchSupport.h"
+#include "platform/web/DocumentEditing.h"
 #include "platform/web/EditCommands.h"
+#include "platform/web/UndoStack.h"
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
@@ -34,14 +36,14 @@ void CommandAndUndo(benchmark::State &state, Command command)
         const ElementCollection all = view.document().all();
         benchmark::DoNotOptimize(all.item(all.length() - 1).offsetTop());
     };
+    UndoStack &stack = DocumentEditing::of(view.document()).undoStack();
     for (auto _ : state) {
-        ElementChangeCount = 0;
+        const int done = stack.doneCount();
         command(context);
         placeEnd();
-        if (ElementChangeCount != 1)
-            state.SkipWithError(("the command was not one undo unit: " + std::to_string(ElementChangeCount)).c_str());
-        for (int i = 0; i < ElementChangeCount; ++i)
-            EditCommands::undo(view.document());
+        if (stack.doneCount() - done != 1)
+            state.SkipWithError("the command was not one undo step");
+        EditCommands::undo(view.document());
         placeEnd();
         if (view.document().all().length() != elements)
             state.SkipWithError("the undo did not restore the book");

@@ -126,7 +126,7 @@ void OutputPassesOverTheBook(benchmark::State &state)
 BENCHMARK(OutputPassesOverTheBook)->Unit(benchmark::kMillisecond);
 
 // The structure-keeping edits on the whole book: each is taken back by the
-// undo command (ElementChangeCount engine undos), which must restore the book
+// undo command (one step), which must restore the book
 // exactly; the undo's time is the counter "undo_ms".
 struct WholeBookEdit
 {
@@ -139,7 +139,6 @@ struct WholeBookEdit
     }
     void UndoAndCheck()
     {
-        state.counters["units"] = ElementChangeCount;
         QElapsedTimer timer;
         timer.start();
         UndoRedo(book.view.document(), QStringLiteral("undo"));
@@ -202,9 +201,10 @@ void EnterInAParagraphNearTheEnd(benchmark::State &state)
         caret.move(QStringLiteral("character"), 20);
         caret.select();
         state.ResumeTiming();
+        const int elements = edit.book.view.document().all().length();
         SplitParagraphOnEnter(edit.context);
         state.PauseTiming();
-        if (ElementChangeCount != 3)
+        if (edit.book.view.document().all().length() == elements)
             state.SkipWithError("the paragraph was not split");
         edit.UndoAndCheck();
         state.ResumeTiming();

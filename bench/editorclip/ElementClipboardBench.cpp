@@ -134,9 +134,10 @@ void ThousandParagraphsMovedByDrag(benchmark::State &state)
         const QPoint drop(target.offsetLeft() + 20, target.offsetTop() + 2 - book.view.document().body().scrollTop());
         CopyCutSelectionToClipboard(book.Context(), false, true);
         state.ResumeTiming();
+        const QString before = book.view.document().body().innerHTML();
         MoveCompleteElements(book.Context(), drop.x(), drop.y());
         state.PauseTiming();
-        if (ElementChangeCount != 2) {
+        if (book.view.document().body().innerHTML() == before) {
             state.SkipWithError("nothing was moved");
             break;
         }

@@ -63,11 +63,7 @@ struct TablesBook
         static TablesBook *book = new TablesBook;
         return *book;
     }
-    void Undo()
-    {
-        RecordElementChangeDepth(view.document());
-        UndoRedo(view.document(), QStringLiteral("undo"));
-    }
+    void Undo() { UndoRedo(view.document(), QStringLiteral("undo")); }
     HtmlView view;
 };
 

@@ -36,13 +36,11 @@ namespace {
 const QString bin = QStringLiteral(LW_PROGRAM_FOLDER);
 const QString schema = bin + QStringLiteral("/Verexa Office/Schemas/DuredirBook.xsd");
 
-// About 3 MB of Russian paragraphs in sections and 2 MB of base64 pictures.
-QString generatedBookPath()
+// About `textBytes` of Russian paragraphs in sections (one section at least) and `pictures` base64
+// pictures of 190 KB, as a file of the folder.
+QString writeGeneratedBook(const QString &name, qsizetype textBytes, int pictures)
 {
     static QTemporaryDir folder;
-    static QString path;
-    if (!path.isEmpty())
-        return path;
     QString text = QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<DuredirBook xmlns=\"urn:leafwright:duredirbook:2.0\" "
         "xmlns:l=\"http://www.w3.org/1999/xlink\">\n<description><title-info><genre>prose_classic</genre><author>"
@@ -54,16 +52,16 @@ QString generatedBookPath()
         "</emphasis> разницей между породой людей в Орловской губернии и калужской породой.</p>\n");
     int section = 0;
     qsizetype bytes = text.toUtf8().size();
-    while (bytes < 3 * 1000 * 1000) {
+    do {
         QString part = QStringLiteral("<section id=\"s%1\"><title><p>Глава %1</p></title>\n").arg(++section);
         for (int i = 0; i < 40; ++i)
             part += paragraph;
         part += QStringLiteral("<image l:href=\"#p%1.jpg\"/></section>\n").arg(section % 8);
         bytes += part.toUtf8().size();
         text += part;
-    }
+    } while (bytes < textBytes);
     text += QStringLiteral("</body>\n");
-    for (int picture = 0; picture < 8; ++picture) {
+    for (int picture = 0; picture < pictures; ++picture) {
         QByteArray bytes(190 * 1024, Qt::Uninitialized);
         for (char &b : bytes)
             b = char(QRandomGenerator::global()->generate());
@@ -71,10 +69,17 @@ QString generatedBookPath()
                 + QString::fromLatin1(bytes.toBase64()) + QStringLiteral("</binary>\n");
     }
     text += QStringLiteral("</DuredirBook>\n");
-    path = folder.filePath(QStringLiteral("generated.fb2"));
+    const QString path = folder.filePath(name);
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(text.toUtf8());
+    return path;
+}
+
+// About 3 MB of text and 2 MB of pictures.
+QString generatedBookPath()
+{
+    static const QString path = writeGeneratedBook(QStringLiteral("generated.fb2"), 3 * 1000 * 1000, 8);
     return path;
 }
 
@@ -101,6 +106,41 @@ void XmllintSchemaCheck(benchmark::State &state)
 {
     runTimed(state, QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"), schema,
                                                generatedBookPath()});
+}
+
+// "verexa FILE -V" beside a plain libxml2 schema validation of the same 5 MB file (xmllint):
+// the validation work is the run less the program's start-up (its run on a one-section book),
+// held against xmllint's whole run; the memory is each one's peak. Each figure is the best of
+// five runs. The goal: work at most 1.3 times, memory within twice. `unset` empty: with the
+// display the program finds (as Quillery starts it); else as a script without one.
+void ValidationAgainstPlainLibxml2(benchmark::State &state, const QStringList &unset)
+{
+    const QString small = writeGeneratedBook(QStringLiteral("small.fb2"), 1, 0);
+    const QString verexa = bin + QStringLiteral("/verexa");
+    for (auto _ : state) {
+        ChildRun whole{0, 1e9, 1e9}, startUp{0, 1e9, 1e9}, plain{0, 1e9, 1e9};
+        const auto best = [](ChildRun &kept, const ChildRun &run) {
+            kept.ms = std::min(kept.ms, run.ms);
+            kept.peakMB = std::min(kept.peakMB, run.peakMB);
+            kept.exitCode = std::max(kept.exitCode, run.exitCode);
+        };
+        for (int run = 0; run < 5; ++run) {
+            best(whole, RunChildMeasured(verexa, {generatedBookPath(), QStringLiteral("-V")}, unset));
+            best(startUp, RunChildMeasured(verexa, {small, QStringLiteral("-V")}, unset));
+            best(plain, RunChildMeasured(QStringLiteral("xmllint"),
+                                         {QStringLiteral("--noout"), QStringLiteral("--schema"), schema,
+                                          generatedBookPath()}));
+        }
+        if (whole.exitCode != 0 || startUp.exitCode != 0 || plain.exitCode != 0)
+            state.SkipWithError("a book did not validate");
+        state.counters["verexa_ms"] = whole.ms;
+        state.counters["startup_ms"] = startUp.ms;
+        state.counters["xmllint_ms"] = plain.ms;
+        state.counters["work_ratio"] = (whole.ms - startUp.ms) / plain.ms;
+        state.counters["verexa_MB"] = whole.peakMB;
+        state.counters["xmllint_MB"] = plain.peakMB;
+        state.counters["memory_ratio"] = whole.peakMB / plain.peakMB;
+    }
 }
 
 struct OpenBook {
@@ -257,6 +297,12 @@ BENCHMARK(ShiftAndUndo)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealT
 BENCHMARK(RepaintAndUndo)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(PasteAndUndo)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(CopyThousandLines)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK_CAPTURE(ValidationAgainstPlainLibxml2, display, QStringList())->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(ValidationAgainstPlainLibxml2, script,
+                  QStringList{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY"),
+                              QStringLiteral("WAYLAND_DISPLAY")})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(CommandLineValidation)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(XmllintSchemaCheck)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(OpenToPaintedView)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

@@ -124,12 +124,10 @@ void UndoStack::endUndoGroup()
         return;
     if (--groupDepth > 0)
         return;
-    // Every counted call is one unit, even one that changed nothing.
-    if (!groupHasUnit && !typingGroup)
-        openUnit();
+    // A group that changed nothing leaves no step for an undo to spend.
     if (groupHasUnit && !typingGroup)
         typingOpen = false;
-    if ((groupHasUnit || !typingGroup) && caretSource)
+    if (groupHasUnit && caretSource)
         undoUnits.back().caretAfter = caretSource();
     typingGroup = false;
     groupCaret = {};

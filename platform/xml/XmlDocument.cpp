@@ -11,12 +11,19 @@
 #include <libxml/SAX2.h>
 #include <libxml/xmlschemas.h>
 
-#include <unordered_map>
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 constexpr int MaxNesting = 256;
 constexpr qsizetype MaxTextBytes = 10 * 1000 * 1000;
+// libxml2 checks every attribute of a start tag against all those before it, so
+// one element with 100,000 attributes keeps it busy for minutes; a start tag with
+// more than this many is refused before parsing (a book's elements have a handful).
+constexpr int MaxAttributes = 1000;
 
 // Where an element's tags stand in the UTF-8 text: the "<" of its start tag
 // and the "<" of its end tag (-1 for an empty element).
@@ -25,6 +32,54 @@ struct TagOffsets {
     qsizetype end = -1;
 };
 
+// The byte offset of the first start tag with more than MaxAttributes
+// attributes, or -1. One pass: text is skipped to the next "<"; comments,
+// CDATA sections and processing instructions are skipped whole.
+qsizetype crowdedStartTag(const QByteArray &utf8)
+{
+    const char *const begin = utf8.constData();
+    const char *const end = begin + utf8.size();
+    const auto skipPast = [end](const char *from, const char *close) {
+        const size_t length = strlen(close);
+        const char *found = std::search(from, end, close, close + length);
+        return found == end ? end : found + length;
+    };
+    const char *at = begin;
+    while (at < end && (at = static_cast<const char *>(memchr(at, '<', size_t(end - at))))) {
+        const std::string_view rest(at, size_t(end - at));
+        if (rest.starts_with("<!--")) {
+            at = skipPast(at + 4, "-->");
+            continue;
+        }
+        if (rest.starts_with("<![CDATA[")) {
+            at = skipPast(at + 9, "]]>");
+            continue;
+        }
+        if (rest.starts_with("<?")) {
+            at = skipPast(at + 2, "?>");
+            continue;
+        }
+        const char *const tag = at;
+        int attributes = 0;
+        char quote = 0;
+        for (++at; at < end; ++at) {
+            const char c = *at;
+            if (quote) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '=') {
+                if (++attributes > MaxAttributes)
+                    return tag - begin;
+            } else if (c == '>' || c == '<') {
+                break;
+            }
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 struct XmlDocument::Impl {
@@ -32,7 +87,9 @@ struct XmlDocument::Impl {
     xmlDocPtr doc = nullptr;
     XmlError error;
     qsizetype errorByte = -1; // byte offset of the error in utf8
-    std::unordered_map<const xmlNode *, TagOffsets> offsets;
+    // One entry an element, found through the element's _private (its index + 1):
+    // cheaper than a map from node to offsets in both time and memory.
+    std::vector<TagOffsets> offsets;
     xmlParserCtxtPtr parser = nullptr; // only while parsing
     int depth = 0;
     qsizetype textRun = 0; // bytes of text since the last tag
@@ -63,8 +120,22 @@ struct XmlDocument::Impl {
     // Refuses the rest of the document with our own reason.
     void stop(const QString &reason)
     {
+        if (error.reason.isEmpty())
+            error.refused = true;
         fail(reason, consumed());
         xmlStopParser(parser);
+    }
+
+    void recordStart(xmlNode *element, qsizetype start)
+    {
+        offsets.push_back({start, -1});
+        element->_private = reinterpret_cast<void *>(quintptr(offsets.size()));
+    }
+
+    TagOffsets *offsetsOf(const xmlNode *element)
+    {
+        const auto index = quintptr(element->_private);
+        return index > 0 && index <= offsets.size() ? &offsets[index - 1] : nullptr;
     }
 
     qsizetype characterIndex(qsizetype byteOffset) const
@@ -83,14 +154,15 @@ XmlDocument::Impl *implOf(void *context)
     return static_cast<XmlDocument::Impl *>(static_cast<xmlParserCtxtPtr>(context)->_private);
 }
 
-QString readableReason(const QString &message)
+// libxml2's own limits, in our words; empty for any other message.
+QString boundReason(const QString &message)
 {
     if (message.contains(QLatin1String("Excessive depth")))
         return QStringLiteral("elements are nested deeper than %1 levels").arg(MaxNesting);
     if (message.contains(QLatin1String("huge text node")) || message.contains(QLatin1String("huge input"))
         || message.contains(QLatin1String("too long")))
         return QStringLiteral("a text of the document is longer than 10 MB: ") + message;
-    return message;
+    return {};
 }
 
 void onParserError(void *data, xmlErrorPtr error)
@@ -98,8 +170,18 @@ void onParserError(void *data, xmlErrorPtr error)
     auto *d = static_cast<XmlDocument::Impl *>(data);
     if (!error || error->level < XML_ERR_ERROR)
         return;
-    d->fail(readableReason(QString::fromUtf8(error->message ? error->message : "parse error").trimmed()),
-            d->consumed());
+    QString message = QString::fromUtf8(error->message ? error->message : "parse error").trimmed();
+    // Fed in pieces, libxml2 calls a text that ends inside an element "extra content"; name the open element,
+    // as it does for a text read whole.
+    if (error->code == XML_ERR_DOCUMENT_END && d->parser && d->parser->node
+        && d->parser->node->type == XML_ELEMENT_NODE)
+        message = QStringLiteral("Premature end of data in tag %1 line %2")
+                      .arg(QString::fromUtf8(reinterpret_cast<const char *>(d->parser->node->name)))
+                      .arg(xmlGetLineNo(d->parser->node));
+    const QString bound = boundReason(message);
+    if (!bound.isEmpty() && d->error.reason.isEmpty())
+        d->error.refused = true;
+    d->fail(bound.isEmpty() ? message : bound, d->consumed());
 }
 
 void onInternalSubset(void *context, const xmlChar *name, const xmlChar *externalId, const xmlChar *systemId)
@@ -133,8 +215,8 @@ void onStartElement(void *context, const xmlChar *localName, const xmlChar *pref
     }
     xmlSAX2StartElementNs(context, localName, prefix, uri, namespaceCount, namespaces, attributeCount, defaulted,
                           attributes);
-    if (const xmlNode *node = d->parser->node)
-        d->offsets[node].start = lastIndexBefore(d->utf8, '<', d->consumed());
+    if (xmlNode *node = d->parser->node)
+        d->recordStart(node, lastIndexBefore(d->utf8, '<', d->consumed()));
 }
 
 void onEndElement(void *context, const xmlChar *localName, const xmlChar *prefix, const xmlChar *uri)
@@ -143,9 +225,10 @@ void onEndElement(void *context, const xmlChar *localName, const xmlChar *prefix
     --d->depth;
     d->textRun = 0;
     if (const xmlNode *node = d->parser->node) {
-        auto &offsets = d->offsets[node];
-        const qsizetype lt = lastIndexBefore(d->utf8, '<', d->consumed());
-        offsets.end = lt > offsets.start ? lt : -1;
+        if (TagOffsets *offsets = d->offsetsOf(node)) {
+            const qsizetype lt = lastIndexBefore(d->utf8, '<', d->consumed());
+            offsets->end = lt > offsets->start ? lt : -1;
+        }
     }
     xmlSAX2EndElementNs(context, localName, prefix, uri);
 }
@@ -163,7 +246,7 @@ void onCharacters(void *context, const xmlChar *text, int length)
 
 // A schema error's place: after "<" of the start tag for an unexpected element
 // or an attribute, after "</" of the end tag for the element's value or children.
-qsizetype schemaErrorByte(const XmlDocument::Impl &d, const xmlError &error)
+qsizetype schemaErrorByte(XmlDocument::Impl &d, const xmlError &error)
 {
     const auto *node = static_cast<const xmlNode *>(error.node);
     if (!node)
@@ -174,15 +257,15 @@ qsizetype schemaErrorByte(const XmlDocument::Impl &d, const xmlError &error)
         atStart = true;
     }
     const QString message = QString::fromUtf8(error.message ? error.message : "");
-    if (message.contains(QLatin1String("not expected")) || message.contains(QLatin1String("attribute"),
-                                                                             Qt::CaseInsensitive))
+    if (message.contains(QLatin1String("not expected")) || message.contains(QLatin1String("validation root"))
+        || message.contains(QLatin1String("attribute"), Qt::CaseInsensitive))
         atStart = true;
-    const auto found = d.offsets.find(node);
-    if (found == d.offsets.end())
+    const TagOffsets *found = d.offsetsOf(node);
+    if (!found)
         return -1;
-    if (atStart || found->second.end < 0)
-        return found->second.start + 1;
-    return found->second.end + 2;
+    if (atStart || found->end < 0)
+        return found->start + 1;
+    return found->end + 2;
 }
 
 struct SchemaErrorSink {
@@ -212,10 +295,21 @@ bool XmlDocument::ParseUtf8(const QByteArray &utf8, bool dropBlanks)
     InstallXmlEntityGuard();
     d->reset();
     d->utf8 = utf8;
-    xmlParserCtxtPtr parser = xmlCreateMemoryParserCtxt(d->utf8.constData(), int(d->utf8.size()));
+    if (const qsizetype crowded = crowdedStartTag(d->utf8); crowded >= 0) {
+        d->fail(QStringLiteral("an element has more than %1 attributes").arg(MaxAttributes), crowded + 1);
+        d->error.refused = true;
+        d->error.position = d->characterIndex(d->errorByte);
+        return false;
+    }
+    if (d->utf8.isEmpty()) {
+        d->error.reason = QStringLiteral("the document is empty");
+        d->error.position = 0;
+        return false;
+    }
+    // Fed in pieces, libxml2 keeps only the part it has not read yet, never a second copy of the whole text.
+    xmlParserCtxtPtr parser = xmlCreatePushParserCtxt(nullptr, nullptr, nullptr, 0, nullptr);
     if (!parser) {
-        d->error.reason = d->utf8.isEmpty() ? QStringLiteral("the document is empty")
-                                            : QStringLiteral("the XML parser cannot start");
+        d->error.reason = QStringLiteral("the XML parser cannot start");
         d->error.position = 0;
         return false;
     }
@@ -234,7 +328,11 @@ bool XmlDocument::ParseUtf8(const QByteArray &utf8, bool dropBlanks)
     if (!dropBlanks)
         sax->ignorableWhitespace = onCharacters;
     xmlSetStructuredErrorFunc(d.get(), onParserError);
-    xmlParseDocument(parser);
+    constexpr qsizetype Piece = 256 * 1024;
+    for (qsizetype at = 0; at < d->utf8.size() && parser->instate != XML_PARSER_EOF; at += Piece) {
+        const qsizetype length = std::min(Piece, d->utf8.size() - at);
+        xmlParseChunk(parser, d->utf8.constData() + at, int(length), at + length >= d->utf8.size());
+    }
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     xmlDocPtr doc = parser->myDoc;
     parser->myDoc = nullptr;

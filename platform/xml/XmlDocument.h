@@ -1,6 +1,9 @@
 // One XML document parsed from Unicode text with libxml2, safely: no network,
 // no DTD loading, no entity substitution, no XInclude, libxml2's size limits on.
 // A DOCTYPE that declares entities or names an external subset is refused.
+// Bounds, so that time and memory stay a small multiple of the text: elements
+// nested at most 256 deep (libxml2's own limit), at most 1,000 attributes on one
+// element, at most 10 MB of text in one run.
 //
 // Errors carry a reason and a position in the parsed text (an index into the
 // QString, so a caret can be moved there): where parsing stopped; for a schema
@@ -18,6 +21,9 @@ class XmlSchema;
 struct XmlError {
     QString reason; // empty when there is no error
     qsizetype position = -1;
+    // A bound or a safety rule turned the document away (nesting, attributes, text
+    // length, entities), rather than a fault of its form.
+    bool refused = false;
 };
 
 class XmlDocument

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include <libxml/schemasInternals.h>
 #include <libxml/xmlschemas.h>
 
 struct XmlSchema::Impl {
@@ -62,6 +63,26 @@ bool XmlSchema::IsLoaded() const
 const QString &XmlSchema::Reason() const
 {
     return d->reason;
+}
+
+QString XmlSchema::TargetNamespace() const
+{
+    return d->schema ? QString::fromUtf8(reinterpret_cast<const char *>(d->schema->targetNamespace)) : QString();
+}
+
+QStringList XmlSchema::GlobalElementNames() const
+{
+    QStringList names;
+    if (!d->schema || !d->schema->elemDecl)
+        return names;
+    xmlHashScan(
+        d->schema->elemDecl,
+        [](void *, void *names, const xmlChar *name) {
+            static_cast<QStringList *>(names)->append(QString::fromUtf8(reinterpret_cast<const char *>(name)));
+        },
+        &names);
+    names.sort();
+    return names;
 }
 
 void *XmlSchema::Handle() const

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -18,6 +19,10 @@ public:
     [[nodiscard]] bool Load(const QString &path);
     bool IsLoaded() const;
     const QString &Reason() const;
+    // What the schema takes as a document's root: its target namespace and the
+    // names of its global elements (sorted); empty when nothing is loaded.
+    QString TargetNamespace() const;
+    QStringList GlobalElementNames() const;
     void *Handle() const; // the libxml2 schema, for XmlDocument
 
 private:

@@ -245,6 +245,8 @@ void RemoveAllMarks(HtmlDocument &document)
 void InsertRulesBeforeTitles(HtmlDocument &document, const std::function<void()> &removePageBreaks,
                              const LongOperationFrame &frame)
 {
+    // The whole command, page breaks removed included, is one step back for the user.
+    const UndoGroup step(DocumentEditing::of(document).undoStack());
     if (removePageBreaks)
         removePageBreaks();
     const std::vector<HtmlElement> titles = ElementsNamed(document, BookMarkup::TitleId);
@@ -263,8 +265,6 @@ void InsertRulesBeforeTitles(HtmlDocument &document, const std::function<void()>
             emptyBefore[i] = before;
     }
     {
-        // The whole command is one step back for the user.
-        const UndoGroup oneUnit(DocumentEditing::of(document).undoStack());
         const bool rewritten = RewriteElementsInBody(
             document, titles, BookMarkup::TitleStart, [&](size_t i, QStringView title, QString &written) {
                 if (emptyBefore[i] && !CutTrailingMarkup(written, emptyBefore[i].outerHTML()))
@@ -279,7 +279,6 @@ void InsertRulesBeforeTitles(HtmlDocument &document, const std::function<void()>
             HtmlElement(titles[i]).insertAdjacentHTML(QStringLiteral("beforeBegin"), BookMarkup::PageBreak);
         }
     }
-    ElementChangeCount = 1;
     if (frame.end)
         frame.end(false);
     BookSaved = false;

@@ -59,9 +59,9 @@ inline const QString HighlightColour = QStringLiteral("#ffb848");
 // Clears the highlight colour find and replace gave replaced text.
 void RemoveAllMarks(HtmlDocument &document);
 
-// A page break before every title, as one undo unit: an empty division right
-// before a title is replaced. `removePageBreaks` runs first. Sets
-// ElementChangeCount and clears BookSaved when the book has titles.
+// A page break before every title, as one undo step with `removePageBreaks`,
+// which runs first: an empty division right before a title is replaced.
+// Clears BookSaved when the book has titles.
 void InsertRulesBeforeTitles(HtmlDocument &document, const std::function<void()> &removePageBreaks,
                              const LongOperationFrame &frame);
 

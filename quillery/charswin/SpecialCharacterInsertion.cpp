@@ -45,7 +45,6 @@ std::optional<QChar> Utf16Unit(int code)
 // Ends every insertion: the caret after what was put in, the book changed, the focus back in the book.
 void Finish(HtmlDocument &document, TextRange &range)
 {
-    ElementChangeCount = 1;
     DomWindow::of(document).focus();
     range.select();
     BookSaved = false;

@@ -96,8 +96,7 @@ LoadedBookCleaning CleanLoadedBook(const EditingContext &context, const QList<Cl
         return outcome;
 
     ShowStatusMessage(QStringLiteral("...inserting new fragment...wait, please..."));
-    UndoStack &undo = DocumentEditing::of(document).undoStack();
-    undo.beginUndoGroup();
+    const UndoGroup step(DocumentEditing::of(document).undoStack());
     if (wholeBook) {
         body.setInnerHTML(after);
     } else {
@@ -106,7 +105,6 @@ LoadedBookCleaning CleanLoadedBook(const EditingContext &context, const QList<Cl
             HtmlElement(elements.at(i)).setOuterHTML(QString());
         document.all().item(selected.firstIndex).setOuterHTML(after);
     }
-    undo.endUndoGroup();
     if (!wholeBook && selected.kind == 1) {
         TextRange range = context.selection.createRange();
         if (range.moveToElementText(document.all().item(selected.firstIndex)))
@@ -114,7 +112,6 @@ LoadedBookCleaning CleanLoadedBook(const EditingContext &context, const QList<Cl
     } else if (!wholeBook) {
         context.selection.empty();
     }
-    ElementChangeCount = 1;
     BookSaved = false;
     outcome.changed = true;
     ShowStatusMessage(QString());

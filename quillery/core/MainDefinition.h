@@ -222,7 +222,6 @@ inline bool ReaderMode = false;
 inline bool HelpWindowOpen = false;
 
 // Further run-time state of the subsystems.
-inline int ElementChangeCount = 0;
 inline int CurrentElementIndex = 0;
 inline int MouseDownX = 0;
 inline int MouseDownY = 0;

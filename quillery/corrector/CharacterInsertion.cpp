@@ -8,6 +8,7 @@
 #include "quillery/corrector/CorrectorCommand.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorSignals.h"
+#include "quillery/editor/EditorUndo.h"
 
 namespace {
 
@@ -17,9 +18,8 @@ constexpr QChar CombiningAcute(0x0301);
 // Writes `text` over the range as one undo unit of the command.
 void TypeOver(const EditingContext &context, TextRange &range, const QString &text)
 {
-    const UndoUnitCounter units(context.document);
+    const CommandUndoGroup step(context.document);
     range.setText(text);
-    ElementChangeCount = units.Made();
     BookSaved = false;
 }
 

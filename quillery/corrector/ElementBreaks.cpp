@@ -12,6 +12,7 @@
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorHost.h"
+#include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/ElementAtSelectionEnd.h"
 #include "quillery/editor/EnterSplit.h"
 #include "quillery/editor/SymNumStatus.h"
@@ -62,13 +63,12 @@ void SelectSplitPoint(const EditingContext &context, const QString &position)
     range.select();
 }
 
-void EmptyParagraphBefore(const EditingContext &context, const UndoUnitCounter &units)
+void EmptyParagraphBefore(const EditingContext &context)
 {
     const int index = ElementAtEnd(context, ProbeFirst);
     if (index == -1)
         return;
     ElementAtIndex(context, index).insertAdjacentHTML(QStringLiteral("beforeBegin"), EmptyParagraphHtml);
-    ElementChangeCount = units.Made();
     CurrentElementIndex = index;
     SelectElementText(context, index);
     CurrentElementScrollTop = BodyScrollTop(context);
@@ -78,7 +78,7 @@ void EmptyParagraphBefore(const EditingContext &context, const UndoUnitCounter &
 
 void InsertBreakAtElement(const EditingContext &context, const QString &position)
 {
-    const UndoUnitCounter units(context.document);
+    const CommandUndoGroup step(context.document);
     SelectSplitPoint(context, position);
     TextRange point = context.selection.createRange();
     QString kind;
@@ -93,7 +93,6 @@ void InsertBreakAtElement(const EditingContext &context, const QString &position
         }
         point.collapse(true);
         point.pasteHTML(EmptyParagraphHtml + EmptyParagraphHtml);
-        ElementChangeCount = units.Made();
         point.select();
         EndBreakCommand();
         return;
@@ -111,12 +110,11 @@ void InsertBreakAtElement(const EditingContext &context, const QString &position
     tail.moveToElementText(element);
     tail.setEndPoint(QStringLiteral("StartToStart"), point);
     if (head.text().isEmpty() || tail.text().isEmpty()) {
-        EmptyParagraphBefore(context, units);
+        EmptyParagraphBefore(context);
         EndBreakCommand();
         return;
     }
     SplitElement(context, element, head, tail, kind);
-    ElementChangeCount = units.Made();
     const HtmlElement headElement = ElementAtIndex(context, first);
     const int second = first + headElement.all().length() + 1;
     CurrentElementIndex = second;
@@ -133,13 +131,12 @@ void InsertBreaksAroundElement(const EditingContext &context)
         ShowNoTextSelectedMessage();
         return;
     }
-    const UndoUnitCounter units(context.document);
+    const CommandUndoGroup step(context.document);
     const int index = ElementAtEnd(context, ProbeFirst);
     if (index != -1) {
         HtmlElement element = ElementAtIndex(context, index);
         element.insertAdjacentHTML(QStringLiteral("afterEnd"), EmptyParagraphHtml);
         element.insertAdjacentHTML(QStringLiteral("beforeBegin"), EmptyParagraphHtml);
-        ElementChangeCount = units.Made();
         CurrentElementIndex = index + 1;
         SelectElementText(context, index + 1);
         CurrentElementScrollTop = BodyScrollTop(context);
@@ -153,10 +150,9 @@ bool InsertPageBreakAtElement(const EditingContext &context, const QString &posi
     const int index = ElementAtEnd(context, ProbeLast);
     if (index == -1)
         return false;
-    const UndoUnitCounter units(context.document);
+    const CommandUndoGroup step(context.document);
     ElementAtIndex(context, index).insertAdjacentHTML(QStringLiteral("afterEnd"), QStringLiteral("<HR>"));
     CurrentElementIndex = index + 1;
-    ElementChangeCount = units.Made();
     if (ScrollMode == QLatin1String("PM"))
         if (EditorHost *host = InstalledEditorHost())
             host->UpdatePageMasks();
@@ -179,10 +175,9 @@ void InsertSectionMark(const EditingContext &context, const QString &kind)
     const int index = ElementAtEnd(context, ProbeFirst);
     if (index <= 0)
         return;
-    const UndoUnitCounter units(context.document);
+    const CommandUndoGroup step(context.document);
     ElementAtIndex(context, index)
         .insertAdjacentHTML(QStringLiteral("beforeBegin"), SectionMarkHtml(kind == QLatin1String("start")));
-    ElementChangeCount = units.Made();
     SelectElementText(context, index);
     BookSaved = false;
 }

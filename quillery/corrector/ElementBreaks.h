@@ -2,8 +2,7 @@
 
 // Structural breaks at the selection: an element cut in two, empty paragraphs
 // around an element, a page break after one, and section start or end marks.
-// Each sets ElementChangeCount to the undo units it made, so that one undo
-// takes the whole command back.
+// Each is one undo step.
 
 class QString;
 struct EditingContext;

@@ -11,6 +11,7 @@
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorSignals.h"
+#include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/SelectionSpan.h"
 #include "quillery/windows/MsgForm.h"
 
@@ -41,7 +42,7 @@ void MoveElement(const EditingContext &context, bool up)
         EditorBeep();
         return;
     }
-    const UndoUnitCounter units(context.document);
+    const CommandUndoGroup step(context.document);
     HtmlElement element = ElementAtIndex(context, first);
     const QString moved = QStringLiteral("<SPAN id=") + MoveMarkerId + QStringLiteral("></SPAN>") + element.outerHTML();
     if (up) {
@@ -61,7 +62,6 @@ void MoveElement(const EditingContext &context, bool up)
         at = marker.sourceIndex();
         marker.setOuterHTML(QString());
     }
-    ElementChangeCount = units.Made();
     if (at >= 0) {
         TextRange selected = TextRange::create(context.document);
         if (selected.moveToElementText(ElementAtIndex(context, at)))

@@ -8,6 +8,6 @@ struct EditingContext;
 
 // Without a selection a beep; a selection that is not exactly one whole
 // element is refused with a message; without a neighbour a beep. Nothing
-// changes in those cases. ElementChangeCount gets the undo units of the move.
+// changes in those cases. The move is one undo step.
 void MoveElementUp(const EditingContext &context);
 void MoveElementDown(const EditingContext &context);

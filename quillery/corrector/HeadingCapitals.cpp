@@ -9,6 +9,7 @@
 #include "quillery/corrector/CorrectorCommand.h"
 #include "quillery/corrector/TextCase.h"
 #include "quillery/editor/EditingContext.h"
+#include "quillery/editor/EditorUndo.h"
 
 namespace {
 
@@ -44,13 +45,12 @@ QString HeadingHtml(const char *id, const QString &colour, const QString &text)
 
 bool CapitalizeElements(const EditingContext &context, const QString &kind)
 {
-    const UndoUnitCounter units(context.document);
+    const CommandUndoGroup step(context.document);
     if (kind == QLatin1String("book author") || kind == QLatin1String("book title")) {
         const int item = kind == QLatin1String("book author") ? 0 : 1;
         if (Headings(context).length() <= item)
             return false;
         Capitalize(Headings(context).item(item));
-        ElementChangeCount = units.Made();
         Headings(context).item(item).scrollIntoView();
         BookSaved = false;
         return true;
@@ -62,7 +62,6 @@ bool CapitalizeElements(const EditingContext &context, const QString &kind)
     const int count = named.length();
     if (count < 1)
         return false;
-    BulkUndoUnit unit(context.document);
     const QString progress = QStringLiteral("...capitalizing %1...%2%").arg(kind);
     // The upper-cased markup keeps its id, so the live list holds each element again after the change.
     for (int i = 0; i < count; ++i) {
@@ -70,7 +69,6 @@ bool CapitalizeElements(const EditingContext &context, const QString &kind)
         if (const HtmlElement element = named.item(i))
             Capitalize(element);
     }
-    ElementChangeCount = unit.Close();
     EndStatusMessage(QString());
     BookSaved = false;
     return true;
@@ -80,14 +78,13 @@ bool ExchangeBookAuthorTitle(const EditingContext &context)
 {
     if (Headings(context).length() < 2)
         return false;
-    const UndoUnitCounter units(context.document);
+    const CommandUndoGroup step(context.document);
     const QString author = HeadingText(Headings(context).item(0));
     const QString title = HeadingText(Headings(context).item(1));
     CurrentBookAuthor = title;
     CurrentBookTitle = author;
     Headings(context).item(0).setOuterHTML(HeadingHtml("BookAuthor", BookAuthorColor, title));
     Headings(context).item(1).setOuterHTML(HeadingHtml("BookTitle", BookTitleColor, author));
-    ElementChangeCount = units.Made();
     Headings(context).item(0).scrollIntoView();
     BookSaved = false;
     return true;

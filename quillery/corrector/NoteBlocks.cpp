@@ -9,6 +9,7 @@
 #include "quillery/core/StatusLine.h"
 #include "quillery/corrector/CorrectorCommand.h"
 #include "quillery/editor/EditingContext.h"
+#include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/ElementAtSelectionEnd.h"
 #include "quillery/editor/ElementBrowserRefresh.h"
 #include "quillery/editor/SelectionHtml.h"
@@ -147,11 +148,10 @@ void MarkNoteBlock(const EditingContext &context)
         ShowNoteMessage({"Error: no bookmarks inside selection"}, {"Ошибка: внутри выбранного фрагмента нет закладок "},
                         false);
     } else {
-        const UndoUnitCounter units(context.document);
+        const CommandUndoGroup step(context.document);
         if (!RemoveSelectionFormatting(context, NoteBlockHtml(html), false, true, first, last)) {
             ShowBadSelectionMessage();
         } else {
-            ElementChangeCount = units.Made();
             BookSaved = false;
             RefreshElementBrowserList();
             ShowSymNumStatus(QStringLiteral("note block"));
@@ -169,7 +169,7 @@ void RemoveAllNoteBlocks(const EditingContext &context)
         return;
     }
     ShowStatusMessage(QStringLiteral("...removing note blocks..."), true, true);
-    BulkUndoUnit unit(context.document);
+    const CommandUndoGroup step(context.document);
     // A block that stays in place (its markup rewritten to a block again) would
     // be found forever: at most one pass for each block counted at the start.
     for (int pass = 0; pass < std::min(n, MaxNoteBlocks); ++pass) {
@@ -178,7 +178,6 @@ void RemoveAllNoteBlocks(const EditingContext &context)
             break;
         UnmarkBlock(block);
     }
-    ElementChangeCount = unit.Close();
     AfterUnmarking();
     EndStatusMessage(QString());
 }
@@ -198,8 +197,7 @@ void RemoveNotesFormat(const EditingContext &context)
         ShowNotSelectedMessage();
         return;
     }
-    const UndoUnitCounter units(context.document);
+    const CommandUndoGroup step(context.document);
     UnmarkBlock(block);
-    ElementChangeCount = units.Made();
     AfterUnmarking();
 }

@@ -8,6 +8,7 @@
 #include "quillery/corrector/CorrectorCommand.h"
 #include "quillery/corrector/TextCase.h"
 #include "quillery/editor/EditingContext.h"
+#include "quillery/editor/EditorUndo.h"
 #include "quillery/text/StringOperations.h"
 
 #include <QStringList>
@@ -122,7 +123,7 @@ void FormatSelectionText(const EditingContext &context, const QString &kind)
 {
     if (context.selection.type() == QLatin1String("None"))
         return;
-    const UndoUnitCounter units(context.document);
+    const CommandUndoGroup step(context.document);
     TextRange range = context.selection.createRange();
     const int start = range.startPosition();
     int end = range.endPosition(); // a format keeps the text's length
@@ -136,7 +137,6 @@ void FormatSelectionText(const EditingContext &context, const QString &kind)
         context.selection.clear();
         range.pasteHTML(RebuiltSelectionHtml(html, kind));
     }
-    ElementChangeCount = units.Made();
     // The rewritten text stays selected.
     SelectPositions(context, start, end);
     selAfterFormatRange = context.selection.createRange();

@@ -14,9 +14,8 @@ struct EditingContext;
 // and later calls ReselectAfterFormat. A selection that is not text does nothing.
 bool FormatSelectedText(const EditingContext &context, const QString &command);
 
-// The formatter itself, by kind ("sup" and "sub" for the scripts). Sets
-// ElementChangeCount to the undo units it made and leaves the formatted range
-// selected.
+// The formatter itself, by kind ("sup" and "sub" for the scripts): one undo
+// step, and the formatted range left selected.
 void FormatSelectionText(const EditingContext &context, const QString &kind);
 
 // `html` wrapped in the inline pair: plain text whole; whole blocks of one

@@ -10,6 +10,7 @@
 #include "quillery/corrector/CorrectorCommand.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
+#include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/ElementConverters.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
@@ -45,7 +46,7 @@ void ExchangeHeadingKind(const EditingContext &context, const QString &from, con
     const int n = collect().length();
     if (n < 1)
         return;
-    BulkUndoUnit unit(context.document);
+    const CommandUndoGroup step(context.document);
     {
         BulkProgress progress(n);
         ConvertFirstElements(n, prefix, progress, collect, [&](QString &html) {
@@ -53,7 +54,6 @@ void ExchangeHeadingKind(const EditingContext &context, const QString &from, con
             html.replace(QStringLiteral("color=") + fromColour, QStringLiteral("color=") + toColour);
         });
     }
-    ElementChangeCount = unit.Close();
 }
 
 QString ContentsHeading()
@@ -136,7 +136,7 @@ void ConvertTitlesToSubtitles(const EditingContext &context)
 
 void ConvertTitlesAndSubtitlesToParagraphs(const EditingContext &context)
 {
-    BulkUndoUnit unit(context.document);
+    const CommandUndoGroup step(context.document);
     {
         BulkProgress progress(0);
         for (const auto &[name, prefix] :
@@ -148,8 +148,6 @@ void ConvertTitlesAndSubtitlesToParagraphs(const EditingContext &context)
             ConvertFirstElements(n, prefix, progress, collect, FormatAsPlainParagraph);
         }
     }
-    if (const int made = unit.Close(); made > 0)
-        ElementChangeCount = made;
 }
 
 void RemoveAllPageBreaks(const EditingContext &context)
@@ -158,13 +156,12 @@ void RemoveAllPageBreaks(const EditingContext &context)
     const int n = collect().length();
     if (n < 1)
         return;
-    BulkUndoUnit unit(context.document);
+    const CommandUndoGroup step(context.document);
     {
         BulkProgress progress(n);
         ConvertFirstElements(n, QStringLiteral("...removing page breaks..."), progress, collect,
                              [](QString &html) { html = EmptyParagraphHtml; });
     }
-    ElementChangeCount = unit.Close();
 }
 
 bool ContentsExist(const EditingContext &context)
@@ -176,9 +173,8 @@ bool ToggleContents(const EditingContext &context)
 {
     bool exists = false;
     if (HtmlElement contents = context.document.getElementById(ContentsId)) {
-        const UndoUnitCounter units(context.document);
+        const CommandUndoGroup step(context.document);
         contents.setOuterHTML(QString());
-        ElementChangeCount = units.Made();
     } else {
         MakeNewContents(context);
         exists = ContentsExist(context);
@@ -189,12 +185,11 @@ bool ToggleContents(const EditingContext &context)
 
 void MakeNewContents(const EditingContext &context)
 {
-    ElementChangeCount = 0;
     const auto titles = [&] { return context.document.getElementsByName(QStringLiteral("title")); };
     const int n = titles().length();
     if (n == 0)
         return;
-    BulkUndoUnit unit(context.document);
+    const CommandUndoGroup step(context.document);
     {
         BulkProgress progress(n);
         const QString titleStart = QStringLiteral("<SPAN id=title>");
@@ -231,7 +226,6 @@ void MakeNewContents(const EditingContext &context)
         else if (divisions.length() > 0)
             TopLevelElement(divisions.item(0)).insertAdjacentHTML(QStringLiteral("beforeBegin"), block);
     }
-    ElementChangeCount = unit.Close();
     if (HtmlElement contents = context.document.getElementById(ContentsId))
         contents.scrollIntoView();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // Commands on all titles, subtitles or page breaks of the book at once, and the
-// book's linked table of contents. Each sets ElementChangeCount to the undo
-// units it made, so that one undo takes the whole command back.
+// book's linked table of contents. Each is one undo step, however many
+// elements it changes.
 
 struct EditingContext;
 class QString;

@@ -5,6 +5,7 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/corrector/CorrectorCommand.h"
 #include "quillery/editor/EditingContext.h"
+#include "quillery/editor/EditorUndo.h"
 #include "quillery/text/TextFunctions.h"
 
 #include <QStringList>
@@ -39,7 +40,7 @@ void ShiftSelectedWords(const EditingContext &context, const QString &direction)
     const int count = int(words.size());
     if (count <= 1)
         return;
-    const UndoUnitCounter units(context.document);
+    const CommandUndoGroup step(context.document);
     const int start = whole.startPosition();
     const int length = whole.endPosition() - start;
     int lengthChange = 0; // a word that was not found leaves its place unchanged
@@ -56,7 +57,6 @@ void ShiftSelectedWords(const EditingContext &context, const QString &direction)
             range.setEndPoint(QStringLiteral("EndToEnd"), whole);
         }
     }
-    ElementChangeCount = units.Made();
     // A rotation keeps the selection's length, whatever the replaced words did to its ends.
     SelectPositions(context, start, start + length + lengthChange);
     BookSaved = false;

@@ -8,6 +8,6 @@ class QString;
 struct EditingContext;
 
 // Without a text selection the "no text selected" message; one word or none
-// changes nothing. ElementChangeCount gets one unit per replaced word, and the
+// changes nothing. The turn is one undo step, and the
 // rotated words stay selected, ready for the next turn. `direction` is "left".
 void ShiftSelectedWords(const EditingContext &context, const QString &direction);

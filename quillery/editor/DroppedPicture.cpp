@@ -9,6 +9,7 @@
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditingToolsLinks.h"
 #include "quillery/editor/EditorHost.h"
+#include "quillery/editor/EditorUndo.h"
 #include "quillery/windows/MsgForm.h"
 
 #include <cmath>
@@ -57,8 +58,8 @@ bool InsertPictureTag(const EditingContext &context, QString &picturePath, int d
     TextRange range = TextRange::create(context.document);
     // An empty line's indent of non-breaking spaces is no text.
     const bool hasText = range.moveToElementText(element) && !range.text().trimmed().isEmpty();
+    const CommandUndoGroup step(context.document);
     element.insertAdjacentHTML(hasText ? QStringLiteral("beforeBegin") : QStringLiteral("afterEnd"), wrapped);
-    ElementChangeCount = 1;
     if (HtmlElement picture = context.document.getElementById(TemporaryId)) {
         picture.setAttribute(QStringLiteral("src"), name.trimmed());
         picture.removeAttribute(QStringLiteral("id"));

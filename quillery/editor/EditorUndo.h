@@ -1,31 +1,27 @@
-// The editor's undo and redo commands: one command takes back (or redoes) a
-// whole editing operation, however many engine undo units it made.
+// The editor's undo and redo commands, and the guard that makes one editor
+// command one step of the engine's undo.
 #pragma once
+
+#include "platform/web/UndoStack.h"
 
 #include <QString>
 
 class HtmlDocument;
 
-// "undo": the engine's undo ElementChangeCount times (once when it is 0); the
-// count is kept for a later redo and ElementChangeCount becomes 1. "redo": the
-// engine's redo the kept number of times, which becomes ElementChangeCount.
+// "undo" takes back the last step (a whole command, or a run of typing);
+// "redo" repeats the last step undone. Either marks the book changed; with
+// nothing to take back or repeat, a beep and no change.
 void UndoRedo(HtmlDocument &document, const QString &which);
 
-// Records where the engine's undo stack stands after a command set
-// ElementChangeCount. While it stands elsewhere (the user typed since), undo
-// takes back one unit at a time; until a first record, always the count.
-void RecordElementChangeDepth(HtmlDocument &document);
-
-// Around one command: records the depth when the command made undo units.
-class CountedCommand
+// Everything the document undergoes while the guard lives is one undo step:
+// a command of many changes (every title, every chosen entry) is taken back by
+// one undo, and the engine's cap on kept steps never cuts it in two. Guards
+// nest: a command run by another is part of the outer one's step.
+class CommandUndoGroup
 {
 public:
-    explicit CountedCommand(HtmlDocument &document);
-    ~CountedCommand();
-    CountedCommand(const CountedCommand &) = delete;
-    CountedCommand &operator=(const CountedCommand &) = delete;
+    explicit CommandUndoGroup(HtmlDocument &document);
 
 private:
-    HtmlDocument &document;
-    int depthBefore;
+    UndoGroup group;
 };

@@ -15,6 +15,7 @@
 #include "quillery/editor/EditingToolsLinks.h"
 #include "quillery/editor/EditorHost.h"
 #include "quillery/editor/EditorSignals.h"
+#include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/PicturePaths.h"
 #include "quillery/editor/SelectionSpan.h"
 #include "quillery/editor/StructureDelete.h"
@@ -81,15 +82,15 @@ void CopyCutSelectionToClipboard(const EditingContext &context, bool cut, bool f
     PutOnClipboard(context.document, selected.html);
     if (!cut)
         return;
+    const CommandUndoGroup step(context.document);
     if (selected.kind == SpanWholeElement || selected.kind == SpanWholeElements) {
-        ElementChangeCount = selected.kind == SpanWholeElement ? 1 : 2;
         const HtmlElement last = ElementAtIndex(context, selected.lastIndex);
         ElementAtIndex(context, selected.firstIndex).setOuterHTML(QString());
         if (selected.kind == SpanWholeElements)
             ClearSelectedElements(context, HtmlElement(), last);
         SkipIndentAfterDelete(range, selected.kind);
     } else {
-        DeleteRangeKeepingBlanks(context, range, true, true);
+        DeleteRangeKeepingBlanks(context, range, true);
     }
     if (EditorHost *host = InstalledEditorHost())
         host->SetToolWindowElementName(QString());

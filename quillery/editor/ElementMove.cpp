@@ -8,6 +8,7 @@
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditingToolsLinks.h"
 #include "quillery/editor/EditorSignals.h"
+#include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/ElementClipboard.h"
 #include "quillery/editor/SelectionSpan.h"
 #include "quillery/windows/MsgForm.h"
@@ -59,7 +60,7 @@ void MoveText(const EditingContext &context, const TextRange &drop, const QStrin
     bool sameTop = false;
     if (GetSelectedElementSpan(context, first, last, target, true, sameTop) == SpanNone)
         return;
-    ElementChangeCount = 2;
+    const CommandUndoGroup step(context.document);
     BookSaved = false;
     context.selection.clear();
     target.setText(text);
@@ -79,7 +80,7 @@ void MoveElements(const EditingContext &context, TextRange drop, TextRange sel, 
     const int extra = lastIndex - firstIndex;
     const HtmlElement firstMoved = ElementAtIndex(context, firstIndex), lastMoved = ElementAtIndex(context, lastIndex);
     const bool several = firstIndex > 0 && extra > 0;
-    ElementChangeCount = 2;
+    const CommandUndoGroup step(context.document);
     BookSaved = false;
     if (side == 1) {
         ClearSelectedElements(context, firstMoved, lastMoved);

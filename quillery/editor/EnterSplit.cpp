@@ -9,6 +9,7 @@
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorSignals.h"
+#include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/ElementAtSelectionEnd.h"
 #include "quillery/editor/ElementBrowserRefresh.h"
 #include "quillery/editor/ElementWrapperTags.h"
@@ -57,6 +58,20 @@ void CaretAfterIndent(const EditingContext &context, const HtmlElement &element)
     caret.select();
 }
 
+// The caret goes where it stood before the split: before the tail's first
+// character in the second half, past what the wrapper put in front (the indent).
+void CaretBeforeTail(const EditingContext &context, const HtmlElement &second, const QString &tailText)
+{
+    TextRange caret = context.selection.createRange();
+    if (!second || caret.isNull() || !caret.moveToElementText(second))
+        return;
+    const int leading = int(caret.text().size() - tailText.size());
+    caret.collapse(true);
+    if (leading > 0)
+        caret.move(EnterStep, leading);
+    caret.select();
+}
+
 // The tail's HTML without the tags of the elements between it and the split
 // element that enclose it whole: the wrapper brings the element's structure.
 QString TailContent(const HtmlElement &element, const TextRange &tail)
@@ -85,9 +100,9 @@ void SplitElement(const EditingContext &context, const HtmlElement &element, con
 {
     QString headHtml = head.htmlText();
     const QString tailHtml = TailContent(element, tail);
+    const QString tailText = tail.text();
     QString open, close;
     GetElementWrapperTags(element.outerHTML(), open, close);
-    ElementChangeCount = 0;
     // A title, subtitle or signature whose head lost its centred block keeps it.
     if (!open.contains(QLatin1String("<H2")) && open.contains(QLatin1String("align=center"))
         && !headHtml.contains(QLatin1String("align=center")) && kind != QLatin1String("centred"))
@@ -97,15 +112,22 @@ void SplitElement(const EditingContext &context, const HtmlElement &element, con
     HtmlElement target = element;
     // A head that carries a span replaces the element whole.
     const bool replaced = headHtml.contains(QLatin1String("<SPAN "));
-    if (replaced ? target.setOuterHTML(headHtml) : target.setInnerHTML(headHtml))
-        ++ElementChangeCount;
-    if (ElementAtIndex(context, index)
-            .insertAdjacentHTML(QStringLiteral("afterEnd"), QStringLiteral("<SPAN id=") + NewElementId
-                                                                + QStringLiteral("></SPAN>") + open + tailHtml + close))
-        ++ElementChangeCount;
+    if (replaced)
+        target.setOuterHTML(headHtml);
+    else
+        target.setInnerHTML(headHtml);
+    ElementAtIndex(context, index)
+        .insertAdjacentHTML(QStringLiteral("afterEnd"), QStringLiteral("<SPAN id=") + NewElementId
+                                                            + QStringLiteral("></SPAN>") + open + tailHtml + close);
     HtmlElement mark = context.document.getElementById(NewElementId);
-    if (mark && mark.setOuterHTML(QString()))
-        ++ElementChangeCount;
+    if (!mark)
+        return;
+    // The second half is what the insertion put right after the marker.
+    const Node &marker = *mark.node();
+    const size_t after = size_t(marker.indexInParent()) + 1;
+    const HtmlElement second(after < marker.parent->children.size() ? marker.parent->children[after].get() : nullptr);
+    mark.setOuterHTML(QString());
+    CaretBeforeTail(context, second, tailText);
 }
 
 bool SplitTableCellOnEnter(const EditingContext &context)
@@ -123,10 +145,8 @@ bool SplitTableCellOnEnter(const EditingContext &context)
         TextRange after = before.duplicate();
         before.setEndPoint(QStringLiteral("EndToStart"), caret);
         after.setEndPoint(QStringLiteral("StartToStart"), caret);
-        if (cell.setInnerHTML(before.htmlText() + BookMarkup::KeptLineBreak + after.htmlText())) {
-            ElementChangeCount = 1;
+        if (cell.setInnerHTML(before.htmlText() + BookMarkup::KeptLineBreak + after.htmlText()))
             BookSaved = false;
-        }
     }
     return true;
 }
@@ -135,6 +155,7 @@ void SplitParagraphOnEnter(const EditingContext &context)
 {
     if (!KeepBookFormat && !ReformatHtml)
         return;
+    const CommandUndoGroup step(context.document);
     if (SplitTableCellOnEnter(context))
         return;
     // Enter never deletes a selection: it splits at the selection's end, and
@@ -168,9 +189,7 @@ void SplitParagraphOnEnter(const EditingContext &context)
                 if (SharesEdge(spanRange, head, true))
                     first = span;
             }
-            if (ElementAtIndex(context, first)
-                    .insertAdjacentHTML(QStringLiteral("beforeBegin"), BookMarkup::Paragraph(QString())))
-                ElementChangeCount = 1;
+            ElementAtIndex(context, first).insertAdjacentHTML(QStringLiteral("beforeBegin"), BookMarkup::Paragraph(QString()));
             CaretAfterIndent(context, ElementAtIndex(context, first));
         } else if (!headEmpty && !tailEmpty) {
             SplitElement(context, ElementAtIndex(context, first), head, tail, kind);
@@ -183,12 +202,10 @@ void SplitParagraphOnEnter(const EditingContext &context)
                 if (SharesEdge(spanRange, tail, false))
                     first = span;
             }
-            // The temporary id finds the new paragraph; its removal joins the insertion's undo unit.
-            if (ElementAtIndex(context, first)
-                    .insertAdjacentHTML(QStringLiteral("afterEnd"), QStringLiteral("<DIV align=justify id=")
-                                                                       + NewParagraphId + u'>' + ParagraphIndent
-                                                                       + QStringLiteral("</DIV>")))
-                ElementChangeCount = 1;
+            // The temporary id finds the new paragraph.
+            ElementAtIndex(context, first)
+                .insertAdjacentHTML(QStringLiteral("afterEnd"), QStringLiteral("<DIV align=justify id=") + NewParagraphId
+                                                                    + u'>' + ParagraphIndent + QStringLiteral("</DIV>"));
             HtmlElement added = context.document.getElementById(NewParagraphId);
             added.removeAttribute(QStringLiteral("id"));
             CaretAfterIndent(context, added);

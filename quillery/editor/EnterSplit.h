@@ -11,7 +11,7 @@ struct EditingContext;
 // With KeepBookFormat and ReformatHtml both off, nothing: the engine's own
 // Enter runs. A selection is first collapsed to its end, and only the element
 // at that point is split. A caret on no book element leaves the key to the
-// engine. ElementChangeCount gets the engine undo units of the split.
+// engine. The split is one undo step.
 void SplitParagraphOnEnter(const EditingContext &context);
 
 // When the last mouse press in the view (MouseDownX/Y) hit a table part: a TD
@@ -21,7 +21,8 @@ bool SplitTableCellOnEnter(const EditingContext &context);
 
 // Cuts `element` in two at the caret: `head` (from the element's start to the
 // caret) stays in it, `tail` (from the caret to its end) becomes a new element
-// of the same kind right after it. `kind` is what the element finder wrote
-// ("centred" for a centred line of its own). ElementChangeCount gets the units.
+// of the same kind right after it, and the caret goes before the tail's first
+// character. `kind` is what the element finder wrote ("centred" for a centred
+// line of its own).
 void SplitElement(const EditingContext &context, const HtmlElement &element, const TextRange &head,
                   const TextRange &tail, const QString &kind);

@@ -1,14 +1,13 @@
 #include "quillery/editor/FormatSelectionAs.h"
 
-#include "platform/web/DocumentEditing.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "platform/web/UndoStack.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorSignals.h"
+#include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/ElementConverters.h"
 #include "quillery/editor/SelectionSpan.h"
 #include "quillery/editor/StructureDelete.h"
@@ -113,7 +112,6 @@ void FormatPartOfText(const EditingContext &context, const TextRange &range, QSt
 {
     HtmlElement firstElement = ElementAtIndex(context, first);
     HtmlElement lastElement = ElementAtIndex(context, last);
-    ElementChangeCount = 0;
     BookSaved = false;
     html += QStringLiteral("<SPAN id=") + MarkerId + QStringLiteral("></SPAN>");
     const QString before = RemainingPiece(firstElement, range, true);
@@ -123,27 +121,22 @@ void FormatPartOfText(const EditingContext &context, const TextRange &range, QSt
     if (!after.isEmpty())
         html += CrLf + after;
 
-    if (lastElement.insertAdjacentHTML(QStringLiteral("afterEnd"), html))
-        ++ElementChangeCount;
-    // The old elements go whole: their text, and the block the engine leaves
-    // emptied behind, in one undo unit.
+    lastElement.insertAdjacentHTML(QStringLiteral("afterEnd"), html);
+    // The old elements go whole: their text, and the block the engine leaves emptied behind.
     {
-        const UndoGroup oneUnit(DocumentEditing::of(context.document).undoStack());
         TextRange old = range.duplicate();
         old.moveToElementText(firstElement);
         TextRange oldEnd = range.duplicate();
         oldEnd.moveToElementText(lastElement);
         old.setEndPoint(QStringLiteral("EndToEnd"), oldEnd);
-        if (old.pasteHTML(QString()))
-            ++ElementChangeCount;
+        old.pasteHTML(QString());
         if (firstElement.isConnected() && firstElement.innerHTML().isEmpty())
             firstElement.setOuterHTML(QString());
     }
 
     HtmlElement marker = context.document.getElementById(MarkerId);
     const int next = marker.sourceIndex();
-    if (marker.setOuterHTML(QString()))
-        ++ElementChangeCount;
+    marker.setOuterHTML(QString());
     CurrentElementIndex = next;
     TextRange select = range.duplicate();
     if (select.moveToElementText(ElementAtIndex(context, next)))
@@ -166,6 +159,7 @@ void FormatSelectionAsElement(const EditingContext &context, const QString &kind
     QString status;
     if (!ConvertAs(kindName, html, tidyInlineTags, status))
         return;
+    const CommandUndoGroup step(context.document);
     if (emptyBefore)
         html = EmptyParagraphHtml + html;
     else if (emptyAfter)

@@ -13,6 +13,7 @@
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorSignals.h"
+#include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/ElementBrowserRefresh.h"
 #include "quillery/editor/ElementWrapperTags.h"
 #include "quillery/editor/IndentAndTextCopy.h"
@@ -126,18 +127,14 @@ void SplitAround(const EditingContext &context, const HtmlElement &first, const 
         element.setOuterHTML(beforeHtml);
     else
         element.setInnerHTML(beforeHtml);
-    ElementChangeCount = 1;
     // A marker after the first half finds the place again once the second half stands after it.
-    if (element.insertAdjacentHTML(QStringLiteral("afterEnd"),
-                                   QStringLiteral("<SPAN id=NewElem></SPAN>") + openTag + afterHtml + closeTag))
-        ++ElementChangeCount;
+    element.insertAdjacentHTML(QStringLiteral("afterEnd"),
+                               QStringLiteral("<SPAN id=NewElem></SPAN>") + openTag + afterHtml + closeTag);
     HtmlElement marker = context.document.getElementById(QStringLiteral("NewElem"));
     if (!marker)
         return;
-    if (marker.insertAdjacentHTML(QStringLiteral("afterEnd"), data))
-        ++ElementChangeCount;
-    if (marker.setOuterHTML(QString()))
-        ++ElementChangeCount;
+    marker.insertAdjacentHTML(QStringLiteral("afterEnd"), data);
+    marker.setOuterHTML(QString());
 }
 
 // Whether the selection still covers just the element a click selected: after
@@ -220,6 +217,7 @@ void PasteClipboardFormatted(const EditingContext &context, bool asText)
         return;
     ShowStatusMessage(FormattingStatus, true, true);
     CancelCurrentKeyEvent(context.document);
+    const CommandUndoGroup step(context.document);
     QString kind;
     QString data = GetClipboardContent(context, kind).toString();
     if (TrimBlanks(data).isEmpty())
@@ -232,7 +230,6 @@ void PasteClipboardFormatted(const EditingContext &context, bool asText)
         TextRange range = context.selection.createRange();
         if (range.isNull() || !range.setText(text))
             return Finish();
-        ElementChangeCount = 1;
         return Changed();
     }
     if (kind != NotLw) {
@@ -265,7 +262,6 @@ void PasteClipboardFormatted(const EditingContext &context, bool asText)
             GetElementWrapperTags(clicked.outerHTML(), openTag, closeTag);
             data = openTag + data + closeTag;
         }
-        ElementChangeCount = 2;
         clicked.insertAdjacentHTML(QStringLiteral("afterEnd"), data);
         clicked.setOuterHTML(QString());
         return Changed();
@@ -289,7 +285,6 @@ void PasteClipboardFormatted(const EditingContext &context, bool asText)
     after.setEndPoint(QStringLiteral("StartToStart"), selected);
     const bool beforeEmpty = TrimBlanks(before.text()).isEmpty();
     const bool afterEmpty = TrimBlanks(after.text()).isEmpty();
-    ElementChangeCount = 1;
     if (afterEmpty)
         last.insertAdjacentHTML(isInline ? QStringLiteral("beforeEnd") : QStringLiteral("afterEnd"), data);
     else if (beforeEmpty)

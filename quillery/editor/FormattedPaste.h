@@ -11,7 +11,7 @@
 struct EditingContext;
 
 // With both input settings off nothing happens (the view's own paste is the
-// paste). ElementChangeCount gets the engine undo units the paste made.
+// paste). The paste is one undo step.
 void PasteClipboardFormatted(const EditingContext &context, bool asText);
 
 // Each "<IMG " whose src names a local picture file gets a copy of it in the

@@ -19,10 +19,8 @@ bool PasteParagraphIndent(const EditingContext &context)
 {
     CancelCurrentKeyEvent(context.document);
     TextRange range = context.selection.createRange();
-    if (range.pasteHTML(ParagraphIndent)) {
-        ElementChangeCount = 1;
+    if (range.pasteHTML(ParagraphIndent))
         BookSaved = false;
-    }
     range.select();
     return true;
 }

@@ -8,6 +8,7 @@
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorSignals.h"
+#include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/ElementBrowserRefresh.h"
 #include "quillery/editor/SelectionSpan.h"
 #include "quillery/editor/SymNumStatus.h"
@@ -51,8 +52,8 @@ void EditorDeleteSelection(const EditingContext &context, bool cancelKey, bool i
     bool sameTop = false;
     TextRange range;
     const int kind = GetSelectedElementSpan(context, first, last, range, false, sameTop);
+    const CommandUndoGroup step(context.document);
     if (kind == SpanWholeElement || kind == SpanWholeElements) {
-        ElementChangeCount = kind == SpanWholeElement ? 1 : 2;
         ElementAtIndex(context, first).setOuterHTML(QString());
         if (kind == SpanWholeElements)
             context.selection.clear();
@@ -64,7 +65,6 @@ void EditorDeleteSelection(const EditingContext &context, bool cancelKey, bool i
         CancelCurrentKeyEvent(context.document);
         if (!context.selection.clear())
             return;
-        ElementChangeCount = 1;
     } else {
         CancelCurrentKeyEvent(context.document);
         if (range.isNull())
@@ -77,14 +77,14 @@ void EditorDeleteSelection(const EditingContext &context, bool cancelKey, bool i
             if (moved != wanted)
                 return;
         }
-        DeleteRangeKeepingBlanks(context, range, true, true);
+        DeleteRangeKeepingBlanks(context, range, true);
     }
     BookSaved = false;
     RefreshElementBrowserList();
     ShowSymNumStatus(QString());
 }
 
-void DeleteRangeKeepingBlanks(const EditingContext &, TextRange &range, bool countUndo, bool reselect)
+void DeleteRangeKeepingBlanks(const EditingContext &context, TextRange &range, bool reselect)
 {
     // Characters are read as text: a range reaching over a block boundary
     // carries the block's tags in its HTML.
@@ -98,14 +98,12 @@ void DeleteRangeKeepingBlanks(const EditingContext &, TextRange &range, bool cou
         probe.collapse(false);
         blankAfter = probe.moveEnd(DeleteStep, 1) == 1 && probe.text() == blank;
     }
-    if (countUndo)
-        ElementChangeCount = 1;
+    const CommandUndoGroup step(context.document);
     range.execCommand(QStringLiteral("Delete"));
     if (blankBefore && blankAfter) {
         probe = range.duplicate();
-        if (probe.moveStart(DeleteStep, -1) == -1 && probe.text() == NoBreakSpace
-            && probe.setText(blank) && countUndo)
-            ElementChangeCount = 2;
+        if (probe.moveStart(DeleteStep, -1) == -1 && probe.text() == NoBreakSpace)
+            probe.setText(blank);
     }
     if (reselect) {
         range.collapse(true);
@@ -148,8 +146,8 @@ bool RemoveSelectionFormatting(const EditingContext &context, const QString &new
     const int kind = GetSelectedElementSpan(context, firstIndex, lastIndex, range, false, sameTop);
     TextRange result;
     const int next = kind == SpanWholeElements ? GetNextElementIndex(context, firstIndex, false) : -1;
+    const CommandUndoGroup step(context.document);
     if (kind == SpanWholeElement || (kind == SpanWholeElements && next > 0)) {
-        ElementChangeCount = kind == SpanWholeElement ? 1 : 2;
         BookSaved = false;
         if (kind == SpanWholeElements) {
             // Everything after the first element up to the selection's end goes first.
@@ -163,7 +161,6 @@ bool RemoveSelectionFormatting(const EditingContext &context, const QString &new
         // A part of one or more elements (or whole ones with nothing after the first).
         if (wholeElementsOnly || range.isNull())
             return false;
-        ElementChangeCount = 3;
         BookSaved = false;
         range.execCommand(QStringLiteral("RemoveFormat"));
         DeleteAsSelection(context, range);

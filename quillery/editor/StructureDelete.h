@@ -1,8 +1,7 @@
 // Delete, Backspace and element replacement that keep the book's structure:
 // whole selected elements go (or are replaced) as elements, anything else by
-// text. Each operation sets ElementChangeCount to the engine undo units it
-// made, so that one undo command takes it back whole, and clears BookSaved
-// when it changed the book.
+// text. Each operation is one undo step, and clears BookSaved when it changed
+// the book.
 #pragma once
 
 #include <QString>
@@ -18,10 +17,9 @@ struct EditingContext;
 void EditorDeleteSelection(const EditingContext &context, bool cancelKey, bool isBackspace);
 
 // Deletes the range's text. When it stood between two blanks and the engine
-// joined them with a non-breaking space, that space becomes a blank again
-// (one more undo unit). With `countUndo` ElementChangeCount gets the units;
-// with `reselect` a caret is left at the deletion point.
-void DeleteRangeKeepingBlanks(const EditingContext &context, TextRange &range, bool countUndo, bool reselect);
+// joined them with a non-breaking space, that space becomes a blank again.
+// With `reselect` a caret is left at the deletion point.
+void DeleteRangeKeepingBlanks(const EditingContext &context, TextRange &range, bool reselect);
 
 // After a whole-element delete (`spanKind` 1 or 2) puts the caret after the
 // indent of the element that moved under it (at most four "&nbsp;");

@@ -339,9 +339,9 @@ void ElementBrowserWindow::ReformatSelectedElements()
     for (int row = 0; row < ElementsL->count() && row < int(entries.size()); ++row)
         if (ElementsL->item(row)->isSelected())
             chosen.push_back(entries[size_t(row)].element);
-    const int units = ReformatElements(EditingContextOf(*view), ElementTypeL->currentText(), action, chosen,
-                                       UserTextTagT->text());
-    if (units > 0) {
+    const int changed = ReformatElements(EditingContextOf(*view), ElementTypeL->currentText(), action, chosen,
+                                         UserTextTagT->text());
+    if (changed > 0) {
         if (AutoRefreshB->isChecked())
             FindB_Click();
         if (hooks.bookChanged)

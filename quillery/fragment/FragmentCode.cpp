@@ -28,9 +28,8 @@ int BodyIndex(HtmlDocument &document)
     return body ? body.sourceIndex() : -1;
 }
 
-void MarkChanged(int units)
+void MarkChanged()
 {
-    ElementChangeCount = units;
     BookSaved = false;
 }
 
@@ -86,17 +85,17 @@ bool ApplyWholeCode(HtmlDocument &document, QString code)
         return false;
     code = WithoutTags(code, {QStringLiteral("<HTML[^>]*>"), QStringLiteral("<BODY[^>]*>"), QStringLiteral("<META[^>]*>")},
                        {QStringLiteral("</HTML>"), QStringLiteral("</BODY>")});
-    const CountedCommand counted(document);
+    const CommandUndoGroup step(document);
     document.all().item(body).setInnerHTML(code);
     // The book is changed like by any other edit, and one Undo takes it back.
-    MarkChanged(1);
+    MarkChanged();
     return true;
 }
 
 FragmentApplied ApplyFragmentCode(const EditingContext &context, const QString &code, bool tableFragment,
                                   TextRange &applied)
 {
-    const CountedCommand counted(context.document);
+    const CommandUndoGroup step(context.document);
     applied = TextRange();
     TextRange range = context.selection.createRange();
     if (range.isNull())
@@ -108,7 +107,7 @@ FragmentApplied ApplyFragmentCode(const EditingContext &context, const QString &
         const int last = first > 0 ? GetBookElementAtSelection(context, ProbeLast, false, false, probe) : 0;
         if (first <= 0 || first != last || ElementAtIndex(context, first).nodeName() != QLatin1String("TABLE"))
             return FragmentApplied::NotSingleTable;
-        MarkChanged(1);
+        MarkChanged();
         ElementAtIndex(context, first).setOuterHTML(code);
         applied = OverElement(context, first);
         return FragmentApplied::Applied;
@@ -130,12 +129,12 @@ FragmentApplied ApplyFragmentCode(const EditingContext &context, const QString &
             rest.select();
             context.selection.clear();
         }
-        MarkChanged(span == SpanWholeElement ? 1 : 2);
+        MarkChanged();
         ElementAtIndex(context, first).setOuterHTML(code);
         applied = OverElement(context, first);
         return FragmentApplied::Applied;
     }
-    MarkChanged(3);
+    MarkChanged();
     const int start = range.startPosition();
     const int end = range.endPosition();
     range.execCommand(QStringLiteral("RemoveFormat"));

@@ -1,7 +1,6 @@
 // The book's code taken out for the fragment editor and the edited code put
 // back: free functions over the book's editing context. Every apply marks the
-// book changed and sets ElementChangeCount to the undo units it made, so that
-// one Undo of the main window takes it back whole.
+// book changed and is one undo step of the main window.
 #pragma once
 
 #include <QString>

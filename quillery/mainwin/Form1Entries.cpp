@@ -106,7 +106,7 @@ void Form1Window::InstallBuiltEntryOwners()
         return [this, routine](auto... args) {
             if (!FileDoc)
                 return false;
-            const CountedCommand counted(*FileDoc);
+            const CommandUndoGroup step(*FileDoc);
             routine(EditingContextOf(*HTMLread), args...);
             return false;
         };
@@ -142,7 +142,7 @@ void Form1Window::InstallBuiltEntryOwners()
         InstallBuiltEntry({entry.owner.name, [this, &entry](const QVariantList &args) {
             if (!FileDoc)
                 return false;
-            const CountedCommand counted(*FileDoc);
+            const CommandUndoGroup step(*FileDoc);
             if (!entry.owner.run(EditingContextOf(*HTMLread), args))
                 return false;
             if (entry.refreshesBookMakers)
@@ -219,7 +219,7 @@ void Form1Window::InstallBuiltEntryOwners()
         InstallBuiltEntry({entry.name, [this, run = std::move(entry.run)](const QVariantList &args) {
             if (!FileDoc)
                 return false;
-            const CountedCommand counted(*FileDoc);
+            const CommandUndoGroup step(*FileDoc);
             return run(EditingContextOf(*HTMLread), args);
         }});
     InstallBuiltEntry(Entries::ShowTableResizeHandle, [this, clickEvent](const QString &nodeName) {
@@ -235,7 +235,7 @@ void Form1Window::InstallBuiltEntryOwners()
     InstallBuiltEntry(Entries::InsertTableF, [this](FormShow) {
         ShowForm(&InsertTableF([](int columns, int rows) {
                      if (HtmlView *view = ToolsBookView()) {
-                         const CountedCommand counted(view->document());
+                         const CommandUndoGroup step(view->document());
                          InsertEmptyTable(EditingContextOf(*view), columns, rows);
                      }
                  }),
@@ -320,11 +320,7 @@ void Form1Window::InstallBuiltEntryOwners()
     InstallBuiltEntry(Entries::FindReplaceWbF, [this](FormShow) {
         FindWindowBook book;
         book.view = [this] { return FileDoc ? HTMLread : nullptr; };
-        book.documentChanged = [this](int units) {
-            ElementChangeCount = units;
-            BookSaved = false;
-            RecordElementChangeDepth(*FileDoc);
-        };
+        book.documentChanged = [](int) { BookSaved = false; };
         book.centreRange = [this](TextRange &range) { ScrollRangeIntoView1(range, *FileDoc); };
         book.historyFiles = {FindHistoryFile, ReplaceHistoryFile, FindRegExpHistoryFile, ReplaceRegExpHistoryFile};
         book.historyFolder = FindReplaceHistoryFolder;

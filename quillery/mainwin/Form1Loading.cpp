@@ -137,7 +137,6 @@ void Form1Window::FileDoc_onreadystatechange()
 
 void Form1Window::FinishBookLoading()
 {
-    ElementChangeCount = 0;
     if (FirstRunPending) {
         FirstRunPending = false;
         ShowFloatingToolWindow(QStringLiteral("load"), true);

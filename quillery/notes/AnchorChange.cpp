@@ -7,7 +7,6 @@
 #include "platform/web/UndoStack.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/editor/EditingContext.h"
-#include "quillery/editor/EditorUndo.h"
 #include "quillery/text/StringOperations.h"
 
 BookChange::BookChange(HtmlDocument &document)
@@ -24,9 +23,7 @@ bool BookChange::Finish()
     const int units = DocumentEditing::of(document).undoStack().doneCount() - start;
     if (units <= 0)
         return false;
-    ElementChangeCount = units;
     BookSaved = false;
-    RecordElementChangeDepth(document);
     return true;
 }
 

@@ -15,8 +15,7 @@ class UndoGroup;
 struct EditingContext;
 
 // One change of the book, undone as one unit (attribute changes alone would
-// make none); Finish reports it with the units the engine really made: it sets
-// ElementChangeCount and clears BookSaved only when the book changed.
+// make none); Finish clears BookSaved only when the book changed.
 class BookChange
 {
 public:

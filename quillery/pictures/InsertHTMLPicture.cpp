@@ -441,7 +441,7 @@ void InsertHtmlPictureWindow::ApplyB_Click()
     }
     const auto context = BookContext();
     if (context) {
-        const CountedCommand counted(context->document);
+        const CommandUndoGroup step(context->document);
         PictureTagFields fields = TagFields();
         const QString name = QFileInfo(fields.src).fileName();
         if (!name.trimmed().isEmpty())
@@ -461,7 +461,7 @@ void InsertHtmlPictureWindow::InsertNewHtmlPicture()
 {
     const auto context = BookContext();
     if (context) {
-        const CountedCommand counted(context->document);
+        const CommandUndoGroup step(context->document);
         if (::InsertNewHtmlPicture(*context, TagFields(), InLineB->isChecked(), PicturePath))
             ImFileNameB->setText(PicturePath);
     }
@@ -524,11 +524,9 @@ void InsertHtmlPictureWindow::DeleteB_Click()
     // Only the picture selected as an object leaves the book, never a text selection.
     const HtmlElement selected = context ? context->selection.controlElement() : HtmlElement();
     if (selected && selected.tagName() == QLatin1String("IMG")) {
-        const CountedCommand counted(context->document);
-        if (context->view.ExecWB(HtmlView::CutCommand, 0)) {
-            ElementChangeCount = 1;
+        const CommandUndoGroup step(context->document);
+        if (context->view.ExecWB(HtmlView::CutCommand, 0))
             BookSaved = false;
-        }
     }
     edited = {};
     if (!PicturePath.isEmpty() && QFileInfo(PicturePath).isFile())

@@ -86,7 +86,6 @@ bool Blank(const TextRange &range)
 
 void Changed()
 {
-    ElementChangeCount = 1;
     BookSaved = false;
 }
 

@@ -1,7 +1,7 @@
 // What the picture window writes into the open book: the picture tag built
 // from its boxes, a new picture placed at the selection, a picture read back
-// for editing, and the changes applied to it. Each change is one undo unit
-// (ElementChangeCount 1) and clears BookSaved; nothing changed leaves both.
+// for editing, and the changes applied to it. Each change is one undo step
+// and clears BookSaved; nothing changed leaves it.
 #pragma once
 
 #include "platform/web/HtmlElement.h"

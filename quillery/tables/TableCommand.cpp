@@ -19,7 +19,6 @@ bool RunAsOneUnit(const EditingContext &context, const std::function<void()> &ed
     }
     if (DoneUnits(context) == before)
         return false;
-    ElementChangeCount = 1;
     BookSaved = false;
     return true;
 }

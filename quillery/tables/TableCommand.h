@@ -6,9 +6,8 @@
 
 struct EditingContext;
 
-// Runs `edit` as one undo unit. When it changed the document,
-// ElementChangeCount becomes 1 and BookSaved false, and the result is true;
-// otherwise both stay as they were.
+// Runs `edit` as one undo step. When it changed the document, BookSaved
+// becomes false and the result is true; otherwise BookSaved stays as it was.
 bool RunAsOneUnit(const EditingContext &context, const std::function<void()> &edit);
 
 // The number of undo units the document has taken since it was last emptied.

@@ -118,6 +118,36 @@ DecodedBook DecodeBookBytes(const QByteArray &bytes, const QString &inputEncodin
     return book;
 }
 
+QString RootElementName(const QString &text)
+{
+    qsizetype at = 0;
+    const auto skipPast = [&](QLatin1StringView end) {
+        const qsizetype found = text.indexOf(end, at);
+        at = found < 0 ? text.size() : found + end.size();
+    };
+    while ((at = text.indexOf(u'<', at)) >= 0 && at + 1 < text.size()) {
+        const QChar next = text.at(at + 1);
+        if (QStringView(text).mid(at).startsWith(QLatin1StringView("<!--"))) {
+            skipPast(QLatin1StringView("-->"));
+        } else if (next == u'?') {
+            skipPast(QLatin1StringView("?>"));
+        } else if (next == u'!') {
+            // A DOCTYPE; its internal subset in brackets may hold ">".
+            const qsizetype bracket = text.indexOf(u'[', at);
+            const qsizetype close = text.indexOf(u'>', at);
+            if (bracket >= 0 && (close < 0 || bracket < close))
+                skipPast(QLatin1StringView("]"));
+            skipPast(QLatin1StringView(">"));
+        } else {
+            qsizetype end = at + 1;
+            while (end < text.size() && !text.at(end).isSpace() && text.at(end) != u'>' && text.at(end) != u'/')
+                ++end;
+            return text.mid(at + 1, end - at - 1);
+        }
+    }
+    return {};
+}
+
 bool CutBinaryParts(QString &text, QString &binaries)
 {
     binaries.clear();
@@ -129,7 +159,10 @@ bool CutBinaryParts(QString &text, QString &binaries)
         return false;
     const qsizetype end = last + 9;
     binaries = text.mid(first, end - first);
-    text = text.left(first) + QStringLiteral("</DuredirBook>");
+    QString root = RootElementName(text.left(first));
+    if (root.isEmpty())
+        root = QStringLiteral("DuredirBook");
+    text = text.left(first) + QStringLiteral("</") + root + u'>';
     return true;
 }
 

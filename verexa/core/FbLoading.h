@@ -38,9 +38,15 @@ DecodedBook DecodeBookBytes(const QByteArray &bytes, const QString &inputEncodin
 // The decision alone (the text left empty).
 DecodedBook DecideBookEncoding(const QByteArray &bytes, const QString &inputEncoding);
 
+// The qualified name of the document's root element: the first start tag after
+// the declaration, comments, processing instructions and a DOCTYPE; empty when there is none.
+QString RootElementName(const QString &text);
+
 // Moves everything from the first "<binary" through the last "</binary>" into
-// `binaries` and ends the text with "</DuredirBook>". No "<binary": true,
-// nothing changes. A "<binary" without a later "</binary>": false, nothing changes.
+// `binaries` and ends the text with the end tag of its own root element
+// ("</DuredirBook>" when none is found), so a book made elsewhere keeps its root.
+// No "<binary": true, nothing changes. A "<binary" without a later "</binary>":
+// false, nothing changes.
 [[nodiscard]] bool CutBinaryParts(QString &text, QString &binaries);
 
 } // namespace verexa

@@ -30,6 +30,21 @@ void replaceDeclaration(QString &text, const QString &declaration)
         text.replace(start, next - start, declaration);
 }
 
+// Where the last end tag of the text's root element begins, or -1.
+qsizetype rootEndTag(const QString &text)
+{
+    QString root = RootElementName(text);
+    if (root.isEmpty())
+        root = QStringLiteral("DuredirBook");
+    const QString tag = QStringLiteral("</") + root;
+    for (qsizetype at = text.lastIndexOf(tag); at >= 0; at = at == 0 ? -1 : text.lastIndexOf(tag, at - 1)) {
+        const qsizetype after = at + tag.size();
+        if (after < text.size() && (text.at(after) == u'>' || text.at(after).isSpace()))
+            return at;
+    }
+    return -1;
+}
+
 QString plainContent(const QString &element)
 {
     QString text = RegExpReplace(element, QStringLiteral("<[^>]*>"), QStringLiteral(" "), false);
@@ -141,12 +156,11 @@ SavedBook MakeFb2File(const SaveRequest &request)
     }
 
     if (!request.binaries.isEmpty()) {
-        const qsizetype last = text.lastIndexOf(QLatin1String("</DuredirBook>"));
-        if (last >= 0) {
-            const QString block = tree && !saved.namespaceError ? request.binaries + CrLfText
-                                                                : CrLfText + request.binaries + CrLfText;
-            text.insert(last, block);
-        }
+        // Before the end tag of the book's own root; a text that lost it still keeps its pictures, at its end.
+        const qsizetype end = rootEndTag(text);
+        const QString block = tree && !saved.namespaceError ? request.binaries + CrLfText
+                                                            : CrLfText + request.binaries + CrLfText;
+        text.insert(end < 0 ? text.size() : end, block);
     }
     text.replace(QLatin1String(" \r\n"), CrLfText);
     text.replace(QLatin1String("\r\n "), CrLfText);

@@ -89,8 +89,10 @@ QString SourceViewStyleBlock(const VerexaSettingsRecord &s)
 
 void JoinDescriptionLinesForView(QString &text, const QStringList &inlineTags)
 {
-    text.remove(u'\r');
-    text.remove(u'\n');
+    // The file's own line breaks read as blanks: inside a text they part two words.
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
     CollapseRepeated(text, QStringLiteral(" "), QString(), true);
     text = RegExpReplace(text, QStringLiteral("(</[^>]*>)"), QStringLiteral("$1\r"), false);
     text.replace(QLatin1String("/>"), QLatin1String("/>\r"));
@@ -144,6 +146,10 @@ ViewConversion ConvertFb2ToHtmlView(QString text, const VerexaSettingsRecord &se
     JoinDescriptionLinesForView(text, inlineTags);
     XmlDocument document;
     result.treeLayout = document.Parse(text, true);
+    if (document.Error().refused) {
+        result.refusal = document.Error().reason;
+        return result;
+    }
     if (result.treeLayout) {
         text = document.TreeText(QString(QChar(LtStandIn)) + QChar(GtStandIn) + QChar(0x7F));
         text.chop(2); // the last line break
@@ -161,7 +167,7 @@ ViewConversion ConvertFb2ToHtmlView(QString text, const VerexaSettingsRecord &se
     } else {
         protectViewMarks(text);
         useStandIns(text);
-        text.remove(u'\t');
+        text.replace(u'\t', u' '); // a TAB inside a text parts words as a blank does
         text = RegExpReplace(text, QStringLiteral("<(!--[^>]*)>"),
                              Cr + ViewCommentOpen + QStringLiteral("$1") + ViewCommentClose + Cr, true);
         escapeForPage(text);

@@ -24,6 +24,9 @@ inline constexpr QChar ViewCommentClose(4);
 struct ViewConversion {
     QString page;
     bool treeLayout = false;
+    // Why the parser turned the text away on one of its bounds (see XmlDocument.h);
+    // then no page is made, since the flat layout of such a text would be as unbounded.
+    QString refusal;
 };
 
 // `text` is the book's wide text without its binary parts; `xmlDeclaration`

@@ -2,13 +2,16 @@
 // only for well-formedness and namespaces.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace verexa {
 
 struct ValidationResult {
-    QString reason;         // cleaned; empty when the text is valid
-    qsizetype position = -1; // in the validated text
+    QString reason;         // cleaned and in the suite's words; empty when the text is valid
+    qsizetype position = -1; // in the validated text: where the parser stopped, or the
+                             // start tag of the line its reason names
+    qsizetype line = 0;      // the line of the position, from 1; 0 when there is none
     QString resultText;     // what the status line says
     bool genreError = false; // the reason names 'genre'
 };

@@ -51,10 +51,19 @@ BookOutcome PrepareFbFile(const QString &path)
         BookOutcome outcome = failure(QStringLiteral("cannot load file: parse error"),
                                       QStringLiteral("FileLoadError.wav"), true);
         outcome.messageBox = QStringLiteral("Cannot load file: bad binary part");
+        outcome.viewMessage = QStringLiteral("cannot open file: bad binary part");
         return outcome;
     }
     UpdateDocumentInfo(book.text);
     const ViewConversion view = ConvertFb2ToHtmlView(book.text, Settings, InLineTags, book.encoding.xmlDeclaration);
+    if (!view.refusal.isEmpty()) {
+        BinaryPartsText.clear();
+        BookOutcome outcome = failure(QStringLiteral("cannot load file: ") + view.refusal,
+                                      QStringLiteral("FileLoadError.wav"), true);
+        outcome.messageBox = QStringLiteral("Cannot load file: ") + view.refusal;
+        outcome.viewMessage = QStringLiteral("cannot open file: ") + view.refusal;
+        return outcome;
+    }
     if (!WriteFileSafely(pagePath, view.page.toUtf8()))
         return failure(QStringLiteral("cannot write the view page: ") + pagePath, QStringLiteral("FileLoadError.wav"),
                        true);
@@ -77,12 +86,16 @@ BookOutcome PrepareFbFile(const QString &path)
 ValidationResult ValidateFileAgainstSchema(const QString &path)
 {
     const bool againstSchema = Settings.ValidateAgainst.toLower() == QLatin1String("schema");
-    QByteArray bytes = readBytes(path);
+    // The file is mapped, not read: a UTF-8 book goes to the parser as it lies in the file, with no copy.
+    QFile file(path);
+    const uchar *mapped = file.open(QIODevice::ReadOnly) && file.size() > 0 ? file.map(0, file.size()) : nullptr;
+    const QByteArray bytes = mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size())
+                                    : readBytes(path);
     const DocumentEncoding encoding = DecideBookEncoding(bytes, QStringLiteral("original")).encoding;
     if (encoding.codePage == 65001) { // already what the parser reads
-        if (bytes.startsWith("\xEF\xBB\xBF"))
-            bytes.remove(0, 3);
-        return ValidateFb2Utf8(bytes, againstSchema, Settings.SchemaFilePath);
+        const qsizetype mark = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        return ValidateFb2Utf8(QByteArray::fromRawData(bytes.constData() + mark, bytes.size() - mark), againstSchema,
+                               Settings.SchemaFilePath);
     }
     return ValidateFb2Text(DecodeBookBytes(bytes, QStringLiteral("original")).text, againstSchema,
                            Settings.SchemaFilePath);
@@ -104,7 +117,6 @@ BookOutcome SaveFbFile(const QString &path, const QStringList &viewLines, bool q
         // A failed save keeps the old file and says so, quiet or not.
         return failure(QStringLiteral("cannot save file: ") + path, QStringLiteral("ParseError.wav"), true);
     }
-    BookSaved = true;
     BookOutcome outcome;
     outcome.ok = true;
     if (quiet)

@@ -15,6 +15,7 @@ struct BookOutcome {
     QString sound;      // a file of the sounds folder, or empty
     bool beep = false;  // the beep fallback
     QString messageBox; // a message the window shows in a box, or empty
+    QString viewMessage; // a failed load: what the empty view says
 };
 
 // Reads, decodes, cuts out the binary parts, stamps the description, builds
@@ -25,7 +26,8 @@ BookOutcome PrepareFbFile(const QString &path);
 // checked in the command-line mode (ValidateAgainst).
 ValidationResult ValidateFileAgainstSchema(const QString &path);
 // Writes the view's lines as a DuredirBook file in the save settings, through
-// a temporary file renamed over the target. A success sets BookSaved.
+// a temporary file renamed over the target. BookSaved is the caller's: only a
+// save to the book's own file makes the book saved.
 BookOutcome SaveFbFile(const QString &path, const QStringList &viewLines, bool quiet);
 
 } // namespace verexa

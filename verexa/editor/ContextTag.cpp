@@ -81,10 +81,10 @@ BookOutcome GoToLinkTarget()
     const QString shown = needle.mid(1);
     TextRange range = wholeView();
     if (!range.findText(needle, 1, MatchCase))
-        return {false, QStringLiteral("not found: ") + shown, QStringLiteral("ParseError.wav"), true, {}};
+        return {false, QStringLiteral("not found: ") + shown, QStringLiteral("ParseError.wav"), true, {}, {}};
     range.moveStart(CharacterUnit, 1);
     range.select();
-    return {true, QStringLiteral("found: ") + shown, QStringLiteral("noParseError.wav"), false, {}};
+    return {true, QStringLiteral("found: ") + shown, QStringLiteral("noParseError.wav"), false, {}, {}};
 }
 
 BookOutcome CheckIdIsUnique()
@@ -98,9 +98,9 @@ BookOutcome CheckIdIsUnique()
         TextRange rest = wholeView();
         rest.setEndPoint(QStringLiteral("StartToEnd"), range);
         if (rest.findText(needle, 1, MatchCase))
-            return {false, QStringLiteral("id already exists: ") + shown, QStringLiteral("ParseError.wav"), true, {}};
+            return {false, QStringLiteral("id already exists: ") + shown, QStringLiteral("ParseError.wav"), true, {}, {}};
     }
-    return {true, QStringLiteral("id is OK: ") + shown, QStringLiteral("NoParseError.wav"), false, {}};
+    return {true, QStringLiteral("id is OK: ") + shown, QStringLiteral("NoParseError.wav"), false, {}, {}};
 }
 
 } // namespace verexa

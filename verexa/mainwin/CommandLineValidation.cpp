@@ -10,24 +10,52 @@
 #include "verexa/mainwin/Form1.h"
 #include "verexa/mainwin/VerexaDialogs.h"
 
+#include <cstdio>
+
 namespace verexa {
 
-bool ValidateFileFromCommandLine(const QString &path)
+namespace {
+
+void printLine(FILE *stream, QString text)
 {
-    if (!FileExists(path)) {
-        ShowVerexaMessage(nullptr, QStringLiteral("file not found"), VerexaTitle(path), true);
-        return false;
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    std::fputs(qPrintable(text + u'\n'), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+void SayOnStandardError(const QString &text)
+{
+    printLine(stderr, QStringLiteral("verexa: ") + text);
+}
+
+ValidationExit ValidateFileFromCommandLine(const QString &path, bool canShowWindows)
+{
+    const auto refuse = [&](const QString &message) {
+        if (canShowWindows)
+            ShowVerexaMessage(nullptr, message, VerexaTitle(path), true);
+        else
+            SayOnStandardError(path + QStringLiteral(": ") + message);
+        return ValidationExit::NotChecked;
+    };
+    if (!FileExists(path))
+        return refuse(QStringLiteral("file not found"));
+    if (canShowWindows) {
+        // A large file takes a while: the user sees that something is going on.
+        CommLineInfoF()->ShowActionReport(QStringLiteral("...validating file...wait, please..."), QString(), false,
+                                          true);
+        CommLineInfoF()->repaint();
     }
-    // A large file takes a while: the user sees that something is going on.
-    CommLineInfoF()->ShowActionReport(QStringLiteral("...validating file...wait, please..."), QString(), false, true);
-    CommLineInfoF()->repaint();
-    if (!CheckFbFileName(path)) {
-        ShowVerexaMessage(nullptr, QStringLiteral("file loading error: not allowed file extension"), VerexaTitle(path),
-                          true);
-        return false;
-    }
+    if (!CheckFbFileName(path))
+        return refuse(QStringLiteral("file loading error: not allowed file extension"));
     const ValidationResult result = ValidateFileAgainstSchema(path);
     if (!result.reason.isEmpty()) {
+        // Said on standard error also with windows, so that a script learns why.
+        SayOnStandardError(path + QStringLiteral(", line ") + QString::number(result.line) + QStringLiteral(": ")
+                           + result.resultText);
+        if (!canShowWindows)
+            return ValidationExit::Invalid;
         UnloadCommLineInfoF();
         CommLineInfoF()->ShowActionReport(
             QStringLiteral("validation failed\r\n...loading file to Verexa...wait, please..."), QString(), false, true);
@@ -37,20 +65,25 @@ bool ValidateFileFromCommandLine(const QString &path)
         Form1()->show();
         PlaySoundFile(QStringLiteral("bul'.wav"), false);
         Form1()->LoadFbFile(path, true);
-        return true;
+        return ValidationExit::Invalid;
     }
     QuietNavigationRefusal = true;
-    PlaySoundFile(QStringLiteral("NoParseError.wav"), false);
+    if (canShowWindows)
+        PlaySoundFile(QStringLiteral("NoParseError.wav"), false);
     if (Settings.CommandLineInfo == 1) {
         const QString mode = Settings.ValidateAgainst.toLower() == QLatin1String("schema")
             ? QStringLiteral("schema")
             : QStringLiteral("namespace");
-        UnloadCommLineInfoF();
-        CommLineInfoF()->ShowActionReport(QStringLiteral("No errors (against ") + mode + QStringLiteral(")\r\n")
-                                              + FileOperation(FoFileName, path),
-                                          QString(), true, true);
+        const QString report = QStringLiteral("No errors (against ") + mode + QStringLiteral(")\r\n")
+                               + FileOperation(FoFileName, path);
+        if (canShowWindows) {
+            UnloadCommLineInfoF();
+            CommLineInfoF()->ShowActionReport(report, QString(), true, true);
+        } else {
+            printLine(stdout, report);
+        }
     }
-    return false;
+    return ValidationExit::Valid;
 }
 
 } // namespace verexa

@@ -75,6 +75,8 @@ public:
     void ReloadForm1();
     // Loads a file into the view; asks first when the book holds unsaved edits.
     bool LoadFbFile(const QString &path, bool placeWindow);
+    // Saves the book to its own file or a new name for it, which makes it saved; asks first when the
+    // view is not well-formed.
     bool SaveFbFile(const QString &path, bool quiet);
     void uOpenFile_Click();
     void uSaveFile_Click();
@@ -156,6 +158,8 @@ private:
     void PictureEntry(const QString &control);
     void TagEntry(const QString &control);
     void CleanerEntry(const QString &control);
+    // Writes the view as a file, without marking the book saved (also the reader's temporary copy).
+    bool writeBookFile(const QString &path, bool quiet);
     void moveCaretToError(qsizetype distance);
     void selectGenreHelp();
     std::unique_ptr<ImageList> TBImages;

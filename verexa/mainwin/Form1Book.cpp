@@ -36,8 +36,7 @@ bool Form1Window::LoadFbFile(const QString &path, bool placeWindow)
     const BookOutcome outcome = PrepareFbFile(path);
     if (!outcome.ok) {
         if (!outcome.messageBox.isEmpty()) {
-            WriteEmptyViewPage(VerexaTitle(), QStringLiteral("cannot open file: bad binary part"),
-                               QStringLiteral("ParseError.wav"));
+            WriteEmptyViewPage(VerexaTitle(), outcome.viewMessage, QStringLiteral("ParseError.wav"));
             ShowVerexaMessage(this, outcome.messageBox, VerexaTitle(), true);
         }
         showOutcome(outcome);
@@ -63,6 +62,19 @@ bool Form1Window::SaveFbFile(const QString &path, bool quiet)
         ShowVerexaMessage(this, QStringLiteral("empty book - nothing to save"));
         return false;
     }
+    const ValidationResult wellFormed = ValidateFb2Text(Fb2TextFromViewLines(ViewLines()), false, QString());
+    if (!wellFormed.reason.isEmpty()
+        && !AskSaveMalformedBook(this, wellFormed.reason + QStringLiteral(" (line ") + QString::number(wellFormed.line)
+                                           + u')'))
+        return false;
+    if (!writeBookFile(path, quiet))
+        return false;
+    BookSaved = true;
+    return true;
+}
+
+bool Form1Window::writeBookFile(const QString &path, bool quiet)
+{
     SetStatusMsg(QStringLiteral("...saving Duredir Book file...wait, please"));
     const BookOutcome outcome = verexa::SaveFbFile(path, ViewLines(), quiet);
     SetStatusMsg(outcome.status);
@@ -119,7 +131,7 @@ void Form1Window::uReadInExternalReader_Click()
     }
     QDir().mkpath(TempFolder);
     const QString copy = TempFolder + u'/' + FileOperation(FoFileName, CurrentFilePath);
-    if (SaveFbFile(copy, true))
+    if (writeBookFile(copy, true)) // a copy to read: the book itself stays unsaved
         QDesktopServices::openUrl(QUrl::fromLocalFile(copy));
 }
 

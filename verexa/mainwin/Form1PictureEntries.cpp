@@ -38,13 +38,13 @@ void Form1Window::PictureEntry(const QString &control)
             showOutcome({true,
                          QStringLiteral("images extracted: ") + QString::number(extracted.count)
                              + QStringLiteral("; saved to: ") + ExtractedImagesFolder,
-                         QStringLiteral("FileSaved.wav"), false, {}});
+                         QStringLiteral("FileSaved.wav"), false, {}, {}});
         else
-            showOutcome({false, QStringLiteral("no images extracted"), QStringLiteral("ParseError.wav"), true, {}});
+            showOutcome({false, QStringLiteral("no images extracted"), QStringLiteral("ParseError.wav"), true, {}, {}});
     } else if (control == QLatin1String("uDeleteExtractedImages")) {
         DeleteFolderTree(ExtractedImagesFolder);
         showOutcome({true, QStringLiteral("extracted images have been deleted"), QStringLiteral("FileSaved.wav"), false,
-                     {}});
+                     {}, {}});
     } else if (control == QLatin1String("Ed_ShowImage")) {
         const ImagePart part = ReadImagePart(BinaryPartsText, ContextHref);
         if (!part.found)

@@ -33,6 +33,17 @@ UnsavedAnswer AskAboutUnsavedBook(QWidget *owner)
     }
 }
 
+bool AskSaveMalformedBook(QWidget *owner, const QString &fault)
+{
+    QMessageBox box(QMessageBox::Warning, VerexaTitle(),
+                    QStringLiteral("The book is not well-formed XML, and readers may refuse it:\r\n") + fault
+                        + QStringLiteral("\r\n\r\nSave it all the same?"),
+                    QMessageBox::Yes | QMessageBox::No, owner);
+    box.setDefaultButton(QMessageBox::No);
+    ShowModal(&box, owner);
+    return box.standardButton(box.clickedButton()) == QMessageBox::Yes;
+}
+
 QString AskOpenFileName(QWidget *owner, const QString &folder)
 {
     QFileDialog dialog(owner, QStringLiteral("Open Duredir Book file"), folder,

@@ -86,6 +86,7 @@ TEST(Editing, RangeEditTable)
     };
     for (const EditCase &c : cases) {
         EditPage page(c.body);
+        const QString before = page.html();
         TextRange r = page.span(c.from, c.to);
         c.edit(r);
         EXPECT_EQ(page.html(), QString::fromUtf16(c.expected)) << c.label;
@@ -93,7 +94,8 @@ TEST(Editing, RangeEditTable)
         next.collapse(false);
         next.moveEnd("character", 1);
         EXPECT_EQ(next.text(), QString::fromUtf16(c.next)) << c.label;
-        EXPECT_EQ(page.undo().undoCount(), 1) << c.label;
+        // An edit that changed nothing leaves no step for an undo to spend.
+        EXPECT_EQ(page.undo().undoCount(), page.html() == before ? 0 : 1) << c.label;
     }
 }
 

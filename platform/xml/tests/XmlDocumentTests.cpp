@@ -43,6 +43,7 @@ TEST(XmlDocument, ParseErrorsGiveReasonAndWhereParsingStopped)
         XmlDocument document;
         EXPECT_FALSE(document.Parse(c.text)) << c.name;
         EXPECT_FALSE(document.Error().reason.isEmpty()) << c.name;
+        EXPECT_FALSE(document.Error().refused) << c.name;
         EXPECT_TRUE(before(c.text, document.Error().position).endsWith(c.textBeforeError.right(6)))
             << c.name << ": " << before(c.text, document.Error().position).toStdString();
     }
@@ -63,6 +64,8 @@ TEST(XmlSchema, ValidatesAgainstASchemaThatImportsASiblingFile)
 {
     XmlSchema schema;
     ASSERT_TRUE(schema.Load(shopSchema)) << schema.Reason().toStdString();
+    EXPECT_EQ(schema.TargetNamespace(), QStringLiteral("urn:test:shop"));
+    EXPECT_EQ(schema.GlobalElementNames(), QStringList{QStringLiteral("shop")});
     XmlDocument document;
     ASSERT_TRUE(document.Parse(shop(QStringLiteral("<item id=\"i1\"><name>tea</name><code>b2</code></item>"))));
     EXPECT_TRUE(document.Validate(schema)) << document.Error().reason.toStdString();

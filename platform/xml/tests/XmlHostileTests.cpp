@@ -32,6 +32,11 @@ TEST(XmlHostile, DangerousDocumentsAreRefusedWithAReason)
     const QString quadratic = QStringLiteral("<!DOCTYPE q [<!ENTITY x \"") + QString(100000, QLatin1Char('x'))
                               + QStringLiteral("\">]><q>") + QString(QStringLiteral("&x;")).repeated(20000)
                               + QStringLiteral("</q>");
+    // Quoted values may hold ">" and comments "=": neither ends or fills the count.
+    QString crowded = QStringLiteral("<a><!-- x=1 y=2 --><b v=\"a>b\"/><c ");
+    for (int i = 0; i < 100000; ++i)
+        crowded += QStringLiteral("a%1=\"v\" ").arg(i);
+    crowded += QStringLiteral("/></a>");
     struct Case {
         const char *name;
         QString text;
@@ -46,6 +51,7 @@ TEST(XmlHostile, DangerousDocumentsAreRefusedWithAReason)
         {"external subset", QStringLiteral("<!DOCTYPE p SYSTEM \"") + secretUrl + QStringLiteral("\"><p/>"),
          "external subset"},
         {"100,000 levels", nested(100000), "deeper than 256"},
+        {"100,000 attributes on one element", crowded, "more than 1000 attributes"},
         {"12 MB text", QStringLiteral("<binary>") + QString(12 * 1024 * 1024, QLatin1Char('A'))
                            + QStringLiteral("</binary>"),
          "longer than 10 MB"},
@@ -55,6 +61,7 @@ TEST(XmlHostile, DangerousDocumentsAreRefusedWithAReason)
         EXPECT_FALSE(document.Parse(c.text)) << c.name;
         EXPECT_TRUE(document.Error().reason.contains(QLatin1String(c.reasonPart)))
             << c.name << ": " << document.Error().reason.toStdString();
+        EXPECT_TRUE(document.Error().refused) << c.name;
     }
 }
 

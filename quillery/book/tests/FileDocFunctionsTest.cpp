@@ -7,6 +7,8 @@
 #include "platform/forms/ModalSeam.h"
 #include "platform/scoped/ScopedChange.h"
 #include "platform/web/EditCommands.h"
+#include "platform/web/ElementCollection.h"
+#include "platform/web/HtmlDocument.h"
 
 #include "LiveBook.h"
 
@@ -167,15 +169,18 @@ TEST(Highlights, RemovedUnlessThePageItselfIsHighlighted)
 TEST(RulesBeforeTitles, OneUndoStepForTheWholeBook)
 {
     const ScopedChange<bool> saved(BookSaved, true);
-    const ScopedChange<int> count(ElementChangeCount, 0);
-    const QString before = Paragraph("a") + "<DIV></DIV>" + Title("One") + Paragraph("b") + Title("Two");
+    const QString before = Paragraph("a") + "<DIV></DIV>" + Title("One") + "<HR>" + Paragraph("b") + Title("Two");
     LiveBook book(before);
     int breaksRemoved = 0;
     FrameLog log;
-    InsertRulesBeforeTitles(book.doc(), [&] { ++breaksRemoved; }, log.frame());
+    // The old page breaks go first, as their own command would take them; the undo takes back both.
+    InsertRulesBeforeTitles(book.doc(), [&] {
+        ++breaksRemoved;
+        book.doc().getElementsByTagName("HR").item(0).setOuterHTML(Paragraph("&nbsp;"));
+    }, log.frame());
     EXPECT_EQ(breaksRemoved, 1);
-    EXPECT_EQ(book.body(), Paragraph("a") + "<HR>" + Title("One") + Paragraph("b") + "<HR>" + Title("Two"));
-    EXPECT_EQ(ElementChangeCount, 1);
+    EXPECT_EQ(book.body(), Paragraph("a") + "<HR>" + Title("One") + Paragraph("&nbsp;") + Paragraph("b") + "<HR>"
+                               + Title("Two"));
     EXPECT_FALSE(BookSaved);
     EXPECT_EQ(log.steps, QStringList({"begin ", "end"}));
     EditCommands::undo(book.doc());

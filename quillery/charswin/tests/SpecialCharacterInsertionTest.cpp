@@ -59,7 +59,6 @@ protected:
             QCoreApplication::processEvents();
         before = Body();
         BookSaved = true;
-        ElementChangeCount = 0;
     }
 
     QString Body() { return view.document().body().innerHTML(); }
@@ -96,7 +95,6 @@ TEST_F(SpecialCharacterInsertion, QuotationMarksGoAroundTheSelectionAndKeepItsMa
     EXPECT_EQ(Body(), QString(before).replace(QStringLiteral("Te<B>xt</B>"),
                                               QStringLiteral("\u201ETe<B>xt\u201E</B>")));
     EXPECT_FALSE(BookSaved);
-    EXPECT_EQ(ElementChangeCount, 1);
     EXPECT_EQ(selectionOf(view.document()).type(), QStringLiteral("None"));
     UndoOnce();
 

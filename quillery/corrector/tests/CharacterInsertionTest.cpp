@@ -69,7 +69,6 @@ TEST_F(CharacterInsertion, CharactersReplaceOrFollowTheSelection)
         SelectText("two");
         c.command(Context());
         EXPECT_TRUE(Body().contains(c.after)) << c.name << ": " << Body().mid(200, 60).toStdString();
-        EXPECT_EQ(ElementChangeCount, 1) << c.name;
         EXPECT_FALSE(BookSaved) << c.name;
         ExpectUndoRestores(c.name);
         Rebase();

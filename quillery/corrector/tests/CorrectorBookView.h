@@ -1,6 +1,6 @@
 // The corrector's small book in the editor tests' view (offscreen 800 x 600,
 // design mode, wholly laid out), for the corrector's commands. Each command
-// test compares the body, then undoes ElementChangeCount engine units and
+// test compares the body, then takes the command back with one undo and
 // expects the body it started from.
 #pragma once
 
@@ -14,6 +14,7 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/editor/EditorSignals.h"
+#include "quillery/editor/EditorUndo.h"
 #include "quillery/testing/RecordingStatusServices.h"
 
 #include <QDialog>
@@ -45,7 +46,7 @@ protected:
     void Rebase()
     {
         bodyBefore = Body();
-        ElementChangeCount = 0;
+        doneBefore = DocumentEditing::of(Doc()).undoStack().doneCount();
         BookSaved = true;
     }
 
@@ -61,12 +62,11 @@ protected:
     // From the start of `first`'s element text to the end of `last`'s.
     void SelectElements(const HtmlElement &first, const HtmlElement &last) { Select(ElementsRange(first, last)); }
 
-    // ElementChangeCount undos bring back the body of the last Rebase.
+    // The command made one undo step, and one undo brings back the body of the last Rebase.
     void ExpectUndoRestores(const char *what)
     {
-        EXPECT_GT(ElementChangeCount, 0) << what;
-        for (int i = 0; i < ElementChangeCount; ++i)
-            EditCommands::undo(Doc());
+        EXPECT_EQ(DocumentEditing::of(Doc()).undoStack().doneCount() - doneBefore, 1) << what;
+        UndoRedo(Doc(), QStringLiteral("undo"));
         EXPECT_EQ(Body().toStdString(), bodyBefore.toStdString()) << what;
     }
 
@@ -79,9 +79,9 @@ protected:
         });
     }
 
+    int doneBefore = 0;
     int beeps = 0;
     int messages = 0;
     RecordingStatusServices status;
     ScopedChange<bool> saved{BookSaved};
-    ScopedChange<int> count{ElementChangeCount};
 };

@@ -65,7 +65,6 @@ TEST_F(ElementBreaks, EmptyParagraphsAroundAndPageBreakAfter)
     const QString one = "<DIV align=justify>" + Indent + "one two three</DIV>";
     QString expected = bodyBefore;
     EXPECT_EQ(Body(), expected.replace(one, empty + one + empty));
-    EXPECT_EQ(ElementChangeCount, 2);
     EXPECT_EQ(Sel().createRange().text(), QString(4, QChar(0xA0)) + "one two three");
     ExpectUndoRestores("around");
 
@@ -88,7 +87,6 @@ TEST_F(ElementBreaks, SectionMarkBeforeTheElement)
     EXPECT_TRUE(mark.startsWith("<SPAN id=FbSection style=\"FONT-WEIGHT: bold; margin-left: 0px; COLOR: #8A2BE2; "
                                 "BACKGROUND-COLOR: #FFFF00\"><DIV align=justify>\u2039section\u203A</DIV></SPAN>"));
     EXPECT_TRUE(Body().contains("\u2039section\u203A</DIV></SPAN><DIV align=justify>" + Indent + "Second"));
-    EXPECT_EQ(ElementChangeCount, 1);
     ExpectUndoRestores("section mark");
 
     Rebase();

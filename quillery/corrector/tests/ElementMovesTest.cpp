@@ -30,7 +30,7 @@ TEST_F(ElementMoves, MovesOneWholeElementAndUndoesWhole)
     // Typing after the move, then the undo command: the typing goes first, then the whole move.
     const QString moved = Body();
     {
-        const CountedCommand counted(Doc());
+        const CommandUndoGroup step(Doc());
         MoveElementUp(Context());
     }
     const QString movedTwice = Body();

@@ -47,6 +47,5 @@ TEST_F(HeadingCapitals, ExchangeEscapesTheTexts)
                                   "</H2><H2 id=BookTitle align=center><FONT color=#B90000><B>Ivan Petrov</B></FONT></H2>"));
     EXPECT_EQ(CurrentBookAuthor, "A & <B>");
     EXPECT_EQ(CurrentBookTitle, "Ivan Petrov");
-    EXPECT_EQ(ElementChangeCount, 2);
     ExpectUndoRestores("exchange");
 }

@@ -84,7 +84,6 @@ TEST_F(NoteBlocks, UnmarkingAllTakesEveryBlock)
 
     AddAtEnd(Block(Paragraph("<A name=n1></A>1. One")) + Paragraph("between") + Block(Paragraph("<A name=n2></A>2. Two")));
     RemoveAllNoteBlocks(Context());
-    EXPECT_EQ(ElementChangeCount, 1);
     EXPECT_TRUE(Body().contains(Paragraph("<A name=n1></A>1. One") + Paragraph("between")
                                 + Paragraph("<A name=n2></A>2. Two")))
         << Body().toStdString();

@@ -25,7 +25,6 @@ TEST_F(TitleCommands, SubtitlesBecomeTitlesAndBack)
     // The second subtitle's colour was changed by hand: it keeps it.
     AddAfterSubtitle(Subtitle("Ice", "#123456"));
     ConvertSubtitlesToTitles(Context());
-    EXPECT_EQ(ElementChangeCount, 1);
     EXPECT_FALSE(Body().contains("subtitle"));
     EXPECT_TRUE(Body().contains("<SPAN id=title><DIV align=center><FONT color=#001950><B>The thaw</B>"));
     EXPECT_TRUE(Body().contains("<SPAN id=title><DIV align=center><FONT color=#123456><B>Ice</B>"));
@@ -33,7 +32,6 @@ TEST_F(TitleCommands, SubtitlesBecomeTitlesAndBack)
     ExpectUndoRestores("subtitles to titles");
 
     ConvertTitlesToSubtitles(Context());
-    EXPECT_EQ(ElementChangeCount, 1);
     EXPECT_EQ(Body().count("<SPAN id=subtitle><DIV align=center><FONT color=#007373>"), 3);
     ExpectUndoRestores("titles to subtitles");
 }
@@ -50,7 +48,6 @@ TEST_F(TitleCommands, TitlesAndSubtitlesBecomeParagraphs)
 {
     AddAfterSubtitle(Subtitle("Ice") + Subtitle("Mud"));
     ConvertTitlesAndSubtitlesToParagraphs(Context());
-    EXPECT_EQ(ElementChangeCount, 1);
     EXPECT_FALSE(Body().contains("title"));
     EXPECT_TRUE(Body().contains("<DIV align=justify>" + Indent + "Chapter One</DIV>"));
     EXPECT_TRUE(Body().contains("<DIV align=justify>" + Indent + "Mud</DIV>")) << Body().toStdString();
@@ -94,7 +91,6 @@ TEST_F(TitleCommands, PageBreaksBecomeEmptyParagraphs)
 
     AddAfterSubtitle("<HR><DIV align=justify>" + Indent + "Between</DIV><HR>");
     RemoveAllPageBreaks(Context());
-    EXPECT_EQ(ElementChangeCount, 1);
     const QString empty = "<DIV align=justify>" + Indent + "</DIV>";
     EXPECT_TRUE(Body().contains(empty + "<DIV align=justify>" + Indent + "Between</DIV>" + empty));
     EXPECT_FALSE(Body().contains("<HR>"));
@@ -107,7 +103,6 @@ TEST_F(TitleCommands, ContentsLinkEveryTitleAndUndoWhole)
     DefaultTextEncoding = "Win1250";
     EXPECT_FALSE(ContentsExist(Context()));
     EXPECT_TRUE(ToggleContents(Context()));
-    EXPECT_EQ(ElementChangeCount, 1);
     const QString entry = "<DIV align=justify><A id=lwl__%1 href=\"#lwn__%1\">%2</A></DIV>";
     const QString block = "<SPAN id=BCONTENTS><DIV align=center><B><FONT color=#0000ff>Table of Content</FONT></B></DIV>"
                           "<DIV align=justify>" + Indent + "</DIV>"
@@ -133,7 +128,6 @@ TEST_F(TitleCommands, ContentsBuiltTwiceKeepOneAnchorAndNoteLinks)
     EXPECT_TRUE(built.contains("<SPAN id=title><A id=lwb__1 name=lwn__1></A><DIV align=center>"));
 
     EXPECT_FALSE(ToggleContents(Context()));
-    EXPECT_EQ(ElementChangeCount, 1);
     EXPECT_FALSE(Body().contains("BCONTENTS"));
     EXPECT_TRUE(Body().contains("<A id=lwb__0 name=lwn__0>"));
     EXPECT_TRUE(ToggleContents(Context()));

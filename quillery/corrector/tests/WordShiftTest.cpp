@@ -12,7 +12,6 @@ TEST_F(WordShift, RotatesTheSelectedWordsOneUnitEach)
     SelectText("one two three");
     ShiftSelectedWords(Context(), "left");
     EXPECT_TRUE(Body().contains(Indent + "two three one</DIV>"));
-    EXPECT_EQ(ElementChangeCount, 3);
     EXPECT_EQ(Sel().createRange().text(), "two three one");
     EXPECT_FALSE(BookSaved);
     ExpectUndoRestores("rotation");
@@ -45,7 +44,7 @@ TEST_F(WordShift, TypingAfterTheCommandIsUndoneFirst)
 {
     SelectText("one two three");
     {
-        const CountedCommand counted(Doc());
+        const CommandUndoGroup step(Doc());
         ShiftSelectedWords(Context(), "left");
     }
     const QString rotated = Body();

@@ -63,7 +63,6 @@ TEST_F(ElementClipboard, CopyOfAParagraphLeavesTheBook)
     EXPECT_TRUE(mime->text().contains("The snow melted early"));
     ExpectBody(bodyBefore, "copy");
     EXPECT_TRUE(BookSaved);
-    EXPECT_EQ(ElementChangeCount, 0);
 }
 
 TEST_F(ElementClipboard, CutByKind)
@@ -73,13 +72,12 @@ TEST_F(ElementClipboard, CutByKind)
         const char *name;
         std::function<TextRange()> range;
         QString removed, kept;
-        int count;
     };
     const Case cases[] = {
         {"two paragraphs", [&] { return ElementsRange(Snow(), Look()); },
-         Snow().outerHTML().remove(CrLf) + Look().outerHTML().remove(CrLf), "", 2},
+         Snow().outerHTML().remove(CrLf) + Look().outerHTML().remove(CrLf), ""},
         // The blank the engine turned into a non-breaking space is a blank again.
-        {"words inside a paragraph", [&] { return Over("early"); }, "</B> early that", "</B>  that", 1},
+        {"words inside a paragraph", [&] { return Over("early"); }, "</B> early that", "</B>  that"},
     };
     for (const Case &c : cases) {
         const QString expected = QString(bodyBefore).replace(c.removed, c.kept);
@@ -87,7 +85,6 @@ TEST_F(ElementClipboard, CutByKind)
         Reveal(Snow());
         CopyCut(true);
         ExpectBody(expected, c.name);
-        EXPECT_EQ(ElementChangeCount, c.count) << c.name;
         EXPECT_FALSE(BookSaved) << c.name;
         EXPECT_FALSE(OwnFormat().isEmpty()) << c.name;
         ExpectOneUndoRestores(c.name);
@@ -135,7 +132,6 @@ TEST_F(ElementClipboard, PastePlacement)
         Paste();
         QString expected = QString(bodyBefore).replace(snow, c.expectedSnow);
         ExpectBody(expected, c.name);
-        EXPECT_EQ(ElementChangeCount, 1) << c.name;
         EXPECT_FALSE(BookSaved) << c.name;
         ExpectOneUndoRestores(c.name);
         Rebase();
@@ -150,7 +146,6 @@ TEST_F(ElementClipboard, BlocksSplitAParagraph)
     Select(CaretIn("early"));
     Reveal(Snow());
     Paste();
-    EXPECT_EQ(ElementChangeCount, 4);
     EXPECT_FALSE(Doc().getElementById("NewElem"));
     const QString body = Doc().body().innerHTML().remove(CrLf);
     EXPECT_TRUE(body.contains("The snow <B>melted</B></DIV>" + block + "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;early"))
@@ -169,7 +164,6 @@ TEST_F(ElementClipboard, ClickedElementIsReplaced)
     Paste();
     ExpectBody(QString(bodyBefore).replace(look, "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;new words</DIV>"),
                "clicked");
-    EXPECT_EQ(ElementChangeCount, 2);
     EXPECT_FALSE(ElementSelectedByClick);
     ExpectOneUndoRestores("clicked");
     Rebase();
@@ -188,18 +182,16 @@ TEST_F(ElementClipboard, ClickedElementIsReplaced)
     MouseUpX = MouseDownX + 30;
     Select(ElementsRange(Look(), Look()));
     Paste();
-    EXPECT_EQ(ElementChangeCount, 1);
     ExpectOneUndoRestores("dragged");
 }
 
 TEST_F(ElementClipboard, NothingToPasteChangesNothing)
 {
     Select(CaretIn("early"));
-    ElementChangeCount = 7;
     Paste();
     ExpectBody(bodyBefore, "empty clipboard");
+    EXPECT_EQ(UnitsMade(), 0);
     EXPECT_TRUE(BookSaved);
-    EXPECT_EQ(ElementChangeCount, 7);
 }
 
 TEST_F(ElementClipboard, PasteAsTextTakesThePlainText)

@@ -48,7 +48,6 @@ TEST_F(ElementMove, WholeParagraphsMoveAndStaySelected)
         EXPECT_TRUE(Flat().contains(pair + targetHtml)) << c.name << Flat().toStdString();
         EXPECT_EQ(Flat().count(pair), 1) << c.name;
         EXPECT_EQ(Sel().createRange().text().remove(CrLf), ElementsRange(Snow(), Look()).text().remove(CrLf)) << c.name;
-        EXPECT_EQ(ElementChangeCount, 2) << c.name;
         EXPECT_FALSE(BookSaved) << c.name;
         ExpectOneUndoRestores(c.name);
         Rebase();

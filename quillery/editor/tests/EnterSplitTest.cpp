@@ -40,30 +40,26 @@ TEST_F(EnterSplit, SplitsAndOpensParagraphsKeepingTheStructure)
         const char *name;
         std::function<TextRange()> selection;
         QString before, after;
-        int count;
     };
     const QString snow = "<DIV align=justify>" + Indent + "The snow <B>melted</B> early that year.<A name=uBmk_1>1</A></DIV>";
     const QString firstLine = "<SPAN id=epigraph><I><FONT color=#0000CD><DIV align=justify>" + Indent + "First line";
     const QString thirdEnd = "Third paragraph.</DIV></FONT></I></SPAN>";
     const QString title = "<SPAN id=title><DIV align=center><FONT color=#001950><B>Chapter One</B></FONT></DIV></SPAN>";
     const Case cases[] = {
-        {"start of a paragraph", [&] { return CaretIn("The snow", -4); }, snow, Empty + "\r\n" + snow, 1},
-        {"end of a paragraph", [&] { return CaretIn("river!", 6); }, "river!</DIV>", "river!</DIV>\r\n" + Empty, 1},
+        {"start of a paragraph", [&] { return CaretIn("The snow", -4); }, snow, Empty + "\r\n" + snow},
+        {"end of a paragraph", [&] { return CaretIn("river!", 6); }, "river!</DIV>", "river!</DIV>\r\n" + Empty},
         {"middle of a paragraph", [&] { return CaretIn("early"); }, snow,
          "<DIV align=justify>" + Indent + "The snow <B>melted</B></DIV>\r\n<DIV align=justify>" + Indent
-             + "early that year.<A name=uBmk_1>1</A></DIV>",
-         3},
-        {"first line of an epigraph", [&] { return CaretIn("First line", -4); }, firstLine, Empty + "\r\n" + firstLine,
-         1},
+             + "early that year.<A name=uBmk_1>1</A></DIV>"},
+        {"first line of an epigraph", [&] { return CaretIn("First line", -4); }, firstLine, Empty + "\r\n" + firstLine},
         {"end of an epigraph's last line", [&] { return CaretIn("Third paragraph.", 16); }, thirdEnd,
-         thirdEnd + Empty + "\r\n", 1},
+         thirdEnd + Empty + "\r\n"},
         {"centred title in the middle", [&] { return InTitle("One"); }, title,
          "<SPAN id=title><DIV align=center><FONT color=#001950><B>Chapter </B></FONT></DIV></SPAN>\r\n"
-         "<SPAN id=title><DIV align=center><FONT color=#001950><B>One</B></FONT></DIV></SPAN>",
-         3},
+         "<SPAN id=title><DIV align=center><FONT color=#001950><B>One</B></FONT></DIV></SPAN>"},
         {"caret between two paragraphs", [&] { return BetweenBlocks(Element("<DIV align=justify>", "The snow")); },
-         "1</A></DIV>", "1</A></DIV>" + Empty, 1},
-        {"selection over two paragraphs", [&] { return Between("snow", 0, "the river", 0); }, "", "", 3},
+         "1</A></DIV>", "1</A></DIV>" + Empty},
+        {"selection over two paragraphs", [&] { return Between("snow", 0, "the river", 0); }, "", ""},
     };
     for (const Case &c : cases) {
         Select(c.selection());
@@ -76,11 +72,18 @@ TEST_F(EnterSplit, SplitsAndOpensParagraphsKeepingTheStructure)
             ExpectBody(expected, c.name);
         }
         EXPECT_FALSE(body.contains("NewPar") || body.contains("NewElem")) << c.name;
-        EXPECT_EQ(ElementChangeCount, c.count) << c.name;
         EXPECT_FALSE(BookSaved) << c.name;
         ExpectOneUndoRestores(c.name);
         Rebase();
     }
+}
+
+TEST_F(EnterSplit, AfterACutTheCaretStandsBeforeTheTextOfTheSecondHalf)
+{
+    Select(CaretIn("early"));
+    PressEnter();
+    ExpectCaretAt(CaretIn("early"), "after the indent of the second half");
+    ExpectOneUndoRestores("cut");
 }
 
 TEST_F(EnterSplit, SelectionOverTwoParagraphsSplitsOnlyAtItsEnd)
@@ -119,7 +122,6 @@ TEST_F(EnterSplit, TablesTakeTheKey)
     QString expected = bodyBefore;
     expected.replace("<TD>c</TD>", "<TD><BR id=KeepBr>c</TD>");
     ExpectBody(expected, "");
-    EXPECT_EQ(ElementChangeCount, 1);
     ExpectOneUndoRestores("cell");
     Rebase();
 

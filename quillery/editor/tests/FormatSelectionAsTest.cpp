@@ -42,21 +42,20 @@ TEST_F(FormatSelectionAs, SelectionsBecomeTheKind)
         const char *kind;
         bool around;
         QString before, after;
-        int count;
         const char *selectedAfter; // text the selection holds afterwards
     };
     const Case cases[] = {
         {"whole paragraph between paragraphs with text", [&] { return Whole("The snow"); }, "title", false, Snow,
-         Empty + Title("The snow melted early that year.<A name=uBmk_1>1</A>") + Empty, 1, "The snow melted"},
+         Empty + Title("The snow melted early that year.<A name=uBmk_1>1</A>") + Empty, "The snow melted"},
         {"whole paragraph before an empty one", [&] { return Whole("Look, the river"); }, "title", false, Look,
-         Empty + Title("- Look, the river!"), 1, "Look, the river"},
+         Empty + Title("- Look, the river!"), "Look, the river"},
         {"empty paragraphs around", [&] { return Whole("Look, the river"); }, "title", true, Look,
-         Empty + Title("- Look, the river!") + Empty, 1, "Look, the river"},
+         Empty + Title("- Look, the river!") + Empty, "Look, the river"},
         {"middle words", [&] { return Over("early that"); }, "cite", false, Snow,
-         Paragraph("The snow melted") + "\r\n" + Cite("early that") + "\r\n" + Paragraph("year.<A name=uBmk_1>1</A>"), 3,
+         Paragraph("The snow melted") + "\r\n" + Cite("early that") + "\r\n" + Paragraph("year.<A name=uBmk_1>1</A>"),
          "year."},
         {"from a paragraph's start", [&] { return FromStartOf("Look, the river", "the river"); }, "cite", false, Look,
-         Cite("-&nbsp;Look,") + "\r\n" + Paragraph("the river!"), 3, "the river!"},
+         Cite("-&nbsp;Look,") + "\r\n" + Paragraph("the river!"), "the river!"},
     };
     for (const Case &c : cases) {
         Select(c.selection());
@@ -65,7 +64,6 @@ TEST_F(FormatSelectionAs, SelectionsBecomeTheKind)
         QString expected = bodyBefore;
         expected.replace(c.before, c.after);
         ExpectBody(expected, c.name);
-        EXPECT_EQ(ElementChangeCount, c.count) << c.name;
         EXPECT_FALSE(BookSaved) << c.name;
         EXPECT_TRUE(Sel().createRange().text().contains(c.selectedAfter)) << c.name;
         EXPECT_EQ(status.panels.value("SymNum"), c.kind) << c.name;

@@ -28,11 +28,10 @@ TEST_F(StructureDelete, WholeElementsGoAsElements)
     {
         const char *name;
         std::function<HtmlElement()> last;
-        int count;
     };
     const Case cases[] = {
-        {"one whole paragraph", [&] { return Snow(); }, 1},
-        {"three whole paragraphs", [&] { return EmptyParagraph(); }, 2},
+        {"one whole paragraph", [&] { return Snow(); }},
+        {"three whole paragraphs", [&] { return EmptyParagraph(); }},
     };
     for (const Case &c : cases) {
         const HtmlElement first = Snow(), last = c.last();
@@ -46,7 +45,6 @@ TEST_F(StructureDelete, WholeElementsGoAsElements)
         Reveal(first);
         EXPECT_FALSE(PressDelete()) << c.name;
         ExpectBody(expected, c.name);
-        EXPECT_EQ(ElementChangeCount, c.count) << c.name;
         EXPECT_FALSE(BookSaved) << c.name;
         ExpectOneUndoRestores(c.name);
         Rebase();
@@ -92,7 +90,6 @@ TEST_F(StructureDelete, TextAndCharactersAtACaret)
         QString expected = bodyBefore;
         expected.replace(c.before, c.after);
         ExpectBody(expected, c.name);
-        EXPECT_EQ(ElementChangeCount, 1) << c.name;
         EXPECT_EQ(Sel().createRange().startPosition(), c.backspace ? at - 1 : at) << c.name;
         ExpectOneUndoRestores(c.name);
         Rebase();
@@ -116,11 +113,10 @@ TEST_F(StructureDelete, NothingBeyondTheBooksEnds)
         TextRange caret = TextRange::create(Doc());
         caret.collapse(backspace);
         Select(caret);
-        ElementChangeCount = 7;
         EXPECT_FALSE(PressDelete(backspace)) << backspace;
         ExpectBody(bodyBefore, backspace ? "Backspace" : "Delete");
         EXPECT_TRUE(BookSaved) << backspace;
-        EXPECT_EQ(ElementChangeCount, 7) << backspace;
+        EXPECT_EQ(UnitsMade(), 0) << backspace;
     }
 }
 
@@ -137,7 +133,6 @@ TEST_F(StructureDelete, ReplacementBySelectionKind)
 
     // The same part otherwise: its formatting removed, deleted, the new HTML pasted.
     EXPECT_TRUE(RemoveSelectionFormatting(Context(), "<B>new</B>", false, true, first, last));
-    EXPECT_EQ(ElementChangeCount, 3);
     EXPECT_TRUE(Element("<DIV align=justify>", "The snow").innerHTML().contains("</B> <B>new</B> year."))
         << Snow().innerHTML().toStdString();
     ExpectOneUndoRestores("part");
@@ -148,7 +143,6 @@ TEST_F(StructureDelete, ReplacementBySelectionKind)
     Select(ElementsRange(Snow(), Look()));
     EXPECT_TRUE(RemoveSelectionFormatting(Context(), newHtml, true, true, first, last));
     EXPECT_EQ(first, snow);
-    EXPECT_EQ(ElementChangeCount, 2);
     EXPECT_TRUE(Sel().createRange().text().startsWith(QString(4, QChar(0xA0)) + "New"));
     ExpectOneUndoRestores("several");
 }

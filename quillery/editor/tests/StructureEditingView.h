@@ -31,7 +31,6 @@ protected:
     {
         bodyBefore = Doc().body().innerHTML().remove(CrLf);
         unitsBefore = DocumentEditing::of(Doc()).undoStack().undoCount();
-        ElementChangeCount = 0;
         BookSaved = true;
     }
 
@@ -70,11 +69,10 @@ protected:
 
     int UnitsMade() { return DocumentEditing::of(Doc()).undoStack().undoCount() - unitsBefore; }
 
-    // ElementChangeCount is the units the operation made, and the undo command
-    // takes them all back.
+    // The operation made one undo step, and the undo command takes it back.
     void ExpectOneUndoRestores(const char *what)
     {
-        EXPECT_EQ(UnitsMade(), ElementChangeCount) << what;
+        EXPECT_EQ(UnitsMade(), 1) << what;
         UndoRedo(Doc(), QStringLiteral("undo"));
         ExpectBody(bodyBefore, what);
     }
@@ -92,7 +90,6 @@ protected:
     ScopedChange<SettingInt16> keepFormat{KeepBookFormat, 1};
     ScopedChange<SettingInt16> reformat{ReformatHtml, 0};
     ScopedChange<bool> saved{BookSaved};
-    ScopedChange<int> count{ElementChangeCount};
     ScopedChange<int> mouseX{MouseDownX, -100};
     ScopedChange<int> mouseY{MouseDownY, -100};
 };

@@ -26,7 +26,6 @@ protected:
         EXPECT_EQ(Body(), bodyBefore);
     }
 
-    ScopedChange<int> count{ElementChangeCount, 0};
     ScopedChange<bool> saved{BookSaved, true};
 };
 
@@ -37,10 +36,30 @@ TEST_F(ElementReformat, DeletingEntriesTwoFiveAndNine)
         body += "<SPAN id=title><DIV align=center>T" + QString::number(i) + "</DIV></SPAN>";
     Load(body);
     EXPECT_EQ(Reformat(QStringLiteral("titles"), QStringLiteral("delete"), {1, 4, 8}), 3);
-    EXPECT_EQ(ElementChangeCount, 3);
     EXPECT_FALSE(BookSaved);
     EXPECT_EQ(Texts(Collect(QStringLiteral("titles"))), (QStringList{"T1", "T3", "T4", "T6", "T7", "T8", "T10"}));
     ExpectOneUndoRestores();
+}
+
+// Far more entries than the engine keeps undo steps: still one undo, and a
+// redo puts the whole command back.
+TEST_F(ElementReformat, ThreeHundredEntriesUndoInOneStep)
+{
+    QString body;
+    for (int i = 1; i <= 300; ++i)
+        body += "<SPAN id=title><DIV align=center>T" + QString::number(i) + "</DIV></SPAN>";
+    Load(body);
+    const std::vector<BrowserEntry> entries = Collect(QStringLiteral("titles"));
+    ASSERT_EQ(entries.size(), 300u);
+    std::vector<HtmlElement> chosen;
+    for (const BrowserEntry &entry : entries)
+        chosen.push_back(entry.element);
+    EXPECT_EQ(ReformatElements(Context(), QStringLiteral("titles"), QStringLiteral("paragraph"), chosen, {}), 300);
+    const QString reformatted = Body();
+    EXPECT_TRUE(Collect(QStringLiteral("titles")).empty());
+    ExpectOneUndoRestores();
+    UndoRedo(Doc(), QStringLiteral("redo"));
+    EXPECT_EQ(Body(), reformatted);
 }
 
 TEST_F(ElementReformat, ActionsOnTheirKinds)
@@ -100,15 +119,12 @@ TEST_F(ElementReformat, NothingChangedCountsNothingAndKeepsTheBookSaved)
     HtmlElement gone = paragraphs[0].element;
     gone.setOuterHTML(QString());
     BookSaved = true;
-    ElementChangeCount = 7;
     EXPECT_EQ(ReformatElements(Context(), QStringLiteral("bad ends (user)"), QStringLiteral("delete"),
                                {paragraphs[0].element, paragraphs[1].element}, {}),
               1);
-    EXPECT_EQ(ElementChangeCount, 1);
     // Unmarking what bears no mark colour changes nothing and counts nothing.
     const HtmlElement font = Doc().getElementsByTagName(QStringLiteral("FONT")).item(0);
     BookSaved = true;
     EXPECT_EQ(ReformatElements(Context(), QStringLiteral("marks"), QStringLiteral("unmark"), {font}, {}), 0);
     EXPECT_TRUE(BookSaved);
-    EXPECT_EQ(ElementChangeCount, 1);
 }

@@ -55,7 +55,6 @@ protected:
 
     ElementBrowserHooks hooks;
     int bookChanges = 0;
-    ScopedChange<int> count{ElementChangeCount, 0};
     ScopedChange<bool> saved{BookSaved, true};
 };
 
@@ -154,7 +153,6 @@ TEST_F(ElementBrowser, ReformattingTheChosenEntries)
     window->ElementsL->item(2)->setSelected(true);
     window->DoAsL->setEditText(QStringLiteral("delete"));
     window->DoB->click();
-    EXPECT_EQ(ElementChangeCount, 2);
     EXPECT_FALSE(BookSaved);
     EXPECT_EQ(bookChanges, 1);
     ASSERT_EQ(window->ElementsL->count(), 1);

@@ -51,18 +51,17 @@ TEST_F(FragmentCode, EachApplyModeIsOneUndo)
         std::function<TextRange()> select;
         bool table;
         const char *code;
-        int count;
         const char *bodyHas;
     };
     const Case cases[] = {
         {"table", [this] { return Over(QStringLiteral("cell")); }, true,
-         "<TABLE><TR><TD>new</TD></TR></TABLE>", 1, "<TD>new</TD>"},
+         "<TABLE><TR><TD>new</TD></TR></TABLE>", "<TD>new</TD>"},
         {"one element", [this] { return ElementsRange(Paragraph(1), Paragraph(1)); }, false,
-         "<P>new</P>", 1, "<P>new</P>\r\n<TABLE"},
+         "<P>new</P>", "<P>new</P>\r\n<TABLE"},
         {"several elements", [this] { return ElementsRange(Paragraph(0), Paragraph(1)); }, false,
-         "<P>new</P>", 2, "<P>new</P>\r\n<TABLE"},
+         "<P>new</P>", "<P>new</P>\r\n<TABLE"},
         {"part of a paragraph", [this] { return Over(QStringLiteral("one")); }, false, "<I>x</I>",
-         3, "<P>Second <I>x</I>.</P>"},
+         "<P>Second <I>x</I>.</P>"},
     };
     for (const Case &c : cases) {
         c.select().select();
@@ -71,7 +70,6 @@ TEST_F(FragmentCode, EachApplyModeIsOneUndo)
         EXPECT_EQ(ApplyFragmentCode(Context(), QLatin1String(c.code), c.table, applied), FragmentApplied::Applied)
             << c.name;
         EXPECT_TRUE(Body().contains(QLatin1String(c.bodyHas))) << c.name << "\n" << Body().toStdString();
-        EXPECT_EQ(ElementChangeCount, c.count) << c.name;
         EXPECT_FALSE(BookSaved) << c.name;
         EXPECT_FALSE(applied.isNull()) << c.name;
         UndoOnce();
@@ -80,7 +78,6 @@ TEST_F(FragmentCode, EachApplyModeIsOneUndo)
     BookSaved = true;
     ASSERT_TRUE(ApplyWholeCode(Doc(), QStringLiteral("<HTML><BODY><P>all new</P></BODY></HTML>")));
     EXPECT_EQ(Body(), QStringLiteral("<P>all new</P>"));
-    EXPECT_EQ(ElementChangeCount, 1);
     EXPECT_FALSE(BookSaved) << "the book is changed";
     UndoOnce();
 

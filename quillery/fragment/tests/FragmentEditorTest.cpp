@@ -167,7 +167,6 @@ TEST_F(FragmentEditor, EditAppliedAndUndone)
     found.insertText(QStringLiteral("Changed"));
     editor->ApplyB->click();
     EXPECT_TRUE(Doc().body().innerHTML().contains(QLatin1String("<P>Changed one.</P>")));
-    EXPECT_EQ(ElementChangeCount, 1);
     Wait(); // the applied paragraph is selected and shown again
     EXPECT_EQ(Sel().createRange().text(), QStringLiteral("Changed one."));
     EXPECT_EQ(editor->HtmlEditor->Code(), QStringLiteral("<P>Changed one.</P>"));

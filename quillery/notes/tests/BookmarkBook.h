@@ -23,6 +23,5 @@ protected:
     {
         NotesBook::SetUp();
         BookSaved = true;
-        ElementChangeCount = 0;
     }
 };

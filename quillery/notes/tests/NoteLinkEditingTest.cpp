@@ -17,7 +17,6 @@ protected:
     {
         NotesBook::SetUp();
         BookSaved = true;
-        ElementChangeCount = 0;
     }
 };
 } // namespace

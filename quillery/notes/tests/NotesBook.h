@@ -107,10 +107,8 @@ protected:
     void ExpectUndoneWhole()
     {
         EXPECT_FALSE(BookSaved);
-        EXPECT_GE(ElementChangeCount, 1);
         EXPECT_FALSE(Body().contains(QLatin1String("__$$$__")));
-        for (int i = ElementChangeCount; i > 0; --i)
-            UndoRedo(Doc(), QStringLiteral("undo"));
+        UndoRedo(Doc(), QStringLiteral("undo"));
         EXPECT_EQ(Body(), bodyBefore);
         Settle();
     }

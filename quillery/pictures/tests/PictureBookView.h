@@ -31,17 +31,15 @@ protected:
     {
         bodyBefore = Body();
         unitsBefore = DocumentEditing::of(Doc()).undoStack().undoCount();
-        ElementChangeCount = 0;
         BookSaved = true;
     }
     QString Body() { return Doc().body().innerHTML().remove(CrLf); }
     int UnitsMade() { return DocumentEditing::of(Doc()).undoStack().undoCount() - unitsBefore; }
 
-    // One command made ElementChangeCount units, and the undo command takes them all back.
+    // One command made one undo step, and the undo command takes it back.
     void ExpectOneUndoRestores(const std::string &what)
     {
         EXPECT_EQ(UnitsMade(), 1) << what;
-        EXPECT_EQ(ElementChangeCount, 1) << what;
         UndoRedo(Doc(), QStringLiteral("undo"));
         EXPECT_EQ(Body(), bodyBefore) << what;
     }
@@ -49,6 +47,5 @@ protected:
     QTemporaryDir work;
     ScopedChange<QString> workFolder{BookWorkFolder, work.path()};
     ScopedChange<bool> saved{BookSaved};
-    ScopedChange<int> count{ElementChangeCount};
     int unitsBefore = 0;
 };

@@ -24,7 +24,6 @@ protected:
     void Rebase()
     {
         bodyBefore = Doc().body().innerHTML();
-        ElementChangeCount = 0;
         BookSaved = true;
     }
     // The context menu opened over the text.
@@ -49,13 +48,11 @@ protected:
         }
         return rows.join(u'/');
     }
-    // The command made one change: the book is marked changed, and the
-    // editor's undo of ElementChangeCount units gives the original back.
-    void ExpectUndoRestores(const char *what, int units = 1)
+    // The command made one change: the book is marked changed, and one
+    // editor's undo gives the original back.
+    void ExpectUndoRestores(const char *what)
     {
-        EXPECT_EQ(ElementChangeCount, units) << what;
         EXPECT_FALSE(BookSaved) << what;
-        RecordElementChangeDepth(Doc());
         UndoRedo(Doc(), QStringLiteral("undo"));
         EXPECT_EQ(Doc().body().innerHTML(), bodyBefore) << what;
         Rebase();

@@ -74,6 +74,13 @@ TEST(VerexaLoading, BinaryPartsAreCutFromTheFirstToTheLastAndTheRootClosedAgain)
          "<binary id=\"a\">QQ==</binary><x/><binary id=\"b\">Qg==</binary>"},
         {"unclosed", "<DuredirBook><binary id=\"a\">QQ==</DuredirBook>", false,
          "<DuredirBook><binary id=\"a\">QQ==</DuredirBook>", ""},
+        {"a root of another name, after a comment and a DOCTYPE",
+         "<?xml version=\"1.0\"?><!-- <DuredirBook> --><!DOCTYPE fb:Book [<!ELEMENT x (y)>]>\n<fb:Book "
+         "xmlns:fb=\"urn:other\"><body/><binary id=\"a\">QQ==</binary></fb:Book>",
+         true,
+         "<?xml version=\"1.0\"?><!-- <DuredirBook> --><!DOCTYPE fb:Book [<!ELEMENT x (y)>]>\n<fb:Book "
+         "xmlns:fb=\"urn:other\"><body/></fb:Book>",
+         "<binary id=\"a\">QQ==</binary>"},
     };
     for (const Case &c : cases) {
         QString text = c.text;

@@ -118,6 +118,31 @@ TEST(VerexaRoundTrip, PicturesGoBackBeforeTheLastRootEndTagOnly)
     }
 }
 
+// A book made elsewhere: another root name and namespace, a picture. Every layout writes
+// well-formed XML that keeps the root, its namespace and the picture.
+TEST(VerexaRoundTrip, ABookMadeElsewhereKeepsItsRootAndNamespace)
+{
+    QByteArray foreign = roundTripFixture("book.fb2");
+    foreign.replace("<DuredirBook xmlns=\"urn:leafwright:duredirbook:2.0\"", "<Book xmlns=\"urn:elsewhere:book\"");
+    foreign.replace("</DuredirBook>", "</Book>");
+    ASSERT_TRUE(foreign.contains("<Book xmlns=\"urn:elsewhere:book\"") && foreign.contains("<binary"));
+    QTemporaryDir folder;
+    for (const QString &style : {QStringLiteral("compact"), QStringLiteral("line ends"), QStringLiteral("tags tree")}) {
+        const QByteArray saved = loadShowAndSave(foreign, QStringLiteral("utf-8"), style);
+        const QString path = folder.filePath(style + QStringLiteral(".fb2"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(saved);
+        file.close();
+        int exitCode = -1;
+        xmllint({QStringLiteral("--noout"), path}, &exitCode);
+        EXPECT_EQ(exitCode, 0) << style.toStdString() << ": " << saved.right(200).toStdString();
+        EXPECT_TRUE(saved.contains("<Book xmlns=\"urn:elsewhere:book\"")) << style.toStdString();
+        EXPECT_TRUE(saved.trimmed().endsWith("</binary>\r\n</Book>")) << style.toStdString();
+        EXPECT_FALSE(saved.contains("DuredirBook>")) << style.toStdString();
+    }
+}
+
 TEST(VerexaRoundTrip, TheDescriptionNamesVerexaOnce)
 {
     struct Case {

@@ -1,5 +1,8 @@
 #include "verexa/core/SourceView.h"
 
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlElement.h"
+
 #include "TextPrinting.h"
 
 #include <gtest/gtest.h>
@@ -57,4 +60,45 @@ TEST(VerexaSourceView, AMalformedBookIsShownFlatWithCommentsOnLinesOfTheirOwn)
                              "<DIV><B>&lt;first-name&gt;</B><B>&lt;/first-name&gt;</B></DIV>\r"
                              "<DIV><SPAN class=c>&lt;!-- c --&gt;</SPAN></DIV>\r"
                              "<DIV><B>&lt;b&gt;</B>&amp;amp; &amp;#8249;<B>&lt;/a&gt;</B></DIV>\r</BODY></HTML>"));
+}
+
+// A line break or a TAB inside a text parts two words in the view, whether the book parses or not.
+// (The tree layout keeps such a TAB in the page, as the book holds it; the view shows a blank.)
+TEST(VerexaSourceView, LineBreaksAndTabsInsideATextReadAsBlanks)
+{
+    struct Case {
+        const char *name;
+        QString text;
+        bool treeLayout;
+    };
+    const Case cases[] = {
+        {"tree", QStringLiteral("<a><p>dpkg\n\n8.1.2. APT alpha\r\nbeta\tgamma</p></a>"), true},
+        {"flat", QStringLiteral("<a><p>dpkg\n\n8.1.2. APT alpha\r\nbeta\tgamma</a>"), false},
+    };
+    for (const Case &c : cases) {
+        const ViewConversion view = ConvertFb2ToHtmlView(c.text, VerexaSettingsRecord(), inlineTags, declaration);
+        EXPECT_EQ(view.treeLayout, c.treeLayout) << c.name;
+        HtmlDocument document;
+        document.loadHtml(view.page);
+        EXPECT_TRUE(document.body().innerText().contains(QLatin1String("<p>dpkg 8.1.2. APT alpha beta gamma")))
+            << c.name << ": " << document.body().innerText().toStdString();
+    }
+}
+
+// A text the parser turns away on one of its bounds makes no page at all: its flat layout would be as large.
+TEST(VerexaSourceView, ABookTheParserRefusesMakesNoPage)
+{
+    QString crowded = QStringLiteral("<a><p ");
+    for (int i = 0; i < 2000; ++i)
+        crowded += QStringLiteral("a%1=\"v\" ").arg(i);
+    crowded += QStringLiteral(">x</p></a>");
+    const QString cases[] = {QStringLiteral("<section>").repeated(300) + QStringLiteral("x"), crowded};
+    for (const QString &text : cases) {
+        const ViewConversion view = ConvertFb2ToHtmlView(text, VerexaSettingsRecord(), inlineTags, declaration);
+        EXPECT_FALSE(view.refusal.isEmpty());
+        EXPECT_TRUE(view.page.isEmpty());
+    }
+    EXPECT_TRUE(ConvertFb2ToHtmlView(QStringLiteral("<a><b></a>"), VerexaSettingsRecord(), inlineTags, declaration)
+                    .refusal.isEmpty())
+        << "a plain fault of form is shown flat";
 }

@@ -91,8 +91,11 @@ TEST(VerexaValidation, ParseErrorsFailBothModesAndTheCaretSkipsLineBreaks)
         const ValidationResult result = ValidateFb2Text(unclosed, againstSchema, validationSchema);
         EXPECT_TRUE(result.resultText.startsWith(againstSchema ? QLatin1String("Error against schema. ")
                                                                : QLatin1String("Error against namespace. ")));
-        EXPECT_TRUE(unclosed.left(result.position).endsWith(QLatin1String("</title>")))
+        // The caret goes to the start tag left open, on the line the parser names, not to where it noticed.
+        EXPECT_EQ(result.reason, QStringLiteral("the element <p> of line 20 is not closed: </title> comes first"));
+        EXPECT_TRUE(unclosed.left(result.position).endsWith(QLatin1String("<title><")))
             << unclosed.left(result.position).right(20).toStdString();
+        EXPECT_EQ(result.line, 20);
         const qsizetype lineBreaks = unclosed.left(result.position).count(u'\r');
         EXPECT_EQ(ViewCaretDistance(unclosed, result.position), result.position - lineBreaks);
     }
@@ -101,4 +104,40 @@ TEST(VerexaValidation, ParseErrorsFailBothModesAndTheCaretSkipsLineBreaks)
     EXPECT_FALSE(HasXmlParseError(book()));
     EXPECT_EQ(ValidateFb2Text(book(), true, QStringLiteral("/gone/DuredirBook.xsd")).reason,
               QStringLiteral("schema not found: /gone/DuredirBook.xsd"));
+}
+
+// A book made elsewhere, and the faults a hand makes most, are said in the suite's words;
+// the caret goes to the start tag that the reason names.
+TEST(VerexaValidation, ForeignRootsAndHandMadeFaultsAreSaidPlainly)
+{
+    struct Case {
+        const char *name;
+        QString text;
+        QString reason;
+        const char *beforeCaret;
+    };
+    const Case cases[] = {
+        {"another root and namespace", changed("<DuredirBook xmlns=\"urn:leafwright:duredirbook:2.0\"",
+                                               "<Book xmlns=\"urn:elsewhere:book\"")
+                                           .replace(QLatin1String("</DuredirBook>"), QLatin1String("</Book>")),
+         "The root element is <Book> in the namespace \"urn:elsewhere:book\"; the schema expects <DuredirBook> in "
+         "the namespace \"urn:leafwright:duredirbook:2.0\"",
+         "?>\r\n<"},
+        {"no namespace", changed(" xmlns=\"urn:leafwright:duredirbook:2.0\"", ""),
+         "The root element is <DuredirBook> in no namespace; the schema expects <DuredirBook> in the namespace "
+         "\"urn:leafwright:duredirbook:2.0\"",
+         "?>\r\n<"},
+        {"a lone ampersand", changed("b &amp; c", "b & c"),
+         "an \"&\" that begins no entity: write \"&amp;\" for the character itself", "b &"},
+        {"a lone bracket", changed("a &lt; b", "a < b"),
+         "a \"<\" that begins no tag: write \"&lt;\" for the character itself", "a <"},
+        {"the root left open", changed("</DuredirBook>", ""),
+         "the element <DuredirBook> of line 2 is not closed before the end of the book", "?>\r\n<"},
+    };
+    for (const Case &c : cases) {
+        const ValidationResult result = ValidateFb2Text(c.text, true, validationSchema);
+        EXPECT_EQ(result.reason, c.reason) << c.name;
+        EXPECT_TRUE(c.text.left(result.position).endsWith(QString::fromUtf8(c.beforeCaret)))
+            << c.name << ": " << c.text.left(result.position).right(20).toStdString();
+    }
 }

@@ -37,7 +37,7 @@ TEST(CommandLineValidation, ReportsValidatingFirstAndTheResultWhenAskedFor)
 
     // Without the result asked for, the report stays up until the program ends.
     Settings.CommandLineInfo = 0;
-    EXPECT_FALSE(ValidateFileFromCommandLine(path));
+    EXPECT_EQ(ValidateFileFromCommandLine(path, true), ValidationExit::Valid);
     ASSERT_TRUE(CommLineInfoF()->isVisible());
     EXPECT_EQ(CommLineInfoF()->ReportL->text(), QStringLiteral("...validating file...wait, please..."));
 
@@ -47,7 +47,7 @@ TEST(CommandLineValidation, ReportsValidatingFirstAndTheResultWhenAskedFor)
         result = static_cast<CommLineInfoWindow *>(window)->ReportL->text();
         window->close();
     });
-    EXPECT_FALSE(ValidateFileFromCommandLine(path));
+    EXPECT_EQ(ValidateFileFromCommandLine(path, true), ValidationExit::Valid);
     EXPECT_EQ(result, QStringLiteral("No errors (against namespace)\r\nStory.fb2"));
     EXPECT_EQ(UnansweredModals(), 0);
 

@@ -24,6 +24,7 @@
 #include "quillery/reader/TemporalBookmark.h"
 
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QDir>
@@ -211,6 +212,146 @@ TEST_F(VerexaWindow, UnsavedEditsAreAskedAboutAndADropOpensAFile)
     EXPECT_EQ(UnansweredModals(), 0);
 }
 
+namespace {
+
+// Takes the files the program hands to the desktop to open, instead of the desktop.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+
+public:
+    QUrl url;
+    Q_INVOKABLE void open(const QUrl &opened) { url = opened; }
+};
+
+// Clicks `button` of the next message box and keeps its text.
+void answerNextBox(QMessageBox::StandardButton button, QString *text = nullptr)
+{
+    AnswerNextModal([button, text](QDialog *box) {
+        auto *message = qobject_cast<QMessageBox *>(box);
+        ASSERT_TRUE(message);
+        if (text)
+            *text = message->text();
+        message->button(button)->click();
+    });
+}
+
+QByteArray foreignBook()
+{
+    QByteArray bytes = book();
+    bytes.replace("<DuredirBook xmlns=\"urn:leafwright:duredirbook:2.0\"", "<Book xmlns=\"urn:elsewhere:book\"");
+    bytes.replace("</DuredirBook>", "</Book>");
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(VerexaWindow, ABookMadeElsewhereIsSavedWellFormedWithItsRootAndPicture)
+{
+    const QString path = open(foreignBook());
+    EXPECT_FALSE(Fb2TextFromViewLines(Form1()->ViewLines()).contains(QLatin1String("DuredirBook>")));
+    Form1()->ValidateFbDocument();
+    EXPECT_EQ(Form1()->StatusMsgText(),
+              QStringLiteral("Error against schema. The root element is <Book> in the namespace \"urn:elsewhere:book\"; "
+                             "the schema expects <DuredirBook> in the namespace \"urn:leafwright:duredirbook:2.0\""));
+    Form1()->HTMLread->setFocus();
+    placeCaret(viewLine(QStringLiteral("<book-title>")).first, 12);
+    QTest::keyClicks(Form1()->HTMLread, QStringLiteral("New "));
+    Form1()->uSaveFile_Click();
+    EXPECT_TRUE(BookSaved);
+    const QByteArray saved = readFile(path);
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path});
+    xmllint.waitForFinished(30000);
+    EXPECT_EQ(xmllint.exitCode(), 0) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("<Book xmlns=\"urn:elsewhere:book\""));
+    EXPECT_TRUE(saved.contains("<book-title>New Записки охотника</book-title>"));
+    EXPECT_TRUE(saved.trimmed().endsWith("</binary>\r\n</Book>")) << saved.right(100).toStdString();
+    EXPECT_EQ(UnansweredModals(), 0);
+}
+
+// The copy for the book reader is not the book: closing afterwards still asks about the edits.
+TEST_F(VerexaWindow, ReadingInTheBookReaderLeavesTheEditsUnsaved)
+{
+    OpenedUrls opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+    const QString path = open(book());
+    Form1()->HTMLread->setFocus();
+    placeCaret(viewLine(QStringLiteral("<book-title>")).first, 12);
+    QTest::keyClicks(Form1()->HTMLread, QStringLiteral("New "));
+    ASSERT_FALSE(BookSaved);
+    QTest::keyClick(Form1(), Qt::Key_F11);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_EQ(opened.url.toLocalFile(), TempFolder + QStringLiteral("/book.fb2"));
+    EXPECT_TRUE(readFile(TempFolder + QStringLiteral("/book.fb2")).contains("<book-title>New "));
+    EXPECT_FALSE(BookSaved);
+
+    QString asked;
+    answerNextBox(QMessageBox::Cancel, &asked);
+    EXPECT_FALSE(Form1()->close());
+    EXPECT_EQ(asked, QStringLiteral("The book has changed. Save it?"));
+    EXPECT_EQ(readFile(path), book());
+    EXPECT_EQ(UnansweredModals(), 0);
+}
+
+// A view that is not well-formed is saved only when the user says so; the caret goes to the line the parser names.
+TEST_F(VerexaWindow, AMalformedViewIsSavedOnlyOnYesAndItsFaultIsFound)
+{
+    Settings.NamespaceErrorWarning = 0;
+    QByteArray unclosed = book();
+    unclosed.replace("<title><p>Хорь и Калиныч</p></title>", "<title><p>Хорь и Калиныч</title>");
+    const QString path = open(unclosed);
+    Form1()->ValidateFbDocument();
+    EXPECT_TRUE(Form1()->StatusMsgText().startsWith(QLatin1String("Error against schema. the element <p> of line ")))
+        << Form1()->StatusMsgText().toStdString();
+    Form1()->HTMLread->setFocus();
+    QTest::keyClicks(Form1()->HTMLread, QStringLiteral("Q"));
+    EXPECT_TRUE(Fb2TextFromViewLines(Form1()->ViewLines()).contains(QStringLiteral("<Qp>Хорь")));
+
+    QString asked;
+    answerNextBox(QMessageBox::No, &asked);
+    Form1()->uSaveFile_Click();
+    EXPECT_TRUE(asked.contains(QLatin1String("not well-formed"))) << asked.toStdString();
+    EXPECT_FALSE(BookSaved);
+    EXPECT_EQ(readFile(path), unclosed);
+    answerNextBox(QMessageBox::Yes);
+    Form1()->uSaveFile_Click();
+    EXPECT_TRUE(BookSaved);
+    EXPECT_TRUE(readFile(path).contains("<Qp>"));
+    EXPECT_EQ(UnansweredModals(), 0);
+}
+
+// Books the parser turns away on its bounds are refused with a message, quickly, and the view stays empty.
+TEST_F(VerexaWindow, HostileBooksAreRefusedWithAMessage)
+{
+    QByteArray crowded = "<p ";
+    for (int i = 0; i < 100000; ++i)
+        crowded += "a" + QByteArray::number(i) + "=\"v\" ";
+    crowded += ">x</p>";
+    const struct {
+        const char *name;
+        QByteArray body;
+        const char *reason;
+    } cases[] = {
+        {"100,000 nested sections", QByteArray("<section>").repeated(100000) + QByteArray("</section>").repeated(100000),
+         "elements are nested deeper than 256 levels"},
+        {"100,000 attributes", crowded, "an element has more than 1000 attributes"},
+    };
+    for (const auto &c : cases) {
+        QByteArray bytes = book();
+        bytes.replace("<section id=\"s1\">", c.body + "<section id=\"s1\">");
+        const QString path = folder.filePath(QStringLiteral("hostile.fb2"));
+        writeFile(path, bytes);
+        QString said;
+        answerNextBox(QMessageBox::Ok, &said);
+        EXPECT_FALSE(Form1()->LoadFbFile(path, false)) << c.name;
+        EXPECT_EQ(said, QStringLiteral("Cannot load file: ") + QLatin1String(c.reason)) << c.name;
+        EXPECT_EQ(Form1()->StatusMsgText(), QStringLiteral("cannot load file: ") + QLatin1String(c.reason)) << c.name;
+        EXPECT_NE(CurrentFilePath, path) << c.name;
+    }
+    EXPECT_EQ(UnansweredModals(), 0);
+}
+
 // The program as Quillery starts it: a valid file ends quietly, an invalid one opens the editor.
 TEST(VerexaProgram, ValidatesFromTheCommandLine)
 {
@@ -235,6 +376,45 @@ TEST(VerexaProgram, ValidatesFromTheCommandLine)
     EXPECT_FALSE(program.waitForFinished(3000)); // the editor stays open at the error
     program.kill();
     program.waitForFinished();
+}
+
+// In a script, without a display: the exit code says valid (0), invalid (1) or not checked (2),
+// and standard error says why.
+TEST(VerexaProgram, ValidationWithoutADisplayAnswersByExitCodeAndStandardError)
+{
+    QTemporaryDir folder;
+    const auto file = [&](const char *name, const QByteArray &bytes) {
+        const QString path = folder.filePath(QString::fromUtf8(name));
+        writeFile(path, bytes);
+        return path;
+    };
+    QByteArray nested = book();
+    nested.replace("<section id=\"s1\">", QByteArray("<section>").repeated(100000) + "<section id=\"s1\">");
+    const struct {
+        QString path;
+        int exitCode;
+        const char *said;
+    } cases[] = {
+        {file("valid.fb2", book()), 0, ""},
+        {file("foreign.fb2", foreignBook()), 1, "line 2: Error against schema. The root element is <Book>"},
+        {file("nested.fb2", nested), 1, "Error against schema. elements are nested deeper than 256 levels"},
+        {folder.filePath(QStringLiteral("missing.fb2")), 2, "missing.fb2: file not found"},
+        {file("book.txt", book()), 2, "not allowed file extension"},
+    };
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QString::fromLatin1(name));
+    for (const auto &c : cases) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(bin + QStringLiteral("/verexa"), {c.path, QStringLiteral("-V")});
+        ASSERT_TRUE(program.waitForFinished(30000)) << c.path.toStdString();
+        const QString said = QString::fromUtf8(program.readAllStandardError());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.path.toStdString();
+        EXPECT_EQ(program.exitCode(), c.exitCode) << c.path.toStdString() << ": " << said.toStdString();
+        EXPECT_TRUE(*c.said ? said.contains(QLatin1String(c.said)) : said.isEmpty())
+            << c.path.toStdString() << ": " << said.toStdString();
+    }
 }
 
 // Each run works in "Verexa Office/Temp/<its process id>": gone when it ends, and folders of copies that
@@ -718,3 +898,5 @@ TEST_F(VerexaWindow, F3AndF4GoToTheFindWindowWhileItIsOpen)
     EXPECT_TRUE(QString::fromUtf8(readFile(path)).contains(QStringLiteral("<p>ЗНАКИ")));
     EXPECT_TRUE(BookSaved);
 }
+
+#include "Form1Test.moc"

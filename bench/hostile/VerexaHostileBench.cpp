@@ -1,0 +1,126 @@
+// Verexa on hostile DuredirBook files at full size, each in a process of its
+// own so that its time and peak memory are its alone: "verexa FILE -V" as a
+// script runs it (no display), and the editor's load of the same file (the
+// steps before the view is shown). Each must end, loaded or refused with a
+// message, within a few seconds and with memory a small multiple of the file:
+// the parser turns away nesting beyond 256 levels and elements with more than
+// 1,000 attributes before they cost more.
+
+#include "bench/common/BenchSupport.h"
+#include "platform/files/ProgramFolder.h"
+#include "quillery/core/MainDefinition.h"
+#include "verexa/core/VerexaBook.h"
+#include "verexa/core/VerexaDefinition.h"
+#include "verexa/core/VerexaSettings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+using namespace verexa;
+
+namespace {
+
+const QString bin = QStringLiteral(LW_PROGRAM_FOLDER);
+const QStringList noDisplay{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("DISPLAY"),
+                            QStringLiteral("WAYLAND_DISPLAY")};
+
+QByteArray book(const QByteArray &body)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<DuredirBook xmlns=\"urn:leafwright:duredirbook:2.0\" "
+           "xmlns:l=\"http://www.w3.org/1999/xlink\">\n<description><title-info><genre>prose_classic</genre><author>"
+           "<first-name>A</first-name><last-name>B</last-name></author><book-title>T</book-title><lang>ru</lang>"
+           "</title-info><document-info><author><nickname>b</nickname></author><program-used>x</program-used>"
+           "<date>2024</date><id>1</id><version>1.0</version></document-info></description>\n<body>\n"
+           + body + "</body>\n</DuredirBook>\n";
+}
+
+struct HostileBook {
+    const char *name;
+    QByteArray (*bytes)();
+};
+
+const HostileBook Books[] = {
+    {"Sections50000", [] {
+         QByteArray body;
+         for (int i = 0; i < 50000; ++i)
+             body += "<section><p>Paragraph " + QByteArray::number(i) + " of it.</p></section>\n";
+         return book(body);
+     }},
+    {"NestedSections100000", [] {
+         return book(QByteArray("<section><p>x</p>").repeated(100000) + QByteArray("</section>").repeated(100000)
+                     + "\n");
+     }},
+    {"Attributes100000", [] {
+         QByteArray tag = "<section ";
+         for (int i = 0; i < 100000; ++i)
+             tag += "a" + QByteArray::number(i) + "=\"v\" ";
+         return book(tag + "><p>x</p></section>\n");
+     }},
+};
+
+QString writtenBook(const QTemporaryDir &folder, const HostileBook &hostile)
+{
+    const QString path = folder.filePath(QString::fromLatin1(hostile.name) + QStringLiteral(".fb2"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(hostile.bytes());
+    return path;
+}
+
+void report(benchmark::State &state, const ChildRun &run, const QString &path)
+{
+    state.counters["ms"] = run.ms;
+    state.counters["peak_MB"] = run.peakMB;
+    state.counters["file_MB"] = double(QFile(path).size()) / 1e6;
+    state.counters["exit_code"] = run.exitCode;
+}
+
+// Run with "--load FILE": the editor's load alone, in this process; exit 0 when it loaded.
+int loadOnly(const QString &path)
+{
+    QTemporaryDir folder;
+    ProgramFolder = folder.path();
+    InitVerexaGlobals();
+    (void)RestoreVerexaSettings(true);
+    return PrepareFbFile(path).ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--load") == 0) {
+        QCoreApplication application(argc, argv);
+        return loadOnly(QString::fromLocal8Bit(argv[2]));
+    }
+    static QTemporaryDir folder;
+    return RunOffscreenBenchmarks(argc, argv, [] {
+        const QString self = QCoreApplication::applicationFilePath();
+        for (const HostileBook &hostile : Books) {
+            const QString path = writtenBook(folder, hostile);
+            benchmark::RegisterBenchmark((QByteArray("VerexaValidate/") + hostile.name).constData(),
+                                         [path](benchmark::State &state) {
+                                             for (auto _ : state)
+                                                 report(state,
+                                                        RunChildMeasured(bin + QStringLiteral("/verexa"),
+                                                                         {path, QStringLiteral("-V")}, noDisplay),
+                                                        path);
+                                         })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+            benchmark::RegisterBenchmark((QByteArray("VerexaEditorLoad/") + hostile.name).constData(),
+                                         [path, self](benchmark::State &state) {
+                                             for (auto _ : state)
+                                                 report(state,
+                                                        RunChildMeasured(self, {QStringLiteral("--load"), path}),
+                                                        path);
+                                         })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+        }
+    });
+}
