@@ -14,14 +14,14 @@ class QPushButton;
 // shows nothing.
 struct MsgBoxRequest
 {
-    QString Message;
-    QString Caption;
-    QString FirstButton;
-    QString Alignment;
+    QString Message{};
+    QString Caption{};
+    QString FirstButton{};
+    QString Alignment{};
     float Left = 0;
     float Top = 0;
-    QString SecondButton;
-    QString CheckBoxText;
+    QString SecondButton{};
+    QString CheckBoxText{};
     bool NoBeep = false;
     QString TextColor = QStringLiteral("0");
 };
