@@ -15,7 +15,8 @@
 #include "quillery/windows/MsgForm.h"
 #include "platform/sound/Sound.h"
 #include "platform/web/HtmlDocument.h"
-#include "platform/web/TextRange.h"
+#include "platform/web/DocumentEditing.h"
+#include "platform/web/Selection.h"
 #include "platform/webview/HtmlView.h"
 
 #include <QFontMetrics>
@@ -106,9 +107,8 @@ void ReaderScreen::caretWithTheView(bool toStart)
 {
     if (!hasBook() || !c.view->document().isDesignMode())
         return;
-    TextRange whole = TextRange::create(c.view->document());
-    whole.collapse(toStart);
-    whole.select();
+    HtmlDocument &book = c.view->document();
+    selectionOf(book).moveCaretTo(toStart ? 0 : DocumentEditing::of(book).units().length(), false);
 }
 
 std::vector<EntryOwner> ReaderScreen::entryOwners()

@@ -29,7 +29,8 @@ QStringList StartingFontList()
 {
     QStringList names = InstalledFonts(BuiltInFontNames());
     for (const QString &family : QFontDatabase::families())
-        if (!QFontDatabase::isPrivateFamily(family) && !names.contains(family, Qt::CaseInsensitive))
+        if (QFontDatabase::hasFamily(family) && !QFontDatabase::isPrivateFamily(family)
+            && !names.contains(family, Qt::CaseInsensitive))
             names.append(family);
     return names;
 }
