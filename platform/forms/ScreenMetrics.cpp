@@ -1,6 +1,7 @@
 #include "platform/forms/ScreenMetrics.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QScreen>
 #include <QStyle>
 
@@ -81,4 +82,10 @@ SystemMetrics ReadSystemMetrics()
     m.ScreenWidth = ScreenWidthPixels();
     m.ScreenHeight = ScreenHeightPixels();
     return m;
+}
+
+int TitleBarTextWidth(const QWidget *window, const QString &title)
+{
+    const SystemMetrics m = ReadSystemMetrics();
+    return QFontMetrics(window->font()).horizontalAdvance(title) + 4 * m.CaptionHeight + 2 * m.SizeFrameWidth;
 }

@@ -30,3 +30,11 @@ struct SystemMetrics
 };
 
 SystemMetrics ReadSystemMetrics();
+
+class QString;
+class QWidget;
+
+// The outer width a window needs for its title bar to show `title` whole: the
+// text in the window's font, plus its icon and three buttons, each a square
+// as wide as the title bar is high.
+int TitleBarTextWidth(const QWidget *window, const QString &title);

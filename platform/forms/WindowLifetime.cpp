@@ -29,5 +29,7 @@ void DeleteWithApplication(QWidget *window)
     // The routines run once, when the application is destroyed; the first window kept after that adds it again.
     if (kept().isEmpty())
         qAddPostRoutine(deleteKept);
+    // Windows destroyed meanwhile leave null entries; a window made and destroyed over and over must not grow the list.
+    kept().removeAll(QPointer<QWidget>());
     kept().append(window);
 }

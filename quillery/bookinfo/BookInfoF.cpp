@@ -1,5 +1,6 @@
 #include "quillery/bookinfo/BookInfoF.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "quillery/book/Html0Functions.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
@@ -20,7 +21,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -28,7 +28,7 @@
 
 namespace {
 
-QPointer<BookInfoWindow> bookInfoInstance;
+SingleWindow<BookInfoWindow> bookInfoInstance;
 
 // The charset code of the book on view, as the author reader takes it.
 QString charsetCodeOf(const HtmlDocument &document)
@@ -239,22 +239,20 @@ void BookInfoWindow::closeEvent(QCloseEvent *event)
 
 void ShowBookInfo(const BookInfoHost &host)
 {
-    if (!bookInfoInstance) {
-        if (RecentBookNames.value(0) == QLatin1String("Empty"))
-            return;
-        bookInfoInstance = new BookInfoWindow(host);
-    }
-    bookInfoInstance->show();
-    bookInfoInstance->raise();
+    if (!bookInfoInstance.existing() && RecentBookNames.value(0) == QLatin1String("Empty"))
+        return;
+    BookInfoWindow *window = bookInfoInstance.instance([&] { return new BookInfoWindow(host); });
+    window->show();
+    window->raise();
 }
 
 BookInfoWindow *BookInfoIfOpen()
 {
-    return bookInfoInstance.data();
+    return bookInfoInstance.existing();
 }
 
 void CloseBookInfoWindow()
 {
-    if (bookInfoInstance)
-        bookInfoInstance->close();
+    if (BookInfoWindow *window = bookInfoInstance.existing())
+        window->close();
 }

@@ -1,5 +1,6 @@
 #include "quillery/bookinfo/SectionNavigatorF.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "quillery/book/BookStructureMarkup.h"
 #include "quillery/book/FileDocFunctions.h"
 #include "quillery/core/MainDefinition.h"
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -24,7 +24,7 @@
 
 namespace {
 
-QPointer<SectionNavigatorWindow> navigatorInstance;
+SingleWindow<SectionNavigatorWindow> navigatorInstance;
 
 // VB's Val: the leading whole number of the text, 0 when it starts with none.
 int leadingNumber(const QString &text)
@@ -208,12 +208,10 @@ void SectionNavigatorWindow::GoToSectionItem(int number)
 
 SectionNavigatorWindow &SectionNavigatorF(const SectionNavigatorBook &book, QWidget *owner)
 {
-    if (!navigatorInstance)
-        navigatorInstance = new SectionNavigatorWindow(book, owner);
-    return *navigatorInstance;
+    return *navigatorInstance.instance([&] { return new SectionNavigatorWindow(book, owner); });
 }
 
 SectionNavigatorWindow *SectionNavigatorIfOpen()
 {
-    return SectionNavigatorOpen ? navigatorInstance.data() : nullptr;
+    return SectionNavigatorOpen ? navigatorInstance.existing() : nullptr;
 }

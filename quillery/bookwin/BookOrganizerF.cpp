@@ -1,5 +1,6 @@
 #include "quillery/bookwin/BookOrganizerF.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "quillery/book/BookOrganizing.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/FolderWalkers.h"
@@ -16,13 +17,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 
 namespace {
 
-QPointer<BookOrganizerWindow> organizerWindow;
+SingleWindow<BookOrganizerWindow> organizerWindow;
 
 QString ru(bool russian, const QString &english, const QString &russianText)
 {
@@ -179,7 +179,5 @@ void BookOrganizerWindow::closeEvent(QCloseEvent *event)
 
 BookOrganizerWindow *BookOrganizerF()
 {
-    if (!organizerWindow)
-        organizerWindow = new BookOrganizerWindow;
-    return organizerWindow;
+    return organizerWindow.instance();
 }

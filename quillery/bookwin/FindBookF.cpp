@@ -1,5 +1,6 @@
 #include "quillery/bookwin/FindBookF.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "quillery/bookwin/BookWindowHost.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/FolderWalkers.h"
@@ -14,14 +15,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QStorageInfo>
 #include <QTreeView>
 
 namespace {
 
-QPointer<FindBookWindow> findBookWindow;
+SingleWindow<FindBookWindow> findBookWindow;
 
 // Folder walks of one disk do not wander into the disks mounted inside it.
 std::function<bool(const QString &)> staysOnVolumeOf(const QString &root)
@@ -217,7 +217,5 @@ void FindBookWindow::closeEvent(QCloseEvent *event)
 
 FindBookWindow *FindBookF()
 {
-    if (!findBookWindow)
-        findBookWindow = new FindBookWindow;
-    return findBookWindow;
+    return findBookWindow.instance();
 }

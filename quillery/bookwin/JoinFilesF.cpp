@@ -1,5 +1,6 @@
 #include "quillery/bookwin/JoinFilesF.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "quillery/book/FileJoining.h"
 #include "quillery/bookwin/BookWindowHost.h"
 #include "quillery/core/FileOperations.h"
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QUrl>
@@ -45,7 +45,7 @@ void removeFirst(QListWidget *list, const QString &path)
         }
 }
 
-QPointer<JoinFilesWindow> joinWindow;
+SingleWindow<JoinFilesWindow> joinWindow;
 
 } // namespace
 
@@ -333,7 +333,5 @@ bool JoinFilesWindow::eventFilter(QObject *watched, QEvent *event)
 
 JoinFilesWindow *JoinFilesF()
 {
-    if (!joinWindow)
-        joinWindow = new JoinFilesWindow;
-    return joinWindow;
+    return joinWindow.instance();
 }

@@ -1,5 +1,6 @@
 #include "quillery/bookwin/MakeLwFileF.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "quillery/book/BookStructureMarkup.h"
 #include "quillery/book/Html0Functions.h"
 #include "quillery/book/LwAbstract.h"
@@ -24,13 +25,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 
-QPointer<MakeLwFileWindow> makeLwWindow;
+SingleWindow<MakeLwFileWindow> makeLwWindow;
 
 HtmlDocument *liveDocument()
 {
@@ -336,11 +336,11 @@ void MakeLwFileWindow::LangRemove_Click()
 void MakeLwFileWindow::DeleteFilesB_Click()
 {
     // The folder holds the user's made books: nothing goes without a yes.
-    MyMsgBox(says(QStringLiteral("Delete the folder with every Leafwright file made in it?\r\n"),
-                  QStringLiteral("Удалить папку со всеми сделанными в ней файлами Leafwright?\r\n"))
-                 + LwDefaultFolder,
-             QString(), says(QStringLiteral("yes"), QStringLiteral("да")), QString(), QString(), 0, 0,
-             says(QStringLiteral("no"), QStringLiteral("нет")));
+    MyMsgBox({.Message = says(QStringLiteral("Delete the folder with every Leafwright file made in it?\r\n"),
+                              QStringLiteral("Удалить папку со всеми сделанными в ней файлами Leafwright?\r\n"))
+                         + LwDefaultFolder,
+              .FirstButton = says(QStringLiteral("yes"), QStringLiteral("да")),
+              .SecondButton = says(QStringLiteral("no"), QStringLiteral("нет"))});
     if (MsgBoxAnswer != QLatin1String("yes"))
         return;
     DeleteFolderTree(LwDefaultFolder);
@@ -391,12 +391,10 @@ void MakeLwFileWindow::closeEvent(QCloseEvent *event)
 
 bool MakeLwFileFExists()
 {
-    return !makeLwWindow.isNull();
+    return makeLwWindow.existing() != nullptr;
 }
 
 MakeLwFileWindow *MakeLwFileF()
 {
-    if (!makeLwWindow)
-        makeLwWindow = new MakeLwFileWindow;
-    return makeLwWindow;
+    return makeLwWindow.instance();
 }

@@ -1,12 +1,12 @@
 #include "quillery/charswin/OnScreenKeyboard.h"
 
 #include "platform/forms/FormGeometry.h"
+#include "platform/forms/SingleWindow.h"
 #include "quillery/core/MainDefinition.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QWindow>
@@ -134,11 +134,10 @@ void OnScreenKeyboard::mouseReleaseEvent(QMouseEvent *event)
 
 OnScreenKeyboard &KeyboardF(KeyboardKind kind, const OnScreenKeyboard::InsertCode &insert)
 {
-    static QPointer<OnScreenKeyboard> instances[5];
-    QPointer<OnScreenKeyboard> &instance = instances[int(kind)];
-    if (!instance) {
-        instance = new OnScreenKeyboard(kind, insert);
-        instance->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    return *instance;
+    static SingleWindow<OnScreenKeyboard> instances[5];
+    return *instances[int(kind)].instance([&] {
+        auto *window = new OnScreenKeyboard(kind, insert);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        return window;
+    });
 }

@@ -3,6 +3,7 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/FormPlacement.h"
+#include "platform/forms/SingleWindow.h"
 #include "quillery/charswin/SpecialCharacterTarget.h"
 #include "quillery/find/VbNumber.h"
 
@@ -10,7 +11,6 @@
 #include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -205,10 +205,10 @@ void SpecialCharactersWindow::InsertAsciiB_Click()
 
 SpecialCharactersWindow &SpecialCharactersF(SpecialCharacterTarget &target, QWidget *placeBeside)
 {
-    static QPointer<SpecialCharactersWindow> instance;
-    if (!instance) {
-        instance = new SpecialCharactersWindow(target, SpecialCharactersWindow::Variant::Book, placeBeside);
-        instance->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    return *instance;
+    static SingleWindow<SpecialCharactersWindow> instance;
+    return *instance.instance([&] {
+        auto *window = new SpecialCharactersWindow(target, SpecialCharactersWindow::Variant::Book, placeBeside);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        return window;
+    });
 }

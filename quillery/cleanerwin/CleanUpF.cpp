@@ -1,5 +1,6 @@
 #include "quillery/cleanerwin/CleanUpF.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "quillery/cleaner/RuleFile.h"
 #include "quillery/cleanerwin/CleanLoadedBook.h"
 #include "quillery/cleanerwin/CleanerTableView.h"
@@ -32,7 +33,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -93,7 +93,7 @@ public:
     }
 };
 
-QPointer<CleanUpWindow> Instance;
+SingleWindow<CleanUpWindow> Instance;
 
 } // namespace
 
@@ -316,7 +316,7 @@ void CleanUpWindow::showCaption(bool saved)
 void CleanUpWindow::showMessage(const QString &text)
 {
     if (!text.isEmpty())
-        MyMsgBox(text, QString(), QString(), QString(), QStringLiteral("left"));
+        MyMsgBox({.Message = text, .Alignment = QStringLiteral("left")});
 }
 
 void CleanUpWindow::showComment(const QByteArray &page)
@@ -630,20 +630,20 @@ void CleanUpWindow::closeEvent(QCloseEvent *event)
 
 CleanUpWindow *CleanUpF(std::function<HtmlView *()> book, QWidget *mainWindow)
 {
-    if (!Instance) {
+    return Instance.instance([&] {
         // A window of its own that goes with the main window.
-        Instance = new CleanUpWindow(std::move(book), mainWindow);
+        auto *window = new CleanUpWindow(std::move(book), mainWindow);
         // Shows the current rule file, or a new table when it is gone.
-        if (QFileInfo(CleanerRuleFile).suffix().toLower() != u"bcf" || !Instance->ReadCleanerRuleFile(CleanerRuleFile))
-            Instance->NewCleanUpTable(false);
-    }
-    return Instance;
+        if (QFileInfo(CleanerRuleFile).suffix().toLower() != u"bcf" || !window->ReadCleanerRuleFile(CleanerRuleFile))
+            window->NewCleanUpTable(false);
+        return window;
+    });
 }
 
 std::function<void()> CleanUpFEntry(QWidget *mainWindow, std::function<HtmlView *()> book)
 {
     return [mainWindow, book] {
-        const bool fresh = !Instance;
+        const bool fresh = !Instance.existing();
         CleanUpWindow *window = CleanUpF(book, mainWindow);
         if (fresh && mainWindow)
             PlaceFormRelativeTo(mainWindow, window, 2);

@@ -1,5 +1,6 @@
 #include "quillery/cleanerwin/DhtmlEditorF.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "platform/web/EditCommands.h"
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
@@ -27,7 +28,7 @@ const QString barFontNameTip = QStringLiteral("type font name  and press Enter o
 const QStringList barStyleWords = {"normal", "bold", "italic", "underline", "superscript", "subscript"};
 const QStringList barColourWords = {"black", "red", "orange", "yellow", "green", "cyan", "blue", "violet", "white"};
 
-QPointer<DhtmlEditorWindow> formattingBar;
+SingleWindow<DhtmlEditorWindow> formattingBar;
 
 } // namespace
 
@@ -219,17 +220,16 @@ void ShowDhtmlEditorDlg(HtmlDocument *document, const QString &modeName, float l
 {
     if (!document)
         return;
-    const bool fresh = !formattingBar;
+    const bool fresh = !formattingBar.existing();
+    DhtmlEditorWindow *bar = formattingBar.instance();
+    bar->DhtmlEditorDoc = document;
+    bar->DhtmlEditorMode = modeName;
     if (fresh)
-        formattingBar = new DhtmlEditorWindow;
-    formattingBar->DhtmlEditorDoc = document;
-    formattingBar->DhtmlEditorMode = modeName;
-    if (fresh)
-        formattingBar->FillFormatLists();
-    ShowSharedDialog(formattingBar, left, top, caption, showMode, owner);
+        bar->FillFormatLists();
+    ShowSharedDialog(bar, left, top, caption, showMode, owner);
 }
 
 DhtmlEditorWindow *OpenDhtmlEditor()
 {
-    return formattingBar;
+    return formattingBar.existing();
 }

@@ -30,8 +30,8 @@ constexpr int MaxNoteBlocks = 1000;
 
 void ShowNoteMessage(const QStringList &english, const QStringList &russian, bool leftAligned)
 {
-    MyMsgBox((RussianInterface ? russian : english).join(CrLf), QString(), QString(), QString(),
-             leftAligned ? QStringLiteral("left") : QString());
+    MyMsgBox({.Message = (RussianInterface ? russian : english).join(CrLf),
+              .Alignment = leftAligned ? QStringLiteral("left") : QString()});
 }
 
 void ShowBadSelectionMessage()

@@ -28,8 +28,9 @@ void RefuseSelection()
                       QStringLiteral("double-click on the element"),
                       QStringLiteral("     to select multiple complete elements:"),
                       QStringLiteral("double-click on the first element then Shift+click on the last element")};
-    MyMsgBox(lines.join(CrLf), QStringLiteral("Leafwright: selection error"), QString(), QString(),
-             QStringLiteral("left"));
+    MyMsgBox({.Message = lines.join(CrLf),
+              .Caption = QStringLiteral("Leafwright: selection error"),
+              .Alignment = QStringLiteral("left")});
 }
 
 // Text without markup: no tag, no indent, no escaped angle bracket.

@@ -2,6 +2,7 @@
 
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/FormPlacement.h"
+#include "platform/forms/SingleWindow.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
@@ -24,11 +25,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
-QPointer<ElementBrowserWindow> browserWindow;
+SingleWindow<ElementBrowserWindow> browserWindow;
 
 // The client area at design, in twips, below the menu bar.
 constexpr double DesignWidth = 3675;
@@ -352,16 +352,15 @@ void ElementBrowserWindow::ReformatSelectedElements()
 
 ElementBrowserWindow *ElementBrowserF(const ElementBrowserHooks &hooks, QWidget *owner)
 {
-    if (!browserWindow)
-        browserWindow = new ElementBrowserWindow(hooks, owner);
-    browserWindow->show();
-    browserWindow->raise();
-    return browserWindow;
+    auto *window = browserWindow.instance([&] { return new ElementBrowserWindow(hooks, owner); });
+    window->show();
+    window->raise();
+    return window;
 }
 
 ElementBrowserWindow *OpenElementBrowser()
 {
-    return browserWindow;
+    return browserWindow.existing();
 }
 
 void FindMarksWithElementBrowser(const ElementBrowserHooks &hooks, QWidget *owner)

@@ -2,6 +2,7 @@
 
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/ScreenMetrics.h"
+#include "platform/forms/SingleWindow.h"
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
@@ -17,12 +18,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
 namespace {
-QPointer<ElementPropertiesWindow> propertiesWindow;
+SingleWindow<ElementPropertiesWindow> propertiesWindow;
 
 constexpr double ClientWidth = 6690;
 constexpr double ClientHeight = 3405;
@@ -210,10 +210,9 @@ void ElementPropertiesWindow::GoToElementB_Click()
 ElementPropertiesWindow *ElementPropertiesF(HtmlView *book, QWidget *owner)
 {
     if (!book)
-        return propertiesWindow;
-    if (!propertiesWindow)
-        propertiesWindow = new ElementPropertiesWindow(*book, owner);
-    propertiesWindow->show();
-    propertiesWindow->raise();
-    return propertiesWindow;
+        return propertiesWindow.existing();
+    auto *window = propertiesWindow.instance([&] { return new ElementPropertiesWindow(*book, owner); });
+    window->show();
+    window->raise();
+    return window;
 }

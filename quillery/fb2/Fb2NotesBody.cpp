@@ -253,8 +253,10 @@ bool WarnUnformattedNotes(bool bookForLibrary, const QString &workingFile)
                       QStringLiteral("Continue without the formatting?")};
     QApplication::beep();
     MsgBoxAnswer.clear();
-    MyMsgBox(lines.join(QStringLiteral("\r\n")), QString(), russian ? QStringLiteral("нет") : QStringLiteral("no"),
-             QString(), QStringLiteral("left"), 0, 0, russian ? QStringLiteral("да") : QStringLiteral("yes"));
+    MyMsgBox({.Message = lines.join(QStringLiteral("\r\n")),
+              .FirstButton = russian ? QStringLiteral("нет") : QStringLiteral("no"),
+              .Alignment = QStringLiteral("left"),
+              .SecondButton = russian ? QStringLiteral("да") : QStringLiteral("yes")});
     const bool stop = MsgBoxAnswer == QLatin1String("yes");
     MsgBoxAnswer.clear();
     return stop;

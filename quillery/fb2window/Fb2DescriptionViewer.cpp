@@ -1,28 +1,23 @@
 #include "quillery/fb2window/Fb2DescriptionViewer.h"
 
-#include "platform/forms/WindowLifetime.h"
+#include "platform/forms/SingleWindow.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QPointer>
 
 namespace {
 
-QPointer<Fb2DescriptionWindow> viewer;
+SingleWindow<Fb2DescriptionWindow> viewer;
 bool viewerOpen = false;
 
 } // namespace
 
 Fb2DescriptionWindow &Fb2DescriptionViewer()
 {
-    if (!viewer) {
-        viewer = new Fb2DescriptionWindow;
-        DeleteWithApplication(viewer);
-    }
-    return *viewer;
+    return *viewer.instance();
 }
 
 QString Fb2DescriptionPagePath()

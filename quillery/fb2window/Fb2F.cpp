@@ -1,6 +1,6 @@
 #include "quillery/fb2window/Fb2F.h"
 
-#include "platform/forms/WindowLifetime.h"
+#include "platform/forms/SingleWindow.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/FileOperations.h"
@@ -21,16 +21,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
-QPointer<Fb2Window> instance;
+SingleWindow<Fb2Window> instance;
 
 int px(double twips, double perPixel)
 {
@@ -78,16 +79,12 @@ qint16 flagOf(const QCheckBox *box)
 
 Fb2Window &Fb2F()
 {
-    if (!instance) {
-        instance = new Fb2Window;
-        DeleteWithApplication(instance);
-    }
-    return *instance;
+    return *instance.instance();
 }
 
 bool Fb2FExists()
 {
-    return instance != nullptr;
+    return instance.existing() != nullptr;
 }
 
 Fb2Window::Fb2Window(QWidget *parent) : QWidget(parent, Qt::Window)
@@ -95,8 +92,9 @@ Fb2Window::Fb2Window(QWidget *parent) : QWidget(parent, Qt::Window)
     setWindowTitle(QStringLiteral(" make Duredir Book file"));
     setObjectName(QStringLiteral("Fb2F"));
     createControls();
+    const int widened = fitCaptionsToFonts();
     connectControls();
-    resize(px(6930, TwipsPerPixelX), px(8565, TwipsPerPixelY));
+    resize(px(6930, TwipsPerPixelX) + widened, px(8565, TwipsPerPixelY));
     optionsRightMargin = 6930 - (5130 + 1785);
 }
 
@@ -177,6 +175,40 @@ void Fb2Window::createControls()
     for (QCheckBox *box : {BookForLibraryB, ImportDescriptionB, ImportIdB, KeepUnicodeB, LatinFileNameB,
                            KeepPictureSizesB, MultiEmptyLinesB, RemoveLineEndsB, ZipFileB, RemoveEmptyLinesB})
         box->installEventFilter(this);
+}
+
+// The design's widths were made for another platform's fonts: labels and option boxes
+// get the width their text needs in the fonts in use, a field beside a caption moves
+// right of it, and the right column grows (and with it the window) by as much as the
+// widest of its boxes then needs. Returns that growth in pixels.
+int Fb2Window::fitCaptionsToFonts()
+{
+    for (QLabel *label : {Label1, Label3})
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+    const int inside = Frame1->geometry().right() - (BookForLibraryB->x() - Frame1->x());
+    int growth = 0;
+    for (QCheckBox *box : findChildren<QCheckBox *>()) {
+        box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
+        if (rightColumn.contains(box) && box->x() < Frame1->geometry().right())
+            growth = std::max(growth, box->geometry().right() - inside);
+    }
+    const std::pair<QCheckBox *, QWidget *> captioned[] = {
+        {IdStart, IdStartT}, {DashesLength, DashesLengthL}, {EncodingL, EncodingT}};
+    for (const auto &[caption, field] : captioned)
+        growth = std::max(growth, caption->x() + caption->sizeHint().width() - field->x());
+    for (const auto &[caption, field] : captioned) {
+        const int left = std::max(field->x(), caption->x() + caption->sizeHint().width());
+        field->setGeometry(left, field->y(), field->geometry().right() + growth - left + 1, field->height());
+        caption->resize(left - caption->x(), caption->height());
+    }
+    if (growth <= 0)
+        return 0;
+    for (QWidget *spanning : {static_cast<QWidget *>(CoverBox), static_cast<QWidget *>(Frame1),
+                              static_cast<QWidget *>(GenerateIdB), static_cast<QWidget *>(ValidateB),
+                              static_cast<QWidget *>(LoadToVerexaB), static_cast<QWidget *>(LoadB),
+                              static_cast<QWidget *>(GoToB)})
+        spanning->resize(spanning->width() + growth, spanning->height());
+    return growth;
 }
 
 void Fb2Window::connectControls()

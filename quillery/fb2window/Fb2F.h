@@ -121,6 +121,7 @@ private:
     QList<QWidget *> bottomRow;
 
     void createControls();
+    int fitCaptionsToFonts();
     void connectControls();
     void setOptionBoxes();
     void optionReleased(QCheckBox *box);

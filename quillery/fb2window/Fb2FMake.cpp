@@ -95,8 +95,10 @@ void Fb2Window::MakeFb2File(bool zip)
 void Fb2Window::DeleteFilesB_Click()
 {
     MsgBoxAnswer.clear();
-    MyMsgBox(QStringLiteral("Delete the folder\r\n") + Fb2DefaultFolder + QStringLiteral("\r\nwith every file in it?"),
-             QStringLiteral("clean fb dir"), QStringLiteral("yes"), QString(), QString(), 0, 0, QStringLiteral("no"));
+    MyMsgBox({.Message = QStringLiteral("Delete the folder\r\n") + Fb2DefaultFolder + QStringLiteral("\r\nwith every file in it?"),
+              .Caption = QStringLiteral("clean fb dir"),
+              .FirstButton = QStringLiteral("yes"),
+              .SecondButton = QStringLiteral("no")});
     if (MsgBoxAnswer == QLatin1String("yes"))
         DeleteFolderTree(Fb2DefaultFolder);
 }

@@ -1,6 +1,6 @@
 #include "quillery/fb2window/Fb2SectionEditorF.h"
 
-#include "platform/forms/WindowLifetime.h"
+#include "platform/forms/SingleWindow.h"
 #include "platform/sound/Sound.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
@@ -15,7 +15,6 @@
 #include <QCloseEvent>
 #include <QListWidget>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
@@ -24,7 +23,7 @@
 
 namespace {
 
-QPointer<Fb2SectionEditorWindow> sectionEditor;
+SingleWindow<Fb2SectionEditorWindow> sectionEditor;
 
 const QString levelIndent = QStringLiteral("   ");
 constexpr int listMargin = 4; // pixels around the list
@@ -64,18 +63,17 @@ void sectionTreeFailed()
 
 Fb2SectionEditorWindow &Fb2SectionEditorF(std::function<HtmlDocument *()> book)
 {
-    if (!sectionEditor) {
-        sectionEditor = new Fb2SectionEditorWindow(std::move(book));
-        DeleteWithApplication(sectionEditor);
-    } else if (book) {
-        sectionEditor->m_book = std::move(book);
+    if (Fb2SectionEditorWindow *window = sectionEditor.existing()) {
+        if (book)
+            window->m_book = std::move(book);
+        return *window;
     }
-    return *sectionEditor;
+    return *sectionEditor.instance([&] { return new Fb2SectionEditorWindow(std::move(book)); });
 }
 
 bool Fb2SectionEditorExists()
 {
-    return sectionEditor != nullptr;
+    return sectionEditor.existing() != nullptr;
 }
 
 Fb2SectionEditorWindow::Fb2SectionEditorWindow(std::function<HtmlDocument *()> book, QWidget *parent)

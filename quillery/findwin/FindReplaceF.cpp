@@ -1,5 +1,6 @@
 #include "quillery/findwin/FindReplaceF.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "platform/forms/ModalSeam.h"
@@ -18,7 +19,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -28,7 +28,7 @@ QStringList ReplaceComboHistory{QString()};
 
 namespace {
 
-QPointer<FindReplaceTextWindow> g_window;
+SingleWindow<FindReplaceTextWindow> g_window;
 
 // A combo box whose list takes its typed text as the first entry when it drops down.
 class HistoryComboBox : public QComboBox
@@ -614,25 +614,22 @@ void FindReplaceTextWindow::closeEvent(QCloseEvent *event)
         book.closeHelp();
     StoreHistoryAndUnload();
     QWidget::closeEvent(event);
-    if (g_window == this)
-        g_window = nullptr;
+    g_window.forget(this);
 }
 
 FindReplaceTextWindow *FindReplaceF(const TextRangeFindBook &book)
 {
-    if (!g_window) {
-        if (book.bookEmpty && book.bookEmpty())
-            return nullptr;
-        g_window = new FindReplaceTextWindow(book);
-    }
-    g_window->show();
-    g_window->raise();
-    g_window->activateWindow();
-    return g_window;
+    if (!g_window.existing() && book.bookEmpty && book.bookEmpty())
+        return nullptr;
+    FindReplaceTextWindow *window = g_window.instance([&] { return new FindReplaceTextWindow(book); });
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
 }
 
 void CloseFindReplaceF()
 {
-    if (g_window)
-        g_window->close();
+    if (FindReplaceTextWindow *window = g_window.existing())
+        window->close();
 }

@@ -1,5 +1,6 @@
 #include "quillery/findwin/FindReplaceFragmentF.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "quillery/find/FindReplaceFunctions.h"
 #include "quillery/findwin/FindControls.h"
 #include "quillery/findwin/FindField.h"
@@ -13,7 +14,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextBlock>
@@ -23,7 +23,7 @@
 
 namespace {
 
-QPointer<FindReplaceFragmentWindow> FragmentInstance;
+SingleWindow<FindReplaceFragmentWindow> FragmentInstance;
 
 constexpr int WideSelectionWidthPx = 500;
 constexpr int FragmentReportEvery = 100;
@@ -353,19 +353,16 @@ void FindReplaceFragmentWindow::closeEvent(QCloseEvent *event)
 {
     QWidget::closeEvent(event);
     // The next opening makes a fresh window, also before this one is deleted.
-    if (FragmentInstance == this)
-        FragmentInstance = nullptr;
+    FragmentInstance.forget(this);
 }
 
 FindReplaceFragmentWindow *FindReplaceFragmentF(QTextEdit *editor, QWidget *owner)
 {
-    if (!FragmentInstance)
-        FragmentInstance = new FindReplaceFragmentWindow(editor, owner);
-    return FragmentInstance;
+    return FragmentInstance.instance([&] { return new FindReplaceFragmentWindow(editor, owner); });
 }
 
 void CloseFragmentFindWindow()
 {
-    if (FragmentInstance)
-        FragmentInstance->close();
+    if (auto *window = FragmentInstance.existing())
+        window->close();
 }

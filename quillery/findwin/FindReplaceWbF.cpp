@@ -1,5 +1,6 @@
 #include "quillery/findwin/FindReplaceWbF.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "quillery/find/FindWindowPlacement.h"
 #include "quillery/findwin/FindControls.h"
 #include "quillery/findwin/FindField.h"
@@ -26,7 +27,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -36,7 +36,7 @@
 
 namespace {
 
-QPointer<FindReplaceWindow> FindWindowInstance;
+SingleWindow<FindReplaceWindow> FindWindowInstance;
 
 constexpr int KeyF3 = 114;
 constexpr int KeyF4 = 115;
@@ -364,8 +364,7 @@ void FindReplaceWindow::closeEvent(QCloseEvent *event)
         book.closeHelp();
     QWidget::closeEvent(event);
     // The next opening makes a fresh window, also before this one is deleted.
-    if (FindWindowInstance == this)
-        FindWindowInstance = nullptr;
+    FindWindowInstance.forget(this);
 }
 
 void FindReplaceWindow::resizeEvent(QResizeEvent *event)
@@ -518,30 +517,31 @@ void FindReplaceWindow::focusFindField()
 
 FindReplaceWindow *FindReplaceWbF(const FindWindowBook &book, QWidget *owner)
 {
-    if (!FindWindowInstance) {
-        FindWindowInstance = new FindReplaceWindow(book, owner);
+    return FindWindowInstance.instance([&] {
+        auto *window = new FindReplaceWindow(book, owner);
         if (owner) {
             const int status = book.statusBarHeight ? book.statusBarHeight() : 0;
-            PlaceFormRelativeTo(owner, FindWindowInstance, 16, 0, float(-status * ScreenTwipsPerPixelY()));
+            PlaceFormRelativeTo(owner, window, 16, 0, float(-status * ScreenTwipsPerPixelY()));
         }
-    }
-    return FindWindowInstance;
+        return window;
+    });
 }
 
 FindReplaceWindow *OpenFindReplaceWbF()
 {
-    return FindWindowInstance;
+    return FindWindowInstance.existing();
 }
 
 bool HandleFindKeys(int keyCode, bool shift, bool ctrl, bool alt)
 {
-    return FindWindowInstance && FindWindowInstance->engine().HandleFindKeys(keyCode, true, shift, ctrl, alt);
+    FindReplaceWindow *window = FindWindowInstance.existing();
+    return window && window->engine().HandleFindKeys(keyCode, true, shift, ctrl, alt);
 }
 
 void EnableFindButtonAfterSelection()
 {
-    if (FindWindowInstance) {
-        FindWindowInstance->FindB->setEnabled(true);
-        FindWindowInstance->engine().EnableFindButtonAfterSelection(true);
+    if (FindReplaceWindow *window = FindWindowInstance.existing()) {
+        window->FindB->setEnabled(true);
+        window->engine().EnableFindButtonAfterSelection(true);
     }
 }

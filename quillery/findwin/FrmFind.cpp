@@ -1,6 +1,7 @@
 #include "quillery/findwin/FrmFind.h"
 
 #include "platform/forms/ModalSeam.h"
+#include "platform/forms/SingleWindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -9,7 +10,6 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -19,7 +19,7 @@ bool FrmFindOpen = false;
 
 namespace {
 
-QPointer<FrmFindWindow> SourceFindInstance;
+SingleWindow<FrmFindWindow> SourceFindInstance;
 
 const QString FindCaption = QStringLiteral("find");
 
@@ -149,10 +149,12 @@ void FrmFindWindow::cmdReplaceAll_Click()
 
 FrmFindWindow *SearchRtfText(QTextEdit *richTextBox)
 {
-    if (!SourceFindInstance || SourceFindInstance->isHidden())
-        SourceFindInstance = new FrmFindWindow(richTextBox);
-    SourceFindInstance->show();
-    SourceFindInstance->raise();
-    SourceFindInstance->activateWindow();
-    return SourceFindInstance;
+    // A hidden window is on its way out; a new one is made.
+    if (SourceFindInstance.existing() && SourceFindInstance.existing()->isHidden())
+        SourceFindInstance.forget(SourceFindInstance.existing());
+    FrmFindWindow *window = SourceFindInstance.instance([&] { return new FrmFindWindow(richTextBox); });
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
 }

@@ -1,5 +1,6 @@
 #include "quillery/fragment/FragmentEditorF.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "quillery/help/HelpForm.h"
 
 #include "platform/forms/FormGeometry.h"
@@ -20,7 +21,6 @@
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -34,7 +34,7 @@ const QColor ReportRed(255, 0, 0);
 constexpr int IndentStep = 4;
 
 FragmentFindWindow findWindow;
-QPointer<FragmentEditorWindow> editorInstance;
+SingleWindow<FragmentEditorWindow> editorInstance;
 
 
 // The hourglass for the lifetime of one show.
@@ -496,14 +496,16 @@ void InstallFragmentFindWindow(FragmentFindWindow window)
 
 void OpenHtmlCodeEditor(const std::function<HtmlView *()> &book)
 {
-    if (!editorInstance) {
-        editorInstance = new FragmentEditorWindow(book);
-        editorInstance->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    editorInstance->ShowHtmlCodeInEditorWb();
+    editorInstance
+        .instance([&] {
+            auto *window = new FragmentEditorWindow(book);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            return window;
+        })
+        ->ShowHtmlCodeInEditorWb();
 }
 
 FragmentEditorWindow *OpenFragmentEditor()
 {
-    return editorInstance;
+    return editorInstance.existing();
 }

@@ -1,5 +1,6 @@
 #include "quillery/help/HelpForm.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "quillery/help/PackedHelpPages.h"
 #include "quillery/help/PaneFindBox.h"
 #include "quillery/core/BrowserZoom.h"
@@ -20,7 +21,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
@@ -28,7 +28,7 @@
 
 namespace {
 
-QPointer<HelpFormWindow> g_helpForm;
+SingleWindow<HelpFormWindow> g_helpForm;
 
 QString FileUrl(const QString &path)
 {
@@ -139,13 +139,13 @@ HelpFormWindow::HelpFormWindow()
 
 HelpFormWindow *HelpForm()
 {
-    return g_helpForm;
+    return g_helpForm.existing();
 }
 
 void CloseHelpForm()
 {
-    if (g_helpForm)
-        g_helpForm->close();
+    if (HelpFormWindow *window = g_helpForm.existing())
+        window->close();
 }
 
 void HelpPaneNavigation(const QString &url, bool &cancel, bool &skipNextPage)
@@ -167,7 +167,7 @@ void Show_CurrentHelp(const QString &rusFile, const QString &engFile, const QStr
 {
     const QString russianPage = HelpPagePath(rusFile);
     const QString englishPage = HelpPagePath(engFile);
-    HelpFormWindow *window = g_helpForm;
+    HelpFormWindow *window = g_helpForm.existing();
     QString page = RussianInterface ? russianPage : englishPage;
     const QString unpackFolder = window ? window->UnpackFolder
                                         : InstanceTempFolderPath() + QStringLiteral("/help/tmp");
@@ -179,8 +179,7 @@ void Show_CurrentHelp(const QString &rusFile, const QString &engFile, const QStr
                                   : QStringLiteral("quick help on this topic is not available"));
         return;
     }
-    if (!window)
-        window = g_helpForm = new HelpFormWindow;
+    window = g_helpForm.instance();
     window->RussianPage = russianPage;
     window->EnglishPage = englishPage;
     window->CurrentPage = page;
@@ -359,6 +358,5 @@ void HelpFormWindow::closeEvent(QCloseEvent *event)
     QFile::remove(ContentsFile);
     ClearUnpackedPages(UnpackFolder);
     QWidget::closeEvent(event);
-    if (g_helpForm == this)
-        g_helpForm = nullptr;
+    g_helpForm.forget(this);
 }

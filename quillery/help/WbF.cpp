@@ -1,5 +1,6 @@
 #include "quillery/help/WbF.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "quillery/help/HelpForm.h"
 #include "quillery/help/PackedHelpPages.h"
 #include "quillery/help/PaneFindBox.h"
@@ -14,13 +15,12 @@
 #include "platform/webview/HtmlView.h"
 
 #include <QComboBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QUuid>
 
 namespace {
 
-QPointer<WbFWindow> g_viewer;
+SingleWindow<WbFWindow> g_viewer;
 
 QString ViewerFileUrl(const QString &path)
 {
@@ -58,9 +58,7 @@ WbFWindow::WbFWindow()
 
 WbFWindow &WbF()
 {
-    if (!g_viewer)
-        g_viewer = new WbFWindow;
-    return *g_viewer;
+    return *g_viewer.instance();
 }
 
 void WbFWindow::ShowFileInWb_NoLang(const QString &File, const QString &Caption, float Width, float Height,

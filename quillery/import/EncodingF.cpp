@@ -1,5 +1,6 @@
 #include "quillery/import/EncodingF.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "quillery/import/EncodingChoice.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
@@ -8,13 +9,12 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 
-QPointer<EncodingFWindow> openChooser;
+SingleWindow<EncodingFWindow> openChooser;
 
 // Beside the working file, so that the preview finds the book's pictures.
 QString previewPagePath()
@@ -112,16 +112,19 @@ void EncodingFWindow::hideEvent(QHideEvent *event)
 EncodingFWindow *ShowEncodingF(QWidget *owner)
 {
     // A closed chooser is on its way out; a new one is made.
-    if (!openChooser || !openChooser->isVisible()) {
-        openChooser = new EncodingFWindow;
+    if (openChooser.existing() && !openChooser.existing()->isVisible())
+        openChooser.forget(openChooser.existing());
+    EncodingFWindow *chooser = openChooser.instance([owner] {
+        auto *window = new EncodingFWindow;
         if (owner) {
-            openChooser->setParent(owner, openChooser->windowFlags());
-            openChooser->move(owner->geometry().topLeft() + QPoint(4, 4));
+            window->setParent(owner, window->windowFlags());
+            window->move(owner->geometry().topLeft() + QPoint(4, 4));
         }
-    }
-    openChooser->show();
-    openChooser->raise();
+        return window;
+    });
+    chooser->show();
+    chooser->raise();
     if (EncodingChooser.windowOpen)
         *EncodingChooser.windowOpen = true;
-    return openChooser;
+    return chooser;
 }

@@ -1,5 +1,6 @@
 #include "quillery/mainwin/ToolFloatWindow.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "quillery/mainwin/BookOpeningState.h"
 #include "quillery/mainwin/Form1.h"
 #include "quillery/mainwin/SubsystemEntries.h"
@@ -9,16 +10,16 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPointer>
 
 namespace {
 
-QPointer<ToolFloatFWindow> g_toolFloat;
+SingleWindow<ToolFloatFWindow> g_toolFloat;
 
 const QColor LineGrey(128, 128, 128);
 const QColor LineSilver(192, 192, 192);
@@ -163,8 +164,12 @@ void ToolFloatFWindow::FloatingForm_Arrange()
     Cap->setWordWrap(!shrunk);
     Cap->setText(QLatin1String(shrunk ? "Cor.." : "Corrector"));
     ToolbarFormat->setVisible(!shrunk);
-    const double width = shrunk ? 2 * px + 2 * wC + d8 + d1 + d15 : 2 * px + wC + d8 + wF + 2 * b + d1 + d15;
-    resize(x(width), height());
+    const double stripsWidth = shrunk ? 2 * px + 2 * wC + d8 + d1 + d15 : 2 * px + wC + d8 + wF + 2 * b + d1 + d15;
+    // Never narrower than the caption's text in the font in use, which runs from the left line to the
+    // shrink and close buttons (placed below from the right edge).
+    const double captionWidth = QFontMetrics(Cap->font()).horizontalAdvance(Cap->text()) * px;
+    const double captionNeeds = px + captionWidth + 2 * px + 2 * wX + d15 - closeFirst.x() * px;
+    resize(x(qMax(stripsWidth, captionNeeds)), height());
     const double W = this->width() * px;
 
     ToolbarCorrect->move(x(d1 + px), ToolbarCorrect->y());
@@ -327,22 +332,20 @@ void ToolFloatFWindow::closeEvent(QCloseEvent *event)
 
 ToolFloatFWindow *ToolFloatF(QWidget *owner)
 {
-    if (!g_toolFloat)
-        g_toolFloat = new ToolFloatFWindow(owner);
-    return g_toolFloat;
+    return g_toolFloat.instance([owner] { return new ToolFloatFWindow(owner); });
 }
 
 bool ToolFloatFLoaded()
 {
-    return !g_toolFloat.isNull();
+    return g_toolFloat.existing() != nullptr;
 }
 
 void UnloadToolFloatF()
 {
-    if (!g_toolFloat)
+    ToolFloatFWindow *window = g_toolFloat.existing();
+    if (!window)
         return;
-    ToolFloatFWindow *window = g_toolFloat;
-    g_toolFloat = nullptr;
+    g_toolFloat.forget(window);
     window->close();
     window->deleteLater();
     window->hide();

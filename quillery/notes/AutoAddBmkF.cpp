@@ -2,6 +2,7 @@
 
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/forms/SingleWindow.h"
 #include "quillery/windows/SmallServices.h"
 
 #include <QCheckBox>
@@ -10,12 +11,11 @@
 #include <QGuiApplication>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
 namespace {
-QPointer<AutoAddBmkWindow> autoAddWindow;
+SingleWindow<AutoAddBmkWindow> autoAddWindow;
 }
 
 AutoAddBmkWindow::AutoAddBmkWindow() : QWidget(nullptr, Qt::Window)
@@ -84,13 +84,14 @@ void AutoAddBmkWindow::AddBmkB_Click()
 
 AutoAddBmkWindow *ShowAutoAddBmkF()
 {
-    if (!autoAddWindow) {
-        autoAddWindow = new AutoAddBmkWindow();
+    AutoAddBmkWindow *window = autoAddWindow.instance([] {
+        auto *made = new AutoAddBmkWindow();
         // Its right edge meets the screen's.
-        if (QScreen *screen = autoAddWindow->screen())
-            autoAddWindow->move(screen->availableGeometry().right() + 1 - autoAddWindow->frameGeometry().width(), autoAddWindow->y());
-    }
-    autoAddWindow->show();
-    autoAddWindow->raise();
-    return autoAddWindow;
+        if (QScreen *screen = made->screen())
+            made->move(screen->availableGeometry().right() + 1 - made->frameGeometry().width(), made->y());
+        return made;
+    });
+    window->show();
+    window->raise();
+    return window;
 }

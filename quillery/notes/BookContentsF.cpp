@@ -1,6 +1,7 @@
 #include "quillery/notes/BookContentsF.h"
 
 #include "platform/forms/FormGeometry.h"
+#include "platform/forms/SingleWindow.h"
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/TextRange.h"
@@ -10,10 +11,9 @@
 #include "quillery/text/TextFunctions.h"
 
 #include <QListWidget>
-#include <QPointer>
 
 namespace {
-QPointer<BookContentsWindow> contentsWindow;
+SingleWindow<BookContentsWindow> contentsWindow;
 constexpr int TitleLength = 100;
 } // namespace
 
@@ -73,7 +73,5 @@ void BookContentsWindow::resizeEvent(QResizeEvent *event)
 
 BookContentsWindow *BookContentsF(HtmlView &book, const std::function<void()> &jumped, QWidget *owner)
 {
-    if (!contentsWindow)
-        contentsWindow = new BookContentsWindow(book, jumped, owner);
-    return contentsWindow;
+    return contentsWindow.instance([&] { return new BookContentsWindow(book, jumped, owner); });
 }

@@ -2,6 +2,7 @@
 
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/FormPlacement.h"
+#include "platform/forms/SingleWindow.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
@@ -25,7 +26,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -33,7 +33,7 @@
 #include <cmath>
 
 namespace {
-QPointer<BookMarksWindow> bookMarksWindow;
+SingleWindow<BookMarksWindow> bookMarksWindow;
 
 const QStringList ShowChoices = {QStringLiteral("all notes"),   QStringLiteral("all links"),
                                  QStringLiteral("bad notes"),   QStringLiteral("empty notes"),
@@ -777,12 +777,10 @@ void BookMarksWindow::ChangeAnchorAttributes()
 
 BookMarksWindow *BookMarksF(const NotesWindowBook &book, QWidget *owner)
 {
-    if (!bookMarksWindow)
-        bookMarksWindow = new BookMarksWindow(book, owner);
-    return bookMarksWindow;
+    return bookMarksWindow.instance([&] { return new BookMarksWindow(book, owner); });
 }
 
 BookMarksWindow *OpenBookMarksF()
 {
-    return bookMarksWindow;
+    return bookMarksWindow.existing();
 }

@@ -1,6 +1,7 @@
 #include "quillery/notes/BookMarksWbF.h"
 
 #include "platform/forms/FormGeometry.h"
+#include "platform/forms/SingleWindow.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlStyle.h"
@@ -16,11 +17,10 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
-QPointer<BookMarksWbWindow> bookMarksWbWindow;
+SingleWindow<BookMarksWbWindow> bookMarksWbWindow;
 
 constexpr double WbDesignWidth = 7605, WbDesignHeight = 3375;
 const QString OuterLinkHeader = QStringLiteral("       outer link name");
@@ -428,12 +428,10 @@ void BookMarksWbWindow::Help_Click()
 
 BookMarksWbWindow *BookMarksWbF(const NotesWindowBook &book, QWidget *owner)
 {
-    if (!bookMarksWbWindow)
-        bookMarksWbWindow = new BookMarksWbWindow(book, owner);
-    return bookMarksWbWindow;
+    return bookMarksWbWindow.instance([&] { return new BookMarksWbWindow(book, owner); });
 }
 
 BookMarksWbWindow *OpenBookMarksWbF()
 {
-    return bookMarksWbWindow;
+    return bookMarksWbWindow.existing();
 }

@@ -1,6 +1,7 @@
 #include "quillery/notes/CommentF.h"
 
 #include "platform/forms/FormGeometry.h"
+#include "platform/forms/SingleWindow.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
@@ -9,14 +10,13 @@
 #include "quillery/notes/LinkFunctions.h"
 
 #include <QCloseEvent>
-#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
 
 namespace {
-QPointer<CommentWindow> commentWindow;
+SingleWindow<CommentWindow> commentWindow;
 constexpr double PopupDesignWidth = 6540, PopupDesignHeight = 2850;
 constexpr int PopupWaitMs = 300;
 } // namespace
@@ -115,18 +115,16 @@ void CommentWindow::closeEvent(QCloseEvent *event)
 
 CommentWindow *CommentF(QWidget *owner)
 {
-    if (!commentWindow)
-        commentWindow = new CommentWindow(owner);
-    return commentWindow;
+    return commentWindow.instance([&] { return new CommentWindow(owner); });
 }
 
 CommentWindow *OpenCommentF()
 {
-    return commentWindow;
+    return commentWindow.existing();
 }
 
 void CloseCommentF()
 {
-    if (commentWindow)
-        commentWindow->close();
+    if (auto *window = commentWindow.existing())
+        window->close();
 }

@@ -1,5 +1,6 @@
 #include "quillery/options/InputSettingsF.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "quillery/options/InputSettingsHooks.h"
 #include "quillery/options/SetPathF.h"
 #include "quillery/options/KeywordList.h"
@@ -22,13 +23,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
 
-QPointer<InputSettingsWindow> g_settings;
+SingleWindow<InputSettingsWindow> g_settings;
 
 const char *const FormatTypes[] = {"auto", "tabulators", "line ends", "simple", "advanced"};
 
@@ -433,8 +433,7 @@ void InputSettingsWindow::CloseAndDestroy()
     CloseHelpForm();
     hide();
     deleteLater();
-    if (g_settings == this)
-        g_settings = nullptr;
+    g_settings.forget(this);
 }
 
 void InputSettingsWindow::closeEvent(QCloseEvent *event)
@@ -442,25 +441,22 @@ void InputSettingsWindow::closeEvent(QCloseEvent *event)
     // Closing from the title bar keeps what the boxes wrote and saves nothing.
     CloseHelpForm();
     QWidget::closeEvent(event);
-    if (g_settings == this)
-        g_settings = nullptr;
+    g_settings.forget(this);
 }
 
 InputSettingsWindow &InputSettingsF()
 {
-    if (!g_settings)
-        g_settings = new InputSettingsWindow;
-    return *g_settings;
+    return *g_settings.instance();
 }
 
 bool InputSettingsFExists()
 {
-    return !g_settings.isNull();
+    return g_settings.existing() != nullptr;
 }
 
 void ShowInputSettings(QWidget *mainWindow)
 {
-    const bool created = !g_settings;
+    const bool created = !g_settings.existing();
     InputSettingsWindow &window = InputSettingsF();
     if (!window.isVisible()) {
         window.PrepareToShow();
@@ -477,6 +473,6 @@ void ShowInputSettings(QWidget *mainWindow)
 
 void UnloadInputSettingsF()
 {
-    if (g_settings)
-        g_settings->close();
+    if (auto *window = g_settings.existing())
+        window->close();
 }

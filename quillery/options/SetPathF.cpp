@@ -1,5 +1,6 @@
 #include "quillery/options/SetPathF.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/windows/MsgForm.h"
 #include "platform/files/FolderExists.h"
@@ -10,14 +11,13 @@
 
 #include <algorithm>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
 
 namespace {
 
-QPointer<SetPathWindow> g_setPath;
+SingleWindow<SetPathWindow> g_setPath;
 
 void ShowPathNotChosen()
 {
@@ -94,8 +94,7 @@ SetPathWindow::SetPathWindow()
 
 SetPathWindow::~SetPathWindow()
 {
-    if (g_setPath == this)
-        g_setPath = nullptr;
+    g_setPath.forget(this);
 }
 
 void SetPathWindow::Browse(FolderRow &row, const QString &title)
@@ -140,14 +139,12 @@ void SetPathWindow::exit_Click()
 
 SetPathWindow &SetPathF()
 {
-    if (!g_setPath)
-        g_setPath = new SetPathWindow;
-    return *g_setPath;
+    return *g_setPath.instance();
 }
 
 bool SetPathFExists()
 {
-    return !g_setPath.isNull();
+    return g_setPath.existing() != nullptr;
 }
 
 void ShowSetPathF()

@@ -15,6 +15,8 @@
 #include "quillery/windows/MsgForm.h"
 #include "platform/sound/Sound.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/DocumentEditing.h"
+#include "platform/web/Selection.h"
 #include "platform/webview/HtmlView.h"
 
 #include <QFontMetrics>
@@ -108,6 +110,17 @@ bool ReaderScreen::hasBook() const
     return !c.view->document().body().isNull();
 }
 
+// In the editor the caret goes to the book's start or end with the view, so that
+// the next key edits where the user looks. Placed before the page step, which
+// then sets the view exactly.
+void ReaderScreen::caretWithTheView(bool toStart)
+{
+    if (!hasBook() || !c.view->document().isDesignMode())
+        return;
+    HtmlDocument &book = c.view->document();
+    selectionOf(book).moveCaretTo(toStart ? 0 : DocumentEditing::of(book).units().length(), false);
+}
+
 std::vector<EntryOwner> ReaderScreen::entryOwners()
 {
     // A paging step runs on a book only; the covers and the page number follow at once.
@@ -126,13 +139,17 @@ std::vector<EntryOwner> ReaderScreen::entryOwners()
         Entries::ScrollPageUp.Own(step(&ScrollPageUp)),
         Entries::ScrollLineDown.Own(step(&ScrollLineDown)),
         Entries::ScrollLineUp.Own(step(&ScrollLineUp)),
-        Entries::GoToFirstPage.Own(step(&GoToFirstPage)),
+        Entries::GoToFirstPage.Own([this, step] {
+            caretWithTheView(true);
+            return step(&GoToFirstPage)();
+        }),
         Entries::GoToLastPage.Own([this, step] {
             // The last page needs the exact height: the rest of the book is laid out now.
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
             c.view->layout().documentSize();
             QGuiApplication::restoreOverrideCursor();
             applyBarRange(false);
+            caretWithTheView(false);
             return step(&GoToLastPage)();
         }),
         Entries::PageByMouseButton.Own([this](int button) {
@@ -229,8 +246,7 @@ void ReaderScreen::SwitchEditorReaderMode(const QString &mode)
     if (toReader && (!hasBook() || (c.bookEmpty && c.bookEmpty()))) {
         // Checked before anything changes: a refused switch leaves the screen as it was.
         MyMsgBox(RussianInterface ? QStringLiteral("Нет книги - нечего читать")
-                                  : QStringLiteral("Empty book: nothing to read"),
-                 QString(), QString(), QString(), QString(), 0, 0, QString(), QString(), 0, 0, QStringLiteral("0"));
+                                  : QStringLiteral("Empty book: nothing to read"));
         return;
     }
     emit modeSwitching();

@@ -104,6 +104,7 @@ protected:
 private:
     bool hasBook() const;
     void applyBarRange(bool withSteps);
+    void caretWithTheView(bool toStart);
     void placeCover(QLabel *cover, const CoverPlace &place);
     void UpdateReaderPageNumberBox();
     void paintReaderDecorations();

@@ -373,8 +373,7 @@ bool ChangeFontWindow::SaveFontList()
         return true;
     MyMsgBox((RussianInterface ? QStringLiteral("Не удалось записать список шрифтов ")
                                : QStringLiteral("The font list could not be written: "))
-                 + QDir::toNativeSeparators(path),
-             QString(), QString(), QString(), QString(), 0, 0, QString(), QString(), 0, 0, QStringLiteral("0"));
+             + QDir::toNativeSeparators(path));
     return false;
 }
 

@@ -5,6 +5,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+
+QStringList InstalledFonts(const QStringList &names)
+{
+    QStringList installed;
+    for (const QString &name : names)
+        if (QFontDatabase::hasFamily(name))
+            installed.append(name);
+    return installed;
+}
 
 QStringList BuiltInFontNames()
 {
@@ -13,6 +23,16 @@ QStringList BuiltInFontNames()
             QStringLiteral("Georgia"),        QStringLiteral("Impact"),              QStringLiteral("Lucida Console"),
             QStringLiteral("Lucida Sans Unicode"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma"),
             QStringLiteral("Times New Roman"), QStringLiteral("Verdana")};
+}
+
+QStringList StartingFontList()
+{
+    QStringList names = InstalledFonts(BuiltInFontNames());
+    for (const QString &family : QFontDatabase::families())
+        if (QFontDatabase::hasFamily(family) && !QFontDatabase::isPrivateFamily(family)
+            && !names.contains(family, Qt::CaseInsensitive))
+            names.append(family);
+    return names;
 }
 
 QStringList ParseFontListLines(const QByteArray &bytes)
@@ -45,7 +65,7 @@ QStringList LoadFontList(const QString &folder, bool useDefault)
     const QDir dir(folder);
     for (const QString &name : {DefaultFontListName, UserFontListName})
         if (!QFileInfo::exists(dir.filePath(name)))
-            (void)WriteFontList(dir.filePath(name), BuiltInFontNames());
+            (void)WriteFontList(dir.filePath(name), StartingFontList());
     QFile file(dir.filePath(useDefault ? DefaultFontListName : UserFontListName));
     if (!file.open(QIODevice::ReadOnly))
         return {};

@@ -12,16 +12,22 @@
 inline const QString UserFontListName = QStringLiteral("Fonts.dat");
 inline const QString DefaultFontListName = QStringLiteral("FontsDefault.dat");
 
-// The 14 names written into a list file that is missing. Most are not installed on
-// this system; the font machinery shows a substitute for those.
+// The 14 names the list starts from.
 QStringList BuiltInFontNames();
+
+// Those of `names` that are installed, in their order.
+QStringList InstalledFonts(const QStringList &names);
+
+// What a list file that is missing is made of: the built-in names that are
+// installed, then every other installed family.
+QStringList StartingFontList();
 
 QStringList ParseFontListLines(const QByteArray &bytes);
 
 // Replaces the file through the safe writer: on a failure the old file stays and the result is false.
 bool WriteFontList(const QString &path, const QStringList &names);
 
-// Creates each of the two files of `folder` that is missing from the built-in names,
+// Creates each of the two files of `folder` that is missing from the starting list,
 // then returns the lines of the default list (`useDefault`) or of the user's list.
 // A file that cannot be read gives an empty list.
 QStringList LoadFontList(const QString &folder, bool useDefault);

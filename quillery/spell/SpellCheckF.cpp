@@ -1,5 +1,6 @@
 #include "quillery/spell/SpellCheckF.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/help/HelpForm.h"
 #include "quillery/windows/MsgForm.h"
@@ -14,12 +15,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
 
-QPointer<SpellCheckWindow> g_spellCheck;
+SingleWindow<SpellCheckWindow> g_spellCheck;
 
 constexpr int PartWords = 200;
 
@@ -125,8 +125,7 @@ SpellCheckWindow::SpellCheckWindow(SpellCheckHost host, QString dictionaryFile)
 
 SpellCheckWindow::~SpellCheckWindow()
 {
-    if (g_spellCheck == this)
-        g_spellCheck = nullptr;
+    g_spellCheck.forget(this);
 }
 
 void SpellCheckWindow::ShowCheckLayout(bool check)
@@ -458,20 +457,19 @@ void SpellCheckWindow::closeEvent(QCloseEvent *event)
 
 SpellCheckWindow *SpellCheckF()
 {
-    return g_spellCheck;
+    return g_spellCheck.existing();
 }
 
 void ShowSpellCheck(const SpellCheckHost &host)
 {
-    if (!g_spellCheck)
-        g_spellCheck = new SpellCheckWindow(host, CustomDictionaryFile);
-    g_spellCheck->show();
-    g_spellCheck->raise();
-    g_spellCheck->activateWindow();
+    SpellCheckWindow *window = g_spellCheck.instance([&] { return new SpellCheckWindow(host, CustomDictionaryFile); });
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void UnloadSpellCheckF()
 {
-    if (g_spellCheck)
-        g_spellCheck->close();
+    if (SpellCheckWindow *window = g_spellCheck.existing())
+        window->close();
 }

@@ -1,19 +1,19 @@
 #include "quillery/tables/InsertTableF.h"
 
 #include "platform/forms/FormGeometry.h"
+#include "platform/forms/SingleWindow.h"
 #include "quillery/text/RoundHalfEven.h"
 #include "quillery/tables/TableInsertion.h"
 
 #include <QEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 
 namespace {
 
-QPointer<InsertTableWindow> instance;
+SingleWindow<InsertTableWindow> instance;
 
 const char *const NormalStyle = "background: palette(base); border: 1px solid palette(mid);";
 const char *const HighlightStyle = "background: #0000ff; border: 1px solid palette(mid);";
@@ -216,12 +216,10 @@ void InsertTableWindow::ApplayB_Click()
 
 InsertTableWindow &InsertTableF(std::function<void(int, int)> insert)
 {
-    if (!instance)
-        instance = new InsertTableWindow(std::move(insert));
-    return *instance;
+    return *instance.instance([&] { return new InsertTableWindow(std::move(insert)); });
 }
 
 bool InsertTableWindowExists()
 {
-    return !instance.isNull();
+    return instance.existing() != nullptr;
 }

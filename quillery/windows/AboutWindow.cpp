@@ -1,5 +1,6 @@
 #include "quillery/windows/AboutWindow.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "quillery/core/FileOperations.h"
 #include "platform/forms/FormGeometry.h"
 #include "quillery/core/MainDefinition.h"
@@ -10,11 +11,10 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPixmap>
-#include <QPointer>
 
 namespace {
 
-QPointer<QLYAboutFWindow> g_about;
+SingleWindow<QLYAboutFWindow> g_about;
 
 // The date a missing program file shows: the zero date.
 const QDate ZeroDate(1899, 12, 30);
@@ -50,11 +50,11 @@ void QLYAboutFWindow::Form_Load()
 
 QLYAboutFWindow *QLYAboutF()
 {
-    if (!g_about) {
-        g_about = new QLYAboutFWindow;
-        g_about->Form_Load();
-    }
-    return g_about;
+    return g_about.instance([] {
+        auto *window = new QLYAboutFWindow;
+        window->Form_Load();
+        return window;
+    });
 }
 
 void ShowAboutWindow()

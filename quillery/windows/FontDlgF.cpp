@@ -1,5 +1,6 @@
 #include "quillery/windows/FontDlgF.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/windows/MyDialogsFuncs.h"
 #include "quillery/windows/SimpleComboBox.h"
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -91,11 +91,11 @@ void FontDlgWindow::ApplyFontChoice()
 
 FontDlgWindow *SharedFontDlg()
 {
-    static QPointer<FontDlgWindow> shared;
-    if (!shared) {
-        shared = new FontDlgWindow;
+    static SingleWindow<FontDlgWindow> shared;
+    return shared.instance([] {
+        auto *window = new FontDlgWindow;
         // Closing unloads it: the next opening fills the lists with the new start values.
-        shared->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    return shared;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        return window;
+    });
 }

@@ -1,17 +1,17 @@
 #include "quillery/windows/HelpPageViewer.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/windows/MsgForm.h"
 
-#include <QPointer>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrl>
 
 namespace {
 
-QPointer<ShowHelpFormWindow> g_helpForm;
+SingleWindow<ShowHelpFormWindow> g_helpForm;
 
 // Where each section of the help page starts, as a fraction of the page's height.
 struct SectionRequest
@@ -84,18 +84,17 @@ void ShowHelpFormWindow::showEvent(QShowEvent *event)
 
 ShowHelpFormWindow *ShowHelpForm()
 {
-    if (!g_helpForm) {
+    return g_helpForm.instance([]() -> ShowHelpFormWindow * {
         auto *form = new ShowHelpFormWindow;
         if (!form->Form_Load()) {
             delete form;
             return nullptr;
         }
-        g_helpForm = form;
-    }
-    return g_helpForm;
+        return form;
+    });
 }
 
 void UnloadShowHelpForm()
 {
-    delete g_helpForm.data();
+    delete g_helpForm.existing();
 }

@@ -1,6 +1,7 @@
 #include "quillery/windows/InfoWindows.h"
 
 #include "platform/forms/FormGeometry.h"
+#include "platform/forms/SingleWindow.h"
 #include "quillery/core/MainDefinition.h"
 #include "platform/forms/ScreenMetrics.h"
 #include "platform/sound/Sound.h"
@@ -9,14 +10,13 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
 
-QPointer<MsgFormTextFWindow> g_msgFormText;
-QPointer<SpellInfoFWindow> g_spellInfo;
-QPointer<InfoBoxFWindow> g_infoBox;
+SingleWindow<MsgFormTextFWindow> g_msgFormText;
+SingleWindow<SpellInfoFWindow> g_spellInfo;
+SingleWindow<InfoBoxFWindow> g_infoBox;
 
 QString DefaultCaption()
 {
@@ -74,11 +74,11 @@ void MsgFormTextFWindow::resizeEvent(QResizeEvent *event)
 
 MsgFormTextFWindow *MsgFormTextF()
 {
-    if (!g_msgFormText) {
-        g_msgFormText = new MsgFormTextFWindow;
-        g_msgFormText->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    return g_msgFormText;
+    return g_msgFormText.instance([] {
+        auto *window = new MsgFormTextFWindow;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        return window;
+    });
 }
 
 // ---- Waiting window -------------------------------------------------------------
@@ -112,16 +112,16 @@ void SpellInfoFWindow::Form_Load()
 
 SpellInfoFWindow *SpellInfoF()
 {
-    if (!g_spellInfo) {
-        g_spellInfo = new SpellInfoFWindow;
-        g_spellInfo->Form_Load();
-    }
-    return g_spellInfo;
+    return g_spellInfo.instance([] {
+        auto *window = new SpellInfoFWindow;
+        window->Form_Load();
+        return window;
+    });
 }
 
 void UnloadSpellInfoF()
 {
-    delete g_spellInfo.data();
+    delete g_spellInfo.existing();
 }
 
 // ---- Information box ------------------------------------------------------------
@@ -154,13 +154,11 @@ void InfoBoxFWindow::closeEvent(QCloseEvent *event)
 
 InfoBoxFWindow *InfoBoxF()
 {
-    if (!g_infoBox)
-        g_infoBox = new InfoBoxFWindow;
-    return g_infoBox;
+    return g_infoBox.instance();
 }
 
 void UnloadInfoBoxF()
 {
-    if (g_infoBox)
-        g_infoBox->close();
+    if (auto *window = g_infoBox.existing())
+        window->close();
 }

@@ -1,6 +1,7 @@
 #include "quillery/windows/MsgForm.h"
 
 #include "platform/forms/FormGeometry.h"
+#include "platform/forms/SingleWindow.h"
 #include "quillery/core/MainDefinition.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/forms/ScreenMetrics.h"
@@ -10,12 +11,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
-QPointer<MsgFormWindow> g_msgForm;
+SingleWindow<MsgFormWindow> g_msgForm;
 
 const QString ProgramTitle = QStringLiteral("Quillery");
 
@@ -74,17 +75,17 @@ MsgFormWindow::MsgFormWindow()
     connect(But2, &QPushButton::clicked, this, &MsgFormWindow::But2_Click);
 }
 
-void MsgFormWindow::MyMsgBox(const QString &Message, const QString &Caption, const QString &FirstButton,
-                             const QString &SpareText, const QString &Alignment, float Left, float Top,
-                             const QString &SecondButton, const QString &CheckBoxText, int SpareNumber, int NoBeep,
-                             const QString &TextColor)
+void MsgFormWindow::MyMsgBox(const MsgBoxRequest &request)
 {
+    const QString &Message = request.Message;
+    const QString &CheckBoxText = request.CheckBoxText;
+    const QString &SecondButton = request.SecondButton;
     // The answer of an earlier message must never be taken for this one's.
     MsgBoxAnswer.clear();
     MsgBoxCheckState = 0;
 
     bool colourOk = false;
-    const qint64 colour = TextColor.trimmed().toLongLong(&colourOk);
+    const qint64 colour = request.TextColor.trimmed().toLongLong(&colourOk);
     if (!colourOk) {
         Forget();
         return;
@@ -93,8 +94,8 @@ void MsgFormWindow::MyMsgBox(const QString &Message, const QString &Caption, con
     palette.setColor(QPalette::WindowText, ColourFromValue(colour));
     text1->setPalette(palette);
 
-    const QString caption = Caption.isEmpty() ? QLatin1Char(' ') + ProgramTitle : Caption;
-    const QString firstButton = FirstButton.isEmpty() ? QStringLiteral("ok") : FirstButton;
+    const QString caption = request.Caption.isEmpty() ? QLatin1Char(' ') + ProgramTitle : request.Caption;
+    const QString firstButton = request.FirstButton.isEmpty() ? QStringLiteral("ok") : request.FirstButton;
 
     // Modal over the main window; made its child before anything is measured or placed.
     QWidget *owner = DialogOwner();
@@ -118,10 +119,16 @@ void MsgFormWindow::MyMsgBox(const QString &Message, const QString &Caption, con
     const double messageWidth = std::max(WidthTw(text1) + Across(15), checkWidth);
     const double messageHeight = HeightTw(text1);
 
-    const double buttonWidth = Across(60);
+    // Buttons and caption measured in the fonts in use: no caption or title is cut.
+    BoxBut->setText(firstButton);
+    But2->setText(SecondButton);
+    const double buttonWidth = std::max({Across(60), PixelsToTwipsX(BoxBut->sizeHint().width()),
+                                         SecondButton.isEmpty() ? 0.0 : PixelsToTwipsX(But2->sizeHint().width())});
     const double buttonHeight = Down(25);
+    const double buttonsWidth = (SecondButton.isEmpty() ? 1 : 2) * buttonWidth + Across(15);
+    const double captionWidth = PixelsToTwipsX(TitleBarTextWidth(this, caption));
 
-    const double windowWidth = messageWidth + Across(15);
+    const double windowWidth = std::max({messageWidth + Across(15), buttonsWidth, captionWidth});
     const double windowHeight = messageHeight + buttonHeight + Down(35) + checkRowHeight;
     ResizeTw(this, windowWidth, windowHeight);
 
@@ -129,12 +136,11 @@ void MsgFormWindow::MyMsgBox(const QString &Message, const QString &Caption, con
     const bool twoButtons = !SecondButton.isEmpty();
     if (twoButtons) {
         ResizeTw(But2, buttonWidth, buttonHeight);
-        But2->setText(SecondButton);
         But2->setVisible(true);
     }
 
-    if (Left > 0)
-        MoveTw(this, Left, Top);
+    if (request.Left > 0)
+        MoveTw(this, request.Left, request.Top);
     else
         MoveTw(this, (ScreenWidthTwips() - ScaleWidthTw(this)) / 2, (ScreenHeightTwips() - ScaleHeightTw(this)) / 2);
 
@@ -153,12 +159,12 @@ void MsgFormWindow::MyMsgBox(const QString &Message, const QString &Caption, con
         DoNotShowB->setVisible(true);
     }
 
-    const Qt::Alignment horizontal = Alignment == QLatin1String("left") ? Qt::AlignLeft
-        : Alignment == QLatin1String("right")                           ? Qt::AlignRight
+    const Qt::Alignment horizontal = request.Alignment == QLatin1String("left") ? Qt::AlignLeft
+        : request.Alignment == QLatin1String("right")                           ? Qt::AlignRight
                                                                         : Qt::AlignHCenter;
     text1->setAlignment(horizontal | Qt::AlignVCenter);
 
-    if (NoBeep == 0)
+    if (!request.NoBeep)
         Beep();
 
     text1->setVisible(true);
@@ -204,23 +210,26 @@ void MsgFormWindow::StoreCheckState()
 
 void MsgFormWindow::Forget()
 {
-    if (g_msgForm == this) {
-        g_msgForm = nullptr;
+    if (g_msgForm.existing() == this) {
+        g_msgForm.forget(this);
         deleteLater();
     }
 }
 
 MsgFormWindow *MsgForm()
 {
-    if (!g_msgForm)
-        g_msgForm = new MsgFormWindow;
-    return g_msgForm;
+    return g_msgForm.instance();
 }
 
-void MyMsgBox(const QString &Message, const QString &Caption, const QString &FirstButton, const QString &SpareText,
-              const QString &Alignment, float Left, float Top, const QString &SecondButton, const QString &CheckBoxText,
-              int SpareNumber, int NoBeep, const QString &TextColor)
+void MyMsgBox(const MsgBoxRequest &request)
 {
-    MsgForm()->MyMsgBox(Message, Caption, FirstButton, SpareText, Alignment, Left, Top, SecondButton, CheckBoxText,
-                        SpareNumber, NoBeep, TextColor);
+    MsgForm()->MyMsgBox(request);
+}
+
+void MyMsgBox(const QString &Message, const QString &Caption, const QString &FirstButton, const QString &,
+              const QString &Alignment, float Left, float Top, const QString &SecondButton, const QString &CheckBoxText,
+              int, int NoBeep, const QString &TextColor)
+{
+    MyMsgBox(MsgBoxRequest{Message, Caption, FirstButton, Alignment, Left, Top, SecondButton, CheckBoxText, NoBeep != 0,
+                           TextColor});
 }

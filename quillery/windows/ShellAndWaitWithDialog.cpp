@@ -75,7 +75,7 @@ bool ShellAndWaitWithDialog(const QString &program, const QStringList &arguments
         if (now() - start > limit && !title.isEmpty()) {
             QWindow *window = bringForward(title);
             ShowStatusMessage(TimeOutTitle, false, false);
-            MyMsgBox(timeOutMessage(), "", "stop", "", "", 0, 0, "continue", "", 0, 0, "0");
+            MyMsgBox({.Message = timeOutMessage(), .FirstButton = "stop", .SecondButton = "continue"});
             if (MsgBoxAnswer == "yes") {
                 if (window)
                     window->close();

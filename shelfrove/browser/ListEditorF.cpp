@@ -1,5 +1,6 @@
 #include "shelfrove/browser/ListEditorF.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "shelfrove/browser/BrowserF.h"
 #include "shelfrove/help/HelpForm.h"
 #include "shelfrove/browser/ShelfroveDefinition.h"
@@ -13,7 +14,6 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -21,8 +21,8 @@ using namespace Shelfrove;
 
 namespace {
 
-QPointer<ListEditorWindow> g_libsF;
-QPointer<ListEditorWindow> g_searchF;
+SingleWindow<ListEditorWindow> g_libsF;
+SingleWindow<ListEditorWindow> g_searchF;
 
 struct EditorDesign
 {
@@ -314,28 +314,24 @@ void ListEditorWindow::closeEvent(QCloseEvent *event)
 
 ListEditorWindow *LibsF()
 {
-    if (!g_libsF)
-        g_libsF = new ListEditorWindow(LinkListKind::Libraries);
-    return g_libsF;
+    return g_libsF.instance([&] { return new ListEditorWindow(LinkListKind::Libraries); });
 }
 
 ListEditorWindow *SearchF()
 {
-    if (!g_searchF)
-        g_searchF = new ListEditorWindow(LinkListKind::SearchEngines);
-    return g_searchF;
+    return g_searchF.instance([&] { return new ListEditorWindow(LinkListKind::SearchEngines); });
 }
 
 void LibsFExit()
 {
-    if (g_libsF)
-        g_libsF->close();
+    if (auto *window = g_libsF.existing())
+        window->close();
 }
 
 void SearchFExit()
 {
-    if (g_searchF)
-        g_searchF->close();
+    if (auto *window = g_searchF.existing())
+        window->close();
 }
 
 bool AddLinkFromBrowser(const QString &title, const QString &url)

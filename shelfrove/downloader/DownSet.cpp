@@ -1,6 +1,7 @@
 #include "shelfrove/downloader/DownSet.h"
 
 #include "platform/forms/BrowseForFolder.h"
+#include "platform/forms/SingleWindow.h"
 #include "shelfrove/engine/DownloaderSettings.h"
 #include "shelfrove/engine/FsoFileOperations.h"
 #include "quillery/windows/MsgForm.h"
@@ -10,12 +11,11 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
 
-QPointer<DownSetDialog> g_downSet;
+SingleWindow<DownSetDialog> g_downSet;
 
 QLabel *Label(const QString &text, QWidget *parent)
 {
@@ -128,15 +128,13 @@ void DownSetDialog::ok_Click()
 
 DownSetDialog *DownSet()
 {
-    if (!g_downSet)
-        g_downSet = new DownSetDialog;
-    return g_downSet;
+    return g_downSet.instance();
 }
 
 void UnloadDownSet()
 {
-    if (g_downSet) {
-        g_downSet->close();
-        delete g_downSet.data();
+    if (DownSetDialog *dialog = g_downSet.existing()) {
+        dialog->close();
+        delete dialog;
     }
 }

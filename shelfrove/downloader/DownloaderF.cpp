@@ -1,5 +1,6 @@
 #include "shelfrove/downloader/DownloaderF.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "shelfrove/downloader/DownSet.h"
 #include "shelfrove/engine/DownloadArrays.h"
 #include "shelfrove/engine/DownloadTransfers.h"
@@ -14,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
-#include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTime>
@@ -24,7 +24,7 @@
 
 namespace {
 
-QPointer<DownloaderFWindow> g_downloaderF;
+SingleWindow<DownloaderFWindow> g_downloaderF;
 
 constexpr double ListHeightTwips = 3000;
 // How often a row's progress and byte count are repainted while blocks arrive.
@@ -325,12 +325,10 @@ void DownloaderFWindow::Form_Unload()
 
 DownloaderFWindow *DownloaderF()
 {
-    if (!g_downloaderF)
-        g_downloaderF = new DownloaderFWindow;
-    return g_downloaderF;
+    return g_downloaderF.instance();
 }
 
 bool DownloaderFLoaded()
 {
-    return !g_downloaderF.isNull();
+    return g_downloaderF.existing() != nullptr;
 }

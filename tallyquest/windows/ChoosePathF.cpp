@@ -1,5 +1,6 @@
 #include "tallyquest/windows/ChoosePathF.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "tallyquest/engine/TallyquestGlobals.h"
 #include "tallyquest/windows/SettingsF.h"
 #include "platform/forms/FormGeometry.h"
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolBar>
@@ -23,11 +23,7 @@
 
 namespace {
 
-QPointer<ChoosePathForm> &ChooserInstance()
-{
-    static QPointer<ChoosePathForm> form;
-    return form;
-}
+SingleWindow<ChoosePathForm> chooserWindow;
 
 QIcon DriveIcon(int type)
 {
@@ -54,14 +50,12 @@ bool ChooserFolderExists(const QString &path)
 
 ChoosePathForm *ChoosePathF()
 {
-    if (!ChooserInstance())
-        ChooserInstance() = new ChoosePathForm(SettingsF());
-    return ChooserInstance();
+    return chooserWindow.instance([] { return new ChoosePathForm(SettingsF()); });
 }
 
 bool ChoosePathFLoaded()
 {
-    return !ChooserInstance().isNull();
+    return chooserWindow.existing() != nullptr;
 }
 
 void ShowChoosePathF()

@@ -1,5 +1,6 @@
 #include "tallyquest/windows/SettingsF.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "tallyquest/engine/TallyquestGlobals.h"
 #include "tallyquest/engine/TallyquestSettings.h"
 #include "tallyquest/windows/ChoosePathF.h"
@@ -11,26 +12,19 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-QPointer<SettingsForm> &SettingsInstance()
-{
-    static QPointer<SettingsForm> form;
-    return form;
-}
+SingleWindow<SettingsForm> settingsWindow;
 
 } // namespace
 
 SettingsForm *SettingsF()
 {
-    if (!SettingsInstance())
-        SettingsInstance() = new SettingsForm(TallyquestF());
-    return SettingsInstance();
+    return settingsWindow.instance([] { return new SettingsForm(TallyquestF()); });
 }
 
 void ShowSettingsF()
@@ -43,8 +37,8 @@ void CloseSettingsWindows()
 {
     if (ChoosePathFLoaded())
         ChoosePathF()->close();
-    if (SettingsInstance())
-        SettingsInstance()->close();
+    if (SettingsForm *window = settingsWindow.existing())
+        window->close();
 }
 
 SettingsForm::SettingsForm(QWidget *owner)

@@ -1,15 +1,15 @@
 #include "verexa/mainwin/CommLineInfoF.h"
 
 #include "platform/forms/ModalSeam.h"
+#include "platform/forms/SingleWindow.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace verexa {
 
 namespace {
-QPointer<CommLineInfoWindow> instance;
+SingleWindow<CommLineInfoWindow> instance;
 }
 
 CommLineInfoWindow::CommLineInfoWindow(QWidget *parent) : QDialog(parent)
@@ -42,14 +42,12 @@ void CommLineInfoWindow::ShowActionReport(const QString &message, const QString 
 
 CommLineInfoWindow *CommLineInfoF()
 {
-    if (!instance)
-        instance = new CommLineInfoWindow;
-    return instance;
+    return instance.instance();
 }
 
 void UnloadCommLineInfoF()
 {
-    delete instance.data();
+    delete instance.existing();
 }
 
 } // namespace verexa

@@ -5,6 +5,7 @@
 #include "verexa/mainwin/Form1.h"
 
 #include "platform/forms/ModalSeam.h"
+#include "platform/forms/SingleWindow.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/charswin/SpecialCharacterInsertion.h"
@@ -30,7 +31,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QStatusBar>
 
 namespace verexa {
@@ -295,11 +295,12 @@ void Form1Window::showFindWindow(QWidget *owner)
 void Form1Window::showSpecialCharacters()
 {
     static SourceViewCharacterTarget target;
-    static QPointer<SpecialCharactersWindow> window;
-    if (!window) {
-        window = new SpecialCharactersWindow(target, SpecialCharactersWindow::Variant::SourceView);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-    }
+    static SingleWindow<SpecialCharactersWindow> single;
+    SpecialCharactersWindow *window = single.instance([&] {
+        auto *made = new SpecialCharactersWindow(target, SpecialCharactersWindow::Variant::SourceView);
+        made->setAttribute(Qt::WA_DeleteOnClose);
+        return made;
+    });
     window->show();
     window->raise();
 }

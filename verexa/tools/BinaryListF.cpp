@@ -1,5 +1,6 @@
 #include "verexa/tools/BinaryListF.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/text/HtmlTextReaders.h"
 #include "verexa/core/BinaryParts.h"
@@ -9,13 +10,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QListWidget>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace verexa {
 
 namespace {
-QPointer<BinaryListWindow> binaryList;
+SingleWindow<BinaryListWindow> binaryList;
 }
 
 BinaryListWindow::BinaryListWindow(QWidget *parent) : QWidget(parent, Qt::Window)
@@ -75,14 +75,12 @@ void BinaryListWindow::closeEvent(QCloseEvent *event)
 
 BinaryListWindow *BinaryListF()
 {
-    if (!binaryList)
-        binaryList = new BinaryListWindow;
-    return binaryList;
+    return binaryList.instance();
 }
 
 void UnloadBinaryListF()
 {
-    delete binaryList.data();
+    delete binaryList.existing();
 }
 
 } // namespace verexa

@@ -1,6 +1,7 @@
 #include "verexa/tools/CleanUpF.h"
 
 #include "platform/forms/ModalSeam.h"
+#include "platform/forms/SingleWindow.h"
 #include "quillery/core/FileOperations.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSounds.h"
@@ -18,7 +19,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -36,7 +36,7 @@ const QString NoFileCaption = QStringLiteral(" Book Cleaner");
 constexpr int BoxWidths[] = {40, 50, 40};
 constexpr int TextColumnsLess = 130;
 
-QPointer<CleanUpWindow> cleanerInstance;
+SingleWindow<CleanUpWindow> cleanerInstance;
 
 QTableWidgetItem *boxItem(bool checked)
 {
@@ -491,14 +491,12 @@ bool CleanUpWindow::eventFilter(QObject *watched, QEvent *event)
 
 CleanUpWindow *CleanUpF()
 {
-    if (!cleanerInstance)
-        cleanerInstance = new CleanUpWindow;
-    return cleanerInstance;
+    return cleanerInstance.instance();
 }
 
 CleanUpWindow *OpenCleanUpF()
 {
-    return cleanerInstance;
+    return cleanerInstance.existing();
 }
 
 } // namespace verexa

@@ -2,6 +2,7 @@
 
 #include "platform/codepage/CodePage.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/forms/SingleWindow.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -27,7 +27,7 @@ namespace verexa {
 
 namespace {
 
-QPointer<EditHtmlWindow> editorInstance;
+SingleWindow<EditHtmlWindow> editorInstance;
 
 // How many characters after a click are looked at for one to show.
 constexpr int CodeLookAhead = 20;
@@ -250,9 +250,7 @@ void EditHtmlWindow::ShowFindWindow()
 
 EditHtmlWindow *EditHtmlWbF()
 {
-    if (!editorInstance)
-        editorInstance = new EditHtmlWindow;
-    return editorInstance;
+    return editorInstance.instance();
 }
 
 } // namespace verexa

@@ -1,5 +1,6 @@
 #include "verexa/tools/FbTagListF.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "verexa/core/TagLists.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/editor/SourceViewAccess.h"
@@ -11,13 +12,12 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 
 namespace verexa {
 
 namespace {
-QPointer<FbTagListWindow> tagListWindow;
+SingleWindow<FbTagListWindow> tagListWindow;
 }
 
 FbTagListWindow::FbTagListWindow(QWidget *parent) : QWidget(parent, Qt::Tool)
@@ -88,9 +88,7 @@ void FbTagListWindow::changeEvent(QEvent *event)
 
 FbTagListWindow *FbTagListF(QWidget *owner)
 {
-    if (!tagListWindow)
-        tagListWindow = new FbTagListWindow(owner);
-    return tagListWindow;
+    return tagListWindow.instance([&] { return new FbTagListWindow(owner); });
 }
 
 } // namespace verexa

@@ -1,5 +1,6 @@
 #include "verexa/tools/ImageViewerF.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "platform/image/ImageService.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPixmap>
-#include <QPointer>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -19,7 +19,7 @@
 namespace verexa {
 
 namespace {
-QPointer<ImageViewerWindow> imageViewer;
+SingleWindow<ImageViewerWindow> imageViewer;
 // The first panel's width of the design, in twips.
 constexpr int SizePanelTwips = 900;
 }
@@ -98,14 +98,12 @@ void ImageViewerWindow::resizeEvent(QResizeEvent *event)
 
 ImageViewerWindow *ImageViewerF()
 {
-    if (!imageViewer)
-        imageViewer = new ImageViewerWindow;
-    return imageViewer;
+    return imageViewer.instance();
 }
 
 void UnloadImageViewerF()
 {
-    delete imageViewer.data();
+    delete imageViewer.existing();
 }
 
 } // namespace verexa

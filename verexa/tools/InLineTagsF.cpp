@@ -1,5 +1,6 @@
 #include "verexa/tools/InLineTagsF.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "verexa/core/TagLists.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/tools/ListFunctions.h"
@@ -7,13 +8,12 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 
 namespace verexa {
 
 namespace {
-QPointer<InLineTagsWindow> inLineTagsWindow;
+SingleWindow<InLineTagsWindow> inLineTagsWindow;
 }
 
 InLineTagsWindow::InLineTagsWindow(QWidget *parent) : QWidget(parent, Qt::Tool)
@@ -82,9 +82,7 @@ bool InLineTagsWindow::eventFilter(QObject *watched, QEvent *event)
 
 InLineTagsWindow *InLineTagsF(QWidget *owner)
 {
-    if (!inLineTagsWindow)
-        inLineTagsWindow = new InLineTagsWindow(owner);
-    return inLineTagsWindow;
+    return inLineTagsWindow.instance([&] { return new InLineTagsWindow(owner); });
 }
 
 } // namespace verexa

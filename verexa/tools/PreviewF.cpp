@@ -1,16 +1,16 @@
 #include "verexa/tools/PreviewF.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 #include <QWindow>
 
 namespace verexa {
 
 namespace {
-QPointer<PreviewWindow> previewWindow;
+SingleWindow<PreviewWindow> previewWindow;
 }
 
 PreviewWindow::PreviewWindow(QWidget *parent) : QWidget(parent, Qt::Window)
@@ -41,19 +41,17 @@ void PreviewWindow::PlaceBelow(int top)
 
 PreviewWindow *PreviewF(QWidget *owner)
 {
-    if (!previewWindow)
-        previewWindow = new PreviewWindow(owner);
-    return previewWindow;
+    return previewWindow.instance([&] { return new PreviewWindow(owner); });
 }
 
 bool PreviewExists()
 {
-    return !previewWindow.isNull();
+    return previewWindow.existing() != nullptr;
 }
 
 void UnloadPreviewF()
 {
-    delete previewWindow.data();
+    delete previewWindow.existing();
 }
 
 } // namespace verexa

@@ -1,11 +1,11 @@
 #include "verexa/tools/SchemaViewerF.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/fragment/SourceTags.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QSyntaxHighlighter>
 #include <QVBoxLayout>
@@ -17,7 +17,7 @@ namespace verexa {
 
 namespace {
 
-QPointer<SchemaViewerWindow> viewer;
+SingleWindow<SchemaViewerWindow> viewer;
 
 QTextCharFormat coloured(const QColor &colour)
 {
@@ -123,14 +123,12 @@ void SchemaViewerWindow::ShowShemaInWB(const QString &path)
 
 SchemaViewerWindow *SchemaViewerF()
 {
-    if (!viewer)
-        viewer = new SchemaViewerWindow;
-    return viewer;
+    return viewer.instance();
 }
 
 void UnloadSchemaViewerF()
 {
-    delete viewer.data();
+    delete viewer.existing();
 }
 
 } // namespace verexa

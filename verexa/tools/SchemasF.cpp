@@ -1,5 +1,6 @@
 #include "verexa/tools/SchemasF.h"
 
+#include "platform/forms/SingleWindow.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
 #include "verexa/core/VerexaDefinition.h"
@@ -12,7 +13,6 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLocale>
-#include <QPointer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -20,7 +20,7 @@ namespace verexa {
 
 namespace {
 
-QPointer<SchemasWindow> schemaList;
+SingleWindow<SchemasWindow> schemaList;
 
 struct Column {
     const char *caption;
@@ -89,14 +89,12 @@ void ShowSchemasF()
 
 SchemasWindow *SchemasF()
 {
-    if (!schemaList)
-        schemaList = new SchemasWindow;
-    return schemaList;
+    return schemaList.instance();
 }
 
 void UnloadSchemasF()
 {
-    delete schemaList.data();
+    delete schemaList.existing();
 }
 
 void UnloadPictureWindows()

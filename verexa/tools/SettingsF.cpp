@@ -1,6 +1,7 @@
 #include "verexa/tools/SettingsF.h"
 
 #include "platform/forms/ModalSeam.h"
+#include "platform/forms/SingleWindow.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/readerwin/ColourPickerWindow.h"
@@ -27,7 +28,7 @@ namespace verexa {
 
 namespace {
 
-QPointer<SettingsWindow> settingsWindow;
+SingleWindow<SettingsWindow> settingsWindow;
 
 const QStringList InputEncodingNames{QStringLiteral("original"), QStringLiteral("windows-1251"),
                                      QStringLiteral("windows-1252"), QStringLiteral("windows-1250"),
@@ -376,14 +377,12 @@ void SettingsWindow::closeEvent(QCloseEvent *event)
 
 SettingsWindow *SettingsF(QWidget *owner)
 {
-    if (!settingsWindow)
-        settingsWindow = new SettingsWindow(owner);
-    return settingsWindow;
+    return settingsWindow.instance([&] { return new SettingsWindow(owner); });
 }
 
 bool SettingsExists()
 {
-    return !settingsWindow.isNull();
+    return settingsWindow.existing() != nullptr;
 }
 
 } // namespace verexa

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include <QThread>
 
 #include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -308,6 +310,27 @@ TEST_F(Fb2WindowTest, OptionsAndLayout)
     EXPECT_TRUE(asked.contains(Fb2DefaultFolder));
     EXPECT_TRUE(QDir(Fb2DefaultFolder).exists());
     Fb2DefaultFolder = fb2Folder;
+}
+
+TEST_F(Fb2WindowTest, LabelsAndOptionBoxesFitTheirTextInTheFontsInUse)
+{
+    for (QLabel *label : {window->Label1, window->Label3})
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    for (QCheckBox *box : window->findChildren<QCheckBox *>()) {
+        if (box == window->RemoveEmptyLinesB) // kept outside the window by design
+            continue;
+        SCOPED_TRACE(box->text().toStdString());
+        EXPECT_GE(box->width(), box->sizeHint().width());
+        EXPECT_TRUE(window->rect().contains(box->geometry()));
+    }
+    // A field beside its caption leaves the caption's text uncovered, and the column still holds it.
+    const std::pair<QCheckBox *, QWidget *> captioned[] = {{window->IdStart, window->IdStartT},
+                                                           {window->DashesLength, window->DashesLengthL},
+                                                           {window->EncodingL, window->EncodingT}};
+    for (const auto &[caption, field] : captioned) {
+        EXPECT_GE(field->x(), caption->x() + caption->sizeHint().width()) << caption->text().toStdString();
+        EXPECT_LE(field->geometry().right(), window->Frame1->geometry().right());
+    }
 }
 
 TEST_F(Fb2WindowTest, MakeBookWritesAValidFileAndStartsVerexa)

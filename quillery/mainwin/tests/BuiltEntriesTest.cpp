@@ -88,6 +88,47 @@ TEST_F(BuiltEntriesTest, StructureKeepingKeysAndOneUndoForEach)
     KeepBookFormat = savedKeep;
 }
 
+TEST_F(BuiltEntriesTest, HomeAndEndLeaveTheCaretWhereTheNextKeyShouldType)
+{
+    const QString savedMode = ScrollMode;
+    QByteArray page = "<HTML><BODY><DIV>Once upon a time.</DIV>";
+    for (int i = 0; i < 150; ++i)
+        page += "<DIV>a line between</DIV>";
+    page += "<DIV>My name is Ann.</DIV></BODY></HTML>";
+    StartOn("Story.html0", page);
+    const QString original = BodyText();
+    const QString start = "Once upon a time.", last = "My name is Ann.";
+    const struct
+    {
+        const char *what;
+        const char *mode;
+        const char *caretAfter; // where the caret stands before the key
+        int key;
+        QString typedAt; // the text with "Z" where it should land
+    } cases[] = {
+        // The browser's own scrolling: the keys keep to the caret's line.
+        {"Home in MS", "MS", "My name", Qt::Key_Home, QString(original).replace(last, "Z" + last)},
+        {"End in MS", "MS", "My", Qt::Key_End, QString(original).replace(last, last + "Z")},
+        // Own page scrolling: the view goes to the first or last page and the caret with it.
+        {"Home in PM", "PM", "My name", Qt::Key_Home, "Z" + original},
+        {"End in PM", "PM", "Once", Qt::Key_End, QString(original).replace(last, last + "Z")},
+    };
+    for (const auto &c : cases) {
+        ScrollMode = c.mode;
+        TextRange range = selectionOf(*form->FileDoc).createRange();
+        range.moveToElementText(form->FileDoc->body());
+        ASSERT_TRUE(range.findText(c.caretAfter));
+        range.collapse(false);
+        range.select();
+        Press(c.key);
+        Type("Z");
+        EXPECT_EQ(BodyText(), c.typedAt) << c.what;
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_EQ(BodyText(), original) << c.what;
+    }
+    ScrollMode = savedMode;
+}
+
 TEST_F(BuiltEntriesTest, CutAndPasteMoveAWholeParagraphAndUndoStepsBack)
 {
     const qint16 savedKeep = KeepBookFormat;

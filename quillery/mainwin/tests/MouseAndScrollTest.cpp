@@ -7,6 +7,7 @@
 #include "platform/web/TextRange.h"
 
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTimer>
 
 namespace {
@@ -103,13 +104,13 @@ TEST_F(MouseAndScrollTest, ATripleClickSelectsTheDoubleClickedWordAgainUnlessShi
     ASSERT_TRUE(TripleClickPending);
     Click(ann);
     EXPECT_FALSE(TripleClickPending);
-    QTest::qWait(10);
-    EXPECT_EQ(Selected().trimmed(), "Ann");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Selected().trimmed() == "Ann"; }, 2000)) << Selected().toStdString();
 
     // The clock runs out: the next click is an ordinary one.
     doubleClick();
+    QSignalSpy ranOut(form->TimerTripleClick, &QTimer::timeout);
     form->TimerTripleClick->start(0); // the clock runs out at once
-    QTest::qWait(20);
+    ASSERT_TRUE(ranOut.wait(2000));
     EXPECT_FALSE(TripleClickPending);
     Click(ann);
     EXPECT_TRUE(Selected().isEmpty());

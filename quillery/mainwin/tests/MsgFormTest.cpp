@@ -134,7 +134,7 @@ TEST_F(MsgFormTest, WindowIsSizedFromTheMeasuredMessage)
         outerWidth = WidthTw(b);
         QTest::mouseClick(b->But2, Qt::LeftButton);
     });
-    MyMsgBox(message, "", "", "", "", 0, 0, "no", tick);
+    MyMsgBox({.Message = message, .SecondButton = "no", .CheckBoxText = tick});
     const int wideW = tickText.width() + 15 + 15;
     const int row = checkHeight + 2;
     const int tallH = text.height() + 60 + row;
@@ -145,6 +145,34 @@ TEST_F(MsgFormTest, WindowIsSizedFromTheMeasuredMessage)
     EXPECT_EQ(second.left(), std::lround(wideW / 2.0 + 4));
     EXPECT_EQ(check, QRect(5, tallH - row - 25, tickText.width() + 15, checkHeight));
     EXPECT_EQ(MsgBoxAnswer, "no");
+}
+
+TEST_F(MsgFormTest, ALongCaptionAndLongButtonTextsAreNotCut)
+{
+    // The close question's own texts over a message shorter than its caption.
+    int width = 0, captionNeeds = 0;
+    QRect first, second;
+    QString secondText;
+    Answer([&](MsgFormWindow *b) {
+        width = b->width();
+        captionNeeds = TitleBarTextWidth(b, b->windowTitle());
+        first = b->BoxBut->geometry();
+        second = b->But2->geometry();
+        secondText = b->But2->text();
+        for (QPushButton *button : {b->BoxBut, b->But2})
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        QTest::mouseClick(b->BoxBut, Qt::LeftButton);
+    });
+    MyMsgBox({.Message = "Save?",
+              .Caption = "Leafwright message",
+              .FirstButton = "yes",
+              .SecondButton = "continue without saving",
+              .NoBeep = true});
+    EXPECT_GE(width, captionNeeds);
+    EXPECT_EQ(secondText, "continue without saving");
+    EXPECT_GE(first.left(), 0);
+    EXPECT_LE(second.right(), width);
+    EXPECT_FALSE(first.intersects(second));
 }
 
 TEST_F(MsgFormTest, PlacementAndAlignment)
@@ -187,7 +215,7 @@ TEST_F(MsgFormTest, ABadColourShowsNothingAndLeavesNoOldAnswer)
 {
     MsgBoxAnswer = "yes";
     MsgBoxCheckState = 1;
-    MyMsgBox("not shown", "", "", "", "", 0, 0, "", "", 0, 1, "red");
+    MyMsgBox({.Message = "not shown", .NoBeep = true, .TextColor = "red"});
     EXPECT_EQ(MsgBoxAnswer, "");
     EXPECT_EQ(MsgBoxCheckState, 0);
 
@@ -196,6 +224,6 @@ TEST_F(MsgFormTest, ABadColourShowsNothingAndLeavesNoOldAnswer)
         colour = b->text1->palette().color(QPalette::WindowText);
         b->close();
     });
-    MyMsgBox("blue text", "", "", "", "", 0, 0, "", "", 0, 1, QString::number(255 * 65536));
+    MyMsgBox({.Message = "blue text", .NoBeep = true, .TextColor = QString::number(255 * 65536)});
     EXPECT_EQ(colour, QColor(0, 0, 255));
 }

@@ -8,6 +8,8 @@
 #include "platform/scoped/ScopedChange.h"
 
 #include <QAction>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
 
@@ -48,13 +50,21 @@ TEST_F(ToolFloatWindowTest, ArrangesExpandedAndShrunkAgainstTheMainWindowsRightE
     tool->show();
     const int wC = ButtonWidth(tool->ToolbarCorrect);
     const int wF = ButtonWidth(tool->ToolbarFormat);
-    EXPECT_EQ(tool->width(), qRound(wC + wF + 6.5 + 2 * BorderWidthPx));
+    // As wide as its strips, or as its caption's text where that is wider, and no wider.
+    const auto expectWidth = [tool](int strips) {
+        const int text = QFontMetrics(tool->Cap->font()).horizontalAdvance(tool->Cap->text());
+        EXPECT_GE(tool->width(), strips);
+        EXPECT_GE(tool->Cap->width(), text) << tool->Cap->text().toStdString();
+        EXPECT_TRUE(tool->width() == strips || tool->Cap->width() - text <= 1) << tool->width();
+        EXPECT_TRUE(tool->rect().contains(tool->Cap->geometry()));
+    };
+    expectWidth(qRound(wC + wF + 6.5 + 2 * BorderWidthPx));
     EXPECT_EQ(tool->pos(), QPoint(MainRight(form), form->frameGeometry().y()));
     EXPECT_EQ(tool->Cap->text(), "Corrector");
     EXPECT_EQ(ShowToolFloat, -1);
 
     tool->ToolbarClose_ButtonClick("ShrinkExpand");
-    EXPECT_EQ(tool->width(), qRound(2 * wC + 12.5));
+    expectWidth(qRound(2 * wC + 12.5));
     EXPECT_EQ(tool->Cap->text(), "Cor..");
     EXPECT_TRUE(tool->ToolbarFormat->isHidden());
     EXPECT_EQ(tool->x(), MainRight(form));
@@ -64,7 +74,7 @@ TEST_F(ToolFloatWindowTest, ArrangesExpandedAndShrunkAgainstTheMainWindowsRightE
     EXPECT_GT(tool->ToolbarUpDown->x(), tool->ToolbarCorrect->x() + wC - 1);
 
     tool->ToolbarClose_ButtonClick("ShrinkExpand");
-    EXPECT_EQ(tool->width(), qRound(wC + wF + 6.5 + 2 * BorderWidthPx));
+    expectWidth(qRound(wC + wF + 6.5 + 2 * BorderWidthPx));
     EXPECT_FALSE(tool->ToolbarFormat->isHidden());
     // Every strip lies inside the window.
     for (ToolbarControl *bar : {tool->ToolbarCorrect, tool->ToolbarFormat, tool->ToolbarUpDown})

@@ -54,16 +54,22 @@ TEST(FontListFile, ReadsEveryLineEndAndCreatesOnlyTheMissingFiles)
 
     QTemporaryDir dir;
     const QString user = dir.filePath(UserFontListName), defaults = dir.filePath(DefaultFontListName);
-    EXPECT_EQ(LoadFontList(dir.path(), false), BuiltInFontNames());
+    // Missing lists are made of the installed fonts: the built-in names that are there, then the others.
+    const QStringList starting = StartingFontList();
     EXPECT_EQ(BuiltInFontNames().size(), 14);
-    EXPECT_TRUE(FileBytes(defaults).startsWith("Arial\r\nArial Black\r\n"));
-    EXPECT_TRUE(FileBytes(user).endsWith("Times New Roman\r\nVerdana\r\n"));
+    EXPECT_TRUE(starting.contains("DejaVu Serif"));
+    EXPECT_EQ(starting.mid(0, InstalledFonts(BuiltInFontNames()).size()), InstalledFonts(BuiltInFontNames()));
+    EXPECT_EQ(InstalledFonts(starting), starting);
+    EXPECT_EQ(LoadFontList(dir.path(), false), starting);
+    EXPECT_EQ(FileBytes(defaults), FileBytes(user));
+    EXPECT_TRUE(FileBytes(user).contains("DejaVu Serif\r\n"));
 
-    // A missing user list comes from the built-in names, not from a custom default list.
+    // A missing user list comes from the starting list, not from a custom default list.
     WriteBytes(defaults, "Georgia\r\nDejaVu Serif\r\n");
     QFile::remove(user);
-    EXPECT_EQ(LoadFontList(dir.path(), false), BuiltInFontNames());
+    EXPECT_EQ(LoadFontList(dir.path(), false), starting);
     EXPECT_EQ(LoadFontList(dir.path(), true), QStringList({"Georgia", "DejaVu Serif"}));
+    EXPECT_EQ(InstalledFonts({"No Such Face Anywhere", "DejaVu Serif"}), QStringList({"DejaVu Serif"}));
 }
 
 TEST(FontListFile, AFailedWriteKeepsTheOldList)
@@ -123,6 +129,9 @@ protected:
         ViewFontSize = DefaultViewFontSize = QStringLiteral("small");
         ViewFontWeight = DefaultViewFontWeight = QStringLiteral("normal");
         BookSaved = true;
+        // The user's lists as another system left them.
+        for (const QString &name : {UserFontListName, DefaultFontListName})
+            ASSERT_TRUE(WriteFontList(folder.filePath(name), BuiltInFontNames()));
         ChangeFontSetup setup;
         setup.folder = folder.path();
         setup.chooseFont = [](QWidget *) { return QStringLiteral("DejaVu Sans"); };
