@@ -122,8 +122,10 @@ void MsgFormWindow::MyMsgBox(const MsgBoxRequest &request)
     // Buttons and caption measured in the fonts in use: no caption or title is cut.
     BoxBut->setText(firstButton);
     But2->setText(SecondButton);
-    const double buttonWidth = std::max({Across(60), PixelsToTwipsX(BoxBut->sizeHint().width()),
-                                         SecondButton.isEmpty() ? 0.0 : PixelsToTwipsX(But2->sizeHint().width())});
+    // A button keeps its 60 px unless its text needs more (the style's own minimum is not a need).
+    const auto textWidth = [](const QPushButton *b) { return b->fontMetrics().horizontalAdvance(b->text()) + 16; };
+    const double buttonWidth = std::max({Across(60), PixelsToTwipsX(textWidth(BoxBut)),
+                                         SecondButton.isEmpty() ? 0.0 : PixelsToTwipsX(textWidth(But2))});
     const double buttonHeight = Down(25);
     const double buttonsWidth = (SecondButton.isEmpty() ? 1 : 2) * buttonWidth + Across(15);
     const double captionWidth = PixelsToTwipsX(TitleBarTextWidth(this, caption));

@@ -149,8 +149,8 @@ TEST_F(ShowBookTest, EReaderBooksReachTheirOwnDriver)
         {"bad.kml", "cannot convert kml-file to html-file"},
         {"bad.rb", "cannot convert rb-file to Leafwright format"},
         {"bad.tcr", "cannot convert tcr-file to Leafwright format"},
-        {"bad.pdb", "cannot unpack Palm-file"},
-        {"bad.prc", "cannot unpack Palm-file"},
+        {"bad.pdb", "the file is damaged: it ends inside its header"},
+        {"bad.prc", "the file is damaged: it ends inside its header"},
     };
     for (const auto &c : cases) {
         const QString path = Path(QString("books/") + c.name);

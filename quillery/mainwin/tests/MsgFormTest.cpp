@@ -101,7 +101,8 @@ TEST_F(MsgFormTest, EmptyCaptionAndButtonGetTheProgramDefaults)
 
 TEST_F(MsgFormTest, WindowIsSizedFromTheMeasuredMessage)
 {
-    const QString message = "one line of a message";
+    // Long enough that the message, not the window's title, sets the width.
+    const QString message = "one line of a message, longer than the title of its window";
     const QSize text = Measured(message);
     QRect label, button, second;
     double outerWidth = 0, outerHeight = 0;
@@ -121,7 +122,7 @@ TEST_F(MsgFormTest, WindowIsSizedFromTheMeasuredMessage)
     EXPECT_EQ(button, QRect(std::lround((windowW - 60) / 2.0), windowH - 25 - 27, 60, 25));
 
     // Two buttons stand 8 px apart about the middle; a check box wider than the message widens both.
-    const QString tick = "a much longer check box text than the message";
+    const QString tick = "a check box text that is much longer than the message above it, so that it widens both";
     const QSize tickText = Measured(tick);
     QRect check;
     int checkHeight = 0;
