@@ -212,13 +212,13 @@ bool TableColumnResizer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != handle_)
         return false;
-    auto *mouse = static_cast<QMouseEvent *>(event);
+    // Only a mouse event may be read as one: the handle's show and paint events pass here too.
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        StartResize(mouse->globalPosition().toPoint());
+        StartResize(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
         return true;
     case QEvent::MouseMove:
-        DragResize(mouse->globalPosition().toPoint());
+        DragResize(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
         return true;
     case QEvent::MouseButtonRelease:
         EndResize();
