@@ -136,6 +136,10 @@ Form1Window::Form1Window()
 
 Form1Window::~Form1Window()
 {
+    // The child windows die later, in the base destructor, and still signal on the way (the book view
+    // loses the focus as the window closes): nothing of theirs may reach this window once it is gone.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
     RemoveBuiltEntryOwners();
     RemoveBookEditorHost(this);
     if (InstalledStatusServices() == this)
