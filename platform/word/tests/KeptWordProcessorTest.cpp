@@ -63,7 +63,7 @@ protected:
         oldTmpDir = qgetenv("TMPDIR");
         qputenv("TMPDIR", (dir + "/user-tmp").toUtf8());
         writeBytes(dir + "/note.rtf", SmallRtf);
-        writeBytes(dir + "/other.rtf", SmallRtf + "{\\rtf1 Second}");
+        writeBytes(dir + "/other.rtf", "{\\rtf1\\ansi Second book\\par}");
     }
     void TearDown() override
     {
