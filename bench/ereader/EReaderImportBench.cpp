@@ -142,38 +142,9 @@ void BM_RbExtraction(benchmark::State &state)
 }
 BENCHMARK(BM_RbExtraction)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A prepared package of 5 MB in 50 parts, written by a stand-in extractor.
-void BM_LitJoinAsIs(benchmark::State &state)
-{
-    QTemporaryDir folder;
-    SetUpProgram(folder, "lit");
-    KeepBookFormat = 0;
-    ReformatHtml = 0;
-    const QString package = folder.path() + QStringLiteral("/package");
-    QDir().mkpath(package);
-    QByteArray items;
-    const auto pages = Pages(RealText(5 * MB), 50);
-    for (const auto &[name, page] : pages) {
-        WriteFile(package + QLatin1Char('/') + QString::fromLatin1(name), page);
-        items += "<item id=\"" + name + "\" href=\"" + name + "\" media-type=\"text/x-oeb1-document\" />\n";
-    }
-    WriteFile(package + QStringLiteral("/book.opf"),
-              "<package><metadata><dc:Title>Book</dc:Title></metadata><manifest>\n" + items + "</manifest></package>");
-    const QString clit = folder.path() + QStringLiteral("/Tools/clit");
-    WriteFile(clit, "#!/bin/sh\ncp -r \"" + package.toUtf8() + "\"/. \"$2\"\n");
-    QFile::setPermissions(clit, QFile::permissions(clit) | QFile::ExeOwner);
-    const QString lit = folder.path() + QStringLiteral("/book.lit");
-    WriteFile(lit, "ITOLITLS");
-    QString book;
-    for (auto _ : state)
-        book = ImportLitFile(lit);
-    Report(state, book, 5 * MB);
-}
-BENCHMARK(BM_LitJoinAsIs)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// A LIT package of the pages, unpacked by a stand-in extractor (Debian's
-// cannot make LIT books); the word processor's part is what is measured.
-QString SmallLitBook(const QTemporaryDir &folder, const QList<QPair<QByteArray, QByteArray>> &pages)
+// A LIT book of the pages: a prepared package, unpacked by a stand-in
+// extractor (Debian's cannot make LIT books).
+QString LitBookOfPages(const QTemporaryDir &folder, const QList<QPair<QByteArray, QByteArray>> &pages)
 {
     const QString package = folder.path() + QStringLiteral("/package");
     QDir().mkpath(package);
@@ -191,6 +162,21 @@ QString SmallLitBook(const QTemporaryDir &folder, const QList<QPair<QByteArray, 
     WriteFile(lit, "ITOLITLS");
     return lit;
 }
+
+// A package of 5 MB in 50 parts.
+void BM_LitJoinAsIs(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    SetUpProgram(folder, "lit");
+    KeepBookFormat = 0;
+    ReformatHtml = 0;
+    const QString lit = LitBookOfPages(folder, Pages(RealText(5 * MB), 50));
+    QString book;
+    for (auto _ : state)
+        book = ImportLitFile(lit);
+    Report(state, book, 5 * MB);
+}
+BENCHMARK(BM_LitJoinAsIs)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A small book (20 KB of text in two pages) imported twice keeping its format:
 // "book" 0 LIT, 1 Rocket eBook, 2 web page; "kept" 1 through the word processor
@@ -210,7 +196,7 @@ void BM_OfficeImportTwice(benchmark::State &state)
     const auto pages = Pages(RealText(20 * 1024), 2);
     QString input = folder.path() + QStringLiteral("/book.") + QLatin1String(extensions[kind]);
     if (kind == 0)
-        input = SmallLitBook(folder, pages);
+        input = LitBookOfPages(folder, pages);
     else if (kind == 1)
         WriteFile(input, RbContainer(pages));
     else
