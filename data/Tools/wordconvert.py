@@ -5,6 +5,9 @@
 #
 #   wordconvert.py PIPE WAIT TARGET OUTPUT INPUT   converts INPUT into OUTPUT
 #   wordconvert.py PIPE WAIT --stop                 ends the word processor
+#   wordconvert.py PIPE WAIT --guard GROUP FOLDER   once the program that started
+#       this guard has gone (it crashed or was killed), ends the word processor,
+#       kills what is left of its process group and removes its folder
 #
 # WAIT is how many seconds to keep trying to reach the pipe (the word processor
 # may still be starting). TARGET is what the one-off run takes after
@@ -14,6 +17,9 @@
 #
 # Exit codes: 0 done; 1 the conversion failed; 2 the pipe did not answer in
 # time; 3 this Python has no bridge to the word processor; 4 wrong arguments.
+import os
+import shutil
+import signal
 import sys
 import time
 
@@ -63,13 +69,44 @@ def convert(desktop, target, output, source):
         document.close(True)
 
 
+def stop(pipe, wait):
+    desktop = connect(pipe, wait)
+    try:
+        desktop.terminate()
+    except Exception:
+        pass  # the bridge goes down with the word processor
+
+
+def group_alive(group):
+    try:
+        os.killpg(group, 0)
+        return True
+    except OSError:
+        return False
+
+
+def guard(pipe, wait, group, folder):
+    program = os.getppid()
+    while os.getppid() == program:
+        time.sleep(0.5)
+    try:
+        stop(pipe, wait)
+    except SystemExit:
+        pass
+    deadline = time.monotonic() + 2 * wait
+    while group_alive(group) and time.monotonic() < deadline:
+        time.sleep(0.1)
+    if group_alive(group):
+        os.killpg(group, signal.SIGKILL)
+    shutil.rmtree(folder, ignore_errors=True)
+
+
 def main(args):
     if len(args) == 3 and args[2] == "--stop":
-        desktop = connect(args[0], float(args[1]))
-        try:
-            desktop.terminate()
-        except Exception:
-            pass  # the bridge goes down with the word processor
+        stop(args[0], float(args[1]))
+        return 0
+    if len(args) == 5 and args[2] == "--guard":
+        guard(args[0], float(args[1]), int(args[3]), args[4])
         return 0
     if len(args) != 5:
         return 4

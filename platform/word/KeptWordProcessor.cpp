@@ -113,7 +113,14 @@ bool KeptWordProcessor::start()
     // Its temporary files go into its own folder, so that nothing of it is left once that is removed.
     m_office.reset(StartWatchedProgram(QLatin1String(WordProgramName), arguments, m_folder->path(), QString(),
                                        {QStringLiteral("TMPDIR=") + temporary}));
-    return m_office != nullptr;
+    if (!m_office)
+        return false;
+    // Should the program crash or be killed, the guard ends the word processor
+    // and removes its folder; stopped with it otherwise.
+    m_guard.reset(StartWatchedProgram(ConverterScriptPath(),
+                                      {m_pipe, QString::number(KeptStopAnswerSeconds), QStringLiteral("--guard"),
+                                       QString::number(m_office->processId()), m_folder->path()}));
+    return true;
 }
 
 KeptWordProcessor::Attempt KeptWordProcessor::runScript(const QString &script, const QStringList &arguments,
@@ -204,6 +211,9 @@ std::optional<WordResult> KeptWordProcessor::convert(const WordRequest &request)
 
 void KeptWordProcessor::stop()
 {
+    if (m_guard)
+        StopProgram(m_guard.get());
+    m_guard.reset();
     if (m_office) {
         if (!Ended(*m_office)) {
             // Asked first: it then removes its pipes and temporary files itself.

@@ -5,7 +5,8 @@
 // program folder's Tools folder hands it one file per request. Its profile and
 // temporary files live in a folder of its own (mode 0700) under the user's
 // temporary folder, removed when it stops; it is never shared with another
-// copy of the program or another user.
+// copy of the program or another user. A guard (the same script) ends it
+// should the program crash.
 #pragma once
 
 #include "platform/word/WordProcessor.h"
@@ -56,6 +57,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<QProcess> m_office;
+    std::unique_ptr<QProcess> m_guard; // ends the word processor should the program end without stopping it
     QString m_pipe;
     QString m_profileUrl;
     int m_starts = 0;
