@@ -66,6 +66,8 @@ asan)
     export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+    # Leaks kept inside system libraries (each named there) are not ours to mend.
+    export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/cmake/lsan-suppressions.txt}
     ctest --test-dir "$build" -j "${JOBS:-$(nproc)}" --output-on-failure --timeout 900 ${1:+-R "$1"}
     ;;
 run)
