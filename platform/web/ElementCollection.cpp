@@ -10,6 +10,10 @@ struct ElementCollection::Data
     std::shared_ptr<Data> base; // tags() of another collection filters its members
 
     std::vector<Node *> cache;
+    // A summarised scan stopped at scanFrom and ends at scanEnd; other
+    // collections are gathered whole (scanFrom == scanEnd).
+    size_t scanFrom = 0;
+    size_t scanEnd = 0;
     quint64 cachedFor = 0;
     const HtmlDocument *cachedDocument = nullptr;
 };
@@ -104,34 +108,51 @@ ElementCollection::ElementCollection(NodePtr root, Filter filter, const QString 
 
 const std::vector<Node *> &ElementCollection::members() const
 {
+    return membersUpTo(SIZE_MAX);
+}
+
+const std::vector<Node *> &ElementCollection::membersUpTo(size_t needed) const
+{
     static const std::vector<Node *> none;
     if (!d || !d->root)
         return none;
     HtmlDocument *doc = d->root->ownerDocument();
     if (doc && d->filter == Filter::All && !d->base && d->root->type == NodeType::Document)
         return doc->elementOrder();
-    if (doc && doc == d->cachedDocument && d->cachedFor == doc->contentVersion())
+    const bool current = doc && doc == d->cachedDocument && d->cachedFor == doc->contentVersion();
+    if (current && (d->scanFrom >= d->scanEnd || d->cache.size() >= needed))
         return d->cache;
-    d->cachedDocument = doc;
-    d->cachedFor = doc ? doc->contentVersion() : 0;
-    d->cache.clear();
-
-    // Connected descendants are filtered on the document's order summary.
-    const bool summarised = d->filter == Filter::All || d->filter == Filter::Tag || d->filter == Filter::IdOrName
-        || d->filter == Filter::Anchors || d->filter == Filter::Links;
-    if (doc && !d->base && summarised) {
-        if (d->root->type == NodeType::Document) {
-            doc->matchingElements(0, doc->elementOrder().size(), d->filter, d->key, d->cache);
-            return d->cache;
-        }
-        int first = doc->indexOf(*d->root);
-        if (first >= 0) {
-            doc->matchingElements(size_t(first) + 1, size_t(d->root->lastDescendantIndex) + 1, d->filter, d->key,
-                                  d->cache);
+    if (!current) {
+        d->cachedDocument = doc;
+        d->cachedFor = doc ? doc->contentVersion() : 0;
+        d->cache.clear();
+        d->scanFrom = d->scanEnd = 0;
+        // Connected descendants are filtered on the document's order summary,
+        // as far as the caller needs: a loop that takes the first member after
+        // each change scans up to that member, not the whole book.
+        const bool summarised = d->filter == Filter::All || d->filter == Filter::Tag
+            || d->filter == Filter::IdOrName || d->filter == Filter::Anchors || d->filter == Filter::Links;
+        if (doc && !d->base && summarised) {
+            if (d->root->type == NodeType::Document) {
+                d->scanEnd = doc->elementOrder().size();
+            } else if (int first = doc->indexOf(*d->root); first >= 0) {
+                d->scanFrom = size_t(first) + 1;
+                d->scanEnd = size_t(d->root->lastDescendantIndex) + 1;
+            } else {
+                collectAll(doc);
+                return d->cache;
+            }
+        } else {
+            collectAll(doc);
             return d->cache;
         }
     }
+    d->scanFrom = doc->matchingElements(d->scanFrom, d->scanEnd, d->filter, d->key, d->cache, needed - d->cache.size());
+    return d->cache;
+}
 
+void ElementCollection::collectAll(HtmlDocument *doc) const
+{
     std::vector<Node *> candidates;
     if (d->base) {
         ElementCollection parent;
@@ -151,7 +172,6 @@ const std::vector<Node *> &ElementCollection::members() const
         if (matches(*n, d->filter, d->key))
             d->cache.push_back(n);
     }
-    return d->cache;
 }
 
 int ElementCollection::length() const
@@ -161,8 +181,10 @@ int ElementCollection::length() const
 
 HtmlElement ElementCollection::item(int index) const
 {
-    const auto &m = members();
-    if (index < 0 || index >= int(m.size()))
+    if (index < 0)
+        return {};
+    const auto &m = membersUpTo(size_t(index) + 1);
+    if (index >= int(m.size()))
         return {};
     return HtmlElement(m[size_t(index)]);
 }

@@ -96,9 +96,10 @@ public:
     int indexOf(const Node &element) const;
     // Appends the elements at document-order positions [from, to) that pass
     // `filter` (All, Tag, IdOrName, Anchors or Links) to `out`, reading only
-    // the candidates' nodes.
-    void matchingElements(size_t from, size_t to, ElementCollection::Filter filter, const QString &key,
-                          std::vector<Node *> &out) const;
+    // the candidates' nodes, and stops once it appended `wanted` of them.
+    // Returns the position after the last one it looked at.
+    size_t matchingElements(size_t from, size_t to, ElementCollection::Filter filter, const QString &key,
+                            std::vector<Node *> &out, size_t wanted = SIZE_MAX) const;
 
     void setGeometry(ElementGeometry *value) { layoutGeometry = value; }
     ElementGeometry *geometry() const { return layoutGeometry; }
@@ -135,13 +136,21 @@ private:
     bool spliceOrder(const MutationRecord &record);
     void numberOrderUpTo(size_t end) const;
 
-    quint32 summaryOf(const Node &element) const;
+    // Beside each element of `order`: its tag's number shifted left by 3, and
+    // bits for an id (1), a name (2) and an href (4); and a short hash of its
+    // id and of its name, so that a look-up by id or name reads only the
+    // nodes that may hold it, not every node that has an id.
+    struct ElementSummary
+    {
+        quint32 bits = 0;
+        quint16 idKey = 0;
+        quint16 nameKey = 0;
+    };
+    ElementSummary summaryOf(const Node &element) const;
     void summarise(size_t from, size_t to) const;
 
     mutable std::vector<Node *> order;
-    // Beside each element of `order`: its tag's number shifted left by 3, and
-    // bits for an id (1), a name (2) and an href (4).
-    mutable std::vector<quint32> orderSummary;
+    mutable std::vector<ElementSummary> orderSummary;
     mutable QHash<QString, quint32> tagNumbers;
     mutable bool orderValid = false;
     mutable size_t numberedUpTo = 0; // order[i]->sourceIndex == i below this

@@ -58,6 +58,40 @@ TEST(Lookup, QuirksTable)
     EXPECT_TRUE(doc.all().item(-1).isNull());
 }
 
+// A command that takes the first member of a collection fetched anew after each
+// change must see every change: a new id or name, a member put in or taken out.
+TEST(Lookup, CollectionsReadFromTheFirstMemberFollowEveryChange)
+{
+    HtmlDocument doc;
+    doc.loadHtml("<body><SPAN id=title>1</SPAN><P id=subtitle>s</P><DIV name=title>2</DIV><SPAN id=Title>x</SPAN>"
+                 "<SPAN id=title>3</SPAN></body>");
+    const auto titles = [&] { return doc.getElementsByName("title"); };
+    EXPECT_EQ(titles().item(1).innerText(), "2") << "the second member read before the length";
+    EXPECT_EQ(titles().length(), 3);
+
+    const ElementCollection live = titles();
+    EXPECT_EQ(live.item(0).innerText(), "1");
+    doc.body().insertAdjacentHTML("afterBegin", "<B id=title>0</B>");
+    EXPECT_EQ(live.item(0).innerText(), "0") << "a member put in front";
+    EXPECT_EQ(live.length(), 4);
+    ASSERT_TRUE(doc.getElementById("subtitle").setAttribute("name", "title"));
+    EXPECT_EQ(live.item(2).innerText(), "s") << "a name given later";
+    EXPECT_EQ(live.length(), 5);
+
+    std::vector<QString> taken;
+    for (int k = 0, n = titles().length(); k < n; ++k) {
+        HtmlElement first = titles().item(0);
+        ASSERT_TRUE(first);
+        taken.push_back(first.innerText());
+        first.setOuterHTML("<I>" + first.innerText() + "</I>");
+    }
+    EXPECT_EQ(taken, (std::vector<QString> {"0", "1", "s", "2", "3"}));
+    EXPECT_EQ(titles().length(), 0);
+    EXPECT_TRUE(titles().item(0).isNull());
+    EXPECT_EQ(doc.getElementsByName("Title").length(), 1) << "names are case-sensitive";
+    EXPECT_EQ(doc.all().tags("I").length(), 5);
+}
+
 TEST(Lookup, ParentChainEndsAboveHtml)
 {
     HtmlDocument doc;
