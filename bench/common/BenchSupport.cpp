@@ -115,11 +115,11 @@ QString headingBook()
         if (i % 10 == 0)
             out += QStringLiteral("<HR><SPAN id=title><DIV align=center><FONT color=#001950><B>Chapter %1</B></FONT>"
                                   "</DIV></SPAN><BR>\r\n")
-                       .arg(i / 40 + 1);
+                       .arg(i / 10 + 1);
         else if (i % 10 == 5)
             out += QStringLiteral("<BR><SPAN id=subtitle><DIV align=center><FONT color=#007373><B>* * * %1</B>"
                                   "</FONT></DIV></SPAN><BR>\r\n")
-                       .arg(i / 40 + 1);
+                       .arg(i / 10 + 1);
         out += bookParagraph();
     }
     return out + QStringLiteral("<DIV id=LastPar align=justify>&nbsp;&nbsp;&nbsp;&nbsp;</DIV></body></html>");

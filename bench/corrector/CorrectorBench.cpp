@@ -1,5 +1,5 @@
-// The corrector's bulk commands on a 5 MB book rich in headings (20,000
-// paragraphs; a page break and a title every 40 paragraphs, a subtitle between
+// The corrector's bulk commands on a 5 MB book dense in headings (20,000
+// paragraphs; a page break and a title every 10 paragraphs, a subtitle between
 // them) shown in an offscreen view: each command timed until the view has
 // painted its result, then undone untimed; and the hyphenation of the book's text.
 #include "bench/common/BenchBookView.h"

@@ -2,6 +2,8 @@
 
 #include "platform/web/HtmlDocument.h"
 
+#include <algorithm>
+
 struct ElementCollection::Data
 {
     NodePtr root;
@@ -11,7 +13,9 @@ struct ElementCollection::Data
 
     std::vector<Node *> cache;
     // A summarised scan stopped at scanFrom and ends at scanEnd; other
-    // collections are gathered whole (scanFrom == scanEnd).
+    // collections are gathered whole (scanFrom == scanEnd). The document-order
+    // position of each member read by a scan.
+    std::vector<size_t> positions;
     size_t scanFrom = 0;
     size_t scanEnd = 0;
     quint64 cachedFor = 0;
@@ -122,32 +126,36 @@ const std::vector<Node *> &ElementCollection::membersUpTo(size_t needed) const
     const bool current = doc && doc == d->cachedDocument && d->cachedFor == doc->contentVersion();
     if (current && (d->scanFrom >= d->scanEnd || d->cache.size() >= needed))
         return d->cache;
+    // Connected descendants are filtered on the document's order summary, as
+    // far as the caller needs; a collection of the whole document keeps the
+    // members in front of the changes since it was read. So a command that
+    // takes the first (or the next) member after each change reads the book
+    // once in all, not once per change.
+    const bool summarised = d->filter == Filter::All || d->filter == Filter::Tag || d->filter == Filter::IdOrName
+        || d->filter == Filter::Anchors || d->filter == Filter::Links;
+    const bool wholeDocument = doc && !d->base && summarised && d->root->type == NodeType::Document;
     if (!current) {
+        const bool keeps = wholeDocument && doc == d->cachedDocument;
+        const size_t kept = keeps ? std::min(d->scanFrom, doc->unchangedBefore(d->cachedFor)) : 0;
         d->cachedDocument = doc;
         d->cachedFor = doc ? doc->contentVersion() : 0;
-        d->cache.clear();
-        d->scanFrom = d->scanEnd = 0;
-        // Connected descendants are filtered on the document's order summary,
-        // as far as the caller needs: a loop that takes the first member after
-        // each change scans up to that member, not the whole book.
-        const bool summarised = d->filter == Filter::All || d->filter == Filter::Tag
-            || d->filter == Filter::IdOrName || d->filter == Filter::Anchors || d->filter == Filter::Links;
-        if (doc && !d->base && summarised) {
-            if (d->root->type == NodeType::Document) {
-                d->scanEnd = doc->elementOrder().size();
-            } else if (int first = doc->indexOf(*d->root); first >= 0) {
-                d->scanFrom = size_t(first) + 1;
-                d->scanEnd = size_t(d->root->lastDescendantIndex) + 1;
-            } else {
-                collectAll(doc);
-                return d->cache;
-            }
+        const auto stale = std::lower_bound(d->positions.begin(), d->positions.end(), kept);
+        d->cache.resize(size_t(stale - d->positions.begin()));
+        d->positions.erase(stale, d->positions.end());
+        d->scanFrom = kept;
+        d->scanEnd = kept;
+        if (wholeDocument) {
+            d->scanEnd = doc->elementOrder().size();
+        } else if (int first = doc && !d->base && summarised ? doc->indexOf(*d->root) : -1; first >= 0) {
+            d->scanFrom = size_t(first) + 1;
+            d->scanEnd = size_t(d->root->lastDescendantIndex) + 1;
         } else {
             collectAll(doc);
             return d->cache;
         }
     }
-    d->scanFrom = doc->matchingElements(d->scanFrom, d->scanEnd, d->filter, d->key, d->cache, needed - d->cache.size());
+    d->scanFrom = doc->matchingElements(d->scanFrom, d->scanEnd, d->filter, d->key, d->cache,
+                                        needed - d->cache.size(), &d->positions);
     return d->cache;
 }
 

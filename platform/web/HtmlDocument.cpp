@@ -7,6 +7,7 @@
 #include "platform/web/HtmlCharset.h"
 #include "platform/web/HtmlParser.h"
 #include "platform/web/HtmlSerializer.h"
+#include "platform/web/SpanReplace.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -235,7 +236,7 @@ void HtmlDocument::summarise(size_t from, size_t to) const
 }
 
 size_t HtmlDocument::matchingElements(size_t from, size_t to, ElementCollection::Filter filter, const QString &key,
-                                      std::vector<Node *> &out, size_t wanted) const
+                                      std::vector<Node *> &out, size_t wanted, std::vector<size_t> *positions) const
 {
     using F = ElementCollection::Filter;
     elementOrder();
@@ -281,6 +282,8 @@ size_t HtmlDocument::matchingElements(size_t from, size_t to, ElementCollection:
     for (size_t found = 0; i < to && found < wanted; ++i) {
         if (passes(i)) {
             out.push_back(order[i]);
+            if (positions)
+                positions->push_back(i);
             ++found;
         }
     }
@@ -322,7 +325,7 @@ int HtmlDocument::findIndex(const Node &element) const
 // Moves the order along with one child-list change, in time proportional to
 // the change (plus the renumbering up to it), instead of walking the whole
 // tree again. False when the order cannot follow; it is then rebuilt.
-bool HtmlDocument::spliceOrder(const MutationRecord &record)
+bool HtmlDocument::spliceOrder(const MutationRecord &record, size_t &at)
 {
     Node &parent = *record.target;
     Node *previous = nullptr;
@@ -330,7 +333,7 @@ bool HtmlDocument::spliceOrder(const MutationRecord &record)
         if (parent.children[size_t(i)]->isElement())
             previous = parent.children[size_t(i)].get();
     }
-    size_t at = 0;
+    at = 0;
     if (previous) {
         int i = findIndex(*previous);
         if (i < 0)
@@ -360,10 +363,9 @@ bool HtmlDocument::spliceOrder(const MutationRecord &record)
         if (spliceWork > 4 * order.size() + 4096)
             return false;
     }
-    order.erase(order.begin() + at, order.begin() + at + removedCount);
-    order.insert(order.begin() + at, added.begin(), added.end());
-    orderSummary.erase(orderSummary.begin() + at, orderSummary.begin() + at + removedCount);
-    orderSummary.insert(orderSummary.begin() + at, added.size(), ElementSummary {});
+    ReplaceSpan(order, at, removedCount, added);
+    std::vector<ElementSummary> summaries(added.size());
+    ReplaceSpan(orderSummary, at, removedCount, summaries);
     summarise(at, at + added.size());
     if (numberedUpTo >= at)
         numberedUpTo = at + added.size();
@@ -371,6 +373,22 @@ bool HtmlDocument::spliceOrder(const MutationRecord &record)
     for (Node *a = &parent; a && a->isElement(); a = a->parent)
         a->lastDescendantIndex += growth;
     return true;
+}
+
+size_t HtmlDocument::unchangedBefore(quint64 version) const
+{
+    if (version >= anyVersion)
+        return SIZE_MAX;
+    if (anyVersion - version > recentChanges.size())
+        return 0;
+    size_t from = SIZE_MAX;
+    for (quint64 v = version + 1; v <= anyVersion; ++v) {
+        const ChangeMark &mark = recentChanges[v % recentChanges.size()];
+        if (mark.version != v)
+            return 0;
+        from = std::min(from, mark.from);
+    }
+    return from;
 }
 
 void HtmlDocument::buildLookups() const
@@ -533,17 +551,25 @@ bool HtmlDocument::saveFile(const QString &target) const
 void HtmlDocument::notifyMutation(MutationRecord &&record)
 {
     ++anyVersion;
+    // Where the order and its summaries may differ from before this change:
+    // text and other attributes touch neither.
+    size_t changedFrom = SIZE_MAX;
     if (record.kind == MutationRecord::Kind::DocumentLoaded) {
         orderValid = false;
     } else if (record.kind == MutationRecord::Kind::ChildList) {
-        if (orderValid && !spliceOrder(record))
+        if (orderValid && !spliceOrder(record, changedFrom))
             orderValid = false;
-    } else if (record.kind == MutationRecord::Kind::Attribute && orderValid
+    } else if (record.kind == MutationRecord::Kind::Attribute
                && (record.name == u"id" || record.name == u"name" || record.name == u"href")) {
-        int i = findIndex(*record.target);
-        if (i >= 0)
+        int i = orderValid ? findIndex(*record.target) : -1;
+        if (i >= 0) {
             orderSummary[size_t(i)] = summaryOf(*record.target);
+            changedFrom = size_t(i);
+        }
     }
+    if (!orderValid)
+        changedFrom = 0;
+    recentChanges[anyVersion % recentChanges.size()] = {anyVersion, changedFrom};
     // A listener may remove itself while being told.
     std::vector<MutationListener *> current = listeners;
     for (MutationListener *l : current) {

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -95,11 +96,18 @@ public:
     // its lastDescendantIndex is exact too.
     int indexOf(const Node &element) const;
     // Appends the elements at document-order positions [from, to) that pass
-    // `filter` (All, Tag, IdOrName, Anchors or Links) to `out`, reading only
-    // the candidates' nodes, and stops once it appended `wanted` of them.
-    // Returns the position after the last one it looked at.
+    // `filter` (All, Tag, IdOrName, Anchors or Links) to `out` (and their
+    // positions to `positions`), reading only the candidates' nodes, and stops
+    // once it appended `wanted` of them. Returns the position after the last
+    // one it looked at.
     size_t matchingElements(size_t from, size_t to, ElementCollection::Filter filter, const QString &key,
-                            std::vector<Node *> &out, size_t wanted = SIZE_MAX) const;
+                            std::vector<Node *> &out, size_t wanted = SIZE_MAX,
+                            std::vector<size_t> *positions = nullptr) const;
+    // The document-order positions below the returned one hold the same
+    // elements with the same tags, ids, names and hrefs as at `version`: a
+    // collection read then keeps its members there. 0 when that is not known
+    // (too many changes since), SIZE_MAX when nothing changed.
+    size_t unchangedBefore(quint64 version) const;
 
     void setGeometry(ElementGeometry *value) { layoutGeometry = value; }
     ElementGeometry *geometry() const { return layoutGeometry; }
@@ -133,7 +141,8 @@ private:
     // The order and an element's index without counting as a look-up.
     const std::vector<Node *> &currentOrder() const;
     int findIndex(const Node &element) const;
-    bool spliceOrder(const MutationRecord &record);
+    // `at` is where the change begins in the order.
+    bool spliceOrder(const MutationRecord &record, size_t &at);
     void numberOrderUpTo(size_t end) const;
 
     // Beside each element of `order`: its tag's number shifted left by 3, and
@@ -163,6 +172,13 @@ private:
     mutable QHash<QString, Node *> firstByName;
     mutable quint64 lookupsBuiltFor = 0;
     mutable quint64 scansFor = 0;
+    // The order position each of the latest changes began at, by version.
+    struct ChangeMark
+    {
+        quint64 version = 0;
+        size_t from = 0;
+    };
+    std::array<ChangeMark, 64> recentChanges {};
     mutable int scansSinceChange = 0;
 };
 

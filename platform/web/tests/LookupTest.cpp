@@ -90,6 +90,23 @@ TEST(Lookup, CollectionsReadFromTheFirstMemberFollowEveryChange)
     EXPECT_TRUE(titles().item(0).isNull());
     EXPECT_EQ(doc.getElementsByName("Title").length(), 1) << "names are case-sensitive";
     EXPECT_EQ(doc.all().tags("I").length(), 5);
+
+    // Member k rewritten before member k + 1 is read, as a table of contents is built.
+    doc.loadHtml("<body><P id=t>a</P><DIV><P id=t>b</P></DIV><P id=t>c</P></body>");
+    const ElementCollection ts = doc.getElementsByName("t");
+    for (int k = 0; k < 3; ++k) {
+        HtmlElement member = ts.item(k);
+        ASSERT_TRUE(member) << k;
+        member.setOuterHTML(QStringLiteral("<P id=t><A name=n%1>%2</A></P>").arg(k).arg(member.innerText()));
+    }
+    EXPECT_EQ(ts.length(), 3);
+    EXPECT_EQ(doc.anchors().length(), 3);
+    EXPECT_EQ(doc.getElementsByName("n2").item(0).innerText(), "c");
+    ASSERT_TRUE(ts.item(0).setAttribute("id", "x"));
+    EXPECT_EQ(ts.item(0).innerText(), "b") << "a member that lost its id, in front of the rest";
+    doc.body().insertAdjacentHTML("beforeEnd", "<P id=t>d</P>");
+    EXPECT_EQ(ts.item(2).innerText(), "d") << "a member put behind the rest";
+    EXPECT_EQ(ts.length(), 3);
 }
 
 TEST(Lookup, ParentChainEndsAboveHtml)
