@@ -119,7 +119,13 @@ ElementCollection HtmlDocument::all() const
 
 ElementCollection HtmlDocument::getElementsByName(const QString &name) const
 {
-    return ElementCollection(root, ElementCollection::Filter::IdOrName, name);
+    // A few names are asked for again and again (title, subtitle); others once.
+    constexpr qsizetype KeptNames = 32;
+    if (auto hit = byNameCollections.constFind(name); hit != byNameCollections.constEnd())
+        return *hit;
+    if (byNameCollections.size() >= KeptNames)
+        byNameCollections.clear();
+    return *byNameCollections.insert(name, ElementCollection(root, ElementCollection::Filter::IdOrName, name));
 }
 
 ElementCollection HtmlDocument::getElementsByTagName(const QString &tagName) const

@@ -46,7 +46,10 @@ public:
 
     ElementCollection all() const;
     HtmlElement getElementById(const QString &id) const; // by id, else by name
-    ElementCollection getElementsByName(const QString &name) const; // id or name
+    // Id or name. Asked again for the same name it answers the same live
+    // collection, so a loop that fetches it anew after each change reads on
+    // from what is still known.
+    ElementCollection getElementsByName(const QString &name) const;
     ElementCollection getElementsByTagName(const QString &tagName) const;
     ElementCollection anchors() const;
     ElementCollection links() const;
@@ -179,6 +182,7 @@ private:
         size_t from = 0;
     };
     std::array<ChangeMark, 64> recentChanges {};
+    mutable QHash<QString, ElementCollection> byNameCollections;
     mutable int scansSinceChange = 0;
 };
 
