@@ -28,6 +28,13 @@ set(LW_PCH_LINKS_widgets Qt6::Widgets)
 set(LW_PCH_LINKS_test Qt6::Widgets GTest::gtest)
 set(LW_PCH_KINDS core gui widgets test)
 
+# Test code is glue around the libraries under test, which keep their full optimisation;
+# at -O1 it compiles in little more than half the time. Every target of the test kind
+# and its precompiled header get it, so the header is built with the flags it is used with.
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    set(LW_TEST_COMPILE_OPTIONS -O1)
+endif()
+
 # Every target of the build below <dir>.
 function(lw_targets_below dir out)
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
@@ -114,6 +121,7 @@ function(lw_apply_precompiled_headers)
         target_precompile_headers(lw_pch_${kind} PRIVATE ${LW_PCH_HEADERS_${kind}})
         set_target_properties(lw_pch_${kind} PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
     endforeach()
+    target_compile_options(lw_pch_test PRIVATE ${LW_TEST_COMPILE_OPTIONS})
 
     lw_targets_below(${CMAKE_SOURCE_DIR} targets)
     foreach(target ${targets})
@@ -127,6 +135,9 @@ function(lw_apply_precompiled_headers)
         lw_pch_kind(${target} kind)
         if(kind)
             set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM lw_pch_${kind})
+            if(kind STREQUAL "test")
+                target_compile_options(${target} PRIVATE ${LW_TEST_COMPILE_OPTIONS})
+            endif()
             add_dependencies(${target} lw_pch_${kind})
             lw_skip_pch_for_empty_moc_file(${target})
         endif()

@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 #include <cmath>
@@ -70,6 +72,22 @@ QPushButton *button(QWidget *parent, const char *caption, double left, double to
     return control<QPushButton>(parent, QString::fromUtf8(caption), left, top, width, height);
 }
 
+// The width at which a combo box's edit field shows its widest choice whole
+// (with the line edit's own margins where it is editable).
+int widthForChoices(const QComboBox *combo)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    const QRect field =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        widest = std::max(widest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+    const int margins = combo->isEditable() ? 8 : 0;
+    return combo->width() - field.width() + widest + margins;
+}
+
 qint16 flagOf(const QCheckBox *box)
 {
     return box->isChecked() ? 1 : 0;
@@ -94,7 +112,7 @@ Fb2Window::Fb2Window(QWidget *parent) : QWidget(parent, Qt::Window)
     createControls();
     const int widened = fitCaptionsToFonts();
     connectControls();
-    resize(px(6930, TwipsPerPixelX) + widened, px(8565, TwipsPerPixelY));
+    resize(std::max(px(6930, TwipsPerPixelX) + widened, fitBottomButtonsToFonts()), px(8565, TwipsPerPixelY));
     optionsRightMargin = 6930 - (5130 + 1785);
 }
 
@@ -196,6 +214,12 @@ int Fb2Window::fitCaptionsToFonts()
         {IdStart, IdStartT}, {DashesLength, DashesLengthL}, {EncodingL, EncodingT}};
     for (const auto &[caption, field] : captioned)
         growth = std::max(growth, caption->x() + caption->sizeHint().width() - field->x());
+    // A field right of its caption still shows its whole text (a combo box's choice beside the arrow).
+    for (const auto &[caption, field] : captioned) {
+        const int left = std::max(field->x(), caption->x() + caption->sizeHint().width());
+        if (const auto *combo = qobject_cast<QComboBox *>(field))
+            growth = std::max(growth, widthForChoices(combo) - (field->geometry().right() - left + 1));
+    }
     for (const auto &[caption, field] : captioned) {
         const int left = std::max(field->x(), caption->x() + caption->sizeHint().width());
         field->setGeometry(left, field->y(), field->geometry().right() + growth - left + 1, field->height());
@@ -209,6 +233,19 @@ int Fb2Window::fitCaptionsToFonts()
                               static_cast<QWidget *>(GoToB)})
         spanning->resize(spanning->width() + growth, spanning->height());
     return growth;
+}
+
+// The bottom row's buttons get the width their captions need, packed left to
+// right with the designed gap. Returns the window width the row needs.
+int Fb2Window::fitBottomButtonsToFonts()
+{
+    const int gap = HelpB->x() - (DeleteFilesB->geometry().right() + 1);
+    int left = MakeBookB->x();
+    for (QPushButton *b : {MakeBookB, LoadDescriptionB, CleanDescriptionB, MakeFileNameB, DeleteFilesB, HelpB}) {
+        b->setGeometry(left, b->y(), std::max(b->width(), b->sizeHint().width()), b->height());
+        left = b->geometry().right() + 1 + gap;
+    }
+    return HelpB->geometry().right() + 1 + MakeBookB->x();
 }
 
 void Fb2Window::connectControls()

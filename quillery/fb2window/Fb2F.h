@@ -122,6 +122,7 @@ private:
 
     void createControls();
     int fitCaptionsToFonts();
+    int fitBottomButtonsToFonts();
     void connectControls();
     void setOptionBoxes();
     void optionReleased(QCheckBox *box);

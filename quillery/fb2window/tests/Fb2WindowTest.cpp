@@ -22,6 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -312,7 +314,7 @@ TEST_F(Fb2WindowTest, OptionsAndLayout)
     Fb2DefaultFolder = fb2Folder;
 }
 
-TEST_F(Fb2WindowTest, LabelsAndOptionBoxesFitTheirTextInTheFontsInUse)
+TEST_F(Fb2WindowTest, LabelsOptionBoxesAndButtonsFitTheirTextInTheFontsInUse)
 {
     for (QLabel *label : {window->Label1, window->Label3})
         EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
@@ -330,6 +332,27 @@ TEST_F(Fb2WindowTest, LabelsAndOptionBoxesFitTheirTextInTheFontsInUse)
     for (const auto &[caption, field] : captioned) {
         EXPECT_GE(field->x(), caption->x() + caption->sizeHint().width()) << caption->text().toStdString();
         EXPECT_LE(field->geometry().right(), window->Frame1->geometry().right());
+    }
+    for (QComboBox *combo : {window->DashesLengthL, window->EncodingT}) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        const QRect field =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        for (int i = 0; i < combo->count(); ++i)
+            EXPECT_GE(field.width(), combo->fontMetrics().horizontalAdvance(combo->itemText(i)))
+                << combo->itemText(i).toStdString();
+    }
+    // The bottom row's buttons show their whole captions side by side, inside the window.
+    const QList<QPushButton *> row{window->MakeBookB,     window->LoadDescriptionB, window->CleanDescriptionB,
+                                   window->MakeFileNameB, window->DeleteFilesB,     window->HelpB};
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        SCOPED_TRACE(row[i]->text().toStdString());
+        EXPECT_GE(row[i]->width(), row[i]->sizeHint().width());
+        EXPECT_TRUE(window->rect().contains(row[i]->geometry()));
+        if (i > 0) {
+            EXPECT_GT(row[i]->x(), row[i - 1]->geometry().right());
+        }
     }
 }
 

@@ -134,9 +134,10 @@ TEST_F(ReaderModeTest, TheScrollTypeButtonAndTheCoversFollowTheMenuAndTheMode)
         EXPECT_EQ(ScrollMode, QLatin1String(step.type)) << step.step;
         EXPECT_EQ(tool->ToolbarUpDown->Button(0).Value, browser ? 1 : 0) << step.step;
         EXPECT_EQ(tool->ToolbarUpDown->Button(0).Image, browser ? 2 : 1) << step.step;
-        if (step.covers >= 0)
+        if (step.covers >= 0) {
             EXPECT_EQ(!form->BottomScreen->isHidden() && form->BottomScreen->height() > 0, step.covers == 1)
                 << step.step;
+        }
     }
 
     toggle(); // the page's own paging, then a new empty book

@@ -195,8 +195,9 @@ TEST_F(SavedWorkTest, SecondCopyClosingKeepsWhatTheOtherSaved)
             AnswerMessage(notice);
         CloseAndWait();
         UnloadForm1();
-        if (c.firstSaves)
+        if (c.firstSaves) {
             EXPECT_TRUE(notice.endsWith("Story (another copy)")) << notice.toStdString();
+        }
 
         // The next start reopens the last book; the list holds every saved version.
         Start(QString());
