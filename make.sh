@@ -16,7 +16,7 @@ packages=(
     libhunspell-dev hunspell-en-us hunspell-ru
     googletest libgtest-dev libbenchmark-dev
     poppler-utils fonts-dejavu-core
-    libreoffice-writer-nogui convlit txt2pdbdoc
+    libreoffice-writer-nogui python3-uno convlit txt2pdbdoc
     microsocks tinyproxy xclip
     unicode-data xvfb imagemagick xdotool openbox
     qt6-webengine-dev

@@ -1,6 +1,7 @@
 // The e-reader drivers on a real text (the GPL's, repeated to 1.26 MB): each
 // format to a working book, plus the LIT join and the Rocket eBook extraction
-// alone on 5 MB.
+// alone on 5 MB; and the imports that keep the book's format through the word
+// processor (a small LIT, Rocket eBook and web page), each twice in a row.
 #include "bench/common/BenchRbContainer.h"
 #include "bench/common/BenchSupport.h"
 #include "platform/process/OutsidePrograms.h"
@@ -12,9 +13,13 @@
 #include "quillery/import/RbContainer.h"
 #include "quillery/import/RbImport.h"
 #include "quillery/import/TcrImport.h"
+#include "quillery/import/WordBookImports.h"
 #include "quillery/windows/ScreenMeasures.h"
+#include "platform/word/KeptWordProcessor.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -137,17 +142,13 @@ void BM_RbExtraction(benchmark::State &state)
 }
 BENCHMARK(BM_RbExtraction)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// A prepared package of 5 MB in 50 parts, written by a stand-in extractor.
-void BM_LitJoinAsIs(benchmark::State &state)
+// A LIT book of the pages: a prepared package, unpacked by a stand-in
+// extractor (Debian's cannot make LIT books).
+QString LitBookOfPages(const QTemporaryDir &folder, const QList<QPair<QByteArray, QByteArray>> &pages)
 {
-    QTemporaryDir folder;
-    SetUpProgram(folder, "lit");
-    KeepBookFormat = 0;
-    ReformatHtml = 0;
     const QString package = folder.path() + QStringLiteral("/package");
     QDir().mkpath(package);
     QByteArray items;
-    const auto pages = Pages(RealText(5 * MB), 50);
     for (const auto &[name, page] : pages) {
         WriteFile(package + QLatin1Char('/') + QString::fromLatin1(name), page);
         items += "<item id=\"" + name + "\" href=\"" + name + "\" media-type=\"text/x-oeb1-document\" />\n";
@@ -159,12 +160,70 @@ void BM_LitJoinAsIs(benchmark::State &state)
     QFile::setPermissions(clit, QFile::permissions(clit) | QFile::ExeOwner);
     const QString lit = folder.path() + QStringLiteral("/book.lit");
     WriteFile(lit, "ITOLITLS");
+    return lit;
+}
+
+// A package of 5 MB in 50 parts.
+void BM_LitJoinAsIs(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    SetUpProgram(folder, "lit");
+    KeepBookFormat = 0;
+    ReformatHtml = 0;
+    const QString lit = LitBookOfPages(folder, Pages(RealText(5 * MB), 50));
     QString book;
     for (auto _ : state)
         book = ImportLitFile(lit);
     Report(state, book, 5 * MB);
 }
 BENCHMARK(BM_LitJoinAsIs)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A small book (20 KB of text in two pages) imported twice keeping its format:
+// "book" 0 LIT, 1 Rocket eBook, 2 web page; "kept" 1 through the word processor
+// kept for the run (the first import starts it), 0 one run of it per import as
+// before. first_s and second_s are the two imports' wall times; book_hash is a
+// fingerprint of the book made, the same either way.
+void BM_OfficeImportTwice(benchmark::State &state)
+{
+    static const char *const extensions[] = {"lit", "rb", "htm"};
+    const int kind = int(state.range(0));
+    QTemporaryDir folder;
+    SetUpProgram(folder, extensions[kind]);
+    KeepBookFormat = -1;
+    if (state.range(1) == 1)
+        QFile::copy(QStringLiteral(LW_PROGRAM_FOLDER "/Tools/") + QLatin1String(WordConverterScript),
+                    folder.path() + QStringLiteral("/Tools/") + QLatin1String(WordConverterScript));
+    const auto pages = Pages(RealText(20 * 1024), 2);
+    QString input = folder.path() + QStringLiteral("/book.") + QLatin1String(extensions[kind]);
+    if (kind == 0)
+        input = LitBookOfPages(folder, pages);
+    else if (kind == 1)
+        WriteFile(input, RbContainer(pages));
+    else
+        WriteFile(input, pages[0].second);
+    const auto import = [&] {
+        return kind == 0 ? ImportLitFile(input) : kind == 1 ? ImportRbFile(input) : ImportHtmlFile(input);
+    };
+    QString book;
+    for (auto _ : state) {
+        ProgramWordProcessor().stop();
+        QElapsedTimer clock;
+        clock.start();
+        book = import();
+        state.counters["first_s"] = double(clock.nsecsElapsed()) / 1e9;
+        clock.restart();
+        if (import().isEmpty() || book.isEmpty())
+            state.SkipWithError("no book");
+        state.counters["second_s"] = double(clock.nsecsElapsed()) / 1e9;
+    }
+    QFile made(book);
+    made.open(QIODevice::ReadOnly);
+    const QByteArray digest = QCryptographicHash::hash(made.readAll(), QCryptographicHash::Md5);
+    state.counters["book_hash"] = double(digest.left(4).toHex().toUInt(nullptr, 16));
+    ProgramWordProcessor().stop();
+}
+BENCHMARK(BM_OfficeImportTwice)->ArgsProduct({{0, 1, 2}, {1, 0}})->ArgNames({"book", "kept"})->Iterations(1)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -1,13 +1,14 @@
 // Hostile book files at full size, from the file to the laid-out page: 34 MB
 // of text with no blank and no line end (as a text file, and as the 200 KB TCR
 // file of 0xFF bytes that unpacks to it) and one 50 MB paragraph in a
-// DuredirBook, an XML and a KML file. Each prints its import and layout times
-// and the process's peak memory; run one at a time (--benchmark_filter) to
-// see each one's own peak.
+// DuredirBook, an XML and a KML file. Each prints its import time and peak
+// memory (this process; run one at a time with --benchmark_filter to see each
+// one's own), then the showing of the book in a process of its own, so that
+// its time and peak are its alone: a view loads the book, paints the first
+// screen and lays out the rest in the background, as the editor shows it.
 #include "bench/common/BenchProgramFolder.h"
 #include "bench/common/BenchSupport.h"
-#include "platform/web/HtmlDocument.h"
-#include "platform/webview/LayoutEngine.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/import/Fb2Import.h"
@@ -15,11 +16,14 @@
 #include "quillery/import/TcrImport.h"
 #include "quillery/import/XmlImport.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
 #include <benchmark/benchmark.h>
+
+#include <cstring>
 
 namespace {
 
@@ -36,7 +40,11 @@ QByteArray tcrOfFF()
     return tcr + QByteArray(200 * 1000, '\xFF');
 }
 
-const QByteArray Paragraph(50 * MB, 'w');
+// Made when a case needs it, not in every process (the showing runs in a process of its own).
+QByteArray paragraph()
+{
+    return QByteArray(50 * MB, 'w');
+}
 
 struct Case
 {
@@ -54,13 +62,13 @@ const Case Cases[] = {
      [] {
          return "<?xml version=\"1.0\" encoding=\"utf-8\"?><DuredirBook><description><title-info><author><first-name>A"
                 "</first-name></author><book-title>T</book-title></title-info></description><body><section><p>"
-             + Paragraph + "</p></section></body></DuredirBook>";
+             + paragraph() + "</p></section></body></DuredirBook>";
      },
      [](const QString &path) { return ImportFb2File(path); }},
     {"Paragraph50MB_xml", "para.xml",
-     [] { return "<?xml version=\"1.0\" encoding=\"utf-8\"?><BOOK><BODY><P>" + Paragraph + "</P></BODY></BOOK>"; },
+     [] { return "<?xml version=\"1.0\" encoding=\"utf-8\"?><BOOK><BODY><P>" + paragraph() + "</P></BODY></BOOK>"; },
      [](const QString &path) { return ImportXmlFile(path); }},
-    {"Paragraph50MB_kml", "para.kml", [] { return "<kml><book><para>" + Paragraph + "</para></book></kml>"; },
+    {"Paragraph50MB_kml", "para.kml", [] { return "<kml><book><para>" + paragraph() + "</para></book></kml>"; },
      ImportKmlFile},
 };
 
@@ -79,20 +87,38 @@ void runCase(benchmark::State &state, const Case &c)
         state.counters["import_peak_MB"] = PeakMemoryMB();
         if (book.isEmpty())
             continue; // refused: nothing to show
-        HtmlDocument doc;
-        LayoutEngine engine(doc);
-        engine.setViewport(QSize(1000, 700));
-        benchmark::DoNotOptimize(doc.loadFile(book));
-        benchmark::DoNotOptimize(engine.documentSize());
-        state.counters["show_ms"] = double(clock.restart());
+        const ChildRun shown = RunChildMeasured(QCoreApplication::applicationFilePath(), {QStringLiteral("--show"), book});
+        state.counters["show_ms"] = shown.ms;
+        state.counters["show_peak_MB"] = shown.peakMB;
+        state.counters["show_exit_code"] = shown.exitCode;
     }
-    state.counters["peak_MB"] = PeakMemoryMB();
+}
+
+// Run with "--show BOOK": the book shown in a 1000 x 700 view, in this process: loaded, the first
+// screen painted, the rest laid out in the background steps of the shown view; exit 0 when done.
+int showOnly(const QString &book)
+{
+    HtmlView view;
+    view.resize(1000, 700);
+    view.show();
+    if (!view.Load(book))
+        return 1;
+    view.viewport()->repaint();
+    while (view.layout().layoutMore(0))
+        QCoreApplication::processEvents();
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--show") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication application(argc, argv);
+        return showOnly(QString::fromLocal8Bit(argv[2]));
+    }
     return RunOffscreenBenchmarks(argc, argv, [] {
         for (const Case &c : Cases)
             benchmark::RegisterBenchmark(c.name, [&c](benchmark::State &state) { runCase(state, c); })

@@ -1,19 +1,22 @@
 // Verexa on hostile DuredirBook files at full size, each in a process of its
 // own so that its time and peak memory are its alone: "verexa FILE -V" as a
-// script runs it (no display), and the editor's load of the same file (the
-// steps before the view is shown). Each must end, loaded or refused with a
-// message, within a few seconds and with memory a small multiple of the file:
+// script runs it (no display), and the editor's load of the same file: the
+// book made into the view's page and shown in a view (the first screen), and
+// the same with the rest laid out as the shown view does in the background.
+// Each must end, loaded or refused with a message, within a few seconds and
+// with memory a small multiple of the file:
 // the parser turns away nesting beyond 256 levels and elements with more than
 // 1,000 attributes before they cost more.
 
 #include "bench/common/BenchSupport.h"
 #include "platform/files/ProgramFolder.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/core/MainDefinition.h"
 #include "verexa/core/VerexaBook.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSettings.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -79,23 +82,36 @@ void report(benchmark::State &state, const ChildRun &run, const QString &path)
     state.counters["exit_code"] = run.exitCode;
 }
 
-// Run with "--load FILE": the editor's load alone, in this process; exit 0 when it loaded.
-int loadOnly(const QString &path)
+// Run with "--load FILE" or "--layout FILE": the editor's load alone, in this process, to its first
+// screen or with the whole book laid out; exit 0 when it loaded.
+int loadOnly(const QString &path, bool wholeLayout)
 {
     QTemporaryDir folder;
     ProgramFolder = folder.path();
     InitVerexaGlobals();
     (void)RestoreVerexaSettings(true);
-    return PrepareFbFile(path).ok ? 0 : 1;
+    if (!PrepareFbFile(path).ok)
+        return 1;
+    HtmlView view;
+    view.resize(1000, 700);
+    view.show();
+    view.Navigate(ViewPagePath);
+    view.viewport()->repaint();
+    while (wholeLayout && view.layout().layoutMore(0))
+        QCoreApplication::processEvents();
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--load") == 0) {
-        QCoreApplication application(argc, argv);
-        return loadOnly(QString::fromLocal8Bit(argv[2]));
+    const bool layout = argc == 3 && std::strcmp(argv[1], "--layout") == 0;
+    if (argc == 3 && (layout || std::strcmp(argv[1], "--load") == 0)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication application(argc, argv);
+        return loadOnly(QString::fromLocal8Bit(argv[2]), layout);
     }
     static QTemporaryDir folder;
     return RunOffscreenBenchmarks(argc, argv, [] {
@@ -112,15 +128,16 @@ int main(int argc, char **argv)
                                          })
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1);
-            benchmark::RegisterBenchmark((QByteArray("VerexaEditorLoad/") + hostile.name).constData(),
-                                         [path, self](benchmark::State &state) {
-                                             for (auto _ : state)
-                                                 report(state,
-                                                        RunChildMeasured(self, {QStringLiteral("--load"), path}),
-                                                        path);
-                                         })
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1);
+            for (const char *mode : {"Load", "Layout"}) {
+                const QString option = QStringLiteral("--") + QString::fromLatin1(mode).toLower();
+                benchmark::RegisterBenchmark((QByteArray("VerexaEditor") + mode + '/' + hostile.name).constData(),
+                                             [path, self, option](benchmark::State &state) {
+                                                 for (auto _ : state)
+                                                     report(state, RunChildMeasured(self, {option, path}), path);
+                                             })
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(1);
+            }
         }
     });
 }

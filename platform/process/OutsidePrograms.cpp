@@ -77,7 +77,7 @@ bool StartOutsideProgram(const QString &program, const QStringList &arguments, c
 }
 
 QProcess *StartWatchedProgram(const QString &program, const QStringList &arguments, const QString &workingFolder,
-                              const QString &outputFile)
+                              const QString &outputFile, const QStringList &environment)
 {
     const QString path = FindOutsideProgram(program);
     if (path.isEmpty())
@@ -86,6 +86,8 @@ QProcess *StartWatchedProgram(const QString &program, const QStringList &argumen
     prepare(*process, path, arguments, workingFolder);
     if (!outputFile.isEmpty())
         process->setStandardOutputFile(outputFile);
+    if (!environment.isEmpty())
+        process->setEnvironment(QProcess::systemEnvironment() + environment);
     process->start();
     if (!process->waitForStarted(-1)) {
         delete process;

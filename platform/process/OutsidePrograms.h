@@ -27,9 +27,11 @@ bool StartOutsideProgram(const QString &program, const QStringList &arguments,
 // Starts a program to be watched by its caller, who owns the process object;
 // null when it could not be started. The program leads a process group of its
 // own, so that stopping it stops its helpers too. Its standard output goes to
-// `outputFile` when one is named, else nowhere.
+// `outputFile` when one is named, else nowhere. `environment` ("NAME=value")
+// is added to the program's own.
 QProcess *StartWatchedProgram(const QString &program, const QStringList &arguments,
-                              const QString &workingFolder = QString(), const QString &outputFile = QString());
+                              const QString &workingFolder = QString(), const QString &outputFile = QString(),
+                              const QStringList &environment = {});
 
 // Lets a started program run on after its caller stops watching; the process
 // object goes when the program ends.

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -524,7 +525,13 @@ void HtmlView::timerEvent(QTimerEvent *event)
         caretShown = !caretShown;
         viewport()->update();
     } else if (event->timerId() == layoutTimer.timerId()) {
-        const bool done = !engine->layoutMore(64);
+        // A step is a few entries or a few milliseconds, whichever ends first: one entry may hold a
+        // paragraph of 20,000 characters, and 64 of those would freeze the window for a second.
+        QElapsedTimer step;
+        step.start();
+        bool done = false;
+        for (int entries = 0; entries < 64 && !done && step.elapsed() < 20; ++entries)
+            done = !engine->layoutMore(1);
         if (done)
             layoutTimer.stop();
         syncScrollBars();

@@ -233,6 +233,9 @@ public:
             if (f.length > 0)
                 ranges.append(f);
         }
+        // The string is the layout's too (shared): without the slack of its appends, and never
+        // written again, for a write would copy a whole paragraph.
+        run.text.squeeze();
         run.layout.setText(run.text);
         run.layout.setFormats(ranges);
     }
@@ -423,11 +426,13 @@ double layoutLines(InlineRun &run, double width, const ComputedStyle &blockStyle
     }
     option.setUseDesignMetrics(true);
     run.layout.setTextOption(option);
-    run.layout.setCacheEnabled(true);
+    // No glyphs are kept once the lines are placed (painting shapes the lines it draws, and lets
+    // them go): kept for a whole book they cost some 30 bytes a character, 1.5 GB for 34 MB of text.
+    run.layout.setCacheEnabled(false);
     run.lines.clear();
     double fontPx = blockStyle.fontSizePx * zoom;
     int textSize = int(run.text.size());
-    bool endsWithBreak = textSize > 0 && run.text.back() == QChar::LineSeparator;
+    bool endsWithBreak = textSize > 0 && run.text.at(textSize - 1) == QChar::LineSeparator;
     double y = 0;
     size_t nextObject = 0;
     size_t nextFloat = 0;

@@ -293,7 +293,7 @@ LayoutLocation LayoutEngine::locationAtPoint(QPointF p)
     int start = best.line->textStart;
     int end2 = start + best.line->textLength;
     if (pos >= end2 && end2 > start) {
-        QChar last = run.text[end2 - 1];
+        QChar last = run.text.at(end2 - 1);
         bool lastLine = best.line == &run.lines.back();
         if (last == QChar::LineSeparator || (last == u' ' && !lastLine))
             pos = end2 - 1; // the end of the line, before its break

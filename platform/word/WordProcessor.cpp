@@ -1,6 +1,7 @@
 #include "platform/word/WordProcessor.h"
 
 #include "platform/process/OutsidePrograms.h"
+#include "platform/word/KeptWordProcessor.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,12 +13,6 @@
 #include <memory>
 
 namespace {
-
-// The extension of a target: the text before its first ":".
-QString TargetExtension(const QString &target)
-{
-    return target.section(QLatin1Char(':'), 0, 0);
-}
 
 // Moves a file, copying it where a rename cannot cross file systems; an
 // existing file of the target's name gives way.
@@ -53,7 +48,41 @@ QStringList WordArguments(const QString &profileFolder, const QString &target, c
             inputPath};
 }
 
+QString WordOutputName(const QString &inputPath, const QString &target)
+{
+    // The extension of a target is the text before its first ":".
+    return QFileInfo(inputPath).completeBaseName() + QLatin1Char('.') + target.section(QLatin1Char(':'), 0, 0);
+}
+
+WordResult CollectWordOutput(const QString &outputFolder, const QString &name, const QString &destinationFolder)
+{
+    WordResult result;
+    const QFileInfo made(outputFolder + QLatin1Char('/') + name);
+    if (!made.isFile() || made.size() == 0)
+        return result; // NoOutput
+    QDir().mkpath(destinationFolder);
+    const QString target = destinationFolder + QLatin1Char('/') + name;
+    if (!MoveFile(made.filePath(), target))
+        return result;
+    const QStringList others = QDir(outputFolder).entryList(QDir::Files, QDir::Name);
+    for (const QString &other : others) {
+        const QString moved = destinationFolder + QLatin1Char('/') + other;
+        if (MoveFile(outputFolder + QLatin1Char('/') + other, moved))
+            result.sideFiles.append(moved);
+    }
+    result.outcome = WordOutcome::Done;
+    result.outputPath = target;
+    return result;
+}
+
 WordResult RunWordConversion(const WordRequest &request)
+{
+    if (std::optional<WordResult> kept = ProgramWordProcessor().convert(request))
+        return *kept;
+    return RunOneOffWordConversion(request);
+}
+
+WordResult RunOneOffWordConversion(const WordRequest &request)
 {
     WordResult result;
     if (FindOutsideProgram(QLatin1String(WordProgramName)).isEmpty()) {
@@ -79,24 +108,7 @@ WordResult RunWordConversion(const WordRequest &request)
         result.outcome = WordOutcome::TimedOut;
         return result;
     }
-
-    const QString name = QFileInfo(input).completeBaseName() + QLatin1Char('.') + TargetExtension(request.target);
-    const QFileInfo made(output + QLatin1Char('/') + name);
-    if (!made.isFile() || made.size() == 0)
-        return result; // NoOutput
-    QDir().mkpath(request.destinationFolder);
-    const QString target = request.destinationFolder + QLatin1Char('/') + name;
-    if (!MoveFile(made.filePath(), target))
-        return result;
-    const QStringList others = QDir(output).entryList(QDir::Files, QDir::Name);
-    for (const QString &other : others) {
-        const QString moved = request.destinationFolder + QLatin1Char('/') + other;
-        if (MoveFile(output + QLatin1Char('/') + other, moved))
-            result.sideFiles.append(moved);
-    }
-    result.outcome = WordOutcome::Done;
-    result.outputPath = target;
-    return result;
+    return CollectWordOutput(output, WordOutputName(input, request.target), request.destinationFolder);
 }
 
 WordVersion QueryWordVersion()

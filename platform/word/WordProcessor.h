@@ -1,14 +1,17 @@
 // The word processor that reads and writes DOC, RTF and HTML for the program:
-// LibreOffice run headless, one conversion per run. Every run gets a fresh
-// profile and output folder of its own under the caller's work folder, both
-// removed afterwards, so two runs (or the user's own LibreOffice) never meet.
+// LibreOffice run headless. Conversions go to the one kept running for the
+// program's run (KeptWordProcessor.h) where it can serve them, else to a
+// one-off run. Every one-off run gets a fresh profile and output folder of
+// its own under the caller's work folder, both removed afterwards, so two
+// runs (or the user's own LibreOffice) never meet.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
-// A conversion takes 3 to 15 s on an idle machine and near a minute on a busy
-// one with a fresh profile; the limit leaves room for that and still stops a hung program.
+// A one-off conversion takes 3 to 15 s on an idle machine and near a minute on
+// a busy one with a fresh profile; the limit leaves room for that and still
+// stops a hung program.
 constexpr int WordTimeLimitSeconds = 180;
 // The version query answers at once; it gets a limit of its own.
 constexpr int WordVersionTimeLimitSeconds = 30;
@@ -51,9 +54,21 @@ struct WordResult
 QStringList WordArguments(const QString &profileFolder, const QString &target, const QString &outputFolder,
                           const QString &inputPath);
 
-// Runs one conversion and waits for it (up to the limit). The output keeps the
-// input's base name with the target's extension.
+// Runs one conversion and waits for it (up to the limit): through the
+// program's kept word processor, or a one-off run when that cannot serve.
+// The output keeps the input's base name with the target's extension.
 WordResult RunWordConversion(const WordRequest &request);
+
+// The same in a run of its own, started for this conversion and ended with it.
+WordResult RunOneOffWordConversion(const WordRequest &request);
+
+// The name a conversion gives its output: the input's base name with the target's extension.
+QString WordOutputName(const QString &inputPath, const QString &target);
+
+// Moves the output named `name` and every file written beside it (pictures)
+// from a run's own output folder into the request's destination folder; Done
+// when the output exists and is not empty.
+WordResult CollectWordOutput(const QString &outputFolder, const QString &name, const QString &destinationFolder);
 
 struct WordVersion
 {

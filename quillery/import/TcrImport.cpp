@@ -7,6 +7,7 @@
 #include "quillery/import/ImportDriverFlags.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -19,15 +20,24 @@ QString FailedTcrImport(const QString &path)
     return QString();
 }
 
-// The codes of a TCR file's text and those of them whose dictionary entry is
-// empty: a damaged dictionary unpacks them to nothing. `readable` is false
-// when the file is no TCR file or ends inside its dictionary.
+// The codes of a TCR file's text, those of them whose dictionary entry is
+// empty (a damaged dictionary unpacks them to nothing) and the letters they
+// unpack to. `readable` is false when the file is no TCR file or ends inside
+// its dictionary.
 struct TcrCodeCount
 {
     bool readable = false;
     qint64 codes = 0;
     qint64 unnamed = 0;
+    qint64 letters = 0;
 };
+
+// A book's text packs to a third or so of its size; a code stands for at most
+// 255 letters, so a file of one long string repeated unpacks to some 170 times
+// its size (200 KB to 34 MB). Beyond this share it holds no book's text, and it
+// is refused before it is unpacked: the import and the view then never hold
+// more than a small multiple of the file.
+constexpr qint64 MaxTcrExpansion = 32;
 
 TcrCodeCount CountTcrCodes(const QString &path)
 {
@@ -35,20 +45,23 @@ TcrCodeCount CountTcrCodes(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.read(signature.size()) != signature)
         return {};
-    bool empty[256];
-    for (bool &entry : empty) {
+    uchar lengths[256];
+    for (uchar &entry : lengths) {
         char length = 0;
         if (!file.getChar(&length) || file.skip(uchar(length)) != uchar(length))
             return {};
-        entry = length == 0;
+        entry = uchar(length);
     }
     TcrCodeCount count;
     count.readable = true;
     QByteArray piece(64 * 1024, Qt::Uninitialized);
     for (qint64 read; (read = file.read(piece.data(), piece.size())) > 0;) {
         count.codes += read;
-        for (qint64 i = 0; i < read; ++i)
-            count.unnamed += empty[uchar(piece[i])];
+        for (qint64 i = 0; i < read; ++i) {
+            const uchar length = lengths[uchar(piece[i])];
+            count.unnamed += length == 0;
+            count.letters += length;
+        }
     }
     return count;
 }
@@ -56,9 +69,8 @@ TcrCodeCount CountTcrCodes(const QString &path)
 // False (the user told) when the file's text cannot be read whole and the
 // user does not keep what could be; the format holds no length, so a body cut
 // short cannot be told from a shorter book.
-bool AcceptTcrText(const QString &path)
+bool AcceptTcrText(const QString &path, const TcrCodeCount &count)
 {
-    const TcrCodeCount count = CountTcrCodes(path);
     if (!count.readable || count.unnamed == 0)
         return true;
     if (count.unnamed == count.codes) {
@@ -97,11 +109,21 @@ QString ImportTcrFile(const QString &path)
     const QString name = FileOperation(FoNameWithoutExtension, path);
     const QString textPath = DriverTextPath(name);
     const QString bookPath = DriverBookPath(name);
+    const TcrCodeCount count = CountTcrCodes(path);
+    if (count.letters > MaxTcrExpansion * QFileInfo(path).size()) {
+        EndStatusMessage(QString(), true, true);
+        TcrImportFailed = true;
+        const QString times = QString::number(count.letters / QFileInfo(path).size());
+        ShowImportFailure(path, QStringLiteral("the file unpacks to %1 times its size: it holds no book's text").arg(times),
+                          QStringLiteral("файл распаковывается в %1 раз больше своего размера: в нём нет текста книги")
+                              .arg(times));
+        return QString();
+    }
     if (!UnpackTcr(path, textPath)) {
         EndStatusMessage(QString(), true, true);
         return FailedTcrImport(path);
     }
-    const bool accepted = AcceptTcrText(path);
+    const bool accepted = AcceptTcrText(path, count);
     const bool made = accepted && MakeBookFromTextFile(textPath, bookPath);
     FileOperation(FoDeleteFiles, textPath);
     EndStatusMessage(QString(), true, true);

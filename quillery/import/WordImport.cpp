@@ -10,6 +10,7 @@
 #include "quillery/text/TextFunctions.h"
 #include "quillery/windows/MsgForm.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/word/KeptWordProcessor.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -197,7 +198,11 @@ bool ImportThroughWord(const QString &inputPath, QString &htmlPath, bool quiet, 
         if (!litPage)
             CheckCssLinks(source);
     }
-    ShowStatusMessage(QStringLiteral("...opening file...be patient, may take long time..."));
+    // The word processor is kept running once started: only the first conversion waits for its start.
+    ShowStatusMessage(ProgramWordProcessor().startsOnNextConversion()
+                          ? QStringLiteral("...opening file...starting the word processor, only the first conversion "
+                                           "waits for it...")
+                          : QStringLiteral("...opening file...be patient, may take long time..."));
     const bool webPage = source != inputPath;
     const QString folder = BookWorkFolder.isEmpty() ? QDir::tempPath() : BookWorkFolder;
     const WordResult result

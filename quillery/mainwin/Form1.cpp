@@ -201,8 +201,13 @@ void Form1Window::UnloadMnuRecDocs(int index)
 
 void Form1Window::SetStatusPanelText(const QString &key, const QString &text)
 {
-    if (QLabel *panel = StatusPanel(key))
-        panel->setText(text);
+    // Painted at once: the texts of long operations are shown while the
+    // operation holds the window thread (a word processor starting, say).
+    QLabel *panel = StatusPanel(key);
+    if (!panel || panel->text() == text)
+        return;
+    panel->setText(text);
+    panel->repaint();
 }
 
 void Form1Window::SetPageBoxShown(bool shown)

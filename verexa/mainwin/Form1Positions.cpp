@@ -49,7 +49,11 @@ void Form1Window::TrackScrollPosition(bool record, bool reset)
     if (!positionHistory)
         positionHistory = std::make_unique<PositionHistory>();
     if (reset) {
-        positionHistory->reset(body.scrollTop(), body.scrollHeight());
+        // A book just loaded stands at its top, whose share is 0 whatever the height: asking the
+        // height there would lay the whole book out before the window answers (seconds for a large
+        // one); the view lays it out in the background instead.
+        const int top = body.scrollTop();
+        positionHistory->reset(top, top > 0 ? body.scrollHeight() : 0);
         ResizeScrollPending = false;
         return;
     }

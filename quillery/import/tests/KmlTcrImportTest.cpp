@@ -127,7 +127,8 @@ TEST(TcrImport, MissingProgramFailsAndLeavesTheBookOnView)
 }
 
 // Damaged files: a dictionary with empty entries unpacks its codes to nothing,
-// a dictionary cut short unpacks nothing at all.
+// a dictionary cut short unpacks nothing at all; a file that would unpack to
+// 126 times its size holds no book's text.
 TEST(TcrImport, DamagedFilesAreReportedAndKeptOnlyWhenAsked)
 {
     const QByteArray story = "Winter Road\r\n\r\n  The snow fell all night.\r\n";
@@ -149,6 +150,12 @@ TEST(TcrImport, DamagedFilesAreReportedAndKeptOnlyWhenAsked)
          "Keep the text that was read?"},
         {TcrBytes(story + "\x01\x02", "\x01\x02"), 1, nullptr},
         {TcrBytes(story, "").left(200), -1, "cannot convert tcr-file to Leafwright format"},
+        {[] {
+             QByteArray tcr = TcrBytes(QByteArray(2000, '\xFF'), "\xFF");
+             tcr.replace(tcr.indexOf("\x01\xFE") + 2, 1, char(170) + QByteArray(170, 'a'));
+             return tcr;
+         }(),
+         -1, "the file unpacks to 126 times its size: it holds no book's text"},
     };
     for (const auto &c : cases) {
         ImportTestEnvironment env;

@@ -1,0 +1,125 @@
+#!/usr/bin/python3
+# Converts one file through a word processor that the program keeps running
+# headless, listening on a named pipe, so that only the first conversion of a
+# run waits for it to start.
+#
+#   wordconvert.py PIPE WAIT TARGET OUTPUT INPUT   converts INPUT into OUTPUT
+#   wordconvert.py PIPE WAIT --stop                 ends the word processor
+#   wordconvert.py PIPE WAIT --guard GROUP FOLDER   once the program that started
+#       this guard has gone (it crashed or was killed), ends the word processor,
+#       kills what is left of its process group and removes its folder
+#
+# WAIT is how many seconds to keep trying to reach the pipe (the word processor
+# may still be starting). TARGET is what the one-off run takes after
+# --convert-to ("html:HTML (StarWriter):UTF8"): the extension, the export
+# filter and its options. The document is loaded and stored with the settings
+# of a one-off run, so both write the same bytes.
+#
+# Exit codes: 0 done; 1 the conversion failed; 2 the pipe did not answer in
+# time; 3 this Python has no bridge to the word processor; 4 wrong arguments.
+import os
+import shutil
+import signal
+import sys
+import time
+
+try:
+    import uno
+    from com.sun.star.beans import PropertyValue
+    from com.sun.star.connection import NoConnectException
+except ImportError:
+    sys.exit(3)
+
+
+def prop(name, value):
+    p = PropertyValue()
+    p.Name = name
+    p.Value = value
+    return p
+
+
+def connect(pipe, wait):
+    local = uno.getComponentContext()
+    resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
+    deadline = time.monotonic() + wait
+    while True:
+        try:
+            remote = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+            return remote.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", remote)
+        except NoConnectException:
+            if time.monotonic() > deadline:
+                sys.exit(2)
+            time.sleep(0.05)
+
+
+def convert(desktop, target, output, source):
+    parts = target.split(":", 2)
+    if len(parts) < 2:
+        sys.exit(4)
+    store = [prop("Overwrite", True), prop("FilterName", parts[1])]
+    if len(parts) == 3 and parts[2]:
+        store.append(prop("FilterOptions", parts[2]))
+    load = (prop("ReadOnly", True), prop("Hidden", True), prop("Silent", True))
+    document = desktop.loadComponentFromURL(uno.systemPathToFileUrl(source), "_blank", 0, load)
+    if document is None:
+        sys.exit(1)
+    try:
+        document.storeToURL(uno.systemPathToFileUrl(output), tuple(store))
+    finally:
+        document.close(True)
+
+
+def stop(pipe, wait):
+    desktop = connect(pipe, wait)
+    try:
+        desktop.terminate()
+    except Exception:
+        pass  # the bridge goes down with the word processor
+
+
+def group_alive(group):
+    try:
+        os.killpg(group, 0)
+        return True
+    except OSError:
+        return False
+
+
+def guard(pipe, wait, group, folder):
+    program = os.getppid()
+    while os.getppid() == program:
+        time.sleep(0.5)
+    try:
+        stop(pipe, wait)
+    except SystemExit:
+        pass
+    deadline = time.monotonic() + 2 * wait
+    while group_alive(group) and time.monotonic() < deadline:
+        time.sleep(0.1)
+    if group_alive(group):
+        os.killpg(group, signal.SIGKILL)
+    shutil.rmtree(folder, ignore_errors=True)
+
+
+def main(args):
+    if len(args) == 3 and args[2] == "--stop":
+        stop(args[0], float(args[1]))
+        return 0
+    if len(args) == 5 and args[2] == "--guard":
+        guard(args[0], float(args[1]), int(args[3]), args[4])
+        return 0
+    if len(args) != 5:
+        return 4
+    desktop = connect(args[0], float(args[1]))
+    try:
+        convert(desktop, args[2], args[3], args[4])
+    except SystemExit:
+        raise
+    except Exception as problem:
+        print("wordconvert: %s" % problem, file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
