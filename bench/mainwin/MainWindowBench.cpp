@@ -103,7 +103,7 @@ Form1Window *OpenBookOnce(QTemporaryDir &dir, const QByteArray &content)
         return form;
     if (form) {
         form->close();
-        QTest::qWaitFor([] { return !form->isVisible(); }, 5000);
+        (void)QTest::qWaitFor([] { return !form->isVisible(); }, 5000);
         UnloadForm1();
         form = nullptr;
     }
