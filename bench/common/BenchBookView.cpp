@@ -8,8 +8,13 @@
 
 void ShowGeneratedEditorBook(HtmlView &view)
 {
+    ShowBookHtml(view, GeneratedEditorBook(false));
+}
+
+void ShowBookHtml(HtmlView &view, const QString &html)
+{
     view.resize(800, 600);
-    view.document().loadHtml(GeneratedEditorBook(false));
+    view.document().loadHtml(html);
     view.document().setDesignMode(QStringLiteral("On"));
     view.show();
     for (int i = 0; i < 20; ++i)

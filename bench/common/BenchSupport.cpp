@@ -72,12 +72,18 @@ ChildRun RunChildMeasured(const QString &program, const QStringList &arguments, 
 
 namespace {
 
-QString editorBook(bool numberedParagraphs)
+const QString &bookParagraph()
 {
-    const QString paragraph = QString::fromUtf8(
+    static const QString paragraph = QString::fromUtf8(
         "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;Съешь же ещё этих мягких французских булок, да выпей чаю. "
         "The quick brown fox jumps over the lazy dog, <I>again</I> and <B>again</B>; and then "
         "it rests a while under the old oak tree by the river bank.</DIV>\r\n");
+    return paragraph;
+}
+
+QString editorBook(bool numberedParagraphs)
+{
+    const QString &paragraph = bookParagraph();
     QString out = QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
                                  "charset=utf-8\"><title>Book</title></head>\r\n<body text=000000 "
                                  "bgColor=FFFFFF><BASEFONT face=\"Times New Roman\" size=3>\r\n");
@@ -100,6 +106,25 @@ QString editorBook(bool numberedParagraphs)
         + QStringLiteral("<DIV id=LastPar align=justify>&nbsp;&nbsp;&nbsp;&nbsp;</DIV></BASEFONT></body></html>");
 }
 
+QString headingBook()
+{
+    QString out = QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                                 "charset=utf-8\"><title>Book</title></head>\r\n<body text=000000 bgColor=FFFFFF>\r\n"
+                                 "<H2 id=BookAuthor>Author</H2><H2 id=BookTitle>Book</H2>\r\n");
+    for (int i = 0; i < 20000; ++i) {
+        if (i % 10 == 0)
+            out += QStringLiteral("<HR><SPAN id=title><DIV align=center><FONT color=#001950><B>Chapter %1</B></FONT>"
+                                  "</DIV></SPAN><BR>\r\n")
+                       .arg(i / 10 + 1);
+        else if (i % 10 == 5)
+            out += QStringLiteral("<BR><SPAN id=subtitle><DIV align=center><FONT color=#007373><B>* * * %1</B>"
+                                  "</FONT></DIV></SPAN><BR>\r\n")
+                       .arg(i / 10 + 1);
+        out += bookParagraph();
+    }
+    return out + QStringLiteral("<DIV id=LastPar align=justify>&nbsp;&nbsp;&nbsp;&nbsp;</DIV></body></html>");
+}
+
 } // namespace
 
 QString GeneratedSentence(int n)
@@ -120,4 +145,10 @@ const QString &GeneratedEditorBook(bool numberedParagraphs)
     }
     static const QString plain = editorBook(false);
     return plain;
+}
+
+const QString &GeneratedHeadingBook()
+{
+    static const QString book = headingBook();
+    return book;
 }

@@ -30,6 +30,11 @@ ChildRun RunChildMeasured(const QString &program, const QStringList &arguments, 
 // without the editor's closing empty paragraph.
 const QString &GeneratedEditorBook(bool numberedParagraphs);
 
+// About 5 MB of the same paragraphs, dense in headings: after the book's author
+// and title, a page break and a chapter title every 10 paragraphs, and a
+// subtitle halfway between them (2,000 of each).
+const QString &GeneratedHeadingBook();
+
 // The nth of the generated books' sentences: 14 Russian and English words with
 // commas, then "конец.".
 QString GeneratedSentence(int n);

@@ -1,6 +1,7 @@
-// The corrector's bulk commands on the generated 5 MB book (20,000 paragraphs,
-// 100 titles) laid out whole in an offscreen view, each followed by the undo
-// that takes it back; and the hyphenation of the book's text.
+// The corrector's bulk commands on a 5 MB book dense in headings (20,000
+// paragraphs; a page break and a title every 10 paragraphs, a subtitle between
+// them) shown in an offscreen view: each command timed until the view has
+// painted its result, then undone untimed; and the hyphenation of the book's text.
 #include "bench/common/BenchBookView.h"
 #include "bench/common/BenchProgramFolder.h"
 #include "bench/common/BenchSupport.h"
@@ -16,63 +17,77 @@
 #include "quillery/corrector/TitleCommands.h"
 #include "quillery/editor/EditingContext.h"
 
-#include <benchmark/benchmark.h>
+#include <QHash>
 
-#include <string>
+#include <benchmark/benchmark.h>
 
 namespace {
 
-// Runs the command, checks that it made one undo unit, and undoes it.
-template<typename Command>
-void CommandAndUndo(benchmark::State &state, Command command)
+HtmlView &HeadingBookView()
 {
-    HtmlView &view = SharedGeneratedEditorBookView();
+    static HtmlView *view = [] {
+        auto *v = new HtmlView;
+        ShowBookHtml(*v, GeneratedHeadingBook());
+        return v;
+    }();
+    return *view;
+}
+
+// Times the command until the view has painted its result; checks that it made
+// one undo step and prints a fingerprint of the book it left; undoes it untimed.
+void CommandThenUndo(benchmark::State &state, void (*command)(const EditingContext &))
+{
+    HtmlView &view = HeadingBookView();
     const EditingContext context = EditingContextOf(view);
-    const int elements = view.document().all().length();
-    // The book's end is placed again after each change, as a paint there
-    // would: the layout's entries are rebuilt once for the whole burst, and
-    // the changed blocks laid out anew.
-    const auto placeEnd = [&] {
-        const ElementCollection all = view.document().all();
-        benchmark::DoNotOptimize(all.item(all.length() - 1).offsetTop());
-    };
-    UndoStack &stack = DocumentEditing::of(view.document()).undoStack();
+    HtmlDocument &document = view.document();
+    const QString before = document.savedHtml();
+    UndoStack &stack = DocumentEditing::of(document).undoStack();
+    QString after;
     for (auto _ : state) {
         const int done = stack.doneCount();
         command(context);
-        placeEnd();
+        view.viewport()->repaint();
+        state.PauseTiming();
         if (stack.doneCount() - done != 1)
             state.SkipWithError("the command was not one undo step");
-        EditCommands::undo(view.document());
-        placeEnd();
-        if (view.document().all().length() != elements)
+        after = document.savedHtml();
+        EditCommands::undo(document);
+        if (document.savedHtml() != before)
             state.SkipWithError("the undo did not restore the book");
+        state.ResumeTiming();
     }
+    state.counters["html_hash"] = double(qHash(after) & 0xFFFFFFFF);
 }
 
-void TitlesToSubtitlesAndUndo(benchmark::State &state)
+void TitlesToSubtitles(benchmark::State &state)
 {
-    CommandAndUndo(state, ConvertTitlesToSubtitles);
+    CommandThenUndo(state, ConvertTitlesToSubtitles);
 }
-BENCHMARK(TitlesToSubtitlesAndUndo)->Unit(benchmark::kMillisecond);
+BENCHMARK(TitlesToSubtitles)->Unit(benchmark::kMillisecond);
 
-void ContentsAndUndo(benchmark::State &state)
+void SubtitlesToTitles(benchmark::State &state)
 {
-    CommandAndUndo(state, MakeNewContents);
+    CommandThenUndo(state, ConvertSubtitlesToTitles);
 }
-BENCHMARK(ContentsAndUndo)->Unit(benchmark::kMillisecond);
+BENCHMARK(SubtitlesToTitles)->Unit(benchmark::kMillisecond);
 
-void RemoveHundredPageBreaksAndUndo(benchmark::State &state)
+void TitlesAndSubtitlesToParagraphs(benchmark::State &state)
 {
-    HtmlDocument &document = SharedGeneratedEditorBookView().document();
-    if (document.getElementsByTagName(QStringLiteral("HR")).length() == 0) {
-        const ElementCollection titles = document.getElementsByName(QStringLiteral("title"));
-        for (int i = 0; i < titles.length(); ++i)
-            titles.item(i).insertAdjacentHTML(QStringLiteral("beforeBegin"), QStringLiteral("<HR>"));
-    }
-    CommandAndUndo(state, RemoveAllPageBreaks);
+    CommandThenUndo(state, ConvertTitlesAndSubtitlesToParagraphs);
 }
-BENCHMARK(RemoveHundredPageBreaksAndUndo)->Unit(benchmark::kMillisecond);
+BENCHMARK(TitlesAndSubtitlesToParagraphs)->Unit(benchmark::kMillisecond);
+
+void RemovePageBreaks(benchmark::State &state)
+{
+    CommandThenUndo(state, RemoveAllPageBreaks);
+}
+BENCHMARK(RemovePageBreaks)->Unit(benchmark::kMillisecond);
+
+void Contents(benchmark::State &state)
+{
+    CommandThenUndo(state, MakeNewContents);
+}
+BENCHMARK(Contents)->Unit(benchmark::kMillisecond);
 
 void HyphenateTheBook(benchmark::State &state)
 {

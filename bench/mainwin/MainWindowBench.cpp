@@ -3,6 +3,7 @@
 // key deep in a large book and the empty-view guard right after its opening.
 #include "bench/common/BenchSupport.h"
 #include "quillery/mainwin/Form1.h"
+#include "quillery/mainwin/SubsystemEntries.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/MainDefinition.h"
 
@@ -92,16 +93,24 @@ void BM_OpenWorkingBook(benchmark::State &state)
     OpenBook(state, book, QStringLiteral("River.html0"));
 }
 
-// The main window on the 5 MB working book, loaded once for the interaction benchmarks.
-Form1Window *OpenWorkingBookOnce(QTemporaryDir &dir)
+// The main window on a 5 MB book, loaded once for the interaction benchmarks
+// that use that book; another book replaces it in a new main window.
+Form1Window *OpenBookOnce(QTemporaryDir &dir, const QByteArray &content)
 {
     static Form1Window *form = nullptr;
-    if (form)
+    static QByteArray shown;
+    if (form && shown == content)
         return form;
+    if (form) {
+        form->close();
+        (void)QTest::qWaitFor([] { return !form->isVisible(); }, 5000);
+        UnloadForm1();
+        form = nullptr;
+    }
+    shown = content;
     SetProgramFileFolder(dir.path());
     const QString book = dir.filePath(QStringLiteral("River.html0"));
     QFile file(book);
-    const QByteArray content = WorkingBook();
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
         return nullptr;
     file.close();
@@ -113,6 +122,11 @@ Form1Window *OpenWorkingBookOnce(QTemporaryDir &dir)
     if (!QTest::qWaitFor([&] { return loaded; }, 60000))
         return nullptr;
     return form;
+}
+
+Form1Window *OpenWorkingBookOnce(QTemporaryDir &dir)
+{
+    return OpenBookOnce(dir, WorkingBook());
 }
 
 // A typed letter deep in the book, through the key chain, change tracking and a repaint.
@@ -154,10 +168,69 @@ void BM_EmptyBookCheckAfterOpening(benchmark::State &state)
     }
 }
 
+// A bulk corrector command on a book rich in headings, through the main
+// window's entry as its menu item calls it, until the view has painted the
+// result; then a fingerprint of the book it left, and its undo, untimed.
+void BulkCommand(benchmark::State &state, const Entry<> &command)
+{
+    static QTemporaryDir dir;
+    Form1Window *form = OpenBookOnce(dir, GeneratedHeadingBook().toUtf8());
+    if (!form) {
+        state.SkipWithError("the book did not load");
+        return;
+    }
+    HtmlDocument &document = *form->FileDoc;
+    const QString before = document.savedHtml();
+    QString after;
+    for (auto _ : state) {
+        RunCommand(command);
+        form->HTMLread->viewport()->repaint();
+        state.PauseTiming();
+        after = document.savedHtml();
+        if (after == before)
+            state.SkipWithError("the command changed nothing");
+        RunCommand(Entries::UndoRedo, QStringLiteral("undo"));
+        if (document.savedHtml() != before)
+            state.SkipWithError("one undo did not restore the book");
+        state.ResumeTiming();
+    }
+    state.counters["html_hash"] = double(qHash(after) & 0xFFFFFFFF);
+}
+
+void BM_TitlesToSubtitles(benchmark::State &state)
+{
+    BulkCommand(state, Entries::ConvertTitlesToSubtitles);
+}
+
+void BM_SubtitlesToTitles(benchmark::State &state)
+{
+    BulkCommand(state, Entries::ConvertSubtitlesToTitles);
+}
+
+void BM_TitlesAndSubtitlesToParagraphs(benchmark::State &state)
+{
+    BulkCommand(state, Entries::ConvertTitlesAndSubtitlesToParagraphs);
+}
+
+void BM_RemoveAllPageBreaks(benchmark::State &state)
+{
+    BulkCommand(state, Entries::RemoveAllPageBreaks);
+}
+
+void BM_InsertContents(benchmark::State &state)
+{
+    BulkCommand(state, Entries::ToggleContents);
+}
+
 BENCHMARK(BM_OpenTextBook)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_KeyDeepInBook)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_EmptyBookCheckAfterOpening)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_OpenWorkingBook)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TitlesToSubtitles)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SubtitlesToTitles)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TitlesAndSubtitlesToParagraphs)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RemoveAllPageBreaks)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InsertContents)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

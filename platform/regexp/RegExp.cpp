@@ -3,6 +3,8 @@
 #include "platform/regexp/PatternSearch.h"
 #include "platform/regexp/VBScriptPattern.h"
 
+#include <QHash>
+#include <QMutex>
 #include <vector>
 
 struct RegExp::Compiled
@@ -139,6 +141,21 @@ const RegExp::Compiled &RegExp::compiled() const
     if (m_compiled && m_compiled->pattern == Pattern && m_compiled->ignoreCase == IgnoreCase
         && m_compiled->multiLine == MultiLine)
         return *m_compiled;
+    // A command runs the same few patterns on each of thousands of elements,
+    // and compiling one to machine code costs more than matching it there: the
+    // latest ones are kept for the process (the code is only read by matches).
+    static QMutex recentLock;
+    static QHash<QString, std::shared_ptr<const Compiled>> recent;
+    constexpr qsizetype KeptPatterns = 64;
+    const QString key = QString(QLatin1Char(IgnoreCase ? 'i' : '-')) + QLatin1Char(MultiLine ? 'm' : '-') + Pattern;
+    {
+        const QMutexLocker locker(&recentLock);
+        if (auto hit = recent.constFind(key); hit != recent.constEnd()) {
+            m_compiled = *hit;
+            m_lastError.code = 0;
+            return *m_compiled;
+        }
+    }
     auto fresh = std::make_shared<Compiled>();
     fresh->pattern = Pattern;
     fresh->ignoreCase = IgnoreCase;
@@ -159,6 +176,10 @@ const RegExp::Compiled &RegExp::compiled() const
     }
     m_compiled = std::move(fresh);
     m_lastError.code = 0;
+    const QMutexLocker locker(&recentLock);
+    if (recent.size() >= KeptPatterns)
+        recent.clear();
+    recent.insert(key, m_compiled);
     return *m_compiled;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/web/DomMutation.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/SpanReplace.h"
 
 namespace DomEdit {
 
@@ -41,9 +42,7 @@ bool replaceChildren(Node &parent, int index, int removeCount, std::vector<NodeP
     for (auto &n : nodes)
         n->parent = &parent;
     record.added = nodes;
-    parent.children.erase(first, first + removeCount);
-    parent.children.insert(parent.children.begin() + index, std::make_move_iterator(nodes.begin()),
-                           std::make_move_iterator(nodes.end()));
+    ReplaceSpan(parent.children, size_t(index), size_t(removeCount), nodes);
     report(parent, record);
     return true;
 }

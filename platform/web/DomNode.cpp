@@ -44,8 +44,13 @@ NodePtr Node::createComment(const QString &text)
 
 int Node::attributeIndex(QStringView name) const
 {
+    // Names are kept in lower case and asked for in lower case nearly always:
+    // the exact test answers those; the case-blind one (which folds one
+    // character at a time, so only names of one length can match) the rest.
+    // Scans of every element of a large book ask this for each element.
     for (size_t i = 0; i < attributes.size(); ++i) {
-        if (attributes[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        const QString &own = attributes[i].name;
+        if (own.size() == name.size() && (own == name || own.compare(name, Qt::CaseInsensitive) == 0))
             return int(i);
     }
     return -1;

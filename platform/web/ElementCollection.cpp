@@ -2,6 +2,8 @@
 
 #include "platform/web/HtmlDocument.h"
 
+#include <algorithm>
+
 struct ElementCollection::Data
 {
     NodePtr root;
@@ -10,6 +12,12 @@ struct ElementCollection::Data
     std::shared_ptr<Data> base; // tags() of another collection filters its members
 
     std::vector<Node *> cache;
+    // A summarised scan stopped at scanFrom and ends at scanEnd; other
+    // collections are gathered whole (scanFrom == scanEnd). The document-order
+    // position of each member read by a scan.
+    std::vector<size_t> positions;
+    size_t scanFrom = 0;
+    size_t scanEnd = 0;
     quint64 cachedFor = 0;
     const HtmlDocument *cachedDocument = nullptr;
 };
@@ -104,34 +112,55 @@ ElementCollection::ElementCollection(NodePtr root, Filter filter, const QString 
 
 const std::vector<Node *> &ElementCollection::members() const
 {
+    return membersUpTo(SIZE_MAX);
+}
+
+const std::vector<Node *> &ElementCollection::membersUpTo(size_t needed) const
+{
     static const std::vector<Node *> none;
     if (!d || !d->root)
         return none;
     HtmlDocument *doc = d->root->ownerDocument();
     if (doc && d->filter == Filter::All && !d->base && d->root->type == NodeType::Document)
         return doc->elementOrder();
-    if (doc && doc == d->cachedDocument && d->cachedFor == doc->contentVersion())
+    const bool current = doc && doc == d->cachedDocument && d->cachedFor == doc->contentVersion();
+    if (current && (d->scanFrom >= d->scanEnd || d->cache.size() >= needed))
         return d->cache;
-    d->cachedDocument = doc;
-    d->cachedFor = doc ? doc->contentVersion() : 0;
-    d->cache.clear();
-
-    // Connected descendants are filtered on the document's order summary.
+    // Connected descendants are filtered on the document's order summary, as
+    // far as the caller needs; a collection of the whole document keeps the
+    // members in front of the changes since it was read. So a command that
+    // takes the first (or the next) member after each change reads the book
+    // once in all, not once per change.
     const bool summarised = d->filter == Filter::All || d->filter == Filter::Tag || d->filter == Filter::IdOrName
         || d->filter == Filter::Anchors || d->filter == Filter::Links;
-    if (doc && !d->base && summarised) {
-        if (d->root->type == NodeType::Document) {
-            doc->matchingElements(0, doc->elementOrder().size(), d->filter, d->key, d->cache);
-            return d->cache;
-        }
-        int first = doc->indexOf(*d->root);
-        if (first >= 0) {
-            doc->matchingElements(size_t(first) + 1, size_t(d->root->lastDescendantIndex) + 1, d->filter, d->key,
-                                  d->cache);
+    const bool wholeDocument = doc && !d->base && summarised && d->root->type == NodeType::Document;
+    if (!current) {
+        const bool keeps = wholeDocument && doc == d->cachedDocument;
+        const size_t kept = keeps ? std::min(d->scanFrom, doc->unchangedBefore(d->cachedFor)) : 0;
+        d->cachedDocument = doc;
+        d->cachedFor = doc ? doc->contentVersion() : 0;
+        const auto stale = std::lower_bound(d->positions.begin(), d->positions.end(), kept);
+        d->cache.resize(size_t(stale - d->positions.begin()));
+        d->positions.erase(stale, d->positions.end());
+        d->scanFrom = kept;
+        d->scanEnd = kept;
+        if (wholeDocument) {
+            d->scanEnd = doc->elementOrder().size();
+        } else if (int first = doc && !d->base && summarised ? doc->indexOf(*d->root) : -1; first >= 0) {
+            d->scanFrom = size_t(first) + 1;
+            d->scanEnd = size_t(d->root->lastDescendantIndex) + 1;
+        } else {
+            collectAll(doc);
             return d->cache;
         }
     }
+    d->scanFrom = doc->matchingElements(d->scanFrom, d->scanEnd, d->filter, d->key, d->cache,
+                                        needed - d->cache.size(), &d->positions);
+    return d->cache;
+}
 
+void ElementCollection::collectAll(HtmlDocument *doc) const
+{
     std::vector<Node *> candidates;
     if (d->base) {
         ElementCollection parent;
@@ -151,7 +180,6 @@ const std::vector<Node *> &ElementCollection::members() const
         if (matches(*n, d->filter, d->key))
             d->cache.push_back(n);
     }
-    return d->cache;
 }
 
 int ElementCollection::length() const
@@ -161,8 +189,10 @@ int ElementCollection::length() const
 
 HtmlElement ElementCollection::item(int index) const
 {
-    const auto &m = members();
-    if (index < 0 || index >= int(m.size()))
+    if (index < 0)
+        return {};
+    const auto &m = membersUpTo(size_t(index) + 1);
+    if (index >= int(m.size()))
         return {};
     return HtmlElement(m[size_t(index)]);
 }

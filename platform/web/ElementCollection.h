@@ -2,15 +2,19 @@
 
 // A live collection of elements in document order (document.all, tags(),
 // getElementsByName, anchors, links, element.all, rows, cells). It is
-// recomputed lazily when the document changed since the last access, so
-// walking it after each mutation stays linear per mutation.
+// recomputed lazily when the document changed since the last access, and only
+// as far as asked (item(0) stops at the first member), so walking it after
+// each mutation stays linear per mutation.
 
 #include "platform/web/DomNode.h"
 #include "platform/web/HtmlElement.h"
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <vector>
+
+class HtmlDocument;
 
 class ElementCollection
 {
@@ -37,5 +41,8 @@ public:
 private:
     struct Data;
     const std::vector<Node *> &members() const;
+    // The members from the first, at least `needed` of them where there are so many.
+    const std::vector<Node *> &membersUpTo(size_t needed) const;
+    void collectAll(HtmlDocument *doc) const;
     std::shared_ptr<Data> d;
 };

@@ -7,6 +7,7 @@
 #include "platform/web/HtmlCharset.h"
 #include "platform/web/HtmlParser.h"
 #include "platform/web/HtmlSerializer.h"
+#include "platform/web/SpanReplace.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -118,7 +119,13 @@ ElementCollection HtmlDocument::all() const
 
 ElementCollection HtmlDocument::getElementsByName(const QString &name) const
 {
-    return ElementCollection(root, ElementCollection::Filter::IdOrName, name);
+    // A few names are asked for again and again (title, subtitle); others once.
+    constexpr qsizetype KeptNames = 32;
+    if (auto hit = byNameCollections.constFind(name); hit != byNameCollections.constEnd())
+        return *hit;
+    if (byNameCollections.size() >= KeptNames)
+        byNameCollections.clear();
+    return *byNameCollections.insert(name, ElementCollection(root, ElementCollection::Filter::IdOrName, name));
 }
 
 ElementCollection HtmlDocument::getElementsByTagName(const QString &tagName) const
@@ -186,7 +193,7 @@ void HtmlDocument::rebuildOrder() const
 {
     order.clear();
     appendOrder(root->children, order, 0);
-    orderSummary.assign(order.size(), 0);
+    orderSummary.assign(order.size(), ElementSummary {});
     summarise(0, order.size());
     orderValid = true;
     numberedUpTo = order.size();
@@ -199,22 +206,33 @@ constexpr quint32 HasName = 2;
 constexpr quint32 HasHref = 4;
 constexpr int TagShift = 3;
 
+quint16 summaryKey(const QString &value)
+{
+    const size_t hash = qHash(value);
+    return quint16(hash ^ (hash >> 16) ^ (hash >> 32));
+}
+
 } // namespace
 
-quint32 HtmlDocument::summaryOf(const Node &element) const
+HtmlDocument::ElementSummary HtmlDocument::summaryOf(const Node &element) const
 {
     auto hit = tagNumbers.constFind(element.tag);
     quint32 tag = hit != tagNumbers.constEnd() ? *hit : *tagNumbers.insert(element.tag, quint32(tagNumbers.size()) + 1);
-    quint32 flags = 0;
+    ElementSummary summary;
+    // The first of two attributes of one name is the one a look-up finds.
     for (const Attribute &a : element.attributes) {
-        if (a.name == u"id")
-            flags |= HasId;
-        else if (a.name == u"name")
-            flags |= HasName;
-        else if (a.name == u"href")
-            flags |= HasHref;
+        if (a.name == u"id" && !(summary.bits & HasId)) {
+            summary.bits |= HasId;
+            summary.idKey = summaryKey(a.value);
+        } else if (a.name == u"name" && !(summary.bits & HasName)) {
+            summary.bits |= HasName;
+            summary.nameKey = summaryKey(a.value);
+        } else if (a.name == u"href") {
+            summary.bits |= HasHref;
+        }
     }
-    return (tag << TagShift) | flags;
+    summary.bits |= tag << TagShift;
+    return summary;
 }
 
 void HtmlDocument::summarise(size_t from, size_t to) const
@@ -223,58 +241,59 @@ void HtmlDocument::summarise(size_t from, size_t to) const
         orderSummary[i] = summaryOf(*order[i]);
 }
 
-void HtmlDocument::matchingElements(size_t from, size_t to, ElementCollection::Filter filter, const QString &key,
-                                    std::vector<Node *> &out) const
+size_t HtmlDocument::matchingElements(size_t from, size_t to, ElementCollection::Filter filter, const QString &key,
+                                      std::vector<Node *> &out, size_t wanted, std::vector<size_t> *positions) const
 {
     using F = ElementCollection::Filter;
     elementOrder();
     to = std::min(to, order.size());
+    from = std::min(from, to);
     auto tagOf = [this](const QString &name) {
         auto hit = tagNumbers.constFind(name.toUpper());
         return hit != tagNumbers.constEnd() ? *hit : 0u;
     };
     const quint32 a = tagOf(QStringLiteral("A"));
-    switch (filter) {
-    case F::All:
-        out.insert(out.end(), order.begin() + qsizetype(std::min(from, to)), order.begin() + qsizetype(to));
-        break;
-    case F::Tag: {
-        const quint32 wanted = tagOf(key);
-        for (size_t i = from; wanted && i < to; ++i) {
-            if (orderSummary[i] >> TagShift == wanted)
-                out.push_back(order[i]);
-        }
-        break;
-    }
-    case F::IdOrName:
-        for (size_t i = from; i < to; ++i) {
-            if ((orderSummary[i] & (HasId | HasName)) == 0)
-                continue;
+    const quint32 area = tagOf(QStringLiteral("AREA"));
+    const quint32 wantedTag = filter == F::Tag ? tagOf(key) : 0u;
+    const quint16 k = filter == F::IdOrName ? summaryKey(key) : 0;
+    const auto passes = [&](size_t i) {
+        const ElementSummary &s = orderSummary[i];
+        const quint32 tag = s.bits >> TagShift;
+        switch (filter) {
+        case F::All:
+            return true;
+        case F::Tag:
+            return wantedTag && tag == wantedTag;
+        case F::IdOrName: {
+            const bool maybeId = (s.bits & HasId) && s.idKey == k;
+            const bool maybeName = (s.bits & HasName) && s.nameKey == k;
+            if (!maybeId && !maybeName)
+                return false;
             const Node &e = *order[i];
-            const Attribute *id = e.attribute(u"id");
-            const Attribute *name = id && id->value == key ? nullptr : e.attribute(u"name");
-            if ((id && id->value == key) || (name && name->value == key))
-                out.push_back(order[i]);
+            const Attribute *id = maybeId ? e.attribute(u"id") : nullptr;
+            if (id && id->value == key)
+                return true;
+            const Attribute *name = maybeName ? e.attribute(u"name") : nullptr;
+            return name && name->value == key;
         }
-        break;
-    case F::Anchors:
-        for (size_t i = from; a && i < to; ++i) {
-            if (orderSummary[i] >> TagShift == a && (orderSummary[i] & (HasId | HasName)))
-                out.push_back(order[i]);
+        case F::Anchors:
+            return a && tag == a && (s.bits & (HasId | HasName));
+        case F::Links:
+            return (s.bits & HasHref) && tag && (tag == a || tag == area);
+        default:
+            return false;
         }
-        break;
-    case F::Links: {
-        const quint32 area = tagOf(QStringLiteral("AREA"));
-        for (size_t i = from; i < to; ++i) {
-            quint32 tag = orderSummary[i] >> TagShift;
-            if ((orderSummary[i] & HasHref) && tag && (tag == a || tag == area))
-                out.push_back(order[i]);
+    };
+    size_t i = from;
+    for (size_t found = 0; i < to && found < wanted; ++i) {
+        if (passes(i)) {
+            out.push_back(order[i]);
+            if (positions)
+                positions->push_back(i);
+            ++found;
         }
-        break;
     }
-    default:
-        break;
-    }
+    return i;
 }
 
 void HtmlDocument::numberOrderUpTo(size_t end) const
@@ -312,7 +331,7 @@ int HtmlDocument::findIndex(const Node &element) const
 // Moves the order along with one child-list change, in time proportional to
 // the change (plus the renumbering up to it), instead of walking the whole
 // tree again. False when the order cannot follow; it is then rebuilt.
-bool HtmlDocument::spliceOrder(const MutationRecord &record)
+bool HtmlDocument::spliceOrder(const MutationRecord &record, size_t &at)
 {
     Node &parent = *record.target;
     Node *previous = nullptr;
@@ -320,7 +339,7 @@ bool HtmlDocument::spliceOrder(const MutationRecord &record)
         if (parent.children[size_t(i)]->isElement())
             previous = parent.children[size_t(i)].get();
     }
-    size_t at = 0;
+    at = 0;
     if (previous) {
         int i = findIndex(*previous);
         if (i < 0)
@@ -350,10 +369,9 @@ bool HtmlDocument::spliceOrder(const MutationRecord &record)
         if (spliceWork > 4 * order.size() + 4096)
             return false;
     }
-    order.erase(order.begin() + at, order.begin() + at + removedCount);
-    order.insert(order.begin() + at, added.begin(), added.end());
-    orderSummary.erase(orderSummary.begin() + at, orderSummary.begin() + at + removedCount);
-    orderSummary.insert(orderSummary.begin() + at, added.size(), 0);
+    ReplaceSpan(order, at, removedCount, added);
+    std::vector<ElementSummary> summaries(added.size());
+    ReplaceSpan(orderSummary, at, removedCount, summaries);
     summarise(at, at + added.size());
     if (numberedUpTo >= at)
         numberedUpTo = at + added.size();
@@ -361,6 +379,22 @@ bool HtmlDocument::spliceOrder(const MutationRecord &record)
     for (Node *a = &parent; a && a->isElement(); a = a->parent)
         a->lastDescendantIndex += growth;
     return true;
+}
+
+size_t HtmlDocument::unchangedBefore(quint64 version) const
+{
+    if (version >= anyVersion)
+        return SIZE_MAX;
+    if (anyVersion - version > recentChanges.size())
+        return 0;
+    size_t from = SIZE_MAX;
+    for (quint64 v = version + 1; v <= anyVersion; ++v) {
+        const ChangeMark &mark = recentChanges[v % recentChanges.size()];
+        if (mark.version != v)
+            return 0;
+        from = std::min(from, mark.from);
+    }
+    return from;
 }
 
 void HtmlDocument::buildLookups() const
@@ -385,18 +419,20 @@ Node *HtmlDocument::scanForId(const QString &id) const
 {
     elementOrder();
     Node *byName = nullptr;
+    const quint16 k = summaryKey(id);
     for (size_t i = 0; i < order.size(); ++i) {
-        if ((orderSummary[i] & (HasId | HasName)) == 0)
+        const ElementSummary &s = orderSummary[i];
+        const bool maybeId = (s.bits & HasId) && s.idKey == k;
+        const bool maybeName = !byName && (s.bits & HasName) && s.nameKey == k;
+        if (!maybeId && !maybeName)
             continue;
         const Node &e = *order[i];
-        const Attribute *a = e.attribute(u"id");
+        const Attribute *a = maybeId ? e.attribute(u"id") : nullptr;
         if (a && a->value == id)
             return order[i];
-        if (!byName) {
-            const Attribute *n = e.attribute(u"name");
-            if (n && n->value == id)
-                byName = order[i];
-        }
+        const Attribute *n = maybeName ? e.attribute(u"name") : nullptr;
+        if (n && n->value == id)
+            byName = order[i];
     }
     return byName;
 }
@@ -521,17 +557,25 @@ bool HtmlDocument::saveFile(const QString &target) const
 void HtmlDocument::notifyMutation(MutationRecord &&record)
 {
     ++anyVersion;
+    // Where the order and its summaries may differ from before this change:
+    // text and other attributes touch neither.
+    size_t changedFrom = SIZE_MAX;
     if (record.kind == MutationRecord::Kind::DocumentLoaded) {
         orderValid = false;
     } else if (record.kind == MutationRecord::Kind::ChildList) {
-        if (orderValid && !spliceOrder(record))
+        if (orderValid && !spliceOrder(record, changedFrom))
             orderValid = false;
-    } else if (record.kind == MutationRecord::Kind::Attribute && orderValid
+    } else if (record.kind == MutationRecord::Kind::Attribute
                && (record.name == u"id" || record.name == u"name" || record.name == u"href")) {
-        int i = findIndex(*record.target);
-        if (i >= 0)
+        int i = orderValid ? findIndex(*record.target) : -1;
+        if (i >= 0) {
             orderSummary[size_t(i)] = summaryOf(*record.target);
+            changedFrom = size_t(i);
+        }
     }
+    if (!orderValid)
+        changedFrom = 0;
+    recentChanges[anyVersion % recentChanges.size()] = {anyVersion, changedFrom};
     // A listener may remove itself while being told.
     std::vector<MutationListener *> current = listeners;
     for (MutationListener *l : current) {

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -45,7 +46,10 @@ public:
 
     ElementCollection all() const;
     HtmlElement getElementById(const QString &id) const; // by id, else by name
-    ElementCollection getElementsByName(const QString &name) const; // id or name
+    // Id or name. Asked again for the same name it answers the same live
+    // collection, so a loop that fetches it anew after each change reads on
+    // from what is still known.
+    ElementCollection getElementsByName(const QString &name) const;
     ElementCollection getElementsByTagName(const QString &tagName) const;
     ElementCollection anchors() const;
     ElementCollection links() const;
@@ -95,10 +99,18 @@ public:
     // its lastDescendantIndex is exact too.
     int indexOf(const Node &element) const;
     // Appends the elements at document-order positions [from, to) that pass
-    // `filter` (All, Tag, IdOrName, Anchors or Links) to `out`, reading only
-    // the candidates' nodes.
-    void matchingElements(size_t from, size_t to, ElementCollection::Filter filter, const QString &key,
-                          std::vector<Node *> &out) const;
+    // `filter` (All, Tag, IdOrName, Anchors or Links) to `out` (and their
+    // positions to `positions`), reading only the candidates' nodes, and stops
+    // once it appended `wanted` of them. Returns the position after the last
+    // one it looked at.
+    size_t matchingElements(size_t from, size_t to, ElementCollection::Filter filter, const QString &key,
+                            std::vector<Node *> &out, size_t wanted = SIZE_MAX,
+                            std::vector<size_t> *positions = nullptr) const;
+    // The document-order positions below the returned one hold the same
+    // elements with the same tags, ids, names and hrefs as at `version`: a
+    // collection read then keeps its members there. 0 when that is not known
+    // (too many changes since), SIZE_MAX when nothing changed.
+    size_t unchangedBefore(quint64 version) const;
 
     void setGeometry(ElementGeometry *value) { layoutGeometry = value; }
     ElementGeometry *geometry() const { return layoutGeometry; }
@@ -132,16 +144,25 @@ private:
     // The order and an element's index without counting as a look-up.
     const std::vector<Node *> &currentOrder() const;
     int findIndex(const Node &element) const;
-    bool spliceOrder(const MutationRecord &record);
+    // `at` is where the change begins in the order.
+    bool spliceOrder(const MutationRecord &record, size_t &at);
     void numberOrderUpTo(size_t end) const;
 
-    quint32 summaryOf(const Node &element) const;
+    // Beside each element of `order`: its tag's number shifted left by 3, and
+    // bits for an id (1), a name (2) and an href (4); and a short hash of its
+    // id and of its name, so that a look-up by id or name reads only the
+    // nodes that may hold it, not every node that has an id.
+    struct ElementSummary
+    {
+        quint32 bits = 0;
+        quint16 idKey = 0;
+        quint16 nameKey = 0;
+    };
+    ElementSummary summaryOf(const Node &element) const;
     void summarise(size_t from, size_t to) const;
 
     mutable std::vector<Node *> order;
-    // Beside each element of `order`: its tag's number shifted left by 3, and
-    // bits for an id (1), a name (2) and an href (4).
-    mutable std::vector<quint32> orderSummary;
+    mutable std::vector<ElementSummary> orderSummary;
     mutable QHash<QString, quint32> tagNumbers;
     mutable bool orderValid = false;
     mutable size_t numberedUpTo = 0; // order[i]->sourceIndex == i below this
@@ -154,6 +175,14 @@ private:
     mutable QHash<QString, Node *> firstByName;
     mutable quint64 lookupsBuiltFor = 0;
     mutable quint64 scansFor = 0;
+    // The order position each of the latest changes began at, by version.
+    struct ChangeMark
+    {
+        quint64 version = 0;
+        size_t from = 0;
+    };
+    std::array<ChangeMark, 64> recentChanges {};
+    mutable QHash<QString, ElementCollection> byNameCollections;
     mutable int scansSinceChange = 0;
 };
 

@@ -535,8 +535,10 @@ void HtmlView::timerEvent(QTimerEvent *event)
         if (done)
             layoutTimer.stop();
         syncScrollBars();
+        // The scroll area shows or hides its bars for the final width in a queued call; the
+        // notice follows it, so a listener reads the page height those bars leave.
         if (done)
-            emit layoutCompleted();
+            QMetaObject::invokeMethod(this, &HtmlView::layoutCompleted, Qt::QueuedConnection);
     } else {
         QAbstractScrollArea::timerEvent(event);
     }

@@ -601,9 +601,12 @@ void ReaderScreen::RestoreReadingPosition(bool forceBrowserScrolling)
 void ReaderScreen::onLayoutCompleted()
 {
     // The exact height replaces the estimate once; the page stays where it is, unless a
-    // reopened book still stands where the estimate put it.
+    // reopened book still stands where the estimate put it. The book's width is known only now:
+    // a line wider than the view brings the horizontal bar, which shortens the page, so the page
+    // height is measured again before the page count follows.
     if (!hasBook())
         return;
+    MeasureViewHeight(page);
     applyBarRange(false);
     if (exactPlacePending && page.scrollTop() == openedTop) {
         page.scrollTo(static_cast<int>(std::lround(openedPosition * DocScrollHeight)));

@@ -111,6 +111,10 @@ TEST(RegExp, ExecuteGivesValueIndexLengthAndSubMatches)
     re.Pattern = u("ёж");
     re.IgnoreCase = true;
     EXPECT_EQ(values(re.Execute(u("ЁЖ"))), QStringList {u("ЁЖ")});
+    // Compiled patterns are kept for the process: one met before with other flags is not taken for it.
+    EXPECT_TRUE(RegExp(u("ёж")).Execute(u("ЁЖ")).isEmpty());
+    EXPECT_EQ(values(RegExp("^b", false, true, true).Execute("a\nb")), QStringList {"b"});
+    EXPECT_TRUE(RegExp("^b", false, true, false).Execute("a\nb").isEmpty());
 }
 
 TEST(RegExp, RejectedPatternIsReportedAndLeavesTextAlone)

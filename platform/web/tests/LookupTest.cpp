@@ -58,6 +58,57 @@ TEST(Lookup, QuirksTable)
     EXPECT_TRUE(doc.all().item(-1).isNull());
 }
 
+// A command that takes the first member of a collection fetched anew after each
+// change must see every change: a new id or name, a member put in or taken out.
+TEST(Lookup, CollectionsReadFromTheFirstMemberFollowEveryChange)
+{
+    HtmlDocument doc;
+    doc.loadHtml("<body><SPAN id=title>1</SPAN><P id=subtitle>s</P><DIV name=title>2</DIV><SPAN id=Title>x</SPAN>"
+                 "<SPAN id=title>3</SPAN></body>");
+    const auto titles = [&] { return doc.getElementsByName("title"); };
+    EXPECT_EQ(titles().item(1).innerText(), "2") << "the second member read before the length";
+    EXPECT_EQ(titles().length(), 3);
+
+    const ElementCollection live = titles();
+    EXPECT_EQ(live.item(0).innerText(), "1");
+    doc.body().insertAdjacentHTML("afterBegin", "<B id=title>0</B>");
+    EXPECT_EQ(live.item(0).innerText(), "0") << "a member put in front";
+    EXPECT_EQ(live.length(), 4);
+    ASSERT_TRUE(doc.getElementById("subtitle").setAttribute("name", "title"));
+    EXPECT_EQ(live.item(2).innerText(), "s") << "a name given later";
+    EXPECT_EQ(live.length(), 5);
+
+    std::vector<QString> taken;
+    for (int k = 0, n = titles().length(); k < n; ++k) {
+        HtmlElement first = titles().item(0);
+        ASSERT_TRUE(first);
+        taken.push_back(first.innerText());
+        first.setOuterHTML("<I>" + first.innerText() + "</I>");
+    }
+    EXPECT_EQ(taken, (std::vector<QString> {"0", "1", "s", "2", "3"}));
+    EXPECT_EQ(titles().length(), 0);
+    EXPECT_TRUE(titles().item(0).isNull());
+    EXPECT_EQ(doc.getElementsByName("Title").length(), 1) << "names are case-sensitive";
+    EXPECT_EQ(doc.all().tags("I").length(), 5);
+
+    // Member k rewritten before member k + 1 is read, as a table of contents is built.
+    doc.loadHtml("<body><P id=t>a</P><DIV><P id=t>b</P></DIV><P id=t>c</P></body>");
+    const ElementCollection ts = doc.getElementsByName("t");
+    for (int k = 0; k < 3; ++k) {
+        HtmlElement member = ts.item(k);
+        ASSERT_TRUE(member) << k;
+        member.setOuterHTML(QStringLiteral("<P id=t><A name=n%1>%2</A></P>").arg(k).arg(member.innerText()));
+    }
+    EXPECT_EQ(ts.length(), 3);
+    EXPECT_EQ(doc.anchors().length(), 3);
+    EXPECT_EQ(doc.getElementsByName("n2").item(0).innerText(), "c");
+    ASSERT_TRUE(ts.item(0).setAttribute("id", "x"));
+    EXPECT_EQ(ts.item(0).innerText(), "b") << "a member that lost its id, in front of the rest";
+    doc.body().insertAdjacentHTML("beforeEnd", "<P id=t>d</P>");
+    EXPECT_EQ(ts.item(2).innerText(), "d") << "a member put behind the rest";
+    EXPECT_EQ(ts.length(), 3);
+}
+
 TEST(Lookup, ParentChainEndsAboveHtml)
 {
     HtmlDocument doc;

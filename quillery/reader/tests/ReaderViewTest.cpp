@@ -327,6 +327,24 @@ TEST_F(ReaderSwitch, TheProgressBarsStripIsNoPartOfThePage)
     }
 }
 
+TEST_F(ReaderSwitch, ThePageCountFollowsTheFinishedBackgroundLayout)
+{
+    // More paragraphs than the first screen leave the rest to the background layout; the view
+    // takes the book's width only when that is done, so the word wider than the view brings the
+    // horizontal bar then, and the bar shortens every page.
+    QString html = QStringLiteral("<HTML><BODY>");
+    for (int i = 0; i < 300; ++i)
+        html += QStringLiteral("<P>line %1</P>").arg(i);
+    view.setDocumentHTML(html + QStringLiteral("<P>") + QString(400, u'w') + QStringLiteral("</P></BODY></HTML>"));
+    ScrollMode = QStringLiteral("MS");
+    QSignalSpy completed(&view, &HtmlView::layoutCompleted);
+    screen->ApplyScrollType(); // the count as the load takes it, from the first screen
+    const int firstPageHeight = page.pageHeight();
+    ASSERT_TRUE(completed.wait());
+    ASSERT_LT(page.pageHeight(), firstPageHeight);
+    EXPECT_EQ(pages.text().toStdString(), std::to_string(page.scrollHeight() / page.pageHeight()) + " pages");
+}
+
 TEST_F(ReaderSwitch, AnEmptyBookIsRefusedBeforeAnythingChanges)
 {
     empty = true;
