@@ -212,11 +212,10 @@ int Fb2Window::fitCaptionsToFonts()
     }
     const std::pair<QCheckBox *, QWidget *> captioned[] = {
         {IdStart, IdStartT}, {DashesLength, DashesLengthL}, {EncodingL, EncodingT}};
-    for (const auto &[caption, field] : captioned)
-        growth = std::max(growth, caption->x() + caption->sizeHint().width() - field->x());
     // A field right of its caption still shows its whole text (a combo box's choice beside the arrow).
     for (const auto &[caption, field] : captioned) {
         const int left = std::max(field->x(), caption->x() + caption->sizeHint().width());
+        growth = std::max(growth, left - field->x());
         if (const auto *combo = qobject_cast<QComboBox *>(field))
             growth = std::max(growth, widthForChoices(combo) - (field->geometry().right() - left + 1));
     }
