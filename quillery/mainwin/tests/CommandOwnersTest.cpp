@@ -184,7 +184,8 @@ TEST_F(CommandOwnersTest, VerexaStartsFromF11TheToolsMenuAndTheToolbar)
         QFile::remove(started);
         form->StatusPanel("msg")->clear();
         c.act();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(started); }, 5000)) << c.surface;
+        // The shell creates the file before it writes the line: wait for the whole line.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Read(started).endsWith('\n'); }, 5000)) << c.surface;
         EXPECT_EQ(Read(started), "0\n") << c.surface << ": no file is given";
         EXPECT_TRUE(Msg().isEmpty()) << c.surface;
     }
