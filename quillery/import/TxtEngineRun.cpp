@@ -38,12 +38,10 @@ const QString RunCrLf = QStringLiteral("\r\n");
 
 // Every later pass reads the text line by line and the view lays out each
 // paragraph whole, so one line of 34 MB without a blank or a line end cost
-// minutes and gigabytes. A line longer than this becomes paragraphs of at most
-// this many characters, each ended at its last blank where that lies in the
-// piece's second half; real paragraphs stay far below it. One linear pass and
-// one edit of the text: time and memory stay proportional to the file.
-constexpr qsizetype LongestTxtLine = 20000;
-
+// minutes and gigabytes. A line longer than LongestTxtLine becomes pieces of
+// at most that many characters, each ended at its last blank where that lies
+// in the piece's second half. One linear pass and one edit of the text: time
+// and memory stay proportional to the file.
 void BreakOverlongLines(QString &text)
 {
     QList<TextEdit> edits;

@@ -3,6 +3,12 @@
 
 #include <QString>
 
+// The longest line the passes read, and the length at which a paragraph
+// takes no further line: the view lays out each paragraph whole, so a book
+// made of one huge paragraph would take minutes to show. Real paragraphs stay
+// far below it; a paragraph of the book is at most twice this long.
+constexpr qsizetype LongestTxtLine = 20000;
+
 // The three engines that share the passes: plain text, text that kept marks
 // of its HTML, and text extracted from a PDF book.
 enum class TxtEngineKind { Plain, Tagged, PdfText };

@@ -39,7 +39,7 @@ QString finishShortened(QString kept, bool trim, bool dots)
 
 } // namespace
 
-QString TrimBlanks(const QString &text)
+QStringView TrimBlanks(QStringView text)
 {
     qsizetype start = 0;
     qsizetype end = text.size();
@@ -48,6 +48,12 @@ QString TrimBlanks(const QString &text)
     while (end > start && text[end - 1] == u' ')
         --end;
     return text.mid(start, end - start);
+}
+
+QString TrimBlanks(const QString &text)
+{
+    const QStringView kept = TrimBlanks(QStringView(text));
+    return kept.size() == text.size() ? text : kept.toString();
 }
 
 QStringView TrimAsciiBlanks(QStringView text)
