@@ -423,13 +423,24 @@ public:
     }
 
 private:
+    static constexpr std::u16string_view Marks = u".,:;!?()[]{}\"_-&\u2026\u00AB\u00BB";
+    static constexpr std::array<qint8, 0x80> AsciiSlots = [] {
+        std::array<qint8, 0x80> table {};
+        for (char16_t c = 0; c < 0x80; ++c) {
+            const size_t at = Marks.find(c);
+            table[c] = at == std::u16string_view::npos ? -1 : qint8(at);
+        }
+        return table;
+    }();
     static int slotOf(char16_t c)
     {
-        static constexpr std::u16string_view Marks = u".,:;!?()[]{}\"_-&\u2026\u00AB\u00BB";
-        const size_t at = Marks.find(c);
-        return at == std::u16string_view::npos ? -1 : int(at);
+        if (c < 0x80)
+            return AsciiSlots[c];
+        if (c != Ellipsis && c != LeftGuillemet && c != RightGuillemet)
+            return -1;
+        return int(Marks.find(c));
     }
-    std::array<bool, 19> present_ {};
+    std::array<bool, Marks.size()> present_ {};
 };
 
 } // namespace
