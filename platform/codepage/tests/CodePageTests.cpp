@@ -106,6 +106,12 @@ struct SampleCase
     bool byteOrderMark;
 };
 
+// Names each case by its file in test listings, in place of the bytes of the struct.
+void PrintTo(const SampleCase &c, std::ostream *os)
+{
+    *os << c.file;
+}
+
 class CodePageSample : public testing::TestWithParam<SampleCase>
 {
 };
