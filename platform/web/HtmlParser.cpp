@@ -493,10 +493,13 @@ struct GumboParse
 
 } // namespace
 
-std::vector<NodePtr> parseDocument(const QString &html)
+std::vector<NodePtr> parseDocument(const QString &html, const QByteArray &pageUtf8)
 {
     ControlMask controls;
-    QByteArray utf8 = controls.mask(HtmlInputBounds::bound(renameBaseFont(html))).toUtf8();
+    const QString prepared = controls.mask(HtmlInputBounds::bound(renameBaseFont(html)));
+    // Each step gives back the page itself (the same characters) when it changes nothing.
+    const bool unchanged = !pageUtf8.isNull() && prepared.constData() == html.constData();
+    const QByteArray utf8 = unchanged ? pageUtf8 : prepared.toUtf8();
     GumboParse parse;
     GumboOptions options = parse.options();
     parse.output = gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
