@@ -2,6 +2,7 @@
 
 #include "platform/web/HtmlDocument.h"
 
+#include <QPointer>
 #include <algorithm>
 
 struct ElementCollection::Data
@@ -19,7 +20,9 @@ struct ElementCollection::Data
     size_t scanFrom = 0;
     size_t scanEnd = 0;
     quint64 cachedFor = 0;
-    const HtmlDocument *cachedDocument = nullptr;
+    // Versions count per document, and a new document may be given the address
+    // of a destroyed one: a root moved into it must not get the old members.
+    QPointer<const HtmlDocument> cachedDocument;
 };
 
 namespace {
@@ -137,7 +140,8 @@ const std::vector<Node *> &ElementCollection::membersUpTo(size_t needed) const
     if (!current) {
         const bool keeps = wholeDocument && doc == d->cachedDocument;
         const size_t kept = keeps ? std::min(d->scanFrom, doc->unchangedBefore(d->cachedFor)) : 0;
-        d->cachedDocument = doc;
+        if (d->cachedDocument != doc)
+            d->cachedDocument = doc;
         d->cachedFor = doc ? doc->contentVersion() : 0;
         const auto stale = std::lower_bound(d->positions.begin(), d->positions.end(), kept);
         d->cache.resize(size_t(stale - d->positions.begin()));
@@ -154,8 +158,9 @@ const std::vector<Node *> &ElementCollection::membersUpTo(size_t needed) const
             return d->cache;
         }
     }
-    d->scanFrom = doc->matchingElements(d->scanFrom, d->scanEnd, d->filter, d->key, d->cache,
-                                        needed - d->cache.size(), &d->positions);
+    // Members kept from before a change may already be more than needed.
+    const size_t wanted = needed > d->cache.size() ? needed - d->cache.size() : 0;
+    d->scanFrom = doc->matchingElements(d->scanFrom, d->scanEnd, d->filter, d->key, d->cache, wanted, &d->positions);
     return d->cache;
 }
 

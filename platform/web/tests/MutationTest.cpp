@@ -1,10 +1,12 @@
 // Structure changes through HTML strings, and what they do to sourceIndex,
 // handles and live collections.
 
+#include "platform/web/DomEdit.h"
 #include "platform/web/HtmlDocument.h"
 #include "QStringPrinter.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -112,6 +114,28 @@ TEST(Mutation, RemovedElementLeavesLiveCollections)
     }
     EXPECT_EQ(unwrapped, 2);
     EXPECT_EQ(doc.body().innerHTML(), "<A name=title></A>xy");
+}
+
+// Versions count per document: a collection whose root moves into a new
+// document, made where a destroyed one stood and at the version the collection
+// was read at, must read its members anew (one of them is freed by then).
+TEST(Mutation, CollectionRootMovedIntoANewDocumentAtTheSameAddress)
+{
+    std::optional<HtmlDocument> doc; // re-made in the same storage
+    doc.emplace();
+    doc->loadHtml("<body><DIV id=box><B>1</B><B>2</B></DIV></body>");
+    HtmlElement box = doc->getElementById("box");
+    const ElementCollection bolds = box.all();
+    ASSERT_EQ(bolds.length(), 2);
+    const quint64 readAt = doc->contentVersion();
+    ASSERT_TRUE(box.setOuterHTML(""));
+    ASSERT_TRUE(box.children().item(1).setOuterHTML("")); // detached: no document is told
+    doc.reset();
+    doc.emplace();
+    ASSERT_TRUE(DomEdit::replaceChildren(*doc->body().node(), 0, 0, {box.nodePtr()}));
+    ASSERT_EQ(doc->contentVersion(), readAt) << "the case needs the version the collection was read at";
+    EXPECT_EQ(bolds.length(), 1);
+    EXPECT_EQ(bolds.item(0).innerText(), "1");
 }
 
 TEST(Mutation, RenameOfIdIsSeenByLookups)

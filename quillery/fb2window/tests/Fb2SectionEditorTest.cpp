@@ -7,6 +7,7 @@
 #include "platform/web/TextRange.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/fb2window/Fb2SectionEditorF.h"
+#include "quillery/testing/ProgramFolderEnvironment.h"
 #include "quillery/windows/MsgForm.h"
 #include "quillery/windows/ScreenMeasures.h"
 
@@ -31,14 +32,19 @@ QString book(int titles, const QString &extra = {})
     return QStringLiteral("<HTML><BODY>") + body + QStringLiteral("</BODY></HTML>");
 }
 
-class Fb2SectionEditorTest : public ::testing::Test
+// The main definitions make the program's work folders: in a temporary program folder, not beside the test.
+class Fb2SectionEditorTest : public TemporaryProgramFolder
 {
 protected:
     HtmlDocument document;
     std::unique_ptr<Fb2SectionEditorWindow> window;
     QStringList messages;
 
-    void SetUp() override { InitMainDefinitions(ReadScreenMeasures()); }
+    void SetUp() override
+    {
+        TemporaryProgramFolder::SetUp();
+        InitMainDefinitions(ReadScreenMeasures());
+    }
 
     void open(const QString &html)
     {
@@ -54,6 +60,7 @@ protected:
             window->close();
         ClearModalAnswers();
         RussianInterface = 0;
+        TemporaryProgramFolder::TearDown();
     }
 
     // The message box the command shows, answered by its OK button.

@@ -2,6 +2,7 @@
 // the block and group commands, the genre drop-down, the options, the layout,
 // and "make book" writing a file that parses and keeps the book's words.
 #include "platform/codepage/CodePage.h"
+#include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
@@ -69,9 +70,10 @@ protected:
 
     void SetUp() override
     {
-        // The page leaves room for a scroll bar as wide as the program measures it.
+        // The page leaves room for a scroll bar as wide as the program measures it. The
+        // definitions make the program's work folders: in the test's own program folder.
+        SetProgramFileFolder(path("program"));
         InitMainDefinitions(ReadScreenMeasures());
-        ProgramFolder = path("program");
         InstanceTempFolder = path("program/Temp/tmp1");
         BookWorkFolder = InstanceTempFolder + QStringLiteral("/1");
         CurrentHtml0File = BookWorkFolder + QStringLiteral("/Tales.html0");
@@ -100,6 +102,7 @@ protected:
         if (window->isVisible())
             window->close();
         delete window;
+        SetProgramFileFolder(QString());
         ProgramFolder = kept[0];
         CurrentHtml0File = kept[1];
         InstanceTempFolder = kept[2];

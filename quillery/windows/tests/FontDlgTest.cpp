@@ -1,6 +1,7 @@
 // The font dialog as its openers use it: start values, the lists offered,
 // "apply" and "apply on change", and what an invalid typed value leaves.
 #include "quillery/core/MainDefinition.h"
+#include "quillery/testing/ProgramFolderEnvironment.h"
 #include "quillery/windows/FontDlgF.h"
 #include "quillery/windows/MyDialogsFuncs.h"
 #include "quillery/windows/ScreenMeasures.h"
@@ -18,7 +19,8 @@ namespace {
 
 const QString caller = QStringLiteral("TestWindow.FontChosen");
 
-class FontDlgTest : public ::testing::Test
+// The main definitions make the program's work folders: in a temporary program folder, not beside the test.
+class FontDlgTest : public TemporaryProgramFolder
 {
 protected:
     int calls = 0;
@@ -26,6 +28,7 @@ protected:
 
     void SetUp() override
     {
+        TemporaryProgramFolder::SetUp();
         InitMainDefinitions(ReadScreenMeasures());
         font = QFontDatabase::families().value(0);
         InstallFontDlgCallback(caller, [this] { ++calls; });
@@ -34,6 +37,7 @@ protected:
     {
         InstallFontDlgCallback(caller, {});
         delete SharedFontDlg();
+        TemporaryProgramFolder::TearDown();
     }
 
     FontDlgWindow *open(std::optional<QStringList> sizes, std::optional<QStringList> styles, bool showApplyOnChange,

@@ -352,6 +352,19 @@ TEST_F(VerexaWindow, HostileBooksAreRefusedWithAMessage)
     EXPECT_EQ(UnansweredModals(), 0);
 }
 
+// The program copied into a program folder of the test's own with the shipped schemas: a run makes
+// its work folders beside the program, and must not make them in the build's program folder.
+QString programCopy(const QTemporaryDir &folder)
+{
+    const QString schemas = folder.filePath(QStringLiteral("program/Verexa Office/Schemas"));
+    EXPECT_TRUE(QDir().mkpath(schemas));
+    for (const char *schema : {"DuredirBook.xsd", "DuredirBookGenres.xsd", "DuredirBookLinks.xsd"})
+        EXPECT_TRUE(QFile::copy(bin + QStringLiteral("/Verexa Office/Schemas/") + schema, schemas + u'/' + schema));
+    const QString program = folder.filePath(QStringLiteral("program/verexa"));
+    EXPECT_TRUE(QFile::copy(bin + QStringLiteral("/verexa"), program));
+    return program;
+}
+
 // The program as Quillery starts it: a valid file ends quietly, an invalid one opens the editor.
 TEST(VerexaProgram, ValidatesFromTheCommandLine)
 {
@@ -364,15 +377,16 @@ TEST(VerexaProgram, ValidatesFromTheCommandLine)
     writeFile(invalid, broken);
     EXPECT_EQ(xmllintSchema(valid), 0);
 
+    const QString verexa = programCopy(folder);
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(environment);
-    program.start(bin + QStringLiteral("/verexa"), {valid, QStringLiteral("-V")});
+    program.start(verexa, {valid, QStringLiteral("-V")});
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitCode(), 0);
 
-    program.start(bin + QStringLiteral("/verexa"), {invalid, QStringLiteral("-V")});
+    program.start(verexa, {invalid, QStringLiteral("-V")});
     EXPECT_FALSE(program.waitForFinished(3000)); // the editor stays open at the error
     program.kill();
     program.waitForFinished();
@@ -401,13 +415,14 @@ TEST(VerexaProgram, ValidationWithoutADisplayAnswersByExitCodeAndStandardError)
         {folder.filePath(QStringLiteral("missing.fb2")), 2, "missing.fb2: file not found"},
         {file("book.txt", book()), 2, "not allowed file extension"},
     };
+    const QString verexa = programCopy(folder);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         environment.remove(QString::fromLatin1(name));
     for (const auto &c : cases) {
         QProcess program;
         program.setProcessEnvironment(environment);
-        program.start(bin + QStringLiteral("/verexa"), {c.path, QStringLiteral("-V")});
+        program.start(verexa, {c.path, QStringLiteral("-V")});
         ASSERT_TRUE(program.waitForFinished(30000)) << c.path.toStdString();
         const QString said = QString::fromUtf8(program.readAllStandardError());
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.path.toStdString();
@@ -424,7 +439,8 @@ TEST(VerexaProgram, RemovesItsTempFolderAtExitAndStaleOnesAtStart)
     QTemporaryDir folder;
     const QString valid = folder.filePath(QStringLiteral("valid.fb2"));
     writeFile(valid, book());
-    const QString tempRoot = bin + QStringLiteral("/Verexa Office/Temp/");
+    const QString verexa = programCopy(folder);
+    const QString tempRoot = folder.filePath(QStringLiteral("program/Verexa Office/Temp/"));
     QProcess ended;
     ended.start(QStringLiteral("true"));
     ASSERT_TRUE(ended.waitForStarted());
@@ -439,7 +455,7 @@ TEST(VerexaProgram, RemovesItsTempFolderAtExitAndStaleOnesAtStart)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(environment);
-    program.start(bin + QStringLiteral("/verexa"), {valid, QStringLiteral("-V")});
+    program.start(verexa, {valid, QStringLiteral("-V")});
     ASSERT_TRUE(program.waitForStarted());
     const QString own = tempRoot + QString::number(program.processId());
     ASSERT_TRUE(program.waitForFinished(30000));
@@ -448,8 +464,6 @@ TEST(VerexaProgram, RemovesItsTempFolderAtExitAndStaleOnesAtStart)
     EXPECT_FALSE(QFileInfo::exists(stale));
     EXPECT_TRUE(QFileInfo::exists(running));
     EXPECT_TRUE(QFileInfo::exists(foreign));
-    QDir(running).removeRecursively();
-    QDir(foreign).removeRecursively();
 }
 
 TEST_F(VerexaWindow, TheCaretPanelShowsShiftLineColumnAndCodes)
