@@ -552,11 +552,17 @@ struct GumboParse
 
 } // namespace
 
-std::vector<NodePtr> parseDocument(const QString &html)
+std::vector<NodePtr> parseDocument(const QString &html, const QByteArray &pageUtf8)
 {
     ControlMask controls;
-    QByteArray utf8 = controls.mask(HtmlInputBounds::bound(renameBaseFont(html))).toUtf8();
-    utf8.squeeze(); // made with room for three bytes a character
+    const QString prepared = controls.mask(HtmlInputBounds::bound(renameBaseFont(html)));
+    // Each step gives back the page itself (the same characters) when it changes nothing.
+    const bool unchanged = !pageUtf8.isNull() && prepared.constData() == html.constData();
+    QByteArray utf8 = pageUtf8;
+    if (!unchanged) {
+        utf8 = prepared.toUtf8();
+        utf8.squeeze(); // made with room for three bytes a character
+    }
     GumboParse parse;
     GumboOptions options = parse.options();
     parse.output = gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));

@@ -328,8 +328,14 @@ public:
                 ranges.append(f);
         }
         // The string is the layout's too (shared): without the slack of its appends, and never
-        // written again, for a write would copy a whole paragraph.
-        run.text.squeeze();
+        // written again, for a write would copy a whole paragraph. A run that is one text shown
+        // as it stands (most paragraphs of a book) shares that node's string instead: its own
+        // copy, kept while the page is shown, cost a long book as much again as its text.
+        const TextSegment *only = run.segments.size() == 1 ? &run.segments.front() : nullptr;
+        if (only && only->start == 0 && QStringView(run.text) == QStringView(only->node->data))
+            run.text = only->node->data;
+        else
+            run.text.squeeze();
         run.formats = std::move(ranges);
     }
 
