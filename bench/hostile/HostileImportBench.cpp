@@ -65,6 +65,12 @@ const Case Cases[] = {
              + paragraph() + "</p></section></body></DuredirBook>";
      },
      [](const QString &path) { return ImportFb2File(path); }},
+    {"WordsParagraph1MB_fb2", "words.fb2",
+     [] {
+         return "<?xml version=\"1.0\" encoding=\"utf-8\"?><DuredirBook><body><section><p>" + QByteArray("word ").repeated(200000)
+             + "</p></section></body></DuredirBook>";
+     },
+     [](const QString &path) { return ImportFb2File(path); }},
     {"Paragraph50MB_xml", "para.xml",
      [] { return "<?xml version=\"1.0\" encoding=\"utf-8\"?><BOOK><BODY><P>" + paragraph() + "</P></BODY></BOOK>"; },
      [](const QString &path) { return ImportXmlFile(path); }},

@@ -5,6 +5,7 @@
 #include "platform/webview/FieldTextLayout.h"
 #include "platform/webview/InlineLayout.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QTextLayout>
@@ -17,10 +18,11 @@ namespace {
 class Painter
 {
 public:
-    Painter(QPainter &p, LayoutEngine &engine, const PaintSelection &selection)
+    Painter(QPainter &p, LayoutEngine &engine, const PaintSelection &selection, const QRectF &area)
         : p(p)
         , engine(engine)
         , selection(selection)
+        , area(area)
     {
         hasSelection = !selection.from.isNull() && !selection.to.isNull()
             && engine.compareLocations(selection.from, selection.to) < 0;
@@ -144,7 +146,11 @@ private:
             }
         }
         QPointF origin(box.rect.x(), top);
-        run.layout().draw(&p, origin, highlight);
+        // Only the lines in the painted area: a paragraph of a megabyte has some ten thousand lines,
+        // and each one drawn is shaped (and justified) afresh. The area is widened a little for
+        // glyphs that reach past their line's box.
+        const double overhang = 2 * QFontMetricsF(run.font).height();
+        run.layout().draw(&p, origin, highlight, area.adjusted(0, -overhang, 0, overhang));
         for (const InlineObject &o : run.objects)
             paintObject(box, o);
     }
@@ -257,6 +263,7 @@ private:
     QPainter &p;
     LayoutEngine &engine;
     const PaintSelection &selection;
+    const QRectF area; // the painted part of the document
     bool hasSelection = false;
 };
 
@@ -270,7 +277,7 @@ void paint(QPainter &painter, LayoutEngine &engine, const QRect &clientRect, con
     painter.save();
     painter.translate(-scroll);
     QRectF area = QRectF(clientRect).translated(scroll);
-    Painter p(painter, engine, selection);
+    Painter p(painter, engine, selection, area);
     engine.forEachEntry(area.top(), area.bottom() + 1, [&](LayoutEntry &entry) { p.paintTree(*entry.box, entry.y); });
     painter.restore();
 }
