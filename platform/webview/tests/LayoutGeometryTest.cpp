@@ -387,6 +387,27 @@ TEST(LayoutGeometry, LinesLetGoAreMadeAgainAsTheyWere)
     EXPECT_EQ(paintFirstScreen(), painted);
 }
 
+// A part of a scrolled screen painted alone (only the lines in it are drawn) looks as that part of
+// the whole page painted at once, lines cut by its edges included.
+TEST(LayoutGeometry, PartOfTheScreenPaintsAsTheWholePageDoes)
+{
+    Fixture f(QStringLiteral("<DIV style=\"TEXT-ALIGN: justify\"><I>") + LongText + LongText + LongText + LongText
+                  + QStringLiteral("</I></DIV>"),
+              200);
+    const auto paint = [&](const QRect &area, int height) {
+        QImage image(200, height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        LayoutPainter::paint(painter, f.engine, area, {});
+        return image;
+    };
+    const QImage page = paint(QRect(0, 0, 200, 600), 600);
+    f.engine.documentSize(); // lays it all out, so the page can be scrolled
+    ASSERT_TRUE(f.engine.scrollTo(QPoint(0, 45)));
+    for (const QRect &part : {QRect(0, 37, 200, 23), QRect(0, 101, 200, 1), QRect(0, 250, 200, 50)})
+        EXPECT_EQ(paint(part, 300).copy(part), page.copy(part.translated(0, 45))) << part.y();
+}
+
 // An inline element's background lies behind its text and the text of the inline elements in it.
 TEST(LayoutGeometry, InlineBackgroundsLieBehindTheirText)
 {
