@@ -63,10 +63,10 @@ bool isUnicode(int codePage)
 
 // The code-page library covers the suite's own code pages; the remaining
 // charsets of the encoding chooser are decoded by Qt's converters.
-QString decodeWith(const CharsetInfo &info, const QByteArray &bytes)
+QString decodeWith(const CharsetInfo &info, const QByteArray &bytes, bool *clean = nullptr)
 {
     if (IsSupportedCodePage(info.codePage))
-        return DecodeBytes(bytes, info.codePage);
+        return DecodeBytes(bytes, info.codePage, clean);
     QStringDecoder decoder(info.name);
     if (!decoder.isValid())
         return DecodeBytes(bytes, SystemCodePage);
@@ -125,8 +125,10 @@ QString declaredCharset(const QByteArray &bytes)
     return QString();
 }
 
-QString decodePage(const QByteArray &bytes, QString *charset)
+QString decodePage(const QByteArray &bytes, QString *charset, bool *asUtf8)
 {
+    if (asUtf8)
+        *asUtf8 = false;
     auto result = [&](const char *name, const QString &text) {
         if (charset)
             *charset = QString::fromLatin1(name);
@@ -145,7 +147,11 @@ QString decodePage(const QByteArray &bytes, QString *charset)
         declared = find(QStringLiteral("utf-8"));
     if (!declared)
         declared = find(QStringLiteral("windows-1251"));
-    return result(declared->name, decodeWith(*declared, bytes));
+    bool clean = false;
+    const QString text = decodeWith(*declared, bytes, &clean);
+    if (asUtf8)
+        *asUtf8 = clean && declared->codePage == CodePageUtf8;
+    return result(declared->name, text);
 }
 
 QByteArray encodePage(const QString &text, const QString &charsetName, Reference form)

@@ -16,8 +16,10 @@ QString canonicalName(const QString &charsetName);
 // The charset a <meta> near the start of the page declares, lower case, or "".
 QString declaredCharset(const QByteArray &bytes);
 
-// Decodes a page. `charset` receives the name it was decoded with.
-QString decodePage(const QByteArray &bytes, QString *charset);
+// Decodes a page. `charset` receives the name it was decoded with; `asUtf8`
+// (when given) whether the bytes are the page's UTF-8 just as they stand: no
+// byte-order mark, no broken sequence.
+QString decodePage(const QByteArray &bytes, QString *charset, bool *asUtf8 = nullptr);
 
 // How a character the charset cannot hold is written: "&#N;" or "&#xH;" (its
 // code point in decimal or hexadecimal).

@@ -58,19 +58,25 @@ bool HtmlDocument::loadFile(const QString &filePath)
 void HtmlDocument::loadBytes(const QByteArray &bytes, const QString &documentUrl)
 {
     QString name;
-    QString html = HtmlCharset::decodePage(bytes, &name);
-    loadHtml(html, documentUrl);
+    bool asUtf8 = false;
+    QString html = HtmlCharset::decodePage(bytes, &name, &asUtf8);
+    loadHtml(html, documentUrl, asUtf8 ? bytes : QByteArray());
     charsetName = name;
 }
 
 void HtmlDocument::loadHtml(const QString &html, const QString &documentUrl)
+{
+    loadHtml(html, documentUrl, QByteArray());
+}
+
+void HtmlDocument::loadHtml(const QString &html, const QString &documentUrl, const QByteArray &utf8)
 {
     url = documentUrl;
     path.clear();
     // A string page has no bytes; its <meta> still names the charset a save writes in.
     QString declared = HtmlCharset::canonicalName(HtmlCharset::declaredCharset(html.left(4096).toLatin1()));
     charsetName = declared.isEmpty() ? QStringLiteral("windows-1251") : declared;
-    replaceContent(HtmlParser::parseDocument(html));
+    replaceContent(HtmlParser::parseDocument(html, utf8));
 }
 
 QString HtmlDocument::documentHTML() const

@@ -6,8 +6,11 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
+#include <string_view>
+#include <unordered_map>
 
 namespace HtmlParser {
 
@@ -150,7 +153,32 @@ bool isEnumeratedAttribute(const QString &tag, const QString &name)
     return name == u"type" && tag == u"INPUT";
 }
 
-NodePtr convertElementShell(const GumboElement &element)
+// The attribute names and short values of one parse, one string for each:
+// a page's many elements repeat a few of them ("class", "t", one indentation
+// style a level), and a string per element costs more than the element.
+class SharedStrings
+{
+public:
+    QString of(const char *utf8)
+    {
+        const std::string_view text(utf8);
+        if (text.size() > MaxLength)
+            return QString::fromUtf8(text.data(), qsizetype(text.size()));
+        if (const auto it = made.find(text); it != made.end())
+            return it->second;
+        QString shared = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        if (made.size() < MaxKept) // the views point into the parse's own tree
+            made.emplace(text, shared);
+        return shared;
+    }
+
+private:
+    static constexpr size_t MaxLength = 64;
+    static constexpr size_t MaxKept = 4096;
+    std::unordered_map<std::string_view, QString> made;
+};
+
+NodePtr convertElementShell(const GumboElement &element, SharedStrings &strings)
 {
     auto node = std::make_shared<Node>(NodeType::Element);
     node->tag = tagNameOf(element);
@@ -158,8 +186,8 @@ NodePtr convertElementShell(const GumboElement &element)
     for (unsigned i = 0; i < element.attributes.length; ++i) {
         auto *a = static_cast<const GumboAttribute *>(element.attributes.data[i]);
         Attribute attr;
-        attr.name = QString::fromUtf8(a->name);
-        attr.value = QString::fromUtf8(a->value);
+        attr.name = strings.of(a->name);
+        attr.value = strings.of(a->value);
         // gumbo reports a bare attribute's name as its original value.
         attr.bare = a->original_value.length == 0 || a->original_value.data == a->original_name.data;
         if (isEnumeratedAttribute(node->tag, attr.name))
@@ -191,7 +219,7 @@ bool isElementNode(const GumboNode &g)
 // Converts the children of `from` into `into`, depth first with an explicit
 // stack (deeply nested pages must not exhaust the call stack). White space is
 // normalised per element once its children are complete.
-void convertChildren(const GumboNode &from, Node &into)
+void convertChildren(const GumboNode &from, Node &into, SharedStrings &strings)
 {
     struct Frame
     {
@@ -209,7 +237,7 @@ void convertChildren(const GumboNode &from, Node &into)
         }
         auto *g = static_cast<const GumboNode *>(top.children->data[top.next++]);
         Node *parent = top.node;
-        NodePtr node = isElementNode(*g) ? convertElementShell(g->v.element) : convertLeaf(*g);
+        NodePtr node = isElementNode(*g) ? convertElementShell(g->v.element, strings) : convertLeaf(*g);
         if (!node)
             continue;
         node->parent = parent;
@@ -429,9 +457,12 @@ private:
     std::vector<char *> kept;
 };
 
-// gumbo makes many small allocations and frees them one by one again; its
-// tree lives only until it is converted, so one arena serves a parse and is
-// dropped whole afterwards.
+// gumbo makes many small allocations and frees most of them again soon (a
+// token's buffers, a vector outgrown); its tree lives only until it is
+// converted, so one arena serves a parse and is dropped whole afterwards. A
+// freed block goes on the free list of its size and serves the next request
+// of that size: without that, a page of a hundred thousand lines left its
+// spent token buffers in the arena, some 17 bytes for each byte of the page.
 class GumboArena
 {
 public:
@@ -439,24 +470,35 @@ public:
     {
         for (char *chunk : chunks)
             ChunkPool::instance().give(chunk);
-        for (char *block : large)
-            std::free(block);
     }
 
     static void *allocate(void *self, size_t size) { return static_cast<GumboArena *>(self)->take(size); }
-    static void release(void *, void *) { }
+    static void release(void *self, void *block) { static_cast<GumboArena *>(self)->giveBack(block); }
 
 private:
+    // Each block is preceded by its size class; blocks beyond the largest class are the system's own.
+    static constexpr size_t Header = 8;
+    static constexpr size_t Granule = 8;
+    static constexpr size_t LargestClass = ChunkPool::ChunkSize / 4 / Granule;
+    static constexpr size_t LargeMark = LargestClass + 1;
+
     void *take(size_t size)
     {
-        size = (size + 15) & ~size_t(15);
-        if (size > ChunkPool::ChunkSize / 4) {
-            large.push_back(static_cast<char *>(std::malloc(size)));
-            if (!large.back())
+        const size_t sizeClass = std::max<size_t>(1, (size + Granule - 1) / Granule); // room for the free-list link
+        if (sizeClass > LargestClass) {
+            char *block = static_cast<char *>(std::malloc(Header + size));
+            if (!block)
                 std::abort(); // gumbo cannot handle a failed allocation either
-            return large.back();
+            *reinterpret_cast<size_t *>(block) = LargeMark;
+            return block + Header;
         }
-        if (size > left) {
+        if (sizeClass < freeLists.size() && freeLists[sizeClass]) {
+            void *block = freeLists[sizeClass];
+            freeLists[sizeClass] = *static_cast<void **>(block);
+            return block;
+        }
+        const size_t need = Header + sizeClass * Granule;
+        if (need > left) {
             char *chunk = ChunkPool::instance().take();
             if (!chunk)
                 std::abort();
@@ -464,14 +506,31 @@ private:
             next = chunk;
             left = ChunkPool::ChunkSize;
         }
-        void *p = next;
-        next += size;
-        left -= size;
-        return p;
+        *reinterpret_cast<size_t *>(next) = sizeClass;
+        void *block = next + Header;
+        next += need;
+        left -= need;
+        return block;
+    }
+
+    void giveBack(void *block)
+    {
+        if (!block)
+            return;
+        char *start = static_cast<char *>(block) - Header;
+        const size_t sizeClass = *reinterpret_cast<size_t *>(start);
+        if (sizeClass == LargeMark) {
+            std::free(start);
+            return;
+        }
+        if (sizeClass >= freeLists.size())
+            freeLists.resize(sizeClass + 1, nullptr);
+        *static_cast<void **>(block) = freeLists[sizeClass];
+        freeLists[sizeClass] = block;
     }
 
     std::vector<char *> chunks;
-    std::vector<char *> large;
+    std::vector<void *> freeLists; // by size class in granules
     char *next = nullptr;
     size_t left = 0;
 };
@@ -493,24 +552,32 @@ struct GumboParse
 
 } // namespace
 
-std::vector<NodePtr> parseDocument(const QString &html)
+std::vector<NodePtr> parseDocument(const QString &html, const QByteArray &pageUtf8)
 {
     ControlMask controls;
-    QByteArray utf8 = controls.mask(HtmlInputBounds::bound(renameBaseFont(html))).toUtf8();
+    const QString prepared = controls.mask(HtmlInputBounds::bound(renameBaseFont(html)));
+    // Each step gives back the page itself (the same characters) when it changes nothing.
+    const bool unchanged = !pageUtf8.isNull() && prepared.constData() == html.constData();
+    QByteArray utf8 = pageUtf8;
+    if (!unchanged) {
+        utf8 = prepared.toUtf8();
+        utf8.squeeze(); // made with room for three bytes a character
+    }
     GumboParse parse;
     GumboOptions options = parse.options();
     parse.output = gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
+    SharedStrings strings;
     Node holder(NodeType::Document);
     // The document node's own children: comments before <html> and the root.
     const GumboVector &top = parse.output->document->v.document.children;
     for (unsigned i = 0; i < top.length; ++i) {
         auto *g = static_cast<const GumboNode *>(top.data[i]);
-        NodePtr node = isElementNode(*g) ? convertElementShell(g->v.element) : convertLeaf(*g);
+        NodePtr node = isElementNode(*g) ? convertElementShell(g->v.element, strings) : convertLeaf(*g);
         if (!node || node->isText())
             continue;
         node->parent = &holder;
         if (isElementNode(*g))
-            convertChildren(*g, *node);
+            convertChildren(*g, *node, strings);
         holder.children.push_back(std::move(node));
     }
     normaliseTree(holder.children, {true, true});
@@ -537,7 +604,8 @@ std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTa
     parse.output = gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
     Node holder(NodeType::Element);
     holder.tag = contextTag;
-    convertChildren(*parse.output->root, holder);
+    SharedStrings strings;
+    convertChildren(*parse.output->root, holder, strings);
     if (!HtmlTags::keepsWhitespace(contextTag))
         normaliseTree(holder.children, edges);
     controls.unmaskTree(holder.children);

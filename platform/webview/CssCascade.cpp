@@ -386,9 +386,20 @@ void CssCascade::setDefaultFont(const QString &family, double pointSize)
     clear();
 }
 
+size_t ComputedStyleHash::operator()(const ComputedStyle &s) const
+{
+    const int flags = int(s.bold) | int(s.italic) << 1 | int(s.underline) << 2 | int(s.strike) << 3
+                      | int(s.preserveWhitespace) << 4 | int(s.hidden) << 5 | int(s.pointingCursor) << 6;
+    return qHashMulti(0, s.fontFamily, s.fontSizePx, flags, s.color.rgba(), int(s.textAlign), s.lineHeightPercent,
+                      s.baseFontSize, int(s.display), int(s.verticalAlign), s.background.rgba(),
+                      s.textBackground.rgba(), s.backgroundImage, s.marginTop, s.marginRight, s.marginBottom,
+                      s.marginLeft, s.paddingLeft, s.borderWidth, s.width, s.height);
+}
+
 void CssCascade::clear()
 {
     cache.clear();
+    looks.clear();
 }
 
 void CssCascade::forget(const Node &top)
@@ -477,9 +488,9 @@ const ComputedStyle &CssCascade::styleOf(const Node &element)
         return **it;
     const Node *parent = element.parent;
     const ComputedStyle &parentStyle = parent && parent->isElement() ? styleOf(*parent) : root;
-    auto computed = std::make_shared<ComputedStyle>(compute(element, parentStyle));
-    cache.insert(&element, computed);
-    return *computed;
+    const ComputedStyle *shared = &*looks.insert(compute(element, parentStyle)).first;
+    cache.insert(&element, shared);
+    return *shared;
 }
 
 ComputedStyle CssCascade::compute(const Node &e, const ComputedStyle &parent) const

@@ -9,7 +9,7 @@
 #include <QColor>
 #include <QHash>
 #include <QString>
-#include <memory>
+#include <unordered_set>
 #include <vector>
 
 class HtmlDocument;
@@ -52,6 +52,13 @@ struct ComputedStyle
     int borderWidth = 0;
     int width = -1; // px, -1 = auto
     int height = -1;
+
+    bool operator==(const ComputedStyle &) const = default;
+};
+
+struct ComputedStyleHash
+{
+    size_t operator()(const ComputedStyle &style) const;
 };
 
 // The font-size table shared with the editor: size 1..7 <-> points.
@@ -85,6 +92,9 @@ private:
 
     HtmlDocument &doc;
     std::vector<Rule> rules;
-    QHash<const Node *, std::shared_ptr<ComputedStyle>> cache;
+    // One style for each look, shared by every element that has it: a page of
+    // a hundred thousand lines has only a handful of looks.
+    std::unordered_set<ComputedStyle, ComputedStyleHash> looks;
+    QHash<const Node *, const ComputedStyle *> cache; // into looks
     ComputedStyle root;
 };

@@ -8,6 +8,100 @@
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
+#include <list>
+
+// The short runs that hold a QTextLayout, the most recently used last. Longer
+// runs keep theirs: their formats weigh little beside their text, and making
+// their lines again would cost as much as the first layout.
+class ShapedRuns
+{
+public:
+    static constexpr int ShortRun = 4096; // characters
+    static constexpr size_t Kept = 1024;
+
+    static ShapedRuns &instance()
+    {
+        static ShapedRuns runs;
+        return runs;
+    }
+
+    void used(InlineRun &run)
+    {
+        if (run.text.size() > ShortRun)
+            return;
+        if (run.listed)
+            order.erase(place.take(&run));
+        order.push_back(&run);
+        place.insert(&run, std::prev(order.end()));
+        run.listed = true;
+        while (order.size() > Kept) {
+            InlineRun *oldest = order.front();
+            order.pop_front();
+            place.remove(oldest);
+            oldest->listed = false;
+            oldest->shaped.reset();
+        }
+    }
+
+    void forget(InlineRun &run)
+    {
+        if (run.listed)
+            order.erase(place.take(&run));
+        run.listed = false;
+    }
+
+private:
+    std::list<InlineRun *> order;
+    QHash<const InlineRun *, std::list<InlineRun *>::iterator> place;
+};
+
+namespace {
+
+std::unique_ptr<QTextLayout> newLayout(const InlineRun &run)
+{
+    auto layout = std::make_unique<QTextLayout>();
+    layout->setText(run.text);
+    layout->setFormats(run.formats);
+    layout->setFont(run.font);
+    layout->setTextOption(run.option);
+    // No glyphs are kept once the lines are placed (painting shapes the lines it draws, and lets
+    // them go): kept for a whole book they cost some 30 bytes a character, 1.5 GB for 34 MB of text.
+    layout->setCacheEnabled(false);
+    return layout;
+}
+
+} // namespace
+
+InlineRun::InlineRun() = default;
+
+InlineRun::~InlineRun()
+{
+    ShapedRuns::instance().forget(*this);
+}
+
+QTextLayout &InlineRun::layout()
+{
+    if (!shaped) {
+        shaped = newLayout(*this);
+        shaped->beginLayout();
+        for (const LineBox &l : lines) {
+            QTextLine line = shaped->createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(l.qtWidth);
+            line.setPosition(l.qtPosition);
+        }
+        shaped->endLayout();
+    }
+    ShapedRuns::instance().used(*this);
+    return *shaped;
+}
+
+void InlineRun::laidOut(std::unique_ptr<QTextLayout> made)
+{
+    shaped = std::move(made);
+    ShapedRuns::instance().used(*this);
+}
 
 int TextSegment::stringIndexOf(int dataOffset) const
 {
@@ -234,10 +328,15 @@ public:
                 ranges.append(f);
         }
         // The string is the layout's too (shared): without the slack of its appends, and never
-        // written again, for a write would copy a whole paragraph.
-        run.text.squeeze();
-        run.layout.setText(run.text);
-        run.layout.setFormats(ranges);
+        // written again, for a write would copy a whole paragraph. A run that is one text shown
+        // as it stands (most paragraphs of a book) shares that node's string instead: its own
+        // copy, kept while the page is shown, cost a long book as much again as its text.
+        const TextSegment *only = run.segments.size() == 1 ? &run.segments.front() : nullptr;
+        if (only && only->start == 0 && QStringView(run.text) == QStringView(only->node->data))
+            run.text = only->node->data;
+        else
+            run.text.squeeze();
+        run.formats = std::move(ranges);
     }
 
 private:
@@ -402,7 +501,7 @@ std::unique_ptr<InlineRun> build(const std::vector<Node *> &nodes, const Compute
         builder.visit(n, parentStyle);
     }
     builder.finish();
-    run->layout.setFont(fontFor(blockStyle, zoom));
+    run->font = fontFor(blockStyle, zoom);
     return run;
 }
 
@@ -425,10 +524,8 @@ double layoutLines(InlineRun &run, double width, const ComputedStyle &blockStyle
         break;
     }
     option.setUseDesignMetrics(true);
-    run.layout.setTextOption(option);
-    // No glyphs are kept once the lines are placed (painting shapes the lines it draws, and lets
-    // them go): kept for a whole book they cost some 30 bytes a character, 1.5 GB for 34 MB of text.
-    run.layout.setCacheEnabled(false);
+    run.option = option;
+    std::unique_ptr<QTextLayout> layout = newLayout(run);
     run.lines.clear();
     double fontPx = blockStyle.fontSizePx * zoom;
     int textSize = int(run.text.size());
@@ -453,7 +550,7 @@ double layoutLines(InlineRun &run, double width, const ComputedStyle &blockStyle
         o.floatRect = QRectF(x, y + o.vspace, w, h);
         floats.push_back({o.floatSide, y + h + 2 * o.vspace, w + 2 * o.hspace});
     };
-    run.layout.beginLayout();
+    layout->beginLayout();
     for (int index = 0;; ++index) {
         // Floats that start the line are placed before it, so the line already goes around them.
         int lineStart = run.lines.empty() ? 0 : run.lines.back().textStart + run.lines.back().textLength;
@@ -471,10 +568,11 @@ double layoutLines(InlineRun &run, double width, const ComputedStyle &blockStyle
             if (f.bottom > y)
                 (f.side == 1 ? left : right) += f.width;
         }
-        QTextLine line = run.layout.createLine();
+        QTextLine line = layout->createLine();
         if (!line.isValid())
             break;
-        line.setLineWidth(std::max(1.0, width - left - right));
+        const double lineWidth = std::max(1.0, width - left - right);
+        line.setLineWidth(lineWidth);
         int start = line.textStart();
         int end = start + line.textLength();
         if (start >= textSize && endsWithBreak && index > 0) {
@@ -502,8 +600,9 @@ double layoutLines(InlineRun &run, double width, const ComputedStyle &blockStyle
             }
         }
         double height = std::max(1.0, ascent + descent);
-        line.setPosition(QPointF(left, y + ascent - line.ascent()));
-        run.lines.push_back({y, height, y + ascent, start, end - start, index});
+        const QPointF position(left, y + ascent - line.ascent());
+        line.setPosition(position);
+        run.lines.push_back({y, height, y + ascent, start, end - start, index, position, lineWidth});
         y += height;
         // Floats met inside the line start below it.
         for (; nextFloat < run.objects.size() && run.objects[nextFloat].position < end; ++nextFloat) {
@@ -518,11 +617,12 @@ double layoutLines(InlineRun &run, double width, const ComputedStyle &blockStyle
     // The block holds its floats (nothing flows around them into the next block).
     for (const Float &f : floats)
         y = std::max(y, f.bottom);
-    run.layout.endLayout();
+    layout->endLayout();
+    run.laidOut(std::move(layout));
     if (run.lines.empty()) {
         QFontMetricsF metrics(fontFor(blockStyle, zoom));
         double h = std::ceil(metrics.ascent()) + std::ceil(metrics.descent());
-        run.lines.push_back({0, h, std::ceil(metrics.ascent()), 0, 0, 0});
+        run.lines.push_back({0, h, std::ceil(metrics.ascent()), 0, 0, 0, QPointF(), 0});
         y = h;
     }
     return y;

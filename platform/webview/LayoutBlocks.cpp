@@ -83,7 +83,7 @@ std::unique_ptr<LayoutBox> LayoutEngine::makeRunBox(const std::vector<Node *> &n
     // would justify every line of the book now, not only the lines painted.
     const bool justified = blockStyle.textAlign == TextAlign::Justify;
     for (const LineBox &l : box->run->lines) {
-        const QTextLine line = box->run->layout.lineAt(l.qtLine);
+        const QTextLine line = box->run->layout().lineAt(l.qtLine);
         const double right = justified ? line.x() + std::max(line.width(), line.naturalTextWidth())
                                        : line.naturalTextRect().right();
         maxRight = std::max(maxRight, x + right);

@@ -65,21 +65,46 @@ struct LineBox
     int textStart = 0;
     int textLength = 0;
     int qtLine = 0; // index of the QTextLine
+    QPointF qtPosition; // where the QTextLine was placed, and the width it was given
+    double qtWidth = 0;
 };
 
 // Inline content laid out with QTextLayout: one anonymous block.
+//
+// A short run lets its QTextLayout go once the least recently used of many:
+// each keeps its own copy of every format with its font, some 1.5 KB a line,
+// and a page of a hundred thousand short lines paints only a screenful. The
+// lines are made again from the text, formats and widths kept here, and break
+// where they broke before.
 struct InlineRun
 {
+    InlineRun();
+    ~InlineRun();
+    InlineRun(const InlineRun &) = delete;
+    InlineRun &operator=(const InlineRun &) = delete;
+
     QString text;
-    QTextLayout layout;
+    QList<QTextLayout::FormatRange> formats;
+    QFont font;
+    QTextOption option;
     std::vector<TextSegment> segments;
     std::vector<InlineObject> objects;
     std::vector<InlineElementSpan> spans;
     std::vector<LineBox> lines;
 
+    // The laid-out lines, made again when they were let go.
+    QTextLayout &layout();
+    // After a new layout of the lines: the run's QTextLayout is the laid-out one.
+    void laidOut(std::unique_ptr<QTextLayout> made);
+
     int lineIndexAt(int position) const; // the line that holds a string position
     int segmentAt(int position) const; // -1 when the character is no text
     const InlineObject *objectAt(int position) const;
+
+private:
+    friend class ShapedRuns;
+    std::unique_ptr<QTextLayout> shaped;
+    bool listed = false; // among the short runs whose layouts are kept
 };
 
 struct LayoutBox

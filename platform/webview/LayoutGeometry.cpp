@@ -25,7 +25,7 @@ QRectF LayoutEngine::objectRect(LayoutBox &runBox, const InlineObject &o)
     if (o.floatSide)
         return o.floatRect.translated(runBox.rect.x(), boxTop(runBox));
     const LineBox &l = run.lines[size_t(run.lineIndexAt(o.position))];
-    QTextLine line = run.layout.lineAt(l.qtLine);
+    QTextLine line = run.layout().lineAt(l.qtLine);
     double w = o.size.width() + 2 * o.border;
     double h = o.size.height() + 2 * o.border;
     double x = runBox.rect.x() + line.cursorToX(o.position) + o.hspace;
@@ -40,7 +40,7 @@ QRectF LayoutEngine::spanRect(LayoutBox &runBox, const InlineElementSpan &span)
     if (const InlineObject *o = run.objectAt(span.start); o && o->node == span.node)
         return objectRect(runBox, *o);
     const LineBox &l = run.lines[size_t(run.lineIndexAt(span.start))];
-    QTextLine line = run.layout.lineAt(l.qtLine);
+    QTextLine line = run.layout().lineAt(l.qtLine);
     double x1 = line.cursorToX(span.start);
     int lineEnd = l.textStart + l.textLength;
     double x2 = span.node->is(u"BR") ? x1 : line.cursorToX(std::min(span.end, lineEnd));

@@ -34,7 +34,7 @@ Node *LayoutEngine::hitBox(LayoutBox &box, QPointF p, double top)
         for (const LineBox &l : run.lines) {
             if (localY < l.top || localY >= l.top + l.height)
                 continue;
-            QTextLine line = run.layout.lineAt(l.qtLine);
+            QTextLine line = run.layout().lineAt(l.qtLine);
             QRectF text = line.naturalTextRect();
             double localX = p.x() - box.rect.x();
             if (localX < text.left() || localX >= text.right())
@@ -178,7 +178,7 @@ QRectF LayoutEngine::caretRect(const LayoutLocation &location)
     InlineRun &run = *box->run;
     int index = std::clamp(location.index, 0, int(run.text.size()));
     const LineBox &l = run.lines[size_t(run.lineIndexAt(index))];
-    QTextLine line = run.layout.lineAt(l.qtLine);
+    QTextLine line = run.layout().lineAt(l.qtLine);
     double x = line.isValid() ? line.cursorToX(index) : 0;
     return QRectF(box->rect.x() + x, top + l.top, 0, l.height);
 }
@@ -288,7 +288,7 @@ LayoutLocation LayoutEngine::locationAtPoint(QPointF p)
     if (!best.line)
         return {best.box, 0};
     InlineRun &run = *best.box->run;
-    QTextLine line = run.layout.lineAt(best.line->qtLine);
+    QTextLine line = run.layout().lineAt(best.line->qtLine);
     int pos = line.xToCursor(p.x() - best.box->rect.x(), QTextLine::CursorBetweenCharacters);
     int start = best.line->textStart;
     int end2 = start + best.line->textLength;
@@ -342,7 +342,7 @@ std::vector<QRect> LayoutEngine::clientRects(int from, int to)
                     int le = l.textStart + l.textLength;
                     if (le < s || ls > e || (le == s && l.textLength > 0 && &l != &run.lines.back()))
                         continue;
-                    QTextLine line = run.layout.lineAt(l.qtLine);
+                    QTextLine line = run.layout().lineAt(l.qtLine);
                     double x1 = line.cursorToX(std::max(s, ls));
                     double x2 = line.cursorToX(std::min(e, le));
                     out.push_back(toRect(

@@ -144,7 +144,7 @@ private:
             }
         }
         QPointF origin(box.rect.x(), top);
-        run.layout.draw(&p, origin, highlight);
+        run.layout().draw(&p, origin, highlight);
         for (const InlineObject &o : run.objects)
             paintObject(box, o);
     }

@@ -33,7 +33,7 @@ double LayoutEngine::maxContentWidth(Node *element)
         pending.pop_back();
         if (b.run) {
             for (const LineBox &l : b.run->lines)
-                widest = std::max(widest, b.rect.x() + b.run->layout.lineAt(l.qtLine).naturalTextWidth());
+                widest = std::max(widest, b.rect.x() + b.run->layout().lineAt(l.qtLine).naturalTextWidth());
         } else if (b.kind == LayoutBox::Kind::Table || b.kind == LayoutBox::Kind::Rule) {
             widest = std::max(widest, b.rect.right());
         }

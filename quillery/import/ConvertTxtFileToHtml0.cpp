@@ -78,18 +78,15 @@ QString ConvertTxtFileToHtml0(const QString &sourcePath, const QString &markupMo
     state.asBookPart = asBookPart;
     state.noLowercaseJoin = noLowercaseJoin;
     state.leadingEmptyDiv = leadingEmptyDiv;
-    state.workFile0 = TxtWorkFilePath();
     state.outputPath = outputPath;
 
     QString workText;
     {
         TxtEngineRun run(asBookPart);
         ShowStatusMessage(QStringLiteral("...converting txt to html0..."), false, false);
-        FileOperation(FoDeleteFiles, state.workFile0);
-        FileOperation(FoCopy, sourcePath, state.workFile0);
+        // Read where it stands: a copy in a work file first cost a long book one more write.
         // A source that cannot be read is a failed import, not an empty book.
-        const bool read = ReadByteTextFile(state.workFile0, workText);
-        FileOperation(FoDeleteFiles, state.workFile0);
+        const bool read = ReadByteTextFile(sourcePath, workText);
         if (!read && !(FileExists(sourcePath) && QFileInfo(sourcePath).size() == 0)) {
             TxtImportFailure = QStringLiteral("the text file cannot be read");
             return run.Finish(QString());

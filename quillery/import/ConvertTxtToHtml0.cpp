@@ -67,7 +67,6 @@ QString ConvertTxtToHtml0(QString &text, const QString &markupMode, bool fragmen
     state.noLowercaseJoin = noLowercaseJoin;
     state.leadingEmptyDiv = leadingEmptyDiv;
     state.outputPath = outputPath;
-    state.workFile0 = TxtWorkFilePath();
 
     int codePage = -1;
     RunCleanerRules(ImportCleanUpRules, text, codePage, true, QString());

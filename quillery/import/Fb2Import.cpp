@@ -87,21 +87,6 @@ int nestingDepth(QStringView text)
     return deepest;
 }
 
-// The longest stretch of text between two tags, in one pass.
-qsizetype longestTextRun(QStringView text)
-{
-    qsizetype longest = 0;
-    qsizetype runStart = 0;
-    for (qsizetype at = 0; (at = text.indexOf(QLatin1Char('<'), at)) >= 0;) {
-        longest = qMax(longest, at - runStart);
-        const qsizetype close = text.indexOf(QLatin1Char('>'), at);
-        if (close < 0)
-            return longest;
-        runStart = at = close + 1;
-    }
-    return qMax(longest, text.size() - runStart);
-}
-
 QString bookHead(const QString &body)
 {
     if (IsEmptyTextUtf8(CurrentBookAuthor, true) || IsEmptyTextUtf8(CurrentBookTitle, true))
@@ -234,13 +219,27 @@ QString importFailure(QString *failure, const QString &reason)
 
 } // namespace
 
+qsizetype LongestTextRun(QStringView text)
+{
+    qsizetype longest = 0;
+    qsizetype runStart = 0;
+    for (qsizetype at = 0; (at = text.indexOf(QLatin1Char('<'), at)) >= 0;) {
+        longest = qMax(longest, at - runStart);
+        const qsizetype close = text.indexOf(QLatin1Char('>'), at);
+        if (close < 0)
+            return longest;
+        runStart = at = close + 1;
+    }
+    return qMax(longest, text.size() - runStart);
+}
+
 QString HostileXmlReason(QStringView text)
 {
     if (FindExact(text, u"<!ENTITY") >= 0)
         return QStringLiteral("the file declares entities of its own, which are not expanded");
     if (nestingDepth(text) > MaxFb2NestingDepth)
         return QStringLiteral("the file's elements are nested deeper than %1 levels").arg(MaxFb2NestingDepth);
-    if (longestTextRun(text) > MaxFb2TextRun)
+    if (LongestTextRun(text) > MaxFb2TextRun)
         return QStringLiteral("the file holds a text of more than %1 characters without markup").arg(MaxFb2TextRun);
     return QString();
 }

@@ -12,6 +12,9 @@ constexpr int MaxFb2ImageTags = 10000;
 // The view lays a paragraph out whole: one of 50 MB took minutes and gigabytes.
 constexpr qsizetype MaxFb2TextRun = 1000000;
 
+// The longest stretch of text between two tags, in one pass.
+qsizetype LongestTextRun(QStringView text);
+
 // Writes BookWorkFolder/<input name>.html0 and returns its path, or "" with the
 // reason in *failure when the file cannot be read as a book (an unknown
 // encoding, entity declarations, a body nested too deeply) or the book cannot

@@ -6,6 +6,7 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/import/EReaderImportSupport.h"
+#include "quillery/import/Fb2Import.h"
 #include "quillery/import/ImportDriverFlags.h"
 #include "quillery/text/BookSignature.h"
 #include "quillery/text/CharsetConvertersOld.h"
@@ -16,11 +17,12 @@ namespace {
 // count as one.
 constexpr int ShortestBookElement = 10;
 
-QString FailedKmlImport(const QString &path)
+// `english` and `russian`, when given, say why.
+QString FailedKmlImport(const QString &path, const QString &english = QString(), const QString &russian = QString())
 {
     KmlImportFailed = true;
-    ShowImportFailure(path, QStringLiteral("cannot convert kml-file to html-file"),
-                      QStringLiteral("невозможно преобразовать kml-файл в html-файл"));
+    ShowImportFailure(path, QStringLiteral("cannot convert kml-file to html-file") + english,
+                      QStringLiteral("невозможно преобразовать kml-файл в html-файл") + russian);
     EndStatusMessage(QString(), true, true);
     return QString();
 }
@@ -53,17 +55,26 @@ QString ImportKmlFile(const QString &path)
 {
     KmlImportFailed = false;
     ShowStatusMessage(QStringLiteral("...converting kml to html..."), false, false);
-    const QString kml = ReadWholeFile(path);
-    const qsizetype start = kml.indexOf(QLatin1String("<book>"), 0, Qt::CaseInsensitive);
-    const qsizetype end = start < 0 ? -1 : kml.indexOf(QLatin1String("</book>"), start, Qt::CaseInsensitive);
+    QString book = ReadWholeFile(path);
+    const qsizetype start = book.indexOf(QLatin1String("<book>"), 0, Qt::CaseInsensitive);
+    const qsizetype end = start < 0 ? -1 : book.indexOf(QLatin1String("</book>"), start, Qt::CaseInsensitive);
     if (start < 0 || end <= start + ShortestBookElement)
         return FailedKmlImport(path);
+    // Cut out in place: the rest of the file is not kept while the book is made.
+    book.truncate(end);
+    book.remove(0, start + 6);
+    // As for the other XML books: a paragraph this long is no book's, and
+    // refusing it keeps the import within a second and a few times the file.
+    if (LongestTextRun(book) > MaxFb2TextRun)
+        return FailedKmlImport(
+            path, QStringLiteral(": the book holds a text of more than %1 characters without markup").arg(MaxFb2TextRun),
+            QStringLiteral(": в книге есть текст длиннее %1 знаков без разметки").arg(MaxFb2TextRun));
 
     ShowStatusMessage(QStringLiteral("...extracting text..."), false, false);
     const QString name = FileOperation(FoNameWithoutExtension, path);
     const QString textPath = DriverTextPath(name);
     const QString bookPath = DriverBookPath(name);
-    if (!WriteWholeFile(textPath, BookElementText(kml.mid(start + 6, end - start - 6)))
+    if (!WriteWholeFile(textPath, BookElementText(std::move(book)))
         || !MakeBookFromTextFile(textPath, bookPath))
         return FailedKmlImport(path);
     EndStatusMessage(QString(), true, true);

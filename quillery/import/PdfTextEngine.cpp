@@ -26,7 +26,6 @@ QString ConvertPdfTxtToHtml0(const QString &textPath)
 
     TxtEngineState state;
     state.kind = TxtEngineKind::PdfText;
-    state.workFile0 = TxtWorkFilePath();
     state.outputPath = BookWorkFolder + QStringLiteral("/") + FileOperation(FoNameWithoutExtension, textPath)
         + QStringLiteral(".html0");
 

@@ -38,12 +38,10 @@ const QString RunCrLf = QStringLiteral("\r\n");
 
 // Every later pass reads the text line by line and the view lays out each
 // paragraph whole, so one line of 34 MB without a blank or a line end cost
-// minutes and gigabytes. A line longer than this becomes paragraphs of at most
-// this many characters, each ended at its last blank where that lies in the
-// piece's second half; real paragraphs stay far below it. One linear pass and
-// one edit of the text: time and memory stay proportional to the file.
-constexpr qsizetype LongestTxtLine = 20000;
-
+// minutes and gigabytes. A line longer than LongestTxtLine becomes pieces of
+// at most that many characters, each ended at its last blank where that lies
+// in the piece's second half. One linear pass and one edit of the text: time
+// and memory stay proportional to the file.
 void BreakOverlongLines(QString &text)
 {
     QList<TextEdit> edits;
@@ -289,15 +287,6 @@ void MakeContentsBlock(QString &html, const QString &entries, const QString &mar
     html.replace(marker, block);
 }
 
-QString TxtWorkFilePath()
-{
-    if (BookWorkFolder.isEmpty() || InstanceTempFolder.isEmpty())
-        OpenBookWorkFolder();
-    if (!FolderExists(InstanceTempFolder))
-        CreateFolderPath(InstanceTempFolder);
-    return InstanceTempFolder + QStringLiteral("/0000_000.tmp0");
-}
-
 QString RunTxtEnginePasses(TxtEngineState &state, QString &workText, const QString &indentString, int codePage)
 {
     const LayoutChoice layout = AnalyzeTextLayout(workText, indentString);
@@ -306,24 +295,12 @@ QString RunTxtEnginePasses(TxtEngineState &state, QString &workText, const QStri
     ShowStatusMessage(QStringLiteral("...converting txt to html0..."), false, false);
     TxtReformatInfo = state.paragraphMode == QLatin1String("spaces") ? QStringLiteral("simple") : state.paragraphMode;
     PrepareTxtWorkText(workText);
-    // A work file or book that cannot be written (a full disk) is a failed import.
-    const auto notWritten = [&](const QString &path) {
-        FileOperation(FoDeleteFiles, state.workFile0);
-        TxtImportFailure = QStringLiteral("cannot write ") + path;
-        return QString();
-    };
-    if (!WriteByteTextFile(state.workFile0, workText))
-        return notWritten(state.workFile0);
     // Counted on the prepared text: its rules and punctuation may have added lines.
     const qint64 lineCount = workText.count(RunCrLf);
     state.workText = std::move(workText);
     state.progressStep = lineCount <= 1 ? 1 : 100.0 / double(lineCount);
 
-    const TxtPassResult titles = RunTxtTitlePass(state);
-    if (titles == TxtPassResult::NotWritten)
-        return notWritten(state.workFile0);
-    if (titles == TxtPassResult::Runaway || RunTxtFormattingPass(state) == TxtPassResult::Runaway) {
-        FileOperation(FoDeleteFiles, state.workFile0);
+    if (RunTxtTitlePass(state) == TxtPassResult::Runaway || RunTxtFormattingPass(state) == TxtPassResult::Runaway) {
         TxtImportFailure = QStringLiteral("the text ended before its end mark");
         return QString();
     }
@@ -331,8 +308,10 @@ QString RunTxtEnginePasses(TxtEngineState &state, QString &workText, const QStri
     ShowStatusMessage(QStringLiteral("...txt to html0...cleaning book..."), false, false);
     QString html = std::move(state.bookText);
     FinishBookText(html, state);
-    if (!WriteBookUtf8(state.outputPath, html, codePage))
-        return notWritten(state.outputPath);
-    FileOperation(FoDeleteFiles, state.workFile0);
+    // A book that cannot be written (a full disk) is a failed import.
+    if (!WriteBookUtf8(state.outputPath, html, codePage)) {
+        TxtImportFailure = QStringLiteral("cannot write ") + state.outputPath;
+        return QString();
+    }
     return state.outputPath;
 }

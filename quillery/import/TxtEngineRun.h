@@ -46,9 +46,5 @@ void MakeContentsBlock(QString &html, const QString &entries, const QString &mar
 
 // From a cleaned work text to the written book at state.outputPath: layout,
 // preparation, title pass, formatting pass and the finished book in UTF-8
-// from `codePage`. The work file is state.workFile0. Returns the output path,
-// or "" with TxtImportFailure set.
+// from `codePage`. Returns the output path, or "" with TxtImportFailure set.
 QString RunTxtEnginePasses(TxtEngineState &state, QString &workText, const QString &indentString, int codePage);
-
-// The work file of this running copy, in its own Temp folder.
-QString TxtWorkFilePath();

@@ -3,6 +3,12 @@
 
 #include <QString>
 
+// The longest line the passes read, and the length at which a paragraph
+// takes no further line: the view lays out each paragraph whole, so a book
+// made of one huge paragraph would take minutes to show. Real paragraphs stay
+// far below it; a paragraph of the book is at most twice this long.
+constexpr qsizetype LongestTxtLine = 20000;
+
 // The three engines that share the passes: plain text, text that kept marks
 // of its HTML, and text extracted from a PDF book.
 enum class TxtEngineKind { Plain, Tagged, PdfText };
@@ -10,8 +16,10 @@ enum class TxtEngineKind { Plain, Tagged, PdfText };
 struct TxtEngineState
 {
     TxtEngineKind kind = TxtEngineKind::Plain;
-    QString workFile0; // the prepared text, then the output of the title pass
-    QString workText; // what workFile0 holds, kept for the next pass
+    // The prepared text, then the output of the title pass. The passes hand it
+    // on in memory: written to a work file it was never read back, and a long
+    // book paid for each copy.
+    QString workText;
     QString bookText; // what the formatting pass wrote, until the book is finished
     QString outputPath;
     QString paragraphMode; // "tabulators", "spaces", "line ends" or "advanced"
@@ -23,8 +31,7 @@ struct TxtEngineState
     int shownPercent = -1; // the last figure in the progress panel
 };
 
-// NotWritten: the work file could not be written (a full disk).
-enum class TxtPassResult { Finished, Runaway, NotWritten };
+enum class TxtPassResult { Finished, Runaway };
 
 // Shows the progress of a pass in the "TotPg" panel (10 to 100 %). A pass
 // stops only when its input ends without the end mark, never on this figure:

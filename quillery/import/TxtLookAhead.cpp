@@ -202,12 +202,13 @@ bool IsNumberedTitle(QStringView s)
 
 bool IsChapterTitleLine(const QString &line)
 {
-    const QString s = TrimBlanks(line);
+    // Asked for every line a paragraph takes in: a view, so a long paragraph is never copied.
+    const QStringView s = TrimBlanks(QStringView(line));
     if (s.isEmpty() || s.size() >= ChapterTitleLength)
         return false;
     for (const QString &keyword : ChapterKeywords) {
         if (!keyword.isEmpty() && s.startsWith(keyword, Qt::CaseInsensitive)
-            && IsTitleAfterKeyword(QStringView(s).mid(keyword.size())))
+            && IsTitleAfterKeyword(s.mid(keyword.size())))
             return true;
     }
     return IsNumberedTitle(s);

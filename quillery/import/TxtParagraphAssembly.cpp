@@ -66,7 +66,7 @@ bool IsCapitalOrQuote(int code)
 // A one-character line that is no chapter number ("0".."9", "I", "X", "V", "L").
 bool IsLoneNonNumberChar(const QString &text)
 {
-    const QString t = TrimBlanks(text);
+    const QStringView t = TrimBlanks(QStringView(text));
     return t.size() == 1 && !QStringLiteral("0123456789IXVL").contains(t.at(0));
 }
 
@@ -103,6 +103,11 @@ void ApplyDecision(TxtJoin decision, TxtOutputFile &out, QString &p, const QStri
 
 TxtJoin Decide(const TxtEngineState &state, const QString &p, const QString &n)
 {
+    // Lines that all go on with their paragraph (the pieces of a broken
+    // overlong line, or lines that all begin in lower case) would otherwise
+    // make one paragraph of the whole text.
+    if (p.size() >= LongestTxtLine)
+        return TxtJoin::Break;
     if (!p.isEmpty() && (IsChapterTitleLine(p) || IsChapterTitleLine(n)))
         return TxtJoin::Break;
     const bool win1252 = DefaultTextEncoding == QLatin1String("Win1252");
@@ -181,7 +186,7 @@ TxtJoin DecideSpacesJoin(const QString &p, const QString &n, bool singleLinePara
     if (!IsEndMarkCode(l))
         return TxtJoin::Join;
     if (l == ',' && IsUpperLetterCode(f))
-        return TrimBlanks(p).size() < ShortParagraph ? TxtJoin::Break : TxtJoin::Join;
+        return TrimBlanks(QStringView(p)).size() < ShortParagraph ? TxtJoin::Break : TxtJoin::Join;
     if (f != '-' && f != 32 && !(f == '"' || f == '*' || (f >= '1' && f <= '9') || IsUpperLetterCode(f)))
         return TxtJoin::Join;
     if (f == '-') {
@@ -196,7 +201,7 @@ TxtJoin DecideAdvancedJoin(const QString &p, const QString &n, bool win1252, boo
     if (p.isEmpty())
         return TxtJoin::TakeNext;
     const auto lone = [&](const QString &text) {
-        return pdfText ? TrimBlanks(text).size() == 1 : IsLoneNonNumberChar(text);
+        return pdfText ? TrimBlanks(QStringView(text)).size() == 1 : IsLoneNonNumberChar(text);
     };
     if (lone(p) || lone(n))
         return TxtJoin::Join;

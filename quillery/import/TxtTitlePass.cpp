@@ -116,12 +116,9 @@ TxtPassResult RunTxtTitlePass(TxtEngineState &state)
         out.Discard();
         return TxtPassResult::Runaway;
     }
-    // The copy is held in memory and goes straight back into the work file.
     state.workText = out.Text();
     out.Discard();
     state.workText += CrLf + QString(2, TxtEndMarkChar);
-    if (!WriteWholeFile(state.workFile0, state.workText))
-        return TxtPassResult::NotWritten;
     // The formatting pass measures its progress against the lines it will read.
     state.lineCount = state.workText.count(CrLf) + 1;
     return TxtPassResult::Finished;

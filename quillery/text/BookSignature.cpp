@@ -39,7 +39,7 @@ void AppendSignature(QString &bookText, bool lineBreaks)
 
 void RemoveSignature(QString &bookText)
 {
-    const qsizetype span = bookText.indexOf(QLatin1String("<SPAN id=LWSIGN>"), 0, Qt::CaseInsensitive);
+    const qsizetype span = IndexOfIgnoringCase(bookText, u"<SPAN id=LWSIGN>");
     if (span >= 0) {
         const qsizetype close = bookText.indexOf(QLatin1String("</SPAN>"), span, Qt::CaseInsensitive);
         if (close > span) {
@@ -66,7 +66,7 @@ void RemoveSignature(QString &bookText)
     }
     for (const QString &marker : {QStringLiteral("<DIV align=center>") + CreatedLine,
                                   QStringLiteral("<DIV align=center>This file was created"), CreatedLine}) {
-        const qsizetype at = bookText.indexOf(marker, 0, Qt::CaseInsensitive);
+        const qsizetype at = IndexOfIgnoringCase(bookText, marker);
         if (at >= 0) {
             bookText.truncate(at);
             return;

@@ -9,6 +9,7 @@
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -182,6 +183,12 @@ void DetectAndConvertTextCharset(QString &text, bool noConversion)
 
 void ConvertToInputCodePage(QString &byteText, int codePage)
 {
+    // Text of the ASCII range reads the same in UTF-8 and in every single-byte
+    // code page; decoded and encoded again it comes back as it was (only a NUL
+    // would be dropped), so it is left alone instead of copied twice.
+    const bool asciiOnly = std::all_of(byteText.cbegin(), byteText.cend(), [](QChar c) { return c.unicode() - 1u < 0x7Fu; });
+    if (asciiOnly && codePage != CodePageUtf16LE && codePage != CodePageUtf16BE)
+        return;
     byteText = ToCodePageKeepingAll(DecodeByteText(byteText, codePage), GetInputCodePage1());
 }
 

@@ -7,7 +7,10 @@
 #include "platform/regexp/RegExp.h"
 #include "quillery/text/TextFunctions.h"
 
+#include <algorithm>
+
 #include <QRandomGenerator>
+#include <QStringView>
 #include <QSet>
 #include <QUuid>
 
@@ -202,6 +205,23 @@ QString GetEnclosedText(const QString &text, const QString &startMarker, const Q
     if (end < 0)
         return QString();
     return text.mid(start, end + endMarker.size() - start);
+}
+
+qsizetype IndexOfIgnoringCase(QStringView text, QStringView needle, qsizetype from)
+{
+    // Only itself matches a character of the ASCII range that is no letter.
+    const auto anchor = std::find_if(needle.begin(), needle.end(), [](QChar c) { return c.unicode() < 0x80 && !c.isLetter(); });
+    if (anchor == needle.end())
+        return text.indexOf(needle, from, Qt::CaseInsensitive);
+    const qsizetype offset = anchor - needle.begin();
+    for (qsizetype at = text.indexOf(*anchor, from + offset); at >= 0; at = text.indexOf(*anchor, at + 1)) {
+        const qsizetype start = at - offset;
+        if (start + needle.size() > text.size())
+            return -1;
+        if (text.sliced(start, needle.size()).compare(needle, Qt::CaseInsensitive) == 0)
+            return start;
+    }
+    return -1;
 }
 
 int CountOccurrences(const QString &text, const QString &substring, bool matchCase)

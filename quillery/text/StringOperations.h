@@ -41,6 +41,13 @@ void RemoveEnclosedText(QString &text, const QString &startMarker, const QString
 // markers included; empty when either is missing.
 QString GetEnclosedText(const QString &text, const QString &startMarker, const QString &endMarker, bool matchCase);
 
+// Where `needle` first occurs in `text` from `from`, compared without case as
+// QString::indexOf compares; -1 when missing. A needle holding a character
+// that has no case ("<", a blank) is looked for by that character first: a
+// long text is then skipped at memory speed instead of folding the case of
+// every step (a book of one repeated letter took a second for four markers).
+qsizetype IndexOfIgnoringCase(QStringView text, QStringView needle, qsizetype from = 0);
+
 // Non-overlapping occurrences, left to right; 0 for an empty substring.
 int CountOccurrences(const QString &text, const QString &substring, bool matchCase);
 inline int CountOccurrencesVar(const QString &text, const QString &substring, bool matchCase)

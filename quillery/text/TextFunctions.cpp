@@ -5,7 +5,10 @@
 #include "quillery/core/StatusLine.h"
 #include "quillery/text/StringOperations.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -39,7 +42,7 @@ QString finishShortened(QString kept, bool trim, bool dots)
 
 } // namespace
 
-QString TrimBlanks(const QString &text)
+QStringView TrimBlanks(QStringView text)
 {
     qsizetype start = 0;
     qsizetype end = text.size();
@@ -48,6 +51,12 @@ QString TrimBlanks(const QString &text)
     while (end > start && text[end - 1] == u' ')
         --end;
     return text.mid(start, end - start);
+}
+
+QString TrimBlanks(const QString &text)
+{
+    const QStringView kept = TrimBlanks(QStringView(text));
+    return kept.size() == text.size() ? text : kept.toString();
 }
 
 QStringView TrimAsciiBlanks(QStringView text)
@@ -391,6 +400,57 @@ qint16 CountUpperLetters(const QString &text, qint16 limit)
     return count;
 }
 
+namespace {
+
+// The marks the spacing rules look for that a text holds, found in one pass.
+// Each rule is a pass over the whole text; a rule whose pattern needs a mark
+// the text lacks cannot match and is not run, so a long text without
+// punctuation costs one pass instead of thirty.
+class MarksPresent
+{
+public:
+    explicit MarksPresent(QStringView text)
+    {
+        for (QChar c : text)
+            add(c.unicode());
+    }
+    void add(char16_t c)
+    {
+        if (const int slot = slotOf(c); slot >= 0)
+            present_[size_t(slot)] = true;
+    }
+    // False when `pattern` needs a mark the text lacks.
+    bool mayMatch(QStringView pattern) const
+    {
+        return std::all_of(pattern.begin(), pattern.end(), [this](QChar c) {
+            const int slot = slotOf(c.unicode());
+            return slot < 0 || present_[size_t(slot)];
+        });
+    }
+
+private:
+    static constexpr std::u16string_view Marks = u".,:;!?()[]{}\"_-&\u2026\u00AB\u00BB";
+    static constexpr std::array<qint8, 0x80> AsciiSlots = [] {
+        std::array<qint8, 0x80> table {};
+        for (char16_t c = 0; c < 0x80; ++c) {
+            const size_t at = Marks.find(c);
+            table[c] = at == std::u16string_view::npos ? -1 : qint8(at);
+        }
+        return table;
+    }();
+    static int slotOf(char16_t c)
+    {
+        if (c < 0x80)
+            return AsciiSlots[c];
+        if (c != Ellipsis && c != LeftGuillemet && c != RightGuillemet)
+            return -1;
+        return int(Marks.find(c));
+    }
+    std::array<bool, Marks.size()> present_ {};
+};
+
+} // namespace
+
 void FixPunctuationSpacing(QString &text, bool collapseBlanks, bool spacingOnly, bool keepQuoteRuns)
 {
     const QString ellipsis {QChar(Ellipsis)};
@@ -398,29 +458,45 @@ void FixPunctuationSpacing(QString &text, bool collapseBlanks, bool spacingOnly,
         CollapseRepeated(text, u" "_qs, QString(), true);
     if (!spacingOnly && CleanBookGarbageIn == 0)
         return;
+    MarksPresent marks(text);
+    const auto replace = [&](const QString &before, const QString &after) {
+        if (marks.mayMatch(before))
+            text.replace(before, after);
+    };
+    const auto collapse = [&](const QString &unit) {
+        if (marks.mayMatch(unit))
+            CollapseRepeated(text, unit, QString(), true);
+    };
     static const char16_t *const spacing[][2]
         = {{u" .", u"."}, {u" ,", u","}, {u" :", u":"}, {u" ;", u";"}, {u" !", u"!"}, {u" ?", u"?"},
            {u"( ", u"("}, {u" )", u")"}, {u"[ ", u"["}, {u" ]", u"]"}, {u"{ ", u"{"}, {u" }", u"}"}};
     for (const auto &pair : spacing)
-        text.replace(QString::fromUtf16(pair[0]), QString::fromUtf16(pair[1]));
+        replace(QString::fromUtf16(pair[0]), QString::fromUtf16(pair[1]));
     if (spacingOnly)
         return;
-    text.replace(u"..."_qs, ellipsis);
-    CollapseRepeated(text, ellipsis, QString(), true);
+    if (marks.mayMatch(u"..."_qs)) {
+        text.replace(u"..."_qs, ellipsis);
+        marks.add(Ellipsis);
+    }
+    collapse(ellipsis);
     if (!keepQuoteRuns)
-        CollapseRepeated(text, u"\""_qs, QString(), true);
-    text.replace(QStringLiteral(" ") + ellipsis, ellipsis);
-    text.replace(QString(QChar(LeftGuillemet)) + u' ', QString(QChar(LeftGuillemet)));
-    text.replace(u' ' + QString(QChar(RightGuillemet)), QString(QChar(RightGuillemet)));
-    text.replace(ellipsis + u'.', ellipsis);
-    text.replace(ellipsis + QStringLiteral(".."), ellipsis);
-    text.replace(u'.' + ellipsis, ellipsis);
-    text.replace(QStringLiteral("..") + ellipsis, ellipsis);
-    CollapseRepeated(text, QString(QChar(LeftGuillemet)), QString(), true);
-    CollapseRepeated(text, QString(QChar(RightGuillemet)), QString(), true);
-    text = RegExpReplace(text, u"__+_"_qs, UnderscoreLine, true);
-    text = RegExpReplace(text, u"--+-"_qs, UnderscoreLine, true);
-    text.replace(QStringLiteral("&nbsp;-&nbsp;") + UnderscoreLine, QStringLiteral("&nbsp;") + UnderscoreLine);
+        collapse(u"\""_qs);
+    replace(QStringLiteral(" ") + ellipsis, ellipsis);
+    replace(QString(QChar(LeftGuillemet)) + u' ', QString(QChar(LeftGuillemet)));
+    replace(u' ' + QString(QChar(RightGuillemet)), QString(QChar(RightGuillemet)));
+    replace(ellipsis + u'.', ellipsis);
+    replace(ellipsis + QStringLiteral(".."), ellipsis);
+    replace(u'.' + ellipsis, ellipsis);
+    replace(QStringLiteral("..") + ellipsis, ellipsis);
+    collapse(QString(QChar(LeftGuillemet)));
+    collapse(QString(QChar(RightGuillemet)));
+    if (marks.mayMatch(u"_"_qs))
+        text = RegExpReplace(text, u"__+_"_qs, UnderscoreLine, true);
+    if (marks.mayMatch(u"-"_qs)) {
+        text = RegExpReplace(text, u"--+-"_qs, UnderscoreLine, true);
+        marks.add(u'_');
+    }
+    replace(QStringLiteral("&nbsp;-&nbsp;") + UnderscoreLine, QStringLiteral("&nbsp;") + UnderscoreLine);
 }
 
 bool HasBlockBreakTag(const QString &text)

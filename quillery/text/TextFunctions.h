@@ -11,8 +11,10 @@
 #include <QString>
 
 // The text without leading and trailing blanks (only U+0020; tabs, line breaks
-// and no-break spaces stay).
+// and no-break spaces stay). The view form copies nothing: a routine that only
+// looks at a paragraph of any length uses it.
 QString TrimBlanks(const QString &text);
+QStringView TrimBlanks(QStringView text);
 
 // The text without leading and trailing ASCII white space (tab, LF, VT, FF, CR,
 // blank). Byte text keeps a UTF-8 letter as two characters and the second can

@@ -4,6 +4,9 @@
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace verexa {
 
 namespace {
@@ -49,15 +52,45 @@ void escapeForPage(QString &text)
     text.replace(u'>', QLatin1String("&gt;"));
 }
 
+// The longest run of TABs anywhere in the text: the deepest level of the tree.
 int treeDepth(const QString &text)
 {
     int depth = 0;
-    QString run = QStringLiteral("\t");
-    while (text.contains(run)) {
-        ++depth;
-        run += u'\t';
+    int run = 0;
+    for (const QChar c : text) {
+        run = c == u'\t' ? run + 1 : 0;
+        depth = std::max(depth, run);
     }
     return depth;
+}
+
+// Every line break followed by n TABs (n at least 1, at most `depth`) becomes
+// the start of a line of level n, in one pass: a pass a level cost as many
+// copies of the book as it has levels.
+void shiftNodes(QString &text, int depth, int nodeShift)
+{
+    std::vector<QString> starts(size_t(depth) + 1); // the start tag of each level, made when first met
+    QString out;
+    out.reserve(text.size() + text.size() / 4);
+    qsizetype copied = 0;
+    for (qsizetype at = text.indexOf(QLatin1String("\r\n")); at >= 0;
+         at = text.indexOf(QLatin1String("\r\n"), at + 2)) {
+        qsizetype end = at + 2;
+        while (end < text.size() && end - at - 2 < depth && text.at(end) == u'\t')
+            ++end;
+        const qsizetype level = end - at - 2;
+        if (level == 0)
+            continue; // left for painting
+        QString &start = starts[size_t(level)];
+        if (start.isEmpty())
+            start = QStringLiteral("</DIV>\r<DIV style=\"MARGIN-LEFT: ") + QString::number(nodeShift * level)
+                    + QStringLiteral("px\">");
+        out.append(QStringView(text).mid(copied, at - copied));
+        out.append(start);
+        copied = end;
+    }
+    out.append(QStringView(text).mid(copied));
+    text = std::move(out);
 }
 
 } // namespace
@@ -159,11 +192,8 @@ ViewConversion ConvertFb2ToHtmlView(QString text, const VerexaSettingsRecord &se
         text = RegExpReplace(text, QStringLiteral("<(!--[^>]*)>"), ViewCommentOpen + QStringLiteral("$1") + ViewCommentClose,
                              true);
         escapeForPage(text);
-        for (int n = depth; n >= 1; --n) {
-            text.replace(QStringLiteral("\r\n") + QString(n, u'\t'),
-                         QStringLiteral("</DIV>\r<DIV style=\"MARGIN-LEFT: ") + QString::number(settings.NodeShift * n)
-                             + QStringLiteral("px\">"));
-        }
+        if (depth >= 1)
+            shiftNodes(text, depth, settings.NodeShift);
     } else {
         protectViewMarks(text);
         useStandIns(text);

@@ -1,5 +1,6 @@
 // Whole documents: decoding, the book dialect round trip and saving.
 
+#include "platform/web/HtmlCharset.h"
 #include "platform/web/HtmlDocument.h"
 #include "QStringPrinter.h"
 #include "platform/testing/TestFiles.h"
@@ -134,6 +135,29 @@ TEST(Document, Utf16SaveCarriesItsByteOrderMarkAndReadsBack)
     again.loadBytes(bytes);
     EXPECT_EQ(again.charset(), "utf-16");
     EXPECT_EQ(again.body().innerText(), QString::fromUtf8("Жук"));
+}
+
+// A UTF-8 page goes to the parser as its own bytes when nothing before the
+// parser changes it; a page that something changes, or that holds broken or
+// marked bytes, is read as before. Either way the tree is the one its text gives.
+TEST(Document, Utf8PageLoadsAsItsTextLoads)
+{
+    const QByteArray head = "<html><head><meta charset=utf-8></head><body>";
+    const QByteArray pages[] = {
+        head + "<div>\xD0\x96\xD1\x83\xD0\xBA \xE2\x80\x94 a</div>", // plain
+        head + "<basefont size=3><div>x</div></basefont>", // renamed before parsing
+        head + "<div>a\x7F" "b</div>", // a control character kept through the parser
+        head + "<div>a\xFF" "b</div>", // a broken byte
+        "\xEF\xBB\xBF" + head + "<div>bom</div>", // a byte-order mark
+    };
+    for (const QByteArray &page : pages) {
+        HtmlDocument fromBytes;
+        fromBytes.loadBytes(page);
+        HtmlDocument fromText;
+        fromText.loadHtml(HtmlCharset::decodePage(page, nullptr));
+        EXPECT_EQ(fromBytes.documentHTML(), fromText.documentHTML()) << page.toStdString();
+        EXPECT_EQ(fromBytes.charset(), "utf-8");
+    }
 }
 
 TEST(Document, CharsetSetterAcceptsKnownNamesOnly)

@@ -362,6 +362,31 @@ TEST(LayoutGeometry, PaintsBackgroundTextPicturesAndSelection)
     EXPECT_EQ(image.pixelColor(img.offsetLeft() + 15, img.offsetTop() + 10), QColor(255, 255, 0));
 }
 
+// A page of more short lines than the view keeps laid out: the first lines, let
+// go while the rest was laid out, are made again where they were and paint the same.
+TEST(LayoutGeometry, LinesLetGoAreMadeAgainAsTheyWere)
+{
+    QString body = QStringLiteral("<DIV id=first><B>Bold</B> ") + LongText + QStringLiteral("</DIV>");
+    for (int i = 0; i < 1500; ++i)
+        body += QStringLiteral("<DIV>line</DIV>");
+    Fixture f(body, 200);
+    TextRange r = TextRange::create(f.doc);
+    ASSERT_TRUE(r.moveToElementText(f.byId("first")));
+    const auto paintFirstScreen = [&] {
+        QImage image(200, 300, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        LayoutPainter::paint(painter, f.engine, image.rect(), {});
+        return image;
+    };
+    const std::vector<QRect> lines = r.getClientRects();
+    ASSERT_GT(lines.size(), 2u);
+    const QImage painted = paintFirstScreen();
+    f.engine.documentSize(); // lays out the rest
+    EXPECT_EQ(r.getClientRects(), lines);
+    EXPECT_EQ(paintFirstScreen(), painted);
+}
+
 // An inline element's background lies behind its text and the text of the inline elements in it.
 TEST(LayoutGeometry, InlineBackgroundsLieBehindTheirText)
 {

@@ -199,21 +199,27 @@ TEST(TxtFormattingPass, WorkFileWithoutEndMarkYieldsNoBook)
 } // namespace
 
 // A line longer than the longest paragraph the engine makes becomes several,
-// at blanks where it has them, and keeps every character.
+// at blanks where it has them, and keeps every character. The pieces stay
+// apart in a layout that joins every line beginning in lower case to its
+// paragraph (KML's), and so do such lines once their paragraph is long.
 TEST(ConvertTxtFileToHtml0, OverlongLinesBecomeBoundedParagraphs)
 {
     const struct
     {
+        const char *extension;
         QByteArray line;
         QList<qsizetype> paragraphs; // their lengths
     } cases[] = {
-        {QByteArray(45000, 'a'), {20000, 20000, 5000}},
-        {QByteArray(20000, 'a'), {20000}},
-        {QByteArray("word ").repeated(9000).trimmed(), {19999, 19999, 4999}},
+        {"txt", QByteArray(45000, 'a'), {20000, 20000, 5000}},
+        {"txt", QByteArray(20000, 'a'), {20000}},
+        {"txt", QByteArray("word ").repeated(9000).trimmed(), {19999, 19999, 4999}},
+        {"kml", "     " + QByteArray(45000, 'w') + "\r\n", {19999, 20000, 5001}},
+        {"kml", QByteArray("     word by word\r\n").repeated(2500), {12, 20006, 12479}}, // the first is the title
     };
     for (const auto &c : cases) {
         ImportTestEnvironment env;
-        const QString source = env.WriteInput(QStringLiteral("line.txt"), c.line);
+        InputFileExt = QLatin1String(c.extension);
+        const QString source = env.WriteInput(QStringLiteral("line.") + InputFileExt, c.line);
         const QString result = ConvertTxtFileToHtml0(source, QString(), false, QString(), false, false);
         ASSERT_FALSE(result.isEmpty());
         const VisibleBook visible = VisibleParagraphs(readBytes(result));
@@ -221,7 +227,7 @@ TEST(ConvertTxtFileToHtml0, OverlongLinesBecomeBoundedParagraphs)
         for (const QString &paragraph : visible.head + visible.body)
             lengths.append(paragraph.size());
         EXPECT_EQ(lengths, c.paragraphs) << Joined(visible).substr(0, 200);
-        if (c.line.contains(' ')) {
+        if (c.line.trimmed().contains(' ')) {
             EXPECT_EQ(WordsOf(QString::fromLatin1(c.line)), WordsOf((visible.head + visible.body).join(u' ')));
         }
     }

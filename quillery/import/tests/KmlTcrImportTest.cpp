@@ -9,6 +9,7 @@
 #include "platform/testing/TestFiles.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/import/ConvertTxtFileToHtml0.h"
+#include "quillery/import/Fb2Import.h"
 #include "quillery/import/ImportDriverFlags.h"
 #include "quillery/import/KmlImport.h"
 #include "quillery/import/TcrImport.h"
@@ -50,10 +51,13 @@ TEST(KmlImport, CutsTheBookElementAndKeepsItsParagraphs)
     {
         QByteArray kml;
         const char *words; // nullptr: the import fails
+        const char *reason = ""; // what the failure message adds
     } cases[] = {
         {"<book>abcd</book>", nullptr}, // the end tag 10 characters after the start
         {"<BOOK>abcde</Book>", "abcde"}, // 11 characters
         {"<head>no book here</head>", nullptr},
+        {"<kml><book><para>" + QByteArray(MaxFb2TextRun + 1, 'w') + "</para></book></kml>", nullptr,
+         ": the book holds a text of more than 1000000 characters without markup"},
         {"<kml><book>\r\n<para>First line`dash and more</para><para></para>\r\n"
          "<para align=left>Second <b>bold</b> paragraph</para></book></kml>",
          "First line dash and more Second bold paragraph"},
@@ -71,9 +75,10 @@ TEST(KmlImport, CutsTheBookElementAndKeepsItsParagraphs)
         QString *message = c.words ? nullptr : ExpectMessage();
         const QString book = ImportKmlFile(input);
         if (!c.words) {
-            EXPECT_EQ(book, QString()) << c.kml.toStdString();
+            EXPECT_EQ(book, QString()) << c.kml.left(100).toStdString();
             EXPECT_TRUE(KmlImportFailed);
-            EXPECT_EQ(message->toStdString(), (input + "\r\ncannot convert kml-file to html-file").toStdString());
+            EXPECT_EQ(message->toStdString(),
+                      (input + "\r\ncannot convert kml-file to html-file" + c.reason).toStdString());
             continue;
         }
         ASSERT_EQ(book, BookWorkFolder + "/story.html0");

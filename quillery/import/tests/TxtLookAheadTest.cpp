@@ -206,7 +206,6 @@ TEST(TxtTitlePass, EmptyLinesBecomeOneBreakUnlessTheTextGoesOn)
     for (const auto &c : cases) {
         ImportTestEnvironment env;
         TxtEngineState state;
-        state.workFile0 = env.ProgramFolderPath() + QStringLiteral("/w0.tmp0");
         state.paragraphMode = QString::fromLatin1(c.mode);
         state.workText = QStringLiteral("The Book\r\n\r\nIts Title\r\n\r\n") + QString::fromLatin1(c.text)
             + QStringLiteral("AAA ERT TYU\r\n\x01\x01\r\n");

@@ -145,6 +145,30 @@ TEST(Counting, CountersAgreeAndDoNotOverlap)
     EXPECT_FALSE(OccursAtLeast("ABab", "ab", 2, 0, 0));
 }
 
+// Found as QString::indexOf finds without case, whether the needle has a
+// character without case to look for first or not.
+TEST(Counting, IndexOfIgnoringCaseAgreesWithIndexOf)
+{
+    const struct
+    {
+        QString text;
+        QString needle;
+        qsizetype from;
+    } cases[] = {
+        {"aaa<span ID=lwsign>x<SPAN id=LWSIGN>", "<SPAN id=LWSIGN>", 0},
+        {"aaa<span ID=lwsign>x<SPAN id=LWSIGN>", "<SPAN id=LWSIGN>", 4}, // the second, from past the first
+        {"<<<SPAN id=LWSIG", "<SPAN id=LWSIGN>", 0}, // cut off at the end
+        {"this FILE was", "This file", 0}, // the blank is looked for, the letters fold
+        {"\u0442\u0435\u043A\u0441\u0442 \u0422\u0415\u041A\u0421\u0422 x", "\u0442\u0435\u043A\u0441\u0442 x", 0},
+        {"abcABC", "cab", 0}, // letters only
+        {"a.b", "A.B", 3}, // from the end
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(IndexOfIgnoringCase(c.text, c.needle, c.from), c.text.indexOf(c.needle, c.from, Qt::CaseInsensitive))
+            << c.text.toStdString() << " / " << c.needle.toStdString();
+    }
+}
+
 TEST(Counting, ArraySearches)
 {
     EXPECT_EQ(FindArrayItemInText("xyz abc", {"abc", "xyz"}, 0), 4); // array order wins, not text order

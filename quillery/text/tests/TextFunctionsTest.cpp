@@ -224,6 +224,8 @@ TEST(Punctuation, BothModesAndTheGarbageSetting)
         {"word  ,  x", true, false, 0, "word , x"},
         {"wait . . .", false, true, 0, "wait..."},
         {"wait . . .", false, false, 1, "wait" + ellipsis},
+        {"wait ....", false, false, 1, "wait" + ellipsis}, // the ellipsis made here is cleaned after
+        {"a\tb", false, false, 1, "a\tb"}, // no mark: nothing changes
         {"-----", false, false, 1, twentyUnderscores},
         {"a___b", false, false, 1, "a" + twentyUnderscores + "b"},
         {"\"\"quoted\"\" \xC2\xAB\xC2\xAB x \xC2\xBB", false, false, 1, "\"quoted\" \xC2\xABx\xC2\xBB"},
