@@ -5,9 +5,10 @@
 #
 #   wordconvert.py PIPE WAIT TARGET OUTPUT INPUT   converts INPUT into OUTPUT
 #   wordconvert.py PIPE WAIT --stop                 ends the word processor
-#   wordconvert.py PIPE WAIT --guard GROUP FOLDER   once the program that started
-#       this guard has gone (it crashed or was killed), ends the word processor,
-#       kills what is left of its process group and removes its folder
+#   wordconvert.py PIPE WAIT --guard GROUP FOLDER PROGRAM   once PROGRAM, the
+#       process id of the program that started this guard, has gone (it crashed
+#       or was killed), ends the word processor, kills what is left of its
+#       process group and removes its folder
 #
 # WAIT is how many seconds to keep trying to reach the pipe (the word processor
 # may still be starting). TARGET is what the one-off run takes after
@@ -85,8 +86,9 @@ def group_alive(group):
         return False
 
 
-def guard(pipe, wait, group, folder):
-    program = os.getppid()
+def guard(pipe, wait, group, folder, program):
+    # The program is named, not taken from getppid() here: on a busy machine it
+    # can be gone before Python has started, and this guard adopted by another.
     while os.getppid() == program:
         time.sleep(0.5)
     try:
@@ -105,8 +107,8 @@ def main(args):
     if len(args) == 3 and args[2] == "--stop":
         stop(args[0], float(args[1]))
         return 0
-    if len(args) == 5 and args[2] == "--guard":
-        guard(args[0], float(args[1]), int(args[3]), args[4])
+    if len(args) == 6 and args[2] == "--guard":
+        guard(args[0], float(args[1]), int(args[3]), args[4], int(args[5]))
         return 0
     if len(args) != 5:
         return 4

@@ -119,7 +119,8 @@ bool KeptWordProcessor::start()
     // and removes its folder; stopped with it otherwise.
     m_guard.reset(StartWatchedProgram(ConverterScriptPath(),
                                       {m_pipe, QString::number(KeptStopAnswerSeconds), QStringLiteral("--guard"),
-                                       QString::number(m_office->processId()), m_folder->path()}));
+                                       QString::number(m_office->processId()), m_folder->path(),
+                                       QString::number(QCoreApplication::applicationPid())}));
     return true;
 }
 

@@ -36,16 +36,18 @@ protected:
         SetOutsideProgramFolder(QString());
         qputenv("XDG_DATA_HOME", oldData);
     }
+    // The list is renamed into place once whole: the shell creates the file before the first line.
     void Recorder(const QString &name, const QString &out)
     {
-        writeScript(dir + "/Tools", name, "for a in \"$@\"; do echo \"$a\"; done > '" + (dir + "/" + out).toUtf8() + "'");
+        const QByteArray path = (dir + "/" + out).toUtf8();
+        writeScript(dir + "/Tools", name,
+                    "for a in \"$@\"; do echo \"$a\"; done > '" + path + ".part'\nmv '" + path + ".part' '" + path + "'");
     }
     QStringList Arguments(const QString &out)
     {
         const QString path = dir + "/" + out;
         for (QDeadlineTimer deadline(10000); !QFile::exists(path) && !deadline.hasExpired();)
             QThread::msleep(20);
-        QThread::msleep(50);
         return QString::fromUtf8(readBytes(path)).split('\n', Qt::SkipEmptyParts);
     }
 

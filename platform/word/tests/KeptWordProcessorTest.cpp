@@ -184,21 +184,25 @@ TEST_F(KeptWordProcessorTest, StopsAtTheLimitAndLeavesNothingRunning)
     EXPECT_TRUE(leftInUserTmp().isEmpty()) << leftInUserTmp().join(' ').toStdString();
 }
 
-// The program that started the guard is gone (here a shell that ends):
-// the guard ends the word processor's process group and removes its folder.
+// The program that started the guard is gone (here a shell that ends), whether it
+// ends while the guard watches or before the guard has even started: the guard
+// ends the word processor's process group and removes its folder.
 TEST_F(KeptWordProcessorTest, TheGuardCleansUpAfterAProgramThatCrashed)
 {
     if (!pythonHasTheBridge())
         GTEST_SKIP() << "no Python bridge here";
-    std::unique_ptr<QProcess> office(StartWatchedProgram("sleep", {"60"}));
-    ASSERT_TRUE(office);
-    const QString folder = dir + "/user-tmp/lw-word-test";
-    QDir().mkpath(folder + "/profile");
-    QProcess::execute("/bin/sh",
-                      {"-c", "\"$0\" no-such-pipe 1 --guard \"$1\" \"$2\" & sleep 2", dir + "/Tools/wordconvert.py",
-                       QString::number(office->processId()), folder});
-    EXPECT_TRUE(office->waitForFinished(20000)) << "the word processor outlived the program";
-    for (int i = 0; i < 50 && QFile::exists(folder); ++i)
-        QThread::msleep(100);
-    EXPECT_FALSE(QFile::exists(folder));
+    for (const char *programEnds : {"sleep 2", "exit 0"}) {
+        SCOPED_TRACE(programEnds);
+        std::unique_ptr<QProcess> office(StartWatchedProgram("sleep", {"60"}));
+        ASSERT_TRUE(office);
+        const QString folder = dir + "/user-tmp/lw-word-test";
+        QDir().mkpath(folder + "/profile");
+        QProcess::execute("/bin/sh",
+                          {"-c", QStringLiteral("\"$0\" no-such-pipe 1 --guard \"$1\" \"$2\" $$ & %1").arg(programEnds),
+                           dir + "/Tools/wordconvert.py", QString::number(office->processId()), folder});
+        EXPECT_TRUE(office->waitForFinished(20000)) << "the word processor outlived the program";
+        for (int i = 0; i < 50 && QFile::exists(folder); ++i)
+            QThread::msleep(100);
+        EXPECT_FALSE(QFile::exists(folder));
+    }
 }

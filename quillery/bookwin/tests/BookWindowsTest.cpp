@@ -14,7 +14,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,10 +53,11 @@ protected:
     {
         ASSERT_TRUE(tmp.isValid());
         dir = tmp.path();
-        // Outside programs write their arguments, one a line, to "<name>.args".
+        // Outside programs write their arguments, one a line, to "<name>.args", renamed into place
+        // once whole so that a reader never sees the file the shell has only just created.
         for (const char *program : {"morvane", "xdg-open"}) {
             const QString script = ProgramFolder + QStringLiteral("/Tools/") + QLatin1String(program);
-            WriteFile(script, QByteArray("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.args\"\n"));
+            WriteFile(script, QByteArray("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.part\"\nmv \"$0.part\" \"$0.args\"\n"));
             QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             QFile::remove(script + QStringLiteral(".args"));
         }
@@ -73,11 +73,7 @@ protected:
     static QStringList StartedWith(const char *program)
     {
         const QString file = ProgramFolder + QStringLiteral("/Tools/") + QLatin1String(program) + QStringLiteral(".args");
-        QElapsedTimer clock;
-        clock.start();
-        while (!QFile::exists(file) && clock.elapsed() < 5000)
-            QTest::qWait(20);
-        QTest::qWait(50);
+        (void)QTest::qWaitFor([&] { return QFile::exists(file); }, 10000);
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly))
             return {};

@@ -167,8 +167,9 @@ TEST_F(FragmentEditor, EditAppliedAndUndone)
     found.insertText(QStringLiteral("Changed"));
     editor->ApplyB->click();
     EXPECT_TRUE(Doc().body().innerHTML().contains(QLatin1String("<P>Changed one.</P>")));
-    Wait(); // the applied paragraph is selected and shown again
-    EXPECT_EQ(Sel().createRange().text(), QStringLiteral("Changed one."));
+    // The applied paragraph is selected and shown again once the editor's timer has run.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Sel().createRange().text() == QStringLiteral("Changed one."); }, 10000))
+        << Sel().createRange().text().toStdString();
     EXPECT_EQ(editor->HtmlEditor->Code(), QStringLiteral("<P>Changed one.</P>"));
     UndoRedo(Doc(), QStringLiteral("undo"));
     EXPECT_EQ(Doc().body().innerHTML(), bodyBefore);

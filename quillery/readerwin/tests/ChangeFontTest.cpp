@@ -237,6 +237,9 @@ TEST_F(ChangeFontWindowTest, WithTextSelectedItFormatsTheSelection)
     EXPECT_EQ(ViewFontFace, QStringLiteral("Times New Roman")); // the book's own font is untouched
 
     // An activation right after the handover is the same visit; a later one shows the selection's font.
+    // The handover is taken again just before, so the formatting above, however slow, does not
+    // use up the quiet time.
+    activate();
     fonts->Text1->clear();
     activate();
     EXPECT_TRUE(fonts->Text1->text().isEmpty());

@@ -121,6 +121,12 @@ struct VerexaWindow : ::testing::Test {
         EXPECT_TRUE(Form1()->LoadFbFile(path, false));
         EXPECT_TRUE(waitForDesignMode());
         return path;
+    }    // A scroll is over once the view's posted report of it has started the scroll timer and the timer,
+    // seeing no scroll and no button held, has recorded the place (or let a jump go) and stopped.
+    static bool waitForScrollEnd()
+    {
+        QCoreApplication::processEvents();
+        return QTest::qWaitFor([] { return !Form1()->TimerScroll->isActive(); }, 10000);
     }
 };
 
@@ -564,8 +570,11 @@ TEST_F(VerexaWindow, AResizeWhileScrolledKeepsTheTopLineAndLeavesNoMark)
     const QString line = document.all().item(FindLineAtRangeStart(top)).innerText();
     ASSERT_TRUE(line.startsWith(QLatin1String("<p>Paragraph "))) << line.toStdString();
 
+    // The view's own resize starts the timer that returns to the mark: wait until it has run.
+    const QSize viewSize = Form1()->HTMLread->size();
     Form1()->resize(700, 500);
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Form1()->HTMLread->size() != viewSize && !Form1()->TmpBookmarkTimer->isActive(); }, 10000));
     EXPECT_FALSE(document.getElementById(TemporalBookmarkId).node());
     EXPECT_TRUE(BookSaved);
     const auto [shown, number] = viewLine(line);
@@ -667,7 +676,7 @@ TEST_F(VerexaWindow, DoubleTripleAndShiftClicksSelectLines)
     EXPECT_EQ(selectedText(), QStringLiteral("Знаки")) << "the third click takes back the double-clicked word";
 
     doubleClick(word);
-    QTest::qWait(600); // the triple-click window closes
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Form1()->TimerTripleClick->isActive(); }, 5000)); // the triple-click window closes
     const auto [next, nextNumber] = viewLine(QStringLiteral("<p>Сноска"));
     click(pointInLine(next, 4), Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(selectedText(), line.innerText() + QStringLiteral("\r\n") + next.innerText());
@@ -838,7 +847,7 @@ TEST_F(VerexaWindow, PreviousAndNextPositionStepThroughTheScrolledPlaces)
     const HtmlElement body = document.body();
     for (int top : {2000, 4000}) {
         DomWindow::of(document).scrollTo(0, top);
-        QTest::qWait(60); // the scroll has ended and is recorded
+        ASSERT_TRUE(waitForScrollEnd());
     }
     ASSERT_EQ(body.scrollTop(), 4000);
     // The jumps' own scrolls are not recorded; at either end the view stays.
@@ -849,7 +858,7 @@ TEST_F(VerexaWindow, PreviousAndNextPositionStepThroughTheScrolledPlaces)
                  {"next position", 2000},     {"next position", 4000},     {"next position", 4000}};
     for (const auto &step : steps) {
         Form1()->ToolbarKeyCommand(QString::fromLatin1(step.key));
-        QTest::qWait(60);
+        ASSERT_TRUE(waitForScrollEnd());
         EXPECT_EQ(body.scrollTop(), step.top) << step.key;
     }
 }
@@ -874,14 +883,14 @@ TEST_F(VerexaWindow, DraggingTheScrollThumbRecordsOnePosition)
         before = body.scrollTop();
     }
     QTest::mouseRelease(window, Qt::LeftButton, {}, at);
-    QTest::qWait(60);
+    ASSERT_TRUE(waitForScrollEnd());
     const int dropped = body.scrollTop();
 
     Form1()->ToolbarKeyCommand(QStringLiteral("previous position"));
-    QTest::qWait(60);
+    ASSERT_TRUE(waitForScrollEnd());
     EXPECT_EQ(body.scrollTop(), 0) << "no place between the start and the end of the drag";
     Form1()->ToolbarKeyCommand(QStringLiteral("next position"));
-    QTest::qWait(60);
+    ASSERT_TRUE(waitForScrollEnd());
     EXPECT_EQ(body.scrollTop(), dropped);
 }
 
