@@ -7,11 +7,9 @@
 
 #include "bench/common/BenchSupport.h"
 #include "platform/web/HtmlDocument.h"
-#include "platform/webview/HtmlView.h"
 #include "platform/webview/LayoutEngine.h"
 #include "platform/webview/LayoutPainter.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -75,7 +73,7 @@ const Page Pages[] = {
     {"MisnestedFormatting20000", [] { return "<body>" + repeated("<b><i>x</b><div>", 20000); }},
     {"UnclosedFormatting20000", [] { return "<body>" + repeated("<b id=#><i id=#><u>x", 20000); }},
     // One paragraph of 1 MB of ordinary words, then the same broken into lines of about 80 characters.
-    {"LongParagraph1MB", [] { return "<body><p style=\"text-align:justify\">" + QString("word ").repeated(qEnvironmentVariableIntValue("VXN") ? qEnvironmentVariableIntValue("VXN") : 200000) + "</p>"; }},
+    {"LongParagraph1MB", [] { return "<body><p style=\"text-align:justify\">" + QString("word ").repeated(200000) + "</p>"; }},
     {"LongParagraphBr1MB", [] { return "<body><p>" + repeated(QString("word ").repeated(16) + "<br>", 12500) + "</p>"; }},
 };
 
@@ -97,25 +95,6 @@ void PictureNamedManyWays(benchmark::State &state)
     runPage(state, {}, page.fileName());
 }
 
-// The long paragraph in a shown view: the first screen, then the background layout of the rest.
-void LongParagraphInView(benchmark::State &state)
-{
-    const QString html = "<body><p style=\"text-align:justify\">" + QString("word ").repeated(200000) + "</p>";
-    for (auto _ : state) {
-        HtmlView view;
-        view.resize(1000, 700);
-        view.show();
-        QElapsedTimer clock;
-        clock.start();
-        view.setDocumentHTML(html);
-        view.viewport()->repaint();
-        state.counters["first_screen_ms"] = double(clock.restart());
-        while (view.layout().layoutMore(0))
-            QCoreApplication::processEvents();
-        state.counters["rest_ms"] = double(clock.restart());
-    }
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -127,9 +106,6 @@ int main(int argc, char **argv)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1);
         }
-        benchmark::RegisterBenchmark("LongParagraphInView", LongParagraphInView)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1);
         benchmark::RegisterBenchmark("PictureNamedManyWays", PictureNamedManyWays)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
