@@ -3,7 +3,7 @@
 // crashed layout and painting; nested tables, attribute lists, reopened
 // formatting elements and deep nesting inside the parser grew with the square
 // (or worse) of the input; one picture named many ways was read many times;
-// one paragraph of a megabyte took a millisecond a line.
+// a screen of a one-megabyte paragraph drew all of its lines.
 
 #include "bench/common/BenchSupport.h"
 #include "platform/web/HtmlDocument.h"
