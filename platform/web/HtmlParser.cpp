@@ -319,7 +319,9 @@ void normaliseTree(std::vector<NodePtr> &top, FragmentEdges edges)
 
 // The arena's chunks, kept from one parse to the next up to a bound: pages
 // the process has written before cost far less than fresh ones, and a book
-// is parsed again with every larger edit.
+// is parsed again with every larger edit. The bound is small because the
+// chunks come back while the converted tree grows: what the pool keeps, that
+// tree cannot reuse, and a large page's peak grows by it.
 class ChunkPool
 {
 public:
@@ -360,7 +362,7 @@ public:
     }
 
 private:
-    static constexpr size_t MaxKept = 64;
+    static constexpr size_t MaxKept = 16;
     std::mutex mutex;
     std::vector<char *> kept;
 };
@@ -695,10 +697,10 @@ private:
 
 } // namespace
 
-std::vector<NodePtr> parseDocument(const QString &html, const QByteArray &pageUtf8)
+std::vector<NodePtr> parseDocument(QString html, const QByteArray &pageUtf8)
 {
     ControlMask controls;
-    const QString prepared = controls.mask(HtmlInputBounds::bound(renameBaseFont(html)));
+    QString prepared = controls.mask(HtmlInputBounds::bound(renameBaseFont(html)));
     // Each step gives back the page itself (the same characters) when it changes nothing.
     const bool unchanged = !pageUtf8.isNull() && prepared.constData() == html.constData();
     QByteArray utf8 = pageUtf8;
@@ -706,6 +708,9 @@ std::vector<NodePtr> parseDocument(const QString &html, const QByteArray &pageUt
         utf8 = prepared.toUtf8();
         utf8.squeeze(); // made with room for three bytes a character
     }
+    // gumbo reads the bytes; a page moved in goes before gumbo's tree is built.
+    html = QString();
+    prepared = QString();
     GumboParse parse;
     GumboOptions options = parse.options();
     parse.output = gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
