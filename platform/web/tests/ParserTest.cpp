@@ -245,6 +245,35 @@ std::string shapeOf(const std::vector<NodePtr> &nodes)
     return out;
 }
 
+// A page larger than the parser's working memory is let go while the tree is
+// built, and texts larger than its blocks are held apart: both come through whole.
+TEST(Parser, LargePagesAndLongTextsComeThroughWhole)
+{
+    const QString longText = QString("word ").repeated(60000).trimmed();
+    HtmlDocument doc;
+    doc.loadHtml("<body><div title='" + longText + "'>" + longText + "</div></body>");
+    ASSERT_EQ(doc.body().node()->children.size(), 1u);
+    EXPECT_EQ(doc.body().node()->children[0]->attributeValue(u"title"), longText);
+    EXPECT_EQ(doc.body().innerText(), longText);
+
+    const int lines = 12000;
+    QString page = "<body>";
+    for (int i = 0; i < lines; ++i)
+        page += QString("<DIV style=\"MARGIN-LEFT: %1px\"><SPAN class=t>&lt;p&gt;</SPAN>Line %2<SPAN class=t>&lt;/p&gt;"
+                        "</SPAN></DIV>\r\n")
+                    .arg(i % 7 * 5)
+                    .arg(i);
+    HtmlDocument large;
+    large.loadHtml(page);
+    const Node *body = large.body().node();
+    ASSERT_EQ(int(body->children.size()), lines);
+    const Node *last = body->children.back().get();
+    EXPECT_EQ(last->attributeValue(u"style"), QString("MARGIN-LEFT: %1px").arg((lines - 1) % 7 * 5));
+    ASSERT_EQ(last->children.size(), 3u);
+    EXPECT_EQ(last->children[1]->data, QString("Line %1").arg(lines - 1));
+    EXPECT_EQ(last->children[2]->children[0]->data, "</p>");
+}
+
 // White space beside blocks, in the contexts where dropping it or keeping it
 // depends on what lies around it: blocks, inline elements holding blocks at
 // their edges, comments between, preformatted text, tables and fragments.
