@@ -575,10 +575,10 @@ public:
         case GUMBO_NODE_TEXT:
         case GUMBO_NODE_WHITESPACE:
         case GUMBO_NODE_CDATA:
-            node = Node::createText(QString::fromUtf8(g.v.text.text));
+            node = Node::createText(textOf(g));
             break;
         case GUMBO_NODE_COMMENT:
-            node = Node::createComment(QString::fromUtf8(g.v.text.text));
+            node = Node::createComment(textOf(g));
             break;
         default:
             break;
@@ -630,6 +630,7 @@ public:
             parent->children.push_back(std::move(node));
             if (isElementNode(*g)) {
                 const bool inner = top.normalised && !HtmlTags::keepsWhitespace(raw->tag);
+                raw->children.reserve(g->v.element.children.length);
                 stack.push_back({g, 0, raw, inner && isBoundaryTag(raw->tag), inner});
             }
         }
@@ -644,6 +645,16 @@ public:
     }
 
 private:
+    // The text decoded at its own size: decoding makes room for a character
+    // a byte, twice what text in two-byte letters needs, and the tree keeps it.
+    static QString textOf(const GumboNode &g)
+    {
+        QString text = QString::fromUtf8(g.v.text.text);
+        if (text.capacity() > text.size())
+            text.squeeze();
+        return text;
+    }
+
     // White space right after a block, in a block whose white space is
     // normalised: the normalisation would drop it whatever follows, so it is
     // never made. Dropping it early changes nothing else the normalisation
