@@ -292,11 +292,15 @@ bool ReadByteTextFile(const QString &path, QString &text)
         return false;
     // Read in pieces straight into the text: the whole file is never held as
     // bytes beside its text (for a long book that was one more copy of it in
-    // fresh memory).
+    // fresh memory). The text gets an eighth more room than the file needs,
+    // so that edits which lengthen it a little stay where it is: memory grown
+    // by moving costs as much as fresh memory on a virtual machine, where the
+    // pages are touched again. Room not written to costs nothing.
     constexpr qint64 PieceSize = 1 << 20;
     QByteArray piece(PieceSize, Qt::Uninitialized);
     QString read;
-    read.reserve(qsizetype(qMax<qint64>(file.size(), 0)));
+    const qint64 fileSize = qMax<qint64>(file.size(), 0);
+    read.reserve(qsizetype(fileSize + fileSize / 8));
     for (;;) {
         const qint64 n = file.read(piece.data(), PieceSize);
         if (n < 0 || file.error() != QFileDevice::NoError)

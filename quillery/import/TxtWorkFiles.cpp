@@ -53,7 +53,10 @@ void TxtOutputFile::Open(qsizetype expectedSize, QString room)
     // Emptied by its size alone: clear() would give its memory back.
     text_ = std::move(room);
     text_.truncate(0);
-    text_.reserve(expectedSize);
+    // Memory already held is taken as it is and grows only when the output
+    // outgrows it: grown, it is moved, and moved memory costs as much as fresh.
+    if (text_.capacity() == 0)
+        text_.reserve(expectedSize);
 }
 
 void TxtOutputFile::WriteLine(const QString &line)

@@ -44,9 +44,9 @@ class TxtOutputFile
 public:
     // Starts an empty output with room for about `expectedSize` characters,
     // so that a long book grows without copies of itself on the way. The
-    // output is written into `room`'s memory when given (the text an earlier
-    // pass read): for a long book, memory the process does not hold yet cost
-    // more to take than the writing itself.
+    // output is written into `room`'s memory instead when given (the text an
+    // earlier pass read): for a long book, memory the process does not hold
+    // yet cost more to take than the writing itself.
     void Open(qsizetype expectedSize = 0, QString room = QString());
     // The line followed by CR LF.
     void WriteLine(const QString &line);
