@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace HtmlParser {
 
@@ -470,6 +471,8 @@ public:
     {
         for (char *chunk : chunks)
             ChunkPool::instance().give(chunk);
+        for (char *block : largeBlocks)
+            std::free(block);
     }
 
     static void *allocate(void *self, size_t size) { return static_cast<GumboArena *>(self)->take(size); }
@@ -490,6 +493,7 @@ private:
             if (!block)
                 std::abort(); // gumbo cannot handle a failed allocation either
             *reinterpret_cast<size_t *>(block) = LargeMark;
+            largeBlocks.insert(block);
             return block + Header;
         }
         if (sizeClass < freeLists.size() && freeLists[sizeClass]) {
@@ -520,6 +524,7 @@ private:
         char *start = static_cast<char *>(block) - Header;
         const size_t sizeClass = *reinterpret_cast<size_t *>(start);
         if (sizeClass == LargeMark) {
+            largeBlocks.erase(start);
             std::free(start);
             return;
         }
@@ -530,6 +535,8 @@ private:
     }
 
     std::vector<char *> chunks;
+    // The tree is never freed node by node, so the large blocks it still holds go with the arena.
+    std::unordered_set<char *> largeBlocks;
     std::vector<void *> freeLists; // by size class in granules
     char *next = nullptr;
     size_t left = 0;
