@@ -13,7 +13,7 @@
 // once its needless work-file copies and passes were gone, and in 1.75-3.1 s
 // at 163 MB when the import stopped taking fresh or moved memory for copies
 // of the book that memory already held could take (page faults of import and
-// showing together: 166,600 before, 133,100 after). Showing takes 4.5-6 s at
+// showing together: 166,600 before, 125,300 after). Showing takes 4.5-6 s at
 // 236 MB: parsing, laying out and the caret map, each once over the text.
 #include "bench/common/BenchProgramFolder.h"
 #include "bench/common/BenchSupport.h"
