@@ -6,6 +6,15 @@
 // one's own), then the showing of the book in a process of its own, so that
 // its time and peak are its alone: a view loads the book, paints the first
 // screen and lays out the rest in the background, as the editor shows it.
+//
+// On the development machine (a busy virtual machine, where each fresh or
+// moved page costs about as much as writing it many times over) the 34 MB
+// text file imported in 5.7-6.7 s at 227 MB at first, in 2.1-4.5 s at 160 MB
+// once its needless work-file copies and passes were gone, and in 1.75-3.1 s
+// at 163 MB when the import stopped taking fresh or moved memory for copies
+// of the book that memory already held could take (page faults of import and
+// showing together: 166,600 before, 125,300 after). Showing takes 4.5-6 s at
+// 236 MB: parsing, laying out and the caret map, each once over the text.
 #include "bench/common/BenchProgramFolder.h"
 #include "bench/common/BenchSupport.h"
 #include "platform/webview/HtmlView.h"

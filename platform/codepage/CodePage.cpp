@@ -111,12 +111,21 @@ const SingleByteTable &systemTable()
     return table;
 }
 
+// Decodes `size` bytes onto the end of `text`.
+void appendSingleByte(const SingleByteTable &table, const char *bytes, qsizetype size, QString &text)
+{
+    const qsizetype at = text.size();
+    text.resize(at + size);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data()) + at;
+    for (qsizetype i = 0; i < size; ++i)
+        *out++ = table.toUnicode[uchar(bytes[i])];
+}
+
 QString decodeSingleByte(const SingleByteTable &table, const QByteArray &bytes)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    for (char b : bytes)
-        *out++ = table.toUnicode[uchar(b)];
+    QString text;
+    text.reserve(bytes.size());
+    appendSingleByte(table, bytes.constData(), bytes.size(), text);
     return text;
 }
 
@@ -281,10 +290,26 @@ bool ReadByteTextFile(const QString &path, QString &text)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    text = BytesToByteText(bytes);
+    // Read in pieces straight into the text: the whole file is never held as
+    // bytes beside its text (for a long book that was one more copy of it in
+    // fresh memory). The text gets an eighth more room than the file needs,
+    // so that edits which lengthen it a little stay where it is: memory grown
+    // by moving costs as much as fresh memory on a virtual machine, where the
+    // pages are touched again. Room not written to costs nothing.
+    constexpr qint64 PieceSize = 1 << 20;
+    QByteArray piece(PieceSize, Qt::Uninitialized);
+    QString read;
+    const qint64 fileSize = qMax<qint64>(file.size(), 0);
+    read.reserve(qsizetype(fileSize + fileSize / 8));
+    for (;;) {
+        const qint64 n = file.read(piece.data(), PieceSize);
+        if (n < 0 || file.error() != QFileDevice::NoError)
+            return false;
+        if (n == 0)
+            break;
+        appendSingleByte(systemTable(), piece.constData(), qsizetype(n), read);
+    }
+    text = std::move(read);
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -147,14 +148,29 @@ bool existingMode(const QString &path, mode_t &mode)
 
 bool WriteFileSafely(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions)
 {
+    bool given = false;
+    return WriteFileSafelyInPieces(
+        path, [&] { return std::exchange(given, true) ? QByteArray() : bytes; }, permissions);
+}
+
+bool WriteFileSafelyInPieces(const QString &path, const std::function<QByteArray()> &nextPiece,
+                             QFileDevice::Permissions permissions)
+{
     if (path.isEmpty())
         return false;
     const QString target = replacedFile(path);
     mode_t mode = 0;
     const bool keepMode = permissions ? (mode = modeOf(permissions), true) : existingMode(target, mode);
     TemporaryBeside file(target);
-    return file.isOpen() && file.append(bytes.constData(), bytes.size())
-        && file.commit(bytes.size(), keepMode ? &mode : nullptr);
+    if (!file.isOpen())
+        return false;
+    qint64 written = 0;
+    for (QByteArray piece = nextPiece(); !piece.isEmpty(); piece = nextPiece()) {
+        if (!file.append(piece.constData(), piece.size()))
+            return false;
+        written += piece.size();
+    }
+    return file.commit(written, keepMode ? &mode : nullptr);
 }
 
 bool CopyFileSafely(const QString &source, const QString &target)

@@ -21,6 +21,7 @@
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
 #include "platform/codepage/CodePage.h"
+#include "platform/files/SafeFileWrite.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -133,12 +134,24 @@ void FinishBookText(QString &html, const TxtEngineState &state)
 }
 
 // The finished book in UTF-8. Byte text of the system code page is already
-// the book's Unicode text, so that case needs no code-page conversion.
+// the book's Unicode text, so that case needs no code-page conversion; it is
+// encoded and written a piece at a time, so that a long book is not held once
+// more as bytes.
 [[nodiscard]] bool WriteBookUtf8(const QString &path, QString &html, int codePage)
 {
     if (codePage == SystemCodePage) {
         html.remove(QChar(0));
-        return WriteFileBytes(path, html.toUtf8());
+        constexpr qsizetype PieceLength = 1 << 20;
+        qsizetype at = 0;
+        return WriteFileSafelyInPieces(path, [&] {
+            qsizetype length = qMin(PieceLength, html.size() - at);
+            // A surrogate pair is encoded whole.
+            if (length > 0 && at + length < html.size() && html.at(at + length - 1).isHighSurrogate())
+                ++length;
+            const QByteArray piece = QStringView(html).sliced(at, length).toUtf8();
+            at += length;
+            return piece;
+        });
     }
     ConvertCodePageToUtf8(html, codePage);
     return WriteByteTextFile(path, html);

@@ -21,6 +21,7 @@ struct TxtEngineState
     // book paid for each copy.
     QString workText;
     QString bookText; // what the formatting pass wrote, until the book is finished
+    QString spentText; // what the title pass read, for the formatting pass to write into
     QString outputPath;
     QString paragraphMode; // "tabulators", "spaces", "line ends" or "advanced"
     qint64 lineCount = 0;

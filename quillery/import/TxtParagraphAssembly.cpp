@@ -12,6 +12,7 @@
 #include "quillery/import/TxtLookAhead.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -247,7 +248,7 @@ TxtPassResult RunTxtFormattingPass(TxtEngineState &state)
     state.workText.clear();
     TxtOutputFile out;
     // Each paragraph adds its DIV and indent.
-    out.Open(in.Size() + in.Size() / 4);
+    out.Open(in.Size() + in.Size() / 4, std::exchange(state.spentText, QString()));
     WriteTxtBookHeader(out, state.asBookPart, state.leadingEmptyDiv);
 
     if (state.paragraphMode == QLatin1String("line ends"))

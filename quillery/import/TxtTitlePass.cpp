@@ -110,7 +110,7 @@ TxtPassResult RunTxtTitlePass(TxtEngineState &state)
             continue;
         step = HandleLine(state, in, out, TxtCurrentParagraph);
     }
-    in.Close();
+    state.spentText = in.TakeText();
     if (step == LineStep::Runaway) {
         // The work file ended without its end mark: what was read is not the whole text.
         out.Discard();

@@ -1,5 +1,7 @@
 #include "quillery/import/TxtWorkFiles.h"
 
+#include <utility>
+
 void TxtInputFile::OpenText(const QString &text)
 {
     text_ = text;
@@ -11,6 +13,12 @@ void TxtInputFile::Close()
 {
     text_.clear();
     position_ = 0;
+}
+
+QString TxtInputFile::TakeText()
+{
+    position_ = 0;
+    return std::exchange(text_, QString());
 }
 
 bool TxtInputFile::ReadLine(QString &line)
@@ -40,10 +48,15 @@ void TxtInputFile::SetPosition(qint64 position)
     pastEnd_ = false;
 }
 
-void TxtOutputFile::Open(qsizetype expectedSize)
+void TxtOutputFile::Open(qsizetype expectedSize, QString room)
 {
-    text_.clear();
-    text_.reserve(expectedSize);
+    // Emptied by its size alone: clear() would give its memory back.
+    text_ = std::move(room);
+    text_.truncate(0);
+    // Memory already held is taken as it is and grows only when the output
+    // outgrows it: grown, it is moved, and moved memory costs as much as fresh.
+    if (text_.capacity() == 0)
+        text_.reserve(expectedSize);
 }
 
 void TxtOutputFile::WriteLine(const QString &line)

@@ -18,6 +18,9 @@ public:
     // Reads from the text of a work file.
     void OpenText(const QString &text);
     void Close();
+    // Closes the input and hands over its text, so that an output can write
+    // into memory that is already in use instead of fresh memory.
+    QString TakeText();
 
     // The next line without its line end (CR LF, CR or LF). At the end of the
     // input the line is emptied and the result is false; PastEnd() then tells
@@ -40,8 +43,11 @@ class TxtOutputFile
 {
 public:
     // Starts an empty output with room for about `expectedSize` characters,
-    // so that a long book grows without copies of itself on the way.
-    void Open(qsizetype expectedSize = 0);
+    // so that a long book grows without copies of itself on the way. The
+    // output is written into `room`'s memory instead when given (the text an
+    // earlier pass read): for a long book, memory the process does not hold
+    // yet cost more to take than the writing itself.
+    void Open(qsizetype expectedSize = 0, QString room = QString());
     // The line followed by CR LF.
     void WriteLine(const QString &line);
     // The line followed by CR LF, put in at `offset` of what was written.

@@ -101,33 +101,40 @@ QString Win1251ToUtf8ByTable(const QString &text)
 
 bool IsUnicodeText(const QString &text)
 {
-    const QByteArray bytes = ByteTextToBytes(text);
-    const qsizetype units = bytes.size() / 2;
+    const qsizetype units = text.size() / 2;
     if (units < 1)
         return false;
-    const auto byteAt = [&](qsizetype i) { return uchar(bytes.at(i)); };
-    if ((byteAt(0) == 0xFF && byteAt(1) == 0xFE) || (byteAt(0) == 0xFE && byteAt(1) == 0xFF))
+    const QByteArray mark = ByteTextToBytes(text.left(2));
+    const auto markIs = [&](uchar first, uchar second) { return uchar(mark[0]) == first && uchar(mark[1]) == second; };
+    if (markIs(0xFF, 0xFE) || markIs(0xFE, 0xFF))
         return true;
     if (units < 4)
         return false;
+    // The bytes at even and at odd offsets counted apart, a piece at a time:
+    // a long book is never copied whole into bytes.
+    constexpr qsizetype PieceUnits = 1 << 19;
+    std::array<qsizetype, 256> evenCount {};
+    std::array<qsizetype, 256> oddCount {};
+    for (qsizetype at = 0; at < units; at += PieceUnits) {
+        const QByteArray bytes = ByteTextToBytes(text.mid(2 * at, 2 * qMin(PieceUnits, units - at)));
+        const char *data = bytes.constData();
+        for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+            ++evenCount[uchar(data[i])];
+            ++oddCount[uchar(data[i + 1])];
+        }
+    }
     // In UTF-16 text of one script the high bytes take one or two values (0 and
     // the script's block) while the low bytes spread over many; in a single-byte
     // text both halves of a pair look alike.
-    for (int highOffset : {1, 0}) {
-        std::array<qsizetype, 256> high {};
-        std::array<bool, 256> lowSeen {};
-        for (qsizetype u = 0; u < units; ++u) {
-            ++high[byteAt(2 * u + highOffset)];
-            lowSeen[byteAt(2 * u + 1 - highOffset)] = true;
-        }
+    const auto looksWide = [units](const std::array<qsizetype, 256> &high, const std::array<qsizetype, 256> &low) {
         std::array<qsizetype, 256> sorted = high;
-        std::sort(sorted.begin(), sorted.end(), std::greater<>());
-        const int distinctHigh = int(std::count_if(high.begin(), high.end(), [](qsizetype n) { return n > 0; }));
-        const int distinctLow = int(std::count(lowSeen.begin(), lowSeen.end(), true));
-        if ((sorted[0] + sorted[1]) * 10 >= units * 9 && distinctLow > 2 * distinctHigh)
-            return true;
-    }
-    return false;
+        std::partial_sort(sorted.begin(), sorted.begin() + 2, sorted.end(), std::greater<>());
+        const auto distinct = [](const std::array<qsizetype, 256> &count) {
+            return int(std::count_if(count.begin(), count.end(), [](qsizetype n) { return n > 0; }));
+        };
+        return (sorted[0] + sorted[1]) * 10 >= units * 9 && distinct(low) > 2 * distinct(high);
+    };
+    return looksWide(oddCount, evenCount) || looksWide(evenCount, oddCount);
 }
 
 bool HasNumericCharRefs(const QString &text)

@@ -68,18 +68,22 @@ TEST(CodePage, ByteTextFileWrittenBackIsIdentical)
     QTemporaryDir dir;
     const QString source = dir.filePath("all.bin");
     const QString copy = dir.filePath("copy.bin");
-    // Every byte value, and UTF-8 "И" (D0 98) whose second byte Windows-1251 leaves undefined.
-    const QByteArray bytes = allByteValues() + QByteArray("\xD0\x98\r\n\0end", 8);
-    ASSERT_TRUE(writeFile(source, bytes));
+    // Every byte value, and UTF-8 "И" (D0 98) whose second byte Windows-1251 leaves undefined;
+    // once, and often enough to take more than one read of the file.
+    for (const int repeats : {1, 4200}) {
+        SCOPED_TRACE(repeats);
+        const QByteArray bytes = allByteValues().repeated(repeats) + QByteArray("\xD0\x98\r\n\0end", 8);
+        ASSERT_TRUE(writeFile(source, bytes));
 
-    QString text;
-    ASSERT_TRUE(ReadByteTextFile(source, text));
-    EXPECT_EQ(text.size(), bytes.size());
-    bool allMapped = false;
-    ASSERT_TRUE(WriteByteTextFile(copy, text, &allMapped));
-    EXPECT_TRUE(allMapped);
-    EXPECT_EQ(readFile(copy), bytes);
-    EXPECT_EQ(DecodeByteText(text.right(8), CodePageUtf8), QString::fromUtf8("И\r\n\0end", 8));
+        QString text;
+        ASSERT_TRUE(ReadByteTextFile(source, text));
+        EXPECT_EQ(text.size(), bytes.size());
+        bool allMapped = false;
+        ASSERT_TRUE(WriteByteTextFile(copy, text, &allMapped));
+        EXPECT_TRUE(allMapped);
+        EXPECT_EQ(readFile(copy), bytes);
+        EXPECT_EQ(DecodeByteText(text.right(8), CodePageUtf8), QString::fromUtf8("И\r\n\0end", 8));
+    }
 }
 
 TEST(CodePage, ByteTextFileFailuresAreReported)

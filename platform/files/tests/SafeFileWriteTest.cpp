@@ -47,6 +47,20 @@ TEST_F(SafeFileWriteTest, WritesAndReplacesWholeFiles)
         EXPECT_TRUE(WriteFileSafely(target, c.bytes)) << c.old.constData();
         EXPECT_EQ(readBytes(target), c.bytes);
         EXPECT_EQ(entries(), QStringList({"book.html0"}));
+
+        // The same bytes given in pieces of 1 MB.
+        QFile::remove(target);
+        if (!c.old.isEmpty())
+            writeBytes(target, c.old);
+        qsizetype at = 0;
+        const auto nextPiece = [&] {
+            const QByteArray piece = c.bytes.mid(at, 1024 * 1024);
+            at += piece.size();
+            return piece;
+        };
+        EXPECT_TRUE(WriteFileSafelyInPieces(target, nextPiece)) << c.old.constData();
+        EXPECT_EQ(readBytes(target), c.bytes);
+        EXPECT_EQ(entries(), QStringList({"book.html0"}));
     }
 }
 
