@@ -60,8 +60,18 @@ namespace {
 std::unique_ptr<QTextLayout> newLayout(const InlineRun &run)
 {
     auto layout = std::make_unique<QTextLayout>();
-    layout->setText(run.text);
-    layout->setFormats(run.formats);
+    if (run.partLength > 0) {
+        layout->setText(run.text.first(run.partLength));
+        QList<QTextLayout::FormatRange> formats;
+        for (const QTextLayout::FormatRange &f : run.formats) {
+            if (f.start < run.partLength)
+                formats.append({f.start, std::min(f.length, run.partLength - f.start), f.format});
+        }
+        layout->setFormats(formats);
+    } else {
+        layout->setText(run.text);
+        layout->setFormats(run.formats);
+    }
     layout->setFont(run.font);
     layout->setTextOption(run.option);
     // No glyphs are kept once the lines are placed (painting shapes the lines it draws, and lets
@@ -138,6 +148,12 @@ const InlineObject *InlineRun::objectAt(int position) const
 namespace InlineLayout {
 
 namespace {
+
+// The first part of a long paragraph laid out for a screen, in characters (a screen of small
+// print holds some 15,000); a paragraph of less than four times this is laid out whole. Lines
+// that a megabyte does not fill (words too long for a line) are laid out from the whole text.
+constexpr int FirstPart = 16384;
+constexpr int LastPart = 1 << 20;
 
 bool isCollapsible(QChar c)
 {
@@ -505,31 +521,16 @@ std::unique_ptr<InlineRun> build(const std::vector<Node *> &nodes, const Compute
     return run;
 }
 
-double layoutLines(InlineRun &run, double width, const ComputedStyle &blockStyle, double zoom)
+namespace {
+
+// Places the lines of `layout` (the run's text, or its first part) from y = 0; returns their height.
+double placeLines(InlineRun &run, QTextLayout &layout, double width, const ComputedStyle &blockStyle, double zoom)
 {
-    QTextOption option;
-    option.setWrapMode(blockStyle.preserveWhitespace ? QTextOption::NoWrap : QTextOption::WordWrap);
-    switch (blockStyle.textAlign) {
-    case TextAlign::Center:
-        option.setAlignment(Qt::AlignHCenter);
-        break;
-    case TextAlign::Right:
-        option.setAlignment(Qt::AlignRight);
-        break;
-    case TextAlign::Justify:
-        option.setAlignment(Qt::AlignJustify);
-        break;
-    case TextAlign::Left:
-        option.setAlignment(Qt::AlignLeft);
-        break;
-    }
-    option.setUseDesignMetrics(true);
-    run.option = option;
-    std::unique_ptr<QTextLayout> layout = newLayout(run);
     run.lines.clear();
     double fontPx = blockStyle.fontSizePx * zoom;
-    int textSize = int(run.text.size());
-    bool endsWithBreak = textSize > 0 && run.text.at(textSize - 1) == QChar::LineSeparator;
+    const QString &text = layout.text();
+    int textSize = int(text.size());
+    bool endsWithBreak = textSize > 0 && text.at(textSize - 1) == QChar::LineSeparator;
     double y = 0;
     size_t nextObject = 0;
     size_t nextFloat = 0;
@@ -550,7 +551,7 @@ double layoutLines(InlineRun &run, double width, const ComputedStyle &blockStyle
         o.floatRect = QRectF(x, y + o.vspace, w, h);
         floats.push_back({o.floatSide, y + h + 2 * o.vspace, w + 2 * o.hspace});
     };
-    layout->beginLayout();
+    layout.beginLayout();
     for (int index = 0;; ++index) {
         // Floats that start the line are placed before it, so the line already goes around them.
         int lineStart = run.lines.empty() ? 0 : run.lines.back().textStart + run.lines.back().textLength;
@@ -568,7 +569,7 @@ double layoutLines(InlineRun &run, double width, const ComputedStyle &blockStyle
             if (f.bottom > y)
                 (f.side == 1 ? left : right) += f.width;
         }
-        QTextLine line = layout->createLine();
+        QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         const double lineWidth = std::max(1.0, width - left - right);
@@ -617,10 +618,54 @@ double layoutLines(InlineRun &run, double width, const ComputedStyle &blockStyle
     // The block holds its floats (nothing flows around them into the next block).
     for (const Float &f : floats)
         y = std::max(y, f.bottom);
-    layout->endLayout();
+    layout.endLayout();
+    return y;
+}
+
+} // namespace
+
+double layoutLines(InlineRun &run, double width, const ComputedStyle &blockStyle, double zoom, double enough)
+{
+    QTextOption option;
+    option.setWrapMode(blockStyle.preserveWhitespace ? QTextOption::NoWrap : QTextOption::WordWrap);
+    switch (blockStyle.textAlign) {
+    case TextAlign::Center:
+        option.setAlignment(Qt::AlignHCenter);
+        break;
+    case TextAlign::Right:
+        option.setAlignment(Qt::AlignRight);
+        break;
+    case TextAlign::Justify:
+        option.setAlignment(Qt::AlignJustify);
+        break;
+    case TextAlign::Left:
+        option.setAlignment(Qt::AlignLeft);
+        break;
+    }
+    option.setUseDesignMetrics(true);
+    run.option = option;
+    // QTextLayout readies the whole text before its first line (some 30 bytes a character, cleared,
+    // and the line-break analysis): 0.2-0.6 s a megabyte. For a screen, a long paragraph of text is
+    // laid out from a first part, doubled until its lines reach `enough`. The last two lines of a
+    // part are left out: the last ends where the part was cut, and the one before may have taken
+    // a cut word's first letters; every line before breaks as in the whole text.
+    if (enough < std::numeric_limits<double>::infinity() && run.objects.empty()) {
+        for (int part = FirstPart; part <= LastPart && part < run.text.size() / 2; part *= 2) {
+            run.partLength = part;
+            double height = placeLines(run, *newLayout(run), width, blockStyle, zoom);
+            if (run.lines.size() > 2) {
+                run.lines.resize(run.lines.size() - 2);
+                height = run.lines.back().top + run.lines.back().height;
+                if (height >= enough)
+                    return height; // the part's layout is made again from the lines kept, when used
+            }
+        }
+    }
+    run.partLength = 0;
+    std::unique_ptr<QTextLayout> layout = newLayout(run);
+    double y = placeLines(run, *layout, width, blockStyle, zoom);
     run.laidOut(std::move(layout));
-    if (run.lines.empty()) {
-        QFontMetricsF metrics(fontFor(blockStyle, zoom));
+    if (run.lines.empty()) {        QFontMetricsF metrics(fontFor(blockStyle, zoom));
         double h = std::ceil(metrics.ascent()) + std::ceil(metrics.descent());
         run.lines.push_back({0, h, std::ceil(metrics.ascent()), 0, 0, 0, QPointF(), 0});
         y = h;

@@ -91,6 +91,9 @@ struct InlineRun
     std::vector<InlineObject> objects;
     std::vector<InlineElementSpan> spans;
     std::vector<LineBox> lines;
+    // Above 0: only the first lines of a long paragraph are laid out, from its first partLength
+    // characters (a screen needs no more); the layout is made of those characters alone.
+    int partLength = 0;
 
     // The laid-out lines, made again when they were let go.
     QTextLayout &layout();
@@ -135,4 +138,8 @@ struct LayoutEntry
     size_t index = 0; // in the engine's entry list
     double y = 0; // document y of the box's top (valid when laid out in sequence)
     std::vector<Node *> registered; // nodes mapped to this entry's boxes
+    // A long paragraph of which only the first lines are laid out, for the first screen; null when
+    // the whole entry is. Such an entry is the last one placed, and is laid out whole before any
+    // entry behind it is placed or anything beyond those lines is asked.
+    LayoutBox *partRun = nullptr;
 };
