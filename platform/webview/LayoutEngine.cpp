@@ -463,7 +463,7 @@ int LayoutEngine::estimatedHeight()
     if (!morePending())
         return documentSize().height();
     if (validCount == 0)
-        ensureLaidOutTo(client.height());
+        placeEntries(1, client.height());
     const LayoutEntry &last = *entries[validCount - 1];
     double bottom = last.y + last.box->rect.height();
     if (const InlineRun *part = last.partRun ? last.partRun->run.get() : nullptr) {
