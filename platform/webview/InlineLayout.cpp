@@ -364,52 +364,75 @@ private:
         return *it;
     }
 
+    // Unchanged stretches of the data go to the string at once, and the offset map is made only
+    // from the first dropped character on: a paragraph of megabytes is mostly such a stretch.
     void addText(Node *n, const ComputedStyle &s)
     {
         const QString &data = n->data;
+        const int size = int(data.size());
         TextSegment seg;
         seg.node = n;
         seg.start = int(run.text.size());
-        std::vector<int> map;
-        map.reserve(size_t(data.size()) + 1);
-        bool identity = true;
         QString &out = run.text;
-        for (int i = 0; i < int(data.size()); ++i) {
-            QChar c = data[i];
+        std::vector<int> map; // the data offset of each character, once one was dropped
+        bool identity = true;
+        int pending = 0; // data [pending, i) goes to the string as it stands
+        const auto flush = [&](int end) {
+            out.append(QStringView(data).sliced(pending, end - pending));
+            for (int k = pending; !identity && k < end; ++k)
+                map.push_back(k);
+        };
+        for (int i = 0; i < size; ++i) {
+            const QChar c = data[i];
+            QChar to = c;
+            bool drop = false;
             if (s.preserveWhitespace) {
                 if (c == u'\r' || c == u'\n') {
-                    if (c == u'\r' && i + 1 < int(data.size()) && data[i + 1] == u'\n') {
-                        identity = false;
-                        continue; // CR LF is one break, at the LF
-                    }
-                    c = QChar::LineSeparator;
+                    if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
+                        drop = true; // CR LF is one break, at the LF
+                    else
+                        to = QChar::LineSeparator;
                 }
                 lastSpace = false;
             } else if (isCollapsible(c)) {
-                if (lastSpace) {
-                    identity = false;
-                    continue;
-                }
-                c = u' ';
+                drop = lastSpace;
+                to = u' ';
                 lastSpace = true;
             } else {
                 lastSpace = false;
             }
+            if (c == QChar(0x7F))
+                to = QChar(0xB7); // the "show non-breaking spaces" mark, as wide as a blank
+            if (!drop && to == c)
+                continue;
+            flush(i);
+            pending = i + 1;
+            if (drop) {
+                if (identity) {
+                    identity = false;
+                    map.reserve(size_t(size) + 1);
+                    for (int k = 0; k < i; ++k)
+                        map.push_back(k);
+                }
+                continue;
+            }
             if (c == QChar(0x7F)) {
-                c = QChar(0xB7); // the "show non-breaking spaces" mark, as wide as a blank
                 QTextCharFormat mark = charFormat(s, zoom);
                 QFontMetricsF metrics(mark.font());
                 mark.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-                mark.setFontLetterSpacing(metrics.horizontalAdvance(u' ') - metrics.horizontalAdvance(c));
+                mark.setFontLetterSpacing(metrics.horizontalAdvance(u' ') - metrics.horizontalAdvance(to));
                 marks.push_back({int(out.size()), 1, mark});
             }
-            map.push_back(i);
-            out.append(c);
+            if (!identity)
+                map.push_back(i);
+            out.append(to);
         }
-        map.push_back(int(data.size()));
+        flush(size);
         seg.length = int(out.size()) - seg.start;
-        if (!identity)
+        if (!identity) {
+            map.push_back(size);
             seg.map = std::move(map);
+        }
         formats.push_back({seg.start, seg.length, formatOf(s)});
         formats.append(marks);
         marks.clear();
