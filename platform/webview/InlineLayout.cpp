@@ -113,6 +113,66 @@ void InlineRun::laidOut(std::unique_ptr<QTextLayout> made)
     ShapedRuns::instance().used(*this);
 }
 
+namespace {
+
+// The format ranges of [from, to) of a run's string, counted from `from`.
+QList<QTextLayout::FormatRange> formatsWithin(const QList<QTextLayout::FormatRange> &formats, int from, int to)
+{
+    QList<QTextLayout::FormatRange> within;
+    for (const QTextLayout::FormatRange &f : formats) {
+        const int start = std::max(f.start, from);
+        const int end = std::min(f.start + f.length, to);
+        if (start < end)
+            within.append({start - from, end - start, f.format});
+    }
+    return within;
+}
+
+} // namespace
+
+// A long paragraph's whole QTextLayout readies all of its text for every line it draws (0.2 s a
+// megabyte, more when justified). Its painted lines are drawn from a layout of their own text and
+// that of the two lines after them (the last line of a layout is not justified, and the first
+// line after the painted ones may touch the clip), placed as they were; should a line break
+// elsewhere there, the whole layout draws instead.
+void InlineRun::draw(QPainter &painter, QPointF origin, const QList<QTextLayout::FormatRange> &selections, QRectF clip)
+{
+    constexpr int LongRun = 65536; // characters
+    const auto below = [&](const LineBox &l) { return l.top + l.height < clip.top() - origin.y(); };
+    const auto first = std::partition_point(lines.begin(), lines.end(), below);
+    const auto end = std::partition_point(first, lines.end(), [&](const LineBox &l) {
+        return l.top < clip.bottom() - origin.y();
+    });
+    if (text.size() <= LongRun || partLength > 0 || !objects.empty() || first == end) {
+        layout().draw(&painter, origin, selections, clip);
+        return;
+    }
+    const int from = first->textStart;
+    const auto last = std::min(end + 2, lines.end()) - 1;
+    const int to = last->textStart + last->textLength;
+    QTextLayout window(text.sliced(from, to - from), font);
+    window.setFormats(formatsWithin(formats, from, to));
+    QTextOption windowOption = option; // the paragraph's direction, not that of the window's first letters
+    if (windowOption.textDirection() == Qt::LayoutDirectionAuto)
+        windowOption.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    window.setTextOption(windowOption);
+    window.setCacheEnabled(false);
+    window.beginLayout();
+    bool same = true;
+    for (auto l = first; l <= last && same; ++l) {
+        QTextLine line = window.createLine();
+        line.setLineWidth(l->qtWidth);
+        line.setPosition(l->qtPosition);
+        same = line.textStart() + from == l->textStart && line.textLength() == l->textLength;
+    }
+    window.endLayout();
+    if (!same) {
+        layout().draw(&painter, origin, selections, clip);
+        return;
+    }
+    window.draw(&painter, origin, formatsWithin(selections, from, to), clip);
+}
+
 int TextSegment::stringIndexOf(int dataOffset) const
 {
     if (map.empty())

@@ -7,6 +7,7 @@
 // and moves the ones after it.
 
 #include <QImage>
+#include <QPainter>
 #include <QRectF>
 #include <QTextLayout>
 #include <memory>
@@ -99,6 +100,8 @@ struct InlineRun
     QTextLayout &layout();
     // After a new layout of the lines: the run's QTextLayout is the laid-out one.
     void laidOut(std::unique_ptr<QTextLayout> made);
+    // Draws the lines that meet `clip` (run coordinates, as the QTextLayout's draw).
+    void draw(QPainter &painter, QPointF origin, const QList<QTextLayout::FormatRange> &selections, QRectF clip);
 
     int lineIndexAt(int position) const; // the line that holds a string position
     int segmentAt(int position) const; // -1 when the character is no text
