@@ -49,6 +49,7 @@ bool HtmlDocument::loadFile(const QString &filePath)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     QByteArray bytes = file.readAll();
+    bytes.squeeze(); // read with room to grow; a UTF-8 page is parsed from these bytes
     QString absolute = QFileInfo(filePath).absoluteFilePath();
     loadBytes(bytes, QStringLiteral("file:///") + (absolute.startsWith(u'/') ? absolute.mid(1) : absolute));
     path = absolute;
@@ -60,7 +61,7 @@ void HtmlDocument::loadBytes(const QByteArray &bytes, const QString &documentUrl
     QString name;
     bool asUtf8 = false;
     QString html = HtmlCharset::decodePage(bytes, &name, &asUtf8);
-    loadHtml(html, documentUrl, asUtf8 ? bytes : QByteArray());
+    loadHtml(std::move(html), documentUrl, asUtf8 ? bytes : QByteArray());
     charsetName = name;
 }
 
@@ -69,14 +70,14 @@ void HtmlDocument::loadHtml(const QString &html, const QString &documentUrl)
     loadHtml(html, documentUrl, QByteArray());
 }
 
-void HtmlDocument::loadHtml(const QString &html, const QString &documentUrl, const QByteArray &utf8)
+void HtmlDocument::loadHtml(QString html, const QString &documentUrl, const QByteArray &utf8)
 {
     url = documentUrl;
     path.clear();
     // A string page has no bytes; its <meta> still names the charset a save writes in.
     QString declared = HtmlCharset::canonicalName(HtmlCharset::declaredCharset(html.left(4096).toLatin1()));
     charsetName = declared.isEmpty() ? QStringLiteral("windows-1251") : declared;
-    replaceContent(HtmlParser::parseDocument(html, utf8));
+    replaceContent(HtmlParser::parseDocument(std::move(html), utf8));
 }
 
 QString HtmlDocument::documentHTML() const

@@ -124,7 +124,7 @@ private:
     friend class UnrecordedEdit;
 
     // loadHtml, with the page's own UTF-8 bytes when the caller holds them (else null).
-    void loadHtml(const QString &html, const QString &url, const QByteArray &utf8);
+    void loadHtml(QString html, const QString &url, const QByteArray &utf8);
     void replaceContent(std::vector<NodePtr> nodes);
     Node *findChildElement(Node *parent, QStringView tag) const;
     void buildLookups() const;

@@ -7,8 +7,11 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <new>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -151,101 +154,6 @@ bool isEnumeratedAttribute(const QString &tag, const QString &name)
     if (name == u"align" || name == u"valign" || name == u"clear" || name == u"dir" || name == u"method")
         return true;
     return name == u"type" && tag == u"INPUT";
-}
-
-// The attribute names and short values of one parse, one string for each:
-// a page's many elements repeat a few of them ("class", "t", one indentation
-// style a level), and a string per element costs more than the element.
-class SharedStrings
-{
-public:
-    QString of(const char *utf8)
-    {
-        const std::string_view text(utf8);
-        if (text.size() > MaxLength)
-            return QString::fromUtf8(text.data(), qsizetype(text.size()));
-        if (const auto it = made.find(text); it != made.end())
-            return it->second;
-        QString shared = QString::fromUtf8(text.data(), qsizetype(text.size()));
-        if (made.size() < MaxKept) // the views point into the parse's own tree
-            made.emplace(text, shared);
-        return shared;
-    }
-
-private:
-    static constexpr size_t MaxLength = 64;
-    static constexpr size_t MaxKept = 4096;
-    std::unordered_map<std::string_view, QString> made;
-};
-
-NodePtr convertElementShell(const GumboElement &element, SharedStrings &strings)
-{
-    auto node = std::make_shared<Node>(NodeType::Element);
-    node->tag = tagNameOf(element);
-    node->attributes.reserve(element.attributes.length);
-    for (unsigned i = 0; i < element.attributes.length; ++i) {
-        auto *a = static_cast<const GumboAttribute *>(element.attributes.data[i]);
-        Attribute attr;
-        attr.name = strings.of(a->name);
-        attr.value = strings.of(a->value);
-        // gumbo reports a bare attribute's name as its original value.
-        attr.bare = a->original_value.length == 0 || a->original_value.data == a->original_name.data;
-        if (isEnumeratedAttribute(node->tag, attr.name))
-            attr.value = attr.value.toLower();
-        node->attributes.push_back(std::move(attr));
-    }
-    return node;
-}
-
-NodePtr convertLeaf(const GumboNode &g)
-{
-    switch (g.type) {
-    case GUMBO_NODE_TEXT:
-    case GUMBO_NODE_WHITESPACE:
-    case GUMBO_NODE_CDATA:
-        return Node::createText(QString::fromUtf8(g.v.text.text));
-    case GUMBO_NODE_COMMENT:
-        return Node::createComment(QString::fromUtf8(g.v.text.text));
-    default:
-        return nullptr;
-    }
-}
-
-bool isElementNode(const GumboNode &g)
-{
-    return g.type == GUMBO_NODE_ELEMENT || g.type == GUMBO_NODE_TEMPLATE;
-}
-
-// Converts the children of `from` into `into`, depth first with an explicit
-// stack (deeply nested pages must not exhaust the call stack). White space is
-// normalised per element once its children are complete.
-void convertChildren(const GumboNode &from, Node &into, SharedStrings &strings)
-{
-    struct Frame
-    {
-        const GumboVector *children;
-        unsigned next;
-        Node *node;
-    };
-    std::vector<Frame> stack;
-    stack.push_back({&from.v.element.children, 0, &into});
-    while (!stack.empty()) {
-        Frame &top = stack.back();
-        if (top.next >= top.children->length) {
-            stack.pop_back();
-            continue;
-        }
-        auto *g = static_cast<const GumboNode *>(top.children->data[top.next++]);
-        Node *parent = top.node;
-        NodePtr node = isElementNode(*g) ? convertElementShell(g->v.element, strings) : convertLeaf(*g);
-        if (!node)
-            continue;
-        node->parent = parent;
-        Node *raw = node.get();
-        parent->children.push_back(std::move(node));
-        if (isElementNode(*g) && g->v.element.children.length > 0)
-            stack.push_back({&g->v.element.children, 0, raw});
-    }
 }
 
 } // namespace
@@ -411,7 +319,9 @@ void normaliseTree(std::vector<NodePtr> &top, FragmentEdges edges)
 
 // The arena's chunks, kept from one parse to the next up to a bound: pages
 // the process has written before cost far less than fresh ones, and a book
-// is parsed again with every larger edit.
+// is parsed again with every larger edit. The bound is small because the
+// chunks come back while the converted tree grows: what the pool keeps, that
+// tree cannot reuse, and a large page's peak grows by it.
 class ChunkPool
 {
 public:
@@ -452,64 +362,103 @@ public:
     }
 
 private:
-    static constexpr size_t MaxKept = 64;
+    static constexpr size_t MaxKept = 16;
     std::mutex mutex;
     std::vector<char *> kept;
 };
 
 // gumbo makes many small allocations and frees most of them again soon (a
-// token's buffers, a vector outgrown); its tree lives only until it is
-// converted, so one arena serves a parse and is dropped whole afterwards. A
-// freed block goes on the free list of its size and serves the next request
-// of that size: without that, a page of a hundred thousand lines left its
-// spent token buffers in the arena, some 17 bytes for each byte of the page.
+// token's buffers, a vector outgrown). A freed block goes on the free list of
+// its size and serves the next request of that size: without that, a page of
+// a hundred thousand lines left its spent token buffers in the arena, some 17
+// bytes for each byte of the page. Once the parse is done the arena only lets
+// go: the conversion retires gumbo's nodes as it is done with them, and a chunk
+// goes back as soon as nothing in it is alive, so the two trees are not both
+// whole at any time. The conversion follows document order, which is about
+// the order gumbo made the nodes in, so chunks empty one after another.
 class GumboArena
 {
 public:
+    GumboArena() = default;
+    GumboArena(const GumboArena &) = delete;
+    GumboArena &operator=(const GumboArena &) = delete;
+
     ~GumboArena()
     {
-        for (char *chunk : chunks)
-            ChunkPool::instance().give(chunk);
+        for (char *chunk : chunks) {
+            if (chunk)
+                ChunkPool::instance().give(chunk);
+        }
+        for (char *block : large)
+            std::free(block);
     }
 
     static void *allocate(void *self, size_t size) { return static_cast<GumboArena *>(self)->take(size); }
     static void release(void *self, void *block) { static_cast<GumboArena *>(self)->giveBack(block); }
 
+    // From now on nothing is allocated, and a freed block is not kept for reuse.
+    void startRetiring()
+    {
+        retiring = true;
+        freeLists = {};
+        next = nullptr;
+        left = 0;
+        for (size_t i = 0; i < chunks.size(); ++i)
+            releaseIfEmpty(uint32_t(i));
+    }
+
+    void retire(const void *block) { giveBack(const_cast<void *>(block)); }
+
 private:
-    // Each block is preceded by its size class; blocks beyond the largest class are the system's own.
-    static constexpr size_t Header = 8;
+    // Each block is preceded by its size class and the index of its chunk
+    // (or of its entry in `large`: blocks beyond the largest class are the system's own).
+    struct Header
+    {
+        uint32_t sizeClass;
+        uint32_t index;
+    };
+    static_assert(sizeof(Header) == 8);
     static constexpr size_t Granule = 8;
     static constexpr size_t LargestClass = ChunkPool::ChunkSize / 4 / Granule;
-    static constexpr size_t LargeMark = LargestClass + 1;
+    static constexpr uint32_t LargeMark = LargestClass + 1;
+
+    static Header &headerOf(void *block)
+    {
+        return *reinterpret_cast<Header *>(static_cast<char *>(block) - sizeof(Header));
+    }
 
     void *take(size_t size)
     {
         const size_t sizeClass = std::max<size_t>(1, (size + Granule - 1) / Granule); // room for the free-list link
         if (sizeClass > LargestClass) {
-            char *block = static_cast<char *>(std::malloc(Header + size));
+            char *block = static_cast<char *>(std::malloc(sizeof(Header) + size));
             if (!block)
                 std::abort(); // gumbo cannot handle a failed allocation either
-            *reinterpret_cast<size_t *>(block) = LargeMark;
-            return block + Header;
+            new (block) Header {LargeMark, uint32_t(large.size())};
+            large.push_back(block);
+            return block + sizeof(Header);
         }
         if (sizeClass < freeLists.size() && freeLists[sizeClass]) {
             void *block = freeLists[sizeClass];
             freeLists[sizeClass] = *static_cast<void **>(block);
+            ++live[headerOf(block).index];
             return block;
         }
-        const size_t need = Header + sizeClass * Granule;
+        const size_t need = sizeof(Header) + sizeClass * Granule;
         if (need > left) {
             char *chunk = ChunkPool::instance().take();
             if (!chunk)
                 std::abort();
             chunks.push_back(chunk);
+            live.push_back(0);
             next = chunk;
             left = ChunkPool::ChunkSize;
         }
-        *reinterpret_cast<size_t *>(next) = sizeClass;
-        void *block = next + Header;
+        new (next) Header {uint32_t(sizeClass), uint32_t(chunks.size() - 1)};
+        void *block = next + sizeof(Header);
         next += need;
         left -= need;
+        ++live.back();
         return block;
     }
 
@@ -517,22 +466,38 @@ private:
     {
         if (!block)
             return;
-        char *start = static_cast<char *>(block) - Header;
-        const size_t sizeClass = *reinterpret_cast<size_t *>(start);
-        if (sizeClass == LargeMark) {
-            std::free(start);
+        const Header header = headerOf(block);
+        if (header.sizeClass == LargeMark) {
+            std::free(large[header.index]);
+            large[header.index] = nullptr;
             return;
         }
-        if (sizeClass >= freeLists.size())
-            freeLists.resize(sizeClass + 1, nullptr);
-        *static_cast<void **>(block) = freeLists[sizeClass];
-        freeLists[sizeClass] = block;
+        --live[header.index];
+        if (retiring) {
+            releaseIfEmpty(header.index);
+            return;
+        }
+        if (header.sizeClass >= freeLists.size())
+            freeLists.resize(header.sizeClass + 1, nullptr);
+        *static_cast<void **>(block) = freeLists[header.sizeClass];
+        freeLists[header.sizeClass] = block;
     }
 
-    std::vector<char *> chunks;
+    void releaseIfEmpty(uint32_t index)
+    {
+        if (live[index] == 0 && chunks[index]) {
+            ChunkPool::instance().give(chunks[index]);
+            chunks[index] = nullptr;
+        }
+    }
+
+    std::vector<char *> chunks; // null once given back
+    std::vector<uint32_t> live; // blocks in use, by chunk
+    std::vector<char *> large; // null once freed
     std::vector<void *> freeLists; // by size class in granules
     char *next = nullptr;
     size_t left = 0;
+    bool retiring = false;
 };
 
 struct GumboParse
@@ -546,16 +511,207 @@ struct GumboParse
         o.allocator = &GumboArena::allocate;
         o.deallocator = &GumboArena::release;
         o.userdata = &arena;
+        o.max_errors = 0; // nothing reads them, and each holds a copy of the open elements
         return o;
     }
 };
 
+// The attribute names and short values of one parse, one string for each:
+// a page's many elements repeat a few of them ("class", "t", one indentation
+// style a level), and a string per element costs more than the element.
+class SharedStrings
+{
+public:
+    QString of(const char *utf8)
+    {
+        const std::string_view text(utf8);
+        if (text.size() > MaxLength)
+            return QString::fromUtf8(text.data(), qsizetype(text.size()));
+        if (const auto it = made.find(text); it != made.end())
+            return it->second;
+        QString shared = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        if (made.size() < MaxKept)
+            made.emplace(text, shared);
+        return shared;
+    }
+
+private:
+    static constexpr size_t MaxLength = 64;
+    static constexpr size_t MaxKept = 4096;
+    struct Hash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view> {}(text); }
+    };
+    // Own copies of the keys: gumbo's strings are retired while the map is in use.
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> made;
+};
+
+bool isElementNode(const GumboNode &g)
+{
+    return g.type == GUMBO_NODE_ELEMENT || g.type == GUMBO_NODE_TEMPLATE;
+}
+
+// gumbo's tree into ours. Each gumbo node is retired as soon as it is
+// converted (an element once its children are), so at any time the arena
+// holds only the part of gumbo's tree not yet converted: the peak is about
+// our tree plus one chunk per level of the nesting bound, not both trees.
+class TreeConverter
+{
+public:
+    explicit TreeConverter(GumboArena &arena)
+        : arena(arena)
+    {
+        arena.startRetiring();
+    }
+
+    // The node alone (an element without its children); null for node kinds the tree does not keep.
+    NodePtr convertShell(const GumboNode &g)
+    {
+        if (isElementNode(g))
+            return convertElementShell(g.v.element);
+        NodePtr node;
+        switch (g.type) {
+        case GUMBO_NODE_TEXT:
+        case GUMBO_NODE_WHITESPACE:
+        case GUMBO_NODE_CDATA:
+            node = Node::createText(textOf(g));
+            break;
+        case GUMBO_NODE_COMMENT:
+            node = Node::createComment(textOf(g));
+            break;
+        default:
+            break;
+        }
+        if (g.type != GUMBO_NODE_DOCUMENT)
+            arena.retire(g.v.text.text);
+        return node;
+    }
+
+    // Converts the children of `from` into `into`, depth first with an explicit
+    // stack (deeply nested pages must not exhaust the call stack), and retires them.
+    void convertChildren(const GumboNode &from, Node &into)
+    {
+        struct Frame
+        {
+            const GumboNode *from;
+            unsigned next;
+            Node *node;
+            bool dropsBlankAfterBlock;
+            bool normalised; // white space in its subtree is normalised
+        };
+        std::vector<Frame> stack;
+        const bool normalised = !HtmlTags::keepsWhitespace(into.tag);
+        stack.push_back({&from, 0, &into, false, normalised});
+        while (!stack.empty()) {
+            Frame &top = stack.back();
+            const GumboVector &children = top.from->v.element.children;
+            if (top.next >= children.length) {
+                if (top.from != &from)
+                    retireNode(*top.from);
+                stack.pop_back();
+                continue;
+            }
+            auto *g = static_cast<const GumboNode *>(children.data[top.next++]);
+            Node *parent = top.node;
+            if (top.dropsBlankAfterBlock && isBlankAfterBlock(*g, *parent)) {
+                arena.retire(g->v.text.text);
+                retireNode(*g);
+                continue;
+            }
+            NodePtr node = convertShell(*g);
+            if (!node || !isElementNode(*g)) {
+                retireNode(*g);
+                if (!node)
+                    continue;
+            }
+            node->parent = parent;
+            Node *raw = node.get();
+            parent->children.push_back(std::move(node));
+            if (isElementNode(*g)) {
+                const bool inner = top.normalised && !HtmlTags::keepsWhitespace(raw->tag);
+                raw->children.reserve(g->v.element.children.length);
+                stack.push_back({g, 0, raw, inner && isBoundaryTag(raw->tag), inner});
+            }
+        }
+    }
+
+    // The node itself, once its content is converted (a leaf's text and an element's attributes already are).
+    void retireNode(const GumboNode &g)
+    {
+        if (isElementNode(g))
+            arena.retire(g.v.element.children.data);
+        arena.retire(&g);
+    }
+
+private:
+    // The text decoded at its own size: decoding makes room for a character
+    // a byte, twice what text in two-byte letters needs, and the tree keeps it.
+    static QString textOf(const GumboNode &g)
+    {
+        QString text = QString::fromUtf8(g.v.text.text);
+        if (text.capacity() > text.size())
+            text.squeeze();
+        return text;
+    }
+
+    // White space right after a block, in a block whose white space is
+    // normalised: the normalisation would drop it whatever follows, so it is
+    // never made. Dropping it early changes nothing else the normalisation
+    // sees: text before it looks ahead no further than the block, text after
+    // it looks back past it once it is dropped, and the enclosing block is a
+    // boundary whatever its last child.
+    static bool isBlankAfterBlock(const GumboNode &g, const Node &parent)
+    {
+        if (g.type != GUMBO_NODE_WHITESPACE && g.type != GUMBO_NODE_TEXT)
+            return false;
+        const char *text = g.v.text.text;
+        if (!*text)
+            return false;
+        for (const char *c = text; *c; ++c) {
+            if (!isCollapsible(QChar(char16_t(static_cast<unsigned char>(*c)))))
+                return false;
+        }
+        for (auto it = parent.children.rbegin(); it != parent.children.rend(); ++it) {
+            if ((*it)->type != NodeType::Comment)
+                return (*it)->isElement() && isBlockAtEdge(**it, true);
+        }
+        return false;
+    }
+
+    NodePtr convertElementShell(const GumboElement &element)
+    {
+        auto node = std::make_shared<Node>(NodeType::Element);
+        node->tag = tagNameOf(element);
+        node->attributes.reserve(element.attributes.length);
+        for (unsigned i = 0; i < element.attributes.length; ++i) {
+            auto *a = static_cast<const GumboAttribute *>(element.attributes.data[i]);
+            Attribute attr;
+            attr.name = strings.of(a->name);
+            attr.value = strings.of(a->value);
+            // gumbo reports a bare attribute's name as its original value.
+            attr.bare = a->original_value.length == 0 || a->original_value.data == a->original_name.data;
+            if (isEnumeratedAttribute(node->tag, attr.name))
+                attr.value = attr.value.toLower();
+            node->attributes.push_back(std::move(attr));
+            arena.retire(a->name);
+            arena.retire(a->value);
+            arena.retire(a);
+        }
+        arena.retire(element.attributes.data);
+        return node;
+    }
+
+    GumboArena &arena;
+    SharedStrings strings;
+};
+
 } // namespace
 
-std::vector<NodePtr> parseDocument(const QString &html, const QByteArray &pageUtf8)
+std::vector<NodePtr> parseDocument(QString html, const QByteArray &pageUtf8)
 {
     ControlMask controls;
-    const QString prepared = controls.mask(HtmlInputBounds::bound(renameBaseFont(html)));
+    QString prepared = controls.mask(HtmlInputBounds::bound(renameBaseFont(html)));
     // Each step gives back the page itself (the same characters) when it changes nothing.
     const bool unchanged = !pageUtf8.isNull() && prepared.constData() == html.constData();
     QByteArray utf8 = pageUtf8;
@@ -563,22 +719,26 @@ std::vector<NodePtr> parseDocument(const QString &html, const QByteArray &pageUt
         utf8 = prepared.toUtf8();
         utf8.squeeze(); // made with room for three bytes a character
     }
+    // gumbo reads the bytes; a page moved in goes before gumbo's tree is built.
+    html = QString();
+    prepared = QString();
     GumboParse parse;
     GumboOptions options = parse.options();
     parse.output = gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
-    SharedStrings strings;
     Node holder(NodeType::Document);
+    TreeConverter converter(parse.arena);
     // The document node's own children: comments before <html> and the root.
     const GumboVector &top = parse.output->document->v.document.children;
     for (unsigned i = 0; i < top.length; ++i) {
         auto *g = static_cast<const GumboNode *>(top.data[i]);
-        NodePtr node = isElementNode(*g) ? convertElementShell(g->v.element, strings) : convertLeaf(*g);
-        if (!node || node->isText())
-            continue;
-        node->parent = &holder;
-        if (isElementNode(*g))
-            convertChildren(*g, *node, strings);
-        holder.children.push_back(std::move(node));
+        NodePtr node = converter.convertShell(*g);
+        if (node && !node->isText()) {
+            node->parent = &holder;
+            if (isElementNode(*g))
+                converter.convertChildren(*g, *node);
+            holder.children.push_back(std::move(node));
+        }
+        converter.retireNode(*g);
     }
     normaliseTree(holder.children, {true, true});
     controls.unmaskTree(holder.children);
@@ -604,8 +764,8 @@ std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTa
     parse.output = gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
     Node holder(NodeType::Element);
     holder.tag = contextTag;
-    SharedStrings strings;
-    convertChildren(*parse.output->root, holder, strings);
+    TreeConverter converter(parse.arena);
+    converter.convertChildren(*parse.output->root, holder);
     if (!HtmlTags::keepsWhitespace(contextTag))
         normaliseTree(holder.children, edges);
     controls.unmaskTree(holder.children);

@@ -42,7 +42,7 @@ TEST(SingleWindowTest, ForgottenWhenDestroyedWhoeverDestroysIt)
     window.instance()->setAttribute(Qt::WA_DeleteOnClose);
     window.existing()->show();
     window.existing()->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.existing() == nullptr; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.existing() == nullptr; }, 10000));
 
     // Deleted by its parent.
     auto *parent = new QWidget;

@@ -1,8 +1,9 @@
 // Parsing: white space, text as shown, and what survives gumbo.
 
+#include "QStringPrinter.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlInputBounds.h"
-#include "QStringPrinter.h"
+#include "platform/web/HtmlParser.h"
 
 #include <gtest/gtest.h>
 
@@ -214,3 +215,125 @@ TEST(Parser, OrdinaryPagesPassTheBoundsUnchanged)
 
 } // namespace
 
+namespace {
+
+// The tree in one line: elements as TAG[attributes](children), text quoted,
+// comments as <!--text-->; control characters shown as \xNN.
+std::string shapeOf(const std::vector<NodePtr> &nodes)
+{
+    std::string out;
+    for (const NodePtr &n : nodes) {
+        if (!out.empty())
+            out += ',';
+        if (n->isElement()) {
+            out += n->tag.toStdString();
+            for (const Attribute &a : n->attributes)
+                out += '[' + a.name.toStdString() + (a.bare ? "" : '=' + a.value.toStdString()) + ']';
+            if (!n->children.empty())
+                out += '(' + shapeOf(n->children) + ')';
+            continue;
+        }
+        std::string text;
+        for (QChar c : n->data) {
+            if (c.unicode() < 0x20)
+                text += "\\x" + QString::number(c.unicode(), 16).rightJustified(2, u'0').toStdString();
+            else
+                text += QString(c).toStdString();
+        }
+        out += n->type == NodeType::Comment ? "<!--" + text + "-->" : '"' + text + '"';
+    }
+    return out;
+}
+
+// A page larger than the parser's working memory is let go while the tree is
+// built, and texts larger than its blocks are held apart: both come through whole.
+TEST(Parser, LargePagesAndLongTextsComeThroughWhole)
+{
+    const QString longText = QString("word ").repeated(60000).trimmed();
+    HtmlDocument doc;
+    doc.loadHtml("<body><div title='" + longText + "'>" + longText + "</div></body>");
+    ASSERT_EQ(doc.body().node()->children.size(), 1u);
+    EXPECT_EQ(doc.body().node()->children[0]->attributeValue(u"title"), longText);
+    EXPECT_EQ(doc.body().innerText(), longText);
+
+    const int lines = 12000;
+    QString page = "<body>";
+    for (int i = 0; i < lines; ++i)
+        page += QString("<DIV style=\"MARGIN-LEFT: %1px\"><SPAN class=t>&lt;p&gt;</SPAN>Line %2<SPAN class=t>&lt;/p&gt;"
+                        "</SPAN></DIV>\r\n")
+                    .arg(i % 7 * 5)
+                    .arg(i);
+    HtmlDocument large;
+    large.loadHtml(page);
+    const Node *body = large.body().node();
+    ASSERT_EQ(int(body->children.size()), lines);
+    const Node *last = body->children.back().get();
+    EXPECT_EQ(last->attributeValue(u"style"), QString("MARGIN-LEFT: %1px").arg((lines - 1) % 7 * 5));
+    ASSERT_EQ(last->children.size(), 3u);
+    EXPECT_EQ(last->children[1]->data, QString("Line %1").arg(lines - 1));
+    EXPECT_EQ(last->children[2]->children[0]->data, "</p>");
+}
+
+// White space beside blocks, in the contexts where dropping it or keeping it
+// depends on what lies around it: blocks, inline elements holding blocks at
+// their edges, comments between, preformatted text, tables and fragments.
+TEST(Parser, BlanksBesideBlocksInEveryContext)
+{
+    const struct
+    {
+        const char *html;
+        const char *shape;
+    } pages[] = {
+        {"<body>\r<DIV>a</DIV>\r<DIV>b</DIV>\r</body>", "HTML(HEAD,BODY(DIV(\"a\"),DIV(\"b\")))"},
+        {"<body><div><span><div>x</div></span> \r\n<span>y</span>\n</div></body>",
+         "HTML(HEAD,BODY(DIV(SPAN(DIV(\"x\")),SPAN(\"y\"))))"},
+        {"<body><span><div>a</div> </span> x <span> <div>b</div></span></body>",
+         "HTML(HEAD,BODY(SPAN(DIV(\"a\")),\" x \",SPAN(DIV(\"b\"))))"},
+        {"<body><div><div>a</div> <!--c--> \t <!--d-->\n<b>x</b> </div></body>",
+         "HTML(HEAD,BODY(DIV(DIV(\"a\"),<!--c-->,<!--d-->,B(\"x\"))))"},
+        {"<body><div><!--c--> <div>a</div><!--d--></div> <!--e--> <p>b</p></body>",
+         "HTML(HEAD,BODY(DIV(<!--c-->,DIV(\"a\"),<!--d-->),<!--e-->,P(\"b\")))"},
+        {"<body><pre><div>a</div>\n<b> </b>\n</pre>\n<textarea>\n<div> </div> </textarea> <xmp><p>x</p> </xmp></body>",
+         "HTML(HEAD,BODY(PRE(DIV(\"a\"),\"\\x0a\",B(\" \"),\"\\x0a\"),TEXTAREA(\"<div> </div> \"),\" \",XMP(\"<p>x</p> "
+         "\")))"},
+        {"<body><div><pre>x</pre>\n y <p>z</p>\f</div></body>", "HTML(HEAD,BODY(DIV(PRE(\"x\"),\"y\",P(\"z\"))))"},
+        {"<body><table> <tr><td>a</td>\n<td> <div>b</div> </td></tr>\n</table>\n</body>",
+         "HTML(HEAD,BODY(TABLE(TBODY(TR(TD(\"a\"),TD(DIV(\"b\")))))))"},
+        {"<body><p>a<p>b\n<ul><li>x\n<li>y\n</ul> <dl><dt>t\n<dd>d </dl></body>",
+         "HTML(HEAD,BODY(P(\"a\"),P(\"b\"),UL(LI(\"x\"),LI(\"y\")),DL(DT(\"t\"),DD(\"d\"))))"},
+        {"<body><div><i><div>a</div></i> <i>b</i></div><div><i><div>c</div>\n</i>\n<b>d</b></div></body>",
+         "HTML(HEAD,BODY(DIV(I(DIV(\"a\")),I(\"b\")),DIV(I(DIV(\"c\")),\" \",B(\"d\"))))"},
+        {"<body><div><div>a</div>\x0b x &#32;<div>b</div>&#32;&#10;</div></body>",
+         "HTML(HEAD,BODY(DIV(DIV(\"a\"),\"\\x0b x\",DIV(\"b\"))))"},
+        {"<body><basefont size=3><div>a</div>\n<div>b</div>\n</basefont>\n</body>",
+         "HTML(HEAD,BODY(BASEFONT[size=3](DIV(\"a\"),DIV(\"b\"))))"},
+        {"<head>\n<title>t</title>\n<style>p {}</style>\n</head>\n<body>\n<div>a</div>   <!-- end -->\n</body>\n",
+         "HTML(HEAD(TITLE(\"t\"),STYLE(\"p {}\")),BODY(DIV(\"a\"),<!-- end -->))"},
+        {"<body><center><h1>t</h1>\n<hr>\n<br>\n<img src=x>\n<hr> </center><font><div>f</div> </font> <b>x</b></body>",
+         "HTML(HEAD,BODY(CENTER(H1(\"t\"),HR,BR,\" \",IMG[src=x],HR),FONT(DIV(\"f\")),\" \",B(\"x\")))"},
+        {"<body><div><![CDATA[ ]]><div>a</div><![CDATA[ ]]> </div><svg><g/> <text> </text> </svg></body>",
+         "HTML(HEAD,BODY(DIV(<!--[CDATA[ ]]-->,DIV(\"a\"),<!--[CDATA[ ]]-->),SVG(G,\" \",TEXT(\" \"),\" \")))"},
+    };
+    for (const auto &page : pages) {
+        std::vector<NodePtr> tree = HtmlParser::parseDocument(QString::fromUtf8(page.html));
+        EXPECT_EQ(shapeOf(tree), page.shape) << page.html;
+    }
+    const struct
+    {
+        const char *html;
+        const char *context;
+        HtmlParser::FragmentEdges edges;
+        const char *shape;
+    } fragments[] = {
+        {"<div>a</div>\n<p>b</p>\n", "DIV", {true, true}, "DIV(\"a\"),P(\"b\")"},
+        {"\n<div><p>a</p>\n</div> <b>c</b> ", "SPAN", {false, false}, "DIV(P(\"a\")),B(\"c\"),\" \""},
+        {"<div>a</div>\n<div>b</div>\n", "PRE", {true, true}, "DIV(\"a\"),\"\\x0a\",DIV(\"b\"),\"\\x0a\""},
+        {"<li>a</li>\n<li><div>b</div>\n</li>", "UL", {false, true}, "LI(\"a\"),LI(DIV(\"b\"))"},
+    };
+    for (const auto &f : fragments) {
+        std::vector<NodePtr> nodes = HtmlParser::parseFragment(QString::fromUtf8(f.html), f.context, f.edges);
+        EXPECT_EQ(shapeOf(nodes), f.shape) << f.html << " in " << f.context;
+    }
+}
+
+} // namespace

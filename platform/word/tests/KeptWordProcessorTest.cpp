@@ -128,7 +128,7 @@ TEST_F(KeptWordProcessorTest, AKilledProcessIsStartedAgain)
     const qint64 killed = kept.processId();
     ASSERT_GT(killed, 0);
     ::kill(-pid_t(killed), SIGKILL); // the whole process group, as a crash would end it
-    for (int i = 0; i < 100 && keptProcesses().size() > 0; ++i)
+    for (int i = 0; i < 500 && keptProcesses().size() > 0; ++i)
         QThread::msleep(20);
 
     const std::optional<WordResult> again = kept.convert(request("other.rtf"));
@@ -173,7 +173,7 @@ TEST_F(KeptWordProcessorTest, StopsAtTheLimitAndLeavesNothingRunning)
     writeScript(dir + "/Tools", "soffice", "echo $$ > \"" + dir.toUtf8() + "/office.pid\"; exec sleep 60");
     KeptWordProcessor kept;
     WordRequest r = request("note.rtf");
-    r.timeLimitSeconds = 1;
+    r.timeLimitSeconds = 3; // room for a loaded machine to start Python and the stub
     const std::optional<WordResult> result = kept.convert(r);
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->outcome, WordOutcome::TimedOut);

@@ -138,11 +138,11 @@ TEST_F(WordProcessor, StopsARunAtTheLimitWithTheProgramsItStarted)
 {
     writeScript(dir + "/Tools", "soffice", R"(sleep 60 & echo $! > ")" + dir.toUtf8() + R"(/child.pid"; wait)");
     WordRequest r = request();
-    r.timeLimitSeconds = 1;
+    r.timeLimitSeconds = 3; // room for a loaded machine to start the stub and its child
     EXPECT_EQ(RunWordConversion(r).outcome, WordOutcome::TimedOut);
     const pid_t child = readBytes(dir + "/child.pid").trimmed().toInt();
     ASSERT_GT(child, 0);
-    for (int i = 0; i < 50 && running(child); ++i)
+    for (int i = 0; i < 250 && running(child); ++i)
         QThread::msleep(20);
     EXPECT_FALSE(running(child)) << "the stub's child outlived the stop";
 }

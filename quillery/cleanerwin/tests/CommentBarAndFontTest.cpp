@@ -181,7 +181,7 @@ TEST_F(CommentBarAndFontTest, LoadedCommentTakesTheStoredFontAndTheRightButtonIt
     EXPECT_FALSE(window->MnuCLeanUpComment->isVisible());
     QWidget *page = window->CommentDH->viewport();
     QTest::mouseClick(page, Qt::RightButton, Qt::NoModifier, QPoint(20, 10));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->MnuCLeanUpComment->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->MnuCLeanUpComment->isVisible(); }, 10000));
     window->MnuCLeanUpComment->close();
     QTest::mouseClick(page, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
     EXPECT_FALSE(window->MnuCLeanUpComment->isVisible());

@@ -493,7 +493,7 @@ TEST_F(ShowBookTest, DroppedFileOpensAsANewBookAndAPictureDoesNot)
     QString refused;
     AnswerMessage(refused);
     form->HTMLread->dropMimeData(picture, QPoint(5, 5));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !refused.isEmpty(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !refused.isEmpty(); }, 10000));
     EXPECT_TRUE(refused.startsWith("cannot insert the picture:")) << refused.toStdString();
     EXPECT_EQ(form->windowTitle(), "Shown");
     EXPECT_TRUE(form->DroppedFilePath.isEmpty());

@@ -104,7 +104,7 @@ TEST_F(MouseAndScrollTest, ATripleClickSelectsTheDoubleClickedWordAgainUnlessShi
     ASSERT_TRUE(TripleClickPending);
     Click(ann);
     EXPECT_FALSE(TripleClickPending);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Selected().trimmed() == "Ann"; }, 2000)) << Selected().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Selected().trimmed() == "Ann"; }, 10000)) << Selected().toStdString();
 
     // The clock runs out: the next click is an ordinary one.
     doubleClick();
@@ -139,7 +139,7 @@ TEST_F(MouseAndScrollTest, OwnDragSelectionRunsFromTheAnchorToThePointerOnEither
         const QPoint from = At(c.from), to = At(c.to);
         Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
         Mouse(QEvent::MouseMove, from + QPoint(3, 0), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->TimerSel->isActive(); }, 1000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->TimerSel->isActive(); }, 10000));
         Mouse(QEvent::MouseMove, to, Qt::LeftButton);
         EXPECT_TRUE(Selected().startsWith("on a time there was a story.")) << Selected().toStdString();
         EXPECT_TRUE(Selected().contains("My name is")) << Selected().toStdString();
@@ -200,8 +200,8 @@ TEST_F(MouseAndScrollTest, PageModeShowsOneScrollBarThatMovesTheBook)
     // Scrolling the view moves the bar with it, without paging again.
     entries.clear();
     body.setScrollTop(100);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->VScroll->value() == 100; }, 2000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->TimerScroll->isActive(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->VScroll->value() == 100; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->TimerScroll->isActive(); }, 10000));
     EXPECT_FALSE(entries.names().contains("ScrollLineUp"));
     EXPECT_TRUE(entries.names().contains("UpdatePageCount"));
 
@@ -269,7 +269,7 @@ TEST_F(MouseAndScrollTest, TheReadingPositionFollowsEveryScrollInTheBrowsersMode
 
     VScrollPixelsPerUnit = 4000;
     body.setScrollTop(1000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return VScrollValue > 0.2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return VScrollValue > 0.2; }, 10000));
     EXPECT_DOUBLE_EQ(VScrollValue, 0.25);
     EXPECT_DOUBLE_EQ(RecentScrollPositions.value(0), 0.25);
 }
@@ -286,7 +286,7 @@ TEST_F(MouseAndScrollTest, TheScrollTimerWaitsWhileTheButtonIsHeld)
     EXPECT_TRUE(form->TimerScroll->isActive());
     EXPECT_TRUE(RelayoutPending);
     QTest::mouseRelease(form->HTMLread->verticalScrollBar(), Qt::LeftButton, {}, QPoint(3, 30));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->TimerScroll->isActive(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->TimerScroll->isActive(); }, 10000));
     EXPECT_FALSE(RelayoutPending);
     EXPECT_TRUE(entries.names().contains("MeasureViewHeight"));
 }

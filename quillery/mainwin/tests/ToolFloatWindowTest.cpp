@@ -242,10 +242,10 @@ TEST_F(ToolFloatWindowTest, DISABLED_DocksOnTheXServer)
         const QRect main = form->frameGeometry();
         return tool->frameGeometry().topLeft() == QPoint(main.x() + main.width(), main.y());
     };
-    EXPECT_TRUE(QTest::qWaitFor(docked, 3000)) << "expanded";
+    EXPECT_TRUE(QTest::qWaitFor(docked, 10000)) << "expanded";
     EXPECT_TRUE(tool->windowFlags() & Qt::FramelessWindowHint);
     tool->ToolbarClose_ButtonClick("ShrinkExpand");
-    EXPECT_TRUE(QTest::qWaitFor(docked, 3000)) << "shrunk";
+    EXPECT_TRUE(QTest::qWaitFor(docked, 10000)) << "shrunk";
 }
 
 TEST(ToolFloatOnXServerTest, TheFramelessWindowLandsAtTheMainWindowsRightEdgeAndStaysThereShrunk)

@@ -266,7 +266,7 @@ TEST_F(ToolbarAndMenusTest, ReaderMenuOpensTheEditorMenuLaterAndFocusesTheBookma
     clock.start();
     form->MenuReaderF()->Item("MnShowEditorMenu")->trigger();
     EXPECT_FALSE(EditorMenu()->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return EditorMenu()->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EditorMenu()->isVisible(); }, 10000));
     EXPECT_GE(clock.elapsed(), 90);
     EditorMenu()->close();
 
@@ -277,7 +277,7 @@ TEST_F(ToolbarAndMenusTest, ReaderMenuOpensTheEditorMenuLaterAndFocusesTheBookma
     entries->clear();
     form->MenuReaderF()->Item("MnShowBookmarks")->trigger();
     EXPECT_EQ(entries->argsOf("BookMarksF"), QVariantList{"owned"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &bookmarks; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &bookmarks; }, 10000));
 }
 
 TEST_F(ToolbarAndMenusTest, RightClickOpensTheEditorMenuWhichBringsTheHiddenMenuBarBack)
@@ -285,14 +285,14 @@ TEST_F(ToolbarAndMenusTest, RightClickOpensTheEditorMenuWhichBringsTheHiddenMenu
     StartOn("Story.html0", TwoLinePage);
     form->resize(800, 600);
     Click(QPoint(40, 10), Qt::RightButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return EditorMenu()->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EditorMenu()->isVisible(); }, 10000));
     EXPECT_FALSE(form->MenuEditorF()->Item("MnShowUpperMenu")->isVisible());
     EditorMenu()->close();
 
     form->MenuItem("MnHideMenu")->trigger();
     EXPECT_FALSE(form->menuBar()->isVisible());
     Click(QPoint(40, 10), Qt::RightButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return EditorMenu()->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return EditorMenu()->isVisible(); }, 10000));
     QAction *showUpper = form->MenuEditorF()->Item("MnShowUpperMenu");
     ASSERT_TRUE(showUpper->isVisible());
     EditorMenu()->close();

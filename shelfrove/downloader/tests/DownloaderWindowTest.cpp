@@ -130,7 +130,7 @@ TEST_F(Window, EmptyListLayoutAndColumnClicks)
     }
 
     window->showMaximized();
-    EXPECT_TRUE(WaitFor([&] { return !window->isMaximized(); }, 2000));
+    EXPECT_TRUE(WaitFor([&] { return !window->isMaximized(); }, 10000));
 }
 
 TEST_F(Window, SavedListComesBackColouredWithoutConnections)

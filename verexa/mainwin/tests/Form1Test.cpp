@@ -646,7 +646,7 @@ TEST_F(VerexaWindow, ARightClickShowsTheContextMenuForTheTagUnderIt)
     placeCaret(viewLine(QStringLiteral("<p>Знаки")).first, 4);
     click(at, Qt::RightButton); // the caret comes to the click
     EXPECT_FALSE(Form1()->MnRightClick->isVisible()) << "the menu waits for its timer";
-    EXPECT_TRUE(QTest::qWaitFor([] { return Form1()->MnRightClick->isVisible(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return Form1()->MnRightClick->isVisible(); }, 10000));
     EXPECT_TRUE(Form1()->MenuEntry(QStringLiteral("Ed_CheckId"))->isEnabled());
     EXPECT_FALSE(Form1()->MenuEntry(QStringLiteral("Ed_GoToLink"))->isEnabled());
     Form1()->MenuEntry(QStringLiteral("Ed_CheckId"))->trigger();

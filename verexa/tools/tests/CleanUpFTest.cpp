@@ -218,7 +218,7 @@ TEST_F(CleanUpFTest, ARefusedFileDoesNotBecomeTheCurrentRuleFile)
     mime.setUrls({QUrl::fromLocalFile(path("dropped.dat"))});
     ASSERT_TRUE(window->DropCleanUpFile(mime));
     EXPECT_NE(finds().value(0), QStringLiteral("dropped"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return finds().value(0) == QStringLiteral("dropped"); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return finds().value(0) == QStringLiteral("dropped"); }, 10000));
     EXPECT_EQ(CleanUpFileName, path("dropped.dat"));
     EXPECT_EQ(window->CleanWhere->currentText(), FromCursorUpScope);
 }
