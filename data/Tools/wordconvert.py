@@ -22,6 +22,7 @@ import os
 import shutil
 import signal
 import sys
+import threading
 import time
 
 try:
@@ -78,6 +79,13 @@ def stop(pipe, wait):
         pass  # the bridge goes down with the word processor
 
 
+def stop_quietly(pipe, wait):
+    try:
+        stop(pipe, wait)
+    except SystemExit:
+        pass
+
+
 def group_alive(group):
     try:
         os.killpg(group, 0)
@@ -91,10 +99,12 @@ def guard(pipe, wait, group, folder, program):
     # can be gone before Python has started, and this guard adopted by another.
     while os.getppid() == program:
         time.sleep(0.5)
-    try:
-        stop(pipe, wait)
-    except SystemExit:
-        pass
+    # A busy or hung word processor can leave the bridge's calls unanswered for
+    # ever; the guard asks it to end in a thread of its own and goes on to kill
+    # its group when no answer comes.
+    asking = threading.Thread(target=stop_quietly, args=(pipe, wait), daemon=True)
+    asking.start()
+    asking.join(2 * wait)
     deadline = time.monotonic() + 2 * wait
     while group_alive(group) and time.monotonic() < deadline:
         time.sleep(0.1)
@@ -109,7 +119,7 @@ def main(args):
         return 0
     if len(args) == 6 and args[2] == "--guard":
         guard(args[0], float(args[1]), int(args[3]), args[4], int(args[5]))
-        return 0
+        os._exit(0)  # not waiting on the bridge's threads, which may still hang on the dead pipe
     if len(args) != 5:
         return 4
     desktop = connect(args[0], float(args[1]))

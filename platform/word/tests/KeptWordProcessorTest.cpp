@@ -4,6 +4,7 @@
 #include "platform/testing/TestFiles.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -11,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -185,21 +189,40 @@ TEST_F(KeptWordProcessorTest, StopsAtTheLimitAndLeavesNothingRunning)
 }
 
 // The program that started the guard is gone (here a shell that ends), whether it
-// ends while the guard watches or before the guard has even started: the guard
-// ends the word processor's process group and removes its folder.
+// ends while the guard watches or before the guard has even started, and whether
+// the word processor answers the request to end or hangs without a word: the
+// guard ends the word processor's process group and removes its folder.
 TEST_F(KeptWordProcessorTest, TheGuardCleansUpAfterAProgramThatCrashed)
 {
     if (!pythonHasTheBridge())
         GTEST_SKIP() << "no Python bridge here";
-    for (const char *programEnds : {"sleep 2", "exit 0"}) {
-        SCOPED_TRACE(programEnds);
+    // The bridge's pipe of a word processor that takes the connection and never answers.
+    const QString silentPipe = QStringLiteral("lw-word-test-silent-%1").arg(::getpid());
+    const QByteArray silentPath = QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(silentPipe).toLocal8Bit();
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, silentPath.constData(), sizeof address.sun_path - 1);
+    const int silent = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ::unlink(silentPath.constData());
+    ASSERT_EQ(::bind(silent, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(silent, 8), 0);
+    const auto closeSilent = qScopeGuard([&] {
+        ::close(silent);
+        ::unlink(silentPath.constData());
+    });
+    const struct {
+        const char *programEnds;
+        QString pipe;
+    } cases[] = {{"sleep 2", "no-such-pipe"}, {"exit 0", "no-such-pipe"}, {"exit 0", silentPipe}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.programEnds + (" " + c.pipe.toStdString()));
         std::unique_ptr<QProcess> office(StartWatchedProgram("sleep", {"60"}));
         ASSERT_TRUE(office);
         const QString folder = dir + "/user-tmp/lw-word-test";
         QDir().mkpath(folder + "/profile");
         QProcess::execute("/bin/sh",
-                          {"-c", QStringLiteral("\"$0\" no-such-pipe 1 --guard \"$1\" \"$2\" $$ & %1").arg(programEnds),
-                           dir + "/Tools/wordconvert.py", QString::number(office->processId()), folder});
+                          {"-c", QStringLiteral("\"$0\" \"$1\" 1 --guard \"$2\" \"$3\" $$ & %1").arg(c.programEnds),
+                           dir + "/Tools/wordconvert.py", c.pipe, QString::number(office->processId()), folder});
         EXPECT_TRUE(office->waitForFinished(20000)) << "the word processor outlived the program";
         for (int i = 0; i < 50 && QFile::exists(folder); ++i)
             QThread::msleep(100);
