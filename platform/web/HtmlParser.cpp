@@ -1,6 +1,7 @@
 #include "platform/web/HtmlParser.h"
 
 #include "platform/web/HtmlInputBounds.h"
+#include "platform/web/HtmlLongRuns.h"
 
 #include <gumbo.h>
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <string>
@@ -127,7 +129,7 @@ private:
     char16_t base = 0;
 };
 
-QString tagNameOf(const GumboElement &element)
+QString tagNameOf(const GumboElement &element, const LongRuns &runs)
 {
     if (element.tag != GUMBO_TAG_UNKNOWN && element.tag < GUMBO_TAG_LAST) {
         // One shared string per known tag, so the tree does not hold a copy per element.
@@ -143,7 +145,7 @@ QString tagNameOf(const GumboElement &element)
     gumbo_tag_from_original_text(&piece);
     if (piece.length == 0 || !piece.data)
         return QStringLiteral("UNKNOWN");
-    QString name = QString::fromUtf8(piece.data, qsizetype(piece.length));
+    QString name = runs.expand(piece.data, qsizetype(piece.length));
     if (name.compare(PrivateBaseFont, Qt::CaseInsensitive) == 0)
         return QStringLiteral("BASEFONT");
     return name.toUpper();
@@ -522,20 +524,33 @@ struct GumboParse
 class SharedStrings
 {
 public:
+    explicit SharedStrings(const LongRuns &runs)
+        : runs(runs)
+    {
+    }
+
     QString of(const char *utf8)
     {
         const std::string_view text(utf8);
         if (text.size() > MaxLength)
-            return QString::fromUtf8(text.data(), qsizetype(text.size()));
+            return decoded(text);
         if (const auto it = made.find(text); it != made.end())
             return it->second;
-        QString shared = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        QString shared = decoded(text);
         if (made.size() < MaxKept)
             made.emplace(text, shared);
         return shared;
     }
 
 private:
+    QString decoded(std::string_view text) const
+    {
+        if (runs.marks(text.data(), qsizetype(text.size())))
+            return runs.expand(text.data(), qsizetype(text.size()));
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    }
+
+    const LongRuns &runs;
     static constexpr size_t MaxLength = 64;
     static constexpr size_t MaxKept = 4096;
     struct Hash
@@ -559,8 +574,10 @@ bool isElementNode(const GumboNode &g)
 class TreeConverter
 {
 public:
-    explicit TreeConverter(GumboArena &arena)
+    TreeConverter(GumboArena &arena, const LongRuns &runs)
         : arena(arena)
+        , runs(runs)
+        , strings(runs)
     {
         arena.startRetiring();
     }
@@ -647,9 +664,12 @@ public:
 private:
     // The text decoded at its own size: decoding makes room for a character
     // a byte, twice what text in two-byte letters needs, and the tree keeps it.
-    static QString textOf(const GumboNode &g)
+    QString textOf(const GumboNode &g) const
     {
-        QString text = QString::fromUtf8(g.v.text.text);
+        const qsizetype size = qsizetype(std::strlen(g.v.text.text));
+        if (runs.marks(g.v.text.text, size))
+            return runs.expand(g.v.text.text, size);
+        QString text = QString::fromUtf8(g.v.text.text, size);
         if (text.capacity() > text.size())
             text.squeeze();
         return text;
@@ -682,7 +702,7 @@ private:
     NodePtr convertElementShell(const GumboElement &element)
     {
         auto node = std::make_shared<Node>(NodeType::Element);
-        node->tag = tagNameOf(element);
+        node->tag = tagNameOf(element, runs);
         node->attributes.reserve(element.attributes.length);
         for (unsigned i = 0; i < element.attributes.length; ++i) {
             auto *a = static_cast<const GumboAttribute *>(element.attributes.data[i]);
@@ -703,6 +723,7 @@ private:
     }
 
     GumboArena &arena;
+    const LongRuns &runs;
     SharedStrings strings;
 };
 
@@ -722,11 +743,13 @@ std::vector<NodePtr> parseDocument(QString html, const QByteArray &pageUtf8)
     // gumbo reads the bytes; a page moved in goes before gumbo's tree is built.
     html = QString();
     prepared = QString();
+    LongRuns runs;
+    const QByteArray parsed = runs.shorten(utf8);
     GumboParse parse;
     GumboOptions options = parse.options();
-    parse.output = gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
+    parse.output = gumbo_parse_with_options(&options, parsed.constData(), size_t(parsed.size()));
     Node holder(NodeType::Document);
-    TreeConverter converter(parse.arena);
+    TreeConverter converter(parse.arena, runs);
     // The document node's own children: comments before <html> and the root.
     const GumboVector &top = parse.output->document->v.document.children;
     for (unsigned i = 0; i < top.length; ++i) {
@@ -752,7 +775,9 @@ std::vector<NodePtr> parseDocument(QString html, const QByteArray &pageUtf8)
 std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTag, FragmentEdges edges)
 {
     ControlMask controls;
-    QByteArray utf8 = controls.mask(HtmlInputBounds::bound(renameBaseFont(html))).toUtf8();
+    const QByteArray utf8 = controls.mask(HtmlInputBounds::bound(renameBaseFont(html))).toUtf8();
+    LongRuns runs;
+    const QByteArray parsed = runs.shorten(utf8);
     GumboParse parse;
     GumboOptions options = parse.options();
     QByteArray lowerContext = contextTag.toLower().toLatin1();
@@ -761,10 +786,10 @@ std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTa
         context = GUMBO_TAG_DIV; // BASEFONT, pseudo tags: ordinary flow content
     options.fragment_context = context;
     options.fragment_namespace = GUMBO_NAMESPACE_HTML;
-    parse.output = gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
+    parse.output = gumbo_parse_with_options(&options, parsed.constData(), size_t(parsed.size()));
     Node holder(NodeType::Element);
     holder.tag = contextTag;
-    TreeConverter converter(parse.arena);
+    TreeConverter converter(parse.arena, runs);
     converter.convertChildren(*parse.output->root, holder);
     if (!HtmlTags::keepsWhitespace(contextTag))
         normaliseTree(holder.children, edges);
