@@ -1,7 +1,6 @@
 #include "platform/web/HtmlLongRuns.h"
 
-#include <QStringDecoder>
-
+#include <algorithm>
 #include <bitset>
 #include <string_view>
 #include <unordered_map>
@@ -63,6 +62,20 @@ qsizetype utf16SizeOf(const char *utf8, qsizetype size)
         units += !isContinuation(c) + (c >= 0xF0);
     }
     return units;
+}
+
+// Appends well-formed UTF-8 a slice at a time: Qt's fastest decoder makes a
+// string of its own, and a slice of a long run fits memory the heap reuses.
+void appendUtf8(QString &out, QByteArrayView utf8)
+{
+    constexpr qsizetype Slice = 8192;
+    while (!utf8.isEmpty()) {
+        qsizetype size = std::min(Slice, utf8.size());
+        while (size < utf8.size() && isContinuation(static_cast<unsigned char>(utf8[size])))
+            --size; // a character stays whole
+        out.append(QString::fromUtf8(utf8.first(size)));
+        utf8 = utf8.sliced(size);
+    }
 }
 
 } // namespace
@@ -167,12 +180,10 @@ QString LongRuns::expand(const char *utf8, qsizetype size) const
     pieces.push_back(text.sliced(from));
     units += utf16SizeOf(utf8 + from, size - from);
 
-    QString out(units, Qt::Uninitialized);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QChar *next = out.data();
+    QString out;
+    out.reserve(units);
     for (QByteArrayView piece : pieces)
-        next = decoder.appendToBuffer(next, piece);
-    out.resize(next - out.constData());
+        appendUtf8(out, piece);
     return out;
 }
 
