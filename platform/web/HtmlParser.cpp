@@ -732,19 +732,26 @@ private:
 std::vector<NodePtr> parseDocument(QString html, const QByteArray &pageUtf8)
 {
     ControlMask controls;
-    QString prepared = controls.mask(HtmlInputBounds::bound(renameBaseFont(html)));
-    // Each step gives back the page itself (the same characters) when it changes nothing.
-    const bool unchanged = !pageUtf8.isNull() && prepared.constData() == html.constData();
-    QByteArray utf8 = pageUtf8;
-    if (!unchanged) {
+    LongRuns runs;
+    QByteArray utf8; // the page, which long runs are read back from
+    QByteArray parsed; // what gumbo reads
+    if (html.isNull() && !pageUtf8.isNull()) {
+        // The steps before gumbo read the page with its long runs cut, so a
+        // long book is never decoded whole; the cut page is parsed when they change nothing.
+        utf8 = pageUtf8;
+        const QByteArray shortened = runs.shorten(utf8);
+        const QString page = QString::fromUtf8(shortened);
+        const QString prepared = controls.mask(HtmlInputBounds::bound(renameBaseFont(page)));
+        parsed = prepared.constData() == page.constData() ? shortened : prepared.toUtf8();
+    } else {
+        QString prepared = controls.mask(HtmlInputBounds::bound(renameBaseFont(html)));
+        // gumbo reads the bytes; a page moved in goes before gumbo's tree is built.
+        html = QString();
         utf8 = prepared.toUtf8();
         utf8.squeeze(); // made with room for three bytes a character
+        prepared = QString();
+        parsed = runs.shorten(utf8);
     }
-    // gumbo reads the bytes; a page moved in goes before gumbo's tree is built.
-    html = QString();
-    prepared = QString();
-    LongRuns runs;
-    const QByteArray parsed = runs.shorten(utf8);
     GumboParse parse;
     GumboOptions options = parse.options();
     parse.output = gumbo_parse_with_options(&options, parsed.constData(), size_t(parsed.size()));

@@ -381,13 +381,14 @@ TEST(Parser, LongRunsOfLettersComeThroughAsTheyStand)
          "HTML(HEAD,BODY(\"&{R} \uFFFD &{S}\",A[href=?x&amp{R}](\"l\")))"},
         {"<!DOCTYPE html public{R}><body><p>{R}<table><tr><td>x</td></tr></table></body>",
          "HTML(HEAD,BODY(P(\"{R}\",TABLE(TBODY(TR(TD(\"x\")))))))"},
+        {"<body><basefont size=3><p>\x01{R}</p></body>", "HTML(HEAD,BODY(BASEFONT[size=3](P(\"\\x01{R}\"))))"},
         {"<body><svg><![CDATA[{R}]]></svg><script>{S}</script><style>{C}</style><div>{R}",
          "HTML(HEAD,BODY(SVG(\"{R}\"),SCRIPT(\"{S}\"),STYLE(\"{C}\"),DIV(\"{R}\")))"},
     };
     for (const auto &page : pages) {
         const QString html = withRuns(QString::fromUtf8(page.html));
         EXPECT_EQ(withMarks(shapeOf(HtmlParser::parseDocument(html))), page.shape) << page.html;
-        EXPECT_EQ(withMarks(shapeOf(HtmlParser::parseDocument(html, html.toUtf8()))), page.shape) << page.html;
+        EXPECT_EQ(withMarks(shapeOf(HtmlParser::parseDocument(QString(), html.toUtf8()))), page.shape) << page.html;
     }
     const QString fragment = withRuns("{R}<b>{S}</b><i {C}>{R}</i>");
     EXPECT_EQ(withMarks(shapeOf(HtmlParser::parseFragment(fragment, "DIV"))), "\"{R}\",B(\"{S}\"),I[{C}](\"{R}\")");
