@@ -457,13 +457,14 @@ QSize LayoutEngine::documentSize()
     return QSize(width, int(std::ceil(height)));
 }
 
+// The estimate rests on at least a screen of placed entries. Made from a short first entry alone,
+// it could say the page fits the screen: the scroll bar then hides, the page widens and is laid out
+// again, the bar comes back, narrows the page, and so on for ever.
 int LayoutEngine::estimatedHeight()
 {
-    ensureEntries();
+    ensureLaidOutTo(client.height());
     if (!morePending())
         return documentSize().height();
-    if (validCount == 0)
-        placeEntries(1, client.height());
     const LayoutEntry &last = *entries[validCount - 1];
     double bottom = last.y + last.box->rect.height();
     if (const InlineRun *part = last.partRun ? last.partRun->run.get() : nullptr) {

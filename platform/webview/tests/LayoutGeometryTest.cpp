@@ -458,6 +458,19 @@ TEST(LayoutGeometry, FirstScreenOfALongParagraphIsTheWholeLayouts)
     }
 }
 
+// A short line before a long paragraph: the first estimate of the page height, and the one after
+// the page narrowed for a scroll bar, must say the page is longer than a screen. Saying it fits
+// hides the bar again, which widens the page and lays it out anew, for ever.
+TEST(LayoutGeometry, PageHeightEstimateKeepsTheScrollBarOfALongPage)
+{
+    Fixture f(QStringLiteral("<DIV>Title</DIV><DIV style=\"TEXT-ALIGN: justify\">") + variedWords(90000)
+              + QStringLiteral("</DIV>"));
+    EXPECT_GT(f.engine.estimatedHeight(), 300);
+    f.engine.setViewport(QSize(386, 300));
+    EXPECT_GT(f.engine.estimatedHeight(), 300);
+    EXPECT_TRUE(f.engine.layoutMore(0)); // the estimate laid out no more than the paragraph's first lines
+}
+
 // A screen inside a long justified paragraph, and a selection on it, paint as the same lines of a
 // paragraph short enough to be drawn from its whole layout.
 TEST(LayoutGeometry, ALongParagraphPaintsItsLinesAsAShortOneDoes)
