@@ -149,11 +149,17 @@ QByteArray LongRuns::shorten(const QByteArray &text)
     return shortened;
 }
 
+QString LongRuns::decode(const char *utf8, qsizetype size) const
+{
+    return marks(utf8, size) ? expand(utf8, size) : QString::fromUtf8(utf8, size);
+}
+
 bool LongRuns::marks(const char *utf8, qsizetype size) const
 {
     return !runs.empty() && QByteArrayView(utf8, size).contains(mark);
 }
 
+// At its own size: the tree keeps it.
 QString LongRuns::expand(const char *utf8, qsizetype size) const
 {
     const QByteArrayView text(utf8, size);

@@ -29,13 +29,13 @@ public:
     // unchanged while text is expanded.
     QByteArray shorten(const QByteArray &page);
 
-    // Whether `utf8` (text the parser gave back) holds a mark.
-    bool marks(const char *utf8, qsizetype size) const;
-
-    // `utf8` with each mark replaced by the rest of its run, at its own size.
-    QString expand(const char *utf8, qsizetype size) const;
+    // Text the parser gave back, decoded, with each mark replaced by the rest of its run.
+    QString decode(const char *utf8, qsizetype size) const;
 
 private:
+    bool marks(const char *utf8, qsizetype size) const;
+    QString expand(const char *utf8, qsizetype size) const;
+
     struct Run
     {
         qsizetype offset; // of the part the mark stands for, in the page

@@ -145,7 +145,7 @@ QString tagNameOf(const GumboElement &element, const LongRuns &runs)
     gumbo_tag_from_original_text(&piece);
     if (piece.length == 0 || !piece.data)
         return QStringLiteral("UNKNOWN");
-    QString name = runs.expand(piece.data, qsizetype(piece.length));
+    QString name = runs.decode(piece.data, qsizetype(piece.length));
     if (name.compare(PrivateBaseFont, Qt::CaseInsensitive) == 0)
         return QStringLiteral("BASEFONT");
     return name.toUpper();
@@ -533,23 +533,16 @@ public:
     {
         const std::string_view text(utf8);
         if (text.size() > MaxLength)
-            return decoded(text);
+            return runs.decode(text.data(), qsizetype(text.size()));
         if (const auto it = made.find(text); it != made.end())
             return it->second;
-        QString shared = decoded(text);
+        QString shared = runs.decode(text.data(), qsizetype(text.size()));
         if (made.size() < MaxKept)
             made.emplace(text, shared);
         return shared;
     }
 
 private:
-    QString decoded(std::string_view text) const
-    {
-        if (runs.marks(text.data(), qsizetype(text.size())))
-            return runs.expand(text.data(), qsizetype(text.size()));
-        return QString::fromUtf8(text.data(), qsizetype(text.size()));
-    }
-
     const LongRuns &runs;
     static constexpr size_t MaxLength = 64;
     static constexpr size_t MaxKept = 4096;
@@ -666,10 +659,7 @@ private:
     // a byte, twice what text in two-byte letters needs, and the tree keeps it.
     QString textOf(const GumboNode &g) const
     {
-        const qsizetype size = qsizetype(std::strlen(g.v.text.text));
-        if (runs.marks(g.v.text.text, size))
-            return runs.expand(g.v.text.text, size);
-        QString text = QString::fromUtf8(g.v.text.text, size);
+        QString text = runs.decode(g.v.text.text, qsizetype(std::strlen(g.v.text.text)));
         if (text.capacity() > text.size())
             text.squeeze();
         return text;
