@@ -64,12 +64,22 @@ qsizetype utf16SizeOf(const char *utf8, qsizetype size)
     return units;
 }
 
+// Qt's decoder takes U+FEFF that opens its input for a byte-order mark and
+// drops it; in the parser's strings it is a letter of the text, wherever a
+// string, a piece or a slice begins.
+constexpr QByteArrayView ByteOrderMark("\xEF\xBB\xBF");
+
 // Appends well-formed UTF-8 a slice at a time: Qt's fastest decoder makes a
 // string of its own, and a slice of a long run fits memory the heap reuses.
 void appendUtf8(QString &out, QByteArrayView utf8)
 {
     constexpr qsizetype Slice = 8192;
     while (!utf8.isEmpty()) {
+        if (utf8.startsWith(ByteOrderMark)) {
+            out.append(QChar(u'\uFEFF'));
+            utf8 = utf8.sliced(ByteOrderMark.size());
+            continue;
+        }
         qsizetype size = std::min(Slice, utf8.size());
         while (size < utf8.size() && isContinuation(static_cast<unsigned char>(utf8[size])))
             --size; // a character stays whole
@@ -151,7 +161,15 @@ QByteArray LongRuns::shorten(const QByteArray &text)
 
 QString LongRuns::decode(const char *utf8, qsizetype size) const
 {
-    return marks(utf8, size) ? expand(utf8, size) : QString::fromUtf8(utf8, size);
+    if (marks(utf8, size))
+        return expand(utf8, size);
+    const QByteArrayView text(utf8, size);
+    if (!text.startsWith(ByteOrderMark))
+        return QString::fromUtf8(text);
+    QString out;
+    out.reserve(utf16SizeOf(utf8, size));
+    appendUtf8(out, text);
+    return out;
 }
 
 bool LongRuns::marks(const char *utf8, qsizetype size) const

@@ -98,12 +98,16 @@ public:
 
     void unmask(QString &text) const
     {
-        if (!base)
+        const auto masked = [this](QChar c) {
+            const char16_t u = c.unicode();
+            return u >= base && u < base + 0x100 && isMaskedControl(char16_t(u - base));
+        };
+        // A string without one stays shared (tag names, attribute names and short values are).
+        if (!base || std::none_of(text.cbegin(), text.cend(), masked))
             return;
         for (QChar &c : text) {
-            char16_t u = c.unicode();
-            if (u >= base && u < base + 0x100 && isMaskedControl(char16_t(u - base)))
-                c = QChar(char16_t(u - base));
+            if (masked(c))
+                c = QChar(char16_t(c.unicode() - base));
         }
     }
 
@@ -117,9 +121,12 @@ public:
         while (!pending.empty()) {
             Node *n = pending.back();
             pending.pop_back();
+            unmask(n->tag);
             unmask(n->data);
-            for (Attribute &a : n->attributes)
+            for (Attribute &a : n->attributes) {
+                unmask(a.name);
                 unmask(a.value);
+            }
             for (auto &c : n->children)
                 pending.push_back(c.get());
         }
