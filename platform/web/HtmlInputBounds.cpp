@@ -101,6 +101,18 @@ bool isAsciiLetter(QChar c)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
+// Lower case as the parser makes names: ASCII letters only. QString::toLower
+// changes other letters too, and names the parser keeps apart would pair up.
+QString asciiLower(QStringView name)
+{
+    QString lower = name.toString();
+    for (QChar &c : lower) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(char16_t(c.unicode() + ('a' - 'A')));
+    }
+    return lower;
+}
+
 struct Tag
 {
     QString name; // lower case
@@ -121,7 +133,7 @@ Tag readTag(const QString &html, qsizetype lt, qsizetype nameStart, bool end)
     qsizetype j = nameStart;
     while (j < n && !isSpace(html[j]) && html[j] != u'/' && html[j] != u'>')
         ++j;
-    tag.name = html.mid(nameStart, j - nameStart).toLower();
+    tag.name = asciiLower(QStringView(html).mid(nameStart, j - nameStart));
     for (;;) {
         while (j < n && (isSpace(html[j]) || html[j] == u'/')) {
             if (html[j] == u'/' && j + 1 < n && html[j + 1] == u'>')

@@ -131,10 +131,10 @@ QByteArray LongRuns::shorten(const QByteArray &text)
     if (found.empty() || usedPrivate.all())
         return text;
 
-    char32_t markCode = PrivateUseFirst;
+    markCode = char16_t(PrivateUseFirst);
     while (usedPrivate.test(markCode - PrivateUseFirst))
         ++markCode;
-    mark = QString(QChar(char16_t(markCode))).toUtf8();
+    mark = QString(QChar(markCode)).toUtf8();
     page = text.constData();
     runs.clear();
 

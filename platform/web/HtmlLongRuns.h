@@ -32,6 +32,9 @@ public:
     // Text the parser gave back, decoded, with each mark replaced by the rest of its run.
     QString decode(const char *utf8, qsizetype size) const;
 
+    // The private-use character marks are made of, 0 when the page held no long run.
+    char16_t markCharacter() const { return markCode; }
+
 private:
     bool marks(const char *utf8, qsizetype size) const;
     QString expand(const char *utf8, qsizetype size) const;
@@ -44,6 +47,7 @@ private:
     };
     const char *page = nullptr;
     std::vector<Run> runs; // distinct runs, by mark number
+    char16_t markCode = 0;
     QByteArray mark; // the private-use character that opens and closes a mark, in UTF-8
 };
 

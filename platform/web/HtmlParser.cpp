@@ -67,7 +67,9 @@ class ControlMask
 {
 public:
     // Returns the text to parse; `html` is changed only when it holds control characters.
-    QString mask(const QString &html)
+    // `runsMark` (when not 0) is the long runs' mark, the parser's own character:
+    // it leaves its block to the controls, where it stands at an offset no control takes.
+    QString mask(const QString &html, char16_t runsMark = 0)
     {
         bool any = false;
         std::vector<bool> usedBlocks(0x19, false); // 256-character blocks of U+E000..U+F8FF
@@ -75,7 +77,7 @@ public:
             char16_t u = c.unicode();
             if (isMaskedControl(u))
                 any = true;
-            else if (u >= 0xE000 && u < 0xF900)
+            else if (u >= 0xE000 && u < 0xF900 && u != runsMark)
                 usedBlocks[(u - 0xE000) >> 8] = true;
         }
         if (!any)
@@ -738,7 +740,7 @@ std::vector<NodePtr> parseDocument(QString html, const QByteArray &pageUtf8)
         utf8 = pageUtf8;
         const QByteArray shortened = runs.shorten(utf8);
         const QString page = QString::fromUtf8(shortened);
-        const QString prepared = controls.mask(HtmlInputBounds::bound(renameBaseFont(page)));
+        const QString prepared = controls.mask(HtmlInputBounds::bound(renameBaseFont(page)), runs.markCharacter());
         parsed = prepared.constData() == page.constData() ? shortened : prepared.toUtf8();
     } else {
         QString prepared = controls.mask(HtmlInputBounds::bound(renameBaseFont(html)));
