@@ -349,6 +349,15 @@ TEST(Parser, LongRunsOfLettersComeThroughAsTheyStand)
         {"{R}", QString("abc0").repeated(400)},
         {"{S}", QString("xyz9").repeated(400)},
         {"{C}", QString::fromUtf8("\u0436\u044F1\u00E9").repeated(400)},
+        // U+FEFF where the run's kept letters end and where its decoding slices begin
+        {"{F}", QString(3000, QChar(0xFEFF))},
+        // a private-use character in every 256-character block but the first
+        {"{P}", [] {
+             QString used;
+             for (char16_t block = 0xE100; block < 0xF900; block += 0x100)
+                 used += QChar(char16_t(block + 5));
+             return used;
+         }()},
     };
     const auto withRuns = [&](QString text) {
         for (const auto &run : runs)
@@ -382,6 +391,9 @@ TEST(Parser, LongRunsOfLettersComeThroughAsTheyStand)
         {"<!DOCTYPE html public{R}><body><p>{R}<table><tr><td>x</td></tr></table></body>",
          "HTML(HEAD,BODY(P(\"{R}\",TABLE(TBODY(TR(TD(\"x\")))))))"},
         {"<body><basefont size=3><p>\x01{R}</p></body>", "HTML(HEAD,BODY(BASEFONT[size=3](P(\"\\x01{R}\"))))"},
+        {"<body><p\x7fq a\x01" "b=1>{R}</p\x7fq><p>{P}</p><p>\x7f{S}\x01</p></body>",
+         "HTML(HEAD,BODY(P\x7fQ[a\x01" "b=1](\"{R}\"),P(\"{P}\"),P(\"\x7f{S}\\x01\")))"},
+        {"<body><p title=\"\uFEFFq\">\uFEFFx{F}</p></body>", "HTML(HEAD,BODY(P[title=\uFEFFq](\"\uFEFFx{F}\")))"},
         {"<body><svg><![CDATA[{R}]]></svg><script>{S}</script><style>{C}</style><div>{R}",
          "HTML(HEAD,BODY(SVG(\"{R}\"),SCRIPT(\"{S}\"),STYLE(\"{C}\"),DIV(\"{R}\")))"},
     };
@@ -392,6 +404,13 @@ TEST(Parser, LongRunsOfLettersComeThroughAsTheyStand)
     }
     const QString fragment = withRuns("{R}<b>{S}</b><i {C}>{R}</i>");
     EXPECT_EQ(withMarks(shapeOf(HtmlParser::parseFragment(fragment, "DIV"))), "\"{R}\",B(\"{S}\"),I[{C}](\"{R}\")");
+
+    // At the depth bound, end tags whose names differ only in the case of letters
+    // past the kept ones: the bounds see the page cut as they see it whole.
+    const QString lower = QString::fromUtf8("\u0436\u044F").repeated(600);
+    const QString deep = "<body>" + QString("<div>").repeated(HtmlInputBounds::MaxDepth - 1) + "<x" + lower.left(40)
+        + lower.mid(40).toUpper() + ">a</x" + lower + "><p>b</p>";
+    EXPECT_EQ(shapeOf(HtmlParser::parseDocument(QString(), deep.toUtf8())), shapeOf(HtmlParser::parseDocument(deep)));
 }
 
 } // namespace
