@@ -17,13 +17,13 @@ bool isPre(const Node &e)
 
 bool isBlockElement(const Node &n)
 {
-    return n.isElement() && HtmlTags::isBlock(n.tag);
+    return n.isElement() && HtmlTags::isBlock(n.tag());
 }
 
 // An element whose content the walk does not read.
 bool isOpaque(const Node &e)
 {
-    return HtmlTags::isUnrendered(e.tag) || HtmlTags::isReplaced(e.tag) || e.is(u"BR");
+    return HtmlTags::isUnrendered(e.tag()) || HtmlTags::isReplaced(e.tag()) || e.is(u"BR");
 }
 
 } // namespace
@@ -67,15 +67,15 @@ public:
             note(si, Start);
             if (n.isText()) {
                 appendText(n, si, top.pre > 0);
-            } else if (!n.isElement() || HtmlTags::isUnrendered(n.tag)) {
+            } else if (!n.isElement() || HtmlTags::isUnrendered(n.tag())) {
             } else if (n.is(u"BR")) {
                 if (top.pre == 0)
                     hideTrailingBlanks(1);
                 addObject(n, si, PieceKind::LineBreak);
-            } else if (HtmlTags::isReplaced(n.tag)) {
+            } else if (HtmlTags::isReplaced(n.tag())) {
                 addObject(n, si, PieceKind::Object);
             } else {
-                bool block = HtmlTags::isBlock(n.tag);
+                bool block = HtmlTags::isBlock(n.tag());
                 if (block) {
                     if (local) {
                         metBlock = true;
@@ -266,7 +266,7 @@ private:
             if (p.kind != PieceKind::Chars)
                 break;
             int blanks = 0;
-            while (p.to - blanks > p.from && p.node->data[p.to - blanks - 1] == u' '
+            while (p.to - blanks > p.from && p.node->data()[p.to - blanks - 1] == u' '
                    && (limit < 0 || hidden + blanks < limit))
                 ++blanks;
             hidden += blanks;
@@ -317,8 +317,8 @@ private:
         if (kind == PieceKind::Chars && to <= from)
             return;
         if (kind == PieceKind::Chars) {
-            runFlat.append(QStringView(n.data).mid(from, to - from));
-            lastChar = n.data[to - 1];
+            runFlat.append(QStringView(n.data()).mid(from, to - from));
+            lastChar = n.data()[to - 1];
         } else {
             runFlat.append(BreakChar);
             lastChar = BreakChar;
@@ -340,7 +340,7 @@ private:
 
     void appendText(Node &n, int span, bool pre)
     {
-        const QString &data = n.data;
+        const QString &data = n.data();
         if (data.isEmpty())
             return;
         openRun();
@@ -395,6 +395,19 @@ Node *CaretUnits::rootNode()
     return &doc.documentNode();
 }
 
+namespace {
+
+// Lists made by appending have up to twice the room they hold; the map of a
+// long book keeps them while it is shown (tens of MB for a page of a million
+// nodes). A rebuild reserves what the last build held, so it has no spare.
+template<typename T> void dropSpareRoom(std::vector<T> &list)
+{
+    if (list.capacity() - list.size() > list.size() / 8)
+        list.shrink_to_fit();
+}
+
+} // namespace
+
 void CaretUnits::ensureBuilt()
 {
     if (built)
@@ -405,6 +418,10 @@ void CaretUnits::ensureBuilt()
     int rootSpan = builder.rootSpan(*root);
     builder.walkChildren(*root, 0, root->children.size(), isPre(*root) ? 1 : 0);
     builder.finish(rootSpan);
+    dropSpareRoom(builder.blocks);
+    dropSpareRoom(builder.spans);
+    dropSpareRoom(builder.spanNodes);
+    dropSpareRoom(builder.starts);
     starts.assign(std::move(builder.starts));
     blocks = std::move(builder.blocks);
     spans = std::move(builder.spans);
@@ -601,7 +618,7 @@ int CaretUnits::positionOf(const DomPoint &point)
                 return p.isText() ? pos + point.offset - p.from : pos;
             result = pos + p.units();
         }
-        return point.offset >= int(n->data.size()) ? at(s.end) : result;
+        return point.offset >= int(n->data().size()) ? at(s.end) : result;
     }
     if (point.offset < int(n->children.size())) {
         const Node *child = n->children[size_t(std::max(0, point.offset))].get();
@@ -739,7 +756,7 @@ QString CaretUnits::text(int from, int to)
             case PieceKind::Chars: {
                 int a = std::max(lo, p.offset) - p.offset + p.from;
                 int z = std::min(hi, p.offset + p.units()) - p.offset + p.from;
-                out.append(QStringView(p.node->data).mid(a, z - a));
+                out.append(QStringView(p.node->data()).mid(a, z - a));
                 break;
             }
             case PieceKind::PreBreak:

@@ -95,13 +95,13 @@ bool removeAttribute(Node &element, const QString &name)
 
 void setCharacterData(Node &node, const QString &data)
 {
-    if (node.data == data)
+    if (node.data() == data)
         return;
     MutationRecord record;
     record.kind = MutationRecord::Kind::CharacterData;
-    record.oldValue = node.data;
+    record.oldValue = node.data();
     record.hadOldValue = true;
-    node.data = data;
+    node.setData(data);
     report(node, record);
 }
 

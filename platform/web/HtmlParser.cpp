@@ -115,7 +115,8 @@ public:
         while (!pending.empty()) {
             Node *n = pending.back();
             pending.pop_back();
-            unmask(n->data);
+            if (!n->isElement())
+                unmask(n->dataRef());
             for (Attribute &a : n->attributes)
                 unmask(a.value);
             for (auto &c : n->children)
@@ -166,7 +167,7 @@ bool isWhitespaceBoundary(QStringView tag)
 
 FragmentEdges edgesAt(const Node &parent, int index)
 {
-    auto boundary = [](const Node *n) { return n->isElement() && isWhitespaceBoundary(n->tag); };
+    auto boundary = [](const Node *n) { return n->isElement() && isWhitespaceBoundary(n->tag()); };
     auto neighbour = [&](int i, int step) -> const Node * {
         for (; i >= 0 && i < int(parent.children.size()); i += step) {
             if (parent.children[size_t(i)]->type != NodeType::Comment)
@@ -234,7 +235,7 @@ bool isBlockAtEdge(const Node &n, bool lastEdge)
 {
     const Node *e = &n;
     while (e && e->isElement()) {
-        if (isBoundaryTag(e->tag))
+        if (isBoundaryTag(e->tag()))
             return true;
         const Node *edge = nullptr;
         for (size_t k = 0; k < e->children.size(); ++k) {
@@ -270,17 +271,18 @@ void normaliseList(std::vector<NodePtr> &list, FragmentEdges edges)
         Node &n = *list[i];
         if (!n.isText())
             continue;
-        if (needsCollapse(n.data))
-            n.data = collapse(n.data);
-        if (n.data.isEmpty())
+        QString &text = n.dataRef();
+        if (needsCollapse(text))
+            text = collapse(text);
+        if (text.isEmpty())
             continue;
         bool before = touchesBoundary(list, i, -1, edges.startIsBoundary);
         bool after = touchesBoundary(list, i, +1, edges.endIsBoundary);
-        if (before && n.data.startsWith(u' '))
-            n.data.remove(0, 1);
-        if (after && n.data.endsWith(u' '))
-            n.data.chop(1);
-        if (n.data.isEmpty()) {
+        if (before && text.startsWith(u' '))
+            text.remove(0, 1);
+        if (after && text.endsWith(u' '))
+            text.chop(1);
+        if (text.isEmpty()) {
             list[i].reset();
             anyRemoved = true;
         }
@@ -301,10 +303,10 @@ void normaliseTree(std::vector<NodePtr> &top, FragmentEdges edges)
     while (!pending.empty()) {
         Node *e = pending.back();
         pending.pop_back();
-        if (HtmlTags::keepsWhitespace(e->tag))
+        if (HtmlTags::keepsWhitespace(e->tag()))
             continue;
         auto removedFrom = e->children.size();
-        bool block = isBoundaryTag(e->tag);
+        bool block = isBoundaryTag(e->tag());
         normaliseList(e->children, {block, block});
         if (removedFrom != e->children.size()) {
             for (auto &c : e->children)
@@ -516,9 +518,10 @@ struct GumboParse
     }
 };
 
-// The attribute names and short values of one parse, one string for each:
-// a page's many elements repeat a few of them ("class", "t", one indentation
-// style a level), and a string per element costs more than the element.
+// The attribute names, short values and short texts of one parse, one string
+// for each: a page's many elements repeat a few of them ("class", "t", one
+// indentation style a level, the tag texts of a source view), and a string per
+// node costs more than the node.
 class SharedStrings
 {
 public:
@@ -526,16 +529,26 @@ public:
     {
         const std::string_view text(utf8);
         if (text.size() > MaxLength)
-            return QString::fromUtf8(text.data(), qsizetype(text.size()));
+            return decoded(text);
         if (const auto it = made.find(text); it != made.end())
             return it->second;
-        QString shared = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        QString shared = decoded(text);
         if (made.size() < MaxKept)
             made.emplace(text, shared);
         return shared;
     }
 
 private:
+    // At its own size: decoding makes room for a character a byte, twice what
+    // text in two-byte letters needs, and the tree keeps it.
+    static QString decoded(std::string_view text)
+    {
+        QString out = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        if (out.capacity() > out.size())
+            out.squeeze();
+        return out;
+    }
+
     static constexpr size_t MaxLength = 64;
     static constexpr size_t MaxKept = 4096;
     struct Hash
@@ -601,7 +614,7 @@ public:
             bool normalised; // white space in its subtree is normalised
         };
         std::vector<Frame> stack;
-        const bool normalised = !HtmlTags::keepsWhitespace(into.tag);
+        const bool normalised = !HtmlTags::keepsWhitespace(into.tag());
         stack.push_back({&from, 0, &into, false, normalised});
         while (!stack.empty()) {
             Frame &top = stack.back();
@@ -629,9 +642,9 @@ public:
             Node *raw = node.get();
             parent->children.push_back(std::move(node));
             if (isElementNode(*g)) {
-                const bool inner = top.normalised && !HtmlTags::keepsWhitespace(raw->tag);
+                const bool inner = top.normalised && !HtmlTags::keepsWhitespace(raw->tag());
                 raw->children.reserve(g->v.element.children.length);
-                stack.push_back({g, 0, raw, inner && isBoundaryTag(raw->tag), inner});
+                stack.push_back({g, 0, raw, inner && isBoundaryTag(raw->tag()), inner});
             }
         }
     }
@@ -645,15 +658,7 @@ public:
     }
 
 private:
-    // The text decoded at its own size: decoding makes room for a character
-    // a byte, twice what text in two-byte letters needs, and the tree keeps it.
-    static QString textOf(const GumboNode &g)
-    {
-        QString text = QString::fromUtf8(g.v.text.text);
-        if (text.capacity() > text.size())
-            text.squeeze();
-        return text;
-    }
+    QString textOf(const GumboNode &g) { return strings.of(g.v.text.text); }
 
     // White space right after a block, in a block whose white space is
     // normalised: the normalisation would drop it whatever follows, so it is
@@ -682,7 +687,7 @@ private:
     NodePtr convertElementShell(const GumboElement &element)
     {
         auto node = std::make_shared<Node>(NodeType::Element);
-        node->tag = tagNameOf(element);
+        node->setTag(tagNameOf(element));
         node->attributes.reserve(element.attributes.length);
         for (unsigned i = 0; i < element.attributes.length; ++i) {
             auto *a = static_cast<const GumboAttribute *>(element.attributes.data[i]);
@@ -691,7 +696,7 @@ private:
             attr.value = strings.of(a->value);
             // gumbo reports a bare attribute's name as its original value.
             attr.bare = a->original_value.length == 0 || a->original_value.data == a->original_name.data;
-            if (isEnumeratedAttribute(node->tag, attr.name))
+            if (isEnumeratedAttribute(node->tag(), attr.name))
                 attr.value = attr.value.toLower();
             node->attributes.push_back(std::move(attr));
             arena.retire(a->name);
@@ -763,7 +768,7 @@ std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTa
     options.fragment_namespace = GUMBO_NAMESPACE_HTML;
     parse.output = gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
     Node holder(NodeType::Element);
-    holder.tag = contextTag;
+    holder.setTag(contextTag);
     TreeConverter converter(parse.arena);
     converter.convertChildren(*parse.output->root, holder);
     if (!HtmlTags::keepsWhitespace(contextTag))

@@ -178,7 +178,7 @@ QSizeF replacedSize(const Node &e, const ComputedStyle &s, LayoutImages &images,
         QString label = e.is(u"BUTTON") ? QString() : e.attributeValue(u"value");
         if (e.is(u"BUTTON")) {
             for (const auto &c : e.children)
-                label += c->data;
+                label += c->data();
         }
         double textW = QFontMetricsF(fontFor(s, zoom)).horizontalAdvance(label.simplified());
         return QSizeF(w >= 0 ? w : textW + 16, h >= 0 ? h : lineH + 8);
@@ -285,7 +285,7 @@ public:
                 run.text.append(QChar::LineSeparator);
                 formats.push_back({start, 1, formatOf(s)});
                 lastSpace = true;
-            } else if (HtmlTags::isReplaced(n->tag)) {
+            } else if (HtmlTags::isReplaced(n->tag())) {
                 addObject(n, s);
             } else {
                 open.push_back({n, &s, 0, start});
@@ -332,8 +332,8 @@ public:
         // as it stands (most paragraphs of a book) shares that node's string instead: its own
         // copy, kept while the page is shown, cost a long book as much again as its text.
         const TextSegment *only = run.segments.size() == 1 ? &run.segments.front() : nullptr;
-        if (only && only->start == 0 && QStringView(run.text) == QStringView(only->node->data))
-            run.text = only->node->data;
+        if (only && only->start == 0 && QStringView(run.text) == QStringView(only->node->data()))
+            run.text = only->node->data();
         else
             run.text.squeeze();
         run.formats = std::move(ranges);
@@ -350,7 +350,7 @@ private:
 
     void addText(Node *n, const ComputedStyle &s)
     {
-        const QString &data = n->data;
+        const QString &data = n->data();
         TextSegment seg;
         seg.node = n;
         seg.start = int(run.text.size());
@@ -449,15 +449,15 @@ bool nodeHasContent(const Node *root, CssCascade &cascade)
         pending.pop_back();
         if (n->isText()) {
             const ComputedStyle *s = n->parent && n->parent->isElement() ? &cascade.styleOf(*n->parent) : nullptr;
-            if (s && s->preserveWhitespace ? !n->data.isEmpty()
-                                           : std::any_of(n->data.begin(), n->data.end(),
+            if (s && s->preserveWhitespace ? !n->data().isEmpty()
+                                           : std::any_of(n->data().begin(), n->data().end(),
                                                          [](QChar c) { return !isCollapsible(c); }))
                 return true;
             continue;
         }
         if (!n->isElement() || cascade.styleOf(*n).display == BoxDisplay::None)
             continue;
-        if (n->is(u"BR") || HtmlTags::isReplaced(n->tag))
+        if (n->is(u"BR") || HtmlTags::isReplaced(n->tag()))
             return true;
         for (const auto &c : n->children)
             pending.push_back(c.get());
