@@ -2,6 +2,7 @@
 
 #include "platform/web/DomMutation.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/SpareRoom.h"
 
 #include <algorithm>
 
@@ -395,19 +396,6 @@ Node *CaretUnits::rootNode()
     return &doc.documentNode();
 }
 
-namespace {
-
-// Lists made by appending have up to twice the room they hold; the map of a
-// long book keeps them while it is shown (tens of MB for a page of a million
-// nodes). A rebuild reserves what the last build held, so it has no spare.
-template<typename T> void dropSpareRoom(std::vector<T> &list)
-{
-    if (list.capacity() - list.size() > list.size() / 8)
-        list.shrink_to_fit();
-}
-
-} // namespace
-
 void CaretUnits::ensureBuilt()
 {
     if (built)
@@ -418,6 +406,8 @@ void CaretUnits::ensureBuilt()
     int rootSpan = builder.rootSpan(*root);
     builder.walkChildren(*root, 0, root->children.size(), isPre(*root) ? 1 : 0);
     builder.finish(rootSpan);
+    // Tens of MB for a page of a million nodes; a rebuild reserves what this
+    // build held, so it has no spare.
     dropSpareRoom(builder.blocks);
     dropSpareRoom(builder.spans);
     dropSpareRoom(builder.spanNodes);

@@ -328,6 +328,7 @@ class ChunkPool
 {
 public:
     static constexpr size_t ChunkSize = size_t(1) << 20;
+    static constexpr size_t MaxKept = 16;
 
     static ChunkPool &instance()
     {
@@ -364,7 +365,6 @@ public:
     }
 
 private:
-    static constexpr size_t MaxKept = 16;
     std::mutex mutex;
     std::vector<char *> kept;
 };
@@ -389,7 +389,7 @@ public:
     {
         for (char *chunk : chunks) {
             if (chunk)
-                ChunkPool::instance().give(chunk);
+                letGo(chunk);
         }
         for (char *block : large)
             std::free(block);
@@ -488,9 +488,20 @@ private:
     void releaseIfEmpty(uint32_t index)
     {
         if (live[index] == 0 && chunks[index]) {
-            ChunkPool::instance().give(chunks[index]);
+            letGo(chunks[index]);
             chunks[index] = nullptr;
         }
+    }
+
+    // A large page's chunks go back to the system: the few the pool could keep
+    // would spare its next parse little, and held there they stay out of reach
+    // of the tree being converted and of the layout after it.
+    void letGo(char *chunk) const
+    {
+        if (chunks.size() > ChunkPool::MaxKept)
+            std::free(chunk);
+        else
+            ChunkPool::instance().give(chunk);
     }
 
     std::vector<char *> chunks; // null once given back

@@ -1,6 +1,7 @@
 #include "platform/webview/InlineLayout.h"
 
 #include "platform/web/DomNode.h"
+#include "platform/web/SpareRoom.h"
 #include "platform/webview/LayoutImages.h"
 
 #include <QFontMetricsF>
@@ -337,6 +338,8 @@ public:
         else
             run.text.squeeze();
         run.formats = std::move(ranges);
+        dropSpareRoom(run.segments);
+        dropSpareRoom(run.spans);
     }
 
 private:

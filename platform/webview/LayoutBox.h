@@ -112,6 +112,7 @@ struct LayoutBox
     enum class Kind { Block, Run, Table, Row, Cell, Caption, Rule };
 
     Kind kind = Kind::Block;
+    int runOrder = 0; // a run's or empty line's number in its entry, in document order
     Node *node = nullptr; // null for a run (anonymous block)
     LayoutEntry *entry = nullptr;
     LayoutBox *parent = nullptr;

@@ -175,6 +175,4 @@ private:
     static constexpr int MaxBoxDepth = 600;
     int childrenDepth = 0; // nesting of layoutChildren calls
     QHash<const Node *, double> maxContentOf; // table cells measured in the entry being laid out
-    int boxCounter = 0;
-    QHash<const LayoutBox *, int> runOrderInEntry;
 };

@@ -185,7 +185,7 @@ QRectF LayoutEngine::caretRect(const LayoutLocation &location)
 
 int LayoutEngine::runOrder(const LayoutBox &box)
 {
-    return runOrderInEntry.value(&box, 0);
+    return box.runOrder;
 }
 
 int LayoutEngine::compareLocations(const LayoutLocation &a, const LayoutLocation &b)
