@@ -1,5 +1,6 @@
 // Hostile pages at full size, each through the whole path: load (parse),
-// lay out everything, paint the first screen, serialise. Deep nesting once
+// paint the first screen (laying out what it shows), lay out the rest, paint
+// the first screen again, serialise. Deep nesting once
 // crashed layout and painting; nested tables, attribute lists, reopened
 // formatting elements and deep nesting inside the parser grew with the square
 // (or worse) of the input; one picture named many ways was read many times;
@@ -41,12 +42,16 @@ void runPage(benchmark::State &state, const QString &html, const QString &filePa
         else
             benchmark::DoNotOptimize(doc.loadFile(filePath));
         state.counters["load_ms"] = double(clock.restart());
-        benchmark::DoNotOptimize(engine.documentSize());
-        state.counters["layout_ms"] = double(clock.restart());
         QImage screen(1000, 700, QImage::Format_RGB32);
-        QPainter painter(&screen);
-        LayoutPainter::paint(painter, engine, screen.rect(), PaintSelection {});
-        painter.end();
+        const auto paintScreen = [&] {
+            QPainter painter(&screen);
+            LayoutPainter::paint(painter, engine, screen.rect(), PaintSelection {});
+        };
+        paintScreen(); // lays out what the screen shows, as a view's first paint does
+        state.counters["first_screen_ms"] = double(clock.restart());
+        benchmark::DoNotOptimize(engine.documentSize());
+        state.counters["layout_ms"] = double(clock.restart()); // the rest
+        paintScreen();
         state.counters["paint_ms"] = double(clock.restart());
         benchmark::DoNotOptimize(doc.documentElement().outerHTML());
         state.counters["save_ms"] = double(clock.restart());
@@ -75,6 +80,7 @@ const Page Pages[] = {
     // One paragraph of 1 MB of ordinary words, then the same broken into lines of about 80 characters.
     {"LongParagraph1MB", [] { return "<body><p style=\"text-align:justify\">" + QString("word ").repeated(200000) + "</p>"; }},
     {"LongParagraphBr1MB", [] { return "<body><p>" + repeated(QString("word ").repeated(16) + "<br>", 12500) + "</p>"; }},
+    {"LongParagraph16MB", [] { return "<body><p>" + QString("word ").repeated(16 * 200000) + "</p>"; }},
 };
 
 // One 4096 x 4096 picture named 40 ways.

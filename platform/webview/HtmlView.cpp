@@ -536,9 +536,16 @@ void HtmlView::timerEvent(QTimerEvent *event)
             layoutTimer.stop();
         syncScrollBars();
         // The scroll area shows or hides its bars for the final width in a queued call; the
-        // notice follows it, so a listener reads the page height those bars leave.
-        if (done)
-            QMetaObject::invokeMethod(this, &HtmlView::layoutCompleted, Qt::QueuedConnection);
+        // notice follows it, so a listener reads the page height those bars leave. A document
+        // loaded or changed meanwhile is not laid out yet: its own last step gives the notice.
+        if (done) {
+            QMetaObject::invokeMethod(
+                this, [this] {
+                    if (!engine->layoutMore(0))
+                        emit layoutCompleted();
+                },
+                Qt::QueuedConnection);
+        }
     } else {
         QAbstractScrollArea::timerEvent(event);
     }

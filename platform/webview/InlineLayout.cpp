@@ -61,8 +61,18 @@ namespace {
 std::unique_ptr<QTextLayout> newLayout(const InlineRun &run)
 {
     auto layout = std::make_unique<QTextLayout>();
-    layout->setText(run.text);
-    layout->setFormats(run.formats);
+    if (run.partLength > 0) {
+        layout->setText(run.text.first(run.partLength));
+        QList<QTextLayout::FormatRange> formats;
+        for (const QTextLayout::FormatRange &f : run.formats) {
+            if (f.start < run.partLength)
+                formats.append({f.start, std::min(f.length, run.partLength - f.start), f.format});
+        }
+        layout->setFormats(formats);
+    } else {
+        layout->setText(run.text);
+        layout->setFormats(run.formats);
+    }
     layout->setFont(run.font);
     layout->setTextOption(run.option);
     // No glyphs are kept once the lines are placed (painting shapes the lines it draws, and lets
@@ -104,6 +114,66 @@ void InlineRun::laidOut(std::unique_ptr<QTextLayout> made)
     ShapedRuns::instance().used(*this);
 }
 
+namespace {
+
+// The format ranges of [from, to) of a run's string, counted from `from`.
+QList<QTextLayout::FormatRange> formatsWithin(const QList<QTextLayout::FormatRange> &formats, int from, int to)
+{
+    QList<QTextLayout::FormatRange> within;
+    for (const QTextLayout::FormatRange &f : formats) {
+        const int start = std::max(f.start, from);
+        const int end = std::min(f.start + f.length, to);
+        if (start < end)
+            within.append({start - from, end - start, f.format});
+    }
+    return within;
+}
+
+} // namespace
+
+// A long paragraph's whole QTextLayout readies all of its text for every line it draws (0.2 s a
+// megabyte, more when justified). Its painted lines are drawn from a layout of their own text and
+// that of the two lines after them (the last line of a layout is not justified, and the first
+// line after the painted ones may touch the clip), placed as they were; should a line break
+// elsewhere there, the whole layout draws instead.
+void InlineRun::draw(QPainter &painter, QPointF origin, const QList<QTextLayout::FormatRange> &selections, QRectF clip)
+{
+    constexpr int LongRun = 65536; // characters
+    const auto below = [&](const LineBox &l) { return l.top + l.height < clip.top() - origin.y(); };
+    const auto first = std::partition_point(lines.begin(), lines.end(), below);
+    const auto end = std::partition_point(first, lines.end(), [&](const LineBox &l) {
+        return l.top < clip.bottom() - origin.y();
+    });
+    if (text.size() <= LongRun || partLength > 0 || !objects.empty() || first == end) {
+        layout().draw(&painter, origin, selections, clip);
+        return;
+    }
+    const int from = first->textStart;
+    const auto last = std::min(end + 2, lines.end()) - 1;
+    const int to = last->textStart + last->textLength;
+    QTextLayout window(text.sliced(from, to - from), font);
+    window.setFormats(formatsWithin(formats, from, to));
+    QTextOption windowOption = option; // the paragraph's direction, not that of the window's first letters
+    if (windowOption.textDirection() == Qt::LayoutDirectionAuto)
+        windowOption.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    window.setTextOption(windowOption);
+    window.setCacheEnabled(false);
+    window.beginLayout();
+    bool same = true;
+    for (auto l = first; l <= last && same; ++l) {
+        QTextLine line = window.createLine();
+        line.setLineWidth(l->qtWidth);
+        line.setPosition(l->qtPosition);
+        same = line.textStart() + from == l->textStart && line.textLength() == l->textLength;
+    }
+    window.endLayout();
+    if (!same) {
+        layout().draw(&painter, origin, selections, clip);
+        return;
+    }
+    window.draw(&painter, origin, formatsWithin(selections, from, to), clip);
+}
+
 int TextSegment::stringIndexOf(int dataOffset) const
 {
     if (map.empty())
@@ -139,6 +209,12 @@ const InlineObject *InlineRun::objectAt(int position) const
 namespace InlineLayout {
 
 namespace {
+
+// The first part of a long paragraph laid out for a screen, in characters (a screen of small
+// print holds some 15,000); a paragraph of less than four times this is laid out whole. Lines
+// that a megabyte does not fill (words too long for a line) are laid out from the whole text.
+constexpr int FirstPart = 16384;
+constexpr int LastPart = 1 << 20;
 
 bool isCollapsible(QChar c)
 {
@@ -351,52 +427,75 @@ private:
         return *it;
     }
 
+    // Unchanged stretches of the data go to the string at once, and the offset map is made only
+    // from the first dropped character on: a paragraph of megabytes is mostly such a stretch.
     void addText(Node *n, const ComputedStyle &s)
     {
         const QString &data = n->data();
+        const int size = int(data.size());
         TextSegment seg;
         seg.node = n;
         seg.start = int(run.text.size());
-        std::vector<int> map;
-        map.reserve(size_t(data.size()) + 1);
-        bool identity = true;
         QString &out = run.text;
-        for (int i = 0; i < int(data.size()); ++i) {
-            QChar c = data[i];
+        std::vector<int> map; // the data offset of each character, once one was dropped
+        bool identity = true;
+        int pending = 0; // data [pending, i) goes to the string as it stands
+        const auto flush = [&](int end) {
+            out.append(QStringView(data).sliced(pending, end - pending));
+            for (int k = pending; !identity && k < end; ++k)
+                map.push_back(k);
+        };
+        for (int i = 0; i < size; ++i) {
+            const QChar c = data[i];
+            QChar to = c;
+            bool drop = false;
             if (s.preserveWhitespace) {
                 if (c == u'\r' || c == u'\n') {
-                    if (c == u'\r' && i + 1 < int(data.size()) && data[i + 1] == u'\n') {
-                        identity = false;
-                        continue; // CR LF is one break, at the LF
-                    }
-                    c = QChar::LineSeparator;
+                    if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
+                        drop = true; // CR LF is one break, at the LF
+                    else
+                        to = QChar::LineSeparator;
                 }
                 lastSpace = false;
             } else if (isCollapsible(c)) {
-                if (lastSpace) {
-                    identity = false;
-                    continue;
-                }
-                c = u' ';
+                drop = lastSpace;
+                to = u' ';
                 lastSpace = true;
             } else {
                 lastSpace = false;
             }
+            if (c == QChar(0x7F))
+                to = QChar(0xB7); // the "show non-breaking spaces" mark, as wide as a blank
+            if (!drop && to == c)
+                continue;
+            flush(i);
+            pending = i + 1;
+            if (drop) {
+                if (identity) {
+                    identity = false;
+                    map.reserve(size_t(size) + 1);
+                    for (int k = 0; k < i; ++k)
+                        map.push_back(k);
+                }
+                continue;
+            }
             if (c == QChar(0x7F)) {
-                c = QChar(0xB7); // the "show non-breaking spaces" mark, as wide as a blank
                 QTextCharFormat mark = charFormat(s, zoom);
                 QFontMetricsF metrics(mark.font());
                 mark.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-                mark.setFontLetterSpacing(metrics.horizontalAdvance(u' ') - metrics.horizontalAdvance(c));
+                mark.setFontLetterSpacing(metrics.horizontalAdvance(u' ') - metrics.horizontalAdvance(to));
                 marks.push_back({int(out.size()), 1, mark});
             }
-            map.push_back(i);
-            out.append(c);
+            if (!identity)
+                map.push_back(i);
+            out.append(to);
         }
-        map.push_back(int(data.size()));
+        flush(size);
         seg.length = int(out.size()) - seg.start;
-        if (!identity)
+        if (!identity) {
+            map.push_back(size);
             seg.map = std::move(map);
+        }
         formats.push_back({seg.start, seg.length, formatOf(s)});
         formats.append(marks);
         marks.clear();
@@ -508,31 +607,16 @@ std::unique_ptr<InlineRun> build(const std::vector<Node *> &nodes, const Compute
     return run;
 }
 
-double layoutLines(InlineRun &run, double width, const ComputedStyle &blockStyle, double zoom)
+namespace {
+
+// Places the lines of `layout` (the run's text, or its first part) from y = 0; returns their height.
+double placeLines(InlineRun &run, QTextLayout &layout, double width, const ComputedStyle &blockStyle, double zoom)
 {
-    QTextOption option;
-    option.setWrapMode(blockStyle.preserveWhitespace ? QTextOption::NoWrap : QTextOption::WordWrap);
-    switch (blockStyle.textAlign) {
-    case TextAlign::Center:
-        option.setAlignment(Qt::AlignHCenter);
-        break;
-    case TextAlign::Right:
-        option.setAlignment(Qt::AlignRight);
-        break;
-    case TextAlign::Justify:
-        option.setAlignment(Qt::AlignJustify);
-        break;
-    case TextAlign::Left:
-        option.setAlignment(Qt::AlignLeft);
-        break;
-    }
-    option.setUseDesignMetrics(true);
-    run.option = option;
-    std::unique_ptr<QTextLayout> layout = newLayout(run);
     run.lines.clear();
     double fontPx = blockStyle.fontSizePx * zoom;
-    int textSize = int(run.text.size());
-    bool endsWithBreak = textSize > 0 && run.text.at(textSize - 1) == QChar::LineSeparator;
+    const QString &text = layout.text();
+    int textSize = int(text.size());
+    bool endsWithBreak = textSize > 0 && text.at(textSize - 1) == QChar::LineSeparator;
     double y = 0;
     size_t nextObject = 0;
     size_t nextFloat = 0;
@@ -553,7 +637,7 @@ double layoutLines(InlineRun &run, double width, const ComputedStyle &blockStyle
         o.floatRect = QRectF(x, y + o.vspace, w, h);
         floats.push_back({o.floatSide, y + h + 2 * o.vspace, w + 2 * o.hspace});
     };
-    layout->beginLayout();
+    layout.beginLayout();
     for (int index = 0;; ++index) {
         // Floats that start the line are placed before it, so the line already goes around them.
         int lineStart = run.lines.empty() ? 0 : run.lines.back().textStart + run.lines.back().textLength;
@@ -571,7 +655,7 @@ double layoutLines(InlineRun &run, double width, const ComputedStyle &blockStyle
             if (f.bottom > y)
                 (f.side == 1 ? left : right) += f.width;
         }
-        QTextLine line = layout->createLine();
+        QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         const double lineWidth = std::max(1.0, width - left - right);
@@ -620,10 +704,54 @@ double layoutLines(InlineRun &run, double width, const ComputedStyle &blockStyle
     // The block holds its floats (nothing flows around them into the next block).
     for (const Float &f : floats)
         y = std::max(y, f.bottom);
-    layout->endLayout();
+    layout.endLayout();
+    return y;
+}
+
+} // namespace
+
+double layoutLines(InlineRun &run, double width, const ComputedStyle &blockStyle, double zoom, double enough)
+{
+    QTextOption option;
+    option.setWrapMode(blockStyle.preserveWhitespace ? QTextOption::NoWrap : QTextOption::WordWrap);
+    switch (blockStyle.textAlign) {
+    case TextAlign::Center:
+        option.setAlignment(Qt::AlignHCenter);
+        break;
+    case TextAlign::Right:
+        option.setAlignment(Qt::AlignRight);
+        break;
+    case TextAlign::Justify:
+        option.setAlignment(Qt::AlignJustify);
+        break;
+    case TextAlign::Left:
+        option.setAlignment(Qt::AlignLeft);
+        break;
+    }
+    option.setUseDesignMetrics(true);
+    run.option = option;
+    // QTextLayout readies the whole text before its first line (some 30 bytes a character, cleared,
+    // and the line-break analysis): 0.2-0.6 s a megabyte. For a screen, a long paragraph of text is
+    // laid out from a first part, doubled until its lines reach `enough`. The last two lines of a
+    // part are left out: the last ends where the part was cut, and the one before may have taken
+    // a cut word's first letters; every line before breaks as in the whole text.
+    if (enough < std::numeric_limits<double>::infinity() && run.objects.empty()) {
+        for (int part = FirstPart; part <= LastPart && part < run.text.size() / 2; part *= 2) {
+            run.partLength = part;
+            double height = placeLines(run, *newLayout(run), width, blockStyle, zoom);
+            if (run.lines.size() > 2) {
+                run.lines.resize(run.lines.size() - 2);
+                height = run.lines.back().top + run.lines.back().height;
+                if (height >= enough)
+                    return height; // the part's layout is made again from the lines kept, when used
+            }
+        }
+    }
+    run.partLength = 0;
+    std::unique_ptr<QTextLayout> layout = newLayout(run);
+    double y = placeLines(run, *layout, width, blockStyle, zoom);
     run.laidOut(std::move(layout));
-    if (run.lines.empty()) {
-        QFontMetricsF metrics(fontFor(blockStyle, zoom));
+    if (run.lines.empty()) {        QFontMetricsF metrics(fontFor(blockStyle, zoom));
         double h = std::ceil(metrics.ascent()) + std::ceil(metrics.descent());
         run.lines.push_back({0, h, std::ceil(metrics.ascent()), 0, 0, 0, QPointF(), 0});
         y = h;

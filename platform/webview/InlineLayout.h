@@ -9,6 +9,7 @@
 #include "platform/webview/LayoutBox.h"
 
 #include <QFont>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -29,7 +30,9 @@ std::unique_ptr<InlineRun> build(const std::vector<Node *> &nodes, const Compute
                                  LayoutImages &images, double zoom);
 
 // Breaks the run into lines of `width` and places them from y = 0.
-// Returns the run's height.
-double layoutLines(InlineRun &run, double width, const ComputedStyle &blockStyle, double zoom);
+// Returns the run's height. A long run of text may stop once its lines are
+// `enough` high, with the line breaks a whole layout has (run.partLength > 0).
+double layoutLines(InlineRun &run, double width, const ComputedStyle &blockStyle, double zoom,
+                   double enough = std::numeric_limits<double>::infinity());
 
 } // namespace InlineLayout

@@ -10,6 +10,7 @@
 #include <QTextLine>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace layout;
 
@@ -23,9 +24,7 @@ void LayoutEngine::layoutEntry(LayoutEntry &entry)
         && isBlockDisplay(css.styleOf(*entry.nodes.front()).display)) {
         entry.box = layoutBlock(entry.nodes.front(), x, width, entry);
     } else {
-        Node *parent = entry.nodes.front()->parent;
-        const ComputedStyle &blockStyle = parent && parent->isElement() ? css.styleOf(*parent) : bodyStyle();
-        entry.box = makeRunBox(entry.nodes, blockStyle, x, width, entry);
+        entry.box = makeRunBox(entry.nodes, runBlockStyle(entry.nodes), x, width, entry);
     }
     entry.box->rect.moveTop(0);
     int boxCounter = 0;
@@ -69,6 +68,35 @@ void LayoutEngine::registerBox(LayoutBox &box, LayoutEntry &entry)
     }
 }
 
+const ComputedStyle &LayoutEngine::runBlockStyle(const std::vector<Node *> &nodes)
+{
+    Node *parent = nodes.front()->parent;
+    return parent && parent->isElement() ? css.styleOf(*parent) : bodyStyle();
+}
+
+bool LayoutEngine::heightsFollowContent(const std::vector<Node *> &nodes)
+{
+    for (Node *n = nodes.front()->parent; n && n != bodyNode(); n = n->parent) {
+        if (n->isElement() && css.styleOf(*n).height >= 0)
+            return false;
+    }
+    return true;
+}
+
+void LayoutEngine::noteRight(const LayoutBox &runBox, const ComputedStyle &blockStyle)
+{
+    // A justified line reaches at most its width; asking Qt for its text rectangle
+    // would justify every line of the book now, not only the lines painted.
+    const bool justified = blockStyle.textAlign == TextAlign::Justify;
+    InlineRun &run = *runBox.run;
+    for (const LineBox &l : run.lines) {
+        const QTextLine line = run.layout().lineAt(l.qtLine);
+        const double right = justified ? line.x() + std::max(line.width(), line.naturalTextWidth())
+                                       : line.naturalTextRect().right();
+        maxRight = std::max(maxRight, runBox.rect.x() + right);
+    }
+}
+
 std::unique_ptr<LayoutBox> LayoutEngine::makeRunBox(const std::vector<Node *> &nodes, const ComputedStyle &blockStyle,
                                                     double x, double width, LayoutEntry &entry)
 {
@@ -77,25 +105,28 @@ std::unique_ptr<LayoutBox> LayoutEngine::makeRunBox(const std::vector<Node *> &n
     box->entry = &entry;
     double factor = zoomFactor(zoom);
     box->run = InlineLayout::build(nodes, blockStyle, css, pictures, factor);
-    double height = InlineLayout::layoutLines(*box->run, width, blockStyle, factor);
+    // One long paragraph of an entry at most keeps only its first lines (the rest are laid out
+    // whole), and only where the blocks around it grow with it when it is made whole.
+    const bool mayStop = !entry.partRun && heightsFollowContent(nodes);
+    const double room = mayStop ? partRoom : std::numeric_limits<double>::infinity();
+    double height = InlineLayout::layoutLines(*box->run, width, blockStyle, factor, room);
+    if (box->run->partLength > 0)
+        entry.partRun = box.get();
     box->rect = QRectF(x, 0, width, height);
-    // A justified line reaches at most its width; asking Qt for its text rectangle
-    // would justify every line of the book now, not only the lines painted.
-    const bool justified = blockStyle.textAlign == TextAlign::Justify;
-    for (const LineBox &l : box->run->lines) {
-        const QTextLine line = box->run->layout().lineAt(l.qtLine);
-        const double right = justified ? line.x() + std::max(line.width(), line.naturalTextWidth())
-                                       : line.naturalTextRect().right();
-        maxRight = std::max(maxRight, x + right);
-    }
+    noteRight(*box, blockStyle);
     return box;
 }
 
 std::unique_ptr<LayoutBox> LayoutEngine::layoutBlock(Node *element, double x, double width, LayoutEntry &entry)
 {
     const ComputedStyle &s = css.styleOf(*element);
-    if (s.display == BoxDisplay::Table)
-        return layoutTable(element, x, width, entry);
+    if (s.display == BoxDisplay::Table) {
+        // A table's columns are measured from its cells' whole lines.
+        const double room = std::exchange(partRoom, std::numeric_limits<double>::infinity());
+        auto table = layoutTable(element, x, width, entry);
+        partRoom = room;
+        return table;
+    }
     auto box = std::make_unique<LayoutBox>();
     box->node = element;
     box->entry = &entry;

@@ -7,6 +7,7 @@
 // and moves the ones after it.
 
 #include <QImage>
+#include <QPainter>
 #include <QRectF>
 #include <QTextLayout>
 #include <memory>
@@ -91,11 +92,16 @@ struct InlineRun
     std::vector<InlineObject> objects;
     std::vector<InlineElementSpan> spans;
     std::vector<LineBox> lines;
+    // Above 0: only the first lines of a long paragraph are laid out, from its first partLength
+    // characters (a screen needs no more); the layout is made of those characters alone.
+    int partLength = 0;
 
     // The laid-out lines, made again when they were let go.
     QTextLayout &layout();
     // After a new layout of the lines: the run's QTextLayout is the laid-out one.
     void laidOut(std::unique_ptr<QTextLayout> made);
+    // Draws the lines that meet `clip` (run coordinates, as the QTextLayout's draw).
+    void draw(QPainter &painter, QPointF origin, const QList<QTextLayout::FormatRange> &selections, QRectF clip);
 
     int lineIndexAt(int position) const; // the line that holds a string position
     int segmentAt(int position) const; // -1 when the character is no text
@@ -136,4 +142,8 @@ struct LayoutEntry
     size_t index = 0; // in the engine's entry list
     double y = 0; // document y of the box's top (valid when laid out in sequence)
     std::vector<Node *> registered; // nodes mapped to this entry's boxes
+    // A long paragraph of which only the first lines are laid out, for the first screen; null when
+    // the whole entry is. Such an entry is the last one placed, and is laid out whole before any
+    // entry behind it is placed or anything beyond those lines is asked.
+    LayoutBox *partRun = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace layout;
 
@@ -129,6 +130,7 @@ void LayoutEngine::dropEntry(LayoutEntry &entry)
 {
     forgetRegistered(entry);
     entry.box.reset();
+    entry.partRun = nullptr;
     entry.dirty = true;
 }
 
@@ -344,7 +346,7 @@ void LayoutEngine::ensureEntries()
     validCount = 0;
 }
 
-bool LayoutEngine::ensureEntryLaidOut(LayoutEntry *entry)
+bool LayoutEngine::ensureEntryLaidOut(LayoutEntry *entry, bool firstLinesWillDo)
 {
     if (!entry)
         return false;
@@ -352,37 +354,84 @@ bool LayoutEngine::ensureEntryLaidOut(LayoutEntry *entry)
     size_t index = size_t(entryIndex(entry));
     while (validCount <= index && validCount < entries.size())
         layoutMore(int(index - validCount + 1));
+    if (entry->partRun && !firstLinesWillDo)
+        completePartEntry();
     return entry->box != nullptr;
+}
+
+bool LayoutEngine::morePending() const
+{
+    return validCount < entries.size() || (validCount > 0 && entries[validCount - 1]->partRun);
+}
+
+// The long paragraph's lines are made whole in the same run, and the boxes after it in its entry
+// move down: every box stays where callers hold it, and so does every place in the run's text.
+void LayoutEngine::completePartEntry()
+{
+    LayoutEntry &e = *entries[validCount - 1];
+    LayoutBox *box = std::exchange(e.partRun, nullptr);
+    if (!box)
+        return;
+    const ComputedStyle &blockStyle = box->parent ? css.styleOf(*box->parent->node) : runBlockStyle(e.nodes);
+    const double height = InlineLayout::layoutLines(*box->run, box->rect.width(), blockStyle, zoomFactor(zoom));
+    noteRight(*box, blockStyle);
+    const double delta = height - box->rect.height();
+    box->rect.setHeight(height);
+    for (LayoutBox *child = box, *parent = box->parent; parent; child = parent, parent = parent->parent) {
+        auto after = std::find_if(parent->children.begin(), parent->children.end(),
+                                  [&](const auto &c) { return c.get() == child; });
+        for (++after; after != parent->children.end(); ++after)
+            (*after)->rect.translate(0, delta);
+        parent->rect.setHeight(parent->rect.height() + delta);
+    }
+}
+
+void LayoutEngine::placeEntries(int count, double screenBottom)
+{
+    int topMargin = bodyStyle().marginTop;
+    for (; count > 0 && validCount < entries.size(); --count) {
+        LayoutEntry &e = *entries[validCount];
+        const LayoutEntry *p = validCount > 0 ? entries[validCount - 1].get() : nullptr;
+        if (e.partRun)
+            dropEntry(e); // placed once for a screen, then moved by a change above it
+        if (!e.box) {
+            partRoom = screenBottom - (p ? p->y + p->box->rect.height() : topMargin);
+            layoutEntry(e);
+            partRoom = std::numeric_limits<double>::infinity();
+        }
+        e.y = p ? p->y + p->box->rect.height() + std::max(p->box->marginBottom, e.box->marginTop)
+                : topMargin + e.box->marginTop;
+        ++validCount;
+        if (e.partRun)
+            break; // nothing is placed behind lines that end early
+    }
 }
 
 bool LayoutEngine::layoutMore(int count)
 {
     ensureEntries();
-    int topMargin = bodyStyle().marginTop;
-    for (; count > 0 && validCount < entries.size(); --count, ++validCount) {
-        LayoutEntry &e = *entries[validCount];
-        if (!e.box)
-            layoutEntry(e);
-        if (validCount == 0) {
-            e.y = topMargin + e.box->marginTop;
-        } else {
-            const LayoutEntry &p = *entries[validCount - 1];
-            e.y = p.y + p.box->rect.height() + std::max(p.box->marginBottom, e.box->marginTop);
-        }
+    if (count > 0 && validCount > 0 && entries[validCount - 1]->partRun) {
+        completePartEntry();
+        --count;
     }
-    return validCount < entries.size();
+    placeEntries(count, std::numeric_limits<double>::infinity());
+    return morePending();
 }
 
 void LayoutEngine::ensureLaidOutTo(double documentY)
 {
     ensureEntries();
-    while (validCount < entries.size()) {
+    while (morePending()) {
         if (validCount > 0) {
             const LayoutEntry &p = *entries[validCount - 1];
             if (p.y + p.box->rect.height() > documentY)
                 break;
+            if (p.partRun) {
+                completePartEntry();
+                continue;
+            }
         }
-        layoutMore(16);
+        placeEntries(16, documentY);
     }
 }
 
@@ -400,15 +449,20 @@ QSize LayoutEngine::documentSize()
     return QSize(width, int(std::ceil(height)));
 }
 
+// The estimate rests on at least a screen of placed entries. Made from a short first entry alone,
+// it could say the page fits the screen: the scroll bar then hides, the page widens and is laid out
+// again, the bar comes back, narrows the page, and so on for ever.
 int LayoutEngine::estimatedHeight()
 {
-    ensureEntries();
-    if (validCount == entries.size())
+    ensureLaidOutTo(client.height());
+    if (!morePending())
         return documentSize().height();
-    if (validCount == 0)
-        layoutMore(1);
     const LayoutEntry &last = *entries[validCount - 1];
     double bottom = last.y + last.box->rect.height();
+    if (const InlineRun *part = last.partRun ? last.partRun->run.get() : nullptr) {
+        const LineBox &l = part->lines.back();
+        bottom += (last.partRun->rect.height()) * (double(part->text.size()) / (l.textStart + l.textLength) - 1);
+    }
     double perEntry = bottom / double(validCount);
     return int(bottom + perEntry * double(entries.size() - validCount));
 }

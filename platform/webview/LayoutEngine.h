@@ -22,6 +22,7 @@
 #include <QObject>
 #include <QRectF>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -126,7 +127,15 @@ private:
     void forgetRegistered(LayoutEntry &entry); // the node maps of its boxes
     void markDirty(Node *node);
     void ensureEntries();
-    bool ensureEntryLaidOut(LayoutEntry *entry);
+    // Lays out the entries before and the entry itself; whole, unless `firstLinesWillDo` (a long
+    // paragraph laid out for the screen keeps its first lines).
+    bool ensureEntryLaidOut(LayoutEntry *entry, bool firstLinesWillDo = false);
+    // Places up to `count` more entries. Placed for a screen whose bottom is `screenBottom`, a long
+    // paragraph may keep only the lines that reach it; then its entry is the last placed.
+    void placeEntries(int count, double screenBottom);
+    // The last placed entry, laid out again whole when only its first lines are.
+    void completePartEntry();
+    bool morePending() const;
     LayoutEntry *entryFor(const Node *node);
     // The entry that held the node (or its nearest ancestor) at the last build,
     // without rebuilding: while the entries wait for a rebuild after a change,
@@ -142,13 +151,18 @@ private:
     bool isTransparentInline(Node *element);
     std::unique_ptr<LayoutBox> layoutBlock(Node *element, double x, double width, LayoutEntry &entry);
     void layoutChildren(LayoutBox &box, Node *element, double x, double width, LayoutEntry &entry);
+    const ComputedStyle &runBlockStyle(const std::vector<Node *> &nodes); // of an entry that is a run
+    bool heightsFollowContent(const std::vector<Node *> &nodes); // no block around the nodes has a set height
+    void noteRight(const LayoutBox &runBox, const ComputedStyle &blockStyle); // its lines' right ends
     std::unique_ptr<LayoutBox> makeRunBox(const std::vector<Node *> &nodes, const ComputedStyle &blockStyle, double x,
                                           double width, LayoutEntry &entry);
     std::unique_ptr<LayoutBox> layoutTable(Node *table, double x, double width, LayoutEntry &entry);
     double maxContentWidth(Node *element);
     void registerBox(LayoutBox &box, LayoutEntry &entry);
 
-    LayoutLocation locateNode(Node *node, bool atEnd);
+    LayoutLocation locateNode(Node *node, bool atEnd, bool firstLinesWillDo);
+    LayoutLocation locateIn(const DomPoint &point, bool firstLinesWillDo);
+    bool isLaidOut(const LayoutLocation &location) const; // false beyond the first lines of a long paragraph
     LayoutLocation firstLocationIn(LayoutBox &box, bool last);
     QRectF spanRect(LayoutBox &runBox, const InlineElementSpan &span);
     QRectF objectRect(LayoutBox &runBox, const InlineObject &object);
@@ -174,5 +188,6 @@ private:
     QHash<const Node *, std::pair<LayoutBox *, int>> inlineOf; // run box, span (first fragment)
     static constexpr int MaxBoxDepth = 600;
     int childrenDepth = 0; // nesting of layoutChildren calls
+    double partRoom = std::numeric_limits<double>::infinity(); // where a long paragraph may stop, from its top
     QHash<const Node *, double> maxContentOf; // table cells measured in the entry being laid out
 };

@@ -150,7 +150,7 @@ QPoint LayoutEngine::clampScroll(QPoint p)
     if (p.y() > 0) {
         // The whole book is laid out only when the position may lie beyond its end.
         ensureLaidOutTo(p.y() + client.height() + 1);
-        bool beyond = validCount == entries.size();
+        bool beyond = !morePending();
         if (!beyond) {
             const LayoutEntry &last = *entries[validCount - 1];
             beyond = last.y + last.box->rect.height() < p.y() + client.height();

@@ -100,9 +100,9 @@ LayoutLocation LayoutEngine::firstLocationIn(LayoutBox &box, bool last)
     return {};
 }
 
-LayoutLocation LayoutEngine::locateNode(Node *node, bool atEnd)
+LayoutLocation LayoutEngine::locateNode(Node *node, bool atEnd, bool firstLinesWillDo)
 {
-    if (!ensureEntryLaidOut(entryFor(node)))
+    if (!ensureEntryLaidOut(entryFor(node), firstLinesWillDo))
         return {};
     if (node->isText()) {
         auto it = textOf.constFind(node);
@@ -122,25 +122,46 @@ LayoutLocation LayoutEngine::locateNode(Node *node, bool atEnd)
     }
     if (atEnd) {
         for (auto c = node->children.rbegin(); c != node->children.rend(); ++c) {
-            if (LayoutLocation l = locateNode(c->get(), true); !l.isNull())
+            if (LayoutLocation l = locateNode(c->get(), true, firstLinesWillDo); !l.isNull())
                 return l;
         }
     } else {
         for (auto &c : node->children) {
-            if (LayoutLocation l = locateNode(c.get(), false); !l.isNull())
+            if (LayoutLocation l = locateNode(c.get(), false, firstLinesWillDo); !l.isNull())
                 return l;
         }
     }
     return {};
 }
 
+// A place in the first lines of a long paragraph laid out for the screen (the caret at the top of a
+// book) is found there; a place beyond them has the paragraph laid out whole (its boxes stay).
 LayoutLocation LayoutEngine::locate(const DomPoint &point)
+{
+    LayoutLocation l = locateIn(point, true);
+    if (!isLaidOut(l))
+        completePartEntry();
+    return l;
+}
+
+bool LayoutEngine::isLaidOut(const LayoutLocation &l) const
+{
+    if (!l.box || !l.box->entry->partRun)
+        return true;
+    const LayoutBox *part = l.box->entry->partRun;
+    if (l.box != part)
+        return l.box->runOrder < part->runOrder;
+    const LineBox &last = part->run->lines.back();
+    return l.index < last.textStart + last.textLength;
+}
+
+LayoutLocation LayoutEngine::locateIn(const DomPoint &point, bool firstLinesWillDo)
 {
     Node *node = point.node.get();
     if (!node || node->ownerDocument() != &doc)
         return {};
     if (node->isText()) {
-        if (!ensureEntryLaidOut(entryFor(node)))
+        if (!ensureEntryLaidOut(entryFor(node), firstLinesWillDo))
             return {};
         auto it = textOf.constFind(node);
         if (it != textOf.constEnd()) {
@@ -149,20 +170,21 @@ LayoutLocation LayoutEngine::locate(const DomPoint &point)
         }
         // Blanks that do not show: stand where the node stands.
         if (Node *parent = node->parent)
-            return locate({parent->shared_from_this(), node->indexInParent() + (point.offset > 0 ? 1 : 0)});
+            return locateIn({parent->shared_from_this(), node->indexInParent() + (point.offset > 0 ? 1 : 0)},
+                            firstLinesWillDo);
         return {};
     }
     int count = int(node->children.size());
     int k = std::clamp(point.offset, 0, count);
     for (int i = k; i < count; ++i) {
-        if (LayoutLocation l = locateNode(node->children[size_t(i)].get(), false); !l.isNull())
+        if (LayoutLocation l = locateNode(node->children[size_t(i)].get(), false, firstLinesWillDo); !l.isNull())
             return l;
     }
     for (int i = k - 1; i >= 0; --i) {
-        if (LayoutLocation l = locateNode(node->children[size_t(i)].get(), true); !l.isNull())
+        if (LayoutLocation l = locateNode(node->children[size_t(i)].get(), true, firstLinesWillDo); !l.isNull())
             return l;
     }
-    return locateNode(node, false);
+    return locateNode(node, false, firstLinesWillDo);
 }
 
 QRectF LayoutEngine::caretRect(const LayoutLocation &location)

@@ -150,7 +150,7 @@ private:
         // and each one drawn is shaped (and justified) afresh. The area is widened a little for
         // glyphs that reach past their line's box.
         const double overhang = 2 * QFontMetricsF(run.font).height();
-        run.layout().draw(&p, origin, highlight, area.adjusted(0, -overhang, 0, overhang));
+        run.draw(p, origin, highlight, area.adjusted(0, -overhang, 0, overhang));
         for (const InlineObject &o : run.objects)
             paintObject(box, o);
     }

@@ -29,8 +29,12 @@ CoverPlace TopMarginCover(const CoverFrame &frame)
 CoverPlace BottomCoverFrom(const CoverFrame &frame, int y)
 {
     const int height = frame.statusTop - y;
-    if (height < 0)
-        return {CoverPlace::Action::Keep, {}};
+    if (height < 0) {
+        // Nothing shows below that edge. A cover left where it was would lie over the page: the
+        // view has grown since it was placed, or the book has moved under it.
+        BottomCoverHeight = 0;
+        return {CoverPlace::Action::Hide, {}};
+    }
     BottomCoverHeight = height;
     const int width = ReaderMode ? frame.width : frame.width - EditorCoverNarrowing;
     return Shown(y - HScrollBarHeight, width, height);

@@ -20,10 +20,10 @@ struct CoverFrame
     int border = 0; // EdgePlusBorderPx, added to the cover edges
 };
 
-// One cover: hidden, shown at `rect`, or left as it was (a move that would give a negative height).
+// One cover: hidden or shown at `rect`.
 struct CoverPlace
 {
-    enum class Action { Hide, Place, Keep };
+    enum class Action { Hide, Place };
     Action action = Action::Hide;
     QRect rect;
 };

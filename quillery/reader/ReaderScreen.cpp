@@ -468,8 +468,6 @@ void ReaderScreen::placeCover(QLabel *cover, const CoverPlace &place)
         cover->show();
         cover->raise();
         break;
-    case CoverPlace::Action::Keep:
-        break;
     }
 }
 

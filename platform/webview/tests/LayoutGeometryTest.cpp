@@ -408,6 +408,90 @@ TEST(LayoutGeometry, PartOfTheScreenPaintsAsTheWholePageDoes)
         EXPECT_EQ(paint(part, 300).copy(part), page.copy(part.translated(0, 45))) << part.y();
 }
 
+// A long first paragraph is laid out for the first screen from its first lines only. That screen,
+// the caret in it and the paragraph made whole later (boxes behind it moved down) are as the whole
+// layout has them.
+// Words of 1 to 13 letters, some joined by no-break spaces.
+QString variedWords(int size)
+{
+    QString words;
+    for (int i = 0; words.size() < size; ++i)
+        words += QString(1 + i * 7 % 13, QChar(u'a' + i % 26)) + (i % 5 ? u' ' : u'\u00A0');
+    return words;
+}
+
+TEST(LayoutGeometry, FirstScreenOfALongParagraphIsTheWholeLayouts)
+{
+    const QString words = variedWords(90000);
+    const QString pages[] = {
+        QStringLiteral("<P id=p style=\"TEXT-ALIGN: justify\">") + words + QStringLiteral("<B id=end>end</B></P>"),
+        QStringLiteral("<DIV style=\"BORDER: 2px solid\"><P id=p>") + words
+            + QStringLiteral("<B id=end>end</B></P><P id=after>after</P></DIV><P>next</P>"),
+    };
+    for (const QString &page : pages) {
+        Fixture part(page);
+        Fixture whole(page);
+        whole.engine.documentSize();
+        const auto screen = [](Fixture &f) {
+            QImage image(400, 300, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            LayoutPainter::paint(painter, f.engine, image.rect(), {});
+            return image;
+        };
+        const auto caret = [](Fixture &f, const char *id) {
+            return f.engine.caretRect(f.engine.locate({f.byId(id).node()->children.front(), 0}));
+        };
+        EXPECT_EQ(screen(part), screen(whole));
+        EXPECT_EQ(caret(part, "p"), caret(whole, "p"));
+        EXPECT_TRUE(part.engine.layoutMore(0)); // the paragraph's later lines wait
+        EXPECT_LT(part.engine.estimatedHeight(), 2 * whole.engine.documentSize().height());
+        EXPECT_EQ(caret(part, "end"), caret(whole, "end")); // beyond the first lines
+        EXPECT_EQ(part.engine.documentSize(), whole.engine.documentSize());
+        for (const char *id : {"p", "end", "after"}) {
+            if (HtmlElement e = part.byId(id))
+                EXPECT_EQ(QRect(e.offsetLeft(), e.offsetTop(), e.offsetWidth(), e.offsetHeight()),
+                          QRect(whole.byId(id).offsetLeft(), whole.byId(id).offsetTop(), whole.byId(id).offsetWidth(),
+                                whole.byId(id).offsetHeight()))
+                    << id;
+        }
+    }
+}
+
+// A short line before a long paragraph: the first estimate of the page height, and the one after
+// the page narrowed for a scroll bar, must say the page is longer than a screen. Saying it fits
+// hides the bar again, which widens the page and lays it out anew, for ever.
+TEST(LayoutGeometry, PageHeightEstimateKeepsTheScrollBarOfALongPage)
+{
+    Fixture f(QStringLiteral("<DIV>Title</DIV><DIV style=\"TEXT-ALIGN: justify\">") + variedWords(90000)
+              + QStringLiteral("</DIV>"));
+    EXPECT_GT(f.engine.estimatedHeight(), 300);
+    f.engine.setViewport(QSize(386, 300));
+    EXPECT_GT(f.engine.estimatedHeight(), 300);
+    EXPECT_TRUE(f.engine.layoutMore(0)); // the estimate laid out no more than the paragraph's first lines
+}
+
+// A screen inside a long justified paragraph, and a selection on it, paint as the same lines of a
+// paragraph short enough to be drawn from its whole layout.
+TEST(LayoutGeometry, ALongParagraphPaintsItsLinesAsAShortOneDoes)
+{
+    const QString words = variedWords(90000);
+    const auto screen = [&](int length) {
+        Fixture f(QStringLiteral("<P id=p style=\"TEXT-ALIGN: justify\">") + words.left(length)
+                  + QStringLiteral("</P>"));
+        const NodePtr text = f.byId("p").node()->children.front();
+        const PaintSelection selection {f.engine.locate({text, 20000}), f.engine.locate({text, 20300})};
+        f.engine.documentSize();
+        f.engine.scrollTo(QPoint(0, int(f.engine.caretRect(selection.from).top()) - 100));
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        LayoutPainter::paint(painter, f.engine, image.rect(), selection);
+        return image;
+    };
+    EXPECT_EQ(screen(90000), screen(60000));
+}
+
 // An inline element's background lies behind its text and the text of the inline elements in it.
 TEST(LayoutGeometry, InlineBackgroundsLieBehindTheirText)
 {

@@ -273,6 +273,10 @@ TEST_F(Paging, Covers)
     p = plan();
     EXPECT_EQ(p.bottom.rect.top(), 602);
     EXPECT_EQ(p.bottom.rect.width(), 780);
+    frame.statusTop = 601; // the cut line starts within the border of the bottom: nothing to cover
+    p = plan();
+    EXPECT_EQ(p.bottom.action, CoverPlace::Action::Hide);
+    EXPECT_EQ(BottomCoverHeight, 0);
 }
 
 TEST_F(Paging, GoToElement)

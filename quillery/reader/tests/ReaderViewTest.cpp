@@ -345,6 +345,34 @@ TEST_F(ReaderSwitch, ThePageCountFollowsTheFinishedBackgroundLayout)
     EXPECT_EQ(pages.text().toStdString(), std::to_string(page.scrollHeight() / page.pageHeight()) + " pages");
 }
 
+TEST_F(ReaderSwitch, TheBottomCoverFollowsTheWindowAsItGrows)
+{
+    // The editor's own paging: the cover hides the line cut by the view's bottom. Grown a pixel at
+    // a time, the view's bottom edge passes every place within a line, the top of the next line too,
+    // where that line leaves no room for a cover: a cover left where it was lies over the page.
+    view.setParent(&window);
+    const auto ownView = qScopeGuard([this] { view.setParent(nullptr); });
+    window.show();
+    measure(0);
+    const int lineHeight = page.lineAt(0).height();
+    int hidden = 0;
+    for (int height = 300; height < 300 + 2 * lineHeight; ++height) {
+        SCOPED_TRACE(height);
+        view.setGeometry(0, 0, 520, height);
+        QApplication::processEvents();
+        MeasureViewHeight(page);
+        screen->UpdatePageMasks();
+        if (bottom.isHidden()) {
+            ++hidden;
+            EXPECT_EQ(BottomCoverHeight, 0);
+            continue;
+        }
+        EXPECT_EQ(bottom.geometry().bottom(), view.geometry().bottom());
+        EXPECT_GE(bottom.geometry().top(), page.lineAt(view.height() - 1).top);
+    }
+    EXPECT_GT(hidden, 0); // the case of no room was met
+}
+
 TEST_F(ReaderSwitch, AnEmptyBookIsRefusedBeforeAnythingChanges)
 {
     empty = true;
