@@ -95,7 +95,8 @@ bool removeAttribute(Node &element, const QString &name)
 
 void setCharacterData(Node &node, const QString &data)
 {
-    if (node.data() == data)
+    // An element has no text of its own; its one string is its name.
+    if (node.isElement() || node.data() == data)
         return;
     MutationRecord record;
     record.kind = MutationRecord::Kind::CharacterData;
