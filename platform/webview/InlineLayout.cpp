@@ -176,10 +176,10 @@ void InlineRun::draw(QPainter &painter, QPointF origin, const QList<QTextLayout:
 
 int TextSegment::stringIndexOf(int dataOffset) const
 {
-    if (map.empty())
+    if (!map)
         return start + std::clamp(dataOffset - dataStart, 0, length);
-    auto it = std::lower_bound(map.begin(), map.end(), dataOffset);
-    return start + std::min(int(it - map.begin()), length);
+    auto it = std::lower_bound(map->begin(), map->end(), dataOffset);
+    return start + std::min(int(it - map->begin()), length);
 }
 
 int InlineRun::lineIndexAt(int position) const
@@ -494,7 +494,7 @@ private:
         seg.length = int(out.size()) - seg.start;
         if (!identity) {
             map.push_back(size);
-            seg.map = std::move(map);
+            seg.map = std::make_unique<const std::vector<int>>(std::move(map));
         }
         formats.push_back({seg.start, seg.length, formatOf(s)});
         formats.append(marks);

@@ -247,7 +247,7 @@ DomPoint LayoutEngine::domPointAt(const LayoutLocation &location)
         int prev = run.segmentAt(pos - 1);
         if (prev >= 0) {
             const TextSegment &s = run.segments[size_t(prev)];
-            return {s.node->shared_from_this(), s.map.empty() ? s.dataStart + s.length : s.map.back()};
+            return {s.node->shared_from_this(), s.dataEnd()};
         }
         for (const auto &span : run.spans) {
             if (span.start == pos - 1 && span.end == pos && span.node->parent)
