@@ -13,8 +13,14 @@
 // once its needless work-file copies and passes were gone, and in 1.75-3.1 s
 // at 163 MB when the import stopped taking fresh or moved memory for copies
 // of the book that memory already held could take (page faults of import and
-// showing together: 166,600 before, 125,300 after). Showing takes 4.5-6 s at
-// 236 MB: parsing, laying out and the caret map, each once over the text.
+// showing together: 166,600 before, 125,300 after). Showing took 4.5-6 s at
+// 236 MB (5.2-5.9 s at 205 MB in a later, quieter hour), then 1.95-2.15 s at
+// 133 MB in that same hour, once the parser no longer walked long runs of
+// letters through gumbo one by one, a UTF-8 book was no longer decoded whole
+// before parsing, and the caret map shared a block's text instead of copying
+// it twice. What is left is mostly Qt's text layout. In the editor's window
+// the 34 MB text file then settled after 4.1-4.2 s of CPU, import included
+// (7.1-7.4 s before), at a peak of 180 MB (217 MB before).
 #include "bench/common/BenchProgramFolder.h"
 #include "bench/common/BenchSupport.h"
 #include "platform/webview/HtmlView.h"

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 #include <memory>
 #include <mutex>
@@ -329,6 +330,50 @@ QString DecodeBytes(const QByteArray &bytes, int codePage, bool *ok)
         return decodeUnicode(bytes, codePage, ok);
     setOk(ok, true);
     return decodeSingleByte(singleByteTable(index), bytes);
+}
+
+bool IsWellFormedUtf8(QByteArrayView bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *end = p + bytes.size();
+    const auto continues = [&](int count) {
+        for (int i = 1; i <= count; ++i) {
+            if (p + i >= end || (p[i] & 0xC0) != 0x80)
+                return false;
+        }
+        return true;
+    };
+    while (p < end) {
+        // Eight ASCII bytes at a time: nearly all of a page.
+        if (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            if (!(word & 0x8080808080808080ULL)) {
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned char c = *p;
+        int count = 0;
+        if (c < 0x80)
+            count = 0;
+        else if (c >= 0xC2 && c <= 0xDF)
+            count = 1;
+        else if (c >= 0xE0 && c <= 0xEF)
+            count = 2;
+        else if (c >= 0xF0 && c <= 0xF4)
+            count = 3;
+        else
+            return false;
+        if (!continues(count))
+            return false;
+        // No overlong form, surrogate or code point beyond U+10FFFF.
+        if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] > 0x9F) || (c == 0xF0 && p[1] < 0x90)
+            || (c == 0xF4 && p[1] > 0x8F))
+            return false;
+        p += count + 1;
+    }
+    return true;
 }
 
 QByteArray EncodeText(const QString &text, int codePage, bool *ok)

@@ -26,6 +26,7 @@
 // - An unknown code page number gives an empty result and *ok false.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QChar>
 #include <QString>
 
@@ -71,6 +72,9 @@ int ByteTextCode(QChar c);
 // Bytes in a code page <-> Unicode.
 QString DecodeBytes(const QByteArray &bytes, int codePage, bool *ok = nullptr);
 QByteArray EncodeText(const QString &text, int codePage, bool *ok = nullptr);
+// Whether `bytes` are well-formed UTF-8 (what DecodeBytes reads as UTF-8 without a replacement),
+// found without decoding them.
+bool IsWellFormedUtf8(QByteArrayView bytes);
 // The byte-order mark of a Unicode code page (empty for the others), for callers that write one.
 QByteArray ByteOrderMark(int codePage);
 

@@ -215,7 +215,6 @@ private:
         runEntries.clear();
         pieceSpans.clear();
         runPieces.clear();
-        runFlat.resize(0);
     }
 
     void closeRun()
@@ -227,8 +226,7 @@ private:
         b.len = pos - starts.back();
         // Copied into the block's own (or its reused) room, never sharing the run's.
         b.pieces.assign(runPieces.begin(), runPieces.end());
-        b.flat.resize(runFlat.size());
-        std::copy(runFlat.cbegin(), runFlat.cend(), b.flat.begin());
+        fillFlat(b);
         // An edge at the run's end stays there when the run changes length.
         for (const Entry &entry : runEntries) {
             Edge &e = edgeOf(entry);
@@ -245,6 +243,30 @@ private:
         pendingBoundary = true;
         tagSinceClose = false;
         runEntries.clear();
+    }
+
+    // The block's units as one string. A block that is one whole text node
+    // shares the node's text: a book of long paragraphs is not copied again.
+    void fillFlat(Block &b) const
+    {
+        if (runPieces.size() == 1) {
+            const Piece &only = runPieces.front();
+            if (only.isText() && only.from == 0 && only.to == only.node->data().size()) {
+                b.flat = only.node->data();
+                return;
+            }
+        }
+        if (b.flat.isDetached())
+            b.flat.resize(b.len);
+        else
+            b.flat = QString(b.len, Qt::Uninitialized);
+        QChar *out = b.flat.data();
+        for (const Piece &p : runPieces) {
+            if (p.isText())
+                out = std::copy_n(p.node->data().constData() + p.from, p.to - p.from, out);
+            else
+                *out++ = p.kind == PieceKind::Object ? ObjectChar : BreakChar;
+        }
     }
 
     DomPoint pointOfPieceStart(const Piece &p) const
@@ -267,7 +289,7 @@ private:
             if (p.kind != PieceKind::Chars)
                 break;
             int blanks = 0;
-            while (p.to - blanks > p.from && p.node->data()[p.to - blanks - 1] == u' '
+            while (p.to - blanks > p.from && p.node->data().at(p.to - blanks - 1) == u' '
                    && (limit < 0 || hidden + blanks < limit))
                 ++blanks;
             hidden += blanks;
@@ -317,25 +339,15 @@ private:
     {
         if (kind == PieceKind::Chars && to <= from)
             return;
-        if (kind == PieceKind::Chars) {
-            runFlat.append(QStringView(n.data()).mid(from, to - from));
-            lastChar = n.data()[to - 1];
-        } else {
-            runFlat.append(BreakChar);
-            lastChar = BreakChar;
-        }
+        lastChar = kind == PieceKind::Chars ? n.data().at(to - 1) : BreakChar;
         pushPiece(n, span, kind, from, to);
     }
 
     void addObject(Node &n, int span, PieceKind kind)
     {
         openRun();
-        if (kind == PieceKind::LineBreak) {
-            runFlat.append(BreakChar);
+        if (kind == PieceKind::LineBreak)
             lastChar = BreakChar;
-        } else {
-            runFlat.append(ObjectChar);
-        }
         pushPiece(n, span, kind, 0, 0);
     }
 
@@ -378,7 +390,6 @@ private:
     // The open run's pieces and units, and the span of each piece.
     std::vector<Block> recycled;
     std::vector<Piece> runPieces;
-    QString runFlat;
     std::vector<int> pieceSpans;
 };
 

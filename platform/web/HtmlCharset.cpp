@@ -95,6 +95,19 @@ const QHash<char16_t, char> &byteTable(const CharsetInfo &info)
     return tables.emplace(info.codePage, std::move(table)).first->second;
 }
 
+// The charset a page without a byte-order mark is read in.
+const CharsetInfo &declaredOrDefault(const QByteArray &bytes)
+{
+    const CharsetInfo *declared = find(declaredCharset(bytes));
+    // A UTF-16 declaration in bytes without a byte-order mark cannot be true
+    // (the declaration itself was readable as ASCII): read such a page as UTF-8.
+    if (declared && (declared->codePage == CodePageUtf16LE || declared->codePage == CodePageUtf16BE))
+        declared = find(QStringLiteral("utf-8"));
+    if (!declared)
+        declared = find(QStringLiteral("windows-1251"));
+    return *declared;
+}
+
 } // namespace
 
 int codePageOf(const QString &charsetName)
@@ -125,10 +138,8 @@ QString declaredCharset(const QByteArray &bytes)
     return QString();
 }
 
-QString decodePage(const QByteArray &bytes, QString *charset, bool *asUtf8)
+QString decodePage(const QByteArray &bytes, QString *charset)
 {
-    if (asUtf8)
-        *asUtf8 = false;
     auto result = [&](const char *name, const QString &text) {
         if (charset)
             *charset = QString::fromLatin1(name);
@@ -140,18 +151,15 @@ QString decodePage(const QByteArray &bytes, QString *charset, bool *asUtf8)
         return result("utf-16", DecodeBytes(bytes, CodePageUtf16LE));
     if (bytes.startsWith("\xFE\xFF"))
         return result("utf-16be", DecodeBytes(bytes, CodePageUtf16BE));
-    const CharsetInfo *declared = find(declaredCharset(bytes));
-    // A UTF-16 declaration in bytes without a byte-order mark cannot be true
-    // (the declaration itself was readable as ASCII): read such a page as UTF-8.
-    if (declared && (declared->codePage == CodePageUtf16LE || declared->codePage == CodePageUtf16BE))
-        declared = find(QStringLiteral("utf-8"));
-    if (!declared)
-        declared = find(QStringLiteral("windows-1251"));
-    bool clean = false;
-    const QString text = decodeWith(*declared, bytes, &clean);
-    if (asUtf8)
-        *asUtf8 = clean && declared->codePage == CodePageUtf8;
-    return result(declared->name, text);
+    const CharsetInfo &declared = declaredOrDefault(bytes);
+    return result(declared.name, decodeWith(declared, bytes));
+}
+
+bool isUtf8Page(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return false;
+    return declaredOrDefault(bytes).codePage == CodePageUtf8 && IsWellFormedUtf8(bytes);
 }
 
 QByteArray encodePage(const QString &text, const QString &charsetName, Reference form)

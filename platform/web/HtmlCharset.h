@@ -16,10 +16,12 @@ QString canonicalName(const QString &charsetName);
 // The charset a <meta> near the start of the page declares, lower case, or "".
 QString declaredCharset(const QByteArray &bytes);
 
-// Decodes a page. `charset` receives the name it was decoded with; `asUtf8`
-// (when given) whether the bytes are the page's UTF-8 just as they stand: no
-// byte-order mark, no broken sequence.
-QString decodePage(const QByteArray &bytes, QString *charset, bool *asUtf8 = nullptr);
+// Decodes a page. `charset` receives the name it was decoded with.
+QString decodePage(const QByteArray &bytes, QString *charset);
+
+// Whether the bytes are the page's UTF-8 just as they stand: no byte-order
+// mark, UTF-8 by its charset, no broken sequence. Such a page need not be decoded.
+bool isUtf8Page(const QByteArray &bytes);
 
 // How a character the charset cannot hold is written: "&#N;" or "&#xH;" (its
 // code point in decimal or hexadecimal).

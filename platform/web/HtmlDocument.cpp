@@ -58,10 +58,15 @@ bool HtmlDocument::loadFile(const QString &filePath)
 
 void HtmlDocument::loadBytes(const QByteArray &bytes, const QString &documentUrl)
 {
+    // A UTF-8 page goes to the parser as its bytes: decoding a long book whole costs as much as parsing it.
+    if (HtmlCharset::isUtf8Page(bytes)) {
+        loadHtml(QString(), documentUrl, bytes);
+        charsetName = QStringLiteral("utf-8");
+        return;
+    }
     QString name;
-    bool asUtf8 = false;
-    QString html = HtmlCharset::decodePage(bytes, &name, &asUtf8);
-    loadHtml(std::move(html), documentUrl, asUtf8 ? bytes : QByteArray());
+    QString html = HtmlCharset::decodePage(bytes, &name);
+    loadHtml(std::move(html), documentUrl, QByteArray());
     charsetName = name;
 }
 
@@ -75,7 +80,8 @@ void HtmlDocument::loadHtml(QString html, const QString &documentUrl, const QByt
     url = documentUrl;
     path.clear();
     // A string page has no bytes; its <meta> still names the charset a save writes in.
-    QString declared = HtmlCharset::canonicalName(HtmlCharset::declaredCharset(html.left(4096).toLatin1()));
+    const QByteArray head = html.isNull() ? utf8.left(4096) : html.left(4096).toLatin1();
+    QString declared = HtmlCharset::canonicalName(HtmlCharset::declaredCharset(head));
     charsetName = declared.isEmpty() ? QStringLiteral("windows-1251") : declared;
     replaceContent(HtmlParser::parseDocument(std::move(html), utf8));
 }

@@ -123,7 +123,7 @@ signals:
 private:
     friend class UnrecordedEdit;
 
-    // loadHtml, with the page's own UTF-8 bytes when the caller holds them (else null).
+    // loadHtml, or from the page's UTF-8 bytes when `html` is null.
     void loadHtml(QString html, const QString &url, const QByteArray &utf8);
     void replaceContent(std::vector<NodePtr> nodes);
     Node *findChildElement(Node *parent, QStringView tag) const;

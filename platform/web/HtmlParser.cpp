@@ -1,6 +1,7 @@
 #include "platform/web/HtmlParser.h"
 
 #include "platform/web/HtmlInputBounds.h"
+#include "platform/web/HtmlLongRuns.h"
 
 #include <gumbo.h>
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <string>
@@ -128,7 +130,7 @@ private:
     char16_t base = 0;
 };
 
-QString tagNameOf(const GumboElement &element)
+QString tagNameOf(const GumboElement &element, const LongRuns &runs)
 {
     if (element.tag != GUMBO_TAG_UNKNOWN && element.tag < GUMBO_TAG_LAST) {
         // One shared string per known tag, so the tree does not hold a copy per element.
@@ -144,7 +146,7 @@ QString tagNameOf(const GumboElement &element)
     gumbo_tag_from_original_text(&piece);
     if (piece.length == 0 || !piece.data)
         return QStringLiteral("UNKNOWN");
-    QString name = QString::fromUtf8(piece.data, qsizetype(piece.length));
+    QString name = runs.decode(piece.data, qsizetype(piece.length));
     if (name.compare(PrivateBaseFont, Qt::CaseInsensitive) == 0)
         return QStringLiteral("BASEFONT");
     return name.toUpper();
@@ -536,6 +538,11 @@ struct GumboParse
 class SharedStrings
 {
 public:
+    explicit SharedStrings(const LongRuns &runs)
+        : runs(runs)
+    {
+    }
+
     QString of(const char *utf8)
     {
         const std::string_view text(utf8);
@@ -552,14 +559,15 @@ public:
 private:
     // At its own size: decoding makes room for a character a byte, twice what
     // text in two-byte letters needs, and the tree keeps it.
-    static QString decoded(std::string_view text)
+    QString decoded(std::string_view text) const
     {
-        QString out = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        QString out = runs.decode(text.data(), qsizetype(text.size()));
         if (out.capacity() > out.size())
             out.squeeze();
         return out;
     }
 
+    const LongRuns &runs;
     static constexpr size_t MaxLength = 64;
     static constexpr size_t MaxKept = 4096;
     struct Hash
@@ -583,8 +591,10 @@ bool isElementNode(const GumboNode &g)
 class TreeConverter
 {
 public:
-    explicit TreeConverter(GumboArena &arena)
+    TreeConverter(GumboArena &arena, const LongRuns &runs)
         : arena(arena)
+        , runs(runs)
+        , strings(runs)
     {
         arena.startRetiring();
     }
@@ -698,7 +708,7 @@ private:
     NodePtr convertElementShell(const GumboElement &element)
     {
         auto node = std::make_shared<Node>(NodeType::Element);
-        node->setTag(tagNameOf(element));
+        node->setTag(tagNameOf(element, runs));
         node->attributes.reserve(element.attributes.length);
         for (unsigned i = 0; i < element.attributes.length; ++i) {
             auto *a = static_cast<const GumboAttribute *>(element.attributes.data[i]);
@@ -719,6 +729,7 @@ private:
     }
 
     GumboArena &arena;
+    const LongRuns &runs;
     SharedStrings strings;
 };
 
@@ -727,22 +738,31 @@ private:
 std::vector<NodePtr> parseDocument(QString html, const QByteArray &pageUtf8)
 {
     ControlMask controls;
-    QString prepared = controls.mask(HtmlInputBounds::bound(renameBaseFont(html)));
-    // Each step gives back the page itself (the same characters) when it changes nothing.
-    const bool unchanged = !pageUtf8.isNull() && prepared.constData() == html.constData();
-    QByteArray utf8 = pageUtf8;
-    if (!unchanged) {
+    LongRuns runs;
+    QByteArray utf8; // the page, which long runs are read back from
+    QByteArray parsed; // what gumbo reads
+    if (html.isNull() && !pageUtf8.isNull()) {
+        // The steps before gumbo read the page with its long runs cut, so a
+        // long book is never decoded whole; the cut page is parsed when they change nothing.
+        utf8 = pageUtf8;
+        const QByteArray shortened = runs.shorten(utf8);
+        const QString page = QString::fromUtf8(shortened);
+        const QString prepared = controls.mask(HtmlInputBounds::bound(renameBaseFont(page)));
+        parsed = prepared.constData() == page.constData() ? shortened : prepared.toUtf8();
+    } else {
+        QString prepared = controls.mask(HtmlInputBounds::bound(renameBaseFont(html)));
+        // gumbo reads the bytes; a page moved in goes before gumbo's tree is built.
+        html = QString();
         utf8 = prepared.toUtf8();
         utf8.squeeze(); // made with room for three bytes a character
+        prepared = QString();
+        parsed = runs.shorten(utf8);
     }
-    // gumbo reads the bytes; a page moved in goes before gumbo's tree is built.
-    html = QString();
-    prepared = QString();
     GumboParse parse;
     GumboOptions options = parse.options();
-    parse.output = gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
+    parse.output = gumbo_parse_with_options(&options, parsed.constData(), size_t(parsed.size()));
     Node holder(NodeType::Document);
-    TreeConverter converter(parse.arena);
+    TreeConverter converter(parse.arena, runs);
     // The document node's own children: comments before <html> and the root.
     const GumboVector &top = parse.output->document->v.document.children;
     for (unsigned i = 0; i < top.length; ++i) {
@@ -768,7 +788,9 @@ std::vector<NodePtr> parseDocument(QString html, const QByteArray &pageUtf8)
 std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTag, FragmentEdges edges)
 {
     ControlMask controls;
-    QByteArray utf8 = controls.mask(HtmlInputBounds::bound(renameBaseFont(html))).toUtf8();
+    const QByteArray utf8 = controls.mask(HtmlInputBounds::bound(renameBaseFont(html))).toUtf8();
+    LongRuns runs;
+    const QByteArray parsed = runs.shorten(utf8);
     GumboParse parse;
     GumboOptions options = parse.options();
     QByteArray lowerContext = contextTag.toLower().toLatin1();
@@ -777,10 +799,10 @@ std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTa
         context = GUMBO_TAG_DIV; // BASEFONT, pseudo tags: ordinary flow content
     options.fragment_context = context;
     options.fragment_namespace = GUMBO_NAMESPACE_HTML;
-    parse.output = gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
+    parse.output = gumbo_parse_with_options(&options, parsed.constData(), size_t(parsed.size()));
     Node holder(NodeType::Element);
     holder.setTag(contextTag);
-    TreeConverter converter(parse.arena);
+    TreeConverter converter(parse.arena, runs);
     converter.convertChildren(*parse.output->root, holder);
     if (!HtmlTags::keepsWhitespace(contextTag))
         normaliseTree(holder.children, edges);

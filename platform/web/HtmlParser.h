@@ -18,10 +18,9 @@
 namespace HtmlParser {
 
 // A whole page: the children of the document node (HTML, with HEAD and BODY implied).
-// `utf8`, when not null, is the same page in UTF-8 (the bytes it was decoded
-// from): the parser reads them as they stand unless a step before it changes
-// the page, so a long book is not encoded a second time. A page moved in is let
-// go as soon as the parser has its bytes.
+// With `html` null, `utf8` is the page in UTF-8 (a UTF-8 file's bytes): the
+// parser reads it from those bytes and never decodes it whole. A page moved in
+// is let go as soon as the parser has its bytes.
 std::vector<NodePtr> parseDocument(QString html, const QByteArray &utf8 = {});
 
 // Whether the place where a fragment goes starts or ends at a block boundary

@@ -272,6 +272,25 @@ TEST(CodePage, InvalidUnicodeInputBecomesReplacementCharacters)
     }
 }
 
+// The check a page is parsed from its bytes on must agree with the decoder
+// byte for byte: each sequence alone, and after a run of ASCII read eight at a time.
+TEST(CodePage, WellFormedUtf8AgreesWithTheDecoder)
+{
+    const QByteArray sequences[] = {
+        "plain", "\xD0\xBF", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xEF\xBF\xBF", "\xED\x9F\xBF",
+        "\xF4\x8F\xBF\xBF", "\xC1\xBF", "\xC0\xAF", "\xE0\x9F\xBF", "\xF0\x8F\xBF\xBF", "\xED\xA0\x80",
+        "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xFF", "\x80", "\xD0", "\xE2\x82", "\xF0\x9F\x98", "\xD0" "a",
+        QByteArray("a\0b", 3),
+    };
+    for (const QByteArray &sequence : sequences) {
+        for (const QByteArray &text : {sequence, QByteArray(13, 'x') + sequence + "tail", "ab" + sequence}) {
+            bool ok = false;
+            DecodeBytes(text, CodePageUtf8, &ok);
+            EXPECT_EQ(IsWellFormedUtf8(text), ok) << text.toHex().toStdString();
+        }
+    }
+}
+
 TEST(CodePage, UnknownCodePageIsReported)
 {
     bool ok = true;

@@ -337,3 +337,61 @@ TEST(Parser, BlanksBesideBlocksInEveryContext)
 }
 
 } // namespace
+
+namespace {
+
+// Runs long enough to pass the parser as marks, in every place a page can hold
+// them: text beside references, names and values the parser compares, raw and
+// escapable text, foreign content, moved table text, keywords and the end of input.
+TEST(Parser, LongRunsOfLettersComeThroughAsTheyStand)
+{
+    const QString runs[][2] = {
+        {"{R}", QString("abc0").repeated(400)},
+        {"{S}", QString("xyz9").repeated(400)},
+        {"{C}", QString::fromUtf8("\u0436\u044F1\u00E9").repeated(400)},
+    };
+    const auto withRuns = [&](QString text) {
+        for (const auto &run : runs)
+            text.replace(run[0], run[1]);
+        return text;
+    };
+    const auto withMarks = [&](std::string shape) {
+        QString text = QString::fromStdString(shape);
+        for (const auto &run : runs) {
+            text.replace(run[1], run[0]);
+            text.replace(run[1].toUpper(), run[0].toLower());
+        }
+        return text.toStdString();
+    };
+    const struct
+    {
+        const char *html;
+        const char *shape;
+    } pages[] = {
+        {"<body><p>&nbsp;{R}</p><p>{R}{C}</p>{R}<b>{S}</b></body>",
+         "HTML(HEAD,BODY(P(\"\u00A0{R}\"),P(\"{R}{C}\"),\"{R}\",B(\"{S}\")))"},
+        {"<body><p title=\"{R}\" {R}=1 {R}=2 {S}='{C}'>x</p></body>",
+         "HTML(HEAD,BODY(P[title={R}][{R}=1][{S}={C}](\"x\")))"},
+        {"<body><x{R}>a</x{R}><x{R}>b</x{S}>c</body>", "HTML(HEAD,BODY(X{r}(\"a\"),X{r}(\"b\"),\"c\"))"},
+        {"<body><!--{R}--><textarea>{R}</textarea><title>{S}</t{R}></title>{C}</body>",
+         "HTML(HEAD,BODY(<!--{R}-->,TEXTAREA(\"{R}\"),TITLE(\"{S}</t{R}>\"),\"{C}\"))"},
+        {"<body><table><tr><td>a</td>{R}</tr></table></body>",
+         "HTML(HEAD,BODY(\"{R}\",TABLE(TBODY(TR(TD(\"a\"))))))"},
+        {"<body>&amp{R} &#x{R} &AMP{S}<a href=\"?x&amp{R}\">l</a></body>",
+         "HTML(HEAD,BODY(\"&{R} \uFFFD &{S}\",A[href=?x&amp{R}](\"l\")))"},
+        {"<!DOCTYPE html public{R}><body><p>{R}<table><tr><td>x</td></tr></table></body>",
+         "HTML(HEAD,BODY(P(\"{R}\",TABLE(TBODY(TR(TD(\"x\")))))))"},
+        {"<body><basefont size=3><p>\x01{R}</p></body>", "HTML(HEAD,BODY(BASEFONT[size=3](P(\"\\x01{R}\"))))"},
+        {"<body><svg><![CDATA[{R}]]></svg><script>{S}</script><style>{C}</style><div>{R}",
+         "HTML(HEAD,BODY(SVG(\"{R}\"),SCRIPT(\"{S}\"),STYLE(\"{C}\"),DIV(\"{R}\")))"},
+    };
+    for (const auto &page : pages) {
+        const QString html = withRuns(QString::fromUtf8(page.html));
+        EXPECT_EQ(withMarks(shapeOf(HtmlParser::parseDocument(html))), page.shape) << page.html;
+        EXPECT_EQ(withMarks(shapeOf(HtmlParser::parseDocument(QString(), html.toUtf8()))), page.shape) << page.html;
+    }
+    const QString fragment = withRuns("{R}<b>{S}</b><i {C}>{R}</i>");
+    EXPECT_EQ(withMarks(shapeOf(HtmlParser::parseFragment(fragment, "DIV"))), "\"{R}\",B(\"{S}\"),I[{C}](\"{R}\")");
+}
+
+} // namespace
