@@ -12,7 +12,7 @@
 // the first screen 235 MB before, 216-221 MB after the tree's nodes shrank
 // (176 -> 144 bytes), short texts were shared and a large page's parser
 // chunks went back to the system; the whole book laid out 459 MB before,
-// 408-416 MB after (the caret map and the runs keep no spare room, a run's
+// 404-416 MB after (the caret map and the runs keep no spare room, a run's
 // order lives on its box). The first screen's peak is gumbo's whole tree
 // (about 185 MB) beside the page: parsing the body in pieces would be needed
 // to go lower. Times did not change beyond the machine's noise.
