@@ -7,6 +7,15 @@
 // with memory a small multiple of the file:
 // the parser turns away nesting beyond 256 levels and elements with more than
 // 1,000 attributes before they cost more.
+//
+// Sections50000 (2.4 MB; its view page 13.5 MB, 600,000 nodes) on this machine:
+// the first screen 235 MB before, 216-221 MB after the tree's nodes shrank
+// (176 -> 144 bytes), short texts were shared and a large page's parser
+// chunks went back to the system; the whole book laid out 459 MB before,
+// 404-416 MB after (the caret map and the runs keep no spare room, a run's
+// order lives on its box). The first screen's peak is gumbo's whole tree
+// (about 185 MB) beside the page: parsing the body in pieces would be needed
+// to go lower. Times did not change beyond the machine's noise.
 
 #include "bench/common/BenchSupport.h"
 #include "platform/files/ProgramFolder.h"

@@ -2,6 +2,7 @@
 
 #include "platform/web/DomMutation.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/SpareRoom.h"
 
 #include <algorithm>
 
@@ -17,13 +18,13 @@ bool isPre(const Node &e)
 
 bool isBlockElement(const Node &n)
 {
-    return n.isElement() && HtmlTags::isBlock(n.tag);
+    return n.isElement() && HtmlTags::isBlock(n.tag());
 }
 
 // An element whose content the walk does not read.
 bool isOpaque(const Node &e)
 {
-    return HtmlTags::isUnrendered(e.tag) || HtmlTags::isReplaced(e.tag) || e.is(u"BR");
+    return HtmlTags::isUnrendered(e.tag()) || HtmlTags::isReplaced(e.tag()) || e.is(u"BR");
 }
 
 } // namespace
@@ -67,15 +68,15 @@ public:
             note(si, Start);
             if (n.isText()) {
                 appendText(n, si, top.pre > 0);
-            } else if (!n.isElement() || HtmlTags::isUnrendered(n.tag)) {
+            } else if (!n.isElement() || HtmlTags::isUnrendered(n.tag())) {
             } else if (n.is(u"BR")) {
                 if (top.pre == 0)
                     hideTrailingBlanks(1);
                 addObject(n, si, PieceKind::LineBreak);
-            } else if (HtmlTags::isReplaced(n.tag)) {
+            } else if (HtmlTags::isReplaced(n.tag())) {
                 addObject(n, si, PieceKind::Object);
             } else {
-                bool block = HtmlTags::isBlock(n.tag);
+                bool block = HtmlTags::isBlock(n.tag());
                 if (block) {
                     if (local) {
                         metBlock = true;
@@ -250,8 +251,8 @@ private:
     {
         if (runPieces.size() == 1) {
             const Piece &only = runPieces.front();
-            if (only.isText() && only.from == 0 && only.to == only.node->data.size()) {
-                b.flat = only.node->data;
+            if (only.isText() && only.from == 0 && only.to == only.node->data().size()) {
+                b.flat = only.node->data();
                 return;
             }
         }
@@ -262,7 +263,7 @@ private:
         QChar *out = b.flat.data();
         for (const Piece &p : runPieces) {
             if (p.isText())
-                out = std::copy_n(p.node->data.constData() + p.from, p.to - p.from, out);
+                out = std::copy_n(p.node->data().constData() + p.from, p.to - p.from, out);
             else
                 *out++ = p.kind == PieceKind::Object ? ObjectChar : BreakChar;
         }
@@ -288,7 +289,7 @@ private:
             if (p.kind != PieceKind::Chars)
                 break;
             int blanks = 0;
-            while (p.to - blanks > p.from && p.node->data.at(p.to - blanks - 1) == u' '
+            while (p.to - blanks > p.from && p.node->data().at(p.to - blanks - 1) == u' '
                    && (limit < 0 || hidden + blanks < limit))
                 ++blanks;
             hidden += blanks;
@@ -338,7 +339,7 @@ private:
     {
         if (kind == PieceKind::Chars && to <= from)
             return;
-        lastChar = kind == PieceKind::Chars ? n.data.at(to - 1) : BreakChar;
+        lastChar = kind == PieceKind::Chars ? n.data().at(to - 1) : BreakChar;
         pushPiece(n, span, kind, from, to);
     }
 
@@ -352,7 +353,7 @@ private:
 
     void appendText(Node &n, int span, bool pre)
     {
-        const QString &data = n.data;
+        const QString &data = n.data();
         if (data.isEmpty())
             return;
         openRun();
@@ -416,6 +417,12 @@ void CaretUnits::ensureBuilt()
     int rootSpan = builder.rootSpan(*root);
     builder.walkChildren(*root, 0, root->children.size(), isPre(*root) ? 1 : 0);
     builder.finish(rootSpan);
+    // Tens of MB for a page of a million nodes; a rebuild reserves what this
+    // build held, so it has no spare.
+    dropSpareRoom(builder.blocks);
+    dropSpareRoom(builder.spans);
+    dropSpareRoom(builder.spanNodes);
+    dropSpareRoom(builder.starts);
     starts.assign(std::move(builder.starts));
     blocks = std::move(builder.blocks);
     spans = std::move(builder.spans);
@@ -612,7 +619,7 @@ int CaretUnits::positionOf(const DomPoint &point)
                 return p.isText() ? pos + point.offset - p.from : pos;
             result = pos + p.units();
         }
-        return point.offset >= int(n->data.size()) ? at(s.end) : result;
+        return point.offset >= int(n->data().size()) ? at(s.end) : result;
     }
     if (point.offset < int(n->children.size())) {
         const Node *child = n->children[size_t(std::max(0, point.offset))].get();
@@ -750,7 +757,7 @@ QString CaretUnits::text(int from, int to)
             case PieceKind::Chars: {
                 int a = std::max(lo, p.offset) - p.offset + p.from;
                 int z = std::min(hi, p.offset + p.units()) - p.offset + p.from;
-                out.append(QStringView(p.node->data).mid(a, z - a));
+                out.append(QStringView(p.node->data()).mid(a, z - a));
                 break;
             }
             case PieceKind::PreBreak:

@@ -67,7 +67,7 @@ void DocumentEditing::adjust(DomPoint &p, const MutationRecord &r, const TextCha
                 p.offset += change.added - change.removed;
             else if (p.offset > change.prefix)
                 p.offset = change.prefix;
-            p.offset = std::clamp(p.offset, 0, int(p.node->data.size()));
+            p.offset = std::clamp(p.offset, 0, int(p.node->data().size()));
         }
         break;
     case MutationRecord::Kind::DocumentLoaded:
@@ -83,7 +83,7 @@ void DocumentEditing::mutated(const MutationRecord &r)
     caretUnits.changed(r);
     TextChange change;
     if (r.kind == MutationRecord::Kind::CharacterData)
-        change = textChangeOf(r.oldValue, r.target->data);
+        change = textChangeOf(r.oldValue, r.target->data());
     std::erase_if(ranges, [](const std::weak_ptr<RangeData> &r) { return r.expired(); });
     for (const auto &weak : ranges) {
         auto range = weak.lock();

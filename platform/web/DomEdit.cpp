@@ -95,13 +95,14 @@ bool removeAttribute(Node &element, const QString &name)
 
 void setCharacterData(Node &node, const QString &data)
 {
-    if (node.data == data)
+    // An element has no text of its own; its one string is its name.
+    if (node.isElement() || node.data() == data)
         return;
     MutationRecord record;
     record.kind = MutationRecord::Kind::CharacterData;
-    record.oldValue = node.data;
+    record.oldValue = node.data();
     record.hadOldValue = true;
-    node.data = data;
+    node.setData(data);
     report(node, record);
 }
 

@@ -24,21 +24,21 @@ Node::~Node()
 NodePtr Node::createElement(const QString &tagName)
 {
     auto node = std::make_shared<Node>(NodeType::Element);
-    node->tag = tagName.toUpper();
+    node->setTag(tagName.toUpper());
     return node;
 }
 
 NodePtr Node::createText(const QString &text)
 {
     auto node = std::make_shared<Node>(NodeType::Text);
-    node->data = text;
+    node->setData(text);
     return node;
 }
 
 NodePtr Node::createComment(const QString &text)
 {
     auto node = std::make_shared<Node>(NodeType::Comment);
-    node->data = text;
+    node->setData(text);
     return node;
 }
 
@@ -116,8 +116,7 @@ HtmlDocument *Node::ownerDocument()
 NodePtr Node::clone() const
 {
     auto copy = std::make_shared<Node>(type);
-    copy->tag = tag;
-    copy->data = data;
+    copy->nameOrText = nameOrText;
     copy->attributes = attributes;
     copy->children.reserve(children.size());
     for (const auto &child : children) {

@@ -23,14 +23,6 @@ struct Attribute
     bool bare = false; // written without "=value" (<INPUT CHECKED>)
 };
 
-// Per-element data a layout engine keeps with the element (boxes, line
-// fragments). The tree owns it and drops it with the element.
-class NodeLayoutData
-{
-public:
-    virtual ~NodeLayoutData() = default;
-};
-
 class Node : public std::enable_shared_from_this<Node>
 {
 public:
@@ -48,7 +40,16 @@ public:
 
     bool isElement() const { return type == NodeType::Element; }
     bool isText() const { return type == NodeType::Text; }
-    bool is(QStringView upperTag) const { return type == NodeType::Element && tag == upperTag; }
+    bool is(QStringView upperTag) const { return type == NodeType::Element && nameOrText == upperTag; }
+
+    // An element's name in upper case ("DIV", "BASEFONT", "PAGEMOOR"); "" for other nodes.
+    const QString &tag() const { return type == NodeType::Element ? nameOrText : NoText; }
+    void setTag(QString upperName) { nameOrText = std::move(upperName); }
+    // A text or comment node's content; "" for other nodes.
+    const QString &data() const { return type == NodeType::Element ? NoText : nameOrText; }
+    void setData(QString text) { nameOrText = std::move(text); }
+    // The content of a text or comment node, to change in place.
+    QString &dataRef() { return nameOrText; }
 
     // Attributes, looked up case-insensitively (names are stored lower case).
     const Attribute *attribute(QStringView name) const;
@@ -73,12 +74,14 @@ public:
     std::vector<NodePtr> children;
     Node *parent = nullptr;
 
-    QString tag; // elements: upper case ("DIV", "BASEFONT", "PAGEMOOR")
-    QString data; // text and comment content
     std::vector<Attribute> attributes;
     HtmlDocument *document = nullptr; // set on the document node only
 
-    std::unique_ptr<NodeLayoutData> layout;
+private:
+    // A node is an element or holds text, never both: one string serves as either,
+    // which a page of a million nodes feels.
+    QString nameOrText;
+    static inline const QString NoText;
 };
 
 // Tag classes the parser, the serialiser and the text walk share.

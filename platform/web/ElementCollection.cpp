@@ -35,7 +35,7 @@ bool matches(const Node &e, ElementCollection::Filter filter, const QString &key
     case F::Children:
         return true;
     case F::Tag:
-        return e.tag.compare(key, Qt::CaseInsensitive) == 0;
+        return e.tag().compare(key, Qt::CaseInsensitive) == 0;
     case F::IdOrName: {
         const Attribute *id = e.attribute(u"id");
         if (id && id->value == key)
@@ -44,13 +44,13 @@ bool matches(const Node &e, ElementCollection::Filter filter, const QString &key
         return name && name->value == key;
     }
     case F::Anchors:
-        return e.tag == u"A" && (e.attribute(u"name") || e.attribute(u"id"));
+        return e.tag() == u"A" && (e.attribute(u"name") || e.attribute(u"id"));
     case F::Links:
-        return (e.tag == u"A" || e.tag == u"AREA") && e.attribute(u"href");
+        return (e.tag() == u"A" || e.tag() == u"AREA") && e.attribute(u"href");
     case F::Rows:
-        return e.tag == u"TR";
+        return e.tag() == u"TR";
     case F::Cells:
-        return e.tag == u"TD" || e.tag == u"TH";
+        return e.tag() == u"TD" || e.tag() == u"TH";
     }
     return false;
 }

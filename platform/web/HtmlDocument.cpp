@@ -229,8 +229,8 @@ quint16 summaryKey(const QString &value)
 
 HtmlDocument::ElementSummary HtmlDocument::summaryOf(const Node &element) const
 {
-    auto hit = tagNumbers.constFind(element.tag);
-    quint32 tag = hit != tagNumbers.constEnd() ? *hit : *tagNumbers.insert(element.tag, quint32(tagNumbers.size()) + 1);
+    auto hit = tagNumbers.constFind(element.tag());
+    quint32 tag = hit != tagNumbers.constEnd() ? *hit : *tagNumbers.insert(element.tag(), quint32(tagNumbers.size()) + 1);
     ElementSummary summary;
     // The first of two attributes of one name is the one a look-up finds.
     for (const Attribute &a : element.attributes) {

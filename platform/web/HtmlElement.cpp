@@ -51,7 +51,7 @@ QString resolveUrl(const QString &value, const QString &base)
 
 bool isBoundary(const Node *n)
 {
-    return n && n->isElement() && HtmlParser::isWhitespaceBoundary(n->tag);
+    return n && n->isElement() && HtmlParser::isWhitespaceBoundary(n->tag());
 }
 
 // The element sibling next to position `index` of `parent`'s children in
@@ -110,7 +110,7 @@ HtmlDocument *HtmlElement::document() const
 
 QString HtmlElement::tagName() const
 {
-    return n ? n->tag : QString();
+    return n ? n->tag() : QString();
 }
 
 QString HtmlElement::id() const
@@ -208,10 +208,10 @@ QString HtmlElement::innerHTML() const
 
 bool HtmlElement::setInnerHTML(const QString &html)
 {
-    if (!n || HtmlTags::isVoid(n->tag))
+    if (!n || HtmlTags::isVoid(n->tag()))
         return false;
     bool block = isBoundary(n.get());
-    auto nodes = HtmlParser::parseFragment(html, n->tag, {block, block});
+    auto nodes = HtmlParser::parseFragment(html, n->tag(), {block, block});
     return DomEdit::replaceChildren(*n, 0, int(n->children.size()), std::move(nodes));
 }
 
@@ -231,7 +231,7 @@ bool HtmlElement::setOuterHTML(const QString &html)
         const Node *after = neighbour(*parent, index + 1, +1);
         return after ? isBoundary(after) : isBoundary(parent);
     }();
-    auto nodes = HtmlParser::parseFragment(html, parent->tag, edges);
+    auto nodes = HtmlParser::parseFragment(html, parent->tag(), edges);
     return DomEdit::replaceChildren(*parent, index, 1, std::move(nodes));
 }
 
@@ -250,7 +250,7 @@ bool HtmlElement::setInnerText(const QString &text)
         return false;
     if (isFormField(*n))
         return setValue(text);
-    if (HtmlTags::isVoid(n->tag))
+    if (HtmlTags::isVoid(n->tag()))
         return false;
     return DomEdit::replaceChildren(*n, 0, int(n->children.size()), RenderedText::nodesForText(text));
 }
@@ -287,9 +287,9 @@ bool HtmlElement::insertAdjacentHTML(const QString &where, const QString &html)
         target = n.get();
         index = int(n->children.size());
     }
-    if (!target || HtmlTags::isVoid(target->tag))
+    if (!target || HtmlTags::isVoid(target->tag()))
         return false;
-    auto nodes = HtmlParser::parseFragment(html, target->tag, HtmlParser::edgesAt(*target, index));
+    auto nodes = HtmlParser::parseFragment(html, target->tag(), HtmlParser::edgesAt(*target, index));
     return DomEdit::replaceChildren(*target, index, 0, std::move(nodes));
 }
 
@@ -301,7 +301,7 @@ QString HtmlElement::value() const
         QString text;
         for (const auto &c : n->children) {
             if (c->isText())
-                text += c->data;
+                text += c->data();
         }
         return text;
     }

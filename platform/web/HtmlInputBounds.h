@@ -20,12 +20,14 @@ inline constexpr int MaxAttributes = 256;
 inline constexpr int MaxOpenFormatting = 8;
 
 // Memory, per node: gumbo's tree costs about 150 bytes a node and 140 more
-// an attribute with its strings; the tree made from it 176 bytes a node (with
+// an attribute with its strings; the tree made from it 144 bytes a node (with
 // its shared count and the allocator's word) plus its share of its parent's
-// child list, 56 an attribute and two bytes a character of text. gumbo's nodes
-// are let go as they are converted, so a parse peaks at the larger tree plus
-// the page, not at both trees: about 13 times the bytes of a page of short
-// lines in small elements (the editor's view of a book's source), less for prose.
+// child list, 56 an attribute and two bytes a character of text, where short
+// texts met again in the page (tag texts, up to 64 bytes) share one string.
+// gumbo's nodes are let go as they are converted, so a parse peaks at the
+// larger tree (gumbo's) plus the page, not at both trees: about 15 times the
+// bytes of a page of short lines in small elements (the editor's view of a
+// book's source), less for prose; the finished tree is about 10 times such a page.
 
 // The page with start tags beyond the bounds (and their end tags) left out,
 // their content kept; `html` itself when nothing exceeds a bound.

@@ -123,8 +123,13 @@ public:
         while (!pending.empty()) {
             Node *n = pending.back();
             pending.pop_back();
-            unmask(n->tag);
-            unmask(n->data);
+            if (n->isElement()) {
+                QString tag = n->tag();
+                unmask(tag);
+                n->setTag(std::move(tag));
+            } else {
+                unmask(n->dataRef());
+            }
             for (Attribute &a : n->attributes) {
                 unmask(a.name);
                 unmask(a.value);
@@ -177,7 +182,7 @@ bool isWhitespaceBoundary(QStringView tag)
 
 FragmentEdges edgesAt(const Node &parent, int index)
 {
-    auto boundary = [](const Node *n) { return n->isElement() && isWhitespaceBoundary(n->tag); };
+    auto boundary = [](const Node *n) { return n->isElement() && isWhitespaceBoundary(n->tag()); };
     auto neighbour = [&](int i, int step) -> const Node * {
         for (; i >= 0 && i < int(parent.children.size()); i += step) {
             if (parent.children[size_t(i)]->type != NodeType::Comment)
@@ -245,7 +250,7 @@ bool isBlockAtEdge(const Node &n, bool lastEdge)
 {
     const Node *e = &n;
     while (e && e->isElement()) {
-        if (isBoundaryTag(e->tag))
+        if (isBoundaryTag(e->tag()))
             return true;
         const Node *edge = nullptr;
         for (size_t k = 0; k < e->children.size(); ++k) {
@@ -281,17 +286,18 @@ void normaliseList(std::vector<NodePtr> &list, FragmentEdges edges)
         Node &n = *list[i];
         if (!n.isText())
             continue;
-        if (needsCollapse(n.data))
-            n.data = collapse(n.data);
-        if (n.data.isEmpty())
+        QString &text = n.dataRef();
+        if (needsCollapse(text))
+            text = collapse(text);
+        if (text.isEmpty())
             continue;
         bool before = touchesBoundary(list, i, -1, edges.startIsBoundary);
         bool after = touchesBoundary(list, i, +1, edges.endIsBoundary);
-        if (before && n.data.startsWith(u' '))
-            n.data.remove(0, 1);
-        if (after && n.data.endsWith(u' '))
-            n.data.chop(1);
-        if (n.data.isEmpty()) {
+        if (before && text.startsWith(u' '))
+            text.remove(0, 1);
+        if (after && text.endsWith(u' '))
+            text.chop(1);
+        if (text.isEmpty()) {
             list[i].reset();
             anyRemoved = true;
         }
@@ -312,10 +318,10 @@ void normaliseTree(std::vector<NodePtr> &top, FragmentEdges edges)
     while (!pending.empty()) {
         Node *e = pending.back();
         pending.pop_back();
-        if (HtmlTags::keepsWhitespace(e->tag))
+        if (HtmlTags::keepsWhitespace(e->tag()))
             continue;
         auto removedFrom = e->children.size();
-        bool block = isBoundaryTag(e->tag);
+        bool block = isBoundaryTag(e->tag());
         normaliseList(e->children, {block, block});
         if (removedFrom != e->children.size()) {
             for (auto &c : e->children)
@@ -337,6 +343,7 @@ class ChunkPool
 {
 public:
     static constexpr size_t ChunkSize = size_t(1) << 20;
+    static constexpr size_t MaxKept = 16;
 
     static ChunkPool &instance()
     {
@@ -373,7 +380,6 @@ public:
     }
 
 private:
-    static constexpr size_t MaxKept = 16;
     std::mutex mutex;
     std::vector<char *> kept;
 };
@@ -398,7 +404,7 @@ public:
     {
         for (char *chunk : chunks) {
             if (chunk)
-                ChunkPool::instance().give(chunk);
+                letGo(chunk);
         }
         for (char *block : large)
             std::free(block);
@@ -497,9 +503,20 @@ private:
     void releaseIfEmpty(uint32_t index)
     {
         if (live[index] == 0 && chunks[index]) {
-            ChunkPool::instance().give(chunks[index]);
+            letGo(chunks[index]);
             chunks[index] = nullptr;
         }
+    }
+
+    // A large page's chunks go back to the system: the few the pool could keep
+    // would spare its next parse little, and held there they stay out of reach
+    // of the tree being converted and of the layout after it.
+    void letGo(char *chunk) const
+    {
+        if (chunks.size() > ChunkPool::MaxKept)
+            std::free(chunk);
+        else
+            ChunkPool::instance().give(chunk);
     }
 
     std::vector<char *> chunks; // null once given back
@@ -527,9 +544,10 @@ struct GumboParse
     }
 };
 
-// The attribute names and short values of one parse, one string for each:
-// a page's many elements repeat a few of them ("class", "t", one indentation
-// style a level), and a string per element costs more than the element.
+// The attribute names, short values and short texts of one parse, one string
+// for each: a page's many elements repeat a few of them ("class", "t", one
+// indentation style a level, the tag texts of a source view), and a string per
+// node costs more than the node.
 class SharedStrings
 {
 public:
@@ -542,16 +560,26 @@ public:
     {
         const std::string_view text(utf8);
         if (text.size() > MaxLength)
-            return runs.decode(text.data(), qsizetype(text.size()));
+            return decoded(text);
         if (const auto it = made.find(text); it != made.end())
             return it->second;
-        QString shared = runs.decode(text.data(), qsizetype(text.size()));
+        QString shared = decoded(text);
         if (made.size() < MaxKept)
             made.emplace(text, shared);
         return shared;
     }
 
 private:
+    // At its own size: decoding makes room for a character a byte, twice what
+    // text in two-byte letters needs, and the tree keeps it.
+    QString decoded(std::string_view text) const
+    {
+        QString out = runs.decode(text.data(), qsizetype(text.size()));
+        if (out.capacity() > out.size())
+            out.squeeze();
+        return out;
+    }
+
     const LongRuns &runs;
     static constexpr size_t MaxLength = 64;
     static constexpr size_t MaxKept = 4096;
@@ -620,7 +648,7 @@ public:
             bool normalised; // white space in its subtree is normalised
         };
         std::vector<Frame> stack;
-        const bool normalised = !HtmlTags::keepsWhitespace(into.tag);
+        const bool normalised = !HtmlTags::keepsWhitespace(into.tag());
         stack.push_back({&from, 0, &into, false, normalised});
         while (!stack.empty()) {
             Frame &top = stack.back();
@@ -648,9 +676,9 @@ public:
             Node *raw = node.get();
             parent->children.push_back(std::move(node));
             if (isElementNode(*g)) {
-                const bool inner = top.normalised && !HtmlTags::keepsWhitespace(raw->tag);
+                const bool inner = top.normalised && !HtmlTags::keepsWhitespace(raw->tag());
                 raw->children.reserve(g->v.element.children.length);
-                stack.push_back({g, 0, raw, inner && isBoundaryTag(raw->tag), inner});
+                stack.push_back({g, 0, raw, inner && isBoundaryTag(raw->tag()), inner});
             }
         }
     }
@@ -664,15 +692,7 @@ public:
     }
 
 private:
-    // The text decoded at its own size: decoding makes room for a character
-    // a byte, twice what text in two-byte letters needs, and the tree keeps it.
-    QString textOf(const GumboNode &g) const
-    {
-        QString text = runs.decode(g.v.text.text, qsizetype(std::strlen(g.v.text.text)));
-        if (text.capacity() > text.size())
-            text.squeeze();
-        return text;
-    }
+    QString textOf(const GumboNode &g) { return strings.of(g.v.text.text); }
 
     // White space right after a block, in a block whose white space is
     // normalised: the normalisation would drop it whatever follows, so it is
@@ -701,7 +721,7 @@ private:
     NodePtr convertElementShell(const GumboElement &element)
     {
         auto node = std::make_shared<Node>(NodeType::Element);
-        node->tag = tagNameOf(element, runs);
+        node->setTag(tagNameOf(element, runs));
         node->attributes.reserve(element.attributes.length);
         for (unsigned i = 0; i < element.attributes.length; ++i) {
             auto *a = static_cast<const GumboAttribute *>(element.attributes.data[i]);
@@ -710,7 +730,7 @@ private:
             attr.value = strings.of(a->value);
             // gumbo reports a bare attribute's name as its original value.
             attr.bare = a->original_value.length == 0 || a->original_value.data == a->original_name.data;
-            if (isEnumeratedAttribute(node->tag, attr.name))
+            if (isEnumeratedAttribute(node->tag(), attr.name))
                 attr.value = attr.value.toLower();
             node->attributes.push_back(std::move(attr));
             arena.retire(a->name);
@@ -794,7 +814,7 @@ std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTa
     options.fragment_namespace = GUMBO_NAMESPACE_HTML;
     parse.output = gumbo_parse_with_options(&options, parsed.constData(), size_t(parsed.size()));
     Node holder(NodeType::Element);
-    holder.tag = contextTag;
+    holder.setTag(contextTag);
     TreeConverter converter(parse.arena, runs);
     converter.convertChildren(*parse.output->root, holder);
     if (!HtmlTags::keepsWhitespace(contextTag))

@@ -57,13 +57,13 @@ public:
         switch (node.type) {
         case NodeType::Text:
             if (raw)
-                out.append(node.data);
+                out.append(node.data());
             else
-                appendEscapedText(out, node.data);
+                appendEscapedText(out, node.data());
             break;
         case NodeType::Comment:
             out.append(u"<!--");
-            out.append(node.data);
+            out.append(node.data());
             out.append(u"-->");
             break;
         case NodeType::Element:
@@ -77,7 +77,7 @@ public:
 
     void writeChildren(const Node &parent)
     {
-        bool raw = parent.isElement() && HtmlTags::isRawText(parent.tag);
+        bool raw = parent.isElement() && HtmlTags::isRawText(parent.tag());
         for (const auto &child : parent.children)
             writeNode(*child, raw);
     }
@@ -94,9 +94,9 @@ private:
         };
         std::vector<Frame> stack;
         writeStartTag(root);
-        if (HtmlTags::isVoid(root.tag))
+        if (HtmlTags::isVoid(root.tag()))
             return;
-        stack.push_back({&root, 0, HtmlTags::isRawText(root.tag)});
+        stack.push_back({&root, 0, HtmlTags::isRawText(root.tag())});
         while (!stack.empty()) {
             Frame &top = stack.back();
             if (top.next >= top.node->children.size()) {
@@ -110,17 +110,17 @@ private:
                 continue;
             }
             writeStartTag(child);
-            if (!HtmlTags::isVoid(child.tag))
-                stack.push_back({&child, 0, HtmlTags::isRawText(child.tag)});
+            if (!HtmlTags::isVoid(child.tag()))
+                stack.push_back({&child, 0, HtmlTags::isRawText(child.tag())});
         }
     }
 
     void writeStartTag(const Node &e)
     {
-        if (HtmlTags::isBlock(e.tag) && out.size() > start)
+        if (HtmlTags::isBlock(e.tag()) && out.size() > start)
             out.append(u"\r\n");
         out.append(u'<');
-        out.append(e.tag);
+        out.append(e.tag());
         for (const Attribute &a : e.attributes) {
             out.append(u' ');
             out.append(attributeText(a));
@@ -131,7 +131,7 @@ private:
     void writeEndTag(const Node &e)
     {
         out.append(u"</");
-        out.append(e.tag);
+        out.append(e.tag());
         out.append(u'>');
     }
 

@@ -37,9 +37,9 @@ Node *childOn(Node *ancestor, Node *node)
 
 NodePtr shallowClone(const Node &n)
 {
-    auto copy = std::make_shared<Node>(n.type);
-    copy->tag = n.tag;
-    copy->data = n.data;
+    auto copy = n.isElement() ? Node::createElement(n.tag()) : std::make_shared<Node>(n.type);
+    if (!n.isElement())
+        copy->setData(n.data());
     copy->attributes = n.attributes;
     return copy;
 }
@@ -52,7 +52,7 @@ bool isTablePart(const Node *n)
 
 bool isBlockElement(const Node *n)
 {
-    return n->isElement() && HtmlTags::isBlock(n->tag);
+    return n->isElement() && HtmlTags::isBlock(n->tag());
 }
 
 // Inline elements that only carry formatting (RemoveFormat removes them).
@@ -64,13 +64,13 @@ bool isFormatting(const Node &n)
         return false;
     if (n.is(u"SPAN"))
         return n.attributeValue(u"id").isEmpty();
-    return std::any_of(std::begin(tags), std::end(tags), [&](const char16_t *t) { return n.tag == QStringView(t); });
+    return std::any_of(std::begin(tags), std::end(tags), [&](const char16_t *t) { return n.tag() == QStringView(t); });
 }
 
 bool isEmptyContent(const Node &n)
 {
     return std::all_of(n.children.begin(), n.children.end(), [](const NodePtr &c) {
-        return c->type == NodeType::Comment || (c->isText() && c->data.isEmpty());
+        return c->type == NodeType::Comment || (c->isText() && c->data().isEmpty());
     });
 }
 
@@ -94,10 +94,10 @@ std::vector<NodePtr> cloneBetween(const Node &parent, const DomPoint *s, const D
     std::vector<NodePtr> out;
     if (!parent.isElement() && parent.type != NodeType::Document) {
         int a = s ? s->offset : 0;
-        int z = e ? e->offset : int(parent.data.size());
+        int z = e ? e->offset : int(parent.data().size());
         if (z > a) {
             NodePtr piece = shallowClone(parent);
-            piece->data = parent.data.mid(a, z - a);
+            piece->setData(parent.data().mid(a, z - a));
             out.push_back(piece);
         }
         return out;
@@ -202,11 +202,11 @@ DomPoint raise(DomPoint p, const std::function<bool(const Node &)> &split, DomPo
         int index = n->indexInParent();
         if (p.offset <= 0) {
             p = {parent->shared_from_this(), index};
-        } else if (p.offset >= int(n->data.size())) {
+        } else if (p.offset >= int(n->data().size())) {
             p = {parent->shared_from_this(), index + 1};
         } else {
-            NodePtr tail = Node::createText(n->data.mid(p.offset));
-            DomEdit::setCharacterData(*n, n->data.left(p.offset));
+            NodePtr tail = Node::createText(n->data().mid(p.offset));
+            DomEdit::setCharacterData(*n, n->data().left(p.offset));
             DomEdit::replaceChildren(*parent, index + 1, 0, {tail});
             inserted(parent, index + 1);
             p = {parent->shared_from_this(), index + 1};
@@ -243,14 +243,14 @@ std::pair<Node *, int> insertionSlot(const DomPoint &at)
         int index = n->indexInParent();
         if (at.offset <= 0)
             return {parent, index};
-        if (at.offset >= int(n->data.size()))
+        if (at.offset >= int(n->data().size()))
             return {parent, index + 1};
-        NodePtr tail = Node::createText(n->data.mid(at.offset));
-        DomEdit::setCharacterData(*n, n->data.left(at.offset));
+        NodePtr tail = Node::createText(n->data().mid(at.offset));
+        DomEdit::setCharacterData(*n, n->data().left(at.offset));
         DomEdit::replaceChildren(*parent, index + 1, 0, {tail});
         return {parent, index + 1};
     }
-    if (HtmlTags::isVoid(n->tag) && n->parent)
+    if (HtmlTags::isVoid(n->tag()) && n->parent)
         return {n->parent, n->indexInParent() + 1};
     return {n, std::clamp(at.offset, 0, int(n->children.size()))};
 }
@@ -263,7 +263,7 @@ DomPoint insertNodes(Node *parent, int index, std::vector<NodePtr> nodes)
     int count = int(nodes.size());
     DomEdit::replaceChildren(*parent, index, 0, std::move(nodes));
     if (last->isText())
-        return {last, int(last->data.size())};
+        return {last, int(last->data().size())};
     return {parent->shared_from_this(), index + count};
 }
 
@@ -306,7 +306,7 @@ void wrapInFont(const std::vector<Node *> &nodes, FontProperty property, const Q
                && nodes[j]->indexInParent() == from + int(j - i))
             ++j;
         bool shown = std::any_of(nodes.begin() + long(i), nodes.begin() + long(j),
-                                 [](Node *n) { return !n->isText() || !n->data.trimmed().isEmpty(); });
+                                 [](Node *n) { return !n->isText() || !n->data().trimmed().isEmpty(); });
         if (shown) {
             std::vector<NodePtr> run = takeChildren(*parent, from, from + int(j - i));
             NodePtr font = Node::createElement(QStringLiteral("FONT"));
@@ -325,16 +325,16 @@ bool wrapInsideText(const DomPoint &start, const DomPoint &end, FontProperty pro
 {
     Node *n = start.node.get();
     if (start.node != end.node || !n->isText() || !n->parent || start.offset <= 0 || end.offset <= start.offset
-        || end.offset >= int(n->data.size()))
+        || end.offset >= int(n->data().size()))
         return false;
-    QString piece = n->data.mid(start.offset, end.offset - start.offset);
+    QString piece = n->data().mid(start.offset, end.offset - start.offset);
     if (piece.trimmed().isEmpty())
         return false;
     NodePtr font = Node::createElement(QStringLiteral("FONT"));
     setFontProperty(*font, property, value);
     DomEdit::replaceChildren(*font, 0, 0, {Node::createText(piece)});
-    NodePtr tail = Node::createText(n->data.mid(end.offset));
-    DomEdit::setCharacterData(*n, n->data.left(start.offset));
+    NodePtr tail = Node::createText(n->data().mid(end.offset));
+    DomEdit::setCharacterData(*n, n->data().left(start.offset));
     DomEdit::replaceChildren(*n->parent, n->indexInParent() + 1, 0, {font, tail});
     return true;
 }
@@ -390,7 +390,7 @@ void deleteContents(const DomPoint &s, const DomPoint &e, bool tidy, bool joinBl
     std::vector<NodePtr> paths;
     if (sn == en && !sn->isElement()) {
         if (e.offset > s.offset) {
-            QString data = sn->data;
+            QString data = sn->data();
             DomEdit::setCharacterData(*sn, data.remove(s.offset, e.offset - s.offset));
         }
         for (Node *n = sn; n && !isBlockElement(n); n = n->parent)
@@ -407,7 +407,7 @@ void deleteContents(const DomPoint &s, const DomPoint &e, bool tidy, bool joinBl
         Node *endChild = en == ca ? nullptr : childOn(ca, en);
         if (startChild) {
             if (sn->isText())
-                DomEdit::setCharacterData(*sn, sn->data.left(s.offset));
+                DomEdit::setCharacterData(*sn, sn->data().left(s.offset));
             else
                 removeChildren(*sn, s.offset, int(sn->children.size()));
             for (Node *child = sn; child != startChild; child = child->parent)
@@ -415,7 +415,7 @@ void deleteContents(const DomPoint &s, const DomPoint &e, bool tidy, bool joinBl
         }
         if (endChild) {
             if (en->isText())
-                DomEdit::setCharacterData(*en, en->data.mid(e.offset));
+                DomEdit::setCharacterData(*en, en->data().mid(e.offset));
             else
                 removeChildren(*en, 0, e.offset);
             for (Node *child = en; child != endChild; child = child->parent)
@@ -429,7 +429,7 @@ void deleteContents(const DomPoint &s, const DomPoint &e, bool tidy, bool joinBl
         Node *sb = blockOf(sn);
         Node *eb = blockOf(en);
         // A start block inside the end block takes the rest of its line the same way.
-        if (joinBlocks && sb != eb && HtmlTags::isVoid(sb->tag) && sb->parent) {
+        if (joinBlocks && sb != eb && HtmlTags::isVoid(sb->tag()) && sb->parent) {
             // A rule takes no line: joining it to the next block removes it.
             DomEdit::remove(*sb);
         } else if (joinBlocks && sb != eb && !isTablePart(sb) && !isTablePart(eb) && en->ownerDocument()) {
@@ -451,7 +451,7 @@ void deleteContents(const DomPoint &s, const DomPoint &e, bool tidy, bool joinBl
     for (const NodePtr &n : paths) {
         if (!n->parent || !n->ownerDocument())
             continue;
-        if ((n->isText() && n->data.isEmpty()) || (isFormatting(*n) && n->children.empty()))
+        if ((n->isText() && n->data().isEmpty()) || (isFormatting(*n) && n->children.empty()))
             DomEdit::remove(*n);
     }
 }
@@ -464,16 +464,16 @@ DomPoint insertText(const DomPoint &at, const QString &text)
     Node *n = at.node.get();
     if (!multiLine) {
         if (n->isText()) {
-            int offset = std::clamp(at.offset, 0, int(n->data.size()));
-            QString data = n->data;
+            int offset = std::clamp(at.offset, 0, int(n->data().size()));
+            QString data = n->data();
             DomEdit::setCharacterData(*n, data.insert(offset, text));
             return {at.node, offset + int(text.size())};
         }
         auto [parent, index] = insertionSlot(at);
         if (index > 0 && parent->children[size_t(index - 1)]->isText()) {
             Node *before = parent->children[size_t(index - 1)].get();
-            DomEdit::setCharacterData(*before, before->data + text);
-            return {before->shared_from_this(), int(before->data.size())};
+            DomEdit::setCharacterData(*before, before->data() + text);
+            return {before->shared_from_this(), int(before->data().size())};
         }
         return insertNodes(parent, index, {Node::createText(text)});
     }
@@ -486,7 +486,7 @@ DomPoint insertHtml(const DomPoint &at, const QString &html)
     if (!at.node)
         return at;
     auto [parent, index] = insertionSlot(at);
-    auto nodes = HtmlParser::parseFragment(html, parent->isElement() ? parent->tag : QStringLiteral("BODY"),
+    auto nodes = HtmlParser::parseFragment(html, parent->isElement() ? parent->tag() : QStringLiteral("BODY"),
                                            HtmlParser::edgesAt(*parent, index));
     if (nodes.empty())
         return {parent->shared_from_this(), index};
@@ -499,7 +499,7 @@ void removeFormat(const DomPoint &start, const DomPoint &end, const QString &onl
 {
     if (!start.node || !end.node)
         return;
-    auto removable = [&](const Node &n) { return onlyTag.isEmpty() ? isFormatting(n) : n.tag == onlyTag; };
+    auto removable = [&](const Node &n) { return onlyTag.isEmpty() ? isFormatting(n) : n.tag() == onlyTag; };
     DomPoint e = raise(end, removable, nullptr);
     DomPoint s = raise(start, removable, &e);
     std::vector<NodePtr> found;

@@ -36,10 +36,10 @@ public:
             const Node &n = *top.node->children[top.next++];
             int preDepth = top.preDepth;
             if (n.isText()) {
-                appendText(n.data, preDepth > 0);
+                appendText(n.data(), preDepth > 0);
                 continue;
             }
-            if (!n.isElement() || HtmlTags::isUnrendered(n.tag))
+            if (!n.isElement() || HtmlTags::isUnrendered(n.tag()))
                 continue;
             if (n.is(u"BR")) {
                 if (preDepth == 0 && run.size() > kept && run.endsWith(u' '))
@@ -48,14 +48,14 @@ public:
                 runOpen = true;
                 continue;
             }
-            if (HtmlTags::isReplaced(n.tag)) {
+            if (HtmlTags::isReplaced(n.tag())) {
                 runOpen = true;
                 kept = run.size();
                 continue;
             }
             int pre = preDepth + (n.is(u"PRE") || n.is(u"XMP") || n.is(u"LISTING") ? 1 : 0);
             qsizetype blocksBefore = -1;
-            if (HtmlTags::isBlock(n.tag)) {
+            if (HtmlTags::isBlock(n.tag())) {
                 closeRun();
                 blocksBefore = blocks.size();
             }
@@ -110,7 +110,7 @@ private:
 QString of(const Node &root)
 {
     if (root.isText())
-        return root.data;
+        return root.data();
     Walker walker;
     walker.walkChildren(root, root.is(u"PRE"));
     walker.finish();

@@ -38,7 +38,7 @@ bool parseHow(const QString &how, bool &thisStart, bool &otherStart)
 
 bool isObjectElement(const Node &e)
 {
-    return HtmlTags::isVoid(e.tag) || e.is(u"TEXTAREA") || e.is(u"SELECT") || e.is(u"BUTTON") || e.is(u"OBJECT")
+    return HtmlTags::isVoid(e.tag()) || e.is(u"TEXTAREA") || e.is(u"SELECT") || e.is(u"BUTTON") || e.is(u"OBJECT")
         || e.is(u"IFRAME");
 }
 

@@ -23,7 +23,7 @@ int offsetAt(const MutationRecord &r, bool atStart)
     case MutationRecord::Kind::ChildList:
         return r.index + (atStart ? 0 : int(r.added.size()));
     case MutationRecord::Kind::CharacterData: {
-        TextChange change = textChangeOf(r.oldValue, r.target->data);
+        TextChange change = textChangeOf(r.oldValue, r.target->data());
         return change.prefix + (atStart ? 0 : change.added);
     }
     case MutationRecord::Kind::Attribute:

@@ -234,7 +234,7 @@ void applyDeclaration(ComputedStyle &s, const QString &name, const QString &rawV
 // Browser defaults and presentational attributes of one element.
 void applyTagDefaults(ComputedStyle &s, const Node &e)
 {
-    const QString &t = e.tag;
+    const QString &t = e.tag();
     double em = s.fontSizePx;
     auto blockMargins = [&](double factor) { s.marginTop = s.marginBottom = int(std::lround(s.fontSizePx * factor)); };
     if (HtmlTags::isBlock(t))
@@ -427,7 +427,7 @@ void CssCascade::reloadSheets()
         if (e->is(u"STYLE")) {
             QString text;
             for (const auto &c : e->children)
-                text += c->data;
+                text += c->data();
             parseSheet(text);
         } else if (e->is(u"LINK") && e->attributeValue(u"rel").compare(u"stylesheet", Qt::CaseInsensitive) == 0) {
             QString href = e->attributeValue(u"href").trimmed();
@@ -515,7 +515,7 @@ ComputedStyle CssCascade::compute(const Node &e, const ComputedStyle &parent) co
     QString classes = e.attributeValue(u"class");
     QString id = e.attributeValue(u"id");
     for (const Rule &r : rules) {
-        if (!r.tag.isEmpty() && r.tag != e.tag)
+        if (!r.tag.isEmpty() && r.tag != e.tag())
             continue;
         if (!r.id.isEmpty() && r.id.compare(id, Qt::CaseInsensitive) != 0)
             continue;

@@ -1,6 +1,7 @@
 #include "platform/webview/InlineLayout.h"
 
 #include "platform/web/DomNode.h"
+#include "platform/web/SpareRoom.h"
 #include "platform/webview/LayoutImages.h"
 
 #include <QFontMetricsF>
@@ -175,10 +176,10 @@ void InlineRun::draw(QPainter &painter, QPointF origin, const QList<QTextLayout:
 
 int TextSegment::stringIndexOf(int dataOffset) const
 {
-    if (map.empty())
+    if (!map)
         return start + std::clamp(dataOffset - dataStart, 0, length);
-    auto it = std::lower_bound(map.begin(), map.end(), dataOffset);
-    return start + std::min(int(it - map.begin()), length);
+    auto it = std::lower_bound(map->begin(), map->end(), dataOffset);
+    return start + std::min(int(it - map->begin()), length);
 }
 
 int InlineRun::lineIndexAt(int position) const
@@ -254,7 +255,7 @@ QSizeF replacedSize(const Node &e, const ComputedStyle &s, LayoutImages &images,
         QString label = e.is(u"BUTTON") ? QString() : e.attributeValue(u"value");
         if (e.is(u"BUTTON")) {
             for (const auto &c : e.children)
-                label += c->data;
+                label += c->data();
         }
         double textW = QFontMetricsF(fontFor(s, zoom)).horizontalAdvance(label.simplified());
         return QSizeF(w >= 0 ? w : textW + 16, h >= 0 ? h : lineH + 8);
@@ -361,7 +362,7 @@ public:
                 run.text.append(QChar::LineSeparator);
                 formats.push_back({start, 1, formatOf(s)});
                 lastSpace = true;
-            } else if (HtmlTags::isReplaced(n->tag)) {
+            } else if (HtmlTags::isReplaced(n->tag())) {
                 addObject(n, s);
             } else {
                 open.push_back({n, &s, 0, start});
@@ -408,11 +409,13 @@ public:
         // as it stands (most paragraphs of a book) shares that node's string instead: its own
         // copy, kept while the page is shown, cost a long book as much again as its text.
         const TextSegment *only = run.segments.size() == 1 ? &run.segments.front() : nullptr;
-        if (only && only->start == 0 && QStringView(run.text) == QStringView(only->node->data))
-            run.text = only->node->data;
+        if (only && only->start == 0 && QStringView(run.text) == QStringView(only->node->data()))
+            run.text = only->node->data();
         else
             run.text.squeeze();
         run.formats = std::move(ranges);
+        dropSpareRoom(run.segments);
+        dropSpareRoom(run.spans);
     }
 
 private:
@@ -428,7 +431,7 @@ private:
     // from the first dropped character on: a paragraph of megabytes is mostly such a stretch.
     void addText(Node *n, const ComputedStyle &s)
     {
-        const QString &data = n->data;
+        const QString &data = n->data();
         const int size = int(data.size());
         TextSegment seg;
         seg.node = n;
@@ -491,7 +494,7 @@ private:
         seg.length = int(out.size()) - seg.start;
         if (!identity) {
             map.push_back(size);
-            seg.map = std::move(map);
+            seg.map = std::make_unique<const std::vector<int>>(std::move(map));
         }
         formats.push_back({seg.start, seg.length, formatOf(s)});
         formats.append(marks);
@@ -548,15 +551,15 @@ bool nodeHasContent(const Node *root, CssCascade &cascade)
         pending.pop_back();
         if (n->isText()) {
             const ComputedStyle *s = n->parent && n->parent->isElement() ? &cascade.styleOf(*n->parent) : nullptr;
-            if (s && s->preserveWhitespace ? !n->data.isEmpty()
-                                           : std::any_of(n->data.begin(), n->data.end(),
+            if (s && s->preserveWhitespace ? !n->data().isEmpty()
+                                           : std::any_of(n->data().begin(), n->data().end(),
                                                          [](QChar c) { return !isCollapsible(c); }))
                 return true;
             continue;
         }
         if (!n->isElement() || cascade.styleOf(*n).display == BoxDisplay::None)
             continue;
-        if (n->is(u"BR") || HtmlTags::isReplaced(n->tag))
+        if (n->is(u"BR") || HtmlTags::isReplaced(n->tag()))
             return true;
         for (const auto &c : n->children)
             pending.push_back(c.get());

@@ -27,10 +27,10 @@ void LayoutEngine::layoutEntry(LayoutEntry &entry)
         entry.box = makeRunBox(entry.nodes, runBlockStyle(entry.nodes), x, width, entry);
     }
     entry.box->rect.moveTop(0);
-    boxCounter = 0;
+    int boxCounter = 0;
     std::function<void(LayoutBox &)> number = [&](LayoutBox &b) {
         if (b.run || b.emptyLine)
-            runOrderInEntry.insert(&b, boxCounter++);
+            b.runOrder = boxCounter++;
         for (auto &c : b.children)
             number(*c);
     };

@@ -19,20 +19,22 @@ struct LayoutEntry;
 
 // A text node's characters in a run's string. `map` gives the data offset of
 // each string character (and one past the end) when white space was
-// collapsed; empty when the string holds the data unchanged from dataStart.
+// collapsed; null when the string holds the data unchanged from dataStart,
+// as most texts do (a pointer, not an empty list, in each of a book's segments).
 struct TextSegment
 {
     Node *node = nullptr;
     int start = 0; // in the run's string
     int length = 0;
     int dataStart = 0;
-    std::vector<int> map;
+    std::unique_ptr<const std::vector<int>> map;
 
     int dataOffsetAt(int stringIndex) const
     {
         int i = stringIndex - start;
-        return map.empty() ? dataStart + i : map[size_t(i)];
+        return map ? (*map)[size_t(i)] : dataStart + i;
     }
+    int dataEnd() const { return map ? map->back() : dataStart + length; }
     int stringIndexOf(int dataOffset) const; // nearest string index for a data offset
 };
 
@@ -118,6 +120,7 @@ struct LayoutBox
     enum class Kind { Block, Run, Table, Row, Cell, Caption, Rule };
 
     Kind kind = Kind::Block;
+    int runOrder = 0; // a run's or empty line's number in its entry, in document order
     Node *node = nullptr; // null for a run (anonymous block)
     LayoutEntry *entry = nullptr;
     LayoutBox *parent = nullptr;

@@ -129,14 +129,6 @@ void LayoutEngine::forgetRegistered(LayoutEntry &entry)
 void LayoutEngine::dropEntry(LayoutEntry &entry)
 {
     forgetRegistered(entry);
-    if (entry.box) {
-        std::function<void(LayoutBox &)> forget = [&](LayoutBox &b) {
-            runOrderInEntry.remove(&b);
-            for (auto &c : b.children)
-                forget(*c);
-        };
-        forget(*entry.box);
-    }
     entry.box.reset();
     entry.partRun = nullptr;
     entry.dirty = true;

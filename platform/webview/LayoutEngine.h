@@ -190,6 +190,4 @@ private:
     int childrenDepth = 0; // nesting of layoutChildren calls
     double partRoom = std::numeric_limits<double>::infinity(); // where a long paragraph may stop, from its top
     QHash<const Node *, double> maxContentOf; // table cells measured in the entry being laid out
-    int boxCounter = 0;
-    QHash<const LayoutBox *, int> runOrderInEntry;
 };

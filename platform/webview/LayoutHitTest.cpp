@@ -150,7 +150,7 @@ bool LayoutEngine::isLaidOut(const LayoutLocation &l) const
         return true;
     const LayoutBox *part = l.box->entry->partRun;
     if (l.box != part)
-        return runOrderInEntry.value(l.box, 0) < runOrderInEntry.value(part, 0);
+        return l.box->runOrder < part->runOrder;
     const LineBox &last = part->run->lines.back();
     return l.index < last.textStart + last.textLength;
 }
@@ -207,7 +207,7 @@ QRectF LayoutEngine::caretRect(const LayoutLocation &location)
 
 int LayoutEngine::runOrder(const LayoutBox &box)
 {
-    return runOrderInEntry.value(&box, 0);
+    return box.runOrder;
 }
 
 int LayoutEngine::compareLocations(const LayoutLocation &a, const LayoutLocation &b)
@@ -247,7 +247,7 @@ DomPoint LayoutEngine::domPointAt(const LayoutLocation &location)
         int prev = run.segmentAt(pos - 1);
         if (prev >= 0) {
             const TextSegment &s = run.segments[size_t(prev)];
-            return {s.node->shared_from_this(), s.map.empty() ? s.dataStart + s.length : s.map.back()};
+            return {s.node->shared_from_this(), s.dataEnd()};
         }
         for (const auto &span : run.spans) {
             if (span.start == pos - 1 && span.end == pos && span.node->parent)

@@ -215,7 +215,7 @@ private:
         QString label;
         if (e.is(u"BUTTON")) {
             for (const auto &c : e.children)
-                label += c->data;
+                label += c->data();
             label = label.simplified();
         } else if (e.is(u"TEXTAREA") || e.is(u"INPUT")) {
             label = HtmlElement(&e).value();

@@ -46,7 +46,7 @@ HtmlElement ElementAtPoint(const DomPoint &point)
         if (at < 0 || at >= int(children.size()))
             continue;
         Node *child = children[size_t(at)].get();
-        if (child->isElement() && (child->is(u"BR") || HtmlTags::isReplaced(child->tag)))
+        if (child->isElement() && (child->is(u"BR") || HtmlTags::isReplaced(child->tag())))
             return HtmlElement(child);
     }
     return HtmlElement(node);

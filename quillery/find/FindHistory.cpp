@@ -19,7 +19,7 @@ QString DecodedEntry(const QString &stored)
     const std::function<void(const std::vector<NodePtr> &)> collect = [&](const std::vector<NodePtr> &nodes) {
         for (const NodePtr &node : nodes) {
             if (node->isText())
-                text += node->data;
+                text += node->data();
             else
                 collect(node->children);
         }

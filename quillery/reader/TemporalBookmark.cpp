@@ -51,13 +51,13 @@ void InsertAnchorAt(HtmlDocument &document, const DomPoint &point)
     if (!parent)
         return;
     const int index = node.indexInParent();
-    const int length = int(node.data.size());
+    const int length = int(node.data().size());
     if (point.offset <= 0) {
         DomEdit::replaceChildren(*parent, index, 0, {anchor});
     } else if (point.offset >= length) {
         DomEdit::replaceChildren(*parent, index + 1, 0, {anchor});
     } else {
-        NodePtr tail = Node::createText(node.data.mid(point.offset));
+        NodePtr tail = Node::createText(node.data().mid(point.offset));
         const NodePtr head = node.shared_from_this();
         const int split = point.offset;
         SplittingAnchors().insert(anchor.get());
@@ -65,7 +65,7 @@ void InsertAnchorAt(HtmlDocument &document, const DomPoint &point)
             document,
             [&](const DomPoint &p) { return p.node == head && p.offset > split ? DomPoint {tail, p.offset - split} : p; },
             [&] {
-                DomEdit::setCharacterData(node, node.data.left(split));
+                DomEdit::setCharacterData(node, node.data().left(split));
                 DomEdit::replaceChildren(*parent, index + 1, 0, {anchor, tail});
             });
     }
@@ -85,11 +85,11 @@ void RemoveAnchor(HtmlDocument &document, Node &anchor)
     const NodePtr tail = parent->children[size_t(index)];
     if (!head->isText() || !tail->isText())
         return;
-    const int joint = int(head->data.size());
+    const int joint = int(head->data().size());
     KeepSelection(
         document, [&](const DomPoint &p) { return p.node == tail ? DomPoint {head, joint + p.offset} : p; },
         [&] {
-            DomEdit::setCharacterData(*head, head->data + tail->data);
+            DomEdit::setCharacterData(*head, head->data() + tail->data());
             DomEdit::remove(*tail);
         });
 }

@@ -2,6 +2,7 @@
 // tag names, anchors by name or id, links with AREA, and sourceIndex order.
 
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/RangeEdit.h"
 #include "QStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,48 @@ TEST(Lookup, ParentChainEndsAboveHtml)
     for (HtmlElement e = doc.getElementById("title").all().item(2); e; e = e.parentElement())
         chain.push_back(e.tagName());
     EXPECT_EQ(chain, (std::vector<QString> {"B", "FONT", "DIV", "SPAN", "BODY", "HTML"}));
+}
+
+// An element and a text keep one string between them (a name or a text): a
+// text that reads like a tag is no element, an element has no text of its
+// own, and copies, whole or cut from a range, keep each kind to its own.
+TEST(Lookup, TextsThatReadLikeTagsAreNoElements)
+{
+    HtmlDocument doc;
+    doc.loadHtml("<body><DIV id=d>DIV<B>B</B><!--DIV--></DIV></body>");
+    Node &div = *doc.getElementById("d").node();
+    ASSERT_EQ(div.children.size(), 3u);
+    const NodePtr copy = div.clone();
+    const std::vector<NodePtr> cut = RangeEdit::cloneContents({div.children[0], 1}, {div.children[1]->children[0], 1});
+    ASSERT_EQ(cut.size(), 2u);
+    struct Case
+    {
+        const char *what;
+        const Node *node;
+        NodeType type;
+        const char *tag;
+        const char *data;
+    };
+    const Case cases[] = {
+        {"element", &div, NodeType::Element, "DIV", ""},
+        {"text", div.children[0].get(), NodeType::Text, "", "DIV"},
+        {"comment", div.children[2].get(), NodeType::Comment, "", "DIV"},
+        {"copied element", copy.get(), NodeType::Element, "DIV", ""},
+        {"copied text", copy->children[0].get(), NodeType::Text, "", "DIV"},
+        {"copied comment", copy->children[2].get(), NodeType::Comment, "", "DIV"},
+        {"cut text", cut[0].get(), NodeType::Text, "", "IV"},
+        {"cut element", cut[1].get(), NodeType::Element, "B", ""},
+        {"cut element's text", cut[1]->children[0].get(), NodeType::Text, "", "B"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.node->type, c.type);
+        EXPECT_EQ(c.node->tag(), QString::fromLatin1(c.tag));
+        EXPECT_EQ(c.node->data(), QString::fromLatin1(c.data));
+        EXPECT_EQ(c.node->is(u"DIV"), c.type == NodeType::Element && QStringView(u"DIV") == QLatin1String(c.tag));
+    }
+    EXPECT_EQ(doc.getElementsByTagName("DIV").length(), 1);
+    EXPECT_EQ(doc.body().innerText(), "DIVB");
 }
 
 TEST(Lookup, AttributesAreCaseBlindAndAbsentOnesAreNull)

@@ -302,10 +302,10 @@ TEST(Mutation, SourceIndexStaysExactThroughRandomChanges)
                 out.push_back(c.item(k).node());
             return out;
         };
-        ASSERT_EQ(members(doc.getElementsByTagName("div")), plain([](const Node &n) { return n.tag == u"DIV"; }));
+        ASSERT_EQ(members(doc.getElementsByTagName("div")), plain([](const Node &n) { return n.tag() == u"DIV"; }));
         ASSERT_EQ(members(doc.getElementsByName("d7")),
                   plain([](const Node &n) { return n.attributeValue(u"id") == u"d7"; }));
-        ASSERT_EQ(members(doc.anchors()), plain([](const Node &n) { return n.tag == u"A" && n.attribute(u"id"); }));
+        ASSERT_EQ(members(doc.anchors()), plain([](const Node &n) { return n.tag() == u"A" && n.attribute(u"id"); }));
         // Look-ups right after a change scan, later ones use the maps: both must agree.
         for (int repeat = 0; repeat < 6; ++repeat) {
             auto withId = plain([](const Node &n) { return n.attributeValue(u"id") == u"d3"; });

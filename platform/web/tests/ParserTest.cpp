@@ -226,7 +226,7 @@ std::string shapeOf(const std::vector<NodePtr> &nodes)
         if (!out.empty())
             out += ',';
         if (n->isElement()) {
-            out += n->tag.toStdString();
+            out += n->tag().toStdString();
             for (const Attribute &a : n->attributes)
                 out += '[' + a.name.toStdString() + (a.bare ? "" : '=' + a.value.toStdString()) + ']';
             if (!n->children.empty())
@@ -234,7 +234,7 @@ std::string shapeOf(const std::vector<NodePtr> &nodes)
             continue;
         }
         std::string text;
-        for (QChar c : n->data) {
+        for (QChar c : n->data()) {
             if (c.unicode() < 0x20)
                 text += "\\x" + QString::number(c.unicode(), 16).rightJustified(2, u'0').toStdString();
             else
@@ -270,8 +270,8 @@ TEST(Parser, LargePagesAndLongTextsComeThroughWhole)
     const Node *last = body->children.back().get();
     EXPECT_EQ(last->attributeValue(u"style"), QString("MARGIN-LEFT: %1px").arg((lines - 1) % 7 * 5));
     ASSERT_EQ(last->children.size(), 3u);
-    EXPECT_EQ(last->children[1]->data, QString("Line %1").arg(lines - 1));
-    EXPECT_EQ(last->children[2]->children[0]->data, "</p>");
+    EXPECT_EQ(last->children[1]->data(), QString("Line %1").arg(lines - 1));
+    EXPECT_EQ(last->children[2]->children[0]->data(), "</p>");
 }
 
 // White space beside blocks, in the contexts where dropping it or keeping it

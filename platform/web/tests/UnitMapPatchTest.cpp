@@ -38,11 +38,11 @@ testing::AssertionResult sameAsFreshMap(HtmlDocument &doc)
     while (!stack.empty()) {
         Node *n = stack.back();
         stack.pop_back();
-        int size = int(n->isElement() ? n->children.size() : n->data.size());
+        int size = int(n->isElement() ? n->children.size() : n->data().size());
         for (int offset = 0; offset <= size; ++offset) {
             DomPoint point {n->shared_from_this(), offset};
             if (patched.positionOf(point) != fresh.positionOf(point))
-                return testing::AssertionFailure() << "point " << n->tag.toStdString() << testing::PrintToString(n->data)
+                return testing::AssertionFailure() << "point " << n->tag().toStdString() << testing::PrintToString(n->data())
                                                    << " " << offset << ": " << patched.positionOf(point)
                                                    << ", afresh " << fresh.positionOf(point);
         }
@@ -199,7 +199,7 @@ TEST(UnitMapPatch, DeeplyNestedInlineSpans)
     EXPECT_EQ(units.positionOf({text, 2}), 9);
     TextRange r = page.span(9, 9);
     r.setText("X");
-    EXPECT_EQ(text->data, "deXep");
+    EXPECT_EQ(text->data(), "deXep");
     EXPECT_EQ(page.all().text(), "before\r\ndeXep");
 }
 
