@@ -223,8 +223,9 @@ TEST_F(KeptWordProcessorTest, TheGuardCleansUpAfterAProgramThatCrashed)
         QProcess::execute("/bin/sh",
                           {"-c", QStringLiteral("\"$0\" \"$1\" 1 --guard \"$2\" \"$3\" $$ & %1").arg(c.programEnds),
                            dir + "/Tools/wordconvert.py", c.pipe, QString::number(office->processId()), folder});
-        EXPECT_TRUE(office->waitForFinished(20000)) << "the word processor outlived the program";
-        for (int i = 0; i < 50 && QFile::exists(folder); ++i)
+        // Generous bounds: on a loaded machine Python and its bridge alone can take many seconds to start.
+        EXPECT_TRUE(office->waitForFinished(60000)) << "the word processor outlived the program";
+        for (int i = 0; i < 200 && QFile::exists(folder); ++i)
             QThread::msleep(100);
         EXPECT_FALSE(QFile::exists(folder));
     }
