@@ -7,9 +7,11 @@
 
 namespace HtmlParser {
 
+bool ShortenLongRuns = true;
+
 namespace {
 
-// Runs shorter than this are left alone: prose never holds one.
+// Runs shorter than this are left alone: prose with spaces never holds one.
 constexpr qsizetype MinRunLetters = 1024;
 // More than the longest keyword or character reference name the tokenizer looks ahead for.
 constexpr qsizetype KeptLetters = 40;
@@ -92,6 +94,8 @@ void appendUtf8(QString &out, QByteArrayView utf8)
 
 QByteArray LongRuns::shorten(const QByteArray &text)
 {
+    if (!ShortenLongRuns)
+        return text;
     struct Found
     {
         qsizetype start; // of the run

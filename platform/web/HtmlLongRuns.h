@@ -2,7 +2,13 @@
 
 // Long runs of plain letters pass the HTML parser as short marks. gumbo walks
 // every character of a page through its tokenizer and tree builder, some 40 ns
-// each: a book of one 34 MB word spent over a second there alone. The letters
+// each: a book of one 34 MB word spent over a second there alone. A run is
+// 1,024 or more letters in a row with nothing else between them: lower-case
+// ASCII letters, digits, and the characters of the Basic Multilingual Plane
+// from U+00A0 on but surrogates, private use and noncharacters. Prose written
+// with spaces never holds one (an ASCII blank, capital or punctuation mark ends
+// a run); a paragraph of Chinese or Japanese of that length does, its
+// punctuation being outside ASCII, and so do lines of one repeated letter. The letters
 // of such a run are alike to every state of both: lower-case ASCII letters,
 // digits and two- and three-byte characters outside private use are "anything
 // else" wherever they stand (text, names, values, comments); names are only
@@ -20,6 +26,10 @@
 #include <vector>
 
 namespace HtmlParser {
+
+// On in the program. Off, every page passes the parser whole: the tests parse
+// pages both ways and require the same tree.
+extern bool ShortenLongRuns;
 
 class LongRuns
 {

@@ -3,9 +3,14 @@
 #include "QStringPrinter.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlInputBounds.h"
+#include "platform/web/HtmlLongRuns.h"
 #include "platform/web/HtmlParser.h"
+#include "platform/scoped/ScopedChange.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <random>
 
 namespace {
 
@@ -218,7 +223,7 @@ TEST(Parser, OrdinaryPagesPassTheBoundsUnchanged)
 namespace {
 
 // The tree in one line: elements as TAG[attributes](children), text quoted,
-// comments as <!--text-->; control characters shown as \xNN.
+// comments as <!--text-->; control characters shown as \xNN, lone surrogates as \uNNNN.
 std::string shapeOf(const std::vector<NodePtr> &nodes)
 {
     std::string out;
@@ -237,6 +242,8 @@ std::string shapeOf(const std::vector<NodePtr> &nodes)
         for (QChar c : n->data()) {
             if (c.unicode() < 0x20)
                 text += "\\x" + QString::number(c.unicode(), 16).rightJustified(2, u'0').toStdString();
+            else if (c.isSurrogate())
+                text += "\\u" + QString::number(c.unicode(), 16).toStdString();
             else
                 text += QString(c).toStdString();
         }
@@ -411,6 +418,84 @@ TEST(Parser, LongRunsOfLettersComeThroughAsTheyStand)
     const QString deep = "<body>" + QString("<div>").repeated(HtmlInputBounds::MaxDepth - 1) + "<x" + lower.left(40)
         + lower.mid(40).toUpper() + ">a</x" + lower + "><p>b</p>";
     EXPECT_EQ(shapeOf(HtmlParser::parseDocument(QString(), deep.toUtf8())), shapeOf(HtmlParser::parseDocument(deep)));
+}
+
+} // namespace
+
+namespace {
+
+// Random pages with runs of letters about the shortcut's threshold, in every
+// place a page can hold them, next to what ends or breaks a run: each parses to
+// the same tree with the shortcut as without it, read as text, as bytes and as
+// a fragment.
+TEST(Parser, LongRunsShortcutChangesNoTree)
+{
+    std::mt19937 random(20261216);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const auto run = [&] {
+        static const char16_t firsts[] = {u'a', u'0', 0x0430, 0x00E0, 0x4E00, 0x3041, 0xAC00, 0xFB01, 0x00A0};
+        const char16_t first = firsts[pick(std::size(firsts))];
+        const int span = first < 0x80 ? (first == u'a' ? 26 : 10) : 32;
+        QString text;
+        const int size = 990 + pick(2100);
+        for (int i = 0; i < size; ++i) {
+            const int kind = pick(400);
+            if (kind == 0)
+                text += QChar(0xFEFF);
+            else if (kind == 1)
+                text += QChar(0x3002); // CJK full stop, a letter here
+            else
+                text += QChar(char16_t(first + pick(span)));
+        }
+        return text;
+    };
+    // What stands around and inside runs: markup, references, controls,
+    // private use, broken text.
+    const QString breaks[] = {
+        " ", "\n", "&", "&#", "&#x", "&amp", "A", "Z", "#", "<", ">", "=", "\"", "'", "/", "-", "\x01", "\x7f",
+        QString(QChar(0xE000)), QString(QChar(0xE123)), QString(QChar(0xF8FF)), QString(QChar(0xD800)),
+        QString(QChar(0xDC00)), QString(QChar(0xFFFD)), QString(QChar(0xFFFE)), QString(QChar(0x85)),
+        QString::fromUtf8("\xF0\x9F\x98\x80"),
+    };
+    const auto piece = [&](const QString &a, const QString &b) -> QString {
+        switch (pick(16)) {
+        case 0: return "<p>" + a + "</p>";
+        case 1: return "<p title=\"" + a + "\" " + b + "=x>" + a + "</p>";
+        case 2: return "<x" + a + ">" + b + "</x" + a + ">";
+        case 3: return "<!--" + a + "-->";
+        case 4: return "<table><tr><td>" + a + "</td>" + b + "</tr></table>";
+        case 5: return "<textarea>" + a + "</textarea><title>" + b + "</title>";
+        case 6: return "<script>" + a + "</script><style>" + b + "</style>";
+        case 7: return "<svg><![CDATA[" + a + "]]><" + b + "/></svg>";
+        case 8: return "<a href=" + a + ">" + b + "</a>";
+        case 9: return "<!DOCTYPE " + a + ">";
+        case 10: return "<pre>\n" + a + "\n" + b + "</pre>";
+        case 11: return "<p " + a + "=1 " + b + "=2 " + a + "=3>" + b + "</p>";
+        default: return a + breaks[pick(std::size(breaks))] + b;
+        }
+    };
+    const auto parseAllWays = [](const QString &page) {
+        std::string all = shapeOf(HtmlParser::parseDocument(page)) + "|" +
+            shapeOf(HtmlParser::parseDocument(QString(), page.toUtf8()));
+        for (const char *context : {"DIV", "PRE", "TABLE", "TITLE"})
+            all += "|" + shapeOf(HtmlParser::parseFragment(page, context));
+        return all;
+    };
+    for (int n = 0; n < 150; ++n) {
+        QString page = "<body>";
+        const QString shared = run();
+        for (int i = 1 + pick(6); i > 0; --i) {
+            const QString a = pick(3) ? run() : shared;
+            const QString b = pick(2) ? shared : breaks[pick(std::size(breaks))] + run();
+            page += piece(a, b) + breaks[pick(std::size(breaks))];
+        }
+        if (pick(10) == 0) // every private-use block but the first taken
+            for (char16_t block = 0xE100; block < 0xF900; block += 0x100)
+                page += QChar(char16_t(block + pick(256)));
+        const std::string shortened = parseAllWays(page);
+        const ScopedChange whole(HtmlParser::ShortenLongRuns, false);
+        ASSERT_EQ(shortened, parseAllWays(page)) << "page " << n;
+    }
 }
 
 } // namespace
