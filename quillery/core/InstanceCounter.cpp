@@ -95,6 +95,8 @@ void startFirstCopy()
     const QString temp = ProgramFileFolder() + "/Temp";
     // No copy runs: what a copy that was killed had saved goes to KeptBooks
     // before its work folders go with the Temp tree.
+    // A folder that could not be kept is lost with Temp either way; a start has
+    // no one to tell yet.
     static_cast<void>(RescueSavedWorkFolders(temp));
     FileOperation(FoDeleteFolderTree, temp);
     CreateFolderPath(temp);

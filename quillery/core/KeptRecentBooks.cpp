@@ -167,9 +167,9 @@ bool HoldsSavedEdits(const QString &workingFile)
         && ReadNote(working.absolutePath()).workingName == working.fileName();
 }
 
-QStringList RescueSavedWorkFolders(const QString &tempFolder, const QString &exceptFolder)
+RescuedWork RescueSavedWorkFolders(const QString &tempFolder, const QString &exceptFolder)
 {
-    QStringList notRescued;
+    RescuedWork rescued;
     const QString except = exceptFolder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(exceptFolder).absoluteFilePath());
     for (const QFileInfo &instance : QDir(tempFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (QDir::cleanPath(instance.absoluteFilePath()) == except)
@@ -187,23 +187,34 @@ QStringList RescueSavedWorkFolders(const QString &tempFolder, const QString &exc
             QDir().mkpath(KeptBooksFolder());
             // A rename keeps the folder whole at every moment; a copy only where the
             // kept books lie on another file system.
-            if (QDir().rename(folder, target))
-                continue;
-            if (!CopyFolderTree(folder, target)) {
+            if (QDir().rename(folder, target) || CopyFolderTree(folder, target)) {
+                rescued.keptFolders << target;
+            } else {
                 DeleteFolderTree(target);
-                notRescued << folder;
+                rescued.notRescued << folder;
             }
         }
     }
-    return notRescued;
+    return rescued;
 }
 
-QStringList AddSavedBooksToRecent(int position)
+QStringList UnlistedSavedBooks()
+{
+    QStringList folders;
+    for (const QFileInfo &folder : QDir(KeptBooksFolder()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString path = folder.absoluteFilePath();
+        if (HoldsSavedEdits(path + QLatin1Char('/') + ReadNote(path).workingName) && !IsListed(path))
+            folders << path;
+    }
+    return folders;
+}
+
+QStringList AddSavedBooksToRecent(int position, const QStringList &keptFolders)
 {
     QList<std::pair<QDateTime, QString>> found; // saved at, working file
-    for (const QFileInfo &folder : QDir(KeptBooksFolder()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString working = folder.absoluteFilePath() + QLatin1Char('/') + ReadNote(folder.absoluteFilePath()).workingName;
-        if (HoldsSavedEdits(working) && !IsListed(folder.absoluteFilePath()))
+    for (const QString &folder : keptFolders) {
+        const QString working = folder + QLatin1Char('/') + ReadNote(folder).workingName;
+        if (HoldsSavedEdits(working))
             found.append({QFileInfo(working).lastModified(), working});
     }
     // The oldest goes in first, so that the most recent ends up at `position`.

@@ -42,13 +42,23 @@ bool NoteBookSaved(const QString &workingFile, const QString &sourceFile);
 // True when `workingFile` carries the note of a save by the user.
 bool HoldsSavedEdits(const QString &workingFile);
 
+// What RescueSavedWorkFolders did: the folders it made under KeptBooks, and
+// the work folders that could be neither moved nor copied there.
+struct RescuedWork
+{
+    QStringList keptFolders, notRescued;
+};
+
 // Moves the work folders that copies no longer running listed as saved, from
 // `tempFolder` to folders of their own under KeptBooks. `exceptFolder`, when
-// given, is the instance folder of a copy still running, left alone. Returns
-// the work folders that could be neither moved nor copied.
-QStringList RescueSavedWorkFolders(const QString &tempFolder, const QString &exceptFolder = QString());
+// given, is the instance folder of a copy still running, left alone.
+RescuedWork RescueSavedWorkFolders(const QString &tempFolder, const QString &exceptFolder = QString());
 
-// Puts each book under KeptBooks that carries the note and that no recent entry
-// names into the recent list at `position` (0 or 1), the most recently saved
-// first; each new entry takes its view settings from entry 0. Returns their names.
-QStringList AddSavedBooksToRecent(int position);
+// The folders under KeptBooks that carry the note and that no recent entry
+// names: what a run killed before its settings were written had rescued.
+QStringList UnlistedSavedBooks();
+
+// Puts the books of the given folders under KeptBooks into the recent list at
+// `position` (0 or 1), the most recently saved first; each new entry takes its
+// view settings from entry 0. Returns their names.
+QStringList AddSavedBooksToRecent(int position, const QStringList &keptFolders);

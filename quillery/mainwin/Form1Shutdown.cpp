@@ -109,10 +109,11 @@ void Form1Window::ShutdownProgram()
         }
         KeepBooksForNextRun(ownBook, ProgramFolder + QStringLiteral("/Temp"));
         // Copies killed while this one ran left what they saved in Temp.
-        const QStringList notRescued = RescueSavedWorkFolders(ProgramFolder + QStringLiteral("/Temp"), InstanceTempFolder);
-        if (!notRescued.isEmpty())
-            ReportFileNotSaved(notRescued.join(CrLf));
-        static_cast<void>(AddSavedBooksToRecent(RecentBookNames.value(0) == QLatin1String("Empty") ? 0 : 1));
+        const RescuedWork rescued = RescueSavedWorkFolders(ProgramFolder + QStringLiteral("/Temp"), InstanceTempFolder);
+        if (!rescued.notRescued.isEmpty())
+            ReportFileNotSaved(rescued.notRescued.join(CrLf));
+        static_cast<void>(AddSavedBooksToRecent(RecentBookNames.value(0) == QLatin1String("Empty") ? 0 : 1,
+                                                rescued.keptFolders));
         HTW = nullptr;
         RemoveTemporaryPlaces();
         // Kept books that no entry names any more go once the settings name the ones that stay.

@@ -59,7 +59,9 @@ TEST_F(SavedBooks, RescueTakesOnlyWhatCopiesNoLongerRunningSaved)
     list.write("../tmp1/1\n");
     list.close();
 
-    EXPECT_EQ(RescueSavedWorkFolders(dir + "/Temp", dir + "/Temp/tmp1"), QStringList {});
+    const RescuedWork rescued = RescueSavedWorkFolders(dir + "/Temp", dir + "/Temp/tmp1");
+    EXPECT_EQ(rescued.notRescued, QStringList {});
+    EXPECT_EQ(rescued.keptFolders.size(), 2);
     EXPECT_EQ(Kept(), (QStringList {"Tale", "Tale (2)"}));
     EXPECT_EQ(readBytes(KeptBooksFolder() + "/Tale (2)/Tale.html0"), "Tale");
     EXPECT_TRUE(QFile::exists(own));
@@ -110,6 +112,7 @@ TEST_F(SavedBooks, OlderEntryWithSavedEditsStaysBesideTheNewConversion)
 TEST_F(SavedBooks, NoNoteBesideTheUsersOwnFiles)
 {
     const QString own = dir + "/books/tiny.html0";
+    QDir().mkpath(dir + "/books");
     writeBytes(own, "the user's book");
     EXPECT_TRUE(NoteBookSaved(own, own));
     EXPECT_EQ(QDir(dir + "/books").entryList(QDir::Files), QStringList {"tiny.html0"});

@@ -169,6 +169,7 @@ TEST_F(SavedWorkTest, OpeningTheSourceAgainKeepsTheSavedBook)
         EXPECT_TRUE(BodyText().contains("Edited")) << BodyText().toStdString();
         OpenNewBook(Path("books/Guide.txt"));
     }
+    CloseAndWait();
 }
 
 // The other copy, run in a child process by the test below while this process
