@@ -1,6 +1,7 @@
 #include "quillery/core/InstanceCounter.h"
 
 #include "quillery/core/FileOperations.h"
+#include "quillery/core/KeptRecentBooks.h"
 #include "quillery/core/MainDefinition.h"
 
 #include <QFile>
@@ -92,6 +93,11 @@ void startFirstCopy()
 {
     FileOperation(FoDeleteFiles, InstanceFile);
     const QString temp = ProgramFileFolder() + "/Temp";
+    // No copy runs: what a copy that was killed had saved goes to KeptBooks
+    // before its work folders go with the Temp tree.
+    // A folder that could not be kept is lost with Temp either way; a start has
+    // no one to tell yet.
+    static_cast<void>(RescueSavedWorkFolders(temp));
     FileOperation(FoDeleteFolderTree, temp);
     CreateFolderPath(temp);
     InstanceSerial = 1;

@@ -12,7 +12,8 @@
 
 #include <QString>
 
-// Actions: "ini" (first copy: empties Temp, serial 1, count 1), "read",
+// Actions: "ini" (first copy: moves the work folders that a copy killed before
+// its end had saved to KeptBooks, empties Temp, serial 1, count 1), "read",
 // "increase" (a further copy: next serial, count + 1), "decrease" (a copy
 // ends; the last one leaves no counter file). Any other text only sets
 // InstanceFile. The copy takes its running lock with "ini" and "increase" and

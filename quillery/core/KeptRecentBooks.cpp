@@ -1,17 +1,24 @@
 #include "quillery/core/KeptRecentBooks.h"
 
 #include "quillery/core/FileOperations.h"
+#include "quillery/core/InstanceCounter.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/RecentBooks.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "platform/files/ProgramFolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <algorithm>
 #include <QFileInfo>
+#include <utility>
 
 namespace {
 
 bool IsInside(const QString &path, const QString &folder)
 {
+    if (folder.isEmpty())
+        return false;
     const QString cleanFolder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).startsWith(cleanFolder + QLatin1Char('/'));
 }
@@ -29,6 +36,53 @@ QString FreeKeptFolder(const QString &name)
 int SavedEntries()
 {
     return std::min<int>(RecentSavedCount, RecentHtml0Files.size());
+}
+
+// Beside the working file of a book the user saved: its file name, then its source.
+const QString SavedNoteName = QStringLiteral("SavedEdits.dat");
+// In a copy's instance folder: the names of the work folders it saved into, one a line.
+const QString SavedListName = QStringLiteral("SavedWork.lst");
+
+struct SavedNote
+{
+    QString workingName, sourceFile;
+};
+
+SavedNote ReadNote(const QString &folder)
+{
+    QByteArray bytes;
+    if (!ReadFileBytes(folder + QLatin1Char('/') + SavedNoteName, bytes))
+        return {};
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    return {lines.value(0), lines.value(1)};
+}
+
+QStringList ReadLines(const QString &path)
+{
+    QByteArray bytes;
+    if (!ReadFileBytes(path, bytes))
+        return {};
+    return QString::fromUtf8(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool WriteLines(const QString &path, const QStringList &lines)
+{
+    return WriteFileBytes(path, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+}
+
+// The folders where the program keeps books of its own; a note never goes beside the user's files.
+bool InOwnBookFolder(const QString &path)
+{
+    return IsInside(path, ProgramFolder + QStringLiteral("/Temp")) || IsInside(path, LastFileFolder)
+        || IsInside(path, KeptBooksFolder());
+}
+
+bool IsListed(const QString &folder)
+{
+    for (int i = 0; i < RecentHtml0Files.size(); ++i)
+        if (RecentBookNames.value(i) != QLatin1String("Empty") && IsInside(RecentHtml0Files[i], folder))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -65,6 +119,11 @@ QStringList KeepRecentWorkingFiles(const QStringList &goingFolders)
     return notKept;
 }
 
+bool IsKeptBook(const QString &workingFile)
+{
+    return IsInside(workingFile, KeptBooksFolder());
+}
+
 void RemoveUnlistedKeptBooks()
 {
     const QDir kept(KeptBooksFolder());
@@ -77,4 +136,111 @@ void RemoveUnlistedKeptBooks()
         if (!listed)
             DeleteFolderTree(folder.absoluteFilePath());
     }
+}
+
+bool NoteBookSaved(const QString &workingFile, const QString &sourceFile)
+{
+    if (workingFile.isEmpty() || !InOwnBookFolder(workingFile))
+        return true;
+    const QFileInfo working(workingFile);
+    const QString folder = working.absolutePath();
+    const SavedNote note = ReadNote(folder);
+    if (note.workingName != working.fileName() || note.sourceFile != sourceFile) {
+        if (!WriteLines(folder + QLatin1Char('/') + SavedNoteName, {working.fileName(), sourceFile}))
+            return false;
+    }
+    const QString instance = InstanceTempFolderPath();
+    if (QDir::cleanPath(QFileInfo(folder).absolutePath()) != QDir::cleanPath(QFileInfo(instance).absoluteFilePath()))
+        return true;
+    const QString list = instance + QLatin1Char('/') + SavedListName;
+    QStringList saved = ReadLines(list);
+    if (saved.contains(working.dir().dirName()))
+        return true;
+    saved << working.dir().dirName();
+    return WriteLines(list, saved);
+}
+
+bool HoldsSavedEdits(const QString &workingFile)
+{
+    const QFileInfo working(workingFile);
+    return !workingFile.isEmpty() && working.exists()
+        && ReadNote(working.absolutePath()).workingName == working.fileName();
+}
+
+RescuedWork RescueSavedWorkFolders(const QString &tempFolder, const QString &exceptFolder)
+{
+    RescuedWork rescued;
+    const QString except = exceptFolder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(exceptFolder).absoluteFilePath());
+    for (const QFileInfo &instance : QDir(tempFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (QDir::cleanPath(instance.absoluteFilePath()) == except)
+            continue;
+        for (const QString &name : ReadLines(instance.absoluteFilePath() + QLatin1Char('/') + SavedListName)) {
+            // Work folders are numbered; any other line names nothing of the copy's.
+            bool numbered = false;
+            static_cast<void>(name.toUInt(&numbered));
+            const QString folder = instance.absoluteFilePath() + QLatin1Char('/') + name;
+            const SavedNote note = numbered ? ReadNote(folder) : SavedNote {};
+            if (note.workingName.isEmpty() || note.workingName.contains(QLatin1Char('/'))
+                || !FileExists(folder + QLatin1Char('/') + note.workingName))
+                continue;
+            const QString target = FreeKeptFolder(QFileInfo(note.workingName).completeBaseName());
+            QDir().mkpath(KeptBooksFolder());
+            // A rename keeps the folder whole at every moment; a copy only where the
+            // kept books lie on another file system.
+            if (QDir().rename(folder, target) || CopyFolderTree(folder, target)) {
+                rescued.keptFolders << target;
+            } else {
+                DeleteFolderTree(target);
+                rescued.notRescued << folder;
+            }
+        }
+    }
+    return rescued;
+}
+
+QStringList UnlistedSavedBooks()
+{
+    QStringList folders;
+    for (const QFileInfo &folder : QDir(KeptBooksFolder()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString path = folder.absoluteFilePath();
+        if (HoldsSavedEdits(path + QLatin1Char('/') + ReadNote(path).workingName) && !IsListed(path))
+            folders << path;
+    }
+    return folders;
+}
+
+QStringList AddSavedBooksToRecent(int position, const QStringList &keptFolders)
+{
+    QList<std::pair<QDateTime, QString>> found; // saved at, working file
+    for (const QString &folder : keptFolders) {
+        const QString working = folder + QLatin1Char('/') + ReadNote(folder).workingName;
+        if (HoldsSavedEdits(working))
+            found.append({QFileInfo(working).lastModified(), working});
+    }
+    // The oldest goes in first, so that the most recent ends up at `position`.
+    std::sort(found.begin(), found.end());
+    QStringList names;
+    for (const auto &[savedAt, working] : found) {
+        int index = 0;
+        if (RecentBookNames.isEmpty() || RecentBookNames[0] == QLatin1String("Empty")) {
+            SetDefaultRecentLists();
+        } else {
+            // A copy of entry 0 at 0 and 1: the new book takes the one at `position`.
+            InsertRecentEntryCopy(0);
+            index = std::clamp(position, 0, 1);
+        }
+        const QString name = QFileInfo(working).completeBaseName();
+        RecentBookNames[index] = name;
+        RecentBookFiles[index] = ReadNote(QFileInfo(working).absolutePath()).sourceFile;
+        RecentHtml0Files[index] = working;
+        RecentBookTitles[index].clear();
+        RecentBookAuthors[index].clear();
+        RecentScrollPositions[index] = 0;
+        names.prepend(name);
+    }
+    RecentCount = static_cast<qint16>(RecentBookNames.size());
+    RecentSavedCount = static_cast<qint16>(std::min<int>(RecentCount, MaxSavedRecentBooks));
+    if (!found.isEmpty())
+        FillRecentBooksMenu();
+    return names;
 }

@@ -4,6 +4,15 @@
 // would lose the user's saved edits and fall back to converting its source
 // again. Such an entry's work folder is copied into a folder of its own under
 // the kept-books folder first, and the entry points there.
+//
+// A book the user saved carries a note beside its working file, naming that
+// file and the book's source. The note goes wherever the book's files are
+// copied (LastFile, KeptBooks, a new work folder), so that a book holding saved
+// edits is told from a mere conversion of its source. Each running copy also
+// lists, in its own folder under Temp, the work folders it saved into: when a
+// copy stopped without its shutdown (killed, or the machine stopped), those
+// folders are moved to KeptBooks before the Temp tree goes, and the next start
+// puts them into the recent list.
 #pragma once
 
 #include <QString>
@@ -19,5 +28,37 @@ QString KeptBooksFolder();
 // then keeps its old path, which converts the source again when it is gone).
 QStringList KeepRecentWorkingFiles(const QStringList &goingFolders);
 
+// True when `workingFile` lies in a folder of its own under KeptBooks.
+bool IsKeptBook(const QString &workingFile);
+
 // Removes the folders under KeptBooks that no saved recent entry points into.
 void RemoveUnlistedKeptBooks();
+
+// After a successful save of `workingFile`: writes the note beside it (only in
+// the program's own book folders: Temp, LastFile, KeptBooks) and lists its work
+// folder as saved by this copy. Returns false when the note could not be written.
+bool NoteBookSaved(const QString &workingFile, const QString &sourceFile);
+
+// True when `workingFile` carries the note of a save by the user.
+bool HoldsSavedEdits(const QString &workingFile);
+
+// What RescueSavedWorkFolders did: the folders it made under KeptBooks, and
+// the work folders that could be neither moved nor copied there.
+struct RescuedWork
+{
+    QStringList keptFolders, notRescued;
+};
+
+// Moves the work folders that copies no longer running listed as saved, from
+// `tempFolder` to folders of their own under KeptBooks. `exceptFolder`, when
+// given, is the instance folder of a copy still running, left alone.
+RescuedWork RescueSavedWorkFolders(const QString &tempFolder, const QString &exceptFolder = QString());
+
+// The folders under KeptBooks that carry the note and that no recent entry
+// names: what a run killed before its settings were written had rescued.
+QStringList UnlistedSavedBooks();
+
+// Puts the books of the given folders under KeptBooks into the recent list at
+// `position` (0 or 1), the most recently saved first; each new entry takes its
+// view settings from entry 0. Returns their names.
+QStringList AddSavedBooksToRecent(int position, const QStringList &keptFolders);

@@ -1,5 +1,6 @@
 #include "quillery/core/RecentBooks.h"
 
+#include "quillery/core/KeptRecentBooks.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/MainWindowServices.h"
 
@@ -289,6 +290,15 @@ bool IsCurrentBook(int i)
     return !CurrentHtml0File.isEmpty() && RecentHtml0Files.value(i) == CurrentHtml0File;
 }
 
+// An older entry of the book that gives way to the new one: not one whose
+// working file holds edits the user saved, which a new conversion of the
+// source would not bring back.
+bool GivesWay(int i)
+{
+    return IsCurrentBook(i)
+        && (RecentHtml0Files.value(i) == CurrentHtml0File || !HoldsSavedEdits(RecentHtml0Files.value(i)));
+}
+
 void RemoveEntryQuietly(int index)
 {
     const int n = Count();
@@ -306,9 +316,9 @@ void AddCurrentBookToRecent()
     // One entry per book: an older entry of the book gives way to the new one at the top.
     if (!ListIsEmpty()) {
         for (int i = Count() - 1; i >= 0 && Count() > 1; --i)
-            if (IsCurrentBook(i))
+            if (GivesWay(i))
                 RemoveEntryQuietly(i);
-        if (Count() == 1 && IsCurrentBook(0))
+        if (Count() == 1 && GivesWay(0))
             RecentBookNames[0] = EmptyName;
     }
     if (ListIsEmpty()) {

@@ -12,7 +12,9 @@ void FillRecentBooksMenu();
 // Copies the open book, with a freshly measured reading position, into entry 0.
 void StoreRecentScrollPosition();
 // Puts the book just opened in front of the list; an older entry of the same
-// book (same source file) leaves the list, so that each book has one entry.
+// book (same source file) leaves the list, so that each book has one entry,
+// unless its working file holds edits the user saved: that one stays as an
+// entry of its own.
 void AddCurrentBookToRecent();
 // Inserts a copy of entry `index` right after it.
 void InsertRecentEntryCopy(int index);

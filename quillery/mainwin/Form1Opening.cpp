@@ -11,6 +11,7 @@
 #include "quillery/import/ArchiveInput.h"
 #include "quillery/import/ImportDriverFlags.h"
 #include "quillery/core/InstanceCounter.h"
+#include "quillery/core/KeptRecentBooks.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/windows/MsgForm.h"
 #include "quillery/core/RecentBooks.h"
@@ -246,7 +247,9 @@ bool Form1Window::PrepareWorkingFile(OpeningMode mode, QString &path, const QStr
             return true;
         }
         if (mode == OpeningMode::ReopenLastBook) {
-            CopyOrMoveFilesByMask(LastFileFolder, BookWorkFolder, QStringLiteral("*"), QStringLiteral("copy"));
+            // A book saved in a run that was killed lies in a kept folder of its own.
+            const QString keptFolder = IsKeptBook(path) ? QFileInfo(path).absolutePath() : LastFileFolder;
+            CopyOrMoveFilesByMask(keptFolder, BookWorkFolder, QStringLiteral("*"), QStringLiteral("copy"));
             if (InputFileExt == QLatin1String("html0") || InputFileExt == QLatin1String("htm")) {
                 const QString candidate = sameName + QLatin1Char('.') + InputFileExt;
                 if (!FileExists(candidate)) {

@@ -6,6 +6,7 @@
 #include "quillery/mainwin/Form1.h"
 #include "platform/web/HtmlDocument.h"
 #include "quillery/windows/InfoWindows.h"
+#include "quillery/core/KeptRecentBooks.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/windows/MsgForm.h"
 #include "quillery/mainwin/WorkingBookText.h"
@@ -59,8 +60,12 @@ bool Form1Window::SaveCurrentHTML(const QString &path)
         return false;
     }
     BookSaved = true;
-    if (path == CurrentHtml0File)
+    if (path == CurrentHtml0File) {
         ShownBook.savedSinceOpening = true;
+        // Without the note the saved book is only found again after a clean end of
+        // the program; the save itself stands.
+        static_cast<void>(NoteBookSaved(CurrentHtml0File, CurrentBookFile));
+    }
     return true;
 }
 

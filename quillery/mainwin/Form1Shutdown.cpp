@@ -108,6 +108,12 @@ void Form1Window::ShutdownProgram()
             ToolFloatTop = static_cast<float>(tool->y() * TwipsPerPixelY);
         }
         KeepBooksForNextRun(ownBook, ProgramFolder + QStringLiteral("/Temp"));
+        // Copies killed while this one ran left what they saved in Temp.
+        const RescuedWork rescued = RescueSavedWorkFolders(ProgramFolder + QStringLiteral("/Temp"), InstanceTempFolder);
+        if (!rescued.notRescued.isEmpty())
+            ReportFileNotSaved(rescued.notRescued.join(CrLf));
+        static_cast<void>(AddSavedBooksToRecent(RecentBookNames.value(0) == QLatin1String("Empty") ? 0 : 1,
+                                                rescued.keptFolders));
         HTW = nullptr;
         RemoveTemporaryPlaces();
         // Kept books that no entry names any more go once the settings name the ones that stay.

@@ -10,7 +10,9 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/InstanceCounter.h"
+#include "quillery/core/KeptRecentBooks.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/core/RecentBooks.h"
 #include "quillery/windows/MsgForm.h"
 #include "quillery/core/SettingsFile.h"
 #include "quillery/windows/SettingsWindow.h"
@@ -41,6 +43,10 @@ void Form1Window::InitMainForm(const QString &commandLine)
     SecondInstance = RegisterRunningCopy() == QLatin1String("increase");
     InitMainDefinitions(ReadScreenMeasures());
     RestoreSettings(this, this, SecondInstance);
+    // Books saved in a run that ended without its shutdown come first, so that the
+    // start opens the most recent of them.
+    if (!SecondInstance && !AddSavedBooksToRecent(0, UnlistedSavedBooks()).isEmpty())
+        FixInvalidRecentPositions();
     settingsSeen_ = SettingsFileStamp();
     ReadInputLanguageSetting();
     ShownDocumentCharset = [this] { return FileDoc ? FileDoc->charset() : QString(); };

@@ -1,5 +1,8 @@
 #include "quillery/core/InstanceCounter.h"
+#include "quillery/core/KeptRecentBooks.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/core/RecentBooks.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/testing/ProgramFolderEnvironment.h"
 #include "platform/testing/TestFiles.h"
 
@@ -95,9 +98,18 @@ TEST(InstanceCopy, DISABLED_RunAsAnotherCopy)
     QFile out(folder + "/" + name + ".out");
     ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     const QString action = RegisterRunningCopy();
+    const QString mode = qEnvironmentVariable("LW_COPY_MODE");
+    if (mode == "crash after saving") {
+        // A book edited and saved, with its picture, and one only converted.
+        const QString saved = OpenBookWorkFolder() + "/Saved book.html0";
+        writeBytes(saved, "<HTML>edited</HTML>");
+        writeBytes(BookWorkFolder + "/LwIm__1.jpg", "picture");
+        ASSERT_TRUE(NoteBookSaved(saved, folder + "/books/Saved book.txt"));
+        writeBytes(OpenBookWorkFolder() + "/Converted.html0", "<HTML>converted</HTML>");
+    }
     out.write(QString("%1 %2\n").arg(action).arg(InstanceSerial).toLatin1());
     waitFor([&] { return QFile::exists(folder + "/" + name + ".release"); });
-    if (qEnvironmentVariable("LW_COPY_MODE") == "crash")
+    if (mode.startsWith("crash"))
         ::_exit(0); // ends without its "decrease", as a crash would
     UpdateInstanceCount("decrease");
     out.write(QString("after %1\n").arg(InstanceCount).toLatin1());
@@ -170,6 +182,37 @@ TEST_F(Instances, CrashedCopyDoesNotKeepTheLastOneWaiting)
     UpdateInstanceCount("decrease");
     EXPECT_EQ(InstanceCount, 0);
     EXPECT_FALSE(QFile::exists(dir + "/ProgInstances.dat"));
+}
+
+// A copy killed after a save: the next start moves the saved book out of Temp
+// before it empties it, and puts it at the top of the recent list.
+TEST_F(Instances, NextStartKeepsWhatAKilledCopySaved)
+{
+    {
+        CopyProcess killed(dir, "killed", "crash after saving");
+        EXPECT_EQ(killed.registered(), "ini 1");
+    } // the copy ends without "decrease", as a killed one does
+    EXPECT_EQ(RegisterRunningCopy(), "ini");
+    EXPECT_TRUE(QDir(dir + "/Temp").isEmpty());
+    EXPECT_EQ(QDir(dir + "/KeptBooks").entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList {"Saved book"});
+    const QString kept = dir + "/KeptBooks/Saved book/Saved book.html0";
+    EXPECT_EQ(readBytes(kept), "<HTML>edited</HTML>");
+    EXPECT_EQ(readBytes(dir + "/KeptBooks/Saved book/LwIm__1.jpg"), "picture");
+
+    // The settings of the run before name an older book; the saved one comes first, once.
+    SetDefaultRecentLists();
+    RecentBookNames[0] = "Older";
+    RecentHtml0Files[0] = dir + "/LastFile/Older.html0";
+    RecentViewZooms[0] = 3;
+    EXPECT_EQ(AddSavedBooksToRecent(0, UnlistedSavedBooks()), QStringList {"Saved book"});
+    EXPECT_EQ(UnlistedSavedBooks(), QStringList {});
+    EXPECT_EQ(RecentBookNames, (QStringList {"Saved book", "Older"}));
+    EXPECT_EQ(RecentHtml0Files.value(0), kept);
+    EXPECT_EQ(RecentBookFiles.value(0), dir + "/books/Saved book.txt");
+    EXPECT_EQ(RecentViewZooms, (QList<qint32> {3, 3}));
+    EXPECT_EQ(RecentCount, 2);
+    SetDefaultRecentLists();
+    UpdateInstanceCount("decrease");
 }
 
 TEST_F(Instances, CopiesStartedTogetherGetDifferentSerials)

@@ -1,6 +1,6 @@
 // A copy of the program killed in the middle of a session, by a signal it
 // cannot catch: the book it saved, the book kept for the next start and the
-// settings stay whole on disk, and the next start opens the kept book.
+// settings stay whole on disk, and the next start opens what it saved.
 #include "MainWindowTestSupport.h"
 #include "quillery/core/FileOperations.h"
 #include "platform/web/HtmlDocument.h"
@@ -99,11 +99,19 @@ TEST_F(KilledSessionTest, KilledCopyLosesNothingThatWasSavedOrKept)
         EXPECT_EQ(Read(Path("LastFile/Story.html0")), kept);
         EXPECT_EQ(Read(Path("Quillery.ini")), settings);
 
-        // The next start finds the kept book (a missing one would ask a message nobody answers).
-        Start(QString());
-        EXPECT_EQ(form->windowTitle(), "Story");
-        EXPECT_TRUE(form->FileDoc->body().innerText().contains("My name is Ann."));
-        CloseAndWait();
-        UnloadForm1();
+        // The next start opens what the copy saved, not the older kept book, and
+        // keeps it through the next close (a missing book would ask a message
+        // nobody answers).
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start);
+            Start(QString());
+            EXPECT_EQ(form->windowTitle(), "Story");
+            const QString text = form->FileDoc->body().innerText();
+            EXPECT_TRUE(text.contains("My name is Ann. Saved")) << text.toStdString();
+            EXPECT_FALSE(text.contains("Unsaved"));
+            EXPECT_EQ(RecentBookNames.count("Story"), 2); // the older kept version stays listed
+            CloseAndWait();
+            UnloadForm1();
+        }
     }
 }

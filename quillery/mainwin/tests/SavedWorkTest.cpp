@@ -142,6 +142,36 @@ TEST_F(SavedWorkTest, SavedEditComesBackFromTheRecentList)
         EXPECT_TRUE(RecentHtml0Files.join('\n').contains(KeptBooksFolder() + '/' + folder + '/')) << folder.toStdString();
 }
 
+// The guide's text file opened again after an edit was saved: the new
+// conversion comes first, and the saved book stays an entry of its own, before
+// and after a restart.
+TEST_F(SavedWorkTest, OpeningTheSourceAgainKeepsTheSavedBook)
+{
+    Write(Path("books/Guide.txt"), GuideText);
+    Start("\"" + Path("books/Guide.txt") + "\"");
+    TypeAtTheEnd(" Edited");
+    ASSERT_TRUE(form->SaveCurrentHTML(CurrentHtml0File));
+    OpenNewBook(Path("books/Guide.txt"));
+    EXPECT_FALSE(BodyText().contains("Edited"));
+    // Opened again without a save in between, a conversion gives way to the next one.
+    OpenNewBook(Path("books/Guide.txt"));
+    EXPECT_EQ(RecentBookNames, (QStringList {"Guide", "Guide"}));
+
+    // After a restart on the new conversion, and after the source is opened once more.
+    CloseAndWait();
+    UnloadForm1();
+    Start(QString());
+    EXPECT_FALSE(BodyText().contains("Edited"));
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        ASSERT_EQ(RecentBookNames, (QStringList {"Guide", "Guide"}));
+        ASSERT_TRUE(OpenAndWait([&] { form->mnuRecDocs[1]->trigger(); }));
+        EXPECT_TRUE(BodyText().contains("Edited")) << BodyText().toStdString();
+        OpenNewBook(Path("books/Guide.txt"));
+    }
+    CloseAndWait();
+}
+
 // The other copy, run in a child process by the test below while this process
 // runs the first copy: it opens the story, and in "edit" mode types and saves,
 // then closes.
