@@ -59,7 +59,7 @@ void prepare()
         qFatal("cannot write %s", qPrintable(CurrentHtml0File));
     BookFile = MakeLwBookFile(LwHeaderFields(), {true, true, QString()}, QStringLiteral("bench"));
     QString text = BytesToByteText(Body);
-    EmbedLwPictureData(text, Pictures, true, Folder->path() + QStringLiteral("/convert"));
+    EmbedLwPictureData(text, Pictures, true, Folder->path() + QStringLiteral("/convert"), {BookWorkFolder});
 }
 
 void BM_MakeCompressedBookFile(benchmark::State &state)

@@ -96,6 +96,7 @@ bool CopyBookPicturesToFolder(const QString &bookFile, const QString &folder)
 {
     bool allCopied = true;
     const QString text = ReadWholeFile(bookFile);
+    const QStringList bookFolders {QFileInfo(bookFile).absolutePath()};
     qsizetype pos = 0;
     for (;;) {
         const qsizetype start = text.indexOf(QLatin1String("<img"), pos, Qt::CaseInsensitive);
@@ -104,8 +105,8 @@ bool CopyBookPicturesToFolder(const QString &bookFile, const QString &folder)
             break;
         pos = close;
         const QString src = GetAttributeValue(text.mid(start, close - start + 1), QStringLiteral("src"), false);
-        const QString path = src.isEmpty() ? QString() : ResolveRelativePath(src, true, bookFile, true);
-        if (path.isEmpty() || !FileExists(path))
+        const QString path = ResolveBookPicture(src, bookFolders);
+        if (path.isEmpty())
             continue;
         const QString target = folder + u'/' + QFileInfo(path).fileName();
         if (QFileInfo(path) != QFileInfo(target))

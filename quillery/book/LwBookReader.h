@@ -26,6 +26,7 @@ bool IsSafePictureName(const QString &name);
 [[nodiscard]] bool Html0ToHtml0(const QString &bookFile, const QString &outFile, QString &pictureFolder, bool forHelp,
                                 bool noCleaner, bool convertByMeta, bool &isLwFile, QString *errorText = nullptr);
 
-// Copies every existing picture that an IMG src of the book file names into
-// `folder` under its own file name; false when one of them could not be copied.
+// Copies every picture that an IMG src of the book file names into `folder`
+// under its own file name; false when one of them could not be copied. Only
+// pictures inside the book file's own folder are taken (ResolveBookPicture).
 [[nodiscard]] bool CopyBookPicturesToFolder(const QString &bookFile, const QString &folder);

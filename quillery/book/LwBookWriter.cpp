@@ -70,7 +70,8 @@ QString MakeLwBookFile(const LwHeaderFields &fields, const LwBookOptions &option
         CreateFolderPath(ConverterWorkFolder);
         QTemporaryDir workFolder(ConverterWorkFolder + QStringLiteral("/LwBook-XXXXXX"));
         QByteArray pictureData;
-        EmbedLwPictureData(text, pictureData, options.keepPictureSizes, workFolder.path());
+        EmbedLwPictureData(text, pictureData, options.keepPictureSizes, workFolder.path(),
+                           {FileOperation(FoFolderPart, CurrentHtml0File), BookWorkFolder});
 
         const QString outPath = outputPathFor(outputName);
         if (!outPath.isEmpty() && (FolderExists(LwOutputFolder) || CreateFolderPath(LwOutputFolder))) {

@@ -47,7 +47,8 @@ QByteArray MakeLwPictureBlock(const QString &name, const QByteArray &data)
     return LwPictureDataStart + QByteArray(" src=\"") + ByteTextToBytes(name) + "\">" + data + LwPictureDataEnd;
 }
 
-void EmbedLwPictureData(QString &html, QByteArray &pictureData, bool keepPictureSizes, const QString &workFolder)
+void EmbedLwPictureData(QString &html, QByteArray &pictureData, bool keepPictureSizes, const QString &workFolder,
+                        const QStringList &bookFolders)
 {
     pictureData.clear();
     int n = 0;
@@ -62,10 +63,11 @@ void EmbedLwPictureData(QString &html, QByteArray &pictureData, bool keepPicture
             break;
         const QString tag = html.mid(p, q - p + 1);
         const QString src = GetAttributeValue(tag, QStringLiteral("src"), false);
-        QString path = ResolveRelativePath(src, true, QString(), false);
+        QString path = ResolveBookPicture(src, bookFolders);
         ++n;
         QString newTag;
-        if (!path.isEmpty() && FileExists(path)) {
+        // Only a picture goes into the book: a file of any other content stays on this machine.
+        if (!path.isEmpty() && ImageFileSize(path).isValid()) {
             QString ext = FileOperation(FoExtension, path).toLower();
             if (ext != QLatin1String("png") && ext != QLatin1String("jpg")) {
                 // A private copy: a "name.jpg" beside the user's picture may be another picture.

@@ -4,14 +4,12 @@
 #include "quillery/core/StatusLine.h"
 #include "quillery/fb2/Fb2ReplaceTable.h"
 #include "quillery/fb2/Fb2Run.h"
-#include "quillery/text/BookLinks.h"
+#include "quillery/fb2/Fb2LinksAndPictures.h"
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/text/HtmlTextRewriters.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
-
-#include <QFileInfo>
 
 namespace {
 
@@ -226,12 +224,6 @@ void Fb2NoteLeadingPicture(const QString &text, qsizetype position, Fb2Run &run)
     const qsizetype end = text.indexOf(u'>', position);
     if (end < 0)
         return;
-    const QString src = DecodeByteText(GetAttributeValue(text.mid(position, end - position + 1), QStringLiteral("src"), false),
-                                       CodePageUtf8);
-    if (src.isEmpty())
-        return;
-    const QString beside = QFileInfo(run.bookFile).absolutePath() + u'/' + src;
-    const QString path = QFileInfo(beside).isFile() ? beside : ResolveRelativePath(src, true, run.bookFile, true);
-    if (QFileInfo(path).isFile())
-        run.leadingPicturePath = QFileInfo(path).absoluteFilePath();
+    run.leadingPicturePath
+        = Fb2BookPictureFile(GetAttributeValue(text.mid(position, end - position + 1), QStringLiteral("src"), false), run);
 }

@@ -94,6 +94,16 @@ QString people(const BlockFields &block, const QString &prefix, const QStringLis
     return out;
 }
 
+// The schema asks title-info and document-info for an author each: with none
+// on the page, one is written with empty names.
+QString authors(const BlockFields &block, const QString &prefix, const QStringList &parts, const QStringList &names)
+{
+    const QString wrapper = QStringLiteral("author");
+    const QStringList always {QStringLiteral("first-name"), QStringLiteral("last-name")};
+    const QString written = people(block, prefix, parts, names, wrapper, always);
+    return written.isEmpty() ? person(wrapper, names, {}, always) : written;
+}
+
 QString date(const QString &text, const QString &value)
 {
     if (isEmptyValue(value))
@@ -186,8 +196,7 @@ QString Fb2MakeDescriptionXml(const Fb2DescriptionPieces &pieces, const QString 
     for (const QString &genre : title.first(QStringLiteral("b_genre")).split(u','))
         if (!isEmptyValue(genre))
             titleText += element(QStringLiteral("    "), QStringLiteral("genre"), cleaned(genre));
-    titleText += people(title, QStringLiteral("b_"), nameParts, nameElements, QStringLiteral("author"),
-                        {QStringLiteral("first-name"), QStringLiteral("last-name")});
+    titleText += authors(title, QStringLiteral("b_"), nameParts, nameElements);
     titleText += element(QStringLiteral("  "), QStringLiteral("book-title"), cleaned(title.first(QStringLiteral("b_title"))));
     const QString annotation = BlockFields(pieces.annotation).first(QStringLiteral("b_annot"));
     if (!isEmptyValue(annotation))
@@ -216,12 +225,11 @@ QString Fb2MakeDescriptionXml(const Fb2DescriptionPieces &pieces, const QString 
     }
 
     const BlockFields document(pieces.documentInfo);
-    QString documentText = people(document, QStringLiteral("d_"),
-                                  {QStringLiteral("first"), QStringLiteral("middle"), QStringLiteral("last"),
-                                   QStringLiteral("nick"), QStringLiteral("e-mail")},
-                                  {QStringLiteral("first-name"), QStringLiteral("middle-name"), QStringLiteral("last-name"),
-                                   QStringLiteral("nickname"), QStringLiteral("email")},
-                                  QStringLiteral("author"), {QStringLiteral("first-name"), QStringLiteral("last-name")});
+    QString documentText = authors(document, QStringLiteral("d_"),
+                                   {QStringLiteral("first"), QStringLiteral("middle"), QStringLiteral("last"),
+                                    QStringLiteral("nick"), QStringLiteral("e-mail")},
+                                   {QStringLiteral("first-name"), QStringLiteral("middle-name"), QStringLiteral("last-name"),
+                                    QStringLiteral("nickname"), QStringLiteral("email")});
     documentText += element(QStringLiteral("  "), QStringLiteral("program-used"), cleaned(document.first(QStringLiteral("d_program"))));
     documentText += date(document.first(QStringLiteral("d_date")), document.first(QStringLiteral("d_date_val")));
     documentText += element(QStringLiteral("  "), QStringLiteral("src-url"), cleaned(document.first(QStringLiteral("d_src-url"))));

@@ -1,6 +1,7 @@
 #include "quillery/fb2/Fb2DescriptionReader.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/files/ConfinedFile.h"
 #include "quillery/core/Base64.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/fb2/Fb2Steps.h"
@@ -78,8 +79,7 @@ QString coverOf(const QString &titleInfo, const QString &workFolder)
     if (src.isEmpty() || src.contains(u'/') || src.contains(u'\\') || src == QLatin1String("..")
         || src == QLatin1String("."))
         return {};
-    const QString path = workFolder + u'/' + src;
-    return QFileInfo(path).isFile() ? path : QString();
+    return FileInsideFolder(workFolder, src);
 }
 
 QString cleanAnnotation(const QString &markup)

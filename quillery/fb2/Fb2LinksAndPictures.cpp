@@ -1,6 +1,8 @@
 #include "quillery/fb2/Fb2LinksAndPictures.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/image/ImageService.h"
+#include "quillery/core/MainDefinition.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/fb2/Fb2ElementWriter.h"
 #include "quillery/fb2/Fb2Run.h"
@@ -27,18 +29,6 @@ void blankLeftAnchors(QString &text)
     text = RegExpReplace(text, QStringLiteral("<A[^>]*>"), QStringLiteral(" "), true);
 }
 
-QString pictureFile(const QString &src, const Fb2Run &run)
-{
-    const QString path = DecodeByteText(src, CodePageUtf8).trimmed();
-    if (path.isEmpty())
-        return {};
-    const QString beside = QFileInfo(run.bookFile).absolutePath() + u'/' + path;
-    if (!run.bookFile.isEmpty() && QFileInfo(beside).isFile())
-        return QFileInfo(beside).absoluteFilePath();
-    const QString resolved = ResolveRelativePath(path, true, run.bookFile, true);
-    return QFileInfo(resolved).isFile() ? QFileInfo(resolved).absoluteFilePath() : QString();
-}
-
 // Whether "<IMG " appears in any case: each "<" found quickly, the four
 // characters after it compared without case.
 bool holdsImageTag(QStringView text)
@@ -51,6 +41,15 @@ bool holdsImageTag(QStringView text)
 }
 
 } // namespace
+
+QString Fb2BookPictureFile(const QString &src, const Fb2Run &run)
+{
+    QStringList folders {BookWorkFolder};
+    if (!run.bookFile.isEmpty())
+        folders.prepend(QFileInfo(run.bookFile).absolutePath());
+    const QString path = ResolveBookPicture(DecodeByteText(src, CodePageUtf8), folders);
+    return !path.isEmpty() && ImageFileSize(path).isValid() ? path : QString();
+}
 
 void HTML_Fb2MakeBookmarks(QString &text, Fb2Run &run)
 {
@@ -146,7 +145,7 @@ void HTML_Fb2ArrangeHtmlImages(QString &text, Fb2Run &run)
         }
         const QString tag = text.mid(img, gt - img + 1);
         pos = gt + 1;
-        const QString path = pictureFile(GetAttributeValue(tag, QStringLiteral("src"), false), run);
+        const QString path = Fb2BookPictureFile(GetAttributeValue(tag, QStringLiteral("src"), false), run);
         const bool firstPicture = first;
         first = false;
         if (path.isEmpty())

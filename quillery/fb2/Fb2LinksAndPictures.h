@@ -13,7 +13,12 @@ struct Fb2Run;
 // plain link ("a l:href="#id""), a web address a plain link to the address.
 void HTML_Fb2MakeBookmarks(QString &text, Fb2Run &run);
 
-// Each picture whose file exists becomes an image reference "pic_N.png" (PNG
+// The picture file an IMG src (UTF-8 byte text) of the book names, looked for
+// only in the folder of run.bookFile and the work folder (ResolveBookPicture)
+// and taken only when it reads as a picture; "" otherwise.
+QString Fb2BookPictureFile(const QString &src, const Fb2Run &run);
+
+// Each picture whose file Fb2BookPictureFile finds becomes an image reference "pic_N.png" (PNG
 // source) or "pic_N.jpg", its binary appended to run.binaries; a picture that
 // cannot be read leaves no trace. The book's leading picture is dropped when it
 // is the chosen cover.

@@ -1,6 +1,7 @@
 #include "quillery/import/LitPackage.h"
 
 #include "quillery/text/HtmlTextReaders.h"
+#include "platform/files/ConfinedFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,14 +38,10 @@ QString ElementText(const QString &text, const QString &start, const QString &en
 QString ConfinedFile(const QString &folder, QString href)
 {
     href.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (href.isEmpty() || href.startsWith(QLatin1Char('/')) || href.contains(QLatin1Char(':')))
+    if (href.startsWith(QLatin1Char('/')) || href.contains(QLatin1Char(':')))
         return QString();
-    const QString root = QFileInfo(folder).canonicalFilePath();
-    const QFileInfo file(QDir::cleanPath(folder + QLatin1Char('/') + href));
-    const QString real = file.canonicalFilePath();
-    if (!file.isFile() || real.isEmpty() || !real.startsWith(root + QLatin1Char('/')))
-        return QString();
-    return real.mid(root.size() + 1);
+    const QString file = FileInsideFolder(folder, href);
+    return file.isEmpty() ? QString() : QDir(folder).relativeFilePath(file);
 }
 
 bool IsStyleSheetType(const QString &item)

@@ -1,6 +1,7 @@
 #include "quillery/import/WordExport.h"
 
 #include "platform/codepage/CodePage.h"
+#include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/import/Fb2Description.h"
@@ -97,7 +98,7 @@ void PrepareWordExportPictures(QString &text, const QString &folder, const QStri
             break;
         Picture picture{text.mid(start, end + 1 - start), QString()};
         const QString source = GetAttributeValue(picture.tag, QStringLiteral("src"), false);
-        const QString path = source.isEmpty() ? QString() : ResolveRelativePath(source, true, CurrentHtml0File, true);
+        const QString path = ResolveBookPicture(source, {FileOperation(FoFolderPart, CurrentHtml0File), BookWorkFolder});
         if (!path.isEmpty()) {
             picture.pngName = QStringLiteral("im__%1.png").arg(pictures.size() + 1);
             QString width = GetAttributeValue(picture.tag, QStringLiteral("width"), false);

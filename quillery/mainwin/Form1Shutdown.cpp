@@ -12,6 +12,7 @@
 #include "quillery/core/RecentBooks.h"
 #include "quillery/core/SettingsFile.h"
 #include "quillery/fb2window/Fb2F.h"
+#include "quillery/pictures/InsertHTMLPicture.h"
 #include "quillery/windows/SettingsWindow.h"
 #include "quillery/mainwin/StartupChoice.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
@@ -94,6 +95,9 @@ void Form1Window::ShutdownProgram()
     // Closed now, its options go into the settings written below.
     if (Fb2FExists())
         Fb2F().close();
+    // The picture window stores its default width as it closes: so too before the settings are written.
+    if (PictureWindowOpen)
+        InsertHTMLPicture().close();
 
     if (lastCopy) {
         StoreShownBookPosition();

@@ -4,6 +4,7 @@
 #include "quillery/core/FolderWalkers.h"
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/core/MainDefinition.h"
+#include "platform/files/ConfinedFile.h"
 #include "platform/process/OutsidePrograms.h"
 #include "quillery/text/StringOperations.h"
 
@@ -39,6 +40,12 @@ QString WithoutTrailingSlash(QString folder)
     if (folder.size() > 1 && folder.endsWith(u'/'))
         folder.chop(1);
     return folder;
+}
+
+// The picture of an IMG tag of the working document, from the book's folders only.
+QString workingBookPicture(const QString &tag)
+{
+    return ResolveBookPicture(GetAttributeValue(tag, QStringLiteral("src"), false), {BookWorkFolder, CurrentHtml0Folder});
 }
 
 } // namespace
@@ -140,6 +147,26 @@ QString ResolveRelativePath(const QString &path, bool fileUrl, const QString &re
     return {};
 }
 
+QString ResolveBookPicture(const QString &src, const QStringList &folders)
+{
+    QString path = src.trimmed();
+    path.replace(QLatin1String("%20"), QLatin1String(" "));
+    path.replace(u'\\', u'/'); // a book made on Windows may use either separator
+    FileUrlsToPaths(path, Qt::CaseInsensitive);
+    QString withinBook = path;
+    withinBook.remove(QLatin1String("../"));
+    if (withinBook.startsWith(QLatin1String("./")))
+        withinBook.remove(0, 2);
+    for (const QString &form : {path, withinBook, FileOperation(FoFileName, path)}) {
+        for (const QString &folder : folders) {
+            const QString file = FileInsideFolder(folder, form);
+            if (!file.isEmpty())
+                return file;
+        }
+    }
+    return {};
+}
+
 QString GetFirstImageFile(QString &page, QString &imgTag, bool removeTag)
 {
     imgTag.clear();
@@ -151,7 +178,7 @@ QString GetFirstImageFile(QString &page, QString &imgTag, bool removeTag)
     if (close < 0)
         return {};
     const QString tag = page.mid(img, close - img + 1);
-    const QString file = ResolveRelativePath(GetAttributeValue(tag, QStringLiteral("src"), false), true, {}, false);
+    const QString file = workingBookPicture(tag);
     if (!IsExistingFile(file))
         return {};
     imgTag = tag;
@@ -164,7 +191,7 @@ void RemoveImageTagOfFile(QString &page, const QString &file, const QString &img
 {
     if (!IsExistingFile(file))
         return;
-    const QString found = ResolveRelativePath(GetAttributeValue(imgTag, QStringLiteral("src"), false), true, {}, false);
+    const QString found = workingBookPicture(imgTag);
     if (!IsExistingFile(found) || found != file)
         return;
     const qsizetype at = page.indexOf(imgTag);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Links into a file ("href=" + quote + "file...#anchor") become links to the
 // anchor of the same page ("href=" + quote + "#anchor").
@@ -29,9 +30,19 @@ void OpenWithShell(const QString &target);
 // folder and the program folder.
 QString ResolveRelativePath(const QString &path, bool fileUrl, const QString &referencePath, bool relativeCleanup);
 
+// The picture file a book's reference `src` names, taken only from inside
+// `folders` (the book's own folder, then the folder its pictures were put in),
+// so that a book from elsewhere never reaches the reader's other files. Tried
+// in order, each in every folder: the reference as a path (a file address and
+// "%20" read as such, "\" as "/", a relative path against the folder), the
+// same without its "../" parts and a leading "./", then its bare name. "" when
+// none of these is a file inside one of the folders.
+QString ResolveBookPicture(const QString &src, const QStringList &folders);
+
 // The picture of the first IMG tag when it stands before the first H2 heading
-// and its file exists: returns its path and puts the tag into `imgTag`; with
+// and its file is found in the work folder or the page's folder
+// (ResolveBookPicture): returns its path and puts the tag into `imgTag`; with
 // `removeTag` the tag is taken out of the page. "" (and an empty tag) otherwise.
 QString GetFirstImageFile(QString &page, QString &imgTag, bool removeTag);
-// Removes `imgTag` from the page when its picture resolves to exactly `file`.
+// Removes `imgTag` from the page when its picture resolves (as above) to exactly `file`.
 void RemoveImageTagOfFile(QString &page, const QString &file, const QString &imgTag);

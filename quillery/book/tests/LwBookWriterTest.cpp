@@ -150,4 +150,61 @@ TEST_F(LwBookWriterTest, ExistingOutputIsReplacedOnlyByAGoodFile)
     EXPECT_EQ(QDir(LwOutputFolder).entryList(QDir::Files | QDir::Hidden), QStringList({"b.html0"}));
 }
 
+// A book received from someone else names files outside its folder as
+// pictures. Opening it copies none of them into the work folder, and the book
+// file made from it embeds none of them; its own picture comes through both.
+TEST_F(LwBookWriterTest, PictureReferencesLeavingTheBooksFolderAreNeverFollowed)
+{
+    QFile::remove(BookWorkFolder + QStringLiteral("/a.png")); // the work folder starts empty
+    const QString root = m_dir.path();
+    const QString received = root + QStringLiteral("/received");
+    QDir().mkpath(received + QStringLiteral("/pics"));
+    QImage picture(12, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(received + QStringLiteral("/pics/own.png")));
+    picture.fill(Qt::black);
+    ASSERT_TRUE(picture.save(root + QStringLiteral("/secret.png"))); // a picture, but the reader's
+    // Links out of the book's folder and out of the work folder.
+    for (const QString &folder : {received, BookWorkFolder}) {
+        ASSERT_TRUE(QFile::link(root + QStringLiteral("/secret.png"), folder + QStringLiteral("/link.png")));
+        ASSERT_TRUE(QFile::link(root, folder + QStringLiteral("/up")));
+    }
+    const QByteArray own = ReadBytes(received + QStringLiteral("/pics/own.png"));
+    const QString bookFile = received + QStringLiteral("/book.html0");
+    const QString workingFile = BookWorkFolder + QStringLiteral("/b.html0");
+
+    const QString hostile[] = {
+        QStringLiteral("/etc/passwd"),
+        QStringLiteral("../../../../../../../../etc/hostname"),
+        QStringLiteral("../secret.png"),
+        QStringLiteral("..\\secret.png"),
+        QStringLiteral("pics/../../secret.png"),
+        root + QStringLiteral("/secret.png"),
+        QStringLiteral("file://") + root + QStringLiteral("/secret.png"),
+        QStringLiteral("FILE:///etc/passwd"),
+        QStringLiteral("link.png"),
+        QStringLiteral("up/secret.png"),
+    };
+    for (const QString &src : hostile) {
+        SCOPED_TRACE(src.toStdString());
+        QFile::remove(workingFile);
+        QFile::remove(BookWorkFolder + QStringLiteral("/own.png"));
+        WriteBytes(bookFile, "<HTML><BODY><DIV>One</DIV><IMG src=\"pics/own.png\"><IMG src=\"" + src.toUtf8()
+                                 + "\"></BODY></HTML>");
+        QString pictureFolder;
+        bool isLw = false;
+        ASSERT_TRUE(Html0ToHtml0(bookFile, workingFile, pictureFolder, false, true, true, isLw));
+        EXPECT_EQ(QDir(BookWorkFolder).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name),
+                  QStringList({"b.html0", "own.png"}));
+        EXPECT_EQ(ReadBytes(BookWorkFolder + QStringLiteral("/own.png")), own);
+
+        CurrentHtml0File = workingFile;
+        const QString written = MakeLwBookFile(LwHeaderFields(), {false, true, QString()}, QStringLiteral("b"));
+        ASSERT_FALSE(written.isEmpty());
+        const Parts parts = Split(ReadBytes(written));
+        EXPECT_EQ(parts.pictures, MakeLwPictureBlock(QStringLiteral("LwIm__1.png"), own));
+        EXPECT_EQ(parts.body, QByteArray("<HTML><BODY><DIV>One</DIV><IMG src=\"LwIm__1.png\"></BODY></HTML>"));
+    }
+}
+
 } // namespace

@@ -59,15 +59,15 @@ TEST_F(LwPictureDataTest, PicturesAreNumberedByTagAndConvertedPrivately)
     QString html = "<IMG src=\"a.png\"><IMG src=\"gone.png\"><IMG src=\"b.bmp\"><IMG src=\"c.jpg\">"
                    "<IMG src=\"d.gif\" WIDTH=50 HEIGHT=50><IMG src=\"https://x.org/e.png\"><img src=\"a.png\">";
     QByteArray data;
-    EmbedLwPictureData(html, data, true, Work());
+    EmbedLwPictureData(html, data, true, Work(), {BookWorkFolder});
     EXPECT_EQ(html,
               "<IMG src=\"LwIm__1.png\"><IMG src=\"LwIm__3.jpg\"><IMG src=\"LwIm__4.jpg\">"
-              "<IMG src=\"LwIm__5.gif\" WIDTH=50 HEIGHT=50><IMG src=\"https://x.org/e.png\"><img src=\"a.png\">");
+              "<IMG src=\"https://x.org/e.png\"><img src=\"a.png\">");
     EXPECT_EQ(blockData(data, "LwIm__1.png"), fileBytes(BookWorkFolder + "/a.png"));
     EXPECT_TRUE(blockData(data, "LwIm__3.jpg").startsWith("\xFF\xD8")); // the bitmap as a JPEG
     EXPECT_EQ(blockData(data, "LwIm__4.jpg"), fileBytes(BookWorkFolder + "/c.jpg"));
-    EXPECT_EQ(blockData(data, "LwIm__5.gif"), QByteArray("GIF89a not really")); // failed conversion, never resized
-    EXPECT_EQ(data.count(LwPictureDataStart), 4);
+    // A file that does not read as a picture is left out like a missing one.
+    EXPECT_EQ(data.count(LwPictureDataStart), 3);
     // The converted copy never lands beside the user's picture.
     EXPECT_FALSE(QFile::exists(BookWorkFolder + "/b.jpg"));
     EXPECT_TRUE(QFile::exists(Work() + "/LwIm__3.jpg"));
@@ -91,7 +91,7 @@ TEST_F(LwPictureDataTest, TagSizeAboveEightResizesUnlessSizesAreKept)
     for (const auto &c : cases) {
         QString html = QStringLiteral("<IMG src=\"a.png\"") + QLatin1String(c.size) + u'>';
         QByteArray data;
-        EmbedLwPictureData(html, data, c.keep, Work());
+        EmbedLwPictureData(html, data, c.keep, Work(), {BookWorkFolder});
         EXPECT_EQ(QImage::fromData(blockData(data, "LwIm__1.png")).size(), c.stored) << c.size;
     }
 }
@@ -101,7 +101,7 @@ TEST_F(LwPictureDataTest, BookWithoutPicturesIsUnchanged)
     QString html = "<HTML><BODY><DIV>text</DIV></BODY></HTML>";
     const QString before = html;
     QByteArray data = "left over";
-    EmbedLwPictureData(html, data, false, Work());
+    EmbedLwPictureData(html, data, false, Work(), {BookWorkFolder});
     EXPECT_EQ(html, before);
     EXPECT_TRUE(data.isEmpty());
 }

@@ -383,6 +383,29 @@ TEST(Fb2BookConversion, PicturesBecomeBinariesOfTheirTypeAndFittedSize)
     EXPECT_FALSE(made.text.contains(QLatin1String("pic_4")));
 }
 
+// A picture reference that leaves the book's folder takes nothing into the
+// made book, a picture or not; the book's own picture still comes in.
+TEST(Fb2BookConversion, PicturesOutsideTheBooksFolderStayOut)
+{
+    QTemporaryDir root;
+    const QString book = root.path() + QStringLiteral("/book");
+    QDir().mkpath(book);
+    writePictures(book);
+    QImage secret(20, 20, QImage::Format_RGB32);
+    secret.fill(Qt::black);
+    const QString secretFile = root.path() + QStringLiteral("/secret.jpg");
+    ASSERT_TRUE(SaveImageFile(secret, secretFile, QStringLiteral("jpg")));
+    ASSERT_TRUE(QFile::link(secretFile, book + QStringLiteral("/link.jpg")));
+    const QString hostile[] = {QStringLiteral("/etc/passwd"), QStringLiteral("../secret.jpg"), QStringLiteral("..\\secret.jpg"),
+                               secretFile, QStringLiteral("file://") + secretFile, QStringLiteral("link.jpg")};
+    QString body = QStringLiteral("own <IMG src=\"pic2.png\">");
+    for (const QString &src : hostile)
+        body += QStringLiteral(" x <IMG src=\"") + src + QStringLiteral("\">");
+    const Made made = makeBook(bookPage(BookParagraph(body)), true, QStringLiteral("middle"), book + QStringLiteral("/book.html0"));
+    EXPECT_EQ(made.text.count(QLatin1String("<binary ")), 1) << made.text.toStdString();
+    EXPECT_TRUE(made.text.contains(QLatin1String("<binary content-type=\"image/png\" id=\"pic_1.png\">")));
+}
+
 TEST(Fb2BookConversion, TheChosenCoverLeavesTheBodyAndComesFirst)
 {
     QTemporaryDir folder;

@@ -149,7 +149,8 @@ TEST(Fb2DescriptionHead, EdgeCases)
     v.texts[2] = QStringLiteral("a&nbsp;b <i>c</i>");
     const Fb2DescriptionPieces pieces = Fb2BuildDescriptionPieces(v, {}, {});
     const QString blank = Fb2MakeDescriptionXml(pieces, jpeg);
-    EXPECT_FALSE(blank.contains(QLatin1String("<author>")));
+    // The schema wants an author in title-info and in document-info: an empty one each.
+    EXPECT_EQ(blank.count(QLatin1String("<author>\r\n    <first-name></first-name>\r\n    <last-name></last-name>\r\n  </author>")), 2);
     EXPECT_FALSE(blank.contains(QLatin1String("<translator>")));
     EXPECT_TRUE(blank.contains(QLatin1String("  <date></date>")));
     EXPECT_TRUE(blank.contains(QLatin1String("<version>1.0</version>")));

@@ -7,6 +7,8 @@
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
+#include "platform/xml/XmlDocument.h"
+#include "platform/xml/XmlSchema.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/windows/ScreenMeasures.h"
 #include "quillery/fb2window/Fb2DescriptionViewer.h"
@@ -403,6 +405,39 @@ TEST_F(Fb2WindowTest, MakeBookWritesAValidFileAndStartsVerexa)
     EXPECT_TRUE(window->LastMadeFb2File.isEmpty());
     QThread::msleep(300);
     EXPECT_FALSE(args.exists());
+}
+
+// A text in which no author was found: title-info still names one, with
+// empty names as document-info does, and the made book passes the shipped
+// schema; so it does after the user removed the document's author as well.
+TEST_F(Fb2WindowTest, BookWithoutAnAuthorPassesTheSchema)
+{
+    writeFile(CurrentHtml0File, "<HTML><meta content=\"text/html; charset=utf-8\" http-equiv=\"Content-Type\"><BODY>"
+                                "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;The tide came in.</DIV>"
+                                "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;The boats rose.</DIV>"
+                                "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;Nobody spoke.</DIV></BODY></HTML>");
+    window->LoadFb2Description_IE5(false, false, QString());
+    ASSERT_TRUE(eventually([this] { return count("b_genre") == 1 && count("docauthor") == 1; }));
+    EXPECT_EQ(count("bookauthor"), 0);
+    field("b_genre").setValue(QStringLiteral("sf"));
+
+    XmlSchema schema;
+    ASSERT_TRUE(schema.Load(QStringLiteral(LW_PROGRAM_FOLDER "/Verexa Office/Schemas/DuredirBook.xsd")))
+        << schema.Reason().toStdString();
+    for (const bool removeDocumentAuthor : {false, true}) {
+        SCOPED_TRACE(removeDocumentAuthor ? "no document author" : "document author left empty");
+        if (removeDocumentAuthor) {
+            press("RemoveDocAuthor");
+            ASSERT_EQ(count("docauthor"), 0);
+        }
+        window->MakeBookB->click();
+        ASSERT_FALSE(window->LastMadeFb2File.isEmpty());
+        const QByteArray made = fileBytes(window->LastMadeFb2File);
+        XmlDocument book;
+        ASSERT_TRUE(book.ParseUtf8(made)) << book.Error().reason.toStdString();
+        EXPECT_TRUE(book.Validate(schema)) << book.Error().reason.toStdString();
+        EXPECT_TRUE(made.contains("Nobody spoke."));
+    }
 }
 
 TEST(Fb2DescriptionViewer, ShowsOnlyAStoredPageAndReloadsForAnotherBook)

@@ -13,8 +13,10 @@
 #include "quillery/mainwin/ToolFloatWindow.h"
 #include "quillery/mainwin/WorkingBookText.h"
 #include "quillery/help/HelpForm.h"
+#include "quillery/pictures/InsertHTMLPicture.h"
 #include "quillery/windows/ScreenMeasures.h"
 
+#include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QUrl>
@@ -253,6 +255,31 @@ TEST_F(ShowBookTest, SaveQuestionAndItsAnswers)
     EXPECT_EQ(failure, "file not saved: \r\n" + working);
     EXPECT_FALSE(BookSaved);
     EXPECT_EQ(Read(working), after);
+}
+
+// The picture window still open when the program ends: the default width
+// typed into it is in the settings the next start reads.
+TEST_F(MainWindowTest, PictureWindowOpenAtTheEndKeepsItsDefaultWidth)
+{
+    Write(Path("books/Story.html0"), StoryPage);
+    Form1Window *form = Form1();
+    CountLoads(form);
+    const int before = loads;
+    form->Form_Load("\"" + Path("books/Story.html0") + "\"");
+    ASSERT_TRUE(WaitForLoad(form, before));
+    OpenPictureWindowForNewPicture();
+    ASSERT_TRUE(PictureWindowOpen);
+    QLineEdit *width = InsertHTMLPicture().DefWidthT;
+    width->selectAll();
+    QTest::keyClicks(width, "345");
+    form->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+    EXPECT_FALSE(PictureWindowOpen);
+    UnloadForm1();
+
+    DefaultPictureWidth = 200;
+    RestoreSettingsFile(nullptr, false, {});
+    EXPECT_EQ(DefaultPictureWidth, 345);
 }
 
 // A whole run: start on a text book named on the command line, edit, close
