@@ -50,6 +50,7 @@ void startArchiveRun(const QString &folder)
 
 void report(const QString &path, const UnpackResult &result, bool rar)
 {
+    ArchiveFailureShown = true;
     if (result.refused)
         MyMsgBox(refusalText(path, result), QStringLiteral("Error"));
     else if (rar)
@@ -156,11 +157,27 @@ bool RarListArchive(const QString &path)
     return ArchiveFirstEntryReads(path);
 }
 
+// Whether the file begins with the RAR signature "Rar!" 1A 07 (both versions).
+bool HoldsRarSignature(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(6) == QByteArray("Rar!\x1A\x07", 6);
+}
+
 void OpenRarArchive(const QString &path)
 {
     startArchiveRun(ArchiveUnpackFolder());
-    if (!RarListArchive(path))
+    if (!RarListArchive(path)) {
+        // A RAR archive that is cut or broken is no unknown format.
+        if (HoldsRarSignature(path)) {
+            ArchiveFailureShown = true;
+            MyMsgBox(path + CrLf
+                         + (RussianInterface == 1 ? QStringLiteral("файл повреждён: его первый элемент не читается")
+                                                  : QStringLiteral("the file is damaged: its first entry cannot be read")),
+                     QStringLiteral("Error"));
+        }
         return;
+    }
     UnpackResult listing;
     chooseBook(path, true, listing);
     extractChosenBook(path, true, listing);
@@ -169,6 +186,7 @@ void OpenRarArchive(const QString &path)
 bool CheckInputArchveFile(QString &path, const QString &ext)
 {
     ArchiveExtractedFile.clear();
+    ArchiveFailureShown = false;
     if (ext == QLatin1String("zip"))
         OpenZipArchive(path);
     else if (ext == QLatin1String("rar"))

@@ -16,7 +16,8 @@ bool IsZipFile(const QString &path);
 // which is reported with the entry and the reason). The archive is checked
 // whole before the choice; only the chosen book and the files that are not
 // books (its pictures, styles) are written. RAR failures are reported with
-// the nearest RAR message.
+// the nearest RAR message; a RAR archive whose first entry does not read is
+// reported as damaged. ArchiveFailureShown tells that a failure was reported.
 void OpenZipArchive(const QString &path);
 void OpenRarArchive(const QString &path);
 
@@ -25,5 +26,6 @@ bool RarListArchive(const QString &path);
 
 // The main window's input check for an extension no importer takes: unpacks a
 // "zip" or "rar" input and, when a book came out, puts it in place of `path`
-// and gives true.
+// and gives true. ArchiveFailureShown is set when the user was told why
+// nothing came out.
 bool CheckInputArchveFile(QString &path, const QString &ext);

@@ -18,6 +18,7 @@
 #include "quillery/core/StatusLine.h"
 #include "quillery/text/BookPageHead.h"
 #include "quillery/text/BookSignature.h"
+#include "quillery/text/CharsetDetection.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/text/StringOperations.h"
@@ -296,10 +297,8 @@ bool DecodeXmlText(QString &text, QString &encoding)
         const bool named = declaration.startsWith(QLatin1String("<?xml"))
             && !GetAttributeValue(declaration, QStringLiteral("encoding"), false).isEmpty();
         if (!named) {
-            // No encoding named: XML's UTF-8, unless the bytes are not UTF-8 at all.
-            bool valid = true;
-            DecodeByteText(text, CodePageUtf8, &valid);
-            encoding = valid ? QStringLiteral("utf-8") : QStringLiteral("windows-1251");
+            // No encoding named: XML's UTF-8, unless the bytes do not read as UTF-8.
+            encoding = ReadsAsUtf8(text) ? QStringLiteral("utf-8") : QStringLiteral("windows-1251");
         }
         codePage = HtmlCharset::codePageOf(encoding);
         if (!IsSupportedCodePage(codePage))

@@ -18,3 +18,4 @@ inline bool WordBookImportFailed = false; // web pages, RTF and DOC
 // ---- Set by the drivers --------------------------------------------------------
 inline bool UnconvertedHtmlBook = false; // the working file is taken as it is
 inline QString ArchiveExtractedFile; // the file an archive opener took out of the archive
+inline bool ArchiveFailureShown = false; // the archive opener has told the user what went wrong

@@ -43,12 +43,18 @@ QString FailedLitImport(const QString &path)
     return QString();
 }
 
-// How much of a damaged book the extractor wrote: its text parts and their bytes.
-QString DamagedLitText(const LitPackage &package, bool russian)
+qint64 LitTextBytes(const LitPackage &package)
 {
     qint64 bytes = 0;
     for (const QString &part : package.textParts)
         bytes += QFileInfo(part).size();
+    return bytes;
+}
+
+// How much of a damaged book the extractor wrote: its text parts and their bytes.
+QString DamagedLitText(const LitPackage &package, bool russian)
+{
+    const qint64 bytes = LitTextBytes(package);
     return (russian ? QStringLiteral("распаковщик остановился на ошибке; прочитано частей текста: %1 (%2 байт)")
                     : QStringLiteral("the unpacker stopped at an error; %1 text parts (%2 bytes) were read"))
         .arg(package.textParts.size())
@@ -230,7 +236,15 @@ QString ImportLitFile(const QString &path)
     const LitPackage package = ReadLitPackage(ReadWholeFile(InputFilePath), folder);
     if (package.textParts.isEmpty())
         return FailedLitImport(path);
-    // The extractor stops at damage it cannot unpack, after writing what came before it.
+    // The extractor stops at damage it cannot unpack, after writing what came
+    // before it; when that is no text at all there is nothing to keep.
+    if (exitCode != 0 && LitTextBytes(package) == 0) {
+        LitImportFailed = true;
+        EndStatusMessage(QString(), true, true);
+        ShowImportFailure(path, QStringLiteral("the file is damaged: none of its text could be read"),
+                          QStringLiteral("файл повреждён: его текст не удалось прочитать"));
+        return QString();
+    }
     if (exitCode != 0 && !KeepDamagedBookText(path, DamagedLitText(package, false), DamagedLitText(package, true))) {
         LitImportFailed = true;
         EndStatusMessage(QString(), true, true);

@@ -62,19 +62,76 @@ QString PlainBookText(QString text, const QString &author, const QString &title)
     return text;
 }
 
+constexpr int RecordListAt = 78; // the database header, then 8 bytes per record
+
 // What the Palm DOC header tells before the book is unpacked: a fault that
 // leaves nothing to unpack (English and Russian), else the length its text
-// declares (-1 when the first record is too short to say).
+// declares (-1 when the first record is too short to say) and the first text
+// record but the last that does not unpack to the record size the header
+// gives (English and Russian; empty when there is none).
 struct PalmDocHeader
 {
     QString fault;
     QString russianFault;
     qint64 textLength = -1;
+    QString recordFault;
+    QString russianRecordFault;
 };
+
+// The length a text record unpacks to. Packed, each code adds its share: a
+// run of 1 to 8 bytes copied as they stand, a back reference of 3 to 10
+// bytes, a blank with a letter, or the byte itself.
+qint64 UnpackedRecordLength(const QByteArray &record, int compression)
+{
+    if (compression == 1)
+        return record.size();
+    qint64 length = 0;
+    for (qsizetype i = 0; i < record.size(); ++i) {
+        const uchar code = uchar(record[i]);
+        if (code >= 1 && code <= 8) {
+            const qsizetype copied = qMin<qsizetype>(code, record.size() - i - 1);
+            length += copied;
+            i += copied;
+        } else if (code >= 0x80 && code <= 0xBF) {
+            if (++i < record.size())
+                length += (uchar(record[i]) & 7) + 3;
+        } else {
+            length += code >= 0xC0 ? 2 : 1;
+        }
+    }
+    return length;
+}
+
+// A changed byte can make a record unpack longer or shorter than the rest of
+// the book expects, which garbles the text without making it shorter.
+void CheckTextRecordLengths(QFile &file, int records, int compression, const QByteArray &first, PalmDocHeader &header)
+{
+    const int textRecords = qMin<int>(qFromBigEndian<quint16>(first.constData() + 8), records - 1);
+    const int recordSize = qFromBigEndian<quint16>(first.constData() + 10);
+    file.seek(RecordListAt);
+    const QByteArray list = file.read(8 * qint64(records));
+    const auto offsetOf = [&](int index) {
+        return 8 * index + 4 <= list.size() ? qint64(qFromBigEndian<quint32>(list.constData() + 8 * index))
+                                            : file.size();
+    };
+    for (int index = 1; index < textRecords; ++index) {
+        const qint64 at = offsetOf(index);
+        file.seek(at);
+        const QByteArray record = file.read(qMax<qint64>(0, offsetOf(index + 1) - at));
+        const qint64 length = UnpackedRecordLength(record, compression);
+        if (length == recordSize)
+            continue;
+        const QString number = QString::number(index), count = QString::number(textRecords);
+        const QString read = QString::number(length), expected = QString::number(recordSize);
+        header.recordFault = QStringLiteral("record %1 of %2 unpacks to %3 bytes, not %4").arg(number, count, read, expected);
+        header.russianRecordFault =
+            QStringLiteral("запись %1 из %2 распаковывается в %3 байт, а не в %4").arg(number, count, read, expected);
+        return;
+    }
+}
 
 PalmDocHeader ReadPalmDocHeader(const QString &path)
 {
-    constexpr int RecordListAt = 78; // the database header, then 8 bytes per record
     PalmDocHeader header;
     QFile file(path);
     const qint64 size = file.size();
@@ -97,12 +154,14 @@ PalmDocHeader ReadPalmDocHeader(const QString &path)
         return fault(QStringLiteral("its first record lies past the end of the file"),
                      QStringLiteral("его первая запись лежит за концом файла"));
     file.seek(firstAt);
-    const QByteArray record = file.read(8);
+    const QByteArray record = file.read(16);
     const int compression = qFromBigEndian<quint16>(record.constData());
     if (compression != 1 && compression != 2)
         return fault(QStringLiteral("its text is packed in a way that cannot be read (compression %1)").arg(compression),
                      QStringLiteral("его текст сжат неизвестным способом (%1)").arg(compression));
     header.textLength = qFromBigEndian<quint32>(record.constData() + 4);
+    if (record.size() == 16)
+        CheckTextRecordLengths(file, records, compression, record, header);
     return header;
 }
 
@@ -186,6 +245,11 @@ QString ImportPalmFile(const QString &path)
                                   QStringLiteral("файл повреждён: его текст не удалось прочитать"));
             return QString();
         }
+    } else if (!header.recordFault.isEmpty()
+               && !KeepDamagedBookText(path, header.recordFault, header.russianRecordFault)) {
+        PalmImportFailed = true;
+        EndStatusMessage(QString(), true, true);
+        return QString();
     }
     const bool made = MakePalmBook(text, ext, bookPath);
     EndStatusMessage(QString(), true, true);

@@ -75,6 +75,9 @@ void Form1Window::CheckInputFile(QString &path, QString &ext, bool &ok)
         bool unpacked = false;
         CheckInputArchveFile(path, ext, unpacked);
         if (!unpacked) {
+            // A damaged or refused archive has been reported already.
+            if (ArchiveFailureShown)
+                return;
             MyMsgBox((IsEnglish() ? QStringLiteral("Not supported input file format: ")
                                   : QStringLiteral("Неподдерживаемый формат входного файла: "))
                      + CrLf + path);

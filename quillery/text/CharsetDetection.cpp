@@ -82,46 +82,61 @@ bool startsWith(const ByteView &bytes, std::initializer_list<uchar> mark)
     return true;
 }
 
-// Valid UTF-8 from end to end that holds at least one multibyte sequence.
+// A valid multibyte sequence at its start, or 0.
+int utf8SequenceLength(const ByteView &bytes, size_t i)
+{
+    const uchar b = bytes[i];
+    int length = 0;
+    char32_t least = 0;
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+        least = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        least = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + size_t(length) > bytes.size())
+        return 0;
+    char32_t code = b & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+        const uchar next = bytes[i + size_t(k)];
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (next & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+// UTF-8 with a multibyte sequence, where the bytes that start no valid
+// sequence are rare beside the valid ones: a stray byte (a cut, a bad copy)
+// does not make a UTF-8 text single-byte, while in Cyrillic or Western text
+// of a single-byte code page most letters start no valid sequence.
+constexpr qsizetype ValidSequencesPerStrayByte = 20;
+
 bool isUtf8(const ByteView &bytes)
 {
-    bool multibyte = false;
+    qsizetype sequences = 0;
+    qsizetype strayBytes = 0;
     const size_t n = bytes.size();
     for (size_t i = 0; i < n;) {
-        const uchar b = bytes[i];
-        if (b < 0x80) {
+        if (bytes[i] < 0x80) {
             ++i;
-            continue;
-        }
-        int length = 0;
-        char32_t least = 0;
-        if (b >= 0xC2 && b <= 0xDF) {
-            length = 2;
-            least = 0x80;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            length = 3;
-            least = 0x800;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            length = 4;
-            least = 0x10000;
+        } else if (const int length = utf8SequenceLength(bytes, i)) {
+            ++sequences;
+            i += size_t(length);
         } else {
-            return false;
+            ++strayBytes;
+            ++i;
         }
-        if (i + size_t(length) > n)
-            return false;
-        char32_t code = b & (0x7F >> length);
-        for (int k = 1; k < length; ++k) {
-            const uchar next = bytes[i + size_t(k)];
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        multibyte = true;
-        i += size_t(length);
     }
-    return multibyte;
+    return sequences > 0 && strayBytes * ValidSequencesPerStrayByte <= sequences;
 }
 
 // UTF-16 without a mark: the half of each pair that takes fewer values is the high byte.
@@ -286,6 +301,11 @@ TextCharset singleByteCharset(const QString &byteText, const ByteView &bytes)
 }
 
 } // namespace
+
+bool ReadsAsUtf8(const QString &byteText)
+{
+    return isUtf8(ByteView(byteText));
+}
 
 bool TextCharset::isUnicode() const
 {

@@ -18,8 +18,12 @@ struct TextCharset
     bool isUnicode() const;
 };
 
-// A byte-order mark decides alone; a text that is valid UTF-8 and holds a
-// byte above 127 is UTF-8; UTF-16 without a mark is recognised by its byte
+// Whether byte text without a byte-order mark reads as UTF-8: it holds a
+// multibyte sequence, and the bytes that start no valid sequence are at most
+// one for twenty valid sequences (each becomes one replacement character).
+bool ReadsAsUtf8(const QString &byteText);
+
+// A byte-order mark decides alone; a text that reads as UTF-8 is UTF-8; UTF-16 without a mark is recognised by its byte
 // pattern. Single-byte text goes by the book language ("Polish", "Czech":
 // Windows-1250; other languages but "Russian" and "auto": Windows-1252) and
 // otherwise by the byte shares of its start, with the choice between the

@@ -192,3 +192,35 @@ TEST_F(ArchiveInputTest, HostileArchiveIsReportedAndNothingLeavesTheFolder)
     EXPECT_TRUE(QDir(ArchiveUnpackFolder()).isEmpty());
     EXPECT_FALSE(QFile::exists(QFileInfo(ArchiveUnpackFolder()).path() + "/x"));
 }
+
+// A RAR archive cut inside its only entry is reported as damaged; a file that
+// is no RAR archive at all is left to the caller's "not supported" message.
+TEST_F(ArchiveInputTest, CutRarIsReportedAsDamaged)
+{
+    const QString rar = rarFixture(work_, {"book.txt=" + QString("A plain book. ").repeated(50)});
+    const QByteArray whole = readBytes(rar);
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        bool reported;
+    } cases[] = {
+        {"whole", whole, false},
+        {"cut inside its entry", whole.left(whole.size() - 300), true},
+        {"no archive", "A plain book that was named .rar by mistake.", false},
+    };
+    for (const auto &c : cases) {
+        const QString input = work_ + "/input.rar";
+        writeBytes(input, c.bytes);
+        message_.clear();
+        if (c.reported)
+            KeepNextMessage();
+        QString path = input;
+        EXPECT_EQ(CheckInputArchveFile(path, "rar"), c.what == std::string("whole")) << c.what;
+        EXPECT_EQ(ArchiveFailureShown, c.reported) << c.what;
+        EXPECT_EQ(message_.toStdString(),
+                  c.reported ? (input + "\r\nthe file is damaged: its first entry cannot be read").toStdString() : "")
+            << c.what;
+        EXPECT_EQ(UnansweredModals(), 0) << c.what;
+    }
+}

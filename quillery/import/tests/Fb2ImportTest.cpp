@@ -135,6 +135,7 @@ TEST(ImportFb2File, EncodingsByXmlRules)
         int codePage;
         bool bom;
         bool imports;
+        bool strayByte = false; // one byte that starts no UTF-8 sequence follows the text
     } cases[] = {
         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", CodePageUtf8, false, true},
         {"<?xml version=\"1.0\" encoding=\"utf-8\"?>", CodePageUtf8, false, true},
@@ -146,18 +147,23 @@ TEST(ImportFb2File, EncodingsByXmlRules)
         {"<?xml version=\"1.0\"?>", CodePageUtf8, false, true},
         {"<?xml version=\"1.0\"?>", CodePageWindows1251, false, true},
         {"", CodePageWindows1251, false, true},
+        {"", CodePageUtf8, false, true, true},
         {"<?xml version=\"1.0\" encoding=\"x-unknown\"?>", CodePageUtf8, false, false},
     };
     for (const auto &c : cases) {
         ImportTestEnvironment env;
         QByteArray bytes = ByteOrderMark(c.bom ? c.codePage : 0)
             + EncodeText(QString::fromLatin1(c.declaration) + "\n" + body, c.codePage);
+        if (c.strayByte)
+            bytes.replace("</p>", "\xDF</p>");
         const QString input = env.WriteInput("enc.fb2", bytes);
         QString failure;
         const QString book = importBook(env, input, &failure);
         EXPECT_EQ(!book.isEmpty(), c.imports) << c.declaration << " " << c.codePage;
         if (c.imports)
-            EXPECT_TRUE(bookText(book).contains("Съешь же ещё этих мягких булок")) << c.declaration << " " << c.codePage;
+            EXPECT_TRUE(bookText(book).contains(c.strayByte ? "Съешь же ещё этих мягких булок\uFFFD"
+                                                            : "Съешь же ещё этих мягких булок"))
+                << c.declaration << " " << c.codePage << " " << bookText(book).toStdString();
         else
             EXPECT_TRUE(failure.contains("x-unknown")) << failure.toStdString();
     }

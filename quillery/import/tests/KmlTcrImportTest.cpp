@@ -67,6 +67,9 @@ TEST(KmlImport, CutsTheBookElementAndKeepsItsParagraphs)
          "<para>Nobody in the village spoke of leaving.</para></book>",
          "Winter Road Chapter One The letter said to write to https fsf org and ask for Tom Jerry by name "
          "Nobody in the village spoke of leaving"},
+        // UTF-8 with one stray byte stays UTF-8.
+        {"<book><para>Утром мы вышли во двор и увидели, что за ночь выпал снег.\xDF</para></book>",
+         "Утром мы вышли во двор и увидели что за ночь выпал снег"},
     };
     for (const Case &c : cases) {
         ImportTestEnvironment env;

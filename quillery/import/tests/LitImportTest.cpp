@@ -211,7 +211,8 @@ TEST_F(LitImport, FailuresTellTheUser)
 }
 
 // An extractor that stops at damage after writing the package: the user is
-// told how much was read, and the book is made only when the user keeps it.
+// told how much was read, and the book is made only when the user keeps it;
+// parts written empty hold nothing to keep.
 TEST_F(LitImport, DamagedBookIsKeptOnlyWhenAsked)
 {
     writeScript(dir + "/Tools", "clit", "case \"$2\" in */) cp -r \"" + package.toUtf8() + "\"/. \"$2\";; esac; exit 255");
@@ -228,6 +229,14 @@ TEST_F(LitImport, DamagedBookIsKeptOnlyWhenAsked)
             ExpectWholeBook(readBytes(book));
         EXPECT_EQ(QDir(InstanceTempFolder).entryList({"UnpackedHtmls*"}, QDir::Dirs), QStringList());
     }
+    writeBytes(package + "/book.opf",
+               Package("<item id=\"empty\" href=\"empty.htm\" media-type=\"text/x-oeb1-document\" />"));
+    writeBytes(package + "/empty.htm", "");
+    QString *message = ExpectMessage();
+    EXPECT_EQ(Import(), QString());
+    EXPECT_EQ(PendingModalAnswers(), 0);
+    EXPECT_TRUE(LitImportFailed);
+    EXPECT_TRUE(message->endsWith("\r\nthe file is damaged: none of its text could be read")) << message->toStdString();
 }
 
 // A book whose spine reads its files in another order than its manifest lists

@@ -238,6 +238,22 @@ TEST_F(PalmImport, DamagedBooksAreReportedAndKeptOnlyWhenAsked)
     qToBigEndian<quint16>(0, noRecords.data() + 76);
     QByteArray packedUnknown = good;
     qToBigEndian<quint16>(17480, packedUnknown.data() + 78 + 8 * 4 + 2);
+    // Packed by the decoder's own packer; one changed byte makes the first
+    // back reference copy 4 bytes more or less, so the first record unpacks
+    // to another length while the text stays as long as declared or longer.
+    const QString plain = env.WriteInput("plain.txt", text);
+    const QString packedPath = dir + "/packed.pdb";
+    ASSERT_EQ(QProcess::execute("txt2pdbdoc", {"Story", plain, packedPath}), 0);
+    const QByteArray packed = readBytes(packedPath);
+    const qsizetype firstText = qFromBigEndian<quint32>(packed.constData() + 78 + 8);
+    qsizetype reference = firstText;
+    while (uchar(packed[reference]) < 0x80 || uchar(packed[reference]) > 0xBF)
+        ++reference;
+    QByteArray longer = packed;
+    const int lengthBits = uchar(longer[reference + 1]) & 7;
+    longer[reference + 1] = char(uchar(longer[reference + 1]) ^ 4);
+    const std::string longerMessage = "The file is damaged: record 1 of 3 unpacks to "
+        + std::to_string(lengthBits < 4 ? 4100 : 4092) + " bytes, not 4096.\r\nKeep the text that was read?";
     const struct
     {
         QByteArray pdb;
@@ -253,6 +269,8 @@ TEST_F(PalmImport, DamagedBooksAreReportedAndKeptOnlyWhenAsked)
         {PalmDoc(text, 100000), 0,
          "The file is damaged: 4096 of 12240 bytes of its text were read.\r\nKeep the text that was read?"},
         {PalmDoc(text, 100000), 1, nullptr},
+        {packed, -1, nullptr},
+        {longer, 0, longerMessage.c_str()},
     };
     for (const auto &c : cases) {
         const QString input = env.WriteInput("story.pdb", c.pdb);

@@ -24,12 +24,13 @@ QByteArray ImportedBook(const ImportTestEnvironment &env, const QByteArray &byte
     return result.isEmpty() ? QByteArray() : readBytes(result);
 }
 
-// The repros are UTF-8, or Windows-1251 where they are no valid UTF-8.
+// The repros are UTF-8 (one stray byte read as a replacement character), or
+// Windows-1251 where they do not read as UTF-8.
 QString TextOfBytes(const QByteArray &bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8(bytes);
-    return utf8.hasError() ? DecodeBytes(bytes, CodePageWindows1251) : text;
+    return text.count(QChar::ReplacementCharacter) > 1 ? DecodeBytes(bytes, CodePageWindows1251) : text;
 }
 
 struct Repro
@@ -65,6 +66,14 @@ TEST(TxtImportRealTexts, ReprosGiveTheExpectedBook)
          "\xEF\xBB\xBF\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, \xD0\xBC\xD0\xB8\xD1\x80.\n"
          "\xD0\x92\xD1\x82\xD0\xBE\xD1\x80\xD0\xB0\xD1\x8F \xD1\x81\xD1\x82\xD1\x80\xD0\xBE\xD0\xBA\xD0\xB0.\n",
          "line ends", "Вторая строка | Привет, мир."},
+        // One stray byte made the whole text Windows-1251.
+        {"utf-8 with one stray byte",
+         "\xD0\xA3\xD1\x82\xD1\x80\xD0\xBE\xD0\xBC \xD0\xBC\xD1\x8B \xD0\xB2\xD1\x8B\xD1\x88\xD0\xBB"
+         "\xD0\xB8 \xD0\xB2\xD0\xBE \xD0\xB4\xD0\xB2\xD0\xBE\xD1\x80 \xD0\xB8 \xD1\x83\xD0\xB2\xD0\xB8"
+         "\xD0\xB4\xD0\xB5\xD0\xBB\xD0\xB8, \xD1\x87\xD1\x82\xD0\xBE \xD0\xB7\xD0\xB0 \xD0\xBD\xD0\xBE"
+         "\xD1\x87\xD1\x8C \xD0\xB2\xD1\x8B\xD0\xBF\xD0\xB0\xD0\xBB \xD1\x81\xD0\xBD\xD0\xB5\xD0\xB3."
+         "\xDF\n",
+         "line ends", "Утром мы вышли во двор и увидели, что за ночь выпал снег.\uFFFD"},
         // The author's names were split at " and ": "The only else, nothing else else".
         {"a sentence is no author",
          "The only foreign word here is hello and nothing else.\n\nThe rest of the text follows here and goes on "

@@ -109,6 +109,11 @@ TEST_F(TextCharsetDetection, MostlyEnglishTexts)
 
 TEST_F(TextCharsetDetection, MarksAndUtf8ValidityDecide)
 {
+    // 117 bytes of Russian in UTF-8.
+    const QByteArray russianUtf8 = EncodeText(Russian, CodePageUtf8).left(117);
+    // Capitals before "Ё" or a quote make valid pairs in Windows-1251.
+    const QByteArray capitals1251 =
+        EncodeText(QStringLiteral("ЧЁРНЫЙ ЁЖ ПРИШЁЛ, «ВЪЕЗД» ЗАКРЫТ. ") + Russian, CodePageWindows1251);
     const struct
     {
         QByteArray bytes;
@@ -122,6 +127,14 @@ TEST_F(TextCharsetDetection, MarksAndUtf8ValidityDecide)
         // A cut sequence and an overlong form are no UTF-8.
         {"caf\xC3 and more text of some length", CodePageWindows1252},
         {"caf\xC0\xAF and more text of some length", CodePageWindows1252},
+        // One stray byte among many valid sequences leaves UTF-8; as many
+        // stray bytes as valid sequences do not.
+        {russianUtf8 + "\xDF", CodePageUtf8},
+        {russianUtf8.left(40) + "\xD0" + russianUtf8.mid(40), CodePageUtf8},
+        {"caf\xC3\xA9 and \xE9t\xE9 of some length", CodePageWindows1252},
+        {capitals1251, CodePageWindows1251},
+        {EncodeText(Russian, CodePageMacCyrillic), CodePageMacCyrillic},
+        {EncodeText(Russian, CodePageCp866), CodePageCp866},
     };
     for (const auto &c : cases)
         EXPECT_EQ(DetectTextCharset(BytesToByteText(c.bytes)).codePage, c.codePage) << c.bytes.toHex().data();
