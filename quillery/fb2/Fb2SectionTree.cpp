@@ -3,6 +3,7 @@
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
+#include "quillery/editor/EditorUndo.h"
 #include "quillery/text/TextFunctions.h"
 
 #include <algorithm>
@@ -87,6 +88,8 @@ int ApplySectionTree(HtmlDocument &document, const QList<int> &levels)
     const Fb2SectionTree tree = CheckSectionTree(levels);
     if (!tree.ok)
         return -1;
+    // Removing the old marks and writing every new one is one step for undo.
+    CommandUndoGroup command(document);
     RemoveSectionMarks(document);
     const ElementCollection titles = document.getElementsByName(QStringLiteral("title"));
     QList<HtmlElement> elements;

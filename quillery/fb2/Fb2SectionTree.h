@@ -29,5 +29,5 @@ QStringList SectionTitleList(const HtmlDocument &document, const QList<int> &lev
 
 // Removes the old marks and writes the tree's marks before the titles (the
 // ends after the last title stay out: the export closes what is open).
-// Returns the number of titles, or -1 when the check failed and nothing changed.
+// One undo takes it all back. Returns the number of titles, or -1 when the check failed and nothing changed.
 int ApplySectionTree(HtmlDocument &document, const QList<int> &levels);

@@ -247,6 +247,8 @@ QString DataConnection::FailureToString(int code)
         return QStringLiteral("The user/password combination was not accepted by the proxy.");
     case FailNoAnswer:
         return QStringLiteral("The host or proxy has sent nothing for too long.");
+    case FailMovedOutOfReach:
+        return QStringLiteral("The file has moved to an address that the downloader cannot fetch (it speaks plain HTTP only).");
     default:
         return QStringLiteral("Unknown Error!");
     }

@@ -21,6 +21,8 @@ enum DataConnectionFailure {
     FailProxyPassword = 10,
     FailBadAddress = 11,
     FailNoAnswer = 12,
+    // A redirect to an address of another scheme ("https://"): the downloader speaks plain HTTP only.
+    FailMovedOutOfReach = 13,
 };
 
 // Proxy kinds of ProxyType.
@@ -113,6 +115,8 @@ public:
     void SetAnswerTimeLimit(int ms) { answerTimeLimit = ms; }
     // The last reply's status line without its protocol word ("400 Bad Request"); empty before a reply.
     QString ReplyStatus() const;
+    // The last reply's "Location" value as the server sent it, trimmed; empty when it named none.
+    QString RedirectLocation() const { return redirectLocation; }
 
     // Entry point of the socket notifications: 16 connected, 128 connect failed, 1 read, 2 write, 32 close,
     // 64 reset; other events are ignored.
@@ -141,6 +145,7 @@ private:
     void CloseEvent();
     void ParseReplyHeader();
     void HandleData(QByteArray block);
+    // True when the redirect was followed, or ended the transfer because its address cannot be fetched.
     bool FollowRedirect();
     void Fail(int code);
     void EndTransfer();

@@ -136,6 +136,7 @@ QString DownloadTransfers::FailureStatusText(int code)
         "password rejected",
         "file not found",
         "no answer from host",
+        "moved to an address the downloader cannot fetch",
     };
     if (code < 0 || code >= int(std::size(texts)))
         return QStringLiteral("unknown error");
@@ -339,10 +340,14 @@ void DownloadTransfers::HttpConnection_DownloadFailed(int index, int failureCode
     const QString reply = connection ? connection->ReplyStatus().left(60) : QString();
     const bool refused = failureCode == FailBadReply && connection && connection->HTTPReply() != 404
                          && connection->HTTPReply() != 999 && !reply.isEmpty();
+    QString status = refused ? QStringLiteral("server answered ") + reply : FailureStatusText(failureCode);
+    // The new address, so that the user can fetch it another way.
+    if (failureCode == FailMovedOutOfReach && connection)
+        status += QStringLiteral(": ") + connection->RedirectLocation();
     ReleaseElement(index);
     // A partial file that received nothing holds nothing to resume.
     const QFileInfo partial(DownTmpFile[e]);
     if (partial.isFile() && partial.size() == 0 && PartialFileConfined(DownTmpFile[e]) && !WritesSamePartialFile(e))
         QFile::remove(DownTmpFile[e]);
-    MarkFailed(e, refused ? QStringLiteral("server answered ") + reply : FailureStatusText(failureCode));
+    MarkFailed(e, status);
 }

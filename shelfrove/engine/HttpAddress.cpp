@@ -23,6 +23,26 @@ bool HasControlCharacter(QStringView text)
     return false;
 }
 
+namespace {
+
+// Whether the text opens with a scheme name and its ":" ("https:", "ftp:"), which no relative path does.
+bool NamesScheme(const QString &location)
+{
+    for (qsizetype i = 0; i < location.size(); ++i) {
+        const QChar c = location[i];
+        if (c == QLatin1Char(':'))
+            return i > 0;
+        const bool letter = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+        const bool other = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('+')
+                           || c == QLatin1Char('-') || c == QLatin1Char('.');
+        if (!letter && (i == 0 || !other))
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
 bool SplitHttpAddress(const QString &address, QString &host, int &port)
 {
     // Control characters (line ends above all) would add request lines of their own.
@@ -94,6 +114,10 @@ QString ResolveLocation(const QString &base, const QString &location)
 {
     if (location.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
         return location;
+    if (location.startsWith(QLatin1String("//")))
+        return QStringLiteral("http:") + location;
+    if (NamesScheme(location))
+        return QString();
     const qsizetype scheme = base.indexOf(QLatin1String("://"));
     const qsizetype start = scheme < 0 ? 0 : scheme + 3;
     qsizetype pathStart = base.indexOf(QLatin1Char('/'), start);

@@ -23,7 +23,8 @@ QString WireAddress(const QString &address);
 // without the fragment.
 QString OriginForm(const QString &address);
 
-// An address that a redirect's location names, read against the address it came from: an absolute
-// "http://" address as it is, a path from "/" on the same server, any other text beside the last
-// segment of the path.
+// An address that a redirect's location names, read against the "http://" address it came from: an
+// absolute "http://" address as it is, "//host/path" on that host over HTTP, a path from "/" on the same
+// server, any other text beside the last segment of the path. Empty when the location names another
+// scheme ("https:", "ftp:"): the downloader speaks plain HTTP only and cannot fetch it.
 QString ResolveLocation(const QString &base, const QString &location);

@@ -188,18 +188,22 @@ bool DataConnection::FollowRedirect()
     // Control characters in a path would add request lines of their own, as in an address on another server.
     if (redirectLocation.isEmpty() || redirectCount >= MaxRedirects || HasControlCharacter(redirectLocation))
         return false;
-    // A location on another server is fetched from that server; a path stays on this one.
-    if (redirectLocation.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)) {
-        QString host;
-        int hostPort = 80;
-        if (!SplitHttpAddress(redirectLocation, host, hostPort))
-            return false;
-        hostname = host;
-        port = hostPort;
+    const QString target = ResolveLocation(url, redirectLocation);
+    if (target.isEmpty()) {
+        Fail(FailMovedOutOfReach);
+        EndTransfer();
+        return true;
     }
+    // A location on another server is fetched from that server; a path stays on this one.
+    QString host;
+    int hostPort = 80;
+    if (!SplitHttpAddress(target, host, hostPort))
+        return false;
+    hostname = host;
+    port = hostPort;
     ++redirectCount;
     redirecting = true;
-    url = ResolveLocation(url, redirectLocation);
+    url = target;
     FetchURL();
     return true;
 }

@@ -1,5 +1,8 @@
 // The section tree of the section editor, and its marks in a live document.
+#include "platform/web/DocumentEditing.h"
+#include "platform/web/EditCommands.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/UndoStack.h"
 #include "quillery/fb2/Fb2FileMaker.h"
 #include "quillery/fb2/Fb2Run.h"
 #include "quillery/fb2/Fb2SectionTree.h"
@@ -82,6 +85,24 @@ TEST(Fb2SectionTree, ApplyWritesTheMarksBeforeTheTitles)
     EXPECT_TRUE(RemoveSectionMarks(document));
     EXPECT_FALSE(document.documentHTML().contains(QLatin1String("FbSection")));
     EXPECT_FALSE(RemoveSectionMarks(document));
+}
+
+TEST(Fb2SectionTree, OneUndoTakesBackAWholeApply)
+{
+    HtmlDocument document;
+    document.loadHtml(titles(30));
+    UndoStack &undo = DocumentEditing::of(document).undoStack();
+    ASSERT_EQ(ApplySectionTree(document, QList<int>(30, 1)), 30);
+    const QString firstApply = document.documentHTML();
+    // A second apply replaces the first one's marks; its undo brings them back, and one more undo the bare book.
+    QList<int> nested(30, 2);
+    nested[0] = nested[15] = 1;
+    ASSERT_EQ(ApplySectionTree(document, nested), 30);
+    EXPECT_EQ(undo.undoCount(), 2);
+    ASSERT_TRUE(EditCommands::undo(document));
+    EXPECT_EQ(document.documentHTML(), firstApply);
+    ASSERT_TRUE(EditCommands::undo(document));
+    EXPECT_FALSE(document.documentHTML().contains(QLatin1String("FbSection")));
 }
 
 TEST(Fb2SectionTree, AOneTitleBookGetsItsSection)

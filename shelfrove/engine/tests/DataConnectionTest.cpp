@@ -43,7 +43,9 @@ TEST(DataConnection, FailureTextsCoverTheCodes)
               "The connection with the proxy or host has been closed, before downloading the entire file.");
     EXPECT_EQ(DataConnection::FailureToString(10), "The user/password combination was not accepted by the proxy.");
     EXPECT_EQ(DataConnection::FailureToString(12), "The host or proxy has sent nothing for too long.");
-    for (int code : {11, 13, -1})
+    EXPECT_EQ(DataConnection::FailureToString(13),
+              "The file has moved to an address that the downloader cannot fetch (it speaks plain HTTP only).");
+    for (int code : {11, 14, -1})
         EXPECT_EQ(DataConnection::FailureToString(code), "Unknown Error!");
 }
 

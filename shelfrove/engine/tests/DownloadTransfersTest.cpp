@@ -87,7 +87,8 @@ TEST(DownloadTransfersTexts, FailureTextsAndProgress)
     EXPECT_EQ(DownloadTransfers::FailureStatusText(11), "file not found");
     EXPECT_EQ(DownloadTransfers::FailureStatusText(10), "password rejected");
     EXPECT_EQ(DownloadTransfers::FailureStatusText(12), "no answer from host");
-    EXPECT_EQ(DownloadTransfers::FailureStatusText(13), "unknown error");
+    EXPECT_EQ(DownloadTransfers::FailureStatusText(13), "moved to an address the downloader cannot fetch");
+    EXPECT_EQ(DownloadTransfers::FailureStatusText(14), "unknown error");
     EXPECT_EQ(DownloadTransfers::FailureStatusText(-1), "unknown error");
     EXPECT_EQ(DownloadTransfers::ProgressText("2000", 500), "25%");
     EXPECT_EQ(DownloadTransfers::ProgressText("8", 1), "12%"); // 12.5: halves go to the even number
@@ -168,6 +169,10 @@ TEST_F(Transfers, FailuresShowInTheRowAsTheyAreAndKeepOnlyAPartialFileWithBytes)
          false},
         {"503 without a reason", {ScriptedServer::Reply("HTTP/1.1 503 ", "")}, "failed: server answered 503", false},
         {"cut short", {"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nfirst part"}, "failed: connection lost", true},
+        {"moved to https",
+         {ScriptedServer::Reply("HTTP/1.0 301 Moved", "", "Location: https://example.org/x.zip\r\n")},
+         "failed: moved to an address the downloader cannot fetch: https://example.org/x.zip",
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

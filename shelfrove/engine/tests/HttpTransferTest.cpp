@@ -260,6 +260,51 @@ TEST_F(HttpTransfer, RedirectFollowsTheLocationOnANewConnection)
     EXPECT_EQ(Output(), "moved");
 }
 
+TEST_F(HttpTransfer, RedirectTargetsAreFetchedOverHttpOrReportedOutOfReach)
+{
+    // "%self" and "%other" stand for the host and port of the redirecting server and of another one.
+    struct Case
+    {
+        const char *location;
+        const char *server; // where the file is then fetched; empty when the transfer must fail
+        QByteArray request;
+    } cases[] = {
+        {"next/part", "self", "GET /dir/next/part HTTP/1.0\r\n"},
+        {"/top", "self", "GET /top HTTP/1.0\r\n"},
+        {"http://%self/same", "self", "GET /same HTTP/1.0\r\n"},
+        {"http://%other/there", "other", "GET /there HTTP/1.0\r\n"},
+        {"//%other/there", "other", "GET /there HTTP/1.0\r\n"},
+        {"https://%other/secure", "", {}},
+        {"HTTPS://%self/secure", "", {}},
+        {"ftp://%other/file", "", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.location);
+        const Script ok = {{-1, {ScriptedServer::Reply("HTTP/1.0 200 OK", "moved")}}};
+        ScriptedServer self;
+        ScriptedServer other({ok});
+        const QString location = QString::fromLatin1(c.location)
+                                     .replace("%self", QStringLiteral("127.0.0.1:%1").arg(self.Port()))
+                                     .replace("%other", QStringLiteral("127.0.0.1:%1").arg(other.Port()));
+        self.scripts = {{{-1, {ScriptedServer::Reply("HTTP/1.0 302 Found", "", "Location: " + location.toLatin1() + "\r\n")}}},
+                        ok};
+        log.events.clear();
+        Fetch(self, "/dir/file");
+        const QString server = QString::fromLatin1(c.server);
+        if (server.isEmpty()) {
+            EXPECT_EQ(log.events, QStringList({"connected", "failed 13"}));
+            EXPECT_EQ(connection.RedirectLocation(), location);
+            EXPECT_EQ(self.received.size() + other.received.size(), 1);
+            continue;
+        }
+        EXPECT_EQ(log.Summary(), QStringList({"connected", "bytes 5", "disconnected"}));
+        const ScriptedServer &fetched = server == "self" ? self : other;
+        ASSERT_EQ(fetched.received.size(), server == "self" ? 2 : 1);
+        EXPECT_TRUE(fetched.received.last().startsWith(c.request)) << fetched.received.last().constData();
+        EXPECT_EQ(Output(), "moved");
+    }
+}
+
 TEST_F(HttpTransfer, RedirectWithoutLocationOrBeyondTheLimitFails)
 {
     ScriptedServer server({
