@@ -91,8 +91,9 @@ BookOrganizerWindow::BookOrganizerWindow()
     connect(LibraryPathB, &QPushButton::clicked, this, &BookOrganizerWindow::LibraryPathB_Click);
 
     // Load.
-    SearchPathT->setText(OrganizerSearchFolder);
-    LibraryPathT->setText(OrganizerLibraryFolder);
+    // The stored defaults are Windows folders: the home folder stands in for them.
+    SearchPathT->setText(FolderOrHome(OrganizerSearchFolder));
+    LibraryPathT->setText(FolderOrHome(OrganizerLibraryFolder));
     MoveBooksB->setChecked(OrganizerMoveBooks == 1);
     ShowLogFileB->setEnabled(FileExists(BookOrganizerLogFile));
 }
@@ -107,9 +108,11 @@ void BookOrganizerWindow::showCounts()
 void BookOrganizerWindow::FindB_Click()
 {
     const QString library = LibraryPathT->text().trimmed();
-    if (!FolderExists(library))
+    // A Windows path names no folder here: made, it would be a folder of that name in the current one.
+    const bool windowsPath = HoldsDriveLetter(library);
+    if (!windowsPath && !FolderExists(library))
         CreateFolderPath(library);
-    if (library.isEmpty() || !FolderExists(library)) {
+    if (library.isEmpty() || windowsPath || !FolderExists(library)) {
         MyMsgBox(ru(RussianInterface, QStringLiteral("Error\r\ncannot create library path\r\n"),
                     QStringLiteral("Ошибка\r\nНевозможно создать директорию библиотеки\r\n"))
                  + library);
@@ -117,7 +120,7 @@ void BookOrganizerWindow::FindB_Click()
     }
     OrganizerLibraryFolder = library;
     const QString searchFolder = SearchPathT->text();
-    if (!FolderExists(searchFolder.trimmed())) {
+    if (HoldsDriveLetter(searchFolder) || !FolderExists(searchFolder.trimmed())) {
         MyMsgBox(ru(RussianInterface, QStringLiteral("search path does not exists\r\n"),
                     QStringLiteral("директория поиска не существует\r\n"))
                  + searchFolder);

@@ -319,6 +319,17 @@ QString AddTrailingBackslash(const QString &path)
     return path.endsWith('/') ? path : path + '/';
 }
 
+bool HoldsDriveLetter(const QString &path)
+{
+    const QString p = path.trimmed();
+    return p.size() >= 2 && p.at(0).isLetter() && p.at(0).unicode() < 128 && p.at(1) == u':';
+}
+
+QString FolderOrHome(const QString &folder)
+{
+    return HoldsDriveLetter(folder) ? QDir::homePath() : folder;
+}
+
 QString GetFileAttributesText(const QString &path)
 {
     if (!FileExists(path))

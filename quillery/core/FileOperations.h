@@ -53,6 +53,11 @@ QString ReadFileHead(const QString &path, int n); // the first n bytes at most
 QStringList FindFilesByMask(const QString &mask);
 QString TrimAtNul(const QString &text);
 QString AddTrailingBackslash(const QString &path); // adds the separator "/"
+// A path that begins with a drive letter ("c:\", "D:/books"): a Windows folder, which names
+// nothing on this system.
+bool HoldsDriveLetter(const QString &path);
+// A stored folder as a folder of this system: the user's home folder for a Windows one.
+QString FolderOrHome(const QString &folder);
 
 QString GetFileAttributesText(const QString &path);
 QDateTime GetFileCreationTime(const QString &path); // invalid when the file is missing

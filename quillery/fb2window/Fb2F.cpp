@@ -10,6 +10,7 @@
 #include "quillery/fb2/Fb2DescriptionTools.h"
 #include "quillery/fb2/Fb2FileText.h"
 #include "quillery/fb2/Fb2Verexa.h"
+#include "quillery/help/HelpForm.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -271,6 +272,10 @@ void Fb2Window::connectControls()
     connect(ValidateB, &QPushButton::clicked, this, [this] { ValidateFb2InVerexa(LastMadeFb2File); });
     connect(LoadToVerexaB, &QPushButton::clicked, this, [this] { OpenFb2InVerexa(LastMadeFb2File); });
     connect(LoadDescriptionB, &QPushButton::clicked, this, [this] { LoadDescriptionB_Click(); });
+    connect(HelpB, &QPushButton::clicked, this, [] {
+        Show_CurrentHelp(QStringLiteral("LeafwrightMakeFb2HelpRus.htm"), QStringLiteral("LeafwrightMakeFb2HelpEng.htm"),
+                         QStringLiteral("Make Duredir Book file \"Quick Help\""), 0, 0, QString(), 0, 0, 0);
+    });
     connect(RemoveEmptyLinesB, &QCheckBox::clicked, this, [this] { Fb2RemoveEmptyLines = flagOf(RemoveEmptyLinesB); });
 }
 

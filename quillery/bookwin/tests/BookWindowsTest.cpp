@@ -237,4 +237,41 @@ TEST_F(BookWindowsTest, OrganizerFilesBooksAndShowsTheLog)
     EXPECT_EQ(OrganizerLibraryFolder, Path("no/such/library"));
 }
 
+TEST_F(BookWindowsTest, OrganizerTakesNoWindowsFolder)
+{
+    // The stored defaults: the home folder stands in for both.
+    const ScopedChange search(OrganizerSearchFolder, QStringLiteral("c:\\"));
+    const ScopedChange library(OrganizerLibraryFolder, QStringLiteral("c:\\Leafwright Library"));
+    QPointer<BookOrganizerWindow> w = BookOrganizerF();
+    EXPECT_EQ(w->SearchPathT->text(), QDir::homePath());
+    EXPECT_EQ(w->LibraryPathT->text(), QDir::homePath());
+
+    // Typed ones are refused, and nothing is made under their names.
+    QDir().mkpath(Path("in"));
+    const struct
+    {
+        QString search;
+        QString library;
+        QString message;
+    } cases[] = {
+        {Path("in"), "c:\\Leafwright Library", "Error\r\ncannot create library path\r\nc:\\Leafwright Library"},
+        {Path("in"), "d:/library", "Error\r\ncannot create library path\r\nd:/library"},
+        {"c:\\", Path("library"), "search path does not exists\r\nc:\\"},
+    };
+    for (const auto &c : cases) {
+        w->SearchPathT->setText(c.search);
+        w->LibraryPathT->setText(c.library);
+        QString message;
+        AnswerNextModal([&message](QDialog *box) {
+            message = box->findChild<QLabel *>()->text();
+            box->reject();
+        });
+        w->FindB->click();
+        EXPECT_EQ(message, c.message) << c.library.toStdString();
+        for (const char *made : {"c:\\Leafwright Library", "d:", "c:\\"})
+            EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(made))) << made;
+    }
+    w->close();
+}
+
 } // namespace

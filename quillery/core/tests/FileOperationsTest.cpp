@@ -245,3 +245,27 @@ TEST(FileOperationHelpers, SmallPathHelpers)
     QString root = "/";
     EXPECT_NE(GetDriveTypeText(root), "Drive Doesn't Exist");
 }
+
+TEST(FileOperationHelpers, WindowsFoldersFallBackToTheHomeFolder)
+{
+    const struct
+    {
+        const char *folder;
+        bool windows;
+    } cases[] = {
+        {"c:\\", true},
+        {"c:\\Leafwright Library", true},
+        {"D:/books", true},
+        {" c:", true},
+        {"/home/ann/books", false},
+        {"books/c:", false},
+        {"library", false},
+        {"", false},
+        {"\xC3\xA9:\\", false}, // no drive letter outside A to Z
+    };
+    for (const auto &c : cases) {
+        const QString folder = QString::fromUtf8(c.folder);
+        EXPECT_EQ(HoldsDriveLetter(folder), c.windows) << c.folder;
+        EXPECT_EQ(FolderOrHome(folder), c.windows ? QDir::homePath() : folder) << c.folder;
+    }
+}

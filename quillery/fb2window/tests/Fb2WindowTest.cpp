@@ -13,6 +13,8 @@
 #include "quillery/windows/ScreenMeasures.h"
 #include "quillery/fb2window/Fb2DescriptionViewer.h"
 #include "quillery/fb2window/Fb2F.h"
+#include "quillery/help/HelpForm.h"
+#include "platform/scoped/ScopedChange.h"
 #include "quillery/windows/MsgForm.h"
 
 #include <QApplication>
@@ -359,6 +361,19 @@ TEST_F(Fb2WindowTest, LabelsOptionBoxesAndButtonsFitTheirTextInTheFontsInUse)
             EXPECT_GT(row[i]->x(), row[i - 1]->geometry().right());
         }
     }
+}
+
+TEST_F(Fb2WindowTest, HelpShowsTheShippedPage)
+{
+    writeFile(ProgramFolder + QStringLiteral("/help/LeafwrightMakeFb2HelpEng.htm"), "<html><body>Making the file</body></html>");
+    writeFile(ProgramFolder + QStringLiteral("/help/LeafwrightMakeFb2HelpRus.htm"), "<html><body>Files</body></html>");
+    const ScopedChange english(RussianInterface, qint16(0));
+    window->HelpB->click();
+    HelpFormWindow *help = HelpForm();
+    ASSERT_TRUE(help && help->isVisible());
+    EXPECT_EQ(help->windowTitle(), "Make Duredir Book file \"Quick Help\"");
+    EXPECT_EQ(help->CurrentPage, ProgramFolder + QStringLiteral("/help/LeafwrightMakeFb2HelpEng.htm"));
+    CloseHelpForm();
 }
 
 TEST_F(Fb2WindowTest, MakeBookWritesAValidFileAndStartsVerexa)
