@@ -3,48 +3,20 @@
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/ScreenMetrics.h"
 
+#include <QApplication>
 #include <QWidget>
 
 namespace {
 
-struct RectTw
+// A palette beside the main window: a tool window, or a window without a frame of the system's.
+bool IsToolWindow(const QWidget *w)
 {
-    float left, top, width, height;
-    bool intersects(const RectTw &o) const
-    {
-        return left < o.left + o.width && o.left < left + width && top < o.top + o.height && o.top < top + height;
-    }
-};
-
-struct SizeTw
-{
-    float width, height;
-};
-
-// A window placed beside its reference does not cover the tool windows the
-// reference keeps there (its own shown tool windows): it goes below the one it
-// would cover, or right of it when there is no room below.
-void KeepClearOfToolWindows(const QWidget &reference, const QWidget &dialog, RectTw place, SizeTw screen, float &left,
-                            float &top)
-{
-    for (const QObject *child : reference.children()) {
-        const auto *tool = qobject_cast<const QWidget *>(child);
-        if (!tool || tool == &dialog || !tool->isVisible() || tool->windowType() != Qt::Tool)
-            continue;
-        const RectTw at{static_cast<float>(LeftTw(tool)), static_cast<float>(TopTw(tool)),
-                        static_cast<float>(WidthTw(tool)), static_cast<float>(HeightTw(tool))};
-        if (!place.intersects(at))
-            continue;
-        if (at.top + at.height + place.height <= screen.height)
-            place.top = at.top + at.height;
-        else if (at.left + at.width + place.width <= screen.width)
-            place.left = at.left + at.width;
-    }
-    left = place.left;
-    top = place.top;
+    const Qt::WindowType type = w->windowType();
+    return type == Qt::Tool || ((type == Qt::Window || type == Qt::Dialog) && (w->windowFlags() & Qt::FramelessWindowHint));
 }
 
 } // namespace
+
 
 bool PlaceFormRelativeTo(const QWidget *Reference, QWidget *Dialog, int PositionCode, float OffsetX, float OffsetY)
 {
@@ -89,8 +61,6 @@ bool PlaceFormRelativeTo(const QWidget *Reference, QWidget *Dialog, int Position
     };
     float left = places[PositionCode].left + OffsetX;
     float top = places[PositionCode].top + OffsetY;
-    if (Reference && (PositionCode == 0 || PositionCode == 1 || PositionCode == 3 || PositionCode == 19))
-        KeepClearOfToolWindows(*Reference, *Dialog, {left, top, dw, dh}, {sw, sh}, left, top);
     // On the screen, left and top edges first: a dialog larger than the screen ends up with a negative place.
     if (left < 0)
         left = 0;
@@ -101,5 +71,25 @@ bool PlaceFormRelativeTo(const QWidget *Reference, QWidget *Dialog, int Position
     if (top + dh > sh)
         top = sh - dh;
     MoveTw(Dialog, left, top);
+    if (Reference && (PositionCode == 0 || PositionCode == 1 || PositionCode == 3 || PositionCode == 19))
+        MoveClearOfToolWindows(Reference, Dialog);
     return true;
+}
+
+void MoveClearOfToolWindows(const QWidget *reference, QWidget *window)
+{
+    const double screenWidth = ScreenWidthTwips(), screenHeight = ScreenHeightTwips();
+    for (const QWidget *tool : QApplication::topLevelWidgets()) {
+        if (tool == window || tool == reference || !tool->isVisible() || !IsToolWindow(tool))
+            continue;
+        const double left = LeftTw(window), top = TopTw(window), width = WidthTw(window), height = HeightTw(window);
+        const double toolLeft = LeftTw(tool), toolTop = TopTw(tool);
+        const double toolRight = toolLeft + WidthTw(tool), toolBottom = toolTop + HeightTw(tool);
+        if (left >= toolRight || toolLeft >= left + width || top >= toolBottom || toolTop >= top + height)
+            continue;
+        if (toolBottom + height <= screenHeight)
+            MoveTw(window, left, toolBottom);
+        else if (toolRight + width <= screenWidth)
+            MoveTw(window, toolRight, top);
+    }
 }

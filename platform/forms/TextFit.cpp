@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,11 +65,13 @@ int PushButtonWidth(const QPushButton *button)
         width += button->iconSize().width() + 4;
     if (button->menu())
         width += style->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button);
-    width += style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
-             2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    // The text stands centred inside the button's bevel, with a pixel of air on each side.
+    QStyleOptionButton option;
+    option.initFrom(button);
+    int frame = std::max(1, style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button));
     if (button->autoDefault() || button->isDefault())
-        width += 2 * style->pixelMetric(QStyle::PM_ButtonDefaultIndicator, nullptr, button);
-    return width;
+        frame += style->pixelMetric(QStyle::PM_ButtonDefaultIndicator, &option, button);
+    return width + 2 * frame + 2;
 }
 
 int GroupBoxWidth(const QGroupBox *box)
@@ -207,8 +211,9 @@ std::vector<QWidget *> ShownChildren(const QWidget *parent)
 {
     std::vector<QWidget *> children;
     for (QObject *object : parent->children()) {
+        // A control placed wholly outside its parent is out of sight, as some layouts keep a spare one.
         auto *child = qobject_cast<QWidget *>(object);
-        if (child && !child->isWindow() && !child->isHidden())
+        if (child && !child->isWindow() && !child->isHidden() && child->geometry().intersects(parent->rect()))
             children.push_back(child);
     }
     return children;
@@ -238,12 +243,15 @@ int FieldMinimum(const QWidget *field)
                      WidthForText(field)});
 }
 
+std::pair<int, int> VisibleSpan(const QWidget *control);
+
 // Fits the children of one container placed by coordinates.
 class ContainerFit
 {
 public:
-    ContainerFit(QWidget *container, int minimumWidth)
-        : container_(container), minimumWidth_(minimumWidth), children_(ShownChildren(container))
+    ContainerFit(QWidget *container, int minimumWidth, int widenedBefore)
+        : container_(container), minimumWidth_(minimumWidth), layoutWidth_(container->width() - widenedBefore),
+          children_(ShownChildren(container))
     {
         for (QWidget *child : children_)
             original_[child] = child->geometry();
@@ -271,32 +279,34 @@ private:
 
     QWidget *container_;
     int minimumWidth_;
+    int layoutWidth_; // the width the container's own layout code placed its controls in
     std::vector<QWidget *> children_;
     std::map<const QWidget *, QRect> original_;
     int originalRight_ = 0;
 };
 
-int FitContainer(QWidget *container, int minimumWidth = 0)
+// How much wider than `widenedBefore` the container must be for its texts.
+int FitContainer(QWidget *container, int minimumWidth = 0, int widenedBefore = 0)
 {
-    return ContainerFit(container, minimumWidth).Run();
+    return ContainerFit(container, minimumWidth, widenedBefore).Run() - widenedBefore;
 }
 
 int ContainerFit::Run()
 {
     FitChildContainers();
     if (container_->layout())
-        return 0;
+        return std::max(0, minimumWidth_ - layoutWidth_);
     FitTexts();
     FitFrames();
     FitHeaders();
-    const int margin = std::max(0, container_->width() - originalRight_);
-    const int growth = std::max(RightEdge() + margin, minimumWidth_) - container_->width();
+    const int margin = std::max(0, layoutWidth_ - originalRight_);
+    const int growth = std::max(RightEdge() + margin, minimumWidth_) - layoutWidth_;
     if (growth <= 0)
         return 0;
     // What reached the right edge stays there: frames and fields stretch, the rest moves.
     for (QWidget *child : children_) {
         const QRect was = original_[child];
-        if (child->geometry() != was || was.right() + 1 + margin < container_->width() - 2)
+        if (child->geometry() != was || was.right() + 1 + margin < layoutWidth_ - 2)
             continue;
         if (IsFrame(child) || IsField(child) || !IsComposite(child))
             child->resize(child->width() + growth, child->height());
@@ -335,9 +345,11 @@ void ContainerFit::FitTexts()
     std::vector<QWidget *> byLeft = children_;
     std::stable_sort(byLeft.begin(), byLeft.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
     for (QWidget *control : byLeft) {
-        const int need = WidthForText(control);
-        if (need <= 0)
+        const int text = WidthForText(control);
+        if (text <= 0)
             continue;
+        // A neighbour drawn over the control's start keeps that part.
+        const int need = text + VisibleSpan(control).first;
         if (control->width() < need)
             Grow(control, need - control->width());
         ClearLine(control, control->x() + need);
@@ -483,7 +495,10 @@ int WidthForText(const QWidget *control)
     return 0;
 }
 
-int RoomForText(const QWidget *control)
+namespace {
+
+// The part of a control's width its text can use: from what covers its start to what covers its line on the right.
+std::pair<int, int> VisibleSpan(const QWidget *control)
 {
     int right = control->width();
     for (const QWidget *ancestor = control->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
@@ -493,21 +508,33 @@ int RoomForText(const QWidget *control)
     }
     const QWidget *parent = control->parentWidget();
     if (!parent)
-        return right;
+        return {0, right};
+    // What covers the control's start (a neighbour drawn over its edge) takes its part from the left.
+    int left = 0;
     for (QWidget *sibling : Collisions(control, control->x() + right, ShownChildren(parent))) {
-        if (sibling->x() <= control->x())
-            return 0;
-        right = std::min(right, PaintedRect(sibling).left() - control->x());
+        const QRect painted = PaintedRect(sibling);
+        if (painted.left() <= control->x())
+            left = std::max(left, painted.right() + 1 - control->x());
+        else
+            right = std::min(right, painted.left() - control->x());
     }
-    return std::max(0, right);
+    return {left, right};
 }
 
-int FitControlsToText(QWidget *window)
+} // namespace
+
+int RoomForText(const QWidget *control)
+{
+    const auto [left, right] = VisibleSpan(control);
+    return std::max(0, right - left);
+}
+
+int FitControlsToText(QWidget *window, int widenedBefore)
 {
     const int titleWidth = window->windowTitle().isEmpty() || (window->windowFlags() & Qt::FramelessWindowHint)
                                ? 0
                                : TitleBarTextWidth(window, window->windowTitle()) - 2 * ReadSystemMetrics().SizeFrameWidth;
-    const int growth = FitContainer(window, titleWidth);
+    const int growth = FitContainer(window, titleWidth, widenedBefore);
     if (growth <= 0)
         return 0;
     const int width = window->width() + growth;

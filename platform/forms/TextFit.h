@@ -25,4 +25,9 @@ int RoomForText(const QWidget *control);
 // never narrower than its title (title bar buttons included). Call it once the
 // window's controls are placed, after every placing. Returns how many pixels
 // wider the window became (0 when every text fitted).
-int FitControlsToText(QWidget *window);
+//
+// A window that places its controls anew on every resize, stretching them by
+// its width beyond its design, passes what the fits before returned in
+// `widenedBefore` and leaves that much out of its own stretching: the fit then
+// gives the same result at every size.
+int FitControlsToText(QWidget *window, int widenedBefore = 0);

@@ -73,7 +73,8 @@ QStringList TextsCutIn(const QWidget *window)
             cuts << Cut(window, window->windowTitle(), needs, window->width()) + QStringLiteral(" (title)");
     }
     for (const QWidget *control : window->findChildren<QWidget *>()) {
-        if (control->isWindow() || control->window() != window || !control->isVisibleTo(window))
+        if (control->isWindow() || control->window() != window || !control->isVisibleTo(window) ||
+            !control->geometry().intersects(control->parentWidget()->rect()))
             continue;
         if (auto *tree = qobject_cast<const QTreeView *>(control))
             CheckHeader(tree, tree->isHeaderHidden() ? nullptr : tree->header(), cuts);

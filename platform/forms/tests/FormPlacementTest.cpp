@@ -86,9 +86,9 @@ TEST(PlaceFormTest, EveryPositionCodeKeepsTheDialogOnTheScreen)
     EXPECT_LT(outer(dialog).left(), 0);
 }
 
-// A window placed right of its reference does not cover the reference's tool
-// window standing there: it goes below it, or right of it when there is no room below.
-TEST(PlaceFormTest, AWindowBesideItsReferenceKeepsClearOfTheReferencesToolWindow)
+// A window placed right of its reference does not cover a frameless palette
+// standing there: it goes below it, or right of it when there is no room below.
+TEST(PlaceFormTest, AWindowBesideItsReferenceKeepsClearOfAPaletteThere)
 {
     const int sh = ScreenHeightPixels();
     QWidget reference;
@@ -96,7 +96,7 @@ TEST(PlaceFormTest, AWindowBesideItsReferenceKeepsClearOfTheReferencesToolWindow
     reference.show();
     QApplication::processEvents();
     const int right = reference.frameGeometry().right() + 1;
-    QWidget tool(&reference, Qt::Tool | Qt::FramelessWindowHint);
+    QWidget tool(nullptr, Qt::Window | Qt::FramelessWindowHint);
     tool.setGeometry(right, 0, 80, 120);
     tool.show();
     QWidget dialog;
@@ -112,7 +112,7 @@ TEST(PlaceFormTest, AWindowBesideItsReferenceKeepsClearOfTheReferencesToolWindow
         EXPECT_TRUE(PlaceFormRelativeTo(&reference, &dialog, 0));
         EXPECT_EQ(dialog.frameGeometry().topLeft(), c.expected) << c.height;
     }
-    // A hidden tool window takes no room.
+    // A hidden palette takes no room.
     tool.hide();
     dialog.resize(150, 100);
     EXPECT_TRUE(PlaceFormRelativeTo(&reference, &dialog, 0));
