@@ -3,7 +3,20 @@
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/ScreenMetrics.h"
 
+#include <QApplication>
 #include <QWidget>
+
+namespace {
+
+// A palette beside the main window: a tool window, or a window without a frame of the system's.
+bool IsToolWindow(const QWidget *w)
+{
+    const Qt::WindowType type = w->windowType();
+    return type == Qt::Tool || ((type == Qt::Window || type == Qt::Dialog) && (w->windowFlags() & Qt::FramelessWindowHint));
+}
+
+} // namespace
+
 
 bool PlaceFormRelativeTo(const QWidget *Reference, QWidget *Dialog, int PositionCode, float OffsetX, float OffsetY)
 {
@@ -58,5 +71,25 @@ bool PlaceFormRelativeTo(const QWidget *Reference, QWidget *Dialog, int Position
     if (top + dh > sh)
         top = sh - dh;
     MoveTw(Dialog, left, top);
+    if (Reference && (PositionCode == 0 || PositionCode == 1 || PositionCode == 3 || PositionCode == 19))
+        MoveClearOfToolWindows(Reference, Dialog);
     return true;
+}
+
+void MoveClearOfToolWindows(const QWidget *reference, QWidget *window)
+{
+    const double screenWidth = ScreenWidthTwips(), screenHeight = ScreenHeightTwips();
+    for (const QWidget *tool : QApplication::topLevelWidgets()) {
+        if (tool == window || tool == reference || !tool->isVisible() || !IsToolWindow(tool))
+            continue;
+        const double left = LeftTw(window), top = TopTw(window), width = WidthTw(window), height = HeightTw(window);
+        const double toolLeft = LeftTw(tool), toolTop = TopTw(tool);
+        const double toolRight = toolLeft + WidthTw(tool), toolBottom = toolTop + HeightTw(tool);
+        if (left >= toolRight || toolLeft >= left + width || top >= toolBottom || toolTop >= top + height)
+            continue;
+        if (toolBottom + height <= screenHeight)
+            MoveTw(window, left, toolBottom);
+        else if (toolRight + width <= screenWidth)
+            MoveTw(window, toolRight, top);
+    }
 }

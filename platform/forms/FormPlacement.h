@@ -7,3 +7,9 @@ class QWidget;
 // (twips) and kept on the screen. False, and nothing moved, for another code.
 bool PlaceFormRelativeTo(const QWidget *Reference, QWidget *Dialog, int PositionCode, float OffsetX = 0,
                          float OffsetY = 0);
+
+// A window placed beside its reference does not cover the tool windows shown
+// there (tool windows and frameless palettes of the program): it moves below
+// the one it would cover, or right of it when there is no room below.
+// PlaceFormRelativeTo does this for the places right of the reference.
+void MoveClearOfToolWindows(const QWidget *reference, QWidget *window);

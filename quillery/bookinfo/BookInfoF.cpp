@@ -14,6 +14,7 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
+#include "platform/forms/TextFit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -136,6 +137,7 @@ BookInfoWindow::BookInfoWindow(BookInfoHost host) : QWidget(nullptr, Qt::Window)
                          QStringLiteral("Book Info \"Quick Help\""), 0, 0, QString(), 0, 0, 0);
     });
 
+    FitControlsToText(this);
     if (this->host.mainWindowTwips) {
         const QRect main = this->host.mainWindowTwips();
         MoveTw(this, main.left() + (main.width() - WidthTw(this)) / 2, main.top() + 54 * TwipsPerPixelY);

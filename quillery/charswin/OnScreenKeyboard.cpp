@@ -2,6 +2,7 @@
 
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/SingleWindow.h"
+#include "platform/forms/TextFit.h"
 #include "quillery/core/MainDefinition.h"
 
 #include <QGuiApplication>
@@ -55,6 +56,14 @@ OnScreenKeyboard::OnScreenKeyboard(KeyboardKind kind, InsertCode insert, QWidget
                 insertCode(code);
         });
         keys.append(button);
+    }
+    // A glyph wider than its key in the fonts in use is drawn smaller, so the key shows it whole.
+    for (QPushButton *key : std::as_const(keys)) {
+        QFont font = key->font();
+        while (WidthForText(key) > RoomForText(key) && font.pointSizeF() > 5) {
+            font.setPointSizeF(font.pointSizeF() - 0.75);
+            key->setFont(font);
+        }
     }
     setFixedSize(TwipsToPixelsX(geometry.width), TwipsToPixelsY(geometry.height));
 

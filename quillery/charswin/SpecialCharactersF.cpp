@@ -4,6 +4,7 @@
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/FormPlacement.h"
 #include "platform/forms/SingleWindow.h"
+#include "platform/forms/TextFit.h"
 #include "quillery/charswin/SpecialCharacterTarget.h"
 #include "quillery/find/VbNumber.h"
 
@@ -134,8 +135,10 @@ SpecialCharactersWindow::SpecialCharactersWindow(SpecialCharacterTarget &target,
     MoveTw(InsertAsciiB, 30, 3240, book ? 705 : 1800, 315);
     connect(InsertAsciiB, &QPushButton::clicked, this, &SpecialCharactersWindow::InsertAsciiB_Click);
     setFixedSize(TwipsToPixelsX(2730), TwipsToPixelsY(3585));
-    if (!book)
+    if (!book) {
+        FitControlsToText(this);
         return;
+    }
 
     UniPrev = new QLabel(this);
     QFont previewFont(QStringLiteral("DejaVu Sans"));
@@ -160,14 +163,15 @@ SpecialCharactersWindow::SpecialCharactersWindow(SpecialCharacterTarget &target,
     connect(UniSc, &QScrollBar::valueChanged, this, &SpecialCharactersWindow::UniSc_Change);
     connect(SelLang, &QComboBox::currentIndexChanged, this, &SpecialCharactersWindow::SelLang_Choose);
 
-    if (placeBeside)
-        PlaceFormRelativeTo(placeBeside, this, 0);
     for (const UniGroup &group : UniGroups) {
         UniGroupNames << QLatin1String(group.name);
         UniGroupStarts << group.start;
     }
     SelLang->addItems(UniGroupNames); // chooses the first group
     SelLang_Choose(0);
+    FitControlsToText(this);
+    if (placeBeside)
+        PlaceFormRelativeTo(placeBeside, this, 0);
 }
 
 QPushButton *SpecialCharactersWindow::QuickButton(const QString &name) const

@@ -21,6 +21,8 @@
 #include "platform/web/HtmlElement.h"
 #include "platform/web/HtmlStyle.h"
 #include "platform/webview/HtmlView.h"
+#include "platform/forms/FormGeometry.h"
+#include "platform/forms/TextFit.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -150,6 +152,7 @@ CleanUpWindow::CleanUpWindow(std::function<HtmlView *()> book, QWidget *parent)
     });
     resize(820, 560);
     setMinimumSize(560, 420);
+    FitControlsToText(this);
 }
 
 CleanUpWindow::~CleanUpWindow()
@@ -645,8 +648,11 @@ std::function<void()> CleanUpFEntry(QWidget *mainWindow, std::function<HtmlView 
     return [mainWindow, book] {
         const bool fresh = !Instance.existing();
         CleanUpWindow *window = CleanUpF(book, mainWindow);
-        if (fresh && mainWindow)
+        if (fresh && mainWindow) {
             PlaceFormRelativeTo(mainWindow, window, 2);
+            // Wholly on a screen smaller than the window's own size, frame included.
+            PlaceClientRectTw(window, ClientRectTw(window));
+        }
         window->show();
         window->raise();
         window->activateWindow();

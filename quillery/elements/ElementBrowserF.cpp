@@ -7,6 +7,7 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
+#include "platform/forms/TextFit.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
@@ -136,6 +137,7 @@ ElementBrowserWindow::ElementBrowserWindow(ElementBrowserHooks hooks, QWidget *o
     const int menuHeight = MenuBar->sizeHint().height();
     setMinimumSize(TwipsToPixelsX(DesignWidth), TwipsToPixelsY(MinHeight) + menuHeight);
     resize(TwipsToPixelsX(DesignWidth), TwipsToPixelsY(DesignHeight) + menuHeight);
+    PlaceControls();
     PlaceFormRelativeTo(owner, this, 0);
     InstallElementBrowserRefresh([this] { RefreshList(); });
 }
@@ -173,6 +175,7 @@ void ElementBrowserWindow::PlaceControls()
     place(ElementsL, 0, listTop, width - 8 * TwipsPerPixelX, listHeight);
     // Laid over the counters while it shows.
     place(UserTextTagT, 0, 5970 + shift + 615, width - 8 * TwipsPerPixelX, 495);
+    widenedForTexts += FitControlsToText(this, widenedForTexts);
 }
 
 void ElementBrowserWindow::resizeEvent(QResizeEvent *event)

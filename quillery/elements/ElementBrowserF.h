@@ -84,6 +84,7 @@ private:
     std::vector<BrowserEntry> entries;
     QString currentKind;
     int shortLength = 50;
+    int widenedForTexts = 0; // pixels the window grew beyond its design for its texts
     int rememberedIndex = -1;
     bool listJustFilled = false;
 };

@@ -10,6 +10,7 @@
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorSignals.h"
 #include "quillery/elements/ElementProperties.h"
+#include "platform/forms/TextFit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -107,6 +108,7 @@ ElementPropertiesWindow::ElementPropertiesWindow(HtmlView &book, QWidget *owner)
 
     const QSize size(TwipsToPixelsX(ClientWidth), TwipsToPixelsY(ClientHeight));
     setFixedSize(size);
+    FitControlsToText(this);
     // The screen's bottom-left corner.
     MoveTw(this, 2 * TwipsPerPixelX,
            ScreenHeightTwips() - (PixelsToTwipsY(size.height()) + TitleBarHeightTw + 2 * TwipsPerPixelY));

@@ -9,6 +9,7 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/webview/HtmlView.h"
+#include "platform/forms/TextFit.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/fragment/FragmentCode.h"
@@ -140,6 +141,7 @@ FragmentEditorWindow::FragmentEditorWindow(std::function<HtmlView *()> book)
                          QStringLiteral("HTML Fragment Editor \"Quick Help\""), 0, 0, QString(), 0, 0, 0);
     });
     ApplyViewerFont();
+    FitControlsToText(this);
 }
 
 FragmentEditorWindow::~FragmentEditorWindow()

@@ -7,6 +7,7 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
+#include "platform/forms/TextFit.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/editor/EditingContext.h"
@@ -190,10 +191,10 @@ BookMarksWindow::BookMarksWindow(NotesWindowBook book, QWidget *owner)
     // Form_Load: the design size is the smallest; the window stands right of the main window.
     setMinimumSize(TwipsToPixelsX(BookMarksDesignWidth), TwipsToPixelsY(BookMarksDesignHeight));
     resize(minimumSize());
+    ShowOnLoadL->addItems(ShowChoices);
     LayoutControls();
     if (owner)
         PlaceFormRelativeTo(owner, this, 0);
-    ShowOnLoadL->addItems(ShowChoices);
     StoreShowOnLoadChoice(false);
     ShowOnLoadL->setCurrentText(NotesShownOnLoad);
     ShowListsByChoice();
@@ -236,7 +237,7 @@ void BookMarksWindow::LayoutControls()
         return;
     // Every control moves or stretches by the change from the design size: the
     // lists and their frames share the width half and half and take the height.
-    const double dW = std::max(0.0, ScaleWidthTw(this) - BookMarksDesignWidth);
+    const double dW = std::max(0.0, ScaleWidthTw(this) - BookMarksDesignWidth - PixelsToTwipsX(widenedForTexts));
     const double dH = std::max(0.0, ScaleHeightTw(this) - BookMarksDesignHeight);
     const double h = dW / 2;
     struct Place
@@ -283,6 +284,7 @@ void BookMarksWindow::LayoutControls()
     };
     for (const Place &p : places)
         MoveTw(p.control, p.left, p.top, p.width, p.height);
+    widenedForTexts += FitControlsToText(this, widenedForTexts);
     // A page column shows only the part inside its frame, so its own edge stays hidden.
     for (auto [frame, list, pages] : {std::tuple{FrBmark, BookmarksL, BookmarksPageL}, std::tuple{FrLink, LinksL, LinksPageL}}) {
         const double visible = LeftTw(frame) + WidthTw(frame) - LeftTw(list) - WidthTw(list) - 2 * TwipsPerPixelX;

@@ -99,6 +99,7 @@ private:
     AnchorEntries notes, links;
     QString noteToSelect;
     bool filling = false; // rebuilding a list: its selection changes are no clicks
+    int widenedForTexts = 0; // pixels the window grew beyond its design for its texts
 };
 
 // The window, created and placed beside `owner` on first use.

@@ -14,17 +14,19 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
+#include "platform/forms/FormGeometry.h"
+#include "platform/forms/FormPlacement.h"
+#include "platform/forms/ScreenMetrics.h"
+#include "platform/forms/TextFit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -119,16 +121,25 @@ ChangeFontWindow::ChangeFontWindow(ReaderScreen &s, const ChangeFontSetup &setup
             setup.help();
     });
     List1->addItems(LoadFontList(setup.folder, false));
+    // The font name column is as wide as the longest installed font's name; the size column moves with it.
+    if (const int wider = WidthForText(List1) - List1->width(); wider > 0) {
+        const int columnRight = List1->geometry().right();
+        for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (child->x() > columnRight)
+                child->move(child->x() + wider, child->y());
+            else if (child->x() <= List1->x() + 2 && child->geometry().right() >= columnRight - 2)
+                child->resize(child->width() + wider, child->height());
+        }
+        setFixedSize(width() + wider, height());
+    }
+    FitControlsToText(this);
 }
 
 void ChangeFontWindow::placeBeside(const QWidget *mainWindow)
 {
-    const QScreen *shown = mainWindow ? mainWindow->screen() : QGuiApplication::primaryScreen();
-    if (!mainWindow || !shown)
-        return;
-    const QRect frame = mainWindow->frameGeometry();
-    if (frame.left() + frame.width() + frameGeometry().width() < shown->geometry().width())
-        move(frame.right() + 1, frame.top());
+    // Right of the main window where it fits there, clear of the Corrector.
+    if (mainWindow && LeftTw(mainWindow) + WidthTw(mainWindow) + WidthTw(this) < ScreenWidthTwips())
+        PlaceFormRelativeTo(mainWindow, this, 0);
 }
 
 QString ChangeFontWindow::selectionType() const

@@ -1,12 +1,13 @@
 #include "quillery/readerwin/ColourPickerWindow.h"
 
 #include "quillery/readerwin/SwatchGrid.h"
+#include "platform/forms/FormGeometry.h"
+#include "platform/forms/FormPlacement.h"
+#include "platform/forms/ScreenMetrics.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -42,12 +43,10 @@ ColourPickerWindow::ColourPickerWindow(const ColourPickerSetup &s, QWidget *pare
 
 void ColourPickerWindow::placeBeside(const QWidget *mainWindow)
 {
-    if (!mainWindow || mainWindow->isMaximized())
-        return;
-    const QRect frame = mainWindow->frameGeometry();
-    const QScreen *screen = mainWindow->screen() ? mainWindow->screen() : QGuiApplication::primaryScreen();
-    if (screen && frame.right() + 1 + frameGeometry().width() < screen->geometry().right() + 1)
-        move(frame.right() + 1, frame.top());
+    // Right of the main window where it fits there, clear of the Corrector.
+    if (mainWindow && !mainWindow->isMaximized() &&
+        LeftTw(mainWindow) + WidthTw(mainWindow) + WidthTw(this) < ScreenWidthTwips())
+        PlaceFormRelativeTo(mainWindow, this, 0);
 }
 
 void ColourPickerWindow::closeEvent(QCloseEvent *event)

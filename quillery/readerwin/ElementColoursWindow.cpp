@@ -10,6 +10,7 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
+#include "platform/forms/TextFit.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -166,6 +167,7 @@ ElementColoursWindow::ElementColoursWindow(const QString &tablePath, const QStri
     PreviewDH->setScrollBarsEnabled(false);
     PreviewDH->viewport()->installEventFilter(this);
     setFixedSize(440, 442);
+    FitControlsToText(this);
 
     grid->load(tablePath);
     BuildElementsPreview();

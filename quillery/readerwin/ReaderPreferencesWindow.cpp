@@ -8,6 +8,7 @@
 #include "quillery/find/VbNumber.h"
 #include "platform/sound/Sound.h"
 #include "platform/webview/HtmlView.h"
+#include "platform/forms/TextFit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -133,6 +134,7 @@ ReaderPreferencesWindow::ReaderPreferencesWindow(ReaderScreen &s, const ReaderPr
     BookSizeTypeB->addItems({QStringLiteral("logical"), QStringLiteral("physical")});
     input->hide();
     setFixedSize(300, 149); // the captions of the window group need more room than the twips gave
+    FitControlsToText(this);
 
     // Load: the values of the book and of this run.
     InitBookSizePresets();

@@ -7,6 +7,7 @@
 #include "quillery/text/StringOperations.h"
 #include "platform/sound/Sound.h"
 #include "platform/webview/HtmlView.h"
+#include "platform/forms/TextFit.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -53,6 +54,7 @@ ZoomWindow::ZoomWindow(ReaderScreen &s, QWidget *parent)
     ApplyB->setGeometry(4, 28, 54, 21);
     DefaultB->setGeometry(60, 28, 54, 21);
     setFixedSize(115, 50);
+    FitControlsToText(this);
     connect(ApplyB, &QPushButton::clicked, this, &ZoomWindow::apply);
     connect(DefaultB, &QPushButton::clicked, this, &ZoomWindow::reset);
     connect(downArrow, &QToolButton::clicked, this, [this] { step(-1); });

@@ -2,6 +2,7 @@
 
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/SingleWindow.h"
+#include "platform/forms/TextFit.h"
 #include "quillery/text/RoundHalfEven.h"
 #include "quillery/tables/TableInsertion.h"
 
@@ -73,6 +74,7 @@ InsertTableWindow::InsertTableWindow(std::function<void(int, int)> insert, QWidg
     connect(ApplayB, &QPushButton::clicked, this, &InsertTableWindow::ApplayB_Click);
     connect(CloseB, &QPushButton::clicked, this, &QWidget::close);
     setFixedSize(TwipsToPixelsX(1665), TwipsToPixelsY(2385));
+    FitControlsToText(this);
 
     const QRect first = Row1[0]->geometry();
     const QRect last = Row1[GridSize * GridSize - 1]->geometry();
