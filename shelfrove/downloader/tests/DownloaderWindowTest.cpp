@@ -10,10 +10,13 @@
 #include "quillery/core/MainDefinition.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMimeData>
 #include <QPointer>
+#include <QToolTip>
 #include <QTreeWidget>
 
 namespace {
@@ -131,6 +134,35 @@ TEST_F(Window, EmptyListLayoutAndColumnClicks)
 
     window->showMaximized();
     EXPECT_TRUE(WaitFor([&] { return !window->isMaximized(); }, 10000));
+}
+
+// A cell its column cuts shows its whole text as a tool tip; the widths the user gives the columns come back
+// in the next run, also when he leaves with one column across the list.
+TEST_F(Window, CutCellsShowTheirTextAsATipAndColumnWidthsOutliveTheRun)
+{
+    SaveThree();
+    Open();
+    QTreeWidget *list = window->DownloadList;
+    list->setColumnWidth(1, 40);
+    list->setColumnWidth(2, 150);
+    const auto tipOver = [&](int row, int column) {
+        QToolTip::hideText();
+        const QRect cell = list->visualRect(list->model()->index(row, column));
+        QHelpEvent help(QEvent::ToolTip, cell.center(), list->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(list->viewport(), &help);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(tipOver(1, 1), "failed: user abort");
+    EXPECT_NE(tipOver(0, 0), "done.zip");
+    QToolTip::hideText();
+
+    list->header()->sectionClicked(0);
+    Close();
+    Open();
+    EXPECT_NEAR(window->DownloadList->columnWidth(1), 40, 1);
+    EXPECT_NEAR(window->DownloadList->columnWidth(2), 150, 1);
+    EXPECT_NEAR(window->DownloadList->columnWidth(0), TwipsToPixelsX(2000), 1);
+    EXPECT_DOUBLE_EQ(WidthTw(window->DownloadList), 8340); // the list keeps its width; its columns scroll
 }
 
 TEST_F(Window, SavedListComesBackColouredWithoutConnections)
