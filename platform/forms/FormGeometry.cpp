@@ -15,15 +15,34 @@ namespace {
 
 constexpr int HourglassPointer = 11;
 
+// Whether the window system frames top-level windows (the offscreen and minimal ones do not).
+bool PlatformFramesWindows()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+// The frame a window manager gives a window: a sizing border and a caption.
+QMargins StandardFrame()
+{
+    const SystemMetrics m = ReadSystemMetrics();
+    return QMargins(m.SizeFrameWidth, m.SizeFrameHeight + m.CaptionHeight, m.SizeFrameWidth, m.SizeFrameHeight);
+}
+
 // Decoration around a top-level window. The platform window is made first, so
-// that the frame is known also before the window was ever shown.
+// that a known frame is used also before the window is shown again; one that
+// was never framed yet gets the frame it is about to get, so that a window
+// placed before it is shown has its caption where it was placed, not above it.
 QMargins FrameMargins(const QWidget *w)
 {
     if (!w->isWindow())
         return {};
     const_cast<QWidget *>(w)->winId();
     const QWindow *handle = w->windowHandle();
-    return handle ? handle->frameMargins() : QMargins();
+    const QMargins frame = handle ? handle->frameMargins() : QMargins();
+    if (frame.isNull() && !w->isVisible() && PlatformFramesWindows() && !(w->windowFlags() & Qt::FramelessWindowHint))
+        return StandardFrame();
+    return frame;
 }
 
 // The outer frame of a window (shown or not), the place of a control in its parent.
@@ -44,10 +63,7 @@ void Place(QWidget *w, int x, int y, int width, int height)
 // frame it is about to get.
 QMargins ExpectedFrame(const QWidget *w)
 {
-    if (w->isVisible())
-        return FrameMargins(w);
-    const SystemMetrics m = ReadSystemMetrics();
-    return QMargins(m.SizeFrameWidth, m.SizeFrameHeight + m.CaptionHeight, m.SizeFrameWidth, m.SizeFrameHeight);
+    return w->isVisible() ? FrameMargins(w) : StandardFrame();
 }
 
 // Moves a client rectangle, frame included, onto the free area of the screen

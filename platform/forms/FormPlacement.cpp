@@ -5,6 +5,47 @@
 
 #include <QWidget>
 
+namespace {
+
+struct RectTw
+{
+    float left, top, width, height;
+    bool intersects(const RectTw &o) const
+    {
+        return left < o.left + o.width && o.left < left + width && top < o.top + o.height && o.top < top + height;
+    }
+};
+
+struct SizeTw
+{
+    float width, height;
+};
+
+// A window placed beside its reference does not cover the tool windows the
+// reference keeps there (its own shown tool windows): it goes below the one it
+// would cover, or right of it when there is no room below.
+void KeepClearOfToolWindows(const QWidget &reference, const QWidget &dialog, RectTw place, SizeTw screen, float &left,
+                            float &top)
+{
+    for (const QObject *child : reference.children()) {
+        const auto *tool = qobject_cast<const QWidget *>(child);
+        if (!tool || tool == &dialog || !tool->isVisible() || tool->windowType() != Qt::Tool)
+            continue;
+        const RectTw at{static_cast<float>(LeftTw(tool)), static_cast<float>(TopTw(tool)),
+                        static_cast<float>(WidthTw(tool)), static_cast<float>(HeightTw(tool))};
+        if (!place.intersects(at))
+            continue;
+        if (at.top + at.height + place.height <= screen.height)
+            place.top = at.top + at.height;
+        else if (at.left + at.width + place.width <= screen.width)
+            place.left = at.left + at.width;
+    }
+    left = place.left;
+    top = place.top;
+}
+
+} // namespace
+
 bool PlaceFormRelativeTo(const QWidget *Reference, QWidget *Dialog, int PositionCode, float OffsetX, float OffsetY)
 {
     if (!Dialog || PositionCode < 0 || PositionCode > 20)
@@ -48,6 +89,8 @@ bool PlaceFormRelativeTo(const QWidget *Reference, QWidget *Dialog, int Position
     };
     float left = places[PositionCode].left + OffsetX;
     float top = places[PositionCode].top + OffsetY;
+    if (Reference && (PositionCode == 0 || PositionCode == 1 || PositionCode == 3 || PositionCode == 19))
+        KeepClearOfToolWindows(*Reference, *Dialog, {left, top, dw, dh}, {sw, sh}, left, top);
     // On the screen, left and top edges first: a dialog larger than the screen ends up with a negative place.
     if (left < 0)
         left = 0;

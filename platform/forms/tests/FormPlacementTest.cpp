@@ -85,3 +85,36 @@ TEST(PlaceFormTest, EveryPositionCodeKeepsTheDialogOnTheScreen)
     EXPECT_EQ(outer(dialog).topLeft(), QPoint(sw - outer(dialog).width(), sh - outer(dialog).height()));
     EXPECT_LT(outer(dialog).left(), 0);
 }
+
+// A window placed right of its reference does not cover the reference's tool
+// window standing there: it goes below it, or right of it when there is no room below.
+TEST(PlaceFormTest, AWindowBesideItsReferenceKeepsClearOfTheReferencesToolWindow)
+{
+    const int sh = ScreenHeightPixels();
+    QWidget reference;
+    reference.setGeometry(0, 0, 300, 200);
+    reference.show();
+    QApplication::processEvents();
+    const int right = reference.frameGeometry().right() + 1;
+    QWidget tool(&reference, Qt::Tool | Qt::FramelessWindowHint);
+    tool.setGeometry(right, 0, 80, 120);
+    tool.show();
+    QWidget dialog;
+    dialog.show();
+    struct Case
+    {
+        int height;
+        QPoint expected;
+    } cases[] = {{100, {right, 120}}, {sh - 60, {right + 80, 0}}};
+    for (const Case &c : cases) {
+        dialog.resize(150, c.height);
+        QApplication::processEvents();
+        EXPECT_TRUE(PlaceFormRelativeTo(&reference, &dialog, 0));
+        EXPECT_EQ(dialog.frameGeometry().topLeft(), c.expected) << c.height;
+    }
+    // A hidden tool window takes no room.
+    tool.hide();
+    dialog.resize(150, 100);
+    EXPECT_TRUE(PlaceFormRelativeTo(&reference, &dialog, 0));
+    EXPECT_EQ(dialog.frameGeometry().topLeft(), QPoint(right, 0));
+}

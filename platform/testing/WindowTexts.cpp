@@ -1,0 +1,96 @@
+#include "platform/testing/WindowTexts.h"
+
+#include "platform/forms/ScreenMetrics.h"
+#include "platform/forms/TextFit.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListView>
+#include <QTableView>
+#include <QTreeView>
+
+namespace {
+
+QString Name(const QWidget *w)
+{
+    const QString name = w->objectName().isEmpty() ? QString() : u' ' + w->objectName();
+    return QString::fromLatin1(w->metaObject()->className()) + name;
+}
+
+// The text a control shows (for a box or list, its widest item), to name the cut.
+QString TextOf(const QWidget *w)
+{
+    if (auto *label = qobject_cast<const QLabel *>(w))
+        return label->text();
+    if (auto *button = qobject_cast<const QAbstractButton *>(w))
+        return button->text();
+    if (auto *box = qobject_cast<const QGroupBox *>(w))
+        return box->title();
+    QStringList items;
+    if (auto *combo = qobject_cast<const QComboBox *>(w)) {
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+    } else if (auto *list = qobject_cast<const QListView *>(w)) {
+        for (int row = 0; list->model() && row < list->model()->rowCount(list->rootIndex()); ++row)
+            items << list->model()->index(row, list->modelColumn(), list->rootIndex()).data().toString();
+    }
+    QString widest;
+    for (const QString &item : items)
+        if (w->fontMetrics().horizontalAdvance(item) > w->fontMetrics().horizontalAdvance(widest))
+            widest = item;
+    return widest;
+}
+
+QString Cut(const QWidget *w, const QString &text, int needs, int has, const char *unit = "px")
+{
+    return QStringLiteral("%1: \"%2\" needs %3 %5, has %4 %5").arg(Name(w), text).arg(needs).arg(has).arg(QLatin1String(unit));
+}
+
+void CheckHeader(const QWidget *view, const QHeaderView *header, QStringList &cuts)
+{
+    if (!header || header->isHidden())
+        return;
+    for (int i = 0; i < header->count(); ++i) {
+        if (header->isSectionHidden(i))
+            continue;
+        const int needs = header->sectionSizeHint(i);
+        if (header->sectionSize(i) < needs)
+            cuts << Cut(view, header->model()->headerData(i, header->orientation()).toString(), needs, header->sectionSize(i));
+    }
+}
+
+} // namespace
+
+QStringList TextsCutIn(const QWidget *window)
+{
+    QStringList cuts;
+    if (!window->windowTitle().isEmpty() && !(window->windowFlags() & Qt::FramelessWindowHint)) {
+        const int needs = TitleBarTextWidth(window, window->windowTitle()) - 2 * ReadSystemMetrics().SizeFrameWidth;
+        if (window->width() < needs)
+            cuts << Cut(window, window->windowTitle(), needs, window->width()) + QStringLiteral(" (title)");
+    }
+    for (const QWidget *control : window->findChildren<QWidget *>()) {
+        if (control->isWindow() || control->window() != window || !control->isVisibleTo(window))
+            continue;
+        if (auto *tree = qobject_cast<const QTreeView *>(control))
+            CheckHeader(tree, tree->isHeaderHidden() ? nullptr : tree->header(), cuts);
+        if (auto *table = qobject_cast<const QTableView *>(control))
+            CheckHeader(table, table->horizontalHeader(), cuts);
+        if (auto *label = qobject_cast<const QLabel *>(control); label && label->wordWrap() && !label->text().isEmpty()) {
+            const int needs = label->heightForWidth(label->width());
+            if (label->height() < needs)
+                cuts << Cut(label, label->text(), needs, label->height(), "px high");
+            continue;
+        }
+        const int needs = WidthForText(control);
+        if (needs <= 0)
+            continue;
+        const int has = RoomForText(control);
+        if (has < needs)
+            cuts << Cut(control, TextOf(control), needs, has);
+    }
+    return cuts;
+}
