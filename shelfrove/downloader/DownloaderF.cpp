@@ -179,6 +179,14 @@ void DownloaderFWindow::Form_Load()
                    QStringLiteral("bytes recieved"), QStringLiteral("tmp file")};
     DownloadList->setColumnCount(ColumnNames.size());
     DownloadList->setHeaderLabels(ColumnNames);
+    // A shown column is never narrower than its caption (the list and the window grow with it); the
+    // bookkeeping columns are never shown.
+    for (int i = 0; i < ColumnNames.size(); ++i) {
+        if (i < ShownColumns)
+            ColumnWidths[i] = std::max(ColumnWidths[i], PixelsToTwipsX(DownloadList->header()->sectionSizeHint(i)));
+        else
+            DownloadList->header()->setSectionHidden(i, true);
+    }
     TotalColumnWidth = 0;
     for (double width : std::as_const(ColumnWidths))
         TotalColumnWidth += width;

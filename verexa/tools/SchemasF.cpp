@@ -70,8 +70,8 @@ void SchemasWindow::FillSchemasList()
     int width = 10;
     for (int c = 0; c < int(std::size(Columns)); ++c) {
         const int design = int(Columns[c].twips / TwipsPerPixelX);
-        SchemasL->setColumnWidth(c, std::max({design, SchemasL->sizeHintForColumn(c),
-                                              SchemasL->header()->sectionSizeHint(c)}));
+        SchemasL->resizeColumnToContents(c);
+        SchemasL->setColumnWidth(c, std::max(design, SchemasL->columnWidth(c)));
         width += SchemasL->columnWidth(c);
     }
     const QScreen *screen = this->screen();

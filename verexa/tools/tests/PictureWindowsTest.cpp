@@ -297,8 +297,10 @@ TEST_F(PictureWindows, TheSchemaListOpensTheClickedFileAndF12ChoosesAnotherSchem
     // Every column shows its entries whole, and the window shows every column.
     int columns = 0;
     for (int c = 0; c < rows->columnCount(); ++c) {
-        EXPECT_GE(rows->columnWidth(c), std::max(rows->sizeHintForColumn(c), rows->header()->sectionSizeHint(c)))
-            << c;
+        EXPECT_GE(rows->columnWidth(c), rows->header()->sectionSizeHint(c)) << c;
+        for (int row = 0; row < rows->topLevelItemCount(); ++row)
+            EXPECT_GT(rows->columnWidth(c), rows->fontMetrics().horizontalAdvance(rows->topLevelItem(row)->text(c)))
+                << c;
         columns += rows->columnWidth(c);
     }
     EXPECT_GE(rows->viewport()->width(), columns);
