@@ -13,7 +13,7 @@ build=${BUILD_DIR:-$top/build}
 packages=(
     g++ cmake ninja-build pkg-config ccache
     qt6-base-dev libgumbo-dev libarchive-dev libxml2-dev libxml2-utils zlib1g-dev libpcre2-dev
-    libhunspell-dev hunspell-en-us hunspell-ru
+    libhunspell-dev hunspell-en-us hunspell-ru hunspell
     googletest libgtest-dev libbenchmark-dev
     poppler-utils fonts-dejavu-core
     libreoffice-writer-nogui python3-uno convlit txt2pdbdoc

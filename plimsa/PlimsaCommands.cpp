@@ -102,8 +102,10 @@ bool compress_file(const std::string &path, std::string &failure)
     compressor.compress(stderr);
     const std::time_t finished = std::time(nullptr);
 
-    if (!write_tcr_file(*tcr_path, compressor, failure))
+    if (!write_tcr_file(*tcr_path, compressor, failure)) {
+        std::fputs("\r\n", stderr); // the failure goes under the last progress line, not onto it
         return false;
+    }
     std::fprintf(stderr, "\rReduced from %i to %lld (down to %.2f%%) in %i seconds\n", compressor.input_length(),
                  static_cast<long long>(compressor.tcr_size()), compressor.size_percent(),
                  static_cast<int>(finished - started));
@@ -135,12 +137,12 @@ bool decompress_file(const std::string &path, std::string &failure)
         return false;
     }
     std::fprintf(stdout, "Decompressing %s into %s...\r\n", path.c_str(), text_path->c_str());
-    const bool expanded = expand_tcr_file(input, output.stream(), stdout, failure);
+    const bool expanded = expand_tcr_file(input, output.stream(), *text_path, stdout, failure);
     std::fclose(input);
     if (!expanded)
         return false;
     if (!output.close()) {
-        failure = format_message("Can't write - %s", error_text().c_str());
+        failure = format_message("Can't write %s - %s", text_path->c_str(), error_text().c_str());
         return false;
     }
     if (!output.publish(false)) {

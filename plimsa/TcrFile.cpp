@@ -49,11 +49,12 @@ struct ExpansionBuffers
     std::array<int, 256> lengths;
 };
 
-bool write_block(std::FILE *output, const unsigned char *data, int length, std::string &failure)
+bool write_block(std::FILE *output, const std::string &output_name, const unsigned char *data, int length,
+                 std::string &failure)
 {
     errno = 0;
     if (std::fwrite(data, 1, length, output) != static_cast<size_t>(length)) {
-        failure = format_message("Can't write - %s", error_text().c_str());
+        failure = format_message("Can't write %s - %s", output_name.c_str(), error_text().c_str());
         return false;
     }
     return true;
@@ -61,7 +62,8 @@ bool write_block(std::FILE *output, const unsigned char *data, int length, std::
 
 } // namespace
 
-bool expand_tcr_file(std::FILE *input, std::FILE *output, std::FILE *warnings, std::string &failure)
+bool expand_tcr_file(std::FILE *input, std::FILE *output, const std::string &output_name, std::FILE *warnings,
+                     std::string &failure)
 {
     std::unique_ptr<ExpansionBuffers> buffers(new (std::nothrow) ExpansionBuffers);
     if (!buffers) {
@@ -118,7 +120,7 @@ bool expand_tcr_file(std::FILE *input, std::FILE *output, std::FILE *warnings, s
                 continue;
             }
             if (length > TcrBlockSize - filled) {
-                if (!write_block(output, buffers->output.data(), filled, failure))
+                if (!write_block(output, output_name, buffers->output.data(), filled, failure))
                     return false;
                 filled = 0;
             }
@@ -126,7 +128,7 @@ bool expand_tcr_file(std::FILE *input, std::FILE *output, std::FILE *warnings, s
             filled += length;
         }
     }
-    return write_block(output, buffers->output.data(), filled, failure);
+    return write_block(output, output_name, buffers->output.data(), filled, failure);
 }
 
 } // namespace plimsa

@@ -18,8 +18,10 @@ inline constexpr int TcrBlockSize = 65536;
 bool write_tcr_file(const std::string &path, const TcrCompressor &compressor, std::string &failure);
 
 // Reads a TCR file from `input` and writes the expanded text to `output`, both
-// open binary streams. Body codes without a string are skipped with a warning on
-// `warnings`. On failure returns false with the message in `failure`.
-bool expand_tcr_file(std::FILE *input, std::FILE *output, std::FILE *warnings, std::string &failure);
+// open binary streams; `output_name` names the output in its messages. Body codes
+// without a string are skipped with a warning on `warnings`. On failure returns
+// false with the message in `failure`.
+bool expand_tcr_file(std::FILE *input, std::FILE *output, const std::string &output_name, std::FILE *warnings,
+                     std::string &failure);
 
 } // namespace plimsa

@@ -49,7 +49,7 @@ void BM_ExpandFiveMegabytes(benchmark::State &state)
     std::FILE *text = std::fopen("/dev/null", "wb");
     for (auto _ : state) {
         std::rewind(tcr);
-        if (!plimsa::expand_tcr_file(tcr, text, stderr, failure))
+        if (!plimsa::expand_tcr_file(tcr, text, "/dev/null", stderr, failure))
             state.SkipWithError(failure.c_str());
     }
     std::fclose(text);

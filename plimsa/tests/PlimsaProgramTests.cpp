@@ -217,7 +217,7 @@ TEST(PlimsaProgram, FailuresAreReportedTheOtherFilesDoneAndTheRunFails)
     }
 }
 
-// The output named through a link: to a full device the write fails and the run says so; to a file the
+// The output named through a link: to a full device the write fails and the run says so on its own line; to a file the
 // file is replaced and the link kept.
 TEST(PlimsaProgram, WritesThroughALinkAndReportsAFullDevice)
 {
@@ -226,7 +226,8 @@ TEST(PlimsaProgram, WritesThroughALinkAndReportsAFullDevice)
     ASSERT_TRUE(QFile::link(u"/dev/full"_s, folder.filePath(u"book.tcr"_s)));
     const ProcessResult full = run_plimsa(folder.path(), {u"book.txt"_s});
     EXPECT_EQ(full.status, 255);
-    EXPECT_TRUE(full.err.endsWith("Can't write book.tcr: No space left on device!\r\n" + FailureTail))
+    // The failure starts a line of its own under the progress line.
+    EXPECT_TRUE(full.err.endsWith("%  \r\nCan't write book.tcr: No space left on device!\r\n" + FailureTail))
         << full.err.toStdString();
     EXPECT_FALSE(full.err.contains("Reduced from"));
     EXPECT_EQ(files_in(folder.path()), (QStringList {u"book.tcr"_s, u"book.txt"_s})); // no partial file

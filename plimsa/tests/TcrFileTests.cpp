@@ -62,7 +62,7 @@ Expansion expand(const std::string &tcr)
     size_t warnings_size = 0;
     std::FILE *output = open_memstream(&text, &text_size);
     std::FILE *warning_stream = open_memstream(&warnings, &warnings_size);
-    result.ok = expand_tcr_file(input, output, warning_stream, result.failure);
+    result.ok = expand_tcr_file(input, output, "book.txt", warning_stream, result.failure);
     std::fclose(input);
     std::fclose(output);
     std::fclose(warning_stream);
@@ -164,8 +164,8 @@ TEST(PlimsaTcrReader, ReportsAFailedWrite)
     ASSERT_NE(full, nullptr);
     std::setvbuf(full, nullptr, _IONBF, 0);
     std::string failure;
-    EXPECT_FALSE(expand_tcr_file(input, full, stdout, failure));
-    EXPECT_EQ(failure, "Can't write - No space left on device");
+    EXPECT_FALSE(expand_tcr_file(input, full, "book.txt", stdout, failure));
+    EXPECT_EQ(failure, "Can't write book.txt - No space left on device");
     std::fclose(full);
     std::fclose(input);
 }

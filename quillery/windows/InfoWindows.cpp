@@ -2,6 +2,7 @@
 
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/SingleWindow.h"
+#include "quillery/core/AppTitle.h"
 #include "quillery/core/MainDefinition.h"
 #include "platform/forms/ScreenMetrics.h"
 #include "platform/sound/Sound.h"
@@ -20,7 +21,7 @@ SingleWindow<InfoBoxFWindow> g_infoBox;
 
 QString DefaultCaption()
 {
-    return QStringLiteral(" Quillery");
+    return QLatin1Char(' ') + AppTitle;
 }
 
 void CentreOnScreen(QWidget *w)

@@ -17,7 +17,7 @@ public:
 
     QPlainTextEdit *MsgTxt = nullptr;
 
-    // Empty Caption gives " Quillery". The window goes to Left, Top (twips) when
+    // Empty Caption gives a blank and the program's title. The window goes to Left, Top (twips) when
     // both are above 0, else it is centred on the screen. OnMainWindow keeps it
     // above the main window. A second call reuses the open window.
     void MyMsgText(const QString &MsgText, const QString &Caption, float Left, float Top, bool OnMainWindow,

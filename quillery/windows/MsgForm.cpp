@@ -2,6 +2,7 @@
 
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/SingleWindow.h"
+#include "quillery/core/AppTitle.h"
 #include "quillery/core/MainDefinition.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/forms/ScreenMetrics.h"
@@ -17,8 +18,6 @@
 namespace {
 
 SingleWindow<MsgFormWindow> g_msgForm;
-
-const QString ProgramTitle = QStringLiteral("Quillery");
 
 // Pixel amounts of the layout, in twips.
 double Across(double px)
@@ -49,7 +48,7 @@ QColor ColourFromValue(qint64 value)
 
 MsgFormWindow::MsgFormWindow()
 {
-    setWindowTitle(QLatin1Char(' ') + ProgramTitle);
+    setWindowTitle(QLatin1Char(' ') + AppTitle);
 
     BoxBut = new QPushButton(this);
     BoxBut->setObjectName(QStringLiteral("BoxBut"));
@@ -94,7 +93,7 @@ void MsgFormWindow::MyMsgBox(const MsgBoxRequest &request)
     palette.setColor(QPalette::WindowText, ColourFromValue(colour));
     text1->setPalette(palette);
 
-    const QString caption = request.Caption.isEmpty() ? QLatin1Char(' ') + ProgramTitle : request.Caption;
+    const QString caption = request.Caption.isEmpty() ? QLatin1Char(' ') + AppTitle : request.Caption;
     const QString firstButton = request.FirstButton.isEmpty() ? QStringLiteral("ok") : request.FirstButton;
 
     // Modal over the main window; made its child before anything is measured or placed.

@@ -7,7 +7,7 @@ class QLabel;
 class QPushButton;
 
 // One message for the message box, by name: empty Caption and FirstButton give
-// " Quillery" and "ok"; Alignment "left" or "right" (exactly so) aligns the
+// a blank and the program's title (" Quillery") and "ok"; Alignment "left" or "right" (exactly so) aligns the
 // message, anything else centres it; Left and Top (twips) place the window when
 // Left is above 0, else it is centred on the screen; NoBeep keeps it silent;
 // TextColor is a colour value as a decimal number, and a text that is not one

@@ -12,10 +12,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 
 SingleWindow<DownSetDialog> g_downSet;
+
+constexpr int PasswordDots = 16;
 
 QLabel *Label(const QString &text, QWidget *parent)
 {
@@ -40,6 +43,10 @@ DownSetDialog::DownSetDialog()
     UserNameB = new QLineEdit(QStringLiteral("user name"), this);
     PasswordB = new QLineEdit(this);
     PasswordB->setEchoMode(QLineEdit::Password);
+    // Room for the dots of a password of common length (and the field's frame and margins); a longer one
+    // scrolls inside the field.
+    const QChar dot(style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, PasswordB));
+    PasswordB->setMinimumWidth(PasswordB->fontMetrics().horizontalAdvance(QString(PasswordDots, dot)) + 12);
     HideWin = new QCheckBox(QStringLiteral("hide  window"), this);
     HideWin->setToolTip(QStringLiteral("hide downloader window when downloading"));
     defaultB = new QPushButton(QStringLiteral("default"), this);

@@ -7,19 +7,23 @@
 #include "shelfrove/engine/DownloaderSettings.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/FormGeometry.h"
+#include "platform/registry/Registry.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDate>
 #include <QDragEnterEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTime>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 #include <QTreeWidget>
 
 namespace {
@@ -30,6 +34,31 @@ constexpr double ListHeightTwips = 3000;
 // How often a row's progress and byte count are repainted while blocks arrive.
 constexpr int RowRepaintMs = 250;
 const QString FullTextTip = QStringLiteral("click on column header to see full text");
+// The columns the user sees; the others hold the row's bookkeeping at width 0.
+constexpr int ShownColumns = 7;
+// Where the widths the user gave the shown columns are kept from one run to the next (twips, by column name).
+const QString WidthsStore = QStringLiteral("Tovrelay");
+const QString WidthsSection = QStringLiteral("DownloadList column widths");
+
+// A cell whose column cuts its text shows the whole text as its tool tip ("failed: can't connect ...").
+class CutTextTips : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override
+    {
+        if (event && event->type() == QEvent::ToolTip) {
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (!text.isEmpty() && sizeHint(option, index).width() > option.rect.width()) {
+                QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+};
 
 QColor FromBgr(quint32 bgr)
 {
@@ -100,6 +129,7 @@ DownloaderFWindow::DownloaderFWindow()
     DownloadList->header()->setSectionsClickable(true);
     DownloadList->header()->setStretchLastSection(false);
     DownloadList->header()->setMinimumSectionSize(0);
+    DownloadList->setItemDelegate(new CutTextTips(DownloadList));
     connect(DownloadList->header(), &QHeaderView::sectionClicked, this, &DownloaderFWindow::DownloadList_ColumnClick);
 
     Status = new QStatusBar(this);
@@ -149,11 +179,21 @@ void DownloaderFWindow::Form_Load()
                    QStringLiteral("bytes recieved"), QStringLiteral("tmp file")};
     DownloadList->setColumnCount(ColumnNames.size());
     DownloadList->setHeaderLabels(ColumnNames);
-    TotalColumnWidth = 0;
-    for (int i = 0; i < ColumnWidths.size(); ++i) {
-        DownloadList->setColumnWidth(i, TwipsToPixelsX(ColumnWidths[i]));
-        TotalColumnWidth += ColumnWidths[i];
+    // A shown column is never narrower than its caption (the list and the window grow with it); the
+    // bookkeeping columns are never shown.
+    for (int i = 0; i < ColumnNames.size(); ++i) {
+        if (i < ShownColumns)
+            ColumnWidths[i] = std::max(ColumnWidths[i], PixelsToTwipsX(DownloadList->header()->sectionSizeHint(i)));
+        else
+            DownloadList->header()->setSectionHidden(i, true);
     }
+    TotalColumnWidth = 0;
+    for (double width : std::as_const(ColumnWidths))
+        TotalColumnWidth += width;
+    // The list keeps its width; columns the user widened in an earlier run scroll within it.
+    RestoreColumnWidths();
+    for (int i = 0; i < ColumnWidths.size(); ++i)
+        DownloadList->setColumnWidth(i, TwipsToPixelsX(ColumnWidths[i]));
 
     const int toolbarHeight = Toolbar1->sizeHint().height();
     const int statusHeight = Status->sizeHint().height();
@@ -239,15 +279,56 @@ void DownloaderFWindow::DownloadList_ColumnClick(int column)
 {
     if (column < 0 || column >= ColumnWidths.size())
         return;
-    if (PixelsToTwipsX(DownloadList->columnWidth(column)) >= 0.8 * TotalColumnWidth) {
+    if (ColumnAcrossList(column)) {
         for (int i = 0; i < ColumnWidths.size(); ++i)
             DownloadList->setColumnWidth(i, TwipsToPixelsX(ColumnWidths[i]));
         DownloadList->setToolTip(FullTextTip);
         return;
     }
+    if (!OneColumnAcrossList())
+        KeepColumnWidths(); // the widths the user gave, to come back to
     for (int i = 0; i < ColumnWidths.size(); ++i)
         DownloadList->setColumnWidth(i, i == column ? TwipsToPixelsX(TotalColumnWidth) : 0);
     DownloadList->setToolTip(QStringLiteral("click on column header to see all columns"));
+}
+
+bool DownloaderFWindow::ColumnAcrossList(int column) const
+{
+    return PixelsToTwipsX(DownloadList->columnWidth(column)) >= 0.8 * TotalColumnWidth;
+}
+
+bool DownloaderFWindow::OneColumnAcrossList() const
+{
+    for (int i = 0; i < ColumnWidths.size(); ++i) {
+        if (ColumnAcrossList(i))
+            return true;
+    }
+    return false;
+}
+
+void DownloaderFWindow::KeepColumnWidths()
+{
+    for (int i = 0; i < ShownColumns && i < ColumnWidths.size(); ++i)
+        ColumnWidths[i] = PixelsToTwipsX(DownloadList->columnWidth(i));
+}
+
+void DownloaderFWindow::RestoreColumnWidths()
+{
+    for (int i = 0; i < ShownColumns && i < ColumnWidths.size(); ++i) {
+        bool ok = false;
+        const double width = GetSetting(WidthsStore, WidthsSection, ColumnNames[i]).toDouble(&ok);
+        // A width from an edited store that is not a plausible one leaves the default.
+        if (ok && width >= 0 && width <= 4 * TotalColumnWidth)
+            ColumnWidths[i] = width;
+    }
+}
+
+void DownloaderFWindow::SaveColumnWidths()
+{
+    if (!OneColumnAcrossList())
+        KeepColumnWidths();
+    for (int i = 0; i < ShownColumns && i < ColumnWidths.size(); ++i)
+        SaveSetting(WidthsStore, WidthsSection, ColumnNames[i], QString::number(qRound(ColumnWidths[i])));
 }
 
 void DownloaderFWindow::Status_Click()
@@ -318,6 +399,7 @@ void DownloaderFWindow::Form_Unload()
             transfers->StopDownload(e);
     }
     DownListCount = std::max(0, static_cast<int>(DownFileLocation.size()) - 2);
+    SaveColumnWidths();
     if (!SaveDownloaderSettings())
         qWarning("Tovrelay.ini could not be written");
     UnloadDownSet();

@@ -30,7 +30,7 @@ public:
     QLabel *DatePanel = nullptr;
     QLabel *TimePanel = nullptr;
 
-    QVector<double> ColumnWidths; // twips
+    QVector<double> ColumnWidths; // twips: the normal widths, the user's own once he has changed them
     QStringList ColumnNames;
     double TotalColumnWidth = 0;
     bool RestoredOnLoad = false;
@@ -64,6 +64,13 @@ private:
     void StopSelected();
     void DeleteSelected();
     void ShowDateAndTime();
+    // Whether the column (any column) is the one shown across the list by a click on its header.
+    bool ColumnAcrossList(int column) const;
+    bool OneColumnAcrossList() const;
+    // The shown columns' widths as the user left them become ColumnWidths; they are kept across runs.
+    void KeepColumnWidths();
+    void RestoreColumnWidths();
+    void SaveColumnWidths();
     // Progress and byte counts change with every block received: they reach the rows a few times a second,
     // other cells at once (after what is pending, so a row never shows an older count after a newer state).
     void SetRowText(int entry, int subItem, const QString &text);

@@ -1,5 +1,6 @@
 #include "verexa/core/VerexaDefinition.h"
 
+#include "quillery/core/AppTitle.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
 
@@ -37,6 +38,7 @@ void RemoveStaleRunFolders(const QString &tempRoot)
 
 void InitVerexaGlobals()
 {
+    AppTitle = QStringLiteral("Verexa");
     ProgramDrive = FileOperation(FoDriveRoot, ProgramFolder);
     const QString programName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
     SettingsFile = ProgramFolder + u'/' + (programName.isEmpty() ? QStringLiteral("verexa") : programName)

@@ -4,6 +4,7 @@
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
+#include "platform/forms/FormGeometry.h"
 #include "platform/forms/ToolbarControl.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/FileOperations.h"
@@ -181,9 +182,11 @@ void Form1Window::Form_Load()
     setWindowTitle(QStringLiteral(" Verexa"));
     BuildToolbar();
     setMinimumSize(620, 300);
-    setGeometry(int(Settings.WindowLeft / TwipsPerPixelX), int(Settings.WindowTop / TwipsPerPixelY),
-                int(Settings.WindowWidth / TwipsPerPixelX), int(Settings.WindowHeight / TwipsPerPixelY));
-    UpdateSchemaFileLabel();
+    UpdateSchemaFileLabel(); // the schema box's text sets how narrow the window may be
+    // Wholly on the screen, frame included, and never narrower than its contents need.
+    PlaceClientRectTw(this, {Settings.WindowLeft, Settings.WindowTop,
+                             std::max<double>(Settings.WindowWidth, minimumWidth() * TwipsPerPixelX),
+                             Settings.WindowHeight});
     UndoStepCount = 0;
     DeleteViewTempFiles(true);
     // A book being opened for validation brings its own page.

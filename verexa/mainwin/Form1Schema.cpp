@@ -6,9 +6,21 @@
 #include "verexa/core/VerexaSettings.h"
 
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace verexa {
+
+namespace {
+
+constexpr int LeastWindowWidth = 620;
+constexpr int SchemaTextMargins = 12; // the box's frame and inner margins
+constexpr int ScreenEdgeRoom = 8; // the window frame's share on either side
+
+} // namespace
 
 void Form1Window::UpdateSchemaFileLabel()
 {
@@ -29,6 +41,14 @@ void Form1Window::UpdateSchemaFileLabel()
         SchemaFileL->setText(QStringLiteral("Schema file not found. Only namespace validatioon is available."));
     SchemaFileL->setCursorPosition(0);
     SchemaFileL->setVisible(schemaMode);
+    // The box shows its whole text: the window is never narrower than its row of toolbar and boxes needs
+    // (within the screen).
+    SchemaFileL->setMinimumWidth(
+        schemaMode ? SchemaFileL->fontMetrics().horizontalAdvance(SchemaFileL->text()) + SchemaTextMargins : 0);
+    centralWidget()->layout()->activate();
+    const QScreen *shownOn = screen();
+    const int room = shownOn ? shownOn->availableGeometry().width() - 2 * ScreenEdgeRoom : minimumSizeHint().width();
+    setMinimumWidth(std::min(std::max(LeastWindowWidth, minimumSizeHint().width()), room));
 }
 
 void Form1Window::UseSchemaFile(const QString &path)

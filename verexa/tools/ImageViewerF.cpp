@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace verexa {
@@ -69,6 +70,10 @@ void ImageViewerWindow::ShowImageInViewer(const QString &path, const QString &op
     }
     panels[1]->setText(ContextTagText);
     panels[2]->setText(openingTag);
+    // A tag longer than its panel shows whole in the panel's tool tip (as text, never as markup).
+    for (QLabel *panel : panels)
+        panel->setToolTip(panel->text().isEmpty() ? QString()
+                                                  : Qt::convertFromPlainText(panel->text(), Qt::WhiteSpaceNoWrap));
     QApplication::restoreOverrideCursor();
     // The picture is on screen: its file is no longer needed.
     QFile::remove(path);

@@ -13,8 +13,11 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QLocale>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace verexa {
 
@@ -63,6 +66,18 @@ void SchemasWindow::FillSchemasList()
             {FileOperation(FoFileName, row.path), row.type,
              row.found ? QStringLiteral("found") : QStringLiteral("not found"), date}));
     }
+    // Each column shows its caption and its widest entry whole; the window grows with them, within the screen.
+    int width = 10;
+    for (int c = 0; c < int(std::size(Columns)); ++c) {
+        const int design = int(Columns[c].twips / TwipsPerPixelX);
+        SchemasL->resizeColumnToContents(c);
+        SchemasL->setColumnWidth(c, std::max(design, SchemasL->columnWidth(c)));
+        width += SchemasL->columnWidth(c);
+    }
+    const QScreen *screen = this->screen();
+    const int room = screen ? screen->availableGeometry().width() - (frameGeometry().width() - geometry().width())
+                            : width;
+    resize(std::max(this->width(), std::min(width, room)), height());
 }
 
 void SchemasWindow::SchemasL_Click(int row)

@@ -1,10 +1,12 @@
 #include "quillery/windows/MsgForm.h"
 #include "quillery/mainwin/Form1.h"
 #include "platform/forms/FormGeometry.h"
+#include "quillery/core/AppTitle.h"
 #include "quillery/core/MainDefinition.h"
 #include "MainWindowFixture.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/forms/ScreenMetrics.h"
+#include "platform/scoped/ScopedChange.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -97,6 +99,15 @@ TEST_F(MsgFormTest, EmptyCaptionAndButtonGetTheProgramDefaults)
     EXPECT_FALSE(secondShown);
     EXPECT_FALSE(checkShown);
     EXPECT_EQ(MsgBoxAnswer, "yes");
+
+    // Another program of the suite that shows the shared message box gets its own title.
+    const ScopedChange otherProgram(AppTitle, QStringLiteral("Shelfrove"));
+    Answer([&](MsgFormWindow *b) {
+        caption = b->windowTitle();
+        QTest::mouseClick(b->BoxBut, Qt::LeftButton);
+    });
+    MyMsgBox("download it again?", QString(), QStringLiteral("yes"));
+    EXPECT_EQ(caption, " Shelfrove");
 }
 
 TEST_F(MsgFormTest, WindowIsSizedFromTheMeasuredMessage)

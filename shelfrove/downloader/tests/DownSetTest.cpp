@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QStyle>
 
 namespace {
 
@@ -45,6 +46,10 @@ TEST_F(Settings, BoxesShowTheSettingsAndOkStoresThemAsTyped)
     EXPECT_EQ(dialog->OutPathB->text(), DownOutPath);
     EXPECT_EQ(dialog->ServerTypeB->currentIndex(), 2);
     EXPECT_EQ(dialog->PasswordB->echoMode(), QLineEdit::Password);
+    // The field has room for the dots of a password of common length.
+    const QChar dot(dialog->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, dialog->PasswordB));
+    dialog->adjustSize();
+    EXPECT_GT(dialog->PasswordB->width(), dialog->PasswordB->fontMetrics().horizontalAdvance(QString(16, dot)));
     dialog->PortB->setText("8o");
     dialog->ServerTypeB->setCurrentIndex(-1);
     dialog->HideWin->setChecked(true);

@@ -1,7 +1,8 @@
 #pragma once
 
-// A program folder of its own for each test, with the download settings restored from it (an empty list
-// unless the test writes "Tovrelay.ini" first) and the message box answered through the modal seam.
+// A program folder and a per-user settings store of its own for each test, with the download settings restored
+// from it (an empty list unless the test writes "Tovrelay.ini" first) and the message box answered through the
+// modal seam.
 
 #include "shelfrove/engine/DownloadArrays.h"
 #include "shelfrove/engine/DownloaderSettings.h"
@@ -20,10 +21,13 @@
 struct DownloaderFixture : ::testing::Test
 {
     QTemporaryDir folder;
+    QTemporaryDir configHome;
+    const QByteArray keptConfigHome = qgetenv("XDG_CONFIG_HOME");
     ScopedChange<QString> keptProgramFolder{ProgramFolder};
 
     void SetUp() override
     {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
         ProgramFolder = folder.path();
         DownloaderSettingsFile = folder.filePath("Tovrelay.ini");
         RestoreDownloaderSettings();
@@ -31,7 +35,11 @@ struct DownloaderFixture : ::testing::Test
         ClearModalAnswers();
         ResetUnansweredModals();
     }
-    void TearDown() override { ClearModalAnswers(); }
+    void TearDown() override
+    {
+        ClearModalAnswers();
+        qputenv("XDG_CONFIG_HOME", keptConfigHome);
+    }
 
     static void Touch(const QString &path)
     {

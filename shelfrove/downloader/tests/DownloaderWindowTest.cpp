@@ -10,10 +10,13 @@
 #include "quillery/core/MainDefinition.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMimeData>
 #include <QPointer>
+#include <QToolTip>
 #include <QTreeWidget>
 
 namespace {
@@ -102,8 +105,12 @@ TEST_F(Window, EmptyListLayoutAndColumnClicks)
     Open();
     EXPECT_EQ(window->windowTitle(), "Tovrelay");
     EXPECT_EQ(DownloaderF(), window.data());
-    EXPECT_DOUBLE_EQ(WidthTw(window->DownloadList), 8340);
+    // The columns of the design, each widened to its caption where that is longer.
+    EXPECT_GE(window->TotalColumnWidth, 8300);
+    EXPECT_NEAR(WidthTw(window->DownloadList), window->TotalColumnWidth + 40, 15);
     EXPECT_EQ(window->DownloadList->columnCount(), 11);
+    for (int column = 0; column < 7; ++column)
+        EXPECT_GE(window->DownloadList->columnWidth(column), window->DownloadList->header()->sectionSizeHint(column));
     for (int column = 7; column < 11; ++column)
         EXPECT_EQ(window->DownloadList->columnWidth(column), 0);
     EXPECT_EQ(window->DownloadList->selectionMode(), QAbstractItemView::ExtendedSelection);
@@ -115,9 +122,9 @@ TEST_F(Window, EmptyListLayoutAndColumnClicks)
         int column;
         int wide; // -1: the normal widths
         const char *tip;
-    } clicks[] = {{10, 10, "click on column header to see all columns"},
-                  {10, -1, "click on column header to see full text"},
-                  {10, 10, "click on column header to see all columns"},
+    } clicks[] = {{6, 6, "click on column header to see all columns"},
+                  {6, -1, "click on column header to see full text"},
+                  {6, 6, "click on column header to see all columns"},
                   {0, 0, "click on column header to see all columns"}};
     for (const auto &click : clicks) {
         window->DownloadList->header()->sectionClicked(click.column);
@@ -131,6 +138,36 @@ TEST_F(Window, EmptyListLayoutAndColumnClicks)
 
     window->showMaximized();
     EXPECT_TRUE(WaitFor([&] { return !window->isMaximized(); }, 10000));
+}
+
+// A cell its column cuts shows its whole text as a tool tip; the widths the user gives the columns come back
+// in the next run, also when he leaves with one column across the list.
+TEST_F(Window, CutCellsShowTheirTextAsATipAndColumnWidthsOutliveTheRun)
+{
+    SaveThree();
+    Open();
+    QTreeWidget *list = window->DownloadList;
+    list->setColumnWidth(1, 40);
+    list->setColumnWidth(2, 150);
+    const auto tipOver = [&](int row, int column) {
+        QToolTip::hideText();
+        const QRect cell = list->visualRect(list->model()->index(row, column));
+        QHelpEvent help(QEvent::ToolTip, cell.center(), list->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(list->viewport(), &help);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(tipOver(1, 1), "failed: user abort");
+    EXPECT_NE(tipOver(0, 0), "done.zip");
+    QToolTip::hideText();
+
+    list->header()->sectionClicked(0);
+    Close();
+    Open();
+    EXPECT_NEAR(window->DownloadList->columnWidth(1), 40, 1);
+    EXPECT_NEAR(window->DownloadList->columnWidth(2), 150, 1);
+    EXPECT_NEAR(window->DownloadList->columnWidth(0), TwipsToPixelsX(2000), 1);
+    // The list keeps its width; its columns scroll.
+    EXPECT_NEAR(WidthTw(window->DownloadList), window->TotalColumnWidth + 40, 15);
 }
 
 TEST_F(Window, SavedListComesBackColouredWithoutConnections)

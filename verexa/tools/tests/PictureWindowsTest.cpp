@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -187,6 +188,14 @@ TEST_F(PictureWindows, PicturesAreExtractedShownRemovedAndAddedUntilTheBookIsSav
     EXPECT_EQ(viewer->StatusPanel(1), QStringLiteral("3x2"));
     EXPECT_EQ(viewer->StatusPanel(2), QStringLiteral("<image l:href=\"#pic1\"/>"));
     EXPECT_EQ(viewer->StatusPanel(3), QStringLiteral("<binary id=\"pic1\" content-type=\"image/png\">"));
+    // A panel too narrow for its tag shows it whole in its tool tip, as text.
+    QLabel *tagPanel = nullptr;
+    for (QLabel *panel : viewer->StatusMsg->findChildren<QLabel *>())
+        tagPanel = panel->text() == viewer->StatusPanel(3) ? panel : tagPanel;
+    ASSERT_NE(tagPanel, nullptr);
+    QTextDocument tip;
+    tip.setHtml(tagPanel->toolTip());
+    EXPECT_EQ(tip.toPlainText(), viewer->StatusPanel(3));
     EXPECT_EQ(viewer->ImVi->pixmap().size(), QSize(3, 2));
     EXPECT_TRUE(filesIn(ImagesFolder).isEmpty()) << "the shown file goes once the picture is on screen";
 
@@ -285,7 +294,16 @@ TEST_F(PictureWindows, TheSchemaListOpensTheClickedFileAndF12ChoosesAnotherSchem
     QTreeWidget *rows = schemas->SchemasL;
     ASSERT_EQ(rows->topLevelItemCount(), 3);
     EXPECT_EQ(rows->headerItem()->text(3), QStringLiteral("data"));
-    EXPECT_EQ(rows->columnWidth(0), 2000 / 15);
+    // Every column shows its entries whole, and the window shows every column.
+    int columns = 0;
+    for (int c = 0; c < rows->columnCount(); ++c) {
+        EXPECT_GE(rows->columnWidth(c), rows->header()->sectionSizeHint(c)) << c;
+        for (int row = 0; row < rows->topLevelItemCount(); ++row)
+            EXPECT_GT(rows->columnWidth(c), rows->fontMetrics().horizontalAdvance(rows->topLevelItem(row)->text(c)))
+                << c;
+        columns += rows->columnWidth(c);
+    }
+    EXPECT_GE(rows->viewport()->width(), columns);
     const QTreeWidgetItem *links = rows->topLevelItem(1);
     EXPECT_EQ((QStringList{links->text(0), links->text(1), links->text(2)}),
               (QStringList{"DuredirBookLinks.xsd", "complimentary", "found"}));
