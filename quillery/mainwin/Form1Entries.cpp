@@ -580,7 +580,8 @@ void Form1Window::InstallReaderEntryOwners()
                                        float height, const QString &anchor, float left, float top) {
                                         RunCommand(Entries::Show_CurrentHelp, rus, eng, caption, width, height, anchor,
                                                    left, top);
-                                    }};
+                                    },
+                                    [] { CloseHelpForm(); }};
     for (EntryOwner &owner : ReaderWindowOwners(windows))
         InstallBuiltEntry(std::move(owner));
 }

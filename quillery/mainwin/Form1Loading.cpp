@@ -139,6 +139,11 @@ void Form1Window::FinishBookLoading()
     // The book's stored place for a book the user reads again; where it stands for a new one;
     // the browser's own scrolling for the program's own pages.
     QString place = QStringLiteral("remember");
+    // The tutorial of a first run, the blank page and a new empty book start from the
+    // mode's default look, not the look of the book shown before them.
+    const bool blankPage = LoadedDocumentUrl.contains(QLatin1String("LeafwrightBlank.htm"));
+    if (FirstRunPending || (!StartupInProgress && (blankPage || NewEmptyBookShown)))
+        CallEntry(Entries::ApplyReaderPreferences, true);
     if (FirstRunPending) {
         place = QStringLiteral("browser");
         FirstRunPending = false;
@@ -150,7 +155,7 @@ void Form1Window::FinishBookLoading()
     } else if (StartupInProgress) {
         ShowToolWindowsAfterLoad(false);
         ResetBookStateFlags();
-    } else if (LoadedDocumentUrl.contains(QLatin1String("LeafwrightBlank.htm"))) {
+    } else if (blankPage) {
         place = QStringLiteral("browser");
         ResetBookStateFlags();
     } else if (NewEmptyBookShown) {

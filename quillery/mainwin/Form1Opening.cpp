@@ -120,6 +120,11 @@ void Form1Window::Show_book(const OpenRequest &request)
     const ScopedChange running(showingBook_, true);
     nextOpening_ = OpeningMode::Shown;
     ShowStatusMessage(QStringLiteral("...preparing book..."), true, true);
+    // Marks shown in the last book would go into this one's import and edits in place of
+    // non-breaking spaces. Only the marks' state changes: the book on view is about to go.
+    const bool nbspMarksWereShown = NbspVisible;
+    if (nbspMarksWereShown)
+        CallEntry(Entries::ShowNbspMarks, QStringLiteral("hide"), false, true);
     UnconvertedHtmlBook = false;
 
     // A failed opening puts the book on view back whole.
@@ -174,6 +179,8 @@ void Form1Window::Show_book(const OpenRequest &request)
         if (BookWorkFolder != kept.workFolder && !BookWorkFolder.isEmpty())
             FileOperation(FoDeleteFolderTree, BookWorkFolder);
         ShownBook = kept;
+        if (nbspMarksWereShown)
+            CallEntry(Entries::ShowNbspMarks, QStringLiteral("show"), false, true);
         if (QLabel *panel = StatusPanel(QStringLiteral("msg")))
             panel->clear();
         OwnNavigation = false;

@@ -12,6 +12,7 @@
 #include "quillery/reader/TemporalBookmark.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/StatusLine.h"
 #include "quillery/windows/MsgForm.h"
 #include "platform/sound/Sound.h"
 #include "platform/web/HtmlDocument.h"
@@ -398,8 +399,13 @@ void ReaderScreen::UpdatePageCount()
     if (ReaderMode) {
         UpdateReaderPageNumberBox();
         progress->ShowTotalPages();
-    } else
+    } else {
+        // Counted pages end whatever long operation locked the box (a load among them).
+        ShowStatusMessage(QString());
         c.pageNumB->setText(QString::number(CurrentPage));
+        c.pageNumB->setEnabled(true);
+        c.pageNumB->repaint();
+    }
 }
 
 void ReaderScreen::UpdateReaderPageNumberBox()

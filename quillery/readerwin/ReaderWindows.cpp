@@ -51,6 +51,8 @@ std::vector<EntryOwner> ReaderWindowOwners(const ReaderWindowHooks &hooks)
                     hooks.showHelp(QStringLiteral("LeafwrightColorsHelpRus.htm"), QStringLiteral("LeafwrightColorsHelpEng.htm"),
                                     QStringLiteral("HTML colors \"Quick Help\""), 0, 0, QString(), 0, 0);
                 };
+            // The picker's help goes with it, as with the other dialogs that open one.
+            setup.closed = hooks.closeHelp;
             *picker = new ColourPickerWindow(setup);
             (*picker)->show();
             (*picker)->placeBeside(hooks.mainWindow);

@@ -20,6 +20,7 @@ struct ReaderWindowHooks
     std::function<void(const QString &rus, const QString &eng, const QString &caption, float width, float height,
                        const QString &anchor, float left, float top)>
         showHelp;
+    std::function<void()> closeHelp; // unloads the help window, whatever page it shows
 };
 
 std::vector<EntryOwner> ReaderWindowOwners(const ReaderWindowHooks &hooks);

@@ -173,13 +173,19 @@ TEST_F(SmallServicesTest, AboutWindowShowsTheUpdateDateAndPlaysItsSound)
     ASSERT_TRUE(QDir(dir.path()).mkpath("sounds"));
     Touch(dir.filePath("sounds/About.wav"));
     Touch(dir.filePath("quillery"));
+    // The picture as it ships.
+    ASSERT_TRUE(QDir(dir.path()).mkpath("icons"));
+    ASSERT_TRUE(QFile::copy(QDir::cleanPath(QStringLiteral(LW_TEST_DATA) + "/../../../../data/icons/QLYLogo.jpg"),
+                            dir.filePath("icons/QLYLogo.jpg")));
     QString update;
+    QSize logo;
     QPoint at;
     int labelCentre = 0, windowCentre = 0;
     AnswerNextModal([&](QDialog *w) {
         auto *about = qobject_cast<QLYAboutFWindow *>(w);
         ASSERT_NE(about, nullptr);
         update = about->UpdateL->text();
+        logo = about->ImgLogo->pixmap().size();
         at = about->frameGeometry().topLeft();
         labelCentre = about->UpdateL->geometry().center().x();
         windowCentre = about->frameGeometry().width() / 2;
@@ -187,6 +193,7 @@ TEST_F(SmallServicesTest, AboutWindowShowsTheUpdateDateAndPlaysItsSound)
     });
     ShowAboutWindow();
     EXPECT_EQ(update, "last update: " + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    EXPECT_EQ(logo, QSize(300, 150));
     EXPECT_EQ(at, QPoint(1, 1)); // 10 twips
     EXPECT_NEAR(labelCentre, windowCentre - 4, 1);
     EXPECT_EQ(ReadText(log), dir.filePath("sounds/About.wav"));

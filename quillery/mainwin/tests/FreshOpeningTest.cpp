@@ -1,0 +1,138 @@
+// What a book opened after another must not inherit from it: the marks of the
+// non-breaking spaces, the look of the view for a new empty book, and a locked
+// page-number box; and the colour picker's help, which goes with the picker.
+#include "BookViewFixture.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/reader/ReaderGlobals.h"
+#include "quillery/help/HelpForm.h"
+#include "quillery/readerwin/ColourPickerWindow.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QByteArray SpacedPage = "<HTML><BODY><DIV id=FirstPar>Once&nbsp;upon a time.</DIV>"
+                              "<DIV>My&nbsp;name is Ann.</DIV></BODY></HTML>";
+
+QByteArray LongPage()
+{
+    QByteArray body;
+    for (int i = 1; i <= 300; ++i)
+        body += "<DIV>Paragraph number " + QByteArray::number(i) + " of the long book.</DIV>";
+    return "<HTML><BODY>" + body + "</BODY></HTML>";
+}
+
+class FreshOpeningTest : public BookViewTest
+{
+public:
+    bool OpenAndWait(const QString &path)
+    {
+        const int before = loads;
+        form->New_File_Open();
+        QString p = path;
+        form->Show_book(p);
+        return WaitForLoad(form, before);
+    }
+};
+
+} // namespace
+
+TEST_F(FreshOpeningTest, OpeningABookHidesTheNbspMarksOfTheLastOne)
+{
+    StartOn("Story.html0", SpacedPage);
+    form->MenuItem("MnShowNbsp")->trigger();
+    ASSERT_TRUE(NbspVisible);
+    ASSERT_TRUE(BodyText().contains(NbspMark));
+
+    // A refused opening leaves the book on view with its marks.
+    QString refused;
+    AnswerMessage(refused);
+    QString missing = Path("books/Missing.html0");
+    form->Show_book(missing);
+    EXPECT_TRUE(refused.startsWith("File not found"));
+    EXPECT_TRUE(NbspVisible);
+    EXPECT_TRUE(NbspMarksShown);
+    EXPECT_EQ(ParagraphIndent, NbspMark.repeated(4));
+
+    // The empty line of the next book is written as an indented empty paragraph.
+    Write(Path("books/Other.html0"), "<HTML><BODY><DIV>Bob's book.</DIV><BR><DIV>The end.</DIV></BODY></HTML>");
+    ASSERT_TRUE(OpenAndWait(Path("books/Other.html0")));
+    EXPECT_TRUE(BodyText().contains("Bob's book."));
+    EXPECT_FALSE(NbspVisible);
+    EXPECT_FALSE(NbspMarksShown);
+    EXPECT_NE(NbspEntity, NbspMark);
+    EXPECT_FALSE(ParagraphIndent.contains(NbspMark));
+    EXPECT_FALSE(EmptyParagraphHtml.contains(NbspMark));
+    EXPECT_FALSE(BodyHtml().contains(NbspMark));
+    EXPECT_FALSE(Read(CurrentHtml0File).contains(NbspMark.toLatin1()));
+    EXPECT_TRUE(form->MenuItem("MnShowNbsp")->isEnabled());
+}
+
+TEST_F(FreshOpeningTest, ANewEmptyBookHasTheDefaultLook)
+{
+    StartOn("Story.html0", SpacedPage);
+    // The user's look for the book on view.
+    ViewZoom = DefaultViewZoom + 2;
+    ViewTextColor = QStringLiteral("#800000");
+    ViewBackColor = QStringLiteral("#FFFFC0");
+    ViewFontFace = QStringLiteral("Courier New");
+    RunCommand(Entries::ApplyReaderPreferences, false);
+    ASSERT_EQ(form->FileDoc->fgColor().toLower(), "#800000");
+
+    const int before = loads;
+    form->MenuItem("MnEmptyBook")->trigger();
+    ASSERT_TRUE(WaitForLoad(form, before));
+    EXPECT_EQ(ViewZoom, DefaultViewZoom);
+    EXPECT_EQ(ViewFontFace, DefaultViewFontFace);
+    // Colours as the view and the document spell them: with or without "#", in either case.
+    const auto colour = [](QString text) { return text.remove('#').toUpper(); };
+    EXPECT_EQ(colour(ViewTextColor), colour(DefaultViewTextColor));
+    EXPECT_EQ(colour(ViewBackColor), colour(DefaultViewBackColor));
+    EXPECT_EQ(colour(form->FileDoc->fgColor()), colour(DefaultViewTextColor));
+    EXPECT_EQ(colour(form->FileDoc->bgColor()), colour(DefaultViewBackColor));
+    EXPECT_TRUE(BookSaved) << "the look is the view's, no change of the book";
+}
+
+TEST_F(FreshOpeningTest, ThePageNumberBoxTakesANumberAfterALoad)
+{
+    StartOn("Long.html0", LongPage());
+    form->resize(800, 600);
+    QTest::qWait(50);
+    RunCommand(Entries::UpdateScrollRangeAndPages);
+    ASSERT_GT(PageCount, 3);
+    Write(Path("books/Other.html0"), LongPage());
+    ASSERT_TRUE(OpenAndWait(Path("books/Other.html0")));
+    EXPECT_TRUE(Msg().isEmpty());
+
+    // Typed as a user types it: the box is cleared, the number typed, Enter pressed.
+    QLineEdit *box = form->PageNumB;
+    ASSERT_TRUE(box->isEnabled());
+    box->show();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, "3");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(box->text(), "3");
+    EXPECT_EQ(CurrentPage, 3);
+    EXPECT_GT(form->FileDoc->body().scrollTop(), 0);
+}
+
+TEST_F(FreshOpeningTest, TheColourPickersHelpGoesWithIt)
+{
+    StartOn("Story.html0", SpacedPage);
+    Write(Path("help/LeafwrightColorsHelpEng.htm"), "<html><body><h2><a name=view>Colours</a></h2></body></html>");
+    Write(Path("help/LeafwrightColorsHelpRus.htm"), "<html><body><h2><a name=view>Цвета</a></h2></body></html>");
+    form->MenuItem("MnColorsAo")->trigger();
+    ColourPickerWindow *picker = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<ColourPickerWindow *>(window); found && found->isVisible())
+            picker = found;
+    ASSERT_TRUE(picker && picker->HelpB);
+    picker->HelpB->click();
+    ASSERT_TRUE(HelpForm() && HelpForm()->isVisible());
+    EXPECT_EQ(HelpForm()->windowTitle(), "HTML colors \"Quick Help\"");
+
+    picker->close();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !HelpForm() || !HelpForm()->isVisible(); }, 5000));
+}
