@@ -214,12 +214,18 @@ void SaveStyles(QString &text)
     text.replace(QStringLiteral("<pmg"), QStringLiteral("<img"));
     if (InputFileExt.contains(QLatin1String("lit")) || WordHtmlKeepAllBreaks == 1)
         text.replace(QStringLiteral("<o:p></o:p></p>"), QStringLiteral("</p><p>") + lineBreak + QStringLiteral("</p>"));
-    if (CountOccurrences(text, QStringLiteral("<pre>"), false) >= 10) {
-        text.replace(QStringLiteral("<pre>"), QStringLiteral("<p>"));
+    // Preformatted blocks with attributes count as well: a "<pre ...>" left
+    // behind would be read as a paragraph that never ends and take in the
+    // rest of the book.
+    const QString preTag = QStringLiteral("<pre(?: [^>]*)?>");
+    if (CountOccurrences(text, QStringLiteral("<pre>"), false) + CountOccurrences(text, QStringLiteral("<pre "), false)
+        >= 10) {
+        text = Re(text, preTag, QStringLiteral("<p>"));
         text.replace(QStringLiteral("</pre>"), QStringLiteral("</p>"));
         text.replace(QStringLiteral("<o:p></o:p>"), lineBreak);
     } else {
-        for (const char *tag : {"<pre>", "</pre>", "<o:p>", "</o:p>"})
+        text = Re(text, preTag, QString());
+        for (const char *tag : {"</pre>", "<o:p>", "</o:p>"})
             text.remove(QLatin1String(tag));
     }
     text.replace(QStringLiteral("&nbsp;"), Utf8Of(160));

@@ -80,9 +80,35 @@ qsizetype RealTagEnd(const QString &text, qsizetype at)
     return -1;
 }
 
+// A preformatted block's line ends are its text, and the block stands on
+// lines of its own: they become line breaks before the line ends of the
+// markup turn into blanks.
+void KeepPreformattedLines(QString &text)
+{
+    const QString lineBreak = QStringLiteral("<BR>");
+    QString result;
+    qsizetype from = 0;
+    for (qsizetype at = 0; (at = text.indexOf(QLatin1String("<pre"), at, Qt::CaseInsensitive)) >= 0;) {
+        if (RealTagEnd(text, at) < 0) {
+            at += 4;
+            continue;
+        }
+        const qsizetype close = text.indexOf(QLatin1String("</pre>"), at, Qt::CaseInsensitive);
+        const qsizetype end = close < 0 ? text.size() : close + 6;
+        result += QStringView(text).mid(from, at - from);
+        result += lineBreak + text.mid(at, end - at).replace(CrLf, lineBreak) + lineBreak;
+        from = at = end;
+    }
+    if (from == 0)
+        return;
+    result += QStringView(text).mid(from);
+    text = result;
+}
+
 void MakeLineEndsFromMarkup(QString &text)
 {
     ShowStatusMessage(QStringLiteral("...extracting text...restoring line ends..."), false, false);
+    KeepPreformattedLines(text);
     text.replace(CrLf, QStringLiteral(" "));
     text = RegExpReplace(text, QStringLiteral("<HTML[^>]*>"), QString(), false);
     text = RegExpReplace(text, QStringLiteral("</HTML[^>]*>"), QString(), false);

@@ -23,6 +23,11 @@ TEST(HtmlToPlainText, MarkupStepsRunOnlyOnHtml)
         // HTML: line ends from the paragraphs, only real tags go, an escaped "<" stays text.
         {"<html><body><p>First paragraph</p>\r\n<p>Second &lt;b&gt; Vec<T> &amp;</p></body></html>",
          "First paragraph\r\n Second &lt;b> Vec&lt;T> &\r\n"},
+        // A preformatted block keeps its lines, on lines of its own, in a page
+        // written on one line as the LIT extractor writes it.
+        {"<html><body><p>Where is the mail?</p><pre class=\"code\">  inbox\n  sent</pre><p>In the folder.</p>"
+         "<PRE>one\r\ntwo</PRE></body></html>",
+         "Where is the mail?\r\n\r\n inbox\r\n sent\r\nIn the folder.\r\n\r\none\r\ntwo\r\n"},
         // Lone line feeds and carriage returns become CR LF; tabs and no-break spaces blanks.
         {"one\ntwo\rthree\tfour\xC2\xA0" "five", "one\r\ntwo\r\nthree four five"},
     };

@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -293,4 +294,45 @@ TEST_F(LitImport, PartsFollowTheSpineAndCentredClassesBecomeTitles)
         EXPECT_GT(made.lastIndexOf("id=title", at), made.lastIndexOf("</P>", at)) << title << "\n" << made.toStdString();
     }
     EXPECT_TRUE(ImportStyleText.isEmpty());
+}
+
+// The extractor writes a book's page on one line, its letters as numeric
+// references and a preformatted block's lines with bare line feeds. Such
+// blocks, few or many and with attributes, keep the paragraphs around them
+// and every word in the keep-format route.
+TEST_F(LitImport, PreformattedBlocksKeepTheParagraphs)
+{
+    const auto references = [](const QString &text) {
+        QByteArray out;
+        for (const QChar c : text)
+            out += c.unicode() < 128 ? QByteArray(1, char(c.unicode())) : "&#" + QByteArray::number(c.unicode()) + ";";
+        return out;
+    };
+    UseWordProcessorStandIn();
+    KeepBookFormat = -1;
+    writeBytes(package + "/book.opf", Package("<item id=\"faq\" href=\"faq.htm\" media-type=\"text/x-oeb1-document\" />"));
+    for (const int everyNth : {4, 1}) {
+        QByteArray page = "<html><head><title>FAQ</title></head><body>";
+        QString words = "Ann Writer The Long Road ";
+        for (int i = 0; i < 12; ++i) {
+            const QString question = QString("Вопрос %1. Как сохранить письма?").arg(i);
+            page += "<p>" + references(question) + "</p>";
+            words += question + " ";
+            if (i % everyNth == 0) {
+                page += "<pre class=\"code\">" + references("  папка входящие\n  папка отправленные") + "</pre>";
+                words += "папка входящие папка отправленные ";
+            }
+        }
+        writeBytes(package + "/faq.htm", page + "</body></html>");
+        const QString book = Import();
+        ASSERT_EQ(book, BookWorkFolder + "/road.html0") << everyNth;
+        const VisibleBook visible = VisibleParagraphs(readBytes(book));
+        EXPECT_EQ(FirstLostWord(WordsOf(words), visible).toStdString(), "") << Joined(visible);
+        for (int i = 0; i < 12; ++i) {
+            const QString start = QString("Вопрос %1.").arg(i);
+            EXPECT_TRUE(std::any_of(visible.body.begin(), visible.body.end(),
+                                    [&](const QString &paragraph) { return paragraph.startsWith(start); }))
+                << everyNth << ": " << start.toStdString() << "\n" << Joined(visible);
+        }
+    }
 }
