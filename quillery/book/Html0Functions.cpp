@@ -313,9 +313,8 @@ QString GetSelectedPictureFile(const Selection &selection)
         return {};
     QString tag = html.mid(start, end - start + 1);
     tag.replace(QLatin1String("%20"), QLatin1String(" "));
-    const QString path
-        = ResolveRelativePath(GetAttributeValue(tag, QStringLiteral("src"), false), true, QString(), false);
-    return FileExists(path) ? path : QString();
+    // Only a picture of the book's own folders: it may go into a book that is passed on.
+    return ResolveBookPicture(GetAttributeValue(tag, QStringLiteral("src"), false), {BookWorkFolder, CurrentHtml0Folder});
 }
 
 void RemoveStyleAttributes(HtmlDocument &document)

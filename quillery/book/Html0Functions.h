@@ -46,7 +46,8 @@ QString GetAnnotationText(const HtmlDocument &document, bool keepUnicode);
 // The annotation as "<p>" paragraphs in UTF-8 byte text, one a line; empty paragraphs dropped.
 QString GetAnnotationParagraphs(const HtmlDocument &document);
 
-// The local path of the first picture in the selection when that file exists.
+// The local path of the first picture in the selection when its file lies in
+// the work folder or the page's folder (ResolveBookPicture).
 QString GetSelectedPictureFile(const Selection &selection);
 // Drops the style attribute of every anchor (the editor's link colours) before saving.
 void RemoveStyleAttributes(HtmlDocument &document);
