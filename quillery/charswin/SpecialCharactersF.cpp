@@ -138,6 +138,7 @@ SpecialCharactersWindow::SpecialCharactersWindow(SpecialCharacterTarget &target,
         return;
 
     UniPrev = new QLabel(this);
+    UniPrev->setTextFormat(Qt::PlainText);
     QFont previewFont(QStringLiteral("DejaVu Sans"));
     previewFont.setPointSizeF(9.75);
     previewFont.setBold(true);
