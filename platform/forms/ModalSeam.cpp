@@ -37,6 +37,10 @@ int ShowModal(QDialog *window, QWidget *owner)
     if (owner && window->parentWidget() != owner)
         window->setParent(owner, window->windowFlags() | Qt::Dialog);
     window->setWindowModality(Qt::ApplicationModal);
+    // A message quotes file names, book text and validation errors: Qt would read one that holds
+    // "<p>" as markup and drop the tag from what the user sees.
+    if (auto *box = qobject_cast<QMessageBox *>(window))
+        box->setTextFormat(Qt::PlainText);
 
     QPointer<QDialog> guard(window);
     if (!g_answers.empty()) {

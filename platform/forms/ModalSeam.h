@@ -18,7 +18,8 @@ class QWidget;
 
 using ModalAnswer = std::function<void(QDialog *window)>;
 
-// Shows the window modally (owned by `owner` when given) and returns QDialog::exec's result.
+// Shows the window modally (owned by `owner` when given) and returns QDialog::exec's result. A message
+// box shows its text as plain text, tags and all.
 int ShowModal(QDialog *window, QWidget *owner = nullptr);
 
 void AnswerNextModal(ModalAnswer answer);

@@ -64,6 +64,7 @@ BookOrganizerWindow::BookOrganizerWindow()
     StopB->setEnabled(false);
     ShowLogFileB = new QPushButton(QStringLiteral("show log"), this);
     InfoLab = new QLabel(this);
+    InfoLab->setTextFormat(Qt::PlainText);
     InfoLab->setFont(QFont(QStringLiteral("Courier New")));
     InfoLab->hide();
 

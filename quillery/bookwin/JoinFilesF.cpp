@@ -81,6 +81,7 @@ JoinFilesWindow::JoinFilesWindow()
     JoinFilesB->setStyleSheet(QStringLiteral("background-color: rgb(255, 192, 192)"));
     HelpB = button("help");
     FileSavedL = new QLabel(this);
+    FileSavedL->setTextFormat(Qt::PlainText);
     FileSavedL->setAlignment(Qt::AlignCenter);
     Text1 = new QLineEdit(this);
 

@@ -105,6 +105,7 @@ MakeLwFileWindow::MakeLwFileWindow()
     ParIndB = line();
     ParIndB->setMaximumWidth(40);
     FileSavedL = new QLabel(this);
+    FileSavedL->setTextFormat(Qt::PlainText);
     FileSavedL->setAlignment(Qt::AlignCenter);
     FileSavedB = line();
     MakeLwFileB = button("make lw file");

@@ -141,6 +141,7 @@ SpecialCharactersWindow::SpecialCharactersWindow(SpecialCharacterTarget &target,
     }
 
     UniPrev = new QLabel(this);
+    UniPrev->setTextFormat(Qt::PlainText);
     QFont previewFont(QStringLiteral("DejaVu Sans"));
     previewFont.setPointSizeF(9.75);
     previewFont.setBold(true);

@@ -151,6 +151,7 @@ void FindReplaceTextWindow::buildControls()
     ScrollBackB = button("scroll back");
     HelpB = button("help");
     ReportF = new QLabel(this);
+    ReportF->setTextFormat(Qt::PlainText);
     ReportF->setMinimumHeight(2 * fontMetrics().height() + 4);
     ReportF->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 

@@ -35,6 +35,7 @@ EncodingFWindow::EncodingFWindow()
     EncodingNameT->setObjectName(QStringLiteral("EncodingNameT"));
     EncodingNameT->addItems(EncodingNames());
     EncName = new QLabel(this);
+    EncName->setTextFormat(Qt::PlainText);
     EncName->setObjectName(QStringLiteral("EncName"));
     ChPrev = new HtmlView(this);
     ChPrev->setObjectName(QStringLiteral("ChPrev"));

@@ -171,6 +171,7 @@ void Form1Window::BuildStatusBar()
     Status = new QStatusBar(this);
     for (const char *key : StatusPanelKeys) {
         auto *panel = new QLabel(Status);
+        panel->setTextFormat(Qt::PlainText); // messages quote tags and file names
         panel->setObjectName(QLatin1String(key));
         Status->addWidget(panel, QLatin1String(key) == QLatin1String("msg") ? 1 : 0);
     }

@@ -80,6 +80,7 @@ ToolFloatFWindow::ToolFloatFWindow(QWidget *owner)
     const QColor captionColour = palette().color(QPalette::Active, QPalette::Highlight);
     Picture1 = Line(this, "Picture1", captionColour);
     ElNameL = new QLabel(this);
+    ElNameL->setTextFormat(Qt::PlainText);
     ElNameL->setObjectName(QStringLiteral("ElNameL"));
     ElNameL->setFont(small);
     ElNameL->setAutoFillBackground(true);

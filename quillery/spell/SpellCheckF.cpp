@@ -59,6 +59,7 @@ SpellCheckWindow::SpellCheckWindow(SpellCheckHost host, QString dictionaryFile)
     CustWords = new QListWidget(this);
     CustWords->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ReportL = new QLabel(this);
+    ReportL->setTextFormat(Qt::PlainText);
     ReportL->setWordWrap(true);
     ReportL->setMinimumHeight(60);
     ReportL->setAlignment(Qt::AlignLeft | Qt::AlignTop);

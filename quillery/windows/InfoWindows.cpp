@@ -88,6 +88,7 @@ SpellInfoFWindow::SpellInfoFWindow()
 {
     setAttribute(Qt::WA_DeleteOnClose);
     SpellReport = new QLabel(this);
+    SpellReport->setTextFormat(Qt::PlainText);
     SpellReport->setObjectName(QStringLiteral("SpellReport"));
     SpellReport->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     SpellReport->setWordWrap(true);
@@ -132,9 +133,11 @@ InfoBoxFWindow::InfoBoxFWindow()
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(DefaultCaption());
     InfoL = new QLabel(this);
+    InfoL->setTextFormat(Qt::PlainText);
     InfoL->setObjectName(QStringLiteral("InfoL"));
     InfoL->setGeometry(8, 8, 300, 20);
     Info2L = new QLabel(this);
+    Info2L->setTextFormat(Qt::PlainText);
     Info2L->setObjectName(QStringLiteral("Info2L"));
     Info2L->setGeometry(8, 32, 300, 20);
     CancelB = new QPushButton(QStringLiteral("cancel"), this);

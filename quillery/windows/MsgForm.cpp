@@ -56,6 +56,7 @@ MsgFormWindow::MsgFormWindow()
     BoxBut->setDefault(true);
 
     text1 = new QLabel(this);
+    text1->setTextFormat(Qt::PlainText);
     text1->setObjectName(QStringLiteral("text1"));
     text1->setFont(DesignFont(QStringLiteral("Times New Roman"), 9, true));
     text1->setWordWrap(false);

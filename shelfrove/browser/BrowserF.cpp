@@ -198,6 +198,7 @@ void BrowserFWindow::MakeStatusBar()
     Status->setSizeGripEnabled(false);
     for (int panel = 1; panel <= 3; ++panel) {
         auto *label = new QLabel(Status);
+        label->setTextFormat(Qt::PlainText); // page texts and addresses may hold tags
         label->setFrameShape(QFrame::StyledPanel);
         statusPanels << label;
         Status->addWidget(label, panel == 1 ? 1 : 0);

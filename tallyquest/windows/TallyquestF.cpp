@@ -168,6 +168,7 @@ void TallyquestForm::BuildControls()
     for (QPushButton *b : {FindB, StopB, GoB, ViewB, DeleteB})
         b->setEnabled(false);
     Status = Place(new QLabel(this), 0, 4455, 7050, 405);
+    Status->setTextFormat(Qt::PlainText); // file names may hold "<p>"
     Status->setFrameShape(QFrame::Panel);
     Status->setFrameShadow(QFrame::Sunken);
     TimerStartSeach = MakeOneShotTimer(this, [this] { StartSearch(); });

@@ -16,6 +16,7 @@ CommLineInfoWindow::CommLineInfoWindow(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral(" Duredir Book validation result"));
     ReportL = new QLabel(this);
+    ReportL->setTextFormat(Qt::PlainText);
     ReportL->setAlignment(Qt::AlignCenter);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);

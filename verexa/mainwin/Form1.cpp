@@ -55,6 +55,7 @@ QStatusBar *statusBarWithPanels(QWidget *parent, int panels)
     bar->setSizeGripEnabled(false);
     for (int i = 0; i < panels; ++i) {
         auto *label = new QLabel(bar);
+        label->setTextFormat(Qt::PlainText); // messages quote tags and file names
         label->setObjectName(QStringLiteral("panel%1").arg(i + 1));
         bar->addWidget(label, i == 0 ? 1 : 0);
     }

@@ -38,6 +38,7 @@ ImageViewerWindow::ImageViewerWindow(QWidget *parent) : QWidget(parent, Qt::Wind
     StatusMsg->setSizeGripEnabled(false);
     for (QLabel *&panel : panels) {
         panel = new QLabel(StatusMsg);
+        panel->setTextFormat(Qt::PlainText);
         panel->setMinimumWidth(1); // a long tag is cut, it never widens the window
         StatusMsg->addWidget(panel);
     }

@@ -54,27 +54,37 @@ void InsertSelectedTag(const QString &entry, bool closeTags)
                                            : QStringLiteral("<SPAN class=t>&lt;/") + name
                                                  + QStringLiteral("&gt;</SPAN>");
     TextRange range = SelectionRange();
-    TextRange shown = SelectionRange();
     const QString selected = range.boundingWidth() > 0 ? range.htmlText() : QString();
     QString painted = paintedTag(tag);
+    // What the view shows of the tag that goes in, in characters.
+    int tagLength = int(tag.size());
+    bool element = false; // a closing tag or a wrapped fragment follows the tag
     if (!IsInsertPointInsideTag() || !closing.isEmpty()) {
         if (WholeLineSelection) {
             insertAroundLines(range, painted, closing);
             return;
         }
-        range.pasteHTML(painted + selected + closing);
+        painted += selected + closing;
+        element = !selected.isEmpty() || !closing.isEmpty();
     } else {
         // Only the name and the attribute template go into the tag being typed.
         painted.remove(QStringLiteral("&lt;")).remove(QStringLiteral("&gt;"));
-        range.pasteHTML(painted);
+        tagLength -= int(tag.count(u'<') + tag.count(u'>'));
     }
+    const int from = range.startPosition();
+    range.pasteHTML(painted);
     MarkBookChanged(1);
-    shown.select();
-    if (selectionOf(FileDoc()).type() == QLatin1String("None")) {
-        // A bare caret: the tag text just inserted is selected, so the user sees it.
-        shown.moveStart(CharacterUnit, -GetPlainTextLength(painted));
-        shown.select();
+    // The range now stands just after what went in. Inside a new element the caret (or the wrapped
+    // fragment) stays between its tags, so that the next key goes there; a lone tag is selected whole,
+    // so that the user sees it.
+    TextRange shown = range.duplicate();
+    if (element) {
+        shown.moveEnd(CharacterUnit, -(closing.isEmpty() ? 0 : int(name.size()) + 3));
+        shown.moveStart(CharacterUnit, from + tagLength - shown.startPosition());
+    } else {
+        shown.moveStart(CharacterUnit, from - shown.startPosition());
     }
+    shown.select();
 }
 
 } // namespace verexa

@@ -196,6 +196,22 @@ TEST_F(ModalSeamTest, OwnerBecomesTheParentAndNestedModalsAreAnswered)
     EXPECT_EQ(UnansweredModals(), 0);
 }
 
+TEST_F(ModalSeamTest, AMessageShowsItsTagsAsTheyStand)
+{
+    const QString text = QStringLiteral("the element <p> of line 5 is not closed: </q> comes first");
+    bool answered = false;
+    AnswerNextModal([&](QDialog *w) {
+        answered = true;
+        const QLabel *shown = w->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->text(), text);
+        EXPECT_EQ(shown->textFormat(), Qt::PlainText);
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    ShowSystemMessage(text, "Verexa");
+    EXPECT_TRUE(answered);
+}
+
 TEST(EventPumpTest, OneShotTimerTicksOnceAndWaitKeepsEventsRunning)
 {
     QObject owner;

@@ -27,6 +27,8 @@
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStatusBar>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -236,6 +238,8 @@ void answerNextBox(QMessageBox::StandardButton button, QString *text = nullptr)
     AnswerNextModal([button, text](QDialog *box) {
         auto *message = qobject_cast<QMessageBox *>(box);
         ASSERT_TRUE(message);
+        // Messages quote tags ("<p>") that must reach the user as they stand.
+        EXPECT_EQ(message->textFormat(), Qt::PlainText);
         if (text)
             *text = message->text();
         message->button(button)->click();
@@ -310,6 +314,10 @@ TEST_F(VerexaWindow, AMalformedViewIsSavedOnlyOnYesAndItsFaultIsFound)
     Form1()->ValidateFbDocument();
     EXPECT_TRUE(Form1()->StatusMsgText().startsWith(QLatin1String("Error against schema. the element <p> of line ")))
         << Form1()->StatusMsgText().toStdString();
+    // The status line shows the tag, not markup read from it (every panel of both status bars alike).
+    for (const QStatusBar *bar : Form1()->findChildren<QStatusBar *>())
+        for (const QLabel *panel : bar->findChildren<QLabel *>())
+            EXPECT_EQ(panel->textFormat(), Qt::PlainText) << panel->objectName().toStdString();
     Form1()->HTMLread->setFocus();
     QTest::keyClicks(Form1()->HTMLread, QStringLiteral("Q"));
     EXPECT_TRUE(Fb2TextFromViewLines(Form1()->ViewLines()).contains(QStringLiteral("<Qp>Хорь")));
@@ -318,6 +326,7 @@ TEST_F(VerexaWindow, AMalformedViewIsSavedOnlyOnYesAndItsFaultIsFound)
     answerNextBox(QMessageBox::No, &asked);
     Form1()->uSaveFile_Click();
     EXPECT_TRUE(asked.contains(QLatin1String("not well-formed"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QLatin1String("<Qp>"))) << asked.toStdString();
     EXPECT_FALSE(BookSaved);
     EXPECT_EQ(readFile(path), unclosed);
     answerNextBox(QMessageBox::Yes);
@@ -507,6 +516,29 @@ TEST_F(VerexaWindow, TheCaretPanelShowsShiftLineColumnAndCodes)
     const QString panel = Form1()->StatusPanel(2);
     EXPECT_TRUE(panel.startsWith(QLatin1String("sh:3, ln:")) && panel.endsWith(
         QStringLiteral(", col:%1, ansi:160 (nbsp), unicode:160 (nbsp)").arg(nbspAt + 1))) << panel.toStdString();
+}
+
+// In a whole book, as the user does it: F7, pick an entry, "insert", type.
+TEST_F(VerexaWindow, ATagFromTheTagListTakesTheNextKeyInside)
+{
+    open(book());
+    const auto [line, number] = viewLine(QStringLiteral("<p>Знаки:"));
+    ASSERT_FALSE(line.isNull());
+    placeCaret(line, 8); // after "<p>Знаки"
+    QTest::keyClick(Form1(), Qt::Key_F7);
+    FbTagListWindow *tags = FbTagListF();
+    ASSERT_TRUE(tags->isVisible());
+    tags->DefaultB->click();
+    const QList<QListWidgetItem *> strong = tags->TagListL->findItems(QStringLiteral("<strong>"), Qt::MatchExactly);
+    ASSERT_EQ(strong.size(), 1);
+    tags->TagListL->setCurrentItem(strong[0]);
+    tags->InsertB->click();
+    tags->close();
+    Form1()->activateWindow();
+    Form1()->HTMLread->setFocus();
+    QTest::keyClicks(Form1()->HTMLread, QStringLiteral("x"));
+    const QString text = Fb2TextFromViewLines(Form1()->ViewLines());
+    EXPECT_TRUE(text.contains(QStringLiteral("<p>Знаки<strong>x</strong>: a "))) << text.toStdString();
 }
 
 TEST_F(VerexaWindow, ToolbarKeysDispatchExactlyAndTheCustomiserMovesTheSchemaControls)

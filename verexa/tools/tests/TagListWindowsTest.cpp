@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 using namespace verexa;
 
 namespace {
@@ -97,6 +99,40 @@ TEST_F(TagInsertionTest, AtABareCaretTheInsertedTagIsSelected)
     InsertSelectedTag(QStringLiteral("<a  :href=\"#\" >"), false);
     EXPECT_TRUE(LineMarkup(QStringLiteral("Delta")).contains(QStringLiteral("&lt;a")));
     EXPECT_EQ(Selected(), QStringLiteral("<a :href=\"#\">"));
+}
+
+TEST_F(TagInsertionTest, TheNextKeyGoesInsideTheNewElement)
+{
+    struct Case {
+        const char *name;
+        std::function<TextRange()> where;
+        const char *entry;
+        bool closeTags;
+        QString selected; // what stands selected after the insertion
+        QString typed;    // the line after typing "x"
+    };
+    const Case cases[] = {
+        {"caret, closing tag", [this] { return CaretIn(QStringLiteral("Delta"), 5); }, "<strong>", true, QString(),
+         QStringLiteral("<p>Delta<strong>x</strong></p>")},
+        {"caret mid-word, attribute template", [this] { return CaretIn(QStringLiteral("Delta"), 2); },
+         "<a :href=\"#\">", true, QString(), QStringLiteral("<p>De<a :href=\"#\">x</a>lta</p>")},
+        {"fragment wrapped", [this] { return Over(QStringLiteral("beta")); }, "<emphasis>", true,
+         QStringLiteral("beta"), QStringLiteral("<p>Alpha <emphasis>x</emphasis> gamma</p>")},
+        {"fragment after a lone tag", [this] { return Over(QStringLiteral("beta")); }, "<p>", false,
+         QStringLiteral("beta"), QStringLiteral("<p>Alpha <p>x gamma</p>")},
+        {"caret, self-closing tag", [this] { return CaretIn(QStringLiteral("Delta"), 5); }, "<empty-line/>", true,
+         QStringLiteral("<empty-line/>"), QStringLiteral("<p>Deltax</p>")},
+    };
+    for (const Case &c : cases) {
+        Load(SmallBook());
+        Select(c.where());
+        InsertSelectedTag(QString::fromUtf8(c.entry), c.closeTags);
+        EXPECT_EQ(Selected(), c.selected) << c.name;
+        view.setFocus();
+        QTest::keyClicks(&view, QStringLiteral("x"));
+        const QStringList lines = Lines();
+        EXPECT_TRUE(lines.contains(c.typed)) << c.name << ": " << lines.join(u'|').toStdString();
+    }
 }
 
 TEST_F(TagInsertionTest, InsideATagOnlyTheInnerTextGoesIn)
