@@ -180,7 +180,8 @@ bool HoldsSavedEdits(const QString &workingFile)
 RescuedWork RescueSavedWorkFolders(const QString &tempFolder, const QString &exceptFolder)
 {
     RescuedWork rescued;
-    const QString except = exceptFolder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(exceptFolder).absoluteFilePath());
+    const QString except
+        = exceptFolder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(exceptFolder).absoluteFilePath());
     for (const QFileInfo &instance : QDir(tempFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (QDir::cleanPath(instance.absoluteFilePath()) == except)
             continue;
