@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <QFileInfo>
 #include <utility>
@@ -42,6 +43,13 @@ int SavedEntries()
 const QString SavedNoteName = QStringLiteral("SavedEdits.dat");
 // In a copy's instance folder: the names of the work folders it saved into, one a line.
 const QString SavedListName = QStringLiteral("SavedWork.lst");
+// In KeptBooks: the folders rescued from Temp that the settings may not name yet, one a line.
+const QString RescuedListName = QStringLiteral("Rescued.lst");
+
+QString RescuedList()
+{
+    return KeptBooksFolder() + QLatin1Char('/') + RescuedListName;
+}
 
 struct SavedNote
 {
@@ -129,6 +137,8 @@ void RemoveUnlistedKeptBooks()
     const QDir kept(KeptBooksFolder());
     if (!kept.exists())
         return;
+    // The settings just written name the rescued books that stay.
+    QFile::remove(RescuedList());
     for (const QFileInfo &folder : kept.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
         bool listed = false;
         for (int i = 0; i < SavedEntries() && !listed; ++i)
@@ -170,7 +180,8 @@ bool HoldsSavedEdits(const QString &workingFile)
 RescuedWork RescueSavedWorkFolders(const QString &tempFolder, const QString &exceptFolder)
 {
     RescuedWork rescued;
-    const QString except = exceptFolder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(exceptFolder).absoluteFilePath());
+    const QString except
+        = exceptFolder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(exceptFolder).absoluteFilePath());
     for (const QFileInfo &instance : QDir(tempFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         if (QDir::cleanPath(instance.absoluteFilePath()) == except)
             continue;
@@ -189,6 +200,9 @@ RescuedWork RescueSavedWorkFolders(const QString &tempFolder, const QString &exc
             // kept books lie on another file system.
             if (QDir().rename(folder, target) || CopyFolderTree(folder, target)) {
                 rescued.keptFolders << target;
+                // Listed at once: the settings name the folder only after a clean end.
+                const QStringList listed = ReadLines(RescuedList()) << QFileInfo(target).fileName();
+                static_cast<void>(WriteLines(RescuedList(), listed));
             } else {
                 DeleteFolderTree(target);
                 rescued.notRescued << folder;
@@ -198,13 +212,14 @@ RescuedWork RescueSavedWorkFolders(const QString &tempFolder, const QString &exc
     return rescued;
 }
 
-QStringList UnlistedSavedBooks()
+QStringList RescuedBooks()
 {
     QStringList folders;
-    for (const QFileInfo &folder : QDir(KeptBooksFolder()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString path = folder.absoluteFilePath();
-        if (HoldsSavedEdits(path + QLatin1Char('/') + ReadNote(path).workingName) && !IsListed(path))
-            folders << path;
+    for (const QString &name : ReadLines(RescuedList())) {
+        const QString folder = KeptBooksFolder() + QLatin1Char('/') + name;
+        if (!name.contains(QLatin1Char('/')) && name != QLatin1String("..") && FolderExists(folder)
+            && !IsListed(folder))
+            folders << folder;
     }
     return folders;
 }
@@ -217,6 +232,8 @@ QStringList AddSavedBooksToRecent(int position, const QStringList &keptFolders)
         if (HoldsSavedEdits(working))
             found.append({QFileInfo(working).lastModified(), working});
     }
+    if (found.isEmpty())
+        return {};
     // The oldest goes in first, so that the most recent ends up at `position`.
     std::sort(found.begin(), found.end());
     QStringList names;
@@ -240,7 +257,6 @@ QStringList AddSavedBooksToRecent(int position, const QStringList &keptFolders)
     }
     RecentCount = static_cast<qint16>(RecentBookNames.size());
     RecentSavedCount = static_cast<qint16>(std::min<int>(RecentCount, MaxSavedRecentBooks));
-    if (!found.isEmpty())
-        FillRecentBooksMenu();
+    FillRecentBooksMenu();
     return names;
 }

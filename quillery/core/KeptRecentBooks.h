@@ -31,7 +31,8 @@ QStringList KeepRecentWorkingFiles(const QStringList &goingFolders);
 // True when `workingFile` lies in a folder of its own under KeptBooks.
 bool IsKeptBook(const QString &workingFile);
 
-// Removes the folders under KeptBooks that no saved recent entry points into.
+// Removes the folders under KeptBooks that no saved recent entry points into;
+// called once the settings are written, it also forgets which were rescued.
 void RemoveUnlistedKeptBooks();
 
 // After a successful save of `workingFile`: writes the note beside it (only in
@@ -54,9 +55,9 @@ struct RescuedWork
 // given, is the instance folder of a copy still running, left alone.
 RescuedWork RescueSavedWorkFolders(const QString &tempFolder, const QString &exceptFolder = QString());
 
-// The folders under KeptBooks that carry the note and that no recent entry
-// names: what a run killed before its settings were written had rescued.
-QStringList UnlistedSavedBooks();
+// The folders that RescueSavedWorkFolders made and that no recent entry names
+// yet: the settings name them only once a run ends cleanly.
+QStringList RescuedBooks();
 
 // Puts the books of the given folders under KeptBooks into the recent list at
 // `position` (0 or 1), the most recently saved first; each new entry takes its

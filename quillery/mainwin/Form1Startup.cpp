@@ -45,7 +45,7 @@ void Form1Window::InitMainForm(const QString &commandLine)
     RestoreSettings(this, this, SecondInstance);
     // Books saved in a run that ended without its shutdown come first, so that the
     // start opens the most recent of them.
-    if (!SecondInstance && !AddSavedBooksToRecent(0, UnlistedSavedBooks()).isEmpty())
+    if (!SecondInstance && !AddSavedBooksToRecent(0, RescuedBooks()).isEmpty())
         FixInvalidRecentPositions();
     settingsSeen_ = SettingsFileStamp();
     ReadInputLanguageSetting();

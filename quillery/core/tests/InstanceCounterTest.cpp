@@ -204,8 +204,8 @@ TEST_F(Instances, NextStartKeepsWhatAKilledCopySaved)
     RecentBookNames[0] = "Older";
     RecentHtml0Files[0] = dir + "/LastFile/Older.html0";
     RecentViewZooms[0] = 3;
-    EXPECT_EQ(AddSavedBooksToRecent(0, UnlistedSavedBooks()), QStringList {"Saved book"});
-    EXPECT_EQ(UnlistedSavedBooks(), QStringList {});
+    EXPECT_EQ(AddSavedBooksToRecent(0, RescuedBooks()), QStringList {"Saved book"});
+    EXPECT_EQ(RescuedBooks(), QStringList {});
     EXPECT_EQ(RecentBookNames, (QStringList {"Saved book", "Older"}));
     EXPECT_EQ(RecentHtml0Files.value(0), kept);
     EXPECT_EQ(RecentBookFiles.value(0), dir + "/books/Saved book.txt");

@@ -1,8 +1,12 @@
 // A copy of the program killed in the middle of a session, by a signal it
 // cannot catch: the book it saved, the book kept for the next start and the
-// settings stay whole on disk, and the next start opens what it saved.
+// settings stay whole on disk, and the next start, or the last copy to end,
+// keeps what it saved.
 #include "MainWindowTestSupport.h"
 #include "quillery/core/FileOperations.h"
+#include "quillery/core/InstanceCounter.h"
+#include "quillery/core/KeptRecentBooks.h"
+#include "platform/scoped/ScopedChange.h"
 #include "platform/web/HtmlDocument.h"
 
 #include <QProcess>
@@ -114,4 +118,33 @@ TEST_F(KilledSessionTest, KilledCopyLosesNothingThatWasSavedOrKept)
             UnloadForm1();
         }
     }
+}
+
+// A second copy killed after a save while this copy runs: this copy, ending
+// last, keeps what the other saved before Temp goes, as an entry behind its
+// own book.
+TEST_F(KilledSessionTest, LastCopyToEndKeepsWhatAKilledCopySaved)
+{
+    StartOnStory();
+    {
+        // What the killed copy left: its saved book and a book it only converted.
+        const ScopedChange otherCopy(InstanceSerial, qint16(InstanceSerial + 1));
+        const QString saved = InstanceTempFolderPath() + "/1/Tale.html0";
+        Write(saved, "<HTML><BODY><DIV>A tale saved by the copy that was killed.</DIV></BODY></HTML>");
+        ASSERT_TRUE(NoteBookSaved(saved, Path("books/Tale.txt")));
+        Write(InstanceTempFolderPath() + "/2/Draft.html0", "<HTML><BODY><DIV>Only converted.</DIV></BODY></HTML>");
+    }
+    CloseAndWait();
+    UnloadForm1();
+
+    Start(QString());
+    EXPECT_EQ(form->windowTitle(), "Story");
+    ASSERT_EQ(RecentBookNames.value(1), "Tale");
+    EXPECT_EQ(RecentBookFiles.value(1), Path("books/Tale.txt"));
+    EXPECT_FALSE(RecentBookNames.contains("Draft"));
+    const int before = loads;
+    form->mnuRecDocs[1]->trigger();
+    ASSERT_TRUE(WaitForLoad(form, before));
+    EXPECT_TRUE(form->FileDoc->body().innerText().contains("A tale saved by the copy that was killed."));
+    CloseAndWait();
 }
