@@ -100,6 +100,7 @@ HtmlView::HtmlView(QWidget *parent)
         startBackgroundLayout();
     });
     connect(doc, &HtmlDocument::designModeChanged, this, &HtmlView::designModeSwitched);
+    connect(doc, &HtmlDocument::contentChanged, this, [this] { ++editCount; });
     connect(&DomWindow::of(*doc), &DomWindow::focusRequested, this, [this] { setFocus(Qt::OtherFocusReason); });
     connect(&DocumentEditing::of(*doc), &DocumentEditing::selectionChanged, this, [this] {
         restartCaret();
@@ -666,10 +667,21 @@ void HtmlView::keyPressEvent(QKeyEvent *event)
         return;
     }
     // No built-in shortcuts beyond the editing keys: the document's events and defaults decide.
-    if (EditingKeys::keyPress(*doc, *event))
-        return;
-    if (!editable())
+    const quint64 editsBefore = editCount;
+    const bool taken = EditingKeys::keyPress(*doc, *event);
+    if (editCount != editsBefore)
+        showCaret();
+    if (!taken && !editable())
         scrollByKey(event);
+}
+
+// A key that changed the book shows where the change left the caret, whoever made it (the
+// default action or the host's handler) and however the host had paged the view before:
+// the typed letter is never out of sight.
+void HtmlView::showCaret()
+{
+    const int at = selectionOf(*doc).focusPosition();
+    engine->ensureVisible(at, at);
 }
 
 bool HtmlView::pressField(Node *hit, QPoint clientPoint, bool extend)
@@ -840,7 +852,10 @@ void HtmlView::inputMethodEvent(QInputMethodEvent *event)
     if (editable() && !event->commitString().isEmpty()) {
         DomEvent typed;
         typed.type = QStringLiteral("keydown");
+        const quint64 editsBefore = editCount;
         EditingKeys::applyDefault(*doc, typed, event->commitString());
+        if (editCount != editsBefore)
+            showCaret();
     }
     event->accept();
 }

@@ -144,6 +144,7 @@ private:
     int lineStep() const;
     QRect caretClientRect() const;
     bool scrollByKey(const QKeyEvent *event);
+    void showCaret();
     // Form fields of a browse-mode page take clicks, typing, the caret keys and the clipboard.
     bool pressField(Node *hit, QPoint clientPoint, bool extend);
     int fieldPositionAt(QPoint clientPoint);
@@ -161,6 +162,7 @@ private:
     FieldEditing fieldEditing;
     bool fieldDrag = false; // the left button went down in the active field
     quint64 savedVersion = 0;
+    quint64 editCount = 0; // the book's edits so far: a key that adds to them changed the book
     bool browse = true;
     bool scrollBarsOn = true;
     bool verticalHidden = false;

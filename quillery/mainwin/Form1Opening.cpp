@@ -105,6 +105,8 @@ void Form1Window::New_File_Open()
 {
     StoreShownBookPosition();
     VScrollValueSaved = 0;
+    // The place kept so far is the shown book's: the new book's entry starts at its own start.
+    SavedReadingPosition = 0;
     nextOpening_ = OpeningMode::NewBook;
 }
 

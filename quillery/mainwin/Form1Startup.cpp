@@ -75,6 +75,8 @@ void Form1Window::OpenFirstBook(const QString &commandLine)
             path = QDir::current().absoluteFilePath(path);
         // A fresh view for a book named on the command line.
         VScrollValueSaved = 0;
+        // The place the settings hold is that of the last book read, not this one's.
+        ReadingPosition = SavedReadingPosition = 0;
         ViewZoom = 1;
         ViewTextColor = QStringLiteral("000000");
         ViewBackColor = QStringLiteral("FFFFFF");

@@ -1,5 +1,6 @@
 #include "quillery/reader/ReadingProgress.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -58,10 +59,10 @@ void ProgressDrag::setBar(int barLeft, int barLength)
 
 void ProgressDrag::showFraction(double fraction)
 {
-    const double width = static_cast<float>(fraction * length);
-    if (width >= 0)
-        read = width;
-    indicator = width + left - 1;
+    // Above the first half page the share comes out below 0: the bar then shows the start,
+    // not the width it had before (the last page read, after Home or a new font).
+    read = std::clamp(static_cast<double>(static_cast<float>(fraction * length)), 0.0, std::max(0.0, length));
+    indicator = read + left - 1;
 }
 
 void ProgressDrag::showPosition(double fraction)

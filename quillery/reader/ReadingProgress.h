@@ -32,7 +32,7 @@ class ProgressDrag
 {
 public:
     void setBar(int left, int length);
-    // Sets the read part for a share; a negative width is not applied, the indicator still follows.
+    // Sets the read part for a share, kept within the bar; the indicator follows.
     void showFraction(double fraction);
     // The read part for a scroll position about to be applied: at least 1 px wide.
     void showPosition(double fraction);

@@ -6,6 +6,7 @@
 #include "platform/webview/HtmlView.h"
 #include "platform/web/CaretUnits.h"
 #include "platform/web/DocumentEditing.h"
+#include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
@@ -288,6 +289,62 @@ TEST(KeyEditing, UndoAndRedoPutTheCaretWhereTheChangeHadIt)
             user.key(redo.key, redo.modifiers);
             EXPECT_EQ(user.view.document().body().innerHTML(), edited);
             EXPECT_EQ(user.selection().focusPosition(), after);
+        }
+    }
+}
+
+// A host that pages the view itself (PageDown moves the view by a page and leaves the caret, as the
+// page scrolling of the editor does) and types some keys itself: whatever edits the book, the
+// caret is in view after the key, and a key that edits nothing leaves the view where the host put it.
+TEST(KeyEditing, AKeyThatChangesTheBookShowsTheCaret)
+{
+    QString body;
+    for (int i = 0; i < 60; ++i)
+        body += QStringLiteral("<P id=p%1>Paragraph %1 of a book taller than its view.</P>").arg(i);
+    const struct
+    {
+        const char *label;
+        std::function<void(User &)> act;
+        bool edits;
+    } cases[] = {
+        {"a letter", [](User &u) { u.type("x"); }, true},
+        {"Enter", [](User &u) { u.key(Qt::Key_Return); }, true},
+        {"Delete", [](User &u) { u.key(Qt::Key_Delete); }, true},
+        {"Backspace", [](User &u) { u.key(Qt::Key_Backspace); }, true},
+        {"undo", [](User &u) { u.key(Qt::Key_Z, Qt::ControlModifier); }, true},
+        {"a letter the host types", [](User &u) { u.key(Qt::Key_F2); }, true},
+        {"Shift alone", [](User &u) { u.key(Qt::Key_Shift); }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        User user(body);
+        HtmlDocument &doc = user.view.document();
+        DomWindow::of(doc).setDocumentHandler(QStringLiteral("onkeydown"), [&](DomEvent &e) {
+            if (e.keyCode == 34) { // PageDown: the view moves a page, the caret stays
+                user.view.layout().scrollTo(user.view.layout().scrollPos() + QPoint(0, 300));
+                return false;
+            }
+            if (e.keyCode == 113) { // F2: the host types for the user
+                TextRange here = selectionOf(doc).createRange();
+                here.pasteHTML(QStringLiteral("*"));
+                return false;
+            }
+            return true;
+        });
+        user.clickInto("p5");
+        user.type("a"); // something to undo
+        const int caret = user.selection().focusPosition();
+        user.key(Qt::Key_PageDown);
+        user.key(Qt::Key_PageDown);
+        const int paged = user.view.layout().scrollPos().y();
+        ASSERT_GT(paged, 0);
+        ASSERT_FALSE(user.view.viewport()->rect().contains(user.caretRect())) << "the host's paging moved the caret";
+        ASSERT_EQ(user.selection().focusPosition(), caret);
+        c.act(user);
+        if (c.edits) {
+            EXPECT_TRUE(user.view.viewport()->rect().contains(user.caretRect()));
+        } else {
+            EXPECT_EQ(user.view.layout().scrollPos().y(), paged);
         }
     }
 }

@@ -99,6 +99,16 @@ TEST(TxtImportRealTexts, ReprosGiveTheExpectedBook)
          "Третий абзац."},
         {"numbers in the title", "Version 11.0\n\nRelease 2.5 notes follow here, for all users.\n", "line ends",
          "Version 11.0 | Release 2.5 notes follow here, for all users"},
+        // The title search takes the first fitting line of the head, even one that goes on a
+        // paragraph: it moves to the head, whole but for a final point after a long word.
+        {"a paragraph's second line is the title",
+         "First line of a story that is long enough to be a paragraph.\nSecond line continues it.\n\n"
+         "Another paragraph of the story follows here.\n",
+         "auto",
+         "Second line continues it. | First line of a story that is long enough to be a paragraph. | Another "
+         "paragraph of the story follows here."},
+        {"the second paragraph is the title", "Alpha paragraph one.\n\nBeta paragraph two.\n", "auto",
+         "Beta paragraph two | Alpha paragraph one."},
     };
     for (const Repro &r : repros) {
         ImportTestEnvironment env;

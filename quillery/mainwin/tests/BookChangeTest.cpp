@@ -332,3 +332,44 @@ TEST_F(BookChangeTest, ProgramFolderThatCannotBeWrittenIsSaidOnce)
     EXPECT_EQ(form->StatusPanel("msg")->text(), "the program folder cannot be written: " + ProgramFolder);
     CloseAndWait();
 }
+
+// A book opens at its own place: one never read before starts at its top, wherever the book
+// read before it was left, whether it is named on the command line or opened in the session;
+// and each keeps its own place in the recent list.
+TEST_F(BookChangeTest, ANewBookOpensAtItsStartNotWhereTheBookBeforeWasLeft)
+{
+    QByteArray page = "<HTML><HEAD><META content=\"text/html; charset=windows-1251\" http-equiv=Content-Type>"
+                      "</HEAD><BODY>";
+    for (int i = 0; i < 300; ++i)
+        page += "<DIV>Paragraph " + QByteArray::number(i) + " of a book much taller than its view.</DIV>";
+    page += "</BODY></HTML>";
+    for (const char *name : {"First", "Second", "Third"})
+        Write(Path(QStringLiteral("books/%1.html0").arg(QLatin1String(name))), page);
+    const auto top = [this] { return form->FileDoc->body().scrollTop(); };
+
+    Start("\"" + Path("books/First.html0") + "\"");
+    HtmlElement body = form->FileDoc->body();
+    body.setScrollTop(body.scrollHeight()); // read to the end
+    ASSERT_GT(top(), 0);
+    CloseAndWait();
+    UnloadForm1();
+
+    Start("\"" + Path("books/Second.html0") + "\"");
+    EXPECT_EQ(top(), 0);
+    EXPECT_EQ(RecentBookNames.mid(0, 2), (QStringList {"Second", "First"}));
+    EXPECT_EQ(RecentScrollPositions.value(0), 0);
+    EXPECT_GT(RecentScrollPositions.value(1), 0.5);
+
+    form->FileDoc->body().setScrollTop(form->FileDoc->body().scrollHeight());
+    ASSERT_GT(top(), 0);
+    form->New_File_Open();
+    const int before = loads;
+    QString third = Path("books/Third.html0");
+    form->Show_book(third);
+    ASSERT_TRUE(WaitForLoad(form, before));
+    EXPECT_EQ(top(), 0);
+    EXPECT_EQ(RecentBookNames.mid(0, 3), (QStringList {"Third", "Second", "First"}));
+    EXPECT_EQ(RecentScrollPositions.value(0), 0);
+    EXPECT_GT(RecentScrollPositions.value(1), 0.5);
+    CloseAndWait();
+}

@@ -464,6 +464,38 @@ TEST_F(ReaderSwitch, TheProgressBarShowsInTheReaderAndADragScrollsOnTheTimer)
     EXPECT_FALSE(shown());
 }
 
+// The bar follows the page shown: after the last page, the first page (Home) and a new font
+// at the top of the book both show the bar at its start, beside the page number 1.
+TEST_F(ReaderSwitch, TheProgressBarFollowsThePageShown)
+{
+    screen->SwitchEditorReaderMode(QStringLiteral("LwReader"));
+    QApplication::processEvents();
+    const auto call = [this](const auto &entry) {
+        for (EntryOwner &owner : screen->entryOwners())
+            if (owner.name == entry.Name())
+                return owner.run(entry.Pack());
+        return false;
+    };
+    const auto atStart = [&](const char *after) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(page.scrollTop(), 0);
+        EXPECT_EQ(CurrentPage, 1);
+        EXPECT_LE(readPart.width(), 1);
+        EXPECT_LE(indicator.x(), readPart.x() + 1);
+    };
+    ASSERT_TRUE(call(Entries::GoToLastPage));
+    EXPECT_GT(readPart.width(), progressBar.width() / 2);
+    ASSERT_TRUE(call(Entries::GoToFirstPage));
+    atStart("Home");
+
+    ASSERT_TRUE(call(Entries::GoToLastPage));
+    ASSERT_GT(readPart.width(), progressBar.width() / 2);
+    page.scrollTo(0); // a new font puts the view back at the top of the book
+    view.layout().setDefaultFont(QStringLiteral("DejaVu Serif"), 16);
+    screen->UpdateScrollRangeAndPages();
+    atStart("a new font");
+}
+
 TEST_F(ReaderSwitch, PreviousAndNextPositionReturnToWhereReadingStopped)
 {
     screen->SwitchEditorReaderMode(QStringLiteral("LwReader"));

@@ -34,13 +34,15 @@ TEST(ReadingProgress, PlacesShareAndPages)
     EXPECT_EQ(ProgressPageCount(3300, 600), 5);
     EXPECT_EQ(ProgressPageCount(3300, 0.4), std::nullopt);
 
-    // A negative share leaves the read part as it was; the indicator still follows.
+    // Above the first half page the share is negative: the bar shows the start, not the width
+    // it had before; the indicator stays on the bar.
     ProgressDrag bar;
     bar.setBar(30, 200);
     bar.showFraction(0.5);
-    bar.showFraction(-0.1);
     EXPECT_EQ(bar.readWidth(), 100);
-    EXPECT_NEAR(bar.indicatorLeft(), 30 - 20 - 1, 1e-4);
+    bar.showFraction(-0.1);
+    EXPECT_EQ(bar.readWidth(), 0);
+    EXPECT_EQ(bar.indicatorLeft(), 30 - 1);
     bar.showPosition(0); // a position about to be applied shows at least 1 px
     EXPECT_EQ(bar.readWidth(), 1);
 }
