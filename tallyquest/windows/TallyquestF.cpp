@@ -10,6 +10,7 @@
 #include "tallyquest/windows/SettingsF.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/windows/SmallServices.h"
+#include "platform/forms/TextFit.h"
 #include "platform/forms/FormGeometry.h"
 #include "platform/process/EventPump.h"
 
@@ -170,6 +171,9 @@ void TallyquestForm::BuildControls()
     Status = Place(new QLabel(this), 0, 4455, 7050, 405);
     Status->setFrameShape(QFrame::Panel);
     Status->setFrameShadow(QFrame::Sunken);
+    // The design was laid out for other fonts: every caption, box and button gets the room its text needs here
+    // before the window takes its saved size (the later layout passes move and stretch from this one).
+    FitControlsToText(this);
     TimerStartSeach = MakeOneShotTimer(this, [this] { StartSearch(); });
     TimerStartSeach->setInterval(100);
 
@@ -233,6 +237,10 @@ void TallyquestForm::LoadForm()
     PlaceClientRectTw(this, {FormLeft, FormTop, FormWidth, FormHeight});
     ArrangeControls();
     BuildResultColumns();
+    // The sort and search boxes know their entries now; the layout passes go on from the fitted window.
+    FitControlsToText(this);
+    LastFormWidth = ScaleWidthTw(this);
+    LastFormHeight = ScaleHeightTw(this);
     if (AutoStartSearch == 1)
         TimerStartSeach->start();
 }
@@ -342,7 +350,7 @@ void TallyquestForm::ArrangeControls()
     ResizeTw(Frame2, width - LeftTw(Frame2) - 8 * px, HeightTw(Frame2));
     const double frame = WidthTw(Frame2);
     MoveTw(FindWhereL, frame - WidthTw(FindWhereL) - 4 * px, TopTw(FindWhereL));
-    MoveTw(Text3, LeftTw(FindWhereL) - WidthTw(Text3) + 2 * px, TopTw(Text3));
+    MoveTw(Text3, LeftTw(FindWhereL) - WidthTw(Text3), TopTw(Text3)); // clear of the box's text
     ResizeTw(FindNameT, LeftTw(Text3) - LeftTw(FindNameT) - 2 * px, HeightTw(FindNameT));
     LastFormWidth = width;
     LastFormHeight = height;
