@@ -173,7 +173,7 @@ void TallyquestForm::BuildControls()
     Status->setFrameShadow(QFrame::Sunken);
     // The design was laid out for other fonts: every caption, box and button gets the room its text needs here
     // before the window takes its saved size (the later layout passes move and stretch from this one).
-    FitControlsToText(this);
+    FitToTexts();
     TimerStartSeach = MakeOneShotTimer(this, [this] { StartSearch(); });
     TimerStartSeach->setInterval(100);
 
@@ -223,6 +223,17 @@ void TallyquestForm::BuildControls()
     connect(DeleteB, &QPushButton::clicked, this, &TallyquestForm::DeleteSelectedFiles);
 }
 
+void TallyquestForm::FitToTexts()
+{
+    // What the window grows by widens the fields that follow its width, as a wider window does.
+    const int grown = FitControlsToText(this);
+    for (QWidget *w : {static_cast<QWidget *>(FindWhatB), static_cast<QWidget *>(DirToSearchB)})
+        w->resize(w->width() + grown, w->height());
+    PathB->move(PathB->x() + grown, PathB->y());
+    LastFormWidth = ScaleWidthTw(this);
+    LastFormHeight = ScaleHeightTw(this);
+}
+
 void TallyquestForm::LoadForm()
 {
     InitTallyquestGlobals();
@@ -237,10 +248,7 @@ void TallyquestForm::LoadForm()
     PlaceClientRectTw(this, {FormLeft, FormTop, FormWidth, FormHeight});
     ArrangeControls();
     BuildResultColumns();
-    // The sort and search boxes know their entries now; the layout passes go on from the fitted window.
-    FitControlsToText(this);
-    LastFormWidth = ScaleWidthTw(this);
-    LastFormHeight = ScaleHeightTw(this);
+    FitToTexts(); // the sort and search boxes know their entries now
     if (AutoStartSearch == 1)
         TimerStartSeach->start();
 }

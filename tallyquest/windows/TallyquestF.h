@@ -70,6 +70,8 @@ protected:
 private:
     void BuildControls();
     void LoadForm();
+    // Gives the controls the room their texts need; the window's growth goes to the fields that stretch.
+    void FitToTexts();
     void ShowSettingsInControls();
     void BuildResultColumns();
     void StartSearch();

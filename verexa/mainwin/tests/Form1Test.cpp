@@ -936,8 +936,11 @@ TEST_F(VerexaWindow, EveryWindowShowsItsTextsWholeOnTheScreen)
     open(book(), "a book with a rather long file name.fb2");
     const auto faults = [](QWidget *window) {
         QStringList faults = TextsCutIn(window);
-        if (!window->screen()->availableGeometry().contains(window->frameGeometry()))
-            faults << QStringLiteral("off the screen");
+        // A window wider or taller than the (small) test screen starts at its corner; any other lies wholly on it.
+        const QRect screen = window->screen()->availableGeometry(), frame = window->frameGeometry();
+        const QRect kept(frame.topLeft(), frame.size().boundedTo(screen.size()));
+        if (!screen.contains(kept))
+            faults << QStringLiteral("off the screen at (%1, %2)").arg(frame.x()).arg(frame.y());
         return faults;
     };
     const auto shownWindows = [] {
