@@ -122,7 +122,8 @@ void TallyquestForm::BuildControls()
     small.setPointSize(8);
     setFont(small);
     setWindowIcon(QIcon(QStringLiteral(":/tallyquest/tallyquest.png")));
-    ResizeTw(this, 7050, 4860);
+    // The controls below are placed in a client area of this size (the frame comes around it).
+    resize(TwipsToPixelsX(7050), TwipsToPixelsY(4860));
     Label1 = Place(new QLabel(QStringLiteral("find what"), this), 30, 45, 795, 195);
     FindWhatB = Place(new QLineEdit(this), 840, 0, 6195, 315);
     Label2 = Place(new QLabel(QStringLiteral("search dirs"), this), 30, 375, 795, 195);
@@ -225,11 +226,8 @@ void TallyquestForm::BuildControls()
 
 void TallyquestForm::FitToTexts()
 {
-    // What the window grows by widens the fields that follow its width, as a wider window does.
-    const int grown = FitControlsToText(this);
-    for (QWidget *w : {static_cast<QWidget *>(FindWhatB), static_cast<QWidget *>(DirToSearchB)})
-        w->resize(w->width() + grown, w->height());
-    PathB->move(PathB->x() + grown, PathB->y());
+    // The fit moves and widens what follows the window's right edge itself; the later passes go on from here.
+    FitControlsToText(this);
     LastFormWidth = ScaleWidthTw(this);
     LastFormHeight = ScaleHeightTw(this);
 }

@@ -70,7 +70,7 @@ protected:
 private:
     void BuildControls();
     void LoadForm();
-    // Gives the controls the room their texts need; the window's growth goes to the fields that stretch.
+    // Gives the controls the room their texts need; the resize passes measure from the fitted window.
     void FitToTexts();
     void ShowSettingsInControls();
     void BuildResultColumns();
