@@ -10,6 +10,7 @@
 #include "tallyquest/windows/SettingsF.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/windows/SmallServices.h"
+#include "platform/forms/TextFit.h"
 #include "platform/forms/FormGeometry.h"
 #include "platform/process/EventPump.h"
 
@@ -121,7 +122,8 @@ void TallyquestForm::BuildControls()
     small.setPointSize(8);
     setFont(small);
     setWindowIcon(QIcon(QStringLiteral(":/tallyquest/tallyquest.png")));
-    ResizeTw(this, 7050, 4860);
+    // The controls below are placed in a client area of this size (the frame comes around it).
+    resize(TwipsToPixelsX(7050), TwipsToPixelsY(4860));
     Label1 = Place(new QLabel(QStringLiteral("find what"), this), 30, 45, 795, 195);
     FindWhatB = Place(new QLineEdit(this), 840, 0, 6195, 315);
     Label2 = Place(new QLabel(QStringLiteral("search dirs"), this), 30, 375, 795, 195);
@@ -171,6 +173,9 @@ void TallyquestForm::BuildControls()
     Status->setTextFormat(Qt::PlainText); // file names may hold "<p>"
     Status->setFrameShape(QFrame::Panel);
     Status->setFrameShadow(QFrame::Sunken);
+    // The design was laid out for other fonts: every caption, box and button gets the room its text needs here
+    // before the window takes its saved size (the later layout passes move and stretch from this one).
+    FitToTexts();
     TimerStartSeach = MakeOneShotTimer(this, [this] { StartSearch(); });
     TimerStartSeach->setInterval(100);
 
@@ -220,6 +225,14 @@ void TallyquestForm::BuildControls()
     connect(DeleteB, &QPushButton::clicked, this, &TallyquestForm::DeleteSelectedFiles);
 }
 
+void TallyquestForm::FitToTexts()
+{
+    // The fit moves and widens what follows the window's right edge itself; the later passes go on from here.
+    FitControlsToText(this);
+    LastFormWidth = ScaleWidthTw(this);
+    LastFormHeight = ScaleHeightTw(this);
+}
+
 void TallyquestForm::LoadForm()
 {
     InitTallyquestGlobals();
@@ -234,6 +247,7 @@ void TallyquestForm::LoadForm()
     PlaceClientRectTw(this, {FormLeft, FormTop, FormWidth, FormHeight});
     ArrangeControls();
     BuildResultColumns();
+    FitToTexts(); // the sort and search boxes know their entries now
     if (AutoStartSearch == 1)
         TimerStartSeach->start();
 }
@@ -343,7 +357,7 @@ void TallyquestForm::ArrangeControls()
     ResizeTw(Frame2, width - LeftTw(Frame2) - 8 * px, HeightTw(Frame2));
     const double frame = WidthTw(Frame2);
     MoveTw(FindWhereL, frame - WidthTw(FindWhereL) - 4 * px, TopTw(FindWhereL));
-    MoveTw(Text3, LeftTw(FindWhereL) - WidthTw(Text3) + 2 * px, TopTw(Text3));
+    MoveTw(Text3, LeftTw(FindWhereL) - WidthTw(Text3), TopTw(Text3)); // clear of the box's text
     ResizeTw(FindNameT, LeftTw(Text3) - LeftTw(FindNameT) - 2 * px, HeightTw(FindNameT));
     LastFormWidth = width;
     LastFormHeight = height;

@@ -70,6 +70,8 @@ protected:
 private:
     void BuildControls();
     void LoadForm();
+    // Gives the controls the room their texts need; the resize passes measure from the fitted window.
+    void FitToTexts();
     void ShowSettingsInControls();
     void BuildResultColumns();
     void StartSearch();

@@ -2,9 +2,12 @@
 
 #include "platform/forms/ModalSeam.h"
 #include "platform/forms/SingleWindow.h"
+#include "platform/forms/ScreenMetrics.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace verexa {
 
@@ -34,6 +37,9 @@ void CommLineInfoWindow::ShowActionReport(const QString &message, const QString 
     adjustSize();
     if (!caption.isEmpty())
         setWindowTitle(caption);
+    // Never narrower than its title.
+    setMinimumWidth(std::max(minimumWidth(),
+                             TitleBarTextWidth(this, windowTitle()) - 2 * ReadSystemMetrics().SizeFrameWidth));
     ReportL->repaint();
     if (modal)
         ShowModal(this);

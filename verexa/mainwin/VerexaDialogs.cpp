@@ -1,9 +1,11 @@
 #include "verexa/mainwin/VerexaDialogs.h"
 
 #include "platform/forms/ModalSeam.h"
+#include "platform/forms/ScreenMetrics.h"
 #include "quillery/core/FileOperations.h"
 
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -14,10 +16,26 @@ QString VerexaTitle(const QString &path)
     return path.isEmpty() ? QStringLiteral("Verexa") : QStringLiteral("Verexa: ") + FileOperation(FoFileName, path);
 }
 
+namespace {
+
+// A message box sizes itself to its text; a row of the title's width keeps the title whole too.
+void KeepTitleWhole(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const int width = TitleBarTextWidth(&box, box.windowTitle()) - 2 * ReadSystemMetrics().SizeFrameWidth;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+} // namespace
+
 void ShowVerexaMessage(QWidget *owner, const QString &text, const QString &title, bool critical)
 {
     QMessageBox box(critical ? QMessageBox::Critical : QMessageBox::Information,
                     title.isEmpty() ? VerexaTitle() : title, text, QMessageBox::Ok, owner);
+    KeepTitleWhole(box);
     ShowModal(&box, owner);
 }
 
@@ -25,6 +43,7 @@ UnsavedAnswer AskAboutUnsavedBook(QWidget *owner)
 {
     QMessageBox box(QMessageBox::Question, VerexaTitle(), QStringLiteral("The book has changed. Save it?"),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
+    KeepTitleWhole(box);
     ShowModal(&box, owner);
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Save: return UnsavedAnswer::Save;

@@ -35,6 +35,7 @@ const QString FileFilter = QStringLiteral("CleanUp Files (*.dat)");
 const QString NoFileCaption = QStringLiteral(" Book Cleaner");
 constexpr int BoxWidths[] = {40, 50, 40};
 constexpr int TextColumnsLess = 130;
+constexpr int BoxColumnsWidth = 40 + 50 + 40; // the box columns' share of TextColumnsLess
 
 SingleWindow<CleanUpWindow> cleanerInstance;
 
@@ -210,7 +211,8 @@ int CleanUpWindow::TextColumnWidth() const
 {
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     // A half goes to the even neighbour.
-    return int(std::nearbyint((ListDH->width() - scrollBar - TextColumnsLess) / 2.0)) - 12;
+    const int boxes = BoxColumnWidth(0) + BoxColumnWidth(1) + BoxColumnWidth(2);
+    return int(std::nearbyint((ListDH->width() - scrollBar - TextColumnsLess - (boxes - BoxColumnsWidth)) / 2.0)) - 12;
 }
 
 void CleanUpWindow::layoutColumns()
@@ -219,7 +221,13 @@ void CleanUpWindow::layoutColumns()
     ListDH->setColumnWidth(RepWhat, w);
     ListDH->setColumnWidth(RepBy, w);
     for (int k = 0; k < 3; ++k)
-        ListDH->setColumnWidth(Case + k, BoxWidths[k]);
+        ListDH->setColumnWidth(Case + k, BoxColumnWidth(k));
+}
+
+int CleanUpWindow::BoxColumnWidth(int k) const
+{
+    // A box column is never narrower than its caption.
+    return std::max(BoxWidths[k], ListDH->horizontalHeader()->sectionSizeHint(Case + k));
 }
 
 void CleanUpWindow::applyTableFont()

@@ -65,6 +65,7 @@ public:
 
     // Width of each text column for the grid's current width.
     int TextColumnWidth() const;
+    int BoxColumnWidth(int k) const;
 
     QTableWidget *ListDH = nullptr;
     QLabel *CleanL = nullptr;

@@ -1,6 +1,7 @@
 #include "verexa/tools/SchemasF.h"
 
 #include "platform/forms/SingleWindow.h"
+#include "platform/forms/TextFit.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
 #include "verexa/core/VerexaDefinition.h"
@@ -78,6 +79,7 @@ void SchemasWindow::FillSchemasList()
     const int room = screen ? screen->availableGeometry().width() - (frameGeometry().width() - geometry().width())
                             : width;
     resize(std::max(this->width(), std::min(width, room)), height());
+    FitControlsToText(this); // and as wide as its title
 }
 
 void SchemasWindow::SchemasL_Click(int row)

@@ -15,7 +15,7 @@ protected:
     {
         SetVolumeTable([] {
             return QVector<MountedVolume> {{"/", "ext4"},
-                                           {"/media/reader/STICK", "vfat"},
+                                           {"/media/avrel/STICK", "vfat"},
                                            {"/mnt/share", "cifs"},
                                            {"/media/cdrom", "iso9660", false},
                                            {"/dev/shm", "tmpfs"},
@@ -29,13 +29,13 @@ TEST_F(DrivesTest, TheListHoldsEveryMountPointWithItsType)
 {
     DriveListRecord drives;
     ASSERT_TRUE(FillDriveList(drives));
-    EXPECT_EQ(drives.DrivePaths, QVector<QString>({"", "/", "/dev/shm/", "/home/", "/media/reader/STICK/",
+    EXPECT_EQ(drives.DrivePaths, QVector<QString>({"", "/", "/dev/shm/", "/home/", "/media/avrel/STICK/",
                                                    "/media/cdrom/", "/mnt/share/"}));
     EXPECT_EQ(drives.DriveTypes, QVector<int>({0, 3, 6, 3, 2, 5, 4}));
     EXPECT_EQ(drives.DriveTypeNames[2], "RAM Disk");
     EXPECT_EQ(drives.DriveTypeNames[4], "Removable Drive");
     EXPECT_EQ(DriveCaption("/"), "/");
-    EXPECT_EQ(DriveCaption("/media/reader/STICK"), "STICK");
+    EXPECT_EQ(DriveCaption("/media/avrel/STICK"), "STICK");
 
     SetVolumeTable([] { return QVector<MountedVolume>(); });
     EXPECT_FALSE(FillDriveList(drives));
@@ -50,9 +50,9 @@ TEST_F(DrivesTest, APathNamesTheMountPointHoldingIt)
         bool exists, ready;
         const char *drive;
     } cases[] = {
-        {"/home/reader/books", true, true, "/home/"},
+        {"/home/avrel/books", true, true, "/home/"},
         {" /homeless/x ", true, true, "/"},
-        {"/media/reader/STICK", true, true, "/media/reader/STICK/"},
+        {"/media/avrel/STICK", true, true, "/media/avrel/STICK/"},
         {"/media/cdrom/x", true, false, "/media/cdrom/"},
         {"/dev/shm/books", false, true, "/dev/shm/"}, // a RAM disk is listed but no drive to search
         {"C:", false, false, ""},

@@ -22,6 +22,9 @@
 #include "quillery/findwin/FindReplaceWbF.h"
 #include "quillery/toolbar/frmTBCustomise.h"
 #include "quillery/reader/TemporalBookmark.h"
+#include "platform/testing/WindowTexts.h"
+#include "verexa/mainwin/CommLineInfoF.h"
+#include "verexa/mainwin/VerexaDialogs.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -40,8 +43,12 @@
 #include <QPushButton>
 #include <QMimeData>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -952,6 +959,71 @@ TEST_F(VerexaWindow, F3AndF4GoToTheFindWindowWhileItIsOpen)
     QTest::keyClick(view, Qt::Key_F4); // the window is gone: F4 saves
     EXPECT_TRUE(QString::fromUtf8(readFile(path)).contains(QStringLiteral("<p>ЗНАКИ")));
     EXPECT_TRUE(BookSaved);
+}
+
+// Every window of the program, opened as a user opens it on a small book at the default fonts, shows each of
+// its texts whole and stands wholly on the screen. A new window is one row.
+TEST_F(VerexaWindow, EveryWindowShowsItsTextsWholeOnTheScreen)
+{
+    open(book(), "a book with a rather long file name.fb2");
+    const auto faults = [](QWidget *window) {
+        QStringList faults = TextsCutIn(window);
+        // A window wider or taller than the (small) test screen starts at its corner; any other lies wholly on it.
+        const QRect screen = window->screen()->availableGeometry(), frame = window->frameGeometry();
+        const QRect kept(frame.topLeft(), frame.size().boundedTo(screen.size()));
+        if (!screen.contains(kept))
+            faults << QStringLiteral("off the screen at (%1, %2)").arg(frame.x()).arg(frame.y());
+        return faults;
+    };
+    const auto shownWindows = [] {
+        std::set<QWidget *> shown;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                shown.insert(w);
+        return shown;
+    };
+    EXPECT_EQ(faults(Form1()).join(u'\n').toStdString(), "");
+    const struct {
+        const char *name;
+        std::function<void()> open;
+    } rows[] = {
+        {"schema list", [] { Form1()->MenuEntry(QStringLiteral("uShowSchema"))->trigger(); }},
+        {"settings", [] { Form1()->MenuEntry(QStringLiteral("uSettings"))->trigger(); }},
+        {"book cleaner", [] { Form1()->MenuEntry(QStringLiteral("uBookCleaner"))->trigger(); }},
+        {"html fragment editor", [] { Form1()->MenuEntry(QStringLiteral("uHtmlFragmentEditor"))->trigger(); }},
+        {"inline tags", [] { Form1()->MenuEntry(QStringLiteral("uInLineTags"))->trigger(); }},
+        {"find and replace", [] { Form1()->MenuEntry(QStringLiteral("uFindReplace"))->trigger(); }},
+        {"about", [] { Form1()->MenuEntry(QStringLiteral("uAbout"))->trigger(); }},
+        {"validation report",
+         [] { CommLineInfoF()->ShowActionReport(QStringLiteral("No errors (against schema)\r\nbook.fb2"), QString(), false, true); }},
+        {"missing file",
+         [] { ShowVerexaMessage(nullptr, QStringLiteral("file not found"), VerexaTitle(QStringLiteral("/books/missing.fb2")), true); }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::set<QWidget *> before = shownWindows();
+        int checked = 0;
+        AnswerNextModal([&](QDialog *dialog) {
+            dialog->show();
+            QApplication::processEvents();
+            EXPECT_EQ(faults(dialog).join(u'\n').toStdString(), "");
+            ++checked;
+            dialog->reject();
+        });
+        row.open();
+        QApplication::processEvents();
+        if (checked == 0) {
+            ClearModalAnswers();
+            for (QWidget *window : shownWindows()) {
+                if (before.count(window))
+                    continue;
+                EXPECT_EQ(faults(window).join(u'\n').toStdString(), "") << window->windowTitle().toStdString();
+                ++checked;
+                window->close();
+            }
+        }
+        EXPECT_GT(checked, 0) << "no window came up";
+    }
 }
 
 #include "Form1Test.moc"

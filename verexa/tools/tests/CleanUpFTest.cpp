@@ -135,7 +135,9 @@ TEST_F(CleanUpFTest, AWiderWindowWidensBothTextColumnsByHalfAndKeepsEdits)
     Settle();
     // An even text width: a half pixel goes to the even neighbour, so an odd one may give 64 or 66.
     const int extent = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int base = narrow + (grid().width() - extent) % 2;
+    const int boxes = grid().columnWidth(CleanUpWindow::Case) + grid().columnWidth(CleanUpWindow::RegExp)
+                      + grid().columnWidth(CleanUpWindow::Enabled);
+    const int base = narrow + (grid().width() - extent - boxes) % 2;
     window->resize(base, 400);
     Settle();
     const int before = grid().columnWidth(CleanUpWindow::RepWhat);
@@ -143,7 +145,9 @@ TEST_F(CleanUpFTest, AWiderWindowWidensBothTextColumnsByHalfAndKeepsEdits)
     Settle();
     EXPECT_EQ(grid().columnWidth(CleanUpWindow::RepWhat), before + 65);
     EXPECT_EQ(grid().columnWidth(CleanUpWindow::RepBy), before + 65);
-    EXPECT_EQ(grid().columnWidth(CleanUpWindow::RegExp), 50);
+    // The box column keeps its width, or its caption's where that is wider.
+    EXPECT_EQ(grid().columnWidth(CleanUpWindow::RegExp),
+              std::max(50, grid().horizontalHeader()->sectionSizeHint(CleanUpWindow::RegExp)));
     EXPECT_EQ(window->TableContents().rows.first().replacement, QStringLiteral("edited"));
     window->resize(100, 400);
     Settle();
