@@ -31,8 +31,9 @@ QMargins StandardFrame()
 
 // Decoration around a top-level window. The platform window is made first, so
 // that a known frame is used also before the window is shown again; one that
-// was never framed yet gets the frame it is about to get, so that a window
-// placed before it is shown has its caption where it was placed, not above it.
+// a window manager has not framed yet (not shown, or shown a moment ago) gets
+// the frame it is about to get, so that its caption comes where it was placed,
+// not above it.
 QMargins FrameMargins(const QWidget *w)
 {
     if (!w->isWindow())
@@ -40,7 +41,7 @@ QMargins FrameMargins(const QWidget *w)
     const_cast<QWidget *>(w)->winId();
     const QWindow *handle = w->windowHandle();
     const QMargins frame = handle ? handle->frameMargins() : QMargins();
-    if (frame.isNull() && !w->isVisible() && PlatformFramesWindows() && !(w->windowFlags() & Qt::FramelessWindowHint))
+    if (frame.isNull() && PlatformFramesWindows() && !(w->windowFlags() & Qt::FramelessWindowHint))
         return StandardFrame();
     return frame;
 }

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 // A palette beside the main window: a tool window, or a window without a frame of the system's.
@@ -87,9 +89,10 @@ void MoveClearOfToolWindows(const QWidget *reference, QWidget *window)
         const double toolRight = toolLeft + WidthTw(tool), toolBottom = toolTop + HeightTw(tool);
         if (left >= toolRight || toolLeft >= left + width || top >= toolBottom || toolTop >= top + height)
             continue;
+        // The caption stays on the screen.
         if (toolBottom + height <= screenHeight)
-            MoveTw(window, left, toolBottom);
+            MoveTw(window, std::max(0.0, left), toolBottom);
         else if (toolRight + width <= screenWidth)
-            MoveTw(window, toolRight, top);
+            MoveTw(window, toolRight, std::max(0.0, top));
     }
 }

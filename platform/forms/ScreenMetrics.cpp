@@ -87,5 +87,8 @@ SystemMetrics ReadSystemMetrics()
 int TitleBarTextWidth(const QWidget *window, const QString &title)
 {
     const SystemMetrics m = ReadSystemMetrics();
-    return QFontMetrics(window->font()).horizontalAdvance(title) + 4 * m.CaptionHeight + 2 * m.SizeFrameWidth;
+    // Window managers draw titles bold, between the icon and the buttons and apart from both.
+    QFont bold = window->font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(title) + 5 * m.CaptionHeight + 2 * m.SizeFrameWidth;
 }

@@ -35,6 +35,6 @@ class QString;
 class QWidget;
 
 // The outer width a window needs for its title bar to show `title` whole: the
-// text in the window's font, plus its icon and three buttons, each a square
-// as wide as the title bar is high.
+// text in the window's font made bold, plus its icon, three buttons and the
+// space around them, each a square as wide as the title bar is high.
 int TitleBarTextWidth(const QWidget *window, const QString &title);

@@ -1,5 +1,7 @@
 #include "quillery/fb2window/Fb2F.h"
 
+#include "platform/forms/FormGeometry.h"
+#include "platform/forms/FormPlacement.h"
 #include "platform/forms/SingleWindow.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
@@ -407,9 +409,10 @@ void Fb2Window::Form_Load(const QWidget *mainWindow)
     if (mainWindow) {
         const QRect screen = mainWindow->screen()->availableGeometry();
         const QRect frame = mainWindow->frameGeometry();
-        if (frame.right() + width() < screen.right())
-            move(frame.right() + 1, frame.top());
-        else
+        if (frame.right() + width() < screen.right()) {
+            MoveTw(this, PixelsToTwipsX(frame.right() + 1), PixelsToTwipsY(frame.top()));
+            MoveClearOfToolWindows(mainWindow, this);
+        } else
             move(frame.topLeft());
     }
     Fb2FileNameB->setText(FileOperation(FoNameWithoutExtension, CurrentHtml0File) + QStringLiteral(".fb2"));

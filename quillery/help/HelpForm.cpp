@@ -17,6 +17,7 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
+#include "platform/forms/TextFit.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -89,6 +90,7 @@ HelpFormWindow::HelpFormWindow()
     ZoomSizeL->addItems(FontSizeWords);
     ZoomSizeL->setCurrentIndex(qBound(0, HelpZoomSize, int(FontSizeWords.size()) - 1));
     lang->setText(RussianInterface ? QStringLiteral("english") : QStringLiteral("russian"));
+    FitControlsToText(this);
     loadWidth = ScaleWidthTw(this);
     loadHeight = ScaleHeightTw(this);
     loadHelpWidth = WidthTw(HtmlHelp);

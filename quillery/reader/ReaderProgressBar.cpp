@@ -8,10 +8,13 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLocale>
 #include <QTime>
 #include <QTimer>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -60,8 +63,11 @@ void ReaderProgressBar::LayoutProgressBars()
 {
     if (!c.bar || !c.bar->parentWidget() || !c.read || !c.indicator || !c.pages || !c.clock)
         return;
-    const ProgressPlaces places = LayoutProgress(c.bar->parentWidget()->size(), BoxSize,
-                                                 static_cast<int>(EdgeHeightPx));
+    // The boxes hold a time or a page count whole in the font in use.
+    const QFontMetrics metrics(c.clock->font());
+    const QSize box(std::max(BoxSize.width(), metrics.horizontalAdvance(QStringLiteral("00:00")) + 4),
+                    std::max(BoxSize.height(), metrics.height()));
+    const ProgressPlaces places = LayoutProgress(c.bar->parentWidget()->size(), box, static_cast<int>(EdgeHeightPx));
     c.bar->setGeometry(places.bar);
     c.read->setGeometry(places.read);
     c.indicator->setGeometry(places.indicator);

@@ -4,6 +4,7 @@
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/FormPlacement.h"
 #include "platform/forms/ScreenMetrics.h"
+#include "platform/forms/TextFit.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -35,6 +36,7 @@ ColourPickerWindow::ColourPickerWindow(const ColourPickerSetup &s, QWidget *pare
     grid->move(0, SetColorForB->geometry().bottom() + 1 + 4);
     grid->load(setup.tablePath);
     setFixedSize(ClientWidth, grid->geometry().bottom() + 3);
+    FitControlsToText(this);
     connect(grid, &SwatchGrid::swatchPressed, this, [this](int, const QString &colour) {
         if (setup.apply)
             setup.apply(SetColorForB->currentText(), colour);

@@ -76,7 +76,9 @@ TEST(SpecialCharactersWindow, ButtonsCallTheTarget)
     EXPECT_EQ(target.calls, (QStringList{"FrenchBrackets:", "133", "Nbsp:", "176", "UserAscii:65 66"}));
     EXPECT_EQ(window.QuickButton(QStringLiteral("UpperCavich"))->text(), QStringLiteral("\u201C  \u201D"));
     EXPECT_EQ(window.findChildren<QPushButton *>().size(), 27);
-    EXPECT_EQ(window.size(), QSize(182, 239));
+    // The design size, wider where the title or a caption needs it in the fonts in use.
+    EXPECT_EQ(window.height(), 239);
+    EXPECT_GE(window.width(), 182);
 
     SpecialCharactersWindow sourceView(target, SpecialCharactersWindow::Variant::SourceView);
     EXPECT_EQ(sourceView.UniSc, nullptr);

@@ -5,6 +5,7 @@
 #include "platform/forms/ModalSeam.h"
 #include "platform/testing/WindowTexts.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,6 +90,11 @@ TEST_F(WholeWindowsTest, EveryWindowShowsItsTextsWholeOnTheScreen)
     };
     for (const char *item : menuItems)
         CheckWindowsOpenedBy(item, [&] { Menu(item); });
+    // Windows opened by the program itself.
+    CheckWindowsOpenedBy("message box", [] {
+        MyMsgBox(MsgBoxRequest{.Message = QStringLiteral("\"file not saved\" warning was disabled"),
+                               .Caption = QStringLiteral("Leafwright message")});
+    }, false);
     // These open below the main window or over it, not beside it.
     for (const char *item : {"MnBookCleaner", "MnMakeLeafwrightFile"})
         CheckWindowsOpenedBy(item, [&] { Menu(item); }, false);
