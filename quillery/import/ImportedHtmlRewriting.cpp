@@ -49,12 +49,13 @@ bool IsPictureFile(const QString &path)
     return extensions.contains(QFileInfo(path).suffix().toLower()) && ImageFileSize(path).isValid();
 }
 
-// The file of a picture source, or "" when it is no picture file on this machine.
+// The file of a picture source, or "" when it is no picture file beside the
+// imported page: a page from elsewhere never reaches the reader's other files.
 QString PictureSourceFile(const QString &source)
 {
     if (IsWebAddress(source))
         return QString();
-    const QString path = ResolveRelativePath(source, true, InputFilePath, true);
+    const QString path = ResolveBookPicture(source, {QFileInfo(InputFilePath).absolutePath(), BookWorkFolder});
     return !path.isEmpty() && FileExists(path) && IsPictureFile(path) ? path : QString();
 }
 

@@ -8,6 +8,7 @@
 #include "shelfrove/browser/UntrustedText.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/FormGeometry.h"
+#include "platform/forms/TextFit.h"
 #include "quillery/text/TextFunctions.h"
 
 #include <QAction>
@@ -122,6 +123,7 @@ ListEditorWindow::ListEditorWindow(LinkListKind kind)
     MoveTw(ListNames, design.listLeft, design.listTop, design.listWidth, design.listHeight);
     ResizeTw(Text1, WidthTw(Text1), 168);
     resize(TwipsToPixelsX(design.innerWidth), TwipsToPixelsY(design.innerHeight));
+    FitControlsToText(this);
 
     connect(ListNames, &QListWidget::itemClicked, this, &ListEditorWindow::ListNames_Click);
     connect(ListNames, &QListWidget::itemDoubleClicked, this, &ListEditorWindow::ListNames_DblClick);

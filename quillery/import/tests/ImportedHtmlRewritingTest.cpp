@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,15 +47,22 @@ TEST_F(ImportedHtmlRewritingTest, OnlyPictureFilesAreTaken)
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("not a picture at all");
     text.close();
+    // A real picture outside the page's folder is not the page's to take.
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("lamp.gif"));
+    QFile::copy(QStringLiteral(LW_TEST_DATA "/lamp.gif"), outside);
+    const QString outsideRelative = QDir(env.ProgramFolderPath()).relativeFilePath(outside);
     ImgTagOptions drop;
     drop.dropMissing = true;
-    for (const char *source : {"file:///etc/passwd", "../../../../etc/passwd", "a.jpg", "missing.png"}) {
+    for (const QString &source : {QStringLiteral("file:///etc/passwd"), QStringLiteral("../../../../etc/passwd"),
+                                  QStringLiteral("a.jpg"), QStringLiteral("missing.png"), outside,
+                                  QStringLiteral("file://") + outside, outsideRelative}) {
         qint32 counter = 0;
-        const QString tag = QStringLiteral("<IMG src=\"%1\">").arg(QLatin1String(source));
-        EXPECT_EQ(ArrangeImgTags(tag, counter, QString(), QStringLiteral("png"), drop), QString()) << source;
+        const QString tag = QStringLiteral("<IMG src=\"%1\">").arg(source);
+        EXPECT_EQ(ArrangeImgTags(tag, counter, QString(), QStringLiteral("png"), drop), QString()) << source.toStdString();
         // Kept without its picture when the caller keeps missing pictures.
         EXPECT_EQ(ArrangeImgTags(tag, counter, QString(), QStringLiteral("png"), {}), QStringLiteral("<IMG src=\"\">"))
-            << source;
+            << source.toStdString();
         EXPECT_EQ(counter, 0);
     }
     EXPECT_EQ(QDir(BookWorkFolder).entryList(QDir::Files), QStringList());
