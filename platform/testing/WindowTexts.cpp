@@ -1,9 +1,13 @@
 #include "platform/testing/WindowTexts.h"
 
+#include "platform/forms/ModalSeam.h"
 #include "platform/forms/ScreenMetrics.h"
 #include "platform/forms/TextFit.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QScreen>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -94,4 +98,55 @@ QStringList TextsCutIn(const QWidget *window)
             cuts << Cut(control, TextOf(control), needs, has);
     }
     return cuts;
+}
+
+QStringList WindowFaults(QWidget *window)
+{
+    QStringList faults = TextsCutIn(window);
+    const QRect screen = window->screen()->availableGeometry(), frame = window->frameGeometry();
+    if (!screen.contains(QRect(frame.topLeft(), frame.size().boundedTo(screen.size()))))
+        faults << QStringLiteral("off the screen at (%1, %2)").arg(frame.x()).arg(frame.y());
+    return faults;
+}
+
+QStringList FaultsOfWindowsOpenedBy(const std::function<void()> &open,
+                                    const std::function<QStringList(QWidget *)> &faults)
+{
+    const auto shownWindows = [] {
+        QList<QWidget *> shown;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                shown << w;
+        return shown;
+    };
+    QStringList found;
+    const auto check = [&](QWidget *window) {
+        const QString name = window->windowTitle().isEmpty() ? window->objectName() : window->windowTitle();
+        for (const QString &fault : faults(window))
+            found << name + QStringLiteral(": ") + fault;
+    };
+    const QList<QWidget *> before = shownWindows();
+    int checked = 0;
+    AnswerNextModal([&](QDialog *dialog) {
+        dialog->show();
+        QApplication::processEvents();
+        check(dialog);
+        ++checked;
+        dialog->reject();
+    });
+    open();
+    QApplication::processEvents();
+    if (checked == 0) {
+        ClearModalAnswers();
+        for (QWidget *window : shownWindows()) {
+            if (before.contains(window))
+                continue;
+            check(window);
+            ++checked;
+            window->close();
+        }
+    }
+    if (checked == 0)
+        found << QStringLiteral("no window came up");
+    return found;
 }

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 // Every text of a window and its controls that is not shown whole: a caption
@@ -11,3 +13,13 @@ class QWidget;
 // label lower than its lines, a title wider than the window's title bar. One
 // line each: "what: text needs N px, has M px". Empty when everything fits.
 QStringList TextsCutIn(const QWidget *window);
+
+// What a user finds wrong with a window: its cut texts, and a frame that leaves
+// the screen (a window larger than the small test screen may start at its corner).
+QStringList WindowFaults(QWidget *window);
+
+// Runs `open` and gives the faults of every window it brought up, each line
+// "window: fault": a modal window is shown, checked and rejected through the
+// modal seam, any other is checked and closed. "no window came up" when none did.
+QStringList FaultsOfWindowsOpenedBy(const std::function<void()> &open,
+                                    const std::function<QStringList(QWidget *)> &faults = WindowFaults);

@@ -9,10 +9,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QScreen>
 
 #include <functional>
-#include <set>
 
 namespace {
 
@@ -28,29 +26,12 @@ protected:
     }
 };
 
-QStringList Faults(QWidget *window)
-{
-    QStringList faults = TextsCutIn(window);
-    if (!window->screen()->availableGeometry().contains(window->frameGeometry()))
-        faults << QStringLiteral("off the screen");
-    return faults;
-}
-
-std::set<QWidget *> ShownWindows()
-{
-    std::set<QWidget *> shown;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            shown.insert(w);
-    return shown;
-}
-
 TEST_F(WholeWindowsTest, EveryWindowShowsItsTextsWholeOnTheScreen)
 {
     Start();
     window->show();
     QApplication::processEvents();
-    EXPECT_EQ(Faults(window).join(u'\n').toStdString(), "");
+    EXPECT_EQ(WindowFaults(window), QStringList());
     const struct
     {
         const char *name;
@@ -62,31 +43,8 @@ TEST_F(WholeWindowsTest, EveryWindowShowsItsTextsWholeOnTheScreen)
         {"downloader", [] { DownloaderF()->show(); }},
         {"downloader settings", [] { DownSet()->show(); }},
     };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.name);
-        const std::set<QWidget *> before = ShownWindows();
-        int checked = 0;
-        AnswerNextModal([&](QDialog *dialog) {
-            dialog->show();
-            QApplication::processEvents();
-            EXPECT_EQ(Faults(dialog).join(u'\n').toStdString(), "");
-            ++checked;
-            dialog->reject();
-        });
-        row.open();
-        QApplication::processEvents();
-        if (checked == 0) {
-            ClearModalAnswers();
-            for (QWidget *shown : ShownWindows()) {
-                if (before.count(shown))
-                    continue;
-                EXPECT_EQ(Faults(shown).join(u'\n').toStdString(), "") << shown->windowTitle().toStdString();
-                ++checked;
-                shown->hide();
-            }
-        }
-        EXPECT_GT(checked, 0) << "no window came up";
-    }
+    for (const auto &row : rows)
+        EXPECT_EQ(FaultsOfWindowsOpenedBy(row.open), QStringList()) << row.name;
 }
 
 } // namespace

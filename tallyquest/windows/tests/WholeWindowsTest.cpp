@@ -7,7 +7,6 @@
 #include "tallyquest/windows/SettingsF.h"
 
 #include <QApplication>
-#include <QScreen>
 
 #include <functional>
 
@@ -16,14 +15,6 @@ namespace {
 class WholeWindowsTest : public TallyquestWindowFixture
 {
 };
-
-QStringList Faults(QWidget *window)
-{
-    QStringList faults = TextsCutIn(window);
-    if (!window->screen()->availableGeometry().contains(window->frameGeometry()))
-        faults << QStringLiteral("off the screen");
-    return faults;
-}
 
 TEST_F(WholeWindowsTest, EveryWindowShowsItsTextsWholeOnTheScreen)
 {
@@ -53,7 +44,7 @@ TEST_F(WholeWindowsTest, EveryWindowShowsItsTextsWholeOnTheScreen)
         QWidget *window = row.open();
         QApplication::processEvents();
         ASSERT_TRUE(window->isVisible());
-        EXPECT_EQ(Faults(window).join(u'\n').toStdString(), "");
+        EXPECT_EQ(WindowFaults(window), QStringList());
     }
 }
 

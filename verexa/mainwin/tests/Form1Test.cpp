@@ -966,23 +966,7 @@ TEST_F(VerexaWindow, F3AndF4GoToTheFindWindowWhileItIsOpen)
 TEST_F(VerexaWindow, EveryWindowShowsItsTextsWholeOnTheScreen)
 {
     open(book(), "a book with a rather long file name.fb2");
-    const auto faults = [](QWidget *window) {
-        QStringList faults = TextsCutIn(window);
-        // A window wider or taller than the (small) test screen starts at its corner; any other lies wholly on it.
-        const QRect screen = window->screen()->availableGeometry(), frame = window->frameGeometry();
-        const QRect kept(frame.topLeft(), frame.size().boundedTo(screen.size()));
-        if (!screen.contains(kept))
-            faults << QStringLiteral("off the screen at (%1, %2)").arg(frame.x()).arg(frame.y());
-        return faults;
-    };
-    const auto shownWindows = [] {
-        std::set<QWidget *> shown;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible())
-                shown.insert(w);
-        return shown;
-    };
-    EXPECT_EQ(faults(Form1()).join(u'\n').toStdString(), "");
+    EXPECT_EQ(WindowFaults(Form1()), QStringList());
     const struct {
         const char *name;
         std::function<void()> open;
@@ -999,31 +983,8 @@ TEST_F(VerexaWindow, EveryWindowShowsItsTextsWholeOnTheScreen)
         {"missing file",
          [] { ShowVerexaMessage(nullptr, QStringLiteral("file not found"), VerexaTitle(QStringLiteral("/books/missing.fb2")), true); }},
     };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.name);
-        const std::set<QWidget *> before = shownWindows();
-        int checked = 0;
-        AnswerNextModal([&](QDialog *dialog) {
-            dialog->show();
-            QApplication::processEvents();
-            EXPECT_EQ(faults(dialog).join(u'\n').toStdString(), "");
-            ++checked;
-            dialog->reject();
-        });
-        row.open();
-        QApplication::processEvents();
-        if (checked == 0) {
-            ClearModalAnswers();
-            for (QWidget *window : shownWindows()) {
-                if (before.count(window))
-                    continue;
-                EXPECT_EQ(faults(window).join(u'\n').toStdString(), "") << window->windowTitle().toStdString();
-                ++checked;
-                window->close();
-            }
-        }
-        EXPECT_GT(checked, 0) << "no window came up";
-    }
+    for (const auto &row : rows)
+        EXPECT_EQ(FaultsOfWindowsOpenedBy(row.open), QStringList()) << row.name;
 }
 
 #include "Form1Test.moc"
