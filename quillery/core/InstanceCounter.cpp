@@ -4,6 +4,8 @@
 #include "quillery/core/KeptRecentBooks.h"
 #include "quillery/core/MainDefinition.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QLockFile>
 
@@ -94,11 +96,13 @@ void startFirstCopy()
     FileOperation(FoDeleteFiles, InstanceFile);
     const QString temp = ProgramFileFolder() + "/Temp";
     // No copy runs: what a copy that was killed had saved goes to KeptBooks
-    // before its work folders go with the Temp tree.
-    // A folder that could not be kept is lost with Temp either way; a start has
-    // no one to tell yet.
-    static_cast<void>(RescueSavedWorkFolders(temp));
-    FileOperation(FoDeleteFolderTree, temp);
+    // before its work folders go with the Temp tree. Where a saved folder could
+    // not be kept (a full disk), the tree stays under a name of its own rather
+    // than going: a start has no one to tell yet.
+    const RescuedWork rescued = RescueSavedWorkFolders(temp);
+    const QString aside = temp + QStringLiteral(".unsaved-") + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss");
+    if (rescued.notRescued.isEmpty() || !QDir().rename(temp, aside))
+        FileOperation(FoDeleteFolderTree, temp);
     CreateFolderPath(temp);
     InstanceSerial = 1;
     InstanceCount = 1;

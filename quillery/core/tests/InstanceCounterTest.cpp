@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
@@ -212,6 +213,24 @@ TEST_F(Instances, NextStartKeepsWhatAKilledCopySaved)
     EXPECT_EQ(RecentViewZooms, (QList<qint32> {3, 3}));
     EXPECT_EQ(RecentCount, 2);
     SetDefaultRecentLists();
+    UpdateInstanceCount("decrease");
+}
+
+TEST_F(Instances, NextStartThatCannotKeepASavedBookLeavesItOnTheDisk)
+{
+    {
+        CopyProcess killed(dir, "killed", "crash after saving");
+        EXPECT_EQ(killed.registered(), "ini 1");
+    }
+    // Nothing can be made under KeptBooks: it is a file.
+    ASSERT_TRUE(QFile(dir + "/KeptBooks").open(QIODevice::WriteOnly));
+    EXPECT_EQ(RegisterRunningCopy(), "ini");
+    EXPECT_TRUE(QDir(dir + "/Temp").isEmpty());
+    const QStringList aside = QDir(dir).entryList({"Temp.unsaved-*"}, QDir::Dirs);
+    ASSERT_EQ(aside.size(), 1);
+    QDirIterator saved(dir + "/" + aside[0], {"Saved book.html0"}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(saved.hasNext());
+    EXPECT_EQ(readBytes(saved.next()), "<HTML>edited</HTML>");
     UpdateInstanceCount("decrease");
 }
 
