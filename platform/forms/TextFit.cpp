@@ -45,7 +45,8 @@ int TextWidth(const QWidget *w, const QString &text)
     return w->fontMetrics().size(Qt::TextShowMnemonic, text).width();
 }
 
-// The text a control shows, for the tool tip that may show it whole instead.
+} // namespace
+
 QString ShownText(const QWidget *w)
 {
     if (auto *label = qobject_cast<const QLabel *>(w))
@@ -56,6 +57,8 @@ QString ShownText(const QWidget *w)
         return box->title();
     return {};
 }
+
+namespace {
 
 int PushButtonWidth(const QPushButton *button)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class QWidget;
 
 // Windows placed by fixed coordinates were drawn for other fonts: a caption
@@ -12,6 +13,9 @@ class QWidget;
 // no such text, one laid out by a QLayout, or one whose tool tip shows the
 // whole text (a long text in a fixed column).
 int WidthForText(const QWidget *control);
+
+// The caption a label, button or group box shows; "" for other controls.
+QString ShownText(const QWidget *control);
 
 // The width a control's text is shown in: its own width, less what its
 // window's or its parents' edges cut off and what a sibling control drawn

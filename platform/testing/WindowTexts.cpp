@@ -27,12 +27,8 @@ QString Name(const QWidget *w)
 // The text a control shows (for a box or list, its widest item), to name the cut.
 QString TextOf(const QWidget *w)
 {
-    if (auto *label = qobject_cast<const QLabel *>(w))
-        return label->text();
-    if (auto *button = qobject_cast<const QAbstractButton *>(w))
-        return button->text();
-    if (auto *box = qobject_cast<const QGroupBox *>(w))
-        return box->title();
+    if (const QString shown = ShownText(w); !shown.isEmpty())
+        return shown;
     QStringList items;
     if (auto *combo = qobject_cast<const QComboBox *>(w)) {
         for (int i = 0; i < combo->count(); ++i)
