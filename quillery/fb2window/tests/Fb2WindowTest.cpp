@@ -116,15 +116,11 @@ protected:
         ClearModalAnswers();
     }
 
+    // A layout pass after a resize or a click has no signal of its own to wait for.
     static void settle() { QTest::qWait(50); }
 
     // Under a loaded machine the page's reply to a click can take longer than one settle.
-    static bool eventually(const std::function<bool()> &condition)
-    {
-        for (int waited = 0; waited < 2000 && !condition(); waited += 50)
-            QTest::qWait(50);
-        return condition();
-    }
+    static bool eventually(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, 2000); }
 
     HtmlElement field(const char *id, int index = 0) const
     {
@@ -405,8 +401,7 @@ TEST_F(Fb2WindowTest, MakeBookWritesAValidFileAndStartsVerexa)
         EXPECT_TRUE(text.contains(QLatin1String(word))) << word;
 
     QFile args(ProgramFolder + QStringLiteral("/args.txt"));
-    for (QDeadlineTimer deadline(10000); !args.exists() && !deadline.hasExpired();)
-        QThread::msleep(20);
+    QTest::qWaitFor([&] { return args.exists(); }, 10000);
     EXPECT_EQ(fileBytes(args.fileName()), (made + QStringLiteral("|-V|")).toUtf8());
 
     // Packed: only "go to file", no validation.
@@ -418,7 +413,7 @@ TEST_F(Fb2WindowTest, MakeBookWritesAValidFileAndStartsVerexa)
     EXPECT_TRUE(window->GoToB->isEnabled());
     EXPECT_FALSE(window->LoadB->isEnabled() || window->ValidateB->isEnabled() || window->LoadToVerexaB->isEnabled());
     EXPECT_TRUE(window->LastMadeFb2File.isEmpty());
-    QThread::msleep(300);
+    QThread::msleep(300); // a start that must not happen has no condition to wait for: a started one writes by then
     EXPECT_FALSE(args.exists());
 }
 

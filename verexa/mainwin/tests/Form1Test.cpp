@@ -601,9 +601,8 @@ TEST_F(VerexaWindow, AResizeWhileScrolledKeepsTheTopLineAndLeavesNoMark)
     open(longBook());
     HtmlDocument &document = Form1()->HTMLread->document();
     DomWindow::of(document).scrollTo(0, 2000);
-    QTest::qWait(50);
     const HtmlElement body = document.body();
-    ASSERT_GT(body.scrollTop(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return body.scrollTop() > 0; }, 5000));
     TextRange top = selectionOf(document).createRange();
     ASSERT_TRUE(top.moveToPoint(0, 2));
     const QString line = document.all().item(FindLineAtRangeStart(top)).innerText();
@@ -711,8 +710,8 @@ TEST_F(VerexaWindow, DoubleTripleAndShiftClicksSelectLines)
     doubleClick(word);
     EXPECT_EQ(selectedText(), line.innerText()) << "a double click selects the whole line";
     click(word);
-    QTest::qWait(10);
-    EXPECT_EQ(selectedText(), QStringLiteral("Знаки")) << "the third click takes back the double-clicked word";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return selectedText() == QStringLiteral("Знаки"); }, 5000))
+        << "the third click takes back the double-clicked word: " << selectedText().toStdString();
 
     doubleClick(word);
     ASSERT_TRUE(QTest::qWaitFor([] { return !Form1()->TimerTripleClick->isActive(); }, 5000)); // the triple-click window closes
