@@ -835,7 +835,7 @@ TEST_F(VerexaWindow, TheSchemaBoxShowsTheSchemaStateAndTakesADroppedSchema)
         QCoreApplication::sendEvent(Form1(), &enter);
         QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(Form1(), &drop);
-        QTest::qWait(20);
+        QTest::qWait(20); // a book that must not open has no condition to wait for: a drop that opened it shows by then
     };
     dropOnBox(text);
     EXPECT_EQ(Settings.SchemaFilePath, missing);
@@ -952,7 +952,7 @@ TEST_F(VerexaWindow, F3AndF4GoToTheFindWindowWhileItIsOpen)
     EXPECT_EQ(UnansweredModals(), 0);
 
     find->close();
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !OpenFindReplaceWbF(); }, 5000)); // the closed window is deleted
     view->setFocus();
     Settings.OutputEncoding = QStringLiteral("utf-8");
     QTest::keyClick(view, Qt::Key_F4); // the window is gone: F4 saves
