@@ -163,8 +163,7 @@ TEST_F(Fb2WindowTest, PageFromTheBook)
     EXPECT_FALSE(QFile::exists(window->pageFile())) << "the page file goes once the page has loaded";
 
     window->ClearFb2Description();
-    settle();
-    EXPECT_EQ(field("b_genre").value(), QString());
+    ASSERT_TRUE(eventually([this] { return field("b_genre").value().isEmpty(); }));
     EXPECT_EQ(field("d_program").value(), QString());
     EXPECT_EQ(count("bookauthor"), 1);
     EXPECT_EQ(count("transauthor"), 1);
@@ -197,8 +196,7 @@ TEST_F(Fb2WindowTest, DroppedDescriptionFileFillsThePage)
     settle();
     EXPECT_EQ(field("b_genre").value(), QStringLiteral("prose")) << "only fb2 files are taken";
     window->LoadDescriptionFromDroppedFile(other);
-    settle();
-    EXPECT_EQ(field("b_keywords").value(), QStringLiteral("waves"));
+    ASSERT_TRUE(eventually([this] { return field("b_keywords").value() == QStringLiteral("waves"); }));
     EXPECT_EQ(field("b_genre").value(), QStringLiteral("poetry")) << "the description's own genre stays";
     EXPECT_EQ(field("p_publisher").value(), QStringLiteral("Harbour Press"));
     EXPECT_EQ(field("b_title").value(), QStringLiteral("Tales of the Sea"));
@@ -290,7 +288,7 @@ TEST_F(Fb2WindowTest, OptionsAndLayout)
     const QPoint make = window->MakeBookB->pos();
     const int header = window->FB2Header->width();
     window->resize(window->width() + 40, window->height() + 30);
-    settle();
+    ASSERT_TRUE(eventually([&] { return window->FB2Header->width() == header + 40; }));
     EXPECT_EQ(window->Frame1->pos(), frame + QPoint(40, 0));
     EXPECT_EQ(window->MakeBookB->pos(), make + QPoint(0, 30));
     EXPECT_EQ(window->FB2Header->width(), header + 40);
