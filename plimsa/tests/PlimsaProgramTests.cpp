@@ -279,7 +279,7 @@ TEST(PlimsaProgram, WaitsForReturnOnlyAtATerminal)
     int status = 0;
     for (int i = 0; i < 15; ++i) {
         ASSERT_EQ(::waitpid(child, &status, WNOHANG), 0) << "ended without waiting for RETURN";
-        ::usleep(20000);
+        ::usleep(20000); // the program must still be waiting for RETURN over this time
     }
     ASSERT_EQ(::write(terminal, "\n", 1), 1);
     ASSERT_EQ(::waitpid(child, &status, 0), child);

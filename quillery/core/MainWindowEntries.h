@@ -153,7 +153,6 @@ inline constexpr Entry<bool, bool> ScrollToVisibleTextTop {"ScrollToVisibleTextT
 inline constexpr Entry<QString> SwitchEditorReaderMode {"SwitchEditorReaderMode"};
 // "show" or "hide".
 inline constexpr Entry<QString> ShowEditorCover {"ShowEditorCover"};
-inline constexpr Entry<QString> ShowBookScreen {"ShowBookScreen"};
 inline constexpr Entry<> UpdatePageMasks {"UpdatePageMasks"};
 inline constexpr Entry<> UpdatePageCount {"UpdatePageCount"};
 inline constexpr Entry<> UpdateScrollRangeAndPages {"UpdateScrollRangeAndPages"};
@@ -170,14 +169,12 @@ inline constexpr Entry<> StartTemporalBookmarkTimer {"StartTemporalBookmarkTimer
 inline constexpr Entry<> LayoutReaderScreen {"LayoutReaderScreen"};
 // Whole book re-laid out.
 inline constexpr Entry<bool> ApplyReaderPreferences {"ApplyReaderPreferences"};
-inline constexpr Entry<QString> ApplyBookSizePreset {"ApplyBookSizePreset"};
 // "up" or "down".
 inline constexpr Entry<QString> PageUpDown {"PageUpDown"};
 // New history, or where reading stopped.
 inline constexpr Entry<bool, bool> TrackScrollPosition {"TrackScrollPosition"};
 inline constexpr Entry<> StartStopAutoScroll {"StartStopAutoScroll"};
 inline constexpr Entry<> AutoScrollStep {"AutoScrollStep"};
-inline constexpr Entry<> SetLinksColour {"SetLinksColour"};
 inline constexpr Entry<> ShowAutoScrollSettings {"ShowAutoScrollSettings"};
 inline constexpr Entry<> ToggleAutoScrollSettings {"ToggleAutoScrollSettings"};
 // The mouse's x in the bar.
@@ -187,11 +184,7 @@ inline constexpr Entry<> ProgressBar_MouseUp {"ProgressBar_MouseUp"};
 inline constexpr Entry<> ProgressIndicator_MouseDown {"ProgressIndicator_MouseDown"};
 inline constexpr Entry<double> ProgressIndicator_MouseMove {"ProgressIndicator_MouseMove"};
 inline constexpr Entry<> ProgressScrollStep {"ProgressScrollStep"};
-inline constexpr Entry<> LayoutProgressBars {"LayoutProgressBars"};
-inline constexpr Entry<QString> ShowProgressBars {"ShowProgressBars"};
 inline constexpr Entry<> UpdateReadingProgress {"UpdateReadingProgress"};
-inline constexpr Entry<double> SetReadingProgressToPosition {"SetReadingProgressToPosition"};
-inline constexpr Entry<> ShowTotalPages {"ShowTotalPages"};
 
 // The main window's own menus.
 inline constexpr Entry<> UpdateNbspMenus {"UpdateNbspMenus"};

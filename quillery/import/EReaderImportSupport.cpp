@@ -22,12 +22,13 @@ void ShowImportFailure(const QString &path, const QString &english, const QStrin
 bool KeepDamagedBookText(const QString &path, const QString &english, const QString &russian)
 {
     MsgBoxAnswer.clear();
-    MyMsgBox(path + QStringLiteral("\r\n")
-                 + (RussianInterface ? QStringLiteral("Файл повреждён: ") + russian + QStringLiteral(".\r\nОставить прочитанный текст?")
-                                     : QStringLiteral("The file is damaged: ") + english
-                                           + QStringLiteral(".\r\nKeep the text that was read?")),
-             QString(), RussianInterface ? QStringLiteral("да") : QStringLiteral("yes"), QString(), QString(), 0, 0,
-             RussianInterface ? QStringLiteral("нет") : QStringLiteral("no"));
+    MyMsgBox(MsgBoxRequest{
+        .Message = path + QStringLiteral("\r\n")
+                   + (RussianInterface ? QStringLiteral("Файл повреждён: ") + russian + QStringLiteral(".\r\nОставить прочитанный текст?")
+                                       : QStringLiteral("The file is damaged: ") + english
+                                             + QStringLiteral(".\r\nKeep the text that was read?")),
+        .FirstButton = RussianInterface ? QStringLiteral("да") : QStringLiteral("yes"),
+        .SecondButton = RussianInterface ? QStringLiteral("нет") : QStringLiteral("no")});
     const bool keep = MsgBoxAnswer == QLatin1String("yes");
     MsgBoxAnswer.clear();
     return keep;

@@ -64,15 +64,16 @@ QString CompletelyReformatted(const QString &path, const QString &bookPath)
 bool UserWantsReformatting(const QString &path)
 {
     MsgBoxAnswer.clear();
-    MyMsgBox(path + CrLf
-                 + (RussianInterface ? QStringLiteral("преобразование в Leafwright формат c сохранением исходного формата "
-                                                      "невозможно.")
-                                     : QStringLiteral("cannot transform to Leafwright format keeping original format"))
-                 + CrLf
-                 + (RussianInterface ? QStringLiteral("Хотите попробовать полное переформатирование?")
-                                     : QStringLiteral("Do you want to try the complete re-formatting?")),
-             QString(), RussianInterface ? QStringLiteral("нет") : QStringLiteral("no"), QString(), QString(), 0, 0,
-             RussianInterface ? QStringLiteral("да") : QStringLiteral("yes"));
+    MyMsgBox(MsgBoxRequest{
+        .Message = path + CrLf
+                   + (RussianInterface ? QStringLiteral("преобразование в Leafwright формат c сохранением исходного формата "
+                                                        "невозможно.")
+                                       : QStringLiteral("cannot transform to Leafwright format keeping original format"))
+                   + CrLf
+                   + (RussianInterface ? QStringLiteral("Хотите попробовать полное переформатирование?")
+                                       : QStringLiteral("Do you want to try the complete re-formatting?")),
+        .FirstButton = RussianInterface ? QStringLiteral("нет") : QStringLiteral("no"),
+        .SecondButton = RussianInterface ? QStringLiteral("да") : QStringLiteral("yes")});
     // The first button ("no") answers "yes"; a closed box counts as a yes.
     return MsgBoxAnswer != QLatin1String("yes");
 }

@@ -241,18 +241,19 @@ void CheckMsWordInstallation()
     const WordVersion version = QueryWordVersion();
     const QString caption = QStringLiteral("MS Word installation check");
     if (!version.installed) {
-        MyMsgBox(Russian("   MS Word IS NOT INSTALLED", "   MS Word НЕ ИНСТАЛЛИРОВАН") + CrLf
+        MyMsgBox(MsgBoxRequest{.Message = Russian("   MS Word IS NOT INSTALLED", "   MS Word НЕ ИНСТАЛЛИРОВАН") + CrLf
                      + Russian("The following options are not available without Word installation:",
                                "Без установки Word не будут работать следующие опции:")
                      + CrLf + CrLf + Russian("1. doc и rtf file import and export", "1. Импорт и экспорт doc и rtf файлов")
                      + CrLf + Russian("2. \"keep original format\" option", "2. Опция \"keep original format\"") + CrLf
                      + QStringLiteral("3. Spell Check") + CrLf + CrLf
                      + Russian("   INSTALL Word 2000 OR HIGHER", "   УСТАНОВИТЕ Word 2000 ИЛИ ВЫШЕ"),
-                 caption, QString(), QString(), QStringLiteral("left"));
+                 .Caption = caption,
+                 .Alignment = QStringLiteral("left")});
         return;
     }
     if (!version.answered) {
-        MyMsgBox(Russian("   MS Word VERSION: ", "   Версия MS Word: ") + CrLf
+        MyMsgBox(MsgBoxRequest{.Message = Russian("   MS Word VERSION: ", "   Версия MS Word: ") + CrLf
                      + Russian("The following options are not available with this Word version:",
                                "С этой версией Word не будут работать следующие опции:")
                      + CrLf + CrLf + Russian("1. \"keep original format\" option", "1. Опция \"keep original format\"")
@@ -260,7 +261,8 @@ void CheckMsWordInstallation()
                      + Russian("2. MultiLanguage support for doc и rtf file import",
                                "2. Многоязыковая поддержка при импорте doc и rtf файлов")
                      + CrLf + CrLf + Russian("   INSTALL Word 2000 OR HIGHER", "   УСТАНОВИТЕ Word 2000 ИЛИ ВЫШЕ"),
-                 caption, QString(), QString(), QStringLiteral("left"));
+                 .Caption = caption,
+                 .Alignment = QStringLiteral("left")});
         return;
     }
     ShowSystemMessage(Russian("MS Word version: ", "Версия MS Word: ") + version.text + CrLf

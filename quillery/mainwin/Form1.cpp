@@ -307,9 +307,6 @@ void Form1Window::BuildTimers()
     TimerScroll = new QTimer(this); // repeats while the left button is held
     TimerScroll->setInterval(10);
     TimerChangeScrollHeight = OneShot(this, 200);
-    TimerBookScreen = OneShot(this, 50);
-    connect(TimerBookScreen, &QTimer::timeout, this,
-            [] { CallEntry(Entries::ShowBookScreen, QStringLiteral("hide")); });
     TimerTripleClick = OneShot(this, 500);
     connect(TimerTripleClick, &QTimer::timeout, this, [this] { TimerTripleClick_Timer(); });
     TimerSel = OneShot(this, 100);
@@ -399,6 +396,8 @@ void Form1Window::OnMainWindowResize()
         wasMinimised_ = false;
         ShowFloatingToolWindow(QStringLiteral("load"), false);
     }
+    // The progress bars and the view's page margins follow the window's size.
+    CallEntry(Entries::LayoutReaderScreen);
 }
 
 Form1Window *Form1()

@@ -200,7 +200,6 @@ public:
     // ---- Timers (one-shot, each stops itself on its tick; TimerScroll repeats while the button is held) ----
     QTimer *TimerScroll = nullptr;
     QTimer *TimerChangeScrollHeight = nullptr;
-    QTimer *TimerBookScreen = nullptr;
     QTimer *TimerTripleClick = nullptr;
     QTimer *TimerSel = nullptr;
     QTimer *TimerBlank = nullptr;

@@ -91,14 +91,19 @@ Form1Window::SaveQuestion Form1Window::AskToSaveChangedBook()
 
     const bool russian = RussianInterface != 0;
     if (russian)
-        MyMsgBox(QStringLiteral("в файл были внесены изменения") + CrLf + QStringLiteral("хотите их записать?"),
-                 QStringLiteral("Leafwright предупреждение"), QStringLiteral("да"), QString(), QString(), 0, 0,
-                 QStringLiteral("нет"), QStringLiteral("сохранять изменеия без предупреждения"));
+        MyMsgBox(MsgBoxRequest{
+            .Message = QStringLiteral("в файл были внесены изменения") + CrLf + QStringLiteral("хотите их записать?"),
+            .Caption = QStringLiteral("Leafwright предупреждение"),
+            .FirstButton = QStringLiteral("да"),
+            .SecondButton = QStringLiteral("нет"),
+            .CheckBoxText = QStringLiteral("сохранять изменеия без предупреждения")});
     else
-        MyMsgBox(QStringLiteral("Current file has been changed") + CrLf
-                     + QStringLiteral("Do you want to save the changes?"),
-                 QStringLiteral("Leafwright message"), QStringLiteral("yes"), QString(), QString(), 0, 0,
-                 QStringLiteral("no"), QStringLiteral("save changes without prompt"));
+        MyMsgBox(MsgBoxRequest{
+            .Message = QStringLiteral("Current file has been changed") + CrLf + QStringLiteral("Do you want to save the changes?"),
+            .Caption = QStringLiteral("Leafwright message"),
+            .FirstButton = QStringLiteral("yes"),
+            .SecondButton = QStringLiteral("no"),
+            .CheckBoxText = QStringLiteral("save changes without prompt")});
     const QString answer = MsgBoxAnswer;
     if (MsgBoxCheckState == 1) {
         NotSavedWarning = 0;

@@ -231,13 +231,9 @@ void Form1Window::TimerScroll_Timer()
 
 bool Form1Window::HTW_onresize(DomEvent &)
 {
-    if (++resizeEventCount_ == 1) {
-        CallEntry(Entries::ShowBookScreen, QStringLiteral("show"));
+    if (++resizeEventCount_ == 1)
         return true;
-    }
-    CallEntry(Entries::ShowBookScreen, QStringLiteral("show"));
     resizeEventCount_ = 0;
-    TimerBookScreen->start();
     CallEntry(Entries::RestoreScrollTop);
     CallEntry(Entries::StartTemporalBookmarkTimer);
     return true;

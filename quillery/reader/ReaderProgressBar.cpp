@@ -51,11 +51,7 @@ std::vector<EntryOwner> ReaderProgressBar::entryOwners()
         Entries::ProgressIndicator_MouseDown.Own([this] { indicatorDown(); }),
         Entries::ProgressIndicator_MouseMove.Own([this](double x) { indicatorMove(x); }),
         Entries::ProgressScrollStep.Own([this] { ProgressScrollStep(); }),
-        Entries::LayoutProgressBars.Own([this] { LayoutProgressBars(); }),
-        Entries::ShowProgressBars.Own([this](const QString &how) { ShowProgressBars(how); }),
         Entries::UpdateReadingProgress.Own([this] { UpdateReadingProgress(); }),
-        Entries::SetReadingProgressToPosition.Own([this](double position) { SetReadingProgressToPosition(position); }),
-        Entries::ShowTotalPages.Own([this] { ShowTotalPages(); }),
     };
 }
 

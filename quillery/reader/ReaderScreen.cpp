@@ -181,7 +181,6 @@ std::vector<EntryOwner> ReaderScreen::entryOwners()
         }),
         Entries::SwitchEditorReaderMode.Own([this](const QString &mode) { SwitchEditorReaderMode(mode); }),
         Entries::ShowEditorCover.Own([this](const QString &action) { ShowEditorCover(action); }),
-        Entries::ShowBookScreen.Own([](const QString &) {}),
         Entries::UpdatePageMasks.Own([this] { UpdatePageMasks(); }),
         Entries::UpdatePageCount.Own([this] { UpdatePageCount(); }),
         Entries::UpdateScrollRangeAndPages.Own([this] { UpdateScrollRangeAndPages(); }),
@@ -205,7 +204,6 @@ std::vector<EntryOwner> ReaderScreen::entryOwners()
         Entries::StartTemporalBookmarkTimer.Own([this] { StartTemporalBookmarkTimer(); }),
         Entries::LayoutReaderScreen.Own([this] { LayoutReaderScreen(); }),
         Entries::ApplyReaderPreferences.Own([this](bool wholeBook) { ApplyReaderPreferences(*c.view, wholeBook); }),
-        Entries::ApplyBookSizePreset.Own([this](const QString &preset) { ApplyBookSizePreset(c.view->window(), preset); }),
         Entries::PageUpDown.Own([this](const QString &direction) {
             if (!hasBook())
                 return false;
@@ -233,8 +231,6 @@ std::vector<EntryOwner> ReaderScreen::entryOwners()
             return true;
         }),
         Entries::AutoScrollStep.Own([this] { AutoScrollTick(); }),
-        // The links keep the book's own colours.
-        Entries::SetLinksColour.Own([] {}),
     };
     for (EntryOwner &owner : progress->entryOwners())
         owners.push_back(std::move(owner));

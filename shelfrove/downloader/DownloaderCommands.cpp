@@ -41,7 +41,7 @@ void DownloaderFWindow::RestartSelected()
         const QString question = QStringList{DownFileName[e], QStringLiteral("has already been downloaded"),
                                              QStringLiteral("do you want to download it again?")}
                                      .join(QStringLiteral("\r\n"));
-        MyMsgBox(question, QString(), QStringLiteral("yes"), QString(), QString(), 0, 0, QStringLiteral("no"));
+        MyMsgBox(MsgBoxRequest{.Message = question, .FirstButton = QStringLiteral("yes"), .SecondButton = QStringLiteral("no")});
         if (MsgBoxAnswer != QLatin1String("yes"))
             continue;
         DownFileSize[e].clear();

@@ -26,7 +26,7 @@ bool AppendDownloadEntry(const QString &link)
 {
     const DownloadName name = ChooseDownloadName(link);
     if (!name.question.isEmpty()) {
-        MyMsgBox(name.question, QString(), QStringLiteral("yes"), QString(), QString(), 0, 0, QStringLiteral("no"));
+        MyMsgBox(MsgBoxRequest{.Message = name.question, .FirstButton = QStringLiteral("yes"), .SecondButton = QStringLiteral("no")});
         if (MsgBoxAnswer == QLatin1String("no"))
             return false;
     }

@@ -82,7 +82,7 @@ TEST_F(DesktopActionsTest, TheTestSeamRecordsInsteadOfStarting)
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].action, DesktopAction::OpenAsText);
     EXPECT_EQ(requests[0].path, "/b/x.txt");
-    QThread::msleep(200);
+    QThread::msleep(200); // a start that must not happen has no condition to wait for: a started viewer writes by then
     EXPECT_FALSE(QFile::exists(dir + "/viewer.out"));
 }
 

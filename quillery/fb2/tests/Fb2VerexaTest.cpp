@@ -76,7 +76,7 @@ TEST_F(Fb2VerexaTest, StartsNothingForAMissingFileOrAnotherType)
     ValidateFb2InVerexa(text);
     ValidateFb2InVerexa(path(QStringLiteral("missing.fb2")));
     OpenFb2InVerexa(QString());
-    QThread::msleep(300);
+    QThread::msleep(300); // a start that must not happen has no condition to wait for: a started one writes by then
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("args.txt"))));
 }
 

@@ -116,15 +116,11 @@ protected:
         ClearModalAnswers();
     }
 
+    // A layout pass after a resize or a click has no signal of its own to wait for.
     static void settle() { QTest::qWait(50); }
 
     // Under a loaded machine the page's reply to a click can take longer than one settle.
-    static bool eventually(const std::function<bool()> &condition)
-    {
-        for (int waited = 0; waited < 2000 && !condition(); waited += 50)
-            QTest::qWait(50);
-        return condition();
-    }
+    static bool eventually(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, 2000); }
 
     HtmlElement field(const char *id, int index = 0) const
     {
@@ -167,8 +163,7 @@ TEST_F(Fb2WindowTest, PageFromTheBook)
     EXPECT_FALSE(QFile::exists(window->pageFile())) << "the page file goes once the page has loaded";
 
     window->ClearFb2Description();
-    settle();
-    EXPECT_EQ(field("b_genre").value(), QString());
+    ASSERT_TRUE(eventually([this] { return field("b_genre").value().isEmpty(); }));
     EXPECT_EQ(field("d_program").value(), QString());
     EXPECT_EQ(count("bookauthor"), 1);
     EXPECT_EQ(count("transauthor"), 1);
@@ -201,8 +196,7 @@ TEST_F(Fb2WindowTest, DroppedDescriptionFileFillsThePage)
     settle();
     EXPECT_EQ(field("b_genre").value(), QStringLiteral("prose")) << "only fb2 files are taken";
     window->LoadDescriptionFromDroppedFile(other);
-    settle();
-    EXPECT_EQ(field("b_keywords").value(), QStringLiteral("waves"));
+    ASSERT_TRUE(eventually([this] { return field("b_keywords").value() == QStringLiteral("waves"); }));
     EXPECT_EQ(field("b_genre").value(), QStringLiteral("poetry")) << "the description's own genre stays";
     EXPECT_EQ(field("p_publisher").value(), QStringLiteral("Harbour Press"));
     EXPECT_EQ(field("b_title").value(), QStringLiteral("Tales of the Sea"));
@@ -294,7 +288,7 @@ TEST_F(Fb2WindowTest, OptionsAndLayout)
     const QPoint make = window->MakeBookB->pos();
     const int header = window->FB2Header->width();
     window->resize(window->width() + 40, window->height() + 30);
-    settle();
+    ASSERT_TRUE(eventually([&] { return window->FB2Header->width() == header + 40; }));
     EXPECT_EQ(window->Frame1->pos(), frame + QPoint(40, 0));
     EXPECT_EQ(window->MakeBookB->pos(), make + QPoint(0, 30));
     EXPECT_EQ(window->FB2Header->width(), header + 40);
@@ -405,8 +399,7 @@ TEST_F(Fb2WindowTest, MakeBookWritesAValidFileAndStartsVerexa)
         EXPECT_TRUE(text.contains(QLatin1String(word))) << word;
 
     QFile args(ProgramFolder + QStringLiteral("/args.txt"));
-    for (QDeadlineTimer deadline(10000); !args.exists() && !deadline.hasExpired();)
-        QThread::msleep(20);
+    QTest::qWaitFor([&] { return args.exists(); }, 10000);
     EXPECT_EQ(fileBytes(args.fileName()), (made + QStringLiteral("|-V|")).toUtf8());
 
     // Packed: only "go to file", no validation.
@@ -418,7 +411,7 @@ TEST_F(Fb2WindowTest, MakeBookWritesAValidFileAndStartsVerexa)
     EXPECT_TRUE(window->GoToB->isEnabled());
     EXPECT_FALSE(window->LoadB->isEnabled() || window->ValidateB->isEnabled() || window->LoadToVerexaB->isEnabled());
     EXPECT_TRUE(window->LastMadeFb2File.isEmpty());
-    QThread::msleep(300);
+    QThread::msleep(300); // a start that must not happen has no condition to wait for: a started one writes by then
     EXPECT_FALSE(args.exists());
 }
 

@@ -99,9 +99,13 @@ TEST_F(FreshOpeningTest, ThePageNumberBoxTakesANumberAfterALoad)
 {
     StartOn("Long.html0", LongPage());
     form->resize(800, 600);
-    QTest::qWait(50);
-    RunCommand(Entries::UpdateScrollRangeAndPages);
-    ASSERT_GT(PageCount, 3);
+    // The view takes its new height on a later layout pass.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            RunCommand(Entries::UpdateScrollRangeAndPages);
+            return PageCount > 3;
+        },
+        10000));
     Write(Path("books/Other.html0"), LongPage());
     ASSERT_TRUE(OpenAndWait(Path("books/Other.html0")));
     EXPECT_TRUE(Msg().isEmpty());

@@ -44,7 +44,7 @@ TEST_F(KilledSessionTest, DISABLED_SessionToBeKilled)
             Type("x");
             ASSERT_TRUE(form->SaveCurrentHTML(CurrentHtml0File));
         }
-        QTest::qWait(5);
+        QTest::qWait(5); // the copy's typing pace until it is killed
     }
 }
 
@@ -89,7 +89,7 @@ TEST_F(KilledSessionTest, KilledCopyLosesNothingThatWasSavedOrKept)
             }
         }
         ASSERT_FALSE(workingFile.isEmpty()) << session.readAll().constData();
-        QThread::msleep(c.killAfterMs);
+        QThread::msleep(c.killAfterMs); // the kill lands at a chosen moment of the copy's work: the time is the case
         session.kill();
         ASSERT_TRUE(session.waitForFinished(10000));
         ASSERT_EQ(session.exitStatus(), QProcess::CrashExit) << "the session ended before it was killed";

@@ -264,7 +264,7 @@ TEST_F(MouseAndScrollTest, TheReadingPositionFollowsEveryScrollInTheBrowsersMode
     // The reader has not measured the book: the position stays.
     VScrollPixelsPerUnit = 0;
     body.setScrollTop(200);
-    QTest::qWait(30);
+    QTest::qWait(30); // a change that must not come has no condition to wait for: the scroll report gets its moment
     EXPECT_EQ(RecentScrollPositions.value(0), 0.5);
 
     VScrollPixelsPerUnit = 4000;
@@ -281,7 +281,7 @@ TEST_F(MouseAndScrollTest, TheScrollTimerWaitsWhileTheButtonIsHeld)
     RelayoutPending = true;
     form->TimerScroll->start();
     QTest::mousePress(form->HTMLread->verticalScrollBar(), Qt::LeftButton, {}, QPoint(3, 30));
-    QTest::qWait(50);
+    QTest::qWait(50); // the pause is what is tested: the timer outlasts it while the button is held
     ASSERT_TRUE(QGuiApplication::mouseButtons() & Qt::LeftButton);
     EXPECT_TRUE(form->TimerScroll->isActive());
     EXPECT_TRUE(RelayoutPending);

@@ -56,18 +56,18 @@ TEST_F(ReaderModeTest, AFirstRunStartsInTheEditorAndAReopenedBookInTheReaderOnTh
     ASSERT_TRUE(ReaderMode);
     for (int i = 0; i < 4; ++i)
         RunCommand(Entries::ScrollPageDown);
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return form->FileDoc->body().scrollTop() > 0 && TopLineText().startsWith(QStringLiteral("Paragraph")); }, 10000))
+        << TopLineText().toStdString();
     const QString top = TopLineText();
-    ASSERT_TRUE(top.startsWith(QStringLiteral("Paragraph"))) << top.toStdString();
     const int scrollTop = form->FileDoc->body().scrollTop();
     ASSERT_GT(scrollTop, 0);
     CloseAndWait();
     UnloadForm1();
 
     Start(QString()); // the next start opens the last book
-    QTest::qWait(100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TopLineText() == top; }, 10000)) << TopLineText().toStdString();
     EXPECT_TRUE(ReaderMode);
-    EXPECT_EQ(TopLineText(), top);
     EXPECT_TRUE(BookSaved); // the marks that kept the place were no edits
     CloseAndWait();
     ReaderMode = false;

@@ -243,7 +243,7 @@ TEST_F(ChangeFontWindowTest, WithTextSelectedItFormatsTheSelection)
     fonts->Text1->clear();
     activate();
     EXPECT_TRUE(fonts->Text1->text().isEmpty());
-    QTest::qWait(350);
+    QTest::qWait(350); // the quiet time after the handover is what is tested
     activate();
     EXPECT_EQ(fonts->Text1->text(), QStringLiteral("Verdana"));
     EXPECT_EQ(fonts->Text2->text(), QStringLiteral("x-large"));

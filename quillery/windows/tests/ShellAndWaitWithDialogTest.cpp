@@ -64,7 +64,7 @@ TEST_F(DialogWait, StopEndsTheProgram)
         steppingClock(now)));
     EXPECT_EQ(PendingModalAnswers(), 0);
     EXPECT_EQ(MsgBoxAnswer, "yes");
-    QThread::msleep(1500);
+    QThread::msleep(1500); // past the helper's one second: only then does its missing marker show it was stopped
     EXPECT_FALSE(QFile::exists(marker));
 }
 

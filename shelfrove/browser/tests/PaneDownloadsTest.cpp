@@ -62,7 +62,7 @@ std::unique_ptr<QMimeData> DragFromPage(QWebEngineView *view, const QString &id)
         const QPoint at = from + QPoint(step * 6, step * 3);
         QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
         QCoreApplication::sendEvent(target, &move);
-        QTest::qWait(30);
+        QTest::qWait(30); // the moves are paced as a hand's: the page starts its drag between them
     }
     WaitUntil([&] { return catcher.data != nullptr; }, 10000);
     const QPoint end = from + QPoint(120, 60);

@@ -601,9 +601,8 @@ TEST_F(VerexaWindow, AResizeWhileScrolledKeepsTheTopLineAndLeavesNoMark)
     open(longBook());
     HtmlDocument &document = Form1()->HTMLread->document();
     DomWindow::of(document).scrollTo(0, 2000);
-    QTest::qWait(50);
     const HtmlElement body = document.body();
-    ASSERT_GT(body.scrollTop(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return body.scrollTop() > 0; }, 5000));
     TextRange top = selectionOf(document).createRange();
     ASSERT_TRUE(top.moveToPoint(0, 2));
     const QString line = document.all().item(FindLineAtRangeStart(top)).innerText();
@@ -711,8 +710,8 @@ TEST_F(VerexaWindow, DoubleTripleAndShiftClicksSelectLines)
     doubleClick(word);
     EXPECT_EQ(selectedText(), line.innerText()) << "a double click selects the whole line";
     click(word);
-    QTest::qWait(10);
-    EXPECT_EQ(selectedText(), QStringLiteral("Знаки")) << "the third click takes back the double-clicked word";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return selectedText() == QStringLiteral("Знаки"); }, 5000))
+        << "the third click takes back the double-clicked word: " << selectedText().toStdString();
 
     doubleClick(word);
     ASSERT_TRUE(QTest::qWaitFor([] { return !Form1()->TimerTripleClick->isActive(); }, 5000)); // the triple-click window closes
@@ -836,7 +835,7 @@ TEST_F(VerexaWindow, TheSchemaBoxShowsTheSchemaStateAndTakesADroppedSchema)
         QCoreApplication::sendEvent(Form1(), &enter);
         QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(Form1(), &drop);
-        QTest::qWait(20);
+        QTest::qWait(20); // a book that must not open has no condition to wait for: a drop that opened it shows by then
     };
     dropOnBox(text);
     EXPECT_EQ(Settings.SchemaFilePath, missing);
@@ -953,7 +952,7 @@ TEST_F(VerexaWindow, F3AndF4GoToTheFindWindowWhileItIsOpen)
     EXPECT_EQ(UnansweredModals(), 0);
 
     find->close();
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !OpenFindReplaceWbF(); }, 5000)); // the closed window is deleted
     view->setFocus();
     Settings.OutputEncoding = QStringLiteral("utf-8");
     QTest::keyClick(view, Qt::Key_F4); // the window is gone: F4 saves
