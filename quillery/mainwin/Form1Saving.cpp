@@ -90,20 +90,16 @@ Form1Window::SaveQuestion Form1Window::AskToSaveChangedBook()
         return save();
 
     const bool russian = RussianInterface != 0;
-    if (russian)
-        MyMsgBox(MsgBoxRequest{
-            .Message = QStringLiteral("в файл были внесены изменения") + CrLf + QStringLiteral("хотите их записать?"),
-            .Caption = QStringLiteral("Leafwright предупреждение"),
-            .FirstButton = QStringLiteral("да"),
-            .SecondButton = QStringLiteral("нет"),
-            .CheckBoxText = QStringLiteral("сохранять изменеия без предупреждения")});
-    else
-        MyMsgBox(MsgBoxRequest{
-            .Message = QStringLiteral("Current file has been changed") + CrLf + QStringLiteral("Do you want to save the changes?"),
-            .Caption = QStringLiteral("Leafwright message"),
-            .FirstButton = QStringLiteral("yes"),
-            .SecondButton = QStringLiteral("no"),
-            .CheckBoxText = QStringLiteral("save changes without prompt")});
+    const auto text = [russian](const char16_t *ru, const char16_t *en) {
+        return QString::fromUtf16(russian ? ru : en);
+    };
+    MyMsgBox(MsgBoxRequest{
+        .Message = text(u"в файл были внесены изменения", u"Current file has been changed") + CrLf
+            + text(u"хотите их записать?", u"Do you want to save the changes?"),
+        .Caption = text(u"Leafwright предупреждение", u"Leafwright message"),
+        .FirstButton = text(u"да", u"yes"),
+        .SecondButton = text(u"нет", u"no"),
+        .CheckBoxText = text(u"сохранять изменеия без предупреждения", u"save changes without prompt")});
     const QString answer = MsgBoxAnswer;
     if (MsgBoxCheckState == 1) {
         NotSavedWarning = 0;
