@@ -8,6 +8,7 @@
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsFile.h"
+#include "quillery/import/ImportDrivers.h"
 #include "quillery/import/LitImport.h"
 #include "quillery/import/PalmImport.h"
 #include "quillery/import/RbContainer.h"
@@ -49,7 +50,7 @@ void WriteFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-void SetUpProgram(const QTemporaryDir &folder, const char *ext)
+void SetUpProgram(const QTemporaryDir &folder)
 {
     SetProgramFileFolder(folder.path());
     InitMainDefinitions(ReadScreenMeasures());
@@ -58,7 +59,6 @@ void SetUpProgram(const QTemporaryDir &folder, const char *ext)
     OpenBookWorkFolder();
     QDir().mkpath(folder.path() + QStringLiteral("/Tools"));
     SetOutsideProgramFolder(folder.path());
-    InputFileExt = QLatin1String(ext);
     CurrentBookName = QStringLiteral("book");
 }
 
@@ -85,14 +85,14 @@ void Report(benchmark::State &state, const QString &book, qsizetype inputBytes)
 void BM_TcrImport(benchmark::State &state)
 {
     QTemporaryDir folder;
-    SetUpProgram(folder, "tcr");
+    SetUpProgram(folder);
     QFile::copy(QStringLiteral(LW_PROGRAM_FOLDER "/plimsa"), folder.path() + QStringLiteral("/plimsa"));
     const QString text = folder.path() + QStringLiteral("/book.txt");
     WriteFile(text, RealText(qsizetype(1.26 * MB)));
     QProcess::execute(folder.path() + QStringLiteral("/plimsa"), {text});
     QString book;
     for (auto _ : state)
-        book = ImportTcrFile(folder.path() + QStringLiteral("/book.tcr"));
+        book = ImportTcrFile(BookImportRequest(folder.path() + QStringLiteral("/book.tcr"), "tcr")).workingFile;
     Report(state, book, QFileInfo(folder.path() + QStringLiteral("/book.tcr")).size());
 }
 BENCHMARK(BM_TcrImport)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -100,7 +100,7 @@ BENCHMARK(BM_TcrImport)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_PalmImport(benchmark::State &state)
 {
     QTemporaryDir folder;
-    SetUpProgram(folder, "pdb");
+    SetUpProgram(folder);
     QFile::copy(QStringLiteral(LW_PROGRAM_FOLDER "/Tools/makedoc8"), folder.path() + QStringLiteral("/Tools/makedoc8"));
     const QString text = folder.path() + QStringLiteral("/book.txt");
     const QString pdb = folder.path() + QStringLiteral("/book.pdb");
@@ -108,7 +108,7 @@ void BM_PalmImport(benchmark::State &state)
     QProcess::execute(QStringLiteral("txt2pdbdoc"), {QStringLiteral("Book"), text, pdb});
     QString book;
     for (auto _ : state)
-        book = ImportPalmFile(pdb);
+        book = ImportPalmFile(BookImportRequest(pdb, "pdb")).workingFile;
     Report(state, book, QFileInfo(pdb).size());
 }
 BENCHMARK(BM_PalmImport)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -116,14 +116,14 @@ BENCHMARK(BM_PalmImport)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_RbImportReformatted(benchmark::State &state)
 {
     QTemporaryDir folder;
-    SetUpProgram(folder, "rb");
+    SetUpProgram(folder);
     KeepBookFormat = 0;
     ReformatHtml = 1;
     const QString rb = folder.path() + QStringLiteral("/book.rb");
     WriteFile(rb, RbContainer(Pages(RealText(qsizetype(1.26 * MB)), 20)));
     QString book;
     for (auto _ : state)
-        book = ImportRbFile(rb);
+        book = ImportRbFile(BookImportRequest(rb, "rb")).workingFile;
     Report(state, book, QFileInfo(rb).size());
 }
 BENCHMARK(BM_RbImportReformatted)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -131,7 +131,7 @@ BENCHMARK(BM_RbImportReformatted)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_RbExtraction(benchmark::State &state)
 {
     QTemporaryDir folder;
-    SetUpProgram(folder, "rb");
+    SetUpProgram(folder);
     const QString rb = folder.path() + QStringLiteral("/book.rb");
     WriteFile(rb, RbContainer(Pages(RealText(5 * MB), 200)));
     for (auto _ : state) {
@@ -167,13 +167,13 @@ QString LitBookOfPages(const QTemporaryDir &folder, const QList<QPair<QByteArray
 void BM_LitJoinAsIs(benchmark::State &state)
 {
     QTemporaryDir folder;
-    SetUpProgram(folder, "lit");
+    SetUpProgram(folder);
     KeepBookFormat = 0;
     ReformatHtml = 0;
     const QString lit = LitBookOfPages(folder, Pages(RealText(5 * MB), 50));
     QString book;
     for (auto _ : state)
-        book = ImportLitFile(lit);
+        book = ImportLitFile(BookImportRequest(lit, "lit")).workingFile;
     Report(state, book, 5 * MB);
 }
 BENCHMARK(BM_LitJoinAsIs)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -188,7 +188,7 @@ void BM_OfficeImportTwice(benchmark::State &state)
     static const char *const extensions[] = {"lit", "rb", "htm"};
     const int kind = int(state.range(0));
     QTemporaryDir folder;
-    SetUpProgram(folder, extensions[kind]);
+    SetUpProgram(folder);
     KeepBookFormat = -1;
     if (state.range(1) == 1)
         QFile::copy(QStringLiteral(LW_PROGRAM_FOLDER "/Tools/") + QLatin1String(WordConverterScript),
@@ -202,7 +202,9 @@ void BM_OfficeImportTwice(benchmark::State &state)
     else
         WriteFile(input, pages[0].second);
     const auto import = [&] {
-        return kind == 0 ? ImportLitFile(input) : kind == 1 ? ImportRbFile(input) : ImportHtmlFile(input);
+        const ImportRequest request = BookImportRequest(input, QLatin1String(extensions[kind]));
+        return (kind == 0 ? ImportLitFile(request) : kind == 1 ? ImportRbFile(request) : ImportHtmlFile(request))
+            .workingFile;
     };
     QString book;
     for (auto _ : state) {

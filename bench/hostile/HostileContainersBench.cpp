@@ -70,7 +70,6 @@ void ZipOfThreeLargeBooks(benchmark::State &state)
 void RbOfTenThousandPages(benchmark::State &state)
 {
     BenchProgramFolder folder;
-    InputFileExt = "rb";
     QList<QPair<QByteArray, QByteArray>> pages;
     for (int i = 0; i < 10000; ++i)
         pages.append({"p" + QByteArray::number(i) + ".html", "<p>Page " + QByteArray::number(i) + ".</p>"});
@@ -81,7 +80,7 @@ void RbOfTenThousandPages(benchmark::State &state)
         clock.start();
         const RbExtraction extraction = RbExtractEntries(rb, BookWorkFolder, true);
         state.counters["extract_ms"] = double(clock.restart());
-        RbJoinEntriesToHtml(extraction.htmlEntryFiles, joined);
+        RbJoinEntriesToHtml(extraction.htmlEntryFiles, joined, "rb");
         state.counters["join_ms"] = double(clock.restart());
     }
     state.counters["input_KB"] = double(QFileInfo(rb).size()) / 1024;

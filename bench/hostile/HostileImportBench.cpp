@@ -27,6 +27,7 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/import/Fb2Import.h"
+#include "quillery/import/ImportDrivers.h"
 #include "quillery/import/KmlImport.h"
 #include "quillery/import/TcrImport.h"
 #include "quillery/import/XmlImport.h"
@@ -71,8 +72,9 @@ struct Case
 
 const Case Cases[] = {
     {"Line34MB_txt", "line.txt", [] { return QByteArray(34 * MB, 'a'); },
-     [](const QString &path) { return ConvertTxtFileToHtml0(path, QString(), false, QString(), false, false); }},
-    {"Line34MB_tcr", "line.tcr", tcrOfFF, ImportTcrFile},
+     [](const QString &path) { return ConvertTxtFileToHtml0(path, {.sourceExt = "txt"}); }},
+    {"Line34MB_tcr", "line.tcr", tcrOfFF,
+     [](const QString &path) { return ImportTcrFile(BookImportRequest(path, "tcr")).workingFile; }},
     {"Paragraph50MB_fb2", "para.fb2",
      [] {
          return "<?xml version=\"1.0\" encoding=\"utf-8\"?><DuredirBook><description><title-info><author><first-name>A"
@@ -88,9 +90,9 @@ const Case Cases[] = {
      [](const QString &path) { return ImportFb2File(path); }},
     {"Paragraph50MB_xml", "para.xml",
      [] { return "<?xml version=\"1.0\" encoding=\"utf-8\"?><BOOK><BODY><P>" + paragraph() + "</P></BODY></BOOK>"; },
-     [](const QString &path) { return ImportXmlFile(path); }},
+     [](const QString &path) { return ImportXmlFile(path, "xml"); }},
     {"Paragraph50MB_kml", "para.kml", [] { return "<kml><book><para>" + paragraph() + "</para></book></kml>"; },
-     ImportKmlFile},
+     [](const QString &path) { return ImportKmlFile(BookImportRequest(path, "kml")).workingFile; }},
 };
 
 void runCase(benchmark::State &state, const Case &c)
@@ -98,7 +100,6 @@ void runCase(benchmark::State &state, const Case &c)
     BenchProgramFolder folder;
     QFile::copy(QStringLiteral(HOSTILE_BENCH_PLIMSA), folder.dir.path() + QStringLiteral("/plimsa"));
     const QString input = folder.write(c.fileName, c.bytes());
-    InputFileExt = QFileInfo(input).suffix();
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();

@@ -119,9 +119,8 @@ void BM_ImportXml(benchmark::State &state)
 {
     Folder folder;
     const QString input = folder.write("book.xml", generatedXml(5 * MB));
-    InputFileExt = QStringLiteral("xml");
     for (auto _ : state)
-        benchmark::DoNotOptimize(ImportXmlFile(input));
+        benchmark::DoNotOptimize(ImportXmlFile(input, "xml"));
     state.SetBytesProcessed(state.iterations() * QFileInfo(input).size());
     state.SetLabel(workFolderHash());
 }

@@ -8,6 +8,7 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsFile.h"
 #include "quillery/import/ConvertTxtFileToHtml0.h"
+#include "quillery/import/ImportDrivers.h"
 #include "quillery/import/PdfConverter.h"
 #include "quillery/import/PdfTextEngine.h"
 #include "quillery/windows/ScreenMeasures.h"
@@ -144,14 +145,13 @@ void BM_TaggedTextImport(benchmark::State &state)
     const QString source = folder.path() + QStringLiteral("/book.htm");
     const QByteArray text = TaggedText(state.range(0) * MB);
     WriteFile(source, text);
-    InputFileExt = QStringLiteral("htm");
     qint64 bookBytes = 0;
     for (auto _ : state) {
         CurrentBookAuthor.clear();
         CurrentBookTitle.clear();
         // Each run starts from an empty work folder, as a new book does.
         QDir(BookWorkFolder).removeRecursively();
-        const QString book = ConvertTxtFileToHtml0(source, QString(), false, QString(), false, false);
+        const QString book = ConvertTxtFileToHtml0(source, {.sourceExt = "htm"});
         bookBytes = QFileInfo(book).size();
     }
     state.SetBytesProcessed(state.iterations() * text.size());
@@ -197,7 +197,7 @@ void BM_PdfImportWhole(benchmark::State &state)
     const QString pdf = BenchPdf(folder);
     qint64 bookBytes = 0;
     for (auto _ : state) {
-        const QString book = ConvertPdfToHtml0(pdf);
+        const QString book = ConvertPdfToHtml0(BookImportRequest(pdf, "pdf")).workingFile;
         bookBytes = QFileInfo(book).size();
     }
     state.counters["pdf_MB"] = double(QFileInfo(pdf).size()) / MB;

@@ -121,7 +121,7 @@ void BM_ImportNovel(benchmark::State &state)
     for (auto _ : state) {
         CurrentBookAuthor.clear();
         CurrentBookTitle.clear();
-        const QString book = ConvertTxtFileToHtml0(source, QString(), false, QString(), false, false);
+        const QString book = ConvertTxtFileToHtml0(source, {.sourceExt = "txt"});
         bookBytes = QFileInfo(book).size();
         benchmark::DoNotOptimize(bookBytes);
     }

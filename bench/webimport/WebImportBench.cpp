@@ -91,7 +91,7 @@ void BM_ImportDocWhole(benchmark::State &state)
         return;
     }
     for (auto _ : state) {
-        if (!ConvertHtmlToHtml0(doc, BookWorkFolder + "/story.html0"))
+        if (!ConvertHtmlToHtml0(doc, BookWorkFolder + "/story.html0", "doc"))
             state.SkipWithError("no book");
     }
     state.counters["doc_MB"] = double(QFileInfo(doc).size()) / MB;

@@ -132,8 +132,6 @@ void setProgramPaths()
     LastFileFolder = pf + "/LastFile";
     NewBookFile = pf + "//NewBook.html0";
     SettingsFile = pf + "/Quillery.ini";
-    SupportedInputExtensions
-        = QString("txt;htm;html;shtml;doc;rtf;pdf;lit;prc;pdb;rb;kml;fb2;xml;tcr;html0;cit").split(';');
     SpecialWordsFile = pf + "/SpecialWords.dat";
     SpecialWordsDefaultFile = pf + "/SpecialWordsDefault.dat";
     CustomDictionaryFile = pf + "/CustomDictionary.dat";
@@ -234,9 +232,4 @@ void InitMainDefinitions(const ScreenMeasures &screen)
     buildKeywordsAndMarkers();
     setWorkPaths();
     createWorkFolders();
-}
-
-bool IsKnownBookExtension(const QString &path)
-{
-    return SupportedInputExtensions.contains(FileOperation(FoExtension, path).toLower());
 }

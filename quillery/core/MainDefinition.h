@@ -23,9 +23,6 @@ inline QString GenresSchemaFile;
 inline QString UserGenresFile;
 inline QString Fb2DescriptionHtmFile;
 inline QString ClipEmptyFile;
-inline QStringList SupportedInputExtensions;
-// Whether the path's extension, in lower case, is one of SupportedInputExtensions.
-bool IsKnownBookExtension(const QString &path);
 
 // ---- Work folders and temporary files ----------------------------------------
 inline QString ConverterWorkFolder;

@@ -1,6 +1,7 @@
 #include "quillery/import/ArchiveInput.h"
 
 #include "quillery/import/ImportDriverFlags.h"
+#include "quillery/import/ImportDrivers.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/FolderWalkers.h"
 #include "quillery/core/InstanceCounter.h"
@@ -181,6 +182,12 @@ void OpenRarArchive(const QString &path)
     UnpackResult listing;
     chooseBook(path, true, listing);
     extractChosenBook(path, true, listing);
+}
+
+const QStringList &ArchiveInputExtensions()
+{
+    static const QStringList extensions {QStringLiteral("zip"), QStringLiteral("rar")};
+    return extensions;
 }
 
 bool CheckInputArchveFile(QString &path, const QString &ext)

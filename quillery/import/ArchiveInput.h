@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The unpack folder: "UnpackedArchive" in this copy's Temp folder.
 QString ArchiveUnpackFolder();
@@ -23,6 +24,9 @@ void OpenRarArchive(const QString &path);
 
 // Whether the archive opens and its first entry reads back whole.
 bool RarListArchive(const QString &path);
+
+// The archive extensions the input check unpacks, lower case.
+const QStringList &ArchiveInputExtensions();
 
 // The main window's input check for an extension no importer takes: unpacks a
 // "zip" or "rar" input and, when a book came out, puts it in place of `path`

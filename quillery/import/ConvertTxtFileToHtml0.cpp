@@ -56,15 +56,14 @@ bool HandsOverToTaggedEngine(const QString &extension, QString &workText)
         || extension == QLatin1String("kml");
     if (plainInput || !KeepsAnyMarkup() || !HoldsTags(workText))
         return false;
-    HtmlToPlainText(workText, false, true, false);
+    HtmlToPlainText(workText, extension, false, true, false);
     return HoldsTags(workText);
 }
 
-QString ConvertTxtFileToHtml0(const QString &sourcePath, const QString &markupMode, bool asBookPart,
-                              const QString &partOutputPath, bool noLowercaseJoin, bool leadingEmptyDiv)
+QString ConvertTxtFileToHtml0(const QString &sourcePath, const TxtConversion &conversion)
 {
     ResetTxtImportState();
-    if (InputFileExt == QLatin1String("lit")) {
+    if (conversion.sourceExt == QLatin1String("lit")) {
         if (IsOnlySpaces(CurrentBookTitle))
             CurrentBookTitle.clear();
         if (IsOnlySpaces(CurrentBookAuthor))
@@ -72,17 +71,18 @@ QString ConvertTxtFileToHtml0(const QString &sourcePath, const QString &markupMo
     }
     if (BookWorkFolder.isEmpty() || InstanceTempFolder.isEmpty())
         OpenBookWorkFolder();
-    const QString outputPath = BookOutputPath(sourcePath, asBookPart, partOutputPath);
+    const QString outputPath = BookOutputPath(sourcePath, conversion.asBookPart, conversion.partOutputPath);
 
     TxtEngineState state;
-    state.asBookPart = asBookPart;
-    state.noLowercaseJoin = noLowercaseJoin;
-    state.leadingEmptyDiv = leadingEmptyDiv;
+    state.asBookPart = conversion.asBookPart;
+    state.noLowercaseJoin = conversion.noLowercaseJoin;
+    state.leadingEmptyDiv = conversion.leadingEmptyDiv;
     state.outputPath = outputPath;
+    state.sourceExt = conversion.sourceExt;
 
     QString workText;
     {
-        TxtEngineRun run(asBookPart);
+        TxtEngineRun run(conversion.asBookPart);
         ShowStatusMessage(QStringLiteral("...converting txt to html0..."), false, false);
         // Read where it stands: a copy in a work file first cost a long book one more write.
         // A source that cannot be read is a failed import, not an empty book.
@@ -92,20 +92,19 @@ QString ConvertTxtFileToHtml0(const QString &sourcePath, const QString &markupMo
             return run.Finish(QString());
         }
     }
-    if (HandsOverToTaggedEngine(InputFileExt, workText)) {
+    if (HandsOverToTaggedEngine(conversion.sourceExt, workText)) {
         TxtPicturesWanted = HtmlToTextKeepMarks(workText);
-        return ConvertTxtToHtml0(workText, markupMode, asBookPart, outputPath, noLowercaseJoin, leadingEmptyDiv);
+        return ConvertTxtToHtml0(workText, conversion, outputPath);
     }
 
-    TxtEngineRun run(asBookPart);
-    HtmlToPlainText(workText, false, false, false);
+    TxtEngineRun run(conversion.asBookPart);
+    HtmlToPlainText(workText, conversion.sourceExt, false, false, false);
     TxtPicturesWanted = false;
     int codePage = -1;
     RunCleanerRules(ImportCleanUpRules, workText, codePage, true, QString());
     ShowStatusMessage(QStringLiteral("...converting txt to html0..."), false, false);
-    if (InputFileExt == QLatin1String("tcr"))
+    if (conversion.sourceExt == QLatin1String("tcr"))
         RemoveTcrHeader(workText);
     CleanTxtWorkText(workText);
-    const QString indentString = InputFileExt == QLatin1String("lit") ? QStringLiteral(" ") : QStringLiteral("  ");
-    return run.Finish(RunTxtEnginePasses(state, workText, indentString, GetInputCodePage1()));
+    return run.Finish(RunTxtEnginePasses(state, workText, GetInputCodePage1()));
 }

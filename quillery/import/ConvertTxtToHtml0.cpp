@@ -54,25 +54,23 @@ void JoinBrokenTagLines(QString &text)
     text = joined;
 }
 
-QString ConvertTxtToHtml0(QString &text, const QString &markupMode, bool fragment, const QString &outputPath,
-                          bool noLowercaseJoin, bool leadingEmptyDiv)
+QString ConvertTxtToHtml0(QString &text, const TxtConversion &conversion, const QString &outputPath)
 {
-    Q_UNUSED(markupMode);
-    TxtEngineRun run(fragment);
+    TxtEngineRun run(conversion.asBookPart);
     ScopedChange tagged(TxtTaggedText, true);
     ResetTxtPassState();
     TxtEngineState state;
     state.kind = TxtEngineKind::Tagged;
-    state.asBookPart = fragment;
-    state.noLowercaseJoin = noLowercaseJoin;
-    state.leadingEmptyDiv = leadingEmptyDiv;
+    state.asBookPart = conversion.asBookPart;
+    state.noLowercaseJoin = conversion.noLowercaseJoin;
+    state.leadingEmptyDiv = conversion.leadingEmptyDiv;
     state.outputPath = outputPath;
+    state.sourceExt = conversion.sourceExt;
 
     int codePage = -1;
     RunCleanerRules(ImportCleanUpRules, text, codePage, true, QString());
     ShowStatusMessage(QStringLiteral("...converting txt to html0..."), false, false);
     JoinBrokenTagLines(text);
     CleanTxtWorkText(text, TxtEngineKind::Tagged);
-    const QString indentString = InputFileExt == QLatin1String("lit") ? QStringLiteral(" ") : QStringLiteral("  ");
-    return run.Finish(RunTxtEnginePasses(state, text, indentString, GetInputCodePage1()));
+    return run.Finish(RunTxtEnginePasses(state, text, GetInputCodePage1()));
 }

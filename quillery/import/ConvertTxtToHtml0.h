@@ -4,14 +4,15 @@
 // turned back into tags at the end.
 #pragma once
 
+#include "quillery/import/ConvertTxtFileToHtml0.h"
+
 #include <QString>
 
 // Converts `text` (changed freely) into the book at `outputPath` and returns
-// that path, or "" when a pass ran away (nothing is written then). With
-// `fragment` the book is a body fragment: no page head, signature, bookmarks
-// or contents. `markupMode` is the caller's and not read.
-QString ConvertTxtToHtml0(QString &text, const QString &markupMode, bool fragment, const QString &outputPath,
-                          bool noLowercaseJoin, bool leadingEmptyDiv);
+// that path, or "" when a pass ran away (nothing is written then). A book
+// part is a body fragment: no page head, signature, bookmarks or contents.
+// The markup mode is the caller's and not read.
+QString ConvertTxtToHtml0(QString &text, const TxtConversion &conversion, const QString &outputPath);
 
 // A tag or link mark broken over several lines is joined back into one line
 // (the pieces joined by a blank); one never closed loses its opening brackets.

@@ -76,10 +76,9 @@ QString DriverBookPath(const QString &name)
     return BookWorkFolder + QLatin1Char('/') + name + QStringLiteral(".html0");
 }
 
-bool MakeBookFromTextFile(const QString &textPath, const QString &bookPath, const QString &markupMode,
-                          bool leadingEmptyDiv)
+bool MakeBookFromTextFile(const QString &textPath, const QString &bookPath, const TxtConversion &conversion)
 {
-    const QString made = ConvertTxtFileToHtml0(textPath, markupMode, false, QString(), false, leadingEmptyDiv);
+    const QString made = ConvertTxtFileToHtml0(textPath, conversion);
     FileOperation(FoDeleteFiles, textPath);
     return PlaceMadeBook(made, bookPath);
 }

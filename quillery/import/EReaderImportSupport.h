@@ -3,6 +3,8 @@
 // text to the plain-text engine.
 #pragma once
 
+#include "quillery/import/ConvertTxtFileToHtml0.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -42,7 +44,7 @@ QString DriverBookPath(const QString &name);
 // engine and deletes the text file. The engine's book is renamed over
 // `bookPath` only once it is made, so a failed reload leaves the book on view
 // as it was.
-// With `leadingEmptyDiv` the book's body starts with "<DIV></DIV>".
+// `conversion` gives the markup mode, the leading empty DIV and the source's format.
 [[nodiscard]] bool MakeBookFromTextFile(const QString &textPath, const QString &bookPath,
-                                        const QString &markupMode = QString(), bool leadingEmptyDiv = false);
+                                        const TxtConversion &conversion);
 

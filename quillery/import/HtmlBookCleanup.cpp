@@ -112,7 +112,7 @@ QString RecordedValue(const QString &head, const QString &open, const QString &c
 void SpanClassesToTags(QString &text)
 {
     const HtmlBookState &book = CurrentHtmlBook();
-    const bool lit = InputFileExt == QLatin1String("lit");
+    const bool lit = book.LitSource();
     const auto apply = [&](const QStringList &classes, const char *tag) {
         for (int i = 1; i < classes.size(); ++i) {
             const QString replacement = (lit ? QStringLiteral(" <") : QStringLiteral("<")) + QLatin1String(tag)
@@ -212,7 +212,7 @@ void SaveStyles(QString &text)
     text.replace(QStringLiteral("<hi>"), QString(MarkItalicStart));
     text.replace(QStringLiteral("</hi>"), QString(MarkItalicEnd));
     text.replace(QStringLiteral("<pmg"), QStringLiteral("<img"));
-    if (InputFileExt.contains(QLatin1String("lit")) || WordHtmlKeepAllBreaks == 1)
+    if (CurrentHtmlBook().LitSource() || WordHtmlKeepAllBreaks == 1)
         text.replace(QStringLiteral("<o:p></o:p></p>"), QStringLiteral("</p><p>") + lineBreak + QStringLiteral("</p>"));
     // Preformatted blocks with attributes count as well: a "<pre ...>" left
     // behind would be read as a paragraph that never ends and take in the

@@ -110,7 +110,7 @@ const LitNameParagraph *LitNameParagraphOf(const QString &tag)
         {"id=ItIsLitBookAuthor", "BookAuthor", &CurrentBookAuthor, &BookAuthorColor},
         {"id=ItIsLitBookTitle", "BookTitle", &CurrentBookTitle, &BookTitleColor},
     };
-    if (InputFileExt != QLatin1String("lit"))
+    if (!CurrentHtmlBook().LitSource())
         return nullptr;
     for (const LitNameParagraph &name : names) {
         if (tag.contains(QLatin1String(name.mark)))
@@ -486,14 +486,14 @@ bool ConvertWordHtmlText(QString &text)
     book.pictureCounter = 0;
     book.lastWasSubtitle = false;
     ReplaceUtf8NonBreakingHyphen(text);
-    if (InputFileExt == QLatin1String("lit")) {
+    if (book.LitSource()) {
         text = RegExpReplace(text, QStringLiteral("<a href=\"[^\\#]{1,100}\\#"), QStringLiteral("<a href=\"#"), false);
         AddNamesToIdAnchors(text, QStringLiteral("a"), false, true);
     }
     text.remove(QStringLiteral("&shy;"));
     text.remove(Utf8Of(173));
     CleanHtmlBeforeConversion(text);
-    if (InputFileExt != QLatin1String("lit"))
+    if (!book.LitSource())
         MarkBookAuthorAndTitle(text);
     text.prepend(QStringLiteral("     "));
     if (text.trimmed().isEmpty())
@@ -583,13 +583,14 @@ void FinishConvertedHtml(QString &text)
     RunCleanerRules(ImportCleanUpRules2, text, codePage, true, QString());
 }
 
-bool ConvertHtmlToHtml0(const QString &inputPath, const QString &outputPath)
+bool ConvertHtmlToHtml0(const QString &inputPath, const QString &outputPath, const QString &sourceExt)
 {
     ResetHtmlBookState();
+    CurrentHtmlBook().sourceExt = sourceExt;
     if (DetectFileTypeByContent(inputPath) == QLatin1String("txt"))
-        return !ImportHtmlAsText(inputPath, outputPath, true).isEmpty() && FileExists(outputPath);
+        return !ImportHtmlAsText(inputPath, outputPath, true, sourceExt).isEmpty() && FileExists(outputPath);
     QString htmlPath;
-    const bool lit = InputFileExt == QLatin1String("lit");
+    const bool lit = CurrentHtmlBook().LitSource();
     if (!(lit ? WordImportLitHtml(inputPath, htmlPath, true) : WordImportDocument(inputPath, htmlPath, true)))
         return false;
     QString text;

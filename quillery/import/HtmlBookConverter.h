@@ -5,12 +5,15 @@
 
 #include <QString>
 
-// `inputPath` is the HTML, DOC or RTF book; `outputPath` the .html0 to make.
-// True only when `outputPath` holds the finished book.
-[[nodiscard]] bool ConvertHtmlToHtml0(const QString &inputPath, const QString &outputPath);
+// `inputPath` is the HTML, DOC or RTF book; `outputPath` the .html0 to make;
+// `sourceExt` the extension of the book's source (the joined parts of a lit
+// book are read as they are). True only when `outputPath` holds the finished
+// book.
+[[nodiscard]] bool ConvertHtmlToHtml0(const QString &inputPath, const QString &outputPath, const QString &sourceExt);
 
 // The conversion of HTML already in hand (the word processor's UTF-8 output,
-// as byte text) into the book's text; false when it holds no paragraph or heading.
+// as byte text) into the book's text, for the source CurrentHtmlBook() names;
+// false when it holds no paragraph or heading.
 [[nodiscard]] bool ConvertWordHtmlText(QString &text);
 
 // Finds the book's author and title among the first elements and puts the

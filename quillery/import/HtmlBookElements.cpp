@@ -319,7 +319,7 @@ void EscapeLinksAndPictures(QString &text)
     options.dropWithoutSource = true;
     options.noBrackets = true;
     options.matchCase = true;
-    options.sourceOnly = InputFileExt == QLatin1String("lit");
+    options.sourceOnly = book.LitSource();
     options.dropWeb = true;
     options.dropWebWithId = true;
     for (;;) {

@@ -22,6 +22,10 @@ struct HtmlBookState
     int anchorCounter = 0;
     QString contentsHtml;
     qint32 pictureCounter = 0;
+    // The extension of the book's source: the parts of a lit book keep their
+    // own links, names and line breaks.
+    QString sourceExt;
+    bool LitSource() const { return sourceExt == QLatin1String("lit"); }
 };
 
 // The state of the conversion under way.

@@ -243,7 +243,8 @@ bool NeedsLineBreakNormalizing(const QString &text)
     return false;
 }
 
-void HtmlToPlainText(QString &text, bool forceTagRemoval, bool prepareOnly, bool skipPreparation)
+void HtmlToPlainText(QString &text, const QString &sourceExt, bool forceTagRemoval, bool prepareOnly,
+                     bool skipPreparation)
 {
     if (!skipPreparation)
         DetectAndConvertTextCharset(text, false);
@@ -251,7 +252,7 @@ void HtmlToPlainText(QString &text, bool forceTagRemoval, bool prepareOnly, bool
     if (!skipPreparation && html) {
         if (HasNumericCharRefs(text))
             ConvertHtmlUnicodeFileToWin1251(text);
-        if (InputFileExt != QLatin1String("lit"))
+        if (sourceExt != QLatin1String("lit"))
             GetHtmlTitle(text);
     }
     if (prepareOnly)

@@ -8,13 +8,15 @@
 // In place. Unless `skipPreparation`: the charset detected and the text
 // converted (Unicode to the input code page, other Cyrillic code pages to
 // Windows-1251). A text that is HTML (IsHtmlText, or `forceTagRemoval`) has
-// its numeric references converted and (except for LIT input) its HTML title
+// its numeric references converted and (except for a lit book's text, as
+// `sourceExt` tells) its HTML title
 // taken as the book's author and title; `prepareOnly` stops there. Then HTML
 // has its line ends made from its block elements, its real tags removed and
 // its references replaced; a plain text keeps all it holds. Last, soft
 // hyphens go, tabs and no-break spaces become blanks, the text is escaped for
 // the book (EscapeTextForBook) and runs of blanks collapse.
-void HtmlToPlainText(QString &text, bool forceTagRemoval, bool prepareOnly, bool skipPreparation);
+void HtmlToPlainText(QString &text, const QString &sourceExt, bool forceTagRemoval, bool prepareOnly,
+                     bool skipPreparation);
 
 // True when at least a third of the text's lines that are not blank hold a
 // real HTML tag (a known element name, a comment or a declaration), and the

@@ -7,7 +7,6 @@
 #include "quillery/core/StatusLine.h"
 #include "quillery/import/EReaderImportSupport.h"
 #include "quillery/import/Fb2Import.h"
-#include "quillery/import/ImportDriverFlags.h"
 #include "quillery/text/BookSignature.h"
 #include "quillery/text/CharsetConvertersOld.h"
 
@@ -18,13 +17,13 @@ namespace {
 constexpr int ShortestBookElement = 10;
 
 // `english` and `russian`, when given, say why.
-QString FailedKmlImport(const QString &path, const QString &english = QString(), const QString &russian = QString())
+ImportResult FailedKmlImport(const QString &path, const QString &english = QString(),
+                             const QString &russian = QString())
 {
-    KmlImportFailed = true;
     ShowImportFailure(path, QStringLiteral("cannot convert kml-file to html-file") + english,
                       QStringLiteral("невозможно преобразовать kml-файл в html-файл") + russian);
     EndStatusMessage(QString(), true, true);
-    return QString();
+    return ImportFailure();
 }
 
 // The paragraphs of the book element as lines of plain text.
@@ -51,9 +50,9 @@ QString BookElementText(QString text)
 
 } // namespace
 
-QString ImportKmlFile(const QString &path)
+ImportResult ImportKmlFile(const ImportRequest &request)
 {
-    KmlImportFailed = false;
+    const QString &path = request.sourcePath;
     ShowStatusMessage(QStringLiteral("...converting kml to html..."), false, false);
     QString book = ReadWholeFile(path);
     const qsizetype start = book.indexOf(QLatin1String("<book>"), 0, Qt::CaseInsensitive);
@@ -75,8 +74,8 @@ QString ImportKmlFile(const QString &path)
     const QString textPath = DriverTextPath(name);
     const QString bookPath = DriverBookPath(name);
     if (!WriteWholeFile(textPath, BookElementText(std::move(book)))
-        || !MakeBookFromTextFile(textPath, bookPath))
+        || !MakeBookFromTextFile(textPath, bookPath, {.sourceExt = request.inputExt}))
         return FailedKmlImport(path);
     EndStatusMessage(QString(), true, true);
-    return bookPath;
+    return ImportedFile(bookPath);
 }

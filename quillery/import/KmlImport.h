@@ -2,8 +2,8 @@
 // plain-text engine.
 #pragma once
 
-#include <QString>
+#include "quillery/import/ImportContract.h"
 
-// The working book BookWorkFolder/<input name>.html0, or empty after the
-// failure message with KmlImportFailed raised.
-QString ImportKmlFile(const QString &path);
+// The working book BookWorkFolder/<input name>.html0, or a failure the user
+// has been told about.
+ImportResult ImportKmlFile(const ImportRequest &request);

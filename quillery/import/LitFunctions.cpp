@@ -22,14 +22,14 @@ void RemoveLitMatches(QString &text, const char *pattern)
 }
 
 // A part that is not HTML, as paragraphs of the plain-text engine.
-QString TextPartAsHtml(QString text)
+QString TextPartAsHtml(QString text, const QString &sourceExt)
 {
-    HtmlToPlainText(text, false, false, false);
+    HtmlToPlainText(text, sourceExt, false, false, false);
     const QString textPath = DriverTextPath(QStringLiteral("0000_005"));
     const QString htmlPath = InstanceTempFolder + QStringLiteral("/0000_005.html");
     QString html;
     if (WriteWholeFile(textPath, text)) {
-        ConvertTxtFileToHtml0(textPath, QString(), true, htmlPath, false, false);
+        ConvertTxtFileToHtml0(textPath, {.asBookPart = true, .partOutputPath = htmlPath, .sourceExt = sourceExt});
         html = ReadWholeFile(htmlPath);
     }
     FileOperation(FoDeleteFiles, textPath);
@@ -102,7 +102,7 @@ Heading MakeHeading(QString &text, const QString &id, const QString &name, const
 
 } // namespace
 
-void LitStandardizeHtml(const QStringList &parts, const QString &outputPath)
+void LitStandardizeHtml(const QStringList &parts, const QString &outputPath, const QString &sourceExt)
 {
     QString joined;
     bool first = true;
@@ -116,7 +116,7 @@ void LitStandardizeHtml(const QStringList &parts, const QString &outputPath)
         QString text;
         const bool html = LooksLikeHtml(text, part);
         text.replace(name + QLatin1Char('#'), QStringLiteral("#"));
-        text = html ? HtmlPartBody(text, first) : TextPartAsHtml(text);
+        text = html ? HtmlPartBody(text, first) : TextPartAsHtml(text, sourceExt);
         first = false;
         joined += text + QStringLiteral("<br>");
     }
@@ -151,14 +151,16 @@ void LitStandardizeHtml(const QStringList &parts, const QString &outputPath)
     (void)WriteWholeFile(outputPath, joined);
 }
 
-QString LitImportAsText(QString text)
+QString LitImportAsText(QString text, const ImportRequest &request)
 {
     const int codePage = GetInputCodePage();
     ConvertFileEncodingWithBrowser(text, CodePageToHtmlCharset(codePage), QStringLiteral("utf-8"), true, false);
     ConvertUtf8ToCodePage(text, codePage);
-    const QString textPath = DriverTextPath(CurrentBookName);
-    const QString bookPath = DriverBookPath(CurrentBookName);
-    return WriteWholeFile(textPath, text) && MakeBookFromTextFile(textPath, bookPath, QStringLiteral("False"), true)
+    const QString textPath = DriverTextPath(request.bookName);
+    const QString bookPath = DriverBookPath(request.bookName);
+    const TxtConversion conversion {
+        .markupMode = QStringLiteral("False"), .leadingEmptyDiv = true, .sourceExt = request.inputExt};
+    return WriteWholeFile(textPath, text) && MakeBookFromTextFile(textPath, bookPath, conversion)
         ? bookPath
         : QString();
 }

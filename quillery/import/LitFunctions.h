@@ -2,6 +2,8 @@
 // the plain-text route, and the book's title and author headings.
 #pragma once
 
+#include "quillery/import/ImportContract.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,12 +11,13 @@
 // through the plain-text engine as a book part; a style sheet (".css") joins no text, it is
 // gathered into ImportStyleText for the converter. With KeepBookFormat the book's
 // author and title ride along as paragraphs for the HTML converter.
-void LitStandardizeHtml(const QStringList &parts, const QString &outputPath);
+// `sourceExt` is the extension of the book's source.
+void LitStandardizeHtml(const QStringList &parts, const QString &outputPath, const QString &sourceExt);
 
 // The joined HTML `text` made a book by the plain-text engine at
-// BookWorkFolder/<CurrentBookName>.html0 (its body starting with
-// "<DIV></DIV>"); that path, or empty.
-QString LitImportAsText(QString text);
+// BookWorkFolder/<book name>.html0 (its body starting with "<DIV></DIV>");
+// that path, or empty.
+QString LitImportAsText(QString text, const ImportRequest &request);
 
 // Puts the book's author and title headings right after the first
 // "<DIV></DIV>", keeping an old heading of another text as a subtitle.

@@ -7,7 +7,6 @@
 #include "quillery/core/StatusLine.h"
 #include "quillery/import/EReaderImportSupport.h"
 #include "quillery/import/HtmlBookConverter.h"
-#include "quillery/import/ImportDriverFlags.h"
 #include "quillery/import/ImportedHtmlRewriting.h"
 #include "quillery/import/LitFunctions.h"
 #include "quillery/import/LitPackage.h"
@@ -34,13 +33,12 @@ LitMode ChosenMode()
     return ReformatHtml != 0 ? LitMode::Reformat : LitMode::AsIs;
 }
 
-QString FailedLitImport(const QString &path)
+ImportResult FailedLitImport(const QString &path)
 {
-    LitImportFailed = true;
     EndStatusMessage(QString(), true, true);
     ShowImportFailure(path, QStringLiteral("cannot convert lit-file to html-file"),
                       QStringLiteral("невозможно преобразовать lit-файл в html-файл"));
-    return QString();
+    return ImportFailure();
 }
 
 qint64 LitTextBytes(const LitPackage &package)
@@ -151,14 +149,14 @@ void InsertCover(QString &text, const QString &folder, const QString &cover)
 }
 
 // The book text of the package in `folder`; false when no book was made.
-bool MakeLitBook(const LitPackage &package, const QString &folder, LitMode mode, const QString &bookPath,
+bool MakeLitBook(const LitPackage &package, LitMode mode, const ImportRequest &request, const QString &bookPath,
                  QString &text)
 {
     ShowStatusMessage(QStringLiteral("...analyzing file structure...wait please..."), false, false);
     if (mode == LitMode::KeepFormat) {
         const QString joined = BookWorkFolder + QStringLiteral("/LitHtml_000.htm");
-        LitStandardizeHtml(package.textParts + package.styleSheets, joined);
-        const bool made = ConvertHtmlToHtml0(joined, bookPath);
+        LitStandardizeHtml(package.textParts + package.styleSheets, joined, request.inputExt);
+        const bool made = ConvertHtmlToHtml0(joined, bookPath, request.inputExt);
         FileOperation(FoDeleteFiles, joined);
         if (!made)
             return false;
@@ -169,7 +167,7 @@ bool MakeLitBook(const LitPackage &package, const QString &folder, LitMode mode,
     if (mode == LitMode::Reformat) {
         const QString title = CurrentBookTitle;
         const QString author = CurrentBookAuthor;
-        if (LitImportAsText(text).isEmpty())
+        if (LitImportAsText(text, request).isEmpty())
             return false;
         text = ReadWholeFile(bookPath);
         CurrentBookAuthor = author;
@@ -205,9 +203,9 @@ void FinishAsIs(QString &text, const LitPackage &package, const QString &folder)
 
 } // namespace
 
-QString ImportLitFile(const QString &path)
+ImportResult ImportLitFile(const ImportRequest &request)
 {
-    LitImportFailed = false;
+    const QString &path = request.sourcePath;
     ShowStatusMessage(QStringLiteral("...getting file components..."), false, false);
     OpenDriverFolders();
     const QString extractor = FindOutsideProgram(LitExtractorExe);
@@ -239,25 +237,23 @@ QString ImportLitFile(const QString &path)
     // The extractor stops at damage it cannot unpack, after writing what came
     // before it; when that is no text at all there is nothing to keep.
     if (exitCode != 0 && LitTextBytes(package) == 0) {
-        LitImportFailed = true;
         EndStatusMessage(QString(), true, true);
         ShowImportFailure(path, QStringLiteral("the file is damaged: none of its text could be read"),
                           QStringLiteral("файл повреждён: его текст не удалось прочитать"));
-        return QString();
+        return ImportFailure();
     }
     if (exitCode != 0 && !KeepDamagedBookText(path, DamagedLitText(package, false), DamagedLitText(package, true))) {
-        LitImportFailed = true;
         EndStatusMessage(QString(), true, true);
-        return QString();
+        return ImportFailure();
     }
     if (const QString title = CleanName(package.title, mode); !title.isEmpty())
         CurrentBookTitle = title;
     if (const QString author = CleanName(package.author, mode); !author.isEmpty())
         CurrentBookAuthor = author;
 
-    const QString bookPath = DriverBookPath(CurrentBookName);
+    const QString bookPath = DriverBookPath(request.bookName);
     QString text;
-    if (!MakeLitBook(package, folder, mode, bookPath, text))
+    if (!MakeLitBook(package, mode, request, bookPath, text))
         return FailedLitImport(path);
     if (package.coverIndex >= 0)
         InsertCover(text, folder, package.pictures[package.coverIndex]);
@@ -268,5 +264,5 @@ QString ImportLitFile(const QString &path)
     if (!WriteWholeFile(bookPath, text))
         return FailedLitImport(path);
     EndStatusMessage(QString(), true, true);
-    return bookPath;
+    return ImportedFile(bookPath);
 }

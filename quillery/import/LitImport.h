@@ -3,8 +3,8 @@
 // the settings choose.
 #pragma once
 
-#include <QString>
+#include "quillery/import/ImportContract.h"
 
-// The working book BookWorkFolder/<CurrentBookName>.html0, or empty after the
-// failure message with LitImportFailed raised.
-QString ImportLitFile(const QString &path);
+// The working book BookWorkFolder/<book name>.html0, or a failure the user has
+// been told about.
+ImportResult ImportLitFile(const ImportRequest &request);

@@ -7,7 +7,6 @@
 #include "quillery/core/StatusLine.h"
 #include "quillery/import/EReaderImportSupport.h"
 #include "quillery/import/HtmlToPlainText.h"
-#include "quillery/import/ImportDriverFlags.h"
 #include "quillery/import/PalmHtmlRoute.h"
 #include "quillery/windows/ShellAndWaitWithDialog.h"
 
@@ -204,32 +203,30 @@ bool MakePalmBook(QString text, const QString &ext, const QString &bookPath)
         return WriteWholeFile(bookPath, text);
     const QString textPath = DriverTextPath(FileOperation(FoNameWithoutExtension, bookPath));
     return WriteWholeFile(textPath, PlainBookText(text, author, title))
-        && MakeBookFromTextFile(textPath, bookPath, QStringLiteral("yes"));
+        && MakeBookFromTextFile(textPath, bookPath, {.markupMode = QStringLiteral("yes"), .sourceExt = ext});
 }
 
-QString ImportPalmFile(const QString &path)
+ImportResult ImportPalmFile(const ImportRequest &request)
 {
-    PalmImportFailed = false;
-    const QString ext = FileOperation(FoExtension, path).toLower();
+    const QString &path = request.sourcePath;
+    const QString &ext = request.inputExt;
     const QString bookPath = DriverBookPath(FileOperation(FoNameWithoutExtension, path));
     OpenDriverFolders();
     // This copy's own work folder: copies running at once never share one.
     QTemporaryDir work(InstanceTempFolder + QStringLiteral("/TmpOut-XXXXXX"));
     const PalmDocHeader header = ReadPalmDocHeader(path);
     if (!header.fault.isEmpty()) {
-        PalmImportFailed = true;
         EndStatusMessage(QString(), true, true);
         ShowImportFailure(path, QStringLiteral("the file is damaged: ") + header.fault,
                           QStringLiteral("файл повреждён: ") + header.russianFault);
-        return QString();
+        return ImportFailure();
     }
     QString text;
     if (!work.isValid() || !UnpackPalm(path, ext, work.path(), text)) {
-        PalmImportFailed = true;
         EndStatusMessage(QString(), true, true);
         ShowImportFailure(path, QStringLiteral("cannot unpack Palm-file"),
                           QStringLiteral("невозможно распаковать Palm-файл"));
-        return QString();
+        return ImportFailure();
     }
     // Records cut off or lying past the end unpack to less than the header declares.
     if (text.size() < header.textLength) {
@@ -238,20 +235,18 @@ QString ImportPalmFile(const QString &path)
         if (text.isEmpty()
             || !KeepDamagedBookText(path, QStringLiteral("%1 of %2 bytes of its text were read").arg(read, declared),
                                     QStringLiteral("прочитано %1 из %2 байт текста").arg(read, declared))) {
-            PalmImportFailed = true;
             EndStatusMessage(QString(), true, true);
             if (text.isEmpty())
                 ShowImportFailure(path, QStringLiteral("the file is damaged: none of its text could be read"),
                                   QStringLiteral("файл повреждён: его текст не удалось прочитать"));
-            return QString();
+            return ImportFailure();
         }
     } else if (!header.recordFault.isEmpty()
                && !KeepDamagedBookText(path, header.recordFault, header.russianRecordFault)) {
-        PalmImportFailed = true;
         EndStatusMessage(QString(), true, true);
-        return QString();
+        return ImportFailure();
     }
     const bool made = MakePalmBook(text, ext, bookPath);
     EndStatusMessage(QString(), true, true);
-    return made ? bookPath : QString();
+    return ImportedFile(made ? bookPath : QString());
 }

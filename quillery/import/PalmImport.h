@@ -4,14 +4,16 @@
 // its HTML by a fixed sequence of clean-up passes.
 #pragma once
 
+#include "quillery/import/ImportContract.h"
+
 #include <QString>
 
 // The seconds makedoc8 runs before the user is asked to stop or continue it.
 inline float PalmUnpackTimeoutSeconds = 10;
 
-// The working book BookWorkFolder/<input name>.html0, or empty after the
-// message "cannot unpack Palm-file" with PalmImportFailed raised.
-QString ImportPalmFile(const QString &path);
+// The working book BookWorkFolder/<input name>.html0, or a failure the user
+// has been told about ("cannot unpack Palm-file", a damaged file).
+ImportResult ImportPalmFile(const ImportRequest &request);
 
 // The unpacked text `text` of a book of extension `ext` made into the book
 // `bookPath`: the route the input settings choose (the HTML route for an

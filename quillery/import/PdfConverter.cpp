@@ -5,7 +5,6 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/import/BookPlacing.h"
-#include "quillery/import/ImportDriverFlags.h"
 #include "quillery/import/InlineTagBlanks.h"
 #include "quillery/import/PdfPageHeaders.h"
 #include "quillery/import/PdfTextEngine.h"
@@ -59,14 +58,13 @@ void TidyLineEnds(QString &text)
     CollapseRepeated(text, PdfLineEnd, QString(), true);
 }
 
-// The failure message, the flag, and no book.
-QString FailedImport(const QString &pdfPath)
+// The failure message, and no book.
+ImportResult FailedImport(const QString &pdfPath)
 {
     MyMsgBox(pdfPath + PdfLineEnd
              + (RussianInterface ? QStringLiteral("невозможно преобразовать pdf-файл в Leafwright формат")
                                  : QStringLiteral("cannot convert pdf-file to Leafwright format")));
-    PdfImportFailed = true;
-    return QString();
+    return ImportFailure();
 }
 
 // Runs the converter on tmp.pdf in `folder`; false when it is missing, cannot
@@ -228,9 +226,9 @@ void PdfHtmlToBookText(QString &text)
     RemoveRunningHeaders(text, pageCount);
 }
 
-QString ConvertPdfToHtml0(const QString &pdfPath)
+ImportResult ConvertPdfToHtml0(const ImportRequest &request)
 {
-    PdfImportFailed = false;
+    const QString &pdfPath = request.sourcePath;
     PdfTextCodePage = -1;
     if (FindOutsideProgram(QStringLiteral("pdftohtml")).isEmpty())
         return FailedImport(pdfPath);
@@ -266,5 +264,5 @@ QString ConvertPdfToHtml0(const QString &pdfPath)
     const QString textPath = folder + QStringLiteral("/") + name + QStringLiteral(".importing.txt");
     const bool made = WriteByteTextFile(textPath, text) && MakeBookFromText(textPath, bookPath);
     EndStatusMessage(QString(), true, true);
-    return made ? bookPath : FailedImport(pdfPath);
+    return made ? ImportedFile(bookPath) : FailedImport(pdfPath);
 }

@@ -3,16 +3,18 @@
 // and the PDF-text engine makes the working book.
 #pragma once
 
+#include "quillery/import/ImportContract.h"
+
 #include <QString>
 
 // How long the converter may run before it is stopped, in seconds.
 inline int PdfConverterTimeLimitSeconds = 300;
 
-// The working book made from the PDF file, or "" when the import failed: the
-// user has then been told and PdfImportFailed is set. The converter runs in a
+// The working book made from the PDF file, or a failure the user has been
+// told about. The converter runs in a
 // folder of its own inside this copy's Temp folder; the book's work folder is
 // never emptied, and its book is written whole or not at all.
-QString ConvertPdfToHtml0(const QString &pdfPath);
+ImportResult ConvertPdfToHtml0(const ImportRequest &request);
 
 // The converter's whole page (byte text in the book's code page) to the text
 // the PDF-text engine takes: page marks, links and pictures kept as tags

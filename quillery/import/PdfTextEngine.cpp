@@ -42,6 +42,5 @@ QString ConvertPdfTxtToHtml0(const QString &textPath)
     RunCleanerRules(ImportCleanUpRules, workText, cleanerCodePage, true, QString());
     CleanTxtWorkText(workText, TxtEngineKind::PdfText);
     const int codePage = PdfTextCodePage != -1 ? PdfTextCodePage : GetInputCodePage1();
-    const QString indentString = InputFileExt == QLatin1String("lit") ? QStringLiteral(" ") : QStringLiteral("  ");
-    return run.Finish(RunTxtEnginePasses(state, workText, indentString, codePage));
+    return run.Finish(RunTxtEnginePasses(state, workText, codePage));
 }

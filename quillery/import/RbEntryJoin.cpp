@@ -20,7 +20,7 @@ namespace {
 // Plain text becomes book HTML through the plain-text engine, as a book part.
 // The engine writes its part in UTF-8; the part joins the pages in the input
 // language's code page, which the joined book declares.
-QString TextAsHtml(const QString &text)
+QString TextAsHtml(const QString &text, const QString &sourceExt)
 {
     if (BookWorkFolder.isEmpty() || InstanceTempFolder.isEmpty())
         OpenBookWorkFolder();
@@ -30,7 +30,7 @@ QString TextAsHtml(const QString &text)
     const QString htmlFile = InstanceTempFolder + QStringLiteral("/0000_005.html");
     QString html;
     if (WriteByteTextFile(textFile, text)) {
-        ConvertTxtFileToHtml0(textFile, QString(), true, htmlFile, false, false);
+        ConvertTxtFileToHtml0(textFile, {.asBookPart = true, .partOutputPath = htmlFile, .sourceExt = sourceExt});
         if (ReadByteTextFile(htmlFile, html))
             ConvertUtf8ToCodePage(html, GetInputCodePage1());
         else
@@ -62,7 +62,7 @@ QString HtmlPageBody(QString text)
 
 } // namespace
 
-void RbJoinEntriesToHtml(const QStringList &entryFiles, const QString &outputPath)
+void RbJoinEntriesToHtml(const QStringList &entryFiles, const QString &outputPath, const QString &sourceExt)
 {
     QString joined;
     // The text of the pages that are not HTML since the last HTML page: the
@@ -72,7 +72,7 @@ void RbJoinEntriesToHtml(const QStringList &entryFiles, const QString &outputPat
     const auto joinTextPages = [&] {
         if (!holdsTextPages)
             return;
-        joined += TextAsHtml(textPages) + QLatin1String("<br>");
+        joined += TextAsHtml(textPages, sourceExt) + QLatin1String("<br>");
         textPages.clear();
         holdsTextPages = false;
     };
@@ -86,7 +86,7 @@ void RbJoinEntriesToHtml(const QStringList &entryFiles, const QString &outputPat
             joined += HtmlPageBody(text) + QLatin1String("<br>");
             continue;
         }
-        HtmlToPlainText(text, false, false, false);
+        HtmlToPlainText(text, sourceExt, false, false, false);
         if (holdsTextPages)
             textPages += QLatin1String("\r\n\r\n");
         textPages += text;

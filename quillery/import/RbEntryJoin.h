@@ -11,5 +11,5 @@
 // (a blank line between two pages), and every HTML page and every such part
 // ends with "<br>". The entry files are deleted once read; a file that cannot
 // be read joins as empty. The engine's work files live in this copy's Temp
-// folder.
-void RbJoinEntriesToHtml(const QStringList &entryFiles, const QString &outputPath);
+// folder. `sourceExt` is the extension of the book's source.
+void RbJoinEntriesToHtml(const QStringList &entryFiles, const QString &outputPath, const QString &sourceExt);

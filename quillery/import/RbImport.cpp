@@ -9,35 +9,33 @@
 #include "quillery/import/FileTypeDetection.h"
 #include "quillery/import/HtmlBookConverter.h"
 #include "quillery/import/HtmlToPlainText.h"
-#include "quillery/import/ImportDriverFlags.h"
 #include "quillery/import/RbContainer.h"
 #include "quillery/import/RbEntryJoin.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 
 namespace {
 
-QString FailedRbImport(const QString &path)
+ImportResult FailedRbImport(const QString &path)
 {
-    RbImportFailed = true;
     ShowImportFailure(path, QStringLiteral("cannot convert rb-file to Leafwright format"),
                       QStringLiteral("невозможно преобразовать rb-файл в Leafwright формат"));
     EndStatusMessage(QString(), true, true);
-    return QString();
+    return ImportFailure();
 }
 
 // The pages' text without markup, two line ends after each page, as the
 // plain-text engine's book. The page files are deleted.
-bool ReformatPages(const QStringList &pages, const QString &bookPath)
+bool ReformatPages(const QStringList &pages, const QString &bookPath, const ImportRequest &request)
 {
     QString text;
     for (const QString &page : pages) {
         QString pageText = ReadWholeFile(page);
         FileOperation(FoDeleteFiles, page);
-        HtmlToPlainText(pageText, false, false, false);
+        HtmlToPlainText(pageText, request.inputExt, false, false, false);
         text += pageText + QStringLiteral("\r\n\r\n");
     }
-    const QString textPath = DriverTextPath(CurrentBookName);
-    return WriteWholeFile(textPath, text) && MakeBookFromTextFile(textPath, bookPath);
+    const QString textPath = DriverTextPath(request.bookName);
+    return WriteWholeFile(textPath, text) && MakeBookFromTextFile(textPath, bookPath, {.sourceExt = request.inputExt});
 }
 
 // The character set the pages declare, else the input language's. The
@@ -73,33 +71,34 @@ void NameCharset(const QString &joinedPath, const QString &charset)
 
 // One page that is plain text goes to the plain-text engine; several pages,
 // or one HTML page, are joined and converted with their format.
-bool KeepPagesFormat(const QStringList &pages, const QString &bookPath)
+bool KeepPagesFormat(const QStringList &pages, const QString &bookPath, const ImportRequest &request)
 {
     if (pages.size() == 1) {
         QString text;
         if (!LooksLikeHtml(text, pages.first())) {
-            HtmlToPlainText(text, false, false, false);
+            HtmlToPlainText(text, request.inputExt, false, false, false);
             FileOperation(FoDeleteFiles, pages.first());
-            const QString textPath = DriverTextPath(CurrentBookName);
-            return WriteWholeFile(textPath, text) && MakeBookFromTextFile(textPath, bookPath);
+            const QString textPath = DriverTextPath(request.bookName);
+            return WriteWholeFile(textPath, text)
+                && MakeBookFromTextFile(textPath, bookPath, {.sourceExt = request.inputExt});
         }
     }
     const QString joined = BookWorkFolder + QStringLiteral("/JoinedHtmls.htm");
     const QString charset = PagesCharset(pages);
-    RbJoinEntriesToHtml(pages, joined);
+    RbJoinEntriesToHtml(pages, joined, request.inputExt);
     NameCharset(joined, charset);
-    const bool made = ConvertHtmlToHtml0(joined, bookPath);
+    const bool made = ConvertHtmlToHtml0(joined, bookPath, request.inputExt);
     FileOperation(FoDeleteFiles, joined);
     return made && FileExists(bookPath);
 }
 
 } // namespace
 
-QString ImportRbFile(const QString &path)
+ImportResult ImportRbFile(const ImportRequest &request)
 {
-    RbImportFailed = false;
+    const QString &path = request.sourcePath;
     OpenDriverFolders();
-    const QString bookPath = DriverBookPath(CurrentBookName);
+    const QString bookPath = DriverBookPath(request.bookName);
     ShowStatusMessage(QStringLiteral("...converting rb to html0...disintegrating rb-file..."), false, false);
 
     const RbExtraction extraction = RbExtractEntries(path, BookWorkFolder, true);
@@ -110,13 +109,13 @@ QString ImportRbFile(const QString &path)
 
     bool made = false;
     if (KeepBookFormat != 0)
-        made = KeepPagesFormat(pages, bookPath);
+        made = KeepPagesFormat(pages, bookPath, request);
     else if (ReformatHtml != 0)
-        made = ReformatPages(pages, bookPath);
+        made = ReformatPages(pages, bookPath, request);
     else
         made = PlaceMadeBook(extraction.bodyPath, bookPath);
     if (!made)
         return FailedRbImport(path);
     EndStatusMessage(QString(), true, true);
-    return bookPath;
+    return ImportedFile(bookPath);
 }

@@ -2,8 +2,8 @@
 // then kept as they are, converted with their format, or re-formatted as text.
 #pragma once
 
-#include <QString>
+#include "quillery/import/ImportContract.h"
 
-// The working book BookWorkFolder/<CurrentBookName>.html0, or empty after the
-// failure message with RbImportFailed raised.
-QString ImportRbFile(const QString &path);
+// The working book BookWorkFolder/<book name>.html0, or a failure the user has
+// been told about.
+ImportResult ImportRbFile(const ImportRequest &request);

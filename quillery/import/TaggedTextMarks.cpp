@@ -116,7 +116,7 @@ bool HtmlToTextKeepMarks(QString &text)
         MarkLinkTags(text);
     if (TxtKeepPictures == 1)
         MarkPictureTags(text);
-    HtmlToPlainText(text, true, false, true);
+    HtmlToPlainText(text, QString(), true, false, true); // no preparation: the format is not asked
     if (text.contains(PictureTagOpen)) {
         text.replace(QString(2, PictureTagOpen), MarkLineEnd + PictureTagOpen);
         text.replace(QString(2, PictureTagClose), PictureTagClose + MarkLineEnd);

@@ -4,7 +4,6 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/import/EReaderImportSupport.h"
-#include "quillery/import/ImportDriverFlags.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,12 +11,11 @@
 
 namespace {
 
-QString FailedTcrImport(const QString &path)
+ImportResult FailedTcrImport(const QString &path)
 {
-    TcrImportFailed = true;
     ShowImportFailure(path, QStringLiteral("cannot convert tcr-file to Leafwright format"),
                       QStringLiteral("невозможно преобразовать tcr-файл в Leafwright формат"));
-    return QString();
+    return ImportFailure();
 }
 
 // The codes of a TCR file's text, those of them whose dictionary entry is
@@ -102,9 +100,9 @@ bool UnpackTcr(const QString &path, const QString &textPath)
 
 } // namespace
 
-QString ImportTcrFile(const QString &path)
+ImportResult ImportTcrFile(const ImportRequest &request)
 {
-    TcrImportFailed = false;
+    const QString &path = request.sourcePath;
     ShowStatusMessage(QStringLiteral("...converting tcr to html0...unpacking tcr-file..."), false, false);
     const QString name = FileOperation(FoNameWithoutExtension, path);
     const QString textPath = DriverTextPath(name);
@@ -112,24 +110,21 @@ QString ImportTcrFile(const QString &path)
     const TcrCodeCount count = CountTcrCodes(path);
     if (count.letters > MaxTcrExpansion * QFileInfo(path).size()) {
         EndStatusMessage(QString(), true, true);
-        TcrImportFailed = true;
         const QString times = QString::number(count.letters / QFileInfo(path).size());
         ShowImportFailure(path, QStringLiteral("the file unpacks to %1 times its size: it holds no book's text").arg(times),
                           QStringLiteral("файл распаковывается в %1 раз больше своего размера: в нём нет текста книги")
                               .arg(times));
-        return QString();
+        return ImportFailure();
     }
     if (!UnpackTcr(path, textPath)) {
         EndStatusMessage(QString(), true, true);
         return FailedTcrImport(path);
     }
     const bool accepted = AcceptTcrText(path, count);
-    const bool made = accepted && MakeBookFromTextFile(textPath, bookPath);
+    const bool made = accepted && MakeBookFromTextFile(textPath, bookPath, {.sourceExt = request.inputExt});
     FileOperation(FoDeleteFiles, textPath);
     EndStatusMessage(QString(), true, true);
-    if (!accepted) {
-        TcrImportFailed = true;
-        return QString();
-    }
-    return made ? bookPath : FailedTcrImport(path);
+    if (!accepted)
+        return ImportFailure();
+    return made ? ImportedFile(bookPath) : FailedTcrImport(path);
 }

@@ -2,8 +2,8 @@
 // folder), then made a book by the plain-text engine.
 #pragma once
 
-#include <QString>
+#include "quillery/import/ImportContract.h"
 
-// The working book BookWorkFolder/<input name>.html0, or empty after the
-// failure message with TcrImportFailed raised.
-QString ImportTcrFile(const QString &path);
+// The working book BookWorkFolder/<input name>.html0, or a failure the user
+// has been told about.
+ImportResult ImportTcrFile(const ImportRequest &request);

@@ -27,13 +27,13 @@ QString TempRoot()
 
 // The text written under the input's name (the book takes its name from it)
 // in a folder of this copy's own, made into a book by the plain-text engine.
-QString MakeBookFromText(const QString &inputPath, const QString &byteText)
+QString MakeBookFromText(const QString &inputPath, const QString &byteText, const QString &sourceExt)
 {
     QTemporaryDir folder(TempRoot() + QStringLiteral("/text-XXXXXX"));
     const QString textPath = folder.path() + QLatin1Char('/') + QFileInfo(inputPath).completeBaseName() + QStringLiteral(".txt");
     if (!folder.isValid() || !WriteByteTextFile(textPath, byteText))
         return QString();
-    const QString book = ConvertTxtFileToHtml0(textPath, QString(), false, QString(), false, false);
+    const QString book = ConvertTxtFileToHtml0(textPath, {.sourceExt = sourceExt});
     return !book.isEmpty() && FileExists(book) ? book : QString();
 }
 
@@ -49,7 +49,7 @@ int ExtractionCodePage()
 
 } // namespace
 
-QString WordExtractTextImport(const QString &inputPath, const QString &outputPath)
+QString WordExtractTextImport(const QString &inputPath, const QString &outputPath, const QString &sourceExt)
 {
     QFile::remove(outputPath);
     ShowStatusMessage(QStringLiteral("...extracting text with Word..."));
@@ -64,17 +64,17 @@ QString WordExtractTextImport(const QString &inputPath, const QString &outputPat
     QString text = QString::fromUtf8(file.readAll());
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    return MakeBookFromText(inputPath, EncodeToByteText(text, ExtractionCodePage()));
+    return MakeBookFromText(inputPath, EncodeToByteText(text, ExtractionCodePage()), sourceExt);
 }
 
-QString ImportHtmlAsText(const QString &inputPath, const QString &outputPath, bool quiet)
+QString ImportHtmlAsText(const QString &inputPath, const QString &outputPath, bool quiet, const QString &sourceExt)
 {
     QFile::remove(outputPath);
     QString text;
     QString book;
     if (ReadByteTextFile(inputPath, text) && (!IsUnicodeText(text) || ConvertUtf16TextToCodePage(text, GetInputCodePage1()))) {
-        HtmlToPlainText(text, false, false, false);
-        book = MakeBookFromText(inputPath, text);
+        HtmlToPlainText(text, sourceExt, false, false, false);
+        book = MakeBookFromText(inputPath, text, sourceExt);
     }
     if (book.isEmpty() && !quiet)
         MyMsgBox(inputPath + CrLf
@@ -112,12 +112,12 @@ bool ReadWord6DocumentText(const QString &path, QString &text)
     return true;
 }
 
-QString ImportDocWithoutWord(const QString &inputPath, const QString &outputPath)
+QString ImportDocWithoutWord(const QString &inputPath, const QString &outputPath, const QString &sourceExt)
 {
     QFile::remove(outputPath);
     QString text;
     if (!ReadWord6DocumentText(inputPath, text))
         return QString();
-    HtmlToPlainText(text, false, false, false);
-    return MakeBookFromText(inputPath, text);
+    HtmlToPlainText(text, sourceExt, false, false, false);
+    return MakeBookFromText(inputPath, text, sourceExt);
 }

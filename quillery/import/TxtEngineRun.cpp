@@ -300,9 +300,11 @@ void MakeContentsBlock(QString &html, const QString &entries, const QString &mar
     html.replace(marker, block);
 }
 
-QString RunTxtEnginePasses(TxtEngineState &state, QString &workText, const QString &indentString, int codePage)
+QString RunTxtEnginePasses(TxtEngineState &state, QString &workText, int codePage)
 {
-    const LayoutChoice layout = AnalyzeTextLayout(workText, indentString);
+    const bool lit = state.sourceExt == QLatin1String("lit");
+    const QString indentString = lit ? QStringLiteral(" ") : QStringLiteral("  ");
+    const LayoutChoice layout = AnalyzeTextLayout(workText, indentString, state.sourceExt);
     state.paragraphMode = layout.paragraphMode;
 
     ShowStatusMessage(QStringLiteral("...converting txt to html0..."), false, false);

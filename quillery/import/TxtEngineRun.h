@@ -47,4 +47,5 @@ void MakeContentsBlock(QString &html, const QString &entries, const QString &mar
 // From a cleaned work text to the written book at state.outputPath: layout,
 // preparation, title pass, formatting pass and the finished book in UTF-8
 // from `codePage`. Returns the output path, or "" with TxtImportFailure set.
-QString RunTxtEnginePasses(TxtEngineState &state, QString &workText, const QString &indentString, int codePage);
+// A lit book's lines are indented by one blank, any other text's by two.
+QString RunTxtEnginePasses(TxtEngineState &state, QString &workText, int codePage);

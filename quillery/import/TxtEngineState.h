@@ -24,6 +24,7 @@ struct TxtEngineState
     QString spentText; // what the title pass read, for the formatting pass to write into
     QString outputPath;
     QString paragraphMode; // "tabulators", "spaces", "line ends" or "advanced"
+    QString sourceExt; // the extension of the book's source (TxtConversion)
     qint64 lineCount = 0;
     double progressStep = 1;
     bool asBookPart = false;

@@ -85,11 +85,11 @@ LayoutStats MeasureTextLayout(const QString &text, const QString &indentString)
     return st;
 }
 
-LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString)
+LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString, const QString &sourceExt)
 {
     LayoutChoice choice;
     const QString crLf = QStringLiteral("\r\n");
-    if (InputFileExt == QLatin1String("kml")) {
+    if (sourceExt == QLatin1String("kml")) {
         choice.paragraphMode = QStringLiteral("tabulators");
         choice.lineCount = workText.count(crLf);
         workText += crLf + crLf;
@@ -115,7 +115,7 @@ LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString)
     if (st.s < 0.07 && hyphenRatio >= 0.002)
         JoinHyphenatedLineEnds(workText);
 
-    const bool lit = InputFileExt == QLatin1String("lit");
+    const bool lit = sourceExt == QLatin1String("lit");
     if (st.r > 0.1 && st.s < 0.07) {
         choice.paragraphMode = QStringLiteral("tabulators");
     } else if (st.r > 0.9 && st.r < 1.1) {

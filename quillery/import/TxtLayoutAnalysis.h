@@ -29,4 +29,6 @@ struct LayoutChoice
 // blanks) from LastFormatType or, for "auto", from the measures of its lines;
 // may join words hyphenated at line ends and remove leading blanks. Appends
 // two CR LF to the text.
-LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString);
+// A kml text (`sourceExt`) is laid out by tabulators; a lit text is never
+// taken for one of indented paragraphs.
+LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString, const QString &sourceExt);

@@ -359,9 +359,6 @@ bool CheckTitleLine(TxtInputFile &in, TxtOutputFile &out, const QString &line, c
 bool TryTitleBlock(TxtInputFile &in, TxtOutputFile &out, int maxLines, int maxLength, bool &blockWritten)
 {
     bool result = true;
-    int limit = maxLength;
-    if (limit < 1)
-        limit = InputFileExt == QLatin1String("lit") ? 150 : 80;
     qint64 saved = in.Position();
     QString line;
     bool failed = false;
@@ -379,7 +376,7 @@ bool TryTitleBlock(TxtInputFile &in, TxtOutputFile &out, int maxLines, int maxLe
         if (TxtFirstLineCheck) {
             TxtFirstLineCheck = false;
             const QString trimmed = TrimBlanks(line);
-            if (IsEnclosedLine(trimmed) && trimmed.size() < limit) {
+            if (IsEnclosedLine(trimmed) && trimmed.size() < maxLength) {
                 AfterHeadingLine = false;
                 bool subtitle = true;
                 WriteTxtHeading(in, out, trimmed, true, subtitle, true);
@@ -401,7 +398,7 @@ bool TryTitleBlock(TxtInputFile &in, TxtOutputFile &out, int maxLines, int maxLe
         step = ReadBlock(in, line, maxLines, block);
         if (step == Step::End)
             break;
-        if (step == Step::Fail || RejectTitleBlock(block, limit)) {
+        if (step == Step::Fail || RejectTitleBlock(block, maxLength)) {
             step = Step::Fail;
             break;
         }

@@ -18,7 +18,7 @@ bool IsChapterTitleLine(const QString &line);
 bool CheckTitleLine(TxtInputFile &in, TxtOutputFile &out, const QString &line, const QString &mode);
 
 // Titles made of blocks of at most `maxLines` lines each shorter than
-// `maxLength` characters (below 1: 80, or 150 for LIT input), and an enclosed
+// `maxLength` characters, and an enclosed
 // first line of the book. `blockWritten` is set when a block was written.
 bool TryTitleBlock(TxtInputFile &in, TxtOutputFile &out, int maxLines, int maxLength, bool &blockWritten);
 

@@ -8,7 +8,7 @@
 #include "quillery/import/EReaderImportSupport.h"
 #include "quillery/import/FileTypeDetection.h"
 #include "quillery/import/HtmlBookConverter.h"
-#include "quillery/import/ImportDriverFlags.h"
+#include "quillery/import/ImportDriverFlags.h" // UnconvertedHtmlBook
 #include "quillery/import/TextExtractionImports.h"
 #include "quillery/import/WordImport.h"
 #include "quillery/windows/MsgForm.h"
@@ -29,17 +29,16 @@ ImportMode ModeOfSettings(bool reformatFirst)
     return keep ? ImportMode::KeepFormat : ImportMode::AsIs;
 }
 
-QString Failed(const QString &path)
+ImportResult Failed(const QString &path)
 {
-    WordBookImportFailed = true;
     ShowImportFailure(path, QStringLiteral("cannot transform to Leafwright format"),
                       QStringLiteral("преобразование в Leafwright формат невозможно"));
-    return QString();
+    return ImportFailure();
 }
 
-QString Checked(const QString &path, const QString &book)
+ImportResult Checked(const QString &path, const QString &book)
 {
-    return !book.isEmpty() && FileExists(book) ? book : Failed(path);
+    return !book.isEmpty() && FileExists(book) ? ImportedFile(book) : Failed(path);
 }
 
 // The word processor's own HTML of the document as the working book.
@@ -49,16 +48,19 @@ QString WordHtmlAsBook(const QString &path, const QString &bookPath, bool quiet)
     return WordImportDocument(path, htmlPath, quiet) && PlaceMadeBook(htmlPath, bookPath) ? bookPath : QString();
 }
 
-QString KeptFormat(const QString &path, const QString &bookPath)
+QString KeptFormat(const ImportRequest &request, const QString &bookPath)
 {
-    return ConvertHtmlToHtml0(path, bookPath) && QFileInfo(bookPath).size() > 0 ? bookPath : QString();
+    return ConvertHtmlToHtml0(request.sourcePath, bookPath, request.inputExt) && QFileInfo(bookPath).size() > 0
+        ? bookPath
+        : QString();
 }
 
 // A Word 6/95 document read directly, else the word processor's text.
-QString CompletelyReformatted(const QString &path, const QString &bookPath)
+QString CompletelyReformatted(const ImportRequest &request, const QString &bookPath)
 {
-    const QString book = ImportDocWithoutWord(path, bookPath);
-    return !book.isEmpty() && FileExists(book) ? book : WordExtractTextImport(path, bookPath);
+    const QString book = ImportDocWithoutWord(request.sourcePath, bookPath, request.inputExt);
+    return !book.isEmpty() && FileExists(book) ? book
+                                               : WordExtractTextImport(request.sourcePath, bookPath, request.inputExt);
 }
 
 bool UserWantsReformatting(const QString &path)
@@ -80,9 +82,9 @@ bool UserWantsReformatting(const QString &path)
 
 } // namespace
 
-QString ImportHtmlFile(const QString &path)
+ImportResult ImportHtmlFile(const ImportRequest &request)
 {
-    WordBookImportFailed = false;
+    const QString &path = request.sourcePath;
     OpenDriverFolders();
     const QString name = FileOperation(FoNameWithoutExtension, path);
     const ImportMode mode = ModeOfSettings(false);
@@ -93,59 +95,57 @@ QString ImportHtmlFile(const QString &path)
     }
     const QString bookPath = DriverBookPath(name);
     if (path.contains(QLatin1String("LeafwrightBlank")))
-        return CopyFiles(path, bookPath) ? bookPath : Failed(path);
+        return CopyFiles(path, bookPath) ? ImportedFile(bookPath) : Failed(path);
     QString page;
     if (!LooksLikeHtml(page, path))
-        return Checked(path, ImportHtmlAsText(path, bookPath, true));
+        return Checked(path, ImportHtmlAsText(path, bookPath, true, request.inputExt));
     if (mode == ImportMode::KeepFormat)
-        return Checked(path, KeptFormat(path, bookPath));
+        return Checked(path, KeptFormat(request, bookPath));
     // The text engine takes the text out of the page itself.
     ShowStatusMessage(QStringLiteral("...extracting text..."));
     const QString textPath = DriverTextPath(name);
-    const bool made = CopyFiles(path, textPath) && MakeBookFromTextFile(textPath, bookPath);
+    const bool made = CopyFiles(path, textPath) && MakeBookFromTextFile(textPath, bookPath, {.sourceExt = request.inputExt});
     return Checked(path, made ? bookPath : QString());
 }
 
-QString ImportRtfFile(const QString &path)
+ImportResult ImportRtfFile(const ImportRequest &request)
 {
-    WordBookImportFailed = false;
+    const QString &path = request.sourcePath;
     OpenDriverFolders();
-    const QString bookPath = DriverBookPath(CurrentBookName);
+    const QString bookPath = DriverBookPath(request.bookName);
     if (DetectFileTypeByContent(path) == QLatin1String("txt"))
-        return Checked(path, ImportHtmlAsText(path, bookPath, true));
+        return Checked(path, ImportHtmlAsText(path, bookPath, true, request.inputExt));
     switch (ModeOfSettings(false)) {
     case ImportMode::KeepFormat:
-        return Checked(path, KeptFormat(path, bookPath));
+        return Checked(path, KeptFormat(request, bookPath));
     case ImportMode::AsIs:
         return Checked(path, WordHtmlAsBook(path, bookPath, false));
     case ImportMode::Reformat:
         break;
     }
-    return Checked(path, WordExtractTextImport(path, bookPath));
+    return Checked(path, WordExtractTextImport(path, bookPath, request.inputExt));
 }
 
-QString ImportDocFile(const QString &path)
+ImportResult ImportDocFile(const ImportRequest &request)
 {
-    WordBookImportFailed = false;
+    const QString &path = request.sourcePath;
     OpenDriverFolders();
-    const QString bookPath = DriverBookPath(CurrentBookName);
+    const QString bookPath = DriverBookPath(request.bookName);
     if (DetectFileTypeByContent(path) == QLatin1String("txt")) {
-        const QString book = ImportHtmlAsText(path, bookPath, true);
-        return book.isEmpty() ? Checked(path, CompletelyReformatted(path, bookPath)) : Checked(path, book);
+        const QString book = ImportHtmlAsText(path, bookPath, true, request.inputExt);
+        return book.isEmpty() ? Checked(path, CompletelyReformatted(request, bookPath)) : Checked(path, book);
     }
     switch (ModeOfSettings(true)) {
     case ImportMode::AsIs:
-        return WordHtmlAsBook(path, bookPath, true);
+        return ImportedFile(WordHtmlAsBook(path, bookPath, true));
     case ImportMode::KeepFormat:
-        if (const QString book = KeptFormat(path, bookPath); !book.isEmpty())
-            return book;
-        if (!UserWantsReformatting(path)) {
-            WordBookImportFailed = true;
-            return QString();
-        }
+        if (const QString book = KeptFormat(request, bookPath); !book.isEmpty())
+            return ImportedFile(book);
+        if (!UserWantsReformatting(path))
+            return ImportFailure();
         break;
     case ImportMode::Reformat:
         break;
     }
-    return Checked(path, CompletelyReformatted(path, bookPath));
+    return Checked(path, CompletelyReformatted(request, bookPath));
 }

@@ -5,20 +5,20 @@
 // for DOC, where re-formatting wins.
 #pragma once
 
-#include <QString>
+#include "quillery/import/ImportContract.h"
 
 // The working book (BookWorkFolder/<input name>.html0, or .htm with
-// UnconvertedHtmlBook raised in the mode "as is"), or empty after the failure
-// message with WordBookImportFailed raised. A path holding "LeafwrightBlank"
+// UnconvertedHtmlBook raised in the mode "as is"), or a failure the user has
+// been told about. A path holding "LeafwrightBlank"
 // (the program's own blank page) is taken over unconverted.
-QString ImportHtmlFile(const QString &path);
+ImportResult ImportHtmlFile(const ImportRequest &request);
 
-// The working book BookWorkFolder/<CurrentBookName>.html0 (a file whose content
-// is plain text: the book the text engine names after it), or empty after the
-// failure message with WordBookImportFailed raised.
-QString ImportRtfFile(const QString &path);
+// The working book BookWorkFolder/<book name>.html0 (a file whose content is
+// plain text: the book the text engine names after it), or a failure the user
+// has been told about.
+ImportResult ImportRtfFile(const ImportRequest &request);
 
 // As ImportRtfFile; when the format cannot be kept the user is asked whether
 // to re-format the book completely ("no" ends without a further message).
 // A failed conversion in the mode "as is" leaves the report to the caller.
-QString ImportDocFile(const QString &path);
+ImportResult ImportDocFile(const ImportRequest &request);

@@ -151,7 +151,7 @@ QString ConvertXmlBodyToHtml0(QString &text)
     return text;
 }
 
-QString ImportXmlFile(const QString &path, QString *failure)
+QString ImportXmlFile(const QString &path, const QString &sourceExt, QString *failure)
 {
     TxtContentsHtml.clear();
     const QString output = BookWorkFolder + QLatin1Char('/') + FileOperation(FoNameWithoutExtension, path) + ".html0";
@@ -206,7 +206,7 @@ QString ImportXmlFile(const QString &path, QString *failure)
         if (close >= 0)
             text.remove(0, close + 1);
     }
-    if (InputFileExt == QLatin1String("fb2"))
+    if (sourceExt == QLatin1String("fb2"))
         ConvertFb2BodyToHtml0(text, false, false);
     else
         ConvertXmlBodyToHtml0(text);

@@ -6,7 +6,8 @@
 
 // Writes BookWorkFolder/<input name>.html0 and returns its path, or "" with
 // the reason in *failure (an unknown encoding, a hostile file, a failed write).
-QString ImportXmlFile(const QString &path, QString *failure = nullptr);
+// A source of extension (`sourceExt`) "fb2" has its body read as a DuredirBook's.
+QString ImportXmlFile(const QString &path, const QString &sourceExt, QString *failure = nullptr);
 
 // Chapter markup of UTF-8 byte text to book paragraphs and centred headings,
 // in place; with ImportMakeBookmarks the headings get numbered anchors and

@@ -1,16 +1,13 @@
-// The importer for each input extension: its status text and the routine that
-// turns the input into the working ".html0" in BookWorkFolder.
+// The book opening's call of the import driver for an input extension: the
+// driver's status text on the status line, then its routine.
 #pragma once
+
+#include "quillery/import/ImportContract.h"
 
 #include <QString>
 
-struct ImportResult
-{
-    QString workingFile; // "" when the importer wrote none
-    bool failed = false; // the importer raised its failure flag and has told the user itself
-    QString reason; // why no working file was written, when the importer says
-};
-
-// Runs the importer for `ext` (lower case) on `path`. An extension without an
-// importer here imports nothing.
+// Runs the driver for `ext` (lower case) on `path` with the book's work folder
+// and name; the book's name becomes the one the driver gives, and what the
+// driver warns of is shown once the book stands. An extension without a
+// driver imports nothing.
 ImportResult RunBookImporter(const QString &ext, const QString &path);

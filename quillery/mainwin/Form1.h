@@ -364,9 +364,6 @@ private:
     bool unhookedForClose_ = false; // the first close request removed the hook; a cancelled close puts it back
 };
 
-// The open dialog's filter entries, in order: "description (patterns)", the patterns separated by blanks.
-QStringList OpenDialogFilters();
-
 // The single main window, created on first use (without starting the program:
 // the program's start calls Form_Load).
 Form1Window *Form1();

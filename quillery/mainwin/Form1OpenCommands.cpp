@@ -10,6 +10,7 @@
 #include "quillery/core/RecentBooks.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/ImportDriverFlags.h"
+#include "quillery/import/ImportDrivers.h"
 #include "quillery/text/BookSignature.h"
 #include "quillery/windows/MsgForm.h"
 #include "platform/forms/ModalSeam.h"
@@ -30,29 +31,6 @@
 
 namespace {
 
-// The open dialog's entries: a description and its patterns.
-const std::pair<const char *, const char *> OpenFilterEntries[] = {
-    {"all (*.txt;*.htm;*.html;*.shtml;*.doc;*.rtf;*.pdf;*.lit;*.prc;*.pdb;*.rb;*.kml;*.fb2;*.xml;*.tcr;*.html0;*.cit;"
-     "*.zip;*.rar)",
-     "*.txt;*.htm;*.html;*.shtml;*.doc;*.rtf;*.pdf;*.lit;*.prc;*.pdb;*.rb;*.kml;*.fb2;*.xml;*.tcr;*.html0;*.cit;*.zip;"
-     "*.rar"},
-    {"txt files (*.txt)", "*.txt"},
-    {"html files (*.htm;*.html;*.shtml)", "*.htm;*.html;*.shtml"},
-    {"MS Word files (*.doc)", "*.doc"},
-    {"rtf files (*.rtf)", "*.rtf"},
-    {"Acrobat files (*.pdf)", "*.pdf"},
-    {"MS Reader files (*.lit)", "*.lit"},
-    {"MobiPocket Reader files (*.prc)", "*.prc"},
-    {"Palm Reader files (*.pdb)", "*.pdb"},
-    {"Rocket eBook files (*.rb)", "*.rb"},
-    {"hiebook files (*.kml)", "*.kml"},
-    {"DuredirBook files (*.fb2)", "*.fb2"},
-    {"xml files (*.xml)", "*.xml"},
-    {"Psion files (*.tcr)", "*.tcr"},
-    {"Leafwright files (*.html0;*.cit)", "*.html0;*.cit"},
-    {"archive files (*.zip;*.rar)", "*.zip;*.rar"},
-};
-
 QString FirstDroppedFile(const QMimeData *mime)
 {
     for (const QUrl &url : mime ? mime->urls() : QList<QUrl>()) {
@@ -63,17 +41,6 @@ QString FirstDroppedFile(const QMimeData *mime)
 }
 
 } // namespace
-
-QStringList OpenDialogFilters()
-{
-    QStringList filters;
-    for (const auto &[description, patterns] : OpenFilterEntries) {
-        // The dialog separates an entry's patterns by blanks; the patterns match any case.
-        QString blankSeparated = QString::fromLatin1(patterns).replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters << QString::fromLatin1(description) + QStringLiteral(" (") + blankSeparated + QLatin1Char(')');
-    }
-    return filters;
-}
 
 bool Form1Window::OpeningRefused()
 {
@@ -96,7 +63,7 @@ void Form1Window::Open_file()
     dialog.setOption(QFileDialog::ReadOnly);
     dialog.setFileMode(QFileDialog::AnyFile); // a typed name is returned even when no such file exists
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilters(OpenDialogFilters());
+    dialog.setNameFilters(ImportDialogFilters());
     dialog.setOption(QFileDialog::HideNameFilterDetails, false);
     dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::CaseSensitive);
     const QString start = FolderExists(LastOpenFolder) ? LastOpenFolder : QDir::homePath();

@@ -10,6 +10,7 @@
 #include "platform/process/OutsidePrograms.h"
 #include "quillery/import/ArchiveInput.h"
 #include "quillery/import/ImportDriverFlags.h"
+#include "quillery/import/ImportDrivers.h"
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/KeptRecentBooks.h"
 #include "quillery/core/MainDefinition.h"
@@ -71,7 +72,7 @@ void Form1Window::CheckInputFile(QString &path, QString &ext, bool &ok)
     }
     ext = FileOperation(FoExtension, path).toLower();
     InputFileExt = ext;
-    if (!SupportedInputExtensions.contains(ext)) {
+    if (!SupportedInputExtensions().contains(ext)) {
         bool unpacked = false;
         CheckInputArchveFile(path, ext, unpacked);
         if (!unpacked) {

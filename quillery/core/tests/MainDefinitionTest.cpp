@@ -43,8 +43,6 @@ TEST_F(InitMain, CreatesWorkFoldersAndRemovesNumberedOnes)
 TEST_F(InitMain, TablesAndConstants)
 {
     InitMainDefinitions(ReadScreenMeasures());
-    EXPECT_EQ(SupportedInputExtensions.size(), 17);
-    EXPECT_EQ(SupportedInputExtensions.last(), "cit");
     EXPECT_FALSE(ChapterNumberChars.contains('9'));
     ASSERT_EQ(BoldItalicOpenMarks.size(), 2);
     EXPECT_EQ(BoldItalicOpenMarks[0], QString(QChar(20)));

@@ -50,7 +50,7 @@ TEST(ConvertTxtFileToHtml0, GoldenBooksOfEachLayout)
         const QString name = QString::fromLatin1(book.input);
         const QString source = env.WriteInput(
             name + QStringLiteral(".txt"), readBytes(QStringLiteral(LW_TEST_DATA "/") + name + QStringLiteral(".txt")));
-        const QString result = ConvertTxtFileToHtml0(source, QString(), false, QString(), false, false);
+        const QString result = ConvertTxtFileToHtml0(source, {.sourceExt = "txt"});
         ASSERT_EQ(result, BookWorkFolder + QStringLiteral("/") + name + QStringLiteral(".html0"));
         const QByteArray written = WithoutDate(readBytes(result));
         const QString expectedPath = QStringLiteral(LW_TEST_DATA "/") + name + QStringLiteral(".html0");
@@ -81,7 +81,7 @@ TEST(ConvertTxtFileToHtml0, RuleSetsRunBeforeAndAfterFormatting)
     const QString source = env.WriteInput(
         QStringLiteral("pages.txt"),
         "The first paragraph of the book goes on.\r\n\r\n- 12 -\r\n\r\nThe second paragraph follows it.\r\n");
-    const QString result = ConvertTxtFileToHtml0(source, QString(), false, QString(), false, false);
+    const QString result = ConvertTxtFileToHtml0(source, {.sourceExt = "txt"});
     ASSERT_FALSE(result.isEmpty());
     const QString book = QString::fromUtf8(readBytes(result));
     EXPECT_FALSE(book.contains(QLatin1String("- 12 -"))) << book.toStdString();
@@ -98,7 +98,7 @@ TEST(ConvertTxtFileToHtml0, EmptyAndBlankFilesEndCleanly)
         ImportTestEnvironment env;
         ImportMakeContents = 1;
         const QString source = env.WriteInput(QStringLiteral("empty.txt"), bytes);
-        const QString result = ConvertTxtFileToHtml0(source, QString(), false, QString(), false, false);
+        const QString result = ConvertTxtFileToHtml0(source, {.sourceExt = "txt"});
         ASSERT_FALSE(result.isEmpty());
         const QString book = QString::fromUtf8(readBytes(result));
         EXPECT_TRUE(book.startsWith(QLatin1String("<HTML>\r\n<meta content=\"text/html; charset=utf-8\"")));
@@ -113,8 +113,7 @@ TEST(ConvertTxtFileToHtml0, MissingSourceIsAFailedImport)
 {
     ImportTestEnvironment env;
     LastFormatType = QStringLiteral("line ends");
-    EXPECT_TRUE(ConvertTxtFileToHtml0(env.ProgramFolderPath() + QStringLiteral("/missing.txt"), QString(), false,
-                                      QString(), false, false)
+    EXPECT_TRUE(ConvertTxtFileToHtml0(env.ProgramFolderPath() + QStringLiteral("/missing.txt"), {.sourceExt = "txt"})
                     .isEmpty());
     EXPECT_TRUE(QDir(BookWorkFolder).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(LastFormatType, QStringLiteral("auto"));
@@ -130,11 +129,10 @@ TEST(ConvertTxtFileToHtml0, TcrMarkAtTheVeryStartGoes)
     } cases[] = {{"PPL", false}, {"xPPL", false}, {"xyPPL", true}};
     for (const auto &c : cases) {
         ImportTestEnvironment env;
-        InputFileExt = QStringLiteral("tcr");
         LastFormatType = QStringLiteral("line ends");
         const QByteArray text = QByteArray(c.start) + " and then, a line.\r\nSecond line, of it.\r\n";
-        const QString result = ConvertTxtFileToHtml0(env.WriteInput(QStringLiteral("book.tcr"), text), QString(), false,
-                                                     QString(), false, false);
+        const QString result =
+            ConvertTxtFileToHtml0(env.WriteInput(QStringLiteral("book.tcr"), text), {.sourceExt = "tcr"});
         EXPECT_EQ(readBytes(result).contains("PPL"), c.kept) << c.start;
     }
 }
@@ -148,7 +146,9 @@ TEST(ConvertTxtFileToHtml0, BookPartKeepsTheUsersSettings)
     const QString source = env.WriteInput(
         QStringLiteral("part.txt"), "Ann Lee\r\n\r\nThe Title\r\n\r\nChapter 1\r\n\r\nSome text here, and more.\r\n");
     const QString part = env.ProgramFolderPath() + QStringLiteral("/0000_005.html");
-    EXPECT_EQ(ConvertTxtFileToHtml0(source, QString(), true, part, false, true), part);
+    EXPECT_EQ(ConvertTxtFileToHtml0(source, {.asBookPart = true, .partOutputPath = part, .leadingEmptyDiv = true,
+                                             .sourceExt = "txt"}),
+              part);
     const QString text = QString::fromUtf8(readBytes(part));
     EXPECT_FALSE(text.contains(QLatin1String("<HTML>")));
     EXPECT_FALSE(text.contains(QLatin1String("<DIV></DIV>")));
@@ -167,12 +167,12 @@ TEST(ConvertTxtFileToHtml0, TwoCopiesUseTheirOwnWorkFiles)
 {
     ImportTestEnvironment env;
     const QString source = env.WriteInput(QStringLiteral("a.txt"), "Alpha text.\r\n");
-    ConvertTxtFileToHtml0(source, QString(), false, QString(), false, false);
+    ConvertTxtFileToHtml0(source, {.sourceExt = "txt"});
     const QString firstFolder = InstanceTempFolder;
     InstanceSerial = 2;
     BookWorkFolder.clear();
     InstanceTempFolder.clear();
-    ConvertTxtFileToHtml0(source, QString(), false, QString(), false, false);
+    ConvertTxtFileToHtml0(source, {.sourceExt = "txt"});
     EXPECT_NE(InstanceTempFolder, firstFolder);
     EXPECT_TRUE(InstanceTempFolder.startsWith(env.ProgramFolderPath() + QStringLiteral("/Temp/")));
     EXPECT_FALSE(FileExists(env.ProgramFolderPath() + QStringLiteral("/0000_000.tmp0")));
@@ -218,9 +218,8 @@ TEST(ConvertTxtFileToHtml0, OverlongLinesBecomeBoundedParagraphs)
     };
     for (const auto &c : cases) {
         ImportTestEnvironment env;
-        InputFileExt = QLatin1String(c.extension);
-        const QString source = env.WriteInput(QStringLiteral("line.") + InputFileExt, c.line);
-        const QString result = ConvertTxtFileToHtml0(source, QString(), false, QString(), false, false);
+        const QString source = env.WriteInput(QStringLiteral("line.") + QLatin1String(c.extension), c.line);
+        const QString result = ConvertTxtFileToHtml0(source, {.sourceExt = QLatin1String(c.extension)});
         ASSERT_FALSE(result.isEmpty());
         const VisibleBook visible = VisibleParagraphs(readBytes(result));
         QList<qsizetype> lengths;

@@ -33,7 +33,7 @@ TEST(HtmlToPlainText, MarkupStepsRunOnlyOnHtml)
     };
     for (const auto &c : cases) {
         QString text = ByteTextOf(c.input);
-        HtmlToPlainText(text, false, false, false);
+        HtmlToPlainText(text, "txt", false, false, false);
         EXPECT_EQ(text.toStdString(), ByteTextOf(c.expected).toStdString()) << c.input;
     }
 }
@@ -59,7 +59,7 @@ TEST(HtmlToPlainText, PrepareOnlyLeavesTagsAndReferences)
 {
     ImportTestEnvironment env;
     QString text = QStringLiteral("<p>one &amp; two</p><p>three</p>");
-    HtmlToPlainText(text, false, true, false);
+    HtmlToPlainText(text, "txt", false, true, false);
     EXPECT_EQ(text, QStringLiteral("<p>one &amp; two</p><p>three</p>"));
 }
 
@@ -69,7 +69,7 @@ TEST(HtmlToPlainText, Utf8TextBecomesTheInputCodePage)
     QString text
         = BytesToByteText(QByteArray("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 "
                                      "\xD0\xBC\xD0\xB8\xD1\x80 \xD0\xB8 \xD0\xB2\xD1\x81\xD0\xB5\xD0\xBC\r\n"));
-    HtmlToPlainText(text, false, false, false);
+    HtmlToPlainText(text, "txt", false, false, false);
     EXPECT_EQ(text, ByteTextOf("Привет мир и всем\r\n"));
 }
 

@@ -7,11 +7,13 @@
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsFile.h"
+#include "quillery/import/ImportDrivers.h"
 #include "quillery/import/TxtImportState.h"
 #include "quillery/windows/ScreenMeasures.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 ImportTestEnvironment::ImportTestEnvironment()
@@ -48,6 +50,11 @@ QString ImportTestEnvironment::WriteInput(const QString &name, const QByteArray 
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
     return path;
+}
+
+ImportRequest RequestFor(const QString &path)
+{
+    return BookImportRequest(path, QFileInfo(path).suffix().toLower());
 }
 
 QStringList OutputLines(const TxtOutputFile &out)

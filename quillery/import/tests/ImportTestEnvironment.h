@@ -2,6 +2,7 @@
 // own, the default settings, and this copy's work folders.
 #pragma once
 
+#include "quillery/import/ImportContract.h"
 #include "quillery/import/TxtWorkFiles.h"
 
 #include <QString>
@@ -31,6 +32,9 @@ protected:
     ImportTestEnvironment env;
     QString dir = env.ProgramFolderPath();
 };
+
+// The book opening's request for `path`, of the path's extension.
+ImportRequest RequestFor(const QString &path);
 
 // Byte text read back from a TxtOutputFile, split into its lines.
 QStringList OutputLines(const TxtOutputFile &out);

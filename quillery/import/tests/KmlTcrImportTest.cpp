@@ -73,19 +73,19 @@ TEST(KmlImport, CutsTheBookElementAndKeepsItsParagraphs)
     };
     for (const Case &c : cases) {
         ImportTestEnvironment env;
-        InputFileExt = "kml";
         const QString input = env.WriteInput("story.kml", c.kml);
         QString *message = c.words ? nullptr : ExpectMessage();
-        const QString book = ImportKmlFile(input);
+        const ImportResult imported = ImportKmlFile(RequestFor(input));
+        const QString &book = imported.workingFile;
         if (!c.words) {
             EXPECT_EQ(book, QString()) << c.kml.left(100).toStdString();
-            EXPECT_TRUE(KmlImportFailed);
+            EXPECT_TRUE(imported.failed);
             EXPECT_EQ(message->toStdString(),
                       (input + "\r\ncannot convert kml-file to html-file" + c.reason).toStdString());
             continue;
         }
         ASSERT_EQ(book, BookWorkFolder + "/story.html0");
-        EXPECT_FALSE(KmlImportFailed);
+        EXPECT_FALSE(imported.failed);
         const QByteArray made = readBytes(book);
         const VisibleBook visible = VisibleParagraphs(made);
         EXPECT_FALSE(made.contains("&amp;lt;") || made.contains("&amp;amp;")) << made.toStdString();
@@ -107,15 +107,14 @@ TEST(TcrImport, PackedTextImportsToTheSameBookAsTheText)
     const QString text = env.WriteInput("story.txt", TcrStory);
     ASSERT_EQ(QProcess::execute(dir + "/plimsa", {text}), 0);
 
-    InputFileExt = "txt";
-    const QString fromText = ConvertTxtFileToHtml0(text, QString(), false, QString(), false, false);
+    const QString fromText = ConvertTxtFileToHtml0(text, {.sourceExt = "txt"});
     const QByteArray expected = readBytes(fromText);
     QFile::remove(fromText);
     ASSERT_FALSE(expected.isEmpty());
 
-    InputFileExt = "tcr";
-    EXPECT_EQ(ImportTcrFile(dir + "/story.tcr"), BookWorkFolder + "/story.html0");
-    EXPECT_FALSE(TcrImportFailed);
+    const ImportResult imported = ImportTcrFile(RequestFor(dir + "/story.tcr"));
+    EXPECT_EQ(imported.workingFile, BookWorkFolder + "/story.html0");
+    EXPECT_FALSE(imported.failed);
     EXPECT_EQ(readBytes(BookWorkFolder + "/story.html0"), expected);
     EXPECT_EQ(QDir(InstanceTempFolder).entryList({"TmpOut*"}, QDir::Dirs), QStringList());
 }
@@ -123,12 +122,12 @@ TEST(TcrImport, PackedTextImportsToTheSameBookAsTheText)
 TEST(TcrImport, MissingProgramFailsAndLeavesTheBookOnView)
 {
     ImportTestEnvironment env;
-    InputFileExt = "tcr";
     writeBytes(BookWorkFolder + "/story.html0", "the book on view");
     const QString input = env.WriteInput("story.tcr", "!!8-Bit!!");
     QString *message = ExpectMessage();
-    EXPECT_EQ(ImportTcrFile(input), QString());
-    EXPECT_TRUE(TcrImportFailed);
+    const ImportResult imported = ImportTcrFile(RequestFor(input));
+    EXPECT_EQ(imported.workingFile, QString());
+    EXPECT_TRUE(imported.failed);
     EXPECT_EQ(message->toStdString(), (input + "\r\ncannot convert tcr-file to Leafwright format").toStdString());
     EXPECT_EQ(readBytes(BookWorkFolder + "/story.html0"), "the book on view");
     EXPECT_EQ(QDir(InstanceTempFolder).entryList({"TmpOut*"}, QDir::Dirs), QStringList());
@@ -169,12 +168,12 @@ TEST(TcrImport, DamagedFilesAreReportedAndKeptOnlyWhenAsked)
         ImportTestEnvironment env;
         const QString dir = env.ProgramFolderPath();
         ASSERT_TRUE(QFile::copy(LW_PROGRAM_FOLDER "/plimsa", dir + "/plimsa"));
-        InputFileExt = "tcr";
         const QString input = env.WriteInput("story.tcr", c.tcr);
         QString *message = c.answer < 0 ? ExpectMessage() : AnswerMessage(c.answer == 1);
-        const QString book = ImportTcrFile(input);
+        const ImportResult imported = ImportTcrFile(RequestFor(input));
+        const QString &book = imported.workingFile;
         EXPECT_EQ(PendingModalAnswers(), 0);
-        EXPECT_EQ(TcrImportFailed, c.answer != 1);
+        EXPECT_EQ(imported.failed, c.answer != 1);
         if (c.message) {
             EXPECT_EQ(message->toStdString(), (input + "\r\n" + c.message).toStdString());
         }

@@ -67,7 +67,6 @@ protected:
         QDir().mkpath(dir + "/Tools");
         QDir().mkpath(package);
         SetOutsideProgramFolder(dir);
-        InputFileExt = "lit";
         CurrentBookName = "road";
         KeepBookFormat = 0;
         ReformatHtml = 0;
@@ -100,8 +99,10 @@ protected:
     }
     QString Import()
     {
-        return ImportLitFile(env.WriteInput("road.lit", "ITOLITLS"));
+        imported = ImportLitFile(RequestFor(env.WriteInput("road.lit", "ITOLITLS")));
+        return imported.workingFile;
     }
+    ImportResult imported; // the last import's result
 };
 
 void ExpectWholeBook(const QByteArray &made)
@@ -129,7 +130,7 @@ TEST_F(LitImport, AsIsJoinsThePartsWithTheirPicturesAndCover)
 {
     const QString book = Import();
     ASSERT_EQ(book, BookWorkFolder + "/road.html0");
-    EXPECT_FALSE(LitImportFailed);
+    EXPECT_FALSE(imported.failed);
     const QByteArray made = readBytes(book);
     ExpectWholeBook(made);
     ExpectParses(book);
@@ -205,7 +206,7 @@ TEST_F(LitImport, FailuresTellTheUser)
             continue; // the real extractor on the PATH would run
         QString *message = ExpectMessage();
         EXPECT_EQ(Import(), QString()) << c.what;
-        EXPECT_TRUE(LitImportFailed) << c.what;
+        EXPECT_TRUE(imported.failed) << c.what;
         EXPECT_TRUE(message->endsWith("\r\ncannot convert lit-file to html-file")) << c.what;
         EXPECT_EQ(QDir(InstanceTempFolder).entryList({"UnpackedHtmls*"}, QDir::Dirs), QStringList());
     }
@@ -224,7 +225,7 @@ TEST_F(LitImport, DamagedBookIsKeptOnlyWhenAsked)
         EXPECT_TRUE(question->contains("The file is damaged: the unpacker stopped at an error; 2 text parts ("))
             << question->toStdString();
         EXPECT_TRUE(question->endsWith("bytes) were read.\r\nKeep the text that was read?")) << question->toStdString();
-        EXPECT_EQ(LitImportFailed, !keep);
+        EXPECT_EQ(imported.failed, !keep);
         EXPECT_EQ(book, keep ? BookWorkFolder + "/road.html0" : QString());
         if (keep)
             ExpectWholeBook(readBytes(book));
@@ -236,7 +237,7 @@ TEST_F(LitImport, DamagedBookIsKeptOnlyWhenAsked)
     QString *message = ExpectMessage();
     EXPECT_EQ(Import(), QString());
     EXPECT_EQ(PendingModalAnswers(), 0);
-    EXPECT_TRUE(LitImportFailed);
+    EXPECT_TRUE(imported.failed);
     EXPECT_TRUE(message->endsWith("\r\nthe file is damaged: none of its text could be read")) << message->toStdString();
 }
 

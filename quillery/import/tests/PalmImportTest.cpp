@@ -76,7 +76,6 @@ protected:
     void SetUp() override
     {
         ToolsFolderTest::SetUp();
-        InputFileExt = "pdb";
         KeepBookFormat = -1;
         ReformatHtml = 0;
     }
@@ -111,8 +110,9 @@ TEST_F(PalmImport, LayerUnpacksLikeTheDecoderAndTheBookKeepsItsWords)
         EXPECT_EQ(readBytes(dir + "/layer.txt"), readBytes(dir + "/decoder.txt")) << packing;
         EXPECT_EQ(readBytes(dir + "/layer.txt"), PalmStory) << packing;
 
-        ASSERT_EQ(ImportPalmFile(book), BookWorkFolder + "/story.html0") << packing;
-        EXPECT_FALSE(PalmImportFailed);
+        const ImportResult imported = ImportPalmFile(RequestFor(book));
+        ASSERT_EQ(imported.workingFile, BookWorkFolder + "/story.html0") << packing;
+        EXPECT_FALSE(imported.failed);
         const VisibleBook visible = VisibleParagraphs(readBytes(BookWorkFolder + "/story.html0"));
         const std::string joined = Joined(visible);
         EXPECT_EQ(FirstLostWord(WordsOf(QString::fromLatin1(PalmStory).remove(QRegularExpression("<[^>]*>"))), visible),
@@ -147,7 +147,6 @@ TEST_F(PalmImport, SettingsChooseTheRoute)
     for (const Case &c : cases) {
         KeepBookFormat = c.keep;
         ReformatHtml = c.reformat;
-        InputFileExt = c.ext;
         // A plain book's "<address>" is text, not a tag.
         const QString text =
             c.html ? html : QString("Chapter One\r\n\r\n    The snow fell all night, see <https://fsf.org/> or ask <name of author>.\r\n");
@@ -200,9 +199,10 @@ TEST_F(PalmImport, TimeOutQuestion)
             Answer(&MsgFormWindow::BoxBut, &failure);
         QElapsedTimer clock;
         clock.start();
-        EXPECT_EQ(ImportPalmFile(input), c.made ? book : QString()) << c.script.toStdString();
+        const ImportResult imported = ImportPalmFile(RequestFor(input));
+        EXPECT_EQ(imported.workingFile, c.made ? book : QString()) << c.script.toStdString();
         EXPECT_LT(clock.elapsed(), 20000);
-        EXPECT_EQ(PalmImportFailed, !c.made);
+        EXPECT_EQ(imported.failed, !c.made);
         EXPECT_EQ(PendingModalAnswers(), 0);
         if (c.made)
             EXPECT_TRUE(readBytes(book).contains("The snow fell all night."));
@@ -218,8 +218,9 @@ TEST_F(PalmImport, MissingLayerFails)
         GTEST_SKIP() << "a makedoc8 on the PATH";
     QString failure;
     Answer(&MsgFormWindow::BoxBut, &failure);
-    EXPECT_EQ(ImportPalmFile(input), QString());
-    EXPECT_TRUE(PalmImportFailed);
+    const ImportResult imported = ImportPalmFile(RequestFor(input));
+    EXPECT_EQ(imported.workingFile, QString());
+    EXPECT_TRUE(imported.failed);
     EXPECT_EQ(failure.toStdString(), (input + "\r\ncannot unpack Palm-file").toStdString());
 }
 
@@ -279,10 +280,11 @@ TEST_F(PalmImport, DamagedBooksAreReportedAndKeptOnlyWhenAsked)
             Answer(c.answer == 1 ? &MsgFormWindow::BoxBut : &MsgFormWindow::But2, &message);
         else if (c.message)
             Answer(&MsgFormWindow::BoxBut, &message);
-        const QString book = ImportPalmFile(input);
+        const ImportResult imported = ImportPalmFile(RequestFor(input));
+        const QString &book = imported.workingFile;
         EXPECT_EQ(PendingModalAnswers(), 0) << c.message;
         const bool made = c.answer == 1 || !c.message;
-        EXPECT_EQ(PalmImportFailed, !made) << c.message;
+        EXPECT_EQ(imported.failed, !made) << c.message;
         if (c.message) {
             EXPECT_EQ(message.toStdString(), (input + "\r\n" + c.message).toStdString());
         }

@@ -45,14 +45,14 @@ TEST(PdfImport, RealPdfsKeepEveryWord)
     const RealPdf pdfs[] = {{"miller_en", "auto"}, {"chateau_fr", "auto"}, {"zima_ru", "auto"}, {"zima_ru", "Russian"}, {"chateau_fr", "Russian"}};
     for (const RealPdf &pdf : pdfs) {
         ImportTestEnvironment env;
-        InputFileExt = QStringLiteral("pdf");
         BookLanguage = QString::fromLatin1(pdf.language);
         const QString input = env.WriteInput(QLatin1String(pdf.name) + QStringLiteral(".pdf"),
                                              readBytes(PdfData(pdf.name) + QStringLiteral(".pdf")));
-        const QString book = ConvertPdfToHtml0(input);
+        const ImportResult imported = ConvertPdfToHtml0(RequestFor(input));
+        const QString &book = imported.workingFile;
         ASSERT_EQ(book, BookWorkFolder + QStringLiteral("/") + QLatin1String(pdf.name) + QStringLiteral(".html0"))
             << pdf.name;
-        EXPECT_FALSE(PdfImportFailed);
+        EXPECT_FALSE(imported.failed);
         const QString text = QString::fromUtf8(readBytes(PdfData(pdf.name) + QStringLiteral(".txt")));
         const VisibleBook visible = VisibleParagraphs(readBytes(book));
         EXPECT_EQ(FirstLostWord(WordsOf(text), visible).toStdString(), "") << pdf.name << ": " << Joined(visible);
@@ -68,7 +68,8 @@ TEST(PdfImport, RunningTitleAndPageNumbersGoFromEveryPage)
 {
     ImportTestEnvironment env;
     const QString input = env.WriteInput(QStringLiteral("keeper.pdf"), readBytes(PdfData("running_header.pdf")));
-    const QString book = ConvertPdfToHtml0(input);
+    const ImportResult imported = ConvertPdfToHtml0(RequestFor(input));
+    const QString &book = imported.workingFile;
     ASSERT_FALSE(book.isEmpty());
     const QString text = QString::fromUtf8(readBytes(book));
     // Page 1 keeps its own first lines; pages 2 to 12 lose their running title and number.
@@ -202,10 +203,11 @@ TEST(PdfImport, MissingConverterFailsWithTheMessageAndNoBook)
     qputenv("PATH", QByteArray("/nonexistent"));
     const QString input = env.WriteInput(QStringLiteral("b.pdf"), readBytes(PdfData("miller_en.pdf")));
     const QString *message = ExpectMessage();
-    const QString book = ConvertPdfToHtml0(input);
+    const ImportResult imported = ConvertPdfToHtml0(RequestFor(input));
+    const QString &book = imported.workingFile;
     qputenv("PATH", path);
     EXPECT_TRUE(book.isEmpty());
-    EXPECT_TRUE(PdfImportFailed);
+    EXPECT_TRUE(imported.failed);
     EXPECT_TRUE(message->endsWith(QStringLiteral("cannot convert pdf-file to Leafwright format"))) << message->toStdString();
     EXPECT_EQ(FilesIn(BookWorkFolder), QStringList());
     EXPECT_EQ(FilesIn(InstanceTempFolder).filter(QStringLiteral("TmpOut")), QStringList());
@@ -230,11 +232,12 @@ TEST(PdfImport, HangingConverterIsStoppedAtTheLimit)
     ExpectMessage();
     QElapsedTimer clock;
     clock.start();
-    const QString book = ConvertPdfToHtml0(input);
+    const ImportResult imported = ConvertPdfToHtml0(RequestFor(input));
+    const QString &book = imported.workingFile;
     PdfConverterTimeLimitSeconds = limit;
     EXPECT_LT(clock.elapsed(), 20000);
     EXPECT_TRUE(book.isEmpty());
-    EXPECT_TRUE(PdfImportFailed);
+    EXPECT_TRUE(imported.failed);
     EXPECT_EQ(readBytes(previous), QByteArray("the book on view"));
     EXPECT_EQ(FilesIn(InstanceTempFolder).filter(QStringLiteral("TmpOut")), QStringList());
 }

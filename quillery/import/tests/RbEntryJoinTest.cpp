@@ -32,7 +32,7 @@ TEST(RbEntryJoin, PagesGiveTheirBodiesOnceEach)
     };
     const QString output = env.ProgramFolderPath() + "/JoinedHtmls.htm";
     writeBytes(output, "an earlier join");
-    RbJoinEntriesToHtml(entries, output);
+    RbJoinEntriesToHtml(entries, output, "rb");
     EXPECT_EQ(JoinedText(output), "<html><body>\r\n<p>One two</p><p>x^</p><br>"
                                   "<P>Three <B>four</B></P>\r\n<br><p>Five</p><br></body></html>");
     for (const QString &entry : entries)
@@ -47,7 +47,7 @@ TEST(RbEntryJoin, APageThatIsNotHtmlGoesThroughTheTextEngine)
         env.WriteInput("notes.txt", "Plain words of the second page.\r\n"),
     };
     const QString output = env.ProgramFolderPath() + "/JoinedHtmls.htm";
-    RbJoinEntriesToHtml(entries, output);
+    RbJoinEntriesToHtml(entries, output, "rb");
     const QString joined = JoinedText(output);
     EXPECT_TRUE(joined.startsWith("<html><body><p>First page</p><br>")) << joined.toStdString();
     EXPECT_TRUE(joined.contains("Plain words of the second page.")) << joined.toStdString();
@@ -61,7 +61,6 @@ TEST(RbEntryJoin, APageThatIsNotHtmlGoesThroughTheTextEngine)
 TEST(RbEntryJoin, ABookOfHtmlAndSingleTextPagesJoinsAsBefore)
 {
     ImportTestEnvironment env;
-    InputFileExt = "rb";
     const QStringList entries{
         env.WriteInput("p1.html", "<html><head><title>Book</title></head><body><h1>Chapter One</h1>"
                                   "<p>First words.</p></body></html>"),
@@ -70,7 +69,7 @@ TEST(RbEntryJoin, ABookOfHtmlAndSingleTextPagesJoinsAsBefore)
         env.WriteInput("p4.html", "Last page, plain words.\r\n"),
     };
     const QString output = env.ProgramFolderPath() + "/JoinedHtmls.htm";
-    RbJoinEntriesToHtml(entries, output);
+    RbJoinEntriesToHtml(entries, output, "rb");
     EXPECT_EQ(JoinedText(output),
               "<html><body><h1>Chapter One</h1><p>First words.</p><br>"
               "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;A loose page of text.</DIV>\r\n<br>"
@@ -84,7 +83,6 @@ TEST(RbEntryJoin, ABookOfHtmlAndSingleTextPagesJoinsAsBefore)
 TEST(RbEntryJoin, TextPagesInARowAreConvertedTogetherInTheBooksCodePage)
 {
     ImportTestEnvironment env;
-    InputFileExt = "rb";
     QStringList entries{env.WriteInput("first.html", "<html><body><p>Before \xC0\xE1\xE2.</p></body></html>")};
     QByteArray words = "Before \xC0\xE1\xE2.";
     for (int i = 0; i < 300; ++i) {
@@ -93,7 +91,7 @@ TEST(RbEntryJoin, TextPagesInARowAreConvertedTogetherInTheBooksCodePage)
         words += text;
     }
     const QString output = env.ProgramFolderPath() + "/JoinedHtmls.htm";
-    RbJoinEntriesToHtml(entries, output);
+    RbJoinEntriesToHtml(entries, output, "rb");
     const QByteArray joined = readBytes(output);
     EXPECT_TRUE(joined.startsWith("<html><body><p>Before \xC0\xE1\xE2.</p><br>")) << joined.left(80).toStdString();
     EXPECT_EQ(joined.count("<br>"), 2);

@@ -103,7 +103,6 @@ protected:
     QString dir = env.ProgramFolderPath();
     void SetUp() override
     {
-        InputFileExt = "rb";
         CurrentBookName = "book";
         KeepBookFormat = 0;
         ReformatHtml = 0;
@@ -173,12 +172,12 @@ TEST_F(RbImport, MakesTheBookInEachMode)
     const QString book = BookWorkFolder + "/book.html0";
 
     // As is: the body page itself.
-    EXPECT_EQ(ImportRbFile(Write(entries)), book);
+    EXPECT_EQ(ImportRbFile(RequestFor(Write(entries))).workingFile, book);
     EXPECT_EQ(readBytes(book), Page("Alpha morning came"));
 
     // Re-format: the words of every page, through the plain-text engine.
     ReformatHtml = 1;
-    EXPECT_EQ(ImportRbFile(Write(entries)), book);
+    EXPECT_EQ(ImportRbFile(RequestFor(Write(entries))).workingFile, book);
     VisibleBook visible = VisibleParagraphs(readBytes(book));
     EXPECT_EQ(FirstLostWord(WordsOf("Alpha morning came Beta evening fell"), visible).toStdString(), "") << Joined(visible);
     EXPECT_FALSE(QFile::exists(BookWorkFolder + "/one.html"));
@@ -190,14 +189,14 @@ TEST_F(RbImport, MakesTheBookInEachMode)
     writeScript(dir + "/Tools", "soffice",
                 "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
     KeepBookFormat = -1;
-    EXPECT_EQ(ImportRbFile(Write(entries)), book);
+    EXPECT_EQ(ImportRbFile(RequestFor(Write(entries))).workingFile, book);
     visible = VisibleParagraphs(readBytes(book));
     EXPECT_EQ(FirstLostWord(WordsOf("Alpha morning came Beta evening fell"), visible).toStdString(), "") << Joined(visible);
     EXPECT_FALSE(QFile::exists(BookWorkFolder + "/JoinedHtmls.htm"));
     EXPECT_FALSE(QFile::exists(BookWorkFolder + "/JoinedHtmls.html"));
 
     // Keep format, one page of plain text: the plain-text engine.
-    EXPECT_EQ(ImportRbFile(Write({{"only.txt", "Gamma plain words\r\n\r\nDelta more words\r\n"}})), book);
+    EXPECT_EQ(ImportRbFile(RequestFor(Write({{"only.txt", "Gamma plain words\r\n\r\nDelta more words\r\n"}}))).workingFile, book);
     visible = VisibleParagraphs(readBytes(book));
     EXPECT_EQ(FirstLostWord(WordsOf("Gamma plain words Delta more words"), visible).toStdString(), "") << Joined(visible);
 }
@@ -234,8 +233,9 @@ TEST_F(RbImport, ContainerThatLiesFailsWholeAndWritesNothing)
     for (const QByteArray &container : containers) {
         const QString input = env.WriteInput("bad.rb", container);
         QString *message = ExpectMessage();
-        EXPECT_EQ(ImportRbFile(input), QString());
-        EXPECT_TRUE(RbImportFailed);
+        const ImportResult imported = ImportRbFile(RequestFor(input));
+        EXPECT_EQ(imported.workingFile, QString());
+        EXPECT_TRUE(imported.failed);
         EXPECT_TRUE(message->contains("cannot convert rb-file to Leafwright format")) << message->toStdString();
         EXPECT_EQ(FilesUnder(dir), before);
     }

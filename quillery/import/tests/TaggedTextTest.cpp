@@ -94,9 +94,8 @@ TEST(TaggedText, BrokenTagsAreJoined)
 // A book made from `html` written as a file of `extension`; "" when none was made.
 QByteArray ImportedBook(const ImportTestEnvironment &env, const QString &extension, const QByteArray &html)
 {
-    InputFileExt = extension;
     const QString source = env.WriteInput(QStringLiteral("book.") + extension, html);
-    const QString result = ConvertTxtFileToHtml0(source, QString(), false, QString(), false, false);
+    const QString result = ConvertTxtFileToHtml0(source, {.sourceExt = extension});
     return result.isEmpty() ? QByteArray() : readBytes(result);
 }
 

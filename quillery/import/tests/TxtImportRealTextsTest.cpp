@@ -20,7 +20,7 @@ QByteArray ImportedBook(const ImportTestEnvironment &env, const QByteArray &byte
 {
     LastFormatType = QString::fromLatin1(layout);
     const QString source = env.WriteInput(QStringLiteral("book.txt"), bytes);
-    const QString result = ConvertTxtFileToHtml0(source, QString(), false, QString(), false, false);
+    const QString result = ConvertTxtFileToHtml0(source, {.sourceExt = "txt"});
     return result.isEmpty() ? QByteArray() : readBytes(result);
 }
 

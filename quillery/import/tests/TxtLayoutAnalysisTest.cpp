@@ -24,10 +24,10 @@ TEST(TextLayoutAnalysis, MeasuresOnlyFrom5000Bytes)
     ImportTestEnvironment env;
     LastFormatType = QStringLiteral("auto");
     QString small = IndentedText(4999);
-    EXPECT_EQ(AnalyzeTextLayout(small, QStringLiteral("  ")).paragraphMode, QStringLiteral("advanced"));
+    EXPECT_EQ(AnalyzeTextLayout(small, QStringLiteral("  "), "txt").paragraphMode, QStringLiteral("advanced"));
     EXPECT_EQ(small.size(), 4999);
     QString measured = IndentedText(5000);
-    EXPECT_EQ(AnalyzeTextLayout(measured, QStringLiteral("  ")).paragraphMode, QStringLiteral("tabulators"));
+    EXPECT_EQ(AnalyzeTextLayout(measured, QStringLiteral("  "), "txt").paragraphMode, QStringLiteral("tabulators"));
 }
 
 TEST(TextLayoutAnalysis, ChosenLayoutTypeWinsAndMaps)
@@ -45,12 +45,11 @@ TEST(TextLayoutAnalysis, ChosenLayoutTypeWinsAndMaps)
     for (const auto &c : cases) {
         LastFormatType = QString::fromLatin1(c.setting);
         QString text = IndentedText(6000);
-        EXPECT_EQ(AnalyzeTextLayout(text, QStringLiteral("  ")).paragraphMode, QString::fromLatin1(c.mode));
+        EXPECT_EQ(AnalyzeTextLayout(text, QStringLiteral("  "), "txt").paragraphMode, QString::fromLatin1(c.mode));
     }
-    InputFileExt = QStringLiteral("kml");
     LastFormatType = QStringLiteral("line ends");
     QString kml = QStringLiteral("a\r\nb\r\n");
-    EXPECT_EQ(AnalyzeTextLayout(kml, QStringLiteral("  ")).paragraphMode, QStringLiteral("tabulators"));
+    EXPECT_EQ(AnalyzeTextLayout(kml, QStringLiteral("  "), "kml").paragraphMode, QStringLiteral("tabulators"));
 }
 
 TEST(TextLayoutAnalysis, ModeRulesAtTheirThresholds)
@@ -68,14 +67,14 @@ TEST(TextLayoutAnalysis, ModeRulesAtTheirThresholds)
     };
     // 30 % of the lines begin with the indent: "spaces"; 60 %: leading blanks stay, "advanced".
     QString spaces = build(60, 19, QStringLiteral("  "));
-    EXPECT_EQ(AnalyzeTextLayout(spaces, QStringLiteral("  ")).paragraphMode, QStringLiteral("spaces"));
+    EXPECT_EQ(AnalyzeTextLayout(spaces, QStringLiteral("  "), "txt").paragraphMode, QStringLiteral("spaces"));
     QString advanced = build(60, 38, QStringLiteral("  "));
-    EXPECT_EQ(AnalyzeTextLayout(advanced, QStringLiteral("  ")).paragraphMode, QStringLiteral("advanced"));
+    EXPECT_EQ(AnalyzeTextLayout(advanced, QStringLiteral("  "), "txt").paragraphMode, QStringLiteral("advanced"));
     // Nearly every line indented: "line ends" at r of 0.95 (60 of 63); at r 0.87 the blanks go.
     QString lineEnds = build(60, 60, QStringLiteral(" "));
-    EXPECT_EQ(AnalyzeTextLayout(lineEnds, QStringLiteral("  ")).paragraphMode, QStringLiteral("line ends"));
+    EXPECT_EQ(AnalyzeTextLayout(lineEnds, QStringLiteral("  "), "txt").paragraphMode, QStringLiteral("line ends"));
     QString leading = build(60, 55, QStringLiteral(" "));
-    EXPECT_EQ(AnalyzeTextLayout(leading, QStringLiteral("  ")).paragraphMode, QStringLiteral("advanced"));
+    EXPECT_EQ(AnalyzeTextLayout(leading, QStringLiteral("  "), "txt").paragraphMode, QStringLiteral("advanced"));
     EXPECT_FALSE(leading.contains(QLatin1String("\r\n ")));
 }
 
@@ -86,7 +85,7 @@ TEST(TextLayoutAnalysis, HyphensJoinOnlyInEvenlyWrappedTexts)
     QString text;
     for (int i = 0; i < 150; ++i)
         text += QStringLiteral("an evenly wrapped line with a hyphen-\r\nated word and a dash -\r\n");
-    AnalyzeTextLayout(text, QStringLiteral("  "));
+    AnalyzeTextLayout(text, QStringLiteral("  "), "txt");
     EXPECT_TRUE(text.contains(QLatin1String("hyphenated word")));
     EXPECT_TRUE(text.contains(QLatin1String("a dash -\r\n")));
 }

@@ -83,12 +83,13 @@ TEST_F(WordBookImports, WebPagesFollowTheModeAndTheirContent)
         SetMode(c.keep, c.reformat);
         UnconvertedHtmlBook = false;
         const QString input = env.WriteInput(c.name, c.content);
-        const QString book = ImportHtmlFile(input);
+        const ImportResult imported = ImportHtmlFile(RequestFor(input));
+        const QString &book = imported.workingFile;
         const std::string what = std::string(c.name) + " " + std::to_string(c.keep) + std::to_string(c.reformat);
         EXPECT_EQ(book, BookWorkFolder + "/" + QFileInfo(c.name).completeBaseName() + "." + c.made) << what;
         EXPECT_TRUE(Made(book).contains(c.words)) << what << ": " << Made(book).toStdString();
         EXPECT_EQ(UnconvertedHtmlBook, std::string(c.made) == "htm") << what;
-        EXPECT_FALSE(WordBookImportFailed) << what;
+        EXPECT_FALSE(imported.failed) << what;
         EXPECT_EQ(readBytes(input), c.content) << what;
     }
 }
@@ -119,11 +120,13 @@ TEST_F(WordBookImports, RtfAndDocFollowTheModeAndTheirContent)
         SetMode(c.keep, c.reformat);
         const QString input = env.WriteInput(c.name, c.content);
         CurrentBookName = QFileInfo(c.name).completeBaseName();
-        const QString book = QString(c.name).endsWith("rtf") ? ImportRtfFile(input) : ImportDocFile(input);
+        const ImportResult imported =
+            QString(c.name).endsWith("rtf") ? ImportRtfFile(RequestFor(input)) : ImportDocFile(RequestFor(input));
+        const QString &book = imported.workingFile;
         const std::string what = std::string(c.name) + " " + std::to_string(c.keep) + std::to_string(c.reformat);
         EXPECT_EQ(book, BookWorkFolder + "/" + CurrentBookName + ".html0") << what;
         EXPECT_TRUE(Made(book).contains(c.words)) << what << ": " << Made(book).toStdString();
-        EXPECT_FALSE(WordBookImportFailed) << what;
+        EXPECT_FALSE(imported.failed) << what;
         EXPECT_EQ(PendingModalAnswers(), 0) << what;
     }
 }
@@ -159,7 +162,8 @@ TEST_F(WordBookImports, DocThatCannotKeepItsFormatAsksTheUser)
             else
                 box->close();
         });
-        const QString book = ImportDocFile(c.input);
+        const ImportResult imported = ImportDocFile(RequestFor(c.input));
+        const QString &book = imported.workingFile;
         const std::string what = std::string(c.answer) + " " + c.input.toStdString();
         EXPECT_EQ(asked, c.input + "\r\ncannot transform to Leafwright format keeping original format\r\n"
                                    "Do you want to try the complete re-formatting?")
@@ -167,21 +171,23 @@ TEST_F(WordBookImports, DocThatCannotKeepItsFormatAsksTheUser)
         EXPECT_EQ(Made(book).contains(c.words) && !c.words.isEmpty(), !c.words.isEmpty()) << what;
         EXPECT_EQ(book.isEmpty(), c.words.isEmpty()) << what;
         // "no" ends without a further message, the opening must not add its own.
-        EXPECT_EQ(WordBookImportFailed, c.words.isEmpty()) << what;
+        EXPECT_EQ(imported.failed, c.words.isEmpty()) << what;
         EXPECT_EQ(UnansweredModals(), 0) << what;
         ResetUnansweredModals();
     }
 
     // In the mode "as is" a page that does not come is left to the caller to report.
     KeepBookFormat = 0;
-    EXPECT_EQ(ImportDocFile(word97), QString());
-    EXPECT_FALSE(WordBookImportFailed);
+    ImportResult imported = ImportDocFile(RequestFor(word97));
+    EXPECT_EQ(imported.workingFile, QString());
+    EXPECT_FALSE(imported.failed);
     EXPECT_EQ(UnansweredModals(), 0);
 
-    // Otherwise a book that could not be made is reported, with the flag.
+    // Otherwise a book that could not be made is reported, as a failure.
     QString *message = ExpectMessage();
     KeepBookFormat = -1;
-    EXPECT_EQ(ImportRtfFile(env.WriteInput("x.rtf", "{\\rtf1 words}")), QString());
+    imported = ImportRtfFile(RequestFor(env.WriteInput("x.rtf", "{\\rtf1 words}")));
+    EXPECT_EQ(imported.workingFile, QString());
     EXPECT_TRUE(message->endsWith("\r\ncannot transform to Leafwright format")) << message->toStdString();
-    EXPECT_TRUE(WordBookImportFailed);
+    EXPECT_TRUE(imported.failed);
 }

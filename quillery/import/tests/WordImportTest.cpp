@@ -106,7 +106,7 @@ TEST_F(WordImport, ConvertsRealDocAndRtfFiles)
     for (const char *name : {"story.doc", "story.rtf"}) {
         const QString book = BookWorkFolder + "/story.html0";
         QFile::remove(book);
-        ASSERT_TRUE(ConvertHtmlToHtml0(QString(LW_TEST_DATA "/") + name, book)) << name;
+        ASSERT_TRUE(ConvertHtmlToHtml0(QString(LW_TEST_DATA "/") + name, book, QFileInfo(name).suffix())) << name;
         QString text;
         ASSERT_TRUE(ReadByteTextFile(book, text));
         const QString words = Utf8Words(text);
@@ -168,13 +168,12 @@ TEST_F(WordImport, LinkedStyleSheetsAreGatheredAndTheMissingOnesTold)
                             "<BODY><p class=\"c\">Title</p><p>Words of the page.</p></BODY></HTML>";
     const QString input = env.WriteInput("site/page.html", page);
     InputFileFolder = dir + "/site";
-    InputFileExt = "html";
     QFile::remove(CssFolder + "/here.css");
     writeScript(dir + "/Tools", "soffice",
                 "for a; do o=\"$p\"; p=\"$a\"; done; cp \"$p\" \"" + dir.toUtf8() + "/seen.htm\"; "
                 "printf '<html><body><p>Words of the page.</p></body></html>' > \"$o/page.html\"");
     const QString book = BookWorkFolder + "/page.html0";
-    ASSERT_TRUE(ConvertHtmlToHtml0(input, book));
+    ASSERT_TRUE(ConvertHtmlToHtml0(input, book, "html"));
     EXPECT_EQ(readBytes(input), page);
     EXPECT_EQ(readBytes(CssFolder + "/here.css"), "p.c { text-align: center; }");
     const QByteArray seen = readBytes(dir + "/seen.htm");

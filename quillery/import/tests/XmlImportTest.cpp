@@ -27,7 +27,7 @@ QString importedXml(const ImportTestEnvironment &env)
 {
     const QString input = env.WriteInput("book.xml", EncodeText(QString::fromUtf8(Book), CodePageWindows1251));
     QString failure;
-    const QString book = ImportXmlFile(input, &failure);
+    const QString book = ImportXmlFile(input, "xml", &failure);
     EXPECT_FALSE(book.isEmpty()) << failure.toStdString();
     return DecodeBytes(readBytes(book), CodePageUtf8);
 }
@@ -37,7 +37,6 @@ QString importedXml(const ImportTestEnvironment &env)
 TEST(ImportXmlFile, ChaptersHeadingsBookmarksAndContents)
 {
     ImportTestEnvironment env;
-    InputFileExt = QStringLiteral("xml");
     ImportMakeBookmarks = 1;
     ImportMakeContents = 1;
     DefaultTextEncoding = QStringLiteral("Win1252");
@@ -68,7 +67,6 @@ TEST(ImportXmlFile, ChaptersHeadingsBookmarksAndContents)
 TEST(ImportXmlFile, NoBookOrCutShort)
 {
     ImportTestEnvironment env;
-    InputFileExt = QStringLiteral("xml");
     const QByteArray whole = EncodeText(QString::fromUtf8(Book), CodePageWindows1251);
     const QByteArray cut = whole.left(whole.indexOf("<P>See"));
     ResetUnansweredModals();
@@ -92,7 +90,7 @@ TEST(ImportXmlFile, NoBookOrCutShort)
         const QString input = env.WriteInput("book.xml", c.xml);
         QString *question = c.answer < 0 ? nullptr : AnswerMessage(c.answer == 1);
         QString failure;
-        const QString book = ImportXmlFile(input, &failure);
+        const QString book = ImportXmlFile(input, "xml", &failure);
         EXPECT_EQ(PendingModalAnswers(), 0) << c.xml.toStdString();
         EXPECT_EQ(UnansweredModals(), 0);
         if (question) {

@@ -138,7 +138,7 @@ TEST_F(ShowBookTest, WebPagesAndRtfGoThroughTheWordProcessor)
 }
 
 // Each e-reader extension reaches its own driver, whose message is the only
-// one, and whose failure flag the opening clears.
+// one, and whose failure leaves the book on view.
 TEST_F(ShowBookTest, EReaderBooksReachTheirOwnDriver)
 {
     Write(Path("books/Shown.html0"), StoryPage);
@@ -163,7 +163,6 @@ TEST_F(ShowBookTest, EReaderBooksReachTheirOwnDriver)
         Open(path);
         EXPECT_EQ(text, path + "\r\n" + c.message) << c.name;
         EXPECT_EQ(UnansweredModals(), 0) << c.name;
-        EXPECT_FALSE(KmlImportFailed || RbImportFailed || TcrImportFailed || PalmImportFailed || LitImportFailed);
         EXPECT_EQ(CurrentBookName, "Shown");
     }
 }
