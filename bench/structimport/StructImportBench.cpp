@@ -10,7 +10,6 @@
 #include "quillery/import/ArchiveInput.h"
 #include "quillery/import/EncodingChoice.h"
 #include "quillery/import/Fb2Import.h"
-#include "quillery/import/ImportDriverFlags.h"
 #include "quillery/import/ReEncoding.h"
 #include "quillery/import/XmlImport.h"
 

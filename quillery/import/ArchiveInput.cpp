@@ -1,6 +1,5 @@
 #include "quillery/import/ArchiveInput.h"
 
-#include "quillery/import/ImportDriverFlags.h"
 #include "quillery/import/ImportDrivers.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/FolderWalkers.h"

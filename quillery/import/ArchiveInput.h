@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+// What the archive opener tells the book opening.
+inline QString ArchiveExtractedFile; // the file it took out of the archive
+inline bool ArchiveFailureShown = false; // it has told the user what went wrong
+
 // The unpack folder: "UnpackedArchive" in this copy's Temp folder.
 QString ArchiveUnpackFolder();
 

@@ -8,7 +8,6 @@
 #include "quillery/import/EReaderImportSupport.h"
 #include "quillery/import/FileTypeDetection.h"
 #include "quillery/import/HtmlBookConverter.h"
-#include "quillery/import/ImportDriverFlags.h" // UnconvertedHtmlBook
 #include "quillery/import/TextExtractionImports.h"
 #include "quillery/import/WordImport.h"
 #include "quillery/windows/MsgForm.h"
@@ -89,9 +88,10 @@ ImportResult ImportHtmlFile(const ImportRequest &request)
     const QString name = FileOperation(FoNameWithoutExtension, path);
     const ImportMode mode = ModeOfSettings(false);
     if (mode == ImportMode::AsIs) {
-        UnconvertedHtmlBook = true;
         const QString copy = BookWorkFolder + QLatin1Char('/') + name + QStringLiteral(".htm");
-        return CopyFiles(path, copy) ? Checked(path, copy) : Failed(path);
+        ImportResult result = CopyFiles(path, copy) ? Checked(path, copy) : Failed(path);
+        result.asIs = true;
+        return result;
     }
     const QString bookPath = DriverBookPath(name);
     if (path.contains(QLatin1String("LeafwrightBlank")))

@@ -7,9 +7,8 @@
 
 #include "quillery/import/ImportContract.h"
 
-// The working book (BookWorkFolder/<input name>.html0, or .htm with
-// UnconvertedHtmlBook raised in the mode "as is"), or a failure the user has
-// been told about. A path holding "LeafwrightBlank"
+// The working book (BookWorkFolder/<input name>.html0, or .htm taken as it
+// is in the mode "as is"), or a failure the user has been told about. A path holding "LeafwrightBlank"
 // (the program's own blank page) is taken over unconverted.
 ImportResult ImportHtmlFile(const ImportRequest &request);
 

@@ -1,7 +1,6 @@
 // State of the book pipeline of the main window beside the book itself
 // (ShownBook, quillery/core/OpenBook.h): the start-up, the views that screen
 // the book view's navigations, and the facts kept about the book just opened.
-// The flags the import drivers share with Show_book are in quillery/import/ImportDriverFlags.h.
 #pragma once
 
 #include <QString>
@@ -18,6 +17,7 @@ inline bool ToolFloatOwned = false; // the floating tool window stays above the 
 
 // ---- The book being opened ---------------------------------------------------
 inline bool ArchiveInput = false; // the input came out of a zip or rar archive
+inline bool UnconvertedHtmlBook = false; // the working file is taken as it is
 inline bool NbspMarksShown = false;
 // The book's section marks: written by the book library's CheckSectionMarks.
 inline bool SectionMarksPresent = false;

@@ -7,7 +7,6 @@
 #include "quillery/import/EncodingF.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/import/ImportDriverFlags.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/mainwin/StartupChoice.h"
 #include "quillery/mainwin/SubsystemEntries.h"

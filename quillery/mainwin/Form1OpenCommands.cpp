@@ -9,7 +9,6 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/core/SettingsGlobals.h"
-#include "quillery/import/ImportDriverFlags.h"
 #include "quillery/import/ImportDrivers.h"
 #include "quillery/text/BookSignature.h"
 #include "quillery/windows/MsgForm.h"

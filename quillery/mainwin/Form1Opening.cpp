@@ -9,7 +9,6 @@
 #include "platform/webview/HtmlView.h"
 #include "platform/process/OutsidePrograms.h"
 #include "quillery/import/ArchiveInput.h"
-#include "quillery/import/ImportDriverFlags.h"
 #include "quillery/import/ImportDrivers.h"
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/KeptRecentBooks.h"
@@ -285,6 +284,8 @@ bool Form1Window::PrepareWorkingFile(OpeningMode mode, QString &path, const QStr
     }
 
     const ImportResult imported = RunBookImporter(ext, path);
+    if (imported.asIs)
+        UnconvertedHtmlBook = true;
     workingFile = imported.workingFile;
     failureReason = imported.reason;
     return !imported.failed;

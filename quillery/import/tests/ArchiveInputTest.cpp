@@ -1,5 +1,4 @@
 #include "quillery/import/ArchiveInput.h"
-#include "quillery/import/ImportDriverFlags.h"
 #include "ImportTestEnvironment.h"
 #include "quillery/core/FolderWalkers.h"
 #include "quillery/core/MainDefinition.h"

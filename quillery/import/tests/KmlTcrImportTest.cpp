@@ -10,7 +10,6 @@
 #include "quillery/core/MainDefinition.h"
 #include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/import/Fb2Import.h"
-#include "quillery/import/ImportDriverFlags.h"
 #include "quillery/import/KmlImport.h"
 #include "quillery/import/TcrImport.h"
 #include "quillery/windows/MsgForm.h"

@@ -10,7 +10,6 @@
 #include "platform/testing/TestFiles.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/import/HtmlBookCleanup.h"
-#include "quillery/import/ImportDriverFlags.h"
 #include "quillery/import/LitImport.h"
 #include "quillery/windows/MsgForm.h"
 

@@ -10,7 +10,6 @@
 #include "platform/process/OutsidePrograms.h"
 #include "platform/testing/TestFiles.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/import/ImportDriverFlags.h"
 #include "quillery/import/PalmImport.h"
 #include "quillery/windows/MsgForm.h"
 

@@ -8,7 +8,6 @@
 #include "platform/testing/TestFiles.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/import/ImportDriverFlags.h"
 #include "quillery/import/PdfConverter.h"
 #include "quillery/import/PdfPageHeaders.h"
 #include "quillery/import/PdfTextEngine.h"

@@ -7,7 +7,6 @@
 #include "platform/testing/TestFiles.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
-#include "quillery/import/ImportDriverFlags.h"
 #include "quillery/import/WordBookImports.h"
 #include "quillery/windows/MsgForm.h"
 
@@ -81,14 +80,13 @@ TEST_F(WordBookImports, WebPagesFollowTheModeAndTheirContent)
     };
     for (const auto &c : cases) {
         SetMode(c.keep, c.reformat);
-        UnconvertedHtmlBook = false;
         const QString input = env.WriteInput(c.name, c.content);
         const ImportResult imported = ImportHtmlFile(RequestFor(input));
         const QString &book = imported.workingFile;
         const std::string what = std::string(c.name) + " " + std::to_string(c.keep) + std::to_string(c.reformat);
         EXPECT_EQ(book, BookWorkFolder + "/" + QFileInfo(c.name).completeBaseName() + "." + c.made) << what;
         EXPECT_TRUE(Made(book).contains(c.words)) << what << ": " << Made(book).toStdString();
-        EXPECT_EQ(UnconvertedHtmlBook, std::string(c.made) == "htm") << what;
+        EXPECT_EQ(imported.asIs, std::string(c.made) == "htm") << what;
         EXPECT_FALSE(imported.failed) << what;
         EXPECT_EQ(readBytes(input), c.content) << what;
     }

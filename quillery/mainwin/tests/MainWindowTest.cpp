@@ -2,7 +2,6 @@
 #include "quillery/core/FileOperations.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/import/ImportDriverFlags.h"
 #include "MainWindowTestSupport.h"
 #include "platform/codepage/CodePage.h"
 #include "quillery/book/LwBookFile.h"
