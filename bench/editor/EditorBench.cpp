@@ -9,19 +9,21 @@
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/book/BookOutputPreparation.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ElementSelection.h"
+#include "quillery/core/MouseState.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/ElementClick.h"
 #include "quillery/editor/EnterSplit.h"
-#include "quillery/editor/StructureDelete.h"
 #include "quillery/editor/InlineTagTidying.h"
 #include "quillery/editor/SelectionSpan.h"
+#include "quillery/editor/StructureDelete.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QString>
 #include <benchmark/benchmark.h>
 
 namespace {

@@ -1,10 +1,5 @@
 #include "quillery/book/FileDocFunctions.h"
 
-#include "quillery/book/BodyRewrite.h"
-#include "quillery/book/BookStructureMarkup.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
-#include "quillery/windows/MsgForm.h"
 #include "platform/sound/Sound.h"
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/ElementCollection.h"
@@ -14,6 +9,15 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/web/UndoStack.h"
+#include "quillery/book/BodyRewrite.h"
+#include "quillery/book/BookStructureMarkup.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/windows/MsgForm.h"
+
+#include <QString>
 
 namespace {
 

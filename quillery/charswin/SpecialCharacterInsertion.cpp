@@ -5,9 +5,10 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/UndoStack.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/find/VbNumber.h"
 
+#include <QString>
 #include <optional>
 
 namespace {

@@ -1,7 +1,9 @@
 #include "quillery/corrector/BulkProgress.h"
 
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/core/StatusLine.h"
+
+#include <QString>
 
 BulkProgress::BulkProgress(int passes) : passes(passes)
 {

@@ -6,8 +6,12 @@
 #include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ElementSelection.h"
+#include "quillery/core/MouseState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SectionMarks.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/corrector/CorrectorCommand.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
@@ -16,6 +20,8 @@
 #include "quillery/editor/ElementAtSelectionEnd.h"
 #include "quillery/editor/EnterSplit.h"
 #include "quillery/editor/SymNumStatus.h"
+
+#include <QString>
 
 namespace {
 

@@ -4,11 +4,14 @@
 #include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/MouseState.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/ElementClick.h"
 #include "quillery/editor/FormatSelectionAs.h"
+
+#include <QString>
 
 bool FormatSelectionAs(const EditingContext &context, const QString &kind, bool emptyBefore, bool emptyAfter,
                        bool emptyAround, bool keepStyles)

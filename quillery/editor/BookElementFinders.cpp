@@ -7,8 +7,11 @@
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
 #include "platform/webview/LayoutEngine.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/HtmlTagTables.h"
+#include "quillery/core/MouseState.h"
 #include "quillery/editor/EditingContext.h"
+
+#include <QString>
 
 namespace {
 

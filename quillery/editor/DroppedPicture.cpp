@@ -3,8 +3,11 @@
 #include "platform/image/ImageService.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/TextRange.h"
+#include "quillery/core/ElementSelection.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditingToolsLinks.h"
@@ -12,6 +15,7 @@
 #include "quillery/editor/EditorUndo.h"
 #include "quillery/windows/MsgForm.h"
 
+#include <QString>
 #include <cmath>
 
 namespace {

@@ -2,8 +2,10 @@
 
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/EditCommands.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/editor/EditorSignals.h"
+
+#include <QString>
 
 CommandUndoGroup::CommandUndoGroup(HtmlDocument &document) : group(DocumentEditing::of(document).undoStack()) {}
 

@@ -3,7 +3,11 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ElementSelection.h"
+#include "quillery/core/HtmlTagTables.h"
+#include "quillery/core/MouseState.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/ViewScrollState.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorHost.h"
@@ -12,10 +16,11 @@
 #include "quillery/editor/SelectionSpan.h"
 #include "quillery/editor/SymNumStatus.h"
 
+#include <QString>
+
 TextRange StoredRange;
 
 namespace {
-
 
 bool InBand(const HtmlElement &element, int documentY)
 {

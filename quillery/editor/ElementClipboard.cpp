@@ -9,7 +9,8 @@
 #include "platform/web/UndoStack.h"
 #include "platform/web/WebClipboard.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditingToolsLinks.h"
@@ -19,6 +20,8 @@
 #include "quillery/editor/PicturePaths.h"
 #include "quillery/editor/SelectionSpan.h"
 #include "quillery/editor/StructureDelete.h"
+
+#include <QString>
 
 namespace {
 constexpr int DoNotPrompt = 2;

@@ -5,7 +5,9 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "quillery/book/BookStructureMarkup.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorSignals.h"
@@ -17,6 +19,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QString>
 #include <vector>
 
 namespace {

@@ -1,5 +1,6 @@
 #include "quillery/editor/FormattedPaste.h"
 
+#include "platform/files/ProgramFolder.h"
 #include "platform/image/ImageService.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/ElementCollection.h"
@@ -7,8 +8,12 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/web/WebClipboard.h"
+#include "quillery/core/ElementSelection.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/HtmlTagTables.h"
+#include "quillery/core/MouseState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
@@ -29,6 +34,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QString>
+#include <QStringList>
 
 namespace {
 

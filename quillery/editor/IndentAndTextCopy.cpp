@@ -5,10 +5,13 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorSignals.h"
 #include "quillery/text/TextFunctions.h"
+
+#include <QString>
 
 namespace {
 const QString TextFormat = QStringLiteral("Text");

@@ -4,7 +4,7 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorSignals.h"
@@ -12,6 +12,8 @@
 #include "quillery/editor/ElementBrowserRefresh.h"
 #include "quillery/editor/SelectionSpan.h"
 #include "quillery/editor/SymNumStatus.h"
+
+#include <QString>
 
 namespace {
 

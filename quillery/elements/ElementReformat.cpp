@@ -2,12 +2,14 @@
 
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlStyle.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/ElementConverters.h"
 #include "quillery/elements/ElementBrowserRules.h"
 #include "quillery/elements/ElementCollecting.h"
+
+#include <QString>
 
 namespace {
 // True when the element changed.

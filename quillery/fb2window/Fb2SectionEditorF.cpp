@@ -6,8 +6,11 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/fb2/Fb2SectionTree.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/windows/MsgForm.h"
@@ -19,6 +22,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include <QString>
 #include <cmath>
 
 namespace {

@@ -3,13 +3,16 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/SelectionHtml.h"
 #include "quillery/editor/SelectionSpan.h"
 #include "quillery/text/StringOperations.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace {
 

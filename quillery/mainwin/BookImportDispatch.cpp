@@ -1,25 +1,29 @@
 #include "quillery/mainwin/BookImportDispatch.h"
 
+#include "platform/scoped/ScopedChange.h"
+#include "quillery/book/LwBookReader.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/import/Fb2Import.h"
-#include "quillery/import/XmlImport.h"
-#include "quillery/core/FileOperations.h"
-#include "quillery/mainwin/Form1.h"
 #include "quillery/import/ImportDriverFlags.h"
-#include "quillery/import/PdfConverter.h"
 #include "quillery/import/KmlImport.h"
 #include "quillery/import/LitImport.h"
 #include "quillery/import/PalmImport.h"
+#include "quillery/import/PdfConverter.h"
 #include "quillery/import/RbImport.h"
 #include "quillery/import/TcrImport.h"
-#include "quillery/import/WordBookImports.h"
-#include "quillery/book/LwBookReader.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/windows/MsgForm.h"
-#include "platform/scoped/ScopedChange.h"
 #include "quillery/import/TxtImportState.h"
+#include "quillery/import/WordBookImports.h"
+#include "quillery/import/XmlImport.h"
+#include "quillery/mainwin/Form1.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QLabel>
+#include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace {

@@ -1,18 +1,20 @@
 #pragma once
 
-#include "quillery/windows/HookWinSubs.h"
+#include "platform/web/TextRange.h"
 #include "quillery/core/Entry.h"
 #include "quillery/core/MainWindowServices.h"
 #include "quillery/core/OpenBook.h"
-#include "platform/web/TextRange.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/windows/HookWinSubs.h"
 
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <QString>
 #include <QStringList>
 #include <functional>
-#include <vector>
 #include <memory>
+#include <vector>
 
 class DomWindow;
 struct DomEvent;

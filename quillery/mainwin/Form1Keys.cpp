@@ -5,13 +5,18 @@
 #include "quillery/mainwin/Form1.h"
 #include "quillery/mainwin/BookOpeningState.h"
 
-#include "quillery/mainwin/SubsystemEntries.h"
-#include "quillery/mainwin/ToolFloatWindow.h"
-#include "quillery/core/MainDefinition.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
+#include "quillery/core/MouseState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/ViewScrollState.h"
+#include "quillery/mainwin/SubsystemEntries.h"
+#include "quillery/mainwin/ToolFloatWindow.h"
+
+#include <QString>
 
 namespace {
 

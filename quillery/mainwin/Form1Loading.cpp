@@ -1,20 +1,24 @@
 // The load of a book after Show_book started the navigation: screening the
 // navigation, binding the document in design mode, and FinishBookLoading.
-#include "quillery/mainwin/BookOpeningState.h"
 #include "platform/web/DomEvents.h"
-#include "quillery/core/FileOperations.h"
-#include "quillery/mainwin/Form1.h"
-#include "quillery/import/EncodingF.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/import/EncodingF.h"
 #include "quillery/import/ImportDriverFlags.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/mainwin/BookOpeningState.h"
+#include "quillery/mainwin/Form1.h"
 #include "quillery/mainwin/StartupChoice.h"
 #include "quillery/mainwin/SubsystemEntries.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 

@@ -3,17 +3,17 @@
 // up at the mouse.
 #include "quillery/mainwin/Form1.h"
 
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/mainwin/BookOpeningState.h"
 #include "quillery/mainwin/PopupMenuTrees.h"
 #include "quillery/mainwin/PopupMenuWindow.h"
 #include "quillery/mainwin/SubsystemEntries.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QString>
 #include <QTimer>
 
 namespace {

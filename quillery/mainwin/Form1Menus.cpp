@@ -3,20 +3,24 @@
 // mnemonic: keys reach commands only through the key chain.
 #include "quillery/mainwin/Form1.h"
 
+#include "platform/files/ProgramFolder.h"
+#include "platform/process/OutsidePrograms.h"
+#include "platform/webview/HtmlView.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/ElementSelection.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/mainwin/MainMenuTree.h"
 #include "quillery/mainwin/PopupMenuWindow.h"
 #include "quillery/mainwin/SubsystemEntries.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
 #include "quillery/windows/AboutWindow.h"
 #include "quillery/windows/SmallServices.h"
-#include "platform/process/OutsidePrograms.h"
-#include "platform/webview/HtmlView.h"
 
 #include <QAction>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
+#include <QString>
 #include <QTimer>
 #include <QUrl>
 

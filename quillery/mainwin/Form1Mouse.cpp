@@ -3,15 +3,18 @@
 // the own drag selection and the drag of whole book elements.
 #include "quillery/mainwin/Form1.h"
 
-#include "quillery/mainwin/SubsystemEntries.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/ElementSelection.h"
+#include "quillery/core/MouseState.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/mainwin/SubsystemEntries.h"
 
 #include <QLabel>
+#include <QString>
 #include <QTimer>
 
 namespace {

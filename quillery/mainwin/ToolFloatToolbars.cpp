@@ -2,14 +2,18 @@
 // the command behind each key.
 #include "quillery/mainwin/ToolFloatWindow.h"
 
+#include "platform/forms/ToolbarControl.h"
+#include "quillery/core/ElementSelection.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/mainwin/Form1.h"
 #include "quillery/mainwin/SubsystemEntries.h"
 #include "quillery/mainwin/ToolbarPictures.h"
-#include "quillery/core/MainDefinition.h"
-#include "platform/forms/ToolbarControl.h"
 
 #include <QCursor>
 #include <QLayout>
+#include <QString>
+#include <QStringList>
 
 namespace {
 

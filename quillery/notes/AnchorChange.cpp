@@ -5,9 +5,11 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/web/UndoStack.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/text/StringOperations.h"
+
+#include <QString>
 
 BookChange::BookChange(HtmlDocument &document)
     : document(document), start(DocumentEditing::of(document).undoStack().doneCount()),

@@ -7,7 +7,10 @@
 #include "platform/web/Selection.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditingToolsLinks.h"
 #include "quillery/editor/EditorHost.h"
@@ -34,6 +37,7 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include <QString>
 #include <optional>
 
 namespace {

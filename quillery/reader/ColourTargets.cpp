@@ -1,15 +1,18 @@
 #include "quillery/reader/ColourTargets.h"
 
-#include "quillery/reader/ReaderProgressBar.h"
-#include "quillery/reader/ReaderScreen.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
-#include "quillery/windows/SmallServices.h"
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/EditCommands.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/reader/ReaderProgressBar.h"
+#include "quillery/reader/ReaderScreen.h"
+#include "quillery/windows/SmallServices.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace {
 

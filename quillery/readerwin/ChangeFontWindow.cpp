@@ -1,12 +1,9 @@
 #include "quillery/readerwin/ChangeFontWindow.h"
 
-#include "quillery/readerwin/FontListFile.h"
-#include "quillery/readerwin/SelectionFont.h"
-#include "quillery/reader/ReaderScreen.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
-#include "quillery/reader/ReaderFonts.h"
-#include "quillery/windows/MsgForm.h"
+#include "platform/forms/FormGeometry.h"
+#include "platform/forms/FormPlacement.h"
+#include "platform/forms/ScreenMetrics.h"
+#include "platform/forms/TextFit.h"
 #include "platform/web/EditCommands.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
@@ -14,10 +11,14 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
-#include "platform/forms/FormGeometry.h"
-#include "platform/forms/FormPlacement.h"
-#include "platform/forms/ScreenMetrics.h"
-#include "platform/forms/TextFit.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/reader/ReaderFonts.h"
+#include "quillery/reader/ReaderScreen.h"
+#include "quillery/readerwin/FontListFile.h"
+#include "quillery/readerwin/SelectionFont.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,6 +28,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QString>
+#include <QStringList>
 
 namespace {
 

@@ -7,21 +7,21 @@
 #include "platform/web/TextRange.h"
 #include "platform/web/WebClipboard.h"
 #include "quillery/book/BodyRewrite.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/core/MainWindowServices.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorHost.h"
 #include "quillery/editor/SymNumStatus.h"
-#include "quillery/text/TableTextConversions.h"
 #include "quillery/tables/TableCommand.h"
 #include "quillery/tables/TableHitTests.h"
+#include "quillery/text/TableTextConversions.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <QString>
 #include <algorithm>
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/UndoStack.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/editor/EditingContext.h"
 
 int DoneUnits(const EditingContext &context)

@@ -1,7 +1,7 @@
 #include "quillery/tables/TableHitTests.h"
 
 #include "platform/web/HtmlDocument.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/MouseState.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 

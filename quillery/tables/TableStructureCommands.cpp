@@ -2,11 +2,14 @@
 
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlElement.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/MouseState.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/editor/EditingContext.h"
-#include "quillery/text/RoundHalfEven.h"
 #include "quillery/tables/TableCommand.h"
 #include "quillery/tables/TableHitTests.h"
+#include "quillery/text/RoundHalfEven.h"
+
+#include <QString>
 
 namespace {
 

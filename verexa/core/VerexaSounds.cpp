@@ -2,9 +2,12 @@
 
 #include "platform/files/ProgramFolder.h"
 #include "platform/sound/Sound.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "verexa/core/VerexaSettings.h"
 
 #include <QDir>
+#include <QString>
+#include <QStringList>
 
 namespace verexa {
 

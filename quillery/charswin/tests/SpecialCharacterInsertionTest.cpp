@@ -7,9 +7,10 @@
 #include "platform/web/Selection.h"
 #include "platform/web/UndoStack.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 
 #include <QCoreApplication>
+#include <QString>
 #include <gtest/gtest.h>
 
 TEST(UserAsciiText, ReadsEachItemOfTheCodeList)

@@ -2,10 +2,6 @@
 #include "quillery/cleanerwin/CleanUpF.h"
 #include "quillery/cleanerwin/CleanerTableView.h"
 
-#include "quillery/core/MainDefinition.h"
-#include "quillery/editor/EditingContext.h"
-#include "quillery/editor/ElementBrowserRefresh.h"
-#include "quillery/testing/RecordingStatusServices.h"
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
@@ -13,10 +9,16 @@
 #include "platform/web/TextRange.h"
 #include "platform/web/UndoStack.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/editor/EditingContext.h"
+#include "quillery/editor/ElementBrowserRefresh.h"
+#include "quillery/testing/RecordingStatusServices.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QString>
+#include <QStringList>
 #include <QTest>
 #include <gtest/gtest.h>
 

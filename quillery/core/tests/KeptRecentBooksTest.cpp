@@ -1,14 +1,19 @@
-#include "quillery/core/KeptRecentBooks.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/scoped/ScopedChange.h"
+#include "platform/testing/TestFiles.h"
 #include "quillery/core/InstanceCounter.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/InstanceState.h"
+#include "quillery/core/KeptRecentBooks.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ProgramPaths.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/testing/ProgramFolderEnvironment.h"
-#include "platform/scoped/ScopedChange.h"
-#include "platform/testing/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QString>
+#include <QStringList>
 
 namespace {
 

@@ -1,10 +1,18 @@
-#include "quillery/core/MainDefinition.h"
+#include "platform/files/ProgramFolder.h"
 #include "platform/process/OutsidePrograms.h"
+#include "quillery/core/HtmlTagTables.h"
+#include "quillery/core/LanguageTables.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SectionMarks.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/testing/ProgramFolderEnvironment.h"
 #include "quillery/windows/ScreenMeasures.h"
 
 #include <QDir>
 #include <QFile>
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {

@@ -8,11 +8,11 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/editor/EditingContext.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QString>
 #include <gtest/gtest.h>
 #include <utility>
 

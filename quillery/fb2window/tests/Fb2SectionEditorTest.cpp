@@ -6,6 +6,9 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/fb2window/Fb2SectionEditorF.h"
 #include "quillery/testing/ProgramFolderEnvironment.h"
 #include "quillery/windows/MsgForm.h"
@@ -17,6 +20,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {

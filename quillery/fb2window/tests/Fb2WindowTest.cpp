@@ -4,18 +4,24 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/scoped/ScopedChange.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlSchema.h"
+#include "quillery/core/InstanceState.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/windows/ScreenMeasures.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/fb2window/Fb2DescriptionViewer.h"
 #include "quillery/fb2window/Fb2F.h"
 #include "quillery/help/HelpForm.h"
-#include "platform/scoped/ScopedChange.h"
+#include "quillery/testing/ScopedProgramPaths.h"
 #include "quillery/windows/MsgForm.h"
+#include "quillery/windows/ScreenMeasures.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,6 +43,8 @@
 #include <functional>
 #include <utility>
 
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
@@ -300,8 +308,8 @@ TEST_F(Fb2WindowTest, OptionsAndLayout)
     EXPECT_GE(window->height(), int(window->MinWindowHeight));
 
     // "clean fb dir" asks first; "no" keeps the folder.
-    const QString fb2Folder = Fb2DefaultFolder;
-    Fb2DefaultFolder = path("program/fb2");
+    ScopedProgramPaths programPaths;
+    programPaths.values().Fb2DefaultFolder = path("program/fb2");
     QDir().mkpath(Fb2DefaultFolder);
     QString asked;
     AnswerNextModal([&](QDialog *dialog) {
@@ -312,7 +320,6 @@ TEST_F(Fb2WindowTest, OptionsAndLayout)
     window->DeleteFilesB->click();
     EXPECT_TRUE(asked.contains(Fb2DefaultFolder));
     EXPECT_TRUE(QDir(Fb2DefaultFolder).exists());
-    Fb2DefaultFolder = fb2Folder;
 }
 
 TEST_F(Fb2WindowTest, LabelsOptionBoxesAndButtonsFitTheirTextInTheFontsInUse)

@@ -1,6 +1,5 @@
 #include "quillery/help/WbF.h"
 
-#include "quillery/core/MainDefinition.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
@@ -15,6 +14,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,12 +1,12 @@
-#include "quillery/import/ArchiveInput.h"
-#include "quillery/import/ImportDriverFlags.h"
 #include "ImportTestEnvironment.h"
-#include "quillery/core/FolderWalkers.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/windows/MsgForm.h"
-#include "quillery/windows/UnRarF.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/testing/TestFiles.h"
+#include "quillery/core/FolderWalkers.h"
+#include "quillery/core/InstanceState.h"
+#include "quillery/import/ArchiveInput.h"
+#include "quillery/import/ImportDriverFlags.h"
+#include "quillery/windows/MsgForm.h"
+#include "quillery/windows/UnRarF.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {

@@ -9,7 +9,8 @@
 #include "platform/forms/ModalSeam.h"
 #include "platform/process/OutsidePrograms.h"
 #include "platform/testing/TestFiles.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/ImportDriverFlags.h"
 #include "quillery/import/RbContainer.h"
 #include "quillery/import/RbImport.h"
@@ -17,6 +18,8 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QString>
+#include <QStringList>
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -4,6 +4,8 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/MouseState.h"
 #include "quillery/core/SettingsFile.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorHost.h"

@@ -3,7 +3,12 @@
 #include "BookViewFixture.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/ViewScrollState.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace {
 

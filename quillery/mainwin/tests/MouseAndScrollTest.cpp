@@ -2,12 +2,19 @@
 // the triple click, the own drag selection, the element drag's marker, and the
 // page scroll bar of the "PM" mode beside the view's own scrolling.
 #include "BookViewFixture.h"
-#include "quillery/core/SettingsGlobals.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/ElementSelection.h"
+#include "quillery/core/MouseState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/ViewScrollState.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
 
 namespace {

@@ -1,17 +1,22 @@
 #include "MainWindowTestSupport.h"
 #include "RecordingEntries.h"
+#include "platform/forms/ToolbarControl.h"
+#include "platform/scoped/ScopedChange.h"
+#include "quillery/core/ElementSelection.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/mainwin/BookOpeningState.h"
 #include "quillery/mainwin/CorrectorButtons.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
-#include "quillery/core/SettingsGlobals.h"
-#include "platform/forms/ToolbarControl.h"
-#include "platform/scoped/ScopedChange.h"
 
 #include <QAction>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QString>
+#include <QStringList>
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "BookViewFixture.h"
+#include "platform/forms/ToolbarControl.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/mainwin/BookOpeningState.h"
 #include "quillery/mainwin/PopupMenuTrees.h"
 #include "quillery/mainwin/PopupMenuWindow.h"
 #include "quillery/toolbar/frmTBCustomise.h"
-#include "quillery/core/SettingsGlobals.h"
-#include "platform/forms/ToolbarControl.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QTimer>
 
+#include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace {

@@ -10,7 +10,8 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorHost.h"
 #include "quillery/editor/EditorUndo.h"
@@ -19,6 +20,7 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <ostream>
 
 inline void PrintTo(const QString &text, std::ostream *os)

@@ -1,18 +1,6 @@
 // Reader mode on a real view, offscreen: paging a book with paragraphs, a
 // picture taller than the page and tables by whole lines; the temporary
 // bookmark across re-flows; the switch between editor and reader.
-#include "quillery/reader/LineStepping.h"
-#include "quillery/reader/ColourTargets.h"
-#include "quillery/reader/GoToElement.h"
-#include "quillery/reader/PageGeometry.h"
-#include "quillery/reader/PageStepping.h"
-#include "quillery/reader/ReaderGlobals.h"
-#include "quillery/reader/ReaderScreen.h"
-#include "quillery/reader/TemporalBookmark.h"
-#include "quillery/reader/ViewPageSurface.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
-#include "quillery/windows/MsgForm.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/sound/Sound.h"
 #include "platform/web/DocumentEditing.h"
@@ -22,6 +10,21 @@
 #include "platform/web/TextRange.h"
 #include "platform/web/UndoStack.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/ViewScrollState.h"
+#include "quillery/reader/ColourTargets.h"
+#include "quillery/reader/GoToElement.h"
+#include "quillery/reader/LineStepping.h"
+#include "quillery/reader/PageGeometry.h"
+#include "quillery/reader/PageStepping.h"
+#include "quillery/reader/ReaderGlobals.h"
+#include "quillery/reader/ReaderScreen.h"
+#include "quillery/reader/TemporalBookmark.h"
+#include "quillery/reader/ViewPageSurface.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -30,6 +33,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <gtest/gtest.h>
 

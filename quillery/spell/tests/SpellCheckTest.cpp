@@ -1,13 +1,16 @@
 #include "quillery/spell/SpellCheckF.h"
 
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsFile.h"
-#include "quillery/testing/ProgramFolderEnvironment.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/spell/FakeSpeller.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/SettingsFile.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/testing/ProgramFolderEnvironment.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -17,6 +20,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
