@@ -16,6 +16,7 @@
 #include "quillery/core/ProgramPaths.h"
 #include "quillery/core/RunFlags.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/testing/ScopedProgramPaths.h"
 #include "quillery/windows/MsgForm.h"
 
 #include <QCheckBox>
@@ -198,7 +199,8 @@ TEST_F(MakeLwFileFTest, ClosingStoresTheIndentWithinItsRange)
 TEST_F(MakeLwFileFTest, CleanLwDirAsksFirstAndMakeWritesTheFile)
 {
     const ScopedChange output(LwOutputFolder, tmp.filePath(QStringLiteral("made")));
-    const ScopedChange defaultFolder(LwDefaultFolder, tmp.filePath(QStringLiteral("made")));
+    ScopedProgramPaths paths;
+    paths.values().LwDefaultFolder = tmp.filePath(QStringLiteral("made"));
     CurrentHtml0File = tmp.filePath(QStringLiteral("work.html0"));
     ASSERT_TRUE(WriteWholeFile(CurrentHtml0File, QStringLiteral("<html><body><DIV align=justify>text</DIV></body></html>")));
     QDir().mkpath(LwDefaultFolder);

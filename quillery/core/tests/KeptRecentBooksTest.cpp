@@ -5,10 +5,10 @@
 #include "quillery/core/InstanceState.h"
 #include "quillery/core/KeptRecentBooks.h"
 #include "quillery/core/OpenBook.h"
-#include "quillery/core/ProgramPaths.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/testing/ProgramFolderEnvironment.h"
+#include "quillery/testing/ScopedProgramPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +24,7 @@ protected:
     {
         TemporaryProgramFolder::SetUp();
         ProgramFolder = dir;
+        programPaths.values().LastFileFolder.clear();
         SetDefaultRecentLists();
     }
     void TearDown() override
@@ -45,7 +46,7 @@ protected:
     }
     QStringList Kept() const { return QDir(KeptBooksFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
 
-    ScopedChange<QString> lastFile {LastFileFolder, QString()};
+    ScopedProgramPaths programPaths; // LastFileFolder is cleared by SetUp
 };
 
 } // namespace
@@ -78,7 +79,7 @@ TEST_F(SavedBooks, RescueTakesOnlyWhatCopiesNoLongerRunningSaved)
 // conversion, unless it holds what the user saved.
 TEST_F(SavedBooks, OlderEntryWithSavedEditsStaysBesideTheNewConversion)
 {
-    const ScopedChange lastFolder(LastFileFolder, dir + "/LastFile");
+    programPaths.values().LastFileFolder = dir + "/LastFile";
     const struct
     {
         bool saved;
