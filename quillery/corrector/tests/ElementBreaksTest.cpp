@@ -1,8 +1,12 @@
 #include "quillery/corrector/ElementBreaks.h"
 
 #include "CorrectorBookView.h"
+#include "quillery/core/MouseState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 
 #include <QRegularExpression>
+#include <QString>
 #include <functional>
 
 class ElementBreaks : public CorrectorBookView

@@ -1,6 +1,8 @@
 #include "quillery/corrector/FormatAsCommand.h"
 
 #include "CorrectorBookView.h"
+#include "quillery/core/MouseState.h"
+#include "quillery/core/OpenBook.h"
 
 class FormatAsCommand : public CorrectorBookView
 {

@@ -2,17 +2,22 @@
 // changed, whatever made it; closing a changed book asks, and the answer
 // decides what is kept for the next start.
 #include "MainWindowTestSupport.h"
-#include "quillery/core/FileOperations.h"
-#include "quillery/mainwin/BookOpeningState.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/testing/TestFiles.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
-#include "platform/testing/TestFiles.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/mainwin/BookOpeningState.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMimeData>
 
+#include <QString>
+#include <QStringList>
 #include <fcntl.h>
 #include <memory>
 #include <optional>

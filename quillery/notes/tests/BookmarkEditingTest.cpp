@@ -3,6 +3,12 @@
 #include "BookmarkBook.h"
 
 #include "platform/web/ElementCollection.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace {
 class BookmarkEditing : public BookmarkBook

@@ -1,21 +1,26 @@
 // The Change Font window: its list files, the font a selection shows, and the
 // whole-book changes with their undo, driven through mouse presses and keys.
+#include "ReaderScreenFixture.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/testing/TestFiles.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlStyle.h"
+#include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/readerwin/ChangeFontWindow.h"
 #include "quillery/readerwin/FontListFile.h"
 #include "quillery/readerwin/ReaderPreferencesWindow.h"
 #include "quillery/readerwin/ReaderWindows.h"
 #include "quillery/readerwin/SelectionFont.h"
-#include "ReaderScreenFixture.h"
-#include "platform/web/HtmlDocument.h"
-#include "platform/web/HtmlStyle.h"
-#include "platform/web/Selection.h"
-#include "platform/web/TextRange.h"
-#include "platform/testing/TestFiles.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <map>

@@ -1,6 +1,7 @@
 #include "BrowserFixture.h"
 
 #include "platform/forms/FormGeometry.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,9 +1,12 @@
 #include "BrowserFixture.h"
 
 #include "SavedDownloads.h"
+#include "platform/files/ProgramFolder.h"
 
 #include <QFile>
 #include <QLineEdit>
+#include <QString>
+#include <QStringList>
 
 using namespace Shelfrove;
 

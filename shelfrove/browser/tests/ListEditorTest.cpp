@@ -1,14 +1,18 @@
 #include "BrowserFixture.h"
 
-#include "quillery/windows/MsgForm.h"
 #include "platform/forms/FormGeometry.h"
 #include "platform/testing/TestFiles.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QString>
+#include <QStringList>
 
 using namespace Shelfrove;
 

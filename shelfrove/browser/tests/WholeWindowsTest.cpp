@@ -3,6 +3,7 @@
 #include "BrowserFixture.h"
 
 #include "platform/testing/WindowTexts.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "shelfrove/downloader/DownSet.h"
 #include "shelfrove/downloader/DownloaderF.h"
 #include "shelfrove/help/HelpForm.h"
@@ -10,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 
+#include <QStringList>
 #include <functional>
 
 namespace {
