@@ -3,6 +3,9 @@
 
 #include "EditorBookView.h"
 #include "platform/scoped/ScopedChange.h"
+#include "quillery/core/SettingsGlobals.h"
+
+#include <QString>
 
 namespace {
 

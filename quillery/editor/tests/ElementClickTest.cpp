@@ -2,6 +2,9 @@
 
 #include "EditorBookView.h"
 #include "platform/scoped/ScopedChange.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/ElementSelection.h"
+#include "quillery/core/MouseState.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditorSignals.h"
 #include "quillery/editor/SymNumStatus.h"
@@ -10,6 +13,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QString>
+#include <QStringList>
 
 namespace {
 

@@ -3,16 +3,24 @@
 
 #include "StructureEditingView.h"
 #include "platform/clipboard/LwClipboard.h"
+#include "quillery/core/ElementSelection.h"
+#include "quillery/core/HtmlTagTables.h"
+#include "quillery/core/MouseState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/editor/BookElementFinders.h"
 
 #include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QRegularExpression>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <QGuiApplication>
-#include <QMimeData>
 
 namespace {
 constexpr int VkC = 'C';

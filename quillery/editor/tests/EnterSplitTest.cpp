@@ -3,7 +3,12 @@
 #include "StructureEditingView.h"
 #include "platform/scoped/ScopedChange.h"
 #include "platform/web/DomNode.h"
+#include "quillery/core/MouseState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/editor/BookElementFinders.h"
+
+#include <QString>
 
 namespace {
 constexpr int VkEnter = 13;
@@ -151,4 +156,3 @@ TEST_F(EnterSplit, SettingsOffLeaveTheKeyToTheEngine)
     ExpectBody(bodyBefore, "");
     EXPECT_TRUE(BookSaved);
 }
-

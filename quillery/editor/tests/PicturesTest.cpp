@@ -6,11 +6,17 @@
 
 #include "StructureEditingView.h"
 #include "platform/forms/ModalSeam.h"
+#include "quillery/core/MouseState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class Pictures : public StructureEditingView

@@ -8,9 +8,14 @@
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/UndoStack.h"
+#include "quillery/core/MouseState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/editor/EditorUndo.h"
 #include "quillery/testing/RecordingStatusServices.h"
 
+#include <QString>
 #include <functional>
 
 // The paragraph indent and the empty paragraph as the book holds them.
