@@ -1,6 +1,7 @@
+#include "platform/files/ProgramFolder.h"
+#include "quillery/core/RunFlags.h"
 #include "shelfrove/downloader/DownloaderF.h"
 
-#include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
 #include "quillery/windows/MsgForm.h"
 #include "shelfrove/downloader/DownSet.h"

@@ -1,6 +1,8 @@
+#include "platform/files/ProgramFolder.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "shelfrove/downloader/DownloaderF.h"
 
-#include "platform/files/ProgramFolder.h"
 #include "platform/sound/Sound.h"
 #include "quillery/windows/MsgForm.h"
 #include "shelfrove/downloader/DownSet.h"

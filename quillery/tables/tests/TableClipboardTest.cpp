@@ -1,11 +1,15 @@
 #include "TablesBookView.h"
 #include "platform/clipboard/LwClipboard.h"
-#include "quillery/testing/RecordingStatusServices.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/tables/TableClipboardCommands.h"
+#include "quillery/testing/RecordingStatusServices.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QString>
+#include <QStringList>
 
 namespace {
 

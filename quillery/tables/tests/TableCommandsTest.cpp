@@ -1,8 +1,11 @@
 #include "TablesBookView.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/tables/TableAttributeCommands.h"
 #include "quillery/tables/TableHitTests.h"
 #include "quillery/tables/TableStructureCommands.h"
 
+#include <QString>
 #include <functional>
 
 class TableCommands : public TablesBookView

@@ -1,9 +1,13 @@
 #include "TablesBookView.h"
 #include "platform/clipboard/LwClipboard.h"
 #include "platform/sound/Sound.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/tables/ElementsToTable.h"
 #include "quillery/tables/TableMouseHandling.h"
 #include "quillery/tables/TableRowCommands.h"
+
+#include <QString>
 
 class TableRows : public TablesBookView
 {

@@ -8,7 +8,12 @@
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/ElementCollection.h"
 #include "platform/web/UndoStack.h"
+#include "quillery/core/MouseState.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/editor/EditorUndo.h"
+
+#include <QString>
+#include <QStringList>
 
 class TablesBookView : public EditorBookView
 {

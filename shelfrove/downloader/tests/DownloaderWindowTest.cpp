@@ -3,6 +3,7 @@
 #include "platform/files/SafeFileWrite.h"
 #include "platform/forms/FormGeometry.h"
 #include "platform/sound/Sound.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "shelfrove/downloader/DownSet.h"
 #include "shelfrove/downloader/DownloadNames.h"
 #include "shelfrove/downloader/DownloaderF.h"
