@@ -5,7 +5,6 @@
 #include "bench/common/BenchSupport.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/SettingsGlobals.h"
 #include "shelfrove/downloader/DownloaderF.h"
 #include "shelfrove/engine/DownloadArrays.h"
 #include "shelfrove/engine/DownloadTransfers.h"

@@ -4,7 +4,6 @@
 // Reports the rows and the peak resident memory.
 #include "bench/common/BenchSupport.h"
 #include "platform/files/ProgramFolder.h"
-#include "quillery/core/SettingsGlobals.h"
 #include "tallyquest/engine/TallyquestGlobals.h"
 #include "tallyquest/windows/ResultListModel.h"
 #include "tallyquest/windows/TallyquestF.h"

@@ -5,8 +5,6 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/OpenBook.h"
-#include "quillery/core/SettingsGlobals.h"
 #include "verexa/core/BookChangeKeys.h"
 #include "verexa/core/CaretPosition.h"
 #include "verexa/core/FbSaving.h"

@@ -3,8 +3,6 @@
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/ScreenMetrics.h"
-#include "quillery/core/ScreenMetricsGlobals.h"
-#include "quillery/core/TextConstants.h"
 #include "shelfrove/browser/BrowserHistory.h"
 #include "shelfrove/browser/BrowserSettings.h"
 #include "shelfrove/browser/ListEditorF.h"

@@ -4,7 +4,6 @@
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/FormGeometry.h"
 #include "platform/sound/Sound.h"
-#include "quillery/core/ScreenMetricsGlobals.h"
 #include "shelfrove/browser/BrowserHistory.h"
 #include "shelfrove/browser/FindTextDialog.h"
 #include "shelfrove/browser/ListEditorF.h"

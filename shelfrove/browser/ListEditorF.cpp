@@ -4,7 +4,6 @@
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/SingleWindow.h"
 #include "platform/forms/TextFit.h"
-#include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/text/TextFunctions.h"
 #include "shelfrove/browser/BrowserF.h"
 #include "shelfrove/browser/ShelfroveDefinition.h"

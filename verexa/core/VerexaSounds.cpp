@@ -2,7 +2,6 @@
 
 #include "platform/files/ProgramFolder.h"
 #include "platform/sound/Sound.h"
-#include "quillery/core/SettingsGlobals.h"
 #include "verexa/core/VerexaSettings.h"
 
 #include <QDir>

@@ -1,7 +1,6 @@
 // Verexa is started with its arguments as a list; a fake program records them.
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
-#include "quillery/core/SettingsGlobals.h"
 #include "quillery/fb2/Fb2Verexa.h"
 #include "quillery/windows/MsgForm.h"
 

@@ -5,7 +5,6 @@
 #include "FakePane.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
-#include "quillery/core/SettingsGlobals.h"
 #include "shelfrove/browser/BrowserF.h"
 #include "shelfrove/browser/ListEditorF.h"
 #include "shelfrove/browser/ShelfroveDefinition.h"

@@ -1,7 +1,6 @@
 #include "BrowserFixture.h"
 
 #include "platform/forms/FormGeometry.h"
-#include "quillery/core/ScreenMetricsGlobals.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,7 +1,6 @@
 #include "BrowserFixture.h"
 
 #include "SavedDownloads.h"
-#include "platform/files/ProgramFolder.h"
 
 #include <QFile>
 #include <QLineEdit>

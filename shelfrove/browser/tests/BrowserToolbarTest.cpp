@@ -8,7 +8,6 @@
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/ScreenMetrics.h"
 #include "platform/sound/Sound.h"
-#include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/windows/MsgForm.h"
 
 #include <QAction>

@@ -2,8 +2,6 @@
 
 #include "platform/forms/FormGeometry.h"
 #include "platform/testing/TestFiles.h"
-#include "quillery/core/ScreenMetricsGlobals.h"
-#include "quillery/core/SettingsGlobals.h"
 #include "quillery/windows/MsgForm.h"
 
 #include <QDialog>

@@ -3,7 +3,6 @@
 #include "BrowserFixture.h"
 
 #include "platform/testing/WindowTexts.h"
-#include "quillery/core/SettingsGlobals.h"
 #include "shelfrove/downloader/DownSet.h"
 #include "shelfrove/downloader/DownloaderF.h"
 #include "shelfrove/help/HelpForm.h"
