@@ -153,5 +153,6 @@ BENCHMARK(BM_MainHelpResized)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    return RunOffscreenBenchmarksInProgramFolder(argc, argv, [] { HelpFolder = QStringLiteral(LW_PROGRAM_FOLDER "/help"); });
+    return RunOffscreenBenchmarksInProgramFolder(
+        argc, argv, [] { StartupProgramPaths.HelpFolder = QStringLiteral(LW_PROGRAM_FOLDER "/help"); });
 }
