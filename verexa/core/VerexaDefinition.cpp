@@ -47,13 +47,13 @@ void InitVerexaGlobals()
     AppTitle = QStringLiteral("Verexa");
     StartupProgramPaths.ProgramDrive = FileOperation(FoDriveRoot, ProgramFolder);
     const QString programName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    StartupProgramPaths.SettingsFile = ProgramFolder + u'/' + (programName.isEmpty() ? QStringLiteral("verexa") : programName)
-                   + QStringLiteral(".ini");
+    StartupProgramPaths.SettingsFile
+        = ProgramFolder + u'/' + (programName.isEmpty() ? QStringLiteral("verexa") : programName) + QStringLiteral(".ini");
     OffScreenLeft = -2 * ScreenWidthPx * TwipsPerPixelX * TwipsPerPixelX;
 
     VerexaOfficeFolder = ProgramFolder + QStringLiteral("/Verexa Office");
     SchemasFolder = VerexaOfficeFolder + QStringLiteral("/Schemas");
-    StartupProgramPaths.UserCleanUpFolder = VerexaOfficeFolder + QStringLiteral("/UserCleanUp");
+    UserCleanUpFolder = VerexaOfficeFolder + QStringLiteral("/UserCleanUp");
     // Each running copy works in a folder of its own, so that one copy's clean-up never deletes another's pages.
     TempFolder = VerexaOfficeFolder + QStringLiteral("/Temp/") + QString::number(QCoreApplication::applicationPid());
     ImagesFolder = TempFolder + QStringLiteral("/images");
@@ -73,8 +73,10 @@ void InitVerexaGlobals()
     createFolder(FindReplaceHistoryFolder);
     StartupProgramPaths.FindHistoryFile = FindReplaceHistoryFolder + QStringLiteral("/QLY_HisFind_Uni.hf");
     StartupProgramPaths.ReplaceHistoryFile = FindReplaceHistoryFolder + QStringLiteral("/QLY_HisReplace_Uni.hr");
-    StartupProgramPaths.FindRegExpHistoryFile = FindReplaceHistoryFolder + QStringLiteral("/QLY_HisFind_Uni_RegExp.rghf");
-    StartupProgramPaths.ReplaceRegExpHistoryFile = FindReplaceHistoryFolder + QStringLiteral("/QLY_HisReplace_Uni_RegExp.rghr");
+    StartupProgramPaths.FindRegExpHistoryFile
+        = FindReplaceHistoryFolder + QStringLiteral("/QLY_HisFind_Uni_RegExp.rghf");
+    StartupProgramPaths.ReplaceRegExpHistoryFile
+        = FindReplaceHistoryFolder + QStringLiteral("/QLY_HisReplace_Uni_RegExp.rghr");
 
     InLineTags = ReadInLineTagsFile(InLineTagsFile);
     BookSaved = true;
