@@ -180,7 +180,6 @@ void ShowSectionMarks(HtmlDocument &document, const QString &action, const LongO
         for (size_t j = ends.size(); j-- > 0;)
             ends[j].setOuterHTML(endHtml[j]);
     }
-    BookSaved = false;
 
     if (frame.end)
         frame.end(true);
@@ -281,7 +280,6 @@ void InsertRulesBeforeTitles(HtmlDocument &document, const std::function<void()>
     }
     if (frame.end)
         frame.end(false);
-    BookSaved = false;
 }
 
 void ReselectCurrentRange(HtmlDocument &document, Selection &selection)

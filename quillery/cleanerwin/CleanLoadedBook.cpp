@@ -137,7 +137,6 @@ LoadedBookCleaning CleanLoadedBook(const EditingContext &context, const QList<Cl
     } else if (!wholeBook) {
         context.selection.empty();
     }
-    BookSaved = false;
     outcome.changed = true;
     RefreshElementBrowserList();
     ShowStatusMessage(QString());

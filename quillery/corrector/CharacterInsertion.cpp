@@ -20,7 +20,6 @@ void TypeOver(const EditingContext &context, TextRange &range, const QString &te
 {
     const CommandUndoGroup step(context.document);
     range.setText(text);
-    BookSaved = false;
 }
 
 } // namespace

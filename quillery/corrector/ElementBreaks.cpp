@@ -39,11 +39,10 @@ int BodyScrollTop(const EditingContext &context)
     return context.document.body().scrollTop();
 }
 
-// Every break command ends so: the element name panels emptied, the book changed.
+// Every break command ends so: the element name panels emptied.
 void EndBreakCommand()
 {
     ShowSymNumStatus(QString());
-    BookSaved = false;
 }
 
 // The split point as a one-character selection: at the selection's start
@@ -179,5 +178,4 @@ void InsertSectionMark(const EditingContext &context, const QString &kind)
     ElementAtIndex(context, index)
         .insertAdjacentHTML(QStringLiteral("beforeBegin"), SectionMarkHtml(kind == QLatin1String("start")));
     SelectElementText(context, index);
-    BookSaved = false;
 }

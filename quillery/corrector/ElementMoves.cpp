@@ -68,7 +68,6 @@ void MoveElement(const EditingContext &context, bool up)
             selected.select();
         CurrentElementIndex = at;
     }
-    BookSaved = false;
 }
 
 } // namespace

@@ -24,6 +24,5 @@ bool FormatSelectionAs(const EditingContext &context, const QString &kind, bool 
         return false;
     FormatSelectionAsElement(context, kind, emptyBefore, emptyAfter, emptyAround, keepStyles);
     DocScrollHeight = context.document.body().scrollHeight();
-    BookSaved = false;
     return true;
 }

@@ -52,7 +52,6 @@ bool CapitalizeElements(const EditingContext &context, const QString &kind)
             return false;
         Capitalize(Headings(context).item(item));
         Headings(context).item(item).scrollIntoView();
-        BookSaved = false;
         return true;
     }
     if (kind != QLatin1String("titles") && kind != QLatin1String("subtitles"))
@@ -70,7 +69,6 @@ bool CapitalizeElements(const EditingContext &context, const QString &kind)
             Capitalize(element);
     }
     EndStatusMessage(QString());
-    BookSaved = false;
     return true;
 }
 
@@ -86,6 +84,5 @@ bool ExchangeBookAuthorTitle(const EditingContext &context)
     Headings(context).item(0).setOuterHTML(HeadingHtml("BookAuthor", BookAuthorColor, title));
     Headings(context).item(1).setOuterHTML(HeadingHtml("BookTitle", BookTitleColor, author));
     Headings(context).item(0).scrollIntoView();
-    BookSaved = false;
     return true;
 }

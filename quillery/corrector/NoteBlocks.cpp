@@ -112,7 +112,6 @@ void UnmarkBlock(HtmlElement block)
 
 void AfterUnmarking()
 {
-    BookSaved = false;
     RefreshElementBrowserList();
     ShowSymNumStatus(QString());
 }
@@ -152,7 +151,6 @@ void MarkNoteBlock(const EditingContext &context)
         if (!RemoveSelectionFormatting(context, NoteBlockHtml(html), false, true, first, last)) {
             ShowBadSelectionMessage();
         } else {
-            BookSaved = false;
             RefreshElementBrowserList();
             ShowSymNumStatus(QStringLiteral("note block"));
         }

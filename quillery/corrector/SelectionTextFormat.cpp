@@ -115,7 +115,6 @@ bool FormatSelectedText(const EditingContext &context, const QString &command)
     if (kind.isEmpty())
         return false;
     FormatSelectionText(context, kind);
-    BookSaved = false;
     return true;
 }
 
@@ -140,7 +139,6 @@ void FormatSelectionText(const EditingContext &context, const QString &kind)
     // The rewritten text stays selected.
     SelectPositions(context, start, end);
     selAfterFormatRange = context.selection.createRange();
-    BookSaved = false;
 }
 
 QString WrappedSelectionHtml(QString html, const QString &openTag, const QString &closeTag)

@@ -59,5 +59,4 @@ void ShiftSelectedWords(const EditingContext &context, const QString &direction)
     }
     // A rotation keeps the selection's length, whatever the replaced words did to its ends.
     SelectPositions(context, start, start + length + lengthChange);
-    BookSaved = false;
 }

@@ -66,7 +66,6 @@ bool InsertPictureTag(const EditingContext &context, QString &picturePath, int d
     }
     if (EditorHost *host = InstalledEditorHost())
         host->SetToolWindowElementName(QString());
-    BookSaved = false;
     ElementSelectedByClick = false;
     return true;
 }

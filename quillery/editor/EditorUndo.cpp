@@ -16,9 +16,6 @@ void UndoRedo(HtmlDocument &document, const QString &which)
         done = EditCommands::redo(document);
     else
         return;
-    if (!done) {
+    if (!done)
         EditorBeep();
-        return;
-    }
-    BookSaved = false;
 }

@@ -94,5 +94,4 @@ void CopyCutSelectionToClipboard(const EditingContext &context, bool cut, bool f
     }
     if (EditorHost *host = InstalledEditorHost())
         host->SetToolWindowElementName(QString());
-    BookSaved = false;
 }

@@ -61,7 +61,6 @@ void MoveText(const EditingContext &context, const TextRange &drop, const QStrin
     if (GetSelectedElementSpan(context, first, last, target, true, sameTop) == SpanNone)
         return;
     const CommandUndoGroup step(context.document);
-    BookSaved = false;
     context.selection.clear();
     target.setText(text);
 }
@@ -81,7 +80,6 @@ void MoveElements(const EditingContext &context, TextRange drop, TextRange sel, 
     const HtmlElement firstMoved = ElementAtIndex(context, firstIndex), lastMoved = ElementAtIndex(context, lastIndex);
     const bool several = firstIndex > 0 && extra > 0;
     const CommandUndoGroup step(context.document);
-    BookSaved = false;
     if (side == 1) {
         ClearSelectedElements(context, firstMoved, lastMoved);
         ElementAtIndex(context, target).insertAdjacentHTML(QStringLiteral("beforeBegin"), html);

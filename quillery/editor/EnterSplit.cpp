@@ -159,8 +159,7 @@ bool SplitTableCellOnEnter(const EditingContext &context, QPoint at)
         TextRange after = before.duplicate();
         before.setEndPoint(QStringLiteral("EndToStart"), caret);
         after.setEndPoint(QStringLiteral("StartToStart"), caret);
-        if (cell.setInnerHTML(before.htmlText() + BookMarkup::KeptLineBreak + after.htmlText()))
-            BookSaved = false;
+        cell.setInnerHTML(before.htmlText() + BookMarkup::KeptLineBreak + after.htmlText());
     }
     return true;
 }
@@ -225,6 +224,5 @@ void SplitParagraphOnEnter(const EditingContext &context)
             CaretAfterIndent(context, added);
         }
     }
-    BookSaved = false;
     RefreshElementBrowserList();
 }

@@ -112,7 +112,6 @@ void FormatPartOfText(const EditingContext &context, const TextRange &range, QSt
 {
     HtmlElement firstElement = ElementAtIndex(context, first);
     HtmlElement lastElement = ElementAtIndex(context, last);
-    BookSaved = false;
     html += QStringLiteral("<SPAN id=") + MarkerId + QStringLiteral("></SPAN>");
     const QString before = RemainingPiece(firstElement, range, true);
     if (!before.isEmpty())

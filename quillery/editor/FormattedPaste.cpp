@@ -107,7 +107,6 @@ void Finish()
 
 void Changed()
 {
-    BookSaved = false;
     ShowSymNumStatus(QString());
     RefreshElementBrowserList();
     Finish();

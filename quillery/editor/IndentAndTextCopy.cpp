@@ -19,8 +19,7 @@ bool PasteParagraphIndent(const EditingContext &context)
 {
     CancelCurrentKeyEvent(context.document);
     TextRange range = context.selection.createRange();
-    if (range.pasteHTML(ParagraphIndent))
-        BookSaved = false;
+    range.pasteHTML(ParagraphIndent);
     range.select();
     return true;
 }

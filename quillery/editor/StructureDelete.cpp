@@ -79,7 +79,6 @@ void EditorDeleteSelection(const EditingContext &context, bool cancelKey, bool i
         }
         DeleteRangeKeepingBlanks(context, range, true);
     }
-    BookSaved = false;
     RefreshElementBrowserList();
     ShowSymNumStatus(QString());
 }
@@ -148,7 +147,6 @@ bool RemoveSelectionFormatting(const EditingContext &context, const QString &new
     const int next = kind == SpanWholeElements ? GetNextElementIndex(context, firstIndex, false) : -1;
     const CommandUndoGroup step(context.document);
     if (kind == SpanWholeElement || (kind == SpanWholeElements && next > 0)) {
-        BookSaved = false;
         if (kind == SpanWholeElements) {
             // Everything after the first element up to the selection's end goes first.
             TextRange rest = range.duplicate();
@@ -161,7 +159,6 @@ bool RemoveSelectionFormatting(const EditingContext &context, const QString &new
         // A part of one or more elements (or whole ones with nothing after the first).
         if (wholeElementsOnly || range.isNull())
             return false;
-        BookSaved = false;
         range.execCommand(QStringLiteral("RemoveFormat"));
         DeleteAsSelection(context, range);
         range.collapse(false);

@@ -50,7 +50,5 @@ int ReformatElements(const EditingContext &context, const QString &kind, const Q
         if (Reformat(element, action, userHtml))
             ++changed;
     }
-    if (changed > 0)
-        BookSaved = false;
     return changed;
 }

@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
-#include <QScopedValueRollback>
 
 namespace {
 
@@ -38,7 +37,7 @@ bool Form1Window::SaveCurrentHTML(const QString &path)
         return false;
     {
         // Dropping the editor's style marks is part of saving, not a change of the book.
-        const QScopedValueRollback<bool> notAnEdit(trackChanges_, false);
+        const NotABookChange notAnEdit;
         RemoveStyleAttributes(*FileDoc);
     }
     ShowSavingWindow();

@@ -20,11 +20,7 @@ BookChange::~BookChange() = default;
 bool BookChange::Finish()
 {
     group.reset();
-    const int units = DocumentEditing::of(document).undoStack().doneCount() - start;
-    if (units <= 0)
-        return false;
-    BookSaved = false;
-    return true;
+    return DocumentEditing::of(document).undoStack().doneCount() > start;
 }
 
 QString SelectedHtml(const EditingContext &context, TextRange &range)

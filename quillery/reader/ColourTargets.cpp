@@ -57,5 +57,4 @@ void ApplyColourToTarget(ReaderScreen &screen, const QString &target, const QStr
     }
     if (target == QLatin1String("foreground") || target == QLatin1String("background"))
         Recolour(screen, target == QLatin1String("foreground"), colour);
-    BookSaved = false;
 }

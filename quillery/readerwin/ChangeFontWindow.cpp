@@ -244,7 +244,6 @@ void ChangeFontWindow::ApplyFontName()
         if (name.isEmpty())
             return;
         EditCommands::execCommand(screen.view().document(), QStringLiteral("FontName"), false, name);
-        BookSaved = false;
     }
 }
 
@@ -273,7 +272,6 @@ void ChangeFontWindow::ApplyFontSize()
         if (SelectionSizeNumber > 0) {
             EditCommands::execCommand(screen.view().document(), QStringLiteral("FontSize"), false,
                                       QString::number(SelectionSizeNumber));
-            BookSaved = false;
         }
     }
 }

@@ -348,7 +348,6 @@ void SpellCheckWindow::ReplaceB_Click()
     partRange_.setText(replacement);
     ++replacedCount_;
     ShowRunningReport();
-    BookSaved = false;
     if (host_.bookChanged)
         host_.bookChanged();
     ClearWord();

@@ -17,8 +17,5 @@ bool RunAsOneUnit(const EditingContext &context, const std::function<void()> &ed
         const UndoGroup oneUnit(DocumentEditing::of(context.document).undoStack());
         edit();
     }
-    if (DoneUnits(context) == before)
-        return false;
-    BookSaved = false;
-    return true;
+    return DoneUnits(context) != before;
 }

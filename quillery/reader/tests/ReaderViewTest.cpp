@@ -10,6 +10,7 @@
 #include "quillery/reader/ReaderScreen.h"
 #include "quillery/reader/TemporalBookmark.h"
 #include "quillery/reader/ViewPageSurface.h"
+#include "quillery/book/BookChanges.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/windows/MsgForm.h"
@@ -539,6 +540,7 @@ TEST_F(ReaderSwitch, PickedColoursRecolourTheViewTheSelectionOrTheProgressBar)
     screen->SwitchEditorReaderMode(QStringLiteral("LwReader"));
     HtmlDocument &doc = view.document();
     doc.setDesignMode(QStringLiteral("On"));
+    MarkBookChangedByEdits(doc, &view); // as in the main window
     EXPECT_EQ(ColourTargetsFor(true).size(), 4);
     EXPECT_EQ(ColourTargetsFor(false), (QStringList {QStringLiteral("foreground"), QStringLiteral("background")}));
 

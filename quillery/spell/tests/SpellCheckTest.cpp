@@ -1,5 +1,6 @@
 #include "quillery/spell/SpellCheckF.h"
 
+#include "quillery/book/BookChanges.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsFile.h"
 #include "quillery/testing/ProgramFolderEnvironment.h"
@@ -37,6 +38,9 @@ struct SpellCheck : ::testing::Test
         SetDefaultSettings();
         QFile::remove(CustomDictionaryFile);
         ClearModalAnswers();
+        // As in the main window: the book is edited in design mode, and changed by its document's changes.
+        book.setDesignMode("On");
+        MarkBookChangedByEdits(book, &book);
     }
     void TearDown() override
     {
