@@ -8,7 +8,7 @@
 #include "platform/webview/HtmlView.h"
 #include "platform/testing/TestFiles.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainWindowEntries.h"
+#include "quillery/mainwin/SubsystemEntries.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/notes/BookmarkEditing.h"
 

@@ -145,6 +145,8 @@ TEST_F(KeyChainTest, OnlyKeysThatEditMarkTheBookChanged)
         Press(c.key, c.mods, QString::fromLatin1(c.text));
         EXPECT_EQ(BodyHtml() != before, c.changes) << c.what;
         EXPECT_EQ(!BookSaved, c.changes) << c.what;
+        if (BodyHtml() != before)
+            Press(Qt::Key_Z, Qt::ControlModifier); // back to the story for the next case
     }
     // A mark once set is never taken back by a key that does not edit.
     Press(Qt::Key_A, {}, "a");
