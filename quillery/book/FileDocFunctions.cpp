@@ -11,7 +11,6 @@
 #include "platform/web/UndoStack.h"
 #include "quillery/book/BodyRewrite.h"
 #include "quillery/book/BookStructureMarkup.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/core/RunFlags.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/TextConstants.h"
@@ -184,7 +183,6 @@ void ShowSectionMarks(HtmlDocument &document, const QString &action, const LongO
         for (size_t j = ends.size(); j-- > 0;)
             ends[j].setOuterHTML(endHtml[j]);
     }
-    BookSaved = false;
 
     if (frame.end)
         frame.end(true);
@@ -285,7 +283,6 @@ void InsertRulesBeforeTitles(HtmlDocument &document, const std::function<void()>
     }
     if (frame.end)
         frame.end(false);
-    BookSaved = false;
 }
 
 void ReselectCurrentRange(HtmlDocument &document, Selection &selection)

@@ -8,7 +8,6 @@
 #include "platform/web/UndoStack.h"
 #include "quillery/cleanerwin/CleanerMessages.h"
 #include "quillery/core/HourglassWhileWorking.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
@@ -140,7 +139,6 @@ LoadedBookCleaning CleanLoadedBook(const EditingContext &context, const QList<Cl
     } else if (!wholeBook) {
         context.selection.empty();
     }
-    BookSaved = false;
     outcome.changed = true;
     RefreshElementBrowserList();
     ShowStatusMessage(QString());

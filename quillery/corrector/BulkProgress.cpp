@@ -13,6 +13,8 @@ BulkProgress::BulkProgress(int passes) : passes(passes)
 BulkProgress::~BulkProgress()
 {
     EndStatusMessage(QString());
+    // The frame's end counts as a change even when the command found nothing
+    // to change; the document reports only real changes.
     BookSaved = false;
 }
 

@@ -4,7 +4,6 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/core/RunFlags.h"
 #include "quillery/core/TextConstants.h"
 #include "quillery/corrector/CorrectorCommand.h"
@@ -24,7 +23,6 @@ void TypeOver(const EditingContext &context, TextRange &range, const QString &te
 {
     const CommandUndoGroup step(context.document);
     range.setText(text);
-    BookSaved = false;
 }
 
 } // namespace

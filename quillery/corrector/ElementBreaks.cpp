@@ -8,7 +8,6 @@
 #include "platform/web/TextRange.h"
 #include "quillery/core/ElementSelection.h"
 #include "quillery/core/MouseState.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/core/SectionMarks.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/TextConstants.h"
@@ -45,11 +44,10 @@ int BodyScrollTop(const EditingContext &context)
     return context.document.body().scrollTop();
 }
 
-// Every break command ends so: the element name panels emptied, the book changed.
+// Every break command ends so: the element name panels emptied.
 void EndBreakCommand()
 {
     ShowSymNumStatus(QString());
-    BookSaved = false;
 }
 
 // The split point as a one-character selection: at the selection's start
@@ -185,5 +183,4 @@ void InsertSectionMark(const EditingContext &context, const QString &kind)
     ElementAtIndex(context, index)
         .insertAdjacentHTML(QStringLiteral("beforeBegin"), SectionMarkHtml(kind == QLatin1String("start")));
     SelectElementText(context, index);
-    BookSaved = false;
 }

@@ -6,7 +6,6 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "quillery/core/ElementSelection.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/TextConstants.h"
 #include "quillery/corrector/CorrectorCommand.h"
@@ -72,7 +71,6 @@ void MoveElement(const EditingContext &context, bool up)
             selected.select();
         CurrentElementIndex = at;
     }
-    BookSaved = false;
 }
 
 } // namespace

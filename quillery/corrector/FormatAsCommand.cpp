@@ -5,7 +5,6 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "quillery/core/MouseState.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/ElementClick.h"
@@ -27,6 +26,5 @@ bool FormatSelectionAs(const EditingContext &context, const QString &kind, bool 
         return false;
     FormatSelectionAsElement(context, kind, emptyBefore, emptyAfter, emptyAround, keepStyles);
     DocScrollHeight = context.document.body().scrollHeight();
-    BookSaved = false;
     return true;
 }

@@ -4,7 +4,6 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/core/TextConstants.h"
@@ -114,7 +113,6 @@ void UnmarkBlock(HtmlElement block)
 
 void AfterUnmarking()
 {
-    BookSaved = false;
     RefreshElementBrowserList();
     ShowSymNumStatus(QString());
 }
@@ -154,7 +152,6 @@ void MarkNoteBlock(const EditingContext &context)
         if (!RemoveSelectionFormatting(context, NoteBlockHtml(html), false, true, first, last)) {
             ShowBadSelectionMessage();
         } else {
-            BookSaved = false;
             RefreshElementBrowserList();
             ShowSymNumStatus(QStringLiteral("note block"));
         }

@@ -181,6 +181,7 @@ bool ToggleContents(const EditingContext &context)
         MakeNewContents(context);
         exists = ContentsExist(context);
     }
+    // Counted as a change also when a book without titles got no contents.
     BookSaved = false;
     return exists;
 }

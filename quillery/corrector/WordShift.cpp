@@ -2,7 +2,6 @@
 
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/core/TextConstants.h"
 #include "quillery/corrector/CorrectorCommand.h"
 #include "quillery/editor/EditingContext.h"
@@ -61,5 +60,4 @@ void ShiftSelectedWords(const EditingContext &context, const QString &direction)
     }
     // A rotation keeps the selection's length, whatever the replaced words did to its ends.
     SelectPositions(context, start, start + length + lengthChange);
-    BookSaved = false;
 }

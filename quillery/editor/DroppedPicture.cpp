@@ -5,7 +5,6 @@
 #include "platform/web/TextRange.h"
 #include "quillery/core/ElementSelection.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/TextConstants.h"
 #include "quillery/editor/BookElementFinders.h"
@@ -70,7 +69,6 @@ bool InsertPictureTag(const EditingContext &context, QString &picturePath, int d
     }
     if (EditorHost *host = InstalledEditorHost())
         host->SetToolWindowElementName(QString());
-    BookSaved = false;
     ElementSelectedByClick = false;
     return true;
 }

@@ -2,7 +2,6 @@
 
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/EditCommands.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/editor/EditorSignals.h"
 
 #include <QString>
@@ -18,9 +17,6 @@ void UndoRedo(HtmlDocument &document, const QString &which)
         done = EditCommands::redo(document);
     else
         return;
-    if (!done) {
+    if (!done)
         EditorBeep();
-        return;
-    }
-    BookSaved = false;
 }

@@ -9,7 +9,6 @@
 #include "platform/web/UndoStack.h"
 #include "platform/web/WebClipboard.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
@@ -97,5 +96,4 @@ void CopyCutSelectionToClipboard(const EditingContext &context, bool cut, bool f
     }
     if (EditorHost *host = InstalledEditorHost())
         host->SetToolWindowElementName(QString());
-    BookSaved = false;
 }

@@ -4,7 +4,6 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "quillery/core/ElementSelection.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/TextConstants.h"
 #include "quillery/editor/BookElementFinders.h"
@@ -117,7 +116,6 @@ void FormatPartOfText(const EditingContext &context, const TextRange &range, QSt
 {
     HtmlElement firstElement = ElementAtIndex(context, first);
     HtmlElement lastElement = ElementAtIndex(context, last);
-    BookSaved = false;
     html += QStringLiteral("<SPAN id=") + MarkerId + QStringLiteral("></SPAN>");
     const QString before = RemainingPiece(firstElement, range, true);
     if (!before.isEmpty())

@@ -114,7 +114,6 @@ void Finish()
 
 void Changed()
 {
-    BookSaved = false;
     ShowSymNumStatus(QString());
     RefreshElementBrowserList();
     Finish();

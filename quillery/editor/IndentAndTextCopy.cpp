@@ -5,7 +5,6 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/core/TextConstants.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorSignals.h"
@@ -22,8 +21,7 @@ bool PasteParagraphIndent(const EditingContext &context)
 {
     CancelCurrentKeyEvent(context.document);
     TextRange range = context.selection.createRange();
-    if (range.pasteHTML(ParagraphIndent))
-        BookSaved = false;
+    range.pasteHTML(ParagraphIndent);
     range.select();
     return true;
 }

@@ -4,7 +4,6 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorSignals.h"
@@ -81,7 +80,6 @@ void EditorDeleteSelection(const EditingContext &context, bool cancelKey, bool i
         }
         DeleteRangeKeepingBlanks(context, range, true);
     }
-    BookSaved = false;
     RefreshElementBrowserList();
     ShowSymNumStatus(QString());
 }
@@ -150,7 +148,6 @@ bool RemoveSelectionFormatting(const EditingContext &context, const QString &new
     const int next = kind == SpanWholeElements ? GetNextElementIndex(context, firstIndex, false) : -1;
     const CommandUndoGroup step(context.document);
     if (kind == SpanWholeElement || (kind == SpanWholeElements && next > 0)) {
-        BookSaved = false;
         if (kind == SpanWholeElements) {
             // Everything after the first element up to the selection's end goes first.
             TextRange rest = range.duplicate();
@@ -163,7 +160,6 @@ bool RemoveSelectionFormatting(const EditingContext &context, const QString &new
         // A part of one or more elements (or whole ones with nothing after the first).
         if (wholeElementsOnly || range.isNull())
             return false;
-        BookSaved = false;
         range.execCommand(QStringLiteral("RemoveFormat"));
         DeleteAsSelection(context, range);
         range.collapse(false);

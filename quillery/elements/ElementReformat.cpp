@@ -2,7 +2,6 @@
 
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlStyle.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/ElementConverters.h"
@@ -52,7 +51,5 @@ int ReformatElements(const EditingContext &context, const QString &kind, const Q
         if (Reformat(element, action, userHtml))
             ++changed;
     }
-    if (changed > 0)
-        BookSaved = false;
     return changed;
 }

@@ -6,7 +6,6 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
@@ -164,8 +163,7 @@ void Fb2SectionEditorWindow::Fb2SectionEditor_RefreshTitles()
     HtmlDocument *document = m_book ? m_book() : nullptr;
     if (!document)
         return;
-    if (RemoveSectionMarks(*document))
-        BookSaved = false;
+    RemoveSectionMarks(*document);
     TitleElements = document->getElementsByName(QStringLiteral("title"));
     fillFromTitles();
 }
@@ -287,7 +285,6 @@ void Fb2SectionEditorWindow::ApplyB_Click()
     // The titles may have changed since the list was filled: the list's levels go to the
     // titles by position, as many as both have.
     const int inserted = ApplySectionTree(*document, TitleLevels.mid(0, TitleElements.length()));
-    BookSaved = false;
     EndStatusMessage(QString());
     MyMsgBox(QString::number(std::max(0, inserted))
              + sectionMessage(" sections have been inserted into the book.", " секций включены в книгу."));

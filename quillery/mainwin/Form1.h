@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/web/TextRange.h"
+#include "quillery/book/BookChanges.h"
 #include "quillery/core/Entry.h"
 #include "quillery/core/MainWindowServices.h"
 #include "quillery/core/OpenBook.h"
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include <optional>
 
 class DomWindow;
 struct DomEvent;
@@ -195,7 +197,6 @@ public:
 
     // ---- Keys of the book view ----
     void FileDoc_onkeydown();
-    void MarkBookChangedByKey(int keyCode, bool ctrl, bool alt, bool shift);
     void KeyboardCommand(int keyCode, bool ctrl, bool alt);
     bool DragInProgress = false; // an element drag is under way
 
@@ -342,10 +343,9 @@ private:
     void FileDoc_onreadystatechange();
     void BindDocument(HtmlDocument *document);
 
-    // Any change of the live document marks the book changed, from its load's
-    // completion on; the save's own clean-up of the document does not.
-    void FileDoc_onchange();
-    bool trackChanges_ = false;
+    // From a document's arrival until its load has finished, what the load does
+    // to it is no change of the book.
+    std::optional<NotABookChange> loading_;
     // The settings file as this copy read it: its time and size, empty when there was none.
     QString settingsSeen_;
     bool programFolderReported_ = false; // "cannot be written" is said once a run

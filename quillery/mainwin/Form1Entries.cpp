@@ -328,7 +328,6 @@ void Form1Window::InstallBuiltEntryOwners()
     InstallBuiltEntry(Entries::FindReplaceWbF, [this](FormShow) {
         FindWindowBook book;
         book.view = [this] { return FileDoc ? HTMLread : nullptr; };
-        book.documentChanged = [](int) { BookSaved = false; };
         book.centreRange = [this](TextRange &range) { ScrollRangeIntoView1(range, *FileDoc); };
         book.historyFiles = {FindHistoryFile, ReplaceHistoryFile, FindRegExpHistoryFile, ReplaceRegExpHistoryFile};
         book.historyFolder = FindReplaceHistoryFolder;
@@ -363,7 +362,6 @@ void Form1Window::InstallBuiltEntryOwners()
             DocScrollTop = scrollTop;
             SetPageBarValue(scrollTop * (VScrollScale > 0 ? VScrollScale : 1.0));
         };
-        book.bookChanged = [] { BookSaved = false; };
         book.showHelp = [this] {
             Show_CurrentHelp(HelpPage("LeafwrightFindReplaceHelpRus.htm"), HelpPage("LeafwrightFindReplaceHelpEng.htm"),
                              QStringLiteral("Find/Replace \"Quick Help\""), 0, 0, QString(), 0, 0, 0);

@@ -91,7 +91,7 @@ void Form1Window::HTMLread_DocumentComplete(const QString &url)
         return;
     }
     LoadedDocumentUrl = url;
-    trackChanges_ = false;
+    loading_.emplace();
     BookSaved = true;
     if (QLabel *panel = StatusPanel(QStringLiteral("TotPg")))
         panel->clear();
@@ -111,7 +111,7 @@ void Form1Window::BindDocument(HtmlDocument *document)
     if (!FileDoc)
         return;
     connect(FileDoc, &HtmlDocument::readyStateChanged, this, [this] { FileDoc_onreadystatechange(); });
-    connect(FileDoc, &HtmlDocument::contentChanged, this, [this] { FileDoc_onchange(); });
+    MarkBookChangedByEdits(*FileDoc, this);
     HTW = &DomWindow::of(*FileDoc);
     HTW->setWindowHandler(QStringLiteral("onload"), [this](DomEvent &) {
         TimerReadyState->start();
@@ -179,15 +179,8 @@ void Form1Window::FinishBookLoading()
     setWindowTitle(CurrentBookName);
     ResetMarkMenus();
     BookSaved = true;
-    trackChanges_ = true;
+    loading_.reset();
     emit BookLoadFinished();
-}
-
-void Form1Window::FileDoc_onchange()
-{
-    // Every edit reaches here, whatever did it: keys, the mouse, the menus, undo and redo.
-    if (trackChanges_)
-        BookSaved = false;
 }
 
 void Form1Window::ShowToolWindowsAfterLoad(bool skipToolWindow)

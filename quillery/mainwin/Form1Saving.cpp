@@ -43,7 +43,7 @@ bool Form1Window::SaveCurrentHTML(const QString &path)
         return false;
     {
         // Dropping the editor's style marks is part of saving, not a change of the book.
-        const QScopedValueRollback<bool> notAnEdit(trackChanges_, false);
+        const NotABookChange notAnEdit;
         RemoveStyleAttributes(*FileDoc);
     }
     ShowSavingWindow();

@@ -529,8 +529,7 @@ void InsertHtmlPictureWindow::DeleteB_Click()
     const HtmlElement selected = context ? context->selection.controlElement() : HtmlElement();
     if (selected && selected.tagName() == QLatin1String("IMG")) {
         const CommandUndoGroup step(context->document);
-        if (context->view.ExecWB(HtmlView::CutCommand, 0))
-            BookSaved = false;
+        context->view.ExecWB(HtmlView::CutCommand, 0);
     }
     edited = {};
     if (!PicturePath.isEmpty() && QFileInfo(PicturePath).isFile())

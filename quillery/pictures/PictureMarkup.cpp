@@ -86,11 +86,6 @@ bool Blank(const TextRange &range)
     return range.text().trimmed().isEmpty();
 }
 
-void Changed()
-{
-    BookSaved = false;
-}
-
 } // namespace
 
 QString WholeNumberOrZero(const QString &text)
@@ -162,7 +157,6 @@ bool InsertNewHtmlPicture(const EditingContext &context, const PictureTagFields 
     }
     if (!picture)
         return false;
-    Changed();
     SelectElement(context, pastedInLine ? picture : picture.parentElement());
     if (EditorHost *host = InstalledEditorHost(); host && ShowToolFloat)
         host->SetToolWindowElementName(QString());
@@ -252,7 +246,6 @@ HtmlElement ApplyPictureChanges(const EditingContext &context, const PictureTagF
     }
     if (!placed)
         return {};
-    Changed();
     SelectElement(context, wrappedInDiv ? placed.parentElement() : placed);
     return placed;
 }

@@ -5,7 +5,6 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/reader/ReaderProgressBar.h"
 #include "quillery/reader/ReaderScreen.h"
@@ -60,5 +59,4 @@ void ApplyColourToTarget(ReaderScreen &screen, const QString &target, const QStr
     }
     if (target == QLatin1String("foreground") || target == QLatin1String("background"))
         Recolour(screen, target == QLatin1String("foreground"), colour);
-    BookSaved = false;
 }

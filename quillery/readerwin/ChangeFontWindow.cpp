@@ -12,7 +12,6 @@
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/BookPipelineState.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/reader/ReaderFonts.h"
 #include "quillery/reader/ReaderScreen.h"
@@ -247,7 +246,6 @@ void ChangeFontWindow::ApplyFontName()
         if (name.isEmpty())
             return;
         EditCommands::execCommand(screen.view().document(), QStringLiteral("FontName"), false, name);
-        BookSaved = false;
     }
 }
 
@@ -276,7 +274,6 @@ void ChangeFontWindow::ApplyFontSize()
         if (SelectionSizeNumber > 0) {
             EditCommands::execCommand(screen.view().document(), QStringLiteral("FontSize"), false,
                                       QString::number(SelectionSizeNumber));
-            BookSaved = false;
         }
     }
 }

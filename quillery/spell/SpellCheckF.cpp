@@ -6,7 +6,6 @@
 #include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
 #include "quillery/core/BookPipelineState.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/core/ProgramPaths.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/help/HelpForm.h"
@@ -353,7 +352,6 @@ void SpellCheckWindow::ReplaceB_Click()
     partRange_.setText(replacement);
     ++replacedCount_;
     ShowRunningReport();
-    BookSaved = false;
     if (host_.bookChanged)
         host_.bookChanged();
     ClearWord();

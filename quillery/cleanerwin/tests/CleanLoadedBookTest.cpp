@@ -1,6 +1,7 @@
 #include "quillery/cleanerwin/CleanLoadedBook.h"
 #include "quillery/cleanerwin/CleanUpF.h"
 #include "quillery/cleanerwin/CleanerTableView.h"
+#include "quillery/book/BookChanges.h"
 
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/HtmlDocument.h"
@@ -35,6 +36,8 @@ protected:
         view.resize(800, 600);
         view.document().loadHtml(Book);
         view.document().setDesignMode(QStringLiteral("On"));
+        // As in the main window: the book is changed by its document's changes.
+        MarkBookChangedByEdits(view.document(), &view);
         view.show();
         for (int i = 0; i < 20; ++i)
             QCoreApplication::processEvents();

@@ -5,6 +5,7 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
+#include "quillery/book/BookChanges.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/ScreenMetricsGlobals.h"
@@ -49,6 +50,9 @@ protected:
     {
         TemporaryProgramFolder::SetUp();
         InitMainDefinitions(ReadScreenMeasures());
+        // As in the main window: the book is edited in design mode, and changed by its document's changes.
+        document.setDesignMode(QStringLiteral("On"));
+        MarkBookChangedByEdits(document, &document);
     }
 
     void open(const QString &html)

@@ -10,6 +10,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <QApplication>
+#include <QClipboard>
+
 namespace {
 
 const QByteArray BoldStoryPage = "<HTML><BODY><DIV id=FirstPar>Once upon a <B>bold</B> time.</DIV>"
@@ -116,28 +119,43 @@ TEST_F(KeyChainTest, FindKeysThatAreTakenEndTheChain)
     EXPECT_EQ(entries.argsOf("HandleFindKeys"), (QVariantList{114, false, false, false}));
 }
 
-TEST_F(KeyChainTest, ChangeTrackingByKeyMarksOnlyKeysThatEdit)
+TEST_F(KeyChainTest, OnlyKeysThatEditMarkTheBookChanged)
 {
     StartOn("Story.html0", BoldStoryPage);
+    QApplication::clipboard()->setText("pasted");
     const struct
     {
+        const char *what;
         int key;
-        bool ctrl, alt, shift;
-        bool changed;
+        Qt::KeyboardModifiers mods;
+        const char *text;
+        bool changes;
     } cases[] = {
-        {'A', false, false, false, true},  {'A', false, true, false, true},  {'A', false, false, true, false},
-        {45, false, false, true, true},    {'V', true, false, false, true},  {46, true, false, false, false},
-        {37, false, false, false, false},  {27, false, false, false, false}, {113, false, false, false, false},
-        {46, false, false, false, true},   {8, false, false, false, true},   {145, false, false, false, false},
+        {"a letter", Qt::Key_A, {}, "a", true},
+        {"a capital", Qt::Key_A, Qt::ShiftModifier, "A", true},
+        {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier, "", true},
+        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, "", true},
+        {"Delete", Qt::Key_Delete, {}, "", true},
+        {"Backspace", Qt::Key_Backspace, {}, "", true},
+        {"Left", Qt::Key_Left, {}, "", false},
+        {"Shift+End", Qt::Key_End, Qt::ShiftModifier, "", false},
+        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "", false},
+        {"Insert", Qt::Key_Insert, {}, "", false},
+        {"Scroll Lock", Qt::Key_ScrollLock, {}, "", false},
     };
     for (const auto &c : cases) {
-        BookSaved = true;
-        form->MarkBookChangedByKey(c.key, c.ctrl, c.alt, c.shift);
-        EXPECT_EQ(!BookSaved, c.changed) << c.key << c.ctrl << c.alt << c.shift;
+        CaretAfter("My name");
+        ASSERT_TRUE(form->SaveCurrentHTML(CurrentHtml0File));
+        const QString before = BodyHtml();
+        Press(c.key, c.mods, QString::fromLatin1(c.text));
+        EXPECT_EQ(BodyHtml() != before, c.changes) << c.what;
+        EXPECT_EQ(!BookSaved, c.changes) << c.what;
+        if (BodyHtml() != before)
+            Press(Qt::Key_Z, Qt::ControlModifier); // back to the story for the next case
     }
-    // A mark once set is never taken back by a key.
-    BookSaved = false;
-    form->MarkBookChangedByKey(37, false, false, false);
+    // A mark once set is never taken back by a key that does not edit.
+    Press(Qt::Key_A, {}, "a");
+    Press(Qt::Key_Left);
     EXPECT_FALSE(BookSaved);
 }
 

@@ -159,6 +159,7 @@ TEST_F(BookmarkEditing, StaleAndNestedAnchors)
     first.parentElement().setOuterHTML(QString());
     Settle(); // the preparation is an undo unit of its own
     bodyBefore = Body();
+    BookSaved = true; // the preparation is no edit under test
     EXPECT_EQ(RemoveBookmarks(Context(), {first}), 0);
     ExpectUnchanged();
     ASSERT_EQ(third.all().length(), 1) << Body().toStdString();

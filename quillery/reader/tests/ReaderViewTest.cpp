@@ -10,6 +10,7 @@
 #include "platform/web/TextRange.h"
 #include "platform/web/UndoStack.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/book/BookChanges.h"
 #include "quillery/core/BookPipelineState.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/ScreenMetricsGlobals.h"
@@ -544,6 +545,7 @@ TEST_F(ReaderSwitch, PickedColoursRecolourTheViewTheSelectionOrTheProgressBar)
     screen->SwitchEditorReaderMode(QStringLiteral("LwReader"));
     HtmlDocument &doc = view.document();
     doc.setDesignMode(QStringLiteral("On"));
+    MarkBookChangedByEdits(doc, &view); // as in the main window
     EXPECT_EQ(ColourTargetsFor(true).size(), 4);
     EXPECT_EQ(ColourTargetsFor(false), (QStringList {QStringLiteral("foreground"), QStringLiteral("background")}));
 

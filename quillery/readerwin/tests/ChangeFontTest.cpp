@@ -7,6 +7,7 @@
 #include "platform/web/HtmlStyle.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
+#include "quillery/book/BookChanges.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/readerwin/ChangeFontWindow.h"
@@ -133,6 +134,9 @@ protected:
         ViewFontFace = DefaultViewFontFace = QStringLiteral("Times New Roman");
         ViewFontSize = DefaultViewFontSize = QStringLiteral("small");
         ViewFontWeight = DefaultViewFontWeight = QStringLiteral("normal");
+        // As in the main window: the book is edited in design mode, and changed by its document's changes.
+        view->document().setDesignMode(QStringLiteral("On"));
+        MarkBookChangedByEdits(view->document(), view);
         BookSaved = true;
         // The user's lists as another system left them.
         for (const QString &name : {UserFontListName, DefaultFontListName})

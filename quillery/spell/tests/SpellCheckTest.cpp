@@ -5,6 +5,7 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
+#include "quillery/book/BookChanges.h"
 #include "quillery/core/BookPipelineState.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/ProgramPaths.h"
@@ -42,6 +43,9 @@ struct SpellCheck : ::testing::Test
         SetDefaultSettings();
         QFile::remove(CustomDictionaryFile);
         ClearModalAnswers();
+        // As in the main window: the book is edited in design mode, and changed by its document's changes.
+        book.setDesignMode("On");
+        MarkBookChangedByEdits(book, &book);
     }
     void TearDown() override
     {
