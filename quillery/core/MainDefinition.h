@@ -210,16 +210,6 @@ inline bool HelpWindowOpen = false;
 
 // Further run-time state of the subsystems.
 inline int CurrentElementIndex = 0;
-inline int MouseDownX = 0;
-inline int MouseDownY = 0;
-inline int MouseUpX = 0;
-inline int MouseUpY = 0;
-inline int LastMouseUpX = 0; // the last release of any button
-inline int LastMouseUpY = 0;
-inline int RightMouseDownX = 0;
-inline int RightMouseDownY = 0;
-inline int RightMouseUpX = 0; // the table commands work at the last right release
-inline int RightMouseUpY = 0;
 inline bool TripleClickPending = false; // a click now completes a triple click
 inline bool PageKeyScrolled = false; // a page key of the own scroll mode moved the view
 // The element selection that ShowElementTypeAtCaret extends with Shift+click.

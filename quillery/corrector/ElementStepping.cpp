@@ -68,8 +68,6 @@ void SelectElementUpDown(const EditingContext &context, const QString &direction
         if (!StepIndex(down, count))
             break;
     }
-    MouseDownX = MouseUpX;
-    MouseDownY = MouseUpY;
     StepIndex(down, count);
 }
 
@@ -97,8 +95,6 @@ void UnselectLastElement(const EditingContext &context)
             if (ScrollMode == QLatin1String("PM"))
                 if (EditorHost *host = InstalledEditorHost())
                     host->UpdatePageMasks();
-            MouseDownX = MouseUpX;
-            MouseDownY = MouseUpY;
             CurrentElementIndex = last - 1;
             return;
         }

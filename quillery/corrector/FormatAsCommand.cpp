@@ -10,15 +10,13 @@
 #include "quillery/editor/ElementClick.h"
 #include "quillery/editor/FormatSelectionAs.h"
 
-bool FormatSelectionAs(const EditingContext &context, const QString &kind, bool emptyBefore, bool emptyAfter,
-                       bool emptyAround, bool keepStyles)
+bool FormatSelectionAs(const EditingContext &context, const QPoint &click, const QString &kind, bool emptyBefore,
+                       bool emptyAfter, bool emptyAround, bool keepStyles)
 {
     const TextRange range = context.selection.createRange();
     if (context.selection.type() == QLatin1String("None") && range.boundingWidth() == 0) {
         // A bare caret: the element at the last click is selected first.
-        MouseDownX = MouseUpX;
-        MouseDownY = MouseUpY;
-        ShowElementTypeAtCaret(context);
+        ShowElementTypeAtCaret(context, click);
     }
     if (context.selection.type() != QLatin1String("Text"))
         return false;

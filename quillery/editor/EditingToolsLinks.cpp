@@ -89,9 +89,9 @@ QString PictureWindowFolder()
     return BookWorkFolder + u'/' + TmpImagePrefix;
 }
 
-void SelectPictureUnderMouse(const EditingContext &context)
+void SelectPictureUnderMouse(const EditingContext &context, const QPoint &click)
 {
-    const HtmlElement picture = ElementFromPoint(context, MouseDownX, MouseDownY);
+    const HtmlElement picture = ElementFromPoint(context, click.x(), click.y());
     if (!picture || picture.tagName() != QLatin1String("IMG"))
         return;
     const int top = picture.offsetTop();

@@ -211,7 +211,7 @@ void PreparePastedImages(QString &html)
     EndStatusMessage(QString());
 }
 
-void PasteClipboardFormatted(const EditingContext &context, bool asText)
+void PasteClipboardFormatted(const EditingContext &context, bool asText, bool dragged)
 {
     if (!KeepBookFormat && !ReformatHtml)
         return;
@@ -249,7 +249,7 @@ void PasteClipboardFormatted(const EditingContext &context, bool asText)
     const bool isInline = !data.contains(QStringLiteral("<DIV")) && !data.contains(QStringLiteral("<H2"))
         && !data.contains(QStringLiteral("<T"));
     // A selection made by dragging is never a clicked element.
-    if (MouseDownX != MouseUpX || MouseDownY != MouseUpY)
+    if (dragged)
         ElementSelectedByClick = false;
     QString openTag, closeTag;
     if (ElementSelectedByClick && !SelectionIsTheClickedElement(context))

@@ -39,9 +39,7 @@ protected:
     void ClickAt(QPoint point, bool shift = false)
     {
         seams.shift = shift;
-        MouseDownX = point.x();
-        MouseDownY = point.y();
-        ShowElementTypeAtCaret(Context());
+        ShowElementTypeAtCaret(Context(), point);
     }
     // A click on the middle of the first line of `text`, revealed first.
     void ClickOn(const QString &text, bool shift = false)

@@ -134,9 +134,7 @@ TEST_F(EnterSplit, TablesTakeTheKey)
     ExpectBody(bodyBefore, "caption");
     EXPECT_TRUE(BookSaved);
 
-    // Where the caret is counts, not where the mouse was last pressed: the caret
-    // moved by keys out of the table splits its paragraph.
-    const ScopedChange<int> mouseX(MouseDownX, onCaption.x()), mouseY(MouseDownY, onCaption.y());
+    // Where the caret is counts: the caret moved by keys out of the table splits its paragraph.
     Select(CaretIn("river!", 6));
     PressEnter();
     EXPECT_NE(Doc().body().innerHTML(), bodyBefore);

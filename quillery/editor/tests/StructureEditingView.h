@@ -90,6 +90,4 @@ protected:
     ScopedChange<SettingInt16> keepFormat{KeepBookFormat, 1};
     ScopedChange<SettingInt16> reformat{ReformatHtml, 0};
     ScopedChange<bool> saved{BookSaved};
-    ScopedChange<int> mouseX{MouseDownX, -100};
-    ScopedChange<int> mouseY{MouseDownY, -100};
 };

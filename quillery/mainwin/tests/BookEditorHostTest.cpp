@@ -58,9 +58,7 @@ TEST_F(BookEditorHostTest, AClickInTheBookViewNamesTheParagraph)
     TextRange word = TextRange::create(view.document());
     ASSERT_TRUE(word.findText("Centred"));
     const QRect line = word.getClientRects().front();
-    MouseDownX = line.center().x();
-    MouseDownY = line.center().y();
-    ShowElementTypeAtCaret(EditingContextOf(view));
+    ShowElementTypeAtCaret(EditingContextOf(view), line.center());
     EXPECT_EQ(form->StatusPanel("SymNum")->text(), "div: centred");
 }
 
