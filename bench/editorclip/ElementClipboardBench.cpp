@@ -86,7 +86,7 @@ void CopyWholeBookAndPasteAtTheEnd(benchmark::State &state)
         book.view.selectAll();
         CopyCutSelectionToClipboard(book.Context(), false, false);
         book.CaretAtEnd();
-        PasteClipboardFormatted(book.Context(), false);
+        PasteClipboardFormatted(book.Context(), false, false);
         state.PauseTiming();
         book.UndoAndCheck(state);
         state.ResumeTiming();
@@ -109,7 +109,7 @@ void PageFromAnotherProgram(benchmark::State &state)
         QGuiApplication::clipboard()->setMimeData(mime);
         book.CaretAtEnd();
         state.ResumeTiming();
-        PasteClipboardFormatted(book.Context(), false);
+        PasteClipboardFormatted(book.Context(), false, false);
         state.PauseTiming();
         book.UndoAndCheck(state);
         state.ResumeTiming();

@@ -7,7 +7,6 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "quillery/core/ElementSelection.h"
-#include "quillery/core/MouseState.h"
 #include "quillery/core/SectionMarks.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/TextConstants.h"
@@ -21,6 +20,7 @@
 #include "quillery/editor/SymNumStatus.h"
 
 #include <QString>
+#include <QPoint>
 
 namespace {
 
@@ -51,13 +51,13 @@ void EndBreakCommand()
 }
 
 // The split point as a one-character selection: at the selection's start
-// ("before") or end, or with only a caret at the last mouse-down point.
-void SelectSplitPoint(const EditingContext &context, const QString &position)
+// ("before") or end, or with only a caret at the clicked point.
+void SelectSplitPoint(const EditingContext &context, const QPoint &click, const QString &position)
 {
     TextRange range = context.selection.createRange();
     if (context.selection.type() != QLatin1String("Text")) {
         range = TextRange::create(context.document);
-        range.moveToPoint(MouseDownX, MouseDownY);
+        range.moveToPoint(click.x(), click.y());
         range.moveEnd(Character);
         range.scrollIntoView();
     } else {
@@ -80,10 +80,10 @@ void EmptyParagraphBefore(const EditingContext &context)
 
 } // namespace
 
-void InsertBreakAtElement(const EditingContext &context, const QString &position)
+void InsertBreakAtElement(const EditingContext &context, const QPoint &click, const QString &position)
 {
     const CommandUndoGroup step(context.document);
-    SelectSplitPoint(context, position);
+    SelectSplitPoint(context, click, position);
     TextRange point = context.selection.createRange();
     QString kind;
     const int first = GetBookElementAtSelectionEnd(context, ProbeFirst, kind);
@@ -160,8 +160,6 @@ bool InsertPageBreakAtElement(const EditingContext &context, const QString &posi
     if (ScrollMode == QLatin1String("PM"))
         if (EditorHost *host = InstalledEditorHost())
             host->UpdatePageMasks();
-    MouseDownX = MouseUpX;
-    MouseDownY = MouseUpY;
     context.selection.empty();
     EndBreakCommand();
     return true;

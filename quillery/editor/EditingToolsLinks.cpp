@@ -7,7 +7,6 @@
 #include "platform/web/TextRange.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/HtmlTagTables.h"
-#include "quillery/core/MouseState.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/TextConstants.h"
@@ -94,9 +93,9 @@ QString PictureWindowFolder()
     return BookWorkFolder + u'/' + TmpImagePrefix;
 }
 
-void SelectPictureUnderMouse(const EditingContext &context)
+void SelectPictureUnderMouse(const EditingContext &context, const QPoint &click)
 {
-    const HtmlElement picture = ElementFromPoint(context, MouseDownX, MouseDownY);
+    const HtmlElement picture = ElementFromPoint(context, click.x(), click.y());
     if (!picture || picture.tagName() != QLatin1String("IMG"))
         return;
     const int top = picture.offsetTop();

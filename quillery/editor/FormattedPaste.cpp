@@ -11,7 +11,6 @@
 #include "quillery/core/ElementSelection.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/HtmlTagTables.h"
-#include "quillery/core/MouseState.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
@@ -217,7 +216,7 @@ void PreparePastedImages(QString &html)
     EndStatusMessage(QString());
 }
 
-void PasteClipboardFormatted(const EditingContext &context, bool asText)
+void PasteClipboardFormatted(const EditingContext &context, bool asText, bool dragged)
 {
     if (!KeepBookFormat && !ReformatHtml)
         return;
@@ -255,7 +254,7 @@ void PasteClipboardFormatted(const EditingContext &context, bool asText)
     const bool isInline = !data.contains(QStringLiteral("<DIV")) && !data.contains(QStringLiteral("<H2"))
         && !data.contains(QStringLiteral("<T"));
     // A selection made by dragging is never a clicked element.
-    if (MouseDownX != MouseUpX || MouseDownY != MouseUpY)
+    if (dragged)
         ElementSelectedByClick = false;
     QString openTag, closeTag;
     if (ElementSelectedByClick && !SelectionIsTheClickedElement(context))

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -77,8 +78,10 @@ public:
     PopupMenuWindow *MenuEditorF();
     PopupMenuWindow *MenuTableF();
     PopupMenuWindow *MenuReaderF();
+    // The editor's menu; its commands work at the last click.
     void ShowEditorContextMenu();
-    void ShowTableContextMenu();
+    // The table menu, opened at `at` (a client point of the book view); its commands work there.
+    void ShowTableContextMenu(const QPoint &at);
     // Prepares the reader's menu; its timer pops it up once the mouse event has ended.
     void ShowReaderContextMenu();
 
@@ -125,6 +128,12 @@ public:
     QList<QAction *> mnuRecDocs;
     QAction *LoadMnuRecDocs(int index); // creates item `index` behind the last one
     void UnloadMnuRecDocs(int index);
+
+    // Where the last left click in the book view was released, as a client point of the view:
+    // the point the element commands of the menus, keys and tool windows work at.
+    QPoint ClickPoint() const { return leftRelease_; }
+    // The last left click was a drag: pressed and released at different points.
+    bool ClickDragged() const { return leftPress_ != leftRelease_; }
 
     // Reads the body scrollTop of the book view's document; false while the view holds no document.
     std::function<bool(double &scrollTop)> BookViewScrollTop;
@@ -237,7 +246,8 @@ private:
     QPointer<PopupMenuWindow> menuTableF_;
     QPointer<PopupMenuWindow> menuReaderF_;
     bool ViewRefusesExport();
-    void MenuCommand(const MainMenuItem &item);
+    // `at` is the point in the book view the item's command works at.
+    void MenuCommand(const MainMenuItem &item, const QPoint &at);
     void OwnMenuCommand(const QString &name);
     // Keys.
     void CancelCurrentEvent();
@@ -261,6 +271,8 @@ private:
     void MoveDragMarker(int x, int y);
     void CurDragP_MouseUp();
     bool leftButtonDown_ = false;
+    QPoint leftPress_;
+    QPoint leftRelease_;
     bool dragSelecting_ = false;
     TextRange dragSelectAnchor_;
     TextRange tripleClickRange_;

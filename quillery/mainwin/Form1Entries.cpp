@@ -117,7 +117,9 @@ void Form1Window::InstallBuiltEntryOwners()
         };
     };
     InstallBuiltEntry(Entries::ShowElementTypeAtCaret,
-                      onBook([](const EditingContext &context) { ShowElementTypeAtCaret(context); }));
+                      onBook([](const EditingContext &context, const QPoint &click) {
+                          ShowElementTypeAtCaret(context, click);
+                      }));
     InstallBuiltEntry(Entries::SyncSelectionToFragmentEditor,
                       onBook([](const EditingContext &context) {
                           SyncSelectionToFragmentEditor(context);
@@ -183,8 +185,8 @@ void Form1Window::InstallBuiltEntryOwners()
                           return true;
                       }));
     InstallBuiltEntry(Entries::PasteClipboardFormatted,
-                      onBookTaken([](const EditingContext &context, bool asText) {
-                          PasteClipboardFormatted(context, asText);
+                      onBookTaken([](const EditingContext &context, bool asText, bool dragged) {
+                          PasteClipboardFormatted(context, asText, dragged);
                           return true;
                       }));
     InstallBuiltEntry(Entries::MoveCompleteElements,
@@ -203,10 +205,11 @@ void Form1Window::InstallBuiltEntryOwners()
                           return EditPictureOnDblClick(context, nodeName, e ? e->srcElement : HtmlElement());
                       }));
     InstallBuiltEntry(Entries::SelectClickedControl,
-                      onBookTaken([clickEvent](const EditingContext &context, const QString &nodeName) {
+                      onBookTaken([clickEvent](const EditingContext &context, const QPoint &click,
+                                               const QString &nodeName) {
                           const DomEvent *e = clickEvent();
                           return SelectClickedControl(context, nodeName, context.selection.type(),
-                                                      e && e->ctrlKey);
+                                                      e && e->ctrlKey, click);
                       }));
     InstallBuiltEntry(Entries::InsertHTMLPicture, [](FormShow) {
         OpenPictureWindowForNewPicture();

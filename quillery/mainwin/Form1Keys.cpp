@@ -106,12 +106,12 @@ bool Form1Window::StructureEditingKey(int key, bool ctrl, bool shift)
         case 'X': return take(Entries::CopyCutSelectionToClipboard, true, false);
         case 'C':
         case VkInsert: return take(Entries::CopyCutSelectionToClipboard, false, false);
-        case 'V': return take(Entries::PasteClipboardFormatted, false);
+        case 'V': return take(Entries::PasteClipboardFormatted, false, ClickDragged());
         default: break;
         }
     }
     if (shift && key == VkInsert)
-        return take(Entries::PasteClipboardFormatted, false);
+        return take(Entries::PasteClipboardFormatted, false, ClickDragged());
     if (shift && key == VkDelete)
         return take(Entries::CopyCutSelectionToClipboard, true, false);
     return false;
@@ -208,8 +208,8 @@ bool Form1Window::FunctionKeyCommand(int keyCode)
 
 void Form1Window::AltKeyCommand(int keyCode)
 {
-    const auto formatAs = [](const char *kind) {
-        RunCommand(Entries::FormatSelectionAs, QLatin1String(kind), false, false, false, false);
+    const auto formatAs = [this](const char *kind) {
+        RunCommand(Entries::FormatSelectionAs, ClickPoint(), QLatin1String(kind), false, false, false, false);
     };
     const auto formatText = [](const char *kind) {
         RunCommand(Entries::FormatSelectedText, QLatin1String(kind));
@@ -239,7 +239,7 @@ void Form1Window::AltKeyCommand(int keyCode)
     case 'Z': RunCommand(Entries::InsertBreaksAroundElement); break;
     case 'X': RunCommand(Entries::InsertPageBreakAtElement, QStringLiteral("after")); break;
     case '1': RunCommand(Entries::ShiftSelectedWords, QStringLiteral("left")); break;
-    case 'I': RunCommand(Entries::PasteClipboardFormatted, true); break;
+    case 'I': RunCommand(Entries::PasteClipboardFormatted, true, ClickDragged()); break;
     default: break;
     }
 }

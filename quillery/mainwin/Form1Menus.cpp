@@ -70,7 +70,7 @@ void Form1Window::BuildMenus()
         // An "&" in a caption is shown, never a mnemonic.
         QAction *action = menu->addAction(QString(item.caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
         action->setObjectName(item.name);
-        connect(action, &QAction::triggered, this, [this, &item] { MenuCommand(item); });
+        connect(action, &QAction::triggered, this, [this, &item] { MenuCommand(item, ClickPoint()); });
     }
 
     MnuRecentBooks = menus.value(QStringLiteral("MnuRecentBooks"));
@@ -91,12 +91,12 @@ QAction *Form1Window::MenuItem(const QString &name) const
     return menuBar()->findChild<QAction *>(name);
 }
 
-void Form1Window::MenuCommand(const MainMenuItem &item)
+void Form1Window::MenuCommand(const MainMenuItem &item, const QPoint &at)
 {
     switch (item.kind) {
     case MainMenuItem::Kind::Routine:
     case MainMenuItem::Kind::Window:
-        item.command();
+        item.command(at);
         return;
     case MainMenuItem::Kind::Own:
         OwnMenuCommand(item.name);
@@ -145,7 +145,9 @@ void Form1Window::OwnMenuCommand(const QString &name)
         if (!KeepBookFormat && !ReformatHtml)
             HTMLread->ExecWB(HtmlView::PasteCommand, DoDefault);
         else
-            RunCommand(Entries::PasteClipboardFormatted, false);
+            RunCommand(Entries::PasteClipboardFormatted, false, ClickDragged());
+    } else if (name == QLatin1String("MnPasteAsText")) {
+        RunCommand(Entries::PasteClipboardFormatted, true, ClickDragged());
     } else if (name == QLatin1String("MnOpenNewBookR")) {
         Open_file();
     } else if (name == QLatin1String("MnShowBookmarks")) {

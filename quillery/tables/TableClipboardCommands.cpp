@@ -61,9 +61,9 @@ QString ClipboardTableHtml()
 
 } // namespace
 
-void DeleteOrCutTable(const EditingContext &context, bool cut)
+void DeleteOrCutTable(const EditingContext &context, const QPoint &at, bool cut)
 {
-    HtmlElement table = ContextMenuTable(context);
+    HtmlElement table = ContextMenuTable(context, at);
     if (!table)
         return;
     if (cut)
@@ -72,9 +72,9 @@ void DeleteOrCutTable(const EditingContext &context, bool cut)
     ShowSymNumStatus(QString());
 }
 
-void CopyTable(const EditingContext &context)
+void CopyTable(const EditingContext &context, const QPoint &at)
 {
-    if (const HtmlElement table = ContextMenuTable(context))
+    if (const HtmlElement table = ContextMenuTable(context, at))
         PutTableOnClipboard(context, table);
 }
 
@@ -90,9 +90,9 @@ void PasteTable(const EditingContext &context)
     RunAsOneUnit(context, [&] { element.insertAdjacentHTML(QStringLiteral("beforeBegin"), table); });
 }
 
-void TableToText(const EditingContext &context)
+void TableToText(const EditingContext &context, const QPoint &at)
 {
-    HtmlElement table = ContextMenuTable(context);
+    HtmlElement table = ContextMenuTable(context, at);
     if (!table)
         return;
     QString html = table.outerHTML();

@@ -4,7 +4,6 @@
 #include "platform/scoped/ScopedChange.h"
 #include "quillery/core/BookPipelineState.h"
 #include "quillery/core/ElementSelection.h"
-#include "quillery/core/MouseState.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditorSignals.h"
 #include "quillery/editor/SymNumStatus.h"
@@ -44,9 +43,7 @@ protected:
     void ClickAt(QPoint point, bool shift = false)
     {
         seams.shift = shift;
-        MouseDownX = point.x();
-        MouseDownY = point.y();
-        ShowElementTypeAtCaret(Context());
+        ShowElementTypeAtCaret(Context(), point);
     }
     // A click on the middle of the first line of `text`, revealed first.
     void ClickOn(const QString &text, bool shift = false)

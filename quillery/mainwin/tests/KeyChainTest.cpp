@@ -67,8 +67,8 @@ TEST_F(KeyChainTest, EachKeyReachesItsTakerAndATakenKeyIsNotTheViewsToo)
         {"Delete, structure off", Qt::Key_Delete, {}, "MS", false, true, "", {}, true, false},
         {"Enter", Qt::Key_Return, Qt::ShiftModifier, "MS", true, true, "SplitParagraphOnEnter", {}, false, true},
         {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, "MS", true, true, "UndoRedo", {"undo"}, false, true},
-        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, "MS", true, true, "PasteClipboardFormatted", {false}, false, true},
-        {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier, "MS", true, true, "PasteClipboardFormatted", {false}, false, true},
+        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, "MS", true, true, "PasteClipboardFormatted", {false, false}, false, true},
+        {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier, "MS", true, true, "PasteClipboardFormatted", {false, false}, false, true},
         {"Shift+Delete", Qt::Key_Delete, Qt::ShiftModifier, "MS", true, true, "CopyCutSelectionToClipboard", {true, false}, false, true},
         {"Ctrl+Delete is no cut", Qt::Key_Delete, Qt::ControlModifier, "MS", true, true, "", {}, true, false},
         {"space", Qt::Key_Space, {}, "MS", true, false, "TypeSpaceCharacter", {false}, true, false},
@@ -188,7 +188,7 @@ TEST_F(KeyChainTest, CommandKeysWorkOnTheBookOrSayWhatIsNotThereYet)
     EXPECT_EQ(entries.argsOf("FindReplaceWbF"), QVariantList{"owned"});
     EXPECT_EQ(Msg(), "not available yet: FindReplaceWbF");
     Press(Qt::Key_T, Qt::AltModifier);
-    EXPECT_EQ(entries.argsOf("FormatSelectionAs"), (QVariantList{"title", false, false, false, false}));
+    EXPECT_EQ(entries.argsOf("FormatSelectionAs"), (QVariantList{QPoint(), "title", false, false, false, false}));
 
     // Ctrl+Alt+1 pastes a non-breaking space, then shifts the selected words: two blocks, one key.
     entries.clear();
