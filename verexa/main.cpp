@@ -8,7 +8,8 @@
 #include "platform/forms/ScreenMetrics.h"
 #include "platform/xml/XmlDocument.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
 #include "verexa/core/CommandLine.h"
 #include "verexa/core/FbLoading.h"
 #include "verexa/core/VerexaDefinition.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QScopeGuard>
 
+#include <QString>
 #include <memory>
 
 using namespace verexa;

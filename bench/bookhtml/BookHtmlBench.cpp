@@ -8,13 +8,14 @@
 //   GLIBC_TUNABLES=glibc.malloc.mmap_threshold=1073741824:glibc.malloc.trim_threshold=4294967295
 #include "bench/common/BenchProgramFolder.h"
 #include "bench/common/BenchSupport.h"
-#include "quillery/text/BookPageHead.h"
 #include "quillery/book/BookStructureMarkup.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/text/BookPageHead.h"
 #include "quillery/text/EditorMarkupCleanup.h"
 #include "quillery/text/HtmlTextRewriters.h"
-#include "quillery/core/MainDefinition.h"
 
-
+#include <QString>
+#include <QStringList>
 #include <benchmark/benchmark.h>
 
 using namespace BookMarkup;

@@ -11,12 +11,11 @@
 #include "platform/webview/HtmlView.h"
 #include "quillery/book/FileDocFunctions.h"
 #include "quillery/bookinfo/BookInfoPages.h"
-#include "quillery/core/MainDefinition.h"
 
 #include <QCoreApplication>
 
+#include <QString>
 #include <benchmark/benchmark.h>
-
 
 namespace {
 

@@ -1,12 +1,16 @@
 #include "bench/common/BenchProgramFolder.h"
 
 #include "bench/common/BenchSupport.h"
+#include "platform/files/ProgramFolder.h"
 #include "quillery/core/InstanceCounter.h"
+#include "quillery/core/InstanceState.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsFile.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/windows/ScreenMeasures.h"
 
 #include <QFile>
+#include <QString>
 
 int RunOffscreenBenchmarksInProgramFolder(int argc, char **argv, const std::function<void()> &setup)
 {

@@ -7,18 +7,18 @@
 #include "bench/common/BenchSupport.h"
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/EditCommands.h"
-#include "platform/web/UndoStack.h"
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
+#include "platform/web/UndoStack.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/text/Hyphenation.h"
 #include "quillery/corrector/TitleCommands.h"
 #include "quillery/editor/EditingContext.h"
+#include "quillery/text/Hyphenation.h"
 
 #include <QHash>
 
+#include <QString>
 #include <benchmark/benchmark.h>
 
 namespace {

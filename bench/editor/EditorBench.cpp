@@ -9,19 +9,20 @@
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/book/BookOutputPreparation.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ElementSelection.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/ElementClick.h"
 #include "quillery/editor/EnterSplit.h"
-#include "quillery/editor/StructureDelete.h"
 #include "quillery/editor/InlineTagTidying.h"
 #include "quillery/editor/SelectionSpan.h"
+#include "quillery/editor/StructureDelete.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QString>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -72,10 +73,9 @@ void ShowElementTypeAtADeepClick(benchmark::State &state)
     DeepBook &book = DeepBook::Get();
     const EditingContext context = EditingContextOf(book.view);
     const QRect line = book.caret.getClientRects().front();
+    const QPoint click(line.left() + 5, line.center().y());
     for (auto _ : state) {
-        MouseDownX = line.left() + 5;
-        MouseDownY = line.center().y();
-        ShowElementTypeAtCaret(context);
+        ShowElementTypeAtCaret(context, click);
         if (CurrentElementIndex != book.paragraph.sourceIndex())
             state.SkipWithError("the click did not select the paragraph");
     }

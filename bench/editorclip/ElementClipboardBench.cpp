@@ -12,7 +12,7 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/ElementClipboard.h"
@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QString>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -85,7 +86,7 @@ void CopyWholeBookAndPasteAtTheEnd(benchmark::State &state)
         book.view.selectAll();
         CopyCutSelectionToClipboard(book.Context(), false, false);
         book.CaretAtEnd();
-        PasteClipboardFormatted(book.Context(), false);
+        PasteClipboardFormatted(book.Context(), false, false);
         state.PauseTiming();
         book.UndoAndCheck(state);
         state.ResumeTiming();
@@ -108,7 +109,7 @@ void PageFromAnotherProgram(benchmark::State &state)
         QGuiApplication::clipboard()->setMimeData(mime);
         book.CaretAtEnd();
         state.ResumeTiming();
-        PasteClipboardFormatted(book.Context(), false);
+        PasteClipboardFormatted(book.Context(), false, false);
         state.PauseTiming();
         book.UndoAndCheck(state);
         state.ResumeTiming();

@@ -4,10 +4,15 @@
 // processor (a small LIT, Rocket eBook and web page), each twice in a row.
 #include "bench/common/BenchRbContainer.h"
 #include "bench/common/BenchSupport.h"
+#include "platform/files/ProgramFolder.h"
 #include "platform/process/OutsidePrograms.h"
+#include "platform/word/KeptWordProcessor.h"
 #include "quillery/core/InstanceCounter.h"
+#include "quillery/core/InstanceState.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsFile.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/ImportDrivers.h"
 #include "quillery/import/LitImport.h"
 #include "quillery/import/PalmImport.h"
@@ -16,7 +21,6 @@
 #include "quillery/import/TcrImport.h"
 #include "quillery/import/WordBookImports.h"
 #include "quillery/windows/ScreenMeasures.h"
-#include "platform/word/KeptWordProcessor.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -26,6 +30,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <QString>
 #include <benchmark/benchmark.h>
 
 namespace {

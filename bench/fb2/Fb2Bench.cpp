@@ -3,8 +3,10 @@
 // pictures, which the stages scale and encode as binaries.
 #include "bench/common/BenchSupport.h"
 #include "platform/codepage/CodePage.h"
+#include "platform/files/ProgramFolder.h"
 #include "platform/image/ImageService.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/fb2/Fb2FileMaker.h"
 #include "quillery/fb2/Fb2Run.h"
 #include "quillery/windows/ScreenMeasures.h"
@@ -13,6 +15,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <QString>
 #include <benchmark/benchmark.h>
 
 namespace {

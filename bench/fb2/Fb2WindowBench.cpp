@@ -4,7 +4,10 @@
 #include "bench/common/BenchSupport.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/files/ProgramFolder.h"
+#include "quillery/core/InstanceState.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/fb2window/Fb2F.h"
 #include "quillery/windows/ScreenMeasures.h"
 
@@ -12,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <QString>
 #include <benchmark/benchmark.h>
 
 namespace {

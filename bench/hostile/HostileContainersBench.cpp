@@ -8,7 +8,8 @@
 #include "bench/common/BenchRbContainer.h"
 #include "bench/common/BenchSupport.h"
 #include "platform/forms/ModalSeam.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/ArchiveInput.h"
 #include "quillery/import/RbContainer.h"
 #include "quillery/import/RbEntryJoin.h"
@@ -20,6 +21,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <QString>
+#include <QStringList>
 #include <benchmark/benchmark.h>
 
 namespace {

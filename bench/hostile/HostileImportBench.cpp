@@ -24,7 +24,8 @@
 #include "bench/common/BenchProgramFolder.h"
 #include "bench/common/BenchSupport.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/import/Fb2Import.h"
 #include "quillery/import/ImportDrivers.h"
@@ -39,6 +40,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QString>
 #include <cstring>
 
 namespace {

@@ -20,7 +20,7 @@
 #include "bench/common/BenchSupport.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "verexa/core/VerexaBook.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSettings.h"
@@ -30,6 +30,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <QString>
+#include <QStringList>
 #include <cstring>
 
 using namespace verexa;

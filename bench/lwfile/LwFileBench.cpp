@@ -3,18 +3,22 @@
 // it from memory, and reading it back into a working document.
 #include "bench/common/BenchSupport.h"
 #include "platform/codepage/CodePage.h"
-#include "quillery/core/FileOperations.h"
+#include "platform/files/ProgramFolder.h"
 #include "quillery/book/LwBookFile.h"
 #include "quillery/book/LwBookReader.h"
 #include "quillery/book/LwBookWriter.h"
 #include "quillery/book/LwPictureData.h"
+#include "quillery/core/FileOperations.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsFile.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/windows/ScreenMeasures.h"
 
 #include <QDir>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QString>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 

@@ -2,10 +2,11 @@
 // measures until the load is complete and the view has painted once; then a
 // key deep in a large book and the empty-view guard right after its opening.
 #include "bench/common/BenchSupport.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/webview/HtmlView.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/mainwin/Form1.h"
 #include "quillery/mainwin/SubsystemEntries.h"
-#include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
 
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
@@ -13,6 +14,7 @@
 
 #include <QFile>
 #include <QKeyEvent>
+#include <QString>
 #include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>

@@ -2,17 +2,19 @@
 // help's main page with its contents.
 #include "bench/common/BenchProgramFolder.h"
 #include "bench/common/BenchSupport.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/help/HelpForm.h"
-#include "quillery/spell/SpellCheckF.h"
 #include "platform/spell/Speller.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/help/HelpForm.h"
+#include "quillery/spell/SpellCheckF.h"
 
 #include <QApplication>
 
+#include <QString>
+#include <QStringList>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -151,5 +153,6 @@ BENCHMARK(BM_MainHelpResized)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    return RunOffscreenBenchmarksInProgramFolder(argc, argv, [] { HelpFolder = QStringLiteral(LW_PROGRAM_FOLDER "/help"); });
+    return RunOffscreenBenchmarksInProgramFolder(
+        argc, argv, [] { StartupProgramPaths.HelpFolder = QStringLiteral(LW_PROGRAM_FOLDER "/help"); });
 }

@@ -7,7 +7,7 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditingToolsLinks.h"
 #include "quillery/editor/EditorUndo.h"
@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QString>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 

@@ -7,17 +7,17 @@
 // until the same line is back.
 
 #include "bench/common/BenchSupport.h"
-#include "quillery/reader/AutoScroll.h"
-#include "quillery/reader/PageStepping.h"
-#include "quillery/reader/PositionHistory.h"
-#include "quillery/reader/ReaderLook.h"
-#include "quillery/reader/LineStepping.h"
-#include "quillery/reader/ReaderGlobals.h"
-#include "quillery/reader/ReaderScreen.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/reader/AutoScroll.h"
+#include "quillery/reader/LineStepping.h"
+#include "quillery/reader/PageStepping.h"
+#include "quillery/reader/PositionHistory.h"
+#include "quillery/reader/ReaderGlobals.h"
+#include "quillery/reader/ReaderLook.h"
+#include "quillery/reader/ReaderScreen.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

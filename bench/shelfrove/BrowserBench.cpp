@@ -2,15 +2,16 @@
 // the page's first contentful paint and load event (from its performance entries) and Qt's load-finished;
 // the cost of the window's pane handlers per event; and opening a 10,000-entry library list.
 #include "bench/common/BenchSupport.h"
+#include "platform/files/ProgramFolder.h"
 #include "shelfrove/browser/BrowserF.h"
 #include "shelfrove/browser/ListEditorF.h"
 #include "shelfrove/browser/WebEnginePane.h"
-#include "platform/files/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>

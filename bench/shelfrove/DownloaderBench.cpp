@@ -1,21 +1,22 @@
 // The download manager's window: opening and saving a list of 10,000 downloads, 20 simultaneous 50 MB loopback
 // downloads with the window shown against the engine alone, and the help window's contents of a page with
 // 500 headings.
+#include "StreamingServer.h"
 #include "bench/common/BenchSupport.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/webview/HtmlView.h"
 #include "shelfrove/downloader/DownloaderF.h"
 #include "shelfrove/engine/DownloadArrays.h"
 #include "shelfrove/engine/DownloadTransfers.h"
 #include "shelfrove/engine/DownloaderSettings.h"
 #include "shelfrove/help/HelpForm.h"
-#include "platform/files/ProgramFolder.h"
-#include "platform/webview/HtmlView.h"
-#include "StreamingServer.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QString>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>

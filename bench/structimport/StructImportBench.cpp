@@ -6,7 +6,8 @@
 #include "platform/archive/ArchiveExtraction.h"
 #include "platform/codepage/CodePage.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/ArchiveInput.h"
 #include "quillery/import/EncodingChoice.h"
 #include "quillery/import/Fb2Import.h"
@@ -21,6 +22,7 @@
 #include <QImage>
 #include <QProcess>
 
+#include <QString>
 #include <benchmark/benchmark.h>
 
 namespace {

@@ -4,9 +4,13 @@
 // 1.26 MB of text imported whole, beside pdftohtml alone on the same PDF.
 #include "bench/common/BenchSupport.h"
 #include "platform/codepage/CodePage.h"
+#include "platform/files/ProgramFolder.h"
 #include "quillery/core/InstanceCounter.h"
+#include "quillery/core/InstanceState.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsFile.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/import/ImportDrivers.h"
 #include "quillery/import/PdfConverter.h"
@@ -20,6 +24,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <QString>
+#include <QStringList>
 #include <benchmark/benchmark.h>
 
 namespace {

@@ -3,10 +3,10 @@
 // Latin. "*" lists every file (all their types are in the list), "*marsh*" a third; both end with the sort.
 // Reports the rows and the peak resident memory.
 #include "bench/common/BenchSupport.h"
+#include "platform/files/ProgramFolder.h"
 #include "tallyquest/engine/TallyquestGlobals.h"
 #include "tallyquest/windows/ResultListModel.h"
 #include "tallyquest/windows/TallyquestF.h"
-#include "platform/files/ProgramFolder.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace {

@@ -1,10 +1,12 @@
 // Each routine runs over a generated Russian book (byte text) of 1 and 5 MB, so
 // the two timings show whether it stays linear in the text.
 #include "bench/common/BenchSupport.h"
+#include "platform/codepage/CodePage.h"
+#include "platform/files/ProgramFolder.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/text/CharsetConverters.h"
 #include "quillery/text/CharsetConvertersOld.h"
-#include "platform/codepage/CodePage.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
@@ -12,6 +14,8 @@
 
 #include <QTemporaryDir>
 
+#include <QString>
+#include <QStringList>
 #include <benchmark/benchmark.h>
 
 namespace {

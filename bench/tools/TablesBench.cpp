@@ -8,7 +8,6 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorUndo.h"
 #include "quillery/tables/TableClipboardCommands.h"
@@ -16,6 +15,7 @@
 #include "quillery/tables/TableInsertion.h"
 
 #include <QCoreApplication>
+#include <QString>
 #include <benchmark/benchmark.h>
 
 namespace {

@@ -4,16 +4,21 @@
 // once per size into a temporary program folder; each iteration imports it.
 #include "bench/common/BenchSupport.h"
 #include "platform/codepage/CodePage.h"
-#include "quillery/import/ConvertTxtFileToHtml0.h"
+#include "platform/files/ProgramFolder.h"
 #include "quillery/core/InstanceCounter.h"
+#include "quillery/core/InstanceState.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsFile.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/windows/ScreenMeasures.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <QString>
+#include <QStringList>
 #include <benchmark/benchmark.h>
 
 namespace {

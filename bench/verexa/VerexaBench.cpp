@@ -1,18 +1,18 @@
-#include "platform/files/ProgramFolder.h"
 #include "bench/common/BenchSupport.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/web/DomEvents.h"
+#include "platform/web/EditCommands.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
+#include "verexa/core/BookChangeKeys.h"
+#include "verexa/core/CaretPosition.h"
 #include "verexa/core/FbSaving.h"
 #include "verexa/core/Validation.h"
 #include "verexa/core/VerexaBook.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSettings.h"
 #include "verexa/core/ViewText.h"
-#include "platform/web/DomEvents.h"
-#include "platform/web/EditCommands.h"
-#include "platform/web/TextRange.h"
-#include "verexa/core/BookChangeKeys.h"
-#include "verexa/core/CaretPosition.h"
 #include "verexa/editor/EditingCommands.h"
 #include "verexa/editor/NodeShifting.h"
 #include "verexa/editor/RePaint.h"
@@ -27,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QString>
+#include <QStringList>
 #include <benchmark/benchmark.h>
 
 using namespace verexa;

@@ -7,7 +7,7 @@
 #include "bench/common/BenchSupport.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/process/OutsidePrograms.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/import/HtmlBookConverter.h"
 #include "quillery/import/PictureService.h"
 #include "quillery/import/TextExport.h"
@@ -18,6 +18,8 @@
 #include <QHash>
 #include <QImage>
 
+#include <QString>
+#include <QStringList>
 #include <benchmark/benchmark.h>
 
 namespace {

@@ -4,10 +4,13 @@
 #include "quillery/book/LwBookFile.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/FolderWalkers.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QString>
 
 namespace {
 

@@ -1,6 +1,11 @@
 #include "quillery/book/BookStructureMarkup.h"
 
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SectionMarks.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace BookMarkup {
 

@@ -1,10 +1,5 @@
 #include "quillery/book/FileDocFunctions.h"
 
-#include "quillery/book/BodyRewrite.h"
-#include "quillery/book/BookStructureMarkup.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
-#include "quillery/windows/MsgForm.h"
 #include "platform/sound/Sound.h"
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/ElementCollection.h"
@@ -14,6 +9,14 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/web/UndoStack.h"
+#include "quillery/book/BodyRewrite.h"
+#include "quillery/book/BookStructureMarkup.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/windows/MsgForm.h"
+
+#include <QString>
 
 namespace {
 
@@ -180,7 +183,6 @@ void ShowSectionMarks(HtmlDocument &document, const QString &action, const LongO
         for (size_t j = ends.size(); j-- > 0;)
             ends[j].setOuterHTML(endHtml[j]);
     }
-    BookSaved = false;
 
     if (frame.end)
         frame.end(true);
@@ -281,7 +283,6 @@ void InsertRulesBeforeTitles(HtmlDocument &document, const std::function<void()>
     }
     if (frame.end)
         frame.end(false);
-    BookSaved = false;
 }
 
 void ReselectCurrentRange(HtmlDocument &document, Selection &selection)

@@ -43,7 +43,7 @@ void ComputeSectionLevels(const std::vector<int> &startPositions, const std::vec
                           std::vector<int> &startLevels, std::vector<int> &endLevels);
 
 // "hide" empties the marks, "remove" deletes them, any other action shows them
-// with their level. Clears BookSaved when the book has marks.
+// with their level.
 void ShowSectionMarks(HtmlDocument &document, const QString &action, const LongOperationFrame &frame);
 
 // "show" writes every non-breaking space (with `innerOnly` all but those that
@@ -61,7 +61,6 @@ void RemoveAllMarks(HtmlDocument &document);
 
 // A page break before every title, as one undo step with `removePageBreaks`,
 // which runs first: an empty division right before a title is replaced.
-// Clears BookSaved when the book has titles.
 void InsertRulesBeforeTitles(HtmlDocument &document, const std::function<void()> &removePageBreaks,
                              const LongOperationFrame &frame);
 

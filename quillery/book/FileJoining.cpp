@@ -1,18 +1,21 @@
 #include "quillery/book/FileJoining.h"
 
 #include "platform/codepage/CodePage.h"
-#include "quillery/core/FileOperations.h"
-#include "quillery/text/HtmlTextRewriters.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/windows/MsgForm.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/files/SafeFileWrite.h"
 #include "platform/sound/Sound.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/text/HtmlTextRewriters.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
-#include "platform/files/SafeFileWrite.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryFile>
 
 namespace {

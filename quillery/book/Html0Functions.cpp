@@ -1,8 +1,16 @@
 #include "quillery/book/Html0Functions.h"
 
+#include "platform/codepage/CodePage.h"
+#include "platform/web/ElementCollection.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlElement.h"
+#include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
 #include "quillery/book/BookStructureMarkup.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/text/AuthorNames.h"
 #include "quillery/text/BookLinks.h"
 #include "quillery/text/HtmlTextReaders.h"
@@ -12,13 +20,8 @@
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/TitleAuthorHeuristics.h"
 #include "quillery/text/UnicodeFunctions.h"
-#include "platform/codepage/CodePage.h"
-#include "platform/web/ElementCollection.h"
-#include "platform/web/HtmlDocument.h"
-#include "platform/web/HtmlElement.h"
-#include "platform/web/Selection.h"
-#include "platform/web/TextRange.h"
 
+#include <QString>
 #include <QStringList>
 
 namespace {

@@ -1,22 +1,25 @@
 #include "quillery/book/LwBookReader.h"
 
-#include "quillery/cleaner/CleanerRun.h"
-#include "quillery/text/BookLinks.h"
-#include "quillery/text/BookPageHead.h"
-#include "quillery/text/CharsetLanguageFunctions.h"
 #include "platform/codepage/CodePage.h"
-#include "quillery/core/FileOperations.h"
-#include "quillery/text/HtmlTextReaders.h"
-#include "quillery/text/HtmlTextRewriters.h"
+#include "platform/scoped/ScopedChange.h"
 #include "quillery/book/Html0Functions.h"
 #include "quillery/book/LwBookFile.h"
 #include "quillery/book/LwPictureData.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/cleaner/CleanerRun.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
-#include "platform/scoped/ScopedChange.h"
+#include "quillery/text/BookLinks.h"
+#include "quillery/text/BookPageHead.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
+#include "quillery/text/HtmlTextReaders.h"
+#include "quillery/text/HtmlTextRewriters.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QString>
+#include <QStringList>
 
 namespace {
 

@@ -1,16 +1,21 @@
 #include "quillery/book/LwBookWriter.h"
 
-#include "quillery/book/BookOutputPreparation.h"
 #include "platform/codepage/CodePage.h"
-#include "quillery/core/FileOperations.h"
-#include "quillery/book/LwPictureData.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/windows/MsgForm.h"
-#include "platform/sound/Sound.h"
-#include "quillery/core/StatusLine.h"
+#include "platform/files/ProgramFolder.h"
 #include "platform/files/SafeFileWrite.h"
+#include "platform/sound/Sound.h"
+#include "quillery/book/BookOutputPreparation.h"
+#include "quillery/book/LwPictureData.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QFileInfo>
+#include <QString>
 #include <QTemporaryDir>
 
 namespace {

@@ -1,13 +1,17 @@
 #include "quillery/book/LwPictureData.h"
 
-#include "quillery/text/BookLinks.h"
 #include "platform/codepage/CodePage.h"
-#include "quillery/core/FileOperations.h"
-#include "quillery/text/HtmlTextReaders.h"
 #include "platform/image/ImageService.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/HtmlTagTables.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/text/BookLinks.h"
+#include "quillery/text/HtmlTextReaders.h"
 #include "quillery/text/StringOperations.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace {
 

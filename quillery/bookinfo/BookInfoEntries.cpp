@@ -2,9 +2,9 @@
 
 #include "quillery/bookinfo/BookInfoF.h"
 #include "quillery/bookinfo/SectionNavigatorF.h"
-#include "quillery/core/MainDefinition.h"
 
 #include <QPoint>
+#include <QString>
 
 std::vector<EntryOwner> BookInfoEntryOwners(const BookInfoEntryHooks &hooks)
 {

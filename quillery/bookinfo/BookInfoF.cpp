@@ -1,20 +1,25 @@
 #include "quillery/bookinfo/BookInfoF.h"
 
-#include "platform/forms/SingleWindow.h"
-#include "quillery/book/Html0Functions.h"
-#include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
-#include "quillery/help/HelpForm.h"
-#include "quillery/text/Utf8TextVariants.h"
-#include "quillery/windows/InfoWindows.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/forms/FormGeometry.h"
+#include "platform/forms/SingleWindow.h"
+#include "platform/forms/TextFit.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
-#include "platform/forms/TextFit.h"
+#include "quillery/book/Html0Functions.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/InstanceState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/core/ViewScrollState.h"
+#include "quillery/help/HelpForm.h"
+#include "quillery/text/Utf8TextVariants.h"
+#include "quillery/windows/InfoWindows.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -25,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <QString>
 #include <cmath>
 
 namespace {

@@ -1,14 +1,14 @@
 #include "quillery/bookinfo/SectionNavigatorF.h"
 
 #include "platform/forms/SingleWindow.h"
-#include "quillery/book/BookStructureMarkup.h"
-#include "quillery/book/FileDocFunctions.h"
-#include "quillery/core/MainDefinition.h"
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
+#include "quillery/book/BookStructureMarkup.h"
+#include "quillery/book/FileDocFunctions.h"
+#include "quillery/core/SectionMarks.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,6 +20,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <QString>
+#include <QStringList>
 #include <cmath>
 
 namespace {

@@ -1,14 +1,17 @@
 #include "quillery/bookwin/BookOrganizerF.h"
 
+#include "platform/forms/BrowseForFolder.h"
 #include "platform/forms/SingleWindow.h"
+#include "platform/sound/Sound.h"
 #include "quillery/book/BookOrganizing.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/FolderWalkers.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/text/BookLinks.h"
 #include "quillery/windows/MsgForm.h"
-#include "platform/forms/BrowseForFolder.h"
-#include "platform/sound/Sound.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -18,6 +21,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QString>
 #include <QStyle>
 
 namespace {

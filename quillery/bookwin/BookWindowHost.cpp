@@ -1,9 +1,10 @@
 #include "quillery/bookwin/BookWindowHost.h"
 
-#include "quillery/core/MainDefinition.h"
+#include "platform/files/ProgramFolder.h"
 #include "platform/process/OutsidePrograms.h"
 
 #include <QListWidget>
+#include <QString>
 
 namespace {
 BookWindowHost &host()

@@ -1,11 +1,12 @@
 #include "quillery/bookwin/FindBookF.h"
 
 #include "platform/forms/SingleWindow.h"
+#include "platform/sound/Sound.h"
 #include "quillery/bookwin/BookWindowHost.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/FolderWalkers.h"
-#include "quillery/core/MainDefinition.h"
-#include "platform/sound/Sound.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/SettingsGlobals.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -17,6 +18,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStorageInfo>
+#include <QString>
+#include <QStringList>
 #include <QTreeView>
 
 namespace {

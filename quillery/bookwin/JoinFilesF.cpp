@@ -1,14 +1,16 @@
 #include "quillery/bookwin/JoinFilesF.h"
 
+#include "platform/files/ProgramFolder.h"
+#include "platform/forms/BrowseForFolder.h"
 #include "platform/forms/SingleWindow.h"
 #include "quillery/book/FileJoining.h"
 #include "quillery/bookwin/BookWindowHost.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/FolderWalkers.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/help/HelpForm.h"
 #include "quillery/windows/MsgForm.h"
-#include "platform/forms/BrowseForFolder.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -21,6 +23,8 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QString>
+#include <QStringList>
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>

@@ -1,5 +1,7 @@
 #include "quillery/bookwin/MakeLwFileF.h"
 
+#include "platform/files/ProgramFolder.h"
+#include "platform/forms/FormPlacement.h"
 #include "platform/forms/SingleWindow.h"
 #include "quillery/book/BookStructureMarkup.h"
 #include "quillery/book/Html0Functions.h"
@@ -10,10 +12,13 @@
 #include "quillery/book/LwPickLists.h"
 #include "quillery/bookwin/BookWindowHost.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/text/Utf8TextVariants.h"
 #include "quillery/windows/MsgForm.h"
-#include "platform/forms/FormPlacement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -26,6 +31,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QString>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace {

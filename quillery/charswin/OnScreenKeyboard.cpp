@@ -3,12 +3,13 @@
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/SingleWindow.h"
 #include "platform/forms/TextFit.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QString>
 #include <QToolButton>
 #include <QWindow>
 

@@ -5,9 +5,9 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/UndoStack.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/find/VbNumber.h"
 
+#include <QString>
 #include <optional>
 
 namespace {
@@ -42,12 +42,11 @@ std::optional<QChar> Utf16Unit(int code)
     return QChar(char16_t(code < 0 ? code + 65536 : code));
 }
 
-// Ends every insertion: the caret after what was put in, the book changed, the focus back in the book.
+// Ends every insertion: the caret after what was put in, the focus back in the book.
 void Finish(HtmlDocument &document, TextRange &range)
 {
     DomWindow::of(document).focus();
     range.select();
-    BookSaved = false;
 }
 
 // Puts `text` after the selection (which stays in the book, unselected).

@@ -1,7 +1,7 @@
 // Typographic and Unicode characters put into the book at its selection. Each
-// insertion is one undo unit, marks the book changed and hands the keyboard
-// focus back to the book, so that typing goes on at once. Without a document,
-// or with an object selected whole, nothing is inserted.
+// insertion is one undo unit and hands the keyboard focus back to the book, so
+// that typing goes on at once. Without a document, or with an object selected
+// whole, nothing is inserted.
 #pragma once
 
 #include "platform/codepage/CodePage.h"

@@ -1,15 +1,18 @@
 #include "quillery/cleaner/CleanerRun.h"
 
+#include "platform/regexp/RegExp.h"
 #include "quillery/cleaner/RuleFile.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/find/FindReplaceFunctions.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
-#include "platform/regexp/RegExp.h"
 
+#include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -109,7 +112,6 @@ qsizetype indexOfFolded(QStringView text, const FoldedNeedle &needle, qsizetype 
     }
     return -1;
 }
-
 
 } // namespace
 

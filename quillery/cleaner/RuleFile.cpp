@@ -1,12 +1,14 @@
 #include "quillery/cleaner/RuleFile.h"
 
-#include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/find/VbNumber.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/files/SafeFileWrite.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/find/VbNumber.h"
 
 #include <QFile>
+#include <QString>
+#include <QStringList>
 #include <QtEndian>
 
 namespace {

@@ -1,19 +1,21 @@
 #include "quillery/cleanerwin/CleanLoadedBook.h"
 
-#include "quillery/cleanerwin/CleanerMessages.h"
-#include "quillery/core/HourglassWhileWorking.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/StatusLine.h"
-#include "quillery/editor/BookElementFinders.h"
-#include "quillery/editor/EditingContext.h"
-#include "quillery/editor/ElementBrowserRefresh.h"
-#include "quillery/editor/SelectionSpan.h"
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/web/UndoStack.h"
+#include "quillery/cleanerwin/CleanerMessages.h"
+#include "quillery/core/HourglassWhileWorking.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/editor/BookElementFinders.h"
+#include "quillery/editor/EditingContext.h"
+#include "quillery/editor/ElementBrowserRefresh.h"
+#include "quillery/editor/SelectionSpan.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace {
 
@@ -137,7 +139,6 @@ LoadedBookCleaning CleanLoadedBook(const EditingContext &context, const QList<Cl
     } else if (!wholeBook) {
         context.selection.empty();
     }
-    BookSaved = false;
     outcome.changed = true;
     RefreshElementBrowserList();
     ShowStatusMessage(QString());

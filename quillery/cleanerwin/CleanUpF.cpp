@@ -1,28 +1,32 @@
 #include "quillery/cleanerwin/CleanUpF.h"
 
-#include "platform/forms/SingleWindow.h"
-#include "quillery/cleaner/RuleFile.h"
-#include "quillery/cleanerwin/CleanLoadedBook.h"
-#include "quillery/cleanerwin/CleanerTableView.h"
-#include "quillery/cleanerwin/DhtmlEditorF.h"
-#include "quillery/core/FileOperations.h"
-#include "quillery/cleanerwin/CleanerMessages.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/help/HelpForm.h"
-#include "quillery/help/WbF.h"
-#include "quillery/editor/EditingContext.h"
-#include "quillery/editor/FontSizeWords.h"
-#include "quillery/windows/MsgForm.h"
-#include "quillery/windows/MyDialogsFuncs.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/forms/FormGeometry.h"
 #include "platform/forms/FormPlacement.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/forms/SingleWindow.h"
+#include "platform/forms/TextFit.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/web/HtmlStyle.h"
 #include "platform/webview/HtmlView.h"
-#include "platform/forms/FormGeometry.h"
-#include "platform/forms/TextFit.h"
+#include "quillery/cleaner/RuleFile.h"
+#include "quillery/cleanerwin/CleanLoadedBook.h"
+#include "quillery/cleanerwin/CleanerMessages.h"
+#include "quillery/cleanerwin/CleanerTableView.h"
+#include "quillery/cleanerwin/DhtmlEditorF.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/InstanceState.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/editor/EditingContext.h"
+#include "quillery/editor/FontSizeWords.h"
+#include "quillery/help/HelpForm.h"
+#include "quillery/help/WbF.h"
+#include "quillery/windows/MsgForm.h"
+#include "quillery/windows/MyDialogsFuncs.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -38,6 +42,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
 

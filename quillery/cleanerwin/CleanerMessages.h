@@ -1,7 +1,7 @@
 // Messages of the Book Cleaner in the interface language.
 #pragma once
 
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
 
 #include <QString>
 

@@ -2,12 +2,13 @@
 
 #include "quillery/cleaner/RowClipboardText.h"
 #include "quillery/cleanerwin/CleanerMessages.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QString>
 
 namespace {
 

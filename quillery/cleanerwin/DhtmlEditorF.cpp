@@ -8,7 +8,8 @@
 #include "platform/web/HtmlStyle.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/FontSizeTables.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/editor/FontSizeWords.h"
 #include "quillery/windows/MyDialogsFuncs.h"
 #include "quillery/windows/SimpleComboBox.h"
@@ -20,6 +21,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QString>
+#include <QStringList>
 
 namespace {
 

@@ -1,6 +1,9 @@
 #include "quillery/core/BookSizePresets.h"
 
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
+
+#include <QString>
 
 namespace {
 

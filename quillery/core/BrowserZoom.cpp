@@ -1,10 +1,15 @@
 #include "quillery/core/BrowserZoom.h"
 
+#include "platform/files/ProgramFolder.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/ViewScrollState.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QString>
+#include <QStringList>
 #include <QUrl>
 
 namespace {

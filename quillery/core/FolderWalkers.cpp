@@ -1,11 +1,14 @@
 #include "quillery/core/FolderWalkers.h"
 
+#include "platform/process/OutsidePrograms.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/HourglassWhileWorking.h"
-#include "quillery/core/MainDefinition.h"
-#include "platform/process/OutsidePrograms.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/SettingsGlobals.h"
 
 #include <QDir>
+#include <QString>
+#include <QStringList>
 
 namespace {
 

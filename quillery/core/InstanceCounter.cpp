@@ -1,14 +1,18 @@
 #include "quillery/core/InstanceCounter.h"
 
+#include "platform/files/ProgramFolder.h"
 #include "quillery/core/FileOperations.h"
+#include "quillery/core/InstanceState.h"
 #include "quillery/core/KeptRecentBooks.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
 
+#include <QString>
+#include <QStringList>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>

@@ -1,17 +1,19 @@
 #include "quillery/core/KeptRecentBooks.h"
 
+#include "platform/files/ProgramFolder.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/InstanceCounter.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ProgramPaths.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/core/SettingsGlobals.h"
-#include "platform/files/ProgramFolder.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <algorithm>
 #include <QFileInfo>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
 #include <utility>
 
 namespace {

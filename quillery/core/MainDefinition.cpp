@@ -1,10 +1,23 @@
+#include "platform/files/ProgramFolder.h"
+#include "quillery/core/FontSizeTables.h"
+#include "quillery/core/HtmlTagTables.h"
+#include "quillery/core/KeywordLists.h"
+#include "quillery/core/LanguageTables.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SectionMarks.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/core/ViewScrollState.h"
 
 #include "quillery/core/BookSizePresets.h"
 #include "platform/codepage/CodePage.h"
 #include "quillery/core/FileOperations.h"
 #include "platform/process/OutsidePrograms.h"
 
+#include <QString>
 
 namespace {
 
@@ -127,15 +140,15 @@ void setProgramPaths()
 {
     ProgramFolder = ProgramFileFolder();
     const QString &pf = ProgramFolder;
-    ProgramDrive = FileOperation(FoDriveRoot, pf);
+    StartupProgramPaths.ProgramDrive = FileOperation(FoDriveRoot, pf);
     SetOutsideProgramFolder(pf); // outside programs are looked up in its Tools folder first
-    LastFileFolder = pf + "/LastFile";
-    NewBookFile = pf + "//NewBook.html0";
-    SettingsFile = pf + "/Quillery.ini";
-    SpecialWordsFile = pf + "/SpecialWords.dat";
-    SpecialWordsDefaultFile = pf + "/SpecialWordsDefault.dat";
-    CustomDictionaryFile = pf + "/CustomDictionary.dat";
-    BookFileTmpFile = pf + "/BookFileTmp.htm";
+    StartupProgramPaths.LastFileFolder = pf + "/LastFile";
+    StartupProgramPaths.NewBookFile = pf + "//NewBook.html0";
+    StartupProgramPaths.SettingsFile = pf + "/Quillery.ini";
+    StartupProgramPaths.SpecialWordsFile = pf + "/SpecialWords.dat";
+    StartupProgramPaths.SpecialWordsDefaultFile = pf + "/SpecialWordsDefault.dat";
+    StartupProgramPaths.CustomDictionaryFile = pf + "/CustomDictionary.dat";
+    StartupProgramPaths.BookFileTmpFile = pf + "/BookFileTmp.htm";
 }
 
 void removeNumberedFolders()
@@ -150,63 +163,63 @@ void removeNumberedFolders()
 void setWorkPaths()
 {
     const QString &pf = ProgramFolder;
-    BookOrganizerLogFile = pf + "/LwBookOrganizer.log";
-    RbDefaultFolder = pf + "/rb";
-    PalmDefaultFolder = pf + "/Palm";
-    LitDefaultFolder = pf + "/Lit";
-    HiebookDefaultFolder = pf + "/Hiebook";
-    Fb2DefaultFolder = pf + "/fb2";
-    BookImgDefaultFolder = pf + "/BookImg";
-    ImpDefaultFolder = pf + "/Imp";
-    EbmDefaultFolder = pf + "/EBM";
-    PsionDefaultFolder = pf + "/Psion";
-    LwDefaultFolder = pf + "/lw";
-    ConverterWorkFolder = pf + "/TmpOut";
-    LitCoverTmpFolder = pf + "/LitCovTmp";
-    Fb2DescriptionHtmFile = pf + "/fb2Description.htm";
+    StartupProgramPaths.BookOrganizerLogFile = pf + "/LwBookOrganizer.log";
+    StartupProgramPaths.RbDefaultFolder = pf + "/rb";
+    StartupProgramPaths.PalmDefaultFolder = pf + "/Palm";
+    StartupProgramPaths.LitDefaultFolder = pf + "/Lit";
+    StartupProgramPaths.HiebookDefaultFolder = pf + "/Hiebook";
+    StartupProgramPaths.Fb2DefaultFolder = pf + "/fb2";
+    StartupProgramPaths.BookImgDefaultFolder = pf + "/BookImg";
+    StartupProgramPaths.ImpDefaultFolder = pf + "/Imp";
+    StartupProgramPaths.EbmDefaultFolder = pf + "/EBM";
+    StartupProgramPaths.PsionDefaultFolder = pf + "/Psion";
+    StartupProgramPaths.LwDefaultFolder = pf + "/lw";
+    StartupProgramPaths.ConverterWorkFolder = pf + "/TmpOut";
+    StartupProgramPaths.LitCoverTmpFolder = pf + "/LitCovTmp";
+    StartupProgramPaths.Fb2DescriptionHtmFile = pf + "/fb2Description.htm";
     PlusPicture = "plus.gif";
     MinusPicture = "minus.gif";
-    GenresSchemaFile = pf + "/DuredirBookGenres.xsd";
-    UserGenresFile = pf + "/fb2UserGentre.dat";
+    StartupProgramPaths.GenresSchemaFile = pf + "/DuredirBookGenres.xsd";
+    StartupProgramPaths.UserGenresFile = pf + "/fb2UserGentre.dat";
     // Compared against the head of a picture read as byte text.
     PngSignature = QString(ByteTextChar(137)) + "PNG";
-    PalmScreenBmpFile = pf + "/Tools/fonts/tmp/PalmScreenBmp.bmp";
-    RocketScreenBmpFile = pf + "/Tools/fonts/tmp/RocketScreenBmp.bmp";
-    ImagePreviewTmpFile = pf + "/00_TmpImgPrev.bmp";
-    UnpackedArchiveFolder = pf + "/UnpackedArchive";
-    UnpackedHtmlsFolder = pf + "/UnpackedHtmls";
-    LitExtractorExe = "clit";
+    StartupProgramPaths.PalmScreenBmpFile = pf + "/Tools/fonts/tmp/PalmScreenBmp.bmp";
+    StartupProgramPaths.RocketScreenBmpFile = pf + "/Tools/fonts/tmp/RocketScreenBmp.bmp";
+    StartupProgramPaths.ImagePreviewTmpFile = pf + "/00_TmpImgPrev.bmp";
+    StartupProgramPaths.UnpackedArchiveFolder = pf + "/UnpackedArchive";
+    StartupProgramPaths.UnpackedHtmlsFolder = pf + "/UnpackedHtmls";
+    StartupProgramPaths.LitExtractorExe = "clit";
     NbspMark = QString(QChar(127));
     NbspEntity = "&nbsp;";
     ParagraphIndent = "&nbsp;&nbsp;&nbsp;&nbsp;";
-    ClipEmptyFile = pf + "/LwClipEmpty.htm";
+    StartupProgramPaths.ClipEmptyFile = pf + "/LwClipEmpty.htm";
 }
 
 void createWorkFolders()
 {
     const QString &pf = ProgramFolder;
-    FindReplaceHistoryFolder = pf + "/FindReplaceHistory";
+    StartupProgramPaths.FindReplaceHistoryFolder = pf + "/FindReplaceHistory";
     CreateFolderPath(FindReplaceHistoryFolder);
-    FindHistoryFile = FindReplaceHistoryFolder + "/QLY_HisFind_Uni.hf";
-    ReplaceHistoryFile = FindReplaceHistoryFolder + "/QLY_HisReplace_Uni.hr";
-    FindRegExpHistoryFile = FindReplaceHistoryFolder + "/QLY_HisFind_Uni_RegExp.rghf";
-    ReplaceRegExpHistoryFile = FindReplaceHistoryFolder + "/QLY_HisReplace_Uni_RegExp.rghr";
+    StartupProgramPaths.FindHistoryFile = FindReplaceHistoryFolder + "/QLY_HisFind_Uni.hf";
+    StartupProgramPaths.ReplaceHistoryFile = FindReplaceHistoryFolder + "/QLY_HisReplace_Uni.hr";
+    StartupProgramPaths.FindRegExpHistoryFile = FindReplaceHistoryFolder + "/QLY_HisFind_Uni_RegExp.rghf";
+    StartupProgramPaths.ReplaceRegExpHistoryFile = FindReplaceHistoryFolder + "/QLY_HisReplace_Uni_RegExp.rghr";
 
-    HelpFolder = pf + "/help";
+    StartupProgramPaths.HelpFolder = pf + "/help";
     if (!FolderExists(HelpFolder))
         CreateFolderPath(HelpFolder);
-    HelpTmpFolder = HelpFolder + "/tmp";
+    StartupProgramPaths.HelpTmpFolder = HelpFolder + "/tmp";
 
-    BookCleanerFolder = pf + "/BookCleaner";
+    StartupProgramPaths.BookCleanerFolder = pf + "/BookCleaner";
     CreateFolderPath(BookCleanerFolder);
-    UserCleanUpFolder = pf + "/UserCleanUp";
-    TmpCleanUpFile = BookCleanerFolder + "/$$$TmpCleanUp.htm";
-    TmpCommentCleanUpFile = BookCleanerFolder + "/$$$TmpCommentCleanUp.htm";
-    TmpCommentFile = BookCleanerFolder + "/$$$TmpComm.htm";
+    StartupProgramPaths.UserCleanUpFolder = pf + "/UserCleanUp";
+    StartupProgramPaths.TmpCleanUpFile = BookCleanerFolder + "/$$$TmpCleanUp.htm";
+    StartupProgramPaths.TmpCommentCleanUpFile = BookCleanerFolder + "/$$$TmpCommentCleanUp.htm";
+    StartupProgramPaths.TmpCommentFile = BookCleanerFolder + "/$$$TmpComm.htm";
 
     if (!FolderExists(pf + "/Tools"))
         CreateFolderPath(pf + "/Tools");
-    CssFolder = pf + "/Tools/Css";
+    StartupProgramPaths.CssFolder = pf + "/Tools/Css";
     if (!FolderExists(CssFolder))
         CreateFolderPath(CssFolder);
 }

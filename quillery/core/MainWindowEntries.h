@@ -6,10 +6,14 @@
 
 #include "quillery/core/Entry.h"
 
+#include <QPoint>
+
 namespace Entries {
 
-// The editor, at the caret or on the selection.
-inline constexpr Entry<> ShowElementTypeAtCaret {"ShowElementTypeAtCaret"};
+// The editor, at the caret or on the selection. A QPoint argument is the client
+// point in the book view the command works at: where the last click was, or
+// where the context menu was opened.
+inline constexpr Entry<QPoint> ShowElementTypeAtCaret {"ShowElementTypeAtCaret"};
 inline constexpr Entry<> SyncSelectionToFragmentEditor {"SyncSelectionToFragmentEditor"};
 // Kind ("utf-16", "utf-8", "1251", "1252", "1250", "uni"), copy, show the first character only.
 inline constexpr Entry<QString, bool, bool> ShowSelectionCharCodes {"ShowSelectionCharCodes"};
@@ -22,8 +26,8 @@ inline constexpr Entry<> CopySelectionAsText {"CopySelectionAsText"};
 inline constexpr Entry<QString> UndoRedo {"UndoRedo"};
 // Cut, for a drag.
 inline constexpr Entry<bool, bool> CopyCutSelectionToClipboard {"CopyCutSelectionToClipboard"};
-// As text.
-inline constexpr Entry<bool> PasteClipboardFormatted {"PasteClipboardFormatted"};
+// As text; the last click was a drag.
+inline constexpr Entry<bool, bool> PasteClipboardFormatted {"PasteClipboardFormatted"};
 // The drop point in the view.
 inline constexpr Entry<int, int> MoveCompleteElements {"MoveCompleteElements"};
 // Picture file, drop point.
@@ -31,7 +35,7 @@ inline constexpr Entry<QString, int, int> InsertPictureTag {"InsertPictureTag"};
 inline constexpr Entry<int, int> InsertDroppedPicture {"InsertDroppedPicture"};
 // The takers of a double click, by the clicked element's tag name.
 inline constexpr Entry<QString> EditPictureOnDblClick {"EditPictureOnDblClick"};
-inline constexpr Entry<QString> SelectClickedControl {"SelectClickedControl"};
+inline constexpr Entry<QPoint, QString> SelectClickedControl {"SelectClickedControl"};
 inline constexpr Entry<QString> SelectTableOnDoubleClick {"SelectTableOnDoubleClick"};
 inline constexpr Entry<> Picture_EditDblClick {"Picture_EditDblClick"};
 inline constexpr Entry<QString> ShowTableResizeHandle {"ShowTableResizeHandle"};
@@ -42,7 +46,7 @@ inline constexpr Entry<> RefreshSelectionButtons {"RefreshSelectionButtons"};
 
 // The corrector's commands.
 // Kind, break before, break after, break around, keep styles.
-inline constexpr Entry<QString, bool, bool, bool, bool> FormatSelectionAs {"FormatSelectionAs"};
+inline constexpr Entry<QPoint, QString, bool, bool, bool, bool> FormatSelectionAs {"FormatSelectionAs"};
 inline constexpr Entry<QString> FormatSelectedText {"FormatSelectedText"};
 inline constexpr Entry<> InsertNonBreakingSpace {"InsertNonBreakingSpace"};
 // The character's code in the system code page.
@@ -56,7 +60,7 @@ inline constexpr Entry<QString> CapitalizeElements {"CapitalizeElements"};
 inline constexpr Entry<> ExchangeBookAuthorTitle {"ExchangeBookAuthorTitle"};
 inline constexpr Entry<QString> ShiftSelectedWords {"ShiftSelectedWords"};
 // "before" or "after".
-inline constexpr Entry<QString> InsertBreakAtElement {"InsertBreakAtElement"};
+inline constexpr Entry<QPoint, QString> InsertBreakAtElement {"InsertBreakAtElement"};
 inline constexpr Entry<> InsertBreaksAroundElement {"InsertBreaksAroundElement"};
 inline constexpr Entry<QString> InsertPageBreakAtElement {"InsertPageBreakAtElement"};
 inline constexpr Entry<> MoveElementUp {"MoveElementUp"};
@@ -77,25 +81,25 @@ inline constexpr Entry<QString> SelectElementUpDown {"SelectElementUpDown"};
 inline constexpr Entry<> UnselectLastElement {"UnselectLastElement"};
 inline constexpr Entry<> ResetSelectionDragFlags {"ResetSelectionDragFlags"};
 
-// Tables.
-inline constexpr Entry<> GetTableUnderMouse {"GetTableUnderMouse"};
+// Tables, at the point where their context menu was opened.
+inline constexpr Entry<QPoint> GetTableUnderMouse {"GetTableUnderMouse"};
 // The tag name of the element the control selection would take.
 inline constexpr Entry<QString> CancelTableControlSelect {"CancelTableControlSelect"};
 // After the selection (else first).
-inline constexpr Entry<bool> AddTableColumn {"AddTableColumn"};
-inline constexpr Entry<> DeleteTableColumn {"DeleteTableColumn"};
-inline constexpr Entry<bool> AddTableRow {"AddTableRow"};
-inline constexpr Entry<> DeleteTableRows {"DeleteTableRows"};
-inline constexpr Entry<QString> AlignTableText {"AlignTableText"};
-inline constexpr Entry<QString> AlignTable {"AlignTable"};
-inline constexpr Entry<int> SetTableBorder {"SetTableBorder"};
-inline constexpr Entry<> AddTableCaption {"AddTableCaption"};
-inline constexpr Entry<> RemoveTableCaption {"RemoveTableCaption"};
+inline constexpr Entry<QPoint, bool> AddTableColumn {"AddTableColumn"};
+inline constexpr Entry<QPoint> DeleteTableColumn {"DeleteTableColumn"};
+inline constexpr Entry<QPoint, bool> AddTableRow {"AddTableRow"};
+inline constexpr Entry<QPoint> DeleteTableRows {"DeleteTableRows"};
+inline constexpr Entry<QPoint, QString> AlignTableText {"AlignTableText"};
+inline constexpr Entry<QPoint, QString> AlignTable {"AlignTable"};
+inline constexpr Entry<QPoint, int> SetTableBorder {"SetTableBorder"};
+inline constexpr Entry<QPoint> AddTableCaption {"AddTableCaption"};
+inline constexpr Entry<QPoint> RemoveTableCaption {"RemoveTableCaption"};
 // Cut.
-inline constexpr Entry<bool> DeleteOrCutTable {"DeleteOrCutTable"};
-inline constexpr Entry<> CopyTable {"CopyTable"};
+inline constexpr Entry<QPoint, bool> DeleteOrCutTable {"DeleteOrCutTable"};
+inline constexpr Entry<QPoint> CopyTable {"CopyTable"};
 inline constexpr Entry<> PasteTable {"PasteTable"};
-inline constexpr Entry<> TableToText {"TableToText"};
+inline constexpr Entry<QPoint> TableToText {"TableToText"};
 inline constexpr Entry<> ElementsToTable {"ElementsToTable"};
 // To text (else removed).
 inline constexpr Entry<bool> RemoveOrConvertAllTables {"RemoveOrConvertAllTables"};
@@ -192,7 +196,8 @@ inline constexpr Entry<> UpdateSectionMenus {"UpdateSectionMenus"};
 // "hide" or "show".
 inline constexpr Entry<QString> ShowHideUpperMenu {"ShowHideUpperMenu"};
 inline constexpr Entry<> ShowEditorContextMenu {"ShowEditorContextMenu"};
-inline constexpr Entry<> ShowTableContextMenu {"ShowTableContextMenu"};
+// Where the right click opened it.
+inline constexpr Entry<QPoint> ShowTableContextMenu {"ShowTableContextMenu"};
 inline constexpr Entry<> ShowReaderContextMenu {"ShowReaderContextMenu"};
 inline constexpr Entry<> MnuSymbolCode {"MnuSymbolCode"};
 inline constexpr Entry<> CustomiseToolbar {"CustomiseToolbar"};

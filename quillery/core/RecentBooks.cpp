@@ -1,9 +1,12 @@
 #include "quillery/core/RecentBooks.h"
 
 #include "quillery/core/KeptRecentBooks.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/core/MainWindowServices.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/ViewScrollState.h"
 
+#include <QString>
 #include <cmath>
 
 namespace {

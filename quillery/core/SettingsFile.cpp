@@ -1,11 +1,14 @@
 #include "quillery/core/SettingsFile.h"
 
-#include "quillery/core/BrowserZoom.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/MainWindowServices.h"
-#include "quillery/core/RecentBooks.h"
-#include "quillery/core/SettingsRecord.h"
 #include "platform/files/SafeFileWrite.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/BrowserZoom.h"
+#include "quillery/core/MainWindowServices.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/RecentBooks.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/SettingsRecord.h"
 
 #include <QFile>
 #include <QRectF>

@@ -1,8 +1,10 @@
 #include "quillery/core/SettingsRecord.h"
 
 #include "platform/record/BinaryRecord.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
 
+#include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <limits>
 

@@ -1,7 +1,9 @@
 #include "quillery/corrector/BulkProgress.h"
 
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/core/StatusLine.h"
+
+#include <QString>
 
 BulkProgress::BulkProgress(int passes) : passes(passes)
 {
@@ -11,6 +13,8 @@ BulkProgress::BulkProgress(int passes) : passes(passes)
 BulkProgress::~BulkProgress()
 {
     EndStatusMessage(QString());
+    // The frame's end counts as a change even when the command found nothing
+    // to change; the document reports only real changes.
     BookSaved = false;
 }
 

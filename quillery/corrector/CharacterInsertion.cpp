@@ -4,11 +4,14 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/corrector/CorrectorCommand.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorSignals.h"
 #include "quillery/editor/EditorUndo.h"
+
+#include <QString>
 
 namespace {
 
@@ -20,7 +23,6 @@ void TypeOver(const EditingContext &context, TextRange &range, const QString &te
 {
     const CommandUndoGroup step(context.document);
     range.setText(text);
-    BookSaved = false;
 }
 
 } // namespace

@@ -2,8 +2,7 @@
 
 // Single special characters typed into the book at the selection: the
 // non-breaking space, dashes and dots, the single angle quotation marks, the
-// stress accent and the blank of the space bar. Each is one undo step and
-// marks the book changed.
+// stress accent and the blank of the space bar. Each is one undo step.
 
 struct EditingContext;
 

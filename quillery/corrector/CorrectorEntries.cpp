@@ -30,8 +30,8 @@ const std::vector<CorrectorEntry> &CorrectorEntries()
     using Text = const QString &;
     static const std::vector<CorrectorEntry> entries = {
         {Own(Entries::FormatSelectionAs,
-             [](Context c, Text kind, bool before, bool after, bool around, bool keepStyles) {
-                 return FormatSelectionAs(c, kind, before, after, around, keepStyles);
+             [](Context c, const QPoint &click, Text kind, bool before, bool after, bool around, bool keepStyles) {
+                 return FormatSelectionAs(c, click, kind, before, after, around, keepStyles);
              }),
          true},
         {Own(Entries::FormatSelectedText, [](Context c, Text kind) { return FormatSelectedText(c, kind); }), true, true},
@@ -46,7 +46,8 @@ const std::vector<CorrectorEntry> &CorrectorEntries()
         {Own(Entries::CapitalizeElements, [](Context c, Text which) { return CapitalizeElements(c, which); }), true},
         {Own(Entries::ExchangeBookAuthorTitle, [](Context c) { return ExchangeBookAuthorTitle(c); }), true},
         {Own(Entries::ShiftSelectedWords, [](Context c, Text direction) { ShiftSelectedWords(c, direction); })},
-        {Own(Entries::InsertBreakAtElement, [](Context c, Text where) { InsertBreakAtElement(c, where); })},
+        {Own(Entries::InsertBreakAtElement,
+             [](Context c, const QPoint &click, Text where) { InsertBreakAtElement(c, click, where); })},
         {Own(Entries::InsertBreaksAroundElement, [](Context c) { InsertBreaksAroundElement(c); })},
         {Own(Entries::InsertPageBreakAtElement, [](Context c, Text where) { return InsertPageBreakAtElement(c, where); })},
         {Own(Entries::MoveElementUp, [](Context c) { MoveElementUp(c); })},

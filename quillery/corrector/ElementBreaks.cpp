@@ -6,8 +6,10 @@
 #include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ElementSelection.h"
+#include "quillery/core/SectionMarks.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/corrector/CorrectorCommand.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
@@ -16,6 +18,9 @@
 #include "quillery/editor/ElementAtSelectionEnd.h"
 #include "quillery/editor/EnterSplit.h"
 #include "quillery/editor/SymNumStatus.h"
+
+#include <QString>
+#include <QPoint>
 
 namespace {
 
@@ -39,21 +44,20 @@ int BodyScrollTop(const EditingContext &context)
     return context.document.body().scrollTop();
 }
 
-// Every break command ends so: the element name panels emptied, the book changed.
+// Every break command ends so: the element name panels emptied.
 void EndBreakCommand()
 {
     ShowSymNumStatus(QString());
-    BookSaved = false;
 }
 
 // The split point as a one-character selection: at the selection's start
-// ("before") or end, or with only a caret at the last mouse-down point.
-void SelectSplitPoint(const EditingContext &context, const QString &position)
+// ("before") or end, or with only a caret at the clicked point.
+void SelectSplitPoint(const EditingContext &context, const QPoint &click, const QString &position)
 {
     TextRange range = context.selection.createRange();
     if (context.selection.type() != QLatin1String("Text")) {
         range = TextRange::create(context.document);
-        range.moveToPoint(MouseDownX, MouseDownY);
+        range.moveToPoint(click.x(), click.y());
         range.moveEnd(Character);
         range.scrollIntoView();
     } else {
@@ -76,10 +80,10 @@ void EmptyParagraphBefore(const EditingContext &context)
 
 } // namespace
 
-void InsertBreakAtElement(const EditingContext &context, const QString &position)
+void InsertBreakAtElement(const EditingContext &context, const QPoint &click, const QString &position)
 {
     const CommandUndoGroup step(context.document);
-    SelectSplitPoint(context, position);
+    SelectSplitPoint(context, click, position);
     TextRange point = context.selection.createRange();
     QString kind;
     const int first = GetBookElementAtSelectionEnd(context, ProbeFirst, kind);
@@ -156,8 +160,6 @@ bool InsertPageBreakAtElement(const EditingContext &context, const QString &posi
     if (ScrollMode == QLatin1String("PM"))
         if (EditorHost *host = InstalledEditorHost())
             host->UpdatePageMasks();
-    MouseDownX = MouseUpX;
-    MouseDownY = MouseUpY;
     context.selection.empty();
     EndBreakCommand();
     return true;
@@ -179,5 +181,4 @@ void InsertSectionMark(const EditingContext &context, const QString &kind)
     ElementAtIndex(context, index)
         .insertAdjacentHTML(QStringLiteral("beforeBegin"), SectionMarkHtml(kind == QLatin1String("start")));
     SelectElementText(context, index);
-    BookSaved = false;
 }

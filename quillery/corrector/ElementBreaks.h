@@ -4,14 +4,15 @@
 // around an element, a page break after one, and section start or end marks.
 // Each is one undo step.
 
+class QPoint;
 class QString;
 struct EditingContext;
 
 // Cuts the element at the start ("before") or end (any other text) of the
-// selection into two elements of its kind; with only a caret, at the last
-// mouse-down point. At an element's very start an empty paragraph goes before
+// selection into two elements of its kind; with only a caret, at `click`, the
+// client point of the last click in the book view. At an element's very start an empty paragraph goes before
 // it instead; where no element stands, two empty paragraphs go in at the point.
-void InsertBreakAtElement(const EditingContext &context, const QString &position);
+void InsertBreakAtElement(const EditingContext &context, const QPoint &click, const QString &position);
 
 // An empty paragraph before and after the element at the selection's start,
 // which stays selected; without a selection the "no text selected" message.

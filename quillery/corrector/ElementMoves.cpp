@@ -5,8 +5,9 @@
 #include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ElementSelection.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/corrector/CorrectorCommand.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
@@ -14,6 +15,8 @@
 #include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/SelectionSpan.h"
 #include "quillery/windows/MsgForm.h"
+
+#include <QString>
 
 namespace {
 
@@ -68,7 +71,6 @@ void MoveElement(const EditingContext &context, bool up)
             selected.select();
         CurrentElementIndex = at;
     }
-    BookSaved = false;
 }
 
 } // namespace

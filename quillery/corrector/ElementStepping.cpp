@@ -5,13 +5,15 @@
 #include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ElementSelection.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorHost.h"
 #include "quillery/editor/EditorSignals.h"
 #include "quillery/editor/SelectionSpan.h"
 
+#include <QString>
 #include <QStringList>
 
 namespace {
@@ -68,8 +70,6 @@ void SelectElementUpDown(const EditingContext &context, const QString &direction
         if (!StepIndex(down, count))
             break;
     }
-    MouseDownX = MouseUpX;
-    MouseDownY = MouseUpY;
     StepIndex(down, count);
 }
 
@@ -97,8 +97,6 @@ void UnselectLastElement(const EditingContext &context)
             if (ScrollMode == QLatin1String("PM"))
                 if (EditorHost *host = InstalledEditorHost())
                     host->UpdatePageMasks();
-            MouseDownX = MouseUpX;
-            MouseDownY = MouseUpY;
             CurrentElementIndex = last - 1;
             return;
         }

@@ -4,26 +4,24 @@
 #include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/ElementClick.h"
 #include "quillery/editor/FormatSelectionAs.h"
 
-bool FormatSelectionAs(const EditingContext &context, const QString &kind, bool emptyBefore, bool emptyAfter,
-                       bool emptyAround, bool keepStyles)
+#include <QString>
+
+bool FormatSelectionAs(const EditingContext &context, const QPoint &click, const QString &kind, bool emptyBefore,
+                       bool emptyAfter, bool emptyAround, bool keepStyles)
 {
     const TextRange range = context.selection.createRange();
     if (context.selection.type() == QLatin1String("None") && range.boundingWidth() == 0) {
         // A bare caret: the element at the last click is selected first.
-        MouseDownX = MouseUpX;
-        MouseDownY = MouseUpY;
-        ShowElementTypeAtCaret(context);
+        ShowElementTypeAtCaret(context, click);
     }
     if (context.selection.type() != QLatin1String("Text"))
         return false;
     FormatSelectionAsElement(context, kind, emptyBefore, emptyAfter, emptyAround, keepStyles);
     DocScrollHeight = context.document.body().scrollHeight();
-    BookSaved = false;
     return true;
 }

@@ -3,13 +3,14 @@
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/corrector/CorrectorCommand.h"
 #include "quillery/corrector/TextCase.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorUndo.h"
+
+#include <QString>
 
 namespace {
 
@@ -52,7 +53,6 @@ bool CapitalizeElements(const EditingContext &context, const QString &kind)
             return false;
         Capitalize(Headings(context).item(item));
         Headings(context).item(item).scrollIntoView();
-        BookSaved = false;
         return true;
     }
     if (kind != QLatin1String("titles") && kind != QLatin1String("subtitles"))
@@ -70,7 +70,6 @@ bool CapitalizeElements(const EditingContext &context, const QString &kind)
             Capitalize(element);
     }
     EndStatusMessage(QString());
-    BookSaved = false;
     return true;
 }
 
@@ -86,6 +85,5 @@ bool ExchangeBookAuthorTitle(const EditingContext &context)
     Headings(context).item(0).setOuterHTML(HeadingHtml("BookAuthor", BookAuthorColor, title));
     Headings(context).item(1).setOuterHTML(HeadingHtml("BookTitle", BookTitleColor, author));
     Headings(context).item(0).scrollIntoView();
-    BookSaved = false;
     return true;
 }

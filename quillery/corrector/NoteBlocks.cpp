@@ -4,9 +4,9 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/corrector/CorrectorCommand.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorUndo.h"
@@ -20,6 +20,7 @@
 #include "quillery/text/TextFunctions.h"
 #include "quillery/windows/MsgForm.h"
 
+#include <QString>
 #include <QStringList>
 
 namespace {
@@ -112,7 +113,6 @@ void UnmarkBlock(HtmlElement block)
 
 void AfterUnmarking()
 {
-    BookSaved = false;
     RefreshElementBrowserList();
     ShowSymNumStatus(QString());
 }
@@ -152,7 +152,6 @@ void MarkNoteBlock(const EditingContext &context)
         if (!RemoveSelectionFormatting(context, NoteBlockHtml(html), false, true, first, last)) {
             ShowBadSelectionMessage();
         } else {
-            BookSaved = false;
             RefreshElementBrowserList();
             ShowSymNumStatus(QStringLiteral("note block"));
         }

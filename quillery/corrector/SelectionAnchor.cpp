@@ -1,7 +1,7 @@
 #include "quillery/corrector/SelectionAnchor.h"
 
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ElementSelection.h"
 #include "quillery/editor/ElementClick.h"
 
 void ClearSelectionAnchor()

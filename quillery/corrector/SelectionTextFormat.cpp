@@ -4,13 +4,14 @@
 #include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/HtmlTagTables.h"
 #include "quillery/corrector/CorrectorCommand.h"
 #include "quillery/corrector/TextCase.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorUndo.h"
 #include "quillery/text/StringOperations.h"
 
+#include <QString>
 #include <QStringList>
 
 namespace {
@@ -115,7 +116,6 @@ bool FormatSelectedText(const EditingContext &context, const QString &command)
     if (kind.isEmpty())
         return false;
     FormatSelectionText(context, kind);
-    BookSaved = false;
     return true;
 }
 
@@ -140,7 +140,6 @@ void FormatSelectionText(const EditingContext &context, const QString &kind)
     // The rewritten text stays selected.
     SelectPositions(context, start, end);
     selAfterFormatRange = context.selection.createRange();
-    BookSaved = false;
 }
 
 QString WrappedSelectionHtml(QString html, const QString &openTag, const QString &closeTag)

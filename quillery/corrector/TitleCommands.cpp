@@ -4,8 +4,9 @@
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/corrector/BulkProgress.h"
 #include "quillery/corrector/CorrectorCommand.h"
 #include "quillery/editor/BookElementFinders.h"
@@ -17,6 +18,7 @@
 
 #include <QRegularExpression>
 
+#include <QString>
 #include <vector>
 
 namespace {
@@ -179,6 +181,7 @@ bool ToggleContents(const EditingContext &context)
         MakeNewContents(context);
         exists = ContentsExist(context);
     }
+    // Counted as a change also when a book without titles got no contents.
     BookSaved = false;
     return exists;
 }

@@ -2,12 +2,13 @@
 
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/corrector/CorrectorCommand.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorUndo.h"
 #include "quillery/text/TextFunctions.h"
 
+#include <QString>
 #include <QStringList>
 
 namespace {
@@ -59,5 +60,4 @@ void ShiftSelectedWords(const EditingContext &context, const QString &direction)
     }
     // A rotation keeps the selection's length, whatever the replaced words did to its ends.
     SelectPositions(context, start, start + length + lengthChange);
-    BookSaved = false;
 }

@@ -2,13 +2,16 @@
 
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/DomNode.h"
+#include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
 #include "platform/webview/LayoutEngine.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/HtmlTagTables.h"
 #include "quillery/editor/EditingContext.h"
+
+#include <QString>
 
 namespace {
 
@@ -57,6 +60,19 @@ int Select(const EditingContext &context, TextRange &work, const HtmlElement &el
     if (selectElement && work.moveToElementText(element))
         work.select();
     return element.sourceIndex();
+}
+
+// The last page break lying wholly inside `range`, null when there is none.
+HtmlElement LastPageBreakIn(const TextRange &range)
+{
+    const ElementCollection rules = range.document()->getElementsByTagName(QStringLiteral("HR"));
+    for (int i = rules.length() - 1; i >= 0; --i) {
+        TextRange rule = range.duplicate();
+        if (rule.moveToElementText(rules.item(i)) && range.compareEndPoints(QStringLiteral("StartToStart"), rule) <= 0
+            && range.compareEndPoints(QStringLiteral("EndToEnd"), rule) >= 0)
+            return rules.item(i);
+    }
+    return {};
 }
 
 // Climbs from `start` to the book element; see GetBookElementAtSelection.
@@ -179,13 +195,11 @@ int GetBookElementAtSelection(const EditingContext &context, const QString &whic
     if (IsPageTag(tag)) {
         if (which != QLatin1String("last"))
             return -1;
-        // A selected page break: the range's end lies beside it, the mouse was on it.
-        if (!range.duplicate().htmlText().contains(QLatin1String("<HR>")))
+        // A selected page break: the range's end lies beside it.
+        if (!work.htmlText().contains(QLatin1String("<HR>")))
             return -1;
-        const HtmlElement clicked = ElementFromPoint(context, MouseDownX, MouseDownY);
-        if (clicked && clicked.tagName() == QLatin1String("HR"))
-            return Select(context, work, clicked, selectElement);
-        return -1;
+        const HtmlElement rule = LastPageBreakIn(work);
+        return rule ? Select(context, work, rule, selectElement) : -1;
     }
     if (IsRuleTag(tag))
         return Select(context, work, at, selectElement);

@@ -3,8 +3,10 @@
 #include "platform/image/ImageService.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/TextRange.h"
+#include "quillery/core/ElementSelection.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditingToolsLinks.h"
@@ -12,6 +14,7 @@
 #include "quillery/editor/EditorUndo.h"
 #include "quillery/windows/MsgForm.h"
 
+#include <QString>
 #include <cmath>
 
 namespace {
@@ -66,7 +69,6 @@ bool InsertPictureTag(const EditingContext &context, QString &picturePath, int d
     }
     if (EditorHost *host = InstalledEditorHost())
         host->SetToolWindowElementName(QString());
-    BookSaved = false;
     ElementSelectedByClick = false;
     return true;
 }

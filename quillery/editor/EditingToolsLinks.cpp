@@ -6,7 +6,10 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/HtmlTagTables.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/NewNames.h"
@@ -15,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QString>
 
 namespace {
 PictureWindowHooks &Hooks()
@@ -89,9 +93,9 @@ QString PictureWindowFolder()
     return BookWorkFolder + u'/' + TmpImagePrefix;
 }
 
-void SelectPictureUnderMouse(const EditingContext &context)
+void SelectPictureUnderMouse(const EditingContext &context, const QPoint &click)
 {
-    const HtmlElement picture = ElementFromPoint(context, MouseDownX, MouseDownY);
+    const HtmlElement picture = ElementFromPoint(context, click.x(), click.y());
     if (!picture || picture.tagName() != QLatin1String("IMG"))
         return;
     const int top = picture.offsetTop();

@@ -5,6 +5,7 @@
 // the calls do nothing).
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 #include <functional>
@@ -32,10 +33,10 @@ void InstallTableRowsMove(std::function<bool(const QString &text, int dropX, int
 // picture window but not yet inserted.
 QString PictureWindowFolder();
 
-// A double click on a picture that stands alone on its line (under the last
-// mouse-down point) selects that line as a whole; a picture beside text, or
-// anything but a picture, changes nothing.
-void SelectPictureUnderMouse(const EditingContext &context);
+// A double click on a picture that stands alone on its line (under the
+// client point `click`) selects that line as a whole; a picture beside text,
+// or anything but a picture, changes nothing.
+void SelectPictureUnderMouse(const EditingContext &context, const QPoint &click);
 
 // The source index of the top-level book element under a client point of the
 // book view, its alignment ("left", "center" or "right") in `alignment`; 0

@@ -2,8 +2,9 @@
 
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/EditCommands.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/editor/EditorSignals.h"
+
+#include <QString>
 
 CommandUndoGroup::CommandUndoGroup(HtmlDocument &document) : group(DocumentEditing::of(document).undoStack()) {}
 
@@ -16,9 +17,6 @@ void UndoRedo(HtmlDocument &document, const QString &which)
         done = EditCommands::redo(document);
     else
         return;
-    if (!done) {
+    if (!done)
         EditorBeep();
-        return;
-    }
-    BookSaved = false;
 }

@@ -9,8 +9,8 @@
 class HtmlDocument;
 
 // "undo" takes back the last step (a whole command, or a run of typing);
-// "redo" repeats the last step undone. Either marks the book changed; with
-// nothing to take back or repeat, a beep and no change.
+// "redo" repeats the last step undone. With nothing to take back or repeat,
+// a beep and no change.
 void UndoRedo(HtmlDocument &document, const QString &which);
 
 // Everything the document undergoes while the guard lives is one undo step:

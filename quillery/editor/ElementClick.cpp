@@ -3,7 +3,10 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ElementSelection.h"
+#include "quillery/core/HtmlTagTables.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/ViewScrollState.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorHost.h"
@@ -12,10 +15,12 @@
 #include "quillery/editor/SelectionSpan.h"
 #include "quillery/editor/SymNumStatus.h"
 
+#include <QString>
+#include <QPoint>
+
 TextRange StoredRange;
 
 namespace {
-
 
 bool InBand(const HtmlElement &element, int documentY)
 {
@@ -31,9 +36,9 @@ bool IsSpecialSpanOtherThanTextAuthor(const HtmlElement &element)
 
 // The element index the click finds (step by step as the selection by click
 // describes), -1 when none.
-int ClickedElementIndex(const EditingContext &context, int bodyLineBreak)
+int ClickedElementIndex(const EditingContext &context, const QPoint &click, int bodyLineBreak)
 {
-    const HtmlElement clicked = ElementFromPoint(context, MouseDownX, MouseDownY);
+    const HtmlElement clicked = ElementFromPoint(context, click.x(), click.y());
     auto rangeOnClicked = [&] {
         TextRange range = context.selection.createRange();
         if (!range.isNull() && clicked)
@@ -116,21 +121,21 @@ QString ElementTypeStatusText(const HtmlElement &element)
     return tag.toLower();
 }
 
-void ShowElementTypeAtCaret(const EditingContext &context)
+void ShowElementTypeAtCaret(const EditingContext &context, const QPoint &click)
 {
     ShiftClickActive = IsShiftKeyDown();
     HtmlElement body = context.document.body();
     const int scrollTop = body ? body.scrollTop() : 0;
     QString status;
-    const int bodyLineBreak = GetBodyElementAtPosition(context, MouseDownX, MouseDownY, ProbeFirst, false, true, true);
-    int index = ClickedElementIndex(context, bodyLineBreak);
+    const int bodyLineBreak = GetBodyElementAtPosition(context, click.x(), click.y(), ProbeFirst, false, true, true);
+    int index = ClickedElementIndex(context, click, bodyLineBreak);
     if (index < 1) {
         FailClick(context, status);
         ShowSymNumStatus(status);
         return;
     }
     // The click must lie on the element found, or on its neighbour on that side.
-    const int documentY = MouseDownY + scrollTop;
+    const int documentY = click.y() + scrollTop;
     const HtmlElement found = ElementAtIndex(context, index);
     if (!InBand(found, documentY)) {
         const int neighbour = documentY < found.offsetTop() ? GetPreviousElementIndex(context, index)

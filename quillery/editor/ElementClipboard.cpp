@@ -9,7 +9,7 @@
 #include "platform/web/UndoStack.h"
 #include "platform/web/WebClipboard.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditingToolsLinks.h"
@@ -19,6 +19,8 @@
 #include "quillery/editor/PicturePaths.h"
 #include "quillery/editor/SelectionSpan.h"
 #include "quillery/editor/StructureDelete.h"
+
+#include <QString>
 
 namespace {
 constexpr int DoNotPrompt = 2;
@@ -94,5 +96,4 @@ void CopyCutSelectionToClipboard(const EditingContext &context, bool cut, bool f
     }
     if (EditorHost *host = InstalledEditorHost())
         host->SetToolWindowElementName(QString());
-    BookSaved = false;
 }

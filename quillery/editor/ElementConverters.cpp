@@ -1,13 +1,14 @@
 #include "quillery/editor/ElementConverters.h"
 
 #include "quillery/book/BookStructureMarkup.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/editor/InlineTagTidying.h"
 #include "quillery/text/HtmlTextRewriters.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 
+#include <QString>
 #include <QStringList>
 
 namespace {

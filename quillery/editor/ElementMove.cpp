@@ -3,7 +3,9 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ElementSelection.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditingToolsLinks.h"
@@ -12,6 +14,9 @@
 #include "quillery/editor/ElementClipboard.h"
 #include "quillery/editor/SelectionSpan.h"
 #include "quillery/windows/MsgForm.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace {
 
@@ -61,7 +66,6 @@ void MoveText(const EditingContext &context, const TextRange &drop, const QStrin
     if (GetSelectedElementSpan(context, first, last, target, true, sameTop) == SpanNone)
         return;
     const CommandUndoGroup step(context.document);
-    BookSaved = false;
     context.selection.clear();
     target.setText(text);
 }
@@ -81,7 +85,6 @@ void MoveElements(const EditingContext &context, TextRange drop, TextRange sel, 
     const HtmlElement firstMoved = ElementAtIndex(context, firstIndex), lastMoved = ElementAtIndex(context, lastIndex);
     const bool several = firstIndex > 0 && extra > 0;
     const CommandUndoGroup step(context.document);
-    BookSaved = false;
     if (side == 1) {
         ClearSelectedElements(context, firstMoved, lastMoved);
         ElementAtIndex(context, target).insertAdjacentHTML(QStringLiteral("beforeBegin"), html);

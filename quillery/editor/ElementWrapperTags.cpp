@@ -1,6 +1,9 @@
 #include "quillery/editor/ElementWrapperTags.h"
 
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
+
+#include <QString>
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "quillery/book/BookStructureMarkup.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorSignals.h"
@@ -17,6 +18,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QString>
 #include <vector>
 
 namespace {
@@ -159,8 +161,7 @@ bool SplitTableCellOnEnter(const EditingContext &context, QPoint at)
         TextRange after = before.duplicate();
         before.setEndPoint(QStringLiteral("EndToStart"), caret);
         after.setEndPoint(QStringLiteral("StartToStart"), caret);
-        if (cell.setInnerHTML(before.htmlText() + BookMarkup::KeptLineBreak + after.htmlText()))
-            BookSaved = false;
+        cell.setInnerHTML(before.htmlText() + BookMarkup::KeptLineBreak + after.htmlText());
     }
     return true;
 }
@@ -225,6 +226,5 @@ void SplitParagraphOnEnter(const EditingContext &context)
             CaretAfterIndent(context, added);
         }
     }
-    BookSaved = false;
     RefreshElementBrowserList();
 }

@@ -1,9 +1,11 @@
 #include "quillery/editor/Fb2TextAuthor.h"
 
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
+
+#include <QString>
 
 namespace {
 

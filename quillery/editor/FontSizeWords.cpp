@@ -1,7 +1,9 @@
 #include "quillery/editor/FontSizeWords.h"
 
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/FontSizeTables.h"
 
+#include <QString>
+#include <QStringList>
 #include <array>
 
 namespace {

@@ -3,7 +3,9 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ElementSelection.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorSignals.h"
@@ -14,6 +16,8 @@
 #include "quillery/editor/SymNumStatus.h"
 
 #include <QScopeGuard>
+#include <QString>
+#include <QStringList>
 
 namespace {
 
@@ -112,7 +116,6 @@ void FormatPartOfText(const EditingContext &context, const TextRange &range, QSt
 {
     HtmlElement firstElement = ElementAtIndex(context, first);
     HtmlElement lastElement = ElementAtIndex(context, last);
-    BookSaved = false;
     html += QStringLiteral("<SPAN id=") + MarkerId + QStringLiteral("></SPAN>");
     const QString before = RemainingPiece(firstElement, range, true);
     if (!before.isEmpty())

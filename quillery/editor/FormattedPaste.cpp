@@ -1,5 +1,6 @@
 #include "quillery/editor/FormattedPaste.h"
 
+#include "platform/files/ProgramFolder.h"
 #include "platform/image/ImageService.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/ElementCollection.h"
@@ -7,8 +8,11 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/web/WebClipboard.h"
+#include "quillery/core/ElementSelection.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/HtmlTagTables.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
@@ -29,6 +33,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QString>
+#include <QStringList>
 
 namespace {
 
@@ -107,7 +113,6 @@ void Finish()
 
 void Changed()
 {
-    BookSaved = false;
     ShowSymNumStatus(QString());
     RefreshElementBrowserList();
     Finish();
@@ -211,7 +216,7 @@ void PreparePastedImages(QString &html)
     EndStatusMessage(QString());
 }
 
-void PasteClipboardFormatted(const EditingContext &context, bool asText)
+void PasteClipboardFormatted(const EditingContext &context, bool asText, bool dragged)
 {
     if (!KeepBookFormat && !ReformatHtml)
         return;
@@ -249,7 +254,7 @@ void PasteClipboardFormatted(const EditingContext &context, bool asText)
     const bool isInline = !data.contains(QStringLiteral("<DIV")) && !data.contains(QStringLiteral("<H2"))
         && !data.contains(QStringLiteral("<T"));
     // A selection made by dragging is never a clicked element.
-    if (MouseDownX != MouseUpX || MouseDownY != MouseUpY)
+    if (dragged)
         ElementSelectedByClick = false;
     QString openTag, closeTag;
     if (ElementSelectedByClick && !SelectionIsTheClickedElement(context))

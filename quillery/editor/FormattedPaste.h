@@ -11,8 +11,10 @@
 struct EditingContext;
 
 // With both input settings off nothing happens (the view's own paste is the
-// paste). The paste is one undo step.
-void PasteClipboardFormatted(const EditingContext &context, bool asText);
+// paste). `dragged` says the last click was a drag (pressed and released at
+// different points): a selection made so is never the clicked element. The
+// paste is one undo step.
+void PasteClipboardFormatted(const EditingContext &context, bool asText, bool dragged);
 
 // Each "<IMG " whose src names a local picture file gets a copy of it in the
 // work folder under a new "pRnd_" name (a gif becomes a bmp) and is rewritten

@@ -5,10 +5,12 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorSignals.h"
 #include "quillery/text/TextFunctions.h"
+
+#include <QString>
 
 namespace {
 const QString TextFormat = QStringLiteral("Text");
@@ -19,8 +21,7 @@ bool PasteParagraphIndent(const EditingContext &context)
 {
     CancelCurrentKeyEvent(context.document);
     TextRange range = context.selection.createRange();
-    if (range.pasteHTML(ParagraphIndent))
-        BookSaved = false;
+    range.pasteHTML(ParagraphIndent);
     range.select();
     return true;
 }

@@ -3,9 +3,12 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/editor/EditorHost.h"
 #include "quillery/text/StringOperations.h"
+
+#include <QString>
 
 namespace {
 

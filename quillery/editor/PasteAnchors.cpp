@@ -2,8 +2,10 @@
 
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/HtmlTagTables.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/NewNames.h"
 #include "quillery/text/BookLinks.h"
@@ -14,6 +16,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <QString>
 #include <functional>
 
 namespace {

@@ -23,13 +23,13 @@ bool EditPictureOnDblClick(const EditingContext &context, const QString &nodeNam
 }
 
 bool SelectClickedControl(const EditingContext &context, const QString &nodeName, const QString &selectionType,
-                          bool ctrl)
+                          bool ctrl, const QPoint &click)
 {
     if (nodeName != Img && selectionType != QLatin1String("Control"))
         return false;
     const HtmlElement control = context.selection.controlElement();
     if (nodeName != Img) {
-        ShowElementTypeAtCaret(context);
+        ShowElementTypeAtCaret(context, click);
         return true;
     }
     if (control) {
@@ -41,7 +41,7 @@ bool SelectClickedControl(const EditingContext &context, const QString &nodeName
         PassSelectedPictureToFb2Export();
         return true;
     }
-    SelectPictureUnderMouse(context);
+    SelectPictureUnderMouse(context, click);
     Picture_EditDblClick();
     return true;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 class HtmlElement;
+class QPoint;
 struct EditingContext;
 
 // A picture with the id "_InLineImg_": selected and opened in the picture
@@ -14,6 +15,7 @@ bool EditPictureOnDblClick(const EditingContext &context, const QString &nodeNam
 
 // Any other picture, or an object selection ("Control"): True, having opened
 // the picture window, handed the picture to the export window (`ctrl`), or
-// reported the object's element type. False for anything else.
+// reported the object's element type. `click` is the double click's client
+// point. False for anything else.
 bool SelectClickedControl(const EditingContext &context, const QString &nodeName, const QString &selectionType,
-                          bool ctrl);
+                          bool ctrl, const QPoint &click);

@@ -5,11 +5,13 @@
 #include "platform/web/TextRange.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/FolderWalkers.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/text/BookLinks.h"
 #include "quillery/text/HtmlTextReaders.h"
 
 #include <QDir>
+#include <QString>
 #include <cmath>
 
 void ScrollRangeIntoView1(const TextRange &range, HtmlDocument &document)

@@ -3,11 +3,13 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/HtmlTagTables.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/SelectionSpan.h"
 #include "quillery/text/StringOperations.h"
+
+#include <QString>
 
 namespace {
 EditHtmlWbF *fragmentEditor = nullptr;

@@ -4,7 +4,6 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorSignals.h"
@@ -12,6 +11,8 @@
 #include "quillery/editor/ElementBrowserRefresh.h"
 #include "quillery/editor/SelectionSpan.h"
 #include "quillery/editor/SymNumStatus.h"
+
+#include <QString>
 
 namespace {
 
@@ -79,7 +80,6 @@ void EditorDeleteSelection(const EditingContext &context, bool cancelKey, bool i
         }
         DeleteRangeKeepingBlanks(context, range, true);
     }
-    BookSaved = false;
     RefreshElementBrowserList();
     ShowSymNumStatus(QString());
 }
@@ -148,7 +148,6 @@ bool RemoveSelectionFormatting(const EditingContext &context, const QString &new
     const int next = kind == SpanWholeElements ? GetNextElementIndex(context, firstIndex, false) : -1;
     const CommandUndoGroup step(context.document);
     if (kind == SpanWholeElement || (kind == SpanWholeElements && next > 0)) {
-        BookSaved = false;
         if (kind == SpanWholeElements) {
             // Everything after the first element up to the selection's end goes first.
             TextRange rest = range.duplicate();
@@ -161,7 +160,6 @@ bool RemoveSelectionFormatting(const EditingContext &context, const QString &new
         // A part of one or more elements (or whole ones with nothing after the first).
         if (wholeElementsOnly || range.isNull())
             return false;
-        BookSaved = false;
         range.execCommand(QStringLiteral("RemoveFormat"));
         DeleteAsSelection(context, range);
         range.collapse(false);

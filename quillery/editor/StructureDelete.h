@@ -1,7 +1,6 @@
 // Delete, Backspace and element replacement that keep the book's structure:
 // whole selected elements go (or are replaced) as elements, anything else by
-// text. Each operation is one undo step, and clears BookSaved when it changed
-// the book.
+// text. Each operation is one undo step.
 #pragma once
 
 #include <QString>

@@ -3,12 +3,13 @@
 #include "platform/clipboard/LwClipboard.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/BookPipelineState.h"
 #include "quillery/core/MainWindowServices.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorHost.h"
 #include "quillery/text/UnicodeFunctions.h"
 
+#include <QString>
 #include <QStringList>
 
 namespace {

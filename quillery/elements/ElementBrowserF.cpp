@@ -3,21 +3,24 @@
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/FormPlacement.h"
 #include "platform/forms/SingleWindow.h"
+#include "platform/forms/TextFit.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
-#include "platform/forms/TextFit.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/ElementSelection.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/ElementBrowserRefresh.h"
 #include "quillery/editor/ElementClick.h"
-#include "quillery/find/FindReplaceFunctions.h"
-#include "quillery/find/VbNumber.h"
 #include "quillery/elements/ElementBrowserRules.h"
 #include "quillery/elements/ElementReformat.h"
+#include "quillery/find/FindReplaceFunctions.h"
+#include "quillery/find/VbNumber.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +30,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QString>
 
 namespace {
 SingleWindow<ElementBrowserWindow> browserWindow;

@@ -1,9 +1,13 @@
 #include "quillery/elements/ElementBrowserRules.h"
 
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/HtmlTagTables.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/text/BookLinks.h"
 #include "quillery/text/TextFunctions.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace {
 constexpr int AbbreviateFrom = 30;

@@ -5,12 +5,14 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlStyle.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/elements/ElementBrowserRules.h"
 #include "quillery/text/BookLinks.h"
 #include "quillery/text/TextFunctions.h"
 
 #include <QHash>
+#include <QString>
 
 namespace {
 using Entries = std::vector<BrowserEntry>;

@@ -3,14 +3,15 @@
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/ScreenMetrics.h"
 #include "platform/forms/SingleWindow.h"
+#include "platform/forms/TextFit.h"
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorSignals.h"
 #include "quillery/elements/ElementProperties.h"
-#include "platform/forms/TextFit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QString>
 #include <QToolButton>
 
 namespace {

@@ -2,12 +2,13 @@
 
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlStyle.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/ElementConverters.h"
 #include "quillery/elements/ElementBrowserRules.h"
 #include "quillery/elements/ElementCollecting.h"
+
+#include <QString>
 
 namespace {
 // True when the element changed.
@@ -50,7 +51,5 @@ int ReformatElements(const EditingContext &context, const QString &kind, const Q
         if (Reformat(element, action, userHtml))
             ++changed;
     }
-    if (changed > 0)
-        BookSaved = false;
     return changed;
 }

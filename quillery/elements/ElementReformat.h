@@ -14,7 +14,7 @@ struct EditingContext;
 // Works on `elements` from the last to the first (the list's order reversed);
 // an element no longer in the book is passed over; each acts through
 // EntryTarget. The whole command is one undo step. Returns the number of
-// elements changed, and clears BookSaved when it is above 0. An action that
-// is none of ElementBrowserActions changes nothing.
+// elements changed. An action that is none of ElementBrowserActions changes
+// nothing.
 int ReformatElements(const EditingContext &context, const QString &kind, const QString &action,
                      const std::vector<HtmlElement> &elements, const QString &userHtml);

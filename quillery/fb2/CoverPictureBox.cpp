@@ -3,7 +3,8 @@
 #include "platform/forms/ModalSeam.h"
 #include "platform/image/ImageService.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/PictureService.h"
 #include "quillery/text/BookLinks.h"
 #include "quillery/windows/MsgForm.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <QString>
 #include <cmath>
 
 namespace {

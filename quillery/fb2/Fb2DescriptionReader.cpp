@@ -3,7 +3,7 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/files/ConfinedFile.h"
 #include "quillery/core/Base64.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/fb2/Fb2Steps.h"
 #include "quillery/import/Fb2BodyToHtml0.h"
 #include "quillery/text/HtmlTextReaders.h"
@@ -13,6 +13,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QString>
+#include <QStringList>
 
 namespace {
 

@@ -2,7 +2,8 @@
 
 #include "platform/codepage/CodePage.h"
 #include "platform/image/ImageService.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/fb2/Fb2ElementWriter.h"
 #include "quillery/fb2/Fb2Run.h"
@@ -13,6 +14,8 @@
 #include "quillery/text/StringOperations.h"
 
 #include <QFileInfo>
+#include <QString>
+#include <QStringList>
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "quillery/core/DuredirBookNamespace.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/RunFlags.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/fb2/Fb2Run.h"
@@ -15,6 +15,8 @@
 #include "quillery/windows/MsgForm.h"
 
 #include <QApplication>
+#include <QString>
+#include <QStringList>
 
 namespace {
 
@@ -32,7 +34,6 @@ constexpr int maxBlocks = 1000;
 constexpr int maxNotes = 5000;
 constexpr int maxLinksPerNote = 11;
 constexpr int maxAnchorsPerNote = 100;
-
 
 void unwrapBlock(QString &text, const QString &block)
 {

@@ -5,6 +5,7 @@
 #include "quillery/windows/MsgForm.h"
 
 #include <QFileInfo>
+#include <QString>
 
 namespace {
 

@@ -1,7 +1,8 @@
 #include "quillery/fb2/Fb2XmlText.h"
 
 #include "platform/codepage/CodePage.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/fb2/Fb2Run.h"
 #include "quillery/text/EntityReplacement.h"
 #include "quillery/text/HtmlTextReaders.h"
@@ -10,6 +11,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QString>
 
 namespace {
 

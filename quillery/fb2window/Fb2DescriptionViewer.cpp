@@ -3,10 +3,11 @@
 #include "platform/forms/SingleWindow.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QString>
 
 namespace {
 

@@ -1,12 +1,19 @@
 #include "quillery/fb2window/Fb2F.h"
 
+#include "platform/files/ProgramFolder.h"
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/FormPlacement.h"
 #include "platform/forms/SingleWindow.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/BookPipelineState.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/InstanceState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/fb2/CoverPictureBox.h"
 #include "quillery/fb2/Fb2DescriptionReader.h"
 #include "quillery/fb2/Fb2DescriptionTools.h"
@@ -30,6 +37,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
+#include <QString>
 #include <algorithm>
 #include <cmath>
 #include <utility>

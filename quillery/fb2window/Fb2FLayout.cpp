@@ -5,7 +5,7 @@
 
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QResizeEvent>
 
+#include <QString>
+#include <QStringList>
 #include <cmath>
 
 namespace {

@@ -4,9 +4,13 @@
 #include "quillery/fb2window/Fb2F.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/files/ProgramFolder.h"
 #include "platform/sound/Sound.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/fb2/CoverPictureBox.h"
 #include "quillery/fb2/Fb2BookFile.h"
@@ -24,6 +28,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QString>
+#include <QStringList>
 #include <QUrl>
 
 void Fb2Window::MakeBookB_Click()

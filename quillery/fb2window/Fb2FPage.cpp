@@ -3,16 +3,19 @@
 // and the genre drop-down floating over it.
 #include "quillery/fb2window/Fb2F.h"
 
-#include "quillery/fb2/CoverPictureBox.h"
-#include "quillery/fb2/Fb2BookHead.h"
 #include "platform/codepage/CodePage.h"
+#include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/book/Html0Functions.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/fb2/CoverPictureBox.h"
+#include "quillery/fb2/Fb2BookHead.h"
 #include "quillery/fb2/Fb2DescriptionHead.h"
 #include "quillery/fb2/Fb2DescriptionReader.h"
 #include "quillery/fb2/Fb2DescriptionTools.h"
@@ -27,6 +30,8 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMimeData>
+#include <QString>
+#include <QStringList>
 #include <QUrl>
 
 namespace {

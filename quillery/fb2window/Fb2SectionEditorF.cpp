@@ -6,8 +6,10 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/fb2/Fb2SectionTree.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/windows/MsgForm.h"
@@ -19,6 +21,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include <QString>
 #include <cmath>
 
 namespace {
@@ -160,8 +163,7 @@ void Fb2SectionEditorWindow::Fb2SectionEditor_RefreshTitles()
     HtmlDocument *document = m_book ? m_book() : nullptr;
     if (!document)
         return;
-    if (RemoveSectionMarks(*document))
-        BookSaved = false;
+    RemoveSectionMarks(*document);
     TitleElements = document->getElementsByName(QStringLiteral("title"));
     fillFromTitles();
 }
@@ -283,7 +285,6 @@ void Fb2SectionEditorWindow::ApplyB_Click()
     // The titles may have changed since the list was filled: the list's levels go to the
     // titles by position, as many as both have.
     const int inserted = ApplySectionTree(*document, TitleLevels.mid(0, TitleElements.length()));
-    BookSaved = false;
     EndStatusMessage(QString());
     MyMsgBox(QString::number(std::max(0, inserted))
              + sectionMessage(" sections have been inserted into the book.", " секций включены в книгу."));

@@ -3,13 +3,15 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/SelectionHtml.h"
 #include "quillery/editor/SelectionSpan.h"
 #include "quillery/text/StringOperations.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace {
 
@@ -26,11 +28,6 @@ int BodyIndex(HtmlDocument &document)
 {
     const HtmlElement body = document.getElementsByTagName(QStringLiteral("BODY")).item(0);
     return body ? body.sourceIndex() : -1;
-}
-
-void MarkChanged()
-{
-    BookSaved = false;
 }
 
 // A range over the element's text, or null when it has none to select.
@@ -87,8 +84,7 @@ bool ApplyWholeCode(HtmlDocument &document, QString code)
                        {QStringLiteral("</HTML>"), QStringLiteral("</BODY>")});
     const CommandUndoGroup step(document);
     document.all().item(body).setInnerHTML(code);
-    // The book is changed like by any other edit, and one Undo takes it back.
-    MarkChanged();
+    // One Undo takes it back, as any other edit.
     return true;
 }
 
@@ -107,7 +103,6 @@ FragmentApplied ApplyFragmentCode(const EditingContext &context, const QString &
         const int last = first > 0 ? GetBookElementAtSelection(context, ProbeLast, false, false, probe) : 0;
         if (first <= 0 || first != last || ElementAtIndex(context, first).nodeName() != QLatin1String("TABLE"))
             return FragmentApplied::NotSingleTable;
-        MarkChanged();
         ElementAtIndex(context, first).setOuterHTML(code);
         applied = OverElement(context, first);
         return FragmentApplied::Applied;
@@ -129,12 +124,10 @@ FragmentApplied ApplyFragmentCode(const EditingContext &context, const QString &
             rest.select();
             context.selection.clear();
         }
-        MarkChanged();
         ElementAtIndex(context, first).setOuterHTML(code);
         applied = OverElement(context, first);
         return FragmentApplied::Applied;
     }
-    MarkChanged();
     const int start = range.startPosition();
     const int end = range.endPosition();
     range.execCommand(QStringLiteral("RemoveFormat"));

@@ -1,6 +1,6 @@
 // The book's code taken out for the fragment editor and the edited code put
-// back: free functions over the book's editing context. Every apply marks the
-// book changed and is one undo step of the main window.
+// back: free functions over the book's editing context. Every apply is one
+// undo step of the main window.
 #pragma once
 
 #include <QString>

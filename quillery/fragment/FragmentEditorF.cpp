@@ -5,12 +5,12 @@
 
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/forms/TextFit.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/webview/HtmlView.h"
-#include "platform/forms/TextFit.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/fragment/FragmentCode.h"
 #include "quillery/fragment/SourceView.h"
@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QString>
 #include <QStyle>
 #include <QTimer>
 
@@ -36,7 +37,6 @@ constexpr int IndentStep = 4;
 
 FragmentFindWindow findWindow;
 SingleWindow<FragmentEditorWindow> editorInstance;
-
 
 // The hourglass for the lifetime of one show.
 class BusyPointer

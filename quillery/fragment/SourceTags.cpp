@@ -1,6 +1,9 @@
 #include "quillery/fragment/SourceTags.h"
 
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/HtmlTagTables.h"
+#include "quillery/core/SettingsGlobals.h"
+
+#include <QString>
 
 namespace {
 

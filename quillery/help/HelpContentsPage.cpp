@@ -1,11 +1,13 @@
 #include "quillery/help/HelpContentsPage.h"
 
-#include "quillery/core/MainDefinition.h"
-#include "quillery/text/CharsetLanguageFunctions.h"
-#include "quillery/text/TextFunctions.h"
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
+#include "quillery/text/TextFunctions.h"
+
+#include <QString>
 
 QList<HelpContentsEntry> BuildHelpContents(HtmlDocument &page)
 {

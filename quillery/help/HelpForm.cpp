@@ -1,15 +1,9 @@
 #include "quillery/help/HelpForm.h"
 
-#include "platform/forms/SingleWindow.h"
-#include "quillery/help/PackedHelpPages.h"
-#include "quillery/help/PaneFindBox.h"
-#include "quillery/core/BrowserZoom.h"
-#include "quillery/core/FileOperations.h"
-#include "quillery/core/InstanceCounter.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/windows/MsgForm.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/forms/FormGeometry.h"
+#include "platform/forms/SingleWindow.h"
+#include "platform/forms/TextFit.h"
 #include "platform/process/HelpPaneLinks.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
@@ -17,13 +11,24 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
-#include "platform/forms/TextFit.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/BrowserZoom.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/FontSizeTables.h"
+#include "quillery/core/InstanceCounter.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/help/PackedHelpPages.h"
+#include "quillery/help/PaneFindBox.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QString>
 #include <QStyle>
 #include <QToolButton>
 

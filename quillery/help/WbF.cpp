@@ -1,21 +1,25 @@
 #include "quillery/help/WbF.h"
 
-#include "platform/forms/SingleWindow.h"
-#include "quillery/help/HelpForm.h"
-#include "quillery/help/PackedHelpPages.h"
-#include "quillery/help/PaneFindBox.h"
-#include "quillery/core/FileOperations.h"
-#include "quillery/core/InstanceCounter.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/windows/MsgForm.h"
 #include "platform/forms/FormGeometry.h"
+#include "platform/forms/SingleWindow.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/web/HtmlStyle.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/FontSizeTables.h"
+#include "quillery/core/InstanceCounter.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/help/HelpForm.h"
+#include "quillery/help/PackedHelpPages.h"
+#include "quillery/help/PaneFindBox.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QString>
 #include <QUuid>
 
 namespace {

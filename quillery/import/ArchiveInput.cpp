@@ -1,18 +1,21 @@
 #include "quillery/import/ArchiveInput.h"
 
 #include "quillery/import/ImportDrivers.h"
+#include "platform/archive/ArchiveExtraction.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/FolderWalkers.h"
 #include "quillery/core/InstanceCounter.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ProgramPaths.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/windows/MsgForm.h"
 #include "quillery/windows/UnRarF.h"
-#include "platform/archive/ArchiveExtraction.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <utility>
 

@@ -1,19 +1,20 @@
 #include "quillery/import/ContentsFromTitles.h"
 
-#include "quillery/import/Fb2BodyToHtml0.h"
-#include "quillery/text/ReplaceEvery.h"
-#include "quillery/import/TxtImportState.h"
-#include "quillery/core/MainDefinition.h"
+#include "platform/codepage/CodePage.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/editor/NewNames.h"
+#include "quillery/import/Fb2BodyToHtml0.h"
+#include "quillery/import/TxtImportState.h"
 #include "quillery/text/HtmlTextRewriters.h"
+#include "quillery/text/ReplaceEvery.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/Utf8TextVariants.h"
-#include "platform/codepage/CodePage.h"
 
 #include <QList>
 #include <QRegularExpression>
+#include <QString>
 
 namespace {
 

@@ -1,10 +1,13 @@
 #include "quillery/import/ConvertTxtFileToHtml0.h"
 
+#include "platform/codepage/CodePage.h"
+#include "quillery/cleaner/CleanerRun.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/InstanceCounter.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/InstanceState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
-#include "quillery/cleaner/CleanerRun.h"
 #include "quillery/import/ConvertTxtToHtml0.h"
 #include "quillery/import/HtmlToPlainText.h"
 #include "quillery/import/TaggedTextMarks.h"
@@ -12,9 +15,9 @@
 #include "quillery/import/TxtImportState.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/text/TextFunctions.h"
-#include "platform/codepage/CodePage.h"
 
 #include <QFileInfo>
+#include <QString>
 
 namespace {
 

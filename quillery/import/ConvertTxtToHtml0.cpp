@@ -1,14 +1,16 @@
 #include "quillery/import/ConvertTxtToHtml0.h"
 
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/StatusLine.h"
+#include "platform/scoped/ScopedChange.h"
 #include "quillery/cleaner/CleanerRun.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/StatusLine.h"
 #include "quillery/import/TaggedTextMarks.h"
 #include "quillery/import/TxtEngineRun.h"
 #include "quillery/import/TxtImportState.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
-#include "platform/scoped/ScopedChange.h"
 
+#include <QString>
 #include <QStringList>
 
 namespace {

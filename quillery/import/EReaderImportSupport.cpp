@@ -2,9 +2,13 @@
 
 #include "platform/process/EventPump.h"
 #include "platform/process/OutsidePrograms.h"
+#include "quillery/core/BookPipelineState.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/InstanceCounter.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/InstanceState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/BookPlacing.h"
 #include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/windows/MsgForm.h"
@@ -12,6 +16,8 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
+#include <QString>
+#include <QStringList>
 #include <memory>
 
 void ShowImportFailure(const QString &path, const QString &english, const QString &russian)

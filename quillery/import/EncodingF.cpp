@@ -1,15 +1,16 @@
 #include "quillery/import/EncodingF.h"
 
 #include "platform/forms/SingleWindow.h"
-#include "quillery/import/EncodingChoice.h"
-#include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/import/EncodingChoice.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QString>
 #include <QVBoxLayout>
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "quillery/text/ReplaceEvery.h"
 
-#include "quillery/core/MainDefinition.h"
+#include "platform/codepage/CodePage.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/text/HtmlTextReaders.h"
@@ -11,7 +11,9 @@
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
-#include "platform/codepage/CodePage.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace {
 

@@ -1,11 +1,13 @@
 #include "quillery/import/Fb2Description.h"
 
-#include "quillery/import/Fb2BodyToHtml0.h"
-#include "quillery/import/Fb2ImportState.h"
+#include "quillery/core/BookPipelineState.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/import/Fb2BodyToHtml0.h"
+#include "quillery/import/Fb2ImportState.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/text/HtmlTextRewriters.h"
@@ -13,6 +15,9 @@
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
 #include "quillery/text/Utf8TextVariants.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace {
 

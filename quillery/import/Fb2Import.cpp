@@ -1,40 +1,45 @@
 #include "quillery/import/Fb2Import.h"
 
+#include "platform/codepage/CodePage.h"
+#include "platform/image/ImageService.h"
+#include "platform/web/HtmlCharset.h"
 #include "quillery/book/BookOutputPreparation.h"
 #include "quillery/book/Html0Functions.h"
 #include "quillery/cleaner/CleanerRun.h"
+#include "quillery/core/Base64.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/FontSizeTables.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/import/ContentsFromTitles.h"
+#include "quillery/import/EReaderImportSupport.h"
 #include "quillery/import/Fb2BodyToHtml0.h"
 #include "quillery/import/Fb2Description.h"
 #include "quillery/import/Fb2ImportState.h"
 #include "quillery/import/Fb2Notes.h"
-#include "quillery/import/EReaderImportSupport.h"
-#include "quillery/text/ReplaceEvery.h"
 #include "quillery/import/TxtImportState.h"
-#include "quillery/core/Base64.h"
-#include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
-#include "quillery/core/StatusLine.h"
 #include "quillery/text/BookPageHead.h"
 #include "quillery/text/BookSignature.h"
 #include "quillery/text/CharsetDetection.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/text/HtmlTextReaders.h"
+#include "quillery/text/ReplaceEvery.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/TypographicReferences.h"
 #include "quillery/text/UnicodeFunctions.h"
 #include "quillery/text/Utf8TextVariants.h"
-#include "platform/codepage/CodePage.h"
-#include "platform/image/ImageService.h"
-#include "platform/web/HtmlCharset.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
 
+#include <QString>
+#include <QStringList>
 #include <limits>
 
 namespace {

@@ -1,11 +1,13 @@
 #include "quillery/import/Fb2Notes.h"
 
-#include "quillery/import/Fb2BodyToHtml0.h"
-#include "quillery/text/ReplaceEvery.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/import/Fb2BodyToHtml0.h"
 #include "quillery/text/HtmlTextRewriters.h"
+#include "quillery/text/ReplaceEvery.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
+
+#include <QString>
 
 namespace {
 

@@ -1,8 +1,9 @@
 #include "quillery/import/HtmlBookCleanup.h"
 
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/import/HtmlBookState.h"
 #include "quillery/import/ImportedHtmlRewriting.h"
 #include "quillery/text/EntityReplacement.h"
@@ -10,6 +11,9 @@
 #include "quillery/text/HtmlTextRewriters.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace {
 

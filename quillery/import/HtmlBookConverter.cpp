@@ -1,12 +1,14 @@
 #include "quillery/import/HtmlBookConverter.h"
 
 #include "platform/codepage/CodePage.h"
-#include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
-#include "quillery/core/StatusLine.h"
 #include "quillery/book/Html0Functions.h"
 #include "quillery/cleaner/CleanerRun.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/KeywordLists.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/import/FileTypeDetection.h"
 #include "quillery/import/HtmlBookCleanup.h"
 #include "quillery/import/HtmlBookElements.h"
@@ -29,6 +31,8 @@
 #include "quillery/text/Utf8TextVariants.h"
 
 #include <QFileInfo>
+#include <QString>
+#include <QStringList>
 
 namespace {
 

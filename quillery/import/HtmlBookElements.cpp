@@ -1,7 +1,11 @@
 #include "quillery/import/HtmlBookElements.h"
 
-#include "quillery/core/MainDefinition.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/KeywordLists.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/RunFlags.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/import/HtmlBookState.h"
 #include "quillery/import/ImportedHtmlRewriting.h"
 #include "quillery/text/HtmlSnippetToText.h"
@@ -9,7 +13,9 @@
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
-#include "platform/codepage/CodePage.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace {
 

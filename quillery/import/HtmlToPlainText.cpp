@@ -1,18 +1,21 @@
 #include "quillery/import/HtmlToPlainText.h"
 
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/text/CharsetConverters.h"
 #include "quillery/text/CharsetConvertersOld.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
-#include "platform/codepage/CodePage.h"
 #include "quillery/text/EntityReplacement.h"
 #include "quillery/text/HtmlTitleCharset.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/StatusLine.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
 
 #include <QSet>
+#include <QString>
 
 namespace {
 

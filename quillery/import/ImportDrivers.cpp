@@ -2,7 +2,9 @@
 
 #include "quillery/book/LwBookReader.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/import/ArchiveInput.h"
 #include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/import/Fb2Import.h"

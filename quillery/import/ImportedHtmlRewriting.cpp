@@ -1,16 +1,21 @@
 #include "quillery/import/ImportedHtmlRewriting.h"
 
+#include "platform/image/ImageService.h"
+#include "platform/regexp/RegExp.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/HtmlTagTables.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/editor/NewNames.h"
 #include "quillery/text/BookLinks.h"
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/windows/InfoWindows.h"
-#include "platform/image/ImageService.h"
-#include "platform/regexp/RegExp.h"
 
 #include <QFileInfo>
+#include <QString>
+#include <QStringList>
 #include <cmath>
 #include <filesystem>
 

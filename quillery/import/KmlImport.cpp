@@ -3,12 +3,14 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/regexp/RegExp.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/import/EReaderImportSupport.h"
 #include "quillery/import/Fb2Import.h"
 #include "quillery/text/BookSignature.h"
 #include "quillery/text/CharsetConvertersOld.h"
+
+#include <QString>
 
 namespace {
 

@@ -2,7 +2,9 @@
 
 #include "platform/regexp/RegExp.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/InstanceState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/import/EReaderImportSupport.h"
 #include "quillery/import/FileTypeDetection.h"
@@ -13,6 +15,9 @@
 #include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace {
 

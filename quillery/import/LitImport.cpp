@@ -3,7 +3,10 @@
 #include "platform/process/OutsidePrograms.h"
 #include "platform/regexp/RegExp.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/InstanceState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/import/EReaderImportSupport.h"
 #include "quillery/import/HtmlBookConverter.h"
@@ -18,6 +21,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace {

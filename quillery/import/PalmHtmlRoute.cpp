@@ -1,10 +1,12 @@
 #include "quillery/import/PalmHtmlRoute.h"
 
 #include "platform/regexp/RegExp.h"
-#include "quillery/cleaner/CleanerRun.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/StatusLine.h"
 #include "quillery/book/Html0Functions.h"
+#include "quillery/cleaner/CleanerRun.h"
+#include "quillery/core/FontSizeTables.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/import/InlineTagBlanks.h"
 #include "quillery/text/BookPageHead.h"
 #include "quillery/text/BookSignature.h"
@@ -12,6 +14,8 @@
 #include "quillery/text/HtmlTextRewriters.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
+
+#include <QString>
 
 namespace {
 

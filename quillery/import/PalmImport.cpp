@@ -2,8 +2,10 @@
 
 #include "platform/process/OutsidePrograms.h"
 #include "platform/regexp/RegExp.h"
+#include "quillery/core/BookPipelineState.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/InstanceState.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/import/EReaderImportSupport.h"
 #include "quillery/import/HtmlToPlainText.h"
@@ -11,6 +13,7 @@
 #include "quillery/windows/ShellAndWaitWithDialog.h"
 
 #include <QFile>
+#include <QString>
 #include <QTemporaryDir>
 #include <QtEndian>
 

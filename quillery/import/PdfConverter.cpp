@@ -1,8 +1,14 @@
 #include "quillery/import/PdfConverter.h"
 
+#include "platform/codepage/CodePage.h"
+#include "platform/process/OutsidePrograms.h"
+#include "platform/regexp/RegExp.h"
+#include "quillery/core/BookPipelineState.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/InstanceCounter.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/InstanceState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/import/BookPlacing.h"
 #include "quillery/import/InlineTagBlanks.h"
@@ -14,13 +20,12 @@
 #include "quillery/text/UnicodeFunctions.h"
 #include "quillery/text/Utf8TextVariants.h"
 #include "quillery/windows/MsgForm.h"
-#include "platform/codepage/CodePage.h"
-#include "platform/process/OutsidePrograms.h"
-#include "platform/regexp/RegExp.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace {

@@ -1,9 +1,9 @@
 #include "quillery/import/PdfPageHeaders.h"
 
-#include "quillery/core/MainDefinition.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/text/TextFunctions.h"
 
+#include <QString>
 #include <QStringList>
 
 namespace {

@@ -1,15 +1,19 @@
 #include "quillery/import/PdfTextEngine.h"
 
+#include "platform/codepage/CodePage.h"
+#include "quillery/cleaner/CleanerRun.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/InstanceCounter.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/InstanceState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
-#include "quillery/cleaner/CleanerRun.h"
 #include "quillery/import/TxtEngineRun.h"
 #include "quillery/import/TxtImportState.h"
 #include "quillery/text/CharsetConverters.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
-#include "platform/codepage/CodePage.h"
+
+#include <QString>
 
 QString ConvertPdfTxtToHtml0(const QString &textPath)
 {

@@ -3,7 +3,8 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/image/ImageService.h"
 #include "quillery/core/Base64.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/windows/MsgForm.h"
 
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QSet>
+#include <QString>
+#include <QStringList>
 #include <cmath>
 
 namespace {

@@ -3,7 +3,8 @@
 #include "platform/codepage/CodePage.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/InstanceCounter.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/InstanceState.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/import/FileTypeDetection.h"
 #include "quillery/import/HtmlToPlainText.h"
@@ -14,6 +15,8 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QString>
+#include <QStringList>
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "quillery/import/RbImport.h"
 
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/import/BookPlacing.h"
@@ -12,6 +12,9 @@
 #include "quillery/import/RbContainer.h"
 #include "quillery/import/RbEntryJoin.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace {
 

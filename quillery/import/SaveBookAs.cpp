@@ -1,7 +1,8 @@
 #include "quillery/import/SaveBookAs.h"
 
 #include "platform/codepage/CodePage.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/TextExport.h"
 #include "quillery/import/WordExport.h"
 #include "quillery/text/Hyphenation.h"
@@ -9,6 +10,8 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QString>
+#include <QStringList>
 
 namespace {
 

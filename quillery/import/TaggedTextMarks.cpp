@@ -1,13 +1,15 @@
 #include "quillery/import/TaggedTextMarks.h"
 
-#include "quillery/core/MainDefinition.h"
+#include "platform/codepage/CodePage.h"
+#include "platform/regexp/RegExp.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/HtmlToPlainText.h"
 #include "quillery/import/ImportedHtmlRewriting.h"
 #include "quillery/import/TxtImportState.h"
 #include "quillery/text/HtmlTitleCharset.h"
 #include "quillery/text/StringOperations.h"
-#include "platform/codepage/CodePage.h"
-#include "platform/regexp/RegExp.h"
+
+#include <QString>
 
 namespace {
 

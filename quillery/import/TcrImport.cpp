@@ -1,12 +1,15 @@
 #include "quillery/import/TcrImport.h"
 
+#include "platform/files/ProgramFolder.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/InstanceState.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/import/EReaderImportSupport.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QString>
 #include <QTemporaryDir>
 
 namespace {

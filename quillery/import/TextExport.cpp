@@ -1,8 +1,10 @@
 #include "quillery/import/TextExport.h"
 
 #include "platform/codepage/CodePage.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/import/Fb2Description.h"
 #include "quillery/import/HtmlBookState.h"
 #include "quillery/text/BookSignature.h"
@@ -14,6 +16,7 @@
 #include "quillery/windows/MsgForm.h"
 
 #include <QLocale>
+#include <QString>
 
 namespace {
 

@@ -2,8 +2,10 @@
 
 #include "platform/codepage/CodePage.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/InstanceState.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/import/HtmlToPlainText.h"
 #include "quillery/import/WordImport.h"
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QString>
 #include <QTemporaryDir>
 
 namespace {

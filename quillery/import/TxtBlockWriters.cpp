@@ -1,10 +1,15 @@
 #include "quillery/import/TxtBlockWriters.h"
 
 #include "quillery/book/BookStructureMarkup.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/text/TextFunctions.h"
+#include "quillery/core/KeywordLists.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/import/TxtCharCodes.h"
 #include "quillery/import/TxtImportState.h"
+#include "quillery/text/TextFunctions.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace {
 

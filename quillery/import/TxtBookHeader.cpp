@@ -1,10 +1,14 @@
 #include "quillery/import/TxtBookHeader.h"
 
-#include "quillery/text/BookPageHead.h"
 #include "quillery/book/BookStructureMarkup.h"
-#include "quillery/text/CharsetLanguageFunctions.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/FontSizeTables.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/import/TxtImportState.h"
+#include "quillery/text/BookPageHead.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
+
+#include <QString>
 
 void WriteTxtBookHeader(TxtOutputFile &out, bool asBookPart, bool leadingEmptyDiv)
 {

@@ -1,13 +1,17 @@
 #include "quillery/import/TxtEngineRun.h"
 
+#include "platform/codepage/CodePage.h"
+#include "platform/files/SafeFileWrite.h"
 #include "quillery/book/BookStructureMarkup.h"
-#include "quillery/core/FileOperations.h"
-#include "quillery/core/InstanceCounter.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/MainWindowServices.h"
-#include "quillery/core/StatusLine.h"
 #include "quillery/book/Html0Functions.h"
 #include "quillery/cleaner/CleanerRun.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/InstanceCounter.h"
+#include "quillery/core/MainWindowServices.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/import/HtmlToPlainText.h"
 #include "quillery/import/TaggedTextMarks.h"
 #include "quillery/import/TxtImportState.h"
@@ -20,10 +24,9 @@
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
-#include "platform/codepage/CodePage.h"
-#include "platform/files/SafeFileWrite.h"
 
 #ifdef __GLIBC__
+#include <QString>
 #include <malloc.h>
 #endif
 

@@ -1,14 +1,20 @@
 #include "quillery/import/TxtHeadLines.h"
 
-#include "quillery/text/AuthorNames.h"
-#include "quillery/text/CharsetLanguageFunctions.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/text/TextFunctions.h"
-#include "quillery/text/TitleAuthorHeuristics.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/KeywordLists.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/import/TaggedTextMarks.h"
 #include "quillery/import/TxtImportState.h"
 #include "quillery/import/TxtLookAhead.h"
-#include "quillery/import/TaggedTextMarks.h"
+#include "quillery/text/AuthorNames.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/text/TitleAuthorHeuristics.h"
 #include "quillery/text/UnicodeFunctions.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace {
 

@@ -1,9 +1,11 @@
 #include "quillery/import/TxtLayoutAnalysis.h"
 
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/text/StringOperations.h"
 
+#include <QString>
 #include <QStringView>
 #include <cmath>
 

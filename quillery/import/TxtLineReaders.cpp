@@ -1,13 +1,14 @@
 #include "quillery/import/TxtLineReaders.h"
 
-#include "quillery/core/MainDefinition.h"
-#include "quillery/text/TextFunctions.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/import/TaggedTextMarks.h"
 #include "quillery/import/TxtBlockWriters.h"
 #include "quillery/import/TxtCharCodes.h"
 #include "quillery/import/TxtImportState.h"
 #include "quillery/import/TxtLookAhead.h"
-#include "quillery/import/TaggedTextMarks.h"
+#include "quillery/text/TextFunctions.h"
 
+#include <QString>
 #include <QStringList>
 
 namespace {

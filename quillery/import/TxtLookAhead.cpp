@@ -1,13 +1,18 @@
 #include "quillery/import/TxtLookAhead.h"
 
-#include "quillery/core/MainDefinition.h"
-#include "quillery/text/TextFunctions.h"
-#include "quillery/text/TitleAuthorHeuristics.h"
+#include "quillery/core/KeywordLists.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/import/TaggedTextMarks.h"
 #include "quillery/import/TxtBlockWriters.h"
 #include "quillery/import/TxtCharCodes.h"
 #include "quillery/import/TxtImportState.h"
-#include "quillery/import/TaggedTextMarks.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/text/TitleAuthorHeuristics.h"
 
+#include <QString>
 #include <QStringList>
 
 namespace {

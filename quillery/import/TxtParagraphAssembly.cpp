@@ -1,16 +1,17 @@
 #include "quillery/import/TxtParagraphAssembly.h"
 
-#include "quillery/core/MainDefinition.h"
 #include "quillery/core/MainWindowServices.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
-#include "quillery/text/TextFunctions.h"
 #include "quillery/import/TxtBlockWriters.h"
 #include "quillery/import/TxtBookHeader.h"
 #include "quillery/import/TxtCharCodes.h"
 #include "quillery/import/TxtImportState.h"
 #include "quillery/import/TxtLineReaders.h"
 #include "quillery/import/TxtLookAhead.h"
+#include "quillery/text/TextFunctions.h"
 
+#include <QString>
 #include <cmath>
 #include <utility>
 

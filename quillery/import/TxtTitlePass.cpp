@@ -1,16 +1,19 @@
 #include "quillery/import/TxtTitlePass.h"
 
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
-#include "quillery/text/TextFunctions.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/import/TaggedTextMarks.h"
 #include "quillery/import/TxtBlockWriters.h"
 #include "quillery/import/TxtCharCodes.h"
 #include "quillery/import/TxtHeadLines.h"
 #include "quillery/import/TxtImportState.h"
 #include "quillery/import/TxtLineReaders.h"
 #include "quillery/import/TxtLookAhead.h"
-#include "quillery/import/TaggedTextMarks.h"
+#include "quillery/text/TextFunctions.h"
+
+#include <QString>
 
 namespace {
 

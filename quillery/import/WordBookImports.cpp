@@ -1,9 +1,11 @@
 #include "quillery/import/WordBookImports.h"
 
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/RunFlags.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/import/BookPlacing.h"
 #include "quillery/import/EReaderImportSupport.h"
 #include "quillery/import/FileTypeDetection.h"
@@ -13,6 +15,7 @@
 #include "quillery/windows/MsgForm.h"
 
 #include <QFileInfo>
+#include <QString>
 
 namespace {
 

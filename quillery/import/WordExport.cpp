@@ -1,9 +1,13 @@
 #include "quillery/import/WordExport.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/files/SafeFileWrite.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/InstanceState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/import/Fb2Description.h"
 #include "quillery/import/PictureService.h"
 #include "quillery/import/WordImport.h"
@@ -12,7 +16,6 @@
 #include "quillery/text/Hyphenation.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/windows/MsgForm.h"
-#include "platform/files/SafeFileWrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +23,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <QString>
 #include <cmath>
 
 namespace {

@@ -1,20 +1,25 @@
 #include "quillery/import/WordImport.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/forms/ModalSeam.h"
+#include "platform/word/KeptWordProcessor.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/InstanceState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/import/HtmlBookState.h"
 #include "quillery/import/ImportedHtmlRewriting.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/windows/MsgForm.h"
-#include "platform/forms/ModalSeam.h"
-#include "platform/word/KeptWordProcessor.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QString>
+#include <QStringList>
 
 namespace {
 

@@ -1,22 +1,26 @@
 #include "quillery/import/XmlImport.h"
 
+#include "platform/codepage/CodePage.h"
 #include "quillery/book/Html0Functions.h"
-#include "quillery/import/Fb2BodyToHtml0.h"
-#include "quillery/import/Fb2Import.h"
-#include "quillery/text/ReplaceEvery.h"
-#include "quillery/import/TxtImportState.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/FontSizeTables.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/import/Fb2BodyToHtml0.h"
+#include "quillery/import/Fb2Import.h"
+#include "quillery/import/TxtImportState.h"
 #include "quillery/text/BookPageHead.h"
 #include "quillery/text/BookSignature.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
+#include "quillery/text/ReplaceEvery.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/Transliteration.h"
 #include "quillery/text/UnicodeFunctions.h"
-#include "platform/codepage/CodePage.h"
+
+#include <QString>
 
 namespace {
 

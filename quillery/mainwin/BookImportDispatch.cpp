@@ -1,6 +1,6 @@
 #include "quillery/mainwin/BookImportDispatch.h"
 
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/import/ImportDrivers.h"
 #include "quillery/mainwin/Form1.h"
 #include "quillery/windows/MsgForm.h"

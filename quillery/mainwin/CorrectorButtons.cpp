@@ -1,10 +1,12 @@
 #include "quillery/mainwin/CorrectorButtons.h"
 
 #include "platform/forms/ToolbarControl.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ElementSelection.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/editor/SymNumStatus.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
+
+#include <QString>
 
 namespace {
 

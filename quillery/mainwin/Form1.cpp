@@ -1,16 +1,20 @@
 #include "quillery/mainwin/Form1.h"
 
+#include "platform/forms/FormGeometry.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/RecentBooks.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/mainwin/BookEditorHost.h"
 #include "quillery/mainwin/BookOpeningState.h"
-#include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/mainwin/HiddenBrowsers.h"
 #include "quillery/mainwin/MainMenuTree.h"
 #include "quillery/mainwin/SubsystemEntries.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/RecentBooks.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/toolbar/ClTB.h"
-#include "platform/forms/FormGeometry.h"
 
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
@@ -20,6 +24,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,9 +32,9 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QString>
 #include <QTimer>
 #include <QToolBar>
-#include <QHBoxLayout>
 
 namespace {
 

@@ -1,18 +1,23 @@
 #pragma once
 
-#include "quillery/windows/HookWinSubs.h"
+#include "platform/web/TextRange.h"
+#include "quillery/book/BookChanges.h"
 #include "quillery/core/Entry.h"
 #include "quillery/core/MainWindowServices.h"
 #include "quillery/core/OpenBook.h"
-#include "platform/web/TextRange.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/windows/HookWinSubs.h"
 
 #include <QList>
 #include <QMainWindow>
+#include <QPoint>
 #include <QPointer>
+#include <QString>
 #include <QStringList>
 #include <functional>
-#include <vector>
 #include <memory>
+#include <vector>
+#include <optional>
 
 class DomWindow;
 struct DomEvent;
@@ -73,8 +78,10 @@ public:
     PopupMenuWindow *MenuEditorF();
     PopupMenuWindow *MenuTableF();
     PopupMenuWindow *MenuReaderF();
+    // The editor's menu; its commands work at the last click.
     void ShowEditorContextMenu();
-    void ShowTableContextMenu();
+    // The table menu, opened at `at` (a client point of the book view); its commands work there.
+    void ShowTableContextMenu(const QPoint &at);
     // Prepares the reader's menu; its timer pops it up once the mouse event has ended.
     void ShowReaderContextMenu();
 
@@ -121,6 +128,12 @@ public:
     QList<QAction *> mnuRecDocs;
     QAction *LoadMnuRecDocs(int index); // creates item `index` behind the last one
     void UnloadMnuRecDocs(int index);
+
+    // Where the last left click in the book view was released, as a client point of the view:
+    // the point the element commands of the menus, keys and tool windows work at.
+    QPoint ClickPoint() const { return leftRelease_; }
+    // The last left click was a drag: pressed and released at different points.
+    bool ClickDragged() const { return leftPress_ != leftRelease_; }
 
     // Reads the body scrollTop of the book view's document; false while the view holds no document.
     std::function<bool(double &scrollTop)> BookViewScrollTop;
@@ -193,7 +206,6 @@ public:
 
     // ---- Keys of the book view ----
     void FileDoc_onkeydown();
-    void MarkBookChangedByKey(int keyCode, bool ctrl, bool alt, bool shift);
     void KeyboardCommand(int keyCode, bool ctrl, bool alt);
     bool DragInProgress = false; // an element drag is under way
 
@@ -234,7 +246,8 @@ private:
     QPointer<PopupMenuWindow> menuTableF_;
     QPointer<PopupMenuWindow> menuReaderF_;
     bool ViewRefusesExport();
-    void MenuCommand(const MainMenuItem &item);
+    // `at` is the point in the book view the item's command works at.
+    void MenuCommand(const MainMenuItem &item, const QPoint &at);
     void OwnMenuCommand(const QString &name);
     // Keys.
     void CancelCurrentEvent();
@@ -258,6 +271,8 @@ private:
     void MoveDragMarker(int x, int y);
     void CurDragP_MouseUp();
     bool leftButtonDown_ = false;
+    QPoint leftPress_;
+    QPoint leftRelease_;
     bool dragSelecting_ = false;
     TextRange dragSelectAnchor_;
     TextRange tripleClickRange_;
@@ -340,10 +355,9 @@ private:
     void FileDoc_onreadystatechange();
     void BindDocument(HtmlDocument *document);
 
-    // Any change of the live document marks the book changed, from its load's
-    // completion on; the save's own clean-up of the document does not.
-    void FileDoc_onchange();
-    bool trackChanges_ = false;
+    // From a document's arrival until its load has finished, what the load does
+    // to it is no change of the book.
+    std::optional<NotABookChange> loading_;
     // The settings file as this copy read it: its time and size, empty when there was none.
     QString settingsSeen_;
     bool programFolderReported_ = false; // "cannot be written" is said once a run

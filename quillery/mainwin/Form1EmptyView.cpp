@@ -1,11 +1,11 @@
 // The guard of every command that needs book text.
 #include "quillery/mainwin/Form1.h"
 
-#include "quillery/core/MainDefinition.h"
-#include "quillery/text/TextFunctions.h"
-#include "quillery/windows/MsgForm.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/text/TextFunctions.h"
+#include "quillery/windows/MsgForm.h"
 
 void Form1Window::EmptyBookCheck(bool quiet, bool &isEmpty)
 {

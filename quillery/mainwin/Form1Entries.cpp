@@ -2,10 +2,14 @@
 // entries the main window calls; the rest keep their stand-ins.
 #include "quillery/mainwin/Form1.h"
 
-#include "quillery/mainwin/BookOpeningState.h"
-#include "quillery/mainwin/CorrectorButtons.h"
-#include "quillery/mainwin/SubsystemEntries.h"
+#include "platform/forms/FormGeometry.h"
+#include "platform/forms/ToolbarControl.h"
+#include "platform/web/DomEvents.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/Selection.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/book/Html0Functions.h"
+#include "quillery/bookinfo/BookInfoEntries.h"
 #include "quillery/bookwin/BookOrganizerF.h"
 #include "quillery/bookwin/BookWindowHost.h"
 #include "quillery/bookwin/FindBookF.h"
@@ -15,11 +19,15 @@
 #include "quillery/charswin/SpecialCharacterInsertion.h"
 #include "quillery/charswin/SpecialCharacterTarget.h"
 #include "quillery/charswin/SpecialCharactersF.h"
-#include "quillery/bookinfo/BookInfoEntries.h"
+#include "quillery/cleaner/RuleFile.h"
 #include "quillery/cleanerwin/CleanUpF.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/RunFlags.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/core/ViewScrollState.h"
 #include "quillery/corrector/CorrectorEntries.h"
 #include "quillery/corrector/SelectionTextFormat.h"
 #include "quillery/corrector/TitleCommands.h"
@@ -27,63 +35,60 @@
 #include "quillery/editor/DroppedPicture.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditingToolsLinks.h"
+#include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/ElementBrowserRefresh.h"
+#include "quillery/editor/ElementClick.h"
 #include "quillery/editor/ElementClipboard.h"
 #include "quillery/editor/ElementMove.h"
+#include "quillery/editor/EnterSplit.h"
 #include "quillery/editor/FormattedPaste.h"
+#include "quillery/editor/IndentAndTextCopy.h"
 #include "quillery/editor/PictureClicks.h"
 #include "quillery/editor/PicturePaths.h"
-#include "quillery/editor/EditorUndo.h"
-#include "quillery/editor/ElementClick.h"
-#include "quillery/editor/EnterSplit.h"
-#include "quillery/editor/IndentAndTextCopy.h"
 #include "quillery/editor/SelectionHtml.h"
 #include "quillery/editor/StructureDelete.h"
 #include "quillery/editor/SymNumStatus.h"
+#include "quillery/elements/ElementBrowserF.h"
+#include "quillery/elements/ElementPropertiesF.h"
 #include "quillery/fb2/CoverPictureBox.h"
 #include "quillery/fb2/Fb2FileText.h"
 #include "quillery/fb2/Fb2NotesBody.h"
 #include "quillery/fb2/Fb2Verexa.h"
 #include "quillery/fb2window/Fb2DescriptionViewer.h"
-#include "quillery/fragment/FragmentEditorF.h"
 #include "quillery/fb2window/Fb2F.h"
-#include "quillery/findwin/FindReplaceF.h"
-#include "quillery/findwin/FindReplaceWbF.h"
-#include "quillery/findwin/FindReplaceFragmentF.h"
 #include "quillery/fb2window/Fb2SectionEditorF.h"
-#include "quillery/cleaner/RuleFile.h"
+#include "quillery/findwin/FindReplaceF.h"
+#include "quillery/findwin/FindReplaceFragmentF.h"
+#include "quillery/findwin/FindReplaceWbF.h"
+#include "quillery/fragment/FragmentEditorF.h"
+#include "quillery/help/HelpForm.h"
 #include "quillery/import/EncodingF.h"
 #include "quillery/import/SaveBookAs.h"
-#include "quillery/elements/ElementBrowserF.h"
-#include "quillery/elements/ElementPropertiesF.h"
+#include "quillery/mainwin/BookOpeningState.h"
+#include "quillery/mainwin/CorrectorButtons.h"
+#include "quillery/mainwin/SubsystemEntries.h"
 #include "quillery/notes/BookContentsF.h"
 #include "quillery/notes/BookMarksF.h"
 #include "quillery/notes/BookMarksWbF.h"
 #include "quillery/notes/CommentF.h"
 #include "quillery/notes/LinkFunctions.h"
-#include "quillery/reader/GoToElement.h"
-#include "quillery/reader/ViewPageSurface.h"
-#include "quillery/help/HelpForm.h"
 #include "quillery/options/InputSettingsF.h"
 #include "quillery/options/InputSettingsHooks.h"
-#include "quillery/spell/SpellCheckF.h"
 #include "quillery/pictures/InsertHTMLPicture.h"
+#include "quillery/reader/GoToElement.h"
+#include "quillery/reader/ReaderScreen.h"
+#include "quillery/reader/ViewPageSurface.h"
+#include "quillery/readerwin/ReaderWindows.h"
+#include "quillery/spell/SpellCheckF.h"
 #include "quillery/tables/InsertTableF.h"
 #include "quillery/tables/TableColumnResize.h"
 #include "quillery/tables/TableEntries.h"
 #include "quillery/tables/TableInsertion.h"
 #include "quillery/tables/TableRowCommands.h"
-#include "quillery/reader/ReaderScreen.h"
-#include "quillery/readerwin/ReaderWindows.h"
-#include "platform/web/DomEvents.h"
-#include "platform/forms/FormGeometry.h"
-#include "platform/forms/ToolbarControl.h"
-#include "platform/web/HtmlDocument.h"
-#include "platform/web/Selection.h"
-#include "platform/webview/HtmlView.h"
 
-#include <QStatusBar>
 #include <QPointer>
+#include <QStatusBar>
+#include <QString>
 #include <QTimer>
 
 namespace {
@@ -112,7 +117,9 @@ void Form1Window::InstallBuiltEntryOwners()
         };
     };
     InstallBuiltEntry(Entries::ShowElementTypeAtCaret,
-                      onBook([](const EditingContext &context) { ShowElementTypeAtCaret(context); }));
+                      onBook([](const EditingContext &context, const QPoint &click) {
+                          ShowElementTypeAtCaret(context, click);
+                      }));
     InstallBuiltEntry(Entries::SyncSelectionToFragmentEditor,
                       onBook([](const EditingContext &context) {
                           SyncSelectionToFragmentEditor(context);
@@ -178,8 +185,8 @@ void Form1Window::InstallBuiltEntryOwners()
                           return true;
                       }));
     InstallBuiltEntry(Entries::PasteClipboardFormatted,
-                      onBookTaken([](const EditingContext &context, bool asText) {
-                          PasteClipboardFormatted(context, asText);
+                      onBookTaken([](const EditingContext &context, bool asText, bool dragged) {
+                          PasteClipboardFormatted(context, asText, dragged);
                           return true;
                       }));
     InstallBuiltEntry(Entries::MoveCompleteElements,
@@ -198,10 +205,11 @@ void Form1Window::InstallBuiltEntryOwners()
                           return EditPictureOnDblClick(context, nodeName, e ? e->srcElement : HtmlElement());
                       }));
     InstallBuiltEntry(Entries::SelectClickedControl,
-                      onBookTaken([clickEvent](const EditingContext &context, const QString &nodeName) {
+                      onBookTaken([clickEvent](const EditingContext &context, const QPoint &click,
+                                               const QString &nodeName) {
                           const DomEvent *e = clickEvent();
                           return SelectClickedControl(context, nodeName, context.selection.type(),
-                                                      e && e->ctrlKey);
+                                                      e && e->ctrlKey, click);
                       }));
     InstallBuiltEntry(Entries::InsertHTMLPicture, [](FormShow) {
         OpenPictureWindowForNewPicture();
@@ -323,7 +331,6 @@ void Form1Window::InstallBuiltEntryOwners()
     InstallBuiltEntry(Entries::FindReplaceWbF, [this](FormShow) {
         FindWindowBook book;
         book.view = [this] { return FileDoc ? HTMLread : nullptr; };
-        book.documentChanged = [](int) { BookSaved = false; };
         book.centreRange = [this](TextRange &range) { ScrollRangeIntoView1(range, *FileDoc); };
         book.historyFiles = {FindHistoryFile, ReplaceHistoryFile, FindRegExpHistoryFile, ReplaceRegExpHistoryFile};
         book.historyFolder = FindReplaceHistoryFolder;
@@ -358,7 +365,6 @@ void Form1Window::InstallBuiltEntryOwners()
             DocScrollTop = scrollTop;
             SetPageBarValue(scrollTop * (VScrollScale > 0 ? VScrollScale : 1.0));
         };
-        book.bookChanged = [] { BookSaved = false; };
         book.showHelp = [this] {
             Show_CurrentHelp(HelpPage("LeafwrightFindReplaceHelpRus.htm"), HelpPage("LeafwrightFindReplaceHelpEng.htm"),
                              QStringLiteral("Find/Replace \"Quick Help\""), 0, 0, QString(), 0, 0, 0);

@@ -5,32 +5,28 @@
 #include "quillery/mainwin/Form1.h"
 #include "quillery/mainwin/BookOpeningState.h"
 
-#include "quillery/mainwin/SubsystemEntries.h"
-#include "quillery/mainwin/ToolFloatWindow.h"
-#include "quillery/core/MainDefinition.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
+#include "quillery/core/MouseState.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/ViewScrollState.h"
+#include "quillery/mainwin/SubsystemEntries.h"
+#include "quillery/mainwin/ToolFloatWindow.h"
+
+#include <QString>
 
 namespace {
 
 enum Vk {
     VkBackspace = 8, VkTab = 9, VkEnter = 13, VkEsc = 27, VkSpace = 32, VkPageUp = 33, VkPageDown = 34,
-    VkEnd = 35, VkHome = 36, VkUp = 38, VkDown = 40, VkInsert = 45, VkDelete = 46, VkF1 = 112, VkF12 = 123,
-    VkNumLock = 144, VkScrollLock = 145
+    VkEnd = 35, VkHome = 36, VkUp = 38, VkDown = 40, VkInsert = 45, VkDelete = 46, VkF1 = 112, VkF12 = 123
 };
 
 bool StructureKeysOn()
 {
     return KeepBookFormat || ReformatHtml;
-}
-
-// Keys that change nothing by themselves: modifiers, locks, the Windows keys, Esc, the moving keys and F keys.
-bool IsNonEditingKey(int key)
-{
-    return (key >= 17 && key <= 20) || (key >= 91 && key <= 93) || key == VkEsc || (key >= VkPageUp && key <= 40)
-        || key == VkNumLock || key == VkScrollLock || key == VkInsert || (key >= VkF1 && key <= VkF12);
 }
 
 } // namespace
@@ -84,7 +80,6 @@ void Form1Window::FileDoc_onkeydown()
     }
     if (StructureKeysOn() && StructureEditingKey(key, ctrl, shift))
         return;
-    MarkBookChangedByKey(key, ctrl, alt, shift);
     KeyboardCommand(key, ctrl, alt);
 }
 
@@ -111,31 +106,15 @@ bool Form1Window::StructureEditingKey(int key, bool ctrl, bool shift)
         case 'X': return take(Entries::CopyCutSelectionToClipboard, true, false);
         case 'C':
         case VkInsert: return take(Entries::CopyCutSelectionToClipboard, false, false);
-        case 'V': return take(Entries::PasteClipboardFormatted, false);
+        case 'V': return take(Entries::PasteClipboardFormatted, false, ClickDragged());
         default: break;
         }
     }
     if (shift && key == VkInsert)
-        return take(Entries::PasteClipboardFormatted, false);
+        return take(Entries::PasteClipboardFormatted, false, ClickDragged());
     if (shift && key == VkDelete)
         return take(Entries::CopyCutSelectionToClipboard, true, false);
     return false;
-}
-
-void Form1Window::MarkBookChangedByKey(int keyCode, bool ctrl, bool alt, bool shift)
-{
-    Q_UNUSED(alt); // Alt alone counts as no modifier
-    if (!BookSaved)
-        return;
-    if (shift) {
-        if (keyCode == VkInsert)
-            BookSaved = false;
-    } else if (ctrl) {
-        if (keyCode == 'V')
-            BookSaved = false;
-    } else if (!IsNonEditingKey(keyCode)) {
-        BookSaved = false;
-    }
 }
 
 void Form1Window::KeyboardCommand(int keyCode, bool ctrl, bool alt)
@@ -156,7 +135,6 @@ void Form1Window::KeyboardCommand(int keyCode, bool ctrl, bool alt)
             return;
         }
         range.execCommand(QStringLiteral("RemoveFormat"));
-        BookSaved = false;
     }
 
     // Block 2: the function keys, whatever Alt does.
@@ -170,7 +148,6 @@ void Form1Window::KeyboardCommand(int keyCode, bool ctrl, bool alt)
             for (int i = '1'; i <= keyCode; ++i)
                 spaces += QStringLiteral("&nbsp;");
             selectionOf(*FileDoc).createRange().pasteHTML(spaces);
-            BookSaved = false;
         }
         const auto format = [this](const char *kind) {
             if (CallEntry(Entries::FormatSelectedText, QLatin1String(kind)).available)
@@ -231,8 +208,8 @@ bool Form1Window::FunctionKeyCommand(int keyCode)
 
 void Form1Window::AltKeyCommand(int keyCode)
 {
-    const auto formatAs = [](const char *kind) {
-        RunCommand(Entries::FormatSelectionAs, QLatin1String(kind), false, false, false, false);
+    const auto formatAs = [this](const char *kind) {
+        RunCommand(Entries::FormatSelectionAs, ClickPoint(), QLatin1String(kind), false, false, false, false);
     };
     const auto formatText = [](const char *kind) {
         RunCommand(Entries::FormatSelectedText, QLatin1String(kind));
@@ -262,7 +239,7 @@ void Form1Window::AltKeyCommand(int keyCode)
     case 'Z': RunCommand(Entries::InsertBreaksAroundElement); break;
     case 'X': RunCommand(Entries::InsertPageBreakAtElement, QStringLiteral("after")); break;
     case '1': RunCommand(Entries::ShiftSelectedWords, QStringLiteral("left")); break;
-    case 'I': RunCommand(Entries::PasteClipboardFormatted, true); break;
+    case 'I': RunCommand(Entries::PasteClipboardFormatted, true, ClickDragged()); break;
     default: break;
     }
 }

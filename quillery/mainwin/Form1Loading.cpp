@@ -1,19 +1,23 @@
 // The load of a book after Show_book started the navigation: screening the
 // navigation, binding the document in design mode, and FinishBookLoading.
-#include "quillery/mainwin/BookOpeningState.h"
 #include "platform/web/DomEvents.h"
-#include "quillery/core/FileOperations.h"
-#include "quillery/mainwin/Form1.h"
-#include "quillery/import/EncodingF.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/import/EncodingF.h"
+#include "quillery/mainwin/BookOpeningState.h"
+#include "quillery/mainwin/Form1.h"
 #include "quillery/mainwin/StartupChoice.h"
 #include "quillery/mainwin/SubsystemEntries.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 
@@ -86,7 +90,7 @@ void Form1Window::HTMLread_DocumentComplete(const QString &url)
         return;
     }
     LoadedDocumentUrl = url;
-    trackChanges_ = false;
+    loading_.emplace();
     BookSaved = true;
     if (QLabel *panel = StatusPanel(QStringLiteral("TotPg")))
         panel->clear();
@@ -106,7 +110,7 @@ void Form1Window::BindDocument(HtmlDocument *document)
     if (!FileDoc)
         return;
     connect(FileDoc, &HtmlDocument::readyStateChanged, this, [this] { FileDoc_onreadystatechange(); });
-    connect(FileDoc, &HtmlDocument::contentChanged, this, [this] { FileDoc_onchange(); });
+    MarkBookChangedByEdits(*FileDoc, this);
     HTW = &DomWindow::of(*FileDoc);
     HTW->setWindowHandler(QStringLiteral("onload"), [this](DomEvent &) {
         TimerReadyState->start();
@@ -174,15 +178,8 @@ void Form1Window::FinishBookLoading()
     setWindowTitle(CurrentBookName);
     ResetMarkMenus();
     BookSaved = true;
-    trackChanges_ = true;
+    loading_.reset();
     emit BookLoadFinished();
-}
-
-void Form1Window::FileDoc_onchange()
-{
-    // Every edit reaches here, whatever did it: keys, the mouse, the menus, undo and redo.
-    if (trackChanges_)
-        BookSaved = false;
 }
 
 void Form1Window::ShowToolWindowsAfterLoad(bool skipToolWindow)

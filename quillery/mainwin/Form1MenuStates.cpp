@@ -3,17 +3,17 @@
 // up at the mouse.
 #include "quillery/mainwin/Form1.h"
 
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/mainwin/BookOpeningState.h"
 #include "quillery/mainwin/PopupMenuTrees.h"
 #include "quillery/mainwin/PopupMenuWindow.h"
 #include "quillery/mainwin/SubsystemEntries.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QString>
 #include <QTimer>
 
 namespace {
@@ -72,7 +72,8 @@ PopupMenuWindow *Form1Window::PopupWindow(QPointer<PopupMenuWindow> &window, con
 {
     if (!window)
         window = new PopupMenuWindow(QLatin1String(name), items,
-                                     [this](const MainMenuItem &item) { MenuCommand(item); }, this);
+                                     [this](const MainMenuItem &item, const QPoint &at) { MenuCommand(item, at); },
+                                     this);
     return window;
 }
 
@@ -108,12 +109,12 @@ void Form1Window::ShowEditorContextMenu()
     const bool barHidden = !MnFile->menuAction()->isVisible();
     Show(editor->Item(QStringLiteral("MnShowUpperMenu")), barHidden);
     Show(editor->Item(QStringLiteral("wUpMenu")), barHidden);
-    editor->PopUp(QStringLiteral("MnFormat"));
+    editor->PopUp(QStringLiteral("MnFormat"), ClickPoint());
 }
 
-void Form1Window::ShowTableContextMenu()
+void Form1Window::ShowTableContextMenu(const QPoint &at)
 {
-    MenuTableF()->PopUp(QStringLiteral("MnuEditTable"));
+    MenuTableF()->PopUp(QStringLiteral("MnuEditTable"), at);
 }
 
 void Form1Window::ShowReaderContextMenu()
@@ -140,7 +141,7 @@ void Form1Window::InstallMenuStateOwners()
     InstallBuiltEntry(Entries::UpdateSectionMenus, [this] { UpdateSectionMenus(); });
     InstallBuiltEntry(Entries::ShowHideUpperMenu, [this](const QString &action) { ShowHideUpperMenu(action); });
     InstallBuiltEntry(Entries::ShowEditorContextMenu, [this] { ShowEditorContextMenu(); });
-    InstallBuiltEntry(Entries::ShowTableContextMenu, [this] { ShowTableContextMenu(); });
+    InstallBuiltEntry(Entries::ShowTableContextMenu, [this](const QPoint &at) { ShowTableContextMenu(at); });
     InstallBuiltEntry(Entries::ShowReaderContextMenu, [this] { ShowReaderContextMenu(); });
     InstallBuiltEntry(Entries::MnuSymbolCode, [this] { MenuReaderF()->PopUp(QStringLiteral("MnuSymbolCode")); });
     InstallBuiltEntry(Entries::CustomiseToolbar, [this] { CustomiseToolbar(); });

@@ -3,20 +3,24 @@
 // mnemonic: keys reach commands only through the key chain.
 #include "quillery/mainwin/Form1.h"
 
+#include "platform/files/ProgramFolder.h"
+#include "platform/process/OutsidePrograms.h"
+#include "platform/webview/HtmlView.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/ElementSelection.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/mainwin/MainMenuTree.h"
 #include "quillery/mainwin/PopupMenuWindow.h"
 #include "quillery/mainwin/SubsystemEntries.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
 #include "quillery/windows/AboutWindow.h"
 #include "quillery/windows/SmallServices.h"
-#include "platform/process/OutsidePrograms.h"
-#include "platform/webview/HtmlView.h"
 
 #include <QAction>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
+#include <QString>
 #include <QTimer>
 #include <QUrl>
 
@@ -66,7 +70,7 @@ void Form1Window::BuildMenus()
         // An "&" in a caption is shown, never a mnemonic.
         QAction *action = menu->addAction(QString(item.caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
         action->setObjectName(item.name);
-        connect(action, &QAction::triggered, this, [this, &item] { MenuCommand(item); });
+        connect(action, &QAction::triggered, this, [this, &item] { MenuCommand(item, ClickPoint()); });
     }
 
     MnuRecentBooks = menus.value(QStringLiteral("MnuRecentBooks"));
@@ -87,12 +91,12 @@ QAction *Form1Window::MenuItem(const QString &name) const
     return menuBar()->findChild<QAction *>(name);
 }
 
-void Form1Window::MenuCommand(const MainMenuItem &item)
+void Form1Window::MenuCommand(const MainMenuItem &item, const QPoint &at)
 {
     switch (item.kind) {
     case MainMenuItem::Kind::Routine:
     case MainMenuItem::Kind::Window:
-        item.command();
+        item.command(at);
         return;
     case MainMenuItem::Kind::Own:
         OwnMenuCommand(item.name);
@@ -141,7 +145,9 @@ void Form1Window::OwnMenuCommand(const QString &name)
         if (!KeepBookFormat && !ReformatHtml)
             HTMLread->ExecWB(HtmlView::PasteCommand, DoDefault);
         else
-            RunCommand(Entries::PasteClipboardFormatted, false);
+            RunCommand(Entries::PasteClipboardFormatted, false, ClickDragged());
+    } else if (name == QLatin1String("MnPasteAsText")) {
+        RunCommand(Entries::PasteClipboardFormatted, true, ClickDragged());
     } else if (name == QLatin1String("MnOpenNewBookR")) {
         Open_file();
     } else if (name == QLatin1String("MnShowBookmarks")) {

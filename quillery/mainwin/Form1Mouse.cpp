@@ -1,17 +1,20 @@
-// Mouse, selection, drag and focus events of the book view: the stored
-// positions the editing commands work at, context menus, the triple click,
+// Mouse, selection, drag and focus events of the book view: the last click
+// the editing commands work at, context menus, the triple click,
 // the own drag selection and the drag of whole book elements.
 #include "quillery/mainwin/Form1.h"
 
-#include "quillery/mainwin/SubsystemEntries.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/ElementSelection.h"
+#include "quillery/core/MouseState.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/mainwin/SubsystemEntries.h"
 
 #include <QLabel>
+#include <QString>
 #include <QTimer>
 
 namespace {
@@ -52,13 +55,9 @@ void Form1Window::BindMouseHandlers()
 
 bool Form1Window::FileDoc_onmousedown(DomEvent &e)
 {
-    if (e.button == RightButton) {
-        RightMouseDownX = e.x;
-        RightMouseDownY = e.y;
-    } else if (e.button == LeftButton) {
+    if (e.button == LeftButton) {
         leftButtonDown_ = true;
-        MouseDownX = e.x;
-        MouseDownY = e.y;
+        leftPress_ = QPoint(e.x, e.y);
         if (e.altKey)
             return false; // Alt+click shows the element's properties at the release; the caret stays
         if (!e.shiftKey)
@@ -79,16 +78,13 @@ bool Form1Window::FileDoc_onmouseup(DomEvent &e)
         CurDragP_MouseUp();
         return false;
     }
-    LastMouseUpX = e.x;
-    LastMouseUpY = e.y;
     if (e.button == RightButton) {
-        RightMouseUpX = e.x;
-        RightMouseUpY = e.y;
+        const QPoint at(e.x, e.y);
         TripleClickPending = false;
         if (!EditorShown())
             RunCommand(Entries::ShowReaderContextMenu);
-        else if (CallEntry(Entries::GetTableUnderMouse).taken())
-            RunCommand(Entries::ShowTableContextMenu);
+        else if (CallEntry(Entries::GetTableUnderMouse, at).taken())
+            RunCommand(Entries::ShowTableContextMenu, at);
         else
             RunCommand(Entries::ShowEditorContextMenu);
         return true;
@@ -96,13 +92,12 @@ bool Form1Window::FileDoc_onmouseup(DomEvent &e)
     if (e.button != LeftButton)
         return true;
     if (e.altKey) {
-        RunCommand(Entries::GetElementProperties, MouseDownX, MouseDownY);
+        RunCommand(Entries::GetElementProperties, leftPress_.x(), leftPress_.y());
         return false;
     }
     CallEntry(Entries::SyncSelectionToFragmentEditor);
     CallEntry(Entries::EnableFindButtonAfterSelection);
-    MouseUpX = e.x;
-    MouseUpY = e.y;
+    leftRelease_ = QPoint(e.x, e.y);
     const bool singleClickLinks = LinkFollowMode == QLatin1String("single click");
     const auto followedLink = [&e] {
         if (!CallEntry(Entries::FollowLinkUnderMouse, e.x, e.y).taken())
@@ -128,7 +123,7 @@ bool Form1Window::FileDoc_onmouseup(DomEvent &e)
         return true;
     }
     if (e.shiftKey && (ElemSelPending || ElemSelDone)) {
-        CallEntry(Entries::ShowElementTypeAtCaret);
+        CallEntry(Entries::ShowElementTypeAtCaret, leftPress_);
         CallEntry(Entries::SyncSelectionToFragmentEditor);
         return false;
     }
@@ -141,12 +136,13 @@ bool Form1Window::FileDoc_ondblclick(DomEvent &e)
     if (FileDoc)
         tripleClickRange_ = selectionOf(*FileDoc).createRange();
     const QString nodeName = e.srcElement ? e.srcElement.nodeName() : QString();
-    for (const Entry<QString> *taker :
-         {&Entries::EditPictureOnDblClick, &Entries::SelectTableOnDoubleClick, &Entries::SelectClickedControl}) {
+    for (const Entry<QString> *taker : {&Entries::EditPictureOnDblClick, &Entries::SelectTableOnDoubleClick}) {
         if (CallEntry(*taker, nodeName).taken())
             return false;
     }
-    CallEntry(Entries::ShowElementTypeAtCaret);
+    if (CallEntry(Entries::SelectClickedControl, leftPress_, nodeName).taken())
+        return false;
+    CallEntry(Entries::ShowElementTypeAtCaret, leftPress_);
     TripleClickPending = true;
     TimerTripleClick->start();
     return false;

@@ -3,28 +3,33 @@
 // and none starts while another opening runs.
 #include "quillery/mainwin/Form1.h"
 
-#include "quillery/mainwin/BookOpeningState.h"
-#include "quillery/mainwin/SubsystemEntries.h"
-#include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/RecentBooks.h"
-#include "quillery/core/SettingsGlobals.h"
-#include "quillery/import/ImportDrivers.h"
-#include "quillery/text/BookSignature.h"
-#include "quillery/windows/MsgForm.h"
+#include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/forms/ToolbarControl.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/RecentBooks.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/import/ImportDrivers.h"
+#include "quillery/mainwin/BookOpeningState.h"
+#include "quillery/mainwin/SubsystemEntries.h"
+#include "quillery/text/BookSignature.h"
+#include "quillery/windows/MsgForm.h"
 
-#include <QStatusBar>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QMimeData>
+#include <QStatusBar>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 

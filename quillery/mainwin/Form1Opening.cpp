@@ -1,32 +1,40 @@
 // Opening a book: the input checks, the safety copy, the book's work folder,
 // the importer, and the navigation of the book view to the working file.
-#include "quillery/mainwin/BookImportDispatch.h"
-#include "quillery/mainwin/BookOpeningState.h"
-#include "quillery/text/BookPageHead.h"
-#include "quillery/core/FileOperations.h"
-#include "quillery/mainwin/Form1.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/process/OutsidePrograms.h"
+#include "platform/scoped/ScopedChange.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
-#include "platform/process/OutsidePrograms.h"
-#include "quillery/import/ArchiveInput.h"
-#include "quillery/import/ImportDrivers.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/FileOperations.h"
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/KeptRecentBooks.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/windows/MsgForm.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ProgramPaths.h"
 #include "quillery/core/RecentBooks.h"
-#include "platform/scoped/ScopedChange.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/core/ViewScrollState.h"
+#include "quillery/import/ArchiveInput.h"
+#include "quillery/import/ImportDrivers.h"
+#include "quillery/mainwin/BookImportDispatch.h"
+#include "quillery/mainwin/BookOpeningState.h"
+#include "quillery/mainwin/Form1.h"
 #include "quillery/mainwin/StartupChoice.h"
 #include "quillery/mainwin/SubsystemEntries.h"
+#include "quillery/text/BookPageHead.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QApplication>
-#include <utility>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QString>
 #include <QUrl>
+#include <utility>
 
 namespace {
 

@@ -4,16 +4,18 @@
 // on to the routine that does the work.
 #include "quillery/mainwin/Form1.h"
 
-#include "quillery/mainwin/SubsystemEntries.h"
-#include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/mainwin/SubsystemEntries.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStatusBar>
+#include <QString>
 #include <QTimer>
 
 namespace {

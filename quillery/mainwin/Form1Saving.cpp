@@ -1,20 +1,25 @@
 // Saving the working book and the "save the changes?" question.
-#include "quillery/text/BookPageHead.h"
+#include "platform/codepage/CodePage.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/web/HtmlDocument.h"
 #include "quillery/book/Html0Functions.h"
 #include "quillery/core/FileOperations.h"
-#include "platform/codepage/CodePage.h"
-#include "quillery/mainwin/Form1.h"
-#include "platform/web/HtmlDocument.h"
-#include "quillery/windows/InfoWindows.h"
 #include "quillery/core/KeptRecentBooks.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/windows/MsgForm.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/mainwin/Form1.h"
 #include "quillery/mainwin/WorkingBookText.h"
+#include "quillery/text/BookPageHead.h"
+#include "quillery/windows/InfoWindows.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QScopedValueRollback>
+#include <QString>
 
 namespace {
 
@@ -38,7 +43,7 @@ bool Form1Window::SaveCurrentHTML(const QString &path)
         return false;
     {
         // Dropping the editor's style marks is part of saving, not a change of the book.
-        const QScopedValueRollback<bool> notAnEdit(trackChanges_, false);
+        const NotABookChange notAnEdit;
         RemoveStyleAttributes(*FileDoc);
     }
     ShowSavingWindow();

@@ -4,13 +4,14 @@
 // spans the view's own scroll range and a move of the bar scrolls there.
 #include "quillery/mainwin/Form1.h"
 
-#include "quillery/mainwin/SubsystemEntries.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
 #include "platform/process/OutsidePrograms.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/ViewScrollState.h"
+#include "quillery/mainwin/SubsystemEntries.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,25 +1,34 @@
 // The end of the program: the two-pass close, ShutdownProgram and the copy of
 // the last book kept for the next start.
+#include "platform/files/ProgramFolder.h"
+#include "quillery/core/BookPipelineState.h"
 #include "quillery/core/BrowserZoom.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/mainwin/Form1.h"
-#include "quillery/windows/HelpPageViewer.h"
-#include "quillery/windows/InfoWindows.h"
 #include "quillery/core/InstanceCounter.h"
+#include "quillery/core/InstanceState.h"
 #include "quillery/core/KeptRecentBooks.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/windows/MsgForm.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ProgramPaths.h"
 #include "quillery/core/RecentBooks.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/core/SettingsFile.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/fb2window/Fb2F.h"
-#include "quillery/pictures/InsertHTMLPicture.h"
-#include "quillery/windows/SettingsWindow.h"
+#include "quillery/mainwin/Form1.h"
 #include "quillery/mainwin/StartupChoice.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
+#include "quillery/pictures/InsertHTMLPicture.h"
+#include "quillery/windows/HelpPageViewer.h"
+#include "quillery/windows/InfoWindows.h"
+#include "quillery/windows/MsgForm.h"
+#include "quillery/windows/SettingsWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <utility>
 

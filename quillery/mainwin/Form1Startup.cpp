@@ -1,27 +1,35 @@
 // The start of the program: the window's Load event, InitMainForm and the
 // choice of the first book.
-#include "quillery/mainwin/BookOpeningState.h"
-#include "quillery/text/BookPageHead.h"
-#include "quillery/core/BrowserZoom.h"
-#include "quillery/text/CharsetLanguageFunctions.h"
-#include "quillery/core/FileOperations.h"
-#include "quillery/mainwin/Form1.h"
-#include "quillery/mainwin/HiddenBrowsers.h"
+#include "platform/files/ProgramFolder.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/BrowserZoom.h"
+#include "quillery/core/FileOperations.h"
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/KeptRecentBooks.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ProgramPaths.h"
 #include "quillery/core/RecentBooks.h"
-#include "quillery/windows/MsgForm.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/core/SettingsFile.h"
-#include "quillery/windows/SettingsWindow.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/ViewScrollState.h"
+#include "quillery/mainwin/BookOpeningState.h"
+#include "quillery/mainwin/Form1.h"
+#include "quillery/mainwin/HiddenBrowsers.h"
 #include "quillery/mainwin/StartupChoice.h"
+#include "quillery/text/BookPageHead.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
+#include "quillery/windows/MsgForm.h"
 #include "quillery/windows/ScreenMeasures.h"
+#include "quillery/windows/SettingsWindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QString>
 
 void Form1Window::Form_Load(const QString &commandLine)
 {

@@ -2,14 +2,17 @@
 // that keeps their layout, and the commands behind the buttons' keys.
 #include "quillery/mainwin/Form1.h"
 
+#include "platform/files/ProgramFolder.h"
+#include "platform/forms/ToolbarControl.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/mainwin/BookOpeningState.h"
 #include "quillery/mainwin/SubsystemEntries.h"
 #include "quillery/mainwin/ToolbarPictures.h"
 #include "quillery/toolbar/ClTB.h"
 #include "quillery/toolbar/frmTBCustomise.h"
-#include "quillery/core/MainDefinition.h"
-#include "platform/files/ProgramFolder.h"
-#include "platform/forms/ToolbarControl.h"
+
+#include <QString>
 
 namespace {
 

@@ -1,8 +1,9 @@
 #include "quillery/mainwin/HiddenBrowsers.h"
 
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
 
+#include <QString>
 #include <QVariant>
 
 ZoomTestView::ZoomTestView(QWidget *parent)

@@ -2,6 +2,7 @@
 
 #include "quillery/mainwin/SubsystemEntries.h"
 
+#include <QPoint>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -22,7 +23,9 @@ struct MainMenuItem
     QString caption;
     Kind kind = Kind::Own;
     QString target; // the entry the command reaches
-    std::function<void()> command;
+    // Given the point in the book view the command works at (where the last click was, or
+    // where the context menu was opened); commands that work at no point ignore it.
+    std::function<void(const QPoint &)> command;
     bool hidden = false; // not shown until a routine shows it
     bool disabled = false;
 };

@@ -32,7 +32,7 @@ struct MenuTreeBuilder
         return *this;
     }
     MenuTreeBuilder &add(const char *name, const QString &caption, Kind kind, const QString &target = {},
-                         std::function<void()> command = {})
+                         std::function<void(const QPoint &)> command = {})
     {
         items.push_back({menu, QLatin1String(name), caption, kind, target, std::move(command)});
         return *this;
@@ -44,13 +44,21 @@ struct MenuTreeBuilder
                           std::type_identity_t<Args>... args)
     {
         return add(name, QLatin1String(caption), Kind::Routine, routine.Name(),
-                   [routine, args...] { RunCommand(routine, args...); });
+                   [routine, args...](const QPoint &) { RunCommand(routine, args...); });
+    }
+    // A routine that works at a point of the book view gets the menu's point in front of `args`.
+    template<typename... Args>
+    MenuTreeBuilder &call(const char *name, const char *caption, const Entry<QPoint, Args...> &routine,
+                          std::type_identity_t<Args>... args)
+    {
+        return add(name, QLatin1String(caption), Kind::Routine, routine.Name(),
+                   [routine, args...](const QPoint &at) { RunCommand(routine, at, args...); });
     }
     MenuTreeBuilder &form(const char *name, const char *caption, const WindowEntry &window,
                           FormShow show = FormShow::Shown)
     {
         return add(name, QLatin1String(caption), Kind::Window, window.Name(),
-                   [window, show] { ShowFormCommand(window, show); });
+                   [window, show](const QPoint &) { ShowFormCommand(window, show); });
     }
     // FormatSelectionAs(kind, breakBefore, breakAfter, breakAround, keepStyles).
     MenuTreeBuilder &formatAs(const char *name, const char *caption, const char *kind, bool before = false,

@@ -44,7 +44,7 @@ std::vector<MainMenuItem> EditorTree()
         .call("MnShowUpperMenu", "show upper menu", Entries::ShowHideUpperMenu, QStringLiteral("show"));
     b.in("MnMoreOperations")
         .call("MnCopyAsText", "copy as text (Ctrl+T)", Entries::CopySelectionAsText)
-        .call("MnPasteAsText", "paste as text (Alt+I)", Entries::PasteClipboardFormatted, true)
+        .own("MnPasteAsText", "paste as text (Alt+I)")
         .sep("w1093")
         .call("MnPasteTable", "paste table from other program", Entries::PasteTable)
         .call("MnRemoveAllTables", "remove all tables", Entries::RemoveOrConvertAllTables, false)

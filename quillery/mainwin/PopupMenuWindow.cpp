@@ -6,7 +6,7 @@
 #include <QTimer>
 
 PopupMenuWindow::PopupMenuWindow(const QString &name, const std::vector<MainMenuItem> &items,
-                                 std::function<void(const MainMenuItem &)> click, QWidget *owner)
+                                 std::function<void(const MainMenuItem &, const QPoint &)> click, QWidget *owner)
     : QWidget(owner)
 {
     setObjectName(name);
@@ -31,7 +31,7 @@ PopupMenuWindow::PopupMenuWindow(const QString &name, const std::vector<MainMenu
         } else {
             // An "&" in a caption is shown, never a mnemonic.
             action = menu->addAction(QString(item.caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
-            connect(action, &QAction::triggered, this, [click, &item] { click(item); });
+            connect(action, &QAction::triggered, this, [this, click, &item] { click(item, commandPoint_); });
         }
         if (!item.name.isEmpty()) {
             action->setObjectName(item.name);
@@ -52,8 +52,9 @@ QAction *PopupMenuWindow::Item(const QString &name) const
     return items_.value(name);
 }
 
-void PopupMenuWindow::PopUp(const QString &menuName)
+void PopupMenuWindow::PopUp(const QString &menuName, const QPoint &commandPoint)
 {
+    commandPoint_ = commandPoint;
     if (QMenu *menu = Menu(menuName))
         menu->popup(QCursor::pos());
 }

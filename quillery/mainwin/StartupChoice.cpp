@@ -1,9 +1,14 @@
 #include "quillery/mainwin/StartupChoice.h"
 
+#include "platform/files/ProgramFolder.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 
 #include <QFile>
+#include <QString>
+#include <QStringList>
 
 namespace {
 

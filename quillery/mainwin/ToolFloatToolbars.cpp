@@ -2,14 +2,18 @@
 // the command behind each key.
 #include "quillery/mainwin/ToolFloatWindow.h"
 
+#include "platform/forms/ToolbarControl.h"
+#include "quillery/core/ElementSelection.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/mainwin/Form1.h"
 #include "quillery/mainwin/SubsystemEntries.h"
 #include "quillery/mainwin/ToolbarPictures.h"
-#include "quillery/core/MainDefinition.h"
-#include "platform/forms/ToolbarControl.h"
 
 #include <QCursor>
 #include <QLayout>
+#include <QString>
+#include <QStringList>
 
 namespace {
 
@@ -19,6 +23,12 @@ struct PaletteButton
     const char *tip; // null: no tool tip
     int image;
 };
+
+// The main window's last click in the book view: where the element commands work.
+QPoint BookClickPoint()
+{
+    return Form1Loaded() ? Form1()->ClickPoint() : QPoint();
+}
 
 const PaletteButton CloseButtons[] = {{"ShrinkExpand", nullptr, 1}, {"close", "close", 2}};
 
@@ -176,9 +186,9 @@ void ToolFloatFWindow::ToolbarCorrect_ButtonClick(const QString &key)
     } else if (is("move element up")) {
         RunCommand(Entries::MoveElementUp);
     } else if (is("break before")) {
-        RunCommand(Entries::InsertBreakAtElement, QStringLiteral("before"));
+        RunCommand(Entries::InsertBreakAtElement, BookClickPoint(), QStringLiteral("before"));
     } else if (is("break after")) {
-        RunCommand(Entries::InsertBreakAtElement, QStringLiteral("after"));
+        RunCommand(Entries::InsertBreakAtElement, BookClickPoint(), QStringLiteral("after"));
     } else if (is("break before and after")) {
         RunCommand(Entries::InsertBreaksAroundElement);
     } else if (is("insert page break")) {
@@ -203,7 +213,7 @@ void ToolFloatFWindow::ToolbarFormat_ButtonClick(const QString &key)
                                              "paragraph",   "epigraph",   "verse", "txtaut"};
     static const QStringList textKinds = {"bold", "italic", "upper case", "lower case", "superscript", "subscript"};
     if (elementKinds.contains(key))
-        RunCommand(Entries::FormatSelectionAs, key, false, false, false, false);
+        RunCommand(Entries::FormatSelectionAs, BookClickPoint(), key, false, false, false, false);
     else if (textKinds.contains(key))
         RunCommand(Entries::FormatSelectedText, key);
 }

@@ -1,12 +1,14 @@
 #include "quillery/mainwin/ToolFloatWindow.h"
 
 #include "platform/forms/SingleWindow.h"
+#include "platform/forms/ToolbarControl.h"
+#include "quillery/core/ElementSelection.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/mainwin/BookOpeningState.h"
 #include "quillery/mainwin/Form1.h"
 #include "quillery/mainwin/SubsystemEntries.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
-#include "platform/forms/ToolbarControl.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,13 +1,15 @@
 #include "quillery/mainwin/WorkingBookText.h"
 
+#include "platform/codepage/CodePage.h"
 #include "quillery/book/Html0Functions.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/text/BookLinks.h"
 #include "quillery/text/BookSignature.h"
-#include "platform/codepage/CodePage.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
+
+#include <QString>
 
 namespace {
 const QString LineBreak = QStringLiteral("\r\n");

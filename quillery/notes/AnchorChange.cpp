@@ -5,9 +5,10 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/web/UndoStack.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/text/StringOperations.h"
+
+#include <QString>
 
 BookChange::BookChange(HtmlDocument &document)
     : document(document), start(DocumentEditing::of(document).undoStack().doneCount()),
@@ -20,11 +21,7 @@ BookChange::~BookChange() = default;
 bool BookChange::Finish()
 {
     group.reset();
-    const int units = DocumentEditing::of(document).undoStack().doneCount() - start;
-    if (units <= 0)
-        return false;
-    BookSaved = false;
-    return true;
+    return DocumentEditing::of(document).undoStack().doneCount() > start;
 }
 
 QString SelectedHtml(const EditingContext &context, TextRange &range)

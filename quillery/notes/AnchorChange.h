@@ -15,7 +15,7 @@ class UndoGroup;
 struct EditingContext;
 
 // One change of the book, undone as one unit (attribute changes alone would
-// make none); Finish clears BookSaved only when the book changed.
+// make none).
 class BookChange
 {
 public:

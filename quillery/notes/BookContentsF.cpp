@@ -6,7 +6,7 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/text/TextFunctions.h"
 

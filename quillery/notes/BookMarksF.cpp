@@ -1,15 +1,17 @@
 #include "quillery/notes/BookMarksF.h"
 
+#include "platform/files/ProgramFolder.h"
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/FormPlacement.h"
 #include "platform/forms/SingleWindow.h"
+#include "platform/forms/TextFit.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
-#include "platform/forms/TextFit.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/ViewScrollState.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/find/FindWindowPlacement.h"
 #include "quillery/help/HelpForm.h"
@@ -31,6 +33,8 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include <QString>
+#include <QStringList>
 #include <cmath>
 
 namespace {

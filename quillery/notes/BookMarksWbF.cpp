@@ -1,5 +1,6 @@
 #include "quillery/notes/BookMarksWbF.h"
 
+#include "platform/files/ProgramFolder.h"
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/SingleWindow.h"
 #include "platform/web/DomEvents.h"
@@ -7,7 +8,10 @@
 #include "platform/web/HtmlStyle.h"
 #include "platform/web/Selection.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/core/ViewScrollState.h"
 #include "quillery/help/HelpForm.h"
 #include "quillery/notes/AnchorJump.h"
 #include "quillery/notes/BookmarkEditing.h"
@@ -18,6 +22,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QString>
 
 namespace {
 SingleWindow<BookMarksWbWindow> bookMarksWbWindow;

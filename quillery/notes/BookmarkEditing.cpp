@@ -4,7 +4,8 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/notes/AnchorChange.h"
 #include "quillery/text/StringOperations.h"
@@ -12,6 +13,7 @@
 
 #include <QSet>
 
+#include <QString>
 #include <algorithm>
 
 namespace {

@@ -1,8 +1,7 @@
 // The bookmarks window's changes to the open book: bookmarks ("lwb__N" id,
 // "lwn__N" name) at the selected words, links to a bookmark ("lwl__N" id),
 // outer links to a typed address, and their removal by unwrapping. Each
-// command is one undo step; BookSaved follows the change only when there was
-// one.
+// command is one undo step.
 #pragma once
 
 #include "quillery/notes/NoteLinkEditing.h"

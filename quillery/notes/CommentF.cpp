@@ -5,7 +5,8 @@
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/notes/LinkFunctions.h"
 
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <QString>
 #include <algorithm>
 
 namespace {

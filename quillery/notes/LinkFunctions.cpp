@@ -4,8 +4,9 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/HtmlTagTables.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/notes/NoteLinkEditing.h"
@@ -15,6 +16,9 @@
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/windows/MsgForm.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace {
 constexpr int WideSelectionPx = 30;

@@ -1,7 +1,6 @@
 // The notes and links window's changes to the open book: a note at the
 // selected words, a link from the selected text to a note, notes and links
-// removed, an anchor's name or target changed. Each change is one undo step
-// and clears BookSaved, only when it changed the book.
+// removed, an anchor's name or target changed. Each change is one undo step.
 #pragma once
 
 #include "platform/web/HtmlElement.h"

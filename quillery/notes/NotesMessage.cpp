@@ -1,7 +1,7 @@
 #include "quillery/notes/NotesMessage.h"
 
-#include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/windows/MsgForm.h"
 
 #include <QString>

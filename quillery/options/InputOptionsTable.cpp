@@ -1,8 +1,9 @@
 #include "quillery/options/InputOptionsTable.h"
 
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/find/VbNumber.h"
 
+#include <QString>
 #include <algorithm>
 
 namespace {

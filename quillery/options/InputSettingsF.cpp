@@ -1,18 +1,22 @@
 #include "quillery/options/InputSettingsF.h"
 
+#include "platform/files/ProgramFolder.h"
+#include "platform/forms/FormGeometry.h"
 #include "platform/forms/SingleWindow.h"
-#include "quillery/options/InputSettingsHooks.h"
-#include "quillery/options/SetPathF.h"
-#include "quillery/options/KeywordList.h"
 #include "quillery/core/BrowserZoom.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/LanguageTables.h"
 #include "quillery/core/MainWindowServices.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/help/HelpForm.h"
 #include "quillery/import/WordImport.h"
+#include "quillery/options/InputSettingsHooks.h"
+#include "quillery/options/KeywordList.h"
+#include "quillery/options/SetPathF.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/text/TextFunctions.h"
-#include "platform/forms/FormGeometry.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -24,6 +28,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QString>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace {

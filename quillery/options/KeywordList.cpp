@@ -1,14 +1,17 @@
 #include "quillery/options/KeywordList.h"
 
+#include "platform/codepage/CodePage.h"
 #include "quillery/core/BrowserZoom.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/windows/MsgForm.h"
-#include "platform/codepage/CodePage.h"
 
 #include <QFont>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QString>
 
 namespace {
 

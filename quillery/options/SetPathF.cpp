@@ -1,19 +1,21 @@
 #include "quillery/options/SetPathF.h"
 
-#include "platform/forms/SingleWindow.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/windows/MsgForm.h"
 #include "platform/files/FolderExists.h"
 #include "platform/forms/BrowseForFolder.h"
 #include "platform/forms/FormGeometry.h"
+#include "platform/forms/SingleWindow.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QLabel>
 
-#include <algorithm>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QString>
 #include <QStyle>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 

@@ -7,7 +7,10 @@
 #include "platform/web/Selection.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditingToolsLinks.h"
 #include "quillery/editor/EditorHost.h"
@@ -34,6 +37,7 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include <QString>
 #include <optional>
 
 namespace {
@@ -525,8 +529,7 @@ void InsertHtmlPictureWindow::DeleteB_Click()
     const HtmlElement selected = context ? context->selection.controlElement() : HtmlElement();
     if (selected && selected.tagName() == QLatin1String("IMG")) {
         const CommandUndoGroup step(context->document);
-        if (context->view.ExecWB(HtmlView::CutCommand, 0))
-            BookSaved = false;
+        context->view.ExecWB(HtmlView::CutCommand, 0);
     }
     edited = {};
     if (!PicturePath.isEmpty() && QFileInfo(PicturePath).isFile())

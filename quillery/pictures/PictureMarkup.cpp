@@ -6,7 +6,8 @@
 #include "platform/web/TextRange.h"
 #include "platform/web/UndoStack.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditingToolsLinks.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QString>
 
 const QString NewPictureMarker = QStringLiteral("&$@&%@GH[[");
 
@@ -82,11 +84,6 @@ bool Blank(const TextRange &range)
 {
     // Non-breaking spaces of a paragraph's indent count as blanks.
     return range.text().trimmed().isEmpty();
-}
-
-void Changed()
-{
-    BookSaved = false;
 }
 
 } // namespace
@@ -160,7 +157,6 @@ bool InsertNewHtmlPicture(const EditingContext &context, const PictureTagFields 
     }
     if (!picture)
         return false;
-    Changed();
     SelectElement(context, pastedInLine ? picture : picture.parentElement());
     if (EditorHost *host = InstalledEditorHost(); host && ShowToolFloat)
         host->SetToolWindowElementName(QString());
@@ -250,7 +246,6 @@ HtmlElement ApplyPictureChanges(const EditingContext &context, const PictureTagF
     }
     if (!placed)
         return {};
-    Changed();
     SelectElement(context, wrappedInDiv ? placed.parentElement() : placed);
     return placed;
 }

@@ -1,7 +1,6 @@
 // What the picture window writes into the open book: the picture tag built
 // from its boxes, a new picture placed at the selection, a picture read back
-// for editing, and the changes applied to it. Each change is one undo step
-// and clears BookSaved; nothing changed leaves it.
+// for editing, and the changes applied to it. Each change is one undo step.
 #pragma once
 
 #include "platform/web/HtmlElement.h"

@@ -1,11 +1,12 @@
 #include "quillery/reader/AutoScroll.h"
 
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/ViewScrollState.h"
 #include "quillery/reader/PageGeometry.h"
 #include "quillery/reader/PageSurface.h"
 #include "quillery/reader/ReaderGlobals.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
 
+#include <QString>
 #include <cmath>
 
 namespace {

@@ -1,15 +1,17 @@
 #include "quillery/reader/ColourTargets.h"
 
-#include "quillery/reader/ReaderProgressBar.h"
-#include "quillery/reader/ReaderScreen.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
-#include "quillery/windows/SmallServices.h"
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/EditCommands.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/reader/ReaderProgressBar.h"
+#include "quillery/reader/ReaderScreen.h"
+#include "quillery/windows/SmallServices.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace {
 
@@ -57,5 +59,4 @@ void ApplyColourToTarget(ReaderScreen &screen, const QString &target, const QStr
     }
     if (target == QLatin1String("foreground") || target == QLatin1String("background"))
         Recolour(screen, target == QLatin1String("foreground"), colour);
-    BookSaved = false;
 }

@@ -11,8 +11,8 @@ class ReaderScreen;
 
 // The targets a picker opened in this mode offers, fixed while it is open.
 QStringList ColourTargetsFor(bool readerMode);
-// Applies a swatch's colour text to a target. The text and background mark the book changed;
-// the progress colours are settings only, and bring hidden bars back. The covers and the
+// Applies a swatch's colour text to a target. The text and background colours go into the
+// book; the progress colours are settings only, and bring hidden bars back. The covers and the
 // reader's page number take a new view colour at once.
 void ApplyColourToTarget(ReaderScreen &screen, const QString &target, const QString &colour);
 // Whether the target is one of the two parts of the reading-progress bar.

@@ -1,9 +1,10 @@
 #include "quillery/reader/LineStepping.h"
 
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/ViewScrollState.h"
 #include "quillery/reader/PageGeometry.h"
 #include "quillery/reader/PageSurface.h"
 #include "quillery/reader/ReaderGlobals.h"
-#include "quillery/core/MainDefinition.h"
 
 #include <cmath>
 #include <cstdlib>

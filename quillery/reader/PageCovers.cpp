@@ -1,10 +1,11 @@
 #include "quillery/reader/PageCovers.h"
 
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/ViewScrollState.h"
 #include "quillery/reader/LineStepping.h"
 #include "quillery/reader/PageSurface.h"
 #include "quillery/reader/ReaderGlobals.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
 
 #include <cmath>
 #include <cstdlib>

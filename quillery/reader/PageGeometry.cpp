@@ -1,11 +1,13 @@
 #include "quillery/reader/PageGeometry.h"
 
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/ViewScrollState.h"
 #include "quillery/reader/PageSurface.h"
 #include "quillery/reader/ReaderGlobals.h"
 #include "quillery/reader/ReadingProgress.h"
-#include "quillery/core/SettingsGlobals.h"
-#include "quillery/core/MainDefinition.h"
 
+#include <QString>
 #include <cmath>
 
 namespace {

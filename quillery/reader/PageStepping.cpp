@@ -1,11 +1,13 @@
 #include "quillery/reader/PageStepping.h"
 
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/ViewScrollState.h"
 #include "quillery/reader/LineStepping.h"
 #include "quillery/reader/PageGeometry.h"
 #include "quillery/reader/PageSurface.h"
 #include "quillery/reader/ReaderGlobals.h"
-#include "quillery/core/MainDefinition.h"
 
+#include <QString>
 #include <cmath>
 
 namespace {

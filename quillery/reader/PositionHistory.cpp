@@ -1,10 +1,10 @@
 #include "quillery/reader/PositionHistory.h"
 
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/ViewScrollState.h"
 #include "quillery/reader/LineStepping.h"
 #include "quillery/reader/PageGeometry.h"
 #include "quillery/reader/PageSurface.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
 
 #include <cmath>
 

@@ -1,9 +1,12 @@
 #include "quillery/reader/ReaderFonts.h"
 
-#include "quillery/core/SettingsGlobals.h"
-#include "quillery/text/BookPageHead.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlStyle.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/text/BookPageHead.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace {
 

@@ -1,16 +1,18 @@
 #include "quillery/reader/ReaderLook.h"
 
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlStyle.h"
+#include "platform/webview/HtmlView.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/BookSizePresets.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/ViewScrollState.h"
 #include "quillery/reader/PageGeometry.h"
 #include "quillery/reader/ReaderFonts.h"
 #include "quillery/reader/ReaderGlobals.h"
 #include "quillery/reader/ViewPageSurface.h"
-#include "quillery/core/BookSizePresets.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
-#include "platform/web/HtmlDocument.h"
-#include "platform/web/HtmlStyle.h"
-#include "platform/webview/HtmlView.h"
 
+#include <QString>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>

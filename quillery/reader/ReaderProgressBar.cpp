@@ -1,12 +1,14 @@
 #include "quillery/reader/ReaderProgressBar.h"
 
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/ViewScrollState.h"
 #include "quillery/reader/ColourNumbers.h"
 #include "quillery/reader/LineStepping.h"
 #include "quillery/reader/PageGeometry.h"
 #include "quillery/reader/PageSurface.h"
 #include "quillery/reader/ReaderGlobals.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -14,6 +16,8 @@
 #include <QTime>
 #include <QTimer>
 
+#include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 

@@ -1,5 +1,16 @@
 #include "quillery/reader/ReaderScreen.h"
 
+#include "platform/sound/Sound.h"
+#include "platform/web/DocumentEditing.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/Selection.h"
+#include "platform/webview/HtmlView.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/core/ViewScrollState.h"
 #include "quillery/reader/AutoScroll.h"
 #include "quillery/reader/GoToElement.h"
 #include "quillery/reader/LineStepping.h"
@@ -10,15 +21,7 @@
 #include "quillery/reader/ReaderGlobals.h"
 #include "quillery/reader/ReaderLook.h"
 #include "quillery/reader/TemporalBookmark.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
-#include "quillery/core/StatusLine.h"
 #include "quillery/windows/MsgForm.h"
-#include "platform/sound/Sound.h"
-#include "platform/web/HtmlDocument.h"
-#include "platform/web/DocumentEditing.h"
-#include "platform/web/Selection.h"
-#include "platform/webview/HtmlView.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -28,6 +31,8 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "quillery/readerwin/AutoScrollWindow.h"
 
-#include "quillery/reader/AutoScroll.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/reader/AutoScroll.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QString>
 #include <QToolButton>
 #include <QWindow>
 

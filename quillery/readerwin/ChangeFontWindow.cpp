@@ -1,12 +1,9 @@
 #include "quillery/readerwin/ChangeFontWindow.h"
 
-#include "quillery/readerwin/FontListFile.h"
-#include "quillery/readerwin/SelectionFont.h"
-#include "quillery/reader/ReaderScreen.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
-#include "quillery/reader/ReaderFonts.h"
-#include "quillery/windows/MsgForm.h"
+#include "platform/forms/FormGeometry.h"
+#include "platform/forms/FormPlacement.h"
+#include "platform/forms/ScreenMetrics.h"
+#include "platform/forms/TextFit.h"
 #include "platform/web/EditCommands.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
@@ -14,10 +11,13 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
-#include "platform/forms/FormGeometry.h"
-#include "platform/forms/FormPlacement.h"
-#include "platform/forms/ScreenMetrics.h"
-#include "platform/forms/TextFit.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/reader/ReaderFonts.h"
+#include "quillery/reader/ReaderScreen.h"
+#include "quillery/readerwin/FontListFile.h"
+#include "quillery/readerwin/SelectionFont.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,6 +27,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QString>
+#include <QStringList>
 
 namespace {
 
@@ -244,7 +246,6 @@ void ChangeFontWindow::ApplyFontName()
         if (name.isEmpty())
             return;
         EditCommands::execCommand(screen.view().document(), QStringLiteral("FontName"), false, name);
-        BookSaved = false;
     }
 }
 
@@ -273,7 +274,6 @@ void ChangeFontWindow::ApplyFontSize()
         if (SelectionSizeNumber > 0) {
             EditCommands::execCommand(screen.view().document(), QStringLiteral("FontSize"), false,
                                       QString::number(SelectionSizeNumber));
-            BookSaved = false;
         }
     }
 }

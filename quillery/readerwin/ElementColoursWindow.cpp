@@ -1,16 +1,16 @@
 #include "quillery/readerwin/ElementColoursWindow.h"
 
-#include "quillery/readerwin/SwatchGrid.h"
-#include "quillery/core/SettingsGlobals.h"
-#include "quillery/windows/MsgForm.h"
 #include "platform/files/SafeFileWrite.h"
+#include "platform/forms/TextFit.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/web/HtmlStyle.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
-#include "platform/forms/TextFit.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/readerwin/SwatchGrid.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QString>
 
 namespace {
 

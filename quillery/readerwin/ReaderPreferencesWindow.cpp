@@ -1,14 +1,13 @@
 #include "quillery/readerwin/ReaderPreferencesWindow.h"
 
-#include "quillery/reader/ReaderLook.h"
-#include "quillery/reader/ReaderScreen.h"
-#include "quillery/core/BookSizePresets.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
-#include "quillery/find/VbNumber.h"
+#include "platform/forms/TextFit.h"
 #include "platform/sound/Sound.h"
 #include "platform/webview/HtmlView.h"
-#include "platform/forms/TextFit.h"
+#include "quillery/core/BookSizePresets.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/find/VbNumber.h"
+#include "quillery/reader/ReaderLook.h"
+#include "quillery/reader/ReaderScreen.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QString>
 #include <QToolButton>
 
 namespace {

@@ -1,5 +1,14 @@
 #include "quillery/readerwin/ReaderWindows.h"
 
+#include "platform/files/ProgramFolder.h"
+#include "platform/forms/ModalSeam.h"
+#include "platform/webview/HtmlView.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/InstanceCounter.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/reader/ColourTargets.h"
+#include "quillery/reader/ReaderGlobals.h"
+#include "quillery/reader/ReaderScreen.h"
 #include "quillery/readerwin/AutoScrollWindow.h"
 #include "quillery/readerwin/ChangeFontWindow.h"
 #include "quillery/readerwin/ColourPickerWindow.h"
@@ -7,14 +16,6 @@
 #include "quillery/readerwin/ReaderPreferencesWindow.h"
 #include "quillery/readerwin/UserSizeWindow.h"
 #include "quillery/readerwin/ZoomWindow.h"
-#include "quillery/reader/ColourTargets.h"
-#include "quillery/reader/ReaderGlobals.h"
-#include "quillery/reader/ReaderScreen.h"
-#include "quillery/core/InstanceCounter.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
-#include "platform/forms/ModalSeam.h"
-#include "platform/webview/HtmlView.h"
 
 #include <QCursor>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QStatusBar>
 
 #include <QPointer>
+#include <QString>
 #include <memory>
 
 std::vector<EntryOwner> ReaderWindowOwners(const ReaderWindowHooks &hooks)

@@ -1,18 +1,19 @@
 #include "quillery/readerwin/ZoomWindow.h"
 
-#include "quillery/reader/ReaderLook.h"
-#include "quillery/reader/ReaderScreen.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
-#include "quillery/text/StringOperations.h"
+#include "platform/forms/TextFit.h"
 #include "platform/sound/Sound.h"
 #include "platform/webview/HtmlView.h"
-#include "platform/forms/TextFit.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/reader/ReaderLook.h"
+#include "quillery/reader/ReaderScreen.h"
+#include "quillery/text/StringOperations.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QString>
 #include <QToolButton>
 
 namespace {

@@ -1,11 +1,13 @@
 #include "quillery/spell/CustomDictionary.h"
 
-#include "quillery/core/MainDefinition.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/windows/MsgForm.h"
-#include "platform/codepage/CodePage.h"
 
 #include <QRegularExpression>
+#include <QString>
+#include <QStringList>
 
 void CustomDictionary::load()
 {

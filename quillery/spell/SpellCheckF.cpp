@@ -1,13 +1,15 @@
 #include "quillery/spell/SpellCheckF.h"
 
 #include "platform/forms/SingleWindow.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/help/HelpForm.h"
-#include "quillery/windows/MsgForm.h"
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/help/HelpForm.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,6 +18,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QString>
+#include <QStringList>
 
 namespace {
 
@@ -348,7 +352,6 @@ void SpellCheckWindow::ReplaceB_Click()
     partRange_.setText(replacement);
     ++replacedCount_;
     ShowRunningReport();
-    BookSaved = false;
     if (host_.bookChanged)
         host_.bookChanged();
     ClearWord();

@@ -4,13 +4,15 @@
 #include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
+#include "quillery/tables/TableCommand.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
-#include "quillery/tables/TableCommand.h"
 
+#include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace {

@@ -36,9 +36,9 @@ QString WithoutStartTagAttribute(const QString &html, const QString &name)
 
 } // namespace
 
-void AlignTableText(const EditingContext &context, const QString &alignment)
+void AlignTableText(const EditingContext &context, const QPoint &at, const QString &alignment)
 {
-    const HtmlElement table = ContextMenuTable(context);
+    const HtmlElement table = ContextMenuTable(context, at);
     if (!table)
         return;
     const ElementCollection rows = table.rows();
@@ -49,9 +49,9 @@ void AlignTableText(const EditingContext &context, const QString &alignment)
     });
 }
 
-void AlignTable(const EditingContext &context, const QString &alignment)
+void AlignTable(const EditingContext &context, const QPoint &at, const QString &alignment)
 {
-    HtmlElement table = ContextMenuTable(context);
+    HtmlElement table = ContextMenuTable(context, at);
     if (!table)
         return;
     const QString old = table.getAttribute(Align);
@@ -66,17 +66,17 @@ void AlignTable(const EditingContext &context, const QString &alignment)
     });
 }
 
-void SetTableBorder(const EditingContext &context, int border)
+void SetTableBorder(const EditingContext &context, const QPoint &at, int border)
 {
-    HtmlElement table = ContextMenuTable(context);
+    HtmlElement table = ContextMenuTable(context, at);
     if (!table || table.border() == border)
         return;
     RunAsOneUnit(context, [&] { table.setAttribute(QStringLiteral("border"), QString::number(border)); });
 }
 
-void AddTableCaption(const EditingContext &context)
+void AddTableCaption(const EditingContext &context, const QPoint &at)
 {
-    HtmlElement table = ContextMenuTable(context);
+    HtmlElement table = ContextMenuTable(context, at);
     if (!table || OwnCaption(table))
         return;
     RunAsOneUnit(context, [&] {
@@ -85,9 +85,9 @@ void AddTableCaption(const EditingContext &context)
     });
 }
 
-void RemoveTableCaption(const EditingContext &context)
+void RemoveTableCaption(const EditingContext &context, const QPoint &at)
 {
-    HtmlElement caption = ContextMenuTable(context) ? OwnCaption(ContextMenuTable(context)) : HtmlElement();
+    HtmlElement caption = ContextMenuTable(context, at) ? OwnCaption(ContextMenuTable(context, at)) : HtmlElement();
     if (!caption)
         return;
     RunAsOneUnit(context, [&] { caption.setOuterHTML(QString()); });

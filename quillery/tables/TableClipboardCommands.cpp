@@ -7,21 +7,21 @@
 #include "platform/web/TextRange.h"
 #include "platform/web/WebClipboard.h"
 #include "quillery/book/BodyRewrite.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/core/MainWindowServices.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorHost.h"
 #include "quillery/editor/SymNumStatus.h"
-#include "quillery/text/TableTextConversions.h"
 #include "quillery/tables/TableCommand.h"
 #include "quillery/tables/TableHitTests.h"
+#include "quillery/text/TableTextConversions.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <QString>
 #include <algorithm>
 
 namespace {
@@ -61,9 +61,9 @@ QString ClipboardTableHtml()
 
 } // namespace
 
-void DeleteOrCutTable(const EditingContext &context, bool cut)
+void DeleteOrCutTable(const EditingContext &context, const QPoint &at, bool cut)
 {
-    HtmlElement table = ContextMenuTable(context);
+    HtmlElement table = ContextMenuTable(context, at);
     if (!table)
         return;
     if (cut)
@@ -72,9 +72,9 @@ void DeleteOrCutTable(const EditingContext &context, bool cut)
     ShowSymNumStatus(QString());
 }
 
-void CopyTable(const EditingContext &context)
+void CopyTable(const EditingContext &context, const QPoint &at)
 {
-    if (const HtmlElement table = ContextMenuTable(context))
+    if (const HtmlElement table = ContextMenuTable(context, at))
         PutTableOnClipboard(context, table);
 }
 
@@ -90,9 +90,9 @@ void PasteTable(const EditingContext &context)
     RunAsOneUnit(context, [&] { element.insertAdjacentHTML(QStringLiteral("beforeBegin"), table); });
 }
 
-void TableToText(const EditingContext &context)
+void TableToText(const EditingContext &context, const QPoint &at)
 {
-    HtmlElement table = ContextMenuTable(context);
+    HtmlElement table = ContextMenuTable(context, at);
     if (!table)
         return;
     QString html = table.outerHTML();

@@ -4,17 +4,17 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
-#include "quillery/text/StringOperations.h"
 #include "quillery/tables/TableCommand.h"
 #include "quillery/tables/TableHitTests.h"
+#include "quillery/text/StringOperations.h"
 
 #include <QCursor>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QString>
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/UndoStack.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/editor/EditingContext.h"
 
 int DoneUnits(const EditingContext &context)
@@ -17,8 +16,5 @@ bool RunAsOneUnit(const EditingContext &context, const std::function<void()> &ed
         const UndoGroup oneUnit(DocumentEditing::of(context.document).undoStack());
         edit();
     }
-    if (DoneUnits(context) == before)
-        return false;
-    BookSaved = false;
-    return true;
+    return DoneUnits(context) != before;
 }

@@ -6,8 +6,7 @@
 
 struct EditingContext;
 
-// Runs `edit` as one undo step. When it changed the document, BookSaved
-// becomes false and the result is true; otherwise BookSaved stays as it was.
+// Runs `edit` as one undo step; true when it changed the document.
 bool RunAsOneUnit(const EditingContext &context, const std::function<void()> &edit);
 
 // The number of undo units the document has taken since it was last emptied.

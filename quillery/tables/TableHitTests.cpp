@@ -1,9 +1,10 @@
 #include "quillery/tables/TableHitTests.h"
 
 #include "platform/web/HtmlDocument.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
+
+#include <QPoint>
 
 namespace {
 
@@ -73,17 +74,17 @@ int GetTableRowAtPoint(const EditingContext &context, int x, int y)
     return row ? row.rowIndex() + 1 : -1;
 }
 
-bool GetTableUnderMouse(const EditingContext &context)
+bool GetTableUnderMouse(const EditingContext &context, const QPoint &at)
 {
-    const HtmlElement e = ElementFromPoint(context, RightMouseUpX, RightMouseUpY);
+    const HtmlElement e = ElementFromPoint(context, at.x(), at.y());
     for (const char *tag : {"TABLE", "TR", "TD", "CAPTION", "TBODY"})
         if (Is(e, tag))
             return true;
     return false;
 }
 
-HtmlElement ContextMenuTable(const EditingContext &context)
+HtmlElement ContextMenuTable(const EditingContext &context, const QPoint &at)
 {
-    const int index = GetTableIndexAtPoint(context, RightMouseUpX, RightMouseUpY);
+    const int index = GetTableIndexAtPoint(context, at.x(), at.y());
     return index > 0 ? ElementAtIndex(context, index) : HtmlElement();
 }

@@ -2,10 +2,12 @@
 
 #include "platform/web/HtmlElement.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/tables/TableCommand.h"
+
+#include <QString>
 
 QString EmptyTableHtml(int columns, int rows)
 {

@@ -105,10 +105,10 @@ bool CopyTableRowsToClipboard(const EditingContext &context, const TextRange &ra
     return true;
 }
 
-void DeleteTableRows(const EditingContext &context)
+void DeleteTableRows(const EditingContext &context, const QPoint &at)
 {
     if (context.selection.type() == QLatin1String("None")) {
-        DeleteTableRowAtPoint(context);
+        DeleteTableRowAtPoint(context, at);
         return;
     }
     const TextRange range = context.selection.createRange();

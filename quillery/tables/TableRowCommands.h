@@ -5,17 +5,18 @@
 #include <QString>
 
 class HtmlElement;
+class QPoint;
 class TextRange;
 struct EditingContext;
 
 // The row (TR) that holds the element, null when it lies in none.
 HtmlElement RowOf(const HtmlElement &element);
 
-// Without a selection the row at the context point goes (as
+// Without a selection the row at the context point `at` goes (as
 // DeleteTableRowAtPoint); otherwise the rows from the selection's first to its
 // last row, when both ends lie in rows of the same table; all of them delete
 // the table. One undo unit.
-void DeleteTableRows(const EditingContext &context);
+void DeleteTableRows(const EditingContext &context, const QPoint &at);
 
 // When the selection's HTML holds rows but no whole table, and both ends of
 // `range` lie in rows of one table: the view copies the selection, and the

@@ -2,24 +2,28 @@
 
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlElement.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/editor/EditingContext.h"
-#include "quillery/text/RoundHalfEven.h"
 #include "quillery/tables/TableCommand.h"
 #include "quillery/tables/TableHitTests.h"
+#include "quillery/text/RoundHalfEven.h"
+
+#include <QString>
+
+#include <QPoint>
 
 namespace {
 
 const QString EmptyCell = QStringLiteral("<TD></TD>");
 
-int ContextColumn(const EditingContext &context)
+int ContextColumn(const EditingContext &context, const QPoint &at)
 {
-    return GetTableColumnAtPoint(context, RightMouseUpX, RightMouseUpY);
+    return GetTableColumnAtPoint(context, at.x(), at.y());
 }
 
-int ContextRow(const EditingContext &context)
+int ContextRow(const EditingContext &context, const QPoint &at)
 {
-    return GetTableRowAtPoint(context, RightMouseUpX, RightMouseUpY);
+    return GetTableRowAtPoint(context, at.x(), at.y());
 }
 
 void DeleteTable(const EditingContext &context, HtmlElement table)
@@ -40,12 +44,12 @@ int TableColumnCount(const HtmlElement &table)
     return RoundHalfEven(double(cells) / rows.length());
 }
 
-void AddTableColumn(const EditingContext &context, bool afterCurrent)
+void AddTableColumn(const EditingContext &context, const QPoint &at, bool afterCurrent)
 {
-    const HtmlElement table = ContextMenuTable(context);
+    const HtmlElement table = ContextMenuTable(context, at);
     if (!table)
         return;
-    const int column = afterCurrent ? ContextColumn(context) : 0;
+    const int column = afterCurrent ? ContextColumn(context, at) : 0;
     if (afterCurrent && column < 1)
         return;
     const ElementCollection rows = table.rows();
@@ -63,10 +67,10 @@ void AddTableColumn(const EditingContext &context, bool afterCurrent)
     });
 }
 
-void DeleteTableColumn(const EditingContext &context)
+void DeleteTableColumn(const EditingContext &context, const QPoint &at)
 {
-    const HtmlElement table = ContextMenuTable(context);
-    const int column = table ? ContextColumn(context) : -1;
+    const HtmlElement table = ContextMenuTable(context, at);
+    const int column = table ? ContextColumn(context, at) : -1;
     if (column < 1)
         return;
     if (TableColumnCount(table) == 1) {
@@ -88,12 +92,12 @@ void DeleteTableColumn(const EditingContext &context)
     });
 }
 
-void AddTableRow(const EditingContext &context, bool afterCurrent)
+void AddTableRow(const EditingContext &context, const QPoint &at, bool afterCurrent)
 {
-    const HtmlElement table = ContextMenuTable(context);
+    const HtmlElement table = ContextMenuTable(context, at);
     if (!table)
         return;
-    const int row = afterCurrent ? ContextRow(context) : 1;
+    const int row = afterCurrent ? ContextRow(context, at) : 1;
     const ElementCollection rows = table.rows();
     if (row < 1 || rows.length() == 0)
         return;
@@ -109,10 +113,10 @@ void AddTableRow(const EditingContext &context, bool afterCurrent)
     });
 }
 
-void DeleteTableRowAtPoint(const EditingContext &context)
+void DeleteTableRowAtPoint(const EditingContext &context, const QPoint &at)
 {
-    const HtmlElement table = ContextMenuTable(context);
-    const int row = table ? ContextRow(context) : -1;
+    const HtmlElement table = ContextMenuTable(context, at);
+    const int row = table ? ContextRow(context, at) : -1;
     if (row < 1)
         return;
     const ElementCollection rows = table.rows();

@@ -1,8 +1,11 @@
 #include "quillery/testing/ProgramFolderEnvironment.h"
 
+#include "platform/files/ProgramFolder.h"
 #include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsFile.h"
 #include "quillery/windows/ScreenMeasures.h"
+
+#include <QString>
 
 ProgramFolderEnvironment::ProgramFolderEnvironment(bool withDefaultSettings)
     : m_withDefaultSettings(withDefaultSettings)

@@ -1,13 +1,15 @@
 #include "quillery/text/AuthorNames.h"
 
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/TitleAuthorHeuristics.h"
 #include "quillery/text/UnicodeFunctions.h"
 
-namespace {
+#include <QString>
+#include <QStringList>
 
+namespace {
 
 // Words at single blanks; an empty text has no words.
 QStringList Words(const QString &text)

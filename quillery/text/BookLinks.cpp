@@ -1,14 +1,18 @@
 #include "quillery/text/BookLinks.h"
 
+#include "platform/files/ConfinedFile.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/process/OutsidePrograms.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/FolderWalkers.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/text/HtmlTextReaders.h"
-#include "quillery/core/MainDefinition.h"
-#include "platform/files/ConfinedFile.h"
-#include "platform/process/OutsidePrograms.h"
 #include "quillery/text/StringOperations.h"
 
 #include <QFileInfo>
+#include <QString>
 #include <QStringList>
 
 namespace {

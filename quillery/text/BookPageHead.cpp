@@ -1,14 +1,19 @@
 #include "quillery/text/BookPageHead.h"
 
-#include "quillery/text/CharsetLanguageFunctions.h"
+#include "platform/files/ProgramFolder.h"
 #include "quillery/core/FileOperations.h"
+#include "quillery/core/FontSizeTables.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/text/HtmlTextRewriters.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 
 #include <QRegularExpression>
+#include <QString>
 
 namespace {
 

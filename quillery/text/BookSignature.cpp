@@ -1,14 +1,17 @@
 #include "quillery/text/BookSignature.h"
 
-#include "quillery/text/BookPageHead.h"
 #include "platform/codepage/CodePage.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/text/BookPageHead.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 
 #include <QDate>
 #include <QLocale>
+#include <QString>
 
 namespace {
 

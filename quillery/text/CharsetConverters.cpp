@@ -1,14 +1,17 @@
 #include "quillery/text/CharsetConverters.h"
 
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/StatusLine.h"
 #include "quillery/text/CharsetDetection.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
-#include "platform/codepage/CodePage.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/StatusLine.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
 
+#include <QString>
 #include <algorithm>
 #include <initializer_list>
 

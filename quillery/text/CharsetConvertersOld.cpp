@@ -1,14 +1,15 @@
 #include "quillery/text/CharsetConvertersOld.h"
 
 #include "platform/codepage/CodePage.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/windows/SmallServices.h"
+#include "quillery/core/LanguageTables.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TypographicReferences.h"
+#include "quillery/windows/SmallServices.h"
 
 #include <QWidget>
 
+#include <QString>
 #include <functional>
 
 namespace {

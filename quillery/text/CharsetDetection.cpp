@@ -1,11 +1,12 @@
 #include "quillery/text/CharsetDetection.h"
 
 #include "platform/codepage/CodePage.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/UnicodeFunctions.h"
 
+#include <QString>
 #include <array>
 #include <cmath>
 

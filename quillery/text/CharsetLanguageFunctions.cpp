@@ -1,10 +1,14 @@
 #include "quillery/text/CharsetLanguageFunctions.h"
 
-#include "quillery/text/CharsetDetection.h"
 #include "platform/codepage/CodePage.h"
+#include "quillery/core/BookPipelineState.h"
 #include "quillery/core/FileOperations.h"
+#include "quillery/core/LanguageTables.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/text/CharsetDetection.h"
 #include "quillery/text/HtmlTextReaders.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
@@ -12,6 +16,8 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
+#include <QString>
+#include <QStringList>
 
 namespace {
 

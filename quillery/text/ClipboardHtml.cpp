@@ -1,13 +1,17 @@
 #include "quillery/text/ClipboardHtml.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/regexp/RegExp.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/text/EntityReplacement.h"
 #include "quillery/text/HtmlTextRewriters.h"
-#include "quillery/core/MainDefinition.h"
-#include "platform/regexp/RegExp.h"
-#include "quillery/core/StatusLine.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace {
 
@@ -29,7 +33,6 @@ QString Kept(const QString &tag)
 {
     return KeptOpen + tag + KeptClose;
 }
-
 
 // An address that would run script when the link is followed or the picture loaded.
 bool IsScriptAddress(const QString &value, bool isLink)

@@ -1,14 +1,16 @@
 #include "quillery/text/EditorMarkupCleanup.h"
 
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/StatusLine.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/text/HtmlTextRewriters.h"
 #include "quillery/text/ReplaceEvery.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/StatusLine.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TableTextConversions.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
 
+#include <QString>
 #include <algorithm>
 
 namespace {

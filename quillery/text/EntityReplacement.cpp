@@ -1,13 +1,16 @@
 #include "quillery/text/EntityReplacement.h"
 
 #include "platform/codepage/CodePage.h"
-#include "quillery/text/HtmlEntityTables.h"
-#include "quillery/core/MainDefinition.h"
 #include "platform/regexp/RegExp.h"
+#include "quillery/core/EntityTables.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/text/HtmlEntityTables.h"
 #include "quillery/text/TypographicReferences.h"
 
 #include <QHash>
+#include <QString>
+#include <QStringList>
 
 namespace {
 

@@ -1,8 +1,11 @@
 #include "quillery/text/HtmlEntityTables.h"
 
 #include "platform/codepage/CodePage.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/EntityTables.h"
+#include "quillery/core/SettingsGlobals.h"
 
+#include <QString>
+#include <QStringList>
 #include <initializer_list>
 
 namespace {

@@ -1,10 +1,13 @@
 #include "quillery/text/HtmlTitleCharset.h"
 
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/text/HtmlTextRewriters.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
+
+#include <QString>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "quillery/text/Hyphenation.h"
 
 #include "platform/codepage/CodePage.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/text/HtmlTextRewriters.h"
 #include "quillery/text/HtmlTitleCharset.h"
@@ -11,6 +11,7 @@
 
 #include <QRegularExpression>
 
+#include <QString>
 #include <initializer_list>
 #include <vector>
 

@@ -1,10 +1,10 @@
 #include "quillery/text/StringOperations.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/regexp/RegExp.h"
+#include "quillery/core/HtmlTagTables.h"
 #include "quillery/text/HtmlSnippetToText.h"
 #include "quillery/text/HtmlTextReaders.h"
-#include "quillery/core/MainDefinition.h"
-#include "platform/regexp/RegExp.h"
 #include "quillery/text/TextFunctions.h"
 
 #include <algorithm>
@@ -14,11 +14,12 @@
 #include <QSet>
 #include <QUuid>
 
+#include <QString>
+#include <QStringList>
 #include <cmath>
 #include <limits>
 
 namespace {
-
 
 Qt::CaseSensitivity caseOfMode(int comparisonMode)
 {

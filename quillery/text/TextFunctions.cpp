@@ -1,10 +1,13 @@
 #include "quillery/text/TextFunctions.h"
 
 #include "platform/codepage/CodePage.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/text/StringOperations.h"
 
+#include <QString>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -21,7 +24,6 @@ constexpr char16_t LeftGuillemet = u'\u00AB'; // code 171
 constexpr char16_t RightGuillemet = u'\u00BB'; // code 187
 constexpr char16_t LeftAngleQuote = u'\u2039'; // code 139
 constexpr char16_t RightAngleQuote = u'\u203A'; // code 155
-
 
 QString withoutLineBreaks(QString &text)
 {

@@ -1,15 +1,18 @@
 #include "quillery/text/TitleAuthorHeuristics.h"
 
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/KeywordLists.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/text/AuthorNames.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
-#include "platform/codepage/CodePage.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
 
-namespace {
+#include <QString>
+#include <QStringList>
 
+namespace {
 
 bool BeginsWithCapital(const QString &text)
 {

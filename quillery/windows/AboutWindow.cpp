@@ -1,12 +1,13 @@
 #include "quillery/windows/AboutWindow.h"
 
+#include "platform/files/ProgramFolder.h"
+#include "platform/forms/FormGeometry.h"
+#include "platform/forms/ModalSeam.h"
 #include "platform/forms/SingleWindow.h"
 #include "quillery/core/FileOperations.h"
-#include "platform/forms/FormGeometry.h"
-#include "quillery/core/MainDefinition.h"
-#include "platform/forms/ModalSeam.h"
-#include "quillery/windows/SmallServices.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/windows/DialogOwner.h"
+#include "quillery/windows/SmallServices.h"
 
 #include <QLabel>
 #include <QLocale>

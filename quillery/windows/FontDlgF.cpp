@@ -1,7 +1,7 @@
 #include "quillery/windows/FontDlgF.h"
 
 #include "platform/forms/SingleWindow.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/FontSizeTables.h"
 #include "quillery/windows/MyDialogsFuncs.h"
 #include "quillery/windows/SimpleComboBox.h"
 #include "quillery/windows/SmallServices.h"
@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QString>
+#include <QStringList>
 
 namespace {
 

@@ -1,8 +1,10 @@
 #include "quillery/windows/HelpPageViewer.h"
 
+#include "platform/files/ProgramFolder.h"
 #include "platform/forms/SingleWindow.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/windows/MsgForm.h"
 
 #include <QScrollBar>

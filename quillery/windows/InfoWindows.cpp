@@ -1,17 +1,18 @@
 #include "quillery/windows/InfoWindows.h"
 
 #include "platform/forms/FormGeometry.h"
-#include "platform/forms/SingleWindow.h"
-#include "quillery/core/AppTitle.h"
-#include "quillery/core/MainDefinition.h"
 #include "platform/forms/ScreenMetrics.h"
+#include "platform/forms/SingleWindow.h"
 #include "platform/sound/Sound.h"
+#include "quillery/core/AppTitle.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/windows/DialogOwner.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QString>
 
 namespace {
 

@@ -1,18 +1,21 @@
 #include "quillery/windows/MsgForm.h"
 
 #include "platform/forms/FormGeometry.h"
-#include "platform/forms/SingleWindow.h"
-#include "quillery/core/AppTitle.h"
-#include "quillery/core/MainDefinition.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/forms/ScreenMetrics.h"
+#include "platform/forms/SingleWindow.h"
 #include "platform/sound/Sound.h"
+#include "quillery/core/AppTitle.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/windows/DialogOwner.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QString>
 #include <algorithm>
 
 namespace {

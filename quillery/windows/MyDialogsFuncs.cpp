@@ -1,7 +1,7 @@
 #include "quillery/windows/MyDialogsFuncs.h"
 
 #include "platform/forms/ModalSeam.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/windows/FontDlgF.h"
 #include "quillery/windows/SimpleComboBox.h"
 
@@ -9,6 +9,8 @@
 #include <QFontDatabase>
 #include <QHash>
 
+#include <QString>
+#include <QStringList>
 #include <cmath>
 
 namespace {

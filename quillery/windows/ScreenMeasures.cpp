@@ -1,6 +1,7 @@
 #include "quillery/windows/ScreenMeasures.h"
 
 #include "platform/forms/ScreenMetrics.h"
+#include "quillery/core/MainDefinition.h"
 
 ScreenMeasures ReadScreenMeasures()
 {

@@ -3,7 +3,7 @@
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/ModalSeam.h"
 #include "quillery/core/SettingsFile.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
 
 #include <QRectF>
 

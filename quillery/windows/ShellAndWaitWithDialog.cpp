@@ -1,15 +1,17 @@
 #include "quillery/windows/ShellAndWaitWithDialog.h"
 
-#include "platform/process/EventPump.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/windows/MsgForm.h"
-#include "platform/process/OutsidePrograms.h"
 #include "platform/forms/WindowLookup.h"
+#include "platform/process/EventPump.h"
+#include "platform/process/OutsidePrograms.h"
+#include "quillery/core/RunFlags.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QString>
+#include <QStringList>
 #include <QWindow>
 
 namespace {

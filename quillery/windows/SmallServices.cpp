@@ -1,16 +1,20 @@
 #include "quillery/windows/SmallServices.h"
 
-#include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/MainWindowServices.h"
-#include "quillery/windows/MsgForm.h"
+#include "platform/files/ProgramFolder.h"
 #include "platform/sound/Sound.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/MainWindowServices.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QListWidget>
+#include <QString>
+#include <QStringList>
 
 namespace {
 

@@ -1,11 +1,13 @@
 #include "quillery/windows/UnRarF.h"
 
+#include "platform/forms/ModalSeam.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/SettingsGlobals.h"
-#include "platform/forms/ModalSeam.h"
 
 #include <QInputDialog>
 #include <QListWidget>
+#include <QString>
+#include <QStringList>
 #include <QVBoxLayout>
 
 UnRarFWindow::UnRarFWindow(const QStringList &bookPaths) : bookPaths_(bookPaths)

@@ -1,18 +1,18 @@
 #include "shelfrove/browser/BrowserF.h"
 
+#include "platform/files/ProgramFolder.h"
+#include "platform/forms/FormGeometry.h"
+#include "platform/forms/ScreenMetrics.h"
 #include "shelfrove/browser/BrowserHistory.h"
 #include "shelfrove/browser/BrowserSettings.h"
-#include "shelfrove/downloader/DownloaderF.h"
-#include "shelfrove/help/HelpForm.h"
 #include "shelfrove/browser/ListEditorF.h"
 #include "shelfrove/browser/ShelfroveDefinition.h"
 #include "shelfrove/browser/ShelfroveMessages.h"
 #include "shelfrove/browser/WebEnginePane.h"
+#include "shelfrove/downloader/DownloaderF.h"
 #include "shelfrove/engine/DownloadArrays.h"
 #include "shelfrove/engine/DownloaderSettings.h"
-#include "platform/files/ProgramFolder.h"
-#include "platform/forms/FormGeometry.h"
-#include "platform/forms/ScreenMetrics.h"
+#include "shelfrove/help/HelpForm.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -29,6 +29,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>

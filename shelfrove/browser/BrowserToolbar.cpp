@@ -1,23 +1,24 @@
 // The commands of the browser window's toolbar; most act on the active pane.
 #include "shelfrove/browser/BrowserF.h"
 
+#include "platform/files/ProgramFolder.h"
+#include "platform/forms/FormGeometry.h"
+#include "platform/sound/Sound.h"
 #include "shelfrove/browser/BrowserHistory.h"
-#include "shelfrove/downloader/DownloaderF.h"
-#include "shelfrove/help/HelpForm.h"
 #include "shelfrove/browser/FindTextDialog.h"
 #include "shelfrove/browser/ListEditorF.h"
 #include "shelfrove/browser/OuterPlacement.h"
 #include "shelfrove/browser/ShelfroveDefinition.h"
 #include "shelfrove/browser/ShelfroveMessages.h"
-#include "platform/files/ProgramFolder.h"
-#include "platform/forms/FormGeometry.h"
-#include "platform/sound/Sound.h"
+#include "shelfrove/downloader/DownloaderF.h"
+#include "shelfrove/help/HelpForm.h"
 
 #include <QAction>
 #include <QCursor>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
+#include <QString>
 
 using namespace Shelfrove;
 

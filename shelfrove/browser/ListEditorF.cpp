@@ -1,15 +1,15 @@
 #include "shelfrove/browser/ListEditorF.h"
 
+#include "platform/files/ProgramFolder.h"
+#include "platform/forms/FormGeometry.h"
 #include "platform/forms/SingleWindow.h"
+#include "platform/forms/TextFit.h"
+#include "quillery/text/TextFunctions.h"
 #include "shelfrove/browser/BrowserF.h"
-#include "shelfrove/help/HelpForm.h"
 #include "shelfrove/browser/ShelfroveDefinition.h"
 #include "shelfrove/browser/ShelfroveMessages.h"
 #include "shelfrove/browser/UntrustedText.h"
-#include "platform/files/ProgramFolder.h"
-#include "platform/forms/FormGeometry.h"
-#include "platform/forms/TextFit.h"
-#include "quillery/text/TextFunctions.h"
+#include "shelfrove/help/HelpForm.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -17,6 +17,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QString>
+#include <QStringList>
 
 using namespace Shelfrove;
 

@@ -1,14 +1,16 @@
+#include "platform/files/ProgramFolder.h"
+#include "quillery/core/RunFlags.h"
 #include "shelfrove/downloader/DownloaderF.h"
 
+#include "platform/forms/ModalSeam.h"
+#include "quillery/windows/MsgForm.h"
 #include "shelfrove/downloader/DownSet.h"
 #include "shelfrove/engine/DownloadArrays.h"
 #include "shelfrove/engine/DownloadTransfers.h"
 #include "shelfrove/help/HelpForm.h"
-#include "platform/files/ProgramFolder.h"
-#include "platform/forms/ModalSeam.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/windows/MsgForm.h"
 
+#include <QString>
+#include <QStringList>
 #include <QTreeWidget>
 
 void DownloaderFWindow::Toolbar1_ButtonClick(const QString &key)

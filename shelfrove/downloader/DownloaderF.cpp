@@ -1,13 +1,13 @@
 #include "shelfrove/downloader/DownloaderF.h"
 
+#include "platform/files/ProgramFolder.h"
+#include "platform/forms/FormGeometry.h"
 #include "platform/forms/SingleWindow.h"
+#include "platform/registry/Registry.h"
 #include "shelfrove/downloader/DownSet.h"
 #include "shelfrove/engine/DownloadArrays.h"
 #include "shelfrove/engine/DownloadTransfers.h"
 #include "shelfrove/engine/DownloaderSettings.h"
-#include "platform/files/ProgramFolder.h"
-#include "platform/forms/FormGeometry.h"
-#include "platform/registry/Registry.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -18,9 +18,11 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QString>
+#include <QStringList>
 #include <QStyle>
-#include <QTime>
 #include <QStyledItemDelegate>
+#include <QTime>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolTip>

@@ -1,18 +1,20 @@
+#include "platform/files/ProgramFolder.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "shelfrove/downloader/DownloaderF.h"
 
+#include "platform/sound/Sound.h"
+#include "quillery/windows/MsgForm.h"
 #include "shelfrove/downloader/DownSet.h"
 #include "shelfrove/downloader/DownloadNames.h"
 #include "shelfrove/engine/DownloadArrays.h"
 #include "shelfrove/engine/DownloaderSettings.h"
-#include "platform/files/ProgramFolder.h"
-#include "platform/sound/Sound.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/windows/MsgForm.h"
 
 #include <QCheckBox>
 #include <QCursor>
 #include <QLabel>
 #include <QPixmap>
+#include <QString>
 
 namespace {
 

@@ -1,18 +1,19 @@
 #include "shelfrove/engine/DownloadTransfers.h"
 
+#include "platform/files/FolderExists.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/sound/Sound.h"
 #include "shelfrove/engine/DataConnection.h"
 #include "shelfrove/engine/DownloadArrays.h"
 #include "shelfrove/engine/DownloaderSettings.h"
-#include "platform/files/FolderExists.h"
 #include "shelfrove/engine/FsoFileOperations.h"
 #include "shelfrove/engine/HttpAddress.h"
-#include "platform/files/ProgramFolder.h"
-#include "platform/sound/Sound.h"
 #include "shelfrove/engine/mdlDataConnection.h"
 #include "shelfrove/engine/ucConnection.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QString>
 #include <cmath>
 
 namespace {

@@ -1,14 +1,15 @@
 #include "shelfrove/engine/DownloaderSettings.h"
 
-#include "shelfrove/engine/DownloadArrays.h"
-#include "shelfrove/engine/FsoFileOperations.h"
-#include "platform/record/BinaryRecord.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/files/SafeFileWrite.h"
+#include "platform/record/BinaryRecord.h"
+#include "shelfrove/engine/DownloadArrays.h"
+#include "shelfrove/engine/FsoFileOperations.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QString>
 #include <limits>
 
 namespace {

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
+#include <QString>
 #include <QStyle>
 #include <QToolButton>
 #include <algorithm>

@@ -1,12 +1,13 @@
 #include "tallyquest/engine/MenuEntry.h"
 
-#include "tallyquest/engine/TallyquestGlobals.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/files/SafeFileWrite.h"
 #include "platform/registry/Registry.h"
+#include "tallyquest/engine/TallyquestGlobals.h"
 
 #include <QFileInfo>
+#include <QString>
 
 namespace {
 

@@ -3,6 +3,9 @@
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/ScreenMetrics.h"
 
+#include <QString>
+#include <QStringList>
+
 void InitTallyquestGlobals()
 {
     CrLf = QStringLiteral("\r\n");

@@ -2,14 +2,14 @@
 // on the selected files.
 #include "tallyquest/windows/TallyquestF.h"
 
-#include "tallyquest/engine/BookRow.h"
-#include "tallyquest/engine/ResultSearch.h"
-#include "tallyquest/engine/TallyquestGlobals.h"
-#include "tallyquest/windows/ResultListModel.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/process/DesktopActions.h"
+#include "tallyquest/engine/BookRow.h"
+#include "tallyquest/engine/ResultSearch.h"
+#include "tallyquest/engine/TallyquestGlobals.h"
+#include "tallyquest/windows/ResultListModel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,6 +26,8 @@
 #include <QScrollBar>
 #include <QTreeView>
 
+#include <QString>
+#include <QStringList>
 #include <cmath>
 
 namespace {

@@ -1,14 +1,16 @@
 #include "tallyquest/windows/TallyquestMain.h"
 
+#include "platform/files/ProgramFolder.h"
+#include "platform/forms/ModalSeam.h"
 #include "tallyquest/engine/InstanceChannel.h"
 #include "tallyquest/engine/MenuEntry.h"
 #include "tallyquest/engine/TallyquestGlobals.h"
 #include "tallyquest/windows/TallyquestF.h"
-#include "platform/files/ProgramFolder.h"
-#include "platform/forms/ModalSeam.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QString>
+#include <QStringList>
 
 namespace {
 

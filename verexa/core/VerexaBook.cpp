@@ -2,7 +2,6 @@
 
 #include "platform/files/SafeFileWrite.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
 #include "verexa/core/FbLoading.h"
 #include "verexa/core/FbSaving.h"
 #include "verexa/core/SourceView.h"
@@ -12,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QString>
+#include <QStringList>
 
 namespace verexa {
 

@@ -1,12 +1,18 @@
 #include "verexa/core/VerexaDefinition.h"
 
+#include "platform/files/ProgramFolder.h"
 #include "quillery/core/AppTitle.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QString>
+#include <QStringList>
 #include <cerrno>
 #include <signal.h>
 
@@ -39,10 +45,10 @@ void RemoveStaleRunFolders(const QString &tempRoot)
 void InitVerexaGlobals()
 {
     AppTitle = QStringLiteral("Verexa");
-    ProgramDrive = FileOperation(FoDriveRoot, ProgramFolder);
+    StartupProgramPaths.ProgramDrive = FileOperation(FoDriveRoot, ProgramFolder);
     const QString programName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    SettingsFile = ProgramFolder + u'/' + (programName.isEmpty() ? QStringLiteral("verexa") : programName)
-                   + QStringLiteral(".ini");
+    StartupProgramPaths.SettingsFile
+        = ProgramFolder + u'/' + (programName.isEmpty() ? QStringLiteral("verexa") : programName) + QStringLiteral(".ini");
     OffScreenLeft = -2 * ScreenWidthPx * TwipsPerPixelX * TwipsPerPixelX;
 
     VerexaOfficeFolder = ProgramFolder + QStringLiteral("/Verexa Office");
@@ -59,16 +65,18 @@ void InitVerexaGlobals()
     EmptyViewPagePath = TempFolder + QStringLiteral("/VerexaEmpty.htm");
     SampleEmptyPagePath = TempFolder + QStringLiteral("/SampleEmpty.htm");
     WelcomePagePath = TempFolder + QStringLiteral("/Welcome.htm");
-    CustomDictionaryFile = VerexaOfficeFolder + QStringLiteral("/CustomDictionary.dat");
+    StartupProgramPaths.CustomDictionaryFile = VerexaOfficeFolder + QStringLiteral("/CustomDictionary.dat");
     InLineTagsFile = VerexaOfficeFolder + QStringLiteral("/InLineTags.dat");
     FbTagsListFile = VerexaOfficeFolder + QStringLiteral("/FbTagsList.dat");
 
-    FindReplaceHistoryFolder = VerexaOfficeFolder + QStringLiteral("/FindReplaceHistory");
+    StartupProgramPaths.FindReplaceHistoryFolder = VerexaOfficeFolder + QStringLiteral("/FindReplaceHistory");
     createFolder(FindReplaceHistoryFolder);
-    FindHistoryFile = FindReplaceHistoryFolder + QStringLiteral("/QLY_HisFind_Uni.hf");
-    ReplaceHistoryFile = FindReplaceHistoryFolder + QStringLiteral("/QLY_HisReplace_Uni.hr");
-    FindRegExpHistoryFile = FindReplaceHistoryFolder + QStringLiteral("/QLY_HisFind_Uni_RegExp.rghf");
-    ReplaceRegExpHistoryFile = FindReplaceHistoryFolder + QStringLiteral("/QLY_HisReplace_Uni_RegExp.rghr");
+    StartupProgramPaths.FindHistoryFile = FindReplaceHistoryFolder + QStringLiteral("/QLY_HisFind_Uni.hf");
+    StartupProgramPaths.ReplaceHistoryFile = FindReplaceHistoryFolder + QStringLiteral("/QLY_HisReplace_Uni.hr");
+    StartupProgramPaths.FindRegExpHistoryFile
+        = FindReplaceHistoryFolder + QStringLiteral("/QLY_HisFind_Uni_RegExp.rghf");
+    StartupProgramPaths.ReplaceRegExpHistoryFile
+        = FindReplaceHistoryFolder + QStringLiteral("/QLY_HisReplace_Uni_RegExp.rghr");
 
     InLineTags = ReadInLineTagsFile(InLineTagsFile);
     BookSaved = true;

@@ -3,10 +3,12 @@
 #include "platform/files/SafeFileWrite.h"
 #include "platform/record/BinaryRecord.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
 #include "verexa/core/VerexaDefinition.h"
 
 #include <QFile>
+#include <QString>
 
 namespace verexa {
 

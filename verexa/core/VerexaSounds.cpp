@@ -5,6 +5,8 @@
 #include "verexa/core/VerexaSettings.h"
 
 #include <QDir>
+#include <QString>
+#include <QStringList>
 
 namespace verexa {
 

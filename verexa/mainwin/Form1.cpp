@@ -1,16 +1,17 @@
 #include "verexa/mainwin/Form1.h"
 
-#include "quillery/findwin/FindReplaceWbF.h"
+#include "platform/forms/FormGeometry.h"
+#include "platform/forms/ToolbarControl.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
-#include "platform/forms/FormGeometry.h"
-#include "platform/forms/ToolbarControl.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/toolbar/ClTB.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/findwin/FindReplaceWbF.h"
 #include "quillery/reader/PositionHistory.h"
+#include "quillery/toolbar/ClTB.h"
 #include "verexa/core/BookChangeKeys.h"
 #include "verexa/core/FbLoading.h"
 #include "verexa/core/VerexaDefinition.h"
@@ -19,9 +20,9 @@
 #include "verexa/core/ViewPages.h"
 #include "verexa/core/ViewText.h"
 #include "verexa/mainwin/CommLineInfoF.h"
-#include "verexa/tools/PictureWindows.h"
 #include "verexa/mainwin/VerexaAboutF.h"
 #include "verexa/mainwin/VerexaDialogs.h"
+#include "verexa/tools/PictureWindows.h"
 
 #include "platform/forms/ModalSeam.h"
 
@@ -30,16 +31,18 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
-#include <QLocale>
-#include <QMouseEvent>
 #include <QDropEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QHBoxLayout>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QStatusBar>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QVBoxLayout>
 

@@ -7,7 +7,8 @@
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
 #include "verexa/core/CaretPosition.h"
 #include "verexa/core/FbLoading.h"
 #include "verexa/core/VerexaDefinition.h"
@@ -15,12 +16,13 @@
 #include "verexa/core/VerexaSounds.h"
 #include "verexa/core/ViewPages.h"
 #include "verexa/core/ViewText.h"
-#include "verexa/tools/SchemaViewerF.h"
 #include "verexa/mainwin/VerexaDialogs.h"
+#include "verexa/tools/SchemaViewerF.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QString>
 #include <QUrl>
 
 namespace verexa {

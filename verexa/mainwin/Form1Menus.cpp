@@ -11,7 +11,7 @@
 #include "quillery/charswin/SpecialCharacterInsertion.h"
 #include "quillery/charswin/SpecialCharacterTarget.h"
 #include "quillery/charswin/SpecialCharactersF.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ProgramPaths.h"
 #include "quillery/findwin/FindReplaceWbF.h"
 #include "quillery/spell/SpellCheckF.h"
 #include "quillery/text/BookLinks.h"
@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QString>
 
 namespace verexa {
 

@@ -2,7 +2,7 @@
 #include "verexa/mainwin/Form1.h"
 
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 #include "verexa/core/BinaryParts.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSettings.h"
@@ -15,6 +15,7 @@
 #include "verexa/tools/SchemasF.h"
 
 #include <QComboBox>
+#include <QString>
 
 namespace verexa {
 

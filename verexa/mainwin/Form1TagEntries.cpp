@@ -1,13 +1,14 @@
 // The entries of the tag lists and the settings.
 #include "verexa/mainwin/Form1.h"
 
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ProgramPaths.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/tools/FbTagListF.h"
 #include "verexa/tools/InLineTagsF.h"
 #include "verexa/tools/SettingsF.h"
 
 #include <QFile>
+#include <QString>
 #include <QTimer>
 
 namespace verexa {

@@ -3,7 +3,6 @@
 #include "verexa/mainwin/Form1.h"
 
 #include "platform/forms/ToolbarControl.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/toolbar/ClTB.h"
 #include "quillery/toolbar/frmTBCustomise.h"
 #include "verexa/editor/EditingCommands.h"
@@ -11,6 +10,7 @@
 #include "verexa/editor/RePaint.h"
 
 #include <QPainter>
+#include <QString>
 
 namespace verexa {
 

@@ -10,7 +10,7 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/findwin/FindReplaceWbF.h"
 #include "verexa/core/BookChangeKeys.h"
 #include "verexa/core/VerexaDefinition.h"
@@ -21,6 +21,7 @@
 #include "verexa/editor/ViewLines.h"
 
 #include <QGuiApplication>
+#include <QString>
 #include <QTimer>
 
 namespace verexa {

@@ -3,7 +3,7 @@
 #include "platform/forms/SingleWindow.h"
 #include "platform/image/ImageService.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/editor/EditorState.h"
 
@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QScrollArea>
 #include <QStatusBar>
+#include <QString>
 #include <QTextDocument>
 #include <QVBoxLayout>
 

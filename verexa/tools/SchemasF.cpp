@@ -3,13 +3,13 @@
 #include "platform/forms/SingleWindow.h"
 #include "platform/forms/TextFit.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSettings.h"
-#include "verexa/tools/SchemaViewerF.h"
 #include "verexa/tools/BinaryListF.h"
 #include "verexa/tools/ImageViewerF.h"
 #include "verexa/tools/PictureWindows.h"
+#include "verexa/tools/SchemaViewerF.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -18,6 +18,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <QString>
+#include <QStringList>
 #include <algorithm>
 
 namespace verexa {

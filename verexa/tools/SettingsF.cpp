@@ -1,9 +1,10 @@
 #include "verexa/tools/SettingsF.h"
 
+#include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/forms/SingleWindow.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/readerwin/ColourPickerWindow.h"
 #include "verexa/core/SettingsStore.h"
 #include "verexa/core/VerexaDefinition.h"
@@ -20,9 +21,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
-#include <QWindow>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace verexa {
 

@@ -1,8 +1,12 @@
-#include "quillery/book/BookStructureMarkup.h"
-#include "quillery/text/BookPageHead.h"
 #include "CanonicalBook.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/book/BookStructureMarkup.h"
+#include "quillery/core/FontSizeTables.h"
+#include "quillery/core/HtmlTagTables.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/text/BookPageHead.h"
 
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 using namespace BookMarkup;

@@ -1,9 +1,12 @@
-#include "quillery/text/EditorMarkupCleanup.h"
 #include "CanonicalBook.h"
-#include "quillery/core/MainDefinition.h"
 #include "platform/scoped/ScopedChange.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/text/EditorMarkupCleanup.h"
 #include "quillery/text/UnicodeFunctions.h"
 
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
@@ -135,4 +138,3 @@ TEST(ParagraphIndentSpaces, DivAndFb2Paragraphs)
     RemoveFb2ParagraphIndentSpaces(page);
     EXPECT_EQ(page, QChar(25) + QStringLiteral("<p></p><p>x</p>"));
 }
-

@@ -1,19 +1,23 @@
 // The program's marks in the live document: section marks, non-breaking
 // spaces, highlights, page breaks before titles; range offsets and drops.
-#include "quillery/book/BookStructureMarkup.h"
-#include "quillery/book/FileDocFunctions.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/scoped/ScopedChange.h"
 #include "platform/web/EditCommands.h"
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
+#include "quillery/book/BookStructureMarkup.h"
+#include "quillery/book/FileDocFunctions.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 
 #include "LiveBook.h"
 
 #include <QDialog>
 #include <QLabel>
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 using namespace BookMarkup;

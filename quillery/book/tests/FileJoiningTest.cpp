@@ -1,9 +1,9 @@
 // Joining files: golden outputs for text and HTML, skipped entries, the
 // deletion of sources and a failed output.
-#include "quillery/book/FileJoining.h"
 #include "LwBookTestSupport.h"
-#include "quillery/core/MainDefinition.h"
 #include "platform/forms/ModalSeam.h"
+#include "quillery/book/FileJoining.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/windows/MsgForm.h"
 
 #include <QDir>
@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {

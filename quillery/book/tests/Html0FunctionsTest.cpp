@@ -1,14 +1,15 @@
 // Book information read from the live document, and the layout of book source in lines.
-#include "quillery/book/BookStructureMarkup.h"
-#include "quillery/book/Html0Functions.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
-#include "quillery/text/UnicodeFunctions.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/scoped/ScopedChange.h"
+#include "quillery/book/BookStructureMarkup.h"
+#include "quillery/book/Html0Functions.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/text/UnicodeFunctions.h"
 
 #include "LiveBook.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 
 using namespace BookMarkup;

@@ -6,6 +6,7 @@
 #include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/book/BookChanges.h"
 
 #include <QCoreApplication>
 
@@ -17,6 +18,8 @@ public:
         view.resize(800, 600);
         view.document().loadHtml(QStringLiteral("<HTML><BODY>") + body + QStringLiteral("</BODY></HTML>"));
         view.document().setDesignMode(QStringLiteral("On"));
+        // As in the main window: the book is changed by its document's changes.
+        MarkBookChangedByEdits(view.document(), &view);
         view.show();
         for (int i = 0; i < 20; ++i)
             QCoreApplication::processEvents();

@@ -1,19 +1,23 @@
 // The book file format against fixtures written by the independent script
 // tests/data/lwfile/lwformat.py, and the reader on good and damaged files.
-#include "quillery/book/LwBookFile.h"
-#include "platform/codepage/CodePage.h"
-#include "quillery/core/FileOperations.h"
-#include "quillery/book/LwBookReader.h"
 #include "LwBookTestSupport.h"
+#include "platform/codepage/CodePage.h"
+#include "platform/scoped/ScopedChange.h"
+#include "quillery/book/LwBookFile.h"
+#include "quillery/book/LwBookReader.h"
 #include "quillery/book/LwPictureData.h"
 #include "quillery/cleaner/RuleFile.h"
-#include "quillery/core/MainDefinition.h"
-#include "platform/scoped/ScopedChange.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/SettingsGlobals.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,22 +1,26 @@
 // Making a book file from the working document: pictures, options, marks,
 // description, and what happens to an existing output.
-#include "quillery/book/LwBookWriter.h"
+#include "LwBookTestSupport.h"
 #include "platform/codepage/CodePage.h"
-#include "quillery/core/FileOperations.h"
+#include "platform/forms/ModalSeam.h"
+#include "platform/scoped/ScopedChange.h"
 #include "quillery/book/LwBookFile.h"
 #include "quillery/book/LwBookReader.h"
-#include "LwBookTestSupport.h"
+#include "quillery/book/LwBookWriter.h"
 #include "quillery/book/LwPictureData.h"
-#include "quillery/core/MainDefinition.h"
-#include "platform/forms/ModalSeam.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/windows/MsgForm.h"
-#include "platform/scoped/ScopedChange.h"
 
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,9 +1,10 @@
 // Embedding the book's pictures: numbering, conversion into the work folder,
 // resizing by the tag's size, and the tags that stay or go.
+#include "platform/scoped/ScopedChange.h"
 #include "quillery/book/BookOutputPreparation.h"
 #include "quillery/book/LwPictureData.h"
-#include "quillery/core/MainDefinition.h"
-#include "platform/scoped/ScopedChange.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {

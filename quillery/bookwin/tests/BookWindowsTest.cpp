@@ -1,15 +1,18 @@
 // The join, find-book and organizer windows on temporary folders, driven by
 // their buttons; outside programs are recording scripts in the Tools folder.
+#include "platform/files/ProgramFolder.h"
+#include "platform/forms/ModalSeam.h"
+#include "platform/scoped/ScopedChange.h"
+#include "quillery/book/LwBookFile.h"
 #include "quillery/bookwin/BookOrganizerF.h"
 #include "quillery/bookwin/BookWindowHost.h"
 #include "quillery/bookwin/FindBookF.h"
 #include "quillery/bookwin/JoinFilesF.h"
-#include "quillery/book/LwBookFile.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/testing/ProgramFolderEnvironment.h"
-#include "platform/forms/ModalSeam.h"
-#include "platform/scoped/ScopedChange.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +27,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {

@@ -2,17 +2,22 @@
 // fields from the document and the loaded file's header, the file name, the
 // pick lists, the settings stored on closing, the guarded "clean lw dir" and
 // making the file.
-#include "quillery/bookwin/BookWindowHost.h"
-#include "quillery/bookwin/MakeLwFileF.h"
-#include "quillery/book/LwBookFile.h"
-#include "quillery/book/LwPickLists.h"
-#include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/windows/MsgForm.h"
+#include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/scoped/ScopedChange.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/book/LwBookFile.h"
+#include "quillery/book/LwPickLists.h"
+#include "quillery/bookwin/BookWindowHost.h"
+#include "quillery/bookwin/MakeLwFileF.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/testing/ScopedProgramPaths.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +32,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
@@ -192,7 +199,8 @@ TEST_F(MakeLwFileFTest, ClosingStoresTheIndentWithinItsRange)
 TEST_F(MakeLwFileFTest, CleanLwDirAsksFirstAndMakeWritesTheFile)
 {
     const ScopedChange output(LwOutputFolder, tmp.filePath(QStringLiteral("made")));
-    const ScopedChange defaultFolder(LwDefaultFolder, tmp.filePath(QStringLiteral("made")));
+    ScopedProgramPaths paths;
+    paths.values().LwDefaultFolder = tmp.filePath(QStringLiteral("made"));
     CurrentHtml0File = tmp.filePath(QStringLiteral("work.html0"));
     ASSERT_TRUE(WriteWholeFile(CurrentHtml0File, QStringLiteral("<html><body><DIV align=justify>text</DIV></body></html>")));
     QDir().mkpath(LwDefaultFolder);

@@ -7,9 +7,11 @@
 #include "platform/web/Selection.h"
 #include "platform/web/UndoStack.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/book/BookChanges.h"
+#include "quillery/core/OpenBook.h"
 
 #include <QCoreApplication>
+#include <QString>
 #include <gtest/gtest.h>
 
 TEST(UserAsciiText, ReadsEachItemOfTheCodeList)
@@ -54,6 +56,8 @@ protected:
         view.document().loadHtml(
             QStringLiteral("<HTML><BODY><P>one <A href=\"#n\">Te<B>xt</B></A> two</P><P><IMG src=a.png> end</P></BODY></HTML>"));
         view.document().setDesignMode(QStringLiteral("On"));
+        // As in the main window: the book is changed by its document's changes.
+        MarkBookChangedByEdits(view.document(), &view);
         view.show();
         for (int i = 0; i < 10; ++i)
             QCoreApplication::processEvents();

@@ -1,11 +1,13 @@
 #include "quillery/cleaner/CleanerRun.h"
 #include "quillery/cleaner/RuleFile.h"
 
-#include "quillery/core/MainDefinition.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/testing/ProgramFolderEnvironment.h"
 #include "quillery/testing/RecordingStatusServices.h"
-#include "platform/codepage/CodePage.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,11 +1,12 @@
 #include "quillery/cleaner/RuleFile.h"
 
-#include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/scoped/ScopedChange.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/SettingsGlobals.h"
 
 #include <QFile>
+#include <QString>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>

@@ -1,11 +1,8 @@
 #include "quillery/cleanerwin/CleanLoadedBook.h"
 #include "quillery/cleanerwin/CleanUpF.h"
 #include "quillery/cleanerwin/CleanerTableView.h"
+#include "quillery/book/BookChanges.h"
 
-#include "quillery/core/MainDefinition.h"
-#include "quillery/editor/EditingContext.h"
-#include "quillery/editor/ElementBrowserRefresh.h"
-#include "quillery/testing/RecordingStatusServices.h"
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
@@ -13,10 +10,16 @@
 #include "platform/web/TextRange.h"
 #include "platform/web/UndoStack.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/editor/EditingContext.h"
+#include "quillery/editor/ElementBrowserRefresh.h"
+#include "quillery/testing/RecordingStatusServices.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QString>
+#include <QStringList>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -33,6 +36,8 @@ protected:
         view.resize(800, 600);
         view.document().loadHtml(Book);
         view.document().setDesignMode(QStringLiteral("On"));
+        // As in the main window: the book is changed by its document's changes.
+        MarkBookChangedByEdits(view.document(), &view);
         view.show();
         for (int i = 0; i < 20; ++i)
             QCoreApplication::processEvents();

@@ -1,12 +1,13 @@
 #include "quillery/cleanerwin/CleanUpF.h"
 #include "quillery/cleanerwin/CleanerTableView.h"
 
-#include "quillery/cleaner/RowClipboardText.h"
-#include "quillery/cleaner/RuleFile.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/testing/ProgramFolderEnvironment.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/scoped/ScopedChange.h"
+#include "quillery/cleaner/RowClipboardText.h"
+#include "quillery/cleaner/RuleFile.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/testing/ProgramFolderEnvironment.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,6 +16,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QString>
+#include <QStringList>
 #include <QTest>
 #include <gtest/gtest.h>
 

@@ -12,7 +12,8 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/windows/FontDlgF.h"
 #include "quillery/windows/MyDialogsFuncs.h"
 #include "quillery/windows/SimpleComboBox.h"
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
+#include <QString>
 #include <QTest>
 #include <gtest/gtest.h>
 

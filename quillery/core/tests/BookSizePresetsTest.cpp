@@ -1,6 +1,7 @@
 // The presets' outer sizes from the screen metrics, and the name that fits a window.
 #include "quillery/core/BookSizePresets.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,11 @@
 #include "quillery/core/FolderWalkers.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/RunFlags.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 

@@ -1,10 +1,12 @@
+#include "platform/files/ProgramFolder.h"
+#include "platform/testing/TestFiles.h"
 #include "quillery/core/InstanceCounter.h"
+#include "quillery/core/InstanceState.h"
 #include "quillery/core/KeptRecentBooks.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/testing/ProgramFolderEnvironment.h"
-#include "platform/testing/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +16,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <QStringList>
 #include <memory>
 #include <unistd.h>
 

@@ -1,14 +1,19 @@
-#include "quillery/core/KeptRecentBooks.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/scoped/ScopedChange.h"
+#include "platform/testing/TestFiles.h"
 #include "quillery/core/InstanceCounter.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/InstanceState.h"
+#include "quillery/core/KeptRecentBooks.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/testing/ProgramFolderEnvironment.h"
-#include "platform/scoped/ScopedChange.h"
-#include "platform/testing/TestFiles.h"
+#include "quillery/testing/ScopedProgramPaths.h"
 
 #include <QDir>
 #include <QFile>
+#include <QString>
+#include <QStringList>
 
 namespace {
 
@@ -19,6 +24,7 @@ protected:
     {
         TemporaryProgramFolder::SetUp();
         ProgramFolder = dir;
+        programPaths.values().LastFileFolder.clear();
         SetDefaultRecentLists();
     }
     void TearDown() override
@@ -40,7 +46,7 @@ protected:
     }
     QStringList Kept() const { return QDir(KeptBooksFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
 
-    ScopedChange<QString> lastFile {LastFileFolder, QString()};
+    ScopedProgramPaths programPaths; // LastFileFolder is cleared by SetUp
 };
 
 } // namespace
@@ -73,7 +79,7 @@ TEST_F(SavedBooks, RescueTakesOnlyWhatCopiesNoLongerRunningSaved)
 // conversion, unless it holds what the user saved.
 TEST_F(SavedBooks, OlderEntryWithSavedEditsStaysBesideTheNewConversion)
 {
-    const ScopedChange lastFolder(LastFileFolder, dir + "/LastFile");
+    programPaths.values().LastFileFolder = dir + "/LastFile";
     const struct
     {
         bool saved;

@@ -1,11 +1,21 @@
-#include "quillery/core/MainDefinition.h"
+#include "platform/files/ProgramFolder.h"
 #include "platform/process/OutsidePrograms.h"
+#include "quillery/core/HtmlTagTables.h"
+#include "quillery/core/LanguageTables.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SectionMarks.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/testing/ProgramFolderEnvironment.h"
+#include "quillery/testing/ScopedProgramPaths.h"
 #include "quillery/windows/ScreenMeasures.h"
 
 #include <QDir>
 #include <QFile>
+#include <QString>
 #include <gtest/gtest.h>
+#include <type_traits>
 
 namespace {
 
@@ -65,4 +75,22 @@ TEST_F(InitMain, TablesAndConstants)
     EXPECT_GT(TwipsPerPixelX, 0);
     EXPECT_EQ(DefaultWindowWidth, 755 * TwipsPerPixelX);
     EXPECT_EQ(TitleBarHeightTw, (2 * SizeFrameHeightPx + CaptionHeightPx) * TwipsPerPixelY);
+}
+
+// The paths can be read anywhere but changed only by the start-up code and the
+// tests' scoped helper, which puts every one back.
+TEST_F(InitMain, ProgramPathsAreReadOnlyAndTestsChangeThemOnlyForAScope)
+{
+    static_assert(std::is_const_v<std::remove_reference_t<decltype(SettingsFile)>>);
+    static_assert(std::is_const_v<std::remove_reference_t<decltype(LwDefaultFolder)>>);
+    InitMainDefinitions(ReadScreenMeasures());
+    {
+        ScopedProgramPaths paths;
+        paths.values().SettingsFile = "/elsewhere/Quillery.ini";
+        paths.values().LwDefaultFolder.clear();
+        EXPECT_EQ(SettingsFile, "/elsewhere/Quillery.ini");
+        EXPECT_TRUE(LwDefaultFolder.isEmpty());
+    }
+    EXPECT_EQ(SettingsFile, dir + "/Quillery.ini");
+    EXPECT_EQ(LwDefaultFolder, dir + "/lw");
 }

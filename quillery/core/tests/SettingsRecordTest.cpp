@@ -1,11 +1,11 @@
-#include "quillery/core/MainDefinition.h"
+#include "platform/testing/TestFiles.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/core/SettingsRecord.h"
-#include "platform/testing/TestFiles.h"
 
 #include <QMap>
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <variant>
 
 namespace {

@@ -1,7 +1,12 @@
 #include "quillery/corrector/CharacterInsertion.h"
 
 #include "CorrectorBookView.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 
+#include <QString>
 #include <functional>
 
 class CharacterInsertion : public CorrectorBookView

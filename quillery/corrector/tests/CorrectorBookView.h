@@ -11,13 +11,14 @@
 #include "platform/web/EditCommands.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/web/UndoStack.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/editor/EditorSignals.h"
 #include "quillery/editor/EditorUndo.h"
 #include "quillery/testing/RecordingStatusServices.h"
 
 #include <QDialog>
+#include <QString>
 
 inline const QString Indent = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;");
 

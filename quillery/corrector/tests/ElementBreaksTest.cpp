@@ -1,15 +1,16 @@
 #include "quillery/corrector/ElementBreaks.h"
 
 #include "CorrectorBookView.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 
 #include <QRegularExpression>
+#include <QString>
 #include <functional>
 
 class ElementBreaks : public CorrectorBookView
 {
 protected:
-    ScopedChange<int> mouseX{MouseDownX};
-    ScopedChange<int> mouseY{MouseDownY};
     const QString empty = "<DIV align=justify>" + Indent + "</DIV>";
 };
 
@@ -37,7 +38,7 @@ TEST_F(ElementBreaks, SplitsAndOpensElements)
     };
     for (const Case &c : cases) {
         c.select();
-        InsertBreakAtElement(Context(), QLatin1String(c.position));
+        InsertBreakAtElement(Context(), QPoint(), QLatin1String(c.position));
         QString expected = bodyBefore;
         expected.replace(c.before, c.after);
         EXPECT_EQ(Body().toStdString(), expected.toStdString()) << c.name;
@@ -48,12 +49,25 @@ TEST_F(ElementBreaks, SplitsAndOpensElements)
     }
 }
 
+TEST_F(ElementBreaks, WithOnlyACaretTheCutGoesWhereTheClickWas)
+{
+    // The caret stands in another paragraph: the point of the click says where to cut.
+    const QRect early = Over("early").getClientRects().front();
+    PutCaret("Second");
+    InsertBreakAtElement(Context(), QPoint(early.left() + 1, early.center().y()), "after");
+    QString expected = bodyBefore;
+    expected.replace("<DIV align=justify>" + Indent + "The snow <B>melted</B> early",
+                     "<DIV align=justify>" + Indent + "The snow <B>melted</B></DIV><DIV align=justify>" + Indent + "early");
+    EXPECT_EQ(Body().toStdString(), expected.toStdString());
+    ExpectUndoRestores("caret");
+}
+
 TEST_F(ElementBreaks, NoElementAtThePointLosesNoCharacter)
 {
     Doc().body().insertAdjacentHTML("beforeEnd", "loose words");
     Rebase();
     SelectText("loose");
-    InsertBreakAtElement(Context(), "before");
+    InsertBreakAtElement(Context(), QPoint(), "before");
     EXPECT_TRUE(Body().endsWith(empty + empty + "loose words")) << Body().right(120).toStdString();
     ExpectUndoRestores("no element");
 }

@@ -1,6 +1,10 @@
 #include "quillery/corrector/ElementStepping.h"
 
 #include "CorrectorBookView.h"
+#include "quillery/core/ElementSelection.h"
+
+#include <QString>
+#include <QStringList>
 
 class ElementStepping : public CorrectorBookView
 {

@@ -1,23 +1,18 @@
 #include "quillery/corrector/FormatAsCommand.h"
 
 #include "CorrectorBookView.h"
+#include "quillery/core/OpenBook.h"
 
 class FormatAsCommand : public CorrectorBookView
 {
-protected:
-    ScopedChange<int> upX{MouseUpX};
-    ScopedChange<int> upY{MouseUpY};
-    ScopedChange<int> downX{MouseDownX};
-    ScopedChange<int> downY{MouseDownY};
 };
 
 TEST_F(FormatAsCommand, CaretFormatsTheElementAtTheLastClick)
 {
     const HtmlElement paragraph = Element("<DIV align=justify>", "one two");
-    MouseUpX = paragraph.offsetLeft() + 40;
-    MouseUpY = paragraph.offsetTop() + 3 - Doc().body().scrollTop();
+    const QPoint click(paragraph.offsetLeft() + 40, paragraph.offsetTop() + 3 - Doc().body().scrollTop());
     PutCaret("two");
-    ASSERT_TRUE(FormatSelectionAs(Context(), "title", false, false, false, false));
+    ASSERT_TRUE(FormatSelectionAs(Context(), click, "title", false, false, false, false));
     EXPECT_TRUE(Body().contains("<SPAN id=title><DIV align=center><FONT color=#001950><B>one two three</B>"))
         << Body().toStdString();
     EXPECT_FALSE(BookSaved);
@@ -27,7 +22,7 @@ TEST_F(FormatAsCommand, CaretFormatsTheElementAtTheLastClick)
 TEST_F(FormatAsCommand, PictureSelectedAsObjectChangesNothing)
 {
     ASSERT_TRUE(Sel().selectControl(Doc().all().tags("IMG").item(0)));
-    EXPECT_FALSE(FormatSelectionAs(Context(), "title", false, false, false, false));
+    EXPECT_FALSE(FormatSelectionAs(Context(), QPoint(), "title", false, false, false, false));
     EXPECT_EQ(Body(), bodyBefore);
     EXPECT_TRUE(BookSaved);
 }

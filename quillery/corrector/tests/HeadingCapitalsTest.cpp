@@ -1,6 +1,10 @@
 #include "quillery/corrector/HeadingCapitals.h"
 
 #include "CorrectorBookView.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+
+#include <QString>
 
 class HeadingCapitals : public CorrectorBookView
 {

@@ -1,6 +1,9 @@
 #include "quillery/corrector/NoteBlocks.h"
 
 #include "CorrectorBookView.h"
+#include "quillery/core/OpenBook.h"
+
+#include <QString>
 
 class NoteBlocks : public CorrectorBookView
 {

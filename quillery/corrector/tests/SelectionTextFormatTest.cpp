@@ -1,8 +1,11 @@
 #include "quillery/corrector/SelectionTextFormat.h"
 
 #include "CorrectorBookView.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/corrector/TextCase.h"
 
+#include <QString>
 #include <functional>
 
 class SelectionTextFormat : public CorrectorBookView

@@ -2,6 +2,10 @@
 #include "quillery/editor/ElementConverters.h"
 
 #include "CorrectorBookView.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+
+#include <QString>
 
 class TitleCommands : public CorrectorBookView
 {

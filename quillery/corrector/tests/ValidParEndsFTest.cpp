@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <QString>
 #include <gtest/gtest.h>
 
 class ValidParEnds : public ::testing::Test

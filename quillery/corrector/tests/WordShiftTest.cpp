@@ -1,7 +1,10 @@
 #include "quillery/corrector/WordShift.h"
 
 #include "CorrectorBookView.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/editor/EditorUndo.h"
+
+#include <QString>
 
 class WordShift : public CorrectorBookView
 {

@@ -3,6 +3,11 @@
 
 #include "EditorBookView.h"
 #include "platform/scoped/ScopedChange.h"
+#include "quillery/core/SettingsGlobals.h"
+#include <QString>
+#include "platform/web/CaretUnits.h"
+#include "platform/web/DomNode.h"
+#include "platform/web/ElementCollection.h"
 
 namespace {
 
@@ -161,5 +166,32 @@ TEST_F(BookElementFinders, EndsAtAnElementsEdges)
                 << c.name << " " << which.toStdString();
             EXPECT_EQ(Find(which, false, c.range), look.sourceIndex()) << c.name << " " << which.toStdString();
         }
+    }
+}
+
+TEST_F(BookElementFinders, ALastPointInTheBodyIsTheSelectedPageBreakWhereverTheMouseIs)
+{
+    // Loose words after a page break: a range ending there ends in the body itself.
+    Doc().body().insertAdjacentHTML("beforeEnd", "<HR>words");
+    const ElementCollection rules = Doc().getElementsByTagName("HR");
+    const HtmlElement rule = rules.item(rules.length() - 1);
+    const NodePtr body = Doc().body().nodePtr();
+    const int at = rule.node()->indexInParent();
+    const struct
+    {
+        const char *name;
+        int from, to;
+        int expected;
+    } cases[] = {
+        {"the page break", at, at + 1, rule.sourceIndex()},
+        {"the page break and the words", at, at + 2, rule.sourceIndex()},
+        {"the words only", at + 1, at + 2, -1},
+    };
+    for (const auto &c : cases) {
+        const TextRange range = TextRange::fromPoints(Doc(), {body, c.from}, {body, c.to});
+        ASSERT_EQ(ElementAtRangeEnd(range, "last").tagName(), "BODY") << c.name;
+        EXPECT_EQ(Find("last", false, range), c.expected) << c.name;
+        Select(range);
+        EXPECT_EQ(Find("last", false, TextRange()), c.expected) << c.name << ", the selection";
     }
 }

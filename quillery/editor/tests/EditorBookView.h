@@ -8,11 +8,12 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/book/BookChanges.h"
 #include "quillery/editor/EditingContext.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QString>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -30,6 +31,8 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         view.document().loadBytes(file.readAll());
         view.document().setDesignMode(QStringLiteral("On"));
+        // As in the main window: the book is changed by its document's changes.
+        MarkBookChangedByEdits(view.document(), &view);
         view.show();
         Settle();
         view.layout().documentSize();

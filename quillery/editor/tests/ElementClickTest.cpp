@@ -2,6 +2,8 @@
 
 #include "EditorBookView.h"
 #include "platform/scoped/ScopedChange.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/ElementSelection.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditorSignals.h"
 #include "quillery/editor/SymNumStatus.h"
@@ -10,6 +12,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QString>
+#include <QStringList>
 
 namespace {
 
@@ -39,9 +43,7 @@ protected:
     void ClickAt(QPoint point, bool shift = false)
     {
         seams.shift = shift;
-        MouseDownX = point.x();
-        MouseDownY = point.y();
-        ShowElementTypeAtCaret(Context());
+        ShowElementTypeAtCaret(Context(), point);
     }
     // A click on the middle of the first line of `text`, revealed first.
     void ClickOn(const QString &text, bool shift = false)

@@ -3,16 +3,23 @@
 
 #include "StructureEditingView.h"
 #include "platform/clipboard/LwClipboard.h"
+#include "quillery/core/ElementSelection.h"
+#include "quillery/core/HtmlTagTables.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/editor/BookElementFinders.h"
 
 #include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QRegularExpression>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <QGuiApplication>
-#include <QMimeData>
 
 namespace {
 constexpr int VkC = 'C';
@@ -37,9 +44,9 @@ protected:
     {
         Press(VkC, [&] { CopyCutSelectionToClipboard(Context(), cut, forDrag); });
     }
-    void Paste(bool asText = false)
+    void Paste(bool asText = false, bool dragged = false)
     {
-        Press('V', [&] { PasteClipboardFormatted(Context(), asText); });
+        Press('V', [&] { PasteClipboardFormatted(Context(), asText, dragged); });
     }
     HtmlElement Snow() { return Element("<DIV align=justify>", "The snow"); }
     HtmlElement Look() { return Element("<DIV align=justify>", "Look"); }
@@ -159,7 +166,6 @@ TEST_F(ElementClipboard, ClickedElementIsReplaced)
     Select(ElementsRange(Look(), Look()));
     ScopedChange<bool> clicked(ElementSelectedByClick, true);
     ScopedChange<int> current(CurrentElementIndex, Look().sourceIndex());
-    ScopedChange<int> upX(MouseUpX, MouseDownX), upY(MouseUpY, MouseDownY);
     const QString look = Look().outerHTML().remove(CrLf);
     Paste();
     ExpectBody(QString(bodyBefore).replace(look, "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;new words</DIV>"),
@@ -179,9 +185,8 @@ TEST_F(ElementClipboard, ClickedElementIsReplaced)
 
     // The same selection made by dragging: the words go into the paragraph.
     ElementSelectedByClick = true;
-    MouseUpX = MouseDownX + 30;
     Select(ElementsRange(Look(), Look()));
-    Paste();
+    Paste(false, true);
     ExpectOneUndoRestores("dragged");
 }
 

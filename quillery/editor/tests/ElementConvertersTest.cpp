@@ -1,10 +1,12 @@
 #include "quillery/editor/ElementConverters.h"
 
-#include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <QStringList>
 #include <functional>
 
 // A named namespace: the unity build puts this file beside other tests' helpers.

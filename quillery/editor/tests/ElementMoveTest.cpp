@@ -2,6 +2,9 @@
 
 #include "StructureEditingView.h"
 #include "platform/forms/ModalSeam.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/ElementClipboard.h"
 
@@ -9,6 +12,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QString>
 
 class ElementMove : public StructureEditingView
 {

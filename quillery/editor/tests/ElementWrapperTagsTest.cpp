@@ -1,8 +1,9 @@
 #include "quillery/editor/ElementWrapperTags.h"
 
 #include "platform/scoped/ScopedChange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 
 TEST(ElementWrapperTags, FirstMatchingKindDecides)

@@ -3,7 +3,11 @@
 #include "StructureEditingView.h"
 #include "platform/scoped/ScopedChange.h"
 #include "platform/web/DomNode.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/editor/BookElementFinders.h"
+
+#include <QString>
 
 namespace {
 constexpr int VkEnter = 13;
@@ -134,9 +138,7 @@ TEST_F(EnterSplit, TablesTakeTheKey)
     ExpectBody(bodyBefore, "caption");
     EXPECT_TRUE(BookSaved);
 
-    // Where the caret is counts, not where the mouse was last pressed: the caret
-    // moved by keys out of the table splits its paragraph.
-    const ScopedChange<int> mouseX(MouseDownX, onCaption.x()), mouseY(MouseDownY, onCaption.y());
+    // Where the caret is counts: the caret moved by keys out of the table splits its paragraph.
     Select(CaretIn("river!", 6));
     PressEnter();
     EXPECT_NE(Doc().body().innerHTML(), bodyBefore);
@@ -151,4 +153,3 @@ TEST_F(EnterSplit, SettingsOffLeaveTheKeyToTheEngine)
     ExpectBody(bodyBefore, "");
     EXPECT_TRUE(BookSaved);
 }
-

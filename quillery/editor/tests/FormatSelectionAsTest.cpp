@@ -1,7 +1,11 @@
 #include "quillery/editor/FormatSelectionAs.h"
 
 #include "StructureEditingView.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/editor/BookElementFinders.h"
+
+#include <QString>
 
 namespace {
 const QString Snow = "<DIV align=justify>" + Indent + "The snow <B>melted</B> early that year.<A name=uBmk_1>1</A></DIV>";

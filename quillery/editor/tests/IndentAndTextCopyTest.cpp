@@ -2,9 +2,11 @@
 
 #include "StructureEditingView.h"
 #include "platform/clipboard/LwClipboard.h"
+#include "quillery/core/SettingsGlobals.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QString>
 
 class IndentAndTextCopy : public StructureEditingView
 {

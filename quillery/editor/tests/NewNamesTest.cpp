@@ -3,11 +3,13 @@
 #include "platform/scoped/ScopedChange.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/editor/EditorHost.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 

@@ -3,12 +3,15 @@
 #include "platform/scoped/ScopedChange.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/HtmlTagTables.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorHost.h"
 #include "quillery/testing/RecordingStatusServices.h"
 
 #include <QRegularExpression>
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {

@@ -6,11 +6,16 @@
 
 #include "StructureEditingView.h"
 #include "platform/forms/ModalSeam.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class Pictures : public StructureEditingView
@@ -119,7 +124,7 @@ TEST_F(Pictures, DoubleClickChain)
         picture.setId(c.id);
         EXPECT_EQ(EditPictureOnDblClick(Context(), c.node, picture), c.inline_) << c.name;
         if (!c.inline_) {
-            EXPECT_EQ(SelectClickedControl(Context(), c.node, c.selectionType, c.ctrl), c.control) << c.name;
+            EXPECT_EQ(SelectClickedControl(Context(), c.node, c.selectionType, c.ctrl, QPoint()), c.control) << c.name;
         }
         EXPECT_EQ(opened, c.opened) << c.name;
         EXPECT_EQ(exported, c.exported) << c.name;
@@ -129,13 +134,11 @@ TEST_F(Pictures, DoubleClickChain)
 
 TEST_F(Pictures, DoubleClickSelectsAPicturesOwnLineOnly)
 {
-    ScopedChange<int> x{MouseDownX}, y{MouseDownY};
     const auto clickOn = [&](const HtmlElement &picture) {
         Reveal(picture);
-        MouseDownX = picture.offsetLeft() + 2;
-        MouseDownY = picture.offsetTop() + 2 - Doc().body().scrollTop();
         Select(CaretIn("snow"));
-        SelectPictureUnderMouse(Context());
+        SelectPictureUnderMouse(Context(), QPoint(picture.offsetLeft() + 2,
+                                                  picture.offsetTop() + 2 - Doc().body().scrollTop()));
     };
     HtmlElement alone = Element("<IMG");
     clickOn(alone);

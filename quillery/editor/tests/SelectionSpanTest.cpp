@@ -2,7 +2,10 @@
 #include "quillery/editor/SelectionSpan.h"
 
 #include "EditorBookView.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/editor/BookElementFinders.h"
+
+#include <QString>
 
 namespace {
 

@@ -5,9 +5,11 @@
 #include "quillery/editor/InlineTagTidying.h"
 
 #include "platform/scoped/ScopedChange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/FontSizeTables.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/text/UnicodeFunctions.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 
 TEST(FontSizeWords, KeywordsSizesAndPointRanges)

@@ -1,8 +1,13 @@
 #include "quillery/editor/StructureDelete.h"
 
 #include "StructureEditingView.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/SelectionSpan.h"
+
+#include <QString>
 
 namespace {
 constexpr int VkBackspace = 8;

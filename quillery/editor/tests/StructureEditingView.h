@@ -8,9 +8,13 @@
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/UndoStack.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/editor/EditorUndo.h"
 #include "quillery/testing/RecordingStatusServices.h"
 
+#include <QString>
 #include <functional>
 
 // The paragraph indent and the empty paragraph as the book holds them.
@@ -90,6 +94,4 @@ protected:
     ScopedChange<SettingInt16> keepFormat{KeepBookFormat, 1};
     ScopedChange<SettingInt16> reformat{ReformatHtml, 0};
     ScopedChange<bool> saved{BookSaved};
-    ScopedChange<int> mouseX{MouseDownX, -100};
-    ScopedChange<int> mouseY{MouseDownY, -100};
 };

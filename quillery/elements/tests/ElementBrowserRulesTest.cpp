@@ -1,7 +1,8 @@
 // The element browser's text rules.
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/elements/ElementBrowserRules.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 
 TEST(ElementBrowserRules, AbbreviatedTextJoinsStartAndEndFromThirtyCharacters)

@@ -2,11 +2,12 @@
 #include "ElementsBook.h"
 
 #include "platform/scoped/ScopedChange.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/elements/ElementBrowserRules.h"
 
 #include <QDir>
 #include <QImage>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace {

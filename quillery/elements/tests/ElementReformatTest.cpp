@@ -3,9 +3,12 @@
 
 #include "platform/scoped/ScopedChange.h"
 #include "platform/web/HtmlStyle.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/editor/EditorUndo.h"
 #include "quillery/elements/ElementReformat.h"
+
+#include <QString>
+#include <QStringList>
 
 class ElementReformat : public ElementsBook
 {

@@ -4,18 +4,19 @@
 #include "platform/scoped/ScopedChange.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/editor/ElementBrowserRefresh.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/editor/EditorSignals.h"
+#include "quillery/editor/ElementBrowserRefresh.h"
 #include "quillery/elements/ElementBrowserF.h"
 #include "quillery/elements/ElementPropertiesF.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QString>
 #include <QTest>
 
 namespace {

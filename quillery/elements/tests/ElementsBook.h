@@ -4,6 +4,7 @@
 
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/book/BookChanges.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorHost.h"
 #include "quillery/elements/ElementCollecting.h"
@@ -44,6 +45,8 @@ protected:
     {
         view.document().loadHtml(QStringLiteral("<HTML><BODY>") + body + QStringLiteral("</BODY></HTML>"));
         view.document().setDesignMode(QStringLiteral("On"));
+        // As in the main window: the book is changed by its document's changes.
+        MarkBookChangedByEdits(view.document(), &view);
         Settle();
         view.layout().documentSize();
         bodyBefore = Body();

@@ -1,7 +1,8 @@
 // The cover box as the export window embeds it.
 #include "platform/forms/ModalSeam.h"
 #include "platform/image/ImageService.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/fb2/CoverPictureBox.h"
 #include "quillery/windows/MsgForm.h"
 
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {

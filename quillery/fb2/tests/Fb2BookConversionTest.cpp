@@ -6,7 +6,8 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/image/ImageService.h"
 #include "quillery/core/Base64.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/fb2/Fb2FileMaker.h"
 #include "quillery/fb2/Fb2Run.h"
 #include "quillery/testing/ProgramFolderEnvironment.h"
@@ -21,6 +22,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {

@@ -4,7 +4,8 @@
 #include "Fb2XmlChecks.h"
 
 #include "platform/codepage/CodePage.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/fb2/Fb2BookFile.h"
 #include "quillery/fb2/Fb2FileMaker.h"
 #include "quillery/fb2/Fb2Run.h"
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {

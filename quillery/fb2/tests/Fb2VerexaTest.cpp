@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {

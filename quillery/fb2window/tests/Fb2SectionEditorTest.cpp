@@ -5,7 +5,11 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
+#include "quillery/book/BookChanges.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/fb2window/Fb2SectionEditorF.h"
 #include "quillery/testing/ProgramFolderEnvironment.h"
 #include "quillery/windows/MsgForm.h"
@@ -17,6 +21,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,6 +50,9 @@ protected:
     {
         TemporaryProgramFolder::SetUp();
         InitMainDefinitions(ReadScreenMeasures());
+        // As in the main window: the book is edited in design mode, and changed by its document's changes.
+        document.setDesignMode(QStringLiteral("On"));
+        MarkBookChangedByEdits(document, &document);
     }
 
     void open(const QString &html)

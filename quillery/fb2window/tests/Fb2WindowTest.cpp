@@ -4,18 +4,24 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/scoped/ScopedChange.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlSchema.h"
+#include "quillery/core/InstanceState.h"
 #include "quillery/core/MainDefinition.h"
-#include "quillery/windows/ScreenMeasures.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/fb2window/Fb2DescriptionViewer.h"
 #include "quillery/fb2window/Fb2F.h"
 #include "quillery/help/HelpForm.h"
-#include "platform/scoped/ScopedChange.h"
+#include "quillery/testing/ScopedProgramPaths.h"
 #include "quillery/windows/MsgForm.h"
+#include "quillery/windows/ScreenMeasures.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,6 +43,8 @@
 #include <functional>
 #include <utility>
 
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,7 +106,7 @@ protected:
         // Clicks land by the page's layout, which the first resize sets: wait for it.
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         ASSERT_TRUE(eventually([this] { return !window->FirstResizePending; }));
-        settle();
+        ASSERT_TRUE(pageLoaded());
     }
 
     void TearDown() override
@@ -116,11 +124,16 @@ protected:
         ClearModalAnswers();
     }
 
-    // A layout pass after a resize or a click has no signal of its own to wait for.
-    static void settle() { QTest::qWait(50); }
-
-    // Under a loaded machine the page's reply to a click can take longer than one settle.
+    // Under a loaded machine the page's reply to a click can take a while.
     static bool eventually(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, 2000); }
+
+    // The page written last has loaded: its file goes once it has.
+    bool pageLoaded() const
+    {
+        return eventually([this] { return !QFile::exists(window->pageFile()); });
+    }
+    // The option boxes read themselves in a call queued behind the click: it runs now.
+    void optionRead() const { QCoreApplication::sendPostedEvents(window, QEvent::MetaCall); }
 
     HtmlElement field(const char *id, int index = 0) const
     {
@@ -133,15 +146,18 @@ protected:
     {
         HtmlElement target = field(id);
         ASSERT_FALSE(target.isNull()) << id;
-        const int top = target.offsetTop() - window->FB2Header->layout().scrollPos().y();
-        if (top < 0 || top + target.offsetHeight() > window->FB2Header->viewport()->height()) {
+        const auto inView = [this, &target] {
+            const int top = target.offsetTop() - window->FB2Header->layout().scrollPos().y();
+            return top >= 0 && top + target.offsetHeight() <= window->FB2Header->viewport()->height();
+        };
+        if (!inView()) {
             target.scrollIntoView();
-            settle();
+            ASSERT_TRUE(eventually(inView)) << id;
         }
         const QPoint at(target.offsetLeft() + 3 - window->FB2Header->layout().scrollPos().x(),
                         target.offsetTop() + 3 - window->FB2Header->layout().scrollPos().y());
+        // The page answers in its own mouse-down handler, within the click.
         QTest::mouseClick(window->FB2Header->viewport(), Qt::LeftButton, {}, at);
-        settle();
     }
 
     void typeInto(const char *id, const QString &text)
@@ -178,7 +194,7 @@ TEST_F(Fb2WindowTest, FromTextTakesTheIdOnlyWhenAsked)
     for (qint16 importId : {1, 0}) {
         Fb2ImportId = importId;
         window->LoadFb2Description_IE5(false, true, description);
-        settle();
+        ASSERT_TRUE(pageLoaded());
         EXPECT_EQ(field("d_id").value() == QStringLiteral("IMPORTED-1"), importId == 1);
         EXPECT_EQ(field("b_title").value(), QStringLiteral("Tales of the Sea")) << "the book gives the title";
     }
@@ -193,7 +209,7 @@ TEST_F(Fb2WindowTest, DroppedDescriptionFileFillsThePage)
                      "<publisher>Harbour Press</publisher></publish-info></description><body/></DuredirBook>");
     writeFile(path("other.txt"), "<description><title-info><genre>sf</genre></title-info></description>");
     window->LoadDescriptionFromDroppedFile(path("other.txt"));
-    settle();
+    ASSERT_TRUE(pageLoaded()) << "a page that was wrongly reloaded is waited for";
     EXPECT_EQ(field("b_genre").value(), QStringLiteral("prose")) << "only fb2 files are taken";
     window->LoadDescriptionFromDroppedFile(other);
     ASSERT_TRUE(eventually([this] { return field("b_keywords").value() == QStringLiteral("waves"); }));
@@ -269,9 +285,9 @@ TEST_F(Fb2WindowTest, OptionsAndLayout)
     window->ReadFb2Options();
     EXPECT_EQ(Fb2Encoding, QStringLiteral("utf-8"));
 
-    const auto leftClick = [](QCheckBox *box) {
+    const auto leftClick = [this](QCheckBox *box) {
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
-        settle();
+        optionRead();
     };
     leftClick(window->ImportDescriptionB);
     EXPECT_EQ(Fb2ImportDescription, 0);
@@ -295,13 +311,14 @@ TEST_F(Fb2WindowTest, OptionsAndLayout)
     EXPECT_EQ(field("b_title").style().width(),
               QString::number(window->FB2Header->width() - int(VScrollWidthTw / TwipsPerPixelX) - 120) + QStringLiteral("px"));
     window->resize(100, 100);
-    settle();
-    EXPECT_GE(window->width(), int(window->MinWindowWidth));
-    EXPECT_GE(window->height(), int(window->MinWindowHeight));
+    QCoreApplication::processEvents(); // the window system reports the small size first
+    EXPECT_TRUE(eventually([this] {
+        return window->width() >= int(window->MinWindowWidth) && window->height() >= int(window->MinWindowHeight);
+    })) << window->width() << " x " << window->height();
 
     // "clean fb dir" asks first; "no" keeps the folder.
-    const QString fb2Folder = Fb2DefaultFolder;
-    Fb2DefaultFolder = path("program/fb2");
+    ScopedProgramPaths programPaths;
+    programPaths.values().Fb2DefaultFolder = path("program/fb2");
     QDir().mkpath(Fb2DefaultFolder);
     QString asked;
     AnswerNextModal([&](QDialog *dialog) {
@@ -312,7 +329,6 @@ TEST_F(Fb2WindowTest, OptionsAndLayout)
     window->DeleteFilesB->click();
     EXPECT_TRUE(asked.contains(Fb2DefaultFolder));
     EXPECT_TRUE(QDir(Fb2DefaultFolder).exists());
-    Fb2DefaultFolder = fb2Folder;
 }
 
 TEST_F(Fb2WindowTest, LabelsOptionBoxesAndButtonsFitTheirTextInTheFontsInUse)

@@ -1,10 +1,14 @@
 // The book's code taken out and applied back in every mode, each then taken
 // back by one Undo of the main window.
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/fragment/FragmentCode.h"
 
 #include "EditorBookView.h"
 #include "quillery/editor/EditorUndo.h"
 #include "quillery/fragment/SourceListing.h"
+
+#include <QString>
 
 namespace {
 

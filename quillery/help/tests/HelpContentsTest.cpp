@@ -1,9 +1,10 @@
 #include "quillery/help/HelpContentsPage.h"
 
-#include "quillery/core/MainDefinition.h"
-#include "quillery/testing/ProgramFolderEnvironment.h"
 #include "platform/web/HtmlDocument.h"
+#include "quillery/testing/ProgramFolderEnvironment.h"
 
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {

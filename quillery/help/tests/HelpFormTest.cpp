@@ -1,16 +1,18 @@
 #include "quillery/help/HelpForm.h"
 #include "quillery/help/PackedHelpPages.h"
 
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/InstanceCounter.h"
-#include "quillery/core/SettingsFile.h"
-#include "quillery/testing/ProgramFolderEnvironment.h"
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/InstanceCounter.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/SettingsFile.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/testing/ProgramFolderEnvironment.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -26,11 +28,12 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <QString>
+#include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
 
 bool WaitFor(const std::function<bool()> &done, int ms = 5000)
 {

@@ -1,6 +1,5 @@
 #include "quillery/help/WbF.h"
 
-#include "quillery/core/MainDefinition.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
@@ -9,12 +8,13 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,13 +24,6 @@ int Zoom(HtmlView *view)
     QVariant zoom;
     view->ExecWB(HtmlView::ZoomCommand, 0, {}, &zoom);
     return zoom.toInt();
-}
-
-void Settle()
-{
-    QDeadlineTimer deadline(300);
-    while (!deadline.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 TEST(FileViewer, ShowsAFileInTheDefaultOrANewWindowAndResetsOnlyItsOwnZoom)
@@ -44,8 +37,14 @@ TEST(FileViewer, ShowsAFileInTheDefaultOrANewWindowAndResetsOnlyItsOwnZoom)
 
     WbFWindow &viewer = WbF();
     viewer.WB->ExecWB(HtmlView::ZoomCommand, 2, 3);
+    // The page loads within the call; its completion, which resets the zoom, is posted.
+    QObject listener;
+    bool completed = false;
+    QObject::connect(viewer.WB, &HtmlView::DocumentComplete, &listener, [&completed] { completed = true; });
     viewer.ShowFileInWb_NoLang(page, " Book Cleaner Comments: x.bcf", 0, 0, 0, 0, false, true);
-    Settle();
+    for (QDeadlineTimer deadline(10000); !completed && !deadline.hasExpired();)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(completed);
     EXPECT_EQ(viewer.windowTitle(), " Book Cleaner Comments: x.bcf");
     EXPECT_TRUE(viewer.ZoomSizeL->isVisible());
     EXPECT_EQ(Zoom(viewer.WB), 0); // its own file resets the zoom
@@ -54,8 +53,8 @@ TEST(FileViewer, ShowsAFileInTheDefaultOrANewWindowAndResetsOnlyItsOwnZoom)
     EXPECT_EQ(Zoom(viewer.WB), 3);
     EXPECT_EQ(viewer.WB->document().body().style().getPropertyValue("font-size"), "100%");
 
+    // A window of its own is made and shown within the call.
     viewer.ShowFileInWb_NoLang(page, "", 0, 0, 0, 0, true, false);
-    Settle();
     WbFWindow *other = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *candidate = qobject_cast<WbFWindow *>(w); candidate && candidate != &viewer)

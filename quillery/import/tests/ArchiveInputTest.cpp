@@ -1,11 +1,11 @@
 #include "quillery/import/ArchiveInput.h"
 #include "ImportTestEnvironment.h"
-#include "quillery/core/FolderWalkers.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/windows/MsgForm.h"
-#include "quillery/windows/UnRarF.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/testing/TestFiles.h"
+#include "quillery/core/FolderWalkers.h"
+#include "quillery/core/InstanceState.h"
+#include "quillery/windows/MsgForm.h"
+#include "quillery/windows/UnRarF.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {

@@ -6,7 +6,8 @@
 #include "platform/scoped/ScopedChange.h"
 #include "platform/testing/TestFiles.h"
 #include "platform/word/WordProcessor.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/InstanceState.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/SaveBookAs.h"
 #include "quillery/import/TextExport.h"
@@ -17,6 +18,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {

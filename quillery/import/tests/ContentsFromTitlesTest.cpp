@@ -1,9 +1,10 @@
+#include "ImportTestEnvironment.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/ContentsFromTitles.h"
 #include "quillery/import/Fb2BodyToHtml0.h"
-#include "ImportTestEnvironment.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
 
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,11 +1,14 @@
-#include "quillery/import/ConvertTxtFileToHtml0.h"
-#include "quillery/cleaner/RuleFile.h"
-#include "platform/scoped/ScopedChange.h"
-#include "quillery/core/FileOperations.h"
 #include "BookTextChecks.h"
 #include "ImportTestEnvironment.h"
-#include "quillery/core/MainDefinition.h"
+#include "platform/scoped/ScopedChange.h"
 #include "platform/testing/TestFiles.h"
+#include "quillery/cleaner/RuleFile.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/InstanceState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/import/TxtEngineState.h"
 #include "quillery/import/TxtImportState.h"
 #include "quillery/import/TxtParagraphAssembly.h"
@@ -13,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {

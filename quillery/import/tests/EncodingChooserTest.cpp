@@ -1,19 +1,20 @@
-#include "quillery/import/EncodingChoice.h"
-#include "quillery/import/EncodingF.h"
 #include "ImportTestEnvironment.h"
-#include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/testing/TestFiles.h"
 #include "platform/web/HtmlCharset.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/import/EncodingChoice.h"
+#include "quillery/import/EncodingF.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {

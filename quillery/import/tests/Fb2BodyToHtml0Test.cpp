@@ -1,12 +1,13 @@
+#include "ImportTestEnvironment.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/Fb2BodyToHtml0.h"
 #include "quillery/import/Fb2Description.h"
 #include "quillery/import/Fb2ImportState.h"
-#include "quillery/core/FileOperations.h"
-#include "ImportTestEnvironment.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
-#include "platform/codepage/CodePage.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {

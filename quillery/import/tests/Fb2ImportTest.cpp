@@ -1,19 +1,21 @@
-#include "quillery/import/Fb2Import.h"
-#include "quillery/import/Fb2ImportState.h"
 #include "ImportTestEnvironment.h"
-#include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
-#include "quillery/text/HtmlTextReaders.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/testing/TestFiles.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/import/Fb2Import.h"
+#include "quillery/import/Fb2ImportState.h"
+#include "quillery/text/HtmlTextReaders.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,17 +1,18 @@
 #include "ImportTestEnvironment.h"
 
 #include "platform/codepage/CodePage.h"
-#include "quillery/core/MainDefinition.h"
+#include "platform/testing/TestFiles.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/HtmlBookConverter.h"
 #include "quillery/import/HtmlBookElements.h"
 #include "quillery/import/HtmlBookState.h"
 #include "quillery/import/WordImport.h"
 #include "quillery/text/UnicodeFunctions.h"
-#include "platform/testing/TestFiles.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,8 +1,8 @@
-#include "quillery/import/HtmlToPlainText.h"
-#include "platform/codepage/CodePage.h"
 #include "ImportTestEnvironment.h"
-#include "quillery/core/MainDefinition.h"
+#include "platform/codepage/CodePage.h"
+#include "quillery/import/HtmlToPlainText.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,8 +1,7 @@
 #include "quillery/import/ImportDrivers.h"
 
 #include "ImportTestEnvironment.h"
-#include "quillery/core/InstanceCounter.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/import/ArchiveInput.h"
 #include "platform/testing/TestFiles.h"
 

@@ -1,20 +1,28 @@
 #include "ImportTestEnvironment.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/process/OutsidePrograms.h"
-#include "quillery/windows/MsgForm.h"
+#include "quillery/core/BookPipelineState.h"
 #include "quillery/core/InstanceCounter.h"
+#include "quillery/core/InstanceState.h"
 #include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/RunFlags.h"
 #include "quillery/core/SettingsFile.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/ImportDrivers.h"
 #include "quillery/import/TxtImportState.h"
+#include "quillery/windows/MsgForm.h"
 #include "quillery/windows/ScreenMeasures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QString>
+#include <QStringList>
 
 ImportTestEnvironment::ImportTestEnvironment()
 {

@@ -1,15 +1,19 @@
 // Rewriting of imported HTML: pictures taken into the book (and files that are
 // no pictures never taken), sized cover tags, id anchors and style sheets.
 #include "ImportTestEnvironment.h"
+#include "platform/image/ImageService.h"
 #include "platform/testing/TestFiles.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/ImportedHtmlRewriting.h"
-#include "platform/image/ImageService.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 

@@ -7,7 +7,8 @@
 
 #include "platform/forms/ModalSeam.h"
 #include "platform/testing/TestFiles.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/InstanceState.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/import/Fb2Import.h"
 #include "quillery/import/KmlImport.h"
@@ -17,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {

@@ -8,7 +8,10 @@
 #include "platform/forms/ModalSeam.h"
 #include "platform/process/OutsidePrograms.h"
 #include "platform/testing/TestFiles.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/InstanceState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/HtmlBookCleanup.h"
 #include "quillery/import/LitImport.h"
 #include "quillery/windows/MsgForm.h"
@@ -19,6 +22,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <functional>
 

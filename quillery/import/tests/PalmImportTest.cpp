@@ -9,16 +9,19 @@
 #include "platform/forms/ModalSeam.h"
 #include "platform/process/OutsidePrograms.h"
 #include "platform/testing/TestFiles.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/PalmImport.h"
 #include "quillery/windows/MsgForm.h"
 
 #include <QElapsedTimer>
-#include <QtEndian>
-#include <QRegularExpression>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {

@@ -4,10 +4,14 @@
 #include "BookTextChecks.h"
 #include "ImportTestEnvironment.h"
 #include "platform/codepage/CodePage.h"
+#include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/testing/TestFiles.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/InstanceState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/import/PdfConverter.h"
 #include "quillery/import/PdfPageHeaders.h"
 #include "quillery/import/PdfTextEngine.h"
@@ -18,6 +22,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {

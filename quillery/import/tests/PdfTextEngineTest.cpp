@@ -3,11 +3,13 @@
 #include "BookTextChecks.h"
 #include "ImportTestEnvironment.h"
 #include "platform/testing/TestFiles.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/PdfTextEngine.h"
 #include "quillery/import/TxtEngineRun.h"
 #include "quillery/import/TxtParagraphAssembly.h"
 
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {

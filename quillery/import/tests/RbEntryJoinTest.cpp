@@ -3,11 +3,14 @@
 
 #include "platform/codepage/CodePage.h"
 #include "platform/testing/TestFiles.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/InstanceState.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/import/RbEntryJoin.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {

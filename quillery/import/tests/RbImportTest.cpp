@@ -9,13 +9,16 @@
 #include "platform/forms/ModalSeam.h"
 #include "platform/process/OutsidePrograms.h"
 #include "platform/testing/TestFiles.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/RbContainer.h"
 #include "quillery/import/RbImport.h"
 #include "quillery/windows/MsgForm.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QString>
+#include <QStringList>
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -4,7 +4,8 @@
 #include "ImportTestEnvironment.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/testing/TestFiles.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/import/ConvertTxtToHtml0.h"
 #include "quillery/import/TaggedTextMarks.h"
@@ -15,6 +16,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,8 +1,10 @@
-#include "quillery/import/TxtBlockWriters.h"
 #include "ImportTestEnvironment.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/import/TxtBlockWriters.h"
 #include "quillery/import/TxtImportState.h"
 
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {

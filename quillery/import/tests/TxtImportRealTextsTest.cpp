@@ -6,12 +6,14 @@
 #include "ImportTestEnvironment.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/testing/TestFiles.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/import/TxtImportState.h"
 
 #include <QRandomGenerator>
+#include <QString>
 #include <QStringDecoder>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,9 +1,11 @@
-#include "quillery/import/TxtLayoutAnalysis.h"
+#include "ImportTestEnvironment.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/import/TxtEngineRun.h"
-#include "ImportTestEnvironment.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/import/TxtLayoutAnalysis.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {

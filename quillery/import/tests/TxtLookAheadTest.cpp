@@ -1,12 +1,14 @@
-#include "quillery/import/TxtLookAhead.h"
 #include "ImportTestEnvironment.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/TxtEngineState.h"
 #include "quillery/import/TxtImportState.h"
 #include "quillery/import/TxtLineReaders.h"
+#include "quillery/import/TxtLookAhead.h"
 #include "quillery/import/TxtTitlePass.h"
 
 #include <QFile>
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {

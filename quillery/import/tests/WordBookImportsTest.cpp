@@ -5,12 +5,13 @@
 
 #include "platform/forms/ModalSeam.h"
 #include "platform/testing/TestFiles.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/WordBookImports.h"
 #include "quillery/windows/MsgForm.h"
 
 #include <QFileInfo>
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {

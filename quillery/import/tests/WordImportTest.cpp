@@ -1,9 +1,11 @@
 #include "ImportTestEnvironment.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/forms/ModalSeam.h"
 #include "platform/process/OutsidePrograms.h"
 #include "platform/testing/TestFiles.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ProgramPaths.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/FileTypeDetection.h"
 #include "quillery/import/HtmlBookConverter.h"
@@ -11,7 +13,6 @@
 #include "quillery/import/WordImport.h"
 #include "quillery/windows/InfoWindows.h"
 #include "quillery/windows/MsgForm.h"
-#include "platform/forms/ModalSeam.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {

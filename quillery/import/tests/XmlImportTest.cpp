@@ -1,12 +1,13 @@
-#include "quillery/import/XmlImport.h"
-#include "quillery/import/TxtImportState.h"
 #include "ImportTestEnvironment.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/testing/TestFiles.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/import/TxtImportState.h"
+#include "quillery/import/XmlImport.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {

@@ -2,17 +2,26 @@
 // changed, whatever made it; closing a changed book asks, and the answer
 // decides what is kept for the next start.
 #include "MainWindowTestSupport.h"
-#include "quillery/core/FileOperations.h"
-#include "quillery/mainwin/BookOpeningState.h"
-#include "platform/web/HtmlDocument.h"
-#include "platform/webview/HtmlView.h"
+#include "platform/files/ProgramFolder.h"
 #include "platform/testing/TestFiles.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/TextRange.h"
+#include "platform/webview/HtmlView.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/editor/EditingContext.h"
+#include "quillery/mainwin/BookOpeningState.h"
+#include "quillery/mainwin/SubsystemEntries.h"
+#include "quillery/notes/BookmarkEditing.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMimeData>
 
+#include <QString>
+#include <QStringList>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -23,6 +32,17 @@ namespace {
 
 class BookChangeTest : public BookSessionTest
 {
+public:
+    // Selects the text from the start of `from` to the end of `to`.
+    void SelectText(const QString &from, const QString &to)
+    {
+        TextRange range = TextRange::create(*form->FileDoc);
+        ASSERT_TRUE(range.findText(from));
+        TextRange end = TextRange::create(*form->FileDoc);
+        ASSERT_TRUE(end.findText(to));
+        range.setEndPoint(QStringLiteral("EndToEnd"), end);
+        range.select();
+    }
 };
 
 } // namespace
@@ -73,6 +93,37 @@ TEST_F(BookChangeTest, EveryEditMarksTheBookChangedAndNeitherMovesNorTheSaveDo)
          },
          false},
         {"copy", [](BookChangeTest &t) { t.Press(Qt::Key_C, Qt::ControlModifier); }, false},
+        {"a formatting command",
+         [](BookChangeTest &t) {
+             t.SelectText("name", "name");
+             CallEntry(Entries::FormatSelectedText, QStringLiteral("bold"));
+         },
+         true},
+        {"a corrector command",
+         [](BookChangeTest &t) {
+             t.SelectText("upon", "upon");
+             CallEntry(Entries::InsertNonBreakingSpace);
+         },
+         true},
+        {"a link",
+         [](BookChangeTest &t) {
+             t.SelectText("time", "time");
+             AddOuterLink(EditingContextOf(*t.form->HTMLread), QStringLiteral("http://example.org/"));
+         },
+         true},
+        {"a table command",
+         [](BookChangeTest &t) {
+             t.SelectText("Once", "Ann");
+             CallEntry(Entries::ElementsToTable);
+         },
+         true},
+        {"scrolling and a new layout",
+         [](BookChangeTest &t) {
+             t.form->resize(t.form->width() - 40, t.form->height() - 40);
+             t.form->FileDoc->body().setScrollTop(40);
+             QTest::qWait(0);
+         },
+         false},
     };
     for (const auto &c : cases) {
         // The save counts as no change: the book is unchanged right after it.

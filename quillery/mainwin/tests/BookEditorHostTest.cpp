@@ -4,6 +4,7 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsFile.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorHost.h"
@@ -58,9 +59,7 @@ TEST_F(BookEditorHostTest, AClickInTheBookViewNamesTheParagraph)
     TextRange word = TextRange::create(view.document());
     ASSERT_TRUE(word.findText("Centred"));
     const QRect line = word.getClientRects().front();
-    MouseDownX = line.center().x();
-    MouseDownY = line.center().y();
-    ShowElementTypeAtCaret(EditingContextOf(view));
+    ShowElementTypeAtCaret(EditingContextOf(view), line.center());
     EXPECT_EQ(form->StatusPanel("SymNum")->text(), "div: centred");
 }
 

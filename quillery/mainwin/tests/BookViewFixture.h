@@ -5,9 +5,11 @@
 #include "RecordingEntries.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/SettingsGlobals.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QString>
 
 class BookViewTest : public BookKeysTest
 {

@@ -2,14 +2,17 @@
 // code of the character after the caret, the menu opens the encoding chooser,
 // and with "keep book format" the editing keys keep the book's structure.
 #include "BookViewFixture.h"
-#include "quillery/import/EncodingF.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/import/EncodingF.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QString>
 
 namespace {
 

@@ -5,6 +5,9 @@
 #include "platform/forms/ToolbarControl.h"
 #include "platform/scoped/ScopedChange.h"
 #include "platform/web/TextRange.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/ElementSelection.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/fb2window/Fb2DescriptionViewer.h"
 #include "quillery/fb2window/Fb2F.h"
@@ -18,6 +21,8 @@
 #include <QApplication>
 #include <QMenu>
 
+#include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace {

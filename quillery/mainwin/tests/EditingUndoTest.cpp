@@ -5,9 +5,11 @@
 #include "platform/web/ElementCollection.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
+#include "quillery/core/SettingsGlobals.h"
 
 #include <QAction>
 
+#include <QString>
 #include <random>
 
 namespace {

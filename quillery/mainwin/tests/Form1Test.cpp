@@ -1,7 +1,12 @@
-#include "quillery/windows/HookWinSubs.h"
 #include "MainWindowTestSupport.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/core/SettingsFile.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
+#include "quillery/windows/HookWinSubs.h"
 #include "quillery/windows/ScreenMeasures.h"
 
 #include <QAction>
@@ -11,6 +16,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScrollBar>
+#include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>

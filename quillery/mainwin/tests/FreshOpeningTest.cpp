@@ -2,14 +2,18 @@
 // non-breaking spaces, the look of the view for a new empty book, and a locked
 // page-number box; and the colour picker's help, which goes with the picker.
 #include "BookViewFixture.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/RunFlags.h"
 #include "quillery/core/SettingsGlobals.h"
-#include "quillery/reader/ReaderGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/help/HelpForm.h"
+#include "quillery/reader/ReaderGlobals.h"
 #include "quillery/readerwin/ColourPickerWindow.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QString>
 
 namespace {
 

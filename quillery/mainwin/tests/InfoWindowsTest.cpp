@@ -1,12 +1,14 @@
-#include "quillery/windows/InfoWindows.h"
-#include "quillery/mainwin/Form1.h"
-#include "platform/forms/FormGeometry.h"
-#include "quillery/windows/HelpPageViewer.h"
-#include "quillery/core/MainDefinition.h"
 #include "MainWindowFixture.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/forms/FormGeometry.h"
 #include "platform/forms/ModalSeam.h"
-#include "quillery/windows/MsgForm.h"
 #include "platform/forms/ScreenMetrics.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/mainwin/Form1.h"
+#include "quillery/windows/HelpPageViewer.h"
+#include "quillery/windows/InfoWindows.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QApplication>
 #include <QFile>
@@ -14,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QString>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>

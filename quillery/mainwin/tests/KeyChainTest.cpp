@@ -3,7 +3,15 @@
 #include "BookViewFixture.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/ViewScrollState.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <QApplication>
+#include <QClipboard>
 
 namespace {
 
@@ -59,8 +67,8 @@ TEST_F(KeyChainTest, EachKeyReachesItsTakerAndATakenKeyIsNotTheViewsToo)
         {"Delete, structure off", Qt::Key_Delete, {}, "MS", false, true, "", {}, true, false},
         {"Enter", Qt::Key_Return, Qt::ShiftModifier, "MS", true, true, "SplitParagraphOnEnter", {}, false, true},
         {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, "MS", true, true, "UndoRedo", {"undo"}, false, true},
-        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, "MS", true, true, "PasteClipboardFormatted", {false}, false, true},
-        {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier, "MS", true, true, "PasteClipboardFormatted", {false}, false, true},
+        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, "MS", true, true, "PasteClipboardFormatted", {false, false}, false, true},
+        {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier, "MS", true, true, "PasteClipboardFormatted", {false, false}, false, true},
         {"Shift+Delete", Qt::Key_Delete, Qt::ShiftModifier, "MS", true, true, "CopyCutSelectionToClipboard", {true, false}, false, true},
         {"Ctrl+Delete is no cut", Qt::Key_Delete, Qt::ControlModifier, "MS", true, true, "", {}, true, false},
         {"space", Qt::Key_Space, {}, "MS", true, false, "TypeSpaceCharacter", {false}, true, false},
@@ -111,28 +119,43 @@ TEST_F(KeyChainTest, FindKeysThatAreTakenEndTheChain)
     EXPECT_EQ(entries.argsOf("HandleFindKeys"), (QVariantList{114, false, false, false}));
 }
 
-TEST_F(KeyChainTest, ChangeTrackingByKeyMarksOnlyKeysThatEdit)
+TEST_F(KeyChainTest, OnlyKeysThatEditMarkTheBookChanged)
 {
     StartOn("Story.html0", BoldStoryPage);
+    QApplication::clipboard()->setText("pasted");
     const struct
     {
+        const char *what;
         int key;
-        bool ctrl, alt, shift;
-        bool changed;
+        Qt::KeyboardModifiers mods;
+        const char *text;
+        bool changes;
     } cases[] = {
-        {'A', false, false, false, true},  {'A', false, true, false, true},  {'A', false, false, true, false},
-        {45, false, false, true, true},    {'V', true, false, false, true},  {46, true, false, false, false},
-        {37, false, false, false, false},  {27, false, false, false, false}, {113, false, false, false, false},
-        {46, false, false, false, true},   {8, false, false, false, true},   {145, false, false, false, false},
+        {"a letter", Qt::Key_A, {}, "a", true},
+        {"a capital", Qt::Key_A, Qt::ShiftModifier, "A", true},
+        {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier, "", true},
+        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, "", true},
+        {"Delete", Qt::Key_Delete, {}, "", true},
+        {"Backspace", Qt::Key_Backspace, {}, "", true},
+        {"Left", Qt::Key_Left, {}, "", false},
+        {"Shift+End", Qt::Key_End, Qt::ShiftModifier, "", false},
+        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "", false},
+        {"Insert", Qt::Key_Insert, {}, "", false},
+        {"Scroll Lock", Qt::Key_ScrollLock, {}, "", false},
     };
     for (const auto &c : cases) {
-        BookSaved = true;
-        form->MarkBookChangedByKey(c.key, c.ctrl, c.alt, c.shift);
-        EXPECT_EQ(!BookSaved, c.changed) << c.key << c.ctrl << c.alt << c.shift;
+        CaretAfter("My name");
+        ASSERT_TRUE(form->SaveCurrentHTML(CurrentHtml0File));
+        const QString before = BodyHtml();
+        Press(c.key, c.mods, QString::fromLatin1(c.text));
+        EXPECT_EQ(BodyHtml() != before, c.changes) << c.what;
+        EXPECT_EQ(!BookSaved, c.changes) << c.what;
+        if (BodyHtml() != before)
+            Press(Qt::Key_Z, Qt::ControlModifier); // back to the story for the next case
     }
-    // A mark once set is never taken back by a key.
-    BookSaved = false;
-    form->MarkBookChangedByKey(37, false, false, false);
+    // A mark once set is never taken back by a key that does not edit.
+    Press(Qt::Key_A, {}, "a");
+    Press(Qt::Key_Left);
     EXPECT_FALSE(BookSaved);
 }
 
@@ -165,7 +188,7 @@ TEST_F(KeyChainTest, CommandKeysWorkOnTheBookOrSayWhatIsNotThereYet)
     EXPECT_EQ(entries.argsOf("FindReplaceWbF"), QVariantList{"owned"});
     EXPECT_EQ(Msg(), "not available yet: FindReplaceWbF");
     Press(Qt::Key_T, Qt::AltModifier);
-    EXPECT_EQ(entries.argsOf("FormatSelectionAs"), (QVariantList{"title", false, false, false, false}));
+    EXPECT_EQ(entries.argsOf("FormatSelectionAs"), (QVariantList{QPoint(), "title", false, false, false, false}));
 
     // Ctrl+Alt+1 pastes a non-breaking space, then shifts the selected words: two blocks, one key.
     entries.clear();

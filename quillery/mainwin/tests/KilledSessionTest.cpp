@@ -3,15 +3,19 @@
 // settings stay whole on disk, and the next start, or the last copy to end,
 // keeps what it saved.
 #include "MainWindowTestSupport.h"
-#include "quillery/core/FileOperations.h"
-#include "quillery/core/InstanceCounter.h"
-#include "quillery/core/KeptRecentBooks.h"
 #include "platform/scoped/ScopedChange.h"
 #include "platform/web/HtmlDocument.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/InstanceCounter.h"
+#include "quillery/core/InstanceState.h"
+#include "quillery/core/KeptRecentBooks.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 
 #include <QProcess>
 #include <QThread>
 
+#include <QString>
 #include <cstdio>
 
 namespace {

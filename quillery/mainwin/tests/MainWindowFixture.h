@@ -1,9 +1,9 @@
 #pragma once
 
-#include "quillery/mainwin/Form1.h"
-#include "quillery/core/MainDefinition.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/forms/ScreenMetrics.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/mainwin/Form1.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,23 @@
-#include "quillery/mainwin/BookOpeningState.h"
-#include "quillery/core/FileOperations.h"
-#include "platform/web/HtmlDocument.h"
-#include "platform/webview/HtmlView.h"
 #include "MainWindowTestSupport.h"
 #include "platform/codepage/CodePage.h"
-#include "quillery/book/LwBookFile.h"
-#include "platform/testing/TestFiles.h"
+#include "platform/files/ProgramFolder.h"
 #include "platform/process/OutsidePrograms.h"
+#include "platform/testing/TestFiles.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/webview/HtmlView.h"
+#include "quillery/book/LwBookFile.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/InstanceState.h"
+#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/core/SettingsFile.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/help/HelpForm.h"
+#include "quillery/mainwin/BookOpeningState.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
 #include "quillery/mainwin/WorkingBookText.h"
-#include "quillery/help/HelpForm.h"
 #include "quillery/pictures/InsertHTMLPicture.h"
 #include "quillery/windows/ScreenMeasures.h"
 
@@ -20,6 +26,8 @@
 #include <QScrollBar>
 #include <QUrl>
 
+#include <QString>
+#include <QStringList>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>

@@ -2,11 +2,12 @@
 // and answers for the message box.
 #pragma once
 
-#include "quillery/mainwin/Form1.h"
-#include "quillery/core/MainDefinition.h"
+#include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
-#include "quillery/windows/MsgForm.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/mainwin/Form1.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QString>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>

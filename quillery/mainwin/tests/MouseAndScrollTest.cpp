@@ -1,13 +1,20 @@
-// Mouse and scrolling in the book view: the stored positions, context menus,
+// Mouse and scrolling in the book view: the points the commands work at, context menus,
 // the triple click, the own drag selection, the element drag's marker, and the
 // page scroll bar of the "PM" mode beside the view's own scrolling.
 #include "BookViewFixture.h"
-#include "quillery/core/SettingsGlobals.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/ElementSelection.h"
+#include "quillery/core/MouseState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/ViewScrollState.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
 
 namespace {
@@ -51,22 +58,24 @@ public:
 
 } // namespace
 
-TEST_F(MouseAndScrollTest, PressesAndReleasesStoreTheirPointsAndRightClicksOpenTheirMenu)
+TEST_F(MouseAndScrollTest, CommandsWorkWhereTheClickWasAndRightClicksOpenTheirMenuThere)
 {
     StartOn("Story.html0", TwoLineStory);
     form->resize(800, 600);
     const QPoint ann = At("Ann"), once = At("Once");
 
+    // The right release asks for a table under it; without one the editor's menu opens.
     Click(ann, Qt::RightButton);
-    EXPECT_EQ(QPoint(RightMouseDownX, RightMouseDownY), ann);
-    EXPECT_EQ(QPoint(RightMouseUpX, RightMouseUpY), ann);
+    EXPECT_EQ(entries.argsOf("GetTableUnderMouse"), QVariantList{ann});
     EXPECT_TRUE(entries.names().contains("ShowEditorContextMenu"));
     EXPECT_EQ(Msg(), "not available yet: ShowEditorContextMenu");
 
+    // Over a table the table menu opens, and its commands work at that point.
     entries.clear();
     entries.owners.insert("GetTableUnderMouse", true);
     Click(ann, Qt::RightButton);
-    EXPECT_TRUE(entries.names().contains("ShowTableContextMenu"));
+    EXPECT_EQ(entries.argsOf("ShowTableContextMenu"), QVariantList{ann});
+    entries.owners.remove("GetTableUnderMouse");
 
     entries.clear();
     ReaderMode = true;
@@ -82,11 +91,22 @@ TEST_F(MouseAndScrollTest, PressesAndReleasesStoreTheirPointsAndRightClicksOpenT
     EXPECT_EQ(selectionOf(*form->FileDoc).focusPosition(), caretBefore);
     Mouse(QEvent::MouseButtonRelease, ann, Qt::LeftButton, Qt::AltModifier);
     EXPECT_EQ(entries.argsOf("GetElementProperties"), (QVariantList{ann.x(), ann.y()}));
-    EXPECT_EQ(QPoint(MouseDownX, MouseDownY), ann);
 
+    // A key's element command works at the last left click; a right click in between does not move it.
     Click(once);
-    EXPECT_EQ(QPoint(MouseUpX, MouseUpY), once);
-    EXPECT_EQ(QPoint(LastMouseUpX, LastMouseUpY), once);
+    Click(ann, Qt::RightButton);
+    entries.clear();
+    Press(Qt::Key_T, Qt::AltModifier);
+    EXPECT_EQ(entries.argsOf("FormatSelectionAs").value(0), QVariant(once));
+    Press(Qt::Key_I, Qt::AltModifier);
+    EXPECT_EQ(entries.argsOf("PasteClipboardFormatted"), (QVariantList{true, false}));
+
+    // A drag is no click: the paste is told so.
+    Mouse(QEvent::MouseButtonPress, once, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, ann, Qt::LeftButton);
+    entries.clear();
+    Press(Qt::Key_I, Qt::AltModifier);
+    EXPECT_EQ(entries.argsOf("PasteClipboardFormatted"), (QVariantList{true, true}));
 }
 
 TEST_F(MouseAndScrollTest, ATripleClickSelectsTheDoubleClickedWordAgainUnlessShiftOrTheClockEndsIt)

@@ -1,16 +1,19 @@
-#include "quillery/windows/MsgForm.h"
-#include "quillery/mainwin/Form1.h"
-#include "platform/forms/FormGeometry.h"
-#include "quillery/core/AppTitle.h"
-#include "quillery/core/MainDefinition.h"
 #include "MainWindowFixture.h"
+#include "platform/forms/FormGeometry.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/forms/ScreenMetrics.h"
 #include "platform/scoped/ScopedChange.h"
+#include "quillery/core/AppTitle.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/mainwin/Form1.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QString>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>

@@ -4,16 +4,18 @@
 // page number follow the menus, the mode and the colour picker.
 #include "MainWindowTestSupport.h"
 
-#include "quillery/mainwin/SubsystemEntries.h"
-#include "quillery/mainwin/ToolFloatWindow.h"
-#include "quillery/core/SettingsGlobals.h"
-#include "quillery/readerwin/ColourPickerWindow.h"
-#include "quillery/readerwin/ReaderPreferencesWindow.h"
-#include "quillery/readerwin/SwatchGrid.h"
 #include "platform/forms/ToolbarControl.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/mainwin/SubsystemEntries.h"
+#include "quillery/mainwin/ToolFloatWindow.h"
+#include "quillery/readerwin/ColourPickerWindow.h"
+#include "quillery/readerwin/ReaderPreferencesWindow.h"
+#include "quillery/readerwin/SwatchGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +23,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QString>
+#include <QStringList>
 
 namespace {
 

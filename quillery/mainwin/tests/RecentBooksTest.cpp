@@ -1,8 +1,12 @@
-#include "quillery/core/RecentBooks.h"
-#include "quillery/mainwin/Form1.h"
 #include "SettingsFixture.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/RecentBooks.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/ViewScrollState.h"
+#include "quillery/mainwin/Form1.h"
 
 #include <QAction>
+#include <QStringList>
 #include <cmath>
 #include <limits>
 

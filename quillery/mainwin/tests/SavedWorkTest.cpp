@@ -2,15 +2,20 @@
 // question dismissed without an answer, other books opened and the program
 // restarted, and a second copy of the program on the same book.
 #include "MainWindowTestSupport.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/web/HtmlDocument.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/InstanceCounter.h"
+#include "quillery/core/InstanceState.h"
 #include "quillery/core/KeptRecentBooks.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/core/SettingsGlobals.h"
-#include "platform/web/HtmlDocument.h"
 
 #include <QAction>
 #include <QProcess>
+#include <QString>
+#include <QStringList>
 
 namespace {
 

@@ -1,10 +1,15 @@
-#include "quillery/mainwin/Form1.h"
-#include "platform/forms/FormGeometry.h"
-#include "quillery/core/RecentBooks.h"
-#include "quillery/windows/SettingsWindow.h"
 #include "SettingsFixture.h"
-#include "quillery/core/SettingsRecord.h"
+#include "platform/forms/FormGeometry.h"
 #include "platform/testing/TestFiles.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/RecentBooks.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/SettingsRecord.h"
+#include "quillery/mainwin/Form1.h"
+#include "quillery/windows/SettingsWindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -12,6 +17,8 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QtEndian>
 
@@ -75,7 +82,7 @@ TEST_F(SettingsFileTest, DefaultsAreWrittenByteForByteAsTheFixture)
 TEST_F(SettingsFileTest, FixtureReadsBackFieldByField)
 {
     QFile::copy(QString(LW_SETTINGS_DATA) + "/default_settings.bin", SettingsFile);
-    SpecialWordsFile = dir.filePath("SpecialWords.dat");
+    programPaths.values().SpecialWordsFile = dir.filePath("SpecialWords.dat");
     QFile words(SpecialWordsFile);
     ASSERT_TRUE(words.open(QIODevice::WriteOnly));
     words.write("Chapter\r\nPrologue\r\n");

@@ -1,9 +1,15 @@
 #pragma once
 
-#include "quillery/core/MainDefinition.h"
+#include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/core/SettingsFile.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/testing/ScopedProgramPaths.h"
 
+#include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -14,6 +20,7 @@ class SettingsFixture : public ::testing::Test
 {
 protected:
     QTemporaryDir dir;
+    ScopedProgramPaths programPaths;
 
     void SetUp() override
     {
@@ -23,17 +30,18 @@ protected:
         CaptionHeightPx = 19;
         DefaultWindowWidth = 755 * 15;
         DefaultWindowHeight = 550 * 15;
-        RbDefaultFolder = "/pf/rb";
-        LitDefaultFolder = "/pf/Lit";
-        PalmDefaultFolder = "/pf/Palm";
-        HiebookDefaultFolder = "/pf/Hiebook";
-        Fb2DefaultFolder = "/pf/fb2";
-        ImpDefaultFolder = "/pf/Imp";
-        BookImgDefaultFolder = "/pf/BookImg";
-        EbmDefaultFolder = "/pf/EBM";
-        PsionDefaultFolder = "/pf/Psion";
-        LwDefaultFolder = "/pf/lw";
-        SettingsFile = dir.filePath("Quillery.ini");
+        ProgramPathValues &paths = programPaths.values();
+        paths.RbDefaultFolder = "/pf/rb";
+        paths.LitDefaultFolder = "/pf/Lit";
+        paths.PalmDefaultFolder = "/pf/Palm";
+        paths.HiebookDefaultFolder = "/pf/Hiebook";
+        paths.Fb2DefaultFolder = "/pf/fb2";
+        paths.ImpDefaultFolder = "/pf/Imp";
+        paths.BookImgDefaultFolder = "/pf/BookImg";
+        paths.EbmDefaultFolder = "/pf/EBM";
+        paths.PsionDefaultFolder = "/pf/Psion";
+        paths.LwDefaultFolder = "/pf/lw";
+        paths.SettingsFile = dir.filePath("Quillery.ini");
         ClearModalAnswers();
         ResetUnansweredModals();
         SetDefaultSettings();

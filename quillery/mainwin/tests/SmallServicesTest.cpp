@@ -1,17 +1,20 @@
-#include "quillery/windows/SmallServices.h"
-#include "quillery/windows/AboutWindow.h"
-#include "quillery/mainwin/Form1.h"
-#include "quillery/core/MainDefinition.h"
 #include "MainWindowFixture.h"
+#include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
-#include "quillery/windows/MsgForm.h"
 #include "platform/forms/ScreenMetrics.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/mainwin/Form1.h"
+#include "quillery/windows/AboutWindow.h"
+#include "quillery/windows/MsgForm.h"
+#include "quillery/windows/SmallServices.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QString>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,10 +1,16 @@
-#include "quillery/mainwin/StartupChoice.h"
+#include "platform/files/ProgramFolder.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ProgramPaths.h"
 #include "quillery/core/RecentBooks.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/mainwin/StartupChoice.h"
+#include "quillery/testing/ScopedProgramPaths.h"
 
 #include <QDir>
 #include <QFile>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -34,10 +40,11 @@ class FirstBookTest : public ::testing::Test
 {
 protected:
     QTemporaryDir dir;
+    ScopedProgramPaths programPaths;
     void SetUp() override
     {
         ProgramFolder = dir.path();
-        SettingsFile = dir.filePath("Quillery.ini");
+        programPaths.values().SettingsFile = dir.filePath("Quillery.ini");
         CrLf = "\r\n";
         SetDefaultRecentLists();
     }

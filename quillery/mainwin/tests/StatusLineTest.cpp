@@ -1,8 +1,7 @@
+#include "platform/forms/FormGeometry.h"
+#include "platform/forms/ScreenMetrics.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/mainwin/Form1.h"
-#include "platform/forms/FormGeometry.h"
-#include "quillery/core/MainDefinition.h"
-#include "platform/forms/ScreenMetrics.h"
 
 #include <QApplication>
 #include <QLabel>

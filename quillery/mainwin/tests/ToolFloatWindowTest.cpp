@@ -1,17 +1,22 @@
 #include "MainWindowTestSupport.h"
 #include "RecordingEntries.h"
+#include "platform/forms/ToolbarControl.h"
+#include "platform/scoped/ScopedChange.h"
+#include "quillery/core/ElementSelection.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/mainwin/BookOpeningState.h"
 #include "quillery/mainwin/CorrectorButtons.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
-#include "quillery/core/SettingsGlobals.h"
-#include "platform/forms/ToolbarControl.h"
-#include "platform/scoped/ScopedChange.h"
 
 #include <QAction>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QString>
+#include <QStringList>
 
 namespace {
 
@@ -158,7 +163,8 @@ TEST_F(ToolFloatWindowTest, ButtonsReachTheirCommandsByExactKey)
         {&ToolFloatFWindow::ToolbarCorrect_ButtonClick, "insert page break", "InsertPageBreakAtElement", {"after"}},
         {&ToolFloatFWindow::ToolbarCorrect_ButtonClick, "insert all page breaks", "InsertRulesBeforeTitles", {}},
         {&ToolFloatFWindow::ToolbarCorrect_ButtonClick, "Fb2 section editor", "Fb2SectionEditorF", {"shown"}},
-        {&ToolFloatFWindow::ToolbarFormat_ButtonClick, "txtaut", "FormatSelectionAs", {"txtaut", false, false, false, false}},
+        {&ToolFloatFWindow::ToolbarFormat_ButtonClick, "txtaut", "FormatSelectionAs",
+         {QPoint(), "txtaut", false, false, false, false}},
         {&ToolFloatFWindow::ToolbarFormat_ButtonClick, "subscript", "FormatSelectedText", {"subscript"}},
         {&ToolFloatFWindow::ToolbarUpDown_ButtonClick, "Scroll", "ToggleScrollType", {}},
         {&ToolFloatFWindow::ToolbarUpDown_ButtonClick, "go up", "PageUpDown", {"up"}},

@@ -1,18 +1,21 @@
 #include "BookViewFixture.h"
+#include "platform/forms/ToolbarControl.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/mainwin/BookOpeningState.h"
 #include "quillery/mainwin/PopupMenuTrees.h"
 #include "quillery/mainwin/PopupMenuWindow.h"
 #include "quillery/toolbar/frmTBCustomise.h"
-#include "quillery/core/SettingsGlobals.h"
-#include "platform/forms/ToolbarControl.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
 
+#include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace {
@@ -222,7 +225,10 @@ TEST_F(ToolbarAndMenusTest, PopUpTreesHoldTheirItemsInOrderWithTheirHiddenAndDis
     EXPECT_FALSE(form->MenuEditorF()->Item("w10")->isVisible());
     EXPECT_FALSE(reader->Item("MnAutoScroll")->isVisible());
     EXPECT_FALSE(reader->Item("MnStopAutoscroll")->isEnabled());
-    // Items reach their routines with their arguments.
+    // Items reach their routines with their arguments; the table menu's work where it was opened.
+    const QPoint tableMenuAt(40, 30);
+    form->ShowTableContextMenu(tableMenuAt);
+    form->MenuTableF()->Menu("MnuEditTable")->close();
     const struct
     {
         PopupMenuWindow *window;
@@ -230,11 +236,11 @@ TEST_F(ToolbarAndMenusTest, PopUpTreesHoldTheirItemsInOrderWithTheirHiddenAndDis
         const char *reached;
         QVariantList args;
     } calls[] = {
-        {form->MenuEditorF(), "MnEpigraphKeepStyles", "FormatSelectionAs", {"epigraph", false, false, false, true}},
-        {form->MenuEditorF(), "MnBrTitle", "FormatSelectionAs", {"title", true, false, false, false}},
+        {form->MenuEditorF(), "MnEpigraphKeepStyles", "FormatSelectionAs", {QPoint(), "epigraph", false, false, false, true}},
+        {form->MenuEditorF(), "MnBrTitle", "FormatSelectionAs", {QPoint(), "title", true, false, false, false}},
         {form->MenuEditorF(), "MnInsertTable", "InsertTableF", {"owned"}},
-        {form->MenuTableF(), "MnAlignTableLeft", "AlignTable", {QString()}},
-        {form->MenuTableF(), "MnTabBorder4", "SetTableBorder", {4}},
+        {form->MenuTableF(), "MnAlignTableLeft", "AlignTable", {tableMenuAt, QString()}},
+        {form->MenuTableF(), "MnTabBorder4", "SetTableBorder", {tableMenuAt, 4}},
         {reader, "MnLineDown", "ScrollLineDown", {}},
         {reader, "xCopyAnsi1250", "ShowSelectionCharCodes", {"1250", true, false}},
     };

@@ -3,11 +3,14 @@
 // clear of the Corrector beside the main window. A new window is one row.
 #include "BookViewFixture.h"
 #include "platform/testing/WindowTexts.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
 #include "quillery/windows/MsgForm.h"
 
 #include <QAction>
 
+#include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace {

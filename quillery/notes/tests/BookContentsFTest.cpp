@@ -6,6 +6,7 @@
 #include "quillery/core/SettingsGlobals.h"
 
 #include <QListWidget>
+#include <QString>
 
 using BookContentsFTest = NotesBook;
 

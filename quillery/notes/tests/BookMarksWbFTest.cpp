@@ -6,7 +6,9 @@
 #include "platform/web/DomEvents.h"
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlStyle.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/ViewScrollState.h"
 #include "quillery/notes/BookmarkPages.h"
 
 #include <QClipboard>
@@ -14,6 +16,8 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace {

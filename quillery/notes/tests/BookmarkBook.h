@@ -6,7 +6,7 @@
 
 #include "NotesBook.h"
 
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 
 inline const char *const BookmarkBookHtml = R"(<HTML><BODY>
 <DIV align=justify>Chapter <A id=lwb__1 name=lwn__1>one</A> begins with plain words.</DIV>

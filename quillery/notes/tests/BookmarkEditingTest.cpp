@@ -3,6 +3,12 @@
 #include "BookmarkBook.h"
 
 #include "platform/web/ElementCollection.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace {
 class BookmarkEditing : public BookmarkBook
@@ -153,6 +159,7 @@ TEST_F(BookmarkEditing, StaleAndNestedAnchors)
     first.parentElement().setOuterHTML(QString());
     Settle(); // the preparation is an undo unit of its own
     bodyBefore = Body();
+    BookSaved = true; // the preparation is no edit under test
     EXPECT_EQ(RemoveBookmarks(Context(), {first}), 0);
     ExpectUnchanged();
     ASSERT_EQ(third.all().length(), 1) << Body().toStdString();

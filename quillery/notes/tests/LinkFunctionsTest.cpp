@@ -4,13 +4,16 @@
 
 #include "platform/forms/ModalSeam.h"
 #include "platform/scoped/ScopedChange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/HtmlTagTables.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/notes/CommentF.h"
 #include "quillery/windows/MsgForm.h"
 
 #include <QLabel>
 #include <QRegularExpression>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
 
 namespace {

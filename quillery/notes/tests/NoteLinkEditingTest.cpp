@@ -3,11 +3,13 @@
 #include "NotesBook.h"
 
 #include "platform/scoped/ScopedChange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/editor/EditorUndo.h"
 #include "quillery/notes/NoteLinkLists.h"
 
 #include <QRegularExpression>
+#include <QString>
 
 namespace {
 class NoteLinkEditing : public NotesBook

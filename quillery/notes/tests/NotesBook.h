@@ -10,7 +10,9 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/book/BookChanges.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorHost.h"
 #include "quillery/editor/EditorUndo.h"
@@ -19,6 +21,7 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <ostream>
 
 inline void PrintTo(const QString &text, std::ostream *os)
@@ -46,6 +49,8 @@ protected:
         view.resize(800, 600);
         view.document().loadHtml(QString::fromUtf8(BookHtml()));
         view.document().setDesignMode(QStringLiteral("On"));
+        // As in the main window: the book is changed by its document's changes.
+        MarkBookChangedByEdits(view.document(), &view);
         view.show();
         Settle();
         view.layout().documentSize();

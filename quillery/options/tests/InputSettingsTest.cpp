@@ -1,11 +1,15 @@
 #include "quillery/options/InputSettingsF.h"
 #include "quillery/options/InputOptionsTable.h"
 
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/MainWindowServices.h"
-#include "quillery/core/SettingsFile.h"
-#include "quillery/testing/ProgramFolderEnvironment.h"
+#include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
+#include "quillery/core/MainWindowServices.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/SettingsFile.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/testing/ProgramFolderEnvironment.h"
+#include "quillery/testing/ScopedProgramPaths.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +22,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
@@ -310,12 +316,13 @@ TEST_F(SettingsDialog, DefaultKeywordsAreUndoneByCancelAndAFailedWriteIsReported
     Cancel(w);
     EXPECT_EQ(SpecialWords.value(1), "Chapter");
 
-    const QString kept = SpecialWordsFile;
-    SpecialWordsFile = ProgramFolder + "/no such folder/SpecialWords.dat";
     QString message;
-    CatchMessage(message);
-    Done(Open());
-    SpecialWordsFile = kept;
+    {
+        ScopedProgramPaths paths;
+        paths.values().SpecialWordsFile = ProgramFolder + "/no such folder/SpecialWords.dat";
+        CatchMessage(message);
+        Done(Open());
+    }
     EXPECT_TRUE(message.startsWith("cannot write the key word list")) << message.toStdString();
 }
 

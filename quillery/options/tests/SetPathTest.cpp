@@ -1,8 +1,9 @@
 #include "quillery/options/SetPathF.h"
 
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsFile.h"
 #include "platform/forms/ModalSeam.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/SettingsFile.h"
+#include "quillery/core/SettingsGlobals.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {

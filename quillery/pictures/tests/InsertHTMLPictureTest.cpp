@@ -1,3 +1,5 @@
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/pictures/InsertHTMLPicture.h"
 
 #include "PictureBookView.h"
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QString>
 #include <QTest>
 
 namespace {

@@ -7,9 +7,12 @@
 #include "platform/scoped/ScopedChange.h"
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/UndoStack.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/editor/EditorUndo.h"
 
 #include <QImage>
+#include <QString>
 #include <QTemporaryDir>
 
 class PictureBookView : public EditorBookView

@@ -1,3 +1,5 @@
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/pictures/PictureMarkup.h"
 
 #include "PictureBookView.h"
@@ -5,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QString>
 
 namespace {
 PictureTagFields NewPicture(const QString &src = QStringLiteral("new.jpg"))

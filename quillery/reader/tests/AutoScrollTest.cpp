@@ -1,10 +1,10 @@
 // Automatic scrolling: the tick interval of each unit's speed and the one-pixel tick.
 #include "FakePage.h"
 
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/ViewScrollState.h"
 #include "quillery/reader/AutoScroll.h"
 #include "quillery/reader/ReaderGlobals.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
 
 #include <gtest/gtest.h>
 

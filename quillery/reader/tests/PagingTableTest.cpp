@@ -2,15 +2,17 @@
 // typed pages, covers and going to an element.
 #include "FakePage.h"
 
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/ViewScrollState.h"
 #include "quillery/reader/GoToElement.h"
 #include "quillery/reader/LineStepping.h"
 #include "quillery/reader/PageCovers.h"
 #include "quillery/reader/PageGeometry.h"
 #include "quillery/reader/PageStepping.h"
 #include "quillery/reader/ReaderGlobals.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {

@@ -2,11 +2,11 @@
 // that land on the same share of a book that changed height.
 #include "FakePage.h"
 
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/ViewScrollState.h"
 #include "quillery/reader/PageGeometry.h"
 #include "quillery/reader/PositionHistory.h"
 #include "quillery/reader/ReaderGlobals.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
 
 #include <gtest/gtest.h>
 #include <cstdlib>

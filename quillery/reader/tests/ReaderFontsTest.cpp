@@ -1,12 +1,13 @@
 // The base font in the document and its read-back per mode.
-#include "quillery/reader/ReaderFonts.h"
-#include "quillery/core/SettingsGlobals.h"
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlStyle.h"
 #include "platform/web/UndoStack.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/reader/ReaderFonts.h"
 
 #include <QSignalSpy>
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,6 +1,6 @@
 // The style texts of each mode, the resets that touch one mode only, and half a page.
-#include "quillery/reader/ReaderLook.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/reader/ReaderLook.h"
 
 #include <gtest/gtest.h>
 

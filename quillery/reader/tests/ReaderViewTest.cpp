@@ -1,18 +1,6 @@
 // Reader mode on a real view, offscreen: paging a book with paragraphs, a
 // picture taller than the page and tables by whole lines; the temporary
 // bookmark across re-flows; the switch between editor and reader.
-#include "quillery/reader/LineStepping.h"
-#include "quillery/reader/ColourTargets.h"
-#include "quillery/reader/GoToElement.h"
-#include "quillery/reader/PageGeometry.h"
-#include "quillery/reader/PageStepping.h"
-#include "quillery/reader/ReaderGlobals.h"
-#include "quillery/reader/ReaderScreen.h"
-#include "quillery/reader/TemporalBookmark.h"
-#include "quillery/reader/ViewPageSurface.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
-#include "quillery/windows/MsgForm.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/sound/Sound.h"
 #include "platform/web/DocumentEditing.h"
@@ -22,6 +10,22 @@
 #include "platform/web/TextRange.h"
 #include "platform/web/UndoStack.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/book/BookChanges.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/ViewScrollState.h"
+#include "quillery/reader/ColourTargets.h"
+#include "quillery/reader/GoToElement.h"
+#include "quillery/reader/LineStepping.h"
+#include "quillery/reader/PageGeometry.h"
+#include "quillery/reader/PageStepping.h"
+#include "quillery/reader/ReaderGlobals.h"
+#include "quillery/reader/ReaderScreen.h"
+#include "quillery/reader/TemporalBookmark.h"
+#include "quillery/reader/ViewPageSurface.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -30,6 +34,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -539,6 +545,7 @@ TEST_F(ReaderSwitch, PickedColoursRecolourTheViewTheSelectionOrTheProgressBar)
     screen->SwitchEditorReaderMode(QStringLiteral("LwReader"));
     HtmlDocument &doc = view.document();
     doc.setDesignMode(QStringLiteral("On"));
+    MarkBookChangedByEdits(doc, &view); // as in the main window
     EXPECT_EQ(ColourTargetsFor(true).size(), 4);
     EXPECT_EQ(ColourTargetsFor(false), (QStringList {QStringLiteral("foreground"), QStringLiteral("background")}));
 

@@ -1,21 +1,27 @@
 // The Change Font window: its list files, the font a selection shows, and the
 // whole-book changes with their undo, driven through mouse presses and keys.
+#include "ReaderScreenFixture.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/testing/TestFiles.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlStyle.h"
+#include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
+#include "quillery/book/BookChanges.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/readerwin/ChangeFontWindow.h"
 #include "quillery/readerwin/FontListFile.h"
 #include "quillery/readerwin/ReaderPreferencesWindow.h"
 #include "quillery/readerwin/ReaderWindows.h"
 #include "quillery/readerwin/SelectionFont.h"
-#include "ReaderScreenFixture.h"
-#include "platform/web/HtmlDocument.h"
-#include "platform/web/HtmlStyle.h"
-#include "platform/web/Selection.h"
-#include "platform/web/TextRange.h"
-#include "platform/testing/TestFiles.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <map>
@@ -128,6 +134,9 @@ protected:
         ViewFontFace = DefaultViewFontFace = QStringLiteral("Times New Roman");
         ViewFontSize = DefaultViewFontSize = QStringLiteral("small");
         ViewFontWeight = DefaultViewFontWeight = QStringLiteral("normal");
+        // As in the main window: the book is edited in design mode, and changed by its document's changes.
+        view->document().setDesignMode(QStringLiteral("On"));
+        MarkBookChangedByEdits(view->document(), view);
         BookSaved = true;
         // The user's lists as another system left them.
         for (const QString &name : {UserFontListName, DefaultFontListName})

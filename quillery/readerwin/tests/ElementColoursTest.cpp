@@ -1,12 +1,12 @@
 // The colours of the book elements: swatch presses on the checked kind, the
 // colour an option shows, cancel and default, and the preview page.
+#include "platform/forms/ModalSeam.h"
+#include "platform/webview/HtmlView.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/readerwin/ColourTable.h"
 #include "quillery/readerwin/ElementColoursWindow.h"
 #include "quillery/readerwin/SwatchGrid.h"
-#include "quillery/core/SettingsGlobals.h"
 #include "quillery/windows/MsgForm.h"
-#include "platform/forms/ModalSeam.h"
-#include "platform/webview/HtmlView.h"
 
 #include <QDialog>
 #include <QFile>
@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,13 +1,15 @@
 // The reader preferences and the user book-size window, driven as a user would.
-#include "quillery/readerwin/ReaderPreferencesWindow.h"
-#include "quillery/readerwin/UserSizeWindow.h"
 #include "ReaderScreenFixture.h"
 #include "platform/sound/Sound.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/readerwin/ReaderPreferencesWindow.h"
+#include "quillery/readerwin/UserSizeWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QString>
 #include <QTest>
 #include <QToolButton>
 

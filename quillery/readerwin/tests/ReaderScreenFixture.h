@@ -4,16 +4,17 @@
 // short paragraphs, the page number boxes, covers and a scroll bar, handed to
 // a ReaderScreen in the editor with browser scrolling.
 
-#include "quillery/reader/ReaderScreen.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/reader/ReaderScreen.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QString>
 #include <gtest/gtest.h>
 #include <memory>
 

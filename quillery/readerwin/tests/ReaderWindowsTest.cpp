@@ -1,14 +1,13 @@
 // The automatic-scrolling settings and the zoom window, driven as a user would.
-#include "quillery/readerwin/AutoScrollWindow.h"
-#include "quillery/readerwin/ZoomWindow.h"
 #include "ReaderScreenFixture.h"
-#include "quillery/reader/ReaderScreen.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsGlobals.h"
 #include "platform/sound/Sound.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlStyle.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/reader/ReaderScreen.h"
+#include "quillery/readerwin/AutoScrollWindow.h"
+#include "quillery/readerwin/ZoomWindow.h"
 
 #include <QApplication>
 #include <QComboBox>

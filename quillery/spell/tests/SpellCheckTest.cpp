@@ -1,13 +1,17 @@
 #include "quillery/spell/SpellCheckF.h"
 
-#include "quillery/core/MainDefinition.h"
-#include "quillery/core/SettingsFile.h"
-#include "quillery/testing/ProgramFolderEnvironment.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/spell/FakeSpeller.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
+#include "quillery/book/BookChanges.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/SettingsFile.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/testing/ProgramFolderEnvironment.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -17,6 +21,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,6 +43,9 @@ struct SpellCheck : ::testing::Test
         SetDefaultSettings();
         QFile::remove(CustomDictionaryFile);
         ClearModalAnswers();
+        // As in the main window: the book is edited in design mode, and changed by its document's changes.
+        book.setDesignMode("On");
+        MarkBookChangedByEdits(book, &book);
     }
     void TearDown() override
     {

@@ -1,11 +1,15 @@
 #include "TablesBookView.h"
 #include "platform/clipboard/LwClipboard.h"
-#include "quillery/testing/RecordingStatusServices.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/tables/TableClipboardCommands.h"
+#include "quillery/testing/RecordingStatusServices.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QString>
+#include <QStringList>
 
 namespace {
 
@@ -47,14 +51,14 @@ TEST_F(TableClipboard, CutAndCopyGiveTheTableItself)
 {
     RightClickOn("b21");
     const QString outer = Table(1).outerHTML();
-    CopyTable(Context());
+    CopyTable(Context(), menuAt);
     ExpectUnchanged("copy");
     EXPECT_EQ(LwRecord(), outer);
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->html().contains(outer));
 
     RightClickOn("a22");
     const QString grid = Table(0).outerHTML();
-    DeleteOrCutTable(Context(), true);
+    DeleteOrCutTable(Context(), menuAt, true);
     EXPECT_EQ(LwRecord(), grid);
     EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->html().contains(grid));
     EXPECT_FALSE(Doc().body().innerHTML().contains("id=grid"));
@@ -62,7 +66,7 @@ TEST_F(TableClipboard, CutAndCopyGiveTheTableItself)
 
     PutHtmlOnClipboard("<B>kept</B>");
     RightClickOn("d11");
-    DeleteOrCutTable(Context(), false);
+    DeleteOrCutTable(Context(), menuAt, false);
     EXPECT_EQ(Doc().getElementsByTagName("TABLE").length(), 3);
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->html(), "<B>kept</B>");
     ExpectUndoRestores("delete");
@@ -100,7 +104,7 @@ TEST_F(TableClipboard, PasteKeepsOnlyTheFirstWholeTableBeforeTheElement)
 TEST_F(TableClipboard, TableToTextGivesOneParagraphPerRow)
 {
     RightClickOn("a32");
-    TableToText(Context());
+    TableToText(Context(), menuAt);
     const QString body = Doc().body().innerHTML().remove(CrLf);
     EXPECT_FALSE(body.contains("id=grid"));
     const QString p = "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;";

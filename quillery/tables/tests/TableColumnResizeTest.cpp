@@ -1,8 +1,10 @@
 #include "TablesBookView.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/tables/TableColumnResize.h"
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QString>
 
 class TableColumnResize : public TablesBookView
 {

@@ -1,9 +1,13 @@
 #include "TablesBookView.h"
 #include "platform/clipboard/LwClipboard.h"
 #include "platform/sound/Sound.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/tables/ElementsToTable.h"
 #include "quillery/tables/TableMouseHandling.h"
 #include "quillery/tables/TableRowCommands.h"
+
+#include <QString>
 
 class TableRows : public TablesBookView
 {
@@ -28,7 +32,7 @@ TEST_F(TableRows, DeleteTakesTheSelectedRowsOfOneTable)
     for (const Case &c : cases) {
         const int tables = Doc().getElementsByTagName("TABLE").length();
         Select(Between(c.from, 1, c.to, 1));
-        DeleteTableRows(Context());
+        DeleteTableRows(Context(), menuAt);
         if (!c.shape) {
             ExpectUnchanged(c.name);
             continue;
@@ -42,7 +46,7 @@ TEST_F(TableRows, DeleteTakesTheSelectedRowsOfOneTable)
     // Without a selection the row at the context point goes.
     Select(CaretIn("b22"));
     RightClickOn("b21");
-    DeleteTableRows(Context());
+    DeleteTableRows(Context(), menuAt);
     EXPECT_EQ(Shape(Table(1)), "b11|b12");
 }
 

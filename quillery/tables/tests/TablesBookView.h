@@ -8,7 +8,11 @@
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/ElementCollection.h"
 #include "platform/web/UndoStack.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/editor/EditorUndo.h"
+
+#include <QString>
+#include <QStringList>
 
 class TablesBookView : public EditorBookView
 {
@@ -26,13 +30,9 @@ protected:
         bodyBefore = Doc().body().innerHTML();
         BookSaved = true;
     }
-    // The context menu opened over the text.
-    void RightClickOn(const QString &text)
-    {
-        const QPoint p = PointOn(text);
-        RightMouseUpX = p.x();
-        RightMouseUpY = p.y();
-    }
+    // The context menu opened over the text: its commands work at that point.
+    void RightClickOn(const QString &text) { menuAt = PointOn(text); }
+    QPoint menuAt;
     HtmlElement Table(int n) { return Doc().getElementsByTagName(QStringLiteral("TABLE")).item(n); }
     // The table's own rows as their cells' texts, "|" between cells, "/" between rows.
     static QString Shape(const HtmlElement &table)

@@ -1,5 +1,9 @@
-#include "quillery/text/AuthorNames.h"
 #include "TextTestGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/text/AuthorNames.h"
+
+#include <QString>
+#include <QStringList>
 
 TEST_F(TextGlobalsTest, ParseAuthorNamesFb2ReadsSharedFamilyNamesPerPart)
 {

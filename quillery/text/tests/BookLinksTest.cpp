@@ -1,11 +1,15 @@
-#include "quillery/text/BookLinks.h"
-#include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
-#include "platform/scoped/ScopedChange.h"
 #include "TextTestGlobals.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/scoped/ScopedChange.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/text/BookLinks.h"
 
 #include <QDir>
 #include <QFile>
+#include <QString>
+#include <QStringList>
 
 namespace {
 

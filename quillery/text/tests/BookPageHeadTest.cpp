@@ -1,9 +1,15 @@
+#include "TextTestGlobals.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/scoped/ScopedChange.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/FontSizeTables.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/text/BookPageHead.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
-#include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
-#include "platform/scoped/ScopedChange.h"
-#include "TextTestGlobals.h"
+
+#include <QString>
 
 TEST(BookPageHead, HeadIsByteExact)
 {

@@ -1,10 +1,13 @@
+#include "TextTestGlobals.h"
+#include "platform/scoped/ScopedChange.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/testing/ScopedProgramPaths.h"
 #include "quillery/text/BookSignature.h"
 #include "quillery/text/StringOperations.h"
-#include "platform/scoped/ScopedChange.h"
-#include "TextTestGlobals.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QString>
 
 namespace {
 
@@ -100,7 +103,8 @@ TEST_F(TextGlobalsTest, NewBookFileIsByteExact)
 {
     const QString path = folder.filePath(QStringLiteral("NewBook.html0"));
     {
-        ScopedChange newBookFile(NewBookFile, path);
+        ScopedProgramPaths paths;
+        paths.values().NewBookFile = path;
         EXPECT_TRUE(NewBookTemplate());
     }
     QFile file(path);

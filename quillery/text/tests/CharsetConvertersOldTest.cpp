@@ -1,11 +1,11 @@
 #include "quillery/text/CharsetConvertersOld.h"
 
 #include "platform/codepage/CodePage.h"
-#include "quillery/core/MainDefinition.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,8 +1,10 @@
 #include "quillery/text/CharsetConverters.h"
 
 #include "platform/codepage/CodePage.h"
-#include "quillery/core/MainDefinition.h"
 #include "platform/scoped/ScopedChange.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <map>
 
 namespace {

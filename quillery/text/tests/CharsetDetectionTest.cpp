@@ -2,12 +2,13 @@
 
 #include "platform/codepage/CodePage.h"
 #include "platform/testing/TestFiles.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/text/CharsetConverters.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 
 #include <QTemporaryDir>
 
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,8 +1,12 @@
-#include "quillery/text/CharsetLanguageFunctions.h"
-#include "platform/scoped/ScopedChange.h"
 #include "TextTestGlobals.h"
+#include "platform/scoped/ScopedChange.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
 
 #include <QFile>
+#include <QString>
 
 TEST_F(TextGlobalsTest, LanguageLookupsCompareNamesExactlyUnlessSaidOtherwise)
 {

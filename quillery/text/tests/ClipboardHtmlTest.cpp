@@ -1,5 +1,9 @@
-#include "quillery/text/ClipboardHtml.h"
 #include "TextTestGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/text/ClipboardHtml.h"
+
+#include <QString>
 
 namespace {
 

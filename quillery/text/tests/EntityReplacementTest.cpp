@@ -1,5 +1,8 @@
-#include "quillery/text/EntityReplacement.h"
 #include "TextTestGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/text/EntityReplacement.h"
+
+#include <QString>
 
 namespace {
 

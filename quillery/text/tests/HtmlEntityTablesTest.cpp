@@ -1,6 +1,9 @@
 #include "TextTestGlobals.h"
+#include "quillery/core/EntityTables.h"
 
 #include <QFile>
+#include <QString>
+#include <QStringList>
 #include <QTextStream>
 
 namespace {

@@ -1,5 +1,9 @@
-#include "quillery/text/HtmlTitleCharset.h"
 #include "TextTestGlobals.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/text/HtmlTitleCharset.h"
+
+#include <QString>
 
 TEST_F(TextGlobalsTest, GetMetaCharset)
 {

@@ -3,12 +3,13 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/scoped/ScopedChange.h"
-#include "quillery/core/MainDefinition.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 
 #include <QDir>
 #include <QStringList>
 
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {

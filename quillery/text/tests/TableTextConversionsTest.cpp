@@ -1,9 +1,12 @@
 #include "quillery/text/TableTextConversions.h"
 
 #include "platform/scoped/ScopedChange.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/text/RoundHalfEven.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {

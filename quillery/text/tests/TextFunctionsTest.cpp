@@ -1,7 +1,9 @@
 #include "quillery/text/TextFunctions.h"
 
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
 
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "platform/codepage/CodePage.h"
-#include "quillery/text/HtmlEntityTables.h"
-#include "quillery/core/MainDefinition.h"
-#include "quillery/text/UnicodeFunctions.h"
 #include "platform/scoped/ScopedChange.h"
+#include "quillery/core/BookPipelineState.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/text/HtmlEntityTables.h"
+#include "quillery/text/UnicodeFunctions.h"
 
+#include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 

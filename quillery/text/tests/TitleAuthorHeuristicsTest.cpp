@@ -1,6 +1,10 @@
-#include "quillery/text/TitleAuthorHeuristics.h"
-#include "quillery/text/AuthorNames.h"
 #include "TextTestGlobals.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/text/AuthorNames.h"
+#include "quillery/text/TitleAuthorHeuristics.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace {
 

@@ -1,11 +1,13 @@
 #include "quillery/text/UnicodeFunctions.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/files/ProgramFolder.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/text/HtmlSnippetToText.h"
-#include "quillery/core/MainDefinition.h"
 
 #include <QFile>
 
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {

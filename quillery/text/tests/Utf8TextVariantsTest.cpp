@@ -1,9 +1,12 @@
-#include "quillery/text/Utf8TextVariants.h"
-#include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
-#include "platform/scoped/ScopedChange.h"
 #include "TextTestGlobals.h"
+#include "platform/scoped/ScopedChange.h"
+#include "quillery/core/FileOperations.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/text/UnicodeFunctions.h"
+#include "quillery/text/Utf8TextVariants.h"
+
+#include <QString>
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,14 +1,15 @@
 #include "quillery/windows/ShellAndWaitWithDialog.h"
 
-#include "quillery/core/MainDefinition.h"
 #include "platform/forms/ModalSeam.h"
-#include "quillery/windows/MsgForm.h"
 #include "platform/testing/TestFiles.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QAbstractButton>
 #include <QDialog>
 #include <QFile>
 #include <QPushButton>
+#include <QString>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>

@@ -3,13 +3,15 @@
 // A browser window on stand-in panes in a temporary program folder, with a clock the test sets.
 
 #include "FakePane.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/forms/ModalSeam.h"
 #include "shelfrove/browser/BrowserF.h"
 #include "shelfrove/browser/ListEditorF.h"
 #include "shelfrove/browser/ShelfroveDefinition.h"
-#include "platform/files/ProgramFolder.h"
-#include "platform/forms/ModalSeam.h"
 
 #include <QCoreApplication>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 

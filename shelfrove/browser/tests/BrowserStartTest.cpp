@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QString>
+#include <QStringList>
 
 using namespace Shelfrove;
 

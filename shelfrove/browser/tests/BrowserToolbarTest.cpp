@@ -5,15 +5,17 @@
 #include <QLineEdit>
 #include <QMenu>
 
-#include "quillery/windows/MsgForm.h"
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/ScreenMetrics.h"
 #include "platform/sound/Sound.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QString>
+#include <QStringList>
 
 using namespace Shelfrove;
 

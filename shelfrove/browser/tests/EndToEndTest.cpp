@@ -4,16 +4,18 @@
 #include "SavedDownloads.h"
 #include "WebViewInput.h"
 
+#include "platform/files/ProgramFolder.h"
+#include "platform/testing/TestFiles.h"
 #include "shelfrove/browser/BrowserF.h"
 #include "shelfrove/browser/BrowserSettings.h"
 #include "shelfrove/browser/ListEditorF.h"
 #include "shelfrove/browser/ShelfroveDefinition.h"
 #include "shelfrove/browser/WebEnginePane.h"
-#include "platform/files/ProgramFolder.h"
-#include "platform/testing/TestFiles.h"
 
 #include <QAction>
 #include <QLineEdit>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>

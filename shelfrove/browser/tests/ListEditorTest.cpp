@@ -1,14 +1,16 @@
 #include "BrowserFixture.h"
 
-#include "quillery/windows/MsgForm.h"
 #include "platform/forms/FormGeometry.h"
 #include "platform/testing/TestFiles.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QString>
+#include <QStringList>
 
 using namespace Shelfrove;
 

@@ -5,13 +5,13 @@
 #include "PageServer.h"
 #include "WebViewInput.h"
 
+#include "platform/files/ProgramFolder.h"
+#include "platform/forms/ModalSeam.h"
+#include "platform/testing/TestFiles.h"
 #include "shelfrove/browser/BrowserF.h"
 #include "shelfrove/downloader/DownloaderF.h"
 #include "shelfrove/engine/DownloadArrays.h"
 #include "shelfrove/engine/DownloaderSettings.h"
-#include "platform/files/ProgramFolder.h"
-#include "platform/forms/ModalSeam.h"
-#include "platform/testing/TestFiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QString>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 
+#include <QStringList>
 #include <functional>
 
 namespace {

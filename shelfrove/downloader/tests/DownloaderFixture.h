@@ -4,17 +4,18 @@
 // from it (an empty list unless the test writes "Tovrelay.ini" first) and the message box answered through the
 // modal seam.
 
-#include "shelfrove/engine/DownloadArrays.h"
-#include "shelfrove/engine/DownloaderSettings.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/scoped/ScopedChange.h"
+#include "shelfrove/engine/DownloadArrays.h"
+#include "shelfrove/engine/DownloaderSettings.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 

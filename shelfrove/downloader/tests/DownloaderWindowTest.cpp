@@ -1,21 +1,22 @@
-#include "shelfrove/downloader/DownloaderF.h"
-#include "shelfrove/downloader/DownSet.h"
-#include "shelfrove/downloader/DownloadNames.h"
-#include "platform/files/SafeFileWrite.h"
-#include "shelfrove/engine/DownloadTransfers.h"
 #include "DownloaderFixture.h"
 #include "ScriptedServer.h"
+#include "platform/files/SafeFileWrite.h"
 #include "platform/forms/FormGeometry.h"
 #include "platform/sound/Sound.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "shelfrove/downloader/DownSet.h"
+#include "shelfrove/downloader/DownloadNames.h"
+#include "shelfrove/downloader/DownloaderF.h"
+#include "shelfrove/engine/DownloadTransfers.h"
 
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMimeData>
 #include <QPointer>
+#include <QString>
 #include <QToolTip>
 #include <QTreeWidget>
 

@@ -1,16 +1,18 @@
-#include "shelfrove/engine/DownloadTransfers.h"
-#include "shelfrove/engine/DataConnection.h"
-#include "shelfrove/engine/DownloadArrays.h"
-#include "shelfrove/engine/DownloaderSettings.h"
 #include "EventLog.h"
+#include "ScriptedServer.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/scoped/ScopedChange.h"
-#include "ScriptedServer.h"
+#include "shelfrove/engine/DataConnection.h"
+#include "shelfrove/engine/DownloadArrays.h"
+#include "shelfrove/engine/DownloadTransfers.h"
+#include "shelfrove/engine/DownloaderSettings.h"
 #include "shelfrove/engine/ucConnection.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 

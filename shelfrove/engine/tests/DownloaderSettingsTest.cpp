@@ -1,11 +1,13 @@
-#include "shelfrove/engine/DownloaderSettings.h"
-#include "shelfrove/engine/DownloadArrays.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/scoped/ScopedChange.h"
+#include "shelfrove/engine/DownloadArrays.h"
+#include "shelfrove/engine/DownloaderSettings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QString>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -30,11 +31,6 @@ bool WaitFor(const std::function<bool()> &done, int ms = 5000)
     while (!done() && !deadline.hasExpired())
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
-}
-
-void Settle()
-{
-    WaitFor([] { return false; }, 100);
 }
 
 // A tall section so that every heading can be scrolled to the top.
@@ -67,7 +63,7 @@ struct HelpWindow : ::testing::Test
     {
         if (HelpForm())
             HelpForm()->close();
-        Settle();
+        WaitFor([] { return HelpForm() == nullptr; });
         ClearModalAnswers();
     }
 
@@ -177,8 +173,7 @@ TEST_F(HelpWindow, ContentsClickScrollsToTheHeadingButNotAtTheRightEdge)
     EXPECT_EQ(window->Contents[1].text, "_Second_part");
     window->ShowContBut->click();
     ASSERT_TRUE(WaitFor([&] { return window->ContHTML->LoadedDocumentUrl().endsWith("ContHelp.htm"); }));
-    Settle();
-    EXPECT_TRUE(window->ContHTML->isVisible());
+    EXPECT_TRUE(WaitFor([&] { return window->ContHTML->isVisible(); }));
     EXPECT_TRUE(QFile::exists(window->ContentsFile));
     EXPECT_TRUE(window->ContentsFile.startsWith(QDir::tempPath()));
 
@@ -189,23 +184,21 @@ TEST_F(HelpWindow, ContentsClickScrollsToTheHeadingButNotAtTheRightEdge)
     QTest::mouseMove(list->viewport(), edge);
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, edge);
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, edge);
-    Settle();
+    WaitFor([] { return false; }, 100); // a click that must change nothing has no condition to wait for
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(window->HtmlHelp->document().body().scrollTop(), scrolledBefore);
 
     QTest::mouseMove(list->viewport(), second);
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, second);
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, second);
-    Settle();
-    EXPECT_FALSE(list->isVisible());
+    EXPECT_TRUE(WaitFor([&] { return !list->isVisible(); }));
     EXPECT_GT(window->Contents[1].top, 0);
     EXPECT_EQ(window->HtmlHelp->document().body().scrollTop(), window->Contents[1].top);
 
     const QString contentsFile = window->ContentsFile;
     window->close();
-    Settle();
+    EXPECT_TRUE(WaitFor([] { return HelpForm() == nullptr; }));
     EXPECT_FALSE(QFile::exists(contentsFile));
-    EXPECT_EQ(HelpForm(), nullptr);
 }
 
 TEST_F(HelpWindow, WebLinkStartsAnotherBrowserCopyAndThePageStays)
@@ -225,7 +218,8 @@ TEST_F(HelpWindow, WebLinkStartsAnotherBrowserCopyAndThePageStays)
     QFile arguments(recorded);
     ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
     EXPECT_EQ(arguments.readAll(), "http://example.org/book.zip|");
-    Settle();
+    // The cancelled navigation's posted report comes and is skipped.
+    EXPECT_TRUE(WaitFor([&] { return !window->NavigationCancelled; }));
     EXPECT_EQ(window->HtmlHelp->LoadedDocumentUrl(), page);
     EXPECT_FALSE(window->NavigationCancelled); // the cancelled navigation's report was skipped
     EXPECT_EQ(window->lang->text(), "russian");

@@ -1,11 +1,12 @@
 #include "tallyquest/engine/MenuEntry.h"
 
-#include "tallyquest/engine/TallyquestGlobals.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/registry/Registry.h"
 #include "platform/scoped/ScopedChange.h"
+#include "tallyquest/engine/TallyquestGlobals.h"
 
 #include <QFile>
+#include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
 #include "tallyquest/engine/TallyquestGlobals.h"
 
-#include "tallyquest/engine/BookRow.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/scoped/ScopedChange.h"
+#include "tallyquest/engine/BookRow.h"
 
+#include <QString>
 #include <gtest/gtest.h>
 
 namespace {

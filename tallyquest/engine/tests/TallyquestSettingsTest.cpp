@@ -1,16 +1,16 @@
 #include "tallyquest/engine/TallyquestSettings.h"
 
-#include "tallyquest/engine/TallyquestGlobals.h"
-#include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/scoped/ScopedChange.h"
 #include "platform/testing/TestFiles.h"
+#include "tallyquest/engine/TallyquestGlobals.h"
 
 #include <QDialog>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QString>
 #include <QTemporaryDir>
 #include <QVariantMap>
 #include <gtest/gtest.h>

@@ -2,19 +2,21 @@
 // recorded instead of run.
 #pragma once
 
-#include "tallyquest/engine/TallyquestGlobals.h"
-#include "tallyquest/engine/TallyquestSettings.h"
-#include "tallyquest/windows/ResultListModel.h"
-#include "tallyquest/windows/TallyquestF.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/process/DesktopActions.h"
+#include "tallyquest/engine/TallyquestGlobals.h"
+#include "tallyquest/engine/TallyquestSettings.h"
+#include "tallyquest/windows/ResultListModel.h"
+#include "tallyquest/windows/TallyquestF.h"
 
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 

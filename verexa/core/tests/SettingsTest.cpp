@@ -1,7 +1,9 @@
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSettings.h"
 
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/ProgramPaths.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
+#include "quillery/testing/ScopedProgramPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,12 +24,13 @@ QByteArray golden()
 
 struct SettingsFolders : ::testing::Test {
     QTemporaryDir folder;
+    ScopedProgramPaths programPaths;
     void SetUp() override
     {
         TwipsPerPixelX = TwipsPerPixelY = 15;
         SchemasFolder = QStringLiteral("/p/Verexa Office/Schemas");
         BookSamplesFolder = QStringLiteral("/p/Verexa Office/Book Samples");
-        SettingsFile = folder.filePath(QStringLiteral("verexa.ini"));
+        programPaths.values().SettingsFile = folder.filePath(QStringLiteral("verexa.ini"));
         CurrentFilePath.clear();
     }
     void write(const QByteArray &bytes)

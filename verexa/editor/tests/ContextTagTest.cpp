@@ -1,6 +1,9 @@
 #include "verexa/editor/ContextTag.h"
 
 #include "SourceViewFixture.h"
+#include "quillery/core/SettingsGlobals.h"
+
+#include <QString>
 
 using namespace verexa;
 

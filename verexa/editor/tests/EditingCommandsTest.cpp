@@ -3,6 +3,10 @@
 #include "SourceViewFixture.h"
 
 #include "platform/web/DomEvents.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+
+#include <QString>
 
 using namespace verexa;
 

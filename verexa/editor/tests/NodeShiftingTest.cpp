@@ -3,6 +3,10 @@
 #include "verexa/editor/NodeShifting.h"
 
 #include "SourceViewFixture.h"
+#include "quillery/core/OpenBook.h"
+
+#include <QString>
+#include <QStringList>
 
 using namespace verexa;
 

@@ -3,6 +3,10 @@
 #include "verexa/core/CaretPosition.h"
 
 #include "SourceViewFixture.h"
+#include "quillery/core/SettingsGlobals.h"
+
+#include <QString>
+#include <QStringList>
 
 using namespace verexa;
 

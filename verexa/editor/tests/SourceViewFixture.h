@@ -7,7 +7,7 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
 #include "verexa/core/SourceView.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/editor/EditorState.h"
@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include "../../core/tests/TextPrinting.h"
 
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 class SourceViewFixture : public ::testing::Test

@@ -2,6 +2,9 @@
 #include "verexa/editor/ViewLines.h"
 
 #include "SourceViewFixture.h"
+#include "quillery/core/SettingsGlobals.h"
+
+#include <QString>
 
 using namespace verexa;
 

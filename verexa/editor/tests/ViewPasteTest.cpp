@@ -4,6 +4,11 @@
 #include "SourceViewFixture.h"
 
 #include "platform/web/DomEvents.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+
+#include <QString>
+#include <QStringList>
 
 using namespace verexa;
 

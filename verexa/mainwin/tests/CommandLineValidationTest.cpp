@@ -2,8 +2,8 @@
 // result, when asked for, replaces that report.
 #include "verexa/mainwin/CommandLineValidation.h"
 
+#include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
-#include "quillery/core/MainDefinition.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSettings.h"
 #include "verexa/mainwin/CommLineInfoF.h"
@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
+#include <QString>
 #include <gtest/gtest.h>
 
 using namespace verexa;

@@ -3,28 +3,29 @@
 
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/forms/ToolbarControl.h"
+#include "platform/testing/WindowTexts.h"
+#include "platform/web/DomEvents.h"
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/MainDefinition.h"
-#include "verexa/core/VerexaDefinition.h"
-#include "verexa/core/VerexaSettings.h"
-#include "verexa/core/CaretPosition.h"
-#include "verexa/core/ViewText.h"
-#include "verexa/editor/EditorState.h"
-#include "verexa/tools/SchemaViewerF.h"
-#include "platform/forms/ToolbarControl.h"
-#include "platform/web/DomEvents.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/findwin/FindField.h"
 #include "quillery/findwin/FindReplaceWbF.h"
-#include "quillery/toolbar/frmTBCustomise.h"
 #include "quillery/reader/TemporalBookmark.h"
-#include "platform/testing/WindowTexts.h"
+#include "quillery/toolbar/frmTBCustomise.h"
+#include "verexa/core/CaretPosition.h"
+#include "verexa/core/VerexaDefinition.h"
+#include "verexa/core/VerexaSettings.h"
+#include "verexa/core/ViewText.h"
+#include "verexa/editor/EditorState.h"
 #include "verexa/mainwin/CommLineInfoF.h"
 #include "verexa/mainwin/VerexaDialogs.h"
+#include "verexa/tools/SchemaViewerF.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
@@ -50,6 +51,8 @@
 #include <functional>
 #include <set>
 
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 using namespace verexa;

@@ -1,3 +1,5 @@
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "verexa/tools/CleanUpF.h"
 
 #include "platform/forms/ModalSeam.h"
@@ -13,9 +15,11 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QStyle>
 #include <QTest>
 
 using namespace verexa;

@@ -1,9 +1,13 @@
+#include "quillery/core/OpenBook.h"
 #include "verexa/tools/CleanUpRun.h"
 
 #include "verexa/core/CleanUpFile.h"
 #include "verexa/editor/EditingCommands.h"
 
 #include "SourceViewFixture.h"
+
+#include <QString>
+#include <QStringList>
 
 using namespace verexa;
 

@@ -1,3 +1,4 @@
+#include "quillery/core/OpenBook.h"
 #include "verexa/tools/EditHtmlWbF.h"
 
 #include "platform/forms/ModalSeam.h"
@@ -9,6 +10,7 @@
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QString>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>

@@ -1,10 +1,12 @@
 #include "verexa/mainwin/Form1.h"
 
+#include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/MainDefinition.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSettings.h"
 #include "verexa/editor/EditorState.h"
@@ -33,6 +35,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 using namespace verexa;
