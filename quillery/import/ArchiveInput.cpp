@@ -1,13 +1,12 @@
 #include "quillery/import/ArchiveInput.h"
 
-#include "quillery/import/ImportDrivers.h"
 #include "platform/archive/ArchiveExtraction.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/FolderWalkers.h"
 #include "quillery/core/InstanceCounter.h"
-#include "quillery/core/ProgramPaths.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/TextConstants.h"
+#include "quillery/import/ImportDrivers.h"
 #include "quillery/windows/MsgForm.h"
 #include "quillery/windows/UnRarF.h"
 

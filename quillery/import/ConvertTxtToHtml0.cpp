@@ -2,7 +2,6 @@
 
 #include "platform/scoped/ScopedChange.h"
 #include "quillery/cleaner/CleanerRun.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/import/TaggedTextMarks.h"

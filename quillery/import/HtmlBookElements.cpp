@@ -2,7 +2,6 @@
 
 #include "platform/codepage/CodePage.h"
 #include "quillery/core/KeywordLists.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/core/RunFlags.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/TextConstants.h"

@@ -1,7 +1,6 @@
 #include "quillery/import/HtmlToPlainText.h"
 
 #include "platform/codepage/CodePage.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/core/TextConstants.h"

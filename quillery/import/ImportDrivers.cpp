@@ -1,5 +1,6 @@
 #include "quillery/import/ImportDrivers.h"
 
+#include "platform/scoped/ScopedChange.h"
 #include "quillery/book/LwBookReader.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/OpenBook.h"
@@ -18,7 +19,9 @@
 #include "quillery/import/WordBookImports.h"
 #include "quillery/import/XmlImport.h"
 #include "quillery/windows/MsgForm.h"
-#include "platform/scoped/ScopedChange.h"
+
+#include <QString>
+#include <QStringList>
 
 namespace {
 

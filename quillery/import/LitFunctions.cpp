@@ -3,7 +3,6 @@
 #include "platform/regexp/RegExp.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/InstanceState.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/import/EReaderImportSupport.h"

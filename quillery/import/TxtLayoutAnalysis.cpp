@@ -1,6 +1,5 @@
 #include "quillery/import/TxtLayoutAnalysis.h"
 
-#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/text/StringOperations.h"

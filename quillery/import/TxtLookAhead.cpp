@@ -1,7 +1,6 @@
 #include "quillery/import/TxtLookAhead.h"
 
 #include "quillery/core/KeywordLists.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/core/RunFlags.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/TextConstants.h"

@@ -6,6 +6,7 @@
 #include "quillery/windows/MsgForm.h"
 
 #include <QLabel>
+#include <QString>
 
 ImportResult RunBookImporter(const QString &ext, const QString &path)
 {

@@ -1,9 +1,9 @@
-#include "quillery/import/ArchiveInput.h"
 #include "ImportTestEnvironment.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/testing/TestFiles.h"
 #include "quillery/core/FolderWalkers.h"
 #include "quillery/core/InstanceState.h"
+#include "quillery/import/ArchiveInput.h"
 #include "quillery/windows/MsgForm.h"
 #include "quillery/windows/UnRarF.h"
 

@@ -1,12 +1,14 @@
 #include "quillery/import/ImportDrivers.h"
 
 #include "ImportTestEnvironment.h"
+#include "platform/testing/TestFiles.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/import/ArchiveInput.h"
-#include "platform/testing/TestFiles.h"
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {

@@ -4,7 +4,6 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/testing/TestFiles.h"
 #include "quillery/core/InstanceState.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/import/RbEntryJoin.h"
 
 #include <QDir>

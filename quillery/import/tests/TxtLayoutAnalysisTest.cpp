@@ -1,5 +1,4 @@
 #include "ImportTestEnvironment.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/import/TxtEngineRun.h"

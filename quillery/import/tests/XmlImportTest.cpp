@@ -2,7 +2,6 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/testing/TestFiles.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/TxtImportState.h"
 #include "quillery/import/XmlImport.h"
