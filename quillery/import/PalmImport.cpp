@@ -67,10 +67,10 @@ QString PlainBookText(QString text, const QString &author, const QString &title)
 constexpr int RecordListAt = 78; // the database header, then 8 bytes per record
 
 // What the Palm DOC header tells before the book is unpacked: a fault that
-// leaves nothing to unpack (English and Russian), else the length its text
-// declares (-1 when the first record is too short to say) and the first text
-// record but the last that does not unpack to the record size the header
-// gives (English and Russian; empty when there is none).
+// leaves nothing to unpack (English and Russian), else the length the
+// unpacked text should have (-1 when the first record is too short to say)
+// and the first text record that does not unpack to the size the header
+// gives it (English and Russian; empty when there is none).
 struct PalmDocHeader
 {
     QString fault;
@@ -80,35 +80,64 @@ struct PalmDocHeader
     QString russianRecordFault;
 };
 
-// The length a text record unpacks to. Packed, each code adds its share: a
-// run of 1 to 8 bytes copied as they stand, a back reference of 3 to 10
-// bytes, a blank with a letter, or the byte itself.
-qint64 UnpackedRecordLength(const QByteArray &record, int compression)
+// A text record unpacked. Packed, each code gives a run of 1 to 8 bytes
+// copied as they stand, a back reference of 3 to 10 bytes, a blank with a
+// letter, or the byte itself; a reference to before the record's start gives
+// NUL bytes of its length.
+QByteArray UnpackRecord(const QByteArray &record, int compression)
 {
     if (compression == 1)
-        return record.size();
-    qint64 length = 0;
+        return record;
+    QByteArray text;
+    text.reserve(2 * record.size());
     for (qsizetype i = 0; i < record.size(); ++i) {
         const uchar code = uchar(record[i]);
         if (code >= 1 && code <= 8) {
             const qsizetype copied = qMin<qsizetype>(code, record.size() - i - 1);
-            length += copied;
+            text += record.mid(i + 1, copied);
             i += copied;
         } else if (code >= 0x80 && code <= 0xBF) {
-            if (++i < record.size())
-                length += (uchar(record[i]) & 7) + 3;
+            if (++i >= record.size())
+                break;
+            const int pair = ((code << 8) | uchar(record[i])) & 0x3FFF;
+            const qsizetype distance = pair >> 3;
+            const int length = (pair & 7) + 3;
+            for (int n = 0; n < length; ++n)
+                text += distance > 0 && distance <= text.size() ? text[text.size() - distance] : '\0';
+        } else if (code >= 0xC0) {
+            text += ' ';
+            text += char(code ^ 0x80);
         } else {
-            length += code >= 0xC0 ? 2 : 1;
+            text += char(code);
         }
     }
-    return length;
+    return text;
 }
 
-// A changed byte can make a record unpack longer or shorter than the rest of
-// the book expects, which garbles the text without making it shorter.
-void CheckTextRecordLengths(QFile &file, int records, int compression, const QByteArray &first, PalmDocHeader &header)
+// The bytes a whole record of `expected` bytes lost to a packer that stores
+// each CR LF line end as its LF alone (and a CR cut off at the record's end
+// as an LF), yet declares the length of the text it read; -1 when the record
+// is not whole.
+qint64 DroppedCarriageReturns(const QByteArray &text, qint64 expected)
 {
-    const int textRecords = qMin<int>(qFromBigEndian<quint16>(first.constData() + 8), records - 1);
+    const qint64 dropped = expected - text.size();
+    if (dropped == 0)
+        return 0;
+    // A line end at either edge of the record may be half of a CR LF split
+    // between two records, which dropped nothing.
+    const qint64 lineEnds = text.count('\n');
+    const qint64 edges = (text.startsWith('\n') ? 1 : 0) + (text.endsWith('\n') ? 1 : 0);
+    return dropped > 0 && dropped <= lineEnds && dropped >= lineEnds - edges ? dropped : -1;
+}
+
+// Every text record must unpack to the record size the header gives, the last
+// to the rest of the declared length: a changed byte can make a record unpack
+// longer or shorter, which garbles the text without making it shorter. The
+// length the whole text should unpack to leaves out the CRs the packer dropped.
+void CheckTextRecords(QFile &file, int records, int compression, const QByteArray &first, PalmDocHeader &header)
+{
+    const int declaredRecords = qFromBigEndian<quint16>(first.constData() + 8);
+    const int textRecords = qMin<int>(declaredRecords, records - 1);
     const int recordSize = qFromBigEndian<quint16>(first.constData() + 10);
     file.seek(RecordListAt);
     const QByteArray list = file.read(8 * qint64(records));
@@ -116,19 +145,26 @@ void CheckTextRecordLengths(QFile &file, int records, int compression, const QBy
         return 8 * index + 4 <= list.size() ? qint64(qFromBigEndian<quint32>(list.constData() + 8 * index))
                                             : file.size();
     };
-    for (int index = 1; index < textRecords; ++index) {
+    const qint64 declaredLength = header.textLength;
+    for (int index = 1; index <= textRecords; ++index) {
         const qint64 at = offsetOf(index);
-        file.seek(at);
-        const QByteArray record = file.read(qMax<qint64>(0, offsetOf(index + 1) - at));
-        const qint64 length = UnpackedRecordLength(record, compression);
-        if (length == recordSize)
+        const QByteArray record =
+            at < file.size() && file.seek(at) ? file.read(qMax<qint64>(0, offsetOf(index + 1) - at)) : QByteArray();
+        const QByteArray text = UnpackRecord(record, compression);
+        const qint64 expected =
+            index < declaredRecords ? recordSize : declaredLength - qint64(declaredRecords - 1) * recordSize;
+        const qint64 dropped = DroppedCarriageReturns(text, expected);
+        if (dropped >= 0) {
+            header.textLength -= dropped;
+            continue;
+        }
+        if (!header.recordFault.isEmpty())
             continue;
         const QString number = QString::number(index), count = QString::number(textRecords);
-        const QString read = QString::number(length), expected = QString::number(recordSize);
-        header.recordFault = QStringLiteral("record %1 of %2 unpacks to %3 bytes, not %4").arg(number, count, read, expected);
+        const QString read = QString::number(text.size()), size = QString::number(expected);
+        header.recordFault = QStringLiteral("record %1 of %2 unpacks to %3 bytes, not %4").arg(number, count, read, size);
         header.russianRecordFault =
-            QStringLiteral("запись %1 из %2 распаковывается в %3 байт, а не в %4").arg(number, count, read, expected);
-        return;
+            QStringLiteral("запись %1 из %2 распаковывается в %3 байт, а не в %4").arg(number, count, read, size);
     }
 }
 
@@ -163,7 +199,7 @@ PalmDocHeader ReadPalmDocHeader(const QString &path)
                      QStringLiteral("его текст сжат неизвестным способом (%1)").arg(compression));
     header.textLength = qFromBigEndian<quint32>(record.constData() + 4);
     if (record.size() == 16)
-        CheckTextRecordLengths(file, records, compression, record, header);
+        CheckTextRecords(file, records, compression, record, header);
     return header;
 }
 
@@ -231,13 +267,13 @@ ImportResult ImportPalmFile(const ImportRequest &request)
                           QStringLiteral("невозможно распаковать Palm-файл"));
         return ImportFailure();
     }
-    // Records cut off or lying past the end unpack to less than the header declares.
+    // Records cut off or lying past the end unpack to less than the whole text.
     if (text.size() < header.textLength) {
         const QString read = QString::number(text.size());
-        const QString declared = QString::number(header.textLength);
+        const QString whole = QString::number(header.textLength);
         if (text.isEmpty()
-            || !KeepDamagedBookText(path, QStringLiteral("%1 of %2 bytes of its text were read").arg(read, declared),
-                                    QStringLiteral("прочитано %1 из %2 байт текста").arg(read, declared))) {
+            || !KeepDamagedBookText(path, QStringLiteral("%1 of %2 bytes of its text were read").arg(read, whole),
+                                    QStringLiteral("прочитано %1 из %2 байт текста").arg(read, whole))) {
             EndStatusMessage(QString(), true, true);
             if (text.isEmpty())
                 ShowImportFailure(path, QStringLiteral("the file is damaged: none of its text could be read"),

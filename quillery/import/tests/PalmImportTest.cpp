@@ -228,7 +228,9 @@ TEST_F(PalmImport, MissingLayerFails)
 
 // Damaged books: a header that leaves nothing to unpack is refused with what
 // is wrong; records lost unpack to less text than the header declares, which
-// is kept only when the user says so.
+// is kept only when the user says so. A book of CR LF lines from the decoder's
+// packer, which stores each line end as its LF alone but declares the length
+// with the CRs, is whole; cut short, it is still damaged.
 TEST_F(PalmImport, DamagedBooksAreReportedAndKeptOnlyWhenAsked)
 {
     if (!HaveDecoder())
@@ -255,6 +257,18 @@ TEST_F(PalmImport, DamagedBooksAreReportedAndKeptOnlyWhenAsked)
     QByteArray longer = packed;
     const int lengthBits = uchar(longer[reference + 1]) & 7;
     longer[reference + 1] = char(uchar(longer[reference + 1]) ^ 4);
+    // The heading line puts a CR LF across the first record's end.
+    const QByteArray crLfText = "The Long Road, Chapter 1\r\n" + QByteArray(line).replace("\n", "\r\n").repeated(180);
+    const QString crLfPlain = env.WriteInput("crlf.txt", crLfText);
+    // Packed and not packed.
+    QByteArray crLf[2];
+    for (int plain : {0, 1}) {
+        const QString path = dir + "/crlf.pdb";
+        QFile::remove(path);
+        const QStringList arguments = {"Story", crLfPlain, path};
+        ASSERT_EQ(QProcess::execute("txt2pdbdoc", plain ? QStringList("-c") + arguments : arguments), 0);
+        crLf[plain] = readBytes(path);
+    }
     const std::string longerMessage = "The file is damaged: record 1 of 3 unpacks to "
         + std::to_string(lengthBits < 4 ? 4100 : 4092) + " bytes, not 4096.\r\nKeep the text that was read?";
     const struct
@@ -274,6 +288,11 @@ TEST_F(PalmImport, DamagedBooksAreReportedAndKeptOnlyWhenAsked)
         {PalmDoc(text, 100000), 1, nullptr},
         {packed, -1, nullptr},
         {longer, 0, longerMessage.c_str()},
+        {crLf[0], -1, nullptr},
+        {crLf[1], -1, nullptr},
+        // The CRs the three whole records dropped are no damage; the 100 bytes cut off are.
+        {crLf[1].chopped(100), 0,
+         "The file is damaged: 12166 of 12269 bytes of its text were read.\r\nKeep the text that was read?"},
     };
     for (const auto &c : cases) {
         const QString input = env.WriteInput("story.pdb", c.pdb);
