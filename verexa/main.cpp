@@ -79,7 +79,7 @@ int main(int argc, char *argv[])
         application = std::make_unique<QApplication>(argc, argv);
     else
         application = std::make_unique<QCoreApplication>(argc, argv);
-    ProgramFolder = QCoreApplication::applicationDirPath();
+    SetProgramFolderAtStart(QCoreApplication::applicationDirPath());
     if (canShowWindows) {
         TwipsPerPixelX = ScreenTwipsPerPixelX();
         TwipsPerPixelY = ScreenTwipsPerPixelY();

@@ -19,6 +19,7 @@
 
 #include "bench/common/BenchSupport.h"
 #include "platform/files/ProgramFolder.h"
+#include "platform/testing/ScopedProgramFolder.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "verexa/core/VerexaBook.h"
@@ -98,7 +99,7 @@ void report(benchmark::State &state, const ChildRun &run, const QString &path)
 int loadOnly(const QString &path, bool wholeLayout)
 {
     QTemporaryDir folder;
-    ProgramFolder = folder.path();
+    ScopedProgramFolder programFolder(folder.path());
     InitVerexaGlobals();
     (void)RestoreVerexaSettings(true);
     if (!PrepareFbFile(path).ok)

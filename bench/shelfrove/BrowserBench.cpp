@@ -3,6 +3,7 @@
 // the cost of the window's pane handlers per event; and opening a 10,000-entry library list.
 #include "bench/common/BenchSupport.h"
 #include "platform/files/ProgramFolder.h"
+#include "platform/testing/ScopedProgramFolder.h"
 #include "shelfrove/browser/BrowserF.h"
 #include "shelfrove/browser/ListEditorF.h"
 #include "shelfrove/browser/WebEnginePane.h"
@@ -120,7 +121,7 @@ void BM_OpenTenThousandLibraries(benchmark::State &state)
 {
     QTemporaryDir folder;
     SetProgramFileFolder(folder.path());
-    ProgramFolder = folder.path();
+    ScopedProgramFolder programFolder(folder.path());
     QFile list(folder.filePath(QStringLiteral("Libraries.dat")));
     list.open(QIODevice::WriteOnly);
     for (int i = 1; i <= Entries; ++i)

@@ -4,6 +4,7 @@
 #include "StreamingServer.h"
 #include "bench/common/BenchSupport.h"
 #include "platform/files/ProgramFolder.h"
+#include "platform/testing/ScopedProgramFolder.h"
 #include "platform/webview/HtmlView.h"
 #include "shelfrove/downloader/DownloaderF.h"
 #include "shelfrove/engine/DownloadArrays.h"
@@ -38,9 +39,9 @@ bool WaitFor(const std::function<bool()> &done, int ms)
 }
 
 // A program folder whose "Tovrelay.ini" holds `count` finished downloads; the list then counts as not read.
+// The caller points the program folder at `folder` for as long as it uses the list.
 void WriteSavedList(const QTemporaryDir &folder, int count)
 {
-    ProgramFolder = folder.path();
     DownloaderSettingsFile = folder.filePath("Tovrelay.ini");
     RestoreDownloaderSettings();
     RedimDownloadArrays(count + 1);
@@ -62,6 +63,7 @@ void WriteSavedList(const QTemporaryDir &folder, int count)
 void BM_OpenSavedList10000(benchmark::State &state)
 {
     QTemporaryDir folder;
+    ScopedProgramFolder programFolder(folder.path());
     WriteSavedList(folder, SavedDownloads);
     for (auto _ : state) {
         DownloaderFWindow *window = DownloaderF();
@@ -81,6 +83,7 @@ BENCHMARK(BM_OpenSavedList10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_SaveList10000(benchmark::State &state)
 {
     QTemporaryDir folder;
+    ScopedProgramFolder programFolder(folder.path());
     WriteSavedList(folder, SavedDownloads);
     RestoreDownloaderSettings();
     for (auto _ : state) {
@@ -99,7 +102,7 @@ void BM_TwentyLoopbackDownloads(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir folder;
-        ProgramFolder = folder.path();
+        ScopedProgramFolder programFolder(folder.path());
         DownloaderSettingsFile = folder.filePath("Tovrelay.ini");
         RestoreDownloaderSettings();
         CreateDownloadFolders();
@@ -161,7 +164,7 @@ BENCHMARK(BM_TwentyLoopbackDownloads)->Arg(0)->Arg(1)->Unit(benchmark::kMillisec
 void BM_HelpContentsOf500Headings(benchmark::State &state)
 {
     QTemporaryDir folder;
-    ProgramFolder = folder.path();
+    ScopedProgramFolder programFolder(folder.path());
     QDir().mkpath(folder.filePath("help"));
     QByteArray page = "<html><body>";
     for (int i = 1; i <= 500; ++i)

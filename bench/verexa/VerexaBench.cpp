@@ -1,5 +1,6 @@
 #include "bench/common/BenchSupport.h"
 #include "platform/files/ProgramFolder.h"
+#include "platform/testing/ScopedProgramFolder.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/EditCommands.h"
 #include "platform/web/HtmlDocument.h"
@@ -147,10 +148,10 @@ void ValidationAgainstPlainLibxml2(benchmark::State &state, const QStringList &u
 
 struct OpenBook {
     QTemporaryDir folder;
+    ScopedProgramFolder programFolder{folder.path()};
     HtmlView view;
     OpenBook()
     {
-        ProgramFolder = folder.path();
         InitVerexaGlobals();
         InLineTags = ReadInLineTagsFile(bin + QStringLiteral("/Verexa Office/InLineTags.dat"));
         (void)RestoreVerexaSettings(true);

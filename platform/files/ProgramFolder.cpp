@@ -7,8 +7,17 @@
 namespace {
 
 QString programFileFolderOverride;
+QString programFolderOfThisRun;
 
 } // namespace
+
+// Bound at compile time, so it is valid before any other file's globals are built.
+const QString &ProgramFolder = programFolderOfThisRun;
+
+void SetProgramFolderAtStart(const QString &folder)
+{
+    programFolderOfThisRun = folder;
+}
 
 QString ProgramFileFolder()
 {

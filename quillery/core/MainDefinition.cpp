@@ -138,7 +138,7 @@ void buildKeywordsAndMarkers()
 
 void setProgramPaths()
 {
-    ProgramFolder = ProgramFileFolder();
+    SetProgramFolderAtStart(ProgramFileFolder());
     const QString &pf = ProgramFolder;
     StartupProgramPaths.ProgramDrive = FileOperation(FoDriveRoot, pf);
     SetOutsideProgramFolder(pf); // outside programs are looked up in its Tools folder first

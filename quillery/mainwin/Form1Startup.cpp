@@ -43,7 +43,7 @@ void Form1Window::Form_Load(const QString &commandLine)
 void Form1Window::InitMainForm(const QString &commandLine)
 {
     StartupInProgress = true;
-    ProgramFolder = ProgramFileFolder();
+    SetProgramFolderAtStart(ProgramFileFolder());
     // The program's own blank pages: one that cannot be written only leaves its view empty.
     static_cast<void>(WriteBlankBookFile(QString()));
 

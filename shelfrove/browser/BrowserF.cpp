@@ -264,7 +264,7 @@ BrowserPane *BrowserFWindow::ActivePane() const
 
 void BrowserFWindow::Form_Load(const QStringList &arguments)
 {
-    ProgramFolder = ProgramFileFolder();
+    SetProgramFolderAtStart(ProgramFileFolder());
     TwipsPerPixelX = ScreenTwipsPerPixelX();
     TwipsPerPixelY = ScreenTwipsPerPixelY();
     BrowserSettingsFile = ProgramFolder + QStringLiteral("/Shelfrove.ini");

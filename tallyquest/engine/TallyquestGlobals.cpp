@@ -16,7 +16,7 @@ void InitTallyquestGlobals()
     TitleBarHeightTw = (2 * metrics.SizeFrameHeight + metrics.CaptionHeight) * TwipsPerPixelY;
     MinFormWidth = 6000;
     MinFormHeight = 4000;
-    ProgramFolder = ProgramFileFolder();
+    SetProgramFolderAtStart(ProgramFileFolder());
     SettingsFile = ProgramFolder + QStringLiteral("/Tallyquest.ini");
 }
 

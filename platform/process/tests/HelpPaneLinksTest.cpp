@@ -1,7 +1,7 @@
 #include "platform/process/HelpPaneLinks.h"
 
 #include "platform/files/ProgramFolder.h"
-#include "platform/scoped/ScopedChange.h"
+#include "platform/testing/ScopedProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -16,7 +16,7 @@
 TEST(HelpPaneLinks, BadAddressesAreCancelledAndWebLinksOpenInANewBrowser)
 {
     QTemporaryDir folder;
-    ScopedChange<QString> programFolder {ProgramFolder, folder.path()};
+    ScopedProgramFolder programFolder(folder.path());
     // The browser stand-in writes each argument list to a file of its own.
     QFile fake(folder.filePath("shelfrove"));
     ASSERT_TRUE(fake.open(QIODevice::WriteOnly));

@@ -1,4 +1,5 @@
 #include "platform/files/ProgramFolder.h"
+#include "platform/testing/ScopedProgramFolder.h"
 #include "quillery/core/BrowserZoom.h"
 #include "quillery/core/RunFlags.h"
 #include "quillery/core/ScreenMetricsGlobals.h"
@@ -35,9 +36,10 @@ class BrowserZoom : public ::testing::Test
 protected:
     QTemporaryDir tmp;
     RecordingBrowser browser;
+    ScopedProgramFolder programFolder;
     void SetUp() override
     {
-        ProgramFolder = tmp.path();
+        programFolder.pointAt(tmp.path());
         TwipsPerPixelX = 15;
         WBzoom = &browser;
     }

@@ -1,4 +1,5 @@
 #include "platform/files/ProgramFolder.h"
+#include "platform/testing/ScopedProgramFolder.h"
 #include "platform/testing/TestFiles.h"
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/InstanceState.h"
@@ -81,10 +82,11 @@ private:
 class Instances : public TemporaryProgramFolder
 {
 protected:
+    ScopedProgramFolder programFolder;
     void SetUp() override
     {
         TemporaryProgramFolder::SetUp();
-        ProgramFolder = dir;
+        programFolder.pointAt(dir);
         BookSessionCounter = 0;
     }
     QByteArray counterFile() const { return readBytes(dir + "/ProgInstances.dat"); }
@@ -99,7 +101,7 @@ TEST(InstanceCopy, DISABLED_RunAsAnotherCopy)
     const QString name = qEnvironmentVariable("LW_COPY_NAME");
     ASSERT_FALSE(folder.isEmpty());
     SetProgramFileFolder(folder);
-    ProgramFolder = folder;
+    ScopedProgramFolder programFolder(folder);
     QFile out(folder + "/" + name + ".out");
     ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     const QString action = RegisterRunningCopy();

@@ -1,5 +1,6 @@
 #include "platform/files/ProgramFolder.h"
 #include "platform/scoped/ScopedChange.h"
+#include "platform/testing/ScopedProgramFolder.h"
 #include "platform/testing/TestFiles.h"
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/InstanceState.h"
@@ -23,7 +24,7 @@ protected:
     void SetUp() override
     {
         TemporaryProgramFolder::SetUp();
-        ProgramFolder = dir;
+        programFolder.pointAt(dir);
         programPaths.values().LastFileFolder.clear();
         SetDefaultRecentLists();
     }
@@ -47,6 +48,7 @@ protected:
     QStringList Kept() const { return QDir(KeptBooksFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
 
     ScopedProgramPaths programPaths; // LastFileFolder is cleared by SetUp
+    ScopedProgramFolder programFolder;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // Verexa is started with its arguments as a list; a fake program records them.
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/testing/ScopedProgramFolder.h"
 #include "quillery/fb2/Fb2Verexa.h"
 #include "quillery/windows/MsgForm.h"
 
@@ -18,10 +19,7 @@ namespace {
 class Fb2VerexaTest : public ::testing::Test {
 protected:
     QTemporaryDir folder;
-    QString keptProgramFolder = ProgramFolder;
-
-    void SetUp() override { ProgramFolder = folder.path(); }
-    void TearDown() override { ProgramFolder = keptProgramFolder; }
+    ScopedProgramFolder programFolder{folder.path()};
 
     QString path(const QString &name) const { return folder.path() + u'/' + name; }
 

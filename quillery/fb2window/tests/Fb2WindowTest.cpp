@@ -5,6 +5,7 @@
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/scoped/ScopedChange.h"
+#include "platform/testing/ScopedProgramFolder.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
@@ -75,7 +76,8 @@ class Fb2WindowTest : public ::testing::Test
 {
 protected:
     QTemporaryDir folder;
-    QString kept[6] = {ProgramFolder, CurrentHtml0File, InstanceTempFolder, BookWorkFolder, InputFilePath, Fb2OutputFolder};
+    ScopedProgramFolder keptProgramFolder;
+    QString kept[5] = {CurrentHtml0File, InstanceTempFolder, BookWorkFolder, InputFilePath, Fb2OutputFolder};
     Fb2Window *window = nullptr;
 
     QString path(const char *name) const { return folder.path() + u'/' + QLatin1String(name); }
@@ -115,12 +117,11 @@ protected:
             window->close();
         delete window;
         SetProgramFileFolder(QString());
-        ProgramFolder = kept[0];
-        CurrentHtml0File = kept[1];
-        InstanceTempFolder = kept[2];
-        BookWorkFolder = kept[3];
-        InputFilePath = kept[4];
-        Fb2OutputFolder = kept[5];
+        CurrentHtml0File = kept[0];
+        InstanceTempFolder = kept[1];
+        BookWorkFolder = kept[2];
+        InputFilePath = kept[3];
+        Fb2OutputFolder = kept[4];
         ClearModalAnswers();
     }
 

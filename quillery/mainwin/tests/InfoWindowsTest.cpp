@@ -3,6 +3,7 @@
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/forms/ScreenMetrics.h"
+#include "platform/testing/ScopedProgramFolder.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/TextConstants.h"
 #include "quillery/mainwin/Form1.h"
@@ -28,9 +29,10 @@ class InfoWindowsTest : public MainWindowFixture
 {
 protected:
     QTemporaryDir dir;
+    ScopedProgramFolder programFolder;
     void SetUp() override
     {
-        ProgramFolder = dir.path();
+        programFolder.pointAt(dir.path());
         CrLf = "\r\n";
         MainWindowFixture::SetUp();
     }

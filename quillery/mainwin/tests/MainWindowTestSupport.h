@@ -4,6 +4,7 @@
 
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/testing/ScopedProgramFolder.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/mainwin/Form1.h"
@@ -32,13 +33,14 @@ protected:
     QTemporaryDir dir;
     QString savedCurrent = QDir::currentPath();
     QByteArray savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+    ScopedProgramFolder programFolder;
 
     void SetUp() override
     {
         // The per-user settings store (the toolbar's layout) lies in the test's own folder.
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
         SetProgramFileFolder(dir.path());
-        ProgramFolder = dir.path();
+        programFolder.pointAt(dir.path());
         ClearModalAnswers();
         ResetUnansweredModals();
     }
@@ -147,7 +149,7 @@ public:
         const QString folder = qEnvironmentVariable(variable);
         ASSERT_FALSE(folder.isEmpty());
         SetProgramFileFolder(folder);
-        ProgramFolder = folder;
+        programFolder.pointAt(folder);
         Start(QString());
     }
     void StartOnStory()

@@ -2,6 +2,7 @@
 
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/testing/ScopedProgramFolder.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/ProgramPaths.h"
 #include "quillery/core/ScreenMetricsGlobals.h"
@@ -21,11 +22,12 @@ class SettingsFixture : public ::testing::Test
 protected:
     QTemporaryDir dir;
     ScopedProgramPaths programPaths;
+    ScopedProgramFolder programFolder;
 
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        ProgramFolder = "/pf";
+        programFolder.pointAt("/pf");
         TwipsPerPixelX = TwipsPerPixelY = 15;
         CaptionHeightPx = 19;
         DefaultWindowWidth = 755 * 15;

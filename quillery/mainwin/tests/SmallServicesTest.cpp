@@ -2,6 +2,7 @@
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/forms/ScreenMetrics.h"
+#include "platform/testing/ScopedProgramFolder.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/TextConstants.h"
 #include "quillery/mainwin/Form1.h"
@@ -26,9 +27,10 @@ class SmallServicesTest : public MainWindowFixture
 protected:
     QTemporaryDir dir;
     QByteArray savedPath = qgetenv("PATH");
+    ScopedProgramFolder programFolder;
     void SetUp() override
     {
-        ProgramFolder = dir.path();
+        programFolder.pointAt(dir.path());
         CrLf = "\r\n";
         RussianInterface = 0;
         WinPlaySounds = 1;

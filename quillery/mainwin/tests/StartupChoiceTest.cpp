@@ -1,4 +1,5 @@
 #include "platform/files/ProgramFolder.h"
+#include "platform/testing/ScopedProgramFolder.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/ProgramPaths.h"
 #include "quillery/core/RecentBooks.h"
@@ -41,9 +42,10 @@ class FirstBookTest : public ::testing::Test
 protected:
     QTemporaryDir dir;
     ScopedProgramPaths programPaths;
+    ScopedProgramFolder programFolder;
     void SetUp() override
     {
-        ProgramFolder = dir.path();
+        programFolder.pointAt(dir.path());
         programPaths.values().SettingsFile = dir.filePath("Quillery.ini");
         CrLf = "\r\n";
         SetDefaultRecentLists();

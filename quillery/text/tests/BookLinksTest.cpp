@@ -1,6 +1,7 @@
 #include "TextTestGlobals.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/scoped/ScopedChange.h"
+#include "platform/testing/ScopedProgramFolder.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/RunFlags.h"
@@ -25,7 +26,7 @@ protected:
         InputFileFolder = Path("input/");
         InputFilePath = Path("opened/book.txt");
         LoadedFilePath = Path("loaded/book.htm");
-        ProgramFolder = Path("prog");
+        programFolder.pointAt(Path("prog"));
         for (const char *folder : {"work", "page", "input", "opened", "loaded", "prog", "ref"})
             QDir().mkpath(Path(folder));
     }
@@ -50,7 +51,7 @@ protected:
     ScopedChange<QString> keptInputPath{InputFilePath};
     ScopedChange<QString> keptInputFolder{InputFileFolder};
     ScopedChange<QString> keptLoadedPath{LoadedFilePath};
-    ScopedChange<QString> keptProgramFolder{ProgramFolder};
+    ScopedProgramFolder programFolder;
     ScopedChange<QString> keptSearchStatus{FileSearchStatus};
 };
 

@@ -5,6 +5,7 @@
 #include "FakePane.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/testing/ScopedProgramFolder.h"
 #include "shelfrove/browser/BrowserF.h"
 #include "shelfrove/browser/ListEditorF.h"
 #include "shelfrove/browser/ShelfroveDefinition.h"
@@ -22,7 +23,7 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         SetProgramFileFolder(folder.path());
-        ProgramFolder = folder.path();
+        programFolder.pointAt(folder.path());
         Shelfrove::SearchUserNavigation = false;
         ClearModalAnswers();
         ResetUnansweredModals();
@@ -55,6 +56,7 @@ protected:
     QString File(const QString &name) const { return folder.filePath(name); }
 
     QTemporaryDir folder;
+    ScopedProgramFolder programFolder;
     BrowserFWindow *window = nullptr;
     qint32 now = 1000000;
 };

@@ -5,6 +5,7 @@
 #include "WebViewInput.h"
 
 #include "platform/files/ProgramFolder.h"
+#include "platform/testing/ScopedProgramFolder.h"
 #include "platform/testing/TestFiles.h"
 #include "shelfrove/browser/BrowserF.h"
 #include "shelfrove/browser/BrowserSettings.h"
@@ -38,7 +39,7 @@ TEST(EndToEndTest, BrowsesALibraryAndASearchEngineAndKeepsWhatItShouldOnClosing)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     SetProgramFileFolder(folder.path());
-    ProgramFolder = folder.path();
+    ScopedProgramFolder programFolder(folder.path());
     writeBytes(folder.filePath(QStringLiteral("Search.dat")), "Engine\r\n" + server.Url("/engine").toLatin1() + "\r\n");
 
     const QByteArray downloader = SaveOneDownload(folder.filePath(QStringLiteral("Tovrelay.ini")));

@@ -7,6 +7,7 @@
 
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/testing/ScopedProgramFolder.h"
 #include "platform/testing/TestFiles.h"
 #include "shelfrove/browser/BrowserF.h"
 #include "shelfrove/downloader/DownloaderF.h"
@@ -118,7 +119,7 @@ TEST(PaneDownloads, EveryWayFromThePageAddsADownloadThatFinishesWithTheServersBy
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     SetProgramFileFolder(folder.path());
-    ProgramFolder = folder.path();
+    ScopedProgramFolder programFolder(folder.path());
     ClearModalAnswers();
     ResetUnansweredModals();
 

@@ -6,7 +6,7 @@
 
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
-#include "platform/scoped/ScopedChange.h"
+#include "platform/testing/ScopedProgramFolder.h"
 #include "shelfrove/engine/DownloadArrays.h"
 #include "shelfrove/engine/DownloaderSettings.h"
 
@@ -24,12 +24,12 @@ struct DownloaderFixture : ::testing::Test
     QTemporaryDir folder;
     QTemporaryDir configHome;
     const QByteArray keptConfigHome = qgetenv("XDG_CONFIG_HOME");
-    ScopedChange<QString> keptProgramFolder{ProgramFolder};
+    ScopedProgramFolder programFolder;
 
     void SetUp() override
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
-        ProgramFolder = folder.path();
+        programFolder.pointAt(folder.path());
         DownloaderSettingsFile = folder.filePath("Tovrelay.ini");
         RestoreDownloaderSettings();
         CreateDownloadFolders();

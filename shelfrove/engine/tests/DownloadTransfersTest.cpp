@@ -1,7 +1,7 @@
 #include "EventLog.h"
 #include "ScriptedServer.h"
 #include "platform/files/ProgramFolder.h"
-#include "platform/scoped/ScopedChange.h"
+#include "platform/testing/ScopedProgramFolder.h"
 #include "shelfrove/engine/DataConnection.h"
 #include "shelfrove/engine/DownloadArrays.h"
 #include "shelfrove/engine/DownloadTransfers.h"
@@ -29,14 +29,14 @@ QByteArray Ok(const QByteArray &body, bool withLength = true)
 struct Transfers : ::testing::Test
 {
     QTemporaryDir folder;
-    ScopedChange<QString> keptProgramFolder{ProgramFolder};
+    ScopedProgramFolder programFolder;
     std::unique_ptr<DownloadTransfers> transfers;
     QMap<int, QMap<int, QString>> rows; // entry -> sub-item -> text
     QMap<int, quint32> colors;
 
     void SetUp() override
     {
-        ProgramFolder = folder.path();
+        programFolder.pointAt(folder.path());
         DownloaderSettingsFile = folder.filePath("Tovrelay.ini");
         QDir().mkpath(folder.filePath("Downloads/partial"));
         RestoreDownloaderSettings();

@@ -1,5 +1,5 @@
 #include "platform/files/ProgramFolder.h"
-#include "platform/scoped/ScopedChange.h"
+#include "platform/testing/ScopedProgramFolder.h"
 #include "shelfrove/engine/DownloadArrays.h"
 #include "shelfrove/engine/DownloaderSettings.h"
 
@@ -22,11 +22,11 @@ QByteArray Golden(const char *name)
 struct DownloaderSettingsFile_ : ::testing::Test
 {
     QTemporaryDir folder;
-    ScopedChange<QString> keptProgramFolder{ProgramFolder};
+    ScopedProgramFolder programFolder;
 
     void SetUp() override
     {
-        ProgramFolder = folder.path();
+        programFolder.pointAt(folder.path());
         DownloaderSettingsFile = folder.filePath("Tovrelay.ini");
         CreateDownloadFolders();
     }
@@ -108,7 +108,7 @@ TEST_F(DownloaderSettingsFile_, FirstStartKeepsDefaultsAndEveryPartialFile)
 
 TEST_F(DownloaderSettingsFile_, WritesTheGoldenFilesByteForByteOwnerOnly)
 {
-    ProgramFolder = "/opt/shelfrove";
+    programFolder.pointAt("/opt/shelfrove");
     RestoreDownloaderSettings(); // the file does not exist: defaults
     ASSERT_TRUE(SaveDownloaderSettings());
     EXPECT_EQ(SettingsFileBytes().toHex(' '), Golden("TovrelayEmpty.ini").toHex(' '));
@@ -143,7 +143,7 @@ TEST_F(DownloaderSettingsFile_, ReadsTheListBackWithoutConnections)
     EXPECT_EQ(DownConnectionInd, QVector<qint16>(5, -1));
 
     // And writes it again unchanged.
-    ProgramFolder = "/opt/shelfrove";
+    programFolder.pointAt("/opt/shelfrove");
     ASSERT_TRUE(SaveDownloaderSettings());
     EXPECT_EQ(SettingsFileBytes(), Golden("TovrelayThree.ini"));
 }

@@ -4,6 +4,7 @@
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/scoped/ScopedChange.h"
+#include "platform/testing/ScopedProgramFolder.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/web/TextRange.h"
@@ -43,7 +44,7 @@ QString Section(const QString &name, const QString &id)
 struct HelpWindow : ::testing::Test
 {
     QTemporaryDir folder;
-    ScopedChange<QString> keptProgramFolder {ProgramFolder, folder.path()};
+    ScopedProgramFolder programFolder {folder.path()};
     ScopedChange<qint16> keptLanguage {Shelfrove::HelpInRussian, 0};
     QString help = folder.filePath("help");
 

@@ -2,7 +2,7 @@
 
 #include "platform/files/ProgramFolder.h"
 #include "platform/registry/Registry.h"
-#include "platform/scoped/ScopedChange.h"
+#include "platform/testing/ScopedProgramFolder.h"
 #include "tallyquest/engine/TallyquestGlobals.h"
 
 #include <QFile>
@@ -19,7 +19,7 @@ protected:
     {
         oldConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-        ProgramFolder = folder.path() + "/Книги программы";
+        programFolder.pointAt(folder.path() + "/Книги программы");
         CrLf = "\r\n";
     }
     void TearDown() override { qputenv("XDG_CONFIG_HOME", oldConfig); }
@@ -30,7 +30,7 @@ protected:
 
     QTemporaryDir folder, config;
     QByteArray oldConfig;
-    ScopedChange<QString> programFolder {ProgramFolder};
+    ScopedProgramFolder programFolder;
 };
 
 TEST_F(MenuEntryTest, ThePageIsWrittenOnceAndKept)
@@ -75,7 +75,7 @@ TEST_F(MenuEntryTest, TheKeyIsWrittenFreshKeptForAnotherCaseAndMended)
     EXPECT_EQ(Value(MenuContextsValue), "48");
     EXPECT_EQ(Value(MenuDefaultValue), MenuScriptPagePath());
 
-    ProgramFolder += "-moved";
+    programFolder.pointAt(ProgramFolder + "-moved");
     EXPECT_TRUE(IeMenuEntryNeedsUpdate());
 }
 

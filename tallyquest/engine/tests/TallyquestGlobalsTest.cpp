@@ -1,7 +1,7 @@
 #include "tallyquest/engine/TallyquestGlobals.h"
 
 #include "platform/files/ProgramFolder.h"
-#include "platform/scoped/ScopedChange.h"
+#include "platform/testing/ScopedProgramFolder.h"
 #include "tallyquest/engine/BookRow.h"
 
 #include <QString>
@@ -11,7 +11,7 @@ namespace {
 
 TEST(TallyquestGlobals, SettingsFileLivesInTheProgramFolder)
 {
-    ScopedChange<QString> folder(ProgramFolder);
+    ScopedProgramFolder folder;
     SetProgramFileFolder("/opt/books");
     InitTallyquestGlobals();
     EXPECT_EQ(SettingsFile, "/opt/books/Tallyquest.ini");

@@ -4,6 +4,7 @@
 
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/testing/ScopedProgramFolder.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSettings.h"
 #include "verexa/mainwin/CommLineInfoF.h"
@@ -22,7 +23,7 @@ namespace {
 TEST(CommandLineValidation, ReportsValidatingFirstAndTheResultWhenAskedFor)
 {
     QTemporaryDir folder;
-    ProgramFolder = folder.path();
+    ScopedProgramFolder programFolder(folder.path());
     InitVerexaGlobals();
     (void)RestoreVerexaSettings(true);
     Settings.SoundsOn = 0;
@@ -54,7 +55,6 @@ TEST(CommandLineValidation, ReportsValidatingFirstAndTheResultWhenAskedFor)
 
     UnloadCommLineInfoF();
     QuietNavigationRefusal = false;
-    ProgramFolder.clear();
 }
 
 } // namespace

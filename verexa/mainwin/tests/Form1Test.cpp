@@ -4,6 +4,7 @@
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/forms/ToolbarControl.h"
+#include "platform/testing/ScopedProgramFolder.h"
 #include "platform/testing/WindowTexts.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/ElementCollection.h"
@@ -91,11 +92,12 @@ int xmllintSchema(const QString &path)
 // A program folder of its own with the shipped schemas, and the window fresh.
 struct VerexaWindow : ::testing::Test {
     QTemporaryDir folder;
+    ScopedProgramFolder programFolder;
     QByteArray savedConfigHome = qgetenv("XDG_CONFIG_HOME");
     void SetUp() override
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path())); // the toolbar layout's store
-        ProgramFolder = folder.path();
+        programFolder.pointAt(folder.path());
         InitVerexaGlobals();
         for (const char *schema : {"DuredirBook.xsd", "DuredirBookGenres.xsd", "DuredirBookLinks.xsd"})
             QFile::copy(bin + QStringLiteral("/Verexa Office/Schemas/") + schema, SchemasFolder + u'/' + schema);

@@ -2,6 +2,7 @@
 
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/testing/ScopedProgramFolder.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/FileOperations.h"
@@ -120,11 +121,12 @@ void answerFileDialog(AnsweredFileDialog &seen, const QString &file)
 
 struct PictureWindows : ::testing::Test {
     QTemporaryDir folder;
+    ScopedProgramFolder programFolder;
     QByteArray savedConfigHome = qgetenv("XDG_CONFIG_HOME");
     void SetUp() override
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path()));
-        ProgramFolder = folder.path();
+        programFolder.pointAt(folder.path());
         InitVerexaGlobals();
         for (const char *schema : {"DuredirBook.xsd", "DuredirBookGenres.xsd", "DuredirBookLinks.xsd"})
             QFile::copy(bin + QStringLiteral("/Verexa Office/Schemas/") + schema, SchemasFolder + u'/' + schema);
