@@ -24,6 +24,7 @@
 #include "bench/common/BenchProgramFolder.h"
 #include "bench/common/BenchSupport.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/import/Fb2Import.h"
@@ -82,16 +83,16 @@ const Case Cases[] = {
                 "</first-name></author><book-title>T</book-title></title-info></description><body><section><p>"
              + paragraph() + "</p></section></body></DuredirBook>";
      },
-     [](const QString &path) { return ImportFb2File(path); }},
+     [](const QString &path) { return ImportFb2File(path, BookWorkFolder); }},
     {"WordsParagraph1MB_fb2", "words.fb2",
      [] {
          return "<?xml version=\"1.0\" encoding=\"utf-8\"?><DuredirBook><body><section><p>" + QByteArray("word ").repeated(200000)
              + "</p></section></body></DuredirBook>";
      },
-     [](const QString &path) { return ImportFb2File(path); }},
+     [](const QString &path) { return ImportFb2File(path, BookWorkFolder); }},
     {"Paragraph50MB_xml", "para.xml",
      [] { return "<?xml version=\"1.0\" encoding=\"utf-8\"?><BOOK><BODY><P>" + paragraph() + "</P></BODY></BOOK>"; },
-     [](const QString &path) { return ImportXmlFile(path, "xml"); }},
+     [](const QString &path) { return ImportXmlFile(path, "xml", BookWorkFolder); }},
     {"Paragraph50MB_kml", "para.kml", [] { return "<kml><book><para>" + paragraph() + "</para></book></kml>"; },
      [](const QString &path) { return ImportKmlFile(BookImportRequest(path, "kml")).workingFile; }},
 };

@@ -108,7 +108,7 @@ void BM_ImportFb2(benchmark::State &state)
     const QString input = folder.write("book.fb2", generatedFb2(5 * MB));
     LoadedFilePath = input;
     for (auto _ : state)
-        benchmark::DoNotOptimize(ImportFb2File(input));
+        benchmark::DoNotOptimize(ImportFb2File(input, BookWorkFolder));
     state.SetBytesProcessed(state.iterations() * QFileInfo(input).size());
     state.counters["pictures"] = QDir(BookWorkFolder).entryList({"Fb2toLwIm_*"}).size();
     state.counters["peak_RSS_MB"] = PeakMemoryMB();
@@ -121,7 +121,7 @@ void BM_ImportXml(benchmark::State &state)
     Folder folder;
     const QString input = folder.write("book.xml", generatedXml(5 * MB));
     for (auto _ : state)
-        benchmark::DoNotOptimize(ImportXmlFile(input, "xml"));
+        benchmark::DoNotOptimize(ImportXmlFile(input, "xml", BookWorkFolder));
     state.SetBytesProcessed(state.iterations() * QFileInfo(input).size());
     state.SetLabel(workFolderHash());
 }

@@ -177,7 +177,7 @@ void BM_PdfTextEngine(benchmark::State &state)
     PdfTextCodePage = 1252;
     qint64 bookBytes = 0;
     for (auto _ : state) {
-        const QString book = ConvertPdfTxtToHtml0(source);
+        const QString book = ConvertPdfTxtToHtml0(source, BookWorkFolder);
         bookBytes = QFileInfo(book).size();
     }
     state.SetBytesProcessed(state.iterations() * text.size());

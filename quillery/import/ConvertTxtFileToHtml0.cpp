@@ -31,13 +31,14 @@ void RemoveTcrHeader(QString &text)
         text.remove(mark, 4);
 }
 
-QString BookOutputPath(const QString &sourcePath, bool asBookPart, const QString &partOutputPath)
+QString BookOutputPath(const QString &sourcePath, const TxtConversion &conversion)
 {
-    if (asBookPart)
-        return partOutputPath;
-    if (!FolderExists(BookWorkFolder))
-        CreateFolderPath(BookWorkFolder);
-    return BookWorkFolder + QStringLiteral("/") + FileOperation(FoNameWithoutExtension, sourcePath)
+    if (conversion.asBookPart)
+        return conversion.partOutputPath;
+    const QString &folder = conversion.workFolder.isEmpty() ? BookWorkFolder : conversion.workFolder;
+    if (!FolderExists(folder))
+        CreateFolderPath(folder);
+    return folder + QStringLiteral("/") + FileOperation(FoNameWithoutExtension, sourcePath)
         + QStringLiteral(".html0");
 }
 
@@ -72,9 +73,9 @@ QString ConvertTxtFileToHtml0(const QString &sourcePath, const TxtConversion &co
         if (IsOnlySpaces(CurrentBookAuthor))
             CurrentBookAuthor.clear();
     }
-    if (BookWorkFolder.isEmpty() || InstanceTempFolder.isEmpty())
+    if ((conversion.workFolder.isEmpty() && BookWorkFolder.isEmpty()) || InstanceTempFolder.isEmpty())
         OpenBookWorkFolder();
-    const QString outputPath = BookOutputPath(sourcePath, conversion.asBookPart, conversion.partOutputPath);
+    const QString outputPath = BookOutputPath(sourcePath, conversion);
 
     TxtEngineState state;
     state.asBookPart = conversion.asBookPart;

@@ -20,10 +20,12 @@ struct TxtConversion
     // text is laid out by tabulators, a txt, tcr or kml text never goes to the
     // tagged-text engine.
     QString sourceExt;
+    // Where the book is written; "" writes it in the work folder of the book on view.
+    QString workFolder;
 };
 
 // Converts `sourcePath` and returns the path of the book it wrote:
-// BookWorkFolder/<name>.html0, or the part's output path. Returns the empty
+// <work folder>/<name>.html0, or the part's output path. Returns the empty
 // string when a pass stopped on its runaway guard. The work files live in
 // this running copy's own Temp folder and are gone after a finished
 // conversion. A text that still holds tags goes to the tagged-text engine

@@ -14,6 +14,7 @@
 #include "quillery/windows/MsgForm.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <QString>
@@ -61,30 +62,41 @@ bool RunUnpacker(const QString &program, const QStringList &arguments, const QSt
     return normal;
 }
 
-void OpenDriverFolders()
+namespace {
+
+void OpenTempFolder()
 {
-    if (BookWorkFolder.isEmpty() || InstanceTempFolder.isEmpty())
+    if (InstanceTempFolder.isEmpty())
         OpenBookWorkFolder();
-    for (const QString &folder : {BookWorkFolder, InstanceTempFolder}) {
-        if (!FolderExists(folder))
-            CreateFolderPath(folder);
-    }
+    if (!FolderExists(InstanceTempFolder))
+        CreateFolderPath(InstanceTempFolder);
+}
+
+} // namespace
+
+void OpenDriverFolders(const ImportRequest &request)
+{
+    OpenTempFolder();
+    if (!FolderExists(request.workFolder))
+        CreateFolderPath(request.workFolder);
 }
 
 QString DriverTextPath(const QString &name)
 {
-    OpenDriverFolders();
+    OpenTempFolder();
     return InstanceTempFolder + QLatin1Char('/') + name + QStringLiteral(".importing.txt");
 }
 
-QString DriverBookPath(const QString &name)
+QString DriverBookPath(const ImportRequest &request, const QString &name)
 {
-    return BookWorkFolder + QLatin1Char('/') + name + QStringLiteral(".html0");
+    return request.workFolder + QLatin1Char('/') + name + QStringLiteral(".html0");
 }
 
 bool MakeBookFromTextFile(const QString &textPath, const QString &bookPath, const TxtConversion &conversion)
 {
-    const QString made = ConvertTxtFileToHtml0(textPath, conversion);
+    TxtConversion besideBook = conversion;
+    besideBook.workFolder = QFileInfo(bookPath).path();
+    const QString made = ConvertTxtFileToHtml0(textPath, besideBook);
     FileOperation(FoDeleteFiles, textPath);
     return PlaceMadeBook(made, bookPath);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "quillery/import/ConvertTxtFileToHtml0.h"
+#include "quillery/import/ImportContract.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,21 +31,22 @@ void ShowImportFailure(const QString &path, const QString &english, const QStrin
 [[nodiscard]] bool RunUnpacker(const QString &program, const QStringList &arguments, const QString &folder,
                                int *exitCode = nullptr);
 
-// Creates the book's work folder and this copy's Temp folder when missing.
-void OpenDriverFolders();
+// Creates the request's work folder and this copy's Temp folder when missing.
+void OpenDriverFolders(const ImportRequest &request);
 
 // Where a driver puts the text it hands to the plain-text engine:
-// <this copy's Temp folder>/<name>.importing.txt. Opens the driver folders.
+// <this copy's Temp folder>/<name>.importing.txt. Opens the Temp folder.
 QString DriverTextPath(const QString &name);
 
-// The book's working file for `name`: BookWorkFolder/<name>.html0.
-QString DriverBookPath(const QString &name);
+// The book's working file for `name`: <the request's work folder>/<name>.html0.
+QString DriverBookPath(const ImportRequest &request, const QString &name);
 
 // Makes the book `bookPath` from the text file `textPath` with the plain-text
 // engine and deletes the text file. The engine's book is renamed over
 // `bookPath` only once it is made, so a failed reload leaves the book on view
 // as it was.
-// `conversion` gives the markup mode, the leading empty DIV and the source's format.
+// `conversion` gives the markup mode, the leading empty DIV and the source's
+// format; the engine writes its book in the folder of `bookPath`.
 [[nodiscard]] bool MakeBookFromTextFile(const QString &textPath, const QString &bookPath,
                                         const TxtConversion &conversion);
 

@@ -58,9 +58,9 @@ QString sectionHeading(const QString &title)
     return "<DIV align=center><B><FONT color=#0000FF size=4>" + title + "</FONT></B></DIV>" + CrLf;
 }
 
-QString descriptionFileOf(const QString &bookPath, const QString &ending)
+QString descriptionFileOf(const QString &folder, const QString &bookPath, const QString &ending)
 {
-    return BookWorkFolder + QLatin1Char('/') + FileOperation(FoNameWithoutExtension, bookPath) + ending;
+    return folder + QLatin1Char('/') + FileOperation(FoNameWithoutExtension, bookPath) + ending;
 }
 
 QString descriptionPage(const QString &block)
@@ -174,7 +174,7 @@ void appendCustomInfo(const Field &custom)
 
 } // namespace
 
-void BuildFb2DescriptionBlock(const QString &fb2Text)
+void BuildFb2DescriptionBlock(const QString &fb2Text, const QString &workFolder)
 {
     DescriptionHtml0File.clear();
     Fb2DescriptionHtml.clear();
@@ -185,7 +185,7 @@ void BuildFb2DescriptionBlock(const QString &fb2Text)
     // A description file that cannot be written simply stays absent. The book was
     // decoded to UTF-8, so the file says so: read without a declaration it would
     // be taken for windows-1251.
-    (void)WriteWholeFile(descriptionFileOf(LoadedFilePath, QStringLiteral("Description.fb2")),
+    (void)WriteWholeFile(descriptionFileOf(workFolder, LoadedFilePath, QStringLiteral("Description.fb2")),
                          QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n") + description.element);
     // Line ends and tabs inside the fields are white space between words.
     QString d = description.element;
@@ -208,7 +208,7 @@ void BuildFb2DescriptionBlock(const QString &fb2Text)
     Fb2DescriptionHtml = TrimBlanks(Fb2DescriptionHtml);
     if (Fb2DescriptionHtml.isEmpty())
         return;
-    DescriptionHtml0File = descriptionFileOf(LoadedFilePath, QStringLiteral("Description.html0"));
+    DescriptionHtml0File = descriptionFileOf(workFolder, LoadedFilePath, QStringLiteral("Description.html0"));
     Fb2DescriptionPage = descriptionPage(Fb2DescriptionHtml);
     (void)WriteWholeFile(DescriptionHtml0File, Fb2DescriptionPage);
 }
@@ -423,7 +423,7 @@ void RemoveRepeatedBookTitle(QString &body)
 
 void InsertFb2DescriptionIntoText(QString &html, bool markCentredParagraphs)
 {
-    DescriptionHtml0File = descriptionFileOf(CurrentHtml0File, QStringLiteral("Description.html0"));
+    DescriptionHtml0File = descriptionFileOf(BookWorkFolder, CurrentHtml0File, QStringLiteral("Description.html0"));
     if (!FileExists(DescriptionHtml0File))
         return;
     QString page = ReadWholeFile(DescriptionHtml0File);

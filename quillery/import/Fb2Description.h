@@ -8,8 +8,8 @@
 // Fills Fb2DescriptionHtml, Fb2DescriptionPage, DescriptionHtml0File,
 // CurrentBookAuthor, CurrentBookTitle, Fb2SequenceSubtitle and
 // Fb2AnnotationHtml from the decoded (UTF-8 byte) book text, and writes the
-// "Description.fb2" and "Description.html0" files into BookWorkFolder.
-void BuildFb2DescriptionBlock(const QString &fb2Text);
+// "Description.fb2" and "Description.html0" files into `workFolder`.
+void BuildFb2DescriptionBlock(const QString &fb2Text, const QString &workFolder);
 
 // The pieces of the block, each appending its lines to Fb2DescriptionHtml.
 void AppendFb2PersonLines(const QString &text, const QString &role, bool setBookAuthor);

@@ -336,7 +336,7 @@ bool ReadXmlFileText(const QString &path, QString &text, QString *failure)
     return true;
 }
 
-void RestoreFb2Images(QString &text, QStringList *leftOut)
+void RestoreFb2Images(QString &text, const QString &workFolder, QStringList *leftOut)
 {
     if (text.isEmpty() || FindExact(text, u"<image ") < 0)
         return;
@@ -359,7 +359,7 @@ void RestoreFb2Images(QString &text, QStringList *leftOut)
         const QByteArray data = ByteTextToBytes(Base64Decode(text.mid(binary->start, binary->end - binary->start)));
         QImage picture;
         const QString name = QStringLiteral("Fb2toLwIm_%1%2").arg(n).arg(data.startsWith("\x89PNG") ? ".png" : ".jpg");
-        if (!LoadImageData(data, picture) || !WriteFileBytes(BookWorkFolder + QLatin1Char('/') + name, data)) {
+        if (!LoadImageData(data, picture) || !WriteFileBytes(workFolder + QLatin1Char('/') + name, data)) {
             if (leftOut)
                 leftOut->append(id);
             edits.append({tag, close + 1 - tag, QString()});
@@ -373,14 +373,14 @@ void RestoreFb2Images(QString &text, QStringList *leftOut)
     ApplyTextEdits(text, edits);
 }
 
-QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOut)
+QString ImportFb2File(const QString &path, const QString &workFolder, QString *failure, QStringList *leftOut)
 {
     ShowStatusMessage(QStringLiteral("...converting fb2 to html0..."));
     TxtContentsMarkerWritten = false;
     DescriptionHtml0File.clear();
     Fb2CoverTag.clear();
     Fb2AnnotationHtml.clear();
-    const QString output = BookWorkFolder + QLatin1Char('/') + FileOperation(FoNameWithoutExtension, path) + ".html0";
+    const QString output = workFolder + QLatin1Char('/') + FileOperation(FoNameWithoutExtension, path) + ".html0";
 
     QString text;
     if (!ReadXmlFileText(path, text, failure))
@@ -408,7 +408,7 @@ QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOu
         if (coverEnd > cover)
             Fb2CoverTag = description.mid(cover, coverEnd - cover + 1);
     }
-    RestoreFb2Images(text, leftOut);
+    RestoreFb2Images(text, workFolder, leftOut);
     const qsizetype binary = FindExact(text, u"<binary");
     if (binary > 0)
         text.truncate(binary);
@@ -419,7 +419,7 @@ QString ImportFb2File(const QString &path, QString *failure, QStringList *leftOu
     CurrentBookAuthor.clear();
     CurrentBookTitle.clear();
     Fb2SequenceSubtitle.clear();
-    BuildFb2DescriptionBlock(text);
+    BuildFb2DescriptionBlock(text, workFolder);
 
     const qsizetype descriptionEnd = text.indexOf(QLatin1String("</description>"), 0, Qt::CaseInsensitive);
     if (descriptionEnd >= 0)

@@ -15,13 +15,14 @@ constexpr qsizetype MaxFb2TextRun = 1000000;
 // The longest stretch of text between two tags, in one pass.
 qsizetype LongestTextRun(QStringView text);
 
-// Writes BookWorkFolder/<input name>.html0 and returns its path, or "" with the
+// Writes <workFolder>/<input name>.html0 and returns its path, or "" with the
 // reason in *failure when the file cannot be read as a book (an unknown
 // encoding, entity declarations, a body nested too deeply) or the book cannot
 // be written; "" with *failure empty when the file was cut short and the user,
 // asked, did not keep what was read. Pictures that do not load as pictures
 // are named in *leftOut.
-QString ImportFb2File(const QString &path, QString *failure = nullptr, QStringList *leftOut = nullptr);
+QString ImportFb2File(const QString &path, const QString &workFolder, QString *failure = nullptr,
+                      QStringList *leftOut = nullptr);
 
 // Turns the file's byte text into UTF-8 byte text by XML's rules: a byte-order
 // mark first, then the declared encoding; no encoding named means UTF-8 when
@@ -35,11 +36,11 @@ QString ImportFb2File(const QString &path, QString *failure = nullptr, QStringLi
 // encoding that cannot be decoded.
 [[nodiscard]] bool ReadXmlFileText(const QString &path, QString &text, QString *failure);
 
-// Writes one picture file "Fb2toLwIm_<n>.png|jpg" into BookWorkFolder for each
+// Writes one picture file "Fb2toLwIm_<n>.png|jpg" into `workFolder` for each
 // image tag whose binary decodes to a picture and puts a picture line in its
 // place; a tag whose binary is not a picture is dropped and its id named in
 // *leftOut; a tag without a binary stays. May set Fb2CoverTag.
-void RestoreFb2Images(QString &text, QStringList *leftOut = nullptr);
+void RestoreFb2Images(QString &text, const QString &workFolder, QStringList *leftOut = nullptr);
 
 // The reason a DuredirBook or XML text may not be imported, or "".
 QString HostileXmlReason(QStringView text);

@@ -595,7 +595,10 @@ bool ConvertHtmlToHtml0(const QString &inputPath, const QString &outputPath, con
         return !ImportHtmlAsText(inputPath, outputPath, true, sourceExt).isEmpty() && FileExists(outputPath);
     QString htmlPath;
     const bool lit = CurrentHtmlBook().LitSource();
-    if (!(lit ? WordImportLitHtml(inputPath, htmlPath, true) : WordImportDocument(inputPath, htmlPath, true)))
+    // The word processor writes its page and pictures beside the book.
+    const QString workFolder = QFileInfo(outputPath).path();
+    if (!(lit ? WordImportLitHtml(inputPath, workFolder, htmlPath, true)
+              : WordImportDocument(inputPath, workFolder, htmlPath, true)))
         return false;
     QString text;
     const bool read = ReadByteTextFile(htmlPath, text);

@@ -3,6 +3,7 @@
 #include "platform/scoped/ScopedChange.h"
 #include "quillery/book/LwBookReader.h"
 #include "quillery/core/FileOperations.h"
+#include "quillery/core/InstanceCounter.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/TextConstants.h"
@@ -82,7 +83,8 @@ void ReportFailedConversion(const QString &path, const char *kind, const QString
 ImportResult ImportTextFile(const ImportRequest &request)
 {
     ImportResult result;
-    result.workingFile = ConvertTxtFileToHtml0(request.sourcePath, TxtConversion {.sourceExt = request.inputExt});
+    const TxtConversion conversion {.sourceExt = request.inputExt, .workFolder = request.workFolder};
+    result.workingFile = ConvertTxtFileToHtml0(request.sourcePath, conversion);
     if (result.workingFile.isEmpty()) {
         result.failed = true;
         ShowFailedConversion(request.sourcePath, "txt", TxtImportFailure);
@@ -97,7 +99,7 @@ ImportResult ImportDuredirBook(const ImportRequest &request)
     ImportResult result;
     QString failure;
     QStringList leftOut;
-    result.workingFile = ImportFb2File(request.sourcePath, &failure, &leftOut);
+    result.workingFile = ImportFb2File(request.sourcePath, request.workFolder, &failure, &leftOut);
     if (result.workingFile.isEmpty()) {
         result.failed = true;
         ReportFailedConversion(request.sourcePath, "fb2", failure);
@@ -113,7 +115,7 @@ ImportResult ImportXmlBook(const ImportRequest &request)
 {
     ImportResult result;
     QString failure;
-    result.workingFile = ImportXmlFile(request.sourcePath, request.inputExt, &failure);
+    result.workingFile = ImportXmlFile(request.sourcePath, request.inputExt, request.workFolder, &failure);
     if (result.workingFile.isEmpty()) {
         result.failed = true;
         ReportFailedConversion(request.sourcePath, "xml", failure);
@@ -172,6 +174,8 @@ const ImportDriver *ImportDriverFor(const QString &ext)
 
 ImportRequest BookImportRequest(const QString &path, const QString &ext)
 {
+    if (BookWorkFolder.isEmpty())
+        OpenBookWorkFolder();
     return {.sourcePath = path, .workFolder = BookWorkFolder, .bookName = CurrentBookName, .inputExt = ext};
 }
 

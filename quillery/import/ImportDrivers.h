@@ -27,7 +27,8 @@ const std::vector<ImportDriver> &ImportDrivers();
 const ImportDriver *ImportDriverFor(const QString &ext);
 
 // The request to import `path` as the book being opened: the book's work
-// folder and name as they stand, `ext` the input's extension in lower case.
+// folder (opened when there is none yet) and name as they stand, `ext` the
+// input's extension in lower case.
 ImportRequest BookImportRequest(const QString &path, const QString &ext);
 
 // Runs the driver: a failed import hands over no working file, and the book's

@@ -74,7 +74,7 @@ ImportResult ImportKmlFile(const ImportRequest &request)
     ShowStatusMessage(QStringLiteral("...extracting text..."), false, false);
     const QString name = FileOperation(FoNameWithoutExtension, path);
     const QString textPath = DriverTextPath(name);
-    const QString bookPath = DriverBookPath(name);
+    const QString bookPath = DriverBookPath(request, name);
     if (!WriteWholeFile(textPath, BookElementText(std::move(book)))
         || !MakeBookFromTextFile(textPath, bookPath, {.sourceExt = request.inputExt}))
         return FailedKmlImport(path);

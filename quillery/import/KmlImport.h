@@ -4,6 +4,6 @@
 
 #include "quillery/import/ImportContract.h"
 
-// The working book BookWorkFolder/<input name>.html0, or a failure the user
+// The working book <the request's work folder>/<input name>.html0, or a failure the user
 // has been told about.
 ImportResult ImportKmlFile(const ImportRequest &request);

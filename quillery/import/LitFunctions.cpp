@@ -161,7 +161,7 @@ QString LitImportAsText(QString text, const ImportRequest &request)
     ConvertFileEncodingWithBrowser(text, CodePageToHtmlCharset(codePage), QStringLiteral("utf-8"), true, false);
     ConvertUtf8ToCodePage(text, codePage);
     const QString textPath = DriverTextPath(request.bookName);
-    const QString bookPath = DriverBookPath(request.bookName);
+    const QString bookPath = DriverBookPath(request, request.bookName);
     const TxtConversion conversion {
         .markupMode = QStringLiteral("False"), .leadingEmptyDiv = true, .sourceExt = request.inputExt};
     return WriteWholeFile(textPath, text) && MakeBookFromTextFile(textPath, bookPath, conversion)

@@ -15,7 +15,7 @@
 void LitStandardizeHtml(const QStringList &parts, const QString &outputPath, const QString &sourceExt);
 
 // The joined HTML `text` made a book by the plain-text engine at
-// BookWorkFolder/<book name>.html0 (its body starting with "<DIV></DIV>");
+// <the request's work folder>/<book name>.html0 (its body starting with "<DIV></DIV>");
 // that path, or empty.
 QString LitImportAsText(QString text, const ImportRequest &request);
 

@@ -130,15 +130,15 @@ void RemoveEmptyLitBlocks(QString &text)
     RemoveEmptyDivs(text, limit);
 }
 
-// The cover picture scaled into the book's folder, in a centred block right
-// after the BODY (else HTML) start tag, else in front of the text.
-void InsertCover(QString &text, const QString &folder, const QString &cover)
+// The cover picture scaled into the book's work folder, in a centred block
+// right after the BODY (else HTML) start tag, else in front of the text.
+void InsertCover(QString &text, const QString &folder, const QString &cover, const QString &workFolder)
 {
     ShowStatusMessage(QStringLiteral("...preparing cover picture..."), false, false);
     QString ext = FileOperation(FoExtension, cover).toLower();
     if (ext == QLatin1String("gif"))
         ext = QStringLiteral("png");
-    QString destination = BookWorkFolder + QStringLiteral("/CoverPicture.") + ext;
+    QString destination = workFolder + QStringLiteral("/CoverPicture.") + ext;
     const QString tag = MakeSizedImgTag(folder + QLatin1Char('/') + cover, destination, true, CoverMaxWidth, 0);
     if (tag.isEmpty())
         return;
@@ -159,7 +159,7 @@ bool MakeLitBook(const LitPackage &package, LitMode mode, const ImportRequest &r
 {
     ShowStatusMessage(QStringLiteral("...analyzing file structure...wait please..."), false, false);
     if (mode == LitMode::KeepFormat) {
-        const QString joined = BookWorkFolder + QStringLiteral("/LitHtml_000.htm");
+        const QString joined = request.workFolder + QStringLiteral("/LitHtml_000.htm");
         LitStandardizeHtml(package.textParts + package.styleSheets, joined, request.inputExt);
         const bool made = ConvertHtmlToHtml0(joined, bookPath, request.inputExt);
         FileOperation(FoDeleteFiles, joined);
@@ -188,7 +188,7 @@ bool MakeLitBook(const LitPackage &package, LitMode mode, const ImportRequest &r
     return true;
 }
 
-void FinishAsIs(QString &text, const LitPackage &package, const QString &folder)
+void FinishAsIs(QString &text, const LitPackage &package, const QString &folder, const QString &workFolder)
 {
     ShowStatusMessage(QStringLiteral("...looking for images..."), false, false);
     for (int i = 0; i < package.pictures.size(); ++i) {
@@ -196,7 +196,7 @@ void FinishAsIs(QString &text, const LitPackage &package, const QString &folder)
         if (!text.contains(picture))
             continue;
         ShowStatusMessage(QStringLiteral("...looking for images...") + QString::number(i + 1), false, false);
-        const QString target = BookWorkFolder + QLatin1Char('/') + picture;
+        const QString target = workFolder + QLatin1Char('/') + picture;
         CreateFolderPath(FileOperation(FoFolderPart, target));
         (void)CopyFiles(folder + QLatin1Char('/') + picture, target);
     }
@@ -212,7 +212,7 @@ ImportResult ImportLitFile(const ImportRequest &request)
 {
     const QString &path = request.sourcePath;
     ShowStatusMessage(QStringLiteral("...getting file components..."), false, false);
-    OpenDriverFolders();
+    OpenDriverFolders(request);
     const QString extractor = FindOutsideProgram(LitExtractorExe);
     // This copy's own unpack folder, gone with everything in it at the end.
     QTemporaryDir unpacked(InstanceTempFolder + QStringLiteral("/UnpackedHtmls-XXXXXX"));
@@ -227,7 +227,7 @@ ImportResult ImportLitFile(const ImportRequest &request)
     for (const QString &sheet : sheets) {
         CreateFolderPath(CssFolder);
         (void)CopyFiles(folder + QLatin1Char('/') + sheet, CssFolder + QLatin1Char('/') + sheet);
-        (void)CopyFiles(folder + QLatin1Char('/') + sheet, BookWorkFolder + QLatin1Char('/') + sheet);
+        (void)CopyFiles(folder + QLatin1Char('/') + sheet, request.workFolder + QLatin1Char('/') + sheet);
     }
     const QStringList packages = QDir(folder).entryList({QStringLiteral("*.opf")}, QDir::Files);
     if (packages.isEmpty())
@@ -256,16 +256,16 @@ ImportResult ImportLitFile(const ImportRequest &request)
     if (const QString author = CleanName(package.author, mode); !author.isEmpty())
         CurrentBookAuthor = author;
 
-    const QString bookPath = DriverBookPath(request.bookName);
+    const QString bookPath = DriverBookPath(request, request.bookName);
     QString text;
     if (!MakeLitBook(package, mode, request, bookPath, text))
         return FailedLitImport(path);
     if (package.coverIndex >= 0)
-        InsertCover(text, folder, package.pictures[package.coverIndex]);
+        InsertCover(text, folder, package.pictures[package.coverIndex], request.workFolder);
     if (mode == LitMode::KeepFormat)
         RemoveEmptyLitBlocks(text);
     else if (mode == LitMode::AsIs)
-        FinishAsIs(text, package, folder);
+        FinishAsIs(text, package, folder, request.workFolder);
     if (!WriteWholeFile(bookPath, text))
         return FailedLitImport(path);
     EndStatusMessage(QString(), true, true);

@@ -5,6 +5,6 @@
 
 #include "quillery/import/ImportContract.h"
 
-// The working book BookWorkFolder/<book name>.html0, or a failure the user has
+// The working book <the request's work folder>/<book name>.html0, or a failure the user has
 // been told about.
 ImportResult ImportLitFile(const ImportRequest &request);

@@ -249,8 +249,8 @@ ImportResult ImportPalmFile(const ImportRequest &request)
 {
     const QString &path = request.sourcePath;
     const QString &ext = request.inputExt;
-    const QString bookPath = DriverBookPath(FileOperation(FoNameWithoutExtension, path));
-    OpenDriverFolders();
+    const QString bookPath = DriverBookPath(request, FileOperation(FoNameWithoutExtension, path));
+    OpenDriverFolders(request);
     // This copy's own work folder: copies running at once never share one.
     QTemporaryDir work(InstanceTempFolder + QStringLiteral("/TmpOut-XXXXXX"));
     const PalmDocHeader header = ReadPalmDocHeader(path);

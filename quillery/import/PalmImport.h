@@ -11,7 +11,7 @@
 // The seconds makedoc8 runs before the user is asked to stop or continue it.
 inline float PalmUnpackTimeoutSeconds = 10;
 
-// The working book BookWorkFolder/<input name>.html0, or a failure the user
+// The working book <the request's work folder>/<input name>.html0, or a failure the user
 // has been told about ("cannot unpack Palm-file", a damaged file).
 ImportResult ImportPalmFile(const ImportRequest &request);
 

@@ -11,6 +11,7 @@
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/import/BookPlacing.h"
+#include "quillery/import/EReaderImportSupport.h"
 #include "quillery/import/InlineTagBlanks.h"
 #include "quillery/import/PdfPageHeaders.h"
 #include "quillery/import/PdfTextEngine.h"
@@ -21,6 +22,7 @@
 #include "quillery/text/Utf8TextVariants.h"
 #include "quillery/windows/MsgForm.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -152,7 +154,7 @@ void RemoveRunningHeaders(QString &text, int pageCount)
 // a failed reload leaves the book on view as it was.
 bool MakeBookFromText(const QString &textPath, const QString &bookPath)
 {
-    const QString made = ConvertPdfTxtToHtml0(textPath);
+    const QString made = ConvertPdfTxtToHtml0(textPath, QFileInfo(bookPath).path());
     FileOperation(FoDeleteFiles, textPath);
     return PlaceMadeBook(made, bookPath);
 }
@@ -237,11 +239,7 @@ ImportResult ConvertPdfToHtml0(const ImportRequest &request)
     PdfTextCodePage = -1;
     if (FindOutsideProgram(QStringLiteral("pdftohtml")).isEmpty())
         return FailedImport(pdfPath);
-    if (BookWorkFolder.isEmpty() || InstanceTempFolder.isEmpty())
-        OpenBookWorkFolder();
-    if (!FolderExists(BookWorkFolder))
-        CreateFolderPath(BookWorkFolder);
-    CreateFolderPath(InstanceTempFolder);
+    OpenDriverFolders(request);
     ShowStatusMessage(QStringLiteral("...converting pdf to html0..."), false, false);
 
     // This copy's own converter folder, gone with everything in it at the end.
@@ -263,7 +261,7 @@ ImportResult ConvertPdfToHtml0(const ImportRequest &request)
     PdfHtmlToBookText(text);
 
     const QString name = FileOperation(FoNameWithoutExtension, pdfPath);
-    const QString bookPath = BookWorkFolder + QStringLiteral("/") + name + QStringLiteral(".html0");
+    const QString bookPath = DriverBookPath(request, name);
     // The text and the book it makes are named apart from the book on view, so
     // a failed conversion leaves that book as it was.
     const QString textPath = folder + QStringLiteral("/") + name + QStringLiteral(".importing.txt");

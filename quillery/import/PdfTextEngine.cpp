@@ -15,7 +15,7 @@
 
 #include <QString>
 
-QString ConvertPdfTxtToHtml0(const QString &textPath)
+QString ConvertPdfTxtToHtml0(const QString &textPath, const QString &workFolder)
 {
     TxtEngineRun run(false);
     ResetTxtImportState();
@@ -23,14 +23,14 @@ QString ConvertPdfTxtToHtml0(const QString &textPath)
     TxtFirstLineCheck = false;
     CurrentBookTitle.clear();
     CurrentBookAuthor.clear();
-    if (BookWorkFolder.isEmpty() || InstanceTempFolder.isEmpty())
+    if (InstanceTempFolder.isEmpty())
         OpenBookWorkFolder();
-    if (!FolderExists(BookWorkFolder))
-        CreateFolderPath(BookWorkFolder);
+    if (!FolderExists(workFolder))
+        CreateFolderPath(workFolder);
 
     TxtEngineState state;
     state.kind = TxtEngineKind::PdfText;
-    state.outputPath = BookWorkFolder + QStringLiteral("/") + FileOperation(FoNameWithoutExtension, textPath)
+    state.outputPath = workFolder + QStringLiteral("/") + FileOperation(FoNameWithoutExtension, textPath)
         + QStringLiteral(".html0");
 
     ShowStatusMessage(QStringLiteral("...converting txt to html..."), false, false);

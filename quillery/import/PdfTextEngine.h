@@ -11,6 +11,6 @@
 // converted to UTF-8 from it.
 inline int PdfTextCodePage = -1;
 
-// Converts the text file into BookWorkFolder/<name>.html0 and returns that
+// Converts the text file into <workFolder>/<name>.html0 and returns that
 // path, or "" when a pass ran away (nothing is written then).
-QString ConvertPdfTxtToHtml0(const QString &textPath);
+QString ConvertPdfTxtToHtml0(const QString &textPath, const QString &workFolder);

@@ -25,7 +25,7 @@ namespace {
 // language's code page, which the joined book declares.
 QString TextAsHtml(const QString &text, const QString &sourceExt)
 {
-    if (BookWorkFolder.isEmpty() || InstanceTempFolder.isEmpty())
+    if (InstanceTempFolder.isEmpty())
         OpenBookWorkFolder();
     if (!FolderExists(InstanceTempFolder))
         CreateFolderPath(InstanceTempFolder);

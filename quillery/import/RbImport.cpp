@@ -86,7 +86,7 @@ bool KeepPagesFormat(const QStringList &pages, const QString &bookPath, const Im
                 && MakeBookFromTextFile(textPath, bookPath, {.sourceExt = request.inputExt});
         }
     }
-    const QString joined = BookWorkFolder + QStringLiteral("/JoinedHtmls.htm");
+    const QString joined = request.workFolder + QStringLiteral("/JoinedHtmls.htm");
     const QString charset = PagesCharset(pages);
     RbJoinEntriesToHtml(pages, joined, request.inputExt);
     NameCharset(joined, charset);
@@ -100,11 +100,11 @@ bool KeepPagesFormat(const QStringList &pages, const QString &bookPath, const Im
 ImportResult ImportRbFile(const ImportRequest &request)
 {
     const QString &path = request.sourcePath;
-    OpenDriverFolders();
-    const QString bookPath = DriverBookPath(request.bookName);
+    OpenDriverFolders(request);
+    const QString bookPath = DriverBookPath(request, request.bookName);
     ShowStatusMessage(QStringLiteral("...converting rb to html0...disintegrating rb-file..."), false, false);
 
-    const RbExtraction extraction = RbExtractEntries(path, BookWorkFolder, true);
+    const RbExtraction extraction = RbExtractEntries(path, request.workFolder, true);
     if (extraction.damaged || extraction.bodyPath.isEmpty() || !FileExists(extraction.bodyPath))
         return FailedRbImport(path);
     const QStringList pages =

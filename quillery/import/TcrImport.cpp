@@ -109,7 +109,7 @@ ImportResult ImportTcrFile(const ImportRequest &request)
     ShowStatusMessage(QStringLiteral("...converting tcr to html0...unpacking tcr-file..."), false, false);
     const QString name = FileOperation(FoNameWithoutExtension, path);
     const QString textPath = DriverTextPath(name);
-    const QString bookPath = DriverBookPath(name);
+    const QString bookPath = DriverBookPath(request, name);
     const TcrCodeCount count = CountTcrCodes(path);
     if (count.letters > MaxTcrExpansion * QFileInfo(path).size()) {
         EndStatusMessage(QString(), true, true);

@@ -29,14 +29,17 @@ QString TempRoot()
 }
 
 // The text written under the input's name (the book takes its name from it)
-// in a folder of this copy's own, made into a book by the plain-text engine.
-QString MakeBookFromText(const QString &inputPath, const QString &byteText, const QString &sourceExt)
+// in a folder of this copy's own, made into a book by the plain-text engine
+// in the folder of `outputPath`.
+QString MakeBookFromText(const QString &inputPath, const QString &outputPath, const QString &byteText,
+                         const QString &sourceExt)
 {
     QTemporaryDir folder(TempRoot() + QStringLiteral("/text-XXXXXX"));
     const QString textPath = folder.path() + QLatin1Char('/') + QFileInfo(inputPath).completeBaseName() + QStringLiteral(".txt");
     if (!folder.isValid() || !WriteByteTextFile(textPath, byteText))
         return QString();
-    const QString book = ConvertTxtFileToHtml0(textPath, {.sourceExt = sourceExt});
+    const QString book
+        = ConvertTxtFileToHtml0(textPath, {.sourceExt = sourceExt, .workFolder = QFileInfo(outputPath).path()});
     return !book.isEmpty() && FileExists(book) ? book : QString();
 }
 
@@ -67,7 +70,7 @@ QString WordExtractTextImport(const QString &inputPath, const QString &outputPat
     QString text = QString::fromUtf8(file.readAll());
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    return MakeBookFromText(inputPath, EncodeToByteText(text, ExtractionCodePage()), sourceExt);
+    return MakeBookFromText(inputPath, outputPath, EncodeToByteText(text, ExtractionCodePage()), sourceExt);
 }
 
 QString ImportHtmlAsText(const QString &inputPath, const QString &outputPath, bool quiet, const QString &sourceExt)
@@ -77,7 +80,7 @@ QString ImportHtmlAsText(const QString &inputPath, const QString &outputPath, bo
     QString book;
     if (ReadByteTextFile(inputPath, text) && (!IsUnicodeText(text) || ConvertUtf16TextToCodePage(text, GetInputCodePage1()))) {
         HtmlToPlainText(text, sourceExt, false, false, false);
-        book = MakeBookFromText(inputPath, text, sourceExt);
+        book = MakeBookFromText(inputPath, outputPath, text, sourceExt);
     }
     if (book.isEmpty() && !quiet)
         MyMsgBox(inputPath + CrLf
@@ -122,5 +125,5 @@ QString ImportDocWithoutWord(const QString &inputPath, const QString &outputPath
     if (!ReadWord6DocumentText(inputPath, text))
         return QString();
     HtmlToPlainText(text, sourceExt, false, false, false);
-    return MakeBookFromText(inputPath, text, sourceExt);
+    return MakeBookFromText(inputPath, outputPath, text, sourceExt);
 }

@@ -47,7 +47,9 @@ ImportResult Checked(const QString &path, const QString &book)
 QString WordHtmlAsBook(const QString &path, const QString &bookPath, bool quiet)
 {
     QString htmlPath;
-    return WordImportDocument(path, htmlPath, quiet) && PlaceMadeBook(htmlPath, bookPath) ? bookPath : QString();
+    return WordImportDocument(path, QFileInfo(bookPath).path(), htmlPath, quiet) && PlaceMadeBook(htmlPath, bookPath)
+        ? bookPath
+        : QString();
 }
 
 QString KeptFormat(const ImportRequest &request, const QString &bookPath)
@@ -87,16 +89,16 @@ bool UserWantsReformatting(const QString &path)
 ImportResult ImportHtmlFile(const ImportRequest &request)
 {
     const QString &path = request.sourcePath;
-    OpenDriverFolders();
+    OpenDriverFolders(request);
     const QString name = FileOperation(FoNameWithoutExtension, path);
     const ImportMode mode = ModeOfSettings(false);
     if (mode == ImportMode::AsIs) {
-        const QString copy = BookWorkFolder + QLatin1Char('/') + name + QStringLiteral(".htm");
+        const QString copy = request.workFolder + QLatin1Char('/') + name + QStringLiteral(".htm");
         ImportResult result = CopyFiles(path, copy) ? Checked(path, copy) : Failed(path);
         result.asIs = true;
         return result;
     }
-    const QString bookPath = DriverBookPath(name);
+    const QString bookPath = DriverBookPath(request, name);
     if (path.contains(QLatin1String("LeafwrightBlank")))
         return CopyFiles(path, bookPath) ? ImportedFile(bookPath) : Failed(path);
     QString page;
@@ -114,8 +116,8 @@ ImportResult ImportHtmlFile(const ImportRequest &request)
 ImportResult ImportRtfFile(const ImportRequest &request)
 {
     const QString &path = request.sourcePath;
-    OpenDriverFolders();
-    const QString bookPath = DriverBookPath(request.bookName);
+    OpenDriverFolders(request);
+    const QString bookPath = DriverBookPath(request, request.bookName);
     if (DetectFileTypeByContent(path) == QLatin1String("txt"))
         return Checked(path, ImportHtmlAsText(path, bookPath, true, request.inputExt));
     switch (ModeOfSettings(false)) {
@@ -132,8 +134,8 @@ ImportResult ImportRtfFile(const ImportRequest &request)
 ImportResult ImportDocFile(const ImportRequest &request)
 {
     const QString &path = request.sourcePath;
-    OpenDriverFolders();
-    const QString bookPath = DriverBookPath(request.bookName);
+    OpenDriverFolders(request);
+    const QString bookPath = DriverBookPath(request, request.bookName);
     if (DetectFileTypeByContent(path) == QLatin1String("txt")) {
         const QString book = ImportHtmlAsText(path, bookPath, true, request.inputExt);
         return book.isEmpty() ? Checked(path, CompletelyReformatted(request, bookPath)) : Checked(path, book);

@@ -7,12 +7,12 @@
 
 #include "quillery/import/ImportContract.h"
 
-// The working book (BookWorkFolder/<input name>.html0, or .htm taken as it
+// The working book (<the request's work folder>/<input name>.html0, or .htm taken as it
 // is in the mode "as is"), or a failure the user has been told about. A path holding "LeafwrightBlank"
 // (the program's own blank page) is taken over unconverted.
 ImportResult ImportHtmlFile(const ImportRequest &request);
 
-// The working book BookWorkFolder/<book name>.html0 (a file whose content is
+// The working book <the request's work folder>/<book name>.html0 (a file whose content is
 // plain text: the book the text engine names after it), or a failure the user
 // has been told about.
 ImportResult ImportRtfFile(const ImportRequest &request);

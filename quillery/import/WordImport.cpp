@@ -172,7 +172,8 @@ void PutAfterBodyStart(QString &html, const QString &paragraphs)
         html.insert(close + 1, paragraphs);
 }
 
-bool ImportThroughWord(const QString &inputPath, QString &htmlPath, bool quiet, bool litPage)
+bool ImportThroughWord(const QString &inputPath, const QString &workFolder, QString &htmlPath, bool quiet,
+                       bool litPage)
 {
     HtmlBookState &book = CurrentHtmlBook();
     book.docAuthor.clear();
@@ -209,9 +210,8 @@ bool ImportThroughWord(const QString &inputPath, QString &htmlPath, bool quiet, 
                                            "waits for it...")
                           : QStringLiteral("...opening file...be patient, may take long time..."));
     const bool webPage = source != inputPath;
-    const QString folder = BookWorkFolder.isEmpty() ? QDir::tempPath() : BookWorkFolder;
     const WordResult result
-        = RunWord(source, QLatin1String(webPage ? WordTargetHtmlFromWeb : WordTargetHtml), folder);
+        = RunWord(source, QLatin1String(webPage ? WordTargetHtmlFromWeb : WordTargetHtml), workFolder);
     if (!copyFolder.isEmpty())
         QDir(copyFolder).removeRecursively();
     ReportWordRun(result, inputPath, quiet);
@@ -231,14 +231,14 @@ bool ImportThroughWord(const QString &inputPath, QString &htmlPath, bool quiet, 
 
 } // namespace
 
-bool WordImportDocument(const QString &inputPath, QString &htmlPath, bool quiet)
+bool WordImportDocument(const QString &inputPath, const QString &workFolder, QString &htmlPath, bool quiet)
 {
-    return ImportThroughWord(inputPath, htmlPath, quiet, false);
+    return ImportThroughWord(inputPath, workFolder, htmlPath, quiet, false);
 }
 
-bool WordImportLitHtml(const QString &inputPath, QString &htmlPath, bool quiet)
+bool WordImportLitHtml(const QString &inputPath, const QString &workFolder, QString &htmlPath, bool quiet)
 {
-    return ImportThroughWord(inputPath, htmlPath, quiet, true);
+    return ImportThroughWord(inputPath, workFolder, htmlPath, quiet, true);
 }
 
 void CheckMsWordInstallation()

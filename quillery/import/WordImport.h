@@ -7,17 +7,19 @@
 
 #include <QString>
 
-// `htmlPath` receives the page written into the book's work folder (pictures
-// beside it). The user's file is never written: an HTML input is read from a
+// `htmlPath` receives the page written into `workFolder`, the book's work
+// folder (pictures beside it). The user's file is never written: an HTML input is read from a
 // copy in this copy's Temp folder, its relative references made absolute.
 // `quiet` hides only the "no result" report; a missing program and a run
 // stopped at the time limit are always reported.
-[[nodiscard]] bool WordImportDocument(const QString &inputPath, QString &htmlPath, bool quiet);
+[[nodiscard]] bool WordImportDocument(const QString &inputPath, const QString &workFolder, QString &htmlPath,
+                                      bool quiet);
 
 // The same for the page joined from a LIT book's parts: its copy loses every
 // meta element first, since a part's charset meta need not match the joined
 // UTF-8 text and the word processor would read the letters wrongly.
-[[nodiscard]] bool WordImportLitHtml(const QString &inputPath, QString &htmlPath, bool quiet);
+[[nodiscard]] bool WordImportLitHtml(const QString &inputPath, const QString &workFolder, QString &htmlPath,
+                                     bool quiet);
 
 // The word processor's HTML rewritten into the forms the converter searches
 // for: unquoted align and class values, "<br>", the author meta as

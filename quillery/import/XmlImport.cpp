@@ -155,10 +155,10 @@ QString ConvertXmlBodyToHtml0(QString &text)
     return text;
 }
 
-QString ImportXmlFile(const QString &path, const QString &sourceExt, QString *failure)
+QString ImportXmlFile(const QString &path, const QString &sourceExt, const QString &workFolder, QString *failure)
 {
     TxtContentsHtml.clear();
-    const QString output = BookWorkFolder + QLatin1Char('/') + FileOperation(FoNameWithoutExtension, path) + ".html0";
+    const QString output = workFolder + QLatin1Char('/') + FileOperation(FoNameWithoutExtension, path) + ".html0";
     ShowStatusMessage(QStringLiteral("...converting xml to html..."));
     QString text;
     if (!ReadXmlFileText(path, text, failure))

@@ -4,10 +4,11 @@
 
 #include <QString>
 
-// Writes BookWorkFolder/<input name>.html0 and returns its path, or "" with
+// Writes <workFolder>/<input name>.html0 and returns its path, or "" with
 // the reason in *failure (an unknown encoding, a hostile file, a failed write).
 // A source of extension (`sourceExt`) "fb2" has its body read as a DuredirBook's.
-QString ImportXmlFile(const QString &path, const QString &sourceExt, QString *failure = nullptr);
+QString ImportXmlFile(const QString &path, const QString &sourceExt, const QString &workFolder,
+                      QString *failure = nullptr);
 
 // Chapter markup of UTF-8 byte text to book paragraphs and centred headings,
 // in place; with ImportMakeBookmarks the headings get numbered anchors and

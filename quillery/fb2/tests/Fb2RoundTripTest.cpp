@@ -65,7 +65,7 @@ public:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
         file.close();
         QString failure;
-        const QString html0 = ImportFb2File(LoadedFilePath, &failure);
+        const QString html0 = ImportFb2File(LoadedFilePath, BookWorkFolder, &failure);
         EXPECT_FALSE(html0.isEmpty()) << failure.toStdString();
         QFile book(html0);
         return book.open(QIODevice::ReadOnly) ? QString::fromUtf8(book.readAll()) : QString();

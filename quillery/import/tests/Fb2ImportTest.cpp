@@ -48,7 +48,7 @@ QString importBook(const ImportTestEnvironment &, const QString &path, QString *
                    QStringList *leftOut = nullptr)
 {
     LoadedFilePath = path;
-    return ImportFb2File(path, failure, leftOut);
+    return ImportFb2File(path, BookWorkFolder, failure, leftOut);
 }
 
 QString bodyAndAnnotationOf(const QString &fb2)

@@ -1,10 +1,16 @@
 #include "quillery/import/ImportDrivers.h"
 
 #include "ImportTestEnvironment.h"
+#include "platform/scoped/ScopedChange.h"
 #include "platform/testing/TestFiles.h"
 #include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/ArchiveInput.h"
 
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -129,4 +135,61 @@ TEST(ImportDrivers, ResultOfARun)
     EXPECT_TRUE(failed.failed);
     EXPECT_EQ(failed.workingFile, QString());
     EXPECT_EQ(failed.bookName, QStringLiteral("notes"));
+}
+
+// A driver writes its working file into the work folder of its request, even
+// when the work folder of the book on view is another one, which it leaves
+// untouched.
+TEST(ImportDrivers, WriteIntoTheRequestsWorkFolder)
+{
+    ImportTestEnvironment env;
+    const QString onView = BookWorkFolder;
+    const QString asked = env.ProgramFolderPath() + QStringLiteral("/asked");
+    const QByteArray story = "Winter Road\r\n\r\n"
+                             "  The snow fell all night, and by morning the road had gone under it.\r\n"
+                             "  Nobody in the village spoke of leaving.\r\n";
+    const QByteArray page = "<HTML><BODY><P>The snow fell all night.</P><P>Nobody spoke of leaving.</P></BODY></HTML>";
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && QImage(4, 4, QImage::Format_RGB32).save(&buffer, "PNG"));
+    const QByteArray fb2 = "<?xml version=\"1.0\" encoding=\"utf-8\"?><DuredirBook><description><title-info>"
+                           "<book-title>Winter Road</book-title></title-info></description><body><section>"
+                           "<p>The snow fell all night.</p><image l:href=\"#pic\"/></section></body>"
+                           "<binary id=\"pic\" content-type=\"image/png\">"
+        + png.toBase64() + "</binary></DuredirBook>";
+    const struct
+    {
+        const char *file;
+        QByteArray bytes;
+        qint16 keepFormat = -1;
+        qint16 reformat = 0;
+    } cases[] = {
+        {"story.txt", story},
+        {"page.html", page, 0, 1}, // re-formatted through the plain-text engine
+        {"page.htm", page, 0, 0}, // taken as it is
+        {"letter.rtf", story}, // plain text under another name
+        {"memo.doc", story},
+        {"tale.kml", "<kml><book><para>The snow fell all night.</para><para>Nobody spoke.</para></book></kml>"},
+        {"road.fb2", fb2}, // with its picture and description files
+        {"road.xml", "<book><BODY><CHAPTER name=\"One\"><P>The snow fell all night.</P></CHAPTER></BODY></book>"},
+        {"saved.html0", page},
+        {"notes.cit", page},
+    };
+    for (const auto &c : cases) {
+        const ScopedChange keep(KeepBookFormat, c.keepFormat);
+        const ScopedChange reformat(ReformatHtml, c.reformat);
+        const QString source = env.WriteInput(QLatin1String(c.file), c.bytes);
+        const QFileInfo info(source);
+        const ImportRequest request {.sourcePath = source,
+                                     .workFolder = asked,
+                                     .bookName = info.completeBaseName(),
+                                     .inputExt = info.suffix()};
+        const ImportResult result = RunImportDriver(*ImportDriverFor(info.suffix()), request);
+        ASSERT_FALSE(result.failed) << c.file;
+        EXPECT_EQ(result.warnings, QStringList()) << c.file;
+        EXPECT_EQ(QFileInfo(result.workingFile).path(), asked) << c.file;
+        EXPECT_TRUE(QFileInfo(result.workingFile).size() > 0) << c.file;
+        EXPECT_EQ(BookWorkFolder, onView) << c.file;
+        EXPECT_EQ(QDir(onView).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList()) << c.file;
+    }
 }

@@ -3,6 +3,7 @@
 #include "BookTextChecks.h"
 #include "ImportTestEnvironment.h"
 #include "platform/testing/TestFiles.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/PdfTextEngine.h"
 #include "quillery/import/TxtEngineRun.h"
@@ -63,7 +64,7 @@ TEST(PdfTextEngine, HardWrappedPdfTextBecomesParagraphs)
         "door opened at last and the cold air of the street came in.\r\n"
         "  - Yes, she said, and she stood there without taking her coat off.\r\n\r\n"
         "The door closed behind her, and for a long while nobody spoke.\r\n");
-    const QString book = ConvertPdfTxtToHtml0(source);
+    const QString book = ConvertPdfTxtToHtml0(source, BookWorkFolder);
     ASSERT_FALSE(book.isEmpty());
     EXPECT_EQ(TxtReformatInfo, QStringLiteral("simple"));
     EXPECT_EQ(LastFormatType, QStringLiteral("auto"));
@@ -92,7 +93,7 @@ TEST(PdfTextEngine, WordsBrokenAtEvenLineEndsAreJoined)
                     .left(66)
                     .append(i == 40 ? " exam-" : i == 60 ? "  -" : " more")
                     .append("\r\n");
-    const QString book = ConvertPdfTxtToHtml0(env.WriteInput(QStringLiteral("even.txt"), text));
+    const QString book = ConvertPdfTxtToHtml0(env.WriteInput(QStringLiteral("even.txt"), text), BookWorkFolder);
     const QString all = VisibleParagraphs(readBytes(book)).body.join(QStringLiteral(" "));
     EXPECT_TRUE(all.contains(QStringLiteral(" examthe lamp"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral(" - the lamp"))) << all.toStdString();

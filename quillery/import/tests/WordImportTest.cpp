@@ -90,7 +90,7 @@ TEST_F(WordImport, ReadsAnHtmlPageFromACopyWithAbsoluteReferences)
                 "for a; do o=\"$p\"; p=\"$a\"; done; cp \"$p\" \"" + dir.toUtf8() + "/seen.htm\"; "
                 "printf '<html><head><meta name=\"author\" content=\"A\"/></head><body><p align=\"center\">x</p></body></html>' > \"$o/page.html\"");
     QString html;
-    ASSERT_TRUE(WordImportDocument(input, html, true));
+    ASSERT_TRUE(WordImportDocument(input, BookWorkFolder, html, true));
     EXPECT_EQ(readBytes(input), page);
     const QByteArray seen = readBytes(dir + "/seen.htm");
     EXPECT_TRUE(seen.contains("src=\"" + dir.toUtf8() + "/site/pics/a.png\"")) << seen.toStdString();

@@ -2,6 +2,7 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/testing/TestFiles.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/TxtImportState.h"
 #include "quillery/import/XmlImport.h"
@@ -27,7 +28,7 @@ QString importedXml(const ImportTestEnvironment &env)
 {
     const QString input = env.WriteInput("book.xml", EncodeText(QString::fromUtf8(Book), CodePageWindows1251));
     QString failure;
-    const QString book = ImportXmlFile(input, "xml", &failure);
+    const QString book = ImportXmlFile(input, "xml", BookWorkFolder, &failure);
     EXPECT_FALSE(book.isEmpty()) << failure.toStdString();
     return DecodeBytes(readBytes(book), CodePageUtf8);
 }
@@ -90,7 +91,7 @@ TEST(ImportXmlFile, NoBookOrCutShort)
         const QString input = env.WriteInput("book.xml", c.xml);
         QString *question = c.answer < 0 ? nullptr : AnswerMessage(c.answer == 1);
         QString failure;
-        const QString book = ImportXmlFile(input, "xml", &failure);
+        const QString book = ImportXmlFile(input, "xml", BookWorkFolder, &failure);
         EXPECT_EQ(PendingModalAnswers(), 0) << c.xml.toStdString();
         EXPECT_EQ(UnansweredModals(), 0);
         if (question) {
