@@ -18,7 +18,6 @@
 // to go lower. Times did not change beyond the machine's noise.
 
 #include "bench/common/BenchSupport.h"
-#include "platform/files/ProgramFolder.h"
 #include "platform/testing/ScopedProgramFolder.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/SettingsGlobals.h"

@@ -3,7 +3,6 @@
 // 500 headings.
 #include "StreamingServer.h"
 #include "bench/common/BenchSupport.h"
-#include "platform/files/ProgramFolder.h"
 #include "platform/testing/ScopedProgramFolder.h"
 #include "platform/webview/HtmlView.h"
 #include "shelfrove/downloader/DownloaderF.h"

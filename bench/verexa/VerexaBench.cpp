@@ -1,5 +1,4 @@
 #include "bench/common/BenchSupport.h"
-#include "platform/files/ProgramFolder.h"
 #include "platform/testing/ScopedProgramFolder.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/EditCommands.h"

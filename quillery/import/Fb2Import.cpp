@@ -10,7 +10,6 @@
 #include "quillery/core/BookPipelineState.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/FontSizeTables.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/core/TextConstants.h"

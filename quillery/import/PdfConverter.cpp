@@ -7,7 +7,6 @@
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/InstanceState.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/import/BookPlacing.h"

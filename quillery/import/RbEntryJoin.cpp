@@ -4,7 +4,6 @@
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/InstanceState.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/import/FileTypeDetection.h"
 #include "quillery/import/HtmlToPlainText.h"

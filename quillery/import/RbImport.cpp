@@ -1,7 +1,6 @@
 #include "quillery/import/RbImport.h"
 
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/import/BookPlacing.h"

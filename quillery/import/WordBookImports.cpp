@@ -1,7 +1,6 @@
 #include "quillery/import/WordBookImports.h"
 
 #include "quillery/core/FileOperations.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/core/RunFlags.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"

@@ -4,7 +4,6 @@
 #include "quillery/book/Html0Functions.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/FontSizeTables.h"
-#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/core/TextConstants.h"

@@ -1,6 +1,5 @@
 #include "platform/process/HelpPaneLinks.h"
 
-#include "platform/files/ProgramFolder.h"
 #include "platform/testing/ScopedProgramFolder.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,3 @@
-#include "platform/files/ProgramFolder.h"
 #include "platform/testing/ScopedProgramFolder.h"
 #include "quillery/core/BrowserZoom.h"
 #include "quillery/core/RunFlags.h"

@@ -1,4 +1,3 @@
-#include "platform/files/ProgramFolder.h"
 #include "platform/scoped/ScopedChange.h"
 #include "platform/testing/ScopedProgramFolder.h"
 #include "platform/testing/TestFiles.h"

@@ -1,5 +1,4 @@
 // Verexa is started with its arguments as a list; a fake program records them.
-#include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/testing/ScopedProgramFolder.h"
 #include "quillery/fb2/Fb2Verexa.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/testing/ScopedProgramFolder.h"
 #include "quillery/core/OpenBook.h"

@@ -1,5 +1,4 @@
 #include "MainWindowFixture.h"
-#include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/forms/ScreenMetrics.h"
 #include "platform/testing/ScopedProgramFolder.h"

@@ -1,5 +1,4 @@
 #include "TextTestGlobals.h"
-#include "platform/files/ProgramFolder.h"
 #include "platform/scoped/ScopedChange.h"
 #include "platform/testing/ScopedProgramFolder.h"
 #include "quillery/core/FileOperations.h"

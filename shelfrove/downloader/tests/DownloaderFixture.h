@@ -4,7 +4,6 @@
 // from it (an empty list unless the test writes "Tovrelay.ini" first) and the message box answered through the
 // modal seam.
 
-#include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/testing/ScopedProgramFolder.h"
 #include "shelfrove/engine/DownloadArrays.h"

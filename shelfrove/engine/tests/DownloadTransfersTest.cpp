@@ -1,6 +1,5 @@
 #include "EventLog.h"
 #include "ScriptedServer.h"
-#include "platform/files/ProgramFolder.h"
 #include "platform/testing/ScopedProgramFolder.h"
 #include "shelfrove/engine/DataConnection.h"
 #include "shelfrove/engine/DownloadArrays.h"

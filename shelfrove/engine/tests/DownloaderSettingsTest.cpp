@@ -1,4 +1,3 @@
-#include "platform/files/ProgramFolder.h"
 #include "platform/testing/ScopedProgramFolder.h"
 #include "shelfrove/engine/DownloadArrays.h"
 #include "shelfrove/engine/DownloaderSettings.h"

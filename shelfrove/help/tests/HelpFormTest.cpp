@@ -1,6 +1,5 @@
 #include "shelfrove/help/HelpForm.h"
 
-#include "platform/files/ProgramFolder.h"
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/scoped/ScopedChange.h"

@@ -2,7 +2,6 @@
 // result, when asked for, replaces that report.
 #include "verexa/mainwin/CommandLineValidation.h"
 
-#include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/testing/ScopedProgramFolder.h"
 #include "verexa/core/VerexaDefinition.h"

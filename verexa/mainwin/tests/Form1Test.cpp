@@ -1,7 +1,6 @@
 #include "verexa/mainwin/Form1.h"
 #include "verexa/tools/FbTagListF.h"
 
-#include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/forms/ToolbarControl.h"
 #include "platform/testing/ScopedProgramFolder.h"

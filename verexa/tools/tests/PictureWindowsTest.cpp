@@ -1,6 +1,5 @@
 #include "verexa/mainwin/Form1.h"
 
-#include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/testing/ScopedProgramFolder.h"
 #include "platform/web/HtmlDocument.h"
