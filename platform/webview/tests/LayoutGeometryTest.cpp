@@ -449,11 +449,12 @@ TEST(LayoutGeometry, FirstScreenOfALongParagraphIsTheWholeLayouts)
         EXPECT_EQ(caret(part, "end"), caret(whole, "end")); // beyond the first lines
         EXPECT_EQ(part.engine.documentSize(), whole.engine.documentSize());
         for (const char *id : {"p", "end", "after"}) {
-            if (HtmlElement e = part.byId(id))
+            if (HtmlElement e = part.byId(id)) {
                 EXPECT_EQ(QRect(e.offsetLeft(), e.offsetTop(), e.offsetWidth(), e.offsetHeight()),
                           QRect(whole.byId(id).offsetLeft(), whole.byId(id).offsetTop(), whole.byId(id).offsetWidth(),
                                 whole.byId(id).offsetHeight()))
                     << id;
+            }
         }
     }
 }

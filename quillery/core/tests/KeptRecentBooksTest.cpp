@@ -40,8 +40,9 @@ protected:
         const QString file = InstanceTempFolderPath() + "/" + QString::number(number) + "/" + name + ".html0";
         QDir().mkpath(QFileInfo(file).absolutePath());
         writeBytes(file, name.toUtf8());
-        if (saved)
+        if (saved) {
             EXPECT_TRUE(NoteBookSaved(file, dir + "/books/" + name + ".txt"));
+        }
         return file;
     }
     QStringList Kept() const { return QDir(KeptBooksFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
@@ -95,8 +96,9 @@ TEST_F(SavedBooks, OlderEntryWithSavedEditsStaysBesideTheNewConversion)
         QDir().mkpath(dir + "/LastFile");
         const QString older = dir + "/LastFile/tiny.html0";
         writeBytes(older, "edited");
-        if (c.saved)
+        if (c.saved) {
             ASSERT_TRUE(NoteBookSaved(older, dir + "/books/tiny.txt"));
+        }
         EXPECT_EQ(HoldsSavedEdits(older), c.saved);
         SetDefaultRecentLists();
         RecentBookNames[0] = "tiny";
@@ -109,8 +111,9 @@ TEST_F(SavedBooks, OlderEntryWithSavedEditsStaysBesideTheNewConversion)
         AddCurrentBookToRecent();
         EXPECT_EQ(RecentBookNames, c.names);
         EXPECT_EQ(RecentHtml0Files.value(0), CurrentHtml0File);
-        if (c.saved)
+        if (c.saved) {
             EXPECT_EQ(RecentHtml0Files.value(1), older);
+        }
     }
 }
 

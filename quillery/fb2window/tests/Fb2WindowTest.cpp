@@ -416,7 +416,7 @@ TEST_F(Fb2WindowTest, MakeBookWritesAValidFileAndStartsVerexa)
         EXPECT_TRUE(text.contains(QLatin1String(word))) << word;
 
     QFile args(ProgramFolder + QStringLiteral("/args.txt"));
-    QTest::qWaitFor([&] { return args.exists(); }, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return args.exists(); }, 10000));
     EXPECT_EQ(fileBytes(args.fileName()), (made + QStringLiteral("|-V|")).toUtf8());
 
     // Packed: only "go to file", no validation.

@@ -105,7 +105,7 @@ TEST_F(TallyquestSettingsTest, NamesOutsideTheCodePageRoundTripAndOldReadersStil
     EXPECT_TRUE(bytes.startsWith(Golden({{"place", QVariantList {15, 15, 6000, 4000}}, {"auto", 1},
                                          {"extensions", "txt;doc;rtf;html0;fb2;lit;rb;htm;html;shtml"},
                                          {"sortColumn", -1}, {"sortAscending", 0},
-                                         {"folders", QVariantList {"/srv/?ditions ??/", "/home/книги/", "/a%20b/"}},
+                                         {"folders", QVariantList {"/srv/?ditions ?\?/", "/home/книги/", "/a%20b/"}},
                                          {"ticks", QVariantList {true, false, true}}})));
 
     SearchFolders.clear();
