@@ -1,6 +1,6 @@
 #include "platform/record/BinaryRecord.h"
 
-#include "platform/codepage/CodePage.h"
+#include "platform/codepage/OwnText.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -61,7 +61,7 @@ void RecordWriter::Float64(double value)
 
 void RecordWriter::Text(const QString &text)
 {
-    const QByteArray encoded = EncodeText(text, SystemCodePage).left(longestText);
+    const QByteArray encoded = EncodeOwnText(text, longestText);
     Append(bytes, static_cast<quint16>(encoded.size()));
     bytes.append(encoded);
 }
@@ -157,7 +157,7 @@ QString RecordReader::Text()
         ok = false;
     if (!Take(length, data))
         return QString();
-    return DecodeBytes(QByteArray(data, length), SystemCodePage);
+    return DecodeOwnText(QByteArray(data, length));
 }
 
 RecordArrayHeader RecordReader::ArrayHeader()

@@ -7,10 +7,11 @@
 #include <optional>
 
 // The binary records the programs keep their settings in: fields in order without padding, numbers
-// little-endian (16- and 32-bit integers, 32- and 64-bit floating point), a text as a 16-bit byte count and
-// that many system code-page bytes, a dynamic array as a 16-bit dimension count (0 for an array never
-// dimensioned, else 1), a 32-bit element count and a 32-bit lower bound, then the elements. A variant is a
-// 16-bit type code and its value: 0 empty, 7 a date as an 8-byte double.
+// little-endian (16- and 32-bit integers, 32- and 64-bit floating point), a text as a 16-bit byte count
+// and that many bytes of own text (the system code page, or UTF-8 behind its byte-order mark: see
+// platform/codepage/OwnText.h), a dynamic array as a 16-bit dimension count (0 for an array never
+// dimensioned, else 1), a 32-bit element count and a 32-bit lower bound, then the elements. A variant
+// is a 16-bit type code and its value: 0 empty, 7 a date as an 8-byte double.
 //
 // A program whose texts count their bytes in a signed number says so with the longest text it writes
 // and reads; a longer text is cut when written and refused when read.

@@ -63,3 +63,21 @@ TEST(BinaryRecordTest, TextLengthFollowsTheProgramsLongestText)
     EXPECT_EQ(signedIn.Text(), QString());
     EXPECT_FALSE(signedIn.Ok());
 }
+
+// Texts outside the system code page come back whole; those inside it keep the bytes older versions wrote.
+TEST(BinaryRecordTest, TextsKeepEveryCharacter)
+{
+    const QString texts[] = {QStringLiteral("café"), QStringLiteral("Ελληνικά"), QStringLiteral("日本語"),
+                             QStringLiteral("Книга")};
+    RecordWriter out;
+    for (const QString &text : texts)
+        out.Text(text);
+    RecordReader in(out.Bytes());
+    for (const QString &text : texts)
+        EXPECT_EQ(in.Text(), text);
+    EXPECT_TRUE(in.Ok() && in.AtEnd());
+
+    RecordWriter older;
+    older.Text(QStringLiteral("Книга"));
+    EXPECT_EQ(older.Bytes(), QByteArray("\x05\x00\xCA\xED\xE8\xE3\xE0", 7));
+}

@@ -1,0 +1,64 @@
+#include "platform/codepage/OwnText.h"
+
+#include "platform/codepage/CodePage.h"
+#include "platform/files/SafeFileWrite.h"
+
+#include <QFile>
+
+namespace {
+
+const QByteArray Utf8Mark("\xEF\xBB\xBF", 3);
+
+bool isUtf8Continuation(char byte)
+{
+    return (uchar(byte) & 0xC0) == 0x80;
+}
+
+} // namespace
+
+QByteArray EncodeOwnText(const QString &text)
+{
+    bool whole = true;
+    QByteArray bytes = ByteTextToBytes(text, &whole);
+    if (whole && !bytes.startsWith(Utf8Mark))
+        return bytes;
+    return Utf8Mark + text.toUtf8();
+}
+
+QByteArray EncodeOwnText(const QString &text, qsizetype longest)
+{
+    QByteArray bytes = EncodeOwnText(text);
+    if (bytes.size() <= longest)
+        return bytes;
+    if (!bytes.startsWith(Utf8Mark))
+        return bytes.left(longest);
+    qsizetype end = longest;
+    while (end > Utf8Mark.size() && isUtf8Continuation(bytes[end]))
+        --end;
+    return end > Utf8Mark.size() ? bytes.left(end) : QByteArray();
+}
+
+QString DecodeOwnText(const QByteArray &bytes)
+{
+    if (bytes.startsWith(Utf8Mark))
+        return QString::fromUtf8(bytes.constData() + Utf8Mark.size(), bytes.size() - Utf8Mark.size());
+    return BytesToByteText(bytes);
+}
+
+bool ReadOwnTextFile(const QString &path, QString &text)
+{
+    text.clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    text = DecodeOwnText(bytes);
+    return true;
+}
+
+bool WriteOwnTextFile(const QString &path, const QString &text)
+{
+    return WriteFileSafely(path, EncodeOwnText(text));
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+// The text of the files the programs write for themselves (settings records, lists, dictionaries,
+// logs): every character they are given comes back.
+//
+// A text the system code page holds whole is written in it, byte for byte as the files of older
+// versions, so those read as before and peers that read the system code page still do. Any other
+// text is written as a UTF-8 byte-order mark and UTF-8; reading takes a leading mark for UTF-8 and
+// anything else for the system code page. A system code-page text that would itself begin with the
+// mark's three bytes is written as UTF-8 too, so that no text is read back as another.
+
+#include <QByteArray>
+#include <QString>
+
+QByteArray EncodeOwnText(const QString &text);
+QString DecodeOwnText(const QByteArray &bytes);
+
+// As EncodeOwnText, at most `longest` bytes: a UTF-8 text is cut before the character that would
+// cross the limit, never inside it.
+QByteArray EncodeOwnText(const QString &text, qsizetype longest);
+
+// Reads a whole file; on failure `text` is emptied and false returned.
+[[nodiscard]] bool ReadOwnTextFile(const QString &path, QString &text);
+// Writes through a temporary file renamed over `path`; a failed write leaves the old file.
+[[nodiscard]] bool WriteOwnTextFile(const QString &path, const QString &text);

@@ -1,0 +1,62 @@
+#include "platform/codepage/OwnText.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Texts from every script a user may name a book or folder in, and the ones older versions wrote.
+const QString OwnTexts[] = {
+    QStringLiteral("plain ascii"),
+    QStringLiteral("Война и мир ё №"),
+    QStringLiteral("café/Straße/łódź"),
+    QStringLiteral("Ελληνικά"),
+    QStringLiteral("日本語の本 и кириллица"),
+    QStringLiteral("emoji \U0001F4D6 beyond the first plane"),
+    QString::fromUtf8("\xEF\xBB\xBF"), // a text that is itself the mark as characters
+    QStringLiteral("п»їlooks like the mark in the system code page"),
+    QString(),
+};
+
+} // namespace
+
+TEST(OwnText, EveryTextComesBackAsWritten)
+{
+    QTemporaryDir dir;
+    for (const QString &text : OwnTexts) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(DecodeOwnText(EncodeOwnText(text)), text);
+        const QString path = dir.filePath(QStringLiteral("own.txt"));
+        ASSERT_TRUE(WriteOwnTextFile(path, text));
+        QString read;
+        ASSERT_TRUE(ReadOwnTextFile(path, read));
+        EXPECT_EQ(read, text);
+    }
+}
+
+TEST(OwnText, SystemCodePageTextsAreWrittenAndReadAsOlderVersionsDid)
+{
+    // Windows-1251 bytes of "Книга №1", as an older version wrote them.
+    const QByteArray older("\xCA\xED\xE8\xE3\xE0 \xB9\x31", 8);
+    EXPECT_EQ(DecodeOwnText(older), QStringLiteral("Книга №1"));
+    EXPECT_EQ(EncodeOwnText(QStringLiteral("Книга №1")), older);
+    EXPECT_TRUE(EncodeOwnText(QStringLiteral("é")).startsWith("\xEF\xBB\xBF"));
+}
+
+TEST(OwnText, CutTextsEndOnWholeCharacters)
+{
+    const QString text = QStringLiteral("ééé"); // mark (3 bytes) and 2 bytes a letter
+    EXPECT_EQ(DecodeOwnText(EncodeOwnText(text, 8)), QStringLiteral("éé"));
+    EXPECT_EQ(DecodeOwnText(EncodeOwnText(text, 6)), QStringLiteral("é"));
+    EXPECT_EQ(DecodeOwnText(EncodeOwnText(text, 4)), QString());
+    EXPECT_EQ(DecodeOwnText(EncodeOwnText(QStringLiteral("abc"), 2)), QStringLiteral("ab"));
+}
+
+TEST(OwnText, MissingFileReadsAsFailure)
+{
+    QString text = QStringLiteral("stale");
+    EXPECT_FALSE(ReadOwnTextFile(QStringLiteral("/nonexistent/own.txt"), text));
+    EXPECT_TRUE(text.isEmpty());
+}
