@@ -138,6 +138,9 @@ QString DownloadTransfers::FailureStatusText(int code)
         "file not found",
         "no answer from host",
         "moved to an address the downloader cannot fetch",
+        "cannot fetch this address: plain HTTP only",
+        "sent in a form the downloader cannot read",
+        "server sent another part than asked for",
     };
     if (code < 0 || code >= int(std::size(texts)))
         return QStringLiteral("unknown error");

@@ -89,7 +89,8 @@ TEST(DownloadTransfersTexts, FailureTextsAndProgress)
     EXPECT_EQ(DownloadTransfers::FailureStatusText(10), "password rejected");
     EXPECT_EQ(DownloadTransfers::FailureStatusText(12), "no answer from host");
     EXPECT_EQ(DownloadTransfers::FailureStatusText(13), "moved to an address the downloader cannot fetch");
-    EXPECT_EQ(DownloadTransfers::FailureStatusText(14), "unknown error");
+    EXPECT_EQ(DownloadTransfers::FailureStatusText(14), "cannot fetch this address: plain HTTP only");
+    EXPECT_EQ(DownloadTransfers::FailureStatusText(17), "unknown error");
     EXPECT_EQ(DownloadTransfers::FailureStatusText(-1), "unknown error");
     EXPECT_EQ(DownloadTransfers::ProgressText("2000", 500), "25%");
     EXPECT_EQ(DownloadTransfers::ProgressText("8", 1), "12%"); // 12.5: halves go to the even number
@@ -123,6 +124,17 @@ TEST_F(Transfers, KnownLengthShowsAPercentage)
     EXPECT_EQ(DownFileSize[e], "2000");
     EXPECT_EQ(rows[e][DownloadTransfers::SubProgress], "100%");
     EXPECT_EQ(rows[e][DownloadTransfers::SubBytesReceived], "2000");
+}
+
+TEST_F(Transfers, ChunkedReplyIsSavedAsTheFileItCarries)
+{
+    ScriptedServer server(
+        {{{-1, {ScriptedServer::Reply("HTTP/1.1 200 OK", "5\r\na sho\r\n7\r\nrt book\r\n0\r\n\r\n", "Transfer-Encoding: chunked\r\n")}}}});
+    const int e = Queue(server.Url("/story.zip"), "story.zip");
+    ASSERT_TRUE(WaitEnded(e));
+    EXPECT_EQ(DownStatus[e], "finished");
+    EXPECT_EQ(Read(DownSavedAs[e]), Book);
+    EXPECT_EQ(DownFileSize[e], "unknown");
 }
 
 TEST_F(Transfers, ExistingTargetIsKeptAndTheNewFileGetsAFreeName)
@@ -170,6 +182,14 @@ TEST_F(Transfers, FailuresShowInTheRowAsTheyAreAndKeepOnlyAPartialFileWithBytes)
          false},
         {"503 without a reason", {ScriptedServer::Reply("HTTP/1.1 503 ", "")}, "failed: server answered 503", false},
         {"cut short", {"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nfirst part"}, "failed: connection lost", true},
+        {"chunks cut short",
+         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nfirst\r\n"},
+         "failed: connection lost",
+         true},
+        {"a coding the downloader cannot undo",
+         {ScriptedServer::Reply("HTTP/1.1 200 OK", "packed", "Transfer-Encoding: gzip\r\n")},
+         "failed: sent in a form the downloader cannot read",
+         false},
         {"moved to https",
          {ScriptedServer::Reply("HTTP/1.0 301 Moved", "", "Location: https://example.org/x.zip\r\n")},
          "failed: moved to an address the downloader cannot fetch: https://example.org/x.zip",
@@ -195,6 +215,37 @@ TEST_F(Transfers, FailuresShowInTheRowAsTheyAreAndKeepOnlyAPartialFileWithBytes)
     const int unreachable = Queue(QStringLiteral("http://127.0.0.1:%1/x.zip").arg(port), "x.zip");
     ASSERT_TRUE(WaitEnded(unreachable));
     EXPECT_EQ(DownStatus[unreachable], "failed: cannot connect to host");
+
+    const int secure = Queue(QStringLiteral("https://127.0.0.1:%1/x.zip").arg(port), "secure.zip");
+    ASSERT_TRUE(WaitEnded(secure));
+    EXPECT_EQ(DownStatus[secure], "failed: cannot fetch this address: plain HTTP only");
+    EXPECT_FALSE(QFile::exists(DownTmpFile[secure]));
+}
+
+// A server that sends another part than the one asked for is not joined to the partial file.
+TEST_F(Transfers, RestartAnsweredWithAnotherPartKeepsThePartialFile)
+{
+    const QByteArray whole = QByteArray(1000, 'h') + QByteArray(500, 't');
+    ScriptedServer server({{{-1, {ScriptedServer::Reply("HTTP/1.0 206 Partial Content", whole,
+                                                         "Content-Range: bytes 0-1499/1500\r\n")}}}});
+    const int e = static_cast<int>(DownFileLocation.size());
+    RedimDownloadArrays(e);
+    DownFileName[e] = "r.zip";
+    DownStatus[e] = "failed: connection lost";
+    DownFileLocation[e] = server.Url("/r.zip");
+    DownSavedAs[e] = DownOutPath + "/r.zip";
+    DownTmpFile[e] = PartialDownloadsFolder() + "/r.zip";
+    DownBytesReceived[e] = 1000;
+    {
+        QFile partial(DownTmpFile[e]);
+        ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
+        partial.write(whole.left(1000));
+    }
+    transfers->RestartDownload(e, "");
+    ASSERT_TRUE(WaitEnded(e));
+    EXPECT_EQ(DownStatus[e], "failed: server sent another part than asked for");
+    EXPECT_EQ(Read(DownTmpFile[e]), whole.left(1000));
+    EXPECT_FALSE(QFile::exists(DownSavedAs[e]));
 }
 
 TEST_F(Transfers, ElementsAreGivenOutFromOneAndReused)
