@@ -270,6 +270,11 @@ void DownloaderFWindow::AssignConnection()
     transfers->AssignConnection();
 }
 
+void DownloaderFWindow::AdoptTransfer(HandedTransfer *transfer)
+{
+    transfers->AdoptTransfer(transfer);
+}
+
 void DownloaderFWindow::SetRowColor(int row, quint32 color)
 {
     QTreeWidgetItem *item = DownloadList->topLevelItem(row);

@@ -232,10 +232,13 @@ bool DataConnection::BodyFitsTheFile(const QString &transferEncoding, const QStr
     // The length of chunks is what the chunks say, not a length line beside them.
     if (chunked)
         downloadLength = -1;
-    if (httpReply != 206 || contentRange.isEmpty())
+    if (httpReply != 206)
         return true;
-    // The part must begin where the partial file ends and run to the end of the file.
+    // The part must begin where the partial file ends and run to the end of the file. A resume takes a part
+    // that does not say which it is as the one asked for; a part nobody asked for must say it is the whole.
     const qint64 start = useResume ? resumeFrom : 0;
+    if (contentRange.isEmpty() && useResume)
+        return true;
     const std::optional<ByteRange> range = ReadContentRange(contentRange);
     if (!range || range->first != start || range->last < range->first
         || (range->total != -1 && range->last + 1 != range->total)) {

@@ -5,11 +5,13 @@
 #include "shelfrove/engine/DownloadArrays.h"
 #include "shelfrove/engine/DownloadTransfers.h"
 #include "shelfrove/engine/DownloaderSettings.h"
+#include "shelfrove/engine/HandedTransfer.h"
 #include "shelfrove/engine/ucConnection.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -55,6 +57,12 @@ struct Transfers : ::testing::Test
     // Appends a download the way a drop queues it, and starts it.
     int Queue(const QString &link, const QString &name)
     {
+        const int e = Append(link, name);
+        transfers->AssignConnection();
+        return e;
+    }
+    int Append(const QString &link, const QString &name)
+    {
         const int e = static_cast<int>(DownFileLocation.size());
         DownArrayInd = e;
         RedimDownloadArrays(e);
@@ -63,7 +71,6 @@ struct Transfers : ::testing::Test
         DownFileLocation[e] = link;
         DownSavedAs[e] = DownOutPath + "/" + name;
         DownTmpFile[e] = PartialDownloadsFolder() + "/" + name;
-        transfers->AssignConnection();
         return e;
     }
     bool WaitEnded(int e)
@@ -78,6 +85,21 @@ struct Transfers : ::testing::Test
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
+};
+
+// A transfer begun elsewhere, driven by the test.
+class ScriptedHandover : public HandedTransfer
+{
+public:
+    bool saveable = true;
+    QString savedTo;
+    bool cancelled = false;
+    bool SaveTo(const QString &path) override
+    {
+        savedTo = path;
+        return saveable;
+    }
+    void Cancel() override { cancelled = true; }
 };
 
 } // namespace
@@ -135,6 +157,56 @@ TEST_F(Transfers, ChunkedReplyIsSavedAsTheFileItCarries)
     EXPECT_EQ(DownStatus[e], "finished");
     EXPECT_EQ(Read(DownSavedAs[e]), Book);
     EXPECT_EQ(DownFileSize[e], "unknown");
+}
+
+// A transfer handed over writes the entry's partial file and is shown and ended like one of the list's own.
+TEST_F(Transfers, ATransferHandedOverIsFollowedToItsEnd)
+{
+    const auto adopt = [&](const QString &name, bool saveable = true) {
+        const int e = Append("http://h/" + name, name);
+        QPointer<ScriptedHandover> transfer = new ScriptedHandover;
+        transfer->saveable = saveable;
+        transfers->AdoptTransfer(transfer);
+        return std::make_pair(e, transfer);
+    };
+
+    const auto [done, finishing] = adopt("done.zip");
+    EXPECT_EQ(finishing->savedTo, DownTmpFile[done]);
+    EXPECT_EQ(DownStatus[done], "connected");
+    EXPECT_TRUE(transfers->IsEntryConnected(done));
+    emit finishing->Progress(3, 12);
+    EXPECT_EQ(DownFileSize[done], "12");
+    EXPECT_EQ(rows[done][DownloadTransfers::SubProgress], "25%");
+    {
+        QFile partial(DownTmpFile[done]);
+        ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
+        partial.write(Book);
+    }
+    emit finishing->Progress(12, 12);
+    emit finishing->Finished(DownTmpFile[done]);
+    EXPECT_EQ(DownStatus[done], "finished");
+    EXPECT_EQ(DownConnectionInd[done], -1);
+    EXPECT_EQ(colors[done], DownloadTransfers::FinishedColor);
+    EXPECT_EQ(Read(DownSavedAs[done]), Book);
+    EXPECT_TRUE(WaitFor([&] { return !finishing; }));
+
+    const auto [broken, failing] = adopt("broken.zip");
+    emit failing->Failed("Network error");
+    EXPECT_EQ(DownStatus[broken], "failed: Network error");
+    EXPECT_EQ(colors[broken], DownloadTransfers::UnfinishedColor);
+    EXPECT_FALSE(transfers->IsEntryConnected(broken));
+
+    const auto [stopped, running] = adopt("stopped.zip");
+    transfers->StopDownload(stopped);
+    EXPECT_EQ(DownStatus[stopped], "failed: user abort");
+    ASSERT_TRUE(running);
+    EXPECT_TRUE(running->cancelled);
+    emit running->Finished(DownTmpFile[stopped]); // too late: it no longer speaks for the entry
+    EXPECT_EQ(DownStatus[stopped], "failed: user abort");
+
+    const auto [refused, unsaveable] = adopt("refused.zip", false);
+    EXPECT_EQ(DownStatus[refused], "failed: cannot create output file");
+    EXPECT_EQ(DownConnectionInd[refused], -1);
 }
 
 TEST_F(Transfers, ExistingTargetIsKeptAndTheNewFileGetsAFreeName)
