@@ -73,6 +73,17 @@ struct Transfers : ::testing::Test
         DownTmpFile[e] = PartialDownloadsFolder() + "/" + name;
         return e;
     }
+    // Appends r.zip as a download that broke off after the bytes its partial file holds.
+    int AppendBrokenOff(const QString &link, const QByteArray &received)
+    {
+        const int e = Append(link, "r.zip");
+        DownStatus[e] = "failed: connection lost";
+        DownBytesReceived[e] = received.size();
+        QFile partial(DownTmpFile[e]);
+        EXPECT_TRUE(partial.open(QIODevice::WriteOnly));
+        partial.write(received);
+        return e;
+    }
     bool WaitEnded(int e)
     {
         // The transfer holds a connection from its start until it ends.
@@ -300,19 +311,7 @@ TEST_F(Transfers, RestartAnsweredWithAnotherPartKeepsThePartialFile)
     const QByteArray whole = QByteArray(1000, 'h') + QByteArray(500, 't');
     ScriptedServer server({{{-1, {ScriptedServer::Reply("HTTP/1.0 206 Partial Content", whole,
                                                          "Content-Range: bytes 0-1499/1500\r\n")}}}});
-    const int e = static_cast<int>(DownFileLocation.size());
-    RedimDownloadArrays(e);
-    DownFileName[e] = "r.zip";
-    DownStatus[e] = "failed: connection lost";
-    DownFileLocation[e] = server.Url("/r.zip");
-    DownSavedAs[e] = DownOutPath + "/r.zip";
-    DownTmpFile[e] = PartialDownloadsFolder() + "/r.zip";
-    DownBytesReceived[e] = 1000;
-    {
-        QFile partial(DownTmpFile[e]);
-        ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
-        partial.write(whole.left(1000));
-    }
+    const int e = AppendBrokenOff(server.Url("/r.zip"), whole.left(1000));
     transfers->RestartDownload(e, "");
     ASSERT_TRUE(WaitEnded(e));
     EXPECT_EQ(DownStatus[e], "failed: server sent another part than asked for");
@@ -343,20 +342,7 @@ TEST_F(Transfers, RestartResumesFromTheByteCountOrStartsAfresh)
         {{-1, {ScriptedServer::Reply("HTTP/1.0 206 Partial Content", whole.mid(1000), "Content-Length: 500\r\n")}}},
         {{-1, {Ok(whole)}}},
     });
-    const QString link = server.Url("/r.zip");
-    const int e = static_cast<int>(DownFileLocation.size());
-    RedimDownloadArrays(e);
-    DownFileName[e] = "r.zip";
-    DownStatus[e] = "failed: connection lost";
-    DownFileLocation[e] = link;
-    DownSavedAs[e] = DownOutPath + "/r.zip";
-    DownTmpFile[e] = PartialDownloadsFolder() + "/r.zip";
-    DownBytesReceived[e] = 1000;
-    {
-        QFile partial(DownTmpFile[e]);
-        ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
-        partial.write(whole.left(1000));
-    }
+    const int e = AppendBrokenOff(server.Url("/r.zip"), whole.left(1000));
     transfers->RestartDownload(e, "");
     ASSERT_TRUE(WaitEnded(e));
     EXPECT_TRUE(server.received.value(0).contains("\r\nRange: bytes=1000-\r\n"));
