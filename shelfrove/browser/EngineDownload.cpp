@@ -8,8 +8,9 @@ EngineDownload::EngineDownload(QWebEngineDownloadRequest *request)
     : HandedTransfer(request)
     , request(request)
 {
-    connect(request, &QWebEngineDownloadRequest::receivedBytesChanged, this,
-            [this] { emit Progress(this->request->receivedBytes(), this->request->totalBytes()); });
+    const auto progress = [this] { emit Progress(this->request->receivedBytes(), this->request->totalBytes()); };
+    connect(request, &QWebEngineDownloadRequest::receivedBytesChanged, this, progress);
+    connect(request, &QWebEngineDownloadRequest::totalBytesChanged, this, progress);
     connect(request, &QWebEngineDownloadRequest::stateChanged, this, &EngineDownload::StateChanged);
 }
 

@@ -242,8 +242,12 @@ void DownloadTransfers::AdoptTransfer(HandedTransfer *transfer)
     // Events name the element, as a connection's do: the entry may have moved in the list meanwhile.
     connect(transfer, &HandedTransfer::Progress, this, [this, index](qint64 received, qint64 total) {
         const int entry = FindEntryByConnection(index);
-        if (entry >= 0)
-            ShowBytes(entry, received, total);
+        if (entry < 0)
+            return;
+        // Such a transfer may learn the length only after its first bytes.
+        if (total >= 1 && DownFileSize[entry] == QLatin1String("unknown"))
+            DownFileSize[entry].clear();
+        ShowBytes(entry, received, total);
     });
     connect(transfer, &HandedTransfer::Finished, this, [this, index](const QString &path) {
         const int entry = FindEntryByConnection(index);

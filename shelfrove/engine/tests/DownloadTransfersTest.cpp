@@ -185,7 +185,9 @@ TEST_F(Transfers, ATransferHandedOverIsFollowedToItsEnd)
     EXPECT_EQ(finishing->savedTo, DownTmpFile[done]);
     EXPECT_EQ(DownStatus[done], "connected");
     EXPECT_TRUE(transfers->IsEntryConnected(done));
-    emit finishing->Progress(3, 12);
+    emit finishing->Progress(3, -1);
+    EXPECT_EQ(DownFileSize[done], "unknown");
+    emit finishing->Progress(3, 12); // the length may come after the first bytes
     EXPECT_EQ(DownFileSize[done], "12");
     EXPECT_EQ(rows[done][DownloadTransfers::SubProgress], "25%");
     {
