@@ -2,7 +2,6 @@
 // sort, "find in found" and file commands.
 #pragma once
 
-#include "platform/process/DesktopActions.h"
 #include "quillery/windows/HookWinSubs.h"
 
 #include <QWidget>
@@ -78,8 +77,6 @@ private:
     void StartSearch();
     void ArrangeControls();
     void OpenReadme();
-    // Hands the file to the desktop; says so when nothing there could take it.
-    void AskDesktop(DesktopAction action, const QString &path, const QString &failure);
     void UpdateSelectedFile();
     void DeleteSelectedFiles();
     void GoToFile();

@@ -39,6 +39,13 @@ bool FileIsThere(const QString &path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
+// Hands the file to the desktop; says so when nothing there could take it.
+void AskDesktop(DesktopAction action, const QString &path, const QString &failure)
+{
+    if (!RunDesktopAction(action, path))
+        ShowSystemMessage(failure + QLatin1Char('\n') + path, ProgramTitle);
+}
+
 } // namespace
 
 void TallyquestForm::SortResultList()
@@ -251,12 +258,6 @@ void TallyquestForm::OpenReadme()
         AskDesktop(DesktopAction::Open, path, QStringLiteral("no program could open the help file"));
     else
         ShowSystemMessage(QStringLiteral("help file not found") + QLatin1Char('\n') + path, ProgramTitle);
-}
-
-void TallyquestForm::AskDesktop(DesktopAction action, const QString &path, const QString &failure)
-{
-    if (!RunDesktopAction(action, path))
-        ShowSystemMessage(failure + QLatin1Char('\n') + path, ProgramTitle);
 }
 
 void TallyquestForm::DeleteSelectedFiles()
