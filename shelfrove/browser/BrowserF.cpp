@@ -220,7 +220,8 @@ void BrowserFWindow::MakeStatusBar()
 
 void BrowserFWindow::ConnectPane(BrowserPane *pane, bool library)
 {
-    connect(pane, &BrowserPane::FileOffered, this, [this](const QString &address) { QueueLinkAtMouth(Mouth, address); });
+    connect(pane, &BrowserPane::FileOffered, this,
+            [this](const QString &address, HandedTransfer *transfer) { OfferFileAtMouth(Mouth, address, transfer); });
     if (library) {
         connect(pane, &BrowserPane::GotFocus, this, &BrowserFWindow::Browser_GotFocus);
         connect(pane, &BrowserPane::StatusTextChange, this, &BrowserFWindow::Browser_StatusTextChange);

@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
@@ -54,7 +55,9 @@ public:
         if (event && event->type() == QEvent::ToolTip) {
             const QString text = index.data(Qt::DisplayRole).toString();
             if (!text.isEmpty() && sizeHint(option, index).width() > option.rect.width()) {
-                QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+                // Names and answers come from links and servers: markup in them is shown as written.
+                QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap),
+                                   view->viewport(), option.rect);
                 return true;
             }
         }
@@ -265,6 +268,11 @@ void DownloaderFWindow::AddItemToDownloadList()
 void DownloaderFWindow::AssignConnection()
 {
     transfers->AssignConnection();
+}
+
+void DownloaderFWindow::AdoptTransfer(HandedTransfer *transfer)
+{
+    transfers->AdoptTransfer(transfer);
 }
 
 void DownloaderFWindow::SetRowColor(int row, quint32 color)

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class DownloadTransfers;
+class HandedTransfer;
 class QLabel;
 class QMimeData;
 class QStatusBar;
@@ -39,6 +40,8 @@ public:
 
     void AddItemToDownloadList();
     void AssignConnection();
+    // The new entry's file comes through a transfer begun elsewhere (see HandedTransfer).
+    void AdoptTransfer(HandedTransfer *transfer);
     void FillDownloadList();
 
     void DownloadList_ColumnClick(int column);
@@ -94,5 +97,10 @@ bool QueueDroppedLink(const QString &link);
 // The browser's drop target: the target "eats" the link (pictures, cursor and sound), the download window
 // comes up as the settings' hide flag says, and the link is fetched.
 void Mouth_OLEDragDrop(QLabel *Mouth, const QMimeData *data);
-// The same for a link given as text: a file the browser's page offers goes this way.
-void QueueLinkAtMouth(QLabel *Mouth, const QString &text);
+// The same for a link given as text. With a transfer, the download is that transfer taken over, not a fetch of
+// its own; a transfer not taken (the link refused, the user's "no") is left to its caller.
+void QueueLinkAtMouth(QLabel *Mouth, const QString &text, HandedTransfer *transfer = nullptr);
+// A file the browser's page offers, with the pane's own transfer of it when there is one: queued as at the
+// drop target. A page's own file (a "blob:" or "data:" address), which no download can name, is reported
+// as not saved.
+void OfferFileAtMouth(QLabel *Mouth, const QString &address, HandedTransfer *transfer);

@@ -51,6 +51,7 @@ void DataConnection::FetchURL()
         return;
     closed = false;
     connectionReset = false;
+    chunked = false;
     awaitingHeader = true;
     headerBytes.clear();
     replyHeader.clear();
@@ -131,7 +132,7 @@ void DataConnection::FetchURLString(const QString &address)
     QString host;
     int hostPort = 80;
     if (!SplitHttpAddress(address, host, hostPort)) {
-        emit DownloadFailed(FailBadAddress, id);
+        emit DownloadFailed(NamesOtherScheme(address) ? FailNotHttp : FailBadAddress, id);
         return;
     }
     url = address;
@@ -249,6 +250,12 @@ QString DataConnection::FailureToString(int code)
         return QStringLiteral("The host or proxy has sent nothing for too long.");
     case FailMovedOutOfReach:
         return QStringLiteral("The file has moved to an address that the downloader cannot fetch (it speaks plain HTTP only).");
+    case FailNotHttp:
+        return QStringLiteral("The address is not an \"http://\" one: the downloader fetches over plain HTTP only.");
+    case FailUnknownBodyForm:
+        return QStringLiteral("The server sent the file in a form that the downloader cannot read.");
+    case FailWrongPart:
+        return QStringLiteral("The server sent another part of the file than the one asked for.");
     default:
         return QStringLiteral("Unknown Error!");
     }

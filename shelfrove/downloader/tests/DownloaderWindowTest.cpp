@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QString>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QTreeWidget>
 
@@ -155,10 +156,22 @@ TEST_F(Window, CutCellsShowTheirTextAsATipAndColumnWidthsOutliveTheRun)
         const QRect cell = list->visualRect(list->model()->index(row, column));
         QHelpEvent help(QEvent::ToolTip, cell.center(), list->viewport()->mapToGlobal(cell.center()));
         QApplication::sendEvent(list->viewport(), &help);
-        return QToolTip::text();
+        // What the tip shows, read as its label reads it.
+        QTextDocument shown;
+        if (Qt::mightBeRichText(QToolTip::text()))
+            shown.setHtml(QToolTip::text());
+        else
+            shown.setPlainText(QToolTip::text());
+        return shown.toPlainText();
     };
     EXPECT_EQ(tipOver(1, 1), "failed: user abort");
     EXPECT_NE(tipOver(0, 0), "done.zip");
+    // Texts from servers and link names are shown as written, markup and all.
+    for (const QString &text : {QStringLiteral("failed: server answered 400 <b>Bad</b> &amp; <i>gone"),
+                                QStringLiteral("<img src=x> a.zip")}) {
+        list->topLevelItem(1)->setText(1, text);
+        EXPECT_EQ(tipOver(1, 1), text);
+    }
     QToolTip::hideText();
 
     list->header()->sectionClicked(0);
