@@ -273,6 +273,10 @@ void BrowserFWindow::Form_Load(const QStringList &arguments)
 
     DownloaderSettingsFile = ProgramFolder + QStringLiteral("/Tovrelay.ini");
     DownOutPath = ProgramFolder + QStringLiteral("/Downloads");
+    PlaceDownloaderF = [browser = QPointer<BrowserFWindow>(this)](QWidget *downloader) {
+        if (browser)
+            browser->PlaceDownloaderBelowAddressRow(downloader);
+    };
     IdSpaceChar = QStringLiteral("_");
 
     LastLibraryRow = -1;
@@ -315,6 +319,7 @@ void BrowserFWindow::Form_Unload()
 
     LibsFExit();
     SearchFExit();
+    PlaceDownloaderF = nullptr;
     hide();
     deleteLater();
     if (EndProgram)

@@ -146,3 +146,15 @@ bool BrowserFWindow::SeparatorEvent(QEvent *event)
     }
     return true;
 }
+
+void BrowserFWindow::PlaceDownloaderBelowAddressRow(QWidget *downloader) const
+{
+    int rowBottom = 0;
+    for (const QWidget *control : {static_cast<const QWidget *>(Toolbar1), static_cast<const QWidget *>(AddressBox),
+                                   static_cast<const QWidget *>(go1), static_cast<const QWidget *>(Mouth),
+                                   static_cast<const QWidget *>(DownBut)})
+        rowBottom = std::max(rowBottom, control->geometry().bottom() + 1);
+    const QPoint below = mapToGlobal(QPoint(0, rowBottom + 2));
+    PlaceClientRectTw(downloader, {PixelsToTwipsX(below.x()), PixelsToTwipsY(below.y()), ScaleWidthTw(downloader),
+                                   ScaleHeightTw(downloader)});
+}

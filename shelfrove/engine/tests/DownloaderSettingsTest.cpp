@@ -163,19 +163,19 @@ TEST_F(DownloaderSettingsFile_, ShortOrDamagedFilesChangeNothingOnDisk)
     }
 }
 
-TEST_F(DownloaderSettingsFile_, OnlyPartialFilesNoSavedDownloadOwnsAreRemoved)
+// A partial file the list does not name may be what is left of a download the user still wants: the list of
+// an earlier close, or an empty one, removes none.
+TEST_F(DownloaderSettingsFile_, NoPartialFileIsRemovedAtAStart)
 {
     WritePartial("story.zip");
-    WritePartial("Книга.fb2");
+    WritePartial("café.epub");
     WritePartial("orphan.tmp");
-    WriteSettingsFile(Golden("TovrelayThree.ini"));
-    ASSERT_TRUE(RestoreDownloaderSettings());
-    EXPECT_EQ(PartialFiles(), QStringList({"story.zip", "Книга.fb2"}));
-
-    // A saved empty list owns none of them.
-    WriteSettingsFile(Golden("TovrelayEmpty.ini"));
-    ASSERT_TRUE(RestoreDownloaderSettings());
-    EXPECT_TRUE(PartialFiles().isEmpty());
+    for (const char *golden : {"TovrelayThree.ini", "TovrelayEmpty.ini"}) {
+        SCOPED_TRACE(golden);
+        WriteSettingsFile(Golden(golden));
+        ASSERT_TRUE(RestoreDownloaderSettings());
+        EXPECT_EQ(PartialFiles(), QStringList({"café.epub", "orphan.tmp", "story.zip"}));
+    }
 }
 
 TEST_F(DownloaderSettingsFile_, CountBeyondTheStoredArraysIsCutAndRemovesNothing)
