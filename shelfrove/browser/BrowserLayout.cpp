@@ -2,6 +2,7 @@
 // library pane on the right with the separator between them, the status bar at the bottom.
 #include "shelfrove/browser/BrowserF.h"
 
+#include "shelfrove/browser/OuterPlacement.h"
 #include "shelfrove/browser/ShelfroveDefinition.h"
 #include "platform/forms/FormGeometry.h"
 
@@ -155,6 +156,6 @@ void BrowserFWindow::PlaceDownloaderBelowAddressRow(QWidget *downloader) const
                                    static_cast<const QWidget *>(DownBut)})
         rowBottom = std::max(rowBottom, control->geometry().bottom() + 1);
     const QPoint below = mapToGlobal(QPoint(0, rowBottom + 2));
-    PlaceClientRectTw(downloader, {PixelsToTwipsX(below.x()), PixelsToTwipsY(below.y()), ScaleWidthTw(downloader),
-                                   ScaleHeightTw(downloader)});
+    MoveOuter(downloader, PixelsToTwipsX(below.x()), PixelsToTwipsY(below.y()));
+    PlaceClientRectTw(downloader, ClientRectTw(downloader)); // kept on the screen, frame and all
 }
