@@ -192,3 +192,23 @@ TEST_F(DownloaderSettingsFile_, CountBeyondTheStoredArraysIsCutAndRemovesNothing
     EXPECT_EQ(DownFileLocation.size(), 5);
     EXPECT_EQ(PartialFiles(), QStringList({"orphan.tmp"}));
 }
+
+// Written at every change of the list, every entry counted; never before the saved list was read in this run,
+// which would replace it by an empty one.
+TEST_F(DownloaderSettingsFile_, TheListIsWrittenWholeAndOnlyOnceItWasRead)
+{
+    const QByteArray three = Golden("TovrelayThree.ini");
+    WriteSettingsFile(three);
+    RedimDownloadArrays(-1);
+    EXPECT_FALSE(SaveDownloadList());
+    EXPECT_EQ(SettingsFileBytes(), three);
+
+    ASSERT_TRUE(RestoreDownloaderSettings());
+    RedimDownloadArrays(5); // a dropped link, its row not yet counted
+    DownFileName[5] = "new.zip";
+    ASSERT_TRUE(SaveDownloadList());
+    EXPECT_EQ(DownListCount, 3);
+    ASSERT_TRUE(RestoreDownloaderSettings());
+    EXPECT_EQ(DownListCount, 4);
+    EXPECT_EQ(DownFileName.value(5), "new.zip");
+}
