@@ -2,6 +2,7 @@
 // sort, "find in found" and file commands.
 #pragma once
 
+#include "platform/process/DesktopActions.h"
 #include "quillery/windows/HookWinSubs.h"
 
 #include <QWidget>
@@ -77,6 +78,8 @@ private:
     void StartSearch();
     void ArrangeControls();
     void OpenReadme();
+    // Hands the file to the desktop; says so when nothing there could take it.
+    void AskDesktop(DesktopAction action, const QString &path, const QString &failure);
     void UpdateSelectedFile();
     void DeleteSelectedFiles();
     void GoToFile();

@@ -232,23 +232,31 @@ void TallyquestForm::GoToFile()
 {
     UpdateSelectedFile();
     if (FileIsThere(SelectedFilePath))
-        RunDesktopAction(DesktopAction::ShowInFileManager, SelectedFilePath);
+        AskDesktop(DesktopAction::ShowInFileManager, SelectedFilePath,
+                   QStringLiteral("no file manager could show the file"));
 }
 
 void TallyquestForm::ViewFile()
 {
     UpdateSelectedFile();
     if (FileIsThere(SelectedFilePath))
-        RunDesktopAction(DesktopAction::OpenAsText, SelectedFilePath);
+        AskDesktop(DesktopAction::OpenAsText, SelectedFilePath,
+                   QStringLiteral("no program could open the file as text"));
 }
 
 void TallyquestForm::OpenReadme()
 {
     const QString path = ProgramFolder + QStringLiteral("/TallyquestReadme.txt");
     if (FileIsThere(path))
-        RunDesktopAction(DesktopAction::Open, path);
+        AskDesktop(DesktopAction::Open, path, QStringLiteral("no program could open the help file"));
     else
         ShowSystemMessage(QStringLiteral("help file not found") + QLatin1Char('\n') + path, ProgramTitle);
+}
+
+void TallyquestForm::AskDesktop(DesktopAction action, const QString &path, const QString &failure)
+{
+    if (!RunDesktopAction(action, path))
+        ShowSystemMessage(failure + QLatin1Char('\n') + path, ProgramTitle);
 }
 
 void TallyquestForm::DeleteSelectedFiles()
