@@ -1,13 +1,12 @@
 #include "platform/webview/LayoutImages.h"
 
-#include "platform/files/ConfinedFile.h"
 #include "platform/web/DomNode.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlStyle.h"
+#include "platform/webview/PageFiles.h"
 
 #include <QFileInfo>
 #include <QImageReader>
-#include <QUrl>
 
 namespace {
 
@@ -30,42 +29,11 @@ QString backgroundImageUrl(const Node &e)
     return {};
 }
 
-// The path of a file: URL.
-QString FileOfUrl(const QString &url)
-{
-    // Our own URLs carry raw paths ("file:///home/a b#1.jpg"): try the literal path first.
-    QString literal = url.mid(5);
-    while (literal.startsWith(QStringLiteral("//")))
-        literal.remove(0, 1);
-    if (QFileInfo::exists(literal))
-        return literal;
-    return QUrl(url).toLocalFile();
-}
-
-// The folder of the page's file, or "" for a page that did not come from a file.
-QString DocumentFolder(const HtmlDocument &doc)
-{
-    if (!doc.filePath().isEmpty())
-        return QFileInfo(doc.filePath()).absolutePath();
-    if (doc.URL().startsWith(u"file:", Qt::CaseInsensitive))
-        return QFileInfo(FileOfUrl(doc.URL())).absolutePath();
-    return {};
-}
-
 } // namespace
 
 QString LayoutImages::localPath(const QString &src) const
 {
-    QString s = src.trimmed();
-    if (s.isEmpty() || s.startsWith(u"http:", Qt::CaseInsensitive) || s.startsWith(u"https:", Qt::CaseInsensitive)
-        || s.startsWith(u"ftp:", Qt::CaseInsensitive) || s.startsWith(u"data:", Qt::CaseInsensitive))
-        return {};
-    if (s.startsWith(u"file:", Qt::CaseInsensitive))
-        s = FileOfUrl(s);
-    else
-        s.replace(u'\\', u'/');
-    // A page shows the pictures of its own folder and below, never another file of the reader's.
-    return FileInsideFolder(DocumentFolder(doc), s);
+    return PageFile(doc, src);
 }
 
 void LayoutImages::loadAll()
