@@ -10,6 +10,7 @@
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/ProgramPaths.h"
 #include "quillery/core/RecentBooks.h"
+#include "quillery/core/RunFlags.h"
 #include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/core/SettingsFile.h"
 #include "quillery/core/SettingsGlobals.h"

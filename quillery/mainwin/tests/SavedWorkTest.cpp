@@ -142,6 +142,9 @@ TEST_F(SavedWorkTest, CloseOnAFullDiskStaysOpenAndKeepsWhatWasSaved)
     EXPECT_TRUE(Read(working).contains("Saved once"));
     UnloadForm1();
 
+    // Without settings the start is a first run, whose help this folder lacks.
+    QString noHelp;
+    AnswerMessage(noHelp);
     Start(QString());
     const int guide = RecentIndexOf("Guide");
     ASSERT_GE(guide, 0);
