@@ -101,6 +101,9 @@ QString readableParseReason(const QString &reason, qsizetype &namedLine, QString
     if (const QRegularExpressionMatch m = undefinedEntity.match(reason); m.hasMatch())
         return QStringLiteral("the entity \"&") + m.captured(1)
                + QStringLiteral(";\" is not defined: write \"&amp;\" for an \"&\" of the text");
+    // A plain text, an empty file: the parser finds no element at all.
+    if (reason.startsWith(QLatin1String("Document is empty")) || reason.startsWith(QLatin1String("Start tag expected")))
+        return QStringLiteral("the text holds no XML element: it is no Duredir Book");
     if (reason.startsWith(QLatin1String("StartTag: invalid element name")))
         return QStringLiteral("a \"<\" that begins no tag: write \"&lt;\" for the character itself");
     return reason;
