@@ -39,12 +39,12 @@ BookOutcome failure(const QString &status, const QString &sound, bool beep)
 QString TreeViewSkippedMessage(const QString &text)
 {
     const ValidationResult fault = ValidateFb2Text(text, false, QString());
-    QString message = QStringLiteral("The book is not well-formed XML");
-    if (fault.line > 0)
-        message += QStringLiteral(" (line ") + QString::number(fault.line) + u')';
-    if (!fault.reason.isEmpty())
-        message += QStringLiteral(": ") + fault.reason;
-    return message + QStringLiteral(".\r\nTree view is skipped");
+    QString message = QStringLiteral("Tree view is skipped");
+    // The plain words name the line themselves ("the element <p> of line 20").
+    if (fault.line > 0 && !fault.reason.contains(QLatin1String("line ")))
+        message += QStringLiteral(", line ") + QString::number(fault.line);
+    return message + QStringLiteral(": ")
+           + (fault.reason.isEmpty() ? QStringLiteral("the book is not well-formed XML") : fault.reason);
 }
 
 BookOutcome CheckFbFileToLoad(const QString &path)
