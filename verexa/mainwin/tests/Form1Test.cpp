@@ -446,7 +446,10 @@ TEST(VerexaProgram, ValidationWithoutADisplayAnswersByExitCodeAndStandardError)
         {file("nested.fb2", nested), 1, "Error against schema. elements are nested deeper than 256 levels"},
         {folder.filePath(QStringLiteral("missing.fb2")), 2, "missing.fb2: file not found"},
         {file("book.txt", book()), 2, "not allowed file extension"},
+        {file("plain.fb2", "Chapter one.\r\nIt was dark.\r\n"), 1, "it is no XML, no Duredir Book"},
+        {folder.filePath(QStringLiteral("shelf.fb2")), 2, "shelf.fb2: file loading error: a folder, not a file"},
     };
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("shelf.fb2"))));
     const QString verexa = programCopy(folder);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
