@@ -603,7 +603,8 @@ bool ConvertHtmlToHtml0(const QString &inputPath, const QString &outputPath, con
     QString text;
     const bool read = ReadByteTextFile(htmlPath, text);
     // The pictures of the page's own folder, and those the word processor wrote beside its page.
-    CurrentHtmlBook().pictureFolders = {QFileInfo(inputPath).absolutePath(), QFileInfo(htmlPath).absolutePath(), BookWorkFolder};
+    CurrentHtmlBook().pictureFolders
+        = {QFileInfo(inputPath).absolutePath(), QFileInfo(htmlPath).absolutePath(), BookWorkFolder};
     const bool converted = read && ConvertWordHtmlText(text);
     // The word processor's page is scratch once its text is read; the
     // pictures it wrote beside it stay, the book refers to them.

@@ -163,9 +163,10 @@ QString ArrangeImgTags(const QString &imgTag, qint32 &counter, const QString &pr
         if (options.dropWithoutSource)
             return QString();
     } else {
-        const QString path = PictureSourceFile(source, options.folders.isEmpty()
-                                                           ? QStringList {QFileInfo(InputFilePath).absolutePath(), BookWorkFolder}
-                                                           : options.folders);
+        const QStringList folders = options.folders.isEmpty()
+            ? QStringList {QFileInfo(InputFilePath).absolutePath(), BookWorkFolder}
+            : options.folders;
+        const QString path = PictureSourceFile(source, folders);
         if (!path.isEmpty()) {
             newName = TakePictureIntoBook(path, counter, prefix);
             if (newName.isEmpty())

@@ -162,7 +162,8 @@ bool ImportThroughWord(const QString &inputPath, const QString &workFolder, QStr
     htmlPath.clear();
     const QString extension = QFileInfo(inputPath).suffix().toLower();
     QString source = inputPath;
-    const QString copyFolder = (InstanceTempFolder.isEmpty() ? QDir::tempPath() : InstanceTempFolder) + QStringLiteral("/WordInput");
+    const QString copyFolder
+        = (InstanceTempFolder.isEmpty() ? QDir::tempPath() : InstanceTempFolder) + QStringLiteral("/WordInput");
     // The copy and its pictures are scratch once the word processor has read them.
     const auto removeCopy = qScopeGuard([&] { QDir(copyFolder).removeRecursively(); });
     QString litNames;

@@ -14,8 +14,8 @@ namespace {
 // Attributes whose address a reader of the page may follow while it opens it.
 bool IsFollowedAttribute(const QString &name)
 {
-    static const QStringList names = {QStringLiteral("src"),    QStringLiteral("href"),   QStringLiteral("background"),
-                                      QStringLiteral("data"),   QStringLiteral("lowsrc"), QStringLiteral("dynsrc"),
+    static const QStringList names = {QStringLiteral("src"),    QStringLiteral("href"),    QStringLiteral("background"),
+                                      QStringLiteral("data"),   QStringLiteral("lowsrc"),  QStringLiteral("dynsrc"),
                                       QStringLiteral("poster"), QStringLiteral("codebase")};
     return names.contains(name);
 }
@@ -209,7 +209,8 @@ public:
                 const qsizetype end = page.indexOf(QLatin1String("</") + name, i, Qt::CaseInsensitive);
                 const qsizetype contentEnd = end < 0 ? page.size() : end;
                 const QString content = page.mid(i, contentEnd - i);
-                result += name == QLatin1String("style") ? ConfineStyleText(content, pageFolder, {pageFolder}) : content;
+                result
+                    += name == QLatin1String("style") ? ConfineStyleText(content, pageFolder, {pageFolder}) : content;
                 last = i = contentEnd;
             }
         }
@@ -252,8 +253,8 @@ private:
                 tag.remove(attribute.start - open, attribute.end - attribute.start);
                 continue;
             }
-            const bool quoted = attribute.valueStart > 0 && (page.at(attribute.valueStart - 1) == u'"'
-                                                             || page.at(attribute.valueStart - 1) == u'\'');
+            const bool quoted = attribute.valueStart > 0
+                && (page.at(attribute.valueStart - 1) == u'"' || page.at(attribute.valueStart - 1) == u'\'');
             const QString written = quoted ? replacement : u'"' + replacement + u'"';
             tag.replace(attribute.valueStart - open, attribute.valueEnd - attribute.valueStart, written);
         }

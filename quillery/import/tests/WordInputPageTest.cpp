@@ -133,17 +133,20 @@ TEST_F(WordInputPageTest, NothingOutsideThePageFolderOrOnTheWebIsNamed)
 TEST_F(WordInputPageTest, LinkedStyleSheetsGoAlongConfined)
 {
     WritePicture(sheets + "/dots.png", 2, 2, "PNG");
-    writeBytes(sheets + "/site.css", "@import url(\"http://x.org/more.css\");\n"
-                                     "body { background: url(http://x.org/t.png) }\n"
-                                     "p.c { background: url(dots.png); font-weight: bold }\n"
-                                     "p.d { background: url(../outside/out.png) }\n");
+    writeBytes(sheets + "/site.css",
+               "@import url(\"http://x.org/more.css\");\n"
+               "body { background: url(http://x.org/t.png) }\n"
+               "p.c { background: url(dots.png); font-weight: bold }\n"
+               "p.d { background: url(../outside/out.png) }\n");
     EXPECT_EQ(Confined("<link rel=stylesheet type=\"text/css\" href=\"" + sheets + "/site.css\">"),
               "<link rel=stylesheet type=\"text/css\" href=\"LwWordSheet_1.css\">");
     EXPECT_EQ(readBytes(lastCopy + "/LwWordSheet_1.css"),
               "@import none;\n"
               "body { background: none }\n"
-              "p.c { background: url(" + QUrl::fromLocalFile(sheets + "/dots.png").toEncoded() + "); font-weight: bold }\n"
-              "p.d { background: none }\n");
+              "p.c { background: url("
+                  + QUrl::fromLocalFile(sheets + "/dots.png").toEncoded()
+                  + "); font-weight: bold }\n"
+                    "p.d { background: none }\n");
     // A sheet outside the page's and the program's folders is not read.
     writeBytes(outside + "/other.css", "p { }");
     EXPECT_EQ(Confined("<link rel=stylesheet href=\"../outside/other.css\">"), "<link rel=stylesheet>");
@@ -158,9 +161,10 @@ TEST_F(WordInputPageTest, TheWordProcessorsPageNamesTheOriginalsAgain)
     QString html = "<p><img src=\"../../copy1/LwWordPicture_1.png\" name=\"Image1\"/> and "
                    "<IMG SRC=\"file:///tmp/x/LwWordPicture_2.png\"> and <img src=\"page_html_1.png\"></p>";
     RestoreHandedOverPictures(html, pictures, book);
-    EXPECT_EQ(html, "<p><img src=\"a.png\" name=\"Image1\"/> and <IMG SRC=\""
-                        + EncodeToByteText(QString::fromUtf8("pics/лес.png"), CodePageUtf8)
-                        + "\"> and <img src=\"page_html_1.png\"></p>");
+    EXPECT_EQ(html,
+              "<p><img src=\"a.png\" name=\"Image1\"/> and <IMG SRC=\""
+                  + EncodeToByteText(QString::fromUtf8("pics/лес.png"), CodePageUtf8)
+                  + "\"> and <img src=\"page_html_1.png\"></p>");
 }
 
 } // namespace
