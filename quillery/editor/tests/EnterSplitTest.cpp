@@ -153,3 +153,18 @@ TEST_F(EnterSplit, SettingsOffLeaveTheKeyToTheEngine)
     ExpectBody(bodyBefore, "");
     EXPECT_TRUE(BookSaved);
 }
+
+TEST_F(EnterSplit, AnInlineSpanBeforeTheCaretStaysInTheFirstHalf)
+{
+    const QString line = "<DIV align=justify>" + Indent + "Some <SPAN class=red>red</SPAN> words here.</DIV>";
+    Element("<DIV align=justify>", "Look, the river!").insertAdjacentHTML("afterEnd", line);
+    Rebase();
+    Select(CaretIn("words here"));
+    Reveal(Element("<DIV align=justify>", "words here"));
+    PressEnter();
+    ExpectBody(QString(bodyBefore)
+                   .replace(line, "<DIV align=justify>" + Indent + "Some <SPAN class=red>red</SPAN></DIV>"
+                                      + "<DIV align=justify>" + Indent + "words here.</DIV>"),
+               "inline span");
+    ExpectOneUndoRestores("inline span");
+}
