@@ -163,8 +163,9 @@ TEST_F(EnterSplit, AnInlineSpanBeforeTheCaretStaysInTheFirstHalf)
     Reveal(Element("<DIV align=justify>", "words here"));
     PressEnter();
     ExpectBody(QString(bodyBefore)
-                   .replace(line, "<DIV align=justify>" + Indent + "Some <SPAN class=red>red</SPAN></DIV>"
-                                      + "<DIV align=justify>" + Indent + "words here.</DIV>"),
+                   .replace(line,
+                            "<DIV align=justify>" + Indent + "Some <SPAN class=red>red</SPAN></DIV>"
+                                + "<DIV align=justify>" + Indent + "words here.</DIV>"),
                "inline span");
     ExpectOneUndoRestores("inline span");
 }
