@@ -65,6 +65,14 @@ TEST_F(EnterSplit, SplitsAndOpensParagraphsKeepingTheStructure)
         {"caret between two paragraphs", [&] { return BetweenBlocks(Element("<DIV align=justify>", "The snow")); },
          "1</A></DIV>", "1</A></DIV>" + Empty},
         {"selection over two paragraphs", [&] { return Between("snow", 0, "the river", 0); }, "", ""},
+        {"after a picture in its line",
+         [&] {
+             TextRange range = TextRange::create(Doc());
+             range.moveToElementText(Element("<DIV align=center><IMG"));
+             range.collapse(false);
+             return range;
+         },
+         "<DIV align=center><IMG src=\"river.jpg\"></DIV>", "<DIV align=center><IMG src=\"river.jpg\"></DIV>" + Empty},
     };
     for (const Case &c : cases) {
         Select(c.selection());
