@@ -86,15 +86,16 @@ TEST_F(CleanUpFTest, AnEditedCommentKeepsEveryCharacter)
     for (const char *page : pages) {
         SCOPED_TRACE(page);
         RuleTable older;
+        older.rows = {CleanerRow()}; // a file without rows keeps no comment
         older.comment = page;
         ASSERT_TRUE(WriteRuleFile(BookCleanerFolder + "/older.bcf", older));
         ASSERT_TRUE(window->ReadCleanerRuleFile(BookCleanerFolder + "/older.bcf"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->CommentDH->document().getElementById("c"); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(window->CommentDH->document().getElementById("c")); }));
         window->CommentDH->document().getElementById("c").setInnerText(typed);
         ASSERT_TRUE(window->WriteCleanerRuleFile(BookCleanerFolder + "/older.bcf"));
         window->NewCleanUpTable(false);
         ASSERT_TRUE(window->ReadCleanerRuleFile(BookCleanerFolder + "/older.bcf"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->CommentDH->document().getElementById("c"); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(window->CommentDH->document().getElementById("c")); }));
         EXPECT_EQ(window->CommentDH->document().getElementById("c").innerText(), typed);
     }
 }

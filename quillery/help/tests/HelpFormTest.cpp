@@ -59,7 +59,8 @@ struct HelpViewer : ::testing::Test
         QDir().mkpath(HelpFolder);
         Write("ContTitEng.htm", "<html><body>Contents</body></html>");
         Write("ContTitRus.htm", "<html><body>Оглавление</body></html>");
-        Write("TopicEng.htm", "<html><body>" + Section("a", "First") + Section("b", SecondTitle)
+        Write("TopicEng.htm", "<html><head><meta http-equiv=Content-Type content=\"text/html; charset=utf-8\"></head><body>"
+                                  + Section("a", "First") + Section("b", SecondTitle)
                                   + "<p id=tail>end</p></body></html>");
         Write("TopicRus.htm", "<html><body>" + Section("a", "Первый") + "</body></html>");
         ClearModalAnswers();

@@ -2,12 +2,14 @@
 // given, and still reads the files older versions wrote in the system code page.
 #include "SettingsFixture.h"
 #include "platform/codepage/OwnText.h"
+#include "platform/scoped/ScopedChange.h"
 #include "quillery/book/BookOrganizing.h"
 #include "quillery/book/LwBookFile.h"
 #include "quillery/book/LwPickLists.h"
 #include "quillery/core/BrowserZoom.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/RecentBooks.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/options/KeywordList.h"
 #include "quillery/readerwin/FontListFile.h"
 #include "quillery/spell/CustomDictionary.h"
@@ -38,6 +40,8 @@ struct OwnFile
 class OwnFilesTest : public SettingsFixture
 {
 protected:
+    ScopedChange<QString> lineEnd {CrLf, QStringLiteral("\r\n")};
+
     QString File(const char *name) const { return dir.filePath(QString::fromLatin1(name)); }
 
     static void WriteBytes(const QString &path, const QByteArray &bytes)
@@ -55,7 +59,7 @@ protected:
         return {kind, SettingsFile,
                 [](const QString &value) {
                     RestoreSettingsFile(nullptr, false, Unreadable); // a copy that read the settings may write them
-                    RecentHtml0Files = {QStringLiteral("/pf/LastFile/") + value + QStringLiteral(".html0")};
+                    RecentHtml0Files = {value};
                     RecentViewFontFaces = {value};
                     LastOpenFolder = value;
                     return SaveSettingsFile(nullptr);
