@@ -21,17 +21,17 @@ void ScrollPageDown(PageSurface &view)
 {
     const int s = view.scrollTop();
     const int t = PageTopMargin, p = PageHeightPx();
-    // Stay only when nothing is left below the view: a rest that fits one page is still shown.
-    if (AtDocumentEnd(view)) {
+    // At the end the view stays: when the last line already shows above the bottom edge of the
+    // page area, only the body's blank bottom margin is left below it. A line cut by that edge
+    // is still brought up, or the cover would hide it for good.
+    const LineBand cut = view.lineAt(p - t);
+    if (!cut.found || AtDocumentEnd(view)) {
         CommitScrollPosition(view, s);
         return;
     }
-    const LineBand cut = view.lineAt(p - t);
     MeasureLine(cut);
     double n;
-    if (!cut.found)
-        n = s + p - t; // nothing but space below the page area
-    else if (p - 2 * t <= cut.height())
+    if (p - 2 * t <= cut.height())
         n = s + p - t;
     else
         n = s + MeasuredLineTop - t;
@@ -134,7 +134,7 @@ QString GoToTypedPage(PageSurface &view, const QString &boxText, bool editor)
     else if (n == PageCount)
         DocScrollTop = DocScrollHeight;
     else
-        DocScrollTop = TypedPagePosition(n, editor, static_cast<int>(DocScrollHeight), VScrollPageSize);
+        DocScrollTop = TypedPagePosition(n, editor, static_cast<int>(DocScrollHeight), VScrollPageSize, view.pageHeight());
     if (DocScrollTop > DocScrollHeight) {
         DocScrollTop = DocScrollHeight;
         CurrentPage = PageCount;

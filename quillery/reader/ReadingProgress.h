@@ -23,10 +23,14 @@ struct ProgressPlaces
 int ProgressStripHeight();
 // The places inside an area of `area` size; `box` is the boxes' size, `edge` the edge metric.
 ProgressPlaces LayoutProgress(QSize area, QSize box, int edge);
-// The read share (T - K) / (S - K), K half a page; none when S = K.
-std::optional<double> ProgressFraction(double scrollTop, double scrollHeight, int halfPage);
+// The read share: how far the view stands along the way it can scroll, 0 at the top and 1 at
+// the end (a book that fits the view is wholly shown: 1); none for an empty view.
+std::optional<double> ProgressFraction(double scrollTop, double scrollHeight, double viewHeight);
 // Whole pages of `pageHeight` in `scrollHeight`; none for a page of 0.
 std::optional<int> ProgressPageCount(double scrollHeight, double pageHeight);
+// The pages share the scroll range evenly: page 1 at the top, the last page at the end.
+int PageAtFraction(double fraction, int pageCount);
+double FractionOfPage(int page, int pageCount);
 
 class ProgressDrag
 {
@@ -43,8 +47,9 @@ public:
     void indicatorDown();
     void indicatorMove(double x);
     void up();
-    // One tick of the timer: the scroll position to go to, or none.
-    std::optional<int> tick(double scrollTop, double scrollHeight);
+    // One tick of the timer: the scroll position to go to, or none. `scrollRange` is how far
+    // the view can scroll: the read part maps onto it as the share does.
+    std::optional<int> tick(double scrollTop, double scrollRange);
 
     // The page under the read part's end, 1..pageCount (0 when there are no pages).
     int dragPage(int pageCount) const;
