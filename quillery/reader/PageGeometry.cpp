@@ -92,10 +92,15 @@ bool CountEditorPages(int scrollTop, int scrollHeight, int pageHeight)
     return true;
 }
 
-bool CountReaderPages(int scrollTop, int scrollHeight, int viewHeight)
+int LastPageSpan()
+{
+    return HalfPageHeight + PageHeightPx();
+}
+
+bool CountReaderPages(int scrollTop, int scrollHeight)
 {
     const int page = static_cast<int>(VScrollPageSize);
-    const std::optional<double> fraction = ProgressFraction(scrollTop, scrollHeight, viewHeight);
+    const std::optional<double> fraction = ProgressFraction(scrollTop, scrollHeight, LastPageSpan());
     if (page <= 0 || !fraction)
         return false;
     PageCount = std::max(1, scrollHeight / page);
@@ -128,9 +133,9 @@ int ReaderPageNumberFontSize(const QString &baseFontSize)
     return text.left(end).toInt() < 4 ? 8 : 10;
 }
 
-double TypedPagePosition(int page, bool editor, int scrollHeight, double pageHeight, int viewHeight)
+double TypedPagePosition(int page, bool editor, int scrollHeight, double pageHeight)
 {
     if (editor)
         return (page - 1) * pageHeight;
-    return FractionOfPage(page, PageCount) * std::max(0, scrollHeight - viewHeight);
+    return FractionOfPage(page, PageCount) * std::max(0, scrollHeight - LastPageSpan());
 }

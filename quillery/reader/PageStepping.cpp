@@ -21,11 +21,14 @@ void ScrollPageDown(PageSurface &view)
 {
     const int s = view.scrollTop();
     const int t = PageTopMargin, p = PageHeightPx();
-    // At the end the view stays: when the last line already shows above the bottom edge of the
-    // page area, only the body's blank bottom margin is left below it. A line cut by that edge
-    // is still brought up, or the cover would hide it for good.
+    // At the end the view stays: when the last line with something to read already shows above
+    // the bottom edge of the page area, only blank lines and the body's blank bottom margin are
+    // left below it. A line cut by that edge is still brought up, or the cover would hide it.
     const LineBand cut = view.lineAt(p - t);
-    if (!cut.found || AtDocumentEnd(view)) {
+    LineBand rest = cut;
+    while (rest.found && rest.blank)
+        rest = view.lineAfter(rest);
+    if (!rest.found || AtDocumentEnd(view)) {
         CommitScrollPosition(view, s);
         return;
     }
@@ -134,7 +137,7 @@ QString GoToTypedPage(PageSurface &view, const QString &boxText, bool editor)
     else if (n == PageCount)
         DocScrollTop = DocScrollHeight;
     else
-        DocScrollTop = TypedPagePosition(n, editor, static_cast<int>(DocScrollHeight), VScrollPageSize, view.pageHeight());
+        DocScrollTop = TypedPagePosition(n, editor, static_cast<int>(DocScrollHeight), VScrollPageSize);
     if (DocScrollTop > DocScrollHeight) {
         DocScrollTop = DocScrollHeight;
         CurrentPage = PageCount;

@@ -33,11 +33,11 @@ ProgressPlaces LayoutProgress(QSize area, QSize box, int edge)
     return places;
 }
 
-std::optional<double> ProgressFraction(double scrollTop, double scrollHeight, double viewHeight)
+std::optional<double> ProgressFraction(double scrollTop, double scrollHeight, double lastPageSpan)
 {
     if (scrollHeight <= 0)
         return std::nullopt;
-    const double range = scrollHeight - viewHeight;
+    const double range = scrollHeight - lastPageSpan;
     if (range <= 0)
         return 1.0;
     return std::clamp(scrollTop / range, 0.0, 1.0);

@@ -104,10 +104,10 @@ TEST_F(Paging, ZeroHeightsKeepTheOldValues)
     EXPECT_FALSE(CountEditorPages(100, 1000, 0));
     VScrollPageSize = 600;
     HalfPageHeight = 300;
-    EXPECT_FALSE(CountReaderPages(100, 0, 600));
+    EXPECT_FALSE(CountReaderPages(100, 0));
     EXPECT_EQ(CurrentPage, 4);
     VScrollPageSize = 0;
-    EXPECT_FALSE(CountReaderPages(100, 1000, 600));
+    EXPECT_FALSE(CountReaderPages(100, 1000));
     EXPECT_EQ(PageCount, 7);
 }
 
@@ -222,7 +222,7 @@ TEST_F(Paging, TypedPages)
         if (editor)
             CountEditorPages(view.top, view.height, view.page);
         else
-            CountReaderPages(view.top, view.height, view.page);
+            CountReaderPages(view.top, view.height);
         EXPECT_EQ(CurrentPage, 5) << editor;
     }
 }

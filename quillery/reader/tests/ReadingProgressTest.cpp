@@ -17,8 +17,8 @@ TEST(ReadingProgress, PlacesShareAndPages)
     EXPECT_EQ(places.clock, QRect(2, 382, 22, 14));
     EXPECT_EQ(places.pages, QRect(570, 382, 22, 14));
 
-    // The share runs from the top (0) to where the view can scroll no further (1), whatever
-    // blank margin ends the book.
+    // The share runs from the top (0) to the last page (1): the page and the blank margin below
+    // the book, 600 here, end the way.
     struct Row
     {
         double top, height, view;
