@@ -34,6 +34,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <QStatusBar>
 #include <QString>
 #include <QStringList>
@@ -687,6 +688,47 @@ TEST_F(ReaderSwitch, PageStepsAndTypedPagesAtTheEdges)
     EXPECT_FALSE(call(Entries::GoToTypedPage, 'A'));
     EXPECT_EQ(page.scrollTop(), 0);
     EXPECT_EQ(arPgNumB.text(), QStringLiteral("7"));
+}
+
+} // namespace
+
+namespace {
+
+// "default" in the reader's windows: the view and everything around it take the default colours.
+TEST_F(ReaderSwitch, ALookResetRecoloursTheCoversAndTheStatusDecorations)
+{
+    view.setParent(&window);
+    const auto ownView = qScopeGuard([this] { view.setParent(nullptr); });
+    window.show();
+    DefaultReaderBackColor = QStringLiteral("#F0F8FF");
+    DefaultReaderTextColor = QStringLiteral("000000");
+    screen->SwitchEditorReaderMode(QStringLiteral("LwReader"));
+    ApplyColourToTarget(*screen, QStringLiteral("background"), QStringLiteral("#303030"));
+    ApplyColourToTarget(*screen, QStringLiteral("foreground"), QStringLiteral("#E0E0E0"));
+    ASSERT_EQ(top.palette().color(QPalette::Window), QColor(0x30, 0x30, 0x30));
+
+    screen->ApplyReaderPreferences(true);
+    EXPECT_EQ(ReaderBackColor, DefaultReaderBackColor);
+    for (QWidget *part : std::initializer_list<QWidget *> {&top, &bottom, &clock, &pageCount, &arPgNumB})
+        EXPECT_EQ(part->palette().color(QPalette::Window), QColor(0xF0, 0xF8, 0xFF)) << part->objectName().toStdString();
+    EXPECT_EQ(arPgNumB.palette().color(QPalette::Text), QColor(Qt::black));
+}
+
+// After a re-flow asked for from a window beside the main one, the next key is the book's.
+TEST_F(ReaderSwitch, TheReturnToTheBookmarkGivesTheKeysToTheBook)
+{
+    view.setParent(&window);
+    const auto ownView = qScopeGuard([this] { view.setParent(nullptr); });
+    window.show();
+    screen->SwitchEditorReaderMode(QStringLiteral("LwReader"));
+    QWidget fonts;
+    QLineEdit list(&fonts);
+    fonts.show();
+    fonts.activateWindow();
+    list.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.hasFocus(); }));
+    screen->ReturnToTemporalBookmark();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.hasFocus(); }));
 }
 
 } // namespace
