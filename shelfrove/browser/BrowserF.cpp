@@ -274,6 +274,10 @@ void BrowserFWindow::Form_Load(const QStringList &arguments)
 
     DownloaderSettingsFile = ProgramFolder + QStringLiteral("/Tovrelay.ini");
     DownOutPath = ProgramFolder + QStringLiteral("/Downloads");
+    PlaceDownloaderF = [browser = QPointer<BrowserFWindow>(this)](QWidget *downloader) {
+        if (browser)
+            browser->PlaceDownloaderBelowAddressRow(downloader);
+    };
     IdSpaceChar = QStringLiteral("_");
 
     LastLibraryRow = -1;
@@ -316,6 +320,7 @@ void BrowserFWindow::Form_Unload()
 
     LibsFExit();
     SearchFExit();
+    PlaceDownloaderF = nullptr;
     hide();
     deleteLater();
     if (EndProgram)

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
+#include <functional>
 
 class DownloadTransfers;
 class HandedTransfer;
@@ -84,6 +85,10 @@ private:
     QTimer *rowRepaint = nullptr;
     bool unloaded = false;
 };
+
+// Places the window when it loads; the browser window sets it so that the list opens clear of its address row.
+// Unset, the window opens at the top left corner of the screen.
+inline std::function<void(QWidget *)> PlaceDownloaderF;
 
 // The window's one instance, created and loaded on first use and released when it closes.
 DownloaderFWindow *DownloaderF();

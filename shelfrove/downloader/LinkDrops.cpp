@@ -43,6 +43,7 @@ bool AppendDownloadEntry(const QString &link)
     DownTmpFile[e] = name.partialPath;
     DownConnectionInd[e] = -1;
     DownBytesReceived[e] = 0;
+    SaveDownloadList(); // before the transfer creates its partial file
     return true;
 }
 

@@ -73,9 +73,10 @@ void DataConnection::FetchURL()
         if (useTempFile)
             filename = MakeTempFileName();
         fileHandle.setFileName(filename);
-        // Resuming keeps what the partial file holds; a fresh fetch starts it empty.
+        // Resuming keeps what the partial file holds; a fresh fetch starts it empty. Every block goes to the file
+        // as it comes, so that a crash leaves the partial file holding what was received.
         const QIODevice::OpenMode mode = useResume ? QIODevice::ReadWrite : QIODevice::WriteOnly | QIODevice::Truncate;
-        if (filename.isEmpty() || !fileHandle.open(mode)) {
+        if (filename.isEmpty() || !fileHandle.open(mode | QIODevice::Unbuffered)) {
             emit DownloadFailed(FailCannotCreateFile, id);
             return;
         }

@@ -191,6 +191,8 @@ void DownloadTransfers::SetStatus(int e, const QString &status)
         return;
     DownStatus[e] = status;
     emit RowTextChanged(e, SubStatus, status);
+    // Every change of state reaches the file at once: after a crash the list is as the user last saw it.
+    SaveDownloadList();
 }
 
 void DownloadTransfers::SetConnectionInd(int e, int index)
@@ -303,8 +305,9 @@ void DownloadTransfers::StartTransfer(int e, bool resume)
     connection->SetUseResume(false);
     const QFileInfo partial(DownTmpFile[e]);
     if (resume && partial.isFile()) {
-        // Resume from what the partial file really holds when that is less than the count.
-        connection->SetResumeFrom(std::min(DownBytesReceived[e], partial.size()));
+        // Resume from what the partial file really holds: only this entry writes it, and after a crash it holds
+        // more than the count the list last saved.
+        connection->SetResumeFrom(partial.size());
         connection->SetUseResume(true);
     }
     connection->SetFilename(DownTmpFile[e]);
@@ -337,6 +340,7 @@ void DownloadTransfers::DeleteDownload(int e)
     RemoveDownloadEntry(e);
     DownArrayInd = static_cast<int>(DownFileLocation.size()) - 1;
     DownListCount = DownArrayInd - 1;
+    SaveDownloadList();
 }
 
 void DownloadTransfers::HttpConnection_Connected(int index)
