@@ -635,6 +635,7 @@ void CleanUpWindow::showCommentInWindow()
 void CleanUpWindow::closeEvent(QCloseEvent *event)
 {
     QFile::remove(CommentPageFile());
+    CloseHelpForm(); // the quick help of a closed window would outlive what it explains
     event->accept();
 }
 
