@@ -263,6 +263,15 @@ void ElementBrowserWindow::RefreshList()
     }
 }
 
+void ElementBrowserWindow::BookLoaded()
+{
+    rememberedIndex = -1;
+    entries.clear();
+    ElementsL->clear();
+    listJustFilled = false;
+    UpdateElementCounts(true);
+}
+
 void ElementBrowserWindow::KeepFirstSelectedEntry()
 {
     if (ElementsL->count() == 0 || !listJustFilled)
@@ -343,9 +352,12 @@ void ElementBrowserWindow::ReformatSelectedElements()
         return EndStatusMessage(QString(), true, true);
     ShowStatusMessage(ReformatStatus, true, true);
     std::vector<HtmlElement> chosen;
-    for (int row = 0; row < ElementsL->count() && row < int(entries.size()); ++row)
-        if (ElementsL->item(row)->isSelected())
-            chosen.push_back(entries[size_t(row)].element);
+    for (int row = 0; row < ElementsL->count() && row < int(entries.size()); ++row) {
+        const HtmlElement &element = entries[size_t(row)].element;
+        // An entry whose element left the book since the list was made is not re-formatted.
+        if (ElementsL->item(row)->isSelected() && element.isConnected() && element.document() == &view->document())
+            chosen.push_back(element);
+    }
     const int changed = ReformatElements(EditingContextOf(*view), ElementTypeL->currentText(), action, chosen,
                                          UserTextTagT->text());
     if (changed > 0) {
@@ -368,6 +380,12 @@ ElementBrowserWindow *ElementBrowserF(const ElementBrowserHooks &hooks, QWidget 
 ElementBrowserWindow *OpenElementBrowser()
 {
     return browserWindow.existing();
+}
+
+void ElementBrowserBookLoaded()
+{
+    if (ElementBrowserWindow *window = OpenElementBrowser())
+        window->BookLoaded();
 }
 
 void FindMarksWithElementBrowser(const ElementBrowserHooks &hooks, QWidget *owner)

@@ -65,6 +65,9 @@ public:
     // The auto refresh of the book's edits: collects again and re-selects the
     // remembered entry (the last one when the list got shorter).
     void RefreshList();
+    // Another book finished loading: the list and the remembered entry belong to
+    // the book before, so both go; the next collection lists the new book.
+    void BookLoaded();
     int ListIndex() const { return rememberedIndex; }
     const std::vector<BrowserEntry> &Entries() const { return entries; }
 
@@ -93,5 +96,7 @@ private:
 ElementBrowserWindow *ElementBrowserF(const ElementBrowserHooks &hooks, QWidget *owner);
 // The open browser, or null.
 ElementBrowserWindow *OpenElementBrowser();
+// Tells the open browser, if any, that another book finished loading.
+void ElementBrowserBookLoaded();
 // "find marks": the browser (opened when needed) lists the marks at once.
 void FindMarksWithElementBrowser(const ElementBrowserHooks &hooks, QWidget *owner);

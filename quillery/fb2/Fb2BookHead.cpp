@@ -4,6 +4,8 @@
 #include "platform/web/HtmlCharset.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
+#include "quillery/book/BookStructureMarkup.h"
+#include "quillery/book/Html0Functions.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +19,11 @@ namespace {
 // an annotation holds, so that each is closed well before the cut.
 constexpr qsizetype Margin = 64 * 1024;
 
-const char *const WantedNames[] = {"BookAuthor", "BookTitle", "annotation"};
+const char *const WantedNames[] = {"BookAuthor", "BookTitle", "annotation", "title", "subtitle"};
+constexpr size_t TitleName = 3;
+constexpr size_t SubtitleName = 4;
+// The author and title headings may be the first two H2 without their names.
+constexpr int WantedH2 = 2;
 
 // Where an attribute value `name` ("=name", quoted or not) first occurs; -1 when nowhere.
 qsizetype firstAttributeValue(QByteArrayView html, QByteArrayView name)
@@ -34,17 +40,23 @@ qsizetype firstAttributeValue(QByteArrayView html, QByteArrayView name)
     return -1;
 }
 
-qsizetype firstH2(QByteArrayView html)
+// Where the `count`-th H2 starts, or the last one before it when there are
+// fewer; -1 when there is none. `found` is how many were found.
+qsizetype nthH2(QByteArrayView html, int count, int &found)
 {
-    for (qsizetype at = html.indexOf('<'); at >= 0; at = html.indexOf('<', at + 1)) {
+    found = 0;
+    qsizetype last = -1;
+    for (qsizetype at = html.indexOf('<'); at >= 0 && found < count; at = html.indexOf('<', at + 1)) {
         if (at + 2 >= html.size() || (html[at + 1] != 'h' && html[at + 1] != 'H') || html[at + 2] != '2')
             continue;
         const qsizetype next = at + 3;
         if (next >= html.size() || std::isspace(static_cast<unsigned char>(html[next])) || html[next] == '>'
-            || html[next] == '/')
-            return at;
+            || html[next] == '/') {
+            last = at;
+            ++found;
+        }
     }
-    return -1;
+    return last;
 }
 
 // True when the parser closed `element` before the end of what it was given:
@@ -55,7 +67,7 @@ bool closedBeforeEnd(const HtmlDocument &document, const HtmlElement &element)
 }
 
 // Whether every wanted element the text may hold is in `document`, complete.
-bool holdsWanted(const HtmlDocument &document, bool h2Wanted, const bool nameWanted[])
+bool holdsWanted(const HtmlDocument &document, int h2Wanted, const bool nameWanted[])
 {
     for (size_t i = 0; i < std::size(WantedNames); ++i) {
         if (!nameWanted[i])
@@ -64,9 +76,9 @@ bool holdsWanted(const HtmlDocument &document, bool h2Wanted, const bool nameWan
         if (found.isNull() || !closedBeforeEnd(document, found))
             return false;
     }
-    if (!h2Wanted)
+    if (h2Wanted == 0)
         return true;
-    const HtmlElement h2 = document.getElementsByTagName(QStringLiteral("H2")).item(0);
+    const HtmlElement h2 = document.getElementsByTagName(QStringLiteral("H2")).item(h2Wanted - 1);
     return !h2.isNull() && closedBeforeEnd(document, h2);
 }
 
@@ -88,12 +100,17 @@ bool LoadBookHead(HtmlDocument &document, const QString &path)
     // searched as bytes.
     const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
     bool nameWanted[std::size(WantedNames)] = {};
-    qsizetype last = firstH2(bytes);
-    const bool h2Wanted = last >= 0;
+    int h2Wanted = 0;
+    qsizetype last = nthH2(bytes, WantedH2, h2Wanted);
+    qsizetype at[std::size(WantedNames)];
+    for (size_t i = 0; i < std::size(WantedNames); ++i)
+        at[i] = firstAttributeValue(bytes, WantedNames[i]);
+    // A subtitle after the first title is no series line: the head need not reach it.
+    if (at[TitleName] >= 0 && at[SubtitleName] > at[TitleName])
+        at[SubtitleName] = -1;
     for (size_t i = 0; i < std::size(WantedNames); ++i) {
-        const qsizetype at = firstAttributeValue(bytes, WantedNames[i]);
-        nameWanted[i] = at >= 0;
-        last = std::max(last, at);
+        nameWanted[i] = at[i] >= 0;
+        last = std::max(last, at[i]);
     }
     const qsizetype cut = utf16 ? -1 : bytes.indexOf('<', std::max<qsizetype>(last, 0) + Margin);
     if (cut > 0) {
@@ -105,4 +122,15 @@ bool LoadBookHead(HtmlDocument &document, const QString &path)
     }
     document.loadHtml(HtmlCharset::decodePage(bytes, nullptr), url);
     return true;
+}
+
+void GetBookHeadSequence(const HtmlDocument &document, QString &seriesName, QString &seriesNumber)
+{
+    seriesName.clear();
+    seriesNumber.clear();
+    const HtmlElement subtitle = document.getElementById(BookMarkup::SubtitleId);
+    const HtmlElement title = document.getElementById(BookMarkup::TitleId);
+    if (subtitle.isNull() || (!title.isNull() && title.sourceIndex() < subtitle.sourceIndex()))
+        return;
+    GetSequenceFromSubtitle(document, seriesName, seriesNumber, true);
 }

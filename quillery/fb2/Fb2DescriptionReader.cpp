@@ -96,8 +96,18 @@ QString cleanAnnotation(const QString &markup)
     return text;
 }
 
+// The saved picture's name: the imported cover file with the extension in place of its own.
+QString importedCoverWithExtension(const QString &importedCoverFile, const QString &extension)
+{
+    const QFileInfo target(importedCoverFile);
+    return target.absolutePath() + u'/' + target.completeBaseName() + u'.' + extension;
+}
+
 void extractCoverImage(QString &description, const QString &fileText, const QString &importedCoverFile)
 {
+    // A reader of the description alone saves no picture.
+    if (importedCoverFile.isEmpty())
+        return;
     if (description.contains(QLatin1String("<IMG ")) || !description.contains(QLatin1String("<image ")))
         return;
     const qsizetype start = description.indexOf(QLatin1String("<image "));
@@ -118,11 +128,8 @@ void extractCoverImage(QString &description, const QString &fileText, const QStr
     if (extension != QLatin1String("png") && extension != QLatin1String("jpg"))
         extension = data.startsWith(ByteTextToBytes(PngSignature)) && !PngSignature.isEmpty() ? QStringLiteral("png")
                                                                                               : QStringLiteral("jpg");
-    const QFileInfo target(importedCoverFile);
-    const QString base = target.absolutePath() + u'/' + target.completeBaseName();
-    QFile::remove(base + QStringLiteral(".png"));
-    QFile::remove(base + QStringLiteral(".jpg"));
-    QFile file(base + u'.' + extension);
+    Fb2DeleteImportedCoverFiles(importedCoverFile);
+    QFile file(importedCoverWithExtension(importedCoverFile, extension));
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
         return;
     description.replace(start, image.size(),
@@ -217,6 +224,14 @@ Fb2Description Fb2ParseDescription(QString text, const QString &workFolder)
     if (custom.found)
         d.texts[2] = withoutWrapper(custom.markup, QStringLiteral("<custom-info[^>]*>"), QStringLiteral("</custom-info>"));
     return d;
+}
+
+void Fb2DeleteImportedCoverFiles(const QString &importedCoverFile)
+{
+    if (importedCoverFile.isEmpty())
+        return;
+    for (const char *extension : {"png", "jpg"})
+        QFile::remove(importedCoverWithExtension(importedCoverFile, QLatin1String(extension)));
 }
 
 QString Fb2ReadDescriptionFile(const QString &path, const QString &importedCoverFile, QString &message)

@@ -26,9 +26,13 @@ QString Fb2JoinElementTexts(const QString &text, const QString &openText, const 
 // the title-info counts only when its src is a plain file name of `workFolder`.
 Fb2Description Fb2ParseDescription(QString text, const QString &workFolder);
 
+// Deletes the cover pictures saved as `importedCoverFile`, in both its forms
+// (".png" and ".jpg"); none is no error.
+void Fb2DeleteImportedCoverFiles(const QString &importedCoverFile);
+
 // The description of a DuredirBook file, decoded by its declared encoding
 // (windows-1251 when it names none). A cover binary is saved as
 // `importedCoverFile` with ".png" or ".jpg" and shown in the description as a
-// picture of the work folder. Empty, with `message` set, when the file has no
+// picture of the work folder (none is saved when `importedCoverFile` is empty). Empty, with `message` set, when the file has no
 // description.
 QString Fb2ReadDescriptionFile(const QString &path, const QString &importedCoverFile, QString &message);

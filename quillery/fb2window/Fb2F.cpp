@@ -410,6 +410,7 @@ void Fb2Window::Form_Load(const QWidget *mainWindow)
     for (const char *icon : {"plus.gif", "minus.gif"})
         (void)CopyFiles(ProgramFolder + QStringLiteral("/icons/") + QLatin1String(icon),
                         workFolder() + u'/' + QLatin1String(icon));
+    importedCoverFile = BookWorkFolder + QStringLiteral("/Fb2CoverImp.jpg");
     LoadFb2Description_IE5(false, false, QString());
     MinWindowWidth = width();
     MinWindowHeight = height();
@@ -424,17 +425,40 @@ void Fb2Window::Form_Load(const QWidget *mainWindow)
             move(frame.topLeft());
     }
     Fb2FileNameB->setText(FileOperation(FoNameWithoutExtension, CurrentHtml0File) + QStringLiteral(".fb2"));
+    showBookCover();
+}
+
+void Fb2Window::RefreshFb2Window()
+{
+    // The pictures saved from the last book's description lie in its work folder.
+    Fb2DeleteImportedCoverFiles(importedCoverFile);
+    importedCoverFile = BookWorkFolder + QStringLiteral("/Fb2CoverImp.jpg");
+    LoadFb2Description_IE5(false, false, QString());
+    showFileNameCaption(QStringLiteral("Duredir Book file name"));
+    Fb2FileNameB->setText(FileOperation(FoNameWithoutExtension, CurrentHtml0File) + QStringLiteral(".fb2"));
+    // The file made last is the other book's: nothing may read, show or check it now.
+    LastMadeFb2File.clear();
+    Fb2TargetPath.clear();
+    for (QPushButton *result : {LoadB, GoToB, ValidateB, LoadToVerexaB})
+        result->setEnabled(false);
+    showBookCover();
+}
+
+// The cover of the book on view: its first picture when that stands before the
+// first heading, in place of any cover shown before.
+void Fb2Window::showBookCover()
+{
     CoverBox->RemoveFb2Picture();
     CoverBox->LayoutCoverBox();
     CoverBox->InsertCoverFromBook(CurrentHtml0File);
 }
 
-void Fb2Window::RefreshFb2Window()
+// The caption over the file name, centred over it.
+void Fb2Window::showFileNameCaption(const QString &caption)
 {
-    CoverBox->RemoveFb2Picture();
-    CoverBox->InsertCoverFromBook(CurrentHtml0File);
-    Fb2FileNameB->setText(FileOperation(FoNameWithoutExtension, CurrentHtml0File) + QStringLiteral(".fb2"));
-    LoadFb2Description_IE5(false, false, QString());
+    Label3->setText(caption);
+    Label3->adjustSize();
+    Label3->move((Fb2FileNameB->width() - Label3->width()) / 2, Label3->y());
 }
 
 void Fb2Window::ClearFb2Description()

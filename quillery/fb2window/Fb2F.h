@@ -114,6 +114,9 @@ private:
     Fb2PageGeometry geometry;
     Fb2RecentGenres recent;
     QStringList schemaGenres;
+    // Where the cover picture of a description read from a file is saved (in
+    // the book's work folder; ".png" or ".jpg" in place of its extension).
+    QString importedCoverFile;
     bool descriptionCleared = false;
     bool genreListBuilt = false;
     double optionsRightMargin = 0;
@@ -130,6 +133,8 @@ private:
     Fb2PageValues valuesFromBook() const;
     bool takeStoredDescription(Fb2PageValues &values, bool fromText, const QString &text);
     void showPage();
+    void showBookCover();
+    void showFileNameCaption(const QString &caption);
     void pageLoaded();
     bool pageMouseDown(DomEvent &event);
     bool pageKeyDown(DomEvent &event);

@@ -83,9 +83,7 @@ void Fb2Window::MakeFb2File(bool zip)
     }
     Fb2TargetPath = result.path;
     Fb2FileNameB->setText(Fb2TargetPath);
-    Label3->setText(QStringLiteral("the book was saved as"));
-    Label3->adjustSize();
-    Label3->move((Fb2FileNameB->width() - Label3->width()) / 2, Label3->y());
+    showFileNameCaption(QStringLiteral("the book was saved as"));
     PlayWaveFile(ProgramFolder + QStringLiteral("/sounds/gunshot.wav"));
     GoToB->setEnabled(true);
     if (result.outcome == Fb2BookFileResult::Written) {

@@ -89,8 +89,8 @@ Fb2PageValues Fb2Window::valuesFromBook() const
     CurrentBookAuthor = GetDocumentBookAuthor(book);
     for (const AuthorName &name : ParseAuthorNamesFb2(CurrentBookAuthor))
         values.bookAuthors += QStringList{fromUtf8Bytes(name.first), fromUtf8Bytes(name.middle), fromUtf8Bytes(name.last)};
-    const HtmlElement title = book.getElementsByName(QStringLiteral("BookTitle")).item(0);
-    CurrentBookTitle = title.isNull() ? QString() : title.innerText().simplified();
+    // The title heading, else the second unmarked heading.
+    CurrentBookTitle = GetDocumentBookTitle(book, true).simplified();
     values.fields[0] = recent.first();
     values.fields[1] = CurrentBookTitle;
     const HtmlElement annotation = book.getElementsByName(QStringLiteral("annotation")).item(0);
@@ -101,6 +101,7 @@ Fb2PageValues Fb2Window::valuesFromBook() const
     QString workingFile = CurrentHtml0File;
     if (!workingFile.isEmpty())
         values.fields[5] = GetLanguageShortCode(DetectTextLanguageUtf8(workingFile, true));
+    GetBookHeadSequence(book, values.fields[7], values.fields[8]);
     values.fields[9] = QStringLiteral("Quillery");
     values.fields[10] = Fb2TodayShownDate();
     values.fields[11] = Fb2TodayDateValue();
@@ -120,7 +121,7 @@ bool Fb2Window::takeStoredDescription(Fb2PageValues &values, bool fromText, cons
         if (Fb2ImportDescription != 1 || InputFilePath.isEmpty() || !QFileInfo(file).isFile())
             return false;
         QString message;
-        description = Fb2ReadDescriptionFile(file, BookWorkFolder + QStringLiteral("/Fb2CoverImp.jpg"), message);
+        description = Fb2ReadDescriptionFile(file, importedCoverFile, message);
         if (description.isEmpty())
             return false;
     }
@@ -133,6 +134,10 @@ bool Fb2Window::takeStoredDescription(Fb2PageValues &values, bool fromText, cons
     // The book gives the authors and the title; the rest only where the description lacks it.
     values.bookAuthors = book.bookAuthors;
     values.fields[1] = book.fields[1];
+    if (!book.fields[7].isEmpty() || !book.fields[8].isEmpty()) {
+        values.fields[7] = book.fields[7];
+        values.fields[8] = book.fields[8];
+    }
     if (!read.hasAnnotation)
         values.texts[0] = book.texts[0];
     if (!read.hasLanguage)
@@ -140,6 +145,8 @@ bool Fb2Window::takeStoredDescription(Fb2PageValues &values, bool fromText, cons
     values.fields[10] = book.fields[10];
     if (!read.hasId || Fb2ImportId != 1)
         values.fields[14] = Fb2MakeDocumentId(14, false, Fb2IdPrefix);
+    // The description's cover, or none: the cover shown before is another book's.
+    CoverBox->RemoveFb2Picture();
     if (!read.coverPictureFile.isEmpty())
         CoverBox->ShowFb2CoverImagePreview(read.coverPictureFile);
     return true;
@@ -309,7 +316,7 @@ void Fb2Window::LoadFb2DescriptionFromFile(const QString &path)
     if (!QFileInfo(path).isFile())
         return;
     QString message;
-    const QString description = Fb2ReadDescriptionFile(path, BookWorkFolder + QStringLiteral("/Fb2CoverImp.jpg"), message);
+    const QString description = Fb2ReadDescriptionFile(path, importedCoverFile, message);
     if (description.isEmpty()) {
         MyMsgBox(message);
         return;

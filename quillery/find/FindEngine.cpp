@@ -347,8 +347,8 @@ void FindEngine::Replace_All()
         // Every replacement and mark of the run is one undo unit.
         UndoGroup group(DocumentEditing::of(*doc).undoStack());
         while (findRange_.findText(text, 1, flags)) {
-            if (foundCount_ % ReportEvery == 0)
-                host.processEvents();
+            // A "stop" click is read after every match, so the run ends at the next one.
+            host.processEvents();
             if (stopRequested)
                 break;
             if (options.selection && findRange_.compareEndPoints(QStringLiteral("EndToEnd"), findArea_) > 0)
@@ -602,10 +602,10 @@ void FindEngine::RegExpReplaceAll()
                     ShowFindReport(chunked ? QStringLiteral("Chunk %1 of %2 ").arg(pass).arg(regExpChunkCount) + progress
                                            : progress,
                                    false, true);
-                    host.processEvents();
-                    if (stopRequested)
-                        break;
                 }
+                host.processEvents();
+                if (stopRequested)
+                    break;
                 const RegExpMatch &match = matches.at(i);
                 if (Unmappable(match))
                     continue;

@@ -4,6 +4,7 @@
 #include "quillery/find/FindReplaceFunctions.h"
 #include "quillery/findwin/FindControls.h"
 #include "quillery/findwin/FindField.h"
+#include "quillery/help/HelpForm.h"
 
 #include "platform/sound/Sound.h"
 
@@ -93,6 +94,11 @@ void FindReplaceFragmentWindow::buildControls()
     connect(DownB, &QRadioButton::clicked, this, [this] { InitSearchAreaFr(true); });
     connect(UpB, &QRadioButton::clicked, this, [this] { InitSearchAreaFr(true); });
     connect(SelectionB, &QCheckBox::clicked, this, [this] { InitSearchAreaFr(false); });
+    connect(HelpB, &QPushButton::clicked, this, [] {
+        Show_CurrentHelp(QStringLiteral("LeafwrightFindReplaceHelpRus.htm"),
+                         QStringLiteral("LeafwrightFindReplaceHelpEng.htm"),
+                         QStringLiteral("Find/Replace \"Quick Help\""), 0, 0, QString(), 0, 0, 0);
+    });
     adjustSize();
     setFixedHeight(sizeHint().height());
     setMinimumWidth(FindB->geometry().right() + 8);
@@ -292,8 +298,8 @@ void FindReplaceFragmentWindow::Replace_AllFr()
             QTextCursor found = editor->document()->find(text, SearchRangeFr, flags);
             if (found.isNull())
                 break;
-            if (runs % FragmentReportEvery == 0)
-                QCoreApplication::processEvents();
+            // A "stop" click is read after every match, so the run ends at the next one.
+            QCoreApplication::processEvents();
             if (StopRequestedFr)
                 break;
             if (SelectionB->isChecked() && found.selectionEnd() > AreaRangeFr.selectionEnd())
@@ -352,6 +358,7 @@ void FindReplaceFragmentWindow::MoveOffFoundFr(const QTextCursor &range)
 void FindReplaceFragmentWindow::closeEvent(QCloseEvent *event)
 {
     QWidget::closeEvent(event);
+    CloseHelpForm();
     // The next opening makes a fresh window, also before this one is deleted.
     FragmentInstance.forget(this);
 }

@@ -7,6 +7,7 @@
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/elements/ElementBrowserF.h"
 #include "quillery/import/EncodingF.h"
 #include "quillery/mainwin/BookOpeningState.h"
 #include "quillery/mainwin/Form1.h"
@@ -177,6 +178,7 @@ void Form1Window::FinishBookLoading()
         ResetBookStateFlags();
     }
     CallEntry(Entries::FinishReaderLoading, place);
+    ElementBrowserBookLoaded();
     StartupInProgress = false;
     setWindowTitle(CurrentBookName);
     ResetMarkMenus();

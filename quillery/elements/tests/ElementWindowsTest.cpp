@@ -136,6 +136,37 @@ TEST_F(ElementBrowser, AutoRefreshReselectsTheRememberedEntry)
     RefreshElementBrowserList();
 }
 
+// Another book loads while the browser shows an entry of the book before:
+// nothing of that book stays listed, chosen or remembered, with or without
+// auto refresh, so "do" acts on nothing the user did not choose.
+TEST_F(ElementBrowser, ABookChangeLeavesNothingOfTheOldBookSelectable)
+{
+    for (const bool autoRefresh : {true, false}) {
+        SCOPED_TRACE(autoRefresh ? "auto refresh" : "no auto refresh");
+        Load(Titles(3));
+        ElementBrowserWindow *window = Open();
+        window->AutoRefreshB->setChecked(autoRefresh);
+        window->FindB_Click();
+        Click(window, 1);
+        ASSERT_EQ(window->ListIndex(), 1);
+
+        Load(Titles(3));
+        ElementBrowserBookLoaded();
+        EXPECT_EQ(window->ElementsL->count(), 0);
+        EXPECT_EQ(window->TotalT->text(), QStringLiteral("0"));
+        RefreshElementBrowserList();
+        EXPECT_EQ(window->ElementsL->count(), autoRefresh ? 3 : 0);
+        EXPECT_TRUE(window->ElementsL->selectedItems().isEmpty());
+        EXPECT_EQ(window->ListIndex(), -1);
+        window->DoAsL->setEditText(QStringLiteral("delete"));
+        window->DoB->click();
+        EXPECT_TRUE(BookSaved);
+        EXPECT_EQ(bookChanges, 0);
+        EXPECT_EQ(Doc().getElementsByName(QStringLiteral("title")).length(), 3);
+        delete window;
+    }
+}
+
 TEST_F(ElementBrowser, ReformattingTheChosenEntries)
 {
     Load(Titles(3));

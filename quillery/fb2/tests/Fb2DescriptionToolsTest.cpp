@@ -3,6 +3,7 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlElement.h"
+#include "quillery/book/BookStructureMarkup.h"
 #include "quillery/book/Html0Functions.h"
 #include "quillery/fb2/Fb2BookHead.h"
 #include "quillery/fb2/Fb2DescriptionTools.h"
@@ -78,12 +79,19 @@ TEST(Fb2DescriptionTools, BookHeadReadsAsTheWholeBook)
     const QString author = QStringLiteral("<H2 id=BookAuthor align=center><FONT color=#ff0000><B>Ivan Petrov</B></FONT></H2>");
     const QString title = QStringLiteral("<H2 id=BookTitle align=center><B>The Title</B></H2>");
     const QString annotation = QStringLiteral("<SPAN id=annotation><DIV>First <SPAN>nested</SPAN> line</DIV><DIV>Second</DIV></SPAN>");
+    const QString series = BookMarkup::Subtitle(QStringLiteral("(Sea Stories - 3)"));
+    const QString chapter = BookMarkup::Title(QStringLiteral("One"));
     struct Case {
         const char *name;
         QString html;
         bool cut; // whether the head leaves the body text out
+        const char *seriesName = "";
     };
     const Case cases[] = {
+        {"unmarked headings", QStringLiteral("<H2>Plain Author</H2><H2>Plain Title</H2>") + body, true},
+        {"series line above the first title", author + title + series + chapter + body, true, "Sea Stories"},
+        {"subtitle after the first title", author + title + chapter + body + series + body, true},
+        {"small book, subtitle after the first title", author + title + chapter + series, false},
         {"marks at the start", author + title + annotation + body, true},
         {"plain first H2", QStringLiteral("<h2>Plain Author</h2>") + title + body, true},
         {"no marks", body, true},
@@ -113,6 +121,11 @@ TEST(Fb2DescriptionTools, BookHeadReadsAsTheWholeBook)
         HtmlDocument head;
         ASSERT_TRUE(LoadBookHead(head, path));
         EXPECT_EQ(GetDocumentBookAuthor(head), GetDocumentBookAuthor(whole)) << c.name;
+        EXPECT_EQ(GetDocumentBookTitle(head, true), GetDocumentBookTitle(whole, true)) << c.name;
+        QString seriesName, seriesNumber;
+        GetBookHeadSequence(head, seriesName, seriesNumber);
+        EXPECT_EQ(seriesName, QLatin1String(c.seriesName)) << c.name;
+        EXPECT_EQ(seriesNumber, QLatin1String(*c.seriesName ? "3" : "")) << c.name;
         for (const char *name : {"BookTitle", "annotation"}) {
             const HtmlElement fromHead = head.getElementsByName(QLatin1String(name)).item(0);
             const HtmlElement fromWhole = whole.getElementsByName(QLatin1String(name)).item(0);

@@ -17,6 +17,7 @@
 #include "quillery/core/ProgramPaths.h"
 #include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/fb2/CoverPictureBox.h"
 #include "quillery/fb2window/Fb2DescriptionViewer.h"
 #include "quillery/fb2window/Fb2F.h"
 #include "quillery/help/HelpForm.h"
@@ -25,12 +26,14 @@
 #include "quillery/windows/ScreenMeasures.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -385,6 +388,68 @@ TEST_F(Fb2WindowTest, HelpShowsTheShippedPage)
     EXPECT_EQ(help->windowTitle(), "Make Duredir Book file \"Quick Help\"");
     EXPECT_EQ(help->CurrentPage, ProgramFolder + QStringLiteral("/help/LeafwrightMakeFb2HelpEng.htm"));
     CloseHelpForm();
+}
+
+// Another book shown while the window is open: the page, the file name and its
+// caption, the cover and the made file's buttons follow it; nothing of the book
+// before stays to be read, shown or checked, and the cover its description
+// brought is deleted. The new book's series line and unmarked title heading fill
+// the page, and the file made of it names its series.
+TEST_F(Fb2WindowTest, AnotherBookLeavesNothingOfTheOldOne)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    QImage picture(8, 12, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"utf-8\"?><DuredirBook><description><title-info>"
+                            "<genre>poetry</genre>";
+    writeFile(path("covered.fb2"), head + "<coverpage><image l:href=\"#cover.png\"/></coverpage></title-info>"
+                                          "</description><body/><binary id=\"cover.png\" content-type=\"image/png\">"
+                                          + png.toBase64() + "</binary></DuredirBook>");
+    writeFile(path("bare.fb2"), head + "</title-info></description><body/></DuredirBook>");
+    const QString savedCover = BookWorkFolder + QStringLiteral("/Fb2CoverImp.png");
+
+    window->LoadDescriptionFromDroppedFile(path("covered.fb2"));
+    ASSERT_TRUE(pageLoaded());
+    EXPECT_EQ(window->CoverBox->coverPictureFile(), savedCover);
+    // A description without a cover leaves none, not the one before.
+    window->LoadDescriptionFromDroppedFile(path("bare.fb2"));
+    ASSERT_TRUE(pageLoaded());
+    EXPECT_EQ(window->CoverBox->coverPictureFile(), QString());
+    window->LoadDescriptionFromDroppedFile(path("covered.fb2"));
+    ASSERT_TRUE(pageLoaded());
+    window->MakeBookB->click();
+    ASSERT_TRUE(window->LoadB->isEnabled());
+    ASSERT_EQ(window->Label3->text(), QStringLiteral("the book was saved as"));
+
+    BookWorkFolder = InstanceTempFolder + QStringLiteral("/2");
+    CurrentHtml0File = BookWorkFolder + QStringLiteral("/Voyage.html0");
+    writeFile(CurrentHtml0File,
+              "<HTML><meta content=\"text/html; charset=utf-8\" http-equiv=\"Content-Type\"><BODY>"
+              "<H2 align=center>Ben Hart</H2><H2 align=center>The Long Voyage</H2>"
+              "<SPAN id=subtitle><DIV align=center><B>(Sea Stories - 3)</B></DIV></SPAN>"
+              "<SPAN id=title><DIV align=center><B>One</B></DIV></SPAN>"
+              "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;The ship left at dawn.</DIV></BODY></HTML>");
+    window->RefreshFb2Window();
+    ASSERT_TRUE(pageLoaded());
+    EXPECT_EQ(field("b_title").value(), QStringLiteral("The Long Voyage"));
+    EXPECT_EQ(field("b_last").value(), QStringLiteral("Hart"));
+    EXPECT_EQ(field("b_seqname").value(), QStringLiteral("Sea Stories"));
+    EXPECT_EQ(field("b_seqnum").value(), QStringLiteral("3"));
+    EXPECT_EQ(window->Label3->text(), QStringLiteral("Duredir Book file name"));
+    EXPECT_TRUE(window->Fb2FileNameB->text().contains(QLatin1String("Long Voyage")))
+        << window->Fb2FileNameB->text().toStdString();
+    for (QPushButton *button : {window->LoadB, window->GoToB, window->ValidateB, window->LoadToVerexaB})
+        EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+    EXPECT_TRUE(window->LastMadeFb2File.isEmpty());
+    EXPECT_EQ(window->CoverBox->coverPictureFile(), QString());
+    EXPECT_FALSE(QFile::exists(savedCover));
+
+    window->MakeBookB->click();
+    ASSERT_FALSE(window->LastMadeFb2File.isEmpty());
+    EXPECT_TRUE(fileBytes(window->LastMadeFb2File).contains("<sequence name=\"Sea Stories\" number=\"3\"/>"));
 }
 
 TEST_F(Fb2WindowTest, MakeBookWritesAValidFileAndStartsVerexa)

@@ -211,19 +211,25 @@ TEST(FindEngine, ReplaceAllStopsAtTheSelectionsEndAndOnRequest)
     e.engine.Replace_All();
     EXPECT_EQ(e.window.body(), "xx y y xx");
 
+    // A "stop" that arrives while the third match is found ends the run there,
+    // plain or by pattern: two replacements, not a hundred.
     QString many;
     for (int i = 0; i < 300; ++i)
         many += "ab ";
-    Engine stopped(many, "ab", "c");
-    int calls = 0;
-    stopped.window.onEvents = [&] {
-        if (++calls == 2)
-            stopped.engine.RequestStop();
-    };
-    stopped.engine.Replace_All();
-    EXPECT_EQ(stopped.window.body().count("c"), 100);
-    EXPECT_EQ(stopped.window.report, "Found: 100 Replaced: 100");
-    EXPECT_TRUE(stopped.window.idle);
+    for (const bool regExp : {false, true}) {
+        SCOPED_TRACE(regExp ? "pattern" : "plain");
+        Engine stopped(many, regExp ? "a." : "ab", "c");
+        stopped.window.opts.regExp = regExp;
+        int calls = 0;
+        stopped.window.onEvents = [&] {
+            if (++calls == 3)
+                stopped.engine.RequestStop();
+        };
+        regExp ? stopped.engine.RegExpReplaceAll() : stopped.engine.Replace_All();
+        EXPECT_EQ(stopped.window.body().count("c"), 2);
+        EXPECT_EQ(stopped.window.report, regExp ? "Replaced: 2" : "Found: 2 Replaced: 2");
+        EXPECT_TRUE(stopped.window.idle);
+    }
 }
 
 TEST(FindEngine, EmptyReplacementIsNotMarked)

@@ -1,13 +1,19 @@
+#include "platform/scoped/ScopedChange.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/findwin/FindField.h"
 #include "quillery/findwin/FindReplaceFragmentF.h"
+#include "quillery/help/HelpForm.h"
+#include "quillery/testing/ScopedProgramPaths.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -93,6 +99,43 @@ TEST_F(FragmentFindTest, ReplaceAllIsOneUndoStepAndKeepsToTheSelection)
     window->ReplaceAllB->click();
     EXPECT_EQ(editor.toPlainText(), "X dog X\nbird cat");
     EXPECT_EQ(window->ReportL->text(), "Found: 2 Replaced: 2");
+}
+
+// "stop" is read after every match: a click that arrives while the run lets
+// events through for the second match ends it before that one is replaced.
+TEST_F(FragmentFindTest, StopEndsReplaceAllAtTheNextMatch)
+{
+    open(0, 0, "cat", "X");
+    // Each pass through the events delivers one of these: the first posts the
+    // second, which clicks "stop".
+    QMetaObject::invokeMethod(window, [this] {
+        QMetaObject::invokeMethod(window->ReplaceAllB, &QPushButton::click, Qt::QueuedConnection);
+    }, Qt::QueuedConnection);
+    window->ReplaceAllB->click();
+    EXPECT_EQ(editor.toPlainText(), "X dog cat\nbird cat");
+    EXPECT_EQ(window->ReportL->text(), "Found: 1 Replaced: 1");
+    EXPECT_EQ(window->ReplaceAllB->text(), "replace all");
+}
+
+TEST_F(FragmentFindTest, HelpShowsItsPageAndClosesWithTheWindow)
+{
+    QTemporaryDir help;
+    ScopedProgramPaths paths;
+    paths.values().HelpFolder = help.path();
+    const ScopedChange english(RussianInterface, qint16(0));
+    for (const char *name : {"LeafwrightFindReplaceHelpEng.htm", "LeafwrightFindReplaceHelpRus.htm"}) {
+        QFile page(help.path() + u'/' + QLatin1String(name));
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("<html><body>Find in the fragment</body></html>");
+    }
+    open(0, 0, "cat");
+    window->HelpB->click();
+    HelpFormWindow *viewer = HelpForm();
+    ASSERT_TRUE(viewer && viewer->isVisible());
+    EXPECT_EQ(viewer->windowTitle(), "Find/Replace \"Quick Help\"");
+    EXPECT_EQ(viewer->CurrentPage, help.path() + QStringLiteral("/LeafwrightFindReplaceHelpEng.htm"));
+    closeWindow();
+    EXPECT_TRUE(HelpForm() == nullptr || !HelpForm()->isVisible());
 }
 
 TEST_F(FragmentFindTest, ReplaceThenAutoFindAndFieldKeys)
