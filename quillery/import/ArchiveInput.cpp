@@ -23,7 +23,8 @@ namespace {
 QString refusalText(const QString &archivePath, const UnpackResult &result)
 {
     return archivePath + CrLf
-        + (RussianInterface == 1 ? QStringLiteral("Архив отклонён, элемент ") : QStringLiteral("Archive refused, entry "))
+        + (SwitchOn(RussianInterface) ? QStringLiteral("Архив отклонён, элемент ")
+                                      : QStringLiteral("Archive refused, entry "))
         + "\"" + result.entryName + "\": " + result.reason;
 }
 
@@ -174,8 +175,9 @@ void OpenRarArchive(const QString &path)
         if (HoldsRarSignature(path)) {
             ArchiveFailureShown = true;
             MyMsgBox(path + CrLf
-                         + (RussianInterface == 1 ? QStringLiteral("файл повреждён: его первый элемент не читается")
-                                                  : QStringLiteral("the file is damaged: its first entry cannot be read")),
+                         + (SwitchOn(RussianInterface)
+                                ? QStringLiteral("файл повреждён: его первый элемент не читается")
+                                : QStringLiteral("the file is damaged: its first entry cannot be read")),
                      QStringLiteral("Error"));
         }
         return;

@@ -100,7 +100,7 @@ void QueueLinkAtMouth(QLabel *Mouth, const QString &text)
         return;
     DownHideWindow = DownSet()->HideWin->isChecked() ? 1 : 0;
     DownloaderFWindow *window = DownloaderF();
-    if (DownHideWindow == 1)
+    if (SwitchOn(DownHideWindow))
         window->showMinimized();
     else
         window->showNormal();

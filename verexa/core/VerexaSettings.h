@@ -3,6 +3,8 @@
 // 16-bit integer, a window measure as a 32-bit float in twips, little-endian.
 #pragma once
 
+#include "platform/record/StoredSwitch.h"
+
 #include <QString>
 
 namespace verexa {
