@@ -27,6 +27,27 @@ void print_usage()
                  "  Decompresses each <tcr-file> into <text-file>.txt\n");
 }
 
+// A small text grows, since the signature and the table alone take 265 bytes: the report says so rather
+// than calling it reduced "down to" more than its size. An empty text has no ratio to show.
+void print_report(const TcrCompressor &compressor, int seconds)
+{
+    const long long size = compressor.tcr_size();
+    if (compressor.input_length() == 0)
+        std::fprintf(stderr, "\rGrew from 0 to %lld in %i seconds\n", size, seconds);
+    else if (size > compressor.input_length())
+        std::fprintf(stderr, "\rGrew from %i to %lld (up to %.2f%%) in %i seconds\n", compressor.input_length(), size,
+                     compressor.size_percent(), seconds);
+    else
+        std::fprintf(stderr, "\rReduced from %i to %lld (down to %.2f%%) in %i seconds\n", compressor.input_length(),
+                     size, compressor.size_percent(), seconds);
+}
+
+bool asks_for_help(const std::string &argument)
+{
+    struct stat status;
+    return (argument == "-h" || argument == "--help") && ::lstat(argument.c_str(), &status) != 0;
+}
+
 std::string name_too_long(const std::string &input)
 {
     return format_message("Output name for %s is longer than %i characters", input.c_str(), MaxOutputNameLength);
@@ -106,9 +127,7 @@ bool compress_file(const std::string &path, std::string &failure)
         std::fputs("\r\n", stderr); // the failure goes under the last progress line, not onto it
         return false;
     }
-    std::fprintf(stderr, "\rReduced from %i to %lld (down to %.2f%%) in %i seconds\n", compressor.input_length(),
-                 static_cast<long long>(compressor.tcr_size()), compressor.size_percent(),
-                 static_cast<int>(finished - started));
+    print_report(compressor, static_cast<int>(finished - started));
     return true;
 }
 
@@ -160,22 +179,20 @@ int plimsa_main(const std::vector<std::string> &arguments)
     const bool expand = !arguments.empty() && arguments[0].compare(0, 2, "-d") == 0;
     if (expand)
         first = 1;
-    if (first == arguments.size()) {
+    // Any argument names a file, but a request for help that names none gets the usage, not "Can't check -h".
+    if (first == arguments.size() || (arguments.size() == 1 && asks_for_help(arguments[0]))) {
         print_usage();
         return 0;
     }
-    // A file that fails is reported and the others are still done; the run then ends as a failure.
-    bool failed = false;
+    // The first failure ends the run: the files after it are left as they are.
     for (size_t i = first; i < arguments.size(); ++i) {
         std::string failure;
         const bool done = expand ? decompress_file(arguments[i], failure) : compress_file(arguments[i], failure);
         if (!done) {
             report_failure(failure);
-            failed = true;
+            failure_exit();
         }
     }
-    if (failed)
-        failure_exit();
     return 0;
 }
 

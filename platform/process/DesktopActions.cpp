@@ -13,9 +13,9 @@
 
 namespace {
 
-std::function<void(const DesktopRequest &)> &Recorder()
+std::function<bool(const DesktopRequest &)> &Recorder()
 {
-    static std::function<void(const DesktopRequest &)> recorder;
+    static std::function<bool(const DesktopRequest &)> recorder;
     return recorder;
 }
 
@@ -96,10 +96,8 @@ bool OpenAsPlainText(const QString &path)
 
 bool RunDesktopAction(DesktopAction action, const QString &path)
 {
-    if (Recorder()) {
-        Recorder()({action, path});
-        return true;
-    }
+    if (Recorder())
+        return Recorder()({action, path});
     switch (action) {
     case DesktopAction::ShowInFileManager:
         return ShowItemOverDBus(path) || OpenWithDesktop(QFileInfo(path).absolutePath());
@@ -111,7 +109,7 @@ bool RunDesktopAction(DesktopAction action, const QString &path)
     return false;
 }
 
-void SetDesktopActionRecorder(std::function<void(const DesktopRequest &)> recorder)
+void SetDesktopActionRecorder(std::function<bool(const DesktopRequest &)> recorder)
 {
     Recorder() = std::move(recorder);
 }

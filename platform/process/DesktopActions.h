@@ -21,5 +21,6 @@ struct DesktopRequest
 // False when nothing could be started.
 bool RunDesktopAction(DesktopAction action, const QString &path);
 
-// Test seam: while set, requests are handed to the recorder instead of the desktop.
-void SetDesktopActionRecorder(std::function<void(const DesktopRequest &)> recorder);
+// Test seam: while set, requests are handed to the recorder instead of the desktop; it answers whether
+// something was started.
+void SetDesktopActionRecorder(std::function<bool(const DesktopRequest &)> recorder);

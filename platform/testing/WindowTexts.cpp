@@ -54,7 +54,8 @@ void CheckHeader(const QWidget *view, const QHeaderView *header, QStringList &cu
     if (!header || header->isHidden())
         return;
     for (int i = 0; i < header->count(); ++i) {
-        if (header->isSectionHidden(i))
+        // A section of width 0 is a column kept closed until the user opens it, not a cut title.
+        if (header->isSectionHidden(i) || header->sectionSize(i) == 0)
             continue;
         const int needs = header->sectionSizeHint(i);
         if (header->sectionSize(i) < needs)

@@ -74,19 +74,44 @@ TEST(PlimsaProgram, CompressesReportsAndReplacesAnOldTcr)
     const ProcessResult run = run_plimsa(folder.path(), {u"a4.txt"_s});
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.err.startsWith(Banner + "Compressing a4.txt\r\n")) << run.err.toStdString();
-    static const QRegularExpression report(u"\rReduced from 4 to 269 \\(down to 6725\\.00%\\) in \\d+ seconds\n$"_s);
+    static const QRegularExpression report(u"\rGrew from 4 to 269 \\(up to 6725\\.00%\\) in \\d+ seconds\n$"_s);
     EXPECT_TRUE(report.match(QString::fromLatin1(run.err)).hasMatch()) << run.err.toStdString();
     EXPECT_EQ(readBytes(folder.filePath(u"a4.tcr"_s)).size(), 269);
     EXPECT_EQ(files_in(folder.path()), (QStringList {u"a4.tcr"_s, u"a4.txt"_s}));
 }
 
-TEST(PlimsaProgram, AnEmptyTextBecomesATcrOfAnEmptyTextAtZeroPercent)
+TEST(PlimsaProgram, ATextThatShrinksIsReportedReduced)
+{
+    QTemporaryDir folder;
+    writeBytes(folder.filePath(u"long.txt"_s), QByteArray("the cat sat on the mat. ").repeated(200));
+    const ProcessResult run = run_plimsa(folder.path(), {u"long.txt"_s});
+    EXPECT_EQ(run.status, 0);
+    static const QRegularExpression report(
+        u"\rReduced from 4800 to \\d+ \\(down to \\d+\\.\\d\\d%\\) in \\d+ seconds\n$"_s);
+    EXPECT_TRUE(report.match(QString::fromLatin1(run.err)).hasMatch()) << run.err.toStdString();
+}
+
+// "-h" alone asks for the usage unless a file of that name is there to compress.
+TEST(PlimsaProgram, HelpSwitchGivesTheUsageUnlessSuchAFileExists)
+{
+    QTemporaryDir folder;
+    for (const QString &argument : {u"-h"_s, u"--help"_s}) {
+        const ProcessResult run = run_plimsa(folder.path(), {argument});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.err.startsWith(Banner + "plimsa <text-file> ...\n")) << run.err.toStdString();
+    }
+    writeBytes(folder.filePath(u"-h"_s), "text");
+    EXPECT_EQ(run_plimsa(folder.path(), {u"-h"_s}).status, 0);
+    EXPECT_TRUE(QFile::exists(folder.filePath(u"-h.tcr"_s)));
+}
+
+TEST(PlimsaProgram, AnEmptyTextBecomesATcrOfAnEmptyTextWithoutARatio)
 {
     QTemporaryDir folder;
     writeBytes(folder.filePath(u"empty.txt"_s), QByteArray());
     const ProcessResult run = run_plimsa(folder.path(), {u"empty.txt"_s});
     EXPECT_EQ(run.status, 0);
-    static const QRegularExpression report(u"\rReduced from 0 to \\d+ \\(down to 0\\.00%\\) in \\d+ seconds\n$"_s);
+    static const QRegularExpression report(u"\rGrew from 0 to 265 in \\d+ seconds\n$"_s);
     EXPECT_TRUE(report.match(QString::fromLatin1(run.err)).hasMatch()) << run.err.toStdString();
     EXPECT_FALSE(run.err.contains("inf")) << run.err.toStdString(); // nor in the progress figures
     ASSERT_TRUE(QFile::remove(folder.filePath(u"empty.txt"_s)));
@@ -150,7 +175,7 @@ TEST(PlimsaProgram, RoundTripsATextThroughAFreshFolder)
     EXPECT_EQ(readBytes(folder.filePath(u"fresh/Book.txt"_s)), text);
 }
 
-TEST(PlimsaProgram, FailuresAreReportedTheOtherFilesDoneAndTheRunFails)
+TEST(PlimsaProgram, TheFirstFailureIsReportedAndEndsTheRun)
 {
     const QString long_name = QString(252, u'n');
     struct Case
@@ -195,12 +220,17 @@ TEST(PlimsaProgram, FailuresAreReportedTheOtherFilesDoneAndTheRunFails)
          {{u"a.txt"_s, "first"}, {u"b.txt"_s, QByteArray(1, '\0')}, {u"c.txt"_s, "third"}},
          {u"a.txt"_s, u"b.txt"_s, u"c.txt"_s},
          "Can't compress b.txt: contains a zero byte",
-         {u"a.tcr"_s, u"a.txt"_s, u"b.txt"_s, u"c.tcr"_s, u"c.txt"_s}},
+         {u"a.tcr"_s, u"a.txt"_s, u"b.txt"_s, u"c.txt"_s}},
         {"second of three files missing",
          {{u"a.txt"_s, "first"}, {u"c.txt"_s, "third"}},
          {u"a.txt"_s, u"gone.txt"_s, u"c.txt"_s},
          "Can't check gone.txt: No such file or directory",
-         {u"a.tcr"_s, u"a.txt"_s, u"c.tcr"_s, u"c.txt"_s}},
+         {u"a.tcr"_s, u"a.txt"_s, u"c.txt"_s}},
+        {"second of two expansions fails",
+         {{u"a.tcr"_s, empty_tcr("x")}, {u"b.tcr"_s, "hello"}, {u"c.tcr"_s, empty_tcr("y")}},
+         {u"-d"_s, u"a.tcr"_s, u"b.tcr"_s, u"c.tcr"_s},
+         "Not a TCR compressed file",
+         {u"a.tcr"_s, u"a.txt"_s, u"b.tcr"_s, u"c.tcr"_s}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

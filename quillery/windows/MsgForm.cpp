@@ -137,6 +137,13 @@ void MsgFormWindow::MyMsgBox(const MsgBoxRequest &request)
     const double windowHeight = messageHeight + buttonHeight + Down(35) + checkRowHeight;
     ResizeTw(this, windowWidth, windowHeight);
 
+    // The layout counts on 27 px of caption and borders; a window manager that frames the window more deeply
+    // would cut the buttons and the check box: the inner area keeps room for them.
+    const double buttonTop = windowHeight - buttonHeight - Down(27) - checkRowHeight;
+    const int innerNeeded = TwipsToPixelsY(buttonTop + buttonHeight + Down(8) + checkRowHeight);
+    if (height() < innerNeeded)
+        resize(width(), innerNeeded);
+
     ResizeTw(BoxBut, buttonWidth, buttonHeight);
     const bool twoButtons = !SecondButton.isEmpty();
     if (twoButtons) {
@@ -151,7 +158,6 @@ void MsgFormWindow::MyMsgBox(const MsgBoxRequest &request)
 
     MoveTw(text1, Across(5), Down(5), messageWidth, messageHeight);
 
-    const double buttonTop = windowHeight - buttonHeight - Down(27) - checkRowHeight;
     if (twoButtons) {
         MoveTw(BoxBut, windowWidth / 2 - buttonWidth - Across(4), buttonTop);
         MoveTw(But2, windowWidth / 2 + Across(4), buttonTop);

@@ -220,7 +220,8 @@ void BrowserFWindow::MakeStatusBar()
 
 void BrowserFWindow::ConnectPane(BrowserPane *pane, bool library)
 {
-    connect(pane, &BrowserPane::FileOffered, this, [this](const QString &address) { QueueLinkAtMouth(Mouth, address); });
+    connect(pane, &BrowserPane::FileOffered, this,
+            [this](const QString &address, HandedTransfer *transfer) { OfferFileAtMouth(Mouth, address, transfer); });
     if (library) {
         connect(pane, &BrowserPane::GotFocus, this, &BrowserFWindow::Browser_GotFocus);
         connect(pane, &BrowserPane::StatusTextChange, this, &BrowserFWindow::Browser_StatusTextChange);
@@ -273,6 +274,10 @@ void BrowserFWindow::Form_Load(const QStringList &arguments)
 
     DownloaderSettingsFile = ProgramFolder + QStringLiteral("/Tovrelay.ini");
     DownOutPath = ProgramFolder + QStringLiteral("/Downloads");
+    PlaceDownloaderF = [browser = QPointer<BrowserFWindow>(this)](QWidget *downloader) {
+        if (browser)
+            browser->PlaceDownloaderBelowAddressRow(downloader);
+    };
     IdSpaceChar = QStringLiteral("_");
 
     LastLibraryRow = -1;
@@ -315,6 +320,7 @@ void BrowserFWindow::Form_Unload()
 
     LibsFExit();
     SearchFExit();
+    PlaceDownloaderF = nullptr;
     hide();
     deleteLater();
     if (EndProgram)

@@ -128,6 +128,8 @@ private:
     };
     void RememberUsersNavigation(const QString &address, bool linkClick, const PaneMemory &pane);
     void LayOutPanes();
+    // Opens the download list below the address row, so that the row stays in sight.
+    void PlaceDownloaderBelowAddressRow(QWidget *downloader) const;
     BrowserPane *ActivePane() const;
     void RecordLibraryNavigation(const QString &address, bool linkClick);
     void ShowSearchPane(bool shown);

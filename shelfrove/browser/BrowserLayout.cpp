@@ -2,6 +2,7 @@
 // library pane on the right with the separator between them, the status bar at the bottom.
 #include "shelfrove/browser/BrowserF.h"
 
+#include "shelfrove/browser/OuterPlacement.h"
 #include "shelfrove/browser/ShelfroveDefinition.h"
 #include "platform/forms/FormGeometry.h"
 
@@ -145,4 +146,16 @@ bool BrowserFWindow::SeparatorEvent(QEvent *event)
         Separator_MouseUp(x);
     }
     return true;
+}
+
+void BrowserFWindow::PlaceDownloaderBelowAddressRow(QWidget *downloader) const
+{
+    int rowBottom = 0;
+    for (const QWidget *control : {static_cast<const QWidget *>(Toolbar1), static_cast<const QWidget *>(AddressBox),
+                                   static_cast<const QWidget *>(go1), static_cast<const QWidget *>(Mouth),
+                                   static_cast<const QWidget *>(DownBut)})
+        rowBottom = std::max(rowBottom, control->geometry().bottom() + 1);
+    const QPoint below = mapToGlobal(QPoint(0, rowBottom + 2));
+    MoveOuter(downloader, PixelsToTwipsX(below.x()), PixelsToTwipsY(below.y()));
+    PlaceClientRectTw(downloader, ClientRectTw(downloader)); // kept on the screen, frame and all
 }

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <functional>
 
+class HandedTransfer;
+
 // One web pane of the browser window: the operations the window asks of it and the events it reports.
 // The window sees panes only through this, so that its handlers can be driven by a stand-in pane.
 class BrowserPane : public QWidget
@@ -44,8 +46,9 @@ signals:
     void MouseDown();
     void GotFocus();
     // The page offers a file rather than a page to show: a link the server sends as a file, or the link
-    // menu's "save". The address is the one to fetch, percent-encoded.
-    void FileOffered(const QString &address);
+    // menu's "save". The address is the file's, percent-encoded; `transfer` is the pane's own transfer of it,
+    // to be taken over (null when the pane hands none over). A transfer nobody takes is cancelled.
+    void FileOffered(const QString &address, HandedTransfer *transfer);
 };
 
 using PaneFactory = std::function<BrowserPane *(QWidget *parent)>;

@@ -1,6 +1,6 @@
 #include "shelfrove/browser/LinkListFiles.h"
 
-#include "platform/codepage/CodePage.h"
+#include "platform/codepage/OwnText.h"
 #include "quillery/text/TextFunctions.h"
 
 namespace {
@@ -29,7 +29,7 @@ LinkList LoadListFile(const QString &path, LinkListKind kind)
 {
     LinkList list;
     QString text;
-    if (ReadByteTextFile(path, text)) {
+    if (ReadOwnTextFile(path, text)) {
         const QStringList lines = SplitAtCarriageReturns(text);
         for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
             const QString url = TrimBlanks(lines[i + 1]);
@@ -54,5 +54,5 @@ bool SaveListFile(const QString &path, const QStringList &names, const QStringLi
         text += (kind == LinkListKind::Libraries ? names[row] : TrimBlanks(names[row])) + QStringLiteral("\r\n");
         text += TrimBlanks(urls.value(row)) + QStringLiteral("\r\n");
     }
-    return WriteByteTextFile(path, text);
+    return WriteOwnTextFile(path, text);
 }

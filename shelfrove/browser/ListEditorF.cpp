@@ -308,6 +308,11 @@ bool ListEditorWindow::AddLink(const QString &title, const QString &url)
 
 void ListEditorWindow::closeEvent(QCloseEvent *event)
 {
+    // The library list takes its help viewer with it, whatever page that shows.
+    if (kind == LinkListKind::Libraries) {
+        if (HelpFormWindow *help = HelpForm())
+            help->close();
+    }
     if (kind == LinkListKind::SearchEngines) {
         // The "Search" button opened this window; closing it releases the button, the pane stays.
         if (BrowserFWindow *browser = LoadedBrowserF())

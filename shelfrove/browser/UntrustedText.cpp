@@ -1,7 +1,5 @@
 #include "shelfrove/browser/UntrustedText.h"
 
-#include "platform/codepage/CodePage.h"
-
 #include <QUrl>
 #include <algorithm>
 
@@ -21,7 +19,7 @@ QString CleanPageTitle(const QString &title)
         if (IsControl(c))
             c = QLatin1Char(' ');
     }
-    return DecodeBytes(EncodeText(blanked, SystemCodePage), SystemCodePage);
+    return blanked;
 }
 
 std::optional<QString> StoredPageUrl(const QString &url)

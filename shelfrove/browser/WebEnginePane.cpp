@@ -1,5 +1,7 @@
 #include "shelfrove/browser/WebEnginePane.h"
 
+#include "shelfrove/browser/EngineDownload.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
@@ -19,15 +21,23 @@ constexpr std::array<double, 5> ZoomFactors {0.7, 0.85, 1.0, 1.25, 1.5};
 
 QPointer<QWebEngineProfile> g_profile;
 
-// A file the page would save is the download manager's business: the web engine's own download is cancelled
-// and the pane that asked offers the address, which the program's downloader then fetches.
+// A file the page would save is the download manager's business: the pane offers it to the list. The engine
+// has asked the server already, so for an address the downloader fetches it hands its own transfer over,
+// which the list lets go on; a second request would fail for a link that serves its file once. A transfer
+// that nobody takes is cancelled.
 void HandDownloadToPane(QWebEngineProfile *profile)
 {
     QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, [](QWebEngineDownloadRequest *download) {
-        download->cancel();
         QWebEnginePage *page = download->page();
-        if (auto *pane = page ? qobject_cast<WebEnginePane *>(page->parent()) : nullptr)
-            emit pane->FileOffered(download->url().toString(QUrl::FullyEncoded));
+        auto *pane = page ? qobject_cast<WebEnginePane *>(page->parent()) : nullptr;
+        if (pane) {
+            const QUrl url = download->url();
+            QPointer<EngineDownload> transfer = url.scheme() == QLatin1String("http") ? new EngineDownload(download) : nullptr;
+            emit pane->FileOffered(url.toString(QUrl::FullyEncoded), transfer);
+            if (transfer && transfer->Taken())
+                return;
+        }
+        download->cancel();
     });
 }
 

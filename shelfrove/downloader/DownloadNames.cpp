@@ -79,15 +79,16 @@ QString DroppedLink(const QMimeData *data)
 {
     if (!data)
         return QString();
-    // Not hasText(): it also answers for an address list, whose text joins every address. A link dragged
-    // from a web page may carry its caption as the text: the address list then names the link.
-    if (data->hasFormat(QStringLiteral("text/plain"))) {
-        const QString link = DroppedLink(data->text());
+    // A link dragged from a page carries its address in the address list and its caption as the text; a
+    // caption may itself begin with "http". The text counts only where no address names a link.
+    const QList<QUrl> urls = data->urls();
+    if (!urls.isEmpty()) {
+        const QString link = DroppedLink(urls.first().toString(QUrl::FullyEncoded));
         if (!link.isEmpty())
             return link;
     }
-    const QList<QUrl> urls = data->urls();
-    return urls.isEmpty() ? QString() : DroppedLink(urls.first().toString(QUrl::FullyEncoded));
+    // Not hasText(): it also answers for an address list, whose text joins every address.
+    return data->hasFormat(QStringLiteral("text/plain")) ? DroppedLink(data->text()) : QString();
 }
 
 QString LinkFileName(const QString &link)

@@ -4,7 +4,7 @@
 
 class QMimeData;
 
-// The link a drop carries: its plain text, else the first address of its address list, trimmed. Empty when the
+// The link a drop carries: the first address of its address list, else its plain text, trimmed. Empty when the
 // text does not begin with "http" (case as written) or holds a line break or another control character.
 QString DroppedLink(const QMimeData *data);
 QString DroppedLink(const QString &text);

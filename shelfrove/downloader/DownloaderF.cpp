@@ -5,6 +5,7 @@
 #include "platform/forms/SingleWindow.h"
 #include "platform/registry/Registry.h"
 #include "shelfrove/downloader/DownSet.h"
+#include "shelfrove/downloader/ZeroWidthColumns.h"
 #include "shelfrove/engine/DownloadArrays.h"
 #include "shelfrove/engine/DownloadTransfers.h"
 #include "shelfrove/engine/DownloaderSettings.h"
@@ -22,6 +23,7 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
@@ -36,7 +38,7 @@ constexpr double ListHeightTwips = 3000;
 // How often a row's progress and byte count are repainted while blocks arrive.
 constexpr int RowRepaintMs = 250;
 const QString FullTextTip = QStringLiteral("click on column header to see full text");
-// The columns the user sees; the others hold the row's bookkeeping at width 0.
+// The columns the user sees; the others hold the row's bookkeeping at width 0 until he opens one.
 constexpr int ShownColumns = 7;
 // Where the widths the user gave the shown columns are kept from one run to the next (twips, by column name).
 const QString WidthsStore = QStringLiteral("Tovrelay");
@@ -54,7 +56,9 @@ public:
         if (event && event->type() == QEvent::ToolTip) {
             const QString text = index.data(Qt::DisplayRole).toString();
             if (!text.isEmpty() && sizeHint(option, index).width() > option.rect.width()) {
-                QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+                // Names and answers come from links and servers: markup in them is shown as written.
+                QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(text, Qt::WhiteSpaceNoWrap),
+                                   view->viewport(), option.rect);
                 return true;
             }
         }
@@ -133,6 +137,7 @@ DownloaderFWindow::DownloaderFWindow()
     DownloadList->header()->setMinimumSectionSize(0);
     DownloadList->setItemDelegate(new CutTextTips(DownloadList));
     connect(DownloadList->header(), &QHeaderView::sectionClicked, this, &DownloaderFWindow::DownloadList_ColumnClick);
+    new ZeroWidthColumns(DownloadList->header());
 
     Status = new QStatusBar(this);
     Status->setSizeGripEnabled(false);
@@ -182,13 +187,9 @@ void DownloaderFWindow::Form_Load()
     DownloadList->setColumnCount(ColumnNames.size());
     DownloadList->setHeaderLabels(ColumnNames);
     // A shown column is never narrower than its caption (the list and the window grow with it); the
-    // bookkeeping columns are never shown.
-    for (int i = 0; i < ColumnNames.size(); ++i) {
-        if (i < ShownColumns)
-            ColumnWidths[i] = std::max(ColumnWidths[i], PixelsToTwipsX(DownloadList->header()->sectionSizeHint(i)));
-        else
-            DownloadList->header()->setSectionHidden(i, true);
-    }
+    // bookkeeping columns start at width 0.
+    for (int i = 0; i < ShownColumns; ++i)
+        ColumnWidths[i] = std::max(ColumnWidths[i], PixelsToTwipsX(DownloadList->header()->sectionSizeHint(i)));
     TotalColumnWidth = 0;
     for (double width : std::as_const(ColumnWidths))
         TotalColumnWidth += width;
@@ -206,7 +207,10 @@ void DownloaderFWindow::Form_Load()
     Status->setGeometry(0, toolbarHeight + listHeight, listWidth + 8, statusHeight);
     resize(listWidth + 8, toolbarHeight + listHeight + statusHeight);
     setFixedSize(size());
-    move(TwipsToPixelsX(10), TwipsToPixelsY(10));
+    if (PlaceDownloaderF)
+        PlaceDownloaderF(this);
+    else
+        move(TwipsToPixelsX(10), TwipsToPixelsY(10));
 
     DownloadList->setToolTip(QStringLiteral("click on column header here to see full text"));
     FillDownloadList();
@@ -265,6 +269,11 @@ void DownloaderFWindow::AddItemToDownloadList()
 void DownloaderFWindow::AssignConnection()
 {
     transfers->AssignConnection();
+}
+
+void DownloaderFWindow::AdoptTransfer(HandedTransfer *transfer)
+{
+    transfers->AdoptTransfer(transfer);
 }
 
 void DownloaderFWindow::SetRowColor(int row, quint32 color)

@@ -5,8 +5,10 @@
 #include <QStringList>
 #include <QVector>
 #include <QWidget>
+#include <functional>
 
 class DownloadTransfers;
+class HandedTransfer;
 class QLabel;
 class QMimeData;
 class QStatusBar;
@@ -39,6 +41,8 @@ public:
 
     void AddItemToDownloadList();
     void AssignConnection();
+    // The new entry's file comes through a transfer begun elsewhere (see HandedTransfer).
+    void AdoptTransfer(HandedTransfer *transfer);
     void FillDownloadList();
 
     void DownloadList_ColumnClick(int column);
@@ -82,6 +86,10 @@ private:
     bool unloaded = false;
 };
 
+// Places the window when it loads; the browser window sets it so that the list opens clear of its address row.
+// Unset, the window opens at the top left corner of the screen.
+inline std::function<void(QWidget *)> PlaceDownloaderF;
+
 // The window's one instance, created and loaded on first use and released when it closes.
 DownloaderFWindow *DownloaderF();
 // True while an instance exists (so that asking does not create one).
@@ -94,5 +102,10 @@ bool QueueDroppedLink(const QString &link);
 // The browser's drop target: the target "eats" the link (pictures, cursor and sound), the download window
 // comes up as the settings' hide flag says, and the link is fetched.
 void Mouth_OLEDragDrop(QLabel *Mouth, const QMimeData *data);
-// The same for a link given as text: a file the browser's page offers goes this way.
-void QueueLinkAtMouth(QLabel *Mouth, const QString &text);
+// The same for a link given as text. With a transfer, the download is that transfer taken over, not a fetch of
+// its own; a transfer not taken (the link refused, the user's "no") is left to its caller.
+void QueueLinkAtMouth(QLabel *Mouth, const QString &text, HandedTransfer *transfer = nullptr);
+// A file the browser's page offers, with the pane's own transfer of it when there is one: queued as at the
+// drop target. A page's own file (a "blob:" or "data:" address), which no download can name, is reported
+// as not saved.
+void OfferFileAtMouth(QLabel *Mouth, const QString &address, HandedTransfer *transfer);

@@ -43,6 +43,7 @@ bool AppendDownloadEntry(const QString &link)
     DownTmpFile[e] = name.partialPath;
     DownConnectionInd[e] = -1;
     DownBytesReceived[e] = 0;
+    SaveDownloadList(); // before the transfer creates its partial file
     return true;
 }
 
@@ -78,7 +79,20 @@ void Mouth_OLEDragDrop(QLabel *Mouth, const QMimeData *data)
     QueueLinkAtMouth(Mouth, DroppedLink(data));
 }
 
-void QueueLinkAtMouth(QLabel *Mouth, const QString &text)
+void OfferFileAtMouth(QLabel *Mouth, const QString &address, HandedTransfer *transfer)
+{
+    if (DroppedLink(address).isEmpty()) {
+        const QString scheme = address.left(std::max<qsizetype>(0, address.indexOf(QLatin1Char(':')) + 1)).left(20);
+        MyMsgBox(MsgBoxRequest{
+            .Message = QStringLiteral("The page offers a file from a \"%1\" address, which the downloader cannot fetch:")
+                           .arg(scheme)
+                       + QStringLiteral("\r\nit fetches files from \"http://\" addresses only.\r\nThe file was not saved.")});
+        return;
+    }
+    QueueLinkAtMouth(Mouth, address, transfer);
+}
+
+void QueueLinkAtMouth(QLabel *Mouth, const QString &text, HandedTransfer *transfer)
 {
     const QString link = DroppedLink(text);
     if (link.isEmpty())
@@ -105,5 +119,8 @@ void QueueLinkAtMouth(QLabel *Mouth, const QString &text)
     else
         window->showNormal();
     window->AddItemToDownloadList();
-    window->AssignConnection();
+    if (transfer)
+        window->AdoptTransfer(transfer);
+    else
+        window->AssignConnection();
 }

@@ -51,6 +51,7 @@ void DataConnection::FetchURL()
         return;
     closed = false;
     connectionReset = false;
+    chunked = false;
     awaitingHeader = true;
     headerBytes.clear();
     replyHeader.clear();
@@ -72,9 +73,10 @@ void DataConnection::FetchURL()
         if (useTempFile)
             filename = MakeTempFileName();
         fileHandle.setFileName(filename);
-        // Resuming keeps what the partial file holds; a fresh fetch starts it empty.
+        // Resuming keeps what the partial file holds; a fresh fetch starts it empty. Every block goes to the file
+        // as it comes, so that a crash leaves the partial file holding what was received.
         const QIODevice::OpenMode mode = useResume ? QIODevice::ReadWrite : QIODevice::WriteOnly | QIODevice::Truncate;
-        if (filename.isEmpty() || !fileHandle.open(mode)) {
+        if (filename.isEmpty() || !fileHandle.open(mode | QIODevice::Unbuffered)) {
             emit DownloadFailed(FailCannotCreateFile, id);
             return;
         }
@@ -131,7 +133,7 @@ void DataConnection::FetchURLString(const QString &address)
     QString host;
     int hostPort = 80;
     if (!SplitHttpAddress(address, host, hostPort)) {
-        emit DownloadFailed(FailBadAddress, id);
+        emit DownloadFailed(NamesOtherScheme(address) ? FailNotHttp : FailBadAddress, id);
         return;
     }
     url = address;
@@ -249,6 +251,12 @@ QString DataConnection::FailureToString(int code)
         return QStringLiteral("The host or proxy has sent nothing for too long.");
     case FailMovedOutOfReach:
         return QStringLiteral("The file has moved to an address that the downloader cannot fetch (it speaks plain HTTP only).");
+    case FailNotHttp:
+        return QStringLiteral("The address is not an \"http://\" one: the downloader fetches over plain HTTP only.");
+    case FailUnknownBodyForm:
+        return QStringLiteral("The server sent the file in a form that the downloader cannot read.");
+    case FailWrongPart:
+        return QStringLiteral("The server sent another part of the file than the one asked for.");
     default:
         return QStringLiteral("Unknown Error!");
     }

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include "shelfrove/engine/ChunkedBody.h"
+
 // Failure codes of DownloadFailed.
 enum DataConnectionFailure {
     FailConnectionLost = 0,
@@ -23,6 +25,13 @@ enum DataConnectionFailure {
     FailNoAnswer = 12,
     // A redirect to an address of another scheme ("https://"): the downloader speaks plain HTTP only.
     FailMovedOutOfReach = 13,
+    // An address of another scheme than "http:" given to fetch.
+    FailNotHttp = 14,
+    // A body sent in a form the downloader cannot turn back into the file (a transfer coding other than
+    // chunks, or chunks that do not add up).
+    FailUnknownBodyForm = 15,
+    // A partial reply that is not the part asked for: joined to the partial file it would make another file.
+    FailWrongPart = 16,
 };
 
 // Proxy kinds of ProxyType.
@@ -144,7 +153,12 @@ private:
     void ReadEvent();
     void CloseEvent();
     void ParseReplyHeader();
+    // Takes bytes of the reply's body as they came: chunks are decoded before HandleData sees them.
+    void TakeBody(const QByteArray &bytes);
     void HandleData(QByteArray block);
+    // Checks the body's form and, for a partial reply, that it is the part asked for; false when the
+    // transfer was failed for it.
+    [[nodiscard]] bool BodyFitsTheFile(const QString &transferEncoding, const QString &contentRange);
     // True when the redirect was followed, or ended the transfer because its address cannot be fetched.
     bool FollowRedirect();
     void Fail(int code);
@@ -200,6 +214,8 @@ private:
     bool userAbort = false;
     QString redirectLocation;
     bool redirecting = false;
+    bool chunked = false; // the reply's body comes in chunks
+    ChunkedBody chunkedBody;
     int redirectCount = 0;
     bool closed = false;
     bool connectionReset = false; // the peer reset the connection: a body of unknown length is cut

@@ -7,6 +7,7 @@
 #include "shelfrove/engine/DownloadArrays.h"
 #include "shelfrove/engine/DownloaderSettings.h"
 #include "shelfrove/engine/FsoFileOperations.h"
+#include "shelfrove/engine/HandedTransfer.h"
 #include "shelfrove/engine/HttpAddress.h"
 #include "shelfrove/engine/mdlDataConnection.h"
 #include "shelfrove/engine/ucConnection.h"
@@ -77,6 +78,8 @@ DownloadTransfers::~DownloadTransfers()
 {
     for (int i = 0; i < elements.size(); ++i)
         ReleaseElement(i);
+    for (int index : handed.keys())
+        ReleaseElement(index);
 }
 
 ucConnection *DownloadTransfers::Element(int index)
@@ -99,6 +102,11 @@ void DownloadTransfers::ReleaseElement(int index)
 {
     if (index >= 0 && index < elements.size())
         elements[index]->SetHttpConnection(nullptr);
+    if (HandedTransfer *transfer = handed.take(index)) {
+        transfer->disconnect(this);
+        transfer->Cancel();
+        transfer->deleteLater();
+    }
 }
 
 bool DownloadTransfers::IsEntryConnected(int e) const
@@ -106,6 +114,8 @@ bool DownloadTransfers::IsEntryConnected(int e) const
     if (!ValidEntry(e))
         return false;
     const int index = DownConnectionInd[e];
+    if (handed.contains(index))
+        return true;
     if (index < 0 || index >= elements.size())
         return false;
     const DataConnection *connection = elements[index]->HttpConnection();
@@ -138,6 +148,9 @@ QString DownloadTransfers::FailureStatusText(int code)
         "file not found",
         "no answer from host",
         "moved to an address the downloader cannot fetch",
+        "cannot fetch this address: plain HTTP only",
+        "sent in a form the downloader cannot read",
+        "server sent another part than asked for",
     };
     if (code < 0 || code >= int(std::size(texts)))
         return QStringLiteral("unknown error");
@@ -178,6 +191,8 @@ void DownloadTransfers::SetStatus(int e, const QString &status)
         return;
     DownStatus[e] = status;
     emit RowTextChanged(e, SubStatus, status);
+    // Every change of state reaches the file at once: after a crash the list is as the user last saw it.
+    SaveDownloadList();
 }
 
 void DownloadTransfers::SetConnectionInd(int e, int index)
@@ -208,6 +223,52 @@ bool DownloadTransfers::WritesSamePartialFile(int e) const
 void DownloadTransfers::AssignConnection()
 {
     StartTransfer(DownArrayInd, false);
+}
+
+void DownloadTransfers::AdoptTransfer(HandedTransfer *transfer)
+{
+    const int e = DownArrayInd;
+    transfer->setParent(this);
+    if (!ValidEntry(e) || !PartialFileConfined(DownTmpFile[e]) || WritesSamePartialFile(e)) {
+        transfer->Cancel();
+        transfer->deleteLater();
+        if (ValidEntry(e))
+            MarkFailed(e, FailureStatusText(FailCannotCreateFile));
+        return;
+    }
+    const int index = FindFreeConnectionIndex();
+    DownStartTime[e] = CurrentStartTime();
+    emit RowTextChanged(e, SubStartTime, StartTimeText(DownStartTime[e]));
+    SetConnectionInd(e, index);
+    handed.insert(index, transfer);
+    // Events name the element, as a connection's do: the entry may have moved in the list meanwhile.
+    connect(transfer, &HandedTransfer::Progress, this, [this, index](qint64 received, qint64 total) {
+        const int entry = FindEntryByConnection(index);
+        if (entry < 0)
+            return;
+        // Such a transfer may learn the length only after its first bytes.
+        if (total >= 1 && DownFileSize[entry] == QLatin1String("unknown"))
+            DownFileSize[entry].clear();
+        ShowBytes(entry, received, total);
+    });
+    connect(transfer, &HandedTransfer::Finished, this, [this, index](const QString &path) {
+        const int entry = FindEntryByConnection(index);
+        ReleaseElement(index);
+        if (entry >= 0)
+            FinishEntry(entry, path);
+    });
+    connect(transfer, &HandedTransfer::Failed, this, [this, index](const QString &reason) {
+        const int entry = FindEntryByConnection(index);
+        ReleaseElement(index);
+        if (entry >= 0)
+            MarkFailed(entry, reason);
+    });
+    SetStatus(e, QStringLiteral("connected"));
+    emit RowColorChanged(e, NormalColor);
+    if (!transfer->SaveTo(DownTmpFile[e])) {
+        ReleaseElement(index);
+        MarkFailed(e, FailureStatusText(FailCannotCreateFile));
+    }
 }
 
 void DownloadTransfers::RestartDownload(int e, const QString &mode)
@@ -244,8 +305,9 @@ void DownloadTransfers::StartTransfer(int e, bool resume)
     connection->SetUseResume(false);
     const QFileInfo partial(DownTmpFile[e]);
     if (resume && partial.isFile()) {
-        // Resume from what the partial file really holds when that is less than the count.
-        connection->SetResumeFrom(std::min(DownBytesReceived[e], partial.size()));
+        // Resume from what the partial file really holds: only this entry writes it, and after a crash it holds
+        // more than the count the list last saved.
+        connection->SetResumeFrom(partial.size());
         connection->SetUseResume(true);
     }
     connection->SetFilename(DownTmpFile[e]);
@@ -258,6 +320,11 @@ void DownloadTransfers::StopDownload(int e)
     if (!IsEntryConnected(e))
         return;
     const int index = DownConnectionInd[e];
+    if (handed.contains(index)) {
+        ReleaseElement(index);
+        MarkFailed(e, FailureStatusText(FailUserAbort));
+        return;
+    }
     elements[index]->HttpConnection()->Disconnect();
     ReleaseElement(index);
     if (DownConnectionInd[e] >= 0)
@@ -273,6 +340,7 @@ void DownloadTransfers::DeleteDownload(int e)
     RemoveDownloadEntry(e);
     DownArrayInd = static_cast<int>(DownFileLocation.size()) - 1;
     DownListCount = DownArrayInd - 1;
+    SaveDownloadList();
 }
 
 void DownloadTransfers::HttpConnection_Connected(int index)
@@ -289,8 +357,12 @@ void DownloadTransfers::HttpConnection_BytesReceived(int index, qint64 bytes)
     const int e = FindEntryByConnection(index);
     if (e < 0)
         return;
+    ShowBytes(e, bytes, elements[index]->HttpConnection()->DownloadLength());
+}
+
+void DownloadTransfers::ShowBytes(int e, qint64 bytes, qint64 length)
+{
     if (DownFileSize[e].isEmpty()) {
-        const qint64 length = elements[index]->HttpConnection()->DownloadLength();
         DownFileSize[e] = QString::number(length);
         emit RowTextChanged(e, SubFileSize, DownFileSize[e]);
         if (length < 1)
@@ -308,13 +380,18 @@ void DownloadTransfers::HttpConnection_Disconnected(int index)
     if (e < 0)
         return;
     ReleaseElement(index);
+    FinishEntry(e, DownTmpFile[e]);
+}
+
+void DownloadTransfers::FinishEntry(int e, const QString &from)
+{
     // The user's file of that name is kept: the new one gets the first free numbered name.
     QString target = DownSavedAs[e];
     if (!IsPlainFileName(QFileInfo(target).fileName()))
         target.clear();
     else if (FolderExists(target))
         target = FreeFileName(target);
-    if (target.isEmpty() || FsoFileOperation(FsoMoveFile, DownTmpFile[e], target) != QLatin1String("ok")) {
+    if (target.isEmpty() || FsoFileOperation(FsoMoveFile, from, target) != QLatin1String("ok")) {
         MarkFailed(e, FailureStatusText(FailCannotCreateFile));
         return;
     }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QVector>
 
 class DataConnection;
+class HandedTransfer;
 class ucConnection;
 
 // The transfer side of the download manager: gives a download of the shared arrays (DownloadArrays.h) a
@@ -39,6 +41,9 @@ public:
 
     // Starts the download of entry DownArrayInd.
     void AssignConnection();
+    // Makes a transfer begun elsewhere the download of entry DownArrayInd: it writes the entry's partial file
+    // and is followed like a connection of the list's own. The transfers object owns it from here on.
+    void AdoptTransfer(HandedTransfer *transfer);
     // Starts entry e again; an empty mode resumes from the partial file when there is one, any other mode
     // fetches from the start. A transfer still running for the entry is stopped first.
     void RestartDownload(int e, const QString &mode);
@@ -67,6 +72,10 @@ private:
     ucConnection *Element(int index);
     void ReleaseElement(int index);
     void SetStatus(int e, const QString &status);
+    // Shows a byte count, and the length when the row has none yet (below 1: "unknown").
+    void ShowBytes(int e, qint64 bytes, qint64 length);
+    // Moves the finished file from `from` to the entry's "saved as" path and shows the row finished.
+    void FinishEntry(int e, const QString &from);
     void SetConnectionInd(int e, int index);
     void MarkFailed(int e, const QString &statusText);
     bool WritesSamePartialFile(int e) const;
@@ -77,4 +86,5 @@ private:
     void HttpConnection_BytesReceived(int index, qint64 bytes);
 
     QVector<ucConnection *> elements;
+    QHash<int, HandedTransfer *> handed; // element index -> the transfer begun elsewhere that it stands for
 };

@@ -6,9 +6,7 @@
 #include "shelfrove/engine/DownloadArrays.h"
 #include "shelfrove/engine/FsoFileOperations.h"
 
-#include <QDir>
 #include <QFile>
-#include <QSet>
 #include <QString>
 #include <limits>
 
@@ -37,19 +35,6 @@ template<typename T> void CopyEntries(QVector<T> &target, const QVector<T> &stor
 {
     for (int e = 2; e < count + 2; ++e)
         target[e] = stored[e];
-}
-
-// Removes the partial files that no download of the list writes.
-void RemoveUnownedPartialFiles()
-{
-    QSet<QString> owned;
-    for (int e = 2; e < DownTmpFile.size(); ++e)
-        owned.insert(FsoFileOperation(FsoFileName, DownTmpFile[e]));
-    const QDir folder(PartialDownloadsFolder());
-    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!owned.contains(name))
-            FsoFileOperation(FsoDeleteFile, folder.filePath(name));
-    }
 }
 
 } // namespace
@@ -105,7 +90,7 @@ bool RestoreDownloaderSettings()
     const QVector<QString> status = record.TextArray();
     const QVector<qint64> bytesReceived = record.Int32Array();
     const QVector<StartTime> startTime = record.DateVariantArray();
-    // A short or damaged file is not taken in part: the defaults stay and no partial file is touched.
+    // A short or damaged file is not taken in part: the defaults stay.
     if (!record.Ok())
         return false;
 
@@ -134,12 +119,12 @@ bool RestoreDownloaderSettings()
     CopyEntries(DownStatus, status, count);
     CopyEntries(DownBytesReceived, bytesReceived, count);
     CopyEntries(DownStartTime, startTime, count);
-    if (count == listCount)
-        RemoveUnownedPartialFiles();
     return true;
 }
 
-bool SaveDownloaderSettings()
+namespace {
+
+bool WriteSettingsWithDownloads(int listCount)
 {
     RecordWriter record(LongestText);
     record.Text(DownOutPath);
@@ -149,7 +134,7 @@ bool SaveDownloaderSettings()
     record.Text(DownProxyUser);
     record.Text(DownProxyPassword);
     record.Int16(DownHideWindow);
-    const int count = std::clamp<int>(DownListCount, 0, std::max<int>(0, DownFileLocation.size() - 2));
+    const int count = std::clamp<int>(listCount, 0, std::max<int>(0, DownFileLocation.size() - 2));
     record.Int32(count);
     // Entries 0 and 1 are written empty; an empty list writes undimensioned arrays.
     const auto stored = [count](const auto &entries) {
@@ -171,4 +156,22 @@ bool SaveDownloaderSettings()
     record.DateVariantArray(stored(DownStartTime));
 
     return WriteFileSafely(DownloaderSettingsFile, record.Bytes(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+} // namespace
+
+bool SaveDownloaderSettings()
+{
+    return WriteSettingsWithDownloads(DownListCount);
+}
+
+bool SaveDownloadList()
+{
+    if (!DownloadArraysDimensioned() || DownloaderSettingsFile.isEmpty())
+        return false;
+    // DownListCount keeps counting the rows the window shows; a drop appends its row after this write.
+    if (WriteSettingsWithDownloads(static_cast<int>(DownFileLocation.size()) - 2))
+        return true;
+    qWarning("Tovrelay.ini could not be written");
+    return false;
 }

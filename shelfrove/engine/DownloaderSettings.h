@@ -26,9 +26,13 @@ QString PartialDownloadsFolder();
 void CreateDownloadFolders();
 
 // Sets every setting and the download list from their defaults, then from the file when it can be read whole.
-// After a list was read, files in the partial folder that no saved download names are removed; a missing or
-// unreadable file removes nothing. Returns whether the file was read.
+// Returns whether the file was read. No partial file is ever removed here: one the list does not name may be
+// what is left of a download the user still wants.
 bool RestoreDownloaderSettings();
 // Writes the settings and downloads 1 to DownListCount through a temporary file renamed over the old one,
 // readable by its owner only (it holds the proxy password). Returns false, keeping the old file, on failure.
 [[nodiscard]] bool SaveDownloaderSettings();
+// Writes the settings with every download of the arrays, so that a crash or a kill loses no change of the list.
+// Called whenever the list changes; does nothing while the list has not been read in this run, as writing then
+// would replace the saved list by an empty one. False when nothing was written.
+bool SaveDownloadList();

@@ -1,15 +1,16 @@
 #include "shelfrove/engine/HttpAddress.h"
 
-qint64 LeadingNumber(QStringView text)
+qint64 LeadingNumber(QStringView text, qint64 largest)
 {
     qsizetype i = 0;
     while (i < text.size() && text[i] == QLatin1Char(' '))
         ++i;
     qint64 value = 0;
     for (; i < text.size() && text[i].isDigit() && text[i].unicode() < 128; ++i) {
-        value = value * 10 + (text[i].unicode() - '0');
-        if (value > 0x7fffffff)
-            return 0x7fffffff;
+        const int digit = text[i].unicode() - '0';
+        if (value > (largest - digit) / 10)
+            return largest;
+        value = value * 10 + digit;
     }
     return value;
 }
@@ -42,6 +43,11 @@ bool NamesScheme(const QString &location)
 }
 
 } // namespace
+
+bool NamesOtherScheme(const QString &address)
+{
+    return NamesScheme(address) && !address.startsWith(QLatin1String("http:"), Qt::CaseInsensitive);
+}
 
 bool SplitHttpAddress(const QString &address, QString &host, int &port)
 {

@@ -4,8 +4,9 @@
 #include <QStringView>
 
 // The number at the start of a text: leading blanks skipped, reading stops at the first character that is no
-// digit; 0 when there are no digits. Values beyond the 32-bit signed range are held at its top.
-qint64 LeadingNumber(QStringView text);
+// digit; 0 when there are no digits. Values beyond `largest` (the 32-bit signed range unless given) are held
+// at it.
+qint64 LeadingNumber(QStringView text, qint64 largest = 0x7fffffff);
 
 // True when the text holds a character below 32 or DEL.
 bool HasControlCharacter(QStringView text);
@@ -14,6 +15,10 @@ bool HasControlCharacter(QStringView text);
 // False for another scheme, a missing "://", an empty host, a port that is not 1 to 65535, or an address
 // holding control characters.
 bool SplitHttpAddress(const QString &address, QString &host, int &port);
+
+// True when the address opens with a scheme other than "http" ("https:", "ftp:", "blob:"): an address the
+// downloader, which speaks plain HTTP only, cannot fetch however it is written.
+bool NamesOtherScheme(const QString &address);
 
 // The address as it goes on the wire, in ASCII: a character outside printable ASCII (a blank, a letter of
 // another script) is sent percent-encoded as UTF-8; escapes already in the address stay as they are.

@@ -6,12 +6,40 @@
 #include "platform/net/SocketNotifications.h"
 #include "shelfrove/engine/mdlDataConnection.h"
 
+#include <QRegularExpression>
+#include <optional>
+
 namespace {
 
 constexpr int MaxRedirects = 10;
 // A reply header longer than this is no HTTP reply this client will wait for.
 constexpr qsizetype MaxHeaderBytes = 64 * 1024;
 const QByteArray HeaderEnd("\r\n\r\n");
+// Lengths of files beyond 2 GiB are read whole; this bound only keeps the sums of counts from overflowing.
+constexpr qint64 LargestLength = qint64(1) << 60;
+
+struct ByteRange
+{
+    qint64 first = -1;
+    qint64 last = -1;
+    qint64 total = -1; // -1: the server did not say ("*")
+};
+
+// A "Content-Range" value, "bytes FIRST-LAST/TOTAL"; none when it is not one.
+std::optional<ByteRange> ReadContentRange(const QString &value)
+{
+    static const QRegularExpression form(QStringLiteral("^bytes\\s+(\\d{1,18})-(\\d{1,18})/(\\d{1,18}|\\*)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = form.match(value.trimmed());
+    if (!match.hasMatch())
+        return std::nullopt;
+    ByteRange range;
+    range.first = match.captured(1).toLongLong();
+    range.last = match.captured(2).toLongLong();
+    if (match.captured(3) != QLatin1String("*"))
+        range.total = match.captured(3).toLongLong();
+    return range;
+}
 
 } // namespace
 
@@ -109,14 +137,14 @@ void DataConnection::ReadEvent()
                 awaitingHeader = false;
                 ParseReplyHeader();
                 if (!redirecting && !closed && socket == socketHandle && !rest.isEmpty())
-                    HandleData(rest);
+                    TakeBody(rest);
             } else if (headerBytes.size() > MaxHeaderBytes) {
                 Fail(FailBadReply);
                 EndTransfer();
                 return;
             }
         } else {
-            HandleData(chunk);
+            TakeBody(chunk);
         }
         // A redirect, a limit reached, a failure or a release has let go of this socket.
         if (released || closed || socket != socketHandle || got != packetSize)
@@ -129,6 +157,8 @@ void DataConnection::ParseReplyHeader()
     redirecting = false;
     redirectLocation.clear();
     QString header = replyHeader;
+    QString transferEncoding;
+    QString contentRange;
     const QString statusLine = TakeHeaderLine(header);
     while (!header.isEmpty()) {
         const QString line = TakeHeaderLine(header);
@@ -137,9 +167,13 @@ void DataConnection::ParseReplyHeader()
             continue;
         const QString name = line.left(colon).toLower();
         if (name == QLatin1String("content-length"))
-            downloadLength = LeadingNumber(QStringView(line).mid(colon + 1));
+            downloadLength = LeadingNumber(QStringView(line).mid(colon + 1), LargestLength);
         else if (name == QLatin1String("location"))
             redirectLocation = line.mid(colon + 1).trimmed();
+        else if (name == QLatin1String("transfer-encoding"))
+            transferEncoding = line.mid(colon + 1).trimmed().toLower();
+        else if (name == QLatin1String("content-range"))
+            contentRange = line.mid(colon + 1);
     }
 
     const qsizetype firstBlank = statusLine.indexOf(QLatin1Char(' '));
@@ -153,6 +187,8 @@ void DataConnection::ParseReplyHeader()
     httpReply
         = static_cast<int>(LeadingNumber(QStringView(statusLine).mid(firstBlank + 1, secondBlank - firstBlank - 1)));
 
+    if ((httpReply == 200 || httpReply == 206) && !BodyFitsTheFile(transferEncoding, contentRange))
+        return;
     if (httpReply == 206 && useResume) {
         if (downloadLength != -1)
             downloadLength += resumeFrom;
@@ -183,6 +219,38 @@ void DataConnection::ParseReplyHeader()
     EndTransfer();
 }
 
+bool DataConnection::BodyFitsTheFile(const QString &transferEncoding, const QString &contentRange)
+{
+    // Chunks are decoded on the way; any other coding would put bytes into the file that are not the file's.
+    chunked = transferEncoding == QLatin1String("chunked");
+    chunkedBody = ChunkedBody();
+    if (!chunked && !transferEncoding.isEmpty() && transferEncoding != QLatin1String("identity")) {
+        Fail(FailUnknownBodyForm);
+        EndTransfer();
+        return false;
+    }
+    // The length of chunks is what the chunks say, not a length line beside them.
+    if (chunked)
+        downloadLength = -1;
+    if (httpReply != 206)
+        return true;
+    // The part must begin where the partial file ends and run to the end of the file. A resume takes a part
+    // that does not say which it is as the one asked for; a part nobody asked for must say it is the whole.
+    const qint64 start = useResume ? resumeFrom : 0;
+    if (contentRange.isEmpty() && useResume)
+        return true;
+    const std::optional<ByteRange> range = ReadContentRange(contentRange);
+    if (!range || range->first != start || range->last < range->first
+        || (range->total != -1 && range->last + 1 != range->total)) {
+        Fail(FailWrongPart);
+        EndTransfer();
+        return false;
+    }
+    // The length of what comes, counted from the start of the file as the resume below counts it.
+    downloadLength = range->last + 1 - start;
+    return true;
+}
+
 bool DataConnection::FollowRedirect()
 {
     // Control characters in a path would add request lines of their own, as in an address on another server.
@@ -206,6 +274,32 @@ bool DataConnection::FollowRedirect()
     url = target;
     FetchURL();
     return true;
+}
+
+void DataConnection::TakeBody(const QByteArray &bytes)
+{
+    if (!chunked) {
+        HandleData(bytes);
+        return;
+    }
+    // What follows the last chunk (or comes while the end below is handled) is no part of the file.
+    if (chunkedBody.Done())
+        return;
+    const QByteArray data = chunkedBody.Take(bytes);
+    if (!data.isEmpty())
+        HandleData(data);
+    if (released || closed)
+        return;
+    if (chunkedBody.Broken()) {
+        Fail(FailUnknownBodyForm);
+        EndTransfer();
+    } else if (chunkedBody.Done()) {
+        // The body is whole: the transfer ends here, whether or not the server closes the connection.
+        Net::ShutdownBoth(socketHandle);
+        CloseEvent();
+        CloseSocket();
+        isConnected = false;
+    }
 }
 
 void DataConnection::HandleData(QByteArray block)
@@ -263,10 +357,14 @@ void DataConnection::CloseEvent()
     fileHandle.close();
     isConnected = false;
     closed = true;
-    // A reply that never arrived, a body shorter than announced and not cut by MaxDownload, or a body of
-    // unknown length ended by a reset rather than an orderly close, is incomplete.
-    const bool missing = awaitingHeader || (downloadLength == -1 && connectionReset)
-        || (downloadLength != -1 && rawReceived != downloadLength && (maxDownload < 0 || rawReceived < maxDownload));
+    // A reply that never arrived is incomplete; so is a body that is short of its end, unless MaxDownload cut
+    // it: short of the announced length, chunks without their last one, or a body of unknown length ended by
+    // a reset rather than an orderly close.
+    const bool cutByLimit = maxDownload >= 0 && rawReceived >= maxDownload;
+    const bool bodyShort = chunked                 ? !chunkedBody.Done()
+                           : downloadLength != -1 ? rawReceived != downloadLength
+                                                  : connectionReset;
+    const bool missing = awaitingHeader || (bodyShort && !cutByLimit);
     if (userAbort)
         Fail(FailUserAbort);
     else if (missing)

@@ -1,6 +1,6 @@
 #include "tallyquest/engine/MenuEntry.h"
 
-#include "platform/codepage/CodePage.h"
+#include "platform/codepage/OwnText.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/files/SafeFileWrite.h"
 #include "platform/registry/Registry.h"
@@ -36,7 +36,7 @@ void WriteMenuScriptPage()
     if (QFileInfo::exists(path))
         return;
     // A page that cannot be written leaves the entry without a working page; the program starts anyway.
-    (void)WriteFileSafely(path, EncodeText(MenuScriptPageText(), SystemCodePage));
+    (void)WriteFileSafely(path, EncodeOwnText(MenuScriptPageText()));
 }
 
 bool IeMenuEntryNeedsUpdate()

@@ -5,12 +5,10 @@
 #include "platform/forms/ModalSeam.h"
 #include "platform/record/BinaryRecord.h"
 
-#include "platform/codepage/CodePage.h"
 
 #include <QFile>
 #include <QUrl>
 
-#include <algorithm>
 #include <limits>
 
 namespace {
@@ -20,16 +18,10 @@ constexpr qsizetype LongestText = std::numeric_limits<qint16>::max();
 
 const QString ProgramTitle = QStringLiteral("Tallyquest");
 
-// The record keeps its texts in the system code page, which cannot hold every folder name. When some name
-// does not fit, the record is followed by this mark and every folder name again, UTF-8 percent-encoded
-// (plain ASCII, so the code page keeps it). A reader that knows no such tail stops before it and still
-// finds the record as it always was; the tail gives the names back whole.
+// An older version kept the record's texts in the system code page only, and followed the record by this
+// mark and every folder name again, UTF-8 percent-encoded, when some name did not fit. The record's texts
+// now keep every character themselves; such a tail, where a file has one, still gives the names back whole.
 const QString FullNamesMark = QStringLiteral("utf-8 folder names");
-
-bool FitsCodePage(const QString &text)
-{
-    return DecodeBytes(EncodeText(text, SystemCodePage), SystemCodePage) == text;
-}
 
 // Replaces the folder names by those of the tail when the record has one of the right size.
 void ReadFullNames(RecordReader &record, QVector<QString> &folders)
@@ -135,13 +127,6 @@ QByteArray TallyquestSettingsBytes(const SearchWindowPlace &place)
     record.ArrayHeader(SearchFolderCount + 1, 0);
     for (int i = 0; i <= SearchFolderCount; ++i)
         record.Int16(i > 0 && i < SearchFolderChecked.size() && SearchFolderChecked[i] ? -1 : 0);
-    if (!std::all_of(folders.cbegin(), folders.cend(), FitsCodePage)) {
-        record.Text(FullNamesMark);
-        QVector<QString> names;
-        for (const QString &folder : folders)
-            names.append(QString::fromLatin1(QUrl::toPercentEncoding(folder, "/")));
-        record.TextArray(names);
-    }
     return record.Bytes();
 }
 

@@ -273,6 +273,10 @@ void TallyquestForm::BuildResultColumns()
         if (width != QLatin1String("auto"))
             header->resizeSection(i, TwipsToPixelsX(width.toDouble()));
     }
+    // The stored width was measured for another font: the date column is never narrower than a date.
+    const int dateMargin = 2 * (FileListL->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 4;
+    const int dateWidth = FileListL->fontMetrics().horizontalAdvance(QStringLiteral("0000.00.00 00:00")) + dateMargin;
+    header->resizeSection(CellDate, qMax(header->sectionSize(CellDate), dateWidth));
     header->setSectionHidden(CellSortSize, true);
     header->setSectionHidden(CellSortSer, true);
     const QStringList visible = ResultColumnKeys().mid(0, 7);

@@ -39,6 +39,13 @@ bool FileIsThere(const QString &path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
+// Hands the file to the desktop; says so when nothing there could take it.
+void AskDesktop(DesktopAction action, const QString &path, const QString &failure)
+{
+    if (!RunDesktopAction(action, path))
+        ShowSystemMessage(failure + QLatin1Char('\n') + path, ProgramTitle);
+}
+
 } // namespace
 
 void TallyquestForm::SortResultList()
@@ -232,21 +239,23 @@ void TallyquestForm::GoToFile()
 {
     UpdateSelectedFile();
     if (FileIsThere(SelectedFilePath))
-        RunDesktopAction(DesktopAction::ShowInFileManager, SelectedFilePath);
+        AskDesktop(DesktopAction::ShowInFileManager, SelectedFilePath,
+                   QStringLiteral("no file manager could show the file"));
 }
 
 void TallyquestForm::ViewFile()
 {
     UpdateSelectedFile();
     if (FileIsThere(SelectedFilePath))
-        RunDesktopAction(DesktopAction::OpenAsText, SelectedFilePath);
+        AskDesktop(DesktopAction::OpenAsText, SelectedFilePath,
+                   QStringLiteral("no program could open the file as text"));
 }
 
 void TallyquestForm::OpenReadme()
 {
     const QString path = ProgramFolder + QStringLiteral("/TallyquestReadme.txt");
     if (FileIsThere(path))
-        RunDesktopAction(DesktopAction::Open, path);
+        AskDesktop(DesktopAction::Open, path, QStringLiteral("no program could open the help file"));
     else
         ShowSystemMessage(QStringLiteral("help file not found") + QLatin1Char('\n') + path, ProgramTitle);
 }

@@ -29,7 +29,8 @@ QString TallyquestUsageText()
     return QStringList {QStringLiteral("Tallyquest usage"), QStringLiteral("1. Press the button with the folder image"),
                         QStringLiteral("2. In the \"Settings\" window, add the dirs to be searched using \"add\" button"),
                         QStringLiteral("3. Close \"Settings\" window"), QStringLiteral("4. Close \"Tallyquest\" window"),
-                        QStringLiteral("5. Start Internet Explorer, select some word, then right-click -> \"check books\"")}
+                        // No browser here offers the context-menu entry: the words come on the command line.
+                        QStringLiteral("5. Start Tallyquest with the words to look for: tallyquest Winter Road")}
         .join(QLatin1Char('\r'));
 }
 

@@ -76,7 +76,10 @@ TEST_F(DesktopActionsTest, ProgramsGetThePathAsOneArgumentNeverThroughAShell)
 TEST_F(DesktopActionsTest, TheTestSeamRecordsInsteadOfStarting)
 {
     std::vector<DesktopRequest> requests;
-    SetDesktopActionRecorder([&](const DesktopRequest &r) { requests.push_back(r); });
+    SetDesktopActionRecorder([&](const DesktopRequest &r) {
+        requests.push_back(r);
+        return true;
+    });
     EXPECT_TRUE(RunDesktopAction(DesktopAction::OpenAsText, "/b/x.txt"));
     SetDesktopActionRecorder({});
     ASSERT_EQ(requests.size(), 1u);

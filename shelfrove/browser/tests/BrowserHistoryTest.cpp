@@ -63,10 +63,10 @@ TEST_F(BrowserHistoryTest, AnAddressAlreadyListedMovesUpWithItsOldTitleAnotherCa
     EXPECT_EQ(RecentUrls.size(), 8);
 }
 
-TEST_F(BrowserHistoryTest, UntrustedTitlesAndAddressesAreMadeToFitTheListFiles)
+TEST_F(BrowserHistoryTest, UntrustedTitlesAndAddressesAreMadeToFitTheListFilesKeepingEveryLetter)
 {
     AddToSearchRecentList(QStringLiteral("two\r\nlines\tand \u4E66 Книги"), QStringLiteral("http://h/книги x"));
-    EXPECT_EQ(SearchRecentTitles.first(), QStringLiteral("two  lines and ? Книги"));
+    EXPECT_EQ(SearchRecentTitles.first(), QStringLiteral("two  lines and \u4E66 Книги"));
     EXPECT_EQ(SearchRecentUrls.first(), QStringLiteral("http://h/%D0%BA%D0%BD%D0%B8%D0%B3%D0%B8%20x"));
     AddToSearchRecentList(QStringLiteral("bad"), QStringLiteral("http://h/a\nb"));
     EXPECT_EQ(SearchRecentTitles.size(), 2);

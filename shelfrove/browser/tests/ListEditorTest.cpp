@@ -3,14 +3,17 @@
 #include "platform/forms/FormGeometry.h"
 #include "platform/testing/TestFiles.h"
 #include "quillery/windows/MsgForm.h"
+#include "shelfrove/help/HelpForm.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 using namespace Shelfrove;
 
@@ -235,6 +238,45 @@ TEST_F(ListEditorTest, ChoosingAnEngineShowsTheSearchPaneAndRecordsItsPage)
     EXPECT_EQ(Search()->navigations, QStringList {QStringLiteral("http://127.0.0.1/engine")});
     EXPECT_TRUE(SearchUserNavigation);
     EXPECT_FALSE(window->ToolbarButton(QStringLiteral("Show search window"))->isChecked());
+}
+
+// Whichever way the library list closes, its help viewer closes with it; the search list leaves its own open.
+TEST_F(ListEditorTest, TheLibraryListClosesItsHelpViewerWithIt)
+{
+    writeBytes(File(QStringLiteral("Libraries.dat")), Entries(2));
+    ASSERT_TRUE(QDir().mkpath(File(QStringLiteral("help"))));
+    for (const char *page : {"help/ShelfroveLibrariesHelpEng.htm", "help/ShelfroveSearchHelpEng.htm"})
+        writeBytes(File(QString::fromLatin1(page)), "<HTML><BODY><H1>Help</H1></BODY></HTML>");
+    Start();
+    const struct
+    {
+        const char *how;
+        std::function<ListEditorWindow *()> window;
+        std::function<void(ListEditorWindow *)> close;
+        bool helpCloses;
+    } closings[] = {
+        {"close box", LibsF, [](ListEditorWindow *editor) { editor->close(); }, true},
+        {"done", LibsF, [](ListEditorWindow *editor) { editor->done1_Click(); }, true},
+        {"opening an entry", LibsF,
+         [](ListEditorWindow *editor) {
+             editor->ListNames->setCurrentRow(0);
+             editor->ListNames_DblClick();
+         },
+         true},
+        {"the browser's exit", LibsF, [](ListEditorWindow *) { LibsFExit(); }, true},
+        {"search list", SearchF, [](ListEditorWindow *editor) { editor->close(); }, false},
+    };
+    for (const auto &closing : closings) {
+        SCOPED_TRACE(closing.how);
+        ListEditorWindow *editor = closing.window();
+        editor->HelpB_Click();
+        ASSERT_NE(HelpForm(), nullptr);
+        closing.close(editor);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(HelpForm() == nullptr, closing.helpCloses);
+    }
+    if (HelpForm())
+        HelpForm()->close();
 }
 
 } // namespace

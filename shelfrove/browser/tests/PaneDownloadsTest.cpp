@@ -1,7 +1,7 @@
 // Every way from a web pane to the download list, on the real WebEngine pane against a loopback server:
 // a click on a link the server sends as a file, the link menu's "save", and a link dragged from the page
 // onto the browser's drop target and onto the download list. Each adds a download that finishes with the
-// server's bytes.
+// server's bytes, asked for once; a file the page makes itself is reported as not saved.
 #include "PageServer.h"
 #include "WebViewInput.h"
 
@@ -9,6 +9,7 @@
 #include "platform/forms/ModalSeam.h"
 #include "platform/testing/ScopedProgramFolder.h"
 #include "platform/testing/TestFiles.h"
+#include "quillery/windows/MsgForm.h"
 #include "shelfrove/browser/BrowserF.h"
 #include "shelfrove/downloader/DownloaderF.h"
 #include "shelfrove/engine/DownloadArrays.h"
@@ -19,6 +20,7 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
@@ -114,6 +116,10 @@ TEST(PaneDownloads, EveryWayFromThePageAddsADownloadThatFinishesWithTheServersBy
     for (const char *id : {"click", "save", "mouth", "list"})
         links += QByteArray("<a id=") + id + " href='/files/" + id + "-%D0%BA%D0%BD%D0%B8%D0%B3%D0%B0.bin' "
                  + "style='display:block;font-size:40px;margin:10px'>" + id + " a book</a>";
+    // Files the page makes itself: one written into the link, one held by the page as a blob.
+    links += "<a id=data download='made.txt' href='data:text/plain,made%20here' style='display:block;font-size:40px;margin:10px'>"
+             "made here</a><a id=blob download='made.txt' style='display:block;font-size:40px;margin:10px'>made too</a>"
+             "<script>document.getElementById('blob').href = URL.createObjectURL(new Blob(['made too']));</script>";
     server.pages["/books"] = "<html><head><title>Books</title></head><body style='margin:0'>" + links + "</body></html>";
 
     QTemporaryDir folder;
@@ -166,6 +172,25 @@ TEST(PaneDownloads, EveryWayFromThePageAddsADownloadThatFinishesWithTheServersBy
         EXPECT_EQ(DownStatus[e], "finished");
         EXPECT_EQ(readBytes(DownSavedAs[e]), bytes);
         EXPECT_EQ(DownSavedAs[e], DownOutPath + "/" + route.id + QStringLiteral("-книга.bin"));
+        // Once: a link that serves its file once would refuse a second request.
+        EXPECT_EQ(server.requested.count(path), 1);
+    }
+    EXPECT_EQ(UnansweredModals(), 0);
+
+    // A file the page makes itself has no address to fetch: the user is told that it was not saved.
+    for (const char *id : {"data", "blob"}) {
+        SCOPED_TRACE(id);
+        QString shown;
+        AnswerNextModal([&](QDialog *box) {
+            shown = static_cast<MsgFormWindow *>(box)->text1->text();
+            static_cast<MsgFormWindow *>(box)->BoxBut->click();
+        });
+        const qsizetype before = DownFileLocation.size();
+        ClickOn(view->focusProxy(), ElementCentre(view, id));
+        ASSERT_TRUE(WaitUntil([&] { return PendingModalAnswers() == 0; }, 20000)) << "nothing was said";
+        EXPECT_TRUE(shown.contains(QStringLiteral("from a \"%1:\" address").arg(id))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains("The file was not saved.")) << shown.toStdString();
+        EXPECT_EQ(DownFileLocation.size(), before);
     }
     EXPECT_EQ(UnansweredModals(), 0);
 

@@ -5,10 +5,12 @@
 #include "platform/testing/WindowTexts.h"
 #include "shelfrove/downloader/DownSet.h"
 #include "shelfrove/downloader/DownloaderF.h"
+#include "shelfrove/engine/DownloadArrays.h"
 #include "shelfrove/help/HelpForm.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QTreeWidget>
 
 #include <QStringList>
 #include <functional>
@@ -33,19 +35,38 @@ TEST_F(WholeWindowsTest, EveryWindowShowsItsTextsWholeOnTheScreen)
     window->show();
     QApplication::processEvents();
     EXPECT_EQ(WindowFaults(window), QStringList());
+    // The download list opens over the browser window: its address row stays in sight.
+    const auto clearOfTheAddressRow = [this](QWidget *opened) {
+        QStringList faults = WindowFaults(opened);
+        const QRect row(window->AddressBox->mapToGlobal(QPoint(0, 0)), window->AddressBox->size());
+        if (opened->frameGeometry().intersects(row))
+            faults << QStringLiteral("covers the browser's address row");
+        return faults;
+    };
     const struct
     {
         const char *name;
         std::function<void()> open;
+        std::function<QStringList(QWidget *)> faults = WindowFaults;
     } rows[] = {
         {"libraries list", [this] { window->Toolbar1_ButtonClick(QStringLiteral("Libraries")); }},
         {"find", [this] { window->Toolbar1_ButtonClick(QStringLiteral("Find")); }},
         {"help", [this] { window->Toolbar1_ButtonClick(QStringLiteral("Help")); }},
-        {"downloader", [] { DownloaderF()->show(); }},
+        {"downloader", [this] { window->DownBut_Click(); }, clearOfTheAddressRow},
         {"downloader settings", [] { DownSet()->show(); }},
+        {"already downloaded question",
+         [] {
+             RedimDownloadArrays(2);
+             DownFileName[2] = QStringLiteral("story.zip");
+             DownStatus[2] = QStringLiteral("finished");
+             DownListCount = 1;
+             DownloaderFWindow *downloader = DownloaderF();
+             downloader->DownloadList->topLevelItem(0)->setSelected(true);
+             downloader->Toolbar1_ButtonClick(QStringLiteral("Restart"));
+         }},
     };
     for (const auto &row : rows)
-        EXPECT_EQ(FaultsOfWindowsOpenedBy(row.open), QStringList()) << row.name;
+        EXPECT_EQ(FaultsOfWindowsOpenedBy(row.open, row.faults), QStringList()) << row.name;
 }
 
 } // namespace

@@ -44,10 +44,16 @@ TEST(DroppedLinks, OnlyTrimmedHttpTextOnOneLineIsALink)
     QMimeData uris;
     uris.setUrls({QUrl("http://h/first.zip"), QUrl("http://h/second.zip")});
     EXPECT_EQ(DroppedLink(&uris), "http://h/first.zip");
-    QMimeData both;
-    both.setUrls({QUrl("http://h/uri.zip")});
-    both.setText("http://h/text.zip");
-    EXPECT_EQ(DroppedLink(&both), "http://h/text.zip");
+    // A caption that begins with "http" is still a caption: the address names the link.
+    QMimeData captioned;
+    captioned.setUrls({QUrl("http://h/uri.zip")});
+    captioned.setText("http tutorial, part 1");
+    EXPECT_EQ(DroppedLink(&captioned), "http://h/uri.zip");
+    // An address that is no link leaves the text to name one.
+    QMimeData fileAndText;
+    fileAndText.setUrls({QUrl("file:///home/u/a.zip")});
+    fileAndText.setText("http://h/text.zip");
+    EXPECT_EQ(DroppedLink(&fileAndText), "http://h/text.zip");
     // A link dragged from a page: its caption as the text, the address in the list, kept encoded.
     QMimeData pageLink;
     pageLink.setUrls({QUrl("http://h/%D0%BA%D0%BD%D0%B8%D0%B3%D0%B0%201.zip")});

@@ -17,6 +17,8 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QString>
+#include <QTest>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QTreeWidget>
 
@@ -141,6 +143,32 @@ TEST_F(Window, EmptyListLayoutAndColumnClicks)
     EXPECT_TRUE(WaitFor([&] { return !window->isMaximized(); }, 10000));
 }
 
+// The bookkeeping columns are there at width 0: a drag at the divider after the last column with a width opens
+// the first of them, as a list view does, and a click on its header then shows it across the list.
+TEST_F(Window, ZeroWidthColumnsOpenAtTheLastDividerAndWidenOnAClick)
+{
+    Open();
+    window->show();
+    QHeaderView *header = window->DownloadList->header();
+    for (int column = 7; column < 11; ++column) {
+        EXPECT_FALSE(header->isSectionHidden(column)) << column;
+        EXPECT_EQ(header->sectionSize(column), 0) << column;
+    }
+    QWidget *strip = header->viewport();
+    const int savedAs = header->sectionSize(6);
+    const int divider = header->sectionViewportPosition(6) + savedAs;
+    const int y = header->height() / 2;
+    QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(divider, y));
+    QTest::mouseMove(strip, QPoint(divider + 80, y));
+    QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(divider + 80, y));
+    EXPECT_EQ(header->sectionSize(7), 80);
+    EXPECT_EQ(header->sectionSize(6), savedAs);
+
+    QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(7) + 40, y));
+    EXPECT_EQ(header->sectionSize(7), TwipsToPixelsX(window->TotalColumnWidth));
+    EXPECT_EQ(window->DownloadList->toolTip(), "click on column header to see all columns");
+}
+
 // A cell its column cuts shows its whole text as a tool tip; the widths the user gives the columns come back
 // in the next run, also when he leaves with one column across the list.
 TEST_F(Window, CutCellsShowTheirTextAsATipAndColumnWidthsOutliveTheRun)
@@ -155,10 +183,22 @@ TEST_F(Window, CutCellsShowTheirTextAsATipAndColumnWidthsOutliveTheRun)
         const QRect cell = list->visualRect(list->model()->index(row, column));
         QHelpEvent help(QEvent::ToolTip, cell.center(), list->viewport()->mapToGlobal(cell.center()));
         QApplication::sendEvent(list->viewport(), &help);
-        return QToolTip::text();
+        // What the tip shows, read as its label reads it.
+        QTextDocument shown;
+        if (Qt::mightBeRichText(QToolTip::text()))
+            shown.setHtml(QToolTip::text());
+        else
+            shown.setPlainText(QToolTip::text());
+        return shown.toPlainText();
     };
     EXPECT_EQ(tipOver(1, 1), "failed: user abort");
     EXPECT_NE(tipOver(0, 0), "done.zip");
+    // Texts from servers and link names are shown as written, markup and all.
+    for (const QString &text : {QStringLiteral("failed: server answered 400 <b>Bad</b> &amp; <i>gone"),
+                                QStringLiteral("<img src=x> a.zip")}) {
+        list->topLevelItem(1)->setText(1, text);
+        EXPECT_EQ(tipOver(1, 1), text);
+    }
     QToolTip::hideText();
 
     list->header()->sectionClicked(0);

@@ -45,7 +45,9 @@ TEST(DataConnection, FailureTextsCoverTheCodes)
     EXPECT_EQ(DataConnection::FailureToString(12), "The host or proxy has sent nothing for too long.");
     EXPECT_EQ(DataConnection::FailureToString(13),
               "The file has moved to an address that the downloader cannot fetch (it speaks plain HTTP only).");
-    for (int code : {11, 14, -1})
+    EXPECT_EQ(DataConnection::FailureToString(14),
+              "The address is not an \"http://\" one: the downloader fetches over plain HTTP only.");
+    for (int code : {11, 17, -1})
         EXPECT_EQ(DataConnection::FailureToString(code), "Unknown Error!");
 }
 
@@ -85,15 +87,28 @@ TEST(HttpAddress, SplitsHttpAddressesAndRefusesTheRest)
     }
     EXPECT_EQ(LeadingNumber(u"  42abc"), 42);
     EXPECT_EQ(LeadingNumber(u"x1"), 0);
+    EXPECT_EQ(LeadingNumber(u"99999999999"), 0x7fffffff);
+    EXPECT_EQ(LeadingNumber(u"5000000000", qint64(1) << 40), 5000000000);
+    EXPECT_EQ(LeadingNumber(u"99999999999999999999", 1000), 1000);
 }
 
 TEST(DataConnection, FetchURLStringKeepsTheAddressAndRefusesBadOnes)
 {
     DataConnection c;
     EventLog log(c);
-    for (const char *bad : {"ftp://host/file", "http:/host", "http://:81/x", "http://host:0/", "http://host:x/"}) {
-        c.FetchURLString(bad);
-        EXPECT_EQ(log.events, QStringList({"failed 11"})) << bad;
+    // Another scheme is said to be out of the downloader's reach; a broken "http://" address is a bad one.
+    const struct
+    {
+        const char *address;
+        const char *event;
+    } bad[] = {
+        {"ftp://host/file", "failed 14"}, {"https://host/a.zip", "failed 14"}, {"HTTPS://host:443/", "failed 14"},
+        {"http:/host", "failed 11"},      {"http://:81/x", "failed 11"},       {"http://host:0/", "failed 11"},
+        {"http://host:x/", "failed 11"},  {"host/file", "failed 11"},
+    };
+    for (const auto &b : bad) {
+        c.FetchURLString(b.address);
+        EXPECT_EQ(log.events, QStringList({b.event})) << b.address;
         log.events.clear();
     }
     EXPECT_EQ(c.URL(), "");

@@ -5,11 +5,13 @@
 #include "shelfrove/engine/DownloadArrays.h"
 #include "shelfrove/engine/DownloadTransfers.h"
 #include "shelfrove/engine/DownloaderSettings.h"
+#include "shelfrove/engine/HandedTransfer.h"
 #include "shelfrove/engine/ucConnection.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -55,6 +57,12 @@ struct Transfers : ::testing::Test
     // Appends a download the way a drop queues it, and starts it.
     int Queue(const QString &link, const QString &name)
     {
+        const int e = Append(link, name);
+        transfers->AssignConnection();
+        return e;
+    }
+    int Append(const QString &link, const QString &name)
+    {
         const int e = static_cast<int>(DownFileLocation.size());
         DownArrayInd = e;
         RedimDownloadArrays(e);
@@ -63,7 +71,17 @@ struct Transfers : ::testing::Test
         DownFileLocation[e] = link;
         DownSavedAs[e] = DownOutPath + "/" + name;
         DownTmpFile[e] = PartialDownloadsFolder() + "/" + name;
-        transfers->AssignConnection();
+        return e;
+    }
+    // Appends r.zip as a download that broke off after the bytes its partial file holds.
+    int AppendBrokenOff(const QString &link, const QByteArray &received)
+    {
+        const int e = Append(link, "r.zip");
+        DownStatus[e] = "failed: connection lost";
+        DownBytesReceived[e] = received.size();
+        QFile partial(DownTmpFile[e]);
+        EXPECT_TRUE(partial.open(QIODevice::WriteOnly));
+        partial.write(received);
         return e;
     }
     bool WaitEnded(int e)
@@ -80,6 +98,21 @@ struct Transfers : ::testing::Test
     }
 };
 
+// A transfer begun elsewhere, driven by the test.
+class ScriptedHandover : public HandedTransfer
+{
+public:
+    bool saveable = true;
+    QString savedTo;
+    bool cancelled = false;
+    bool SaveTo(const QString &path) override
+    {
+        savedTo = path;
+        return saveable;
+    }
+    void Cancel() override { cancelled = true; }
+};
+
 } // namespace
 
 TEST(DownloadTransfersTexts, FailureTextsAndProgress)
@@ -89,7 +122,8 @@ TEST(DownloadTransfersTexts, FailureTextsAndProgress)
     EXPECT_EQ(DownloadTransfers::FailureStatusText(10), "password rejected");
     EXPECT_EQ(DownloadTransfers::FailureStatusText(12), "no answer from host");
     EXPECT_EQ(DownloadTransfers::FailureStatusText(13), "moved to an address the downloader cannot fetch");
-    EXPECT_EQ(DownloadTransfers::FailureStatusText(14), "unknown error");
+    EXPECT_EQ(DownloadTransfers::FailureStatusText(14), "cannot fetch this address: plain HTTP only");
+    EXPECT_EQ(DownloadTransfers::FailureStatusText(17), "unknown error");
     EXPECT_EQ(DownloadTransfers::FailureStatusText(-1), "unknown error");
     EXPECT_EQ(DownloadTransfers::ProgressText("2000", 500), "25%");
     EXPECT_EQ(DownloadTransfers::ProgressText("8", 1), "12%"); // 12.5: halves go to the even number
@@ -123,6 +157,69 @@ TEST_F(Transfers, KnownLengthShowsAPercentage)
     EXPECT_EQ(DownFileSize[e], "2000");
     EXPECT_EQ(rows[e][DownloadTransfers::SubProgress], "100%");
     EXPECT_EQ(rows[e][DownloadTransfers::SubBytesReceived], "2000");
+}
+
+TEST_F(Transfers, ChunkedReplyIsSavedAsTheFileItCarries)
+{
+    ScriptedServer server(
+        {{{-1, {ScriptedServer::Reply("HTTP/1.1 200 OK", "5\r\na sho\r\n7\r\nrt book\r\n0\r\n\r\n", "Transfer-Encoding: chunked\r\n")}}}});
+    const int e = Queue(server.Url("/story.zip"), "story.zip");
+    ASSERT_TRUE(WaitEnded(e));
+    EXPECT_EQ(DownStatus[e], "finished");
+    EXPECT_EQ(Read(DownSavedAs[e]), Book);
+    EXPECT_EQ(DownFileSize[e], "unknown");
+}
+
+// A transfer handed over writes the entry's partial file and is shown and ended like one of the list's own.
+TEST_F(Transfers, ATransferHandedOverIsFollowedToItsEnd)
+{
+    const auto adopt = [&](const QString &name, bool saveable = true) {
+        const int e = Append("http://h/" + name, name);
+        QPointer<ScriptedHandover> transfer = new ScriptedHandover;
+        transfer->saveable = saveable;
+        transfers->AdoptTransfer(transfer);
+        return std::make_pair(e, transfer);
+    };
+
+    const auto [done, finishing] = adopt("done.zip");
+    EXPECT_EQ(finishing->savedTo, DownTmpFile[done]);
+    EXPECT_EQ(DownStatus[done], "connected");
+    EXPECT_TRUE(transfers->IsEntryConnected(done));
+    emit finishing->Progress(3, -1);
+    EXPECT_EQ(DownFileSize[done], "unknown");
+    emit finishing->Progress(3, 12); // the length may come after the first bytes
+    EXPECT_EQ(DownFileSize[done], "12");
+    EXPECT_EQ(rows[done][DownloadTransfers::SubProgress], "25%");
+    {
+        QFile partial(DownTmpFile[done]);
+        ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
+        partial.write(Book);
+    }
+    emit finishing->Progress(12, 12);
+    emit finishing->Finished(DownTmpFile[done]);
+    EXPECT_EQ(DownStatus[done], "finished");
+    EXPECT_EQ(DownConnectionInd[done], -1);
+    EXPECT_EQ(colors[done], DownloadTransfers::FinishedColor);
+    EXPECT_EQ(Read(DownSavedAs[done]), Book);
+    EXPECT_TRUE(WaitFor([&] { return !finishing; }));
+
+    const auto [broken, failing] = adopt("broken.zip");
+    emit failing->Failed("Network error");
+    EXPECT_EQ(DownStatus[broken], "failed: Network error");
+    EXPECT_EQ(colors[broken], DownloadTransfers::UnfinishedColor);
+    EXPECT_FALSE(transfers->IsEntryConnected(broken));
+
+    const auto [stopped, running] = adopt("stopped.zip");
+    transfers->StopDownload(stopped);
+    EXPECT_EQ(DownStatus[stopped], "failed: user abort");
+    ASSERT_TRUE(running);
+    EXPECT_TRUE(running->cancelled);
+    emit running->Finished(DownTmpFile[stopped]); // too late: it no longer speaks for the entry
+    EXPECT_EQ(DownStatus[stopped], "failed: user abort");
+
+    const auto [refused, unsaveable] = adopt("refused.zip", false);
+    EXPECT_EQ(DownStatus[refused], "failed: cannot create output file");
+    EXPECT_EQ(DownConnectionInd[refused], -1);
 }
 
 TEST_F(Transfers, ExistingTargetIsKeptAndTheNewFileGetsAFreeName)
@@ -170,6 +267,14 @@ TEST_F(Transfers, FailuresShowInTheRowAsTheyAreAndKeepOnlyAPartialFileWithBytes)
          false},
         {"503 without a reason", {ScriptedServer::Reply("HTTP/1.1 503 ", "")}, "failed: server answered 503", false},
         {"cut short", {"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nfirst part"}, "failed: connection lost", true},
+        {"chunks cut short",
+         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nfirst\r\n"},
+         "failed: connection lost",
+         true},
+        {"a coding the downloader cannot undo",
+         {ScriptedServer::Reply("HTTP/1.1 200 OK", "packed", "Transfer-Encoding: gzip\r\n")},
+         "failed: sent in a form the downloader cannot read",
+         false},
         {"moved to https",
          {ScriptedServer::Reply("HTTP/1.0 301 Moved", "", "Location: https://example.org/x.zip\r\n")},
          "failed: moved to an address the downloader cannot fetch: https://example.org/x.zip",
@@ -195,6 +300,25 @@ TEST_F(Transfers, FailuresShowInTheRowAsTheyAreAndKeepOnlyAPartialFileWithBytes)
     const int unreachable = Queue(QStringLiteral("http://127.0.0.1:%1/x.zip").arg(port), "x.zip");
     ASSERT_TRUE(WaitEnded(unreachable));
     EXPECT_EQ(DownStatus[unreachable], "failed: cannot connect to host");
+
+    const int secure = Queue(QStringLiteral("https://127.0.0.1:%1/x.zip").arg(port), "secure.zip");
+    ASSERT_TRUE(WaitEnded(secure));
+    EXPECT_EQ(DownStatus[secure], "failed: cannot fetch this address: plain HTTP only");
+    EXPECT_FALSE(QFile::exists(DownTmpFile[secure]));
+}
+
+// A server that sends another part than the one asked for is not joined to the partial file.
+TEST_F(Transfers, RestartAnsweredWithAnotherPartKeepsThePartialFile)
+{
+    const QByteArray whole = QByteArray(1000, 'h') + QByteArray(500, 't');
+    ScriptedServer server({{{-1, {ScriptedServer::Reply("HTTP/1.0 206 Partial Content", whole,
+                                                         "Content-Range: bytes 0-1499/1500\r\n")}}}});
+    const int e = AppendBrokenOff(server.Url("/r.zip"), whole.left(1000));
+    transfers->RestartDownload(e, "");
+    ASSERT_TRUE(WaitEnded(e));
+    EXPECT_EQ(DownStatus[e], "failed: server sent another part than asked for");
+    EXPECT_EQ(Read(DownTmpFile[e]), whole.left(1000));
+    EXPECT_FALSE(QFile::exists(DownSavedAs[e]));
 }
 
 TEST_F(Transfers, ElementsAreGivenOutFromOneAndReused)
@@ -220,20 +344,7 @@ TEST_F(Transfers, RestartResumesFromTheByteCountOrStartsAfresh)
         {{-1, {ScriptedServer::Reply("HTTP/1.0 206 Partial Content", whole.mid(1000), "Content-Length: 500\r\n")}}},
         {{-1, {Ok(whole)}}},
     });
-    const QString link = server.Url("/r.zip");
-    const int e = static_cast<int>(DownFileLocation.size());
-    RedimDownloadArrays(e);
-    DownFileName[e] = "r.zip";
-    DownStatus[e] = "failed: connection lost";
-    DownFileLocation[e] = link;
-    DownSavedAs[e] = DownOutPath + "/r.zip";
-    DownTmpFile[e] = PartialDownloadsFolder() + "/r.zip";
-    DownBytesReceived[e] = 1000;
-    {
-        QFile partial(DownTmpFile[e]);
-        ASSERT_TRUE(partial.open(QIODevice::WriteOnly));
-        partial.write(whole.left(1000));
-    }
+    const int e = AppendBrokenOff(server.Url("/r.zip"), whole.left(1000));
     transfers->RestartDownload(e, "");
     ASSERT_TRUE(WaitEnded(e));
     EXPECT_TRUE(server.received.value(0).contains("\r\nRange: bytes=1000-\r\n"));

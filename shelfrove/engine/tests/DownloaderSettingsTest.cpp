@@ -163,19 +163,19 @@ TEST_F(DownloaderSettingsFile_, ShortOrDamagedFilesChangeNothingOnDisk)
     }
 }
 
-TEST_F(DownloaderSettingsFile_, OnlyPartialFilesNoSavedDownloadOwnsAreRemoved)
+// A partial file the list does not name may be what is left of a download the user still wants: the list of
+// an earlier close, or an empty one, removes none.
+TEST_F(DownloaderSettingsFile_, NoPartialFileIsRemovedAtAStart)
 {
     WritePartial("story.zip");
-    WritePartial("Книга.fb2");
+    WritePartial("café.epub");
     WritePartial("orphan.tmp");
-    WriteSettingsFile(Golden("TovrelayThree.ini"));
-    ASSERT_TRUE(RestoreDownloaderSettings());
-    EXPECT_EQ(PartialFiles(), QStringList({"story.zip", "Книга.fb2"}));
-
-    // A saved empty list owns none of them.
-    WriteSettingsFile(Golden("TovrelayEmpty.ini"));
-    ASSERT_TRUE(RestoreDownloaderSettings());
-    EXPECT_TRUE(PartialFiles().isEmpty());
+    for (const char *golden : {"TovrelayThree.ini", "TovrelayEmpty.ini"}) {
+        SCOPED_TRACE(golden);
+        WriteSettingsFile(Golden(golden));
+        ASSERT_TRUE(RestoreDownloaderSettings());
+        EXPECT_EQ(PartialFiles(), QStringList({"café.epub", "orphan.tmp", "story.zip"}));
+    }
 }
 
 TEST_F(DownloaderSettingsFile_, CountBeyondTheStoredArraysIsCutAndRemovesNothing)
@@ -191,4 +191,24 @@ TEST_F(DownloaderSettingsFile_, CountBeyondTheStoredArraysIsCutAndRemovesNothing
     EXPECT_EQ(DownListCount, 3);
     EXPECT_EQ(DownFileLocation.size(), 5);
     EXPECT_EQ(PartialFiles(), QStringList({"orphan.tmp"}));
+}
+
+// Written at every change of the list, every entry counted; never before the saved list was read in this run,
+// which would replace it by an empty one.
+TEST_F(DownloaderSettingsFile_, TheListIsWrittenWholeAndOnlyOnceItWasRead)
+{
+    const QByteArray three = Golden("TovrelayThree.ini");
+    WriteSettingsFile(three);
+    RedimDownloadArrays(-1);
+    EXPECT_FALSE(SaveDownloadList());
+    EXPECT_EQ(SettingsFileBytes(), three);
+
+    ASSERT_TRUE(RestoreDownloaderSettings());
+    RedimDownloadArrays(5); // a dropped link, its row not yet counted
+    DownFileName[5] = "new.zip";
+    ASSERT_TRUE(SaveDownloadList());
+    EXPECT_EQ(DownListCount, 3);
+    ASSERT_TRUE(RestoreDownloaderSettings());
+    EXPECT_EQ(DownListCount, 4);
+    EXPECT_EQ(DownFileName.value(5), "new.zip");
 }

@@ -118,6 +118,44 @@ TEST_F(HttpTransfer, RepliesGivenInPiecesEndAsTheyShould)
          {"connected", "bytes 7", "failed 0"},
          "0123456"},
         {"closed before any reply", {}, 0, -1, {"connected", "failed 0"}, ""},
+        {"chunks split over receives, with an extension and a trailer; a length line beside them means nothing",
+         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Length: 99\r\n\r\n4;x=y\r\n01", "23\r",
+          "\n6\r\n456789\r\n0\r\nX-Sum: 1\r\n\r\n"},
+         200,
+         -1,
+         {"connected", "bytes 10", "disconnected"},
+         ten},
+        {"chunks closed before the last one",
+         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\n4\r\n0123\r\n"},
+         200,
+         -1,
+         {"connected", "bytes 4", "failed 0"},
+         "0123"},
+        {"chunks that do not add up",
+         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\n0123456789\r\n0\r\n\r\n"},
+         200,
+         -1,
+         {"connected", "bytes 4", "failed 15"},
+         "0123"},
+        {"a size that is no number",
+         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n0123"},
+         200,
+         -1,
+         {"connected", "failed 15"},
+         ""},
+        {"a part nobody asked for", {"HTTP/1.0 206 Partial\r\nContent-Length: 3\r\n\r\nabc"}, 206, 3, {"connected", "failed 16"}, ""},
+        {"a part nobody asked for that is the whole file",
+         {"HTTP/1.0 206 Partial\r\nContent-Range: bytes 0-2/3\r\n\r\nabc"},
+         206,
+         3,
+         {"connected", "bytes 3", "disconnected"},
+         "abc"},
+        {"a coding the downloader cannot undo",
+         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n4\r\ngzip\r\n0\r\n\r\n"},
+         200,
+         -1,
+         {"connected", "failed 15"},
+         ""},
         {"a header that never ends",
          {"HTTP/1.0 200 OK\r\n" + QByteArray(70000, 'h')},
          0,
@@ -372,6 +410,37 @@ TEST_F(HttpTransfer, ResumeJoinsThePartialFileOr200StartsItAgain)
          {"connected", "failed 4"},
          head,
          9},
+        {"206 naming the part asked for continues the file",
+         head,
+         ScriptedServer::Reply("HTTP/1.0 206 Partial", tail, "Content-Range: bytes 1000-1499/1500\r\n"),
+         {"bytes 1500", "disconnected"},
+         head + tail,
+         1500},
+        {"206 in chunks continues the file",
+         head,
+         ScriptedServer::Reply("HTTP/1.1 206 Partial", "1f4\r\n" + tail + "\r\n0\r\n\r\n",
+                               "Transfer-Encoding: chunked\r\nContent-Range: bytes 1000-1499/1500\r\n"),
+         {"bytes 1500", "disconnected"},
+         head + tail,
+         1500},
+        {"206 whose part starts elsewhere leaves the partial file alone",
+         head,
+         ScriptedServer::Reply("HTTP/1.0 206 Partial", whole, "Content-Range: bytes 0-1499/1500\r\nContent-Length: 1500\r\n"),
+         {"connected", "failed 16"},
+         head,
+         1500},
+        {"206 that stops short of the end leaves the partial file alone",
+         head,
+         ScriptedServer::Reply("HTTP/1.0 206 Partial", tail.left(200), "Content-Range: bytes 1000-1199/1500\r\nContent-Length: 200\r\n"),
+         {"connected", "failed 16"},
+         head,
+         200},
+        {"206 with a range that cannot be read leaves the partial file alone",
+         head,
+         ScriptedServer::Reply("HTTP/1.0 206 Partial", tail, "Content-Range: items 1000-1499/1500\r\nContent-Length: 500\r\n"),
+         {"connected", "failed 16"},
+         head,
+         500},
         {"206 to a partial file shorter than the offset fails",
          head.left(10),
          ScriptedServer::Reply("HTTP/1.0 206 Partial", tail, "Content-Length: 500\r\n"),
@@ -399,6 +468,28 @@ TEST_F(HttpTransfer, ResumeJoinsThePartialFileOr200StartsItAgain)
             EXPECT_EQ(connection.ReceivedBytes(), 1500);
             EXPECT_EQ(connection.RealReceivedBytes(), 500);
         }
+    }
+}
+
+TEST_F(HttpTransfer, LastChunkEndsTheTransferWhileTheServerKeepsTheConnection)
+{
+    ScriptedServer server({{{-1, {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", "3\r\nabc\r\n0\r\n\r\n"}, false}}});
+    Fetch(server);
+    EXPECT_EQ(log.Summary(), QStringList({"connected", "bytes 3", "disconnected"}));
+    EXPECT_EQ(Output(), "abc");
+    EXPECT_FALSE(connection.IsConnected());
+}
+
+TEST_F(HttpTransfer, LengthsBeyondTwoGibibytesAreReadWhole)
+{
+    for (const qint64 length : {qint64(2147483647), qint64(2147483648), qint64(4294967296), qint64(5000000000),
+                                qint64(1099511627776)}) {
+        SCOPED_TRACE(length);
+        ScriptedServer server({{{-1, {"HTTP/1.0 200 OK\r\nContent-Length: " + QByteArray::number(length) + "\r\n\r\nabc"}}}});
+        log.events.clear();
+        Fetch(server);
+        EXPECT_EQ(connection.DownloadLength(), length);
+        EXPECT_EQ(log.Summary(), QStringList({"connected", "bytes 3", "failed 0"}));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "tallyquest/engine/TallyquestSettings.h"
 
 #include "platform/forms/ModalSeam.h"
+#include "platform/record/BinaryRecord.h"
 #include "platform/scoped/ScopedChange.h"
 #include "platform/testing/TestFiles.h"
 #include "tallyquest/engine/TallyquestGlobals.h"
@@ -93,26 +94,34 @@ TEST_F(TallyquestSettingsTest, FoldersWithTicksRoundTrip)
     EXPECT_EQ(SortAscending, 1);
 }
 
-// A name the code page cannot hold comes back whole; the record before the names' tail is the one old
-// readers know, with the code page's stand-ins in that name.
-TEST_F(TallyquestSettingsTest, NamesOutsideTheCodePageRoundTripAndOldReadersStillReadTheRecord)
+// Names and extensions outside the code page come back whole; a file of the older version, whose record
+// held the code page's stand-ins followed by a tail of the names percent-encoded, still reads whole.
+TEST_F(TallyquestSettingsTest, NamesOutsideTheCodePageRoundTripAndOlderFilesStillRead)
 {
-    SearchFolderCount = 3;
-    SearchFolders = {"", "/srv/Éditions 日本/", "/home/книги/", "/a%20b/"};
-    SearchFolderChecked = {false, true, false, true};
+    const QVector<QString> folders {"", "/srv/Éditions 日本/", "/home/книги/", "/a%20b/", "/Straße/Ελλάδα/"};
+    SearchFolderCount = 4;
+    SearchFolders = folders;
+    SearchFolderChecked = {false, true, false, true, true};
+    ExtensionList = "txt;épub;книга";
     ASSERT_TRUE(SaveTallyquestSettings({15, 15, 6000, 4000}));
-    const QByteArray bytes = FileBytes();
-    EXPECT_TRUE(bytes.startsWith(Golden({{"place", QVariantList {15, 15, 6000, 4000}}, {"auto", 1},
-                                         {"extensions", "txt;doc;rtf;html0;fb2;lit;rb;htm;html;shtml"},
-                                         {"sortColumn", -1}, {"sortAscending", 0},
-                                         {"folders", QVariantList {"/srv/?ditions ?\?/", "/home/книги/", "/a%20b/"}},
-                                         {"ticks", QVariantList {true, false, true}}})));
-
     SearchFolders.clear();
+    ExtensionList.clear();
     RestoreTallyquestSettings();
-    EXPECT_EQ(SearchFolderCount, 3);
-    EXPECT_EQ(SearchFolders, QVector<QString>({"", "/srv/Éditions 日本/", "/home/книги/", "/a%20b/"}));
-    EXPECT_EQ(SearchFolderChecked, QVector<bool>({false, true, false, true}));
+    EXPECT_EQ(SearchFolderCount, 4);
+    EXPECT_EQ(SearchFolders, folders);
+    EXPECT_EQ(SearchFolderChecked, QVector<bool>({false, true, false, true, true}));
+    EXPECT_EQ(ExtensionList, "txt;épub;книга");
+
+    RecordWriter tail(std::numeric_limits<qint16>::max());
+    tail.Text("utf-8 folder names");
+    tail.TextArray({"", "/srv/%C3%89ditions%20%E6%97%A5%E6%9C%AC/", "/home/%D0%BA%D0%BD%D0%B8%D0%B3%D0%B8/"});
+    WriteFile(Golden({{"place", QVariantList {15, 15, 6000, 4000}}, {"auto", 1}, {"extensions", "txt"},
+                      {"sortColumn", -1}, {"sortAscending", 0},
+                      {"folders", QVariantList {"/srv/?ditions ?\?/", "/home/книги/"}},
+                      {"ticks", QVariantList {true, false}}})
+              + tail.Bytes());
+    RestoreTallyquestSettings();
+    EXPECT_EQ(SearchFolders, QVector<QString>({"", "/srv/Éditions 日本/", "/home/книги/"}));
 }
 
 TEST_F(TallyquestSettingsTest, SmallSizesAreRaisedToTheMinimum)

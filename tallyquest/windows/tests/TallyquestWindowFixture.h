@@ -32,7 +32,10 @@ protected:
         QDir().mkpath(program);
         QDir().mkpath(books);
         SetProgramFileFolder(program);
-        SetDesktopActionRecorder([this](const DesktopRequest &r) { requests.push_back(r); });
+        SetDesktopActionRecorder([this](const DesktopRequest &r) {
+            requests.push_back(r);
+            return desktopStarts;
+        });
         ClearModalAnswers();
         ResetUnansweredModals();
     }
@@ -88,4 +91,5 @@ protected:
     QString program, books;
     QByteArray oldConfig;
     std::vector<DesktopRequest> requests;
+    bool desktopStarts = true; // whether the desktop has a program for each request
 };

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -42,6 +43,8 @@ TEST_F(SearchWindowTest, ARunListsSortsAndCounts)
     Search("MARSH");
     EXPECT_EQ(Column(CellAuthor), QStringList({"Marsh Anna", "Brook"})); // descending by author by default
     EXPECT_EQ(w->Status->text(), "found: 2");
+    EXPECT_LE(w->FileListL->sizeHintForIndex(w->Rows()->index(0, CellDate)).width(),
+              w->FileListL->header()->sectionSize(CellDate));
     EXPECT_FALSE(w->StopB->isEnabled());
     Search("марш");
     EXPECT_EQ(Column(CellFull), QStringList({books + "/Зима/Марш_Дорога.fb2"}));
@@ -121,6 +124,25 @@ TEST_F(SearchWindowTest, GoViewAndHelpAskTheDesktop)
     EXPECT_EQ(requests[2].action, DesktopAction::Open);
     EXPECT_EQ(requests[0].path, books + "/Marsh_Winter.txt");
     EXPECT_EQ(requests[2].path, program + "/TallyquestReadme.txt");
+
+    // A desktop with no program for the request: each command says so instead of doing nothing.
+    desktopStarts = false;
+    const struct
+    {
+        QPushButton *button;
+        QString message;
+    } refusals[] = {
+        {w->GoB, "no file manager could show the file\n" + books + "/Marsh_Winter.txt"},
+        {w->ViewB, "no program could open the file as text\n" + books + "/Marsh_Winter.txt"},
+        {w->HelpB, "no program could open the help file\n" + program + "/TallyquestReadme.txt"},
+    };
+    for (const auto &refusal : refusals) {
+        QString said;
+        AnswerMessage(said);
+        refusal.button->click();
+        EXPECT_EQ(said, refusal.message);
+    }
+    desktopStarts = true;
 
     auto *view = static_cast<ResultListView *>(list);
     list->selectionModel()->select(w->Rows()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
