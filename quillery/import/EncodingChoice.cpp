@@ -1,5 +1,7 @@
 #include "quillery/import/EncodingChoice.h"
 
+#include "platform/codepage/CodePage.h"
+#include "platform/web/HtmlCharset.h"
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/text/StringOperations.h"
 
@@ -97,4 +99,17 @@ bool RewriteBookCharset(QString &fileText, const QString &charset)
     }
     fileText = "<HTML>\r\n" + newTag + fileText;
     return true;
+}
+
+bool CharsetKeepsEveryByte(const QString &fileText, const QString &charset)
+{
+    const int codePage = HtmlCharset::codePageOf(charset);
+    if (codePage < 0)
+        return false;
+    bool mapped = false;
+    const QByteArray bytes = ByteTextToBytes(fileText, &mapped);
+    bool decoded = false;
+    const QString shown = DecodeBytes(bytes, codePage, &decoded);
+    bool encoded = false;
+    return mapped && decoded && EncodeText(shown, codePage, &encoded) == bytes && encoded;
 }

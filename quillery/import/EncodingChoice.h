@@ -25,3 +25,8 @@ QString EncodingPreviewText(const QString &fileText, const QString &charset);
 // of it), after "<html...>" or, without either, in front of a new "<HTML>".
 // False, with the text unchanged, when the page already declares `charset`.
 [[nodiscard]] bool RewriteBookCharset(QString &fileText, const QString &charset);
+
+// True when the bytes of `fileText` (byte text) read in `charset` give every
+// byte back when written again: a page shown in that charset can be saved
+// without writing letters its bytes did not hold. False for an unknown charset.
+bool CharsetKeepsEveryByte(const QString &fileText, const QString &charset);

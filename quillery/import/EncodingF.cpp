@@ -4,7 +4,11 @@
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/OpenBook.h"
+#include "quillery/core/RunFlags.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/import/EncodingChoice.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -21,6 +25,29 @@ SingleWindow<EncodingFWindow> openChooser;
 QString previewPagePath()
 {
     return FileOperation(FoFolderPart, CurrentHtml0File) + QStringLiteral("EncodingTest.htm");
+}
+
+// The book is shown in letters its bytes do not hold: a save would write those
+// letters for good. Its changes can only go with the reload; true when the user
+// lets them.
+bool UserDropsChangesOfMisreadBook()
+{
+    const bool russian = SwitchOn(RussianInterface);
+    const auto text = [russian](const char16_t *ru, const char16_t *en) {
+        return QString::fromUtf16(russian ? ru : en);
+    };
+    MsgBoxAnswer.clear();
+    MyMsgBox(MsgBoxRequest {
+        .Message = text(u"в файл были внесены изменения", u"Current file has been changed") + CrLf
+            + text(u"книга показана в кодировке, в которой её нельзя записать без порчи букв.",
+                   u"The book is shown in an encoding that cannot save it without damaging its letters.")
+            + CrLf
+            + text(u"Перезагрузить книгу в новой кодировке без этих изменений?",
+                   u"Reload the book in the new encoding without the changes?"),
+        .Caption = text(u"Leafwright предупреждение", u"Leafwright message"),
+        .FirstButton = text(u"да", u"yes"),
+        .SecondButton = text(u"нет", u"no")});
+    return MsgBoxAnswer == QLatin1String("yes");
 }
 
 } // namespace
@@ -88,10 +115,14 @@ void EncodingFWindow::ApplyBookEncoding()
     QString text = ReadWholeFile(CurrentHtml0File);
     if (text.isEmpty() || !RewriteBookCharset(text, PreviewCharset))
         return;
-    // Unsaved edits go into the working file first, or the reload would lose them.
-    if (EncodingChooser.saveBook) {
-        if (!EncodingChooser.saveBook())
+    if (!BookSaved) {
+        const QString shownCharset = EncodingChooser.documentCharset ? EncodingChooser.documentCharset() : QString();
+        if (CharsetKeepsEveryByte(text, shownCharset)) {
+            if (!EncodingChooser.askToSaveBook || !EncodingChooser.askToSaveBook())
+                return;
+        } else if (!UserDropsChangesOfMisreadBook()) {
             return;
+        }
         text = ReadWholeFile(CurrentHtml0File);
         if (!RewriteBookCharset(text, PreviewCharset))
             return;

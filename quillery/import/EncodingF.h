@@ -16,7 +16,9 @@ class QPushButton;
 struct EncodingChooserHost
 {
     std::function<QString()> documentCharset; // the charset of the book on view
-    std::function<bool()> saveBook; // saves unsaved edits into the working file; false when that failed
+    // The usual question about unsaved edits, saving them when told; false when
+    // the book is to stay as it is (the question closed, the save failed).
+    std::function<bool()> askToSaveBook;
     std::function<void(const QString &workingFile)> reloadBook; // shows the working file again
     bool *windowOpen = nullptr; // the main window's flag, set while a chooser exists
 };
@@ -40,8 +42,11 @@ public:
 
     void ShowEncodingPreview(const QString &charset);
     void ChangePreviewEncoding();
-    // Saves the book, rewrites its charset and reloads it; stays open when the
-    // charset is the one the book declares already or the save failed.
+    // Rewrites the working file's charset and reloads it. Unsaved edits are
+    // asked about first; they are offered for saving only where the charset
+    // shown reads the file's bytes whole, so that no letter the book was
+    // misread into is written over it. Stays open when the charset is the one
+    // the book declares already, or the user keeps the book as it is.
     void ApplyBookEncoding();
 
 protected:

@@ -7,6 +7,7 @@
 #include "quillery/core/StatusLine.h"
 #include "quillery/core/TextConstants.h"
 #include "quillery/import/ConvertTxtFileToHtml0.h"
+#include "quillery/import/EReaderImportSupport.h"
 #include "quillery/import/HtmlToPlainText.h"
 #include "quillery/import/WordImport.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
@@ -28,19 +29,18 @@ QString TempRoot()
     return root;
 }
 
-// The text written under the input's name (the book takes its name from it)
-// in a folder of this copy's own, made into a book by the plain-text engine
-// in the folder of `outputPath`.
+// The book made from the text under a scratch name beside `outputPath`, and
+// renamed over it only once whole: a failed run (a reload among them) leaves
+// the book that was there.
 QString MakeBookFromText(const QString &inputPath, const QString &outputPath, const QString &byteText,
                          const QString &sourceExt)
 {
-    QTemporaryDir folder(TempRoot() + QStringLiteral("/text-XXXXXX"));
-    const QString textPath = folder.path() + QLatin1Char('/') + QFileInfo(inputPath).completeBaseName() + QStringLiteral(".txt");
-    if (!folder.isValid() || !WriteByteTextFile(textPath, byteText))
+    const QString textPath = DriverTextPath(QFileInfo(inputPath).completeBaseName());
+    if (!WriteByteTextFile(textPath, byteText)) {
+        FileOperation(FoDeleteFiles, textPath);
         return QString();
-    const QString book
-        = ConvertTxtFileToHtml0(textPath, {.sourceExt = sourceExt, .workFolder = QFileInfo(outputPath).path()});
-    return !book.isEmpty() && FileExists(book) ? book : QString();
+    }
+    return MakeBookFromTextFile(textPath, outputPath, {.sourceExt = sourceExt}) ? outputPath : QString();
 }
 
 int ExtractionCodePage()
@@ -57,7 +57,6 @@ int ExtractionCodePage()
 
 QString WordExtractTextImport(const QString &inputPath, const QString &outputPath, const QString &sourceExt)
 {
-    QFile::remove(outputPath);
     ShowStatusMessage(QStringLiteral("...extracting text with Word..."));
     QTemporaryDir folder(TempRoot() + QStringLiteral("/extract-XXXXXX"));
     const WordResult result = RunWord(inputPath, QLatin1String(WordTargetText), folder.path());
@@ -75,7 +74,6 @@ QString WordExtractTextImport(const QString &inputPath, const QString &outputPat
 
 QString ImportHtmlAsText(const QString &inputPath, const QString &outputPath, bool quiet, const QString &sourceExt)
 {
-    QFile::remove(outputPath);
     QString text;
     QString book;
     if (ReadByteTextFile(inputPath, text) && (!IsUnicodeText(text) || ConvertUtf16TextToCodePage(text, GetInputCodePage1()))) {
@@ -120,7 +118,6 @@ bool ReadWord6DocumentText(const QString &path, QString &text)
 
 QString ImportDocWithoutWord(const QString &inputPath, const QString &outputPath, const QString &sourceExt)
 {
-    QFile::remove(outputPath);
     QString text;
     if (!ReadWord6DocumentText(inputPath, text))
         return QString();

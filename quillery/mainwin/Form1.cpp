@@ -281,7 +281,9 @@ bool Form1Window::ReadBookViewScrollTop(double &scrollTop)
 
 void Form1Window::ShowBook(QString &path)
 {
-    Show_book(path);
+    // The tutorial books of the help menu and the input settings' reload replace the book on view.
+    if (ReadyToReplaceBook())
+        Show_book(path);
 }
 
 void Form1Window::BuildTimers()
@@ -377,6 +379,8 @@ void Form1Window::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         CallEntry(Entries::RefreshScrollBarOnResize);
         MainWindowActivated = true;
+    } else if (event->type() == QEvent::ActivationChange) {
+        Form_Deactivate();
     }
 }
 

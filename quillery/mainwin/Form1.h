@@ -198,10 +198,10 @@ public:
     // The "save the changes?" question. True when the book was saved or had no
     // change; false when the user kept the change unsaved (the book stays changed).
     bool GeneralFileNotSavedWarning();
-    enum class SaveQuestion { NoChange, Saved, NotSaved, Cancelled };
-    // The same question, telling apart "no" (or a save that failed) from a box
-    // closed without an answer (Escape, its close button), which cancels the
-    // command that asked.
+    enum class SaveQuestion { NoChange, Saved, NotSaved, SaveFailed, Cancelled };
+    // The same question, telling apart "no" from a save that failed and from a
+    // box closed without an answer (Escape, its close button), which cancels
+    // the command that asked.
     SaveQuestion AskToSaveChangedBook();
 
     // ---- Keys of the book view ----
@@ -266,6 +266,7 @@ private:
     bool FileDoc_ondragstart(DomEvent &e);
     bool FileDoc_oncontrolselect(DomEvent &e);
     void FileDoc_onfocusout();
+    void Form_Deactivate();
     void TimerTripleClick_Timer();
     void TimerSel_Timer();
     void MoveDragMarker(int x, int y);
@@ -297,6 +298,9 @@ private:
     int resizeEventCount_ = 0;
     // Openers.
     bool OpeningRefused();
+    // Every opening that replaces the book on view asks this first: false while
+    // another opening runs, when the question was closed without an answer or
+    // the changes could not be saved.
     bool ReadyToReplaceBook();
     void OpenDroppedFile(const QMimeData *mime, bool followFolder);
     void OpenNewEmptyBook();
@@ -320,14 +324,16 @@ private:
     // this copy's, the recent entries' working files that lie in `goingFolder`
     // or in LastFile move to kept-books folders, and the open book is kept in
     // LastFile unless another copy kept a version of it that this copy has not
-    // saved over.
-    void KeepBooksForNextRun(bool ownBook, const QString &goingFolder);
+    // saved over. False when saved work could not be copied out of `goingFolder`.
+    bool KeepBooksForNextRun(bool ownBook, const QString &goingFolder);
     void KeepOtherCopysVersion();
-    void KeepLastBook();
+    // False when the open book could not be copied whole into LastFile.
+    bool KeepLastBook();
     void RemoveOldKeptBook();
     // The files of the book just kept in LastFile; the rest of that folder is the old copy.
     QStringList keptBookFiles_;
-    void RemoveTemporaryPlaces();
+    // The program's work places; Temp only `withTemp`.
+    void RemoveTemporaryPlaces(bool withTemp);
     // Show_book's parts.
     // `failureReason`: why the importer wrote no working file, when it says.
     bool PrepareWorkingFile(OpeningMode mode, QString &path, const QString &ext, QString &workingFile,

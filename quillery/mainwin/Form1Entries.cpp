@@ -258,7 +258,7 @@ void Form1Window::InstallBuiltEntryOwners()
     });
 
     EncodingChooser.documentCharset = [this] { return FileDoc ? FileDoc->charset() : QString(); };
-    EncodingChooser.saveBook = [this] { return BookSaved || SaveCurrentHTML(CurrentHtml0File); };
+    EncodingChooser.askToSaveBook = [this] { return ReadyToReplaceBook(); };
     EncodingChooser.reloadBook = [this](const QString &workingFile) { NavigateToWorkingFile(workingFile); };
     EncodingChooser.windowOpen = &EncodingWindowOpen;
     InstallBuiltEntry(Entries::CleanUpF, [show = CleanUpFEntry(this, [this] { return FileDoc ? HTMLread : nullptr; })](
@@ -522,6 +522,8 @@ void Form1Window::InstallBuiltEntryOwners()
     });
     // The own-format save window, finding, organizing and joining books.
     InstallBookWindowHost({[this](const QString &path) {
+                               if (!ReadyToReplaceBook())
+                                   return;
                                New_File_Open();
                                QString book = path;
                                Show_book(book);

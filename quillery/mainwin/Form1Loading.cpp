@@ -65,9 +65,12 @@ void Form1Window::HTMLread_BeforeNavigate2(const QString &url, bool &cancel)
     } else if (IsBlockedAddress(url)) {
         cancel = true;
         blockedUrl_ = url;
-        ShownBook.opening = false;
         OwnNavigation = false;
-        Show_book(OpenRequest {BlankBookPath()});
+        // The blank page takes the book's place: a changed book is asked about first, and stays when kept.
+        if (ReadyToReplaceBook()) {
+            ShownBook.opening = false;
+            Show_book(OpenRequest {BlankBookPath()});
+        }
     } else {
         NavigationCancelled = false;
         PageNumB->setEnabled(false);

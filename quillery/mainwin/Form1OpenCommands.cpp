@@ -1,6 +1,6 @@
 // The openers of the main window: the open dialog, dropped files, the recent
-// list, a new empty book and the reload. Each asks about a changed book first,
-// and none starts while another opening runs.
+// list, a new empty book, the reload, and the books other windows open. Each
+// asks about a changed book first, and none starts while another opening runs.
 #include "quillery/mainwin/Form1.h"
 
 #include "platform/files/ProgramFolder.h"
@@ -56,8 +56,10 @@ bool Form1Window::ReadyToReplaceBook()
 {
     if (OpeningRefused())
         return false;
-    // A question closed without an answer keeps the book on view.
-    return AskToSaveChangedBook() != SaveQuestion::Cancelled;
+    // A question closed without an answer keeps the book on view; so does a
+    // save that failed, or the changes it was to keep would go with the book.
+    const SaveQuestion answer = AskToSaveChangedBook();
+    return answer != SaveQuestion::Cancelled && answer != SaveQuestion::SaveFailed;
 }
 
 void Form1Window::Open_file()

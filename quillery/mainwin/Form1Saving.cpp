@@ -89,7 +89,7 @@ bool Form1Window::GeneralFileNotSavedWarning()
 
 Form1Window::SaveQuestion Form1Window::AskToSaveChangedBook()
 {
-    const auto save = [this] { return SaveCurrentHTML(CurrentHtml0File) ? SaveQuestion::Saved : SaveQuestion::NotSaved; };
+    const auto save = [this] { return SaveCurrentHTML(CurrentHtml0File) ? SaveQuestion::Saved : SaveQuestion::SaveFailed; };
     if (BookSaved)
         return SaveQuestion::NoChange;
     if (!NotSavedWarning)

@@ -10,6 +10,7 @@
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/ProgramPaths.h"
 #include "quillery/core/RecentBooks.h"
+#include "quillery/core/RunFlags.h"
 #include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/core/SettingsFile.h"
 #include "quillery/core/SettingsGlobals.h"
@@ -42,6 +43,35 @@ constexpr int MaximizedState = 2;
 // The work files the program itself writes into its folder, removed by name.
 const char *const ProgramWorkFiles[] = {"rb_00.rb", "0000_000.tmp0", "0000_001.tmp0"};
 
+// The changes could not be saved at the close: the program stays open unless
+// the user lets them go. True when the user closes without them.
+bool UserClosesWithoutChanges()
+{
+    const bool russian = SwitchOn(RussianInterface);
+    const auto text = [russian](const char16_t *ru, const char16_t *en) {
+        return QString::fromUtf16(russian ? ru : en);
+    };
+    MsgBoxAnswer.clear();
+    MyMsgBox(MsgBoxRequest {
+        .Message = text(u"изменения не удалось записать", u"The changes could not be saved.") + CrLf
+            + text(u"Quillery остаётся открытым, чтобы они не пропали. Закрыть без них?",
+                   u"Quillery stays open so that they are not lost. Close without them?"),
+        .Caption = text(u"Leafwright предупреждение", u"Leafwright message"),
+        .FirstButton = text(u"остаться", u"stay open"),
+        .SecondButton = text(u"закрыть без записи", u"close without saving")});
+    return MsgBoxAnswer == QLatin1String("no");
+}
+
+// Saved work that could not be copied out of `folder` stays there for the next start.
+void ReportWorkFolderKept(const QString &folder)
+{
+    MyMsgBox(RussianInterface
+                 ? QStringLiteral("сохранённые изменения не удалось перенести; они остаются в папке") + CrLf + folder
+                       + CrLf + QStringLiteral("и вернутся в список последних книг при следующем запуске")
+                 : QStringLiteral("saved changes could not be kept for the next start; they stay in") + CrLf + folder
+                       + CrLf + QStringLiteral("and come back in the recent books at the next start"));
+}
+
 } // namespace
 
 void Form1Window::closeEvent(QCloseEvent *event)
@@ -60,8 +90,10 @@ void Form1Window::closeEvent(QCloseEvent *event)
         return;
     }
     // Each copy asks about its own book before anything ends; what it saved is kept.
-    // A question closed without an answer (Escape, its close button) cancels the close.
-    if (AskToSaveChangedBook() == SaveQuestion::Cancelled) {
+    // A question closed without an answer (Escape, its close button) cancels the close;
+    // so does a save that failed (a full disk), unless the user lets the changes go.
+    const SaveQuestion answer = AskToSaveChangedBook();
+    if (answer == SaveQuestion::Cancelled || (answer == SaveQuestion::SaveFailed && !UserClosesWithoutChanges())) {
         event->ignore();
         if (std::exchange(unhookedForClose_, false)) {
             HookWindow(this, *this);
@@ -120,15 +152,22 @@ void Form1Window::ShutdownProgram()
             ToolFloatLeft = static_cast<float>(left);
             ToolFloatTop = static_cast<float>(tool->y() * TwipsPerPixelY);
         }
-        KeepBooksForNextRun(ownBook, ProgramFolder + QStringLiteral("/Temp"));
+        const QString temp = ProgramFolder + QStringLiteral("/Temp");
+        bool savedWorkKept = KeepBooksForNextRun(ownBook, temp);
         // Copies killed while this one ran left what they saved in Temp.
-        const RescuedWork rescued = RescueSavedWorkFolders(ProgramFolder + QStringLiteral("/Temp"), InstanceTempFolder);
-        if (!rescued.notRescued.isEmpty())
+        const RescuedWork rescued = RescueSavedWorkFolders(temp, InstanceTempFolder);
+        if (!rescued.notRescued.isEmpty()) {
             ReportFileNotSaved(rescued.notRescued.join(CrLf));
+            savedWorkKept = false;
+        }
         static_cast<void>(AddSavedBooksToRecent(RecentBookNames.value(0) == QLatin1String("Empty") ? 0 : 1,
                                                 rescued.keptFolders));
         HTW = nullptr;
-        RemoveTemporaryPlaces();
+        // Saved work that could not be kept elsewhere stays in Temp: the next
+        // start moves it to the kept books.
+        if (!savedWorkKept)
+            ReportWorkFolderKept(temp);
+        RemoveTemporaryPlaces(savedWorkKept);
         // Kept books that no entry names any more go once the settings name the ones that stay.
         if (writeSettings())
             RemoveUnlistedKeptBooks();
@@ -136,11 +175,16 @@ void Form1Window::ShutdownProgram()
     } else {
         // A copy that ends before others keeps its book and names it in the
         // settings, so that neither goes with its folder.
+        bool savedWorkKept = true;
         if (ownBook && RecentBookNames.value(0) != QLatin1String("Empty")) {
-            KeepBooksForNextRun(ownBook, InstanceTempFolder);
+            savedWorkKept = KeepBooksForNextRun(ownBook, InstanceTempFolder);
             writeSettings();
         }
-        if (!InstanceTempFolder.isEmpty())
+        // Saved work that could not be kept stays in the copy's folder, for the
+        // next copy that ends or starts alone to move to the kept books.
+        if (!savedWorkKept)
+            ReportWorkFolderKept(InstanceTempFolder);
+        else if (!InstanceTempFolder.isEmpty())
             FileOperation(FoDeleteFolderTree, InstanceTempFolder);
     }
     FileOperation(FoDeleteFiles, ProgramFolder + QStringLiteral("/IEzoomTest.htm"));
@@ -192,7 +236,7 @@ QString Form1Window::AdoptSettingsOfOtherCopies(bool ownBook)
     return QString();
 }
 
-void Form1Window::KeepBooksForNextRun(bool ownBook, const QString &goingFolder)
+bool Form1Window::KeepBooksForNextRun(bool ownBook, const QString &goingFolder)
 {
     // A copy on the blank page leaves the kept book and its recent entry as they are.
     bool keepOwn = ownBook && RecentBookNames.value(0) != QLatin1String("Empty");
@@ -208,10 +252,16 @@ void Form1Window::KeepBooksForNextRun(bool ownBook, const QString &goingFolder)
     if (keepOwn)
         going << LastFileFolder; // the open book takes the kept book's place
     const QStringList notKept = KeepRecentWorkingFiles(going);
-    if (!notKept.isEmpty())
+    bool savedWorkKept = true;
+    if (!notKept.isEmpty()) {
         ReportFileNotSaved(notKept.join(CrLf));
-    if (keepOwn)
-        KeepLastBook();
+        for (const QString &working : notKept)
+            savedWorkKept = savedWorkKept && !HoldsSavedEdits(working);
+    }
+    // A book saved in this run lives only in its work folder until LastFile holds it whole.
+    if (keepOwn && !KeepLastBook() && ShownBook.savedSinceOpening)
+        savedWorkKept = false;
+    return savedWorkKept;
 }
 
 void Form1Window::KeepOtherCopysVersion()
@@ -228,17 +278,17 @@ void Form1Window::KeepOtherCopysVersion()
                                     + name);
 }
 
-void Form1Window::KeepLastBook()
+bool Form1Window::KeepLastBook()
 {
     QDir::setCurrent(ProgramFolder);
     FileOperation(FoDeleteFolderTree, ProgramFolder + QStringLiteral("/RBpreview"));
     // The help page and a book shown from its own source need no copy.
     if (CurrentHtml0File.contains(QLatin1String("PagemoorHelp")) || CurrentHtml0File.isEmpty()
         || RecentHtml0Files.value(0) == RecentBookFiles.value(0))
-        return;
+        return true;
     // An empty working file is what a failed save leaves, never a book to keep.
     if (QFileInfo(CurrentHtml0File).size() <= 0)
-        return;
+        return true;
     if (CurrentBookExt != QLatin1String("html0") && CurrentBookExt != QLatin1String("htm"))
         CurrentBookExt = QStringLiteral("html0");
     // The old copy is replaced file by file, each through a temporary file renamed
@@ -269,6 +319,7 @@ void Form1Window::KeepLastBook()
         keptBookFiles_ = keptNames;
     if (!RecentHtml0Files.isEmpty() && (whole || FileExists(target)))
         RecentHtml0Files[0] = target;
+    return whole;
 }
 
 void Form1Window::RemoveOldKeptBook()
@@ -284,10 +335,10 @@ void Form1Window::RemoveOldKeptBook()
     keptBookFiles_.clear();
 }
 
-void Form1Window::RemoveTemporaryPlaces()
+void Form1Window::RemoveTemporaryPlaces(bool withTemp)
 {
-    for (const QString &folder : {ProgramFolder + QStringLiteral("/Temp"), LitCoverTmpFolder, ConverterWorkFolder,
-                                  UnpackedHtmlsFolder, ProgramFolder + QStringLiteral("/InputCopy")})
+    for (const QString &folder : {withTemp ? ProgramFolder + QStringLiteral("/Temp") : QString(), LitCoverTmpFolder,
+                                  ConverterWorkFolder, UnpackedHtmlsFolder, ProgramFolder + QStringLiteral("/InputCopy")})
         if (!folder.isEmpty())
             FileOperation(FoDeleteFolderTree, folder);
     for (const QString &file : {ImagePreviewTmpFile, RocketScreenBmpFile, PalmScreenBmpFile, BookFileTmpFile})

@@ -1,5 +1,6 @@
 #include "ImportTestEnvironment.h"
 #include "platform/codepage/CodePage.h"
+#include "platform/forms/ModalSeam.h"
 #include "platform/testing/TestFiles.h"
 #include "platform/web/HtmlCharset.h"
 #include "platform/web/HtmlDocument.h"
@@ -9,6 +10,7 @@
 #include "quillery/core/OpenBook.h"
 #include "quillery/import/EncodingChoice.h"
 #include "quillery/import/EncodingF.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -80,21 +82,31 @@ protected:
     {
         CurrentHtml0File = BookWorkFolder + "/book.html0";
         EncodingChooser.documentCharset = [this] { return charset_; };
-        EncodingChooser.saveBook = [this] {
-            ++saves_;
-            QString text = ReadWholeFile(CurrentHtml0File);
-            text.replace("</BODY>", "<DIV>unsaved edit</DIV></BODY>");
-            return WriteWholeFile(CurrentHtml0File, text);
+        // The main window's question: "yes" saves the edit, "no" leaves it, closed keeps the book.
+        EncodingChooser.askToSaveBook = [this] {
+            ++asks_;
+            if (answer_ == "yes") {
+                QString text = ReadWholeFile(CurrentHtml0File);
+                text.replace("</BODY>", "<DIV>unsaved edit</DIV></BODY>");
+                BookSaved = true;
+                return WriteWholeFile(CurrentHtml0File, text);
+            }
+            return answer_ == "no";
         };
         EncodingChooser.reloadBook = [this](const QString &path) { reloaded_ = path; };
         EncodingChooser.windowOpen = &windowOpen_;
         EncodingReloadPending = false;
     }
-    void TearDown() override { EncodingChooser = {}; }
+    void TearDown() override
+    {
+        EncodingChooser = {};
+        BookSaved = true;
+    }
 
     ImportTestEnvironment env_;
     QString charset_ = QStringLiteral("windows-1251");
-    int saves_ = 0;
+    int asks_ = 0;
+    QString answer_;
     QString reloaded_;
     bool windowOpen_ = false;
 };
@@ -119,9 +131,10 @@ TEST_F(EncodingChooserTest, EachOfTheThirteenPreviewsAsIconvReads)
     }
 }
 
-TEST_F(EncodingChooserTest, OpensOnTheBooksCharsetAndAcceptSavesFirst)
+TEST_F(EncodingChooserTest, OpensOnTheBooksCharsetAndAcceptReloadsTheFile)
 {
     writeBytes(CurrentHtml0File, "<HTML>" + Meta1251.toLatin1() + "<BODY><DIV>" + iconvTo("Привет", "koi8-r") + "</DIV></BODY></HTML>");
+    BookSaved = true;
     charset_ = "x-unknown";
     EncodingFWindow *window = ShowEncodingF();
     EXPECT_EQ(window->EncodingNameT->currentText(), "");
@@ -145,12 +158,74 @@ TEST_F(EncodingChooserTest, OpensOnTheBooksCharsetAndAcceptSavesFirst)
     window->EncodingNameT->setCurrentText("Cyrillic (KOI8-R)");
     window->ChangePreviewEncoding();
     EXPECT_EQ(window->ChPrev->document().body().innerText().trimmed(), "Привет");
-    EXPECT_EQ(saves_, 0);
+    // A book without changes is not asked about.
     window->AcceptB->click();
+    EXPECT_EQ(asks_, 0);
     EXPECT_EQ(reloaded_, CurrentHtml0File);
     EXPECT_TRUE(EncodingReloadPending);
-    const QByteArray book = readBytes(CurrentHtml0File);
-    EXPECT_TRUE(book.contains("charset=koi8-r"));
-    EXPECT_TRUE(book.contains("unsaved edit"));
-    EXPECT_GE(saves_, 1);
+    EXPECT_TRUE(readBytes(CurrentHtml0File).contains("charset=koi8-r"));
+}
+
+// Unsaved changes: saved only when the user says so and only where the charset
+// the book is shown in reads its bytes whole; a book misread into replacement
+// letters never has them written into it.
+TEST_F(EncodingChooserTest, ChangesAreAskedAboutAndAMisreadBookIsNeverSavedOver)
+{
+    const QByteArray koiBytes = iconvTo("Привет", "koi8-r");
+    const QByteArray book = "<HTML>" + Meta1251.toLatin1() + "<BODY><DIV>" + koiBytes + "</DIV></BODY></HTML>";
+    const struct
+    {
+        const char *shownIn; // the charset the live book was read in
+        const char *answer; // to the question asked
+        bool usualQuestion; // the usual "save the changes?" question, else the reload-without-them one
+        bool reloaded;
+        bool editSaved;
+    } cases[] = {
+        {"windows-1251", "yes", true, true, true},
+        {"windows-1251", "no", true, true, false},
+        {"windows-1251", "closed", true, false, false},
+        {"utf-8", "yes", false, true, false},
+        {"utf-8", "no", false, false, false},
+        {"utf-8", "closed", false, false, false},
+    };
+    for (const auto &c : cases) {
+        const std::string what = std::string(c.shownIn) + " " + c.answer;
+        writeBytes(CurrentHtml0File, book);
+        charset_ = c.shownIn;
+        BookSaved = false;
+        asks_ = 0;
+        reloaded_.clear();
+        answer_ = c.usualQuestion ? c.answer : "";
+        QString asked;
+        if (!c.usualQuestion)
+            AnswerNextModal([&](QDialog *box) {
+                auto *message = static_cast<MsgFormWindow *>(box);
+                asked = message->text1->text();
+                if (std::string(c.answer) == "yes")
+                    message->BoxBut_Click();
+                else if (std::string(c.answer) == "no")
+                    message->But2_Click();
+                else
+                    message->close();
+            });
+        EncodingFWindow *window = ShowEncodingF();
+        window->ShowEncodingPreview("koi8-r");
+        window->AcceptB->click();
+        EXPECT_EQ(asks_, c.usualQuestion ? 1 : 0) << what;
+        if (!c.usualQuestion)
+            EXPECT_EQ(asked, "Current file has been changed\r\nThe book is shown in an encoding that cannot save it "
+                             "without damaging its letters.\r\nReload the book in the new encoding without the changes?")
+                << what;
+        EXPECT_EQ(!reloaded_.isEmpty(), c.reloaded) << what;
+        EXPECT_EQ(window->isVisible(), !c.reloaded) << what;
+        const QByteArray after = readBytes(CurrentHtml0File);
+        EXPECT_EQ(after.contains("unsaved edit"), c.editSaved) << what;
+        EXPECT_EQ(after.contains("charset=koi8-r"), c.reloaded) << what;
+        EXPECT_TRUE(after.contains(koiBytes)) << what; // the book's own bytes, never replacement letters
+        if (!c.reloaded)
+            EXPECT_EQ(after, book) << what;
+        EXPECT_EQ(PendingModalAnswers(), 0) << what;
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

@@ -10,6 +10,7 @@
 #include "quillery/import/WordBookImports.h"
 #include "quillery/windows/MsgForm.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QString>
 #include <gtest/gtest.h>
@@ -189,4 +190,32 @@ TEST_F(WordBookImports, DocThatCannotKeepItsFormatAsksTheUser)
     EXPECT_EQ(imported.workingFile, QString());
     EXPECT_TRUE(message->endsWith("\r\ncannot transform to Leafwright format")) << message->toStdString();
     EXPECT_TRUE(imported.failed);
+}
+
+// Re-formatting again into the folder of the book on view: a run of the word
+// processor that fails leaves the working book with its saved edits.
+TEST_F(WordBookImports, FailedReformattingKeepsTheBookOnView)
+{
+    writeScript(dir + "/Tools", "soffice", "exit 1");
+    SetMode(0, 1);
+    const struct
+    {
+        const char *name;
+        QByteArray content;
+    } cases[] = {
+        {"a.rtf", "{\\rtf1 words}"},
+        {"a.doc", QByteArray("\xD0\xCF\x11\xE0", 4) + QByteArray(600, 'x')},
+    };
+    for (const auto &c : cases) {
+        const QString input = env.WriteInput(c.name, c.content);
+        CurrentBookName = QFileInfo(c.name).completeBaseName();
+        const QString shown = BookWorkFolder + "/" + CurrentBookName + ".html0";
+        writeBytes(shown, "<HTML><BODY><DIV>The edits the user saved.</DIV></BODY></HTML>");
+        const ImportResult imported =
+            QString(c.name).endsWith("rtf") ? ImportRtfFile(RequestFor(input)) : ImportDocFile(RequestFor(input));
+        EXPECT_TRUE(imported.failed) << c.name;
+        EXPECT_EQ(readBytes(shown), "<HTML><BODY><DIV>The edits the user saved.</DIV></BODY></HTML>") << c.name;
+        EXPECT_EQ(QDir(BookWorkFolder).entryList(QDir::Files), QStringList({CurrentBookName + ".html0"})) << c.name;
+        ResetUnansweredModals();
+    }
 }

@@ -387,8 +387,8 @@ TEST_F(MainWindowTest, RestartsKeepTheWindowsRectangleAndLeaveTheBookUncovered)
     EXPECT_EQ(rects, QList<QRect>(5, fixed));
 }
 
-// Closing on a full disk: the save, the kept copy and the settings each fail,
-// are reported, and leave what was there whole.
+// Closing on a full disk without the change: the save, the kept copy and the
+// settings each fail, are reported, and leave what was there whole.
 TEST_F(MainWindowTest, CloseOnAFullDiskKeepsTheKeptBookAndTheSettings)
 {
     Write(Path("books/Story.html0"), StoryPage);
@@ -403,9 +403,10 @@ TEST_F(MainWindowTest, CloseOnAFullDiskKeepsTheKeptBookAndTheSettings)
     form->FileDoc->body().insertAdjacentHTML("beforeEnd", "<DIV>" + QString(4096, 'x') + "</DIV>");
     BookSaved = false;
 
-    QString question, bookFailure, keptFailure, settingsFailure;
+    QString question, bookFailure, leave, keptFailure, settingsFailure;
     AnswerMessage(question, 1);
     AnswerMessage(bookFailure);
+    AnswerMessage(leave, 2); // close without the change that could not be saved
     AnswerMessage(keptFailure);
     AnswerMessage(settingsFailure);
     {
@@ -414,6 +415,7 @@ TEST_F(MainWindowTest, CloseOnAFullDiskKeepsTheKeptBookAndTheSettings)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
     }
     EXPECT_EQ(bookFailure, "file not saved: \r\n" + working);
+    EXPECT_TRUE(leave.startsWith("The changes could not be saved.")) << leave.toStdString();
     EXPECT_EQ(keptFailure, "file not saved: \r\n" + Path("LastFile/Story.html0"));
     EXPECT_EQ(settingsFailure, "file not saved: \r\n" + Path("Quillery.ini"));
     EXPECT_EQ(Read(Path("LastFile/Story.html0")), "the book kept last time");

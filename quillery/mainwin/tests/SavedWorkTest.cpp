@@ -1,8 +1,10 @@
 // What the user saved survives the ways a session ends or moves on: a close
-// question dismissed without an answer, other books opened and the program
-// restarted, and a second copy of the program on the same book.
+// question dismissed without an answer, a close on a full disk, other books
+// opened and the program restarted, and a second copy of the program on the
+// same book.
 #include "MainWindowTestSupport.h"
 #include "platform/files/ProgramFolder.h"
+#include "platform/testing/TestFiles.h"
 #include "platform/web/HtmlDocument.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/InstanceCounter.h"
@@ -95,6 +97,61 @@ TEST_F(SavedWorkTest, QuestionClosedWithoutAnAnswerCancelsTheClose)
     AnswerMessage(question, 2);
     CloseAndWait();
     EXPECT_FALSE(Read(Path("LastFile/Story.html0")).contains("Kept"));
+}
+
+// A full disk at the close: the save fails and the program stays open with the
+// change. Let go, the change is lost, but what was saved earlier in the run
+// stays in Temp, is said, and comes back in the recent books at the next start.
+TEST_F(SavedWorkTest, CloseOnAFullDiskStaysOpenAndKeepsWhatWasSaved)
+{
+    Write(Path("books/Guide.txt"), GuideText);
+    Start("\"" + Path("books/Guide.txt") + "\"");
+    TypeAtTheEnd(" Saved once");
+    ASSERT_TRUE(form->SaveCurrentHTML(CurrentHtml0File));
+    TypeAtTheEnd(" Typed last");
+    const QString working = CurrentHtml0File;
+    {
+        const FileSizeLimit fullDisk(16);
+        QString question, failure, stay;
+        AnswerMessage(question, 1);
+        AnswerMessage(failure);
+        AnswerMessage(stay, 1);
+        form->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !stay.isEmpty(); }, 5000));
+        EXPECT_EQ(failure, "file not saved: \r\n" + working);
+        EXPECT_EQ(stay, "The changes could not be saved.\r\nQuillery stays open so that they are not lost. "
+                        "Close without them?");
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form->Hooked);
+        EXPECT_FALSE(BookSaved);
+        EXPECT_TRUE(BodyText().contains("Saved once Typed last"));
+
+        QString leave, keptFailure, kept, settingsFailure;
+        AnswerMessage(question, 1);
+        AnswerMessage(failure);
+        AnswerMessage(leave, 2);
+        AnswerMessage(keptFailure);
+        AnswerMessage(kept);
+        AnswerMessage(settingsFailure);
+        CloseAndWait();
+        EXPECT_EQ(keptFailure, "file not saved: \r\n" + Path("LastFile/Guide.html0"));
+        EXPECT_EQ(kept, "saved changes could not be kept for the next start; they stay in\r\n" + Path("Temp")
+                            + "\r\nand come back in the recent books at the next start");
+        EXPECT_EQ(settingsFailure, "file not saved: \r\n" + Path("Quillery.ini"));
+    }
+    EXPECT_TRUE(Read(working).contains("Saved once"));
+    UnloadForm1();
+
+    // Without settings the start is a first run, whose help this folder lacks.
+    QString noHelp;
+    AnswerMessage(noHelp);
+    Start(QString());
+    const int guide = RecentIndexOf("Guide");
+    ASSERT_GE(guide, 0);
+    EXPECT_TRUE(IsKeptBook(RecentHtml0Files.value(guide))) << RecentHtml0Files.value(guide).toStdString();
+    EXPECT_TRUE(Read(RecentHtml0Files.value(guide)).contains("Saved once"));
+    EXPECT_FALSE(Read(RecentHtml0Files.value(guide)).contains("Typed last"));
+    CloseAndWait();
 }
 
 // The guide is edited and saved, and the program restarted; other books are
