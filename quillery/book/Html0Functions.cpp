@@ -337,7 +337,7 @@ QString NormalizeBrLineBreaks(QString &text)
 
 void AddRulesBeforeTitles(QString &text)
 {
-    if (InsertPageBreaks != 1)
+    if (!SwitchOn(InsertPageBreaks))
         return;
     const QString rule = BookMarkup::PageBreak;
     ReplaceEvery(text, BookMarkup::TitleStart, rule + BookMarkup::TitleStart);

@@ -1,6 +1,7 @@
 #include "quillery/book/LwBookReader.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/image/ImageService.h"
 #include "platform/scoped/ScopedChange.h"
 #include "quillery/book/Html0Functions.h"
 #include "quillery/book/LwBookFile.h"
@@ -109,7 +110,9 @@ bool CopyBookPicturesToFolder(const QString &bookFile, const QString &folder)
         pos = close;
         const QString src = GetAttributeValue(text.mid(start, close - start + 1), QStringLiteral("src"), false);
         const QString path = ResolveBookPicture(src, bookFolders);
-        if (path.isEmpty())
+        // Only a picture comes in: a text or anything else under a picture's
+        // name stays where it is.
+        if (path.isEmpty() || !ImageFileSize(path).isValid())
             continue;
         const QString target = folder + u'/' + QFileInfo(path).fileName();
         if (QFileInfo(path) != QFileInfo(target))

@@ -99,7 +99,7 @@ BookOrganizerWindow::BookOrganizerWindow()
     // The stored defaults are Windows folders: the home folder stands in for them.
     SearchPathT->setText(FolderOrHome(OrganizerSearchFolder));
     LibraryPathT->setText(FolderOrHome(OrganizerLibraryFolder));
-    MoveBooksB->setChecked(OrganizerMoveBooks == 1);
+    MoveBooksB->setChecked(SwitchOn(OrganizerMoveBooks));
     ShowLogFileB->setEnabled(FileExists(BookOrganizerLogFile));
 }
 

@@ -195,10 +195,10 @@ MakeLwFileWindow::MakeLwFileWindow()
     OwnFormatWindowOpen = true;
     LwParagraphIndent = clampedIndent(LwParagraphIndent);
     ParIndB->setText(QString::number(LwParagraphIndent));
-    HyphenateB->setChecked(LwHyphenate == 1);
-    KeepPictureSizeB->setChecked(LwKeepPictureSize == 1);
-    CompressB->setChecked(LwCompress == 1);
-    LatFileB->setChecked(LwLatinFileName == 1);
+    HyphenateB->setChecked(SwitchOn(LwHyphenate));
+    KeepPictureSizeB->setChecked(SwitchOn(LwKeepPictureSize));
+    CompressB->setChecked(SwitchOn(LwCompress));
+    LatFileB->setChecked(SwitchOn(LwLatinFileName));
     KeepGenreB->setChecked(true);
     if (GenresL->count() > 0)
         GenreBox->setText(GenresL->item(0)->text());

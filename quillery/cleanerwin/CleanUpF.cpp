@@ -600,7 +600,7 @@ void CleanUpWindow::FontDlg_BookCleanerFont()
     }
     if (!FontDlgChosenStyle.isEmpty()) {
         const bool bold = FontDlgChosenStyle == QLatin1String("bold");
-        if (bold != (CleanerFontBold != 0)) {
+        if (bold != SwitchOn(CleanerFontBold)) {
             CleanerFontBold = bold ? -1 : 0;
             changed = true;
         }

@@ -150,7 +150,7 @@ void RestoreSettingsFile(ShownDocument *document, bool skipFile, const SettingsM
             SetDefaultSettings();
         }
     }
-    ReaderMode = StartInEditorMode == 0;
+    ReaderMode = !SwitchOn(StartInEditorMode);
     RecentCount = RecentSavedCount;
     FillRecentBooksMenu();
     ReadListFile(SpecialWordsFile);

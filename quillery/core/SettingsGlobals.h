@@ -3,8 +3,11 @@
 // MainDefinition.h includes this header.
 //
 // Settings set from check boxes hold 1 or 0, flags set in code 0 or -1; both
-// keep the number they hold, so they are whole numbers, not bool.
+// keep the number they hold, so they are whole numbers, not bool. Either kind
+// is read through SwitchOn.
 #pragma once
+
+#include "platform/record/StoredSwitch.h"
 
 #include <QList>
 #include <QString>

@@ -54,7 +54,7 @@ QString Fb2ScanEscapedTagIds(const QString &text, const QString &openMark, const
 
 QString Fb2TakeEscapedTagId(const QString &text, const QString &openMark, const QString &closeMark, bool matchCase)
 {
-    if (Fb2BookForLibrary != 1 || openMark.isEmpty() || closeMark.isEmpty())
+    if (!SwitchOn(Fb2BookForLibrary) || openMark.isEmpty() || closeMark.isEmpty())
         return {};
     const auto readId = [&](const QString &written) {
         // The tag with its escaped brackets made real, so the attribute reader sees a tag.
@@ -74,7 +74,7 @@ QString TakeCiteMarkerId(const QString &line)
 
 Fb2CiteMarks EscapedCiteMarks()
 {
-    return {Fb2BookForLibrary == 1, TakeCiteMarkerId, CleanMarkedLine};
+    return {SwitchOn(Fb2BookForLibrary), TakeCiteMarkerId, CleanMarkedLine};
 }
 
 void Fb2MakeTextAuthor(QString &line, QString &output, QString &citeId, bool isTextAuthor, QString &textAuthorCiteId,

@@ -242,7 +242,7 @@ bool WarnUnformattedNotes(bool bookForLibrary, const QString &workingFile)
     if (!book.contains(QLatin1String("<A ")) || !book.contains(QLatin1String("name="))
         || book.contains(QLatin1String("<SPAN id=NoteBlock")))
         return false;
-    const bool russian = RussianInterface != 0;
+    const bool russian = SwitchOn(RussianInterface);
     const QStringList lines = russian
         ? QStringList{QStringLiteral("Предупреждение. В книге есть сноски, но они не сформатированны."),
                       QStringLiteral("Форматирование сносок:"), QStringLiteral("- двойной клик на первую сноску;"),

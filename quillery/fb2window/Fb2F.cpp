@@ -322,7 +322,7 @@ void Fb2Window::optionReleased(QCheckBox *box)
             ImportIdB->setChecked(false);
         }
     } else if (box == ImportIdB) {
-        if (Fb2ImportDescription != 1) {
+        if (!SwitchOn(Fb2ImportDescription)) {
             Fb2ImportId = 0;
             ImportIdB->setChecked(false);
             return;
@@ -358,19 +358,19 @@ void Fb2Window::optionReleased(QCheckBox *box)
 
 void Fb2Window::setOptionBoxes()
 {
-    BookForLibraryB->setChecked(Fb2BookForLibrary == 1);
-    ImportDescriptionB->setChecked(Fb2ImportDescription == 1);
-    ImportIdB->setChecked(Fb2ImportId == 1);
+    BookForLibraryB->setChecked(SwitchOn(Fb2BookForLibrary));
+    ImportDescriptionB->setChecked(SwitchOn(Fb2ImportDescription));
+    ImportIdB->setChecked(SwitchOn(Fb2ImportId));
     IdStartT->setText(Fb2IdPrefix);
     EncodingT->setCurrentText(Fb2EncodingToList(Fb2Encoding));
-    KeepUnicodeB->setChecked(Fb2KeepUnicode == 1);
+    KeepUnicodeB->setChecked(SwitchOn(Fb2KeepUnicode));
     KeepUnicodeB->setEnabled(EncodingT->currentText() != QLatin1String("utf-8"));
-    LatinFileNameB->setChecked(Fb2LatinFileName == 1);
-    KeepPictureSizesB->setChecked(Fb2KeepPictureSizes == 1);
-    MultiEmptyLinesB->setChecked(Fb2MultiEmptyLines == 1);
-    RemoveEmptyLinesB->setChecked(Fb2RemoveEmptyLines == 1);
-    RemoveLineEndsB->setChecked(Fb2RemoveLineEnds == 1);
-    ZipFileB->setChecked(Fb2ZipFile == 1);
+    LatinFileNameB->setChecked(SwitchOn(Fb2LatinFileName));
+    KeepPictureSizesB->setChecked(SwitchOn(Fb2KeepPictureSizes));
+    MultiEmptyLinesB->setChecked(SwitchOn(Fb2MultiEmptyLines));
+    RemoveEmptyLinesB->setChecked(SwitchOn(Fb2RemoveEmptyLines));
+    RemoveLineEndsB->setChecked(SwitchOn(Fb2RemoveLineEnds));
+    ZipFileB->setChecked(SwitchOn(Fb2ZipFile));
 }
 
 void Fb2Window::ReadFb2Options()
@@ -470,7 +470,7 @@ void Fb2Window::ClearFb2Description()
 
 bool Fb2Window::ImportFb2DocumentId()
 {
-    if (Fb2ImportDescription != 1)
+    if (!SwitchOn(Fb2ImportDescription))
         return false;
     HtmlElement id = FB2Header->document().getElementsByName(QStringLiteral("d_id")).item(0);
     if (id.isNull())
@@ -495,8 +495,8 @@ bool Fb2Window::ImportFb2DocumentId()
 void Fb2Window::RefreshFb2FileName()
 {
     refreshKeptBlocks();
-    Fb2FileNameB->setText(FB2_MakeFilenameFromDescription(page.titleInfo, Fb2BookForLibrary == 1,
-                                                          Fb2LatinFileName == 1, CurrentHtml0File));
+    Fb2FileNameB->setText(FB2_MakeFilenameFromDescription(page.titleInfo, SwitchOn(Fb2BookForLibrary),
+                                                          SwitchOn(Fb2LatinFileName), CurrentHtml0File));
 }
 
 QString Fb2Window::workFolder() const

@@ -51,10 +51,10 @@ void Fb2Window::MakeFb2File(bool zip)
     target.nameBoxText = Fb2FileNameB->text();
     target.outputFolder = Fb2OutputFolder.isEmpty() ? Fb2DefaultFolder : Fb2OutputFolder;
     target.encoding = Fb2Encoding;
-    target.keepUnicode = Fb2KeepUnicode == 1;
+    target.keepUnicode = SwitchOn(Fb2KeepUnicode);
     target.removeLineEnds = RemoveLineEndsB->isChecked();
     target.zip = zip;
-    target.russian = RussianInterface != 0;
+    target.russian = SwitchOn(RussianInterface);
     Fb2TargetPath = ::Fb2TargetPath(target);
 
     QString bookHtml;
@@ -64,9 +64,9 @@ void Fb2Window::MakeFb2File(bool zip)
     }
     ShowStatusMessage(QStringLiteral("...converting html to fb2: removing non-used tags..."), true, true);
     Fb2Run run;
-    run.bookForLibrary = Fb2BookForLibrary == 1;
-    run.multiEmptyLines = Fb2MultiEmptyLines == 1;
-    run.keepPictureSizes = Fb2KeepPictureSizes == 1;
+    run.bookForLibrary = SwitchOn(Fb2BookForLibrary);
+    run.multiEmptyLines = SwitchOn(Fb2MultiEmptyLines);
+    run.keepPictureSizes = SwitchOn(Fb2KeepPictureSizes);
     run.bookFile = CurrentHtml0File;
     run.coverPictureFile = CoverBox->coverPictureFile();
     Fb2FileRequest request;
@@ -90,7 +90,7 @@ void Fb2Window::MakeFb2File(bool zip)
         for (QPushButton *button : {LoadB, ValidateB, LoadToVerexaB})
             button->setEnabled(true);
         LastMadeFb2File = Fb2TargetPath;
-        if (Fb2BookForLibrary == 1)
+        if (SwitchOn(Fb2BookForLibrary))
             ValidateFb2InVerexa(LastMadeFb2File);
     }
     activateWindow();

@@ -118,7 +118,7 @@ bool Fb2Window::takeStoredDescription(Fb2PageValues &values, bool fromText, cons
     if (!fromText) {
         const QString file = BookWorkFolder + u'/' + FileOperation(FoNameWithoutExtension, InputFilePath)
                              + QStringLiteral("Description.fb2");
-        if (Fb2ImportDescription != 1 || InputFilePath.isEmpty() || !QFileInfo(file).isFile())
+        if (!SwitchOn(Fb2ImportDescription) || InputFilePath.isEmpty() || !QFileInfo(file).isFile())
             return false;
         QString message;
         description = Fb2ReadDescriptionFile(file, importedCoverFile, message);
@@ -143,7 +143,7 @@ bool Fb2Window::takeStoredDescription(Fb2PageValues &values, bool fromText, cons
     if (!read.hasLanguage)
         values.fields[5] = book.fields[5];
     values.fields[10] = book.fields[10];
-    if (!read.hasId || Fb2ImportId != 1)
+    if (!read.hasId || !SwitchOn(Fb2ImportId))
         values.fields[14] = Fb2MakeDocumentId(14, false, Fb2IdPrefix);
     // The description's cover, or none: the cover shown before is another book's.
     CoverBox->RemoveFb2Picture();

@@ -470,7 +470,7 @@ void FragmentEditorWindow::ChooseViewerFont()
 {
     QFont current(FragmentEditorFontName);
     current.setPointSizeF(FragmentEditorFontSize > 0 ? FragmentEditorFontSize : 12);
-    current.setBold(FragmentEditorFontBold != 0);
+    current.setBold(SwitchOn(FragmentEditorFontBold));
     QFontDialog dialog(current, this);
     dialog.setWindowTitle(QStringLiteral("Change viewer font"));
     dialog.setOption(QFontDialog::ScalableFonts);
@@ -487,7 +487,7 @@ void FragmentEditorWindow::ApplyViewerFont()
 {
     QFont font(FragmentEditorFontName.isEmpty() ? QStringLiteral("Times New Roman") : FragmentEditorFontName);
     font.setPointSizeF(FragmentEditorFontSize > 0 ? FragmentEditorFontSize : 12);
-    font.setBold(FragmentEditorFontBold != 0);
+    font.setBold(SwitchOn(FragmentEditorFontBold));
     HtmlEditor->setFont(font);
 }
 

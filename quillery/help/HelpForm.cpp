@@ -322,7 +322,7 @@ void HelpFormWindow::lang_Click()
 {
     if (!FileExists(CurrentPage))
         return;
-    const bool toRussian = RussianInterface == 0;
+    const bool toRussian = !SwitchOn(RussianInterface);
     QString page = toRussian ? RussianPage : EnglishPage;
     if (!FileExists(page))
         return;

@@ -23,7 +23,8 @@ namespace {
 QString refusalText(const QString &archivePath, const UnpackResult &result)
 {
     return archivePath + CrLf
-        + (RussianInterface == 1 ? QStringLiteral("Архив отклонён, элемент ") : QStringLiteral("Archive refused, entry "))
+        + (SwitchOn(RussianInterface) ? QStringLiteral("Архив отклонён, элемент ")
+                                      : QStringLiteral("Archive refused, entry "))
         + "\"" + result.entryName + "\": " + result.reason;
 }
 
@@ -111,8 +112,10 @@ void chooseBook(const QString &path, bool rar, UnpackResult &listing)
 }
 
 // Unpacks the chosen book with the files that are not books (its pictures and
-// styles); the other books stay packed. A failure the listing reported
-// already is not reported twice.
+// styles); the other books stay packed. Damage the listing reported already
+// stops the unpacking at the same place, under whatever words: one fault, one
+// message. A refusal shows only when the entries are unpacked (a size that
+// lies), so it is always said.
 void extractChosenBook(const QString &path, bool rar, const UnpackResult &listing)
 {
     if (ArchiveExtractedFile.isEmpty())
@@ -125,7 +128,7 @@ void extractChosenBook(const QString &path, bool rar, const UnpackResult &listin
                                             });
     if (done || result.passwordDeclined)
         return;
-    if (result.refused || result.reason != listing.reason || result.entryName != listing.entryName)
+    if (result.refused || listing.reason.isEmpty())
         report(path, result, rar);
 }
 
@@ -174,8 +177,9 @@ void OpenRarArchive(const QString &path)
         if (HoldsRarSignature(path)) {
             ArchiveFailureShown = true;
             MyMsgBox(path + CrLf
-                         + (RussianInterface == 1 ? QStringLiteral("файл повреждён: его первый элемент не читается")
-                                                  : QStringLiteral("the file is damaged: its first entry cannot be read")),
+                         + (SwitchOn(RussianInterface)
+                                ? QStringLiteral("файл повреждён: его первый элемент не читается")
+                                : QStringLiteral("the file is damaged: its first entry cannot be read")),
                      QStringLiteral("Error"));
         }
         return;

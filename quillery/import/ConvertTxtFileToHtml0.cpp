@@ -44,7 +44,7 @@ QString BookOutputPath(const QString &sourcePath, const TxtConversion &conversio
 
 bool KeepsAnyMarkup()
 {
-    return TxtKeepPictures == 1 || TxtKeepBookmarksLinks == 1 || TxtKeepStyles == 1;
+    return SwitchOn(TxtKeepPictures) || SwitchOn(TxtKeepBookmarksLinks) || SwitchOn(TxtKeepStyles);
 }
 
 bool HoldsTags(const QString &text)

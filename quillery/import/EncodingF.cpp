@@ -32,7 +32,7 @@ QString previewPagePath()
 // lets them.
 bool UserDropsChangesOfMisreadBook()
 {
-    const bool russian = RussianInterface != 0;
+    const bool russian = SwitchOn(RussianInterface);
     const auto text = [russian](const char16_t *ru, const char16_t *en) {
         return QString::fromUtf16(russian ? ru : en);
     };

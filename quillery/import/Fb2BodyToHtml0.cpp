@@ -156,7 +156,7 @@ QString Utf8ByteText(const QString &wide)
 
 QString ConvertFb2BodyToHtml0(QString &text, bool fragment, bool plainTitles)
 {
-    const bool sectionMarks = !fragment && !plainTitles && Fb2SectionsImport == 1;
+    const bool sectionMarks = !fragment && !plainTitles && SwitchOn(Fb2SectionsImport);
     const QString startMark = sectionMarks ? QStringLiteral("<SPAN id=FbSection></SPAN>") : QString();
     const QString endMark = sectionMarks ? QStringLiteral("<SPAN id=FbSectionEnd></SPAN>") : QString();
 

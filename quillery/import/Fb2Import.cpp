@@ -461,7 +461,7 @@ QString ImportFb2File(const QString &path, const QString &workFolder, QString *f
     NormalizeBrLineBreaks(text);
     RunCleanerRules(ImportCleanUpRules2, text, codePage, true, QString());
     breakSourceAtElementSpans(text);
-    if (ImportMakeContents == 1) {
+    if (SwitchOn(ImportMakeContents)) {
         int anchorCounter = 0;
         MakeContentsFromTitles(text, 2000, anchorCounter, Fb2ContentMarker, true, false, false);
     }

@@ -173,15 +173,15 @@ void RemoveUnusedTags(QString &text)
     for (const char *pattern : {"<pb[^>]*>", "<ins[^>]*>", "</ins>", "<big[^>]*>", "</big>", "<small[^>]*>",
                                 "</small>", "<cite[^>]*>", "</cite>"})
         RemoveTagPattern(text, QLatin1String(pattern));
-    if (RemoveBookmarksIn == 1) {
+    if (SwitchOn(RemoveBookmarksIn)) {
         ReplaceTagsStartingWith(text, QLatin1String("<a"), QString(), true);
         text.replace(QStringLiteral("</a>"), QString());
     }
-    if (RemovePicturesIn == 1)
+    if (SwitchOn(RemovePicturesIn))
         ReplaceTagsStartingWith(text, QLatin1String("<img"), QString(), true);
-    if (RemoveTablesIn == 1)
+    if (SwitchOn(RemoveTablesIn))
         RemoveNestedElements(text, QStringLiteral("<table"), QStringLiteral("</table>"), true, 500, 200, false);
-    else if (ConvertTablesToHtml == 1)
+    else if (SwitchOn(ConvertTablesToHtml))
         UnwrapImportedTables(text, false, 500, 200);
 }
 
@@ -215,7 +215,7 @@ void SaveStyles(QString &text)
     text.replace(QStringLiteral("<hi>"), QString(MarkItalicStart));
     text.replace(QStringLiteral("</hi>"), QString(MarkItalicEnd));
     text.replace(QStringLiteral("<pmg"), QStringLiteral("<img"));
-    if (CurrentHtmlBook().LitSource() || WordHtmlKeepAllBreaks == 1)
+    if (CurrentHtmlBook().LitSource() || SwitchOn(WordHtmlKeepAllBreaks))
         text.replace(QStringLiteral("<o:p></o:p></p>"), QStringLiteral("</p><p>") + lineBreak + QStringLiteral("</p>"));
     // Preformatted blocks with attributes count as well: a "<pre ...>" left
     // behind would be read as a paragraph that never ends and take in the
@@ -305,7 +305,7 @@ void RecoverOriginalFormats(const QString &text)
     book.docTitle.clear();
     book.titleMarks = {QStringLiteral("MsoTitle"), QStringLiteral("head")};
     book.titleMarkCount = 1;
-    if (AlwaysUseKeywords == 1) {
+    if (SwitchOn(AlwaysUseKeywords)) {
         book.titleMarks << QStringLiteral("align=center") << QStringLiteral("text-align:center");
         book.titleMarkCount = 3;
     }
@@ -325,7 +325,7 @@ void RecoverOriginalFormats(const QString &text)
         book.docTitle = RecordedValue(head, QStringLiteral("<title>"), QStringLiteral("</title>"), bodyStart);
     }
     AddCssClassesWithDeclaration(head, count, QStringLiteral("text-align:center;"), true);
-    if (WordHtmlDetectTitlesByBold == 1)
+    if (SwitchOn(WordHtmlDetectTitlesByBold))
         AddCssClassesWithDeclaration(head, count, QStringLiteral("font-weight:bold;"), true);
     ReadCssSpanClasses(head, QStringLiteral("font-weight:bold;"), book.boldSpanClasses, true, true, ExcludedClasses);
     ReadCssSpanClasses(head, QStringLiteral("font-style:italic;"), book.italicSpanClasses, true, true,

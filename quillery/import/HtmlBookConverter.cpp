@@ -144,7 +144,7 @@ void WriteParagraphElement(const QString &tag, QString content, const QString &e
         pass.output += Marked(QStringLiteral("BR"));
         return;
     }
-    if (WordHtmlDetectTitlesByBold == 1 && content.contains(QChar(MarkBoldStart))) {
+    if (SwitchOn(WordHtmlDetectTitlesByBold) && content.contains(QChar(MarkBoldStart))) {
         const QString plain = RegExpReplace(content, QStringLiteral("<[^>]*>"), QString(), true);
         const qsizetype boldStart = plain.indexOf(QChar(MarkBoldStart));
         const qsizetype boldEnd = plain.indexOf(QChar(MarkBoldEnd), boldStart);
@@ -245,7 +245,7 @@ QString FirstPass(const QString &text, int elements, ScanPosition &scan)
             position = end + 4;
         } else if (tag.contains(QLatin1String("<table"))) {
             QString table = ReadNestedElement(text, open, QStringLiteral("<table"), QStringLiteral("</table>"), end, false);
-            if (ConvertTablesToText == 1)
+            if (SwitchOn(ConvertTablesToText))
                 ConvertImportedTablesToText(table);
             else
                 NormalizeImportedTable(table);
@@ -516,7 +516,7 @@ bool ConvertWordHtmlText(QString &text)
     text.remove(QChar(0));
     text = TrimAsciiBlanks(text);
     ShowStatusMessage(QStringLiteral("...converting to Leafwright format...cleaning file..."));
-    if (ImportMakeContents == 1 && !book.contentsHtml.isEmpty())
+    if (SwitchOn(ImportMakeContents) && !book.contentsHtml.isEmpty())
         text.prepend(ContentsBlock());
     text.remove(WordContentMarker);
     text.remove(WordContentMarkerEscaped, Qt::CaseInsensitive);
@@ -543,7 +543,8 @@ void FinishConvertedHtml(QString &text)
     text.replace(QStringLiteral(" <BR>"), QStringLiteral("<BR>"));
     text.replace(QStringLiteral("<BR> "), QStringLiteral("<BR>"));
     const auto breakRule = [&] {
-        text = CollapseRepeated(text, WordHtmlKeepAllBreaks == 1 ? QStringLiteral("<BR><BR>") : QStringLiteral("<BR>"),
+        text = CollapseRepeated(text,
+                                SwitchOn(WordHtmlKeepAllBreaks) ? QStringLiteral("<BR><BR>") : QStringLiteral("<BR>"),
                                 QString(), true);
     };
     breakRule();
@@ -557,7 +558,7 @@ void FinishConvertedHtml(QString &text)
         text.replace(parts[0], parts[1]);
     }
     MoveTitleHeadingsToTop(text);
-    if (WordHtmlKeepAllBreaks == 1) {
+    if (SwitchOn(WordHtmlKeepAllBreaks)) {
         text.replace(QStringLiteral("</H2><BR><BR>"), QStringLiteral("</H2>"));
         text.replace(QStringLiteral("<BR><BR><H2"), QStringLiteral("<H2"));
     }

@@ -69,13 +69,13 @@ enum class Step { Title, Subtitle, ChapterCheck, Evaluate, Paragraph };
 void MakeTitle(QString &text, ScanPosition &scan, qsizetype curPos)
 {
     HtmlBookState &book = CurrentHtmlBook();
-    const bool anchors = ImportMakeBookmarks == 1 || ImportMakeContents == 1;
+    const bool anchors = SwitchOn(ImportMakeBookmarks) || SwitchOn(ImportMakeContents);
     if (anchors) {
         ++book.anchorCounter;
         const QString number = QString::number(book.anchorCounter);
         const QString id = BookmarkIdPrefix + number;
         const QString name = NoteIdPrefix + number;
-        if (ImportMakeContents == 1) {
+        if (SwitchOn(ImportMakeContents)) {
             QString entry = TrimAsciiBlanks(text);
             RemoveMarks(entry, true, true);
             entry = WithoutTags(Unescaped(entry));
@@ -195,7 +195,7 @@ void BuildParagraphOrTitle(QString &text, const QString &kind, ScanPosition &sca
             text.remove(QChar(MarkBoldEnd));
             step = Step::Evaluate;
         }
-    } else if (WordDetectTitlesByKeywords == 1) {
+    } else if (SwitchOn(WordDetectTitlesByKeywords)) {
         const QString verdict = ClassifyHeadingCandidate(text, scan.lastTitlePos, curPos);
         step = verdict == QLatin1String("tit") ? Step::Evaluate
             : verdict == QLatin1String("sub")  ? Step::ChapterCheck
@@ -295,7 +295,7 @@ void EscapeLinksAndPictures(QString &text)
         const QString id = GetAttributeValue(tag, QStringLiteral("id"), true);
         const QString rawHref = GetAttributeValue(tag, QStringLiteral("href"), true);
         QString name = GetAttributeValue(tag, QStringLiteral("name"), true);
-        if (RemoveWebLinksIn == 1
+        if (SwitchOn(RemoveWebLinksIn)
             && (rawHref.startsWith(QLatin1String("http:")) || rawHref.startsWith(QLatin1String("https:"))
                 || rawHref.startsWith(QLatin1String("ftp:")))) {
             text.remove(start, tag.size());

@@ -142,7 +142,7 @@ void LitStandardizeHtml(const QStringList &parts, const QString &outputPath, con
     if (!joined.contains(QLatin1String("<html"), Qt::CaseInsensitive))
         joined.prepend(QStringLiteral("<html>"));
     joined += QStringLiteral("</body></html>");
-    if (KeepBookFormat != 0) {
+    if (SwitchOn(KeepBookFormat)) {
         QString names;
         if (!CurrentBookAuthor.isEmpty())
             names += QStringLiteral("<p id=ItIsLitBookAuthor>") + CurrentBookAuthor + QStringLiteral("</p>");

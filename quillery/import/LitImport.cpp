@@ -33,9 +33,9 @@ enum class LitMode { KeepFormat, Reformat, AsIs };
 
 LitMode ChosenMode()
 {
-    if (KeepBookFormat != 0)
+    if (SwitchOn(KeepBookFormat))
         return LitMode::KeepFormat;
-    return ReformatHtml != 0 ? LitMode::Reformat : LitMode::AsIs;
+    return SwitchOn(ReformatHtml) ? LitMode::Reformat : LitMode::AsIs;
 }
 
 ImportResult FailedLitImport(const QString &path)

@@ -130,9 +130,26 @@ qint64 DroppedCarriageReturns(const QByteArray &text, qint64 expected)
     return dropped > 0 && dropped <= lineEnds && dropped >= lineEnds - edges ? dropped : -1;
 }
 
+// Whether the record holds a line end away from its edges.
+bool HoldsInnerLineEnd(const QByteArray &text)
+{
+    const qsizetype at = text.indexOf('\n', 1);
+    return at > 0 && at < text.size() - 1;
+}
+
+struct UnpackedRecord
+{
+    qint64 expected = 0; // the bytes the header gives the record
+    qint64 length = 0; // the bytes it unpacks to
+    qint64 dropped = -1; // the CRs a CR-dropping packer took from it; -1 when it is not whole that way
+};
+
 // Every text record must unpack to the record size the header gives, the last
 // to the rest of the declared length: a changed byte can make a record unpack
-// longer or shorter, which garbles the text without making it shorter. The
+// longer or shorter, which garbles the text without making it shorter. A
+// record short by its line ends is whole only in a book whose packer dropped
+// the CR of every CR LF; a whole record with a line end inside it shows a
+// packer that kept its line ends, and then any shortfall is damage. The
 // length the whole text should unpack to leaves out the CRs the packer dropped.
 void CheckTextRecords(QFile &file, int records, int compression, const QByteArray &first, PalmDocHeader &header)
 {
@@ -145,23 +162,31 @@ void CheckTextRecords(QFile &file, int records, int compression, const QByteArra
         return 8 * index + 4 <= list.size() ? qint64(qFromBigEndian<quint32>(list.constData() + 8 * index))
                                             : file.size();
     };
-    const qint64 declaredLength = header.textLength;
+    QList<UnpackedRecord> unpacked;
+    bool lineEndsKept = false;
     for (int index = 1; index <= textRecords; ++index) {
         const qint64 at = offsetOf(index);
         const QByteArray record =
             at < file.size() && file.seek(at) ? file.read(qMax<qint64>(0, offsetOf(index + 1) - at)) : QByteArray();
         const QByteArray text = UnpackRecord(record, compression);
-        const qint64 expected =
-            index < declaredRecords ? recordSize : declaredLength - qint64(declaredRecords - 1) * recordSize;
-        const qint64 dropped = DroppedCarriageReturns(text, expected);
-        if (dropped >= 0) {
-            header.textLength -= dropped;
+        UnpackedRecord r;
+        r.expected
+            = index < declaredRecords ? recordSize : header.textLength - qint64(declaredRecords - 1) * recordSize;
+        r.length = text.size();
+        r.dropped = DroppedCarriageReturns(text, r.expected);
+        lineEndsKept = lineEndsKept || (r.dropped == 0 && HoldsInnerLineEnd(text));
+        unpacked.append(r);
+    }
+    for (qsizetype i = 0; i < unpacked.size(); ++i) {
+        const UnpackedRecord &r = unpacked[i];
+        if (r.dropped == 0 || (r.dropped > 0 && !lineEndsKept)) {
+            header.textLength -= r.dropped;
             continue;
         }
         if (!header.recordFault.isEmpty())
             continue;
-        const QString number = QString::number(index), count = QString::number(textRecords);
-        const QString read = QString::number(text.size()), size = QString::number(expected);
+        const QString number = QString::number(i + 1), count = QString::number(textRecords);
+        const QString read = QString::number(r.length), size = QString::number(r.expected);
         header.recordFault = QStringLiteral("record %1 of %2 unpacks to %3 bytes, not %4").arg(number, count, read, size);
         header.russianRecordFault =
             QStringLiteral("запись %1 из %2 распаковывается в %3 байт, а не в %4").arg(number, count, read, size);
@@ -236,9 +261,9 @@ bool MakePalmBook(QString text, const QString &ext, const QString &bookPath)
     const QString author = TaggedValue(text, QStringLiteral("<dc:Creator>"), QStringLiteral("</dc:Creator>"));
     const QString title = TaggedValue(text, QStringLiteral("<dc:Title>"), QStringLiteral("</dc:Title>"));
     const bool html = text.contains(QLatin1String("<HTML>"), Qt::CaseInsensitive);
-    if (ext == QLatin1String("prc") && html && KeepBookFormat != 0)
+    if (ext == QLatin1String("prc") && html && SwitchOn(KeepBookFormat))
         return WriteWholeFile(bookPath, PalmHtmlToBook(text));
-    if (html && ReformatHtml == 0)
+    if (html && !SwitchOn(ReformatHtml))
         return WriteWholeFile(bookPath, text);
     const QString textPath = DriverTextPath(FileOperation(FoNameWithoutExtension, bookPath));
     return WriteWholeFile(textPath, PlainBookText(text, author, title))

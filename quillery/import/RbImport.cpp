@@ -110,9 +110,9 @@ ImportResult ImportRbFile(const ImportRequest &request)
         extraction.htmlEntryFiles.isEmpty() ? QStringList {extraction.bodyPath} : extraction.htmlEntryFiles;
 
     bool made = false;
-    if (KeepBookFormat != 0)
+    if (SwitchOn(KeepBookFormat))
         made = KeepPagesFormat(pages, bookPath, request);
-    else if (ReformatHtml != 0)
+    else if (SwitchOn(ReformatHtml))
         made = ReformatPages(pages, bookPath, request);
     else
         made = PlaceMadeBook(extraction.bodyPath, bookPath);

@@ -112,18 +112,18 @@ bool HtmlToTextKeepMarks(QString &text)
     for (QChar mark : {StyleTagOpen, StyleTagClose, LinkTagOpen, LinkTagClose, PictureTagOpen, PictureTagClose})
         text.remove(mark);
 
-    if (TxtKeepStyles == 1)
+    if (SwitchOn(TxtKeepStyles))
         MarkStyleTags(text);
-    if (TxtKeepBookmarksLinks == 1)
+    if (SwitchOn(TxtKeepBookmarksLinks))
         MarkLinkTags(text);
-    if (TxtKeepPictures == 1)
+    if (SwitchOn(TxtKeepPictures))
         MarkPictureTags(text);
     HtmlToPlainText(text, QString(), true, false, true); // no preparation: the format is not asked
     if (text.contains(PictureTagOpen)) {
         text.replace(QString(2, PictureTagOpen), MarkLineEnd + PictureTagOpen);
         text.replace(QString(2, PictureTagClose), PictureTagClose + MarkLineEnd);
     }
-    if (TxtKeepPictures == 1) {
+    if (SwitchOn(TxtKeepPictures)) {
         text.replace(PictureTagOpen, u'<');
         text.replace(PictureTagClose, u'>');
     }

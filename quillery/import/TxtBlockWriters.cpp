@@ -89,14 +89,14 @@ QString AnchorTitle(const QString &title)
 {
     if (!TxtBookSubtitle.isEmpty() && title.contains(TxtBookSubtitle))
         return title;
-    if (ImportMakeBookmarks != 1 && ImportMakeContents != 1)
+    if (!SwitchOn(ImportMakeBookmarks) && !SwitchOn(ImportMakeContents))
         return title;
     if (StartsWithAny(title, JunkLineKeywords1, Qt::CaseSensitive))
         return title;
     ++TxtHeadingCounter;
     const QString number = QString::number(TxtHeadingCounter);
     const QString name = NoteIdPrefix + number;
-    if (ImportMakeContents == 1) {
+    if (SwitchOn(ImportMakeContents)) {
         TxtContentsHtml += BookMarkup::ParagraphStart + QStringLiteral("<A id=") + LinkIdPrefix + number
             + QStringLiteral(" href=\"#") + name + QStringLiteral("\">") + title + QStringLiteral("</A></DIV>") + CrLf;
     }

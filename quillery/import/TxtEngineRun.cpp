@@ -118,7 +118,7 @@ void FinishBookText(QString &html, const TxtEngineState &state)
         AppendSignature(html, true);
         html += RunCrLf + BookMarkup::PageEnd;
     }
-    if (ImportMakeContents == 1) {
+    if (SwitchOn(ImportMakeContents)) {
         // Each engine keeps the caption its users know.
         const QString caption = tagged ? QStringLiteral("Table Of Contents") : QStringLiteral("Table of Content");
         MakeContentsBlock(html, TxtContentsHtml, BookContentMarker, tagged, caption);

@@ -180,7 +180,7 @@ void ReturnUnfitAuthorToBody(TxtOutputFile &out, const TakenLine &taken)
 // Where the table of contents goes, when the book gets one.
 void WriteContentsMarker(TxtOutputFile &out)
 {
-    if (ImportMakeContents == 1) {
+    if (SwitchOn(ImportMakeContents)) {
         TxtContentsMarkerWritten = true;
         out.WriteLine(BookContentMarker);
     }

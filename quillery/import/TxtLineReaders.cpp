@@ -70,7 +70,7 @@ bool VerseRunHasAuthor(const QString &last)
 
 bool TryVerseBlock(TxtInputFile &in, TxtOutputFile &out, const QString &line)
 {
-    if (FindVerses != 1)
+    if (!SwitchOn(FindVerses))
         return false;
     const qint64 saved = in.Position();
     const auto fail = [&] {

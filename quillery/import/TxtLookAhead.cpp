@@ -428,7 +428,7 @@ bool TryEpigraphOrVerseBlock(TxtInputFile &in, TxtOutputFile &out, int maxLines,
                              bool afterTitle)
 {
     bool result = false;
-    if (FindEpigraphs != 1)
+    if (!SwitchOn(FindEpigraphs))
         return false;
     const int limit = maxLength == 0 ? MaxEpigraphLength : maxLength;
     int lineLimit = maxLines;

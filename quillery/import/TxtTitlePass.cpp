@@ -44,7 +44,7 @@ LineStep HandleLine(TxtEngineState &state, TxtInputFile &in, TxtOutputFile &out,
             return LineStep::Next;
         }
         if (!IsEmptyLine(line)) {
-            if (FindVerses == 1 && TrimBlanks(line).size() <= VerseCandidateLength && TryVerseBlock(in, out, line))
+            if (SwitchOn(FindVerses) && TrimBlanks(line).size() <= VerseCandidateLength && TryVerseBlock(in, out, line))
                 return LineStep::Next;
             out.WriteLine(line);
             TxtAfterTitleBlock = false;

@@ -23,8 +23,8 @@ enum class ImportMode { KeepFormat, Reformat, AsIs };
 // The settings' "on" is -1 or 1.
 ImportMode ModeOfSettings(bool reformatFirst)
 {
-    const bool keep = KeepBookFormat != 0;
-    const bool reformat = ReformatHtml != 0;
+    const bool keep = SwitchOn(KeepBookFormat);
+    const bool reformat = SwitchOn(ReformatHtml);
     if (reformat && (reformatFirst || !keep))
         return ImportMode::Reformat;
     return keep ? ImportMode::KeepFormat : ImportMode::AsIs;

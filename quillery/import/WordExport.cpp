@@ -150,10 +150,11 @@ bool ExportHtml0ToWord(const QString &sourcePath, const QString &outputPath)
     const QString workCopy = work.path() + QStringLiteral("/HtmlToWord.htm");
     QString text;
     bool prepared = work.isValid() && ReadByteTextFile(sourcePath, text);
-    if (prepared && DocRtfAdvanced != 0) {
+    if (prepared && SwitchOn(DocRtfAdvanced)) {
         InsertFb2DescriptionIntoText(text, false);
-        // The setting's value 2 asks for the advanced export without hyphenation.
-        if (DocRtfAdvanced == 1)
+        // The setting's value 2 asks for the advanced export without hyphenation;
+        // any other "on" (1, or -1 from an older settings file) hyphenates.
+        if (DocRtfAdvanced != 2)
             HyphenateHtml(text, false);
         if (text.contains(QLatin1String("<IMG"), Qt::CaseInsensitive)) {
             PrepareWordExportPictures(text, work.path(), format);

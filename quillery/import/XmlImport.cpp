@@ -87,7 +87,7 @@ void makeBookmarks(QString &text)
         QString marked = heading;
         marked.replace(0, open.size(), open + "<A id=" + anchorId + " name=" + anchorName + ">");
         marked.replace(marked.lastIndexOf(QLatin1String("</DIV>")), 6, QStringLiteral("</A></DIV>"));
-        if (ImportMakeContents == 1)
+        if (SwitchOn(ImportMakeContents))
             TxtContentsHtml += "<DIV align=justify><A id=" + anchorId + "||link href=" + XmlQuote + "#" + anchorName + XmlQuote + ">"
                 + name + "</A></DIV>" + CrLf;
         edits.append({start, end + 6 - start, "<FONT color=" + TitleColor + ">" + marked + "</FONT>"});
@@ -149,7 +149,7 @@ QString ConvertXmlBodyToHtml0(QString &text)
     text = RegExpReplace(text, QStringLiteral("<(?:PARAGRAPH|P|v)>"), XmlParagraphStart, false);
     text = RegExpReplace(text, QStringLiteral("</(?:PARAGRAPH|P|v)>"), QStringLiteral("</DIV>"), false);
     text.replace(QLatin1String("<empty-line/>"), QLatin1String("</BR>"), Qt::CaseInsensitive);
-    if (ImportMakeBookmarks == 1)
+    if (SwitchOn(ImportMakeBookmarks))
         makeBookmarks(text);
     return text;
 }
@@ -221,7 +221,7 @@ QString ImportXmlFile(const QString &path, const QString &sourceExt, const QStri
         head += "<H2 id=BookTitle align=center>" + titleLine + "</H2>";
     RemoveSignature(text);
     DefaultHtmlCharset = GetInputCharsetName();
-    if (!TxtContentsHtml.isEmpty() && ImportMakeContents == 1) {
+    if (!TxtContentsHtml.isEmpty() && SwitchOn(ImportMakeContents)) {
         TxtContentsHtml = contentsBlock();
         head += TxtContentsHtml;
     }

@@ -295,7 +295,7 @@ void Form1Window::InstallBuiltEntryOwners()
         return true;
     });
     InstallBuiltEntry(Entries::WarnUnformattedNotes,
-                      [] { return WarnUnformattedNotes(Fb2BookForLibrary != 0, CurrentHtml0File); });
+                      [] { return WarnUnformattedNotes(SwitchOn(Fb2BookForLibrary), CurrentHtml0File); });
     InstallBuiltEntry(Entries::CheckForFb2Description, [] {
         bool found = false;
         DescriptionHtml0File = CheckForFb2Description(BookWorkFolder, CurrentBookFile, found);

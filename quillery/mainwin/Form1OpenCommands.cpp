@@ -71,7 +71,8 @@ void Form1Window::Open_file()
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilters(ImportDialogFilters());
     dialog.setOption(QFileDialog::HideNameFilterDetails, false);
-    dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot | QDir::CaseSensitive);
+    // Extensions match in any case: "ROMAN.TXT" is a text book as much as "roman.txt".
+    dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
     const QString start = FolderExists(LastOpenFolder) ? LastOpenFolder : QDir::homePath();
     dialog.setDirectory(start);
     QString fileName;

@@ -49,7 +49,7 @@ QString InputCopyFolder()
 
 bool IsEnglish()
 {
-    return RussianInterface == 0;
+    return !SwitchOn(RussianInterface);
 }
 
 QString ProgramFolderNotWritableText()

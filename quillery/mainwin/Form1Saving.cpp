@@ -27,7 +27,7 @@ void ShowSavingWindow()
 {
     SpellInfoFWindow *info = SpellInfoF();
     const QString kind
-        = MultiLangSupport == 1 ? QStringLiteral("Save HTML (MultiLanguage)") : QStringLiteral("Save HTML");
+        = SwitchOn(MultiLangSupport) ? QStringLiteral("Save HTML (MultiLanguage)") : QStringLiteral("Save HTML");
     info->setWindowTitle(QStringLiteral("Leafwright \"") + kind + QLatin1Char('"'));
     info->SpellReport->setText(CrLf + QStringLiteral("...saving file and settings...") + CrLf
                                + QStringLiteral("wait please"));
@@ -54,7 +54,8 @@ bool Form1Window::SaveCurrentHTML(const QString &path)
         = MakeHtmlHeader(ViewBackColor, ViewTextColor, ViewFontSize, ViewFontFace, false, false, true,
                          ViewFontWeight.toLower(), QStringLiteral("245px"), QStringLiteral("normal"), false);
     const QString saved = BytesToByteText(FileDoc->savedBytes());
-    const bool written = !saved.isEmpty() && WriteWholeFile(path, MakeWorkingBookText(saved, head, ReformatHtml != 0));
+    const bool written
+        = !saved.isEmpty() && WriteWholeFile(path, MakeWorkingBookText(saved, head, SwitchOn(ReformatHtml)));
 
     UnloadSpellInfoF();
     QApplication::restoreOverrideCursor();
@@ -94,7 +95,7 @@ Form1Window::SaveQuestion Form1Window::AskToSaveChangedBook()
     if (!NotSavedWarning)
         return save();
 
-    const bool russian = RussianInterface != 0;
+    const bool russian = SwitchOn(RussianInterface);
     const auto text = [russian](const char16_t *ru, const char16_t *en) {
         return QString::fromUtf16(russian ? ru : en);
     };

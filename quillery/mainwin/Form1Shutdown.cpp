@@ -47,7 +47,7 @@ const char *const ProgramWorkFiles[] = {"rb_00.rb", "0000_000.tmp0", "0000_001.t
 // the user lets them go. True when the user closes without them.
 bool UserClosesWithoutChanges()
 {
-    const bool russian = RussianInterface != 0;
+    const bool russian = SwitchOn(RussianInterface);
     const auto text = [russian](const char16_t *ru, const char16_t *en) {
         return QString::fromUtf16(russian ? ru : en);
     };

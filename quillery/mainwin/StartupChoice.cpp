@@ -46,7 +46,7 @@ FirstBookChoice ChooseFirstBook(bool secondInstance)
 {
     FirstBookChoice choice;
     choice.path = BlankBookPath();
-    if (secondInstance || LoadLastFile == 0)
+    if (secondInstance || !SwitchOn(LoadLastFile))
         return choice;
     if (!QFile::exists(SettingsFile)) {
         choice.firstRun = true;
@@ -57,7 +57,7 @@ FirstBookChoice ChooseFirstBook(bool secondInstance)
     const QString name = RecentBookNames.value(0);
     if (name.isEmpty() || name == QLatin1String("Empty"))
         return choice;
-    if (RecentScrollPositions.value(0) > FinishedPosition && NoFinishedBook == 1)
+    if (RecentScrollPositions.value(0) > FinishedPosition && SwitchOn(NoFinishedBook))
         return choice;
     const QString last = RecentHtml0Files.value(0);
     if (!FileExists(last)) {

@@ -160,7 +160,7 @@ void ToolFloatFWindow::FloatingForm_Arrange()
     const double b = BorderWidthPx * TwipsPerPixelX;
     const double d1 = px;
     const double d15 = 1.5 * px;
-    const bool shrunk = ToolFloatShrunk != 0;
+    const bool shrunk = SwitchOn(ToolFloatShrunk);
     const double d0 = shrunk ? 0 : 2 * py;
     const double d8 = shrunk ? 8 * px : 2 * px;
 

@@ -248,7 +248,7 @@ void InputSettingsWindow::PrepareToShow()
     MaxEpigraphLength = ClampedLength(MaxEpigraphLength);
     MaxVerseLength = ClampedLength(MaxVerseLength);
     snapshot_ = TakeInputOptions();
-    box(QStringLiteral("MultiLangSupB"))->setChecked(MultiLangSupport == 1);
+    box(QStringLiteral("MultiLangSupB"))->setChecked(SwitchOn(MultiLangSupport));
     ApplyKeywordListFont(List1, Text1);
     QComboBox *languages = combo(QStringLiteral("BookLanguageL"));
     languages->clear();
@@ -265,8 +265,10 @@ void InputSettingsWindow::ShowOptionsInDialog()
     for (const InputOptionRow &row : InputOptionRows()) {
         QWidget *widget = control(QString::fromLatin1(row.control));
         switch (row.kind) {
-        case InputOptionRow::Flag: static_cast<QCheckBox *>(widget)->setChecked(*row.number != 0); break;
-        case InputOptionRow::Box: static_cast<QCheckBox *>(widget)->setChecked(*row.number == 1); break;
+        case InputOptionRow::Flag:
+        case InputOptionRow::Box:
+            static_cast<QCheckBox *>(widget)->setChecked(SwitchOn(*row.number));
+            break;
         case InputOptionRow::Number: static_cast<QLineEdit *>(widget)->setText(QString::number(*row.number)); break;
         case InputOptionRow::Text: static_cast<QComboBox *>(widget)->setEditText(*row.text); break;
         }
@@ -300,9 +302,9 @@ void InputSettingsWindow::EnableOptionGroups()
     static const char *const formattingGroup[] = {
         "LastFormatTypeLCaption", "LastFormatTypeL", "TxtKeepPicturesB", "TxtKeepBookmarksLinksB", "TxtKeepStylesB",
         "FindEpigraphsB", "MaxEpigraphLenB", "FindVersesB", "MaxVerseLenB"};
-    if (KeepBookFormat == 0 && ReformatHtml == 0)
+    if (!SwitchOn(KeepBookFormat) && !SwitchOn(ReformatHtml))
         return; // neither: the groups stay as they are
-    const bool titlesOn = KeepBookFormat != 0;
+    const bool titlesOn = SwitchOn(KeepBookFormat);
     for (const char *name : titleGroup)
         control(QString::fromLatin1(name))->setEnabled(titlesOn);
     for (const char *name : formattingGroup)

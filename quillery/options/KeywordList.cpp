@@ -44,7 +44,7 @@ void ApplyKeywordListFont(QListWidget *list, QLineEdit *entry)
 {
     // Character sets mean nothing to Qt's fonts: only the face and size follow the rule; fontconfig
     // resolves a face this system lacks to its nearest match.
-    const bool cyrillicFont = MultiLangSupport == 1
+    const bool cyrillicFont = SwitchOn(MultiLangSupport)
         && (BookLanguage == u"auto" || BookLanguage == u"English" || BookLanguage == u"Russian");
     QFont font(cyrillicFont ? QStringLiteral("Times New Roman") : QStringLiteral("MS Sans Serif"));
     font.setPointSize(cyrillicFont ? 9 : 8);

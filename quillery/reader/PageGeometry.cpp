@@ -29,7 +29,7 @@ void MeasureViewHeight(PageSurface &view)
     HScrollBarShown = false;
     HScrollBarHeight = 0;
     // The page ends above the progress bar: a line under the bar would be neither shown nor covered.
-    VScrollPageSize = view.pageHeight() - (ReaderMode && HideReadingProgress == 0 ? ProgressStripHeight() : 0);
+    VScrollPageSize = view.pageHeight() - (ReaderMode && !SwitchOn(HideReadingProgress) ? ProgressStripHeight() : 0);
     const int d = view.controlHeight() - view.pageHeight();
     if (d > ScrollBarAllowance) {
         HScrollBarShown = true;

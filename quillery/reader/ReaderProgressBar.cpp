@@ -87,7 +87,7 @@ void ReaderProgressBar::ShowProgressBars(const QString &action)
     Fill(c.read, ProgressBarColor, Qt::blue);
     Fill(c.indicator, ProgressBarColor, Qt::blue);
     Fill(c.bar, ProgressBackColor, Qt::white);
-    const bool visible = action == QLatin1String("show") && HideReadingProgress == 0;
+    const bool visible = action == QLatin1String("show") && !SwitchOn(HideReadingProgress);
     for (QLabel *control : {c.bar, c.read, c.indicator, c.clock, c.pages}) {
         if (!control)
             continue;
@@ -96,7 +96,7 @@ void ReaderProgressBar::ShowProgressBars(const QString &action)
             control->raise();
     }
     if (c.alarm)
-        c.alarm->setVisible(visible && AlarmOn == 1);
+        c.alarm->setVisible(visible && SwitchOn(AlarmOn));
     if (visible != barsShown) {
         barsShown = visible;
         emit stripChanged();
@@ -105,7 +105,7 @@ void ReaderProgressBar::ShowProgressBars(const QString &action)
 
 void ReaderProgressBar::SetPartsVisible(bool visible)
 {
-    if (HideReadingProgress != 0)
+    if (SwitchOn(HideReadingProgress))
         return;
     for (QLabel *control : {c.bar, c.read, c.clock, c.pages, c.indicator})
         if (control)

@@ -576,7 +576,7 @@ void ReaderScreen::FinishReaderLoading(const QString &place)
     progress->SetReadingProgressToPosition(DocScrollTop);
     DocScrollHeight = page.scrollHeight();
     history.reset(page.scrollTop(), DocScrollHeight);
-    if (Fb2SectionsImport == 1 && c.showSectionMarks) {
+    if (SwitchOn(Fb2SectionsImport) && c.showSectionMarks) {
         // The marks re-flow the book: the same line comes back afterwards.
         SetTemporalBookmark();
         c.showSectionMarks(QStringLiteral("show"));

@@ -199,7 +199,7 @@ void ElementColoursWindow::done(int result)
 void ElementColoursWindow::BuildElementsPreview()
 {
     QFile::remove(previewPath);
-    if (WriteFileSafely(previewPath, ElementsPreviewHtml(RussianInterface != 0).toUtf8()))
+    if (WriteFileSafely(previewPath, ElementsPreviewHtml(SwitchOn(RussianInterface)).toUtf8()))
         PreviewDH->LoadDocument(previewPath);
 }
 

@@ -148,11 +148,11 @@ ReaderPreferencesWindow::ReaderPreferencesWindow(ReaderScreen &s, const ReaderPr
     SelectBookSizePresetName();
     connect(AlarmHourT, &QLineEdit::textChanged, this, &ReaderPreferencesWindow::hourChanged);
     connect(AlarmMinT, &QLineEdit::textChanged, this, &ReaderPreferencesWindow::minuteChanged);
-    ShowProgressB->setChecked(HideReadingProgress == 0);
-    AlarmB->setChecked(AlarmOn == 1);
+    ShowProgressB->setChecked(!SwitchOn(HideReadingProgress));
+    AlarmB->setChecked(SwitchOn(AlarmOn));
     AlarmHourT->setText(AlarmHour);
     AlarmMinT->setText(AlarmMinute);
-    HyphenateBookOnLoadB->setChecked(HyphenateBookOnLoad == 1);
+    HyphenateBookOnLoadB->setChecked(SwitchOn(HyphenateBookOnLoad));
 
     for (QCheckBox *box : {ShowProgressB, AlarmB, HyphenateBookOnLoadB})
         box->installEventFilter(this);

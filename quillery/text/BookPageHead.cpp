@@ -127,7 +127,7 @@ void NormalizeBookHead(QString &page, bool skip)
         RestyleBaseFontPage(page);
         page.replace(QLatin1String("id=former_title"), QLatin1String("id=title"));
         page.replace(QLatin1String("<BR>"), EmptyParagraphHtml, Qt::CaseInsensitive);
-        if (Fb2SectionsImport != 1)
+        if (!SwitchOn(Fb2SectionsImport))
             RemoveHiddenSectionMarks(page);
         CollapseRepeated(page, CrLf, QString(), true);
     }

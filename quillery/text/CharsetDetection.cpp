@@ -115,11 +115,14 @@ int utf8SequenceLength(const ByteView &bytes, size_t i)
     return length;
 }
 
-// UTF-8 with a multibyte sequence, where the bytes that start no valid
-// sequence are rare beside the valid ones: a stray byte (a cut, a bad copy)
-// does not make a UTF-8 text single-byte, while in Cyrillic or Western text
-// of a single-byte code page most letters start no valid sequence.
-constexpr qsizetype ValidSequencesPerStrayByte = 20;
+// UTF-8 with a multibyte sequence, where the valid sequences outnumber the
+// bytes that start none at least twice over. Stray bytes (cuts, bad copies)
+// do not make a UTF-8 text single-byte even at one for every few letters,
+// while in Cyrillic or Western text of a single-byte code page most letters
+// start no valid sequence: CP866, whose letters pair into valid sequences
+// most often, shows about one for seven or eight stray bytes, the other code
+// pages next to none. The bound sits far from both.
+constexpr qsizetype ValidSequencesPerStrayByte = 2;
 
 bool isUtf8(const ByteView &bytes)
 {

@@ -20,7 +20,9 @@ struct TextCharset
 
 // Whether byte text without a byte-order mark reads as UTF-8: it holds a
 // multibyte sequence, and the bytes that start no valid sequence are at most
-// one for twenty valid sequences (each becomes one replacement character).
+// one for two valid sequences (each becomes one replacement character). The
+// one rule of every import that decides between UTF-8 and a single-byte code
+// page by the bytes.
 bool ReadsAsUtf8(const QString &byteText);
 
 // A byte-order mark decides alone; a text that reads as UTF-8 is UTF-8; UTF-16 without a mark is recognised by its byte

@@ -106,7 +106,7 @@ void MakeStyles(QString &html)
     html.replace(CrLf, LineEnd);
     html.replace(QStringLiteral(" ") + LineEnd, QStringLiteral(" "));
     html.remove(QChar(10));
-    if (KeepEmptyLinesOnPaste == 1)
+    if (SwitchOn(KeepEmptyLinesOnPaste))
         html.replace(QLatin1String("</P>"), LineEnd, Qt::CaseInsensitive);
     html = RegExpReplace(html, QStringLiteral("<BR[^>]*>"), LineEnd, false);
     html = RegExpReplace(html, QStringLiteral("<HR[^>]*>"), LineEnd, false);

@@ -77,15 +77,15 @@ void RemoveEditorTags(QString &page, const EditorTagRemoval &options)
     int limit = 0;
     RemoveEmptyDivs(page, limit);
 
-    if (RemoveTablesOut == 1)
+    if (SwitchOn(RemoveTablesOut))
         RemoveEnclosedText(page, QStringLiteral("<TABLE"), QStringLiteral("</TABLE>"), true);
-    else if (ConvertTablesToTextOut == 1)
+    else if (SwitchOn(ConvertTablesToTextOut))
         TablesToTextHtml(page);
-    if (RemoveBookmarksOut == 1) {
+    if (SwitchOn(RemoveBookmarksOut)) {
         RemoveAll(page, QLatin1String("<A"), true);
         page.remove(QLatin1String("</A>"));
     }
-    if (RemovePicturesOut == 1)
+    if (SwitchOn(RemovePicturesOut))
         RemoveAll(page, QLatin1String("<IMG"), true);
 
     ReplaceEvery(page, QStringLiteral("<BR id=KeepBr>"), QStringLiteral("<BR>"));

@@ -110,7 +110,7 @@ void StripHeadFormsTables(QString &html, bool matchCase)
     RemoveEnclosedText(html, QStringLiteral("<head"), QStringLiteral("</head>"), matchCase);
     html = RegExpReplace(html, QStringLiteral("<![^>]*>"), QString(), true);
     RemoveNestedElements(html, QStringLiteral("<form"), QStringLiteral("</form>"), matchCase, 500, 200, false);
-    if (RemoveTablesIn == 1)
+    if (SwitchOn(RemoveTablesIn))
         RemoveNestedElements(html, QStringLiteral("<table"), QStringLiteral("</table>"), matchCase, 500, 200, false);
 }
 

@@ -458,7 +458,7 @@ void FixPunctuationSpacing(QString &text, bool collapseBlanks, bool spacingOnly,
     const QString ellipsis {QChar(Ellipsis)};
     if (collapseBlanks)
         CollapseRepeated(text, u" "_qs, QString(), true);
-    if (!spacingOnly && CleanBookGarbageIn == 0)
+    if (!spacingOnly && !SwitchOn(CleanBookGarbageIn))
         return;
     MarksPresent marks(text);
     const auto replace = [&](const QString &before, const QString &after) {

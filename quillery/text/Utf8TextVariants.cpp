@@ -79,7 +79,7 @@ void FixPunctuationSpacingUtf8(QString &text, bool collapseBlanks, bool punctuat
 {
     if (collapseBlanks)
         CollapseRepeated(text, QStringLiteral(" "), QString(), true);
-    if (!punctuationOnly && CleanBookGarbageIn != 1)
+    if (!punctuationOnly && !SwitchOn(CleanBookGarbageIn))
         return;
     static const char *const spacing[][2]
         = {{" .", "."}, {" ,", ","}, {" :", ":"}, {" ;", ";"}, {" !", "!"}, {" ?", "?"},

@@ -22,7 +22,7 @@ const QString TimeOutTitle = QStringLiteral("Palm file processing: time out");
 
 QString timeOutMessage()
 {
-    const QStringList lines = RussianInterface == 1
+    const QStringList lines = SwitchOn(RussianInterface)
         ? QStringList {QString::fromUtf8("невозможно распаковать всю книгу: время закончилось"),
                        QString::fromUtf8("остановить распаковку: нажмите \"stop\" и закройте окно \"") + TimeOutTitle
                            + "\"",

@@ -106,7 +106,7 @@ void PlaySoundFile(const QString &path, bool beepOnly)
 {
     if (beepOnly)
         Beep();
-    else if (WinPlaySounds == 1)
+    else if (SwitchOn(WinPlaySounds))
         PlayWaveFile(path);
 }
 

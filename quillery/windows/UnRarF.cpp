@@ -13,8 +13,8 @@
 UnRarFWindow::UnRarFWindow(const QStringList &bookPaths) : bookPaths_(bookPaths)
 {
     setObjectName(QStringLiteral("UnRarF"));
-    setWindowTitle(RussianInterface == 1 ? QStringLiteral(" для загрузки книги кликните на файл")
-                                         : QStringLiteral(" click on the file name to load it"));
+    setWindowTitle(SwitchOn(RussianInterface) ? QStringLiteral(" для загрузки книги кликните на файл")
+                                              : QStringLiteral(" click on the file name to load it"));
     ListBooks = new QListWidget(this);
     ListBooks->setObjectName(QStringLiteral("ListBooks"));
     for (const QString &path : bookPaths)

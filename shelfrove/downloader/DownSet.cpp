@@ -91,7 +91,7 @@ void DownSetDialog::Form_Load()
     PortB->setText(DownProxyPort);
     UserNameB->setText(DownProxyUser);
     PasswordB->setText(DownProxyPassword);
-    HideWin->setChecked(DownHideWindow != 0);
+    HideWin->setChecked(SwitchOn(DownHideWindow));
 }
 
 void DownSetDialog::BrowseB_Click()

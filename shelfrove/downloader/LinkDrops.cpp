@@ -114,7 +114,7 @@ void QueueLinkAtMouth(QLabel *Mouth, const QString &text, HandedTransfer *transf
         return;
     DownHideWindow = DownSet()->HideWin->isChecked() ? 1 : 0;
     DownloaderFWindow *window = DownloaderF();
-    if (DownHideWindow == 1)
+    if (SwitchOn(DownHideWindow))
         window->showMinimized();
     else
         window->showNormal();

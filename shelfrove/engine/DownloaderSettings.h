@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/record/StoredSwitch.h"
+
 #include <QString>
 
 // The download manager's settings and its saved download list, kept in "Tovrelay.ini" in the program folder.

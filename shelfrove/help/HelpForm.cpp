@@ -6,6 +6,7 @@
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/ScreenMetrics.h"
 #include "platform/process/HelpPaneLinks.h"
+#include "platform/record/StoredSwitch.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
@@ -106,7 +107,7 @@ HelpFormWindow *HelpForm()
 void Show_CurrentHelp(const QString &russianPage, const QString &englishPage, const QString &caption, float width,
                       float height)
 {
-    const bool russian = Shelfrove::HelpInRussian != 0;
+    const bool russian = SwitchOn(Shelfrove::HelpInRussian);
     HelpFormWindow *window = g_helpForm;
     if (window) {
         window->RusHelpFile = russianPage;
@@ -169,7 +170,7 @@ void HelpFormWindow::CollectHelpContents()
     }
     ShowContBut->show();
     ContTitHTML->show();
-    ContTitHTML->Navigate(FileUrl(ContentsTitlePage(Shelfrove::HelpInRussian != 0)));
+    ContTitHTML->Navigate(FileUrl(ContentsTitlePage(SwitchOn(Shelfrove::HelpInRussian))));
 }
 
 void HelpFormWindow::ShowContBut_Click()
@@ -249,7 +250,7 @@ bool HelpFormWindow::ContDoc_onmousedown(DomEvent &event)
 
 void HelpFormWindow::lang_Click()
 {
-    ShowLanguage(Shelfrove::HelpInRussian == 0);
+    ShowLanguage(!SwitchOn(Shelfrove::HelpInRussian));
     ContHTML->hide();
     HtmlHelp->Navigate(FileUrl(CurrentHelpFile));
 }

@@ -2,6 +2,8 @@
 // few values the search run shares with its windows. Tests set the ones they rely on and restore them.
 #pragma once
 
+#include "platform/record/StoredSwitch.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>

@@ -248,14 +248,14 @@ void TallyquestForm::LoadForm()
     ArrangeControls();
     BuildResultColumns();
     FitToTexts(); // the sort and search boxes know their entries now
-    if (AutoStartSearch == 1)
+    if (SwitchOn(AutoStartSearch))
         TimerStartSeach->start();
 }
 
 void TallyquestForm::ShowSettingsInControls()
 {
-    AutoStartSearchB->setChecked(AutoStartSearch != 0);
-    SortAscendingB->setChecked(SortAscending != 0);
+    AutoStartSearchB->setChecked(SwitchOn(AutoStartSearch));
+    SortAscendingB->setChecked(SwitchOn(SortAscending));
     DirToSearchB->clear();
     DirToSearchB->setEditText(QString());
     for (int i = 1; i <= SearchFolderCount && i < SearchFolders.size(); ++i)

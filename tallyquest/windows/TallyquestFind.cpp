@@ -59,7 +59,7 @@ void TallyquestForm::SortResultList()
     if (model->Rows() == 0)
         return;
     SortAscending = SortAscendingB->isChecked() ? 1 : 0;
-    model->Sort(SortCellOfColumn(SortColumn), SortAscending != 0);
+    model->Sort(SortCellOfColumn(SortColumn), SwitchOn(SortAscending));
     ScrollListToCell(1, 1, true);
     FileListL->setFocus();
 }

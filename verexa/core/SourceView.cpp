@@ -160,7 +160,7 @@ void PaintTagAttributes(QString &text)
 
 void PaintViewTokens(QString &text, const VerexaSettingsRecord &settings)
 {
-    if (settings.TagHighlighting != 0) {
+    if (SwitchOn(settings.TagHighlighting)) {
         text.replace(QLatin1String("&lt;"), QLatin1String("<SPAN class=t>&lt;"));
         text.replace(QLatin1String("&gt;"), QLatin1String("&gt;</SPAN>"));
         PaintTagAttributes(text);
@@ -206,7 +206,7 @@ ViewConversion ConvertFb2ToHtmlView(QString text, const VerexaSettingsRecord &se
 
     // Runs of blanks go before painting, which writes the name marks with two blanks ("<FONT  class=n>").
     CollapseRepeated(text, QStringLiteral(" "), QString(), true);
-    const QString styleBlock = settings.TagHighlighting != 0 ? SourceViewStyleBlock(settings) : QString();
+    const QString styleBlock = SwitchOn(settings.TagHighlighting) ? SourceViewStyleBlock(settings) : QString();
     PaintViewTokens(text, settings);
     text.replace(QLatin1String("\r\n"), QLatin1String("</DIV>\r<DIV>"));
     text = QStringLiteral("<DIV>") + text + QStringLiteral("</DIV>");
@@ -216,7 +216,7 @@ ViewConversion ConvertFb2ToHtmlView(QString text, const VerexaSettingsRecord &se
         text.replace(first, 5, QStringLiteral("<DIV id=FirstDiv>"));
     text.remove(QStringLiteral("<DIV></DIV>"));
     text.remove(QStringLiteral("<DIV> </DIV>"));
-    if (settings.ShowNbsp == 1)
+    if (SwitchOn(settings.ShowNbsp))
         text.replace(QChar(0xA0), QChar(0x7F));
     result.page = QStringLiteral("<HTML><meta content=\"text/html; charset=utf-8\" http-equiv=\"Content-Type\">")
                   + styleBlock + bodyStartTag(settings) + text + QStringLiteral("</BODY></HTML>");

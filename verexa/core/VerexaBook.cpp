@@ -104,7 +104,7 @@ BookOutcome PrepareFbFile(const QString &path)
     if (!book.unknownCharset.isEmpty())
         outcome.status = QStringLiteral("unknown charset ") + book.unknownCharset
                          + QStringLiteral(": the file was read as windows-1251");
-    if (!view.treeLayout && Settings.NamespaceErrorWarning == 1)
+    if (!view.treeLayout && SwitchOn(Settings.NamespaceErrorWarning))
         outcome.messageBox = TreeViewSkippedMessage(book.text);
     return outcome;
 }

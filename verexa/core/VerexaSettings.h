@@ -5,6 +5,8 @@
 // twips, little-endian.
 #pragma once
 
+#include "platform/record/StoredSwitch.h"
+
 #include <QString>
 
 namespace verexa {

@@ -31,7 +31,7 @@ QString SoundFilePath(const QString &name)
 
 void PlaySoundFile(const QString &name, bool beep)
 {
-    if (Settings.SoundsOn == 1)
+    if (SwitchOn(Settings.SoundsOn))
         PlayWaveFile(SoundFilePath(name));
     else if (beep)
         Beep();

@@ -19,7 +19,7 @@ namespace {
 
 QString noBreakSpace()
 {
-    return Settings.ShowNbsp == 1 ? NbspPlaceholder : QString(QChar(0xA0));
+    return SwitchOn(Settings.ShowNbsp) ? NbspPlaceholder : QString(QChar(0xA0));
 }
 
 // A coloured token touches the caret when the character after or before it lies in a SPAN.

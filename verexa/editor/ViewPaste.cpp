@@ -110,7 +110,7 @@ void PasteHtmlIntoView()
     QString text = clipboardText();
     if (text.isEmpty())
         return;
-    text.replace(QLatin1String("&nbsp;"), Settings.ShowNbsp == 1 ? NbspPlaceholder : QString(QChar(0xA0)));
+    text.replace(QLatin1String("&nbsp;"), SwitchOn(Settings.ShowNbsp) ? NbspPlaceholder : QString(QChar(0xA0)));
     TextRange range = SelectionRange();
     const int first = FindLineAtRangeStart(range);
     const int last = FindLineAtRangeEnd(range);
@@ -149,7 +149,7 @@ void PasteTextIntoView()
         return;
     text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
     CollapseRepeated(text, QStringLiteral(" "), QString(), true);
-    if (Settings.ShowNbsp != 1)
+    if (!SwitchOn(Settings.ShowNbsp))
         text.replace(NbspPlaceholder, QString(QChar(0xA0)));
     TextRange range = SelectionRange();
     if (!text.contains(QLatin1String("<DIV"))) {

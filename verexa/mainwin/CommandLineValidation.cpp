@@ -69,7 +69,7 @@ ValidationExit ValidateFileFromCommandLine(const QString &path, bool canShowWind
     QuietNavigationRefusal = true;
     if (canShowWindows)
         PlaySoundFile(QStringLiteral("NoParseError.wav"), false);
-    if (Settings.CommandLineInfo == 1) {
+    if (SwitchOn(Settings.CommandLineInfo)) {
         const QString mode = Settings.ValidateAgainst.toLower() == QLatin1String("schema")
             ? QStringLiteral("schema")
             : QStringLiteral("namespace");

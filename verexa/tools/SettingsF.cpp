@@ -262,12 +262,12 @@ void SettingsWindow::FillSettingsControls(bool valuesOnly)
     RightMarginT->setCurrentText(s.ViewRightMargin);
     TagFontWeightL->setCurrentText(s.TagFontWeight);
     NodeShiftT->setCurrentText(QString::number(s.NodeShift));
-    NamespaceErrorWarningB->setChecked(s.NamespaceErrorWarning == 1);
-    TagHighlightingB->setChecked(s.TagHighlighting == 1);
-    SoundsB->setChecked(s.SoundsOn == 1);
-    ShowNbspB->setChecked(s.ShowNbsp == 1);
-    CommandLineInfoB->setChecked(s.CommandLineInfo == 1);
-    PreviewOnChangeB->setChecked(s.PreviewOnChange == 1);
+    NamespaceErrorWarningB->setChecked(SwitchOn(s.NamespaceErrorWarning));
+    TagHighlightingB->setChecked(SwitchOn(s.TagHighlighting));
+    SoundsB->setChecked(SwitchOn(s.SoundsOn));
+    ShowNbspB->setChecked(SwitchOn(s.ShowNbsp));
+    CommandLineInfoB->setChecked(SwitchOn(s.CommandLineInfo));
+    PreviewOnChangeB->setChecked(SwitchOn(s.PreviewOnChange));
     const QString colours[] = {s.ViewForeColor, s.ViewBackColor, s.TagColor, s.AttrNameColor, s.AttrValueColor};
     QLineEdit *texts[] = {ForeColorT, BackColorT, TagColorT, AttrNameColorT, AttrValColorT};
     QPushButton *buttons[] = {ForeColorP, BackColorP, TagColorP, AttrNameColorP, AttrValColorP};

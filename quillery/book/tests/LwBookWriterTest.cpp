@@ -211,4 +211,27 @@ TEST_F(LwBookWriterTest, PictureReferencesLeavingTheBooksFolderAreNeverFollowed)
     }
 }
 
+// Files beside the book that only bear a picture's name (a text saved as
+// ".png" or ".gif") stay where they are; the real picture comes in.
+TEST_F(LwBookWriterTest, OnlyRealPicturesAreCopiedFromBesideTheBook)
+{
+    const QString received = m_dir.path() + QStringLiteral("/beside");
+    QDir().mkpath(received);
+    QImage picture(6, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(received + QStringLiteral("/real.png")));
+    WriteBytes(received + QStringLiteral("/notes.png"), "a note to myself, not a picture");
+    WriteBytes(received + QStringLiteral("/list.gif"), "GIF is in the name only");
+    const QString bookFile = received + QStringLiteral("/book.html0");
+    WriteBytes(bookFile,
+               "<HTML><BODY><IMG src=\"notes.png\"><IMG src=\"real.png\"><IMG src=\"list.gif\"></BODY></HTML>");
+    const QString workingFile = BookWorkFolder + QStringLiteral("/b.html0");
+    QString pictureFolder;
+    bool isLw = false;
+    ASSERT_TRUE(Html0ToHtml0(bookFile, workingFile, pictureFolder, false, true, true, isLw));
+    EXPECT_TRUE(QFile::exists(BookWorkFolder + QStringLiteral("/real.png")));
+    EXPECT_FALSE(QFile::exists(BookWorkFolder + QStringLiteral("/notes.png")));
+    EXPECT_FALSE(QFile::exists(BookWorkFolder + QStringLiteral("/list.gif")));
+}
+
 } // namespace

@@ -225,3 +225,33 @@ TEST_F(ArchiveInputTest, CutRarIsReportedAsDamaged)
         EXPECT_EQ(UnansweredModals(), 0) << c.what;
     }
 }
+
+// An archive cut inside its second entry is one fault with one message, in
+// either format; the first book, whole before the cut, still opens.
+TEST_F(ArchiveInputTest, CutSecondEntryIsReportedOnce)
+{
+    const QByteArray second = QByteArray("The second entry, long enough to be cut in its middle. ").repeated(80);
+    writeBytes(work_ + "/notes.dat", second);
+    run(work_, "zip", {"-q", "-0", "two.zip", "book.txt", "notes.dat"});
+    const QString rar = rarFixture(
+        work_, {"book.txt=" + QString("A plain book. ").repeated(200), "notes.dat=" + QString::fromLatin1(second)});
+    const struct
+    {
+        const char *ext;
+        QByteArray whole;
+    } cases[] = {{"zip", readBytes(work_ + "/two.zip")}, {"rar", readBytes(rar)}};
+    for (const auto &c : cases) {
+        // Cut in the middle of the second entry's data.
+        const qsizetype at = c.whole.indexOf("The second entry") + second.size() / 2;
+        ASSERT_GT(at, second.size() / 2) << c.ext;
+        const QString input = work_ + "/cut." + c.ext;
+        writeBytes(input, c.whole.left(at));
+        ResetUnansweredModals();
+        KeepNextMessage();
+        QString path = input;
+        (void)CheckInputArchveFile(path, c.ext);
+        EXPECT_EQ(PendingModalAnswers(), 0) << c.ext;
+        EXPECT_EQ(UnansweredModals(), 0) << c.ext << ": " << message_.toStdString();
+        EXPECT_TRUE(ArchiveFailureShown) << c.ext;
+    }
+}

@@ -174,6 +174,39 @@ TEST(ImportFb2File, EncodingsByXmlRules)
     EXPECT_EQ(GetXmlEncoding("<?xml version=\"1.0\" encoding=\"KOI8-R\"?>"), "koi8-r");
 }
 
+// Without a named encoding the bytes decide by the charset detector's bound:
+// UTF-8 with a stray byte after every "е" (one letter in twelve), or after
+// every "е", "о" and "а" (one in four), stays UTF-8; Windows-1251 stays itself.
+TEST(ImportFb2File, UndeclaredEncodingKeepsDamagedUtf8AndSingleByteText)
+{
+    const QString paragraph = QStringLiteral("Утром мы вышли во двор и увидели, что за ночь выпал снег. Съезд к реке "
+                                             "стал белым, а старая ёлка у ворот стояла, как в сказке.");
+    const QString page = QStringLiteral("<?xml version=\"1.0\"?>\n<DuredirBook><body><section><p>") + paragraph
+        + QStringLiteral("</p><p>") + paragraph + QStringLiteral("</p></section></body></DuredirBook>");
+    const QByteArray utf8 = EncodeText(page, CodePageUtf8);
+    QByteArray strayAfterE = utf8;
+    strayAfterE.replace("\xD0\xB5", "\xD0\xB5\xD0");
+    QByteArray strayAfterVowels = strayAfterE;
+    strayAfterVowels.replace("\xD0\xBE", "\xD0\xBE\xD0").replace("\xD0\xB0", "\xD0\xB0\xD0");
+    const struct
+    {
+        const char *label;
+        QByteArray bytes;
+        const char *firstWords; // what the book shows of the paragraph's start
+    } cases[] = {
+        {"utf-8, 1 stray in 12", strayAfterE, "Утром мы вышли во двор и увиде\uFFFDли"},
+        {"utf-8, 1 stray in 4", strayAfterVowels, "Утро\uFFFDм мы вышли во\uFFFD дво\uFFFDр и увиде\uFFFDли"},
+        {"windows-1251", EncodeText(page, CodePageWindows1251), "Утром мы вышли во двор и увидели"},
+    };
+    for (const auto &c : cases) {
+        ImportTestEnvironment env;
+        const QString book = importBook(env, env.WriteInput("undeclared.fb2", c.bytes));
+        ASSERT_FALSE(book.isEmpty()) << c.label;
+        EXPECT_TRUE(bookText(book).contains(QString::fromUtf8(c.firstWords)))
+            << c.label << ": " << bookText(book).toStdString();
+    }
+}
+
 // Hostile files give their message, or their left-out picture, in bounded time.
 TEST(ImportFb2File, HostileFilesAreRefusedOrLeftOut)
 {

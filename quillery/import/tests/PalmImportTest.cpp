@@ -31,20 +31,20 @@ const QByteArray PalmStory = "<dc:Creator>Ann Writer</dc:Creator>\n<dc:Title>The
                          "    The snow fell all night, and by morning the road had gone under it.\n"
                          "    Nobody in the village spoke of leaving.\n";
 
-// An uncompressed Palm DOC book of `text` in records of 4096 bytes. `lastShift`
-// moves the last record's offset on.
-QByteArray PalmDoc(const QByteArray &text, int lastShift = 0)
+constexpr int RecordSize = 4096;
+
+// An uncompressed Palm DOC book of the text records `texts` whose header
+// declares `declaredLength` bytes of text in records of 4096 bytes.
+// `lastShift` moves the last record's offset on.
+QByteArray PalmDocOfRecords(const QList<QByteArray> &texts, qint64 declaredLength, int lastShift = 0)
 {
-    constexpr int RecordSize = 4096;
-    QList<QByteArray> records = {QByteArray(16, '\0')};
-    for (int at = 0; at < text.size(); at += RecordSize)
-        records.append(text.mid(at, RecordSize));
+    QList<QByteArray> records = QList<QByteArray> {QByteArray(16, '\0')} + texts;
     QByteArray pdb(78, '\0');
     pdb.replace(0, 5, "story");
     pdb.replace(60, 8, "TEXtREAd");
     qToBigEndian<quint16>(records.size(), pdb.data() + 76);
     qToBigEndian<quint16>(1, records[0].data());
-    qToBigEndian<quint32>(text.size(), records[0].data() + 4);
+    qToBigEndian<quint32>(declaredLength, records[0].data() + 4);
     qToBigEndian<quint16>(records.size() - 1, records[0].data() + 8);
     qToBigEndian<quint16>(RecordSize, records[0].data() + 10);
     qint64 offset = 78 + 8 * records.size() + 2;
@@ -59,6 +59,20 @@ QByteArray PalmDoc(const QByteArray &text, int lastShift = 0)
     for (const QByteArray &record : records)
         pdb += record;
     return pdb;
+}
+
+QList<QByteArray> TextRecords(const QByteArray &text)
+{
+    QList<QByteArray> records;
+    for (int at = 0; at < text.size(); at += RecordSize)
+        records.append(text.mid(at, RecordSize));
+    return records;
+}
+
+// An uncompressed Palm DOC book of `text` in records of 4096 bytes.
+QByteArray PalmDoc(const QByteArray &text, int lastShift = 0)
+{
+    return PalmDocOfRecords(TextRecords(text), text.size(), lastShift);
 }
 
 void Answer(QPushButton *MsgFormWindow::*button, QString *message = nullptr)
@@ -230,7 +244,8 @@ TEST_F(PalmImport, MissingLayerFails)
 // is wrong; records lost unpack to less text than the header declares, which
 // is kept only when the user says so. A book of CR LF lines from the decoder's
 // packer, which stores each line end as its LF alone but declares the length
-// with the CRs, is whole; cut short, it is still damaged.
+// with the CRs, is whole; cut short, it is still damaged, and so is a book of
+// LF lines whose record falls short by its line ends.
 TEST_F(PalmImport, DamagedBooksAreReportedAndKeptOnlyWhenAsked)
 {
     if (!HaveDecoder())
@@ -269,6 +284,14 @@ TEST_F(PalmImport, DamagedBooksAreReportedAndKeptOnlyWhenAsked)
         ASSERT_EQ(QProcess::execute("txt2pdbdoc", plain ? QStringList("-c") + arguments : arguments), 0);
         crLf[plain] = readBytes(path);
     }
+    // A book of LF line ends whose second record lost exactly as many bytes as
+    // it holds line ends: its whole first record shows that its packer kept
+    // the line ends, so the shortfall is damage.
+    QList<QByteArray> cutRecords = TextRecords(text);
+    const qsizetype lineEnds = cutRecords[1].count('\n');
+    cutRecords[1].chop(lineEnds);
+    const std::string cutMessage = "The file is damaged: " + std::to_string(text.size() - lineEnds) + " of "
+        + std::to_string(text.size()) + " bytes of its text were read.\r\nKeep the text that was read?";
     const std::string longerMessage = "The file is damaged: record 1 of 3 unpacks to "
         + std::to_string(lengthBits < 4 ? 4100 : 4092) + " bytes, not 4096.\r\nKeep the text that was read?";
     const struct
@@ -288,6 +311,7 @@ TEST_F(PalmImport, DamagedBooksAreReportedAndKeptOnlyWhenAsked)
         {PalmDoc(text, 100000), 1, nullptr},
         {packed, -1, nullptr},
         {longer, 0, longerMessage.c_str()},
+        {PalmDocOfRecords(cutRecords, text.size()), 0, cutMessage.c_str()},
         {crLf[0], -1, nullptr},
         {crLf[1], -1, nullptr},
         // The CRs the three whole records dropped are no damage; the 100 bytes cut off are.

@@ -3,13 +3,20 @@
 
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/testing/TestFiles.h"
+#include "quillery/core/InstanceCounter.h"
+#include "quillery/core/InstanceState.h"
 #include "quillery/core/MainWindowServices.h"
 #include "quillery/core/ProgramPaths.h"
 #include "quillery/core/RunFlags.h"
 #include "quillery/core/SettingsFile.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/import/ArchiveInput.h"
+#include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/testing/ProgramFolderEnvironment.h"
 #include "quillery/testing/ScopedProgramPaths.h"
+#include "quillery/windows/ShellAndWaitWithDialog.h"
+#include "quillery/windows/UnRarF.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -324,6 +332,63 @@ TEST_F(SettingsDialog, DefaultKeywordsAreUndoneByCancelAndAFailedWriteIsReported
         Done(Open());
     }
     EXPECT_TRUE(message.startsWith("cannot write the key word list")) << message.toStdString();
+}
+
+// The boxes the window stores as -1 take effect where the program reads
+// them: "make TOC" gives an imported book its contents and its chapter
+// bookmarks; "russian help" turns the Palm time-out question, the archive
+// window and the archive messages Russian.
+TEST_F(SettingsDialog, TickedSwitchesTakeEffectInTheProgram)
+{
+    InstanceSerial = 1;
+    ASSERT_FALSE(OpenBookWorkFolder().isEmpty());
+    LastFormatType = QStringLiteral("line ends");
+    InputSettingsWindow &w = Open();
+    MouseClick(w.box("Contents"));
+    Done(w);
+    const QString text = ProgramFolder + "/chapters.txt";
+    writeBytes(text, "Chapter 1\r\nThe road went on.\r\nChapter 2\r\nThe road ended.\r\n");
+    const QString book = QString::fromUtf8(readBytes(ConvertTxtFileToHtml0(text, {.sourceExt = "txt"})));
+    EXPECT_TRUE(book.contains("<SPAN id=BCONTENTS>")) << book.toStdString();
+    EXPECT_TRUE(book.contains("<A id=lwb__1 name=lwn__1>Chapter 2</A>")) << book.toStdString();
+
+    InputSettingsWindow &again = Open();
+    MouseClick(again.box("RusHelp"));
+    Done(again);
+    QStringList shown;
+    const auto keepText = [&shown] {
+        AnswerNextModal([&shown](QDialog *box) {
+            shown << box->windowTitle();
+            for (QLabel *label : box->findChildren<QLabel *>())
+                shown.last() += label->text();
+            box->close();
+        });
+    };
+    // The unpacker's time is up at once on a clock that jumps a minute a reading.
+    keepText();
+    qint64 now = 0;
+    ShellDialogOptions clock;
+    clock.millisecondClock = [&now] { return now += 60000; };
+    (void)ShellAndWaitWithDialog(writeScript(ProgramFolder, "slow.sh", "sleep 2"), {}, 10, "slow", clock);
+    keepText();
+    (void)ChooseArchiveBook({ProgramFolder + "/a.txt", ProgramFolder + "/b.txt"});
+    writeBytes(ProgramFolder + "/cut.rar", QByteArray("Rar!\x1A\x07\x00", 7) + QByteArray("broken", 6));
+    keepText();
+    QString archive = ProgramFolder + "/cut.rar";
+    EXPECT_FALSE(CheckInputArchveFile(archive, "rar"));
+    ASSERT_TRUE(QFile::link("/etc/hostname", ProgramFolder + "/link.txt"));
+    QProcess zip;
+    zip.setWorkingDirectory(ProgramFolder);
+    zip.start("zip", {"-q", "-y", "link.zip", "link.txt"});
+    ASSERT_TRUE(zip.waitForFinished() && zip.exitCode() == 0);
+    keepText();
+    archive = ProgramFolder + "/link.zip";
+    EXPECT_FALSE(CheckInputArchveFile(archive, "zip"));
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_TRUE(shown[0].contains("невозможно распаковать всю книгу")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].contains("для загрузки книги кликните на файл")) << shown[1].toStdString();
+    EXPECT_TRUE(shown[2].contains("файл повреждён: его первый элемент не читается")) << shown[2].toStdString();
+    EXPECT_TRUE(shown[3].contains("Архив отклонён, элемент")) << shown[3].toStdString();
 }
 
 TEST(InputOptionsTable, HoldsTheFortyTwoOptionsAndRestoresASnapshot)

@@ -141,6 +141,48 @@ TEST_F(TextCharsetDetection, MarksAndUtf8ValidityDecide)
         EXPECT_EQ(DetectTextCharset(BytesToByteText(c.bytes)).codePage, c.codePage) << c.bytes.toHex().data();
 }
 
+// UTF-8 with one stray byte after every n-th letter, each a sequence cut
+// after its first byte.
+QByteArray Utf8WithStrayBytes(const QString &text, int every)
+{
+    QByteArray bytes;
+    int letters = 0;
+    for (const QChar c : text) {
+        bytes += QString(c).toUtf8();
+        if (c.unicode() >= 0x80 && ++letters % every == 0)
+            bytes += '\xD0';
+    }
+    return bytes;
+}
+
+// Damaged UTF-8 stays UTF-8 even at one stray byte for every few letters, and
+// Russian in each single-byte code page stays single-byte: the bound lies far
+// from both.
+TEST_F(TextCharsetDetection, StrayBytesAndSingleByteCyrillicFallFarFromTheUtf8Bound)
+{
+    const QString text = Russian + Russian + Russian;
+    const struct
+    {
+        const char *label;
+        QByteArray bytes;
+        int codePage;
+    } cases[] = {
+        {"utf-8, 1 stray in 19", Utf8WithStrayBytes(text, 19), CodePageUtf8},
+        {"utf-8, 1 stray in 10", Utf8WithStrayBytes(text, 10), CodePageUtf8},
+        {"utf-8, 1 stray in 4", Utf8WithStrayBytes(text, 4), CodePageUtf8},
+        {"windows-1251", EncodeText(text, CodePageWindows1251), CodePageWindows1251},
+        {"koi8-r", EncodeText(text, CodePageKoi8R), CodePageKoi8R},
+        {"iso-8859-5", EncodeText(text, CodePageIso8859_5), CodePageIso8859_5},
+        {"cp866", EncodeText(text, CodePageCp866), CodePageCp866},
+        {"mac", EncodeText(text, CodePageMacCyrillic), CodePageMacCyrillic},
+    };
+    for (const auto &c : cases) {
+        const QString byteText = BytesToByteText(c.bytes);
+        EXPECT_EQ(ReadsAsUtf8(byteText), c.codePage == CodePageUtf8) << c.label;
+        EXPECT_EQ(DetectTextCharset(byteText).codePage, c.codePage) << c.label;
+    }
+}
+
 TEST_F(TextCharsetDetection, GuessFileCharsetNamesUnicode)
 {
     QTemporaryDir dir;
