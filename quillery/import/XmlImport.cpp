@@ -105,17 +105,6 @@ QString contentsBlock()
         + CrLf + TxtContentsHtml + CrLf + "</SPAN><BR>";
 }
 
-// Whether the text holds a body or one of the chapter or paragraph elements;
-// without them the file is no book, and its raw text must not be shown as one.
-bool holdsBookMarkup(const QString &text)
-{
-    for (const char *tag : {"<BODY>", "<BODY ", "<PARAGRAPH>", "<P>", "<P ", "<v>", "<CHAPTER ", "<section ", "<section>"}) {
-        if (text.contains(QLatin1String(tag), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
-
 QString xmlFailure(QString *failure, const QString &reason)
 {
     if (failure)
@@ -162,8 +151,6 @@ QString ImportXmlFile(const QString &path, const QString &sourceExt, const QStri
     QString text;
     if (!ReadXmlFileText(path, text, failure))
         return QString();
-    if (!holdsBookMarkup(text))
-        return xmlFailure(failure, QStringLiteral("the file holds no book"));
     const qsizetype binary = text.indexOf(QLatin1String("<binary"), 0, Qt::CaseInsensitive);
     const QString hostile = HostileXmlReason(binary > 0 ? QStringView(text).left(binary) : QStringView(text));
     if (!hostile.isEmpty())
