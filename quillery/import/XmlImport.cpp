@@ -19,6 +19,7 @@
 #include "quillery/text/Transliteration.h"
 #include "quillery/text/UnicodeFunctions.h"
 
+#include <QRegularExpression>
 #include <QString>
 
 namespace {
@@ -191,7 +192,9 @@ QString ImportXmlFile(const QString &path, const QString &sourceExt, const QStri
     if (body >= 0) {
         text.remove(0, body + 6);
     } else {
-        const qsizetype bodyTag = text.indexOf(QLatin1String("<BODY"), 0, Qt::CaseInsensitive);
+        // A body tag with attributes; "<body-text>" and the like are other elements.
+        const QRegularExpression bodyWithAttributes(QStringLiteral("<BODY\\s"), QRegularExpression::CaseInsensitiveOption);
+        const qsizetype bodyTag = text.indexOf(bodyWithAttributes);
         const qsizetype close = bodyTag >= 0 ? text.indexOf(QLatin1Char('>'), bodyTag) : -1;
         if (close >= 0)
             text.remove(0, close + 1);
