@@ -32,11 +32,10 @@
 
 namespace {
 
-// More empty lines than this are thinned out (PDF text: more than PdfManyEmptyLines,
-// where pages bring their own).
+// More empty lines than this are thinned out when they space out a text (PDF
+// text: more than PdfManyEmptyLines, where pages bring their own).
 constexpr int ManyEmptyLines = 100;
 constexpr int PdfManyEmptyLines = 500;
-constexpr double EmptyLineShare = 0.2;
 
 const QString RunCrLf = QStringLiteral("\r\n");
 
@@ -91,6 +90,26 @@ void HalveEmptyLines(QString &text)
     text.replace(RunCrLf + RunCrLf, RunCrLf);
 }
 
+// Whether empty lines stand after nearly every text line (one line a block),
+// so that they space the lines out rather than part blocks of several lines.
+bool IsDoubleSpaced(QStringView text)
+{
+    constexpr double DoubleSpacedShare = 0.9;
+    qsizetype textLines = 0;
+    qsizetype blocks = 0;
+    bool inBlock = false;
+    for (const QStringView line : text.tokenize(RunCrLf)) {
+        const bool empty = TrimBlanks(line).isEmpty();
+        if (!empty) {
+            ++textLines;
+            if (!inBlock)
+                ++blocks;
+        }
+        inBlock = !empty;
+    }
+    return textLines > 0 && double(blocks) >= DoubleSpacedShare * double(textLines);
+}
+
 void ThinEmptyLines(QString &workText, TxtEngineKind kind)
 {
     const int emptyLines = CountOccurrences(workText, RunCrLf + RunCrLf, true);
@@ -99,13 +118,10 @@ void ThinEmptyLines(QString &workText, TxtEngineKind kind)
             HalveEmptyLines(workText);
         return;
     }
-    if (emptyLines > ManyEmptyLines) {
-        const int lineEnds = CountOccurrences(workText, RunCrLf, true);
-        if (double(emptyLines) / double(lineEnds) > EmptyLineShare)
-            CollapseRepeated(workText, RunCrLf, QString(), true);
-        else
-            HalveEmptyLines(workText);
-    }
+    // Only a double-spaced text loses its empty lines: elsewhere they part
+    // blocks (paragraphs, headings, notices) that the layout rules would join.
+    if (emptyLines > ManyEmptyLines && IsDoubleSpaced(workText))
+        CollapseRepeated(workText, RunCrLf, QString(), true);
 }
 
 void FinishBookText(QString &html, const TxtEngineState &state)

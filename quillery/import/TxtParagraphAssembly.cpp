@@ -110,8 +110,6 @@ TxtJoin Decide(const TxtEngineState &state, const QString &p, const QString &n)
     // make one paragraph of the whole text.
     if (p.size() >= LongestTxtLine)
         return TxtJoin::Break;
-    if (!p.isEmpty() && (IsChapterTitleLine(p) || IsChapterTitleLine(n)))
-        return TxtJoin::Break;
     const bool win1252 = DefaultTextEncoding == QLatin1String("Win1252");
     if (state.paragraphMode == QLatin1String("tabulators"))
         return DecideTabulatorsJoin(p, n, state.noLowercaseJoin);

@@ -19,6 +19,7 @@
 #include "quillery/text/Transliteration.h"
 #include "quillery/text/UnicodeFunctions.h"
 
+#include <QRegularExpression>
 #include <QString>
 
 namespace {
@@ -105,17 +106,6 @@ QString contentsBlock()
         + CrLf + TxtContentsHtml + CrLf + "</SPAN><BR>";
 }
 
-// Whether the text holds a body or one of the chapter or paragraph elements;
-// without them the file is no book, and its raw text must not be shown as one.
-bool holdsBookMarkup(const QString &text)
-{
-    for (const char *tag : {"<BODY>", "<BODY ", "<PARAGRAPH>", "<P>", "<P ", "<v>", "<CHAPTER ", "<section ", "<section>"}) {
-        if (text.contains(QLatin1String(tag), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
-
 QString xmlFailure(QString *failure, const QString &reason)
 {
     if (failure)
@@ -162,8 +152,6 @@ QString ImportXmlFile(const QString &path, const QString &sourceExt, const QStri
     QString text;
     if (!ReadXmlFileText(path, text, failure))
         return QString();
-    if (!holdsBookMarkup(text))
-        return xmlFailure(failure, QStringLiteral("the file holds no book"));
     const qsizetype binary = text.indexOf(QLatin1String("<binary"), 0, Qt::CaseInsensitive);
     const QString hostile = HostileXmlReason(binary > 0 ? QStringView(text).left(binary) : QStringView(text));
     if (!hostile.isEmpty())
@@ -204,7 +192,9 @@ QString ImportXmlFile(const QString &path, const QString &sourceExt, const QStri
     if (body >= 0) {
         text.remove(0, body + 6);
     } else {
-        const qsizetype bodyTag = text.indexOf(QLatin1String("<BODY"), 0, Qt::CaseInsensitive);
+        // A body tag with attributes; "<body-text>" and the like are other elements.
+        const QRegularExpression bodyWithAttributes(QStringLiteral("<BODY\\s"), QRegularExpression::CaseInsensitiveOption);
+        const qsizetype bodyTag = text.indexOf(bodyWithAttributes);
         const qsizetype close = bodyTag >= 0 ? text.indexOf(QLatin1Char('>'), bodyTag) : -1;
         if (close >= 0)
             text.remove(0, close + 1);

@@ -15,6 +15,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -89,6 +90,8 @@ TEST(TxtImportRealTexts, ReprosGiveTheExpectedBook)
          "line ends",
          "Second Part | The only foreign word here is hello and nothing else | The rest of the text follows here "
          "and goes on for a while."},
+        // An unindented line goes on its paragraph in tabulators mode, a chapter
+        // title too unless the title pass takes it.
         {"headings in tabulators mode",
          "  \xCF\xE5\xF0\xE2\xFB\xE9 \xE0\xE1\xE7\xE0\xF6 \xF2\xE5\xEA\xF1\xF2\xE0, \xEA\xEE\xF2\xEE\xF0\xFB\xE9 "
          "\xE8\xE4\xE5\xF2 \xF1 \xEE\xF2\xF1\xF2\xF3\xEF\xEE\xEC.\r\n"
@@ -97,7 +100,7 @@ TEST(TxtImportRealTexts, ReprosGiveTheExpectedBook)
          "4.1. \xD0\xE0\xE7\xE4\xE5\xEB\r\n"
          "  \xD2\xF0\xE5\xF2\xE8\xE9 \xE0\xE1\xE7\xE0\xF6.\r\n",
          "tabulators",
-         "Второй абзац | Первый абзац текста, который идет с отступом. | Глава 2. Название главы | 4.1. Раздел | "
+         "Второй абзац | Первый абзац текста, который идет с отступом. Глава 2. Название главы | 4.1. Раздел | "
          "Третий абзац."},
         {"numbers in the title", "Version 11.0\n\nRelease 2.5 notes follow here, for all users.\n", "line ends",
          "Version 11.0 | Release 2.5 notes follow here, for all users"},
@@ -121,6 +124,122 @@ TEST(TxtImportRealTexts, ReprosGiveTheExpectedBook)
             EXPECT_EQ(Joined(visible), std::string(r.expected)) << r.name;
         }
         EXPECT_EQ(FirstLostWord(WordsOf(TextOfBytes(r.input)), visible).toStdString(), "") << r.name;
+    }
+}
+
+// A hard-wrapped line that happens to begin like a numbered or chapter title
+// ("1945. The soldiers ...") goes on its sentence; only the layout's own rules
+// and the title pass part paragraphs. The table runs the whole engine.
+TEST(TxtImportRealTexts, WrappedLinesFollowTheLayoutRules)
+{
+    const char *const opening = "Jane Roe\n\nThe Town\n\n";
+    const struct
+    {
+        const char *name;
+        QByteArray input;
+        const char *setting;
+        const char *layoutUsed;
+        std::vector<const char *> paragraphs; // each one whole in the book
+    } cases[] = {
+        {"a year at a line start", QByteArray(opening) + "Peace came at last in the spring of\n1945. The soldiers came home and\n"
+         "found their houses still standing.\n", "auto", "advanced",
+         {"Peace came at last in the spring of 1945. The soldiers came home and found their houses still standing."}},
+        {"a chapter word at a line start", QByteArray(opening) + "It was the last day of spring and\nchapter two of "
+         "his life began\nthat very evening.\n", "auto", "advanced",
+         {"It was the last day of spring and chapter two of his life began that very evening."}},
+        {"a stray letter joins, a full stop before a capital parts", QByteArray(opening) + "He saw\na\nbird fly.\nThen it rained.\n",
+         "auto", "advanced", {"He saw a bird fly.", "Then it rained."}},
+        {"tabulators", QByteArray(opening) + "  The soldiers walked home in the spring of\n1945. It was warm and\n"
+         "  Later they rested.\n", "tabulators", "tabulators",
+         {"The soldiers walked home in the spring of 1945. It was warm and", "Later they rested."}},
+        {"simple: an unindented line goes on, an indented lower-case line too", QByteArray(opening)
+         + "  Dawn came over the hills and\nthe river rose,\n  and the bridge went under.\n  Nobody crossed.\n",
+         "simple", "simple", {"Dawn came over the hills and the river rose, and the bridge went under.", "Nobody crossed."}},
+        {"one line", "Just one line of text here.\n", "auto", "advanced", {"Just one line of text here."}},
+    };
+    for (const auto &c : cases) {
+        ImportTestEnvironment env;
+        const QByteArray book = ImportedBook(env, c.input, c.setting);
+        ASSERT_FALSE(book.isEmpty()) << c.name << ": " << TxtImportFailure.toStdString();
+        EXPECT_EQ(TxtReformatInfo.toStdString(), c.layoutUsed) << c.name;
+        const VisibleBook visible = VisibleParagraphs(book);
+        for (const char *paragraph : c.paragraphs)
+            EXPECT_TRUE(visible.body.contains(QString::fromUtf8(paragraph)) || visible.head.contains(QString::fromUtf8(paragraph)))
+                << c.name << ": " << paragraph << " in " << Joined(visible);
+        EXPECT_EQ(FirstLostWord(WordsOf(TextOfBytes(c.input)), visible).toStdString(), "") << c.name;
+    }
+}
+
+// A FAQ laid out in indented blocks between blank lines, long enough to be
+// measured: every block stays apart from the next (headings, a date, a
+// notice), and a line that starts with a web address goes on its sentence.
+QStringList FaqBlocks(const QStringList &head, const char *question, const char *answer)
+{
+    QStringList blocks = head;
+    for (int i = 1; i <= 60; ++i) {
+        blocks += QString::fromUtf8(question).arg(i);
+        blocks += QString::fromUtf8(answer).arg(i);
+    }
+    return blocks;
+}
+
+TEST(TxtImportRealTexts, BlankLinesAlwaysPartBlocks)
+{
+    const QStringList russian = FaqBlocks(
+        {u"Часто задаваемые вопросы о системе"_qs,
+         u"Copyright (C) 2021 Группа переводчиков.\nРазрешается копировать этот документ."_qs, u"January 2021"_qs,
+         u"Аннотация"_qs, u"Этот документ отвечает на вопросы, которые часто\nзадают новые пользователи системы."_qs},
+        "1.%1. Где найти исходные тексты части %1?",
+        "Исходные тексты части %1 лежат на сервере проекта, адрес\nhttps://www.example.org/software/tools/%1/\nи на "
+        "его зеркалах (см. https://www.example.org/tools/).");
+    const QStringList english = FaqBlocks(
+        {u"Frequently asked questions about the system"_qs,
+         u"Copyright (C) 2021 The translators.\nYou may copy this document."_qs, u"January 2021"_qs, u"Abstract"_qs,
+         u"This document answers the questions that new\nusers of the system often ask."_qs},
+        "1.%1. Where is the source code of part %1?",
+        "The source code of part %1 lies on the project server at\nhttps://www.example.org/software/tools/%1/\nand on "
+        "its mirrors (see https://www.example.org/tools/).");
+    const struct
+    {
+        const char *label;
+        const QStringList &blocks;
+        QString indent;
+        int codePage;
+        bool firstLinesOnly = false; // only a block's first line is indented, a one-line block not at all
+    } cases[] = {
+        {"russian, blanks, windows-1251", russian, u"   "_qs, CodePageWindows1251},
+        {"russian, no-break spaces, windows-1251", russian, QString(3, QChar(0xA0)), CodePageWindows1251},
+        {"russian, no-break spaces, utf-8", russian, QString(2, QChar(0xA0)), CodePageUtf8},
+        {"russian, first lines indented, windows-1251", russian, u"   "_qs, CodePageWindows1251, true},
+        {"english, blanks, utf-8", english, u"   "_qs, CodePageUtf8},
+        {"english, no-break spaces, utf-8", english, QString(2, QChar(0xA0)), CodePageUtf8},
+        {"english, first lines indented, utf-8", english, QString(2, QChar(0xA0)), CodePageUtf8, true},
+    };
+    for (const auto &c : cases) {
+        QString text;
+        for (const QString &block : c.blocks) {
+            if (!c.firstLinesOnly)
+                text += c.indent + QString(block).replace(u"\n"_qs, u"\n"_qs + c.indent);
+            else
+                text += (block.contains(u'\n') ? c.indent : QString()) + block;
+            text += u"\n\n"_qs;
+        }
+        for (const char *layout : {"auto", "tabulators"}) {
+            ImportTestEnvironment env;
+            const QByteArray book = ImportedBook(env, EncodeText(text, c.codePage), layout);
+            ASSERT_FALSE(book.isEmpty()) << c.label << ": " << TxtImportFailure.toStdString();
+            const VisibleBook visible = VisibleParagraphs(book);
+            const QStringList entries = visible.head + visible.body;
+            const std::string shown = std::string(c.label) + " " + layout + " read as " + TxtReformatInfo.toStdString() + ": " + Joined(visible);
+            EXPECT_EQ(FirstLostWord(WordsOf(text), visible).toStdString(), "") << shown;
+            for (qsizetype i = 0; i + 1 < c.blocks.size(); ++i) {
+                const QString glued = c.blocks.at(i).right(10) + u' ' + c.blocks.at(i + 1).left(10);
+                for (const QString &entry : entries)
+                    EXPECT_FALSE(entry.contains(glued)) << glued.toStdString() << " in " << shown;
+            }
+            const QString answer = QString(c.blocks.at(c.blocks.size() - 3)).replace(u'\n', u' ');
+            EXPECT_TRUE(entries.contains(answer)) << answer.toStdString() << " in " << shown;
+        }
     }
 }
 

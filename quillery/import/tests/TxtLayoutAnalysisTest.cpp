@@ -91,26 +91,34 @@ TEST(TextLayoutAnalysis, HyphensJoinOnlyInEvenlyWrappedTexts)
     EXPECT_TRUE(text.contains(QLatin1String("a dash -\r\n")));
 }
 
-TEST(TxtCleaning, EmptyLineRuleAtItsRatios)
+// More than 100 empty lines that space out every line go; empty lines that
+// part blocks of several lines stay, however many there are.
+TEST(TxtCleaning, EmptyLinesGoOnlyFromDoubleSpacedTexts)
 {
     ImportTestEnvironment env;
-    const auto build = [](int emptyLines, int lineEnds) {
+    const auto build = [](int blocks, const QString &block) {
         QString text;
-        for (int i = 0; i < emptyLines; ++i)
-            text += QStringLiteral("a\r\n\r\n");
-        for (int i = 2 * emptyLines; i < lineEnds; ++i)
-            text += QStringLiteral("a\r\n");
+        for (int i = 0; i < blocks; ++i)
+            text += block + QStringLiteral("\r\n\r\n");
         return text;
     };
-    QString many = build(150, 500); // 30 %: no empty line is left
-    CleanTxtWorkText(many);
-    EXPECT_FALSE(many.contains(QLatin1String("\r\n\r\n")));
-    QString some = build(150, 1000); // 15 %: each pair of line ends becomes one
-    CleanTxtWorkText(some);
-    EXPECT_EQ(some.count(QLatin1String("\r\n")), 1000 - 150);
-    QString few = build(100, 1000);
-    CleanTxtWorkText(few);
-    EXPECT_EQ(few.count(QLatin1String("\r\n\r\n")), 100);
+    const struct
+    {
+        int blocks;
+        QString block;
+        int emptyLinesLeft;
+    } cases[] = {
+        {150, u"a"_qs, 0},
+        {101, u"a"_qs, 0},
+        {100, u"a"_qs, 100},
+        {150, u"a\r\nb\r\nc"_qs, 150},
+        {150, u"1.1. Heading\r\n\r\nfirst line\r\nsecond line"_qs, 300},
+    };
+    for (const auto &c : cases) {
+        QString text = build(c.blocks, c.block);
+        CleanTxtWorkText(text);
+        EXPECT_EQ(text.count(QLatin1String("\r\n\r\n")), c.emptyLinesLeft) << c.blocks << " x " << c.block.toStdString();
+    }
 }
 
 TEST(TxtCleaning, ControlCharactersBlankLinesAndSymbols)

@@ -8,6 +8,7 @@
 #include "quillery/import/XmlImport.h"
 
 #include <QString>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,9 +64,39 @@ TEST(ImportXmlFile, ChaptersHeadingsBookmarksAndContents)
     EXPECT_TRUE(importedXml(env).contains("СОДЕРЖАНИЕ"));
 }
 
-// A file without book markup is no book; a file cut short is damaged, and what
-// was read is kept only when the user says so.
-TEST(ImportXmlFile, NoBookOrCutShort)
+// A file without body, chapter or paragraph markup is converted whole: no word
+// of it, the description's included, is dropped.
+TEST(ImportXmlFile, UnstructuredFileConvertedWhole)
+{
+    ImportTestEnvironment env;
+    ImportMakeBookmarks = 1;
+    const struct
+    {
+        const char *xml;
+        const char *author; // nullptr: no author heading
+        std::vector<const char *> words;
+    } cases[] = {
+        {"<?xml version=\"1.0\"?>\n<notes>\n<description><author>Ann Lee</author><title>Catalogue</title></description>\n"
+         "<item>Alpha beta</item><item>gamma</item>\n</notes>\n",
+         "Ann Lee", {"Ann Lee", "Catalogue", "Alpha beta", "gamma"}},
+        {"<note><to>Ann</to><body-text>not a body</body-text></note>", nullptr, {"Ann", "not a body"}},
+        {"<?xml version=\"1.0\"?>\n<root>\n</root>\n", nullptr, {}},
+    };
+    for (const auto &c : cases) {
+        const QString input = env.WriteInput("plain.xml", c.xml);
+        QString failure;
+        const QString book = ImportXmlFile(input, "xml", BookWorkFolder, &failure);
+        ASSERT_FALSE(book.isEmpty()) << c.xml << ": " << failure.toStdString();
+        const QString text = DecodeBytes(readBytes(book), CodePageUtf8);
+        EXPECT_EQ(text.contains("<H2 id=BookAuthor"), c.author != nullptr) << text.toStdString();
+        const QString body = text.mid(text.lastIndexOf("</H2>") + 1);
+        for (const char *word : c.words)
+            EXPECT_TRUE(body.contains(QString::fromUtf8(word))) << word << " in " << text.toStdString();
+    }
+}
+
+// A file cut short is damaged, and what was read is kept only when the user says so.
+TEST(ImportXmlFile, OversizedOrCutShort)
 {
     ImportTestEnvironment env;
     const QByteArray whole = EncodeText(QString::fromUtf8(Book), CodePageWindows1251);
@@ -77,9 +108,6 @@ TEST(ImportXmlFile, NoBookOrCutShort)
         int answer; // -1: no question; 0: "no"; 1: "yes"
         const char *failure; // nullptr: a book is made
     } cases[] = {
-        {"<?xml version=\"1.0\"?><root/>", -1, "the file holds no book"},
-        {"<?xml version=\"1.0\"?>\n<root>\n</root>\n", -1, "the file holds no book"},
-        {"<note><to>Ann</to><body-text>not a body</body-text></note>", -1, "the file holds no book"},
         {"<BOOK><BODY><P>" + QByteArray(1000001, 'w') + "</P></BODY></BOOK>", -1,
          "the file holds a text of more than 1000000 characters without markup"},
         {cut, 0, ""},
