@@ -6,6 +6,8 @@
 // keep the number they hold, so they are whole numbers, not bool.
 #pragma once
 
+#include "quillery/core/OpenBook.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,12 +18,11 @@ using SettingFloat32 = float;
 using SettingRaw32 = quint32;
 using SettingString = QString;
 #define SETTING(storage, name, defaultValue) inline Setting##storage name {};
+#define BOOK_SETTING(storage, name, defaultValue)
 #include "quillery/core/SettingsTable.h"
 #undef SETTING
 
 // ---- Values the settings restore sets but the file does not hold --------------
-inline QString CurrentBookTitle;
-inline QString CurrentBookAuthor;
 inline QString AnnotationColor;
 inline QString CiteColor;
 inline QString ExtraElementColor;
