@@ -12,6 +12,7 @@
 #include "quillery/core/MouseState.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/mainwin/SubsystemEntries.h"
+#include "quillery/mainwin/ToolFloatWindow.h"
 
 #include <QLabel>
 #include <QString>
@@ -64,6 +65,9 @@ bool Form1Window::FileDoc_onmousedown(DomEvent &e)
             ElemSelActive = ElemSelPending = ElemSelShift = ElemSelDone = false;
         if (QLabel *panel = StatusPanel(QStringLiteral("SymNum")))
             panel->clear();
+        // The name shown is that of an element clicked before; this press may land on another.
+        if (ShowToolFloat && ToolFloatFLoaded())
+            ToolFloatF()->ElNameL->clear();
     }
     TimerChangeScrollHeight->start();
     return true;
