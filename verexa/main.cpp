@@ -3,7 +3,9 @@
 // "verexa FILE -V" serves scripts too: it exits 0 when the file is valid, 1 when
 // it is not (after the editor, where a window can be shown), 2 when it could not
 // be checked (missing, or not a DuredirBook file name). Without a display the
-// editor cannot open: the result goes to standard error instead.
+// editor cannot open: the result goes to standard error instead. A screen no one
+// sees (the offscreen and minimal platforms) counts as no display for it: a
+// window there would wait for ever for a click.
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/ScreenMetrics.h"
 #include "platform/xml/XmlDocument.h"
@@ -31,6 +33,7 @@ using namespace verexa;
 namespace {
 
 bool canShowWindows = false;
+bool someoneSeesWindows = false;
 
 // Qt ends the program when its platform finds no display, so the program looks first.
 bool HasDisplay()
@@ -46,7 +49,7 @@ bool CheckXmlParserWorks()
     if (probe.Parse(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><nscheck></nscheck>")))
         return true;
     const QString text = QStringLiteral("The XML parser does not work: ") + probe.Error().reason;
-    if (canShowWindows)
+    if (someoneSeesWindows)
         ShowVerexaMessage(nullptr, text, QStringLiteral("XML Check Error"), true);
     else
         SayOnStandardError(text);
@@ -79,6 +82,8 @@ int main(int argc, char *argv[])
         application = std::make_unique<QApplication>(argc, argv);
     else
         application = std::make_unique<QCoreApplication>(argc, argv);
+    someoneSeesWindows = canShowWindows && QGuiApplication::platformName() != QLatin1String("offscreen")
+                         && QGuiApplication::platformName() != QLatin1String("minimal");
     SetProgramFolderAtStart(QCoreApplication::applicationDirPath());
     if (canShowWindows) {
         TwipsPerPixelX = ScreenTwipsPerPixelX();
@@ -90,7 +95,7 @@ int main(int argc, char *argv[])
     const auto removeTempFolder = qScopeGuard([] { DeleteViewTempFiles(false); });
     FirstRun = !FileExists(SettingsFile);
     if (RestoreVerexaSettings(false) == SettingsRestore::ReadError) {
-        if (canShowWindows)
+        if (someoneSeesWindows)
             ShowVerexaMessage(nullptr, QStringLiteral("error reading Verexa.ini file\r\nThe default settings will be used"));
         else
             SayOnStandardError(QStringLiteral("error reading Verexa.ini file: the default settings are used"));
@@ -100,8 +105,8 @@ int main(int argc, char *argv[])
 
     const CommandLineRequest request = ParseCommandLine(JoinArguments(application->arguments().mid(1)));
     if (request.action == CommandLineAction::Validate) {
-        const ValidationExit result = ValidateFileFromCommandLine(request.path, canShowWindows);
-        if (result == ValidationExit::Invalid && canShowWindows)
+        const ValidationExit result = ValidateFileFromCommandLine(request.path, someoneSeesWindows);
+        if (result == ValidationExit::Invalid && someoneSeesWindows)
             application->exec(); // the editor, open at the errors
         return int(result);
     }

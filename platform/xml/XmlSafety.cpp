@@ -20,6 +20,10 @@ QString localPathOf(const char *url)
         return QUrl(text).toLocalFile();
     if (text.contains(QLatin1String("://")))
         return {};
+    // A file's own name may hold "%": read as it stands when it names a file; else as the escaped
+    // form the parser makes of a reference.
+    if (QFileInfo::exists(text))
+        return text;
     return QUrl::fromPercentEncoding(text.toUtf8());
 }
 

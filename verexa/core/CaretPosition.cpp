@@ -4,15 +4,16 @@
 #include "platform/web/DomNode.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
+#include "platform/web/HtmlSerializer.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "verexa/core/VerexaDefinition.h"
+#include "verexa/core/ViewText.h"
 
-#include <QRect>
+#include <QStringList>
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
-#include <vector>
 
 namespace verexa {
 
@@ -37,20 +38,21 @@ int LineShift(const HtmlElement &line, int nodeShift)
     return int(std::nearbyint(pixels / nodeShift)); // halves go to the even neighbour
 }
 
-// A line's inline pieces each give a rectangle; a new line starts below the last one's bottom.
-int VisualLineCount(const std::vector<QRect> &rects)
+// The line of the book's text that holds the view line `line` (a BODY child), counted from 1 as
+// validation and saving count them: the view's lines up to it made into text, as they are for those.
+// A line the screen wraps is still one line.
+int TextLineOfViewLine(const HtmlDocument &document, const Node *line)
 {
-    int lines = 0;
-    int bottom = std::numeric_limits<int>::min();
-    for (const QRect &r : rects) {
-        if (r.top() >= bottom) {
-            ++lines;
-            bottom = r.top() + r.height();
-        } else {
-            bottom = std::max(bottom, r.top() + r.height());
-        }
+    const HtmlElement body = document.body();
+    if (!line || !body.node())
+        return 1;
+    QStringList lines;
+    for (const NodePtr &child : body.node()->children) {
+        lines += HtmlSerializer::outerHTML(*child);
+        if (child.get() == line)
+            break;
     }
-    return lines;
+    return int(Fb2TextFromViewLines(lines).count(u'\n')) + 1;
 }
 
 } // namespace
@@ -128,23 +130,19 @@ QString CaretPositionText(HtmlDocument &document, int nodeShift)
         }
     }
 
+    // Line and column of the text, not of the screen: a wrapped line goes on counting its characters.
+    const HtmlElement lineElement = document.all().item(FindLineAtRangeStart(range));
     int column = 1;
-    TextRange left = range.duplicate();
-    int edge = left.boundingLeft();
-    while (left.moveStart(character, -1) != 0) {
-        const int next = left.boundingLeft();
-        if (next >= edge)
-            break;
-        edge = next;
-        ++column;
+    if (lineElement.node()) {
+        TextRange lineStart = range.duplicate();
+        lineStart.moveToElementText(lineElement);
+        lineStart.collapse(true);
+        column = std::max(1, range.startPosition() - lineStart.startPosition() + 1);
     }
-
-    TextRange before = range.duplicate();
-    before.moveStart(QStringLiteral("textedit"), -1);
-    const int line = std::max(1, VisualLineCount(before.getClientRects()));
+    const int line = TextLineOfViewLine(document, lineElement.node());
 
     QString panel;
-    const int shift = LineShift(document.all().item(FindLineAtRangeStart(range)), nodeShift);
+    const int shift = LineShift(lineElement, nodeShift);
     if (shift >= 0)
         panel = QStringLiteral("sh:%1, ").arg(shift);
     return panel + QStringLiteral("ln:%1, col:%2").arg(line).arg(column) + codes;

@@ -16,7 +16,9 @@ int FindLineAtRangeStart(const TextRange &range);
 int FindLineAtRangeEnd(const TextRange &range);
 
 // "sh:2, ln:40, col:1, ansi:60, unicode:60" for the caret of `document`'s
-// selection; empty when something is selected. The shift is the line DIV's
+// selection; empty when something is selected. Line and column are those of
+// the book's text, as validation names them (a line the screen wraps is one
+// line). The shift is the line DIV's
 // left margin in steps of `nodeShift` pixels (left out when `nodeShift` is 0
 // or less, or the line is no DIV); ansi and unicode are left out at the end
 // of the document.

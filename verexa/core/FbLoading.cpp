@@ -2,9 +2,12 @@
 
 #include "platform/codepage/CodePage.h"
 #include "platform/web/HtmlCharset.h"
+#include "quillery/core/DuredirBookNamespace.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/text/UnicodeFunctions.h"
+
+#include <QRegularExpression>
 
 namespace verexa {
 
@@ -118,7 +121,11 @@ DecodedBook DecodeBookBytes(const QByteArray &bytes, const QString &inputEncodin
     return book;
 }
 
-QString RootElementName(const QString &text)
+namespace {
+
+// Where the root's start tag begins ("<"), after the declaration, comments, processing
+// instructions and a DOCTYPE; -1 when there is none.
+qsizetype rootStartTagAt(const QString &text)
 {
     qsizetype at = 0;
     const auto skipPast = [&](QLatin1StringView end) {
@@ -139,13 +146,39 @@ QString RootElementName(const QString &text)
                 skipPast(QLatin1StringView("]"));
             skipPast(QLatin1StringView(">"));
         } else {
-            qsizetype end = at + 1;
-            while (end < text.size() && !text.at(end).isSpace() && text.at(end) != u'>' && text.at(end) != u'/')
-                ++end;
-            return text.mid(at + 1, end - at - 1);
+            return at;
         }
     }
-    return {};
+    return -1;
+}
+
+} // namespace
+
+QString RootElementName(const QString &text)
+{
+    const qsizetype at = rootStartTagAt(text);
+    if (at < 0)
+        return {};
+    qsizetype end = at + 1;
+    while (end < text.size() && !text.at(end).isSpace() && text.at(end) != u'>' && text.at(end) != u'/')
+        ++end;
+    return text.mid(at + 1, end - at - 1);
+}
+
+std::optional<QString> XLinkPrefixOfRoot(const QString &text)
+{
+    const qsizetype at = rootStartTagAt(text);
+    const qsizetype end = at < 0 ? -1 : text.indexOf(u'>', at);
+    if (end < 0)
+        return std::nullopt;
+    static const QRegularExpression declaration(
+        QStringLiteral("\\sxmlns:([A-Za-z_][\\w.-]*)\\s*=\\s*(['\"])([^'\"]*)\\2"));
+    const QString tag = text.mid(at, end - at);
+    for (const QRegularExpressionMatch &m : declaration.globalMatch(tag)) {
+        if (m.captured(3) == XLinkNamespaceUri)
+            return m.captured(1);
+    }
+    return QString();
 }
 
 bool CutBinaryParts(QString &text, QString &binaries)

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace verexa {
 
 // True when the extension begins with "fb" (any case): a.fb2, a.FB2, a.fbz.
@@ -41,6 +43,9 @@ DecodedBook DecideBookEncoding(const QByteArray &bytes, const QString &inputEnco
 // The qualified name of the document's root element: the first start tag after
 // the declaration, comments, processing instructions and a DOCTYPE; empty when there is none.
 QString RootElementName(const QString &text);
+// The prefix the root's start tag binds to the XLink namespace (the one links are written with);
+// empty when it binds none; nothing while `text` does not yet hold the whole start tag.
+std::optional<QString> XLinkPrefixOfRoot(const QString &text);
 
 // Moves everything from the first "<binary" through the last "</binary>" into
 // `binaries` and ends the text with the end tag of its own root element

@@ -1,8 +1,9 @@
 #include "verexa/core/TagLists.h"
 
-#include "quillery/core/FileOperations.h"
+#include "platform/codepage/OwnText.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace verexa {
 
@@ -13,10 +14,8 @@ const QString LineEnd = QStringLiteral("\r\n");
 // A file of 4 characters or fewer holds no tag (not even "<p>" without its line end).
 QString listFileText(const QString &path)
 {
-    if (!FileExists(path))
-        return QString();
-    const QString text = ReadWholeFile(path);
-    return text.size() > 4 ? text : QString();
+    QString text;
+    return ReadOwnTextFile(path, text) && text.size() > 4 ? text : QString();
 }
 
 } // namespace
@@ -48,7 +47,7 @@ bool WriteListFile(const QStringList &entries, const QString &path)
     QString text;
     for (const QString &entry : entries)
         text += entry + LineEnd;
-    return WriteWholeFile(path, text);
+    return WriteOwnTextFile(path, text);
 }
 
 QStringList SaveListToFile(const QStringList &listEntries, const QString &path)
@@ -107,6 +106,12 @@ QString NormaliseListTag(const QString &entry)
     tag.replace(QLatin1String(" >"), QLatin1String(">"));
     tag.replace(QLatin1String(" />"), QLatin1String("/>"));
     return tag;
+}
+
+QString WithLinkPrefix(const QString &tag, const QString &prefix)
+{
+    static const QRegularExpression bareColon(QStringLiteral("(\\s):(?=[A-Za-z_][\\w.-]*\\s*=)"));
+    return QString(tag).replace(bareColon, QStringLiteral("\\1") + prefix + u':');
 }
 
 QString ClosingTagName(const QString &tag)

@@ -1,7 +1,8 @@
 // The two tag lists the user keeps in the office folder: the in-line tags
 // (which stay inside a line of the view and of the saved file) and the tag list
 // that the tag window inserts into the view. Both are written one entry a line,
-// CR LF after each, and read by their own rules.
+// CR LF after each, as own text (every character kept, older files read as
+// before), and read by their own rules.
 #pragma once
 
 #include <QString>
@@ -34,6 +35,10 @@ QString InLineTagFromTyped(const QString &typed);
 // A tag list entry made ready for the view: runs of blanks as one, "< ", " >"
 // and " />" closed up, trimmed when it holds no angle bracket.
 QString NormaliseListTag(const QString &entry);
+// An attribute of the entry written with a bare colon (":href") gets the
+// prefix the book binds to links: the shipped entries name the attribute so,
+// since each book chooses its own prefix.
+QString WithLinkPrefix(const QString &tag, const QString &prefix);
 // The element name of the closing tag for a normalised entry: empty for an
 // entry that closes itself ("/>") or is a closing tag ("</").
 QString ClosingTagName(const QString &tag);

@@ -72,6 +72,20 @@ QString rootMismatchReason(const QString &reason, const XmlSchema &schema)
            + namespaceText(schema.TargetNamespace());
 }
 
+// A plain text, or blanks only: the parser's words for it ("Document is empty", "Extra content
+// at the end of the document") depend on how it is cut, and say nothing to the user.
+const QString NoXmlReason = QStringLiteral("the text does not begin with a tag: it is no XML, no Duredir Book");
+
+bool beginsWithTag(const QByteArray &utf8)
+{
+    const QByteArrayView text = utf8.startsWith("\xEF\xBB\xBF") ? QByteArrayView(utf8).sliced(3) : QByteArrayView(utf8);
+    for (const char byte : text) {
+        if (!std::strchr(" \t\r\n", byte) || byte == 0)
+            return byte == '<';
+    }
+    return false;
+}
+
 // The parser's words for the faults a hand makes most, in ours. `namedLine` gets the line of
 // an unclosed start tag that the reason names (0 when it names none), and `namedTag` its name.
 QString readableParseReason(const QString &reason, qsizetype &namedLine, QString &namedTag)
@@ -101,6 +115,8 @@ QString readableParseReason(const QString &reason, qsizetype &namedLine, QString
     if (const QRegularExpressionMatch m = undefinedEntity.match(reason); m.hasMatch())
         return QStringLiteral("the entity \"&") + m.captured(1)
                + QStringLiteral(";\" is not defined: write \"&amp;\" for an \"&\" of the text");
+    if (reason.startsWith(QLatin1String("Document is empty")) || reason.startsWith(QLatin1String("Start tag expected")))
+        return NoXmlReason;
     if (reason.startsWith(QLatin1String("StartTag: invalid element name")))
         return QStringLiteral("a \"<\" that begins no tag: write \"&lt;\" for the character itself");
     return reason;
@@ -179,6 +195,10 @@ ValidationResult ValidateFb2Utf8(const QByteArray &utf8, bool againstSchema, con
         qsizetype namedLine = 0;
         QString namedTag;
         result.reason = parsed ? rootMismatchReason(reason, schema) : QString();
+        if (!parsed && !beginsWithTag(utf8)) {
+            result.reason = NoXmlReason;
+            result.position = 0;
+        }
         if (result.reason.isEmpty())
             result.reason = cleanedReason(parsed ? reason : readableParseReason(reason, namedLine, namedTag));
         if (namedLine > 0) {

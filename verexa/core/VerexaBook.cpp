@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -35,13 +36,36 @@ BookOutcome failure(const QString &status, const QString &sound, bool beep)
 
 } // namespace
 
-BookOutcome PrepareFbFile(const QString &path)
+QString TreeViewSkippedMessage(const QString &text)
+{
+    const ValidationResult fault = ValidateFb2Text(text, false, QString());
+    QString message = QStringLiteral("Tree view is skipped");
+    // The plain words name the line themselves ("the element <p> of line 20").
+    if (fault.line > 0 && !fault.reason.contains(QLatin1String("line ")))
+        message += QStringLiteral(", line ") + QString::number(fault.line);
+    return message + QStringLiteral(": ")
+           + (fault.reason.isEmpty() ? QStringLiteral("the book is not well-formed XML") : fault.reason);
+}
+
+BookOutcome CheckFbFileToLoad(const QString &path)
 {
     if (!FileExists(path))
         return failure(QStringLiteral("file not found"), QStringLiteral("FileLoadError.wav"), true);
+    if (QFileInfo(path).isDir())
+        return failure(QStringLiteral("file loading error: a folder, not a file"), QStringLiteral("FileLoadError.wav"),
+                       true);
     if (!CheckFbFileName(path))
         return failure(QStringLiteral("file loading error: not allowed file extension"),
                        QStringLiteral("FileLoadError.wav"), true);
+    BookOutcome outcome;
+    outcome.ok = true;
+    return outcome;
+}
+
+BookOutcome PrepareFbFile(const QString &path)
+{
+    if (const BookOutcome refusal = CheckFbFileToLoad(path); !refusal.ok)
+        return refusal;
     QDir().mkpath(TempFolder);
     const QString pagePath = NextViewPagePath();
     ViewPagePath = pagePath;
@@ -72,15 +96,16 @@ BookOutcome PrepareFbFile(const QString &path)
     DocumentEncodingState = book.encoding;
     DeclaredEncodingState = book.declared;
     HasCharRefs = book.hasCharRefs ? QStringLiteral("True") : QStringLiteral("False");
-    CurrentFilePath = path;
-    Settings.LastOpenFolder = FileOperation(FoFolderPart, path);
+    // The full path: a book named relative to the folder the program started in is found again from any other.
+    CurrentFilePath = QFileInfo(path).absoluteFilePath();
+    Settings.LastOpenFolder = FileOperation(FoFolderPart, CurrentFilePath);
     BookOutcome outcome;
     outcome.ok = true;
     if (!book.unknownCharset.isEmpty())
         outcome.status = QStringLiteral("unknown charset ") + book.unknownCharset
                          + QStringLiteral(": the file was read as windows-1251");
     if (!view.treeLayout && Settings.NamespaceErrorWarning == 1)
-        outcome.messageBox = QStringLiteral("Namespace error. Tree view is skipped");
+        outcome.messageBox = TreeViewSkippedMessage(book.text);
     return outcome;
 }
 

@@ -18,6 +18,12 @@ struct BookOutcome {
     QString viewMessage; // a failed load: what the empty view says
 };
 
+// Whether a file can be loaded at all: it exists, is no folder and has a
+// DuredirBook extension. A refusal says why; nothing is changed either way.
+BookOutcome CheckFbFileToLoad(const QString &path);
+// Why a book is shown without its tree: the parser's first fault in the text,
+// with the line of the file it stands on.
+QString TreeViewSkippedMessage(const QString &text);
 // Reads, decodes, cuts out the binary parts, stamps the description, builds
 // the view page and writes it to the next page file. On success the document
 // globals name the new file and ViewPagePath the page to show.

@@ -1,6 +1,8 @@
 // Verexa's settings record and its file: the 32 fields in order, a text as a
-// 16-bit byte count and its Windows-1251 bytes, a flag or number as a signed
-// 16-bit integer, a window measure as a 32-bit float in twips, little-endian.
+// 16-bit byte count and its bytes (Windows-1251 when the text fits, else UTF-8
+// behind a byte-order mark, so that paths with any letter come back), a flag or
+// number as a signed 16-bit integer, a window measure as a 32-bit float in
+// twips, little-endian.
 #pragma once
 
 #include <QString>

@@ -1,7 +1,6 @@
 #include "verexa/mainwin/CommandLineValidation.h"
 
 #include "quillery/core/FileOperations.h"
-#include "verexa/core/FbLoading.h"
 #include "verexa/core/VerexaBook.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSettings.h"
@@ -47,8 +46,8 @@ ValidationExit ValidateFileFromCommandLine(const QString &path, bool canShowWind
                                           true);
         CommLineInfoF()->repaint();
     }
-    if (!CheckFbFileName(path))
-        return refuse(QStringLiteral("file loading error: not allowed file extension"));
+    if (const BookOutcome refusal = CheckFbFileToLoad(path); !refusal.ok)
+        return refuse(refusal.status); // a folder, or no DuredirBook extension
     const ValidationResult result = ValidateFileAgainstSchema(path);
     if (!result.reason.isEmpty()) {
         // Said on standard error also with windows, so that a script learns why.

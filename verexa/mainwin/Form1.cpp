@@ -216,7 +216,11 @@ QString Form1Window::StatusMsgText() const
 
 void Form1Window::SetStatusMsg(const QString &text)
 {
-    panelOf(StatusMsg, 1)->setText(text);
+    QLabel *panel = panelOf(StatusMsg, 1);
+    panel->setText(text);
+    // A message longer than the line is read whole in its tool tip (a genre error lists every name there),
+    // as plain text like the line itself.
+    panel->setToolTip(text.isEmpty() ? QString() : QStringLiteral("<p>") + text.toHtmlEscaped() + QStringLiteral("</p>"));
 }
 
 QString Form1Window::StatusPanel(int panel) const
@@ -339,6 +343,13 @@ void Form1Window::closeEvent(QCloseEvent *event)
                               isMaximized()});
     DeleteViewTempFiles(false);
     event->accept();
+    // The program ends with its main window: a tool window left open would keep it running on a book
+    // that no window can save any more.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QPointer<QWidget> window : windows) {
+        if (window && window != this && window->isVisible())
+            window->close();
+    }
 }
 
 void Form1Window::dragEnterEvent(QDragEnterEvent *event)

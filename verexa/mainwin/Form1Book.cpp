@@ -29,6 +29,11 @@ namespace verexa {
 
 bool Form1Window::LoadFbFile(const QString &path, bool placeWindow)
 {
+    // A file that cannot be loaded leaves the open book as it was: editable, its undo history kept.
+    if (const BookOutcome refusal = CheckFbFileToLoad(path); !refusal.ok) {
+        showOutcome(refusal);
+        return false;
+    }
     if (!ConfirmLeavingBook())
         return false;
     if (placeWindow)
@@ -183,7 +188,8 @@ void Form1Window::ValidateFbDocument()
     const QString text = Fb2TextFromViewLines(ViewLines());
     const ValidationResult result = ValidateFb2Text(text, againstSchema, Settings.SchemaFilePath);
     if (!result.reason.isEmpty() && result.position >= 0) {
-        SetStatusPanel(1, QStringLiteral("Error pos: ") + QString::number(result.position));
+        SetStatusPanel(1, QStringLiteral("Error pos: ") + QString::number(result.position) + QStringLiteral(", line ")
+                              + QString::number(result.line));
         moveCaretToError(ViewCaretDistance(text, result.position));
     }
     SetStatusMsg(result.resultText);

@@ -29,9 +29,6 @@ namespace {
 
 SingleWindow<EditHtmlWindow> editorInstance;
 
-// How many characters after a click are looked at for one to show.
-constexpr int CodeLookAhead = 20;
-
 QString foldBlankLineEnds(QString markup)
 {
     return markup.replace(QStringLiteral(" \r\n"), QStringLiteral(" "));
@@ -45,11 +42,6 @@ QString paneText(const QTextEdit *pane)
 
 } // namespace
 
-QChar EditHtmlWindow::LineEndMarker()
-{
-    return ByteTextChar(128);
-}
-
 EditHtmlWindow::EditHtmlWindow(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
@@ -57,6 +49,9 @@ EditHtmlWindow::EditHtmlWindow(QWidget *parent)
     HtmlEditor = new QTextEdit(this);
     HtmlEditor->setAcceptRichText(false);
     HtmlEditor->setLineWrapMode(QTextEdit::WidgetWidth);
+    QTextOption lineEnds = HtmlEditor->document()->defaultTextOption();
+    lineEnds.setFlags(lineEnds.flags() | QTextOption::ShowLineAndParagraphSeparators);
+    HtmlEditor->document()->setDefaultTextOption(lineEnds);
     HtmlEditor->viewport()->installEventFilter(this);
 
     ApplyB = new QPushButton(QStringLiteral("apply"), this);
@@ -141,7 +136,6 @@ void EditHtmlWindow::LoadFragmentIntoEditor()
         else if (FirstLine != LastLine)
             markup = foldBlankLineEnds(markup);
         LoadedText = markup;
-        markup.replace(CrLf, QString(LineEndMarker()) + CrLf);
         HtmlEditor->setPlainText(markup);
     }
     HtmlEditor->moveCursor(QTextCursor::Start);
@@ -150,7 +144,7 @@ void EditHtmlWindow::LoadFragmentIntoEditor()
 
 void EditHtmlWindow::ApplyFragment()
 {
-    const QString text = paneText(HtmlEditor).remove(LineEndMarker());
+    const QString text = paneText(HtmlEditor);
     if (!SourceView() || text == LoadedText)
         return;
     if (FirstLine < 1 || LastLine < 1) {
@@ -174,8 +168,6 @@ void EditHtmlWindow::ColourEditorSource()
     const QString text = document->toPlainText();
     QTextCharFormat tag;
     tag.setForeground(QColor(0x00, 0x00, 0xFF));
-    QTextCharFormat marker;
-    marker.setForeground(QColor(0x80, 0x80, 0x80));
     QTextCursor cursor(document);
     for (qsizetype from = 0;;) {
         const qsizetype open = text.indexOf(u'<', from);
@@ -187,11 +179,6 @@ void EditHtmlWindow::ColourEditorSource()
         cursor.mergeCharFormat(tag);
         from = close + 1;
     }
-    for (qsizetype at = text.indexOf(LineEndMarker()); at >= 0; at = text.indexOf(LineEndMarker(), at + 1)) {
-        cursor.setPosition(int(at));
-        cursor.setPosition(int(at + 1), QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(marker);
-    }
     QTextCursor caret = HtmlEditor->textCursor();
     caret.clearSelection();
     HtmlEditor->setTextCursor(caret);
@@ -201,12 +188,8 @@ void EditHtmlWindow::ShowCaretCharacterCodes()
 {
     const QTextDocument *document = HtmlEditor->document();
     const int at = HtmlEditor->textCursor().position();
-    QChar c;
-    for (int k = 0; k < CodeLookAhead && c.isNull(); ++k) {
-        const QChar next = document->characterAt(at + k);
-        if (next != QChar::ParagraphSeparator && next != QChar::LineSeparator)
-            c = next;
-    }
+    // The end of the last line is the end of the text, not a line end.
+    const QChar c = at < document->characterCount() - 1 ? document->characterAt(at) : QChar();
     if (c.isNull()) {
         HexNumT->clear();
         AsciiNumT->clear();
@@ -216,7 +199,7 @@ void EditHtmlWindow::ShowCaretCharacterCodes()
     QString ansi = QString::number(ByteTextCode(c));
     if (c == NbspPlaceholder.front() || c == QChar::Nbsp)
         unicode = ansi = QStringLiteral("160 (nbsp)");
-    else if (c == LineEndMarker())
+    else if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
         unicode = ansi = QStringLiteral("line end");
     HexNumT->setText(unicode);
     AsciiNumT->setText(ansi);

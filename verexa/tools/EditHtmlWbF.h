@@ -1,7 +1,8 @@
 // The HTML fragment editor: the markup of the source view's selection as plain
 // text in an editing pane, written back into the view on "apply". Line ends
-// show a marker character in the pane; "color" colours the tags in the pane
-// only; a click shows the codes of the character after it. Not modal: every
+// show a mark that the pane draws and that is no character of its text, so no
+// character of a book is ever taken for it; "color" colours the tags in the
+// pane only; a click shows the codes of the character after it. Not modal: every
 // activation loads the view's current selection again.
 #pragma once
 
@@ -25,9 +26,6 @@ class EditHtmlWindow : public QWidget
 public:
     explicit EditHtmlWindow(QWidget *parent = nullptr);
     ~EditHtmlWindow() override;
-
-    // The marker shown before every line end: code 128 of the system code page.
-    static QChar LineEndMarker();
 
     void LoadFragmentIntoEditor();
     void ApplyFragment();

@@ -1,10 +1,15 @@
 #include "verexa/tools/TagInsertion.h"
 
+#include "platform/web/DomNode.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlElement.h"
+#include "platform/web/HtmlSerializer.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "verexa/core/CaretPosition.h"
+#include "verexa/core/FbLoading.h"
 #include "verexa/core/TagLists.h"
+#include "verexa/core/ViewText.h"
 #include "verexa/editor/EditorState.h"
 #include "verexa/editor/RePaint.h"
 #include "verexa/editor/SourceViewAccess.h"
@@ -42,13 +47,31 @@ void insertAroundLines(const TextRange &range, const QString &tag, const QString
     MarkBookChanged(2);
 }
 
+// The prefix the book binds to links, read from the view's first lines up to the end of the root's
+// start tag; "l", the format's own, for a book that binds none (validation then names the missing
+// declaration).
+QString bookLinkPrefix()
+{
+    const QString formatPrefix = QStringLiteral("l");
+    const HtmlElement body = FileDoc().body();
+    if (!body.node())
+        return formatPrefix;
+    QStringList lines;
+    for (const NodePtr &line : body.node()->children) {
+        lines += HtmlSerializer::outerHTML(*line);
+        if (const std::optional<QString> prefix = XLinkPrefixOfRoot(Fb2TextFromViewLines(lines)))
+            return prefix->isEmpty() ? formatPrefix : *prefix;
+    }
+    return formatPrefix;
+}
+
 } // namespace
 
 void InsertSelectedTag(const QString &entry, bool closeTags)
 {
     if (!SourceView() || entry.isEmpty())
         return;
-    const QString tag = NormaliseListTag(entry);
+    const QString tag = WithLinkPrefix(NormaliseListTag(entry), bookLinkPrefix());
     const QString name = closeTags ? ClosingTagName(tag) : QString();
     const QString closing = name.isEmpty() ? QString()
                                            : QStringLiteral("<SPAN class=t>&lt;/") + name

@@ -1,4 +1,5 @@
 #include "verexa/core/FbLoading.h"
+#include "verexa/core/VerexaBook.h"
 #include "verexa/core/ViewPages.h"
 
 #include "platform/codepage/CodePage.h"
@@ -111,4 +112,27 @@ TEST(VerexaLoading, PagesAlternateBetweenTwoFilesAndDeclarationsAreNormalised)
     QString style = QStringLiteral("Compact");
     SetDefaultIfNotInList(OutputStyleNames, style, QStringLiteral("tags tree"));
     EXPECT_EQ(style, QStringLiteral("tags tree"));
+}
+
+// A book shown without its tree says what is wrong with it and where, in the file's lines.
+TEST(VerexaLoading, ABookWithoutItsTreeIsToldWhy)
+{
+    const struct {
+        const char *name;
+        QString text;
+        QString message;
+    } cases[] = {
+        {"a paragraph left open",
+         QStringLiteral("<?xml version=\"1.0\"?>\r\n<DuredirBook>\r\n<body>\r\n<p>one\r\n</body>\r\n</DuredirBook>"),
+         QStringLiteral("Tree view is skipped: the element <p> of line 4 is not closed: </body> comes first")},
+        {"a prefix no one declares", QStringLiteral("<DuredirBook>\r\n<a x:href=\"#n\">1</a>\r\n</DuredirBook>"),
+         QStringLiteral("Tree view is skipped, line 2: ")},
+        {"a plain text", QStringLiteral("Chapter one.\r\nIt was dark.\r\n").repeated(500),
+         QStringLiteral("Tree view is skipped, line 1: the text does not begin with a tag: it is no XML, no Duredir Book")},
+    };
+    for (const auto &c : cases) {
+        const QString message = TreeViewSkippedMessage(c.text);
+        EXPECT_TRUE(message.startsWith(c.message)) << c.name << ": " << message.toStdString();
+        EXPECT_FALSE(message.contains(QLatin1String("Namespace error"))) << c.name;
+    }
 }

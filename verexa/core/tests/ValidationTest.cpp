@@ -1,6 +1,7 @@
 #include "verexa/core/Validation.h"
 #include "verexa/core/VerexaDefinition.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -133,11 +134,35 @@ TEST(VerexaValidation, ForeignRootsAndHandMadeFaultsAreSaidPlainly)
          "a \"<\" that begins no tag: write \"&lt;\" for the character itself", "a <"},
         {"the root left open", changed("</DuredirBook>", ""),
          "the element <DuredirBook> of line 2 is not closed before the end of the book", "?>\r\n<"},
+        {"a plain text", QStringLiteral("Chapter one\r\n\r\nIt was a dark night.\r\n").repeated(100),
+         "the text does not begin with a tag: it is no XML, no Duredir Book", ""},
+        {"nothing but blanks", QStringLiteral(" \r\n\r\n "), "the text does not begin with a tag: it is no XML, no Duredir Book", ""},
     };
     for (const Case &c : cases) {
         const ValidationResult result = ValidateFb2Text(c.text, true, validationSchema);
         EXPECT_EQ(result.reason, c.reason) << c.name;
         EXPECT_TRUE(c.text.left(result.position).endsWith(QString::fromUtf8(c.beforeCaret)))
             << c.name << ": " << c.text.left(result.position).right(20).toStdString();
+    }
+}
+
+// The schema's path reaches the parser whole, whatever letters its folder and name hold.
+TEST(VerexaValidation, ASchemaIsFoundUnderAnyName)
+{
+    QTemporaryDir top;
+    for (const QString &name : {QStringLiteral("Sch\u00e9mas \u0142 \u00df/Duredir \u00e9"),
+                                QStringLiteral("\u03a3\u03c7\u03ae\u03bc\u03b1/\u6a21\u5f0f"),
+                                QStringLiteral("\u0421\u0445\u0435\u043c\u044b 100%/%C3%A9 #1")}) {
+        const QString main = top.filePath(name + QStringLiteral(".xsd"));
+        const QString folder = main.left(main.lastIndexOf(u'/') + 1);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString shipped = validationSchema.left(validationSchema.lastIndexOf(u'/') + 1);
+        ASSERT_TRUE(QFile::copy(validationSchema, main));
+        for (const char *part : {"DuredirBookGenres.xsd", "DuredirBookLinks.xsd"})
+            ASSERT_TRUE(QFile::copy(shipped + QLatin1String(part), folder + QLatin1String(part)));
+        EXPECT_EQ(ValidateFb2Text(book(), true, main).resultText, QStringLiteral("No errors (against schema)"))
+            << name.toStdString();
+        EXPECT_TRUE(ValidateFb2Text(changed("<genre>prose_classic", "<genre>prose_nonsense"), true, main).genreError)
+            << name.toStdString();
     }
 }

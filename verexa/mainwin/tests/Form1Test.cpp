@@ -44,6 +44,11 @@
 #include <QPushButton>
 #include <QMimeData>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
+#include <QApplication>
+#include <QDropEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -412,10 +417,11 @@ TEST(VerexaProgram, ValidatesFromTheCommandLine)
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitCode(), 0);
 
+    // A screen no one sees gets no editor: the verdict is said and the run ends, as without a display.
     program.start(verexa, {invalid, QStringLiteral("-V")});
-    EXPECT_FALSE(program.waitForFinished(3000)); // the editor stays open at the error
-    program.kill();
-    program.waitForFinished();
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_TRUE(program.readAllStandardError().contains("Error against schema. Element 'colour'"));
 }
 
 // In a script, without a display: the exit code says valid (0), invalid (1) or not checked (2),
@@ -440,7 +446,10 @@ TEST(VerexaProgram, ValidationWithoutADisplayAnswersByExitCodeAndStandardError)
         {file("nested.fb2", nested), 1, "Error against schema. elements are nested deeper than 256 levels"},
         {folder.filePath(QStringLiteral("missing.fb2")), 2, "missing.fb2: file not found"},
         {file("book.txt", book()), 2, "not allowed file extension"},
+        {file("plain.fb2", "Chapter one.\r\nIt was dark.\r\n"), 1, "it is no XML, no Duredir Book"},
+        {folder.filePath(QStringLiteral("shelf.fb2")), 2, "shelf.fb2: file loading error: a folder, not a file"},
     };
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("shelf.fb2"))));
     const QString verexa = programCopy(folder);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
@@ -991,3 +1000,157 @@ TEST_F(VerexaWindow, EveryWindowShowsItsTextsWholeOnTheScreen)
 }
 
 #include "Form1Test.moc"
+
+// A file that cannot be loaded changes nothing: the book stays editable and its edits can still be taken back.
+TEST_F(VerexaWindow, ARefusedLoadLeavesTheOpenBookAsItWas)
+{
+    const QString path = open(book());
+    const QString before = Fb2TextFromViewLines(Form1()->ViewLines());
+    placeCaret(viewLine(QStringLiteral("<book-title>")).first, 12);
+    Form1()->HTMLread->setFocus();
+    QTest::keyClicks(Form1()->HTMLread, QStringLiteral("z"));
+    ASSERT_NE(Fb2TextFromViewLines(Form1()->ViewLines()), before);
+    const QString text = folder.filePath(QStringLiteral("notes.txt"));
+    writeFile(text, "plain text");
+    const QString gone = folder.filePath(QStringLiteral("gone.fb2"));
+    writeFile(gone, book());
+    const QString folderNamedAsBook = folder.filePath(QStringLiteral("shelf.fb2"));
+    ASSERT_TRUE(QDir().mkpath(folderNamedAsBook));
+    const struct {
+        const char *name;
+        std::function<void()> load;
+        const char *status;
+    } cases[] = {
+        {"a dropped text file",
+         [&] {
+             QMimeData mime;
+             mime.setUrls({QUrl::fromLocalFile(text)});
+             const QPoint at(10, Form1()->height() - 10);
+             QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+             QCoreApplication::sendEvent(Form1(), &enter);
+             QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+             QCoreApplication::sendEvent(Form1(), &drop);
+             EXPECT_TRUE(drop.isAccepted());
+             QTest::qWait(50);
+         },
+         "file loading error: not allowed file extension"},
+        {"open on a wrong file", [&] { Form1()->LoadFbFile(text, false); },
+         "file loading error: not allowed file extension"},
+        {"open on a folder", [&] { Form1()->LoadFbFile(folderNamedAsBook, false); },
+         "file loading error: a folder, not a file"},
+        {"open last file when it is gone",
+         [&] {
+             Settings.LastFilePath = gone;
+             QFile::remove(gone);
+             Form1()->uOpenLastFile_Click();
+         },
+         "file not found"},
+    };
+    for (const auto &c : cases) {
+        c.load();
+        EXPECT_EQ(Form1()->StatusMsgText(), QLatin1String(c.status)) << c.name;
+        EXPECT_EQ(Form1()->HTMLread->document().designMode(), QStringLiteral("On")) << c.name;
+        EXPECT_EQ(CurrentFilePath, path) << c.name;
+        EXPECT_FALSE(BookSaved) << c.name;
+    }
+    EXPECT_EQ(UnansweredModals(), 0) << "a refused file asks nothing about the edits";
+    Form1()->HTMLread->setFocus();
+    QTest::keyClick(Form1()->HTMLread, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Fb2TextFromViewLines(Form1()->ViewLines()), before);
+}
+
+// A book opened by a name relative to the folder the program started in is remembered by its full path.
+TEST_F(VerexaWindow, ABookOpenedByARelativeNameIsKeptByItsFullPath)
+{
+    const QString kept = QDir::currentPath();
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("books"))));
+    const QString path = folder.filePath(QStringLiteral("books/relative.fb2"));
+    writeFile(path, book());
+    ASSERT_TRUE(QDir::setCurrent(folder.filePath(QStringLiteral("books"))));
+    EXPECT_TRUE(Form1()->LoadFbFile(QStringLiteral("relative.fb2"), false));
+    QDir::setCurrent(kept);
+    EXPECT_TRUE(waitForDesignMode());
+    EXPECT_EQ(CurrentFilePath, path);
+    EXPECT_TRUE(SaveVerexaSettings({0, 0, 9000, 6000, false}));
+    EXPECT_EQ(Settings.LastFilePath, path);
+    Form1()->uFile_Opening();
+    EXPECT_TRUE(Form1()->MenuEntry(QStringLiteral("uOpenLastFile"))->isEnabled());
+}
+
+// The program ends with its main window: no tool window stays open on a book no window can save.
+TEST_F(VerexaWindow, ClosingTheMainWindowClosesEveryToolWindow)
+{
+    open(book());
+    for (const char *entry : {"uBookCleaner", "uHtmlFragmentEditor", "uInsertSpecialSymbols"})
+        Form1()->MenuEntry(QString::fromLatin1(entry))->trigger();
+    QList<QPointer<QWidget>> tools;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != Form1() && window->isVisible())
+            tools += window;
+    }
+    ASSERT_GE(tools.size(), 3);
+    EXPECT_TRUE(Form1()->close());
+    for (const QPointer<QWidget> &window : tools)
+        EXPECT_TRUE(!window || !window->isVisible()) << window->windowTitle().toStdString();
+}
+
+// One numbering, the lines of the book's text: the line "-V" names for a fault is the line of the editor's
+// message and of its caret panel, also where the screen wraps long lines. The files are in the editor's own
+// layout, as it saves them, so that the file's lines are the editor's.
+TEST_F(VerexaWindow, TheCaretPanelTheMessageAndMinusVNameOneLine)
+{
+    Settings.NamespaceErrorWarning = 0;
+    Form1()->resize(700, 500);
+    open(book());
+    const QString layout = Fb2TextFromViewLines(Form1()->ViewLines());
+    const QString words = QStringLiteral("Слово ").repeated(150);
+    const struct {
+        const char *name;
+        QString from, to;
+    } cases[] = {
+        {"an unknown element after a wrapped text", QStringLiteral("<p>Кто"),
+         QStringLiteral("<p>") + words + QStringLiteral("<colour>x</colour>Кто")},
+        {"a paragraph left open above another", QStringLiteral("<p>Примечание"),
+         QStringLiteral("<p>") + words + QStringLiteral("<p>Примечание")},
+        {"an unknown genre below a wrapped title", QStringLiteral("<genre>prose_classic</genre>"),
+         QStringLiteral("<genre>prose_nonsense</genre><annotation><p>") + words + QStringLiteral("</p></annotation>")},
+    };
+    const QString verexa = programCopy(folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    static const QRegularExpression minusVLine(QStringLiteral(", line (\\d+): "));
+    static const QRegularExpression panelLine(QStringLiteral("^Error pos: \\d+, line (\\d+)$"));
+    static const QRegularExpression caretLine(QStringLiteral("\\bln:(\\d+),"));
+    for (const auto &c : cases) {
+        ASSERT_TRUE(layout.contains(c.from)) << c.name;
+        const QByteArray bytes = QString(layout).replace(c.from, c.to).toUtf8();
+        const QString path = folder.filePath(QStringLiteral("case.fb2"));
+        writeFile(path, bytes);
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(verexa, {path, QStringLiteral("-V")});
+        ASSERT_TRUE(program.waitForFinished(30000)) << c.name;
+        const QString said = QString::fromUtf8(program.readAllStandardError());
+        const QString byMinusV = minusVLine.match(said).captured(1);
+
+        Form1()->LoadFbFile(path, false);
+        ASSERT_TRUE(QTest::qWaitFor([] { return Form1()->HTMLread->document().designMode() == QLatin1String("On"); },
+                                    10000));
+        Form1()->ValidateFbDocument();
+        const QString byPanel = panelLine.match(Form1()->StatusPanel(1)).captured(1);
+        // The genre help selects the wrong name; the panel shows a caret, at its start.
+        TextRange caret = selectionOf(Form1()->HTMLread->document()).createRange();
+        caret.collapse();
+        caret.select();
+        Form1()->ShowCaretPositionInStatus();
+        const QString byCaret = caretLine.match(Form1()->StatusPanel(2)).captured(1);
+        EXPECT_FALSE(byMinusV.isEmpty()) << c.name << ": " << said.toStdString();
+        EXPECT_EQ(byPanel, byMinusV) << c.name << ": " << Form1()->StatusPanel(1).toStdString();
+        EXPECT_EQ(byCaret, byMinusV) << c.name << ": " << Form1()->StatusPanel(2).toStdString();
+        // The message line is cut at the window's width; its tool tip holds it whole.
+        const QLabel *message = Form1()->StatusMsg->findChild<QLabel *>(QStringLiteral("panel1"));
+        EXPECT_EQ(QTextDocumentFragment::fromHtml(message->toolTip()).toPlainText(), Form1()->StatusMsgText())
+            << c.name;
+        UnloadSchemaViewerF();
+    }
+}

@@ -45,7 +45,6 @@ protected:
     }
 
     EditHtmlWindow *window = nullptr;
-    const QChar marker = EditHtmlWindow::LineEndMarker();
 };
 
 } // namespace
@@ -97,18 +96,17 @@ TEST_F(EditHtmlWbFTest, AnUnchangedFragmentOrACaretLeavesTheView)
     EXPECT_TRUE(pane().isEmpty()) << "a caret shows nothing";
 }
 
-TEST_F(EditHtmlWbFTest, LineEndsShowTheMarkerThatNeverReachesTheView)
+TEST_F(EditHtmlWbFTest, LineEndsAreMarkedOutsideTheTextSoEveryLetterComesBack)
 {
-    EXPECT_EQ(marker, QChar(0x0402));
     Select(Between(QStringLiteral("beta"), 0, QStringLiteral("Delta"), 2));
     window->RefreshB->click();
-    const QString shown = pane();
-    ASSERT_GT(shown.count(u'\n'), 2);
-    EXPECT_EQ(shown.count(QString(marker) + u'\n'), shown.count(u'\n'));
-    edit(QStringLiteral("gamma"), QStringLiteral("GAMMA"));
+    ASSERT_GT(pane().count(u'\n'), 2);
+    EXPECT_TRUE(window->HtmlEditor->document()->defaultTextOption().flags()
+                & QTextOption::ShowLineAndParagraphSeparators);
+    // U+0402 and the character of code 128 are letters of a book like any other.
+    edit(QStringLiteral("gamma"), QStringLiteral("\u0402ura \u0080 \u0452"));
     window->ApplyB->click();
-    EXPECT_FALSE(Body().contains(marker));
-    EXPECT_TRUE(Lines().contains(QStringLiteral("<p>Alpha beta GAMMA</p>")));
+    EXPECT_TRUE(Lines().contains(QStringLiteral("<p>Alpha beta \u0402ura \u0080 \u0452</p>")));
     EXPECT_TRUE(Lines().contains(QStringLiteral("<p>Delta</p>")));
     EXPECT_EQ(UndoStepCount, 2);
 }
@@ -116,8 +114,7 @@ TEST_F(EditHtmlWbFTest, LineEndsShowTheMarkerThatNeverReachesTheView)
 TEST_F(EditHtmlWbFTest, AClickShowsTheCodesOfTheCharacterAfterIt)
 {
     window->show();
-    setPane(QStringLiteral("x\u0410") + NbspPlaceholder + marker + QStringLiteral("\n") + QString(25, u' ').replace(
-                u' ', QChar::ParagraphSeparator));
+    setPane(QStringLiteral("x\u0410") + NbspPlaceholder + QStringLiteral("\ny"));
     struct Case
     {
         int position;
@@ -127,7 +124,7 @@ TEST_F(EditHtmlWbFTest, AClickShowsTheCodesOfTheCharacterAfterIt)
         {1, QStringLiteral("1040"), QStringLiteral("192")},
         {2, QStringLiteral("160 (nbsp)"), QStringLiteral("160 (nbsp)")},
         {3, QStringLiteral("line end"), QStringLiteral("line end")},
-        {5, QString(), QString()},
+        {5, QString(), QString()}, // the end of the text
     };
     for (const Case &c : cases) {
         QTextCursor cursor = window->HtmlEditor->textCursor();
@@ -140,16 +137,15 @@ TEST_F(EditHtmlWbFTest, AClickShowsTheCodesOfTheCharacterAfterIt)
     }
 }
 
-TEST_F(EditHtmlWbFTest, ColourMarksTagsBlueAndMarkersGreyInThePaneOnly)
+TEST_F(EditHtmlWbFTest, ColourMarksTagsBlueInThePaneOnly)
 {
-    setPane(QStringLiteral("a <b>c</b> <d") + marker);
+    setPane(QStringLiteral("a <b>c</b> <d"));
     window->ColorB->click();
-    const QColor blue(0, 0, 0xFF), grey(0x80, 0x80, 0x80);
+    const QColor blue(0, 0, 0xFF);
     EXPECT_EQ(colourAt(2), blue);
     EXPECT_EQ(colourAt(4), blue);
     EXPECT_NE(colourAt(5), blue);
     EXPECT_NE(colourAt(11), blue) << "a '<' without a later '>' ends the colouring";
-    EXPECT_EQ(colourAt(13), grey);
     EXPECT_FALSE(window->HtmlEditor->textCursor().hasSelection());
 }
 

@@ -1,4 +1,6 @@
 #include "verexa/core/CaretPosition.h"
+#include "verexa/core/Validation.h"
+#include "verexa/core/ViewText.h"
 #include "verexa/editor/EditingCommands.h"
 #include "verexa/editor/ViewLines.h"
 #include "verexa/tools/FbTagListF.h"
@@ -98,7 +100,7 @@ TEST_F(TagInsertionTest, AtABareCaretTheInsertedTagIsSelected)
     Select(CaretIn(QStringLiteral("Delta")));
     InsertSelectedTag(QStringLiteral("<a  :href=\"#\" >"), false);
     EXPECT_TRUE(LineMarkup(QStringLiteral("Delta")).contains(QStringLiteral("&lt;a")));
-    EXPECT_EQ(Selected(), QStringLiteral("<a :href=\"#\">"));
+    EXPECT_EQ(Selected(), QStringLiteral("<a l:href=\"#\">"));
 }
 
 TEST_F(TagInsertionTest, TheNextKeyGoesInsideTheNewElement)
@@ -115,7 +117,7 @@ TEST_F(TagInsertionTest, TheNextKeyGoesInsideTheNewElement)
         {"caret, closing tag", [this] { return CaretIn(QStringLiteral("Delta"), 5); }, "<strong>", true, QString(),
          QStringLiteral("<p>Delta<strong>x</strong></p>")},
         {"caret mid-word, attribute template", [this] { return CaretIn(QStringLiteral("Delta"), 2); },
-         "<a :href=\"#\">", true, QString(), QStringLiteral("<p>De<a :href=\"#\">x</a>lta</p>")},
+         "<a :href=\"#\">", true, QString(), QStringLiteral("<p>De<a l:href=\"#\">x</a>lta</p>")},
         {"fragment wrapped", [this] { return Over(QStringLiteral("beta")); }, "<emphasis>", true,
          QStringLiteral("beta"), QStringLiteral("<p>Alpha <emphasis>x</emphasis> gamma</p>")},
         {"fragment after a lone tag", [this] { return Over(QStringLiteral("beta")); }, "<p>", false,
@@ -132,6 +134,35 @@ TEST_F(TagInsertionTest, TheNextKeyGoesInsideTheNewElement)
         QTest::keyClicks(&view, QStringLiteral("x"));
         const QStringList lines = Lines();
         EXPECT_TRUE(lines.contains(c.typed)) << c.name << ": " << lines.join(u'|').toStdString();
+    }
+}
+
+// The shipped entries write their link attribute with a bare colon: it takes the prefix the book
+// binds to links, so that what goes in parses.
+TEST_F(TagInsertionTest, LinkEntriesTakeTheBooksPrefixAndParse)
+{
+    const QString formatDeclaration = QStringLiteral("xmlns:l=\"http://www.w3.org/1999/xlink\"");
+    const struct {
+        const char *name;
+        QString declaration;
+        QString prefix;
+    } books[] = {
+        {"the format's own prefix", formatDeclaration, QStringLiteral("l")},
+        {"a prefix of its own", QStringLiteral("xmlns:xlink='http://www.w3.org/1999/xlink'"), QStringLiteral("xlink")},
+        {"after another namespace", QStringLiteral("xmlns:x=\"urn:other\" xmlns:lnk=\"http://www.w3.org/1999/xlink\""),
+         QStringLiteral("lnk")},
+    };
+    for (const auto &book : books) {
+        for (const char *entry : {"<a :href=\"#\">", "<a :href=\"#\" type=\"\">", "<image :href=\"#\"/>"}) {
+            Load(SmallBook().replace(formatDeclaration, book.declaration)
+                     .replace(QLatin1String("l:href"), book.prefix + QStringLiteral(":href")));
+            Select(Over(QStringLiteral("beta")));
+            InsertSelectedTag(QString::fromUtf8(entry), true);
+            const QString text = Fb2TextFromViewLines(ViewLinesOfDocument(Doc()));
+            const QString inserted = QString::fromUtf8(entry).replace(QLatin1String(":href"), book.prefix + QStringLiteral(":href"));
+            EXPECT_TRUE(text.contains(inserted)) << book.name << ", " << entry << ": " << text.toStdString();
+            EXPECT_EQ(ValidateFb2Text(text, false, QString()).reason, QString()) << book.name << ", " << entry;
+        }
     }
 }
 
