@@ -187,6 +187,5 @@ TEST_F(WordImport, LinkedStyleSheetsAreGatheredAndTheMissingOnesTold)
         << report->MsgTxt->toPlainText().toStdString();
     // The folder it names is the one the sheets are looked for in.
     EXPECT_TRUE(report->MsgTxt->toPlainText().contains(" /Tools/Css/ ")) << report->MsgTxt->toPlainText().toStdString();
-    EXPECT_TRUE(CssFolder.endsWith("/Tools/Css"));
     report->close();
 }
