@@ -62,3 +62,27 @@ bool WriteOwnTextFile(const QString &path, const QString &text)
 {
     return WriteFileSafely(path, EncodeOwnText(text));
 }
+
+bool AppendOwnTextFile(const QString &path, const QString &text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
+        return false;
+    QByteArray bytes;
+    if (file.size() == 0) {
+        bytes = EncodeOwnText(text);
+    } else {
+        file.seek(0);
+        const bool utf8 = file.read(Utf8Mark.size()) == Utf8Mark;
+        bool whole = true;
+        bytes = utf8 ? text.toUtf8() : ByteTextToBytes(text, &whole);
+        if (!whole) {
+            file.seek(0);
+            const QString before = DecodeOwnText(file.readAll());
+            file.close();
+            return WriteFileSafely(path, Utf8Mark + (before + text).toUtf8());
+        }
+    }
+    file.seek(file.size());
+    return file.write(bytes) == bytes.size() && file.flush();
+}

@@ -23,3 +23,7 @@ QByteArray EncodeOwnText(const QString &text, qsizetype longest);
 [[nodiscard]] bool ReadOwnTextFile(const QString &path, QString &text);
 // Writes through a temporary file renamed over `path`; a failed write leaves the old file.
 [[nodiscard]] bool WriteOwnTextFile(const QString &path, const QString &text);
+// Adds `text` to the end of a log-like file. A file in the system code page stays so while the
+// text fits; the first text that does not fit turns the whole file into UTF-8 behind the mark,
+// so that the file is read back by the one rule above.
+[[nodiscard]] bool AppendOwnTextFile(const QString &path, const QString &text);

@@ -3,11 +3,10 @@
 #include "platform/web/DomNode.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlStyle.h"
+#include "platform/webview/PageFiles.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <QUrl>
 
 namespace {
 
@@ -420,9 +419,6 @@ void CssCascade::reloadSheets()
 {
     rules.clear();
     clear();
-    QString folder = QFileInfo(doc.filePath()).absolutePath();
-    if (doc.filePath().isEmpty() && doc.URL().startsWith(u"file:", Qt::CaseInsensitive))
-        folder = QFileInfo(QUrl(doc.URL()).toLocalFile()).absolutePath();
     for (Node *e : doc.elementOrder()) {
         if (e->is(u"STYLE")) {
             QString text;
@@ -430,13 +426,10 @@ void CssCascade::reloadSheets()
                 text += c->data();
             parseSheet(text);
         } else if (e->is(u"LINK") && e->attributeValue(u"rel").compare(u"stylesheet", Qt::CaseInsensitive) == 0) {
-            QString href = e->attributeValue(u"href").trimmed();
-            if (href.startsWith(u"file:", Qt::CaseInsensitive))
-                href = QUrl(href).toLocalFile();
-            if (href.isEmpty() || href.contains(u"://"))
-                continue;
-            QFile file(QFileInfo(href).isAbsolute() ? href : folder + u'/' + href);
-            if (file.open(QIODevice::ReadOnly))
+            // Like its pictures, a page's style sheets come from its own folder and below.
+            const QString sheet = PageFile(doc, e->attributeValue(u"href"));
+            QFile file(sheet);
+            if (!sheet.isEmpty() && file.open(QIODevice::ReadOnly))
                 parseSheet(QString::fromUtf8(file.readAll()));
         }
     }

@@ -3,10 +3,10 @@
 #include "platform/web/DomNode.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlStyle.h"
+#include "platform/webview/PageFiles.h"
 
 #include <QFileInfo>
 #include <QImageReader>
-#include <QUrl>
 
 namespace {
 
@@ -33,28 +33,7 @@ QString backgroundImageUrl(const Node &e)
 
 QString LayoutImages::localPath(const QString &src) const
 {
-    QString s = src.trimmed();
-    if (s.isEmpty() || s.startsWith(u"http:", Qt::CaseInsensitive) || s.startsWith(u"https:", Qt::CaseInsensitive)
-        || s.startsWith(u"ftp:", Qt::CaseInsensitive) || s.startsWith(u"data:", Qt::CaseInsensitive))
-        return {};
-    if (s.startsWith(u"file:", Qt::CaseInsensitive)) {
-        // Our own URLs carry raw paths ("file:///home/a b#1.jpg"): try the literal path first.
-        QString literal = s.mid(5);
-        while (literal.startsWith(QStringLiteral("//")))
-            literal.remove(0, 1);
-        if (QFileInfo::exists(literal))
-            return literal;
-        return QUrl(s).toLocalFile();
-    }
-    s.replace(u'\\', u'/');
-    if (QFileInfo(s).isAbsolute())
-        return s;
-    QString folder;
-    if (!doc.filePath().isEmpty())
-        folder = QFileInfo(doc.filePath()).absolutePath();
-    else if (doc.URL().startsWith(u"file:", Qt::CaseInsensitive))
-        folder = QFileInfo(localPath(doc.URL())).absolutePath();
-    return folder.isEmpty() ? QString() : folder + u'/' + s;
+    return PageFile(doc, src);
 }
 
 void LayoutImages::loadAll()

@@ -1,6 +1,6 @@
 #include "quillery/book/BookOrganizing.h"
 
-#include "platform/codepage/CodePage.h"
+#include "platform/codepage/OwnText.h"
 #include "quillery/book/LwBookFile.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/FolderWalkers.h"
@@ -14,27 +14,13 @@
 
 namespace {
 
-// The genre field of a book file's header; false when the file is no book file
+// The genre field of a book file's header; empty when the file is no book file
 // or its first three fields are not all delimited.
-bool readGenre(const QString &bookFile, QString &genre)
+QString readGenre(const QString &bookFile)
 {
     const QString head = ReadWholeFile(bookFile);
     const qsizetype length = LwHeaderLength(head);
-    if (length == 0)
-        return false;
-    const QString header = head.left(length);
-    qsizetype from = 0;
-    for (int field = 0; field < 3; ++field) {
-        const qsizetype open = header.indexOf(QChar(3), from);
-        if (open < 0)
-            return false;
-        const qsizetype close = header.indexOf(QChar(4), open + 1);
-        if (close < 0)
-            return false;
-        genre = header.mid(open + 1, close - open - 1);
-        from = close;
-    }
-    return true;
+    return length == 0 ? QString() : ReadLwHeaderFields(head.left(length)).value(2);
 }
 
 bool isUnsafeInFolderName(QChar c)
@@ -77,8 +63,8 @@ QString FreeFilePath(const QString &folder, const QString &fileName)
 FilingResult OrganizeLwFile(const QString &bookFile, const QString &libraryFolder, bool moveBooks)
 {
     FilingResult result;
-    QString genre;
-    if (!readGenre(bookFile, genre) || genre.isEmpty())
+    const QString genre = readGenre(bookFile);
+    if (genre.isEmpty())
         return result;
     const QString folderName = GenreFolderName(genre);
     if (folderName.isEmpty())
@@ -111,11 +97,7 @@ QString OrganizerLogHeader(const QString &dateText)
 
 bool AppendOrganizerLogEntry(const QString &logFile, const QString &entry)
 {
-    QFile file(logFile);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    const QByteArray bytes = ByteTextToBytes(entry + CrLf);
-    return file.write(bytes) == bytes.size();
+    return AppendOwnTextFile(logFile, entry + CrLf);
 }
 
 void RunBookOrganizer(const QString &searchFolder, const QString &libraryFolder, const std::function<bool()> &moveBooks,

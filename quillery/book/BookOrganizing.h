@@ -37,7 +37,8 @@ FilingResult OrganizeLwFile(const QString &bookFile, const QString &libraryFolde
 
 // The log's first entry for a run on the date given as text.
 QString OrganizerLogHeader(const QString &dateText);
-// Appends one entry, followed by CR LF, to the log (byte text in the system code page).
+// Appends one entry, followed by CR LF, to the log (own text: the system code page while every
+// entry fits, else UTF-8).
 bool AppendOrganizerLogEntry(const QString &logFile, const QString &entry);
 
 struct FolderWalkFeedback;

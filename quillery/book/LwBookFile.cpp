@@ -1,6 +1,7 @@
 #include "quillery/book/LwBookFile.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/codepage/OwnText.h"
 #include "quillery/text/UnicodeFunctions.h"
 #include "quillery/text/TextFunctions.h"
 #include "platform/files/SafeFileWrite.h"
@@ -32,6 +33,15 @@ qint32 readInt32(const QByteArray &data, qsizetype at)
     return qFromLittleEndian<qint32>(data.constData() + at);
 }
 
+// A field the system code page cannot hold is written as own text (UTF-8 behind its mark) rather
+// than with "?" for its letters; every other field keeps the bytes the format has always had.
+QString ownFieldBytes(const QString &value)
+{
+    return BytesToByteText(EncodeOwnText(value));
+}
+
+constexpr int LwAbstractField = 5;
+
 bool fail(QString *errorText, const QString &message)
 {
     if (errorText)
@@ -52,13 +62,13 @@ QString BuildLwHeader(const LwHeaderFields &fields, bool compressed)
     ConvertStringToUtf8(abstract);
     abstract = QStringLiteral("    ") + TrimBlanks(withoutDelimiters(abstract));
 
-    const QStringList values {withoutDelimiters(author),
-                              withoutDelimiters(TrimBlanks(fields.title)),
-                              withoutDelimiters(TrimBlanks(fields.genre)),
-                              withoutDelimiters(TrimBlanks(fields.language)),
-                              withoutDelimiters(rating),
+    const QStringList values {ownFieldBytes(withoutDelimiters(author)),
+                              ownFieldBytes(withoutDelimiters(TrimBlanks(fields.title))),
+                              ownFieldBytes(withoutDelimiters(TrimBlanks(fields.genre))),
+                              ownFieldBytes(withoutDelimiters(TrimBlanks(fields.language))),
+                              ownFieldBytes(withoutDelimiters(rating)),
                               abstract,
-                              withoutDelimiters(TrimBlanks(fields.subtitle))};
+                              ownFieldBytes(withoutDelimiters(TrimBlanks(fields.subtitle)))};
     QString header = QStringLiteral("<!lwfile ") + (compressed ? u'1' : u'0');
     for (const QString &value : values)
         header += QChar(3) + value + QChar(4);
@@ -93,7 +103,8 @@ QStringList ReadLwHeaderFields(const QString &header)
         const qsizetype end = start < 0 ? -1 : header.indexOf(QChar(4), start);
         if (end < 0)
             break;
-        fields << header.mid(start + 1, end - start - 1);
+        const QByteArray bytes = ByteTextToBytes(header.mid(start + 1, end - start - 1));
+        fields << (fields.size() == LwAbstractField ? DecodeBytes(bytes, CodePageUtf8) : DecodeOwnText(bytes));
         pos = end;
     }
     while (fields.size() < 7)

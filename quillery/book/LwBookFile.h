@@ -30,7 +30,10 @@ struct LwHeaderFields
 
 // The header as byte text: values trimmed of blanks, the author's CR LF pairs
 // as LF, an empty rating as "not rated", the abstract in UTF-8 with four blanks
-// in front; bytes 03 and 04, "<" and ">" removed from every value.
+// in front; bytes 03 and 04, "<" and ">" removed from every value. The other
+// fields are in the system code page; one it cannot hold whole is own text
+// (UTF-8 behind its mark, platform/codepage/OwnText.h), whose bytes never hold
+// a delimiter.
 QString BuildLwHeader(const LwHeaderFields &fields, bool compressed);
 
 // The length of the header through its ">" when `text` begins with "<!lwfile"
@@ -39,7 +42,8 @@ qsizetype LwHeaderLength(const QString &text);
 qsizetype LwHeaderLength(const QByteArray &bytes);
 // Whether a header's flag (its tenth character) names a compressed body: any digit but "0".
 bool LwHeaderIsCompressed(const QString &header);
-// The seven field values of a header (byte text); fields after a missing
+// The seven field values of a header (byte text) as the user typed them: the
+// abstract decoded from UTF-8, the others as own text; fields after a missing
 // delimiter are empty.
 QStringList ReadLwHeaderFields(const QString &header);
 // Takes a leading header off `text`. `skipFields` is kept for callers: the

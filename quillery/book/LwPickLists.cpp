@@ -1,6 +1,6 @@
 #include "quillery/book/LwPickLists.h"
 
-#include "platform/codepage/CodePage.h"
+#include "platform/codepage/OwnText.h"
 
 #include <QFile>
 
@@ -21,7 +21,7 @@ QStringList DefaultLwLanguages()
 QStringList LoadPickList(const QString &path)
 {
     QString text;
-    if (!ReadByteTextFile(path, text))
+    if (!ReadOwnTextFile(path, text))
         return {};
     QStringList items;
     for (const QString &line : text.split(u'\n')) {
@@ -36,7 +36,7 @@ bool SavePickList(const QString &path, const QStringList &items)
 {
     if (items.isEmpty())
         return !QFile::exists(path) || QFile::remove(path);
-    return WriteByteTextFile(path, items.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    return WriteOwnTextFile(path, items.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 PickListAdd AddToPickList(QStringList &items, const QString &text)

@@ -1,6 +1,6 @@
 // The genre and language pick lists of the own-format save window and their
-// files: one item a line, CR LF, in the system code page, most recently picked
-// first.
+// files: one item a line, CR LF, as own text (the system code page while every
+// item fits, else UTF-8), most recently picked first.
 #pragma once
 
 #include <QString>

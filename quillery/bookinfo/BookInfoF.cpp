@@ -242,6 +242,7 @@ void BookInfoWindow::closeEvent(QCloseEvent *event)
 {
     FileOperation(FoDeleteFiles, InfoPageFile());
     FileOperation(FoDeleteFiles, StatisticsPageFile());
+    CloseHelpForm(); // the quick help of a closed window would outlive what it explains
     event->accept();
 }
 

@@ -312,6 +312,7 @@ void JoinFilesWindow::LoadB_Click()
 void JoinFilesWindow::closeEvent(QCloseEvent *event)
 {
     FindBookSearchFolder = FolderExists(PathToSearchT->text()) ? PathToSearchT->text() : QString();
+    CloseHelpForm(); // the quick help of a closed window would outlive what it explains
     event->accept();
 }
 

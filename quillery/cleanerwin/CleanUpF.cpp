@@ -365,9 +365,10 @@ RuleTable CleanUpWindow::TableShown() const
     table.rows = ListDH->rows();
     table.scope = GetCleanUpScope();
     // The comment font is the reader's choice, not an edit: a comment the user
-    // did not touch is kept byte for byte.
+    // did not touch is kept byte for byte. An edited one is written in the charset
+    // it declares, so that it reads back as it was typed.
     const bool edited = CommentDH->document().contentVersion() != m_commentShownVersion;
-    table.comment = edited ? CommentDH->DocumentHTML().toUtf8() : m_loadedComment;
+    table.comment = edited ? CommentDH->document().savedBytes() : m_loadedComment;
     return table;
 }
 
@@ -634,6 +635,7 @@ void CleanUpWindow::showCommentInWindow()
 void CleanUpWindow::closeEvent(QCloseEvent *event)
 {
     QFile::remove(CommentPageFile());
+    CloseHelpForm(); // the quick help of a closed window would outlive what it explains
     event->accept();
 }
 

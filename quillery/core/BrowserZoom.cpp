@@ -1,5 +1,6 @@
 #include "quillery/core/BrowserZoom.h"
 
+#include "platform/codepage/OwnText.h"
 #include "platform/files/ProgramFolder.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/RunFlags.h"
@@ -66,7 +67,9 @@ void ReadListFile(const QString &path)
         return;
     // Lines end in CR LF or CR; a lone LF (a file edited here) ends one too.
     static const QRegularExpression lineEnd("\r\n|\r|\n");
-    const QStringList lines = ReadWholeFile(path).split(lineEnd);
+    QString text;
+    static_cast<void>(ReadOwnTextFile(path, text)); // an unreadable file gives no words
+    const QStringList lines = text.split(lineEnd);
     int next = 1;
     for (const QString &line : lines) {
         const QString word = trimBlanks(line);

@@ -155,7 +155,4 @@ void RestoreSettingsFile(ShownDocument *document, bool skipFile, const SettingsM
     FillRecentBooksMenu();
     ReadListFile(SpecialWordsFile);
     FixInvalidRecentPositions();
-    // "auto" names no language of its own: the restored setting takes it over as Russian.
-    if (BookLanguage == QLatin1String("auto"))
-        BookLanguage = QStringLiteral("Russian");
 }

@@ -149,7 +149,8 @@ void MarkNoteBlock(const EditingContext &context)
                         false);
     } else {
         const CommandUndoGroup step(context.document);
-        if (!RemoveSelectionFormatting(context, NoteBlockHtml(html), false, true, first, last)) {
+        // A note block is made of whole notes: a selection that cannot be widened to them is refused.
+        if (!RemoveSelectionFormatting(context, NoteBlockHtml(html), true, true, first, last)) {
             ShowBadSelectionMessage();
         } else {
             RefreshElementBrowserList();

@@ -15,10 +15,10 @@ namespace {
 
 constexpr int CentredWalkLimit = 20;
 
+// A picture is not one: it stands for the line that holds it.
 bool IsBlockOfInterest(const QString &tag)
 {
-    return tag == QLatin1String("DIV") || tag == QLatin1String("SPAN") || tag == QLatin1String("TABLE")
-        || tag == QLatin1String("IMG");
+    return tag == QLatin1String("DIV") || tag == QLatin1String("SPAN") || tag == QLatin1String("TABLE");
 }
 
 // A line break or page break stands for the element beside it.
@@ -51,15 +51,19 @@ int GetBookElementAtSelectionEnd(const EditingContext &context, const QString &w
     const bool first = which == QLatin1String("first") && !range.isCollapsed();
     Node *node = StepOverBreak(ElementAtRangeEnd(range, first ? ProbeFirst : ProbeLast).node(), first);
     HtmlElement element(node && node->isText() ? node->parent : node);
+    bool pictureLine = false;
     while (element && !IsBlockOfInterest(element.tagName())) {
         if (IsPageTag(element.tagName()))
             return -1;
+        pictureLine = pictureLine || element.tagName() == QLatin1String("IMG");
         element = element.parentElement();
     }
     if (!element)
         return -1;
     const int index = element.sourceIndex();
-    if (element.tagName() != QLatin1String("DIV") || element.align().compare(u"center", Qt::CaseInsensitive) != 0)
+    // A picture's line is centred, yet it is no centred line of text.
+    if (pictureLine || element.tagName() != QLatin1String("DIV")
+        || element.align().compare(u"center", Qt::CaseInsensitive) != 0)
         return index;
     // A centred block that opens a span stands for the span.
     for (int i = index - 1; i >= 0 && i >= index - CentredWalkLimit; --i) {

@@ -126,8 +126,9 @@ void SplitElement(const EditingContext &context, const HtmlElement &element, con
     headHtml.remove(CrLf);
     const int index = element.sourceIndex();
     HtmlElement target = element;
-    // A head that carries a span replaces the element whole.
-    const bool replaced = headHtml.contains(QLatin1String("<SPAN "));
+    // A structure span's head that carries spans of its own replaces the span
+    // whole; a paragraph or line keeps its block, whatever inline span its head holds.
+    const bool replaced = element.tagName() == QLatin1String("SPAN") && headHtml.contains(QLatin1String("<SPAN "));
     if (replaced)
         target.setOuterHTML(headHtml);
     else

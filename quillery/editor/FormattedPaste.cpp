@@ -3,17 +3,20 @@
 #include "platform/files/ProgramFolder.h"
 #include "platform/image/ImageService.h"
 #include "platform/web/DomEvents.h"
+#include "platform/web/DomNode.h"
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/web/WebClipboard.h"
+#include "quillery/book/BookStructureMarkup.h"
 #include "quillery/core/ElementSelection.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/HtmlTagTables.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/editor/BookElementFinders.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorSignals.h"
@@ -33,6 +36,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -118,23 +122,44 @@ void Changed()
     Finish();
 }
 
-// The blocks go between the halves of the element: the first keeps the part
-// before the selection, a new element of its kind takes the rest.
-void SplitAround(const EditingContext &context, const HtmlElement &first, const TextRange &before,
-                 const TextRange &after, const QString &openTag, const QString &closeTag, const QString &data)
+// A cut paragraph's second half begins with the indent, as every paragraph does.
+QString WithParagraphIndent(QString html)
 {
-    QString beforeHtml = before.htmlText();
-    const QString afterHtml = after.htmlText();
-    if (openTag.contains(QStringLiteral("align=center")) && !beforeHtml.contains(QStringLiteral("align=center")))
-        beforeHtml = QStringLiteral("<DIV align=center>") + beforeHtml + QStringLiteral("</DIV>");
-    HtmlElement element = first;
-    if (beforeHtml.contains(QStringLiteral("<SPAN ")))
-        element.setOuterHTML(beforeHtml);
-    else
-        element.setInnerHTML(beforeHtml);
+    static const QRegularExpression leadingTags(QStringLiteral("^(?:<[^>]*>|\\s)*"));
+    const qsizetype at = leadingTags.match(html).capturedLength();
+    if (html.left(at).trimmed().endsWith(BookMarkup::ParagraphStart)
+        && !QStringView(html).mid(at).startsWith(QLatin1String("&nbsp;")))
+        html.insert(at, ParagraphIndent);
+    return html;
+}
+
+// The blocks go between the halves of the element, cut at the selection's
+// start: the element keeps what lies before the cut, and a copy of it takes
+// the rest. Both halves are cut out of the element itself, so each keeps
+// every wrapper between the element and the text (a text author cut inside
+// an epigraph stays inside one on both sides), and the element stays in place.
+void SplitAround(const EditingContext &context, const HtmlElement &first, const HtmlElement &last,
+                 const TextRange &selected, const QString &data)
+{
+    Node *element = first.node();
+    // The rest runs to the end of the last element when that lies inside the first.
+    Node *end = first.contains(last) ? last.node() : element;
+    const DomPoint cut = selected.startPoint();
+    const QString headHtml = TextRange::fromPoints(context.document, {element->shared_from_this(), 0}, cut).htmlText();
+    const QString tailHtml
+        = TextRange::fromPoints(context.document, cut, {end->shared_from_this(), int(end->children.size())}).htmlText();
+    const QString outer = first.outerHTML();
+    QString startTag = outer.left(outer.indexOf(u'>') + 1);
+    // A structure span's id names its kind; any other id (the last paragraph's) stays unique.
+    static const QRegularExpression id(QStringLiteral(" id=(?:\"[^\"]*\"|[^ >]+)"));
+    if (first.tagName() != QLatin1String("SPAN"))
+        startTag.remove(id);
+    const QString endTag = QStringLiteral("</") + first.tagName() + u'>';
+    HtmlElement(first).setInnerHTML(headHtml);
     // A marker after the first half finds the place again once the second half stands after it.
-    element.insertAdjacentHTML(QStringLiteral("afterEnd"),
-                               QStringLiteral("<SPAN id=NewElem></SPAN>") + openTag + afterHtml + closeTag);
+    HtmlElement(first).insertAdjacentHTML(QStringLiteral("afterEnd"),
+                                          QStringLiteral("<SPAN id=NewElem></SPAN>")
+                                              + WithParagraphIndent(startTag + tailHtml + endTag));
     HtmlElement marker = context.document.getElementById(QStringLiteral("NewElem"));
     if (!marker)
         return;
@@ -297,6 +322,6 @@ void PasteClipboardFormatted(const EditingContext &context, bool asText, bool dr
     else if (isInline)
         selected.pasteHTML(data);
     else
-        SplitAround(context, first, before, after, openTag, closeTag, data);
+        SplitAround(context, first, last, selected, data);
     Changed();
 }

@@ -497,5 +497,6 @@ void Fb2Window::closeEvent(QCloseEvent *event)
     if (ConverterIdle && !ConverterWorkFolder.isEmpty())
         DeleteFolderTree(ConverterWorkFolder);
     genreListBuilt = false;
+    CloseHelpForm();
     event->accept();
 }

@@ -34,7 +34,8 @@ QString HelpContentsPage(const QList<HelpContentsEntry> &entries)
         else
             lines += QStringLiteral("<FONT color=#000000><B>") + div + QStringLiteral("</B></FONT>");
     }
-    return QStringLiteral("<HTML>") + CrLf + MakeMetaCharsetTag(true, false)
+    // UTF-8, so that an entry in any script is shown as the page has it.
+    return QStringLiteral("<HTML>") + CrLf + MakeMetaCharsetTag(false, true)
         + QStringLiteral("<BODY LEFTMARGIN =0><BODY TOPMARGIN =0><BODY RIGHTMARGIN =0>"
                          "<BASEFONT face=\"Times New Roman\">")
         + lines + QStringLiteral("</BODY></HTML>");

@@ -1,6 +1,5 @@
 #include "quillery/help/HelpForm.h"
 
-#include "platform/codepage/CodePage.h"
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/SingleWindow.h"
 #include "platform/forms/TextFit.h"
@@ -248,7 +247,7 @@ void HelpFormWindow::BuildContents()
                                                                  : QStringLiteral("/ContTitEng.htm"))));
     QDir().mkpath(QFileInfo(ContentsFile).path());
     QFile::remove(ContentsFile);
-    if (WriteByteTextFile(ContentsFile, HelpContentsPage(Contents)))
+    if (WriteFileBytes(ContentsFile, HelpContentsPage(Contents).toUtf8()))
         ContHTML->Navigate(FileUrl(ContentsFile));
 }
 

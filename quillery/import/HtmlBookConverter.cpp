@@ -602,11 +602,10 @@ bool ConvertHtmlToHtml0(const QString &inputPath, const QString &outputPath, con
         return false;
     QString text;
     const bool read = ReadByteTextFile(htmlPath, text);
-    // Pictures the word processor wrote beside its page are found from there.
-    const QString inputBefore = InputFilePath;
-    InputFilePath = htmlPath;
+    // The pictures of the page's own folder, and those the word processor wrote beside its page.
+    CurrentHtmlBook().pictureFolders
+        = {QFileInfo(inputPath).absolutePath(), QFileInfo(htmlPath).absolutePath(), BookWorkFolder};
     const bool converted = read && ConvertWordHtmlText(text);
-    InputFilePath = inputBefore;
     // The word processor's page is scratch once its text is read; the
     // pictures it wrote beside it stay, the book refers to them.
     if (QFileInfo(htmlPath).absoluteFilePath() != QFileInfo(inputPath).absoluteFilePath())

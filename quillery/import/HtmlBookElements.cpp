@@ -322,11 +322,14 @@ void EscapeLinksAndPictures(QString &text)
     HtmlBookState &book = CurrentHtmlBook();
     ImgTagOptions options;
     options.dropWithoutSource = true;
+    // A picture the book cannot take disappears with its tag.
+    options.dropMissing = true;
     options.noBrackets = true;
     options.matchCase = true;
     options.sourceOnly = book.LitSource();
     options.dropWeb = true;
     options.dropWebWithId = true;
+    options.folders = book.pictureFolders;
     for (;;) {
         const qsizetype start = text.indexOf(QStringLiteral("<img "), position);
         const qsizetype close = start < 0 ? -1 : text.indexOf(u'>', start);
@@ -336,7 +339,8 @@ void EscapeLinksAndPictures(QString &text)
         const QString rebuilt = ArrangeImgTags(tag, book.pictureCounter, QStringLiteral("WordLw_"),
                                                QStringLiteral("png"), options);
         text.replace(tag, rebuilt.isEmpty() ? QString() : QStringLiteral("&lt;") + rebuilt + QStringLiteral("&gt;"));
-        position = start + 4;
+        // A dropped tag leaves the next one where it stood: the scan must not step over it.
+        position = rebuilt.isEmpty() ? start : start + 4;
     }
 }
 

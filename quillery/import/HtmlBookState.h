@@ -22,6 +22,9 @@ struct HtmlBookState
     int anchorCounter = 0;
     QString contentsHtml;
     qint32 pictureCounter = 0;
+    // Where the book's pictures are taken from, with their subfolders: the
+    // folder of the page being converted and that of the word processor's page.
+    QStringList pictureFolders;
     // The extension of the book's source: the parts of a lit book keep their
     // own links, names and line breaks.
     QString sourceExt;

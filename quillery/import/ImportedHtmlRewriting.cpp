@@ -1,5 +1,6 @@
 #include "quillery/import/ImportedHtmlRewriting.h"
 
+#include "platform/codepage/CodePage.h"
 #include "platform/image/ImageService.h"
 #include "platform/regexp/RegExp.h"
 #include "quillery/core/FileOperations.h"
@@ -54,14 +55,21 @@ bool IsPictureFile(const QString &path)
     return extensions.contains(QFileInfo(path).suffix().toLower()) && ImageFileSize(path).isValid();
 }
 
-// The file of a picture source, or "" when it is no picture file beside the
-// imported page: a page from elsewhere never reaches the reader's other files.
-QString PictureSourceFile(const QString &source)
+// The file of a picture source, or "" when it is no picture file in `folders`
+// or below: a page from elsewhere never reaches the reader's other files. The
+// source is byte text; a UTF-8 page names "лес.png" by its UTF-8 bytes.
+QString PictureSourceFile(const QString &source, const QStringList &folders)
 {
     if (IsWebAddress(source))
         return QString();
-    const QString path = ResolveBookPicture(source, {QFileInfo(InputFilePath).absolutePath(), BookWorkFolder});
-    return !path.isEmpty() && FileExists(path) && IsPictureFile(path) ? path : QString();
+    bool utf8 = false;
+    const QString decoded = DecodeByteText(source, CodePageUtf8, &utf8);
+    for (const QString &form : utf8 && decoded != source ? QStringList {decoded, source} : QStringList {source}) {
+        const QString path = ResolveBookPicture(form, folders);
+        if (!path.isEmpty() && FileExists(path) && IsPictureFile(path))
+            return path;
+    }
+    return QString();
 }
 
 // The picture copied (a GIF converted to PNG) into the book; its new name, or
@@ -155,7 +163,10 @@ QString ArrangeImgTags(const QString &imgTag, qint32 &counter, const QString &pr
         if (options.dropWithoutSource)
             return QString();
     } else {
-        const QString path = PictureSourceFile(source);
+        const QStringList folders = options.folders.isEmpty()
+            ? QStringList {QFileInfo(InputFilePath).absolutePath(), BookWorkFolder}
+            : options.folders;
+        const QString path = PictureSourceFile(source, folders);
         if (!path.isEmpty()) {
             newName = TakePictureIntoBook(path, counter, prefix);
             if (newName.isEmpty())

@@ -22,6 +22,9 @@ struct ImgTagOptions
     bool noBrackets = false;
     bool matchCase = false;
     bool sourceOnly = false;
+    // The folders a picture is taken from, with their subfolders; none: the
+    // input file's folder and the book's work folder.
+    QStringList folders;
 };
 
 // The book's tag for a picture tag: its picture copied into BookWorkFolder as

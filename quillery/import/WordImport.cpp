@@ -5,11 +5,14 @@
 #include "platform/word/KeptWordProcessor.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/InstanceState.h"
+#include "quillery/core/ProgramPaths.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/core/TextConstants.h"
+#include "quillery/import/FileTypeDetection.h"
 #include "quillery/import/HtmlBookState.h"
 #include "quillery/import/ImportedHtmlRewriting.h"
+#include "quillery/import/WordInputPage.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/windows/MsgForm.h"
@@ -17,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QString>
 #include <QStringList>
 
@@ -25,29 +29,6 @@ namespace {
 QString Russian(const char *english, const char *russian)
 {
     return RussianInterface ? QString::fromUtf8(russian) : QString::fromUtf8(english);
-}
-
-// Relative picture, style-sheet and link targets of a page made absolute
-// against its own folder, so that a copy elsewhere finds them.
-void MakeReferencesAbsolute(QString &page, const QString &folder)
-{
-    static const QRegularExpression reference(
-        QStringLiteral("\\b(src|href)=([\"'])([^\"'#:]+)\\2"), QRegularExpression::CaseInsensitiveOption);
-    QString result;
-    qsizetype last = 0;
-    for (auto it = reference.globalMatch(page); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        const QString target = match.captured(3);
-        if (target.startsWith(u'/'))
-            continue;
-        result += QStringView(page).mid(last, match.capturedStart() - last);
-        const QString absolute = QDir::cleanPath(folder + QLatin1Char('/') + DecodeByteText(target, CodePageUtf8));
-        result += match.captured(1) + QLatin1Char('=') + match.captured(2) + EncodeToByteText(absolute, CodePageUtf8)
-            + match.captured(2);
-        last = match.capturedEnd();
-    }
-    result += QStringView(page).mid(last);
-    page = result;
 }
 
 QString CompactDeclarations(QString block)
@@ -181,38 +162,49 @@ bool ImportThroughWord(const QString &inputPath, const QString &workFolder, QStr
     htmlPath.clear();
     const QString extension = QFileInfo(inputPath).suffix().toLower();
     QString source = inputPath;
-    QString copyFolder;
+    const QString copyFolder
+        = (InstanceTempFolder.isEmpty() ? QDir::tempPath() : InstanceTempFolder) + QStringLiteral("/WordInput");
+    // The copy and its pictures are scratch once the word processor has read them.
+    const auto removeCopy = qScopeGuard([&] { QDir(copyFolder).removeRecursively(); });
     QString litNames;
-    if (extension != QLatin1String("doc") && extension != QLatin1String("rtf") && extension != QLatin1String("txt")) {
-        // The user's page is read from a copy whose references still find their files.
-        QString page;
-        copyFolder = (InstanceTempFolder.isEmpty() ? QDir::tempPath() : InstanceTempFolder) + QStringLiteral("/WordInput");
+    const QString pageFolder = QFileInfo(inputPath).absolutePath();
+    HandedOverPictures pictures;
+    // A page saved under a document's name is still a page: the word processor reads it as one.
+    const bool webPage = (extension != QLatin1String("doc") && extension != QLatin1String("rtf")
+                       && extension != QLatin1String("txt"))
+        || DetectFileTypeByContent(inputPath) == QLatin1String("html");
+    if (webPage) {
+        // The word processor reads a copy of the user's page that reaches
+        // nothing outside the page's folder; its pictures go along.
+        QString text;
+        QDir(copyFolder).removeRecursively();
         QDir().mkpath(copyFolder);
         source = copyFolder + QLatin1Char('/') + QFileInfo(inputPath).completeBaseName() + QStringLiteral(".htm");
-        if (!ReadByteTextFile(inputPath, page))
+        if (!ReadByteTextFile(inputPath, text))
             return false;
-        MakeReferencesAbsolute(page, QFileInfo(inputPath).absolutePath());
         if (litPage) {
-            page = RegExpReplace(page, QStringLiteral("<meta[^>]*>"), QString(), false);
-            litNames = TakeLitNameParagraphs(page);
+            text = RegExpReplace(text, QStringLiteral("<meta[^>]*>"), QString(), false);
+            litNames = TakeLitNameParagraphs(text);
         }
-        if (!WriteByteTextFile(source, page))
+        if (!WriteByteTextFile(source, text))
             return false;
         // Its style sheets are gathered into the program's own folder so the
         // word processor finds them; the missing ones are told.
         if (!litPage)
             CheckCssLinks(source);
+        if (!ReadByteTextFile(source, text))
+            return false;
+        pictures = ConfineWordInputPage(text, pageFolder, {CssFolder}, copyFolder);
+        if (!WriteByteTextFile(source, text))
+            return false;
     }
     // The word processor is kept running once started: only the first conversion waits for its start.
     ShowStatusMessage(ProgramWordProcessor().startsOnNextConversion()
                           ? QStringLiteral("...opening file...starting the word processor, only the first conversion "
                                            "waits for it...")
                           : QStringLiteral("...opening file...be patient, may take long time..."));
-    const bool webPage = source != inputPath;
     const WordResult result
         = RunWord(source, QLatin1String(webPage ? WordTargetHtmlFromWeb : WordTargetHtml), workFolder);
-    if (!copyFolder.isEmpty())
-        QDir(copyFolder).removeRecursively();
     ReportWordRun(result, inputPath, quiet);
     if (result.outcome != WordOutcome::Done)
         return false;
@@ -221,6 +213,7 @@ bool ImportThroughWord(const QString &inputPath, const QString &workFolder, QStr
     if (!ReadByteTextFile(result.outputPath, html))
         return false;
     NormalizeWordHtml(html);
+    RestoreHandedOverPictures(html, pictures, pageFolder);
     PutAfterBodyStart(html, litNames);
     if (!WriteByteTextFile(result.outputPath, html))
         return false;

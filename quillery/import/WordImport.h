@@ -9,7 +9,9 @@
 
 // `htmlPath` receives the page written into `workFolder`, the book's work
 // folder (pictures beside it). The user's file is never written: an HTML input is read from a
-// copy in this copy's Temp folder, its relative references made absolute.
+// copy in this copy's Temp folder that reaches nothing outside the page's own
+// folder (WordInputPage.h); its pictures from that folder and below come back
+// in the result as paths relative to the page's folder.
 // `quiet` hides only the "no result" report; a missing program and a run
 // stopped at the time limit are always reported.
 [[nodiscard]] bool WordImportDocument(const QString &inputPath, const QString &workFolder, QString &htmlPath,

@@ -2,6 +2,7 @@
 
 #include "quillery/editor/EditorHost.h"
 #include "quillery/mainwin/Form1.h"
+#include "quillery/mainwin/SubsystemEntries.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
 
 #include <QLabel>
@@ -21,8 +22,8 @@ public:
         if (ToolFloatFLoaded())
             ToolFloatF()->ElNameL->setText(text);
     }
-    // The reader's page covers are not built yet: there is nothing to refresh.
-    void UpdatePageMasks() override {}
+    // The reader's page covers follow the page the editor moved to.
+    void UpdatePageMasks() override { CallEntry(Entries::UpdatePageMasks); }
 
     Form1Window &form;
 };

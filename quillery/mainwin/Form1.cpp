@@ -379,6 +379,8 @@ void Form1Window::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         CallEntry(Entries::RefreshScrollBarOnResize);
         MainWindowActivated = true;
+    } else if (event->type() == QEvent::ActivationChange) {
+        Form_Deactivate();
     }
 }
 

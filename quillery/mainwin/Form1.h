@@ -266,6 +266,7 @@ private:
     bool FileDoc_ondragstart(DomEvent &e);
     bool FileDoc_oncontrolselect(DomEvent &e);
     void FileDoc_onfocusout();
+    void Form_Deactivate();
     void TimerTripleClick_Timer();
     void TimerSel_Timer();
     void MoveDragMarker(int x, int y);

@@ -11,6 +11,8 @@
 #include "quillery/core/ElementSelection.h"
 #include "quillery/core/MouseState.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/editor/EditingContext.h"
+#include "quillery/editor/IndentAndTextCopy.h"
 #include "quillery/mainwin/SubsystemEntries.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
 
@@ -248,7 +250,14 @@ bool Form1Window::FileDoc_oncontrolselect(DomEvent &e)
 
 void Form1Window::FileDoc_onfocusout()
 {
-    // The highlighted selection stays visible while another window has the focus.
+    // The highlighted selection stays visible while another window has the focus,
+    // and the view stays where the user scrolled it.
     if (FileDoc && selectionOf(*FileDoc).type() == QLatin1String("Text"))
-        selectionOf(*FileDoc).createRange().select();
+        RestoreSelectionKeepScroll(EditingContextOf(*HTMLread), false);
+}
+
+void Form1Window::Form_Deactivate()
+{
+    if (FileDoc)
+        RestoreSelectionKeepScroll(EditingContextOf(*HTMLread), false);
 }

@@ -1,6 +1,6 @@
 #include "quillery/options/KeywordList.h"
 
-#include "platform/codepage/CodePage.h"
+#include "platform/codepage/OwnText.h"
 #include "quillery/core/BrowserZoom.h"
 #include "quillery/core/ProgramPaths.h"
 #include "quillery/core/RunFlags.h"
@@ -33,7 +33,7 @@ bool SaveKeywordList(const QListWidget *list)
     QString text;
     for (int i = 0; i < list->count(); ++i)
         text += TrimBlanks(list->item(i)->text()) + QStringLiteral("\r\n");
-    if (WriteByteTextFile(SpecialWordsFile, text))
+    if (WriteOwnTextFile(SpecialWordsFile, text))
         return true;
     MyMsgBox(Localized("cannot write the key word list ", QStringLiteral("не удалось записать список ключевых слов "))
              + SpecialWordsFile);

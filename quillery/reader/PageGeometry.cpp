@@ -8,7 +8,9 @@
 #include "quillery/reader/ReadingProgress.h"
 
 #include <QString>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -90,14 +92,19 @@ bool CountEditorPages(int scrollTop, int scrollHeight, int pageHeight)
     return true;
 }
 
+int LastPageSpan()
+{
+    return HalfPageHeight + PageHeightPx();
+}
+
 bool CountReaderPages(int scrollTop, int scrollHeight)
 {
     const int page = static_cast<int>(VScrollPageSize);
-    const double span = scrollHeight - HalfPageHeight;
-    if (page <= 0 || span <= 0)
+    const std::optional<double> fraction = ProgressFraction(scrollTop, scrollHeight, LastPageSpan());
+    if (page <= 0 || !fraction)
         return false;
-    PageCount = scrollHeight / page;
-    CurrentPage = RoundHalfEven(1 + PageCount * (scrollTop - HalfPageHeight) / span);
+    PageCount = std::max(1, scrollHeight / page);
+    CurrentPage = PageAtFraction(*fraction, PageCount);
     return true;
 }
 
@@ -130,8 +137,5 @@ double TypedPagePosition(int page, bool editor, int scrollHeight, double pageHei
 {
     if (editor)
         return (page - 1) * pageHeight;
-    const double half = HalfPageHeight;
-    if (PageCount <= 0 || scrollHeight <= half)
-        return 0;
-    return half + (page - 1) * (scrollHeight - half) / PageCount;
+    return FractionOfPage(page, PageCount) * std::max(0, scrollHeight - LastPageSpan());
 }

@@ -35,7 +35,10 @@ void CommitScrollPosition(PageSurface &view, double position);
 // The page count and current page: the editor's whole pages, or the reader's
 // reading progress; clamped to 1..PageCount. False when a zero height left them as they were.
 bool CountEditorPages(int scrollTop, int scrollHeight, int pageHeight);
+// The reader's pages share the way from the top to the last page evenly.
 bool CountReaderPages(int scrollTop, int scrollHeight);
+// What the reader's last page shows: the page and the blank half page below the book.
+int LastPageSpan();
 void ClampPageNumbers();
 // "- 5 -": the reader's page-number text.
 QString ReaderPageNumberText(int page);
@@ -43,5 +46,5 @@ QString ReaderPageNumberText(int page);
 // BASEFONT element gives it): 8 for the small sizes below 4 and for a book without one, else 10.
 int ReaderPageNumberFontSize(const QString &baseFontSize);
 // The scroll position whose page number is `page`: (page - 1) x P in the editor; in the
-// reader K + (page - 1) x (S - K) / PageCount, K half a page and S the height.
+// reader the page's share of the way from the top to the last page.
 double TypedPagePosition(int page, bool editor, int scrollHeight, double pageHeight);

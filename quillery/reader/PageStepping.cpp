@@ -21,17 +21,20 @@ void ScrollPageDown(PageSurface &view)
 {
     const int s = view.scrollTop();
     const int t = PageTopMargin, p = PageHeightPx();
-    // Stay only when nothing is left below the view: a rest that fits one page is still shown.
-    if (AtDocumentEnd(view)) {
+    // At the end the view stays: when the last line with something to read already shows above
+    // the bottom edge of the page area, only blank lines and the body's blank bottom margin are
+    // left below it. A line cut by that edge is still brought up, or the cover would hide it.
+    const LineBand cut = view.lineAt(p - t);
+    LineBand rest = cut;
+    while (rest.found && rest.blank)
+        rest = view.lineAfter(rest);
+    if (!rest.found || AtDocumentEnd(view)) {
         CommitScrollPosition(view, s);
         return;
     }
-    const LineBand cut = view.lineAt(p - t);
     MeasureLine(cut);
     double n;
-    if (!cut.found)
-        n = s + p - t; // nothing but space below the page area
-    else if (p - 2 * t <= cut.height())
+    if (p - 2 * t <= cut.height())
         n = s + p - t;
     else
         n = s + MeasuredLineTop - t;

@@ -15,6 +15,7 @@ struct LineBand
     int bottom = 0;
     bool pictureOrTable = false; // the line holds a picture, or it is a table row
     bool found = false;
+    bool blank = false; // nothing to read on it: an empty paragraph, or blanks only
     int height() const { return bottom - top; }
 };
 

@@ -130,7 +130,7 @@ void ReaderProgressBar::showDrag()
 void ReaderProgressBar::UpdateReadingProgress()
 {
     const double top = page.scrollTop(), height = page.scrollHeight();
-    const std::optional<double> fraction = ProgressFraction(top, height, HalfPageHeight);
+    const std::optional<double> fraction = ProgressFraction(top, height, LastPageSpan());
     if (!fraction)
         return;
     CountReaderPages(static_cast<int>(top), static_cast<int>(height));
@@ -142,7 +142,7 @@ void ReaderProgressBar::SetReadingProgressToPosition(double position)
 {
     if (!ReaderMode)
         return;
-    if (const std::optional<double> fraction = ProgressFraction(position, page.scrollHeight(), HalfPageHeight)) {
+    if (const std::optional<double> fraction = ProgressFraction(position, page.scrollHeight(), LastPageSpan())) {
         model.showPosition(*fraction);
         showDrag();
     }
@@ -229,7 +229,7 @@ void ReaderProgressBar::up()
 
 void ReaderProgressBar::ProgressScrollStep()
 {
-    const std::optional<int> target = model.tick(page.scrollTop(), page.scrollHeight());
+    const std::optional<int> target = model.tick(page.scrollTop(), page.scrollHeight() - LastPageSpan());
     syncTimer();
     if (!target)
         return;

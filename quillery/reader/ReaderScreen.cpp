@@ -24,6 +24,7 @@
 #include "quillery/windows/MsgForm.h"
 
 #include <QFontMetrics>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -208,7 +209,7 @@ std::vector<EntryOwner> ReaderScreen::entryOwners()
         Entries::SetTemporalBookmark.Own([this] { SetTemporalBookmark(); }),
         Entries::StartTemporalBookmarkTimer.Own([this] { StartTemporalBookmarkTimer(); }),
         Entries::LayoutReaderScreen.Own([this] { LayoutReaderScreen(); }),
-        Entries::ApplyReaderPreferences.Own([this](bool wholeBook) { ApplyReaderPreferences(*c.view, wholeBook); }),
+        Entries::ApplyReaderPreferences.Own([this](bool reset) { ApplyReaderPreferences(reset); }),
         Entries::PageUpDown.Own([this](const QString &direction) {
             if (!hasBook())
                 return false;
@@ -276,13 +277,9 @@ void ReaderScreen::LayoutReaderScreen()
         readerLaidOut = true;
         c.pageNumB->hide();
         c.vScroll->hide();
-        const QColor back = ColourOf(ReaderBackColor, ColourOf(c.view->document().bgColor(), Qt::white));
-        for (QLabel *cover : {c.topScreen, c.bottomScreen})
-            Paint(cover, back);
         if (c.statusCover)
             c.statusCover->show();
         c.arPgNumB->show();
-        paintReaderDecorations();
     } else {
         if (readerLaidOut)
             c.pageNumB->setVisible(editorPageBoxShown);
@@ -290,13 +287,11 @@ void ReaderScreen::LayoutReaderScreen()
         if (c.statusCover)
             c.statusCover->hide();
         c.arPgNumB->hide();
-        const QColor back = ColourOf(ViewBackColor, ColourOf(c.view->document().bgColor(), Qt::white));
-        for (QLabel *cover : {c.topScreen, c.bottomScreen}) {
-            Paint(cover, back);
-            cover->hide();
-        }
+        c.topScreen->hide();
+        c.bottomScreen->hide();
     }
-    ApplyReaderPreferences(*c.view, false);
+    // The mode's look, and its colours on the covers and the reader's status decorations.
+    ApplyReaderPreferences(false);
     progress->ShowProgressBars(QLatin1String(ReaderMode ? "show" : "hide"));
     progress->LayoutProgressBars();
     UpdatePageCount();
@@ -457,11 +452,18 @@ void ReaderScreen::SetViewBackColor(const QString &colour)
 {
     StoreColour(ReaderMode ? ReaderBackColor : ViewBackColor,
                 ReaderMode ? RecentReaderBackColors : RecentViewBackColors, colour);
-    const QColor back = ColourOf(colour, Qt::white);
+    const QColor back = ColourOf(colour, ColourOf(c.view->document().bgColor(), Qt::white));
     for (QLabel *cover : {c.topScreen, c.bottomScreen})
         Paint(cover, back);
     if (ReaderMode)
         paintReaderDecorations();
+}
+
+void ReaderScreen::ApplyReaderPreferences(bool reset)
+{
+    ::ApplyReaderPreferences(*c.view, reset);
+    SetViewBackColor(ReaderMode ? ReaderBackColor : ViewBackColor);
+    SetViewTextColor(ReaderMode ? ReaderTextColor : ViewTextColor);
 }
 
 void ReaderScreen::placeCover(QLabel *cover, const CoverPlace &place)
@@ -524,10 +526,20 @@ void ReaderScreen::ReturnToTemporalBookmark()
     DocScrollTop = page.scrollTop();
     TemporalBookmarkSet = false;
     UpdateReadingPosition();
+    giveKeysToTheBook();
     RemoveTemporalBookmark(c.view->document());
     page.setBarValue(BarValueFor(DocScrollTop));
     UpdatePageMasks();
     UpdatePageCount();
+}
+
+void ReaderScreen::giveKeysToTheBook()
+{
+    // A re-flow is mostly asked for from a window beside the main one (fonts, zoom, colours): the
+    // next key is for the book, not for that window's list. A modal window keeps the keys.
+    if (!QApplication::activeModalWidget())
+        c.view->window()->activateWindow();
+    c.view->setFocus();
 }
 
 void ReaderScreen::takePositionFromView()

@@ -85,6 +85,9 @@ public:
     // The mode's stored colours; in the reader the covers and the page number take them.
     void SetViewTextColor(const QString &colour);
     void SetViewBackColor(const QString &colour);
+    // Writes the mode's look into the view (its defaults first when asked); the covers, the
+    // status cover, the progress boxes and the page number take the mode's colours with it.
+    void ApplyReaderPreferences(bool reset);
     void StartStopAutoScroll();
     void AutoScrollTick();
 
@@ -110,6 +113,7 @@ private:
     void paintReaderDecorations();
     void onLayoutCompleted();
     void takePositionFromView();
+    void giveKeysToTheBook();
 
     ReaderControls c;
     ViewPageSurface page;

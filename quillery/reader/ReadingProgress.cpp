@@ -33,12 +33,26 @@ ProgressPlaces LayoutProgress(QSize area, QSize box, int edge)
     return places;
 }
 
-std::optional<double> ProgressFraction(double scrollTop, double scrollHeight, int halfPage)
+std::optional<double> ProgressFraction(double scrollTop, double scrollHeight, double lastPageSpan)
 {
-    const float span = static_cast<float>(scrollHeight - halfPage);
-    if (span == 0)
+    if (scrollHeight <= 0)
         return std::nullopt;
-    return static_cast<float>(scrollTop - halfPage) / span;
+    const double range = scrollHeight - lastPageSpan;
+    if (range <= 0)
+        return 1.0;
+    return std::clamp(scrollTop / range, 0.0, 1.0);
+}
+
+int PageAtFraction(double fraction, int pageCount)
+{
+    if (pageCount <= 1)
+        return 1;
+    return std::clamp(1 + static_cast<int>(std::nearbyint(fraction * (pageCount - 1))), 1, pageCount);
+}
+
+double FractionOfPage(int page, int pageCount)
+{
+    return pageCount > 1 ? std::clamp(double(page - 1) / (pageCount - 1), 0.0, 1.0) : 0.0;
 }
 
 std::optional<int> ProgressPageCount(double scrollHeight, double pageHeight)
@@ -59,8 +73,6 @@ void ProgressDrag::setBar(int barLeft, int barLength)
 
 void ProgressDrag::showFraction(double fraction)
 {
-    // Above the first half page the share comes out below 0: the bar then shows the start,
-    // not the width it had before (the last page read, after Home or a new font).
     read = std::clamp(static_cast<double>(static_cast<float>(fraction * length)), 0.0, std::max(0.0, length));
     indicator = read + left - 1;
 }
@@ -122,7 +134,7 @@ void ProgressDrag::up()
     skipMove = false;
 }
 
-std::optional<int> ProgressDrag::tick(double scrollTop, double scrollHeight)
+std::optional<int> ProgressDrag::tick(double scrollTop, double scrollRange)
 {
     intervalMs = TickMs;
     if (!dragging) {
@@ -131,7 +143,7 @@ std::optional<int> ProgressDrag::tick(double scrollTop, double scrollHeight)
     }
     if (length <= 0)
         return std::nullopt;
-    const int target = static_cast<int>(std::nearbyint(scrollHeight * (read / length)));
+    const int target = static_cast<int>(std::nearbyint(std::max(0.0, scrollRange) * (read / length)));
     if (target > NearTarget && std::abs(scrollTop - target) < NearTarget)
         return std::nullopt;
     return target;
@@ -139,10 +151,7 @@ std::optional<int> ProgressDrag::tick(double scrollTop, double scrollHeight)
 
 int ProgressDrag::dragPage(int pageCount) const
 {
-    int page = length > 0 ? static_cast<int>(std::nearbyint(read * pageCount / length)) + 1 : 1;
-    if (page < 1)
-        page = 1;
-    if (page >= pageCount)
-        page = pageCount;
-    return page;
+    if (pageCount < 1)
+        return 0;
+    return PageAtFraction(length > 0 ? read / length : 0, pageCount);
 }

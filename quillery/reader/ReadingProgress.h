@@ -23,10 +23,15 @@ struct ProgressPlaces
 int ProgressStripHeight();
 // The places inside an area of `area` size; `box` is the boxes' size, `edge` the edge metric.
 ProgressPlaces LayoutProgress(QSize area, QSize box, int edge);
-// The read share (T - K) / (S - K), K half a page; none when S = K.
-std::optional<double> ProgressFraction(double scrollTop, double scrollHeight, int halfPage);
+// The read share: 0 at the top, 1 where the last page shows the end of the book. `lastPageSpan`
+// is what that page shows: the page and the blank margin below the book. A book that fits
+// one page is wholly shown: 1. None for an empty view.
+std::optional<double> ProgressFraction(double scrollTop, double scrollHeight, double lastPageSpan);
 // Whole pages of `pageHeight` in `scrollHeight`; none for a page of 0.
 std::optional<int> ProgressPageCount(double scrollHeight, double pageHeight);
+// The pages share the scroll range evenly: page 1 at the top, the last page at the end.
+int PageAtFraction(double fraction, int pageCount);
+double FractionOfPage(int page, int pageCount);
 
 class ProgressDrag
 {
@@ -43,8 +48,9 @@ public:
     void indicatorDown();
     void indicatorMove(double x);
     void up();
-    // One tick of the timer: the scroll position to go to, or none.
-    std::optional<int> tick(double scrollTop, double scrollHeight);
+    // One tick of the timer: the scroll position to go to, or none. `scrollRange` is where the
+    // last page stands: the read part maps onto the way there as the share does.
+    std::optional<int> tick(double scrollTop, double scrollRange);
 
     // The page under the read part's end, 1..pageCount (0 when there are no pages).
     int dragPage(int pageCount) const;

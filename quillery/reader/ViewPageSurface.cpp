@@ -23,11 +23,21 @@ bool HasPicture(const InlineRun &run, const LineBox &line)
     });
 }
 
+// Blanks only (no-break spaces among them) and nothing drawn in the text's place.
+bool IsBlankLine(const InlineRun &run, const LineBox &line)
+{
+    const QStringView text = QStringView(run.text).mid(line.textStart, line.textLength);
+    const bool hasObject = std::any_of(run.objects.begin(), run.objects.end(), [&](const InlineObject &object) {
+        return object.position >= line.textStart && object.position < line.textStart + line.textLength;
+    });
+    return !hasObject && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+}
+
 void CollectLines(LayoutEngine &engine, const LayoutBox &box, std::vector<LineBand> &out)
 {
     const double top = engine.boxTop(box);
-    const auto band = [&](double from, double height, bool pictureOrTable) {
-        out.push_back({int(std::floor(from)), int(std::ceil(from + height)), pictureOrTable, true});
+    const auto band = [&](double from, double height, bool pictureOrTable, bool blank = false) {
+        out.push_back({int(std::floor(from)), int(std::ceil(from + height)), pictureOrTable, true, blank});
     };
     switch (box.kind) {
     case LayoutBox::Kind::Row:
@@ -39,13 +49,13 @@ void CollectLines(LayoutEngine &engine, const LayoutBox &box, std::vector<LineBa
     case LayoutBox::Kind::Run:
         if (box.run)
             for (const LineBox &line : box.run->lines)
-                band(top + line.top, line.height, HasPicture(*box.run, line));
+                band(top + line.top, line.height, HasPicture(*box.run, line), IsBlankLine(*box.run, line));
         return;
     default:
         break;
     }
     if (box.emptyLine)
-        band(top + box.border + box.padding, box.emptyLineHeight, false);
+        band(top + box.border + box.padding, box.emptyLineHeight, false, true);
     for (const auto &child : box.children)
         CollectLines(engine, *child, out);
 }

@@ -410,5 +410,7 @@ bool ChangeFontWindow::eventFilter(QObject *watched, QEvent *e)
 void ChangeFontWindow::closeEvent(QCloseEvent *e)
 {
     SaveFontList();
+    if (setup.closeHelp)
+        setup.closeHelp();
     e->accept();
 }

@@ -23,6 +23,8 @@ struct ChangeFontSetup
     QString folder; // where the two list files live
     // The help page of the window; empty for none.
     std::function<void()> help;
+    // Closing the window closes the help viewer with it, whatever page it shows.
+    std::function<void()> closeHelp;
     // The font dialog: the chosen family, or an empty name when it was cancelled.
     std::function<QString(QWidget *owner)> chooseFont;
 };

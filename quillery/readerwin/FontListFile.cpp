@@ -1,6 +1,6 @@
 #include "quillery/readerwin/FontListFile.h"
 
-#include "platform/files/SafeFileWrite.h"
+#include "platform/codepage/OwnText.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,27 +37,28 @@ QStringList StartingFontList()
 
 QStringList ParseFontListLines(const QByteArray &bytes)
 {
+    const QString text = DecodeOwnText(bytes);
     QStringList lines;
     qsizetype start = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\r' && bytes[i] != '\n')
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
             continue;
-        lines.append(QString::fromLocal8Bit(bytes.mid(start, i - start)));
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+        lines.append(text.mid(start, i - start));
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
-    if (start < bytes.size())
-        lines.append(QString::fromLocal8Bit(bytes.mid(start)));
+    if (start < text.size())
+        lines.append(text.mid(start));
     return lines;
 }
 
 bool WriteFontList(const QString &path, const QStringList &names)
 {
-    QByteArray bytes;
+    QString text;
     for (const QString &name : names)
-        bytes += name.toLocal8Bit() + "\r\n";
-    return WriteFileSafely(path, bytes);
+        text += name + QStringLiteral("\r\n");
+    return WriteOwnTextFile(path, text);
 }
 
 QStringList LoadFontList(const QString &folder, bool useDefault)

@@ -1,7 +1,8 @@
 #pragma once
 
 // The Change Font window's lists of font names: the user's list and the
-// default list, plain text in the system code page, one name a line, each
+// default list, own text (the system code page while every name fits, else
+// UTF-8: platform/codepage/OwnText.h), one name a line, each
 // ended by CR LF. Reading takes CR and CR LF as line ends, keeps empty lines
 // as entries and counts a last line without an end.
 

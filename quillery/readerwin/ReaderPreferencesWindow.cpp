@@ -279,7 +279,7 @@ void ReaderPreferencesWindow::apply()
     ReaderLineHeight = qint16(std::clamp(TypedNumber(LineHeightT->text()), LowestLineHeight, HighestLineHeight));
     SetIfDifferent(LineHeightT, QString::number(ReaderLineHeight));
     screen.SetTemporalBookmark();
-    ApplyReaderPreferences(screen.view(), false);
+    screen.ApplyReaderPreferences(false);
     afterLookChange();
 }
 
@@ -302,7 +302,7 @@ void ReaderPreferencesWindow::reset()
     HideReadingProgress = 0;
     ShowProgressB->setChecked(true);
     screen.SetTemporalBookmark();
-    ApplyReaderPreferences(screen.view(), true);
+    screen.ApplyReaderPreferences(true);
     afterLookChange();
 }
 
@@ -341,6 +341,8 @@ void ReaderPreferencesWindow::closeEvent(QCloseEvent *e)
     AlarmHour = AlarmHourT->text();
     AlarmMinute = AlarmMinT->text();
     HyphenateBookOnLoad = HyphenateBookOnLoadB->isChecked() ? 1 : 0;
+    if (setup.closeHelp)
+        setup.closeHelp();
     screen.view().setFocus();
     e->accept();
 }

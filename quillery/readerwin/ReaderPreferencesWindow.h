@@ -23,6 +23,7 @@ struct ReaderPreferencesSetup
     QWidget *mainWindow = nullptr;
     std::function<void()> showColourPicker; // for the progress bar's colour
     std::function<void()> help;
+    std::function<void()> closeHelp; // the help viewer goes with the window
     // Opens the user book-size window over this one; true when it resized the main window.
     std::function<bool(QWidget *preferences)> showUserSize;
 };

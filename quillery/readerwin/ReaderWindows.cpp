@@ -79,6 +79,7 @@ std::vector<EntryOwner> ReaderWindowOwners(const ReaderWindowHooks &hooks)
                     hooks.showHelp(QStringLiteral("LeafwrightChangeFontHelpRus.htm"), QStringLiteral("LeafwrightChangeFontHelpEng.htm"),
                                     QStringLiteral("Fonts \"Quick Help\""), 0, 0, QString(), 0, 0);
                 };
+            setup.closeHelp = hooks.closeHelp;
             setup.chooseFont = [](QWidget *owner) {
                 QFontDialog dialog(owner);
                 return ShowModal(&dialog, owner) == QDialog::Accepted ? dialog.selectedFont().family() : QString();
@@ -107,6 +108,7 @@ std::vector<EntryOwner> ReaderWindowOwners(const ReaderWindowHooks &hooks)
                     hooks.showHelp(QStringLiteral("LeafwrightHelpRus.htm"), QStringLiteral("LeafwrightHelpEng.htm"),
                                     QStringLiteral("Leafwright Main Help"), 9000, 8000, QStringLiteral("_reader"), 0, 0);
                 };
+            setup.closeHelp = hooks.closeHelp;
             setup.showUserSize = [hooks](QWidget *over) {
                 BookPageMetrics metrics;
                 if (auto *window = qobject_cast<QMainWindow *>(hooks.mainWindow); window && window->statusBar())
@@ -139,6 +141,9 @@ std::vector<EntryOwner> ReaderWindowOwners(const ReaderWindowHooks &hooks)
         ElementColoursWindow window(ProgramFolder + QStringLiteral("/ColorTable.dat"),
                                     QDir(folder).filePath(QStringLiteral("BookElementsPreview.htm")), help);
         ShowModal(&window, hooks.mainWindow);
+        // However it was closed, the help viewer it may have opened goes with it.
+        if (hooks.closeHelp)
+            hooks.closeHelp();
         return true;
     }));
 

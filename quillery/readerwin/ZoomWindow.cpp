@@ -96,7 +96,7 @@ void ZoomWindow::reset()
     ModeZoom() = ReaderMode ? DefaultReaderZoom : DefaultViewZoom;
     ZoomValT->setText(QString::number(ModeZoom()));
     screen.SetTemporalBookmark();
-    ApplyReaderPreferences(screen.view(), true);
+    screen.ApplyReaderPreferences(true);
     screen.StartTemporalBookmarkTimer();
     screen.view().setFocus();
 }

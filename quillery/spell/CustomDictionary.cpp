@@ -1,6 +1,6 @@
 #include "quillery/spell/CustomDictionary.h"
 
-#include "platform/codepage/CodePage.h"
+#include "platform/codepage/OwnText.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/windows/MsgForm.h"
@@ -13,7 +13,7 @@ void CustomDictionary::load()
 {
     words_.clear();
     QString text;
-    if (!ReadByteTextFile(file_, text))
+    if (!ReadOwnTextFile(file_, text))
         return;
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
     for (const QString &line : text.split(lineEnd)) {
@@ -36,7 +36,7 @@ bool CustomDictionary::save(const QStringList &words) const
         if (!word.isEmpty())
             text += word + QStringLiteral("\r\n");
     }
-    if (WriteByteTextFile(file_, text))
+    if (WriteOwnTextFile(file_, text))
         return true;
     MyMsgBox((RussianInterface ? QStringLiteral("не удалось записать словарь ") : QStringLiteral("cannot write the dictionary "))
              + file_);

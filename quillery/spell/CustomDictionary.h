@@ -3,8 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// The user's words that the spell check never shows: one word a line in the system code page, CR LF line
-// ends. Reading trims every line and skips empty ones; a lookup is exact, letter case included.
+// The user's words that the spell check never shows: one word a line, CR LF line ends, as own text
+// (platform/codepage/OwnText.h: the system code page while every word fits, else UTF-8). Reading trims every line and skips empty ones; a lookup is exact, letter case included.
 class CustomDictionary
 {
 public:

@@ -131,9 +131,9 @@ int SetLanguageLcids()
 
 void ReadInputLanguageSetting()
 {
-    // The input-settings list shows the restored setting, so reading it back gives BookLanguage.
-    if (BookLanguage == QLatin1String("auto"))
-        BookLanguage = QStringLiteral("Russian");
+    // "auto" stays as the user picked it: taken over as "Russian", it would end the language
+    // detection it asks for and be stored so at the next close. Its lookups give the Russian
+    // defaults anyway.
     SetLanguageLcids();
 }
 

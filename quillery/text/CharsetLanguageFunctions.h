@@ -26,7 +26,8 @@ QString GetLanguageRussianName(const QString &languageName); // empty when not f
 int GetInputFontCharset(); // 204 for "Russian", "auto" and "English", else 0
 // Sets BookLanguageLcid (1049 unless BookLanguage gives another) and SystemLcid; returns BookLanguageLcid.
 int SetLanguageLcids();
-// Takes over the restored book-language setting; "auto" becomes "Russian".
+// Takes over the restored book-language setting ("auto" included, as it was stored) and sets the
+// locale identifiers for it.
 void ReadInputLanguageSetting();
 
 // ---- Charset names, code pages and the meta tag ----

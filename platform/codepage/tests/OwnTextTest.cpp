@@ -60,3 +60,34 @@ TEST(OwnText, MissingFileReadsAsFailure)
     EXPECT_FALSE(ReadOwnTextFile(QStringLiteral("/nonexistent/own.txt"), text));
     EXPECT_TRUE(text.isEmpty());
 }
+
+TEST(OwnText, AppendedTextsReadBackWholeWhateverFileTheyJoin)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("own.log"));
+    // Texts the system code page holds keep the file in it, byte for byte as older versions appended.
+    ASSERT_TRUE(AppendOwnTextFile(path, QStringLiteral("Книга\r\n")));
+    ASSERT_TRUE(AppendOwnTextFile(path, QStringLiteral("plain\r\n")));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("\xCA\xED\xE8\xE3\xE0\r\nplain\r\n"));
+    file.close();
+    // The first text it cannot hold turns the file into UTF-8; later texts follow in UTF-8.
+    QString expected = QStringLiteral("Книга\r\nplain\r\n");
+    for (const QString &text : {QStringLiteral("café/Straße\r\n"), QStringLiteral("Ελληνικά 日本語\r\n"),
+                                QStringLiteral("ещё\r\n")}) {
+        ASSERT_TRUE(AppendOwnTextFile(path, text));
+        expected += text;
+        QString read;
+        ASSERT_TRUE(ReadOwnTextFile(path, read));
+        EXPECT_EQ(read, expected);
+    }
+    // A new file that starts with such a text is UTF-8 from the first line.
+    const QString fresh = dir.filePath(QStringLiteral("fresh.log"));
+    ASSERT_TRUE(AppendOwnTextFile(fresh, QStringLiteral("łódź\r\n")));
+    ASSERT_TRUE(AppendOwnTextFile(fresh, QStringLiteral("и ещё\r\n")));
+    QString read;
+    ASSERT_TRUE(ReadOwnTextFile(fresh, read));
+    EXPECT_EQ(read, QStringLiteral("łódź\r\nи ещё\r\n"));
+    EXPECT_FALSE(AppendOwnTextFile(dir.filePath(QStringLiteral("no folder/own.log")), QStringLiteral("x")));
+}

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,6 +71,29 @@ TEST(CssCascade, PagesGetTheStylesTheyAskFor)
     EXPECT_DOUBLE_EQ(style("btn").fontSizePx, px(7));
     EXPECT_EQ(style("btn").fontFamily, "Small Fonts");
     EXPECT_EQ(style("btn").backgroundImage, "icons/drop.ico");
+}
+
+// A page reads the style sheets of its own folder and below, and no other file.
+TEST(CssCascade, LinkedSheetsComeOnlyFromThePagesFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/book/css"));
+    const auto write = [&](const QString &name, const QByteArray &rule) {
+        QFile file(dir.path() + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(rule);
+    };
+    write("book/css/in.css", "#in { font-weight: bold }");
+    write("out.css", "#out1, #out2, #out3 { font-weight: bold }");
+    HtmlDocument doc;
+    LayoutEngine engine(doc);
+    doc.loadHtml("<HTML><HEAD><LINK rel=stylesheet href=\"css/in.css\"><LINK rel=stylesheet href=\"../out.css\">"
+                 "<LINK rel=stylesheet href=\"" + dir.path() + "/out.css\"><LINK rel=stylesheet href=\"file://"
+                     + dir.path() + "/out.css\"></HEAD><BODY><P id=in>a</P><P id=out1>b</P></BODY></HTML>",
+                 "file://" + dir.path() + "/book/page.htm");
+    CssCascade &css = engine.cascade();
+    EXPECT_TRUE(css.styleOf(*doc.getElementById("in").node()).bold);
+    EXPECT_FALSE(css.styleOf(*doc.getElementById("out1").node()).bold);
 }
 
 // A style follows the element's parents: an edit that moves a node under new

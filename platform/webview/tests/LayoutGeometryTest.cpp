@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPalette>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <QFontMetricsF>
@@ -23,12 +24,13 @@ const QString LongText = QStringLiteral(
 
 struct Fixture
 {
-    explicit Fixture(const QString &bodyHtml, int width = 400)
+    // `url`: the address the page came from ("": none, as a page made in memory).
+    explicit Fixture(const QString &bodyHtml, int width = 400, const QString &url = QString())
         : engine(doc)
     {
         engine.setDefaultFont(QStringLiteral("DejaVu Sans"), 12);
         engine.setViewport(QSize(width, 300));
-        doc.loadHtml(QStringLiteral("<HTML><BODY>") + bodyHtml + QStringLiteral("</BODY></HTML>"));
+        doc.loadHtml(QStringLiteral("<HTML><BODY>") + bodyHtml + QStringLiteral("</BODY></HTML>"), url);
     }
     HtmlElement byId(const QString &id) { return doc.getElementById(id); }
 
@@ -610,13 +612,57 @@ TEST(LayoutGeometry, OnePictureNamedManyWaysIsReadOnce)
     QString html;
     for (int i = 0; i < names.size(); ++i)
         html += QString("<IMG id=i%1 src=\"%2\">").arg(i).arg(names[i]);
-    Fixture f(html);
+    Fixture f(html, 400, "file://" + d + "/page.htm");
     const QImage &first = f.engine.images().imageFor(*f.byId("i0").node());
     ASSERT_EQ(first.size(), QSize(40, 30));
     for (int i = 1; i < names.size(); ++i) {
         SCOPED_TRACE(names[i].toStdString());
         EXPECT_EQ(f.engine.images().imageFor(*f.byId(QString("i%1").arg(i)).node()).cacheKey(), first.cacheKey());
     }
+}
+
+// A page shows the pictures of its own folder and below; no reference reads
+// another file of the reader's, however it is written.
+TEST(LayoutGeometry, PicturesComeOnlyFromThePagesFolder)
+{
+    QTemporaryDir dir;
+    const QString book = dir.path() + "/book";
+    const QString other = dir.path() + "/other";
+    ASSERT_TRUE(QDir().mkpath(book + "/pics") && QDir().mkpath(other));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    for (const QString &path : {book + "/p.png", book + "/pics/q.png", other + "/o.png"})
+        ASSERT_TRUE(picture.save(path));
+    ASSERT_TRUE(QFile::link(other + "/o.png", book + "/pics/link.png"));
+    const struct
+    {
+        QString src;
+        bool shown;
+    } cases[] = {
+        {"p.png", true},
+        {"pics/q.png", true},
+        {"./pics/../p.png", true},
+        {book + "/pics/q.png", true},
+        {"file://" + book + "/p.png", true},
+        {"../other/o.png", false},
+        {"pics/../../other/o.png", false},
+        {"pics\\..\\..\\other\\o.png", false},
+        {other + "/o.png", false},
+        {"file://" + other + "/o.png", false},
+        {"file:" + other + "/o.png", false},
+        {"pics/link.png", false},
+    };
+    QString html;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        html += QString("<IMG id=i%1 src=\"%2\">").arg(i).arg(cases[i].src);
+    Fixture f(html, 400, "file://" + book + "/page.htm");
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].src.toStdString());
+        EXPECT_EQ(!f.engine.images().imageFor(*f.byId(QString("i%1").arg(i)).node()).isNull(), cases[i].shown);
+    }
+    // A page made in memory has no folder: it shows no file at all.
+    Fixture made("<IMG id=i src=\"" + book + "/p.png\">");
+    EXPECT_TRUE(made.engine.images().imageFor(*made.byId("i").node()).isNull());
 }
 
 } // namespace

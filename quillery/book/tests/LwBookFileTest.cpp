@@ -64,7 +64,7 @@ TEST_F(LwBookFileTest, HeaderFieldsAreReadBackAndToleratesMissingDelimiters)
     EXPECT_EQ(fields[0], QStringLiteral("Иван Петров\nAnna Lee"));
     EXPECT_EQ(fields[1], QStringLiteral("The Best Book"));
     EXPECT_EQ(fields[4], QStringLiteral("7"));
-    EXPECT_EQ(DecodeByteText(fields[5], CodePageUtf8), QStringLiteral("    Аннотация:  a bbold/b word"));
+    EXPECT_EQ(fields[5], QStringLiteral("    Аннотация:  a bbold/b word"));
     EXPECT_EQ(ReadLwHeaderFields(QStringLiteral("<!lwfile 1\x03"
                                                 "a\x04\x03"
                                                 "b>")),

@@ -3,6 +3,9 @@
 
 #include "platform/forms/ModalSeam.h"
 #include "platform/scoped/ScopedChange.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlElement.h"
+#include "platform/webview/HtmlView.h"
 #include "quillery/cleaner/RowClipboardText.h"
 #include "quillery/cleaner/RuleFile.h"
 #include "quillery/core/ProgramPaths.h"
@@ -71,6 +74,30 @@ TEST_F(CleanUpFTest, NewTableSavedAndReopened)
     RuleTable file;
     ASSERT_EQ(ReadRuleFile(BookCleanerFolder + "/New.bcf", file), RuleFileRead::Read);
     EXPECT_EQ(file.comment, DefaultCleanerCommentPage().toUtf8());
+}
+
+// An edited comment reads back as typed, whichever charset its page declares.
+TEST_F(CleanUpFTest, AnEditedCommentKeepsEveryCharacter)
+{
+    const QString typed = QStringLiteral("café Straße Ελληνικά 日本語 Кириллица");
+    const char *pages[] = {"<HTML><HEAD><META http-equiv=Content-Type content=\"text/html; charset=windows-1251\">"
+                           "</HEAD><BODY><DIV id=c>old</DIV></BODY></HTML>",
+                           "<HTML><BODY><DIV id=c>no charset</DIV></BODY></HTML>"};
+    for (const char *page : pages) {
+        SCOPED_TRACE(page);
+        RuleTable older;
+        older.rows = {CleanerRow()}; // a file without rows keeps no comment
+        older.comment = page;
+        ASSERT_TRUE(WriteRuleFile(BookCleanerFolder + "/older.bcf", older));
+        ASSERT_TRUE(window->ReadCleanerRuleFile(BookCleanerFolder + "/older.bcf"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(window->CommentDH->document().getElementById("c")); }));
+        window->CommentDH->document().getElementById("c").setInnerText(typed);
+        ASSERT_TRUE(window->WriteCleanerRuleFile(BookCleanerFolder + "/older.bcf"));
+        window->NewCleanUpTable(false);
+        ASSERT_TRUE(window->ReadCleanerRuleFile(BookCleanerFolder + "/older.bcf"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bool(window->CommentDH->document().getElementById("c")); }));
+        EXPECT_EQ(window->CommentDH->document().getElementById("c").innerText(), typed);
+    }
 }
 
 TEST_F(CleanUpFTest, FileWithoutRowsShowsOneEmptyRowUnderItsName)

@@ -19,13 +19,17 @@
 
 #include <QDialog>
 #include <QString>
+#include <utility>
 
 inline const QString Indent = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;");
 
 class CorrectorBookView : public EditorBookView
 {
 protected:
-    CorrectorBookView() : EditorBookView(QStringLiteral("CorrectorBook.html0")) {}
+    explicit CorrectorBookView(QString book = QStringLiteral("CorrectorBook.html0"))
+        : EditorBookView(std::move(book))
+    {
+    }
 
     void SetUp() override
     {

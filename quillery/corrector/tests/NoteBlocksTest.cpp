@@ -52,6 +52,15 @@ TEST_F(NoteBlocks, MarkingRefusesWithoutSelectionOrAnchors)
     // The refusal leaves the selection widened to the whole paragraphs.
     EXPECT_TRUE(Sel().createRange().text().contains("one two three"));
     EXPECT_TRUE(Sel().createRange().text().contains("year."));
+
+    // A selection that ends in text outside every book element cannot be widened to whole elements.
+    AddAtEnd(Paragraph("1. First <A name=n1>note</A>") + "loose words");
+    Select(Between("First note", 2, "loose words", 5));
+    ExpectMessage();
+    MarkNoteBlock(Context());
+    EXPECT_EQ(messages, 3);
+    EXPECT_EQ(Body(), bodyBefore);
+    EXPECT_TRUE(BookSaved);
 }
 
 TEST_F(NoteBlocks, UnmarkingGivesParagraphsAndOneTitlePerCentredParagraph)

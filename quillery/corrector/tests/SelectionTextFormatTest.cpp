@@ -107,3 +107,80 @@ TEST_F(SelectionTextFormat, NothingWithoutText)
     EXPECT_FALSE(FormatSelectedText(Context(), "no such command"));
     EXPECT_EQ(Body(), bodyBefore);
 }
+
+// A book of short lines: the title, two task lines, an empty line, a line with
+// an italic word, a picture line and one more task line.
+class FormattingShortLines : public CorrectorBookView
+{
+protected:
+    FormattingShortLines()
+        : CorrectorBookView(QStringLiteral("ShortLines.html0"))
+    {
+    }
+
+    // What a formatting kind may change of the text: the letters' case, and
+    // "remove spaces" the blanks. Lines and blocks stand as innerText joins them.
+    static QString Kept(QString text, const char *command)
+    {
+        if (QLatin1String(command) == QLatin1String("remove spaces"))
+            text.remove(u' ');
+        return text.toLower();
+    }
+};
+
+TEST_F(FormattingShortLines, EveryCommandOverEverySelectionKeepsEveryCharacter)
+{
+    const struct
+    {
+        const char *name;
+        std::function<TextRange()> range;
+    } selections[] = {
+        {"inside one line", [&] { return Over("loading News"); }},
+        {"across two lines", [&] { return Between("Downloading", 3, "Searching", 3); }},
+        {"from an empty line", [&] { return Between("Catalogue", 10, "offline", 3); }},
+        {"across the title and a line", [&] { return Between("Part Two", 6, "Downloading", 3); }},
+        {"over the picture line", [&] { return Between("offline", 3, "Sharing", 3); }},
+    };
+    const char *commands[] = {"bold",       "italic",     "underline",   "superscript",  "subscript",
+                              "upper case", "lower case", "proper case", "remove spaces"};
+    const QString text = Doc().body().innerText();
+    const int divs = Doc().getElementsByTagName("DIV").length();
+    for (const auto &s : selections) {
+        for (const char *command : commands) {
+            const std::string what = std::string(s.name) + ", " + command;
+            Select(s.range());
+            const QString selected = Sel().createRange().text();
+            ASSERT_TRUE(FormatSelectedText(Context(), QLatin1String(command))) << what;
+            EXPECT_EQ(Kept(Doc().body().innerText(), command), Kept(text, command)) << what;
+            EXPECT_EQ(Doc().getElementsByTagName("DIV").length(), divs) << what;
+            EXPECT_TRUE(Body().contains("<DIV align=center><IMG src=\"pics/River.jpg\"></DIV>")) << what;
+            EXPECT_NE(Body(), bodyBefore) << what;
+            // The formatted text stays selected.
+            EXPECT_EQ(Kept(Sel().createRange().text(), command), Kept(selected, command)) << what;
+            ExpectUndoRestores(what.c_str());
+            Rebase();
+        }
+    }
+}
+
+TEST_F(FormattingShortLines, SwitchesGoOnInEachLineAndOffAgain)
+{
+    const QString task4 = "<DIV align=justify>" + Indent + "Task 4: Downloading News</DIV>";
+    const QString task5 = "<DIV align=justify>" + Indent + "Task 5: Searching the Catalogue</DIV>";
+    Select(Between("Downloading", 3, "Searching", 3));
+    ASSERT_TRUE(FormatSelectedText(Context(), "bold"));
+    EXPECT_TRUE(Body().contains("<DIV align=justify>" + Indent + "Task 4: Dow<B>nloading News</B></DIV>"
+                                + "<DIV align=justify>" + Indent + "<B>Task 5: Sea</B>rching the Catalogue</DIV>"))
+        << Body().toStdString();
+    ASSERT_TRUE(FormatSelectedText(Context(), "bold"));
+    EXPECT_TRUE(Body().contains(task4 + task5)) << Body().toStdString();
+
+    // Whole lines get the tags after their indent; the empty line none.
+    Rebase();
+    Select(ElementsRange(Element("<DIV align=justify>", "Catalogue"), Element("<DIV align=justify>", "Reading")));
+    ASSERT_TRUE(FormatSelectedText(Context(), "underline"));
+    EXPECT_TRUE(Body().contains("<DIV align=justify>" + Indent + "<U>Task 5: Searching the Catalogue</U></DIV>"
+                                + "<DIV align=justify>" + Indent + "</DIV>" + "<DIV align=justify>" + Indent
+                                + "<U>Task 6: Reading <I>offline</I> at home</U></DIV>"))
+        << Body().toStdString();
+}

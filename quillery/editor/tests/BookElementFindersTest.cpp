@@ -195,3 +195,37 @@ TEST_F(BookElementFinders, ALastPointInTheBodyIsTheSelectedPageBreakWhereverTheM
         EXPECT_EQ(Find("last", false, TextRange()), c.expected) << c.name << ", the selection";
     }
 }
+
+TEST_F(BookElementFinders, ElementAtEitherEndOfTheSelection)
+{
+    const HtmlElement pictureLine = Element("<DIV align=center><IMG");
+    auto atLineEnd = [&](const HtmlElement &line) {
+        TextRange range = TextRange::create(Doc());
+        range.moveToElementText(line);
+        range.collapse(false);
+        return range;
+    };
+    const struct
+    {
+        const char *name;
+        TextRange range;
+        int expected;
+        QString kind;
+    } cases[] = {
+        {"bold text of a paragraph", CaretIn("melted", 2), IndexOf("<DIV align=justify>", "The snow"), ""},
+        {"the one centred line of a title", CaretIn("The thaw", 2), IndexOf("<SPAN id=subtitle>"), ""},
+        {"a centred line of its own", CaretIn("A centred line", 2), IndexOf("<DIV align=center>", "A centred line"),
+         "centred"},
+        // Enter there opens a paragraph after the picture's line, not inside it.
+        {"after a picture in its line", atLineEnd(pictureLine), pictureLine.sourceIndex(), ""},
+        {"over a picture in its line", ElementsRange(pictureLine, pictureLine), pictureLine.sourceIndex(), ""},
+    };
+    for (const auto &c : cases) {
+        Select(c.range);
+        for (const QString which : {"first", "last"}) {
+            QString kind;
+            EXPECT_EQ(GetBookElementAtSelectionEnd(Context(), which, kind), c.expected) << c.name << " " << which.toStdString();
+            EXPECT_EQ(kind, c.kind) << c.name << " " << which.toStdString();
+        }
+    }
+}

@@ -160,6 +160,61 @@ TEST_F(ElementClipboard, BlocksSplitAParagraph)
     ExpectOneUndoRestores("split");
 }
 
+TEST_F(ElementClipboard, BlocksSplitEveryKindOfElementKeepingEveryWord)
+{
+    const QString author
+        = "<SPAN id=txtaut><FONT color=#A52A2A><DIV align=justify>" + Indent + "%1</DIV></FONT></SPAN>";
+    // The verse and the cite get a text author of their own.
+    Element("<DIV align=justify>", "Spring.").insertAdjacentHTML("afterEnd", author.arg("Old song"));
+    Element("<DIV align=justify>", "A quoted letter.").insertAdjacentHTML("afterEnd", author.arg("Their mother"));
+    Rebase();
+    const QString block = "<DIV align=justify>" + Indent + "Pasted.</DIV>";
+    // Every word, in order, with the pasted one between the halves.
+    auto words = [](const QString &text) {
+        QString kept;
+        for (const QChar c : text) {
+            if (!c.isSpace())
+                kept += c;
+        }
+        return kept;
+    };
+    // The second half is an element of the first one's kind, right after the pasted block.
+    const struct
+    {
+        const char *name;
+        QString word;
+        int offset;
+        QString kind;
+    } cases[] = {
+        {"text author of an epigraph", "Proverb", 3, "<SPAN id=epigraph>"},
+        {"text author of a verse", "Old song", 4, "<SPAN id=verse>"},
+        {"text author of a cite", "Their mother", 6, "<SPAN id=cite>"},
+        {"paragraph of an epigraph", "First line", 6, "<SPAN id=epigraph>"},
+        {"line of a verse", "the ice is gone", 8, "<SPAN id=verse>"},
+        {"paragraph of a cite", "A quoted letter", 2, "<SPAN id=cite>"},
+        {"centred line", "A centred line", 2, "<DIV align=center>"},
+        {"subtitle", "The thaw", 4, "<SPAN id=subtitle>"},
+        {"note", "The note", 4, "<SPAN id=NoteBlock>"},
+    };
+    for (const auto &c : cases) {
+        SetLwClipboardData("LW", block, false, false);
+        const QString expected
+            = words(Doc().body().innerText())
+                  .replace(words(c.word), words(c.word.left(c.offset) + "Pasted." + c.word.mid(c.offset)));
+        const int kindsBefore = bodyBefore.count(c.kind);
+        Select(CaretIn(c.word, c.offset));
+        Reveal(Element("<DIV", c.word));
+        Paste();
+        EXPECT_EQ(words(Doc().body().innerText()).toStdString(), expected.toStdString()) << c.name;
+        const QString body = Doc().body().innerHTML().remove(CrLf);
+        EXPECT_TRUE(body.contains(block + c.kind)) << c.name;
+        EXPECT_EQ(body.count(c.kind), kindsBefore + 1) << c.name;
+        EXPECT_FALSE(Doc().getElementById("NewElem")) << c.name;
+        ExpectOneUndoRestores(c.name);
+        Rebase();
+    }
+}
+
 TEST_F(ElementClipboard, ClickedElementIsReplaced)
 {
     SetLwClipboardData("LW", QStringLiteral("new words"), false, false);

@@ -65,6 +65,14 @@ TEST_F(EnterSplit, SplitsAndOpensParagraphsKeepingTheStructure)
         {"caret between two paragraphs", [&] { return BetweenBlocks(Element("<DIV align=justify>", "The snow")); },
          "1</A></DIV>", "1</A></DIV>" + Empty},
         {"selection over two paragraphs", [&] { return Between("snow", 0, "the river", 0); }, "", ""},
+        {"after a picture in its line",
+         [&] {
+             TextRange range = TextRange::create(Doc());
+             range.moveToElementText(Element("<DIV align=center><IMG"));
+             range.collapse(false);
+             return range;
+         },
+         "<DIV align=center><IMG src=\"river.jpg\"></DIV>", "<DIV align=center><IMG src=\"river.jpg\"></DIV>" + Empty},
     };
     for (const Case &c : cases) {
         Select(c.selection());
@@ -152,4 +160,20 @@ TEST_F(EnterSplit, SettingsOffLeaveTheKeyToTheEngine)
     EXPECT_TRUE(PressEnter());
     ExpectBody(bodyBefore, "");
     EXPECT_TRUE(BookSaved);
+}
+
+TEST_F(EnterSplit, AnInlineSpanBeforeTheCaretStaysInTheFirstHalf)
+{
+    const QString line = "<DIV align=justify>" + Indent + "Some <SPAN class=red>red</SPAN> words here.</DIV>";
+    Element("<DIV align=justify>", "Look, the river!").insertAdjacentHTML("afterEnd", line);
+    Rebase();
+    Select(CaretIn("words here"));
+    Reveal(Element("<DIV align=justify>", "words here"));
+    PressEnter();
+    ExpectBody(QString(bodyBefore)
+                   .replace(line,
+                            "<DIV align=justify>" + Indent + "Some <SPAN class=red>red</SPAN></DIV>"
+                                + "<DIV align=justify>" + Indent + "words here.</DIV>"),
+               "inline span");
+    ExpectOneUndoRestores("inline span");
 }

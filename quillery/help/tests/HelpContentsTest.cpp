@@ -29,7 +29,7 @@ TEST(HelpContents, NamedAnchorsBecomeEntriesAndThePageIsWrittenExactly)
     EXPECT_EQ(entries[1].anchorIndex, 2); // the unnamed anchor still counts
 
     const QString expected = QStringLiteral(
-        "<HTML>\r\n<meta content=\"text/html; charset=windows-1251\" http-equiv=\"Content-Type\">"
+        "<HTML>\r\n<meta content=\"text/html; charset=utf-8\" http-equiv=\"Content-Type\">"
         "<BODY LEFTMARGIN =0><BODY TOPMARGIN =0><BODY RIGHTMARGIN =0><BASEFONT face=\"Times New Roman\">"
         "<FONT color=#000000><B><DIV id=1 NOWRAP=true>&nbsp;Getting started</DIV></B></FONT>"
         "<FONT color=#000000><B><DIV id=2 NOWRAP=true>&nbsp;Options</DIV></B></FONT>"

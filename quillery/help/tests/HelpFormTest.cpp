@@ -48,6 +48,9 @@ QString Section(const QString &name, const QString &title)
     return QStringLiteral("<h2><a name=\"%1\">%2</a></h2>").arg(name, title) + QStringLiteral("<p>text</p>").repeated(40);
 }
 
+// A title in scripts that no single-byte code page holds together.
+const QString SecondTitle = QStringLiteral("Second: Straße, Ελληνικά, 日本語");
+
 struct HelpViewer : ::testing::Test
 {
     void SetUp() override
@@ -56,7 +59,8 @@ struct HelpViewer : ::testing::Test
         QDir().mkpath(HelpFolder);
         Write("ContTitEng.htm", "<html><body>Contents</body></html>");
         Write("ContTitRus.htm", "<html><body>Оглавление</body></html>");
-        Write("TopicEng.htm", "<html><body>" + Section("a", "First") + Section("b", "Second")
+        Write("TopicEng.htm", "<html><head><meta http-equiv=Content-Type content=\"text/html; charset=utf-8\"></head><body>"
+                                  + Section("a", "First") + Section("b", SecondTitle)
                                   + "<p id=tail>end</p></body></html>");
         Write("TopicRus.htm", "<html><body>" + Section("a", "Первый") + "</body></html>");
         ClearModalAnswers();
@@ -96,7 +100,7 @@ struct HelpViewer : ::testing::Test
 
 TEST_F(HelpViewer, ShowsTheTopicWithItsContentsAndGoesToTheAnchor)
 {
-    HelpFormWindow *window = ShowTopic("Second");
+    HelpFormWindow *window = ShowTopic(SecondTitle);
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), "Topic");
     EXPECT_NEAR(WidthTw(window), 7000, 15);
@@ -104,6 +108,7 @@ TEST_F(HelpViewer, ShowsTheTopicWithItsContentsAndGoesToTheAnchor)
     ASSERT_EQ(window->Contents.size(), 2);
     EXPECT_TRUE(QFileInfo(window->ContentsFile).path().startsWith(InstanceTempFolderPath()));
     EXPECT_TRUE(QFile::exists(window->ContentsFile));
+    EXPECT_TRUE(WaitFor([&] { return window->ContHTML->document().body().innerText().contains(SecondTitle); }));
     EXPECT_TRUE(WaitFor([&] { return ScrollTop(window) > 0; }));
     EXPECT_NEAR(ScrollTop(window), window->Contents[1].top, 2);
 

@@ -1,7 +1,9 @@
 #include "ImportTestEnvironment.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/image/ImageService.h"
 #include "platform/testing/TestFiles.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/HtmlBookConverter.h"
 #include "quillery/import/HtmlBookElements.h"
@@ -9,6 +11,7 @@
 #include "quillery/import/WordImport.h"
 #include "quillery/text/UnicodeFunctions.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QString>
@@ -164,6 +167,22 @@ TEST_F(HtmlBookConverter, BuildsParagraphsTitlesAndPictureBlocks)
     BuildParagraphOrTitle(text, "par", scan, 100, true);
     EXPECT_EQ(Readable(text).toStdString(), Readable(QString(QChar(3)) + "a  b " + QChar(4) + Marked("DIV align=center") + "&lt;IMG src=1&gt;"
                         + Marked("/DIV") + Marked("DIV align=center") + "&lt;IMG src=2&gt;" + Marked("/DIV")).toStdString());
+}
+
+// A picture the book cannot take disappears with its tag: an empty source
+// would lose its closing quote when runs of quotes are collapsed, and the
+// broken tag would swallow the text after it.
+TEST_F(HtmlBookConverter, PicturesTheBookCannotTakeLeaveNoTag)
+{
+    const QString site = env.ProgramFolderPath() + "/site";
+    QDir().mkpath(site);
+    WritePicture(site + "/pic.png", 4, 3, "PNG");
+    CurrentHtmlBook().pictureFolders = {site};
+    // A dropped picture right before a kept one does not hide it.
+    QString text = "a <img src=\"gone.png\" align=bottom border=0><img src=\"pic.png\" align=bottom> c";
+    EscapeLinksAndPictures(text);
+    EXPECT_EQ(text, "a &lt;IMG src=\"WordLw_1.png\" align=bottom&gt; c");
+    EXPECT_EQ(ImageFileSize(BookWorkFolder + "/WordLw_1.png"), QSize(4, 3));
 }
 
 TEST_F(HtmlBookConverter, BalancesBoldAndItalicAcrossLines)

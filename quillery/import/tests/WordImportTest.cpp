@@ -2,6 +2,7 @@
 
 #include "platform/codepage/CodePage.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/image/ImageService.h"
 #include "platform/process/OutsidePrograms.h"
 #include "platform/testing/TestFiles.h"
 #include "quillery/core/OpenBook.h"
@@ -23,6 +24,11 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 class WordImport : public ToolsFolderTest
@@ -35,6 +41,45 @@ QString Utf8Words(const QString &byteText)
     text.replace(QRegularExpression("<[^>]*>|&nbsp;"), " ");
     return text.simplified();
 }
+
+// A port on this machine that answers nobody: it counts who came.
+class LocalListener
+{
+public:
+    LocalListener()
+    {
+        socketFd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (socketFd < 0 || ::bind(socketFd, reinterpret_cast<sockaddr *>(&address), length) != 0
+            || ::listen(socketFd, 16) != 0
+            || ::getsockname(socketFd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return;
+        port = ntohs(address.sin_port);
+    }
+    ~LocalListener()
+    {
+        if (socketFd >= 0)
+            ::close(socketFd);
+    }
+    LocalListener(const LocalListener &) = delete;
+    LocalListener &operator=(const LocalListener &) = delete;
+
+    int connections() const
+    {
+        int count = 0;
+        for (int client; (client = ::accept(socketFd, nullptr, nullptr)) >= 0; ++count)
+            ::close(client);
+        return count;
+    }
+
+    int port = 0;
+
+private:
+    int socketFd = -1;
+};
 
 } // namespace
 
@@ -79,25 +124,31 @@ TEST_F(WordImport, ReadsWord6TextFromCraftedFiles)
     EXPECT_FALSE(ReadWord6DocumentText(env.WriteInput("short.doc", QByteArray(512, '\0')), text));
 }
 
-// The user's page is never written: the word processor reads a copy whose
-// relative references point into the page's own folder.
-TEST_F(WordImport, ReadsAnHtmlPageFromACopyWithAbsoluteReferences)
+// The user's page is never written: the word processor reads a copy that names
+// the copies of the page's pictures, and its result names the originals again.
+// A page saved under a document's name is read the same way.
+TEST_F(WordImport, ReadsAnHtmlPageFromAConfinedCopy)
 {
     QDir().mkpath(dir + "/site/pics");
-    const QByteArray page = "<html><body><p>text <img src=\"pics/a.png\"> <a href=\"style.css\">s</a></p></body></html>";
-    const QString input = env.WriteInput("site/page.html", page);
+    WritePicture(dir + "/site/pics/a.png", 3, 2, "PNG");
+    const QByteArray page = "<html><body><p>text <img src=\"pics/a.png\"> <a href=\"notes.htm\">s</a>"
+                            "<img src=\"../outside.png\"></p></body></html>";
     writeScript(dir + "/Tools", "soffice",
                 "for a; do o=\"$p\"; p=\"$a\"; done; cp \"$p\" \"" + dir.toUtf8() + "/seen.htm\"; "
-                "printf '<html><head><meta name=\"author\" content=\"A\"/></head><body><p align=\"center\">x</p></body></html>' > \"$o/page.html\"");
-    QString html;
-    ASSERT_TRUE(WordImportDocument(input, BookWorkFolder, html, true));
-    EXPECT_EQ(readBytes(input), page);
-    const QByteArray seen = readBytes(dir + "/seen.htm");
-    EXPECT_TRUE(seen.contains("src=\"" + dir.toUtf8() + "/site/pics/a.png\"")) << seen.toStdString();
-    EXPECT_TRUE(seen.contains("href=\"" + dir.toUtf8() + "/site/style.css\"")) << seen.toStdString();
-    EXPECT_EQ(html, BookWorkFolder + "/page.html");
-    EXPECT_TRUE(readBytes(html).contains("<o:Author>A</o:Author>"));
-    EXPECT_TRUE(readBytes(html).contains("<p align=center>"));
+                "printf '<html><head><meta name=\"author\" content=\"A\"/></head><body><p align=\"center\">x"
+                "<img src=\"../WordInput/LwWordPicture_1.png\"/></p></body></html>' > \"$o/page.html\"");
+    for (const char *name : {"site/page.html", "site/page.doc"}) {
+        SCOPED_TRACE(name);
+        const QString input = env.WriteInput(name, page);
+        QString html;
+        ASSERT_TRUE(WordImportDocument(input, BookWorkFolder, html, true));
+        EXPECT_EQ(readBytes(input), page);
+        const QByteArray seen = readBytes(dir + "/seen.htm");
+        EXPECT_EQ(seen, "<html><body><p>text <img src=\"LwWordPicture_1.png\"> <a href=\"notes.htm\">s</a></p></body></html>");
+        EXPECT_EQ(html, BookWorkFolder + "/page.html");
+        EXPECT_TRUE(readBytes(html).contains("<o:Author>A</o:Author>"));
+        EXPECT_TRUE(readBytes(html).contains("<p align=center>x<img src=\"pics/a.png\">")) << readBytes(html).toStdString();
+    }
 }
 
 TEST_F(WordImport, ConvertsRealDocAndRtfFiles)
@@ -118,6 +169,54 @@ TEST_F(WordImport, ConvertsRealDocAndRtfFiles)
         EXPECT_TRUE(text.contains("<H2 id=BookAuthor")) << name;
         EXPECT_EQ(text.count("<SPAN id=title>"), 2) << name;
     }
+}
+
+// An ordinary HTML book: its pictures beside and below it come into the book
+// with the text around them; a reference out of its folder or to the web
+// leaves no tag, and the word processor reads none of them.
+TEST_F(WordImport, HtmlBookKeepsItsPicturesAndReadsNothingElse)
+{
+    if (FindOutsideProgram("soffice").isEmpty())
+        GTEST_SKIP() << "no word processor here";
+    SetOutsideProgramFolder(QString());
+    LocalListener web;
+    ASSERT_GT(web.port, 0);
+    const QString site = dir + "/site";
+    QDir().mkpath(site + "/pics");
+    QDir().mkpath(dir + "/private");
+    WritePicture(site + "/pic.png", 40, 30, "PNG");
+    WritePicture(site + "/pics/p2.png", 50, 20, "PNG");
+    QFile::copy(LW_TEST_DATA "/lamp.gif", site + QString::fromUtf8("/pics/лес.gif")); // 30 by 10
+    const QString secret = WritePicture(dir + "/private/secret.png", 77, 77, "PNG");
+    const QByteArray address = "http://127.0.0.1:" + QByteArray::number(web.port);
+    const QByteArray page = "<html><head><meta charset=\"utf-8\"><title>Garden</title>"
+                            "<link rel=\"stylesheet\" href=\"" + address + "/s.css\"></head><body>"
+                            "<h1>The Garden</h1><p>A short book about the flowers of the garden, in pictures.</p>"
+                            "<p>One <img src=\"pic.png\"> after one.</p>"
+                            "<p>Two <img src=\"pics/p2.png\" width=\"50\"> after two.</p>"
+                            "<p>Three <img src=\"pics/лес.gif\"> after three.</p>"
+                            "<p>Four <img src=\"../private/secret.png\"> after four.</p>"
+                            "<p>Five <img src=\"" + secret.toUtf8() + "\"> after five.</p>"
+                            "<p>Six <img src=\"file://" + secret.toUtf8() + "\"> after six.</p>"
+                            "<p>Seven <img src=\"" + address + "/web.png\"> after seven.</p>"
+                            "<p style=\"background: url(" + address + "/t.png)\">The end.</p></body></html>";
+    const QString input = env.WriteInput("site/page.html", page);
+    const QString book = BookWorkFolder + "/page.html0";
+    ASSERT_TRUE(ConvertHtmlToHtml0(input, book, "html"));
+    const QString text = QString::fromUtf8(readBytes(book));
+    for (const char *words : {"after one.", "after two.", "after three.", "after four.", "after five.", "after six.",
+                              "after seven.", "The end."})
+        EXPECT_TRUE(text.contains(words)) << words;
+    // Every picture tag is whole and names its picture in the book's folder.
+    static const QRegularExpression wholeTag("<IMG\\b[^<>]*\\bsrc=\"([^\"<>]+)\"[^<>]*>");
+    QList<QSize> sizes;
+    for (auto it = wholeTag.globalMatch(text); it.hasNext();)
+        sizes.append(ImageFileSize(BookWorkFolder + "/" + it.next().captured(1)));
+    EXPECT_EQ(text.count("<IMG"), sizes.size()) << text.toStdString();
+    EXPECT_EQ(sizes, (QList<QSize> {{40, 30}, {50, 20}, {30, 10}})) << text.toStdString();
+    for (const QString &file : QDir(BookWorkFolder).entryList(QDir::Files))
+        EXPECT_NE(ImageFileSize(BookWorkFolder + "/" + file), QSize(77, 77)) << file.toStdString();
+    EXPECT_EQ(web.connections(), 0);
 }
 
 // The installation check names what the word processor said, or what is missing.
@@ -159,8 +258,9 @@ TEST_F(WordImport, InstallationCheckReportsWhatItFinds)
 }
 
 // A page's linked style sheets: the one beside it is gathered into the
-// program's style-sheet folder and the word processor reads it from there;
-// the missing one is told in the style-sheet report, and the page stays as it was.
+// program's style-sheet folder and the word processor reads a copy of it
+// beside its page; the missing one is told in the style-sheet report, and the
+// page stays as it was.
 TEST_F(WordImport, LinkedStyleSheetsAreGatheredAndTheMissingOnesTold)
 {
     QDir().mkpath(dir + "/site");
@@ -179,7 +279,7 @@ TEST_F(WordImport, LinkedStyleSheetsAreGatheredAndTheMissingOnesTold)
     EXPECT_EQ(readBytes(input), page);
     EXPECT_EQ(readBytes(CssFolder + "/here.css"), "p.c { text-align: center; }");
     const QByteArray seen = readBytes(dir + "/seen.htm");
-    EXPECT_TRUE(seen.contains("<link href=\"" + CssFolder.toUtf8() + "/here.css\" type=\"text/css\"")) << seen.toStdString();
+    EXPECT_TRUE(seen.contains("<link href=\"LwWordSheet_1.css\" type=\"text/css\"")) << seen.toStdString();
     EXPECT_FALSE(seen.contains("gone.css")) << seen.toStdString();
     MsgFormTextFWindow *report = MsgFormTextF();
     EXPECT_EQ(report->windowTitle(), " Cascading Style Sheets not found");

@@ -1,6 +1,7 @@
 // The main window as the editor's host: the book view, the SymNum panel and
 // the tool window's element-name label.
 #include "MainWindowTestSupport.h"
+#include "RecordingEntries.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
@@ -47,6 +48,14 @@ TEST_F(BookEditorHostTest, ReportsReachThePanelAndTheToolWindow)
     ShowSymNumStatus("verse");
     EXPECT_EQ(ToolFloatF()->ElNameL->text(), "verse");
     EXPECT_EQ(form->StatusPanel("SymNum")->text(), "verse");
+}
+
+TEST_F(BookEditorHostTest, PageMasksReachTheReadersCovers)
+{
+    RecordingEntries entries;
+    entries.owners.insert("UpdatePageMasks", true);
+    InstalledEditorHost()->UpdatePageMasks();
+    EXPECT_TRUE(entries.names().contains("UpdatePageMasks"));
 }
 
 TEST_F(BookEditorHostTest, AClickInTheBookViewNamesTheParagraph)

@@ -13,6 +13,7 @@
 #include "quillery/core/ViewScrollState.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -347,4 +348,22 @@ TEST_F(MouseAndScrollTest, CtrlEndGoesToTheEndOfTheBookAndCtrlHomeToItsTop)
     EXPECT_TRUE(BookSaved);
     Press(Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(body.scrollTop(), 0);
+}
+
+TEST_F(MouseAndScrollTest, LosingTheFocusKeepsTheSelectionAndTheScrolledView)
+{
+    StartOn("Long.html0", ThreeHundredParagraphs());
+    form->resize(800, 600);
+    form->show();
+    TextRange words = selectionOf(*form->FileDoc).createRange();
+    ASSERT_TRUE(words.findText("Paragraph number 3 "));
+    words.select();
+    HtmlElement body = form->FileDoc->body();
+    body.setScrollTop(2000);
+    // The book view loses the focus, then the main window its activation.
+    emit form->HTMLread->focusLost();
+    QEvent deactivation(QEvent::ActivationChange);
+    QApplication::sendEvent(form, &deactivation);
+    EXPECT_EQ(body.scrollTop(), 2000);
+    EXPECT_EQ(Selected(), "Paragraph number 3 ");
 }

@@ -180,7 +180,8 @@ TEST_F(ReaderModeTest, TheReaderDecorationsTakeTheBookFontAndThePickedColours)
     EXPECT_EQ(form->FileDoc->getElementsByTagName(QStringLiteral("BASEFONT")).item(0).getAttribute("size"), "5");
     EXPECT_EQ(form->ArPgNumB->font().pointSize(), 10);
     EXPECT_EQ(form->ArPgNumB->text(), QStringLiteral("- 1 -"));
-    EXPECT_EQ(form->ArPgNumB->palette().color(QPalette::Text), QColor(0x20, 0x20, 0x20));
+    // The page number is written in the colour the reader's text shows, not the book's own.
+    EXPECT_EQ(form->ArPgNumB->palette().color(QPalette::Text), QColor::fromString(form->FileDoc->fgColor()));
     ASSERT_FALSE(form->ArStatusCover->isHidden());
     EXPECT_EQ(form->ArStatusCover->geometry(), form->Status->rect());
     const QColor readerBack = form->ArStatusCover->palette().color(QPalette::Window);

@@ -304,3 +304,45 @@ TEST_F(SavedWorkTest, SecondCopyClosingKeepsWhatTheOtherSaved)
         UnloadForm1();
     }
 }
+
+// A book whose name the system code page cannot hold, in a program folder whose
+// path cannot be held either: the saved edit comes back at the next start, from
+// the kept last book and, after another book took its place, from the recent
+// list; nothing of it is removed from KeptBooks.
+TEST_F(SavedWorkTest, ABookNamedInAnyScriptKeepsItsSavedEdit)
+{
+    const QString folder = Path(QStringLiteral("Programmé łódź"));
+    QDir().mkpath(folder);
+    SetProgramFileFolder(folder);
+    programFolder.pointAt(folder);
+    const QString book = Path(QStringLiteral("books/café Ελληνικά.txt"));
+    Write(book, GuideText);
+    Write(Path("books/Other.html0"), "<HTML><BODY><DIV>The other book, by Bob.</DIV></BODY></HTML>");
+    Start("\"" + book + "\"");
+    TypeAtTheEnd(" Edited");
+    ASSERT_TRUE(form->SaveCurrentHTML(CurrentHtml0File));
+    CloseAndWait();
+    UnloadForm1();
+
+    Start(QString());
+    EXPECT_EQ(RecentBookNames.value(0), QStringLiteral("café Ελληνικά"));
+    EXPECT_TRUE(BodyText().contains("Edited")) << BodyText().toStdString();
+    OpenNewBook(Path("books/Other.html0"));
+    CloseAndWait();
+    UnloadForm1();
+    const QStringList kept = QDir(KeptBooksFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_EQ(kept, QStringList {QStringLiteral("café Ελληνικά")});
+
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        Start(QString());
+        const int entry = RecentIndexOf(QStringLiteral("café Ελληνικά"));
+        ASSERT_GT(entry, 0);
+        ASSERT_TRUE(OpenAndWait([&] { form->mnuRecDocs[entry]->trigger(); }));
+        EXPECT_TRUE(BodyText().contains("Edited")) << BodyText().toStdString();
+        OpenNewBook(Path("books/Other.html0"));
+        CloseAndWait();
+        UnloadForm1();
+        EXPECT_EQ(QDir(KeptBooksFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), kept);
+    }
+}

@@ -9,13 +9,17 @@
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/SettingsRecord.h"
 #include "quillery/mainwin/Form1.h"
+#include "quillery/options/InputSettingsF.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/windows/SettingsWindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QString>
 #include <QStringList>
@@ -71,7 +75,7 @@ TEST_F(SettingsFileTest, DefaultsAreWrittenByteForByteAsTheFixture)
 {
     ASSERT_FALSE(QFile::exists(SettingsFile));
     RestoreSettings(nullptr, nullptr, false); // first run: no file, no message
-    EXPECT_EQ(BookLanguage, "Russian"); // the restore takes "auto" over as Russian
+    EXPECT_EQ(BookLanguage, "auto");
     SetDefaultSettings();
     EXPECT_TRUE(SaveSettings(nullptr));
     const QByteArray expected = readBytes(QString(LW_SETTINGS_DATA) + "/default_settings.bin");
@@ -93,7 +97,7 @@ TEST_F(SettingsFileTest, FixtureReadsBackFieldByField)
     EXPECT_EQ(WordDetectTitlesByKeywords, 1);
     EXPECT_EQ(MaxWordTitleLength, 40);
     EXPECT_EQ(LastFormatType, "auto");
-    EXPECT_EQ(BookLanguage, "Russian"); // "auto" is taken over as Russian
+    EXPECT_EQ(BookLanguage, "auto"); // as the user picked it, not taken over as Russian
     EXPECT_EQ(BookAuthorColor, "#ff0000");
     EXPECT_EQ(MainWindowLeft, 10.0f);
     EXPECT_EQ(MainWindowWidth, 755.0f * 15);
@@ -273,4 +277,28 @@ TEST_F(SettingsFileTest, AnOverlongSettingIsCutToWhatItsCountCanHold)
     RestoreSettings(nullptr, nullptr, false);
     EXPECT_EQ(CleanerRuleFile, QString(65535, 'x'));
     EXPECT_EQ(ImportCleanUpRules, "after"); // the fields behind it are still in place
+}
+
+// "auto" asks for the language of each book to be detected: it is stored, read
+// back and shown by the settings dialog as it was picked, start after start.
+TEST_F(SettingsFileTest, TheBookLanguageAutoSurvivesARestartAndTheSettingsDialog)
+{
+    programPaths.values().SpecialWordsFile = dir.filePath("SpecialWords.dat");
+    RestoreSettings(nullptr, nullptr, false);
+    BookLanguage = "auto";
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_TRUE(SaveSettings(nullptr));
+        SetDefaultSettings();
+        BookLanguage = "English";
+        RestoreSettings(nullptr, nullptr, false);
+        ReadInputLanguageSetting();
+        EXPECT_EQ(BookLanguage, "auto");
+        EXPECT_EQ(BookLanguageLcid, 1049);
+        ShowInputSettings(nullptr);
+        EXPECT_EQ(InputSettingsF().combo("BookLanguageL")->currentText(), "auto");
+        InputSettingsF().DoneB->click();
+        QApplication::processEvents();
+        EXPECT_EQ(BookLanguage, "auto");
+    }
 }

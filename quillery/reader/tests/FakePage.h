@@ -29,6 +29,14 @@ public:
         height = std::max(height, y);
         return *this;
     }
+    // Empty paragraphs: lines with nothing to read.
+    FakePage &blank(int count, int lineHeight, int from)
+    {
+        text(count, lineHeight, from);
+        for (auto it = lines.end() - count; it != lines.end(); ++it)
+            it->blank = true;
+        return *this;
+    }
     FakePage &picture(int from, int pictureHeight)
     {
         lines.push_back({from, from + pictureHeight, true, true});

@@ -104,7 +104,7 @@ TEST_F(Paging, ZeroHeightsKeepTheOldValues)
     EXPECT_FALSE(CountEditorPages(100, 1000, 0));
     VScrollPageSize = 600;
     HalfPageHeight = 300;
-    EXPECT_FALSE(CountReaderPages(100, 300)); // S = K
+    EXPECT_FALSE(CountReaderPages(100, 0));
     EXPECT_EQ(CurrentPage, 4);
     VScrollPageSize = 0;
     EXPECT_FALSE(CountReaderPages(100, 1000));

@@ -23,6 +23,7 @@
 #include "quillery/reader/PageStepping.h"
 #include "quillery/reader/ReaderGlobals.h"
 #include "quillery/reader/ReaderScreen.h"
+#include "quillery/reader/ReadingProgress.h"
 #include "quillery/reader/TemporalBookmark.h"
 #include "quillery/reader/ViewPageSurface.h"
 #include "quillery/windows/MsgForm.h"
@@ -33,6 +34,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <QStatusBar>
 #include <QString>
 #include <QStringList>
@@ -574,6 +576,159 @@ TEST_F(ReaderSwitch, PickedColoursRecolourTheViewTheSelectionOrTheProgressBar)
     ApplyColourToTarget(*screen, QStringLiteral("foreground"), QStringLiteral("#00FF00"));
     EXPECT_EQ(ReaderTextColor, QStringLiteral("#B90000"));
     EXPECT_TRUE(doc.body().innerHTML().contains(QStringLiteral("00ff00"), Qt::CaseInsensitive));
+}
+
+} // namespace
+
+namespace {
+
+// The edges of page stepping and typed pages in the reader, through the commands the window
+// runs: a book with a picture taller than the page and blank paragraphs at its end.
+TEST_F(ReaderSwitch, PageStepsAndTypedPagesAtTheEdges)
+{
+    QString html = QStringLiteral("<HTML><BODY>");
+    for (int i = 0; i < 40; ++i) {
+        html += Paragraph(i);
+        if (i == 5)
+            html += QStringLiteral("<P><IMG src=\"missing.png\" width=200 height=700></P>");
+    }
+    view.setDocumentHTML(html + QStringLiteral("<DIV>&nbsp;&nbsp;&nbsp;&nbsp;</DIV><P></P></BODY></HTML>"));
+    screen->SwitchEditorReaderMode(QStringLiteral("LwReader"));
+    screen->ReturnToTemporalBookmark();
+    view.layout().documentSize();
+    screen->UpdateScrollRangeAndPages();
+    const auto call = [this](const auto &entry, auto... args) {
+        for (EntryOwner &owner : screen->entryOwners())
+            if (owner.name == entry.Name())
+                return owner.run(entry.Pack(args...));
+        return false;
+    };
+    const int t = PageTopMargin, p = PageHeightPx();
+    LineBand picture, lastText;
+    for (const LineBand &line : allLines()) {
+        if (line.pictureOrTable)
+            picture = line;
+        if (!line.blank)
+            lastText = line;
+    }
+    ASSERT_TRUE(picture.found && lastText.found);
+    ASSERT_GT(picture.height(), p);
+    const int height = page.scrollHeight();
+
+    struct StepRow
+    {
+        const char *edge;
+        int start;
+        Entry<> command;
+        int end; // -1: the end of the book
+    };
+    const int lastShows = lastText.bottom - (p - t); // only blank lines and the margin below
+    ASSERT_LT(lastShows + page.pageHeight(), height); // the view could still scroll on
+    const StepRow steps[] = {
+        {"page up near the top", p + 30 + t, Entries::ScrollPageUp, 0},
+        {"page down with the last text shown", lastShows, Entries::ScrollPageDown, lastShows},
+        {"page down onto the end", lastText.top - (p - t) + 1, Entries::ScrollPageDown, -1},
+        {"a picture cut by the bottom edge", picture.top - (p - t) + 20, Entries::ScrollPageDown,
+         picture.top - (p - t) + 20 + p - t},
+    };
+    for (const StepRow &row : steps) {
+        SCOPED_TRACE(row.edge);
+        page.scrollTo(row.start);
+        ASSERT_TRUE(call(row.command));
+        if (row.end >= 0) {
+            EXPECT_EQ(page.scrollTop(), row.end);
+            EXPECT_DOUBLE_EQ(ReadingPosition, double(page.scrollTop()) / height);
+        } else {
+            EXPECT_TRUE(AtDocumentEnd(page));
+            EXPECT_EQ(DocScrollTop, DocScrollHeight);
+            EXPECT_EQ(ReadingPosition, 1.0);
+            EXPECT_LE(lastText.bottom, page.scrollTop() + page.pageHeight()); // wholly shown
+        }
+    }
+
+    // A typed page is the page the box shows after the jump, and the bar stands at its share of
+    // the book: the first page at the start, the last at the end.
+    ASSERT_GE(PageCount, 5);
+    const auto type = [&](const QString &text) {
+        arPgNumB.setText(text);
+        EXPECT_TRUE(call(Entries::GoToTypedPage, 13));
+        screen->UpdatePageCount(); // as the window does after the scroll
+    };
+    // A page inside the book starts with a whole line, a little above its even share.
+    const double quarterPage = progressBar.width() / (PageCount - 1) / 4.0;
+    for (int n = 1; n <= PageCount; ++n) {
+        SCOPED_TRACE(n);
+        type(ReaderPageNumberText(n));
+        EXPECT_EQ(arPgNumB.text(), ReaderPageNumberText(n));
+        EXPECT_NEAR(readPart.width(), progressBar.width() * FractionOfPage(n, PageCount), quarterPage);
+    }
+    EXPECT_EQ(page.scrollTop() + page.pageHeight(), height);
+    EXPECT_EQ(readPart.width(), progressBar.width());
+
+    struct TypedRow
+    {
+        const char *typed;
+        const char *box; // nullptr: the last page
+        bool moves;
+    };
+    const TypedRow typedRows[] = {{"0", "- 3 -", false}, {"abc", "- 3 -", false}, {"40000", "- 3 -", false},
+                                  {"99", nullptr, true}};
+    for (const TypedRow &row : typedRows) {
+        SCOPED_TRACE(row.typed);
+        type(QStringLiteral("3"));
+        const int before = page.scrollTop();
+        arPgNumB.setText(QLatin1String(row.typed));
+        EXPECT_TRUE(call(Entries::GoToTypedPage, 13));
+        EXPECT_EQ(arPgNumB.text(), row.box ? QLatin1String(row.box) : QString::number(PageCount));
+        EXPECT_EQ(page.scrollTop() != before, row.moves);
+    }
+    // Any other key is the box's own typing.
+    page.scrollTo(0);
+    arPgNumB.setText(QStringLiteral("7"));
+    EXPECT_FALSE(call(Entries::GoToTypedPage, 'A'));
+    EXPECT_EQ(page.scrollTop(), 0);
+    EXPECT_EQ(arPgNumB.text(), QStringLiteral("7"));
+}
+
+} // namespace
+
+namespace {
+
+// "default" in the reader's windows: the view and everything around it take the default colours.
+TEST_F(ReaderSwitch, ALookResetRecoloursTheCoversAndTheStatusDecorations)
+{
+    view.setParent(&window);
+    const auto ownView = qScopeGuard([this] { view.setParent(nullptr); });
+    window.show();
+    DefaultReaderBackColor = QStringLiteral("#F0F8FF");
+    DefaultReaderTextColor = QStringLiteral("000000");
+    screen->SwitchEditorReaderMode(QStringLiteral("LwReader"));
+    ApplyColourToTarget(*screen, QStringLiteral("background"), QStringLiteral("#303030"));
+    ApplyColourToTarget(*screen, QStringLiteral("foreground"), QStringLiteral("#E0E0E0"));
+    ASSERT_EQ(top.palette().color(QPalette::Window), QColor(0x30, 0x30, 0x30));
+
+    screen->ApplyReaderPreferences(true);
+    EXPECT_EQ(ReaderBackColor, DefaultReaderBackColor);
+    for (QWidget *part : std::initializer_list<QWidget *> {&top, &bottom, &clock, &pageCount, &arPgNumB})
+        EXPECT_EQ(part->palette().color(QPalette::Window), QColor(0xF0, 0xF8, 0xFF)) << part->objectName().toStdString();
+    EXPECT_EQ(arPgNumB.palette().color(QPalette::Text), QColor(Qt::black));
+}
+
+// After a re-flow asked for from a window beside the main one, the next key is the book's.
+TEST_F(ReaderSwitch, TheReturnToTheBookmarkGivesTheKeysToTheBook)
+{
+    view.setParent(&window);
+    const auto ownView = qScopeGuard([this] { view.setParent(nullptr); });
+    window.show();
+    screen->SwitchEditorReaderMode(QStringLiteral("LwReader"));
+    QWidget fonts;
+    QLineEdit list(&fonts);
+    fonts.show();
+    fonts.activateWindow();
+    list.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.hasFocus(); }));
+    screen->ReturnToTemporalBookmark();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.hasFocus(); }));
 }
 
 } // namespace

@@ -17,15 +17,16 @@ TEST(ReadingProgress, PlacesShareAndPages)
     EXPECT_EQ(places.clock, QRect(2, 382, 22, 14));
     EXPECT_EQ(places.pages, QRect(570, 382, 22, 14));
 
+    // The share runs from the top (0) to the last page (1): the page and the blank margin below
+    // the book, 600 here, end the way.
     struct Row
     {
-        double top, height;
-        int half;
+        double top, height, view;
         double share; // -1: none
     };
-    for (const Row &row : {Row {300, 3300, 300, 0}, Row {1800, 3300, 300, 0.5}, Row {3300, 3300, 300, 1},
-                           Row {0, 3300, 300, -0.1}, Row {100, 300, 300, -1}}) {
-        const std::optional<double> share = ProgressFraction(row.top, row.height, row.half);
+    for (const Row &row : {Row {0, 3300, 600, 0}, Row {1350, 3300, 600, 0.5}, Row {2700, 3300, 600, 1},
+                           Row {3300, 3300, 600, 1}, Row {0, 300, 600, 1}, Row {0, 0, 600, -1}}) {
+        const std::optional<double> share = ProgressFraction(row.top, row.height, row.view);
         if (row.share == -1)
             EXPECT_FALSE(share.has_value());
         else
@@ -33,9 +34,14 @@ TEST(ReadingProgress, PlacesShareAndPages)
     }
     EXPECT_EQ(ProgressPageCount(3300, 600), 5);
     EXPECT_EQ(ProgressPageCount(3300, 0.4), std::nullopt);
+    // The pages share the way evenly: page 1 at the top, the last at the end, and back.
+    for (int page = 1; page <= 10; ++page)
+        EXPECT_EQ(PageAtFraction(FractionOfPage(page, 10), 10), page);
+    EXPECT_NEAR(FractionOfPage(5, 10), 4.0 / 9, 1e-9);
+    EXPECT_EQ(PageAtFraction(1, 1), 1);
+    EXPECT_EQ(FractionOfPage(1, 1), 0);
 
-    // Above the first half page the share is negative: the bar shows the start, not the width
-    // it had before; the indicator stays on the bar.
+    // A share outside 0..1 keeps the read part on the bar.
     ProgressDrag bar;
     bar.setBar(30, 200);
     bar.showFraction(0.5);
@@ -51,23 +57,23 @@ TEST(ReadingProgress, AClickAndADragFollowTheTimerNotEveryMove)
 {
     ProgressDrag bar;
     bar.setBar(30, 200);
-    const double height = 4000;
+    const double range = 4000; // how far the view can scroll
 
     bar.barDown(0); // at the left edge: page 1, the first tick scrolls to the top
     EXPECT_TRUE(bar.active());
     EXPECT_EQ(bar.dragPage(10), 1);
     EXPECT_TRUE(bar.timerRunning());
     EXPECT_EQ(bar.timerInterval(), 10);
-    EXPECT_EQ(bar.tick(500, height), 0);
+    EXPECT_EQ(bar.tick(500, range), 0);
     EXPECT_EQ(bar.timerInterval(), 100);
 
     bar.barMove(100); // the first move after a press only clears the skip
     EXPECT_EQ(bar.readWidth(), 0);
     bar.barMove(100);
     EXPECT_EQ(bar.readWidth(), 100);
-    EXPECT_EQ(bar.dragPage(10), 6);
-    EXPECT_EQ(bar.tick(0, height), 2000);
-    EXPECT_EQ(bar.tick(1980, height), std::nullopt); // within 50 px: the tick waits
+    EXPECT_EQ(bar.dragPage(11), 6); // the middle of eleven pages
+    EXPECT_EQ(bar.tick(0, range), 2000);
+    EXPECT_EQ(bar.tick(1980, range), std::nullopt); // within 50 px: the tick waits
 
     for (double outside : {-1.0, 201.0}) {
         bar.barMove(outside);
@@ -79,7 +85,7 @@ TEST(ReadingProgress, AClickAndADragFollowTheTimerNotEveryMove)
 
     bar.up(); // the release does not scroll; the next tick stops the timer
     EXPECT_FALSE(bar.active());
-    EXPECT_EQ(bar.tick(0, height), std::nullopt);
+    EXPECT_EQ(bar.tick(0, range), std::nullopt);
     EXPECT_FALSE(bar.timerRunning());
     bar.barMove(50); // no drag: nothing follows the mouse
     EXPECT_EQ(bar.readWidth(), 200);

@@ -54,11 +54,11 @@ TEST_F(TextGlobalsTest, CharsetNamesAndCodePages)
               "<meta content=\"text/html; charset=utf-8\" http-equiv=\"Content-Type\">");
 }
 
-TEST_F(TextGlobalsTest, ReadInputLanguageSettingTurnsAutoIntoRussian)
+TEST_F(TextGlobalsTest, ReadInputLanguageSettingKeepsAutoWithTheRussianLocale)
 {
     BookLanguage = QStringLiteral("auto");
     ReadInputLanguageSetting();
-    EXPECT_EQ(BookLanguage, "Russian");
+    EXPECT_EQ(BookLanguage, "auto");
     EXPECT_EQ(BookLanguageLcid, 1049);
     BookLanguage = QStringLiteral("German");
     ReadInputLanguageSetting();
