@@ -118,10 +118,18 @@ SectionNavigatorWindow::SectionNavigatorWindow(SectionNavigatorBook book, QWidge
     connect(RemoveB, &QPushButton::clicked, this, &SectionNavigatorWindow::RemoveSelectedSections);
     connect(SectionsL, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item) { ClickedSectionItem = SectionsL->indexOfTopLevelItem(item) + 1; });
-    connect(SectionsL, &QTreeWidget::itemDoubleClicked, this, [this] { GoToSectionItem(ClickedSectionItem); });
+    // A double click anywhere in the list, empty space included, goes to the entry last clicked.
+    SectionsL->viewport()->installEventFilter(this);
 
     SectionNavigatorOpen = true;
     MakeSectionsTree();
+}
+
+bool SectionNavigatorWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == SectionsL->viewport() && event->type() == QEvent::MouseButtonDblClick)
+        GoToSectionItem(ClickedSectionItem);
+    return QWidget::eventFilter(watched, event);
 }
 
 void SectionNavigatorWindow::closeEvent(QCloseEvent *event)

@@ -1,9 +1,10 @@
 // The book pipeline of the main window; the book itself is ShownBook (OpenBook.h).
 #pragma once
 
+#include "quillery/core/OpenBook.h"
+
 #include <QString>
 
-inline double ImportDuration = 0;
 inline bool ConverterIdle = false;
 inline int MainWindowState = 0;
 inline bool ReaderMode = false;

@@ -53,6 +53,11 @@ struct OpenBook
     QDateTime sourceModified;
     qint64 sourceSize = 0;
     QString html0Size; // bytes, as decimal text
+    // What the import found and did: shown by the book information window.
+    QString title;
+    QString author;
+    QString reformatInfo; // the text import's note on how it reformatted the book
+    double importMilliseconds = 0;
     OpeningMode mode = OpeningMode::Shown;
     bool opening = false; // from the start of the opening until its load completes
 };
@@ -76,6 +81,10 @@ inline bool &BookSaved = ShownBook.saved;
 inline QDateTime &BookFileModified = ShownBook.sourceModified;
 inline qint64 &BookFileSize = ShownBook.sourceSize;
 inline QString &CurrentHtml0FileSize = ShownBook.html0Size;
+inline QString &CurrentBookTitle = ShownBook.title;
+inline QString &CurrentBookAuthor = ShownBook.author;
+inline QString &TxtReformatInfo = ShownBook.reformatInfo; // also kept in the settings file
+inline double &ImportDuration = ShownBook.importMilliseconds;
 
 // The last book is being reopened at start-up and its load has not completed.
 inline bool ReopeningLastBook()

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/record/StoredSwitch.h"
+#include "quillery/core/OpenBook.h"
 
 #include <QList>
 #include <QString>
@@ -19,12 +20,11 @@ using SettingFloat32 = float;
 using SettingRaw32 = quint32;
 using SettingString = QString;
 #define SETTING(storage, name, defaultValue) inline Setting##storage name {};
+#define BOOK_SETTING(storage, name, defaultValue)
 #include "quillery/core/SettingsTable.h"
 #undef SETTING
 
 // ---- Values the settings restore sets but the file does not hold --------------
-inline QString CurrentBookTitle;
-inline QString CurrentBookAuthor;
 inline QString AnnotationColor;
 inline QString CiteColor;
 inline QString ExtraElementColor;

@@ -6,6 +6,11 @@
 // the file record (SettingsRecord.cpp) and gives its default (SettingsFile.cpp;
 // a default may use a setting of an earlier row). Every includer defines
 // SETTING first; this list has no include guard on purpose.
+// BOOK_SETTING marks a setting that belongs to the book on view: its global is
+// a member of ShownBook (OpenBook.h), so the declaration skips it.
+#ifndef BOOK_SETTING
+#define BOOK_SETTING SETTING
+#endif
 SETTING(Int16, KeepBookFormat, -1) // keep the layout of doc, rtf and html input
 SETTING(Int16, WordDetectTitlesByKeywords, 1) // Word import: find titles by keywords
 SETTING(Int16, AlwaysUseKeywords, 1) // Word import: always use the title keywords
@@ -71,7 +76,7 @@ SETTING(String, SpareStr03, ProgramFolder + "/Citations/") // stored only
 SETTING(String, DefaultTextEncoding, "Win1251") // code page name for text input when none is detected
 SETTING(Raw32, SpareNum01, 0) // stored only
 SETTING(Raw32, SpareNum02, 0) // stored only
-SETTING(String, TxtReformatInfo, "") // note of the text import on how the book was reformatted
+BOOK_SETTING(String, TxtReformatInfo, "") // note of the text import on how the book was reformatted
 SETTING(String, ScrollMode, "MS") // scroll type: "MS" the browser's own scroll bar, "PM" the program's page scroll
 SETTING(String, FindBookSearchFolder, "") // folder searched by the find-book and join-files windows
 SETTING(Int16, StartInEditorMode, -1) // the view was the editor at shutdown (True, -1) or the reader (False, 0)
@@ -210,3 +215,4 @@ SETTING(String, ParagraphEndChars, ".?!;:chr(133)") // characters that may end a
 SETTING(Int16, DefaultPictureWidth, 200) // default width of an inserted picture
 SETTING(String, NotesShownOnLoad, "all notes") // which notes the notes window shows on load
 SETTING(Int16, ShowCorrectToolbar, -1) // the floating tool window shows the corrector toolbar
+#undef BOOK_SETTING

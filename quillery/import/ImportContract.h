@@ -20,6 +20,9 @@ struct ImportResult
 {
     QString workingFile; // "" when the routine wrote none
     QString bookName; // the name the book is shown under; "" keeps the request's
+    // The book's title and author as the routine found them ("" when it found none).
+    QString title;
+    QString author;
     bool failed = false; // the routine failed and has told the user itself
     bool asIs = false; // the working file is the source page taken as it is, not a ".html0"
     QString reason; // why no working file was written, when the routine says

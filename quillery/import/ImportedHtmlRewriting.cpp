@@ -321,9 +321,9 @@ void CheckCssLinks(const QString &path)
     const QString message = RussianInterface
         ? QStringLiteral("Не найдены css-файлы:") + CssLineEnd + CssLineEnd + missing + CssLineEnd
             + QStringLiteral("Часть форматирования может быть потеряна.") + CssLineEnd
-            + QStringLiteral("Найдите перечисленные файлы и скопируйте их в подкаталог \\Tool\\Css\\ Leafwright.")
+            + QStringLiteral("Найдите перечисленные файлы и скопируйте их в подкаталог /Tools/Css/ Leafwright.")
         : QStringLiteral("Missed css-files:") + CssLineEnd + CssLineEnd + missing + CssLineEnd
             + QStringLiteral("Some formatting features may be lost.") + CssLineEnd
-            + QStringLiteral("Find the listed files and copy them to the \\Tool\\Css\\ Leafwright subdirectory.");
+            + QStringLiteral("Find the listed files and copy them to the /Tools/Css/ Leafwright subdirectory.");
     MsgFormTextF()->MyMsgText(message, QStringLiteral(" Cascading Style Sheets not found"), 0, 0, true, false);
 }

@@ -17,17 +17,12 @@
 #include "quillery/windows/SmallServices.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
 #include <QString>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
-
-// The host of the DuredirBook format's web site is not known yet.
-constexpr const char *DuredirBookPortalHost = "";
 
 enum BrowserCommand { PrintCommand = 6, PrintPreviewCommand = 7, PageSetupCommand = 8 };
 enum BrowserOption { DoDefault = 0, PromptUser = 1 };
@@ -179,10 +174,6 @@ void Form1Window::OwnMenuCommand(const QString &name)
     } else if (name == QLatin1String("MnMyFirstBook")) {
         OpenSelfTeachingBook(QStringLiteral("1_MyFirstEbook.html0"));
     } else if (name == QLatin1String("MnDuredirBookPortal")) {
-        const QString host = QLatin1String(DuredirBookPortalHost);
-        if (host.isEmpty())
-            NotAvailableYet(QStringLiteral("Duredir Book Portal"));
-        else
-            QDesktopServices::openUrl(QUrl(QStringLiteral("http://") + host + QStringLiteral("/ru/news/")));
+        // The format has no web site to open here; like a failed start of the browser, the item shows nothing.
     }
 }

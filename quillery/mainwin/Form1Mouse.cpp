@@ -14,6 +14,7 @@
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/IndentAndTextCopy.h"
 #include "quillery/mainwin/SubsystemEntries.h"
+#include "quillery/mainwin/ToolFloatWindow.h"
 
 #include <QLabel>
 #include <QString>
@@ -66,6 +67,9 @@ bool Form1Window::FileDoc_onmousedown(DomEvent &e)
             ElemSelActive = ElemSelPending = ElemSelShift = ElemSelDone = false;
         if (QLabel *panel = StatusPanel(QStringLiteral("SymNum")))
             panel->clear();
+        // The name shown is that of an element clicked before; this press may land on another.
+        if (ShowToolFloat && ToolFloatFLoaded())
+            ToolFloatF()->ElNameL->clear();
     }
     TimerChangeScrollHeight->start();
     return true;

@@ -162,8 +162,11 @@ void Form1Window::Show_book(const OpenRequest &request)
     QString workingFile;
     bool skipChecks = false;
     QString failureReason;
-    if (ok)
+    if (ok) {
+        // In reader mode the reader's status cover would hide the opening's status texts.
+        CallEntry(Entries::ShowEditorCover, QStringLiteral("show"));
         ok = PrepareWorkingFile(request.mode, path, ext, workingFile, skipChecks, failureReason);
+    }
 
     if (ok && !skipChecks) {
         if (!FileExists(workingFile)) {
@@ -179,6 +182,7 @@ void Form1Window::Show_book(const OpenRequest &request)
     }
 
     const QString input = InputFilePath;
+    CallEntry(Entries::ShowEditorCover, QStringLiteral("hide"));
     if (ok) {
         RecordBook(request, path, workingFile);
         InputFileExt = kept.inputExt;
@@ -292,6 +296,9 @@ bool Form1Window::PrepareWorkingFile(OpeningMode mode, QString &path, const QStr
     }
 
     const ImportResult imported = RunBookImporter(ext, path);
+    // The book being opened takes what its import found; a failed opening puts the shown book's back.
+    CurrentBookTitle = imported.title;
+    CurrentBookAuthor = imported.author;
     if (imported.asIs)
         UnconvertedHtmlBook = true;
     workingFile = imported.workingFile;

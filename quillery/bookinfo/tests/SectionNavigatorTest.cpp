@@ -8,6 +8,7 @@
 #include "../../book/tests/LiveBook.h"
 
 #include <QLineEdit>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -123,4 +124,22 @@ TEST(SectionNavigator, StaleEntriesNeverTouchOtherElements)
     EXPECT_EQ(nav.window->StSecT->text(), "0");
     nav.window->RemoveB->click();
     nav.window->GoToSectionItem(1);
+}
+
+// A double click goes to the entry last clicked, also when it lands on empty space below the entries.
+TEST(SectionNavigator, DoubleClickOnEmptySpaceGoesToTheEntryLastClicked)
+{
+    Navigator nav(VisibleSectionMark(0, false) + Paragraph("one") + VisibleSectionMark(0, true));
+    nav.window->show();
+    QTreeWidget *list = nav.window->SectionsL;
+    const QPoint empty(10, list->viewport()->height() - 5);
+    ASSERT_EQ(list->itemAt(empty), nullptr);
+
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, empty); // nothing clicked yet: nothing happens
+    EXPECT_EQ(nav.book.selection().createRange().text(), "");
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(1)).center());
+    EXPECT_EQ(nav.window->ClickedSectionItem, 2);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, empty);
+    EXPECT_TRUE(nav.book.selection().createRange().text().contains("/section"));
 }

@@ -135,6 +135,19 @@ TEST(ImportDrivers, ResultOfARun)
     EXPECT_TRUE(failed.failed);
     EXPECT_EQ(failed.workingFile, QString());
     EXPECT_EQ(failed.bookName, QStringLiteral("notes"));
+
+    // What the routine finds goes to the result; the book on view keeps its own title and author.
+    CurrentBookTitle = QStringLiteral("Shown Title");
+    CurrentBookAuthor = QStringLiteral("Shown Author");
+    const ImportDriver finding {{QStringLiteral("x")}, "x files", "...", [](const ImportRequest &source) {
+                                    EXPECT_EQ(CurrentBookTitle, QString());
+                                    CurrentBookTitle = QStringLiteral("Winter Road");
+                                    CurrentBookAuthor = QStringLiteral("Ada Fenwick");
+                                    return ImportedFile(source.sourcePath);
+                                }};
+    const ImportResult found = RunImportDriver(finding, request);
+    EXPECT_EQ(QStringList({found.title, found.author}), QStringList({"Winter Road", "Ada Fenwick"}));
+    EXPECT_EQ(QStringList({CurrentBookTitle, CurrentBookAuthor}), QStringList({"Shown Title", "Shown Author"}));
 }
 
 // A driver writes its working file into the work folder of its request, even

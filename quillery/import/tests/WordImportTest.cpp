@@ -285,5 +285,7 @@ TEST_F(WordImport, LinkedStyleSheetsAreGatheredAndTheMissingOnesTold)
     EXPECT_EQ(report->windowTitle(), " Cascading Style Sheets not found");
     EXPECT_TRUE(report->MsgTxt->toPlainText().startsWith("Missed css-files:\n\ngone.css\n"))
         << report->MsgTxt->toPlainText().toStdString();
+    // The folder it names is the one the sheets are looked for in.
+    EXPECT_TRUE(report->MsgTxt->toPlainText().contains(" /Tools/Css/ ")) << report->MsgTxt->toPlainText().toStdString();
     report->close();
 }

@@ -79,6 +79,11 @@ TEST_F(ShowBookTest, RefusalsAreReportedAndKeepTheBookOnView)
     OpenAndWait(Path("books/Shown.html0"));
     const QString shownFolder = BookWorkFolder;
     ASSERT_TRUE(FolderExists(shownFolder));
+    // What Book Info shows of the book on view must not come from a refused one.
+    CurrentBookTitle = "Winter Road";
+    CurrentBookAuthor = "Ada Fenwick";
+    TxtReformatInfo = "simple";
+    ImportDuration = 250;
 
     const struct
     {
@@ -109,6 +114,10 @@ TEST_F(ShowBookTest, RefusalsAreReportedAndKeepTheBookOnView)
         EXPECT_EQ(BookSessionCounter, 1) << c.path.toStdString();
         EXPECT_EQ(BookWorkFolder, shownFolder);
         EXPECT_EQ(CurrentBookName, "Shown");
+        EXPECT_EQ(QStringList({CurrentBookTitle, CurrentBookAuthor, TxtReformatInfo}),
+                  QStringList({"Winter Road", "Ada Fenwick", "simple"}))
+            << c.path.toStdString();
+        EXPECT_EQ(ImportDuration, 250) << c.path.toStdString();
         EXPECT_FALSE(ShownBook.opening || OwnNavigation);
         EXPECT_FALSE(FolderExists(ProgramFolder + "/Temp/tmp1/2")) << c.path.toStdString();
     }

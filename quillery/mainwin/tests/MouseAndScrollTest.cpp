@@ -2,6 +2,7 @@
 // the triple click, the own drag selection, the element drag's marker, and the
 // page scroll bar of the "PM" mode beside the view's own scrolling.
 #include "BookViewFixture.h"
+#include "platform/scoped/ScopedChange.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "quillery/core/BookPipelineState.h"
@@ -10,8 +11,10 @@
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/ViewScrollState.h"
+#include "quillery/mainwin/ToolFloatWindow.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QString>
@@ -108,6 +111,25 @@ TEST_F(MouseAndScrollTest, CommandsWorkWhereTheClickWasAndRightClicksOpenTheirMe
     entries.clear();
     Press(Qt::Key_I, Qt::AltModifier);
     EXPECT_EQ(entries.argsOf("PasteClipboardFormatted"), (QVariantList{true, true}));
+}
+
+// A left press forgets the element named in the tool window; a right press keeps it.
+TEST_F(MouseAndScrollTest, ALeftPressClearsTheToolWindowsElementName)
+{
+    StartOn("Story.html0", TwoLineStory);
+    form->resize(800, 600);
+    const ScopedChange shown(ShowToolFloat, qint16(-1));
+    QLabel *name = ToolFloatF(form)->ElNameL;
+    const QPoint ann = At("Ann");
+
+    name->setText("<H2>");
+    Mouse(QEvent::MouseButtonPress, ann, Qt::RightButton);
+    EXPECT_EQ(name->text(), "<H2>");
+    Mouse(QEvent::MouseButtonRelease, ann, Qt::RightButton);
+    Mouse(QEvent::MouseButtonPress, ann, Qt::LeftButton);
+    EXPECT_EQ(name->text(), "");
+    Mouse(QEvent::MouseButtonRelease, ann, Qt::LeftButton);
+    UnloadToolFloatF();
 }
 
 TEST_F(MouseAndScrollTest, ATripleClickSelectsTheDoubleClickedWordAgainUnlessShiftOrTheClockEndsIt)

@@ -46,7 +46,7 @@ TEST_F(RecentBooksTest, FirstBookReplacesTheEmptyEntry)
     EXPECT_EQ(RecentBookNames, QStringList {"book1"});
     EXPECT_EQ(RecentCount, 1);
     EXPECT_EQ(RecentSavedCount, 1);
-    EXPECT_EQ(RecentHtml0Files[0], "/work/1.html0");
+    EXPECT_EQ(RecentHtml0Files[0], "/desk/1.html0");
     EXPECT_EQ(RecentReaderLineHeights[0], 101);
     EXPECT_EQ(MenuCaptions(), QStringList {"book1"});
     EXPECT_TRUE(Form1()->mnuRecDocs[0]->isChecked());

@@ -60,7 +60,7 @@ protected:
     {
         const QString s = QString::number(n);
         CurrentBookFile = "/books/" + s + ".txt";
-        CurrentHtml0File = "/work/" + s + ".html0";
+        CurrentHtml0File = "/desk/" + s + ".html0";
         CurrentBookName = "book" + s;
         CurrentBookTitle = "title" + s;
         CurrentBookAuthor = "author" + s;

@@ -30,8 +30,8 @@ TEST(CommandLineValidation, ReportsValidatingFirstAndTheResultWhenAskedFor)
     const QString path = folder.filePath(QStringLiteral("Story.fb2"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<FictionBook><body><section><p>Once.</p></section>"
-               "</body></FictionBook>\n");
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DuredirBook><body><section><p>Once.</p></section>"
+               "</body></DuredirBook>\n");
     file.close();
     ClearModalAnswers();
     ResetUnansweredModals();
