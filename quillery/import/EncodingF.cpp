@@ -1,5 +1,6 @@
 #include "quillery/import/EncodingF.h"
 
+#include "quillery/core/InterfaceText.h"
 #include "platform/forms/SingleWindow.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/FileOperations.h"
@@ -32,21 +33,17 @@ QString previewPagePath()
 // lets them.
 bool UserDropsChangesOfMisreadBook()
 {
-    const bool russian = SwitchOn(RussianInterface);
-    const auto text = [russian](const char16_t *ru, const char16_t *en) {
-        return QString::fromUtf16(russian ? ru : en);
-    };
     MsgBoxAnswer.clear();
     MyMsgBox(MsgBoxRequest {
-        .Message = text(u"в файл были внесены изменения", u"Current file has been changed") + CrLf
-            + text(u"книга показана в кодировке, в которой её нельзя записать без порчи букв.",
-                   u"The book is shown in an encoding that cannot save it without damaging its letters.")
+        .Message = InterfaceText(u"в файл были внесены изменения", u"Current file has been changed") + CrLf
+            + InterfaceText(u"книга показана в кодировке, в которой её нельзя записать без порчи букв.",
+                            u"The book is shown in an encoding that cannot save it without damaging its letters.")
             + CrLf
-            + text(u"Перезагрузить книгу в новой кодировке без этих изменений?",
-                   u"Reload the book in the new encoding without the changes?"),
-        .Caption = text(u"Leafwright предупреждение", u"Leafwright message"),
-        .FirstButton = text(u"да", u"yes"),
-        .SecondButton = text(u"нет", u"no")});
+            + InterfaceText(u"Перезагрузить книгу в новой кодировке без этих изменений?",
+                            u"Reload the book in the new encoding without the changes?"),
+        .Caption = InterfaceText(u"Leafwright предупреждение", u"Leafwright message"),
+        .FirstButton = InterfaceText(u"да", u"yes"),
+        .SecondButton = InterfaceText(u"нет", u"no")});
     return MsgBoxAnswer == QLatin1String("yes");
 }
 

@@ -1,5 +1,6 @@
 // Saving the working book and the "save the changes?" question.
 #include "platform/codepage/CodePage.h"
+#include "quillery/core/InterfaceText.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/web/HtmlDocument.h"
 #include "quillery/book/Html0Functions.h"
@@ -95,21 +96,17 @@ Form1Window::SaveQuestion Form1Window::AskToSaveChangedBook()
     if (!NotSavedWarning)
         return save();
 
-    const bool russian = SwitchOn(RussianInterface);
-    const auto text = [russian](const char16_t *ru, const char16_t *en) {
-        return QString::fromUtf16(russian ? ru : en);
-    };
     MyMsgBox(MsgBoxRequest{
-        .Message = text(u"в файл были внесены изменения", u"Current file has been changed") + CrLf
-            + text(u"хотите их записать?", u"Do you want to save the changes?"),
-        .Caption = text(u"Leafwright предупреждение", u"Leafwright message"),
-        .FirstButton = text(u"да", u"yes"),
-        .SecondButton = text(u"нет", u"no"),
-        .CheckBoxText = text(u"сохранять изменеия без предупреждения", u"save changes without prompt")});
+        .Message = InterfaceText(u"в файл были внесены изменения", u"Current file has been changed") + CrLf
+            + InterfaceText(u"хотите их записать?", u"Do you want to save the changes?"),
+        .Caption = InterfaceText(u"Leafwright предупреждение", u"Leafwright message"),
+        .FirstButton = InterfaceText(u"да", u"yes"),
+        .SecondButton = InterfaceText(u"нет", u"no"),
+        .CheckBoxText = InterfaceText(u"сохранять изменеия без предупреждения", u"save changes without prompt")});
     const QString answer = MsgBoxAnswer;
     if (MsgBoxCheckState == 1) {
         NotSavedWarning = 0;
-        if (russian)
+        if (SwitchOn(RussianInterface))
             MyMsgBox(QStringLiteral("предупреждение \"файл не записан\" дезактивировано") + CrLf
                          + QStringLiteral("его можно снова активировать из меню \"Settings\" "),
                      QStringLiteral("Leafwright сообшение"));

@@ -1,6 +1,7 @@
 // The end of the program: the two-pass close, ShutdownProgram and the copy of
 // the last book kept for the next start.
 #include "platform/files/ProgramFolder.h"
+#include "quillery/core/InterfaceText.h"
 #include "quillery/core/BookPipelineState.h"
 #include "quillery/core/BrowserZoom.h"
 #include "quillery/core/FileOperations.h"
@@ -47,18 +48,14 @@ const char *const ProgramWorkFiles[] = {"rb_00.rb", "0000_000.tmp0", "0000_001.t
 // the user lets them go. True when the user closes without them.
 bool UserClosesWithoutChanges()
 {
-    const bool russian = SwitchOn(RussianInterface);
-    const auto text = [russian](const char16_t *ru, const char16_t *en) {
-        return QString::fromUtf16(russian ? ru : en);
-    };
     MsgBoxAnswer.clear();
     MyMsgBox(MsgBoxRequest {
-        .Message = text(u"изменения не удалось записать", u"The changes could not be saved.") + CrLf
-            + text(u"Quillery остаётся открытым, чтобы они не пропали. Закрыть без них?",
-                   u"Quillery stays open so that they are not lost. Close without them?"),
-        .Caption = text(u"Leafwright предупреждение", u"Leafwright message"),
-        .FirstButton = text(u"остаться", u"stay open"),
-        .SecondButton = text(u"закрыть без записи", u"close without saving")});
+        .Message = InterfaceText(u"изменения не удалось записать", u"The changes could not be saved.") + CrLf
+            + InterfaceText(u"Quillery остаётся открытым, чтобы они не пропали. Закрыть без них?",
+                            u"Quillery stays open so that they are not lost. Close without them?"),
+        .Caption = InterfaceText(u"Leafwright предупреждение", u"Leafwright message"),
+        .FirstButton = InterfaceText(u"остаться", u"stay open"),
+        .SecondButton = InterfaceText(u"закрыть без записи", u"close without saving")});
     return MsgBoxAnswer == QLatin1String("no");
 }
 
