@@ -95,10 +95,10 @@ TEST_F(SmallServicesTest, SoundsPlayOnlyWhenSwitchedOn)
     const QString wave = dir.filePath("Done.wav");
     Touch(wave);
     PlaySoundFile(wave, true); // the beep, not the file
-    WinPlaySounds = -1; // only the value 1 switches sounds on
+    WinPlaySounds = 0;
     PlaySoundFile(wave, false);
     EXPECT_EQ(ReadText(log), "");
-    WinPlaySounds = 1;
+    WinPlaySounds = -1; // a switch is on whatever its stored form, 1 or -1
     PlaySoundFile(wave, false);
     EXPECT_EQ(ReadText(log), wave);
 }
