@@ -241,6 +241,15 @@ void FindLineDeep(benchmark::State &state)
     }
 }
 
+// The caret panel's "ln:, col:" for a caret deep in the book, as every caret move shows it.
+void CaretPanelDeep(benchmark::State &state)
+{
+    EditedBook book;
+    book.caretDeep().select();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CaretPositionText(book.view.document(), 0));
+}
+
 // One command on a line deep in the book, then its undo.
 void CommandAndUndo(benchmark::State &state, void (*command)())
 {
@@ -295,6 +304,7 @@ void CopyThousandLines(benchmark::State &state)
 
 BENCHMARK(TypedKeyWithChangeTracking)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
 BENCHMARK(FindLineDeep)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
+BENCHMARK(CaretPanelDeep)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(ShiftAndUndo)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(RepaintAndUndo)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(PasteAndUndo)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
