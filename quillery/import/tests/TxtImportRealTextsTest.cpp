@@ -323,6 +323,17 @@ QString RealText(const char *name)
     return QString::fromUtf8(readBytes(QStringLiteral(LW_TEST_DATA "/realtexts/") + QLatin1String(name)));
 }
 
+// Every line that holds text indented with four no-break spaces.
+QString WithNoBreakSpaceIndents(const QString &text)
+{
+    QStringList lines = text.split(u'\n');
+    for (QString &line : lines) {
+        if (!line.trimmed().isEmpty())
+            line.prepend(QString(4, QChar(0xA0)));
+    }
+    return lines.join(u'\n');
+}
+
 struct PropertyCase
 {
     QString label;
@@ -351,6 +362,8 @@ TEST(TxtImportRealTexts, EveryWordReachesTheBook)
 
     QList<PropertyCase> cases = {
         {u"guide_en"_qs, RealText("guide_en.txt"), western},
+        {u"guide_en indented with no-break spaces"_qs, WithNoBreakSpaceIndents(RealText("guide_en.txt")),
+         {{"windows-1252", CodePageWindows1252}, {"windows-1251", CodePageWindows1251}}},
         {u"story_en"_qs, RealText("story_en.txt"), {UnicodeEncodings[0]}},
         {u"faq_ru"_qs, RealText("faq_ru.txt"), allRussian},
         {u"faq_ru with an English head"_qs, englishHead + RealText("faq_ru.txt"), allRussian},
