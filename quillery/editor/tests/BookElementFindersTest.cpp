@@ -277,13 +277,14 @@ TEST_F(BookElementFinders, ElementsBeforeAndAfterAnElement)
         int found;
         int expected;
     } cases[] = {
-        {"before the paragraph after a one-line title: the title", GetPreviousElementIndex(Context(), afterTitle), title},
+        {"before the paragraph after a one-line title: the title", GetPreviousElementIndex(Context(), afterTitle),
+         title},
         {"before the body's first element: none", GetPreviousElementIndex(Context(), first), -1},
         {"before a paragraph after a centred line: the line", GetPreviousElementIndex(Context(), afterLine), line},
         // One step up passes the centred line alone, not the empty line before it too.
         {"before a centred line after an empty line", GetPreviousElementIndex(Context(), afterSecondLine), secondLine},
-        {"before the picture's line after a cite: the whole cite", GetPreviousElementIndex(Context(), pictureLine.sourceIndex()),
-         cite},
+        {"before the picture's line after a cite: the whole cite",
+         GetPreviousElementIndex(Context(), pictureLine.sourceIndex()), cite},
         {"before the paragraph after a picture: the picture's line", GetPreviousElementIndex(Context(), afterPicture),
          pictureLine.sourceIndex()},
         {"after a title: the paragraph", GetNextElementIndex(Context(), title, false), afterTitle},
@@ -317,8 +318,7 @@ TEST_F(BookElementFinders, ElementAtADropPoint)
         {"a centred line of its own", PointOn("A line of its own"), IndexOf("<DIV align=center>", "A line of its own")},
         {"an empty line: its line break", ClientPointOf(br, br.offsetHeight() / 2), br.sourceIndex()},
         // A picture dropped there goes beside that picture's line, never into it.
-        {"a picture: its line", ClientPointOf(picture, picture.offsetHeight() / 2),
-         IndexOf("<DIV align=center><IMG")},
+        {"a picture: its line", ClientPointOf(picture, picture.offsetHeight() / 2), IndexOf("<DIV align=center><IMG")},
         // Nor into a cite, which holds no picture in the book's markup.
         {"a cite's paragraph: the cite", PointOn("Cite two"), IndexOf("<SPAN id=cite>")},
         {"the body below the last line: none", ClientPointOf(last, last.offsetHeight() + 20), 0},
