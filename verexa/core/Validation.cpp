@@ -3,6 +3,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlSchema.h"
 #include "quillery/core/DuredirBookNamespace.h"
+#include "verexa/core/FileLines.h"
 #include "verexa/core/VerexaDefinition.h"
 
 #include <QDateTime>
@@ -86,27 +87,45 @@ bool beginsWithTag(const QByteArray &utf8)
     return false;
 }
 
-// The parser's words for the faults a hand makes most, in ours. `namedLine` gets the line of
-// an unclosed start tag that the reason names (0 when it names none), and `namedTag` its name.
-QString readableParseReason(const QString &reason, qsizetype &namedLine, QString &namedTag)
+const QRegularExpression &tagMismatch()
 {
-    static const QRegularExpression mismatch(
+    static const QRegularExpression pattern(
         QStringLiteral("^Opening and ending tag mismatch: (\\S+) line (\\d+) and (\\S+)"));
-    static const QRegularExpression unclosedAtEnd(QStringLiteral("^Premature end of data in tag (\\S+) line (\\d+)"));
+    return pattern;
+}
+
+const QRegularExpression &unclosedAtEnd()
+{
+    static const QRegularExpression pattern(QStringLiteral("^Premature end of data in tag (\\S+) line (\\d+)"));
+    return pattern;
+}
+
+struct NamedTag {
+    QString name;
+    qsizetype line = 0; // in the parsed text; 0 when the reason names no tag
+};
+
+// The unclosed start tag a parser's reason names, with its line.
+NamedTag unclosedTagOf(const QString &reason)
+{
+    for (const QRegularExpression *pattern : {&tagMismatch(), &unclosedAtEnd()}) {
+        if (const QRegularExpressionMatch m = pattern->match(reason); m.hasMatch())
+            return {m.captured(1), m.captured(2).toLongLong()};
+    }
+    return {};
+}
+
+// The parser's words for the faults a hand makes most, in ours; an unclosed tag is said to
+// stand on `tagLine`.
+QString readableParseReason(const QString &reason, qsizetype tagLine)
+{
     static const QRegularExpression undefinedEntity(QStringLiteral("^Entity '([^']*)' not defined"));
-    namedLine = 0;
-    if (const QRegularExpressionMatch m = mismatch.match(reason); m.hasMatch()) {
-        namedTag = m.captured(1);
-        namedLine = m.captured(2).toLongLong();
-        return QStringLiteral("the element <") + namedTag + QStringLiteral("> of line ") + m.captured(2)
+    if (const QRegularExpressionMatch m = tagMismatch().match(reason); m.hasMatch())
+        return QStringLiteral("the element <") + m.captured(1) + QStringLiteral("> of line ") + QString::number(tagLine)
                + QStringLiteral(" is not closed: </") + m.captured(3) + QStringLiteral("> comes first");
-    }
-    if (const QRegularExpressionMatch m = unclosedAtEnd.match(reason); m.hasMatch()) {
-        namedTag = m.captured(1);
-        namedLine = m.captured(2).toLongLong();
-        return QStringLiteral("the element <") + namedTag + QStringLiteral("> of line ") + m.captured(2)
+    if (const QRegularExpressionMatch m = unclosedAtEnd().match(reason); m.hasMatch())
+        return QStringLiteral("the element <") + m.captured(1) + QStringLiteral("> of line ") + QString::number(tagLine)
                + QStringLiteral(" is not closed before the end of the book");
-    }
     if (reason.startsWith(QLatin1String("xmlParseEntityRef: no name")))
         return QStringLiteral("an \"&\" that begins no entity: write \"&amp;\" for the character itself");
     if (reason.startsWith(QLatin1String("EntityRef: expecting ';'")))
@@ -175,12 +194,14 @@ qsizetype lineOfPosition(const QByteArray &utf8, qsizetype position)
 
 } // namespace
 
-ValidationResult ValidateFb2Text(const QString &text, bool againstSchema, const QString &schemaPath)
+ValidationResult ValidateFb2Text(const QString &text, bool againstSchema, const QString &schemaPath,
+                                 const FileLineMap *fileLines)
 {
-    return ValidateFb2Utf8(text.toUtf8(), againstSchema, schemaPath);
+    return ValidateFb2Utf8(text.toUtf8(), againstSchema, schemaPath, fileLines);
 }
 
-ValidationResult ValidateFb2Utf8(const QByteArray &utf8, bool againstSchema, const QString &schemaPath)
+ValidationResult ValidateFb2Utf8(const QByteArray &utf8, bool againstSchema, const QString &schemaPath,
+                                 const FileLineMap *fileLines)
 {
     ValidationResult result;
     XmlDocument document;
@@ -190,24 +211,29 @@ ValidationResult ValidateFb2Utf8(const QByteArray &utf8, bool againstSchema, con
     const bool parsed = document.ParseUtf8(utf8);
     const bool valid = parsed && (!againstSchema || document.Validate(schema));
     if (!valid) {
+        const auto lineOf = [&](qsizetype position) {
+            const std::optional<FilePlace> place = fileLines ? fileLines->PlaceOf(position) : std::nullopt;
+            return place ? place->line : lineOfPosition(utf8, position);
+        };
         const QString reason = document.Error().reason;
         result.position = document.Error().position;
-        qsizetype namedLine = 0;
-        QString namedTag;
+        const NamedTag named = parsed ? NamedTag() : unclosedTagOf(reason);
+        qsizetype namedLine = named.line;
+        if (named.line > 0) {
+            if (const qsizetype tag = startTagOnLine(utf8, named.line, named.name); tag >= 0) {
+                result.position = tag;
+                namedLine = lineOf(tag);
+            }
+        }
         result.reason = parsed ? rootMismatchReason(reason, schema) : QString();
         if (!parsed && !beginsWithTag(utf8)) {
             result.reason = NoXmlReason;
             result.position = 0;
         }
         if (result.reason.isEmpty())
-            result.reason = cleanedReason(parsed ? reason : readableParseReason(reason, namedLine, namedTag));
-        if (namedLine > 0) {
-            const qsizetype tag = startTagOnLine(utf8, namedLine, namedTag);
-            if (tag >= 0)
-                result.position = tag;
-        }
+            result.reason = cleanedReason(parsed ? reason : readableParseReason(reason, namedLine));
         if (result.position >= 0)
-            result.line = lineOfPosition(utf8, result.position);
+            result.line = lineOf(result.position);
     }
     const QString mode = againstSchema ? QStringLiteral("schema") : QStringLiteral("namespace");
     if (result.reason.isEmpty())

@@ -1,0 +1,171 @@
+#include "verexa/core/FileLines.h"
+
+#include <algorithm>
+
+namespace verexa {
+
+namespace {
+
+// The view's layout changes only the blanks between the characters of the book, with a few
+// exceptions that the matching steps over: the tree layout writes every attribute in double
+// quotes and an empty element as "<a/>", decodes character references, and the view adds the
+// editor's name to the document info and writes its own declaration.
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+qsizetype nextNonBlank(const QString &text, qsizetype from)
+{
+    while (from < text.size() && isBlank(text.at(from)))
+        ++from;
+    return from;
+}
+
+// Characters one text may hold that the other lacks before the two agree again, and how many
+// characters (blanks aside) must agree to call it so.
+constexpr int MaxSkip = 128;
+constexpr int AgreeingLength = 8;
+
+// Up to `count` positions of characters other than blanks, from `from` on.
+std::vector<qsizetype> nonBlankPositions(const QString &text, qsizetype from, int count)
+{
+    std::vector<qsizetype> positions;
+    positions.reserve(size_t(count));
+    for (qsizetype at = from; at < text.size() && int(positions.size()) < count; ++at) {
+        if (!isBlank(text.at(at)))
+            positions.push_back(at);
+    }
+    return positions;
+}
+
+struct Texts {
+    const QString &file;
+    const QString &view;
+};
+
+// Whether the texts agree from the a-th and b-th collected characters on (both ending together counts).
+bool agreeFrom(const Texts &texts, const std::vector<qsizetype> &inFile, size_t a, const std::vector<qsizetype> &inView,
+               size_t b)
+{
+    for (size_t k = 0; k < size_t(AgreeingLength); ++k) {
+        const bool fileEnds = a + k >= inFile.size();
+        const bool viewEnds = b + k >= inView.size();
+        if (fileEnds || viewEnds)
+            return fileEnds && viewEnds;
+        if (texts.file.at(inFile[a + k]) != texts.view.at(inView[b + k]))
+            return false;
+    }
+    return true;
+}
+
+// After the texts part at `file` and `view`, the nearest places where they agree again:
+// the fewest characters left behind in both together.
+bool agreeNearby(const Texts &texts, qsizetype &file, qsizetype &view)
+{
+    const int window = MaxSkip + AgreeingLength;
+    const std::vector<qsizetype> inFile = nonBlankPositions(texts.file, file, window);
+    const std::vector<qsizetype> inView = nonBlankPositions(texts.view, view, window);
+    for (int skipped = 1; skipped <= 2 * MaxSkip; ++skipped) {
+        for (int a = std::max(0, skipped - MaxSkip); a <= std::min(skipped, MaxSkip); ++a) {
+            const size_t b = size_t(skipped - a);
+            if (size_t(a) > inFile.size() || b > inView.size() || !agreeFrom(texts, inFile, size_t(a), inView, b))
+                continue;
+            file = size_t(a) < inFile.size() ? inFile[size_t(a)] : texts.file.size();
+            view = b < inView.size() ? inView[b] : texts.view.size();
+            return true;
+        }
+    }
+    return false;
+}
+
+// A longer part only one text holds (the pictures of a saved file, a long DOCTYPE): the next
+// tags of the view, each looked for as written further on in the file.
+bool agreeAtLaterTag(const Texts &texts, qsizetype &file, qsizetype &view)
+{
+    qsizetype at = view;
+    for (int tried = 0; tried < 8; ++tried) {
+        const qsizetype open = texts.view.indexOf(u'<', at);
+        const qsizetype close = open < 0 ? -1 : texts.view.indexOf(u'>', open);
+        if (close < 0)
+            return false;
+        const qsizetype found = texts.file.indexOf(QStringView(texts.view).mid(open, close + 1 - open), file);
+        if (found >= 0) {
+            file = found;
+            view = open;
+            return true;
+        }
+        at = close + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+void FileLineMap::SetFileText(const QString &fileText)
+{
+    Clear();
+    pendingFileText_ = fileText;
+    pending_ = true;
+}
+
+void FileLineMap::Clear()
+{
+    pendingFileText_.clear();
+    pending_ = false;
+    set_ = false;
+    anchors_.clear();
+    fileLineStarts_.clear();
+}
+
+void FileLineMap::SetViewText(const QString &viewText)
+{
+    if (!pending_)
+        return;
+    const QString file = pendingFileText_;
+    Clear();
+    const Texts texts{file, viewText};
+    qsizetype f = nextNonBlank(file, 0);
+    qsizetype v = nextNonBlank(viewText, 0);
+    qsizetype lastShift = -1 - file.size() - viewText.size(); // no shift of two texts is this
+    while (f < file.size() && v < viewText.size()) {
+        if (file.at(f) != viewText.at(v) && !agreeNearby(texts, f, v) && !agreeAtLaterTag(texts, f, v)) {
+            Clear(); // the view's text is not the file's: its own lines count
+            return;
+        }
+        if (f >= file.size() || v >= viewText.size())
+            break;
+        if (f - v != lastShift) {
+            anchors_.push_back({std::int32_t(v), std::int32_t(f)});
+            lastShift = f - v;
+        }
+        f = nextNonBlank(file, f + 1);
+        v = nextNonBlank(viewText, v + 1);
+    }
+    for (qsizetype at = file.indexOf(u'\n'); at >= 0; at = file.indexOf(u'\n', at + 1))
+        fileLineStarts_.push_back(std::int32_t(at + 1));
+    fileSize_ = file.size();
+    set_ = !anchors_.empty();
+}
+
+std::optional<FilePlace> FileLineMap::PlaceOf(qsizetype viewPosition) const
+{
+    if (!set_)
+        return std::nullopt;
+    auto next = std::upper_bound(anchors_.begin(), anchors_.end(), viewPosition,
+                                 [](qsizetype position, const Anchor &anchor) { return position < anchor.view; });
+    qsizetype file = anchors_.front().file; // the blanks before the first character
+    if (next != anchors_.begin()) {
+        const Anchor &anchor = *(next - 1);
+        file = anchor.file + (viewPosition - anchor.view);
+        // What the view alone holds stands where the file goes on.
+        if (next != anchors_.end())
+            file = std::min<qsizetype>(file, next->file);
+    }
+    file = std::clamp<qsizetype>(file, 0, fileSize_);
+    const auto line = std::upper_bound(fileLineStarts_.begin(), fileLineStarts_.end(), file);
+    const qsizetype lineStart = line == fileLineStarts_.begin() ? 0 : *(line - 1);
+    return FilePlace{qsizetype(line - fileLineStarts_.begin()) + 1, file - lineStart + 1};
+}
+
+} // namespace verexa
