@@ -1,6 +1,7 @@
 #include "verexa/core/FileLines.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace verexa {
 
@@ -12,12 +13,15 @@ namespace {
 // editor's name to the document info and writes its own declaration.
 bool isBlank(QChar c)
 {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+    // One comparison for the characters of the text: none of the four is above a blank.
+    return c.unicode() <= u' ' && (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n');
 }
 
 qsizetype nextNonBlank(const QString &text, qsizetype from)
 {
-    while (from < text.size() && isBlank(text.at(from)))
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    while (from < size && isBlank(data[from]))
         ++from;
     return from;
 }
@@ -59,15 +63,15 @@ bool agreeFrom(const Texts &texts, const std::vector<qsizetype> &inFile, size_t 
     return true;
 }
 
-// After the texts part at `file` and `view`, the nearest places where they agree again:
-// the fewest characters left behind in both together.
-bool agreeNearby(const Texts &texts, qsizetype &file, qsizetype &view)
+// After the texts part at `file` and `view`, the nearest places where they agree again, with at
+// most `skip` characters left behind in each: the fewest in both together.
+bool agreeWithin(const Texts &texts, qsizetype &file, qsizetype &view, int skip)
 {
-    const int window = MaxSkip + AgreeingLength;
+    const int window = skip + AgreeingLength;
     const std::vector<qsizetype> inFile = nonBlankPositions(texts.file, file, window);
     const std::vector<qsizetype> inView = nonBlankPositions(texts.view, view, window);
-    for (int skipped = 1; skipped <= 2 * MaxSkip; ++skipped) {
-        for (int a = std::max(0, skipped - MaxSkip); a <= std::min(skipped, MaxSkip); ++a) {
+    for (int skipped = 1; skipped <= 2 * skip; ++skipped) {
+        for (int a = std::max(0, skipped - skip); a <= std::min(skipped, skip); ++a) {
             const size_t b = size_t(skipped - a);
             if (size_t(a) > inFile.size() || b > inView.size() || !agreeFrom(texts, inFile, size_t(a), inView, b))
                 continue;
@@ -79,17 +83,31 @@ bool agreeNearby(const Texts &texts, qsizetype &file, qsizetype &view)
     return false;
 }
 
+// Most partings are a character or a reference written otherwise: a short look first.
+bool agreeNearby(const Texts &texts, qsizetype &file, qsizetype &view)
+{
+    return agreeWithin(texts, file, view, 12) || agreeWithin(texts, file, view, MaxSkip);
+}
+
+// Where the tag that holds `at` begins ("<"), or `at` when it stands in no tag.
+qsizetype tagStartOf(const QString &text, qsizetype at)
+{
+    const qsizetype open = at < text.size() ? text.lastIndexOf(u'<', at) : -1;
+    return open >= 0 && text.indexOf(u'>', open) >= at ? open : at;
+}
+
 // A longer part only one text holds (the pictures of a saved file, a long DOCTYPE): the next
-// tags of the view, each looked for as written further on in the file.
+// tags of the view, from the one the texts parted in, each looked for as written further on in the file.
 bool agreeAtLaterTag(const Texts &texts, qsizetype &file, qsizetype &view)
 {
-    qsizetype at = view;
+    const qsizetype fileFrom = tagStartOf(texts.file, file);
+    qsizetype at = tagStartOf(texts.view, view);
     for (int tried = 0; tried < 8; ++tried) {
         const qsizetype open = texts.view.indexOf(u'<', at);
         const qsizetype close = open < 0 ? -1 : texts.view.indexOf(u'>', open);
         if (close < 0)
             return false;
-        const qsizetype found = texts.file.indexOf(QStringView(texts.view).mid(open, close + 1 - open), file);
+        const qsizetype found = texts.file.indexOf(QStringView(texts.view).mid(open, close + 1 - open), fileFrom);
         if (found >= 0) {
             file = found;
             view = open;
@@ -128,19 +146,37 @@ void FileLineMap::SetViewText(const QString &viewText)
     qsizetype f = nextNonBlank(file, 0);
     qsizetype v = nextNonBlank(viewText, 0);
     qsizetype lastShift = -1 - file.size() - viewText.size(); // no shift of two texts is this
-    while (f < file.size() && v < viewText.size()) {
-        if (file.at(f) != viewText.at(v) && !agreeNearby(texts, f, v) && !agreeAtLaterTag(texts, f, v)) {
-            Clear(); // the view's text is not the file's: its own lines count
-            return;
+    std::pair<qsizetype, qsizetype> lastAgreement{-1, -1};
+    const QChar *fileData = file.constData();
+    const QChar *viewData = viewText.constData();
+    const qsizetype fileEnd = file.size();
+    const qsizetype viewEnd = viewText.size();
+    while (f < fileEnd && v < viewEnd) {
+        if (fileData[f] != viewData[v]) {
+            const bool agreed = agreeNearby(texts, f, v) || agreeAtLaterTag(texts, f, v);
+            // A tag found again where the walk has been would part the texts there once more.
+            if (!agreed || std::pair(f, v) == lastAgreement) {
+                Clear(); // the view's text is not the file's: its own lines count
+                return;
+            }
+            lastAgreement = {f, v};
         }
-        if (f >= file.size() || v >= viewText.size())
+        if (f >= fileEnd || v >= viewEnd)
             break;
         if (f - v != lastShift) {
+            // Matching again from a tag's start may go back to the place of the last anchor.
+            while (!anchors_.empty() && anchors_.back().view >= v)
+                anchors_.pop_back();
             anchors_.push_back({std::int32_t(v), std::int32_t(f)});
             lastShift = f - v;
         }
-        f = nextNonBlank(file, f + 1);
-        v = nextNonBlank(viewText, v + 1);
+        // A run of equal characters keeps the shift.
+        do {
+            ++f;
+            ++v;
+        } while (f < fileEnd && v < viewEnd && fileData[f] == viewData[v] && !isBlank(fileData[f]));
+        f = nextNonBlank(file, f);
+        v = nextNonBlank(viewText, v);
     }
     for (qsizetype at = file.indexOf(u'\n'); at >= 0; at = file.indexOf(u'\n', at + 1))
         fileLineStarts_.push_back(std::int32_t(at + 1));
