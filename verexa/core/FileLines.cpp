@@ -26,9 +26,10 @@ qsizetype nextNonBlank(const QString &text, qsizetype from)
     return from;
 }
 
-// Characters one text may hold that the other lacks before the two agree again, and how many
-// characters (blanks aside) must agree to call it so.
-constexpr int MaxSkip = 128;
+// Characters one text may hold that the other lacks before the two agree again (the document
+// info the view adds to a book that has none is about 300), and how many characters (blanks
+// aside) must agree to call it so.
+constexpr int MaxSkip = 320;
 constexpr int AgreeingLength = 8;
 
 // Up to `count` positions of characters other than blanks, from `from` on.
@@ -102,7 +103,7 @@ bool agreeAtLaterTag(const Texts &texts, qsizetype &file, qsizetype &view)
 {
     const qsizetype fileFrom = tagStartOf(texts.file, file);
     qsizetype at = tagStartOf(texts.view, view);
-    for (int tried = 0; tried < 8; ++tried) {
+    for (int tried = 0; tried < 32; ++tried) {
         const qsizetype open = texts.view.indexOf(u'<', at);
         const qsizetype close = open < 0 ? -1 : texts.view.indexOf(u'>', open);
         if (close < 0)

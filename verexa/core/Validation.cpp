@@ -153,9 +153,57 @@ qsizetype utf16Length(const char *utf8, qsizetype bytes)
     return units;
 }
 
-// Just after the "<" of the last `<tag` on line `line` (from 1), as a position in the text;
-// the line's start when the tag is not there; -1 when there is no such line.
-qsizetype startTagOnLine(const QByteArray &utf8, qsizetype line, const QString &tag)
+// The byte of the text where a position (in UTF-16 units) stands.
+qsizetype byteOfPosition(const QByteArray &utf8, qsizetype position)
+{
+    qsizetype units = 0;
+    qsizetype i = 0;
+    for (; i < utf8.size() && units < position; ++i) {
+        const auto byte = static_cast<unsigned char>(utf8.at(i));
+        if ((byte & 0xC0) != 0x80)
+            units += byte >= 0xF0 ? 2 : 1;
+    }
+    while (i < utf8.size() && (static_cast<unsigned char>(utf8.at(i)) & 0xC0) == 0x80)
+        ++i;
+    return i;
+}
+
+// Whether `<tag` at `at` is a whole name ("<p>" and "<p " are, "<pre" is not).
+bool namesTag(const QByteArray &utf8, qsizetype at, qsizetype nameSize)
+{
+    const qsizetype after = at + nameSize;
+    return after >= utf8.size() || (utf8.at(after) != 0 && std::strchr(" \t\r\n/>", utf8.at(after)));
+}
+
+// Whether the element whose start tag begins at `at` is still open at byte `end`: its own end
+// tag has not come by then (elements of its name opened in between close first).
+bool openUntil(const QByteArray &utf8, qsizetype at, qsizetype end, const QByteArray &name)
+{
+    const QByteArray start = '<' + name;
+    const QByteArray close = "</" + name;
+    int depth = 0;
+    for (qsizetype i = at; i < end;) {
+        const qsizetype tag = utf8.indexOf('<', i);
+        if (tag < 0 || tag >= end)
+            break;
+        const qsizetype tagEnd = utf8.indexOf('>', tag);
+        if (utf8.sliced(tag).startsWith(close) && namesTag(utf8, tag, close.size())) {
+            if (--depth == 0)
+                return false;
+        } else if (utf8.sliced(tag).startsWith(start) && namesTag(utf8, tag, start.size())
+                   && !(tagEnd > 0 && utf8.at(tagEnd - 1) == '/')) {
+            ++depth;
+        }
+        i = tag + 1;
+    }
+    return depth > 0;
+}
+
+// Just after the "<" of the last `<tag` on line `line` (from 1) whose element is still open at
+// `errorPosition`, as a position in the text; the line's start when there is none; -1 when
+// there is no such line. Another element of that name opened and closed later on the same line
+// is not the one the parser names.
+qsizetype startTagOnLine(const QByteArray &utf8, qsizetype line, const QString &tag, qsizetype errorPosition)
 {
     qsizetype start = 0;
     for (qsizetype n = 1; n < line; ++n) {
@@ -166,10 +214,11 @@ qsizetype startTagOnLine(const QByteArray &utf8, qsizetype line, const QString &
     }
     const qsizetype lineFeed = utf8.indexOf('\n', start);
     const qsizetype end = lineFeed < 0 ? utf8.size() : lineFeed;
-    const QByteArray needle = '<' + tag.toUtf8();
+    const qsizetype errorByte = errorPosition < 0 ? utf8.size() : byteOfPosition(utf8, errorPosition);
+    const QByteArray name = tag.toUtf8();
+    const QByteArray needle = '<' + name;
     for (qsizetype at = utf8.lastIndexOf(needle, end - 1); at >= start; at = utf8.lastIndexOf(needle, at - 1)) {
-        const qsizetype after = at + needle.size();
-        if (after >= utf8.size() || (utf8.at(after) != 0 && std::strchr(" \t\r\n/>", utf8.at(after))))
+        if (namesTag(utf8, at, needle.size()) && openUntil(utf8, at, errorByte > at ? errorByte : end, name))
             return utf16Length(utf8.constData(), at + 1);
         if (at == 0)
             break;
@@ -220,7 +269,7 @@ ValidationResult ValidateFb2Utf8(const QByteArray &utf8, bool againstSchema, con
         const NamedTag named = parsed ? NamedTag() : unclosedTagOf(reason);
         qsizetype namedLine = named.line;
         if (named.line > 0) {
-            if (const qsizetype tag = startTagOnLine(utf8, named.line, named.name); tag >= 0) {
+            if (const qsizetype tag = startTagOnLine(utf8, named.line, named.name, result.position); tag >= 0) {
                 result.position = tag;
                 namedLine = lineOf(tag);
             }

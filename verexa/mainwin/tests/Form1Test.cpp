@@ -504,24 +504,30 @@ TEST(VerexaProgram, RemovesItsTempFolderAtExitAndStaleOnesAtStart)
 
 TEST_F(VerexaWindow, TheCaretPanelShowsShiftLineColumnAndCodes)
 {
-    // Wide enough that no line before the paragraph wraps: visual lines are then the view's lines.
     Form1()->resize(1200, 700);
     open(book());
-    const auto [paragraph, paragraphLine] = viewLine(QStringLiteral("<p>Кто"));
-    const auto [section, sectionLine] = viewLine(QStringLiteral("<section id=\"s1\">"));
+    // Lines and columns are the file's, which the view lays out otherwise.
+    const QString file = QString::fromUtf8(book());
+    const auto fileLineAndColumn = [&file](qsizetype at) {
+        return QStringLiteral("ln:%1, col:%2").arg(file.left(at).count(u'\n') + 1).arg(at - file.lastIndexOf(u'\n', at - 1));
+    };
+    const HtmlElement paragraph = viewLine(QStringLiteral("<p>Кто")).first;
+    const HtmlElement section = viewLine(QStringLiteral("<section id=\"s1\">")).first;
     const HtmlElement note = viewLine(QStringLiteral("<p>Примечание")).first;
     ASSERT_TRUE(paragraph.node() && section.node() && note.node());
     const int nbspAt = int(note.innerText().indexOf(QChar(0x7F)));
     ASSERT_GT(nbspAt, 0);
+    const QString inParagraph = fileLineAndColumn(file.indexOf(QStringLiteral("<p>Кто")) + 3);
+    const QString atSection = fileLineAndColumn(file.indexOf(QStringLiteral("<section id=\"s1\">")));
     const struct {
         HtmlElement line;
         int offset, length, nodeShift;
         QString panel;
     } cases[] = {
         {viewLine(QStringLiteral("<?xml")).first, 0, 0, 5, QStringLiteral("sh:0, ln:1, col:1, ansi:60, unicode:60")},
-        {paragraph, 3, 0, 5, QStringLiteral("sh:3, ln:%1, col:4, ansi:202, unicode:1050").arg(paragraphLine)},
-        {section, 0, 0, 4, QStringLiteral("sh:2, ln:%1, col:1, ansi:60, unicode:60").arg(sectionLine)}, // 10 px / 4
-        {section, 0, 0, 0, QStringLiteral("ln:%1, col:1, ansi:60, unicode:60").arg(sectionLine)},
+        {paragraph, 3, 0, 5, QStringLiteral("sh:3, %1, ansi:202, unicode:1050").arg(inParagraph)},
+        {section, 0, 0, 4, QStringLiteral("sh:2, %1, ansi:60, unicode:60").arg(atSection)}, // 10 px / 4
+        {section, 0, 0, 0, QStringLiteral("%1, ansi:60, unicode:60").arg(atSection)},
         {paragraph, 3, 1, 5, QString()}, // a selection empties the panel
     };
     for (const auto &c : cases) {
@@ -530,13 +536,13 @@ TEST_F(VerexaWindow, TheCaretPanelShowsShiftLineColumnAndCodes)
         Form1()->ShowCaretPositionInStatus();
         EXPECT_EQ(Form1()->StatusPanel(2).toStdString(), c.panel.toStdString());
     }
-    // The no-break space (shown as its placeholder); the wrapped paragraph above moves the visual line.
+    // The no-break space, shown as its placeholder.
     Settings.NodeShift = 5;
     placeCaret(note, nbspAt);
     Form1()->ShowCaretPositionInStatus();
-    const QString panel = Form1()->StatusPanel(2);
-    EXPECT_TRUE(panel.startsWith(QLatin1String("sh:3, ln:")) && panel.endsWith(
-        QStringLiteral(", col:%1, ansi:160 (nbsp), unicode:160 (nbsp)").arg(nbspAt + 1))) << panel.toStdString();
+    EXPECT_EQ(Form1()->StatusPanel(2),
+              QStringLiteral("sh:3, %1, ansi:160 (nbsp), unicode:160 (nbsp)")
+                  .arg(fileLineAndColumn(file.indexOf(QChar(0xA0), file.indexOf(QStringLiteral("<p>Примечание"))))));
 }
 
 // In a whole book, as the user does it: F7, pick an entry, "insert", type.
