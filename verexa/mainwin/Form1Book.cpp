@@ -69,7 +69,8 @@ bool Form1Window::SaveFbFile(const QString &path, bool quiet)
         ShowVerexaMessage(this, QStringLiteral("empty book - nothing to save"));
         return false;
     }
-    const ValidationResult wellFormed = ValidateFb2Text(Fb2TextFromViewLines(ViewLines()), false, QString(), &FileLines);
+    const ValidationResult wellFormed
+        = ValidateFb2Text(Fb2TextFromViewLines(ViewLines()), false, QString(), &FileLines);
     if (!wellFormed.reason.isEmpty()
         && !AskSaveMalformedBook(this, wellFormed.reason + QStringLiteral(" (line ") + QString::number(wellFormed.line)
                                            + u')'))

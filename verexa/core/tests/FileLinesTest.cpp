@@ -79,7 +79,8 @@ TEST(FileLines, TheViewsTextIsNumberedByTheFilesLines)
         {"a paragraph left open (the flat layout)",
          header + QStringLiteral("\n") + root
              + QStringLiteral("\n<body>\n  <section>\n    <p>Alpha\n    <p>Bravo</p>\n      <p>")
-             + words + QStringLiteral("\n") + words + QStringLiteral("Charlie</p>\n  </section>\n</body>\n</DuredirBook>\n")},
+             + words + QStringLiteral("\n") + words
+             + QStringLiteral("Charlie</p>\n  </section>\n</body>\n</DuredirBook>\n")},
     };
     for (const auto &c : cases) {
         const QString view = viewTextOf(c.file);
@@ -119,8 +120,10 @@ TEST(FileLines, ASavedFileNumbersTheViewUntilTheMapIsCleared)
     lines.SetFileText(saved.text);
     lines.SetViewText(view);
     ASSERT_TRUE(lines.IsSet());
-    EXPECT_EQ(lines.PlaceOf(view.indexOf(QLatin1String("Bravo")))->line, 1);
-    EXPECT_EQ(lines.PlaceOf(view.indexOf(QLatin1String("Bravo")))->column, saved.text.indexOf(QLatin1String("Bravo")) + 1);
+    const std::optional<FilePlace> bravo = lines.PlaceOf(view.indexOf(QLatin1String("Bravo")));
+    ASSERT_TRUE(bravo);
+    EXPECT_EQ(bravo->line, 1);
+    EXPECT_EQ(bravo->column, saved.text.indexOf(QLatin1String("Bravo")) + 1);
     lines.Clear();
     EXPECT_FALSE(lines.PlaceOf(view.indexOf(QLatin1String("Bravo"))));
     lines.SetViewText(view); // no file waits for it

@@ -509,7 +509,9 @@ TEST_F(VerexaWindow, TheCaretPanelShowsShiftLineColumnAndCodes)
     // Lines and columns are the file's, which the view lays out otherwise.
     const QString file = QString::fromUtf8(book());
     const auto fileLineAndColumn = [&file](qsizetype at) {
-        return QStringLiteral("ln:%1, col:%2").arg(file.left(at).count(u'\n') + 1).arg(at - file.lastIndexOf(u'\n', at - 1));
+        return QStringLiteral("ln:%1, col:%2")
+            .arg(file.left(at).count(u'\n') + 1)
+            .arg(at - file.lastIndexOf(u'\n', at - 1));
     };
     const HtmlElement paragraph = viewLine(QStringLiteral("<p>Кто")).first;
     const HtmlElement section = viewLine(QStringLiteral("<section id=\"s1\">")).first;
@@ -1196,14 +1198,17 @@ TEST_F(VerexaWindow, ABookLaidOutElsewhereIsNamedByTheFilesLines)
         QString file;
         QString fault; // what the fault's line holds
     } cases[] = {
-        {"one long line", QString(source).remove(u'\n').replace(QStringLiteral("<p>Кто"), QStringLiteral("<p>") + unknown + QStringLiteral("Кто")),
+        {"one long line",
+         QString(source).remove(u'\n').replace(QStringLiteral("<p>Кто"),
+                                                QStringLiteral("<p>") + unknown + QStringLiteral("Кто")),
          unknown},
         {"Windows line ends, indenting by blanks",
          QString(source)
              .replace(QStringLiteral("\n"), QStringLiteral("\r\n    "))
              .replace(QStringLiteral("<p>Кто"), QStringLiteral("<p>\r\n        ") + unknown + QStringLiteral("Кто")),
          unknown},
-        {"a long paragraph wrapped into lines", QString(source).replace(QStringLiteral("<p>Кто"), QStringLiteral("<p>") + wrapped + QStringLiteral("Кто")),
+        {"a long paragraph wrapped into lines",
+         QString(source).replace(QStringLiteral("<p>Кто"), QStringLiteral("<p>") + wrapped + QStringLiteral("Кто")),
          unknown},
         {"a paragraph left open, indenting by TABs",
          QString(source)
@@ -1222,7 +1227,8 @@ TEST_F(VerexaWindow, ABookLaidOutElsewhereIsNamedByTheFilesLines)
         EXPECT_EQ(named.byPanel, line) << c.name << ": " << Form1()->StatusPanel(1).toStdString();
         EXPECT_EQ(named.byCaret, line) << c.name << ": " << Form1()->StatusPanel(2).toStdString();
         const QString minusVNamed = messageLine.match(named.minusVMessage).captured(1);
-        EXPECT_EQ(messageLine.match(named.message).captured(1), minusVNamed) << c.name << ": " << named.message.toStdString();
+        EXPECT_EQ(messageLine.match(named.message).captured(1), minusVNamed)
+            << c.name << ": " << named.message.toStdString();
         if (c.fault != unknown) {
             EXPECT_EQ(minusVNamed, line) << c.name;
         }
