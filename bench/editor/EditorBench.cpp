@@ -119,7 +119,7 @@ void OutputPassesOverTheBook(benchmark::State &state)
         state.ResumeTiming();
         Fb2StripFontTags(text, true);
         PrepareBookHtmlForOutput(text, true);
-        RemoveAnnotationSpan(text, 4000);
+        RemoveHeadAnnotationSpan(text, 4000);
         benchmark::DoNotOptimize(text.size());
     }
 }

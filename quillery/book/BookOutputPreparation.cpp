@@ -1,8 +1,31 @@
 #include "quillery/book/BookOutputPreparation.h"
 
+#include "quillery/book/BookStructureMarkup.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/text/EditorMarkupCleanup.h"
 #include "quillery/text/HtmlTextRewriters.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Whether a section starts in `head`: a section mark, a title span or a
+// heading, each of which the export makes a section's start. The book's author
+// and title headings are its head, not a chapter: the head annotation follows them.
+bool sectionStartsIn(const QString &head)
+{
+    if (head.contains(BookMarkup::TitleStart) || head.contains(QLatin1String("<SPAN id=") + BookMarkup::SectionStartId))
+        return true;
+    static const QRegularExpression heading(QStringLiteral("<H[1-6]"), QRegularExpression::CaseInsensitiveOption);
+    for (auto it = heading.globalMatch(head); it.hasNext();) {
+        const QStringView tag = QStringView(head).mid(it.next().capturedStart());
+        if (!tag.startsWith(BookMarkup::BookAuthorStart) && !tag.startsWith(BookMarkup::BookTitleStart))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 void ConvertAnchorIdsToNames(QString &page)
 {
@@ -49,4 +72,11 @@ void RemoveAnnotationSpan(QString &text, int maxStart)
             break;
     }
     text.remove(start, from - start);
+}
+
+void RemoveHeadAnnotationSpan(QString &text, int maxStart)
+{
+    const qsizetype start = text.indexOf(BookMarkup::AnnotationStart);
+    if (start >= 0 && start < maxStart && !sectionStartsIn(text.left(start)))
+        RemoveAnnotationSpan(text, maxStart);
 }

@@ -17,3 +17,8 @@ void PrepareBookHtmlForOutput(QString &text, bool quiet, bool removeRules = fals
 // "</SPAN>", nested spans counted) when it starts at a position (from 1) up
 // to `maxStart`.
 void RemoveAnnotationSpan(QString &text, int maxStart);
+
+// RemoveAnnotationSpan for the book's head annotation alone: the first
+// annotation span goes only when no section mark, title span or chapter
+// heading stands before it. One after them is a section's annotation and stays.
+void RemoveHeadAnnotationSpan(QString &text, int maxStart);

@@ -138,9 +138,10 @@ QString Fb2MakeFileText(const Fb2FileRequest &request, Fb2Run &run)
     Fb2BlankInvalidCharacters(text);
     PrepareBookHtmlForOutput(text, true);
     // The annotation at the head goes into the description, not the body; one
-    // the description lacks stays where it is rather than be lost.
+    // the description lacks, and a section's own, stay where they are rather
+    // than be lost.
     if (request.description.contains(QLatin1String("<annotation")))
-        RemoveAnnotationSpan(text, 4000);
+        RemoveHeadAnnotationSpan(text, 4000);
     takeCover(text, utf8Book ? request.coverImageTag : Win1251ToUtf8ByTable(request.coverImageTag), run);
     RemoveSignature(text);
     RemoveTableTags(text, false);

@@ -211,6 +211,65 @@ TEST(Fb2RoundTrip, AnAnnotationTheDescriptionLacksStaysInTheBody)
     EXPECT_EQ(body.count(QLatin1String("Zephyrtale about the sea")), 1) << trip.made.toStdString();
 }
 
+// The head's annotation goes into the description alone; a section's
+// annotation, however the book marks its sections, stays in its section, also
+// when the user deleted the head's annotation that the description still holds.
+TEST(Fb2RoundTrip, OnlyTheHeadAnnotationLeavesTheBody)
+{
+    const QString head = QStringLiteral("<H2 id=BookAuthor align=center>Ann Cole</H2>\r\n"
+                                        "<H2 id=BookTitle align=center>Sea Tales</H2>\r\n");
+    const auto annotation = [](const char *words) {
+        return QStringLiteral("<SPAN id=annotation><FONT color=#808000>") + BookParagraph(QLatin1String(words))
+               + QStringLiteral("</FONT></SPAN>\r\n");
+    };
+    const QString headAnnotation = annotation("Headwords about the sea");
+    const QString sectionAnnotation = annotation("Sectionwords of the storm");
+    const QString title = QStringLiteral("<SPAN id=title><DIV align=center><B>Chapter one</B></DIV></SPAN>\r\n");
+    const QString text = BookParagraph(QStringLiteral("The sailors sang."));
+    const QString described = QStringLiteral("<description><title-info><book-title>Sea Tales</book-title><annotation>"
+                                             "<p>Headwords about the sea</p></annotation></title-info></description>");
+    const QString undescribed = QStringLiteral("<description><title-info><book-title>Sea Tales</book-title>"
+                                               "</title-info></description>");
+    const struct {
+        const char *name;
+        QString body;
+        QString description;
+        bool headAnnotationInBody;
+    } cases[] = {
+        {"head annotation", head + headAnnotation + title + text, described, false},
+        {"section annotation after a title", head + title + sectionAnnotation + text, described, false},
+        {"section annotation after a heading",
+         head + QStringLiteral("<H3 align=center>Chapter one</H3>\r\n") + sectionAnnotation + text, described, false},
+        {"section annotation after a section mark",
+         head + QStringLiteral("<SPAN id=FbSection></SPAN>") + sectionAnnotation + text + QStringLiteral("<SPAN id=FbSectionEnd></SPAN>"),
+         described, false},
+        {"both annotations", head + headAnnotation + title + sectionAnnotation + text, described, false},
+        {"no annotation in the description", head + headAnnotation + title + sectionAnnotation + text, undescribed, true},
+    };
+    for (const auto &c : cases) {
+        for (const bool library : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (library ? " library" : " plain"));
+            RoundTrip trip;
+            const QByteArray bytes = trip.exportBook(utf8BookPage(c.body), c.description, QStringLiteral("utf-8"), library);
+            EXPECT_EQ(CheckFb2File(bytes, library).toStdString(), "");
+            const QString body = trip.made.mid(trip.made.indexOf(QLatin1String("<body")));
+            const bool headInBook = c.body.contains(headAnnotation);
+            EXPECT_EQ(body.count(QLatin1String("Headwords")), headInBook && c.headAnnotationInBody ? 1 : 0) << body.toStdString();
+            QString kept = c.body;
+            if (!c.headAnnotationInBody)
+                kept.remove(headAnnotation);
+            EXPECT_EQ(MissingWords(HtmlBookWords(kept), Fb2FileWords(bytes)).toStdString(), "") << body.toStdString();
+            const qsizetype at = body.indexOf(QLatin1String("Sectionwords"));
+            EXPECT_EQ(at >= 0, c.body.contains(sectionAnnotation)) << body.toStdString();
+            if (at < 0)
+                continue;
+            const qsizetype sectionStart = body.lastIndexOf(QLatin1String("<section"), at);
+            const QString section = body.mid(sectionStart, body.indexOf(QLatin1String("</section>"), at) - sectionStart);
+            EXPECT_TRUE(sectionStart >= 0 && section.contains(QLatin1String("The sailors sang."))) << body.toStdString();
+        }
+    }
+}
+
 // A file made before the head's annotation was kept out of the body holds it
 // twice; imported, the book shows it once.
 TEST(Fb2RoundTrip, AnAnnotationCopiedIntoTheBodyIsReadOnce)
