@@ -1,7 +1,7 @@
 #include "quillery/windows/InfoWindows.h"
 
 #include "platform/forms/FormGeometry.h"
-#include "platform/forms/ScreenMetrics.h"
+#include "platform/forms/FormPlacement.h"
 #include "platform/forms/SingleWindow.h"
 #include "platform/sound/Sound.h"
 #include "quillery/core/AppTitle.h"
@@ -25,9 +25,10 @@ QString DefaultCaption()
     return QLatin1Char(' ') + AppTitle;
 }
 
+// Centred on the screen, clear of the main window's palettes.
 void CentreOnScreen(QWidget *w)
 {
-    MoveTw(w, (ScreenWidthTwips() - ScaleWidthTw(w)) / 2, (ScreenHeightTwips() - ScaleHeightTw(w)) / 2);
+    PlaceFormRelativeTo(nullptr, w, 9);
 }
 
 } // namespace
@@ -104,13 +105,10 @@ SpellInfoFWindow::SpellInfoFWindow()
 
 void SpellInfoFWindow::Form_Load()
 {
-    const QWidget *main = DialogOwner();
-    if (!main) {
+    if (const QWidget *main = DialogOwner())
+        PlaceFormRelativeTo(main, this, 14);
+    else
         CentreOnScreen(this);
-        return;
-    }
-    MoveTw(this, LeftTw(main) + (WidthTw(main) - WidthTw(this)) / 2,
-           TopTw(main) + (HeightTw(main) - HeightTw(this)) / 2);
 }
 
 SpellInfoFWindow *SpellInfoF()
