@@ -180,3 +180,9 @@ void KeepClearOfToolWindows(QWidget *window)
     else
         MoveTw(window, best->left, best->top, best->width, best->height);
 }
+
+void CentreOnScreen(QWidget *window)
+{
+    MoveTw(window, (ScreenWidthTwips() - ScaleWidthTw(window)) / 2, (ScreenHeightTwips() - ScaleHeightTw(window)) / 2);
+    KeepClearOfToolWindows(window);
+}

@@ -21,3 +21,7 @@ void MoveClearOfToolWindows(const QWidget *reference, QWidget *window);
 // width or height down to that minimum to stand beside the tool window; one
 // without stays where it is. PlaceFormRelativeTo does this for its other places.
 void KeepClearOfToolWindows(QWidget *window);
+
+// Centres a window on the screen by its inner size, as the program's message
+// windows stand, and keeps it clear of the tool windows.
+void CentreOnScreen(QWidget *window);

@@ -25,12 +25,6 @@ QString DefaultCaption()
     return QLatin1Char(' ') + AppTitle;
 }
 
-// Centred on the screen, clear of the main window's palettes.
-void CentreOnScreen(QWidget *w)
-{
-    PlaceFormRelativeTo(nullptr, w, 9);
-}
-
 } // namespace
 
 // ---- Text message window -------------------------------------------------------
@@ -47,6 +41,8 @@ MsgFormTextFWindow::MsgFormTextFWindow()
     MsgTxt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MsgTxt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     resize(480, 320);
+    // The text scrolls: a smaller window still shows all of it, and finds room beside the main window's palettes.
+    setMinimumSize(160, 100);
 }
 
 void MsgFormTextFWindow::MyMsgText(const QString &MsgText, const QString &Caption, float Left, float Top,

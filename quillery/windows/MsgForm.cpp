@@ -155,7 +155,7 @@ void MsgFormWindow::MyMsgBox(const MsgBoxRequest &request)
     if (request.Left > 0)
         MoveTw(this, request.Left, request.Top);
     else
-        PlaceFormRelativeTo(nullptr, this, 9); // centred on the screen, clear of the main window's palettes
+        CentreOnScreen(this);
 
     MoveTw(text1, Across(5), Down(5), messageWidth, messageHeight);
 
