@@ -49,6 +49,9 @@ void BookContentsWindow::FillContentsList()
         TitleElements.push_back(titles.item(i));
         ElementsL->addItem(ShortenText(titles.item(i).innerText(), TitleLength, true, true));
     }
+    // A list without a current entry makes its first one current when it takes the keyboard, which would
+    // scroll the book to the first title when the window opens: the first entry is current from the start.
+    ElementsL->setCurrentRow(0, QItemSelectionModel::NoUpdate);
 }
 
 void BookContentsWindow::GoToChosenTitle()
