@@ -241,13 +241,34 @@ void FindLineDeep(benchmark::State &state)
     }
 }
 
-// The caret panel's "ln:, col:" for a caret deep in the book, as every caret move shows it.
+// The caret panel's "ln:, col:" for a caret deep in the book, as every caret move shows it, named by
+// the file's lines as after loading.
 void CaretPanelDeep(benchmark::State &state)
 {
     EditedBook book;
+    FileLines.SetViewText(Fb2TextFromViewLines(ViewLinesOfDocument(book.view.document())));
+    if (!FileLines.IsSet())
+        state.SkipWithError("the view's text was not matched with the file");
     book.caretDeep().select();
     for (auto _ : state)
-        benchmark::DoNotOptimize(CaretPositionText(book.view.document(), 0));
+        benchmark::DoNotOptimize(CaretPositionText(book.view.document(), 0, FileLines));
+}
+
+// What a load adds for the file's lines: the view's text made and matched with the file's.
+void NumberViewByFileLines(benchmark::State &state)
+{
+    OpenBook book;
+    book.open();
+    const QString fileText = QString::fromUtf8([] {
+        QFile file(generatedBookPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }());
+    for (auto _ : state) {
+        FileLines.SetFileText(fileText);
+        FileLines.SetViewText(Fb2TextFromViewLines(ViewLinesOfDocument(book.view.document())));
+        if (!FileLines.IsSet())
+            state.SkipWithError("the view's text was not matched with the file");
+    }
 }
 
 // One command on a line deep in the book, then its undo.
@@ -305,6 +326,7 @@ void CopyThousandLines(benchmark::State &state)
 BENCHMARK(TypedKeyWithChangeTracking)->Unit(benchmark::kMillisecond)->Iterations(50)->UseRealTime();
 BENCHMARK(FindLineDeep)->Unit(benchmark::kMillisecond)->Iterations(200)->UseRealTime();
 BENCHMARK(CaretPanelDeep)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(NumberViewByFileLines)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(ShiftAndUndo)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(RepaintAndUndo)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(PasteAndUndo)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();

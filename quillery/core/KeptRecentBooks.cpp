@@ -87,6 +87,17 @@ bool InOwnBookFolder(const QString &path)
         || IsInside(path, KeptBooksFolder());
 }
 
+// A kept copy keeps the time its book was saved: that time orders rescued books
+// and tells a copy of an old version from another copy's newer save.
+bool CopyKeepingTime(const QFileInfo &source, const QString &target)
+{
+    if (!CopyFiles(source.absoluteFilePath(), target))
+        return false;
+    QFile copy(target);
+    return copy.open(QIODevice::ReadWrite)
+        && copy.setFileTime(source.lastModified(), QFileDevice::FileModificationTime);
+}
+
 bool IsListed(const QString &folder)
 {
     for (int i = 0; i < RecentHtml0Files.size(); ++i)
@@ -118,7 +129,7 @@ QStringList KeepRecentWorkingFiles(const QStringList &goingFolders)
         bool copied = QDir().mkpath(target);
         const QDir source = QFileInfo(working).dir();
         for (const QFileInfo &file : source.entryInfoList(QDir::Files | QDir::Hidden))
-            copied = copied && CopyFiles(file.absoluteFilePath(), target + QLatin1Char('/') + file.fileName());
+            copied = copied && CopyKeepingTime(file, target + QLatin1Char('/') + file.fileName());
         if (!copied) {
             DeleteFolderTree(target);
             notKept << working;

@@ -50,6 +50,9 @@ struct OpenBook
     bool saved = true; // no change since the last load, save or question
     // The working file was written by a save of this copy since the book was opened.
     bool savedSinceOpening = false;
+    // When the opening began: a copy of the book that another copy of the program
+    // wrote later holds edits this copy's version lacks.
+    QDateTime openedAt;
     QDateTime sourceModified;
     qint64 sourceSize = 0;
     QString html0Size; // bytes, as decimal text

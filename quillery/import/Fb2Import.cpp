@@ -261,6 +261,20 @@ bool AcceptXmlTextEnd(const QString &path, QStringView text)
     while (nameEnd < text.size() && !text[nameEnd].isSpace() && text[nameEnd] != QLatin1Char('>')
            && text[nameEnd] != QLatin1Char('/'))
         ++nameEnd;
+    // A root that closes itself ("<book/>") is whole; quoted attribute values may hold ">".
+    QChar quote;
+    qsizetype tagEnd = nameEnd;
+    for (; tagEnd < text.size(); ++tagEnd) {
+        const QChar c = text[tagEnd];
+        if (!quote.isNull())
+            quote = c == quote ? QChar() : quote;
+        else if (c == QLatin1Char('"') || c == QLatin1Char('\''))
+            quote = c;
+        else if (c == QLatin1Char('>'))
+            break;
+    }
+    if (tagEnd < text.size() && text[tagEnd - 1] == QLatin1Char('/'))
+        return true;
     const QString endTag = QStringLiteral("</") + text.mid(start + 1, nameEnd - start - 1).toString() + QLatin1Char('>');
     // What may follow it (blanks, a comment, an end-of-file mark) is short.
     if (text.last(qMin(text.size(), endTag.size() + 1024)).contains(endTag))

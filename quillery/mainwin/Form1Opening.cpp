@@ -28,6 +28,7 @@
 #include "quillery/windows/MsgForm.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLabel>
@@ -139,6 +140,7 @@ void Form1Window::Show_book(const OpenRequest &request)
 
     // A failed opening puts the book on view back whole.
     const OpenBook kept = ShownBook;
+    const QDateTime openingStarted = QDateTime::currentDateTime();
     ShownBook.mode = request.mode;
     ShownBook.opening = true;
     QString path = request.path;
@@ -186,6 +188,7 @@ void Form1Window::Show_book(const OpenRequest &request)
         RecordBook(request, path, workingFile);
         InputFileExt = kept.inputExt;
         ShownBook.savedSinceOpening = false;
+        ShownBook.openedAt = openingStarted;
         // The page loads within the navigation: its "...loading book..." shows before the reader's cover is back.
         NavigateToWorkingFile(workingFile);
         CallEntry(Entries::ShowEditorCover, QStringLiteral("hide"));

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -225,8 +226,11 @@ QString Form1Window::AdoptSettingsOfOtherCopies(bool ownBook)
     for (int i = 0; i < RecentBookNames.size(); ++i) {
         if (RecentBookNames.value(i) == CurrentBookName && RecentBookFiles.value(i) == CurrentBookFile) {
             MoveRecentEntryToTop(i);
+            // A kept copy no newer than this copy's opening is the version this copy
+            // started from (the last shutdown's book, say), not another copy's save.
             const QString kept = RecentHtml0Files.value(0);
-            return kept != CurrentHtml0File && FileExists(kept) ? kept : QString();
+            const bool keptSince = QFileInfo(kept).lastModified() >= ShownBook.openedAt;
+            return kept != CurrentHtml0File && FileExists(kept) && keptSince ? kept : QString();
         }
     }
     AddCurrentBookToRecent();

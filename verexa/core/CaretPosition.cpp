@@ -7,6 +7,7 @@
 #include "platform/web/HtmlSerializer.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
+#include "verexa/core/FileLines.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/ViewText.h"
 
@@ -38,21 +39,28 @@ int LineShift(const HtmlElement &line, int nodeShift)
     return int(std::nearbyint(pixels / nodeShift)); // halves go to the even neighbour
 }
 
-// The line of the book's text that holds the view line `line` (a BODY child), counted from 1 as
-// validation and saving count them: the view's lines up to it made into text, as they are for those.
+// Where the view line `line` (a BODY child) begins in the book's text, and the line of the text it
+// is, counted from 1: the view's lines up to it made into text, as validation and saving make them.
 // A line the screen wraps is still one line.
-int TextLineOfViewLine(const HtmlDocument &document, const Node *line)
+struct TextLineStart {
+    qsizetype position = 0;
+    int line = 1;
+};
+
+TextLineStart TextLineOfViewLine(const HtmlDocument &document, const Node *line)
 {
     const HtmlElement body = document.body();
     if (!line || !body.node())
-        return 1;
+        return {};
     QStringList lines;
     for (const NodePtr &child : body.node()->children) {
         lines += HtmlSerializer::outerHTML(*child);
         if (child.get() == line)
             break;
     }
-    return int(Fb2TextFromViewLines(lines).count(u'\n')) + 1;
+    const QString upToLine = Fb2TextFromViewLines(lines);
+    const QString ownText = Fb2TextFromViewLines({lines.constLast()});
+    return {upToLine.size() - ownText.size(), int(upToLine.count(u'\n')) + 1};
 }
 
 } // namespace
@@ -109,7 +117,7 @@ int FindLineAtRangeEnd(const TextRange &range)
     return FindLine(range, false);
 }
 
-QString CaretPositionText(HtmlDocument &document, int nodeShift)
+QString CaretPositionText(HtmlDocument &document, int nodeShift, const FileLineMap &fileLines)
 {
     TextRange range = selectionOf(document).createRange();
     if (range.isNull() || range.boundingWidth() > 0)
@@ -139,13 +147,19 @@ QString CaretPositionText(HtmlDocument &document, int nodeShift)
         lineStart.collapse(true);
         column = std::max(1, range.startPosition() - lineStart.startPosition() + 1);
     }
-    const int line = TextLineOfViewLine(document, lineElement.node());
+    const TextLineStart start = TextLineOfViewLine(document, lineElement.node());
+    qsizetype line = start.line;
+    qsizetype shownColumn = column;
+    if (const std::optional<FilePlace> place = fileLines.PlaceOf(start.position + column - 1)) {
+        line = place->line;
+        shownColumn = place->column;
+    }
 
     QString panel;
     const int shift = LineShift(lineElement, nodeShift);
     if (shift >= 0)
         panel = QStringLiteral("sh:%1, ").arg(shift);
-    return panel + QStringLiteral("ln:%1, col:%2").arg(line).arg(column) + codes;
+    return panel + QStringLiteral("ln:%1, col:%2").arg(line).arg(shownColumn) + codes;
 }
 
 } // namespace verexa

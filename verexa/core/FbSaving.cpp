@@ -173,6 +173,7 @@ SavedBook MakeFb2File(const SaveRequest &request)
         return saved;
     }
     saved.bytes = HtmlCharset::encodePage(text, charset);
+    saved.text = std::move(text);
     return saved;
 }
 

@@ -24,6 +24,7 @@ struct SavedBook {
     QByteArray bytes;
     bool namespaceError = false; // "tags tree" fell back to "line ends"
     bool tooShort = false;       // nothing worth writing
+    QString text;                // what the bytes hold, as text
 };
 
 // Characters the encoding lacks are written as "&#N;".

@@ -3,6 +3,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "platform/xml/XmlSchema.h"
 #include "quillery/core/DuredirBookNamespace.h"
+#include "verexa/core/FileLines.h"
 #include "verexa/core/VerexaDefinition.h"
 
 #include <QDateTime>
@@ -86,27 +87,45 @@ bool beginsWithTag(const QByteArray &utf8)
     return false;
 }
 
-// The parser's words for the faults a hand makes most, in ours. `namedLine` gets the line of
-// an unclosed start tag that the reason names (0 when it names none), and `namedTag` its name.
-QString readableParseReason(const QString &reason, qsizetype &namedLine, QString &namedTag)
+const QRegularExpression &tagMismatch()
 {
-    static const QRegularExpression mismatch(
+    static const QRegularExpression pattern(
         QStringLiteral("^Opening and ending tag mismatch: (\\S+) line (\\d+) and (\\S+)"));
-    static const QRegularExpression unclosedAtEnd(QStringLiteral("^Premature end of data in tag (\\S+) line (\\d+)"));
+    return pattern;
+}
+
+const QRegularExpression &unclosedAtEnd()
+{
+    static const QRegularExpression pattern(QStringLiteral("^Premature end of data in tag (\\S+) line (\\d+)"));
+    return pattern;
+}
+
+struct NamedTag {
+    QString name;
+    qsizetype line = 0; // in the parsed text; 0 when the reason names no tag
+};
+
+// The unclosed start tag a parser's reason names, with its line.
+NamedTag unclosedTagOf(const QString &reason)
+{
+    for (const QRegularExpression *pattern : {&tagMismatch(), &unclosedAtEnd()}) {
+        if (const QRegularExpressionMatch m = pattern->match(reason); m.hasMatch())
+            return {m.captured(1), m.captured(2).toLongLong()};
+    }
+    return {};
+}
+
+// The parser's words for the faults a hand makes most, in ours; an unclosed tag is said to
+// stand on `tagLine`.
+QString readableParseReason(const QString &reason, qsizetype tagLine)
+{
     static const QRegularExpression undefinedEntity(QStringLiteral("^Entity '([^']*)' not defined"));
-    namedLine = 0;
-    if (const QRegularExpressionMatch m = mismatch.match(reason); m.hasMatch()) {
-        namedTag = m.captured(1);
-        namedLine = m.captured(2).toLongLong();
-        return QStringLiteral("the element <") + namedTag + QStringLiteral("> of line ") + m.captured(2)
+    if (const QRegularExpressionMatch m = tagMismatch().match(reason); m.hasMatch())
+        return QStringLiteral("the element <") + m.captured(1) + QStringLiteral("> of line ") + QString::number(tagLine)
                + QStringLiteral(" is not closed: </") + m.captured(3) + QStringLiteral("> comes first");
-    }
-    if (const QRegularExpressionMatch m = unclosedAtEnd.match(reason); m.hasMatch()) {
-        namedTag = m.captured(1);
-        namedLine = m.captured(2).toLongLong();
-        return QStringLiteral("the element <") + namedTag + QStringLiteral("> of line ") + m.captured(2)
+    if (const QRegularExpressionMatch m = unclosedAtEnd().match(reason); m.hasMatch())
+        return QStringLiteral("the element <") + m.captured(1) + QStringLiteral("> of line ") + QString::number(tagLine)
                + QStringLiteral(" is not closed before the end of the book");
-    }
     if (reason.startsWith(QLatin1String("xmlParseEntityRef: no name")))
         return QStringLiteral("an \"&\" that begins no entity: write \"&amp;\" for the character itself");
     if (reason.startsWith(QLatin1String("EntityRef: expecting ';'")))
@@ -134,9 +153,57 @@ qsizetype utf16Length(const char *utf8, qsizetype bytes)
     return units;
 }
 
-// Just after the "<" of the last `<tag` on line `line` (from 1), as a position in the text;
-// the line's start when the tag is not there; -1 when there is no such line.
-qsizetype startTagOnLine(const QByteArray &utf8, qsizetype line, const QString &tag)
+// The byte of the text where a position (in UTF-16 units) stands.
+qsizetype byteOfPosition(const QByteArray &utf8, qsizetype position)
+{
+    qsizetype units = 0;
+    qsizetype i = 0;
+    for (; i < utf8.size() && units < position; ++i) {
+        const auto byte = static_cast<unsigned char>(utf8.at(i));
+        if ((byte & 0xC0) != 0x80)
+            units += byte >= 0xF0 ? 2 : 1;
+    }
+    while (i < utf8.size() && (static_cast<unsigned char>(utf8.at(i)) & 0xC0) == 0x80)
+        ++i;
+    return i;
+}
+
+// Whether `<tag` at `at` is a whole name ("<p>" and "<p " are, "<pre" is not).
+bool namesTag(const QByteArray &utf8, qsizetype at, qsizetype nameSize)
+{
+    const qsizetype after = at + nameSize;
+    return after >= utf8.size() || (utf8.at(after) != 0 && std::strchr(" \t\r\n/>", utf8.at(after)));
+}
+
+// Whether the element whose start tag begins at `at` is still open at byte `end`: its own end
+// tag has not come by then (elements of its name opened in between close first).
+bool openUntil(const QByteArray &utf8, qsizetype at, qsizetype end, const QByteArray &name)
+{
+    const QByteArray start = '<' + name;
+    const QByteArray close = "</" + name;
+    int depth = 0;
+    for (qsizetype i = at; i < end;) {
+        const qsizetype tag = utf8.indexOf('<', i);
+        if (tag < 0 || tag >= end)
+            break;
+        const qsizetype tagEnd = utf8.indexOf('>', tag);
+        if (utf8.sliced(tag).startsWith(close) && namesTag(utf8, tag, close.size())) {
+            if (--depth == 0)
+                return false;
+        } else if (utf8.sliced(tag).startsWith(start) && namesTag(utf8, tag, start.size())
+                   && !(tagEnd > 0 && utf8.at(tagEnd - 1) == '/')) {
+            ++depth;
+        }
+        i = tag + 1;
+    }
+    return depth > 0;
+}
+
+// Just after the "<" of the last `<tag` on line `line` (from 1) whose element is still open at
+// `errorPosition`, as a position in the text; the line's start when there is none; -1 when
+// there is no such line. Another element of that name opened and closed later on the same line
+// is not the one the parser names.
+qsizetype startTagOnLine(const QByteArray &utf8, qsizetype line, const QString &tag, qsizetype errorPosition)
 {
     qsizetype start = 0;
     for (qsizetype n = 1; n < line; ++n) {
@@ -147,10 +214,11 @@ qsizetype startTagOnLine(const QByteArray &utf8, qsizetype line, const QString &
     }
     const qsizetype lineFeed = utf8.indexOf('\n', start);
     const qsizetype end = lineFeed < 0 ? utf8.size() : lineFeed;
-    const QByteArray needle = '<' + tag.toUtf8();
+    const qsizetype errorByte = errorPosition < 0 ? utf8.size() : byteOfPosition(utf8, errorPosition);
+    const QByteArray name = tag.toUtf8();
+    const QByteArray needle = '<' + name;
     for (qsizetype at = utf8.lastIndexOf(needle, end - 1); at >= start; at = utf8.lastIndexOf(needle, at - 1)) {
-        const qsizetype after = at + needle.size();
-        if (after >= utf8.size() || (utf8.at(after) != 0 && std::strchr(" \t\r\n/>", utf8.at(after))))
+        if (namesTag(utf8, at, needle.size()) && openUntil(utf8, at, errorByte > at ? errorByte : end, name))
             return utf16Length(utf8.constData(), at + 1);
         if (at == 0)
             break;
@@ -175,12 +243,14 @@ qsizetype lineOfPosition(const QByteArray &utf8, qsizetype position)
 
 } // namespace
 
-ValidationResult ValidateFb2Text(const QString &text, bool againstSchema, const QString &schemaPath)
+ValidationResult ValidateFb2Text(const QString &text, bool againstSchema, const QString &schemaPath,
+                                 const FileLineMap *fileLines)
 {
-    return ValidateFb2Utf8(text.toUtf8(), againstSchema, schemaPath);
+    return ValidateFb2Utf8(text.toUtf8(), againstSchema, schemaPath, fileLines);
 }
 
-ValidationResult ValidateFb2Utf8(const QByteArray &utf8, bool againstSchema, const QString &schemaPath)
+ValidationResult ValidateFb2Utf8(const QByteArray &utf8, bool againstSchema, const QString &schemaPath,
+                                 const FileLineMap *fileLines)
 {
     ValidationResult result;
     XmlDocument document;
@@ -190,24 +260,29 @@ ValidationResult ValidateFb2Utf8(const QByteArray &utf8, bool againstSchema, con
     const bool parsed = document.ParseUtf8(utf8);
     const bool valid = parsed && (!againstSchema || document.Validate(schema));
     if (!valid) {
+        const auto lineOf = [&](qsizetype position) {
+            const std::optional<FilePlace> place = fileLines ? fileLines->PlaceOf(position) : std::nullopt;
+            return place ? place->line : lineOfPosition(utf8, position);
+        };
         const QString reason = document.Error().reason;
         result.position = document.Error().position;
-        qsizetype namedLine = 0;
-        QString namedTag;
+        const NamedTag named = parsed ? NamedTag() : unclosedTagOf(reason);
+        qsizetype namedLine = named.line;
+        if (named.line > 0) {
+            if (const qsizetype tag = startTagOnLine(utf8, named.line, named.name, result.position); tag >= 0) {
+                result.position = tag;
+                namedLine = lineOf(tag);
+            }
+        }
         result.reason = parsed ? rootMismatchReason(reason, schema) : QString();
         if (!parsed && !beginsWithTag(utf8)) {
             result.reason = NoXmlReason;
             result.position = 0;
         }
         if (result.reason.isEmpty())
-            result.reason = cleanedReason(parsed ? reason : readableParseReason(reason, namedLine, namedTag));
-        if (namedLine > 0) {
-            const qsizetype tag = startTagOnLine(utf8, namedLine, namedTag);
-            if (tag >= 0)
-                result.position = tag;
-        }
+            result.reason = cleanedReason(parsed ? reason : readableParseReason(reason, namedLine));
         if (result.position >= 0)
-            result.line = lineOfPosition(utf8, result.position);
+            result.line = lineOf(result.position);
     }
     const QString mode = againstSchema ? QStringLiteral("schema") : QStringLiteral("namespace");
     if (result.reason.isEmpty())

@@ -16,9 +16,14 @@ struct ValidationResult {
     bool genreError = false; // the reason names 'genre'
 };
 
-// A missing schema is an error ("schema not found: " and the path).
-ValidationResult ValidateFb2Text(const QString &text, bool againstSchema, const QString &schemaPath);
-ValidationResult ValidateFb2Utf8(const QByteArray &utf8, bool againstSchema, const QString &schemaPath);
+class FileLineMap;
+
+// A missing schema is an error ("schema not found: " and the path). Lines are named by
+// `fileLines` when it is set (the text stands for a file laid out otherwise), else by the text's own.
+ValidationResult ValidateFb2Text(const QString &text, bool againstSchema, const QString &schemaPath,
+                                 const FileLineMap *fileLines = nullptr);
+ValidationResult ValidateFb2Utf8(const QByteArray &utf8, bool againstSchema, const QString &schemaPath,
+                                 const FileLineMap *fileLines = nullptr);
 // True when the text does not parse.
 bool HasXmlParseError(const QString &text);
 // The caret distance from the first view line: the position less the CRs before it.

@@ -70,6 +70,7 @@ BookOutcome PrepareFbFile(const QString &path)
     const QString pagePath = NextViewPagePath();
     ViewPagePath = pagePath;
     DecodedBook book = DecodeBookBytes(readBytes(path), Settings.InputEncoding);
+    const QString fileText = book.text; // shared until the cutting below makes its own
     QString binaries;
     if (!CutBinaryParts(book.text, binaries)) {
         BinaryPartsText.clear();
@@ -96,6 +97,7 @@ BookOutcome PrepareFbFile(const QString &path)
     DocumentEncodingState = book.encoding;
     DeclaredEncodingState = book.declared;
     HasCharRefs = book.hasCharRefs ? QStringLiteral("True") : QStringLiteral("False");
+    FileLines.SetFileText(fileText);
     // The full path: a book named relative to the folder the program started in is found again from any other.
     CurrentFilePath = QFileInfo(path).absoluteFilePath();
     Settings.LastOpenFolder = FileOperation(FoFolderPart, CurrentFilePath);
@@ -127,7 +129,7 @@ ValidationResult ValidateFileAgainstSchema(const QString &path)
                            Settings.SchemaFilePath);
 }
 
-BookOutcome SaveFbFile(const QString &path, const QStringList &viewLines, bool quiet)
+BookOutcome SaveFbFile(const QString &path, const QStringList &viewLines, bool quiet, FileLineMap *fileLines)
 {
     SetDefaultIfNotInList(EncodingNames, Settings.OutputEncoding, QStringLiteral("original"));
     SetDefaultIfNotInList(OutputStyleNames, Settings.OutputStyle, QStringLiteral("tags tree"));
@@ -142,6 +144,11 @@ BookOutcome SaveFbFile(const QString &path, const QStringList &viewLines, bool q
     if (saved.tooShort || !WriteFileSafely(path, saved.bytes)) {
         // A failed save keeps the old file and says so, quiet or not.
         return failure(QStringLiteral("cannot save file: ") + path, QStringLiteral("ParseError.wav"), true);
+    }
+    if (fileLines) {
+        // The file is laid out in the save's own style ("compact" is one line).
+        fileLines->SetFileText(saved.text);
+        fileLines->SetViewText(request.viewText);
     }
     BookOutcome outcome;
     outcome.ok = true;

@@ -9,6 +9,8 @@
 
 namespace verexa {
 
+class FileLineMap;
+
 struct BookOutcome {
     bool ok = false;
     QString status;     // for the message panel
@@ -33,7 +35,9 @@ BookOutcome PrepareFbFile(const QString &path);
 ValidationResult ValidateFileAgainstSchema(const QString &path);
 // Writes the view's lines as a DuredirBook file in the save settings, through
 // a temporary file renamed over the target. BookSaved is the caller's: only a
-// save to the book's own file makes the book saved.
-BookOutcome SaveFbFile(const QString &path, const QStringList &viewLines, bool quiet);
+// save to the book's own file makes the book saved. When the file is written,
+// `fileLines` (when given) numbers the view's text by the file's lines.
+BookOutcome SaveFbFile(const QString &path, const QStringList &viewLines, bool quiet,
+                       FileLineMap *fileLines = nullptr);
 
 } // namespace verexa

@@ -4,6 +4,7 @@
 // dictionary, BookSaved) are MainDefinition's; InitVerexaGlobals sets them too.
 #pragma once
 
+#include "verexa/core/FileLines.h"
 #include "verexa/core/TagLists.h"
 
 #include <QString>
@@ -50,6 +51,8 @@ inline QString BinaryPartsText;
 inline DocumentEncoding DocumentEncodingState;
 inline DocumentEncoding DeclaredEncodingState;
 inline QString HasCharRefs = QStringLiteral("False");
+// The lines of the file the view was loaded from or last saved to, while the view holds what it holds.
+inline FileLineMap FileLines;
 inline int UndoStepCount = 0;
 inline bool ProgramNavigating = false;
 // The window's layout has run: the next finished scroll is its own, not the user's.

@@ -166,6 +166,7 @@ void Form1Window::buildControls()
         if (HTMLread->document().designMode() == QLatin1String("On") && !ProgramNavigating) {
             BookSaved = false;
             UndoStepCount = 1;
+            FileLines.Clear(); // the view no longer holds the file's text
         }
     });
 }
@@ -297,8 +298,11 @@ void Form1Window::FileDoc_onreadystatechange()
     UndoStepCount = 0;
     BookSaved = true;
     if (document.URL().contains(FileOperation(FoFileName, EmptyViewPagePath))) {
+        FileLines.Clear();
         SetStatusMsg(QStringLiteral("ready"));
     } else {
+        if (FileLines.WaitsForViewText())
+            FileLines.SetViewText(Fb2TextFromViewLines(ViewLines()));
         TrackScrollPosition(true, true);
         if (ValidateAfterLoad) {
             ValidateAfterLoad = false;

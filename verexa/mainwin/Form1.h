@@ -158,8 +158,9 @@ private:
     void PictureEntry(const QString &control);
     void TagEntry(const QString &control);
     void CleanerEntry(const QString &control);
-    // Writes the view as a file, without marking the book saved (also the reader's temporary copy).
-    bool writeBookFile(const QString &path, bool quiet);
+    // Writes the view as a file, without marking the book saved (also the reader's temporary copy, for which
+    // `bookFile` is false: only the book's own file numbers the view's lines).
+    bool writeBookFile(const QString &path, bool quiet, bool bookFile);
     void moveCaretToError(qsizetype distance);
     void selectGenreHelp();
     std::unique_ptr<ImageList> TBImages;

@@ -69,21 +69,22 @@ bool Form1Window::SaveFbFile(const QString &path, bool quiet)
         ShowVerexaMessage(this, QStringLiteral("empty book - nothing to save"));
         return false;
     }
-    const ValidationResult wellFormed = ValidateFb2Text(Fb2TextFromViewLines(ViewLines()), false, QString());
+    const ValidationResult wellFormed
+        = ValidateFb2Text(Fb2TextFromViewLines(ViewLines()), false, QString(), &FileLines);
     if (!wellFormed.reason.isEmpty()
         && !AskSaveMalformedBook(this, wellFormed.reason + QStringLiteral(" (line ") + QString::number(wellFormed.line)
                                            + u')'))
         return false;
-    if (!writeBookFile(path, quiet))
+    if (!writeBookFile(path, quiet, true))
         return false;
     BookSaved = true;
     return true;
 }
 
-bool Form1Window::writeBookFile(const QString &path, bool quiet)
+bool Form1Window::writeBookFile(const QString &path, bool quiet, bool bookFile)
 {
     SetStatusMsg(QStringLiteral("...saving Duredir Book file...wait, please"));
-    const BookOutcome outcome = verexa::SaveFbFile(path, ViewLines(), quiet);
+    const BookOutcome outcome = verexa::SaveFbFile(path, ViewLines(), quiet, bookFile ? &FileLines : nullptr);
     SetStatusMsg(outcome.status);
     if (!outcome.sound.isEmpty() || outcome.beep)
         PlaySoundFile(outcome.sound, outcome.beep);
@@ -138,7 +139,7 @@ void Form1Window::uReadInExternalReader_Click()
     }
     QDir().mkpath(TempFolder);
     const QString copy = TempFolder + u'/' + FileOperation(FoFileName, CurrentFilePath);
-    if (writeBookFile(copy, true)) // a copy to read: the book itself stays unsaved
+    if (writeBookFile(copy, true, false)) // a copy to read: the book itself stays unsaved
         QDesktopServices::openUrl(QUrl::fromLocalFile(copy));
 }
 
@@ -186,7 +187,7 @@ void Form1Window::ValidateFbDocument()
     SetStatusMsg(QStringLiteral("...getting Duredir Book text...wait, please"));
     SetStatusPanel(1, QString());
     const QString text = Fb2TextFromViewLines(ViewLines());
-    const ValidationResult result = ValidateFb2Text(text, againstSchema, Settings.SchemaFilePath);
+    const ValidationResult result = ValidateFb2Text(text, againstSchema, Settings.SchemaFilePath, &FileLines);
     if (!result.reason.isEmpty() && result.position >= 0) {
         SetStatusPanel(1, QStringLiteral("Error pos: ") + QString::number(result.position) + QStringLiteral(", line ")
                               + QString::number(result.line));
@@ -208,7 +209,7 @@ void Form1Window::ValidateFbDocument()
 
 void Form1Window::ShowCaretPositionInStatus()
 {
-    SetStatusPanel(2, CaretPositionText(HTMLread->document(), Settings.NodeShift));
+    SetStatusPanel(2, CaretPositionText(HTMLread->document(), Settings.NodeShift, FileLines));
 }
 
 } // namespace verexa

@@ -137,4 +137,9 @@ TEST(ImportXmlFile, OversizedOrCutShort)
         EXPECT_TRUE(text.contains("Hello, said she.")) << text.toStdString();
         EXPECT_EQ(text.contains("Last words."), c.answer < 0);
     }
+    // A root that closes itself has no end tag to miss.
+    const QString input = env.WriteInput("empty.xml", "<?xml version=\"1.0\"?>\r\n<BOOK note=\"a > b\" lang='en'/>\r\n");
+    QString failure;
+    EXPECT_FALSE(ImportXmlFile(input, "xml", BookWorkFolder, &failure).isEmpty()) << failure.toStdString();
+    EXPECT_EQ(UnansweredModals(), 0);
 }

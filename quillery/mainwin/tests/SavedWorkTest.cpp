@@ -23,6 +23,7 @@ namespace {
 
 constexpr char OtherCopyFolderVariable[] = "QUILLERY_OTHER_COPY_FOLDER";
 constexpr char OtherCopyModeVariable[] = "QUILLERY_OTHER_COPY_MODE";
+constexpr char OtherCopyBookVariable[] = "QUILLERY_OTHER_COPY_BOOK";
 constexpr char GuideText[] = "Guide\r\nA Short Guide\r\n\r\n"
                              "    Licensed under a free licence for everyone who reads this guide to the end.\r\n"
                              "    Chapter one tells how to begin, and chapter two how to stop.\r\n";
@@ -235,13 +236,14 @@ TEST_F(SavedWorkTest, OpeningTheSourceAgainKeepsTheSavedBook)
 }
 
 // The other copy, run in a child process by the test below while this process
-// runs the first copy: it opens the story, and in "edit" mode types and saves,
-// then closes.
+// runs the first copy: it opens its book (the story unless named), and in
+// "edit" mode types and saves, then closes.
 TEST_F(SavedWorkTest, DISABLED_OtherCopyOnTheSameBook)
 {
     StartInFolderOf(OtherCopyFolderVariable);
     ASSERT_EQ(InstanceSerial, 2);
-    OpenNewBook(ProgramFolder + "/books/Story.html0");
+    const QString book = qEnvironmentVariable(OtherCopyBookVariable, QStringLiteral("Story.html0"));
+    OpenNewBook(ProgramFolder + "/books/" + book);
     if (qEnvironmentVariable(OtherCopyModeVariable) == QLatin1String("edit")) {
         TypeAtTheEnd(" Saved by the other copy");
         ASSERT_TRUE(form->SaveCurrentHTML(CurrentHtml0File));
@@ -249,23 +251,38 @@ TEST_F(SavedWorkTest, DISABLED_OtherCopyOnTheSameBook)
     CloseAndWait();
 }
 
-// Two copies on one book: what either copy saved is there after both closed,
-// whichever closed last.
+// Two copies on one book, or each on its own: what either copy saved is there
+// after both closed.
 TEST_F(SavedWorkTest, SecondCopyClosingKeepsWhatTheOtherSaved)
 {
     const struct
     {
         const char *firstCopy; // what this process's copy does
         bool firstSaves;
+        const char *otherBook; // what the other copy opens
+        bool fromEarlierRun;   // the story comes back from a run that saved it
     } cases[] = {
-        {"looks only", false},
-        {"saves too", true},
+        {"looks only", false, "Story.html0", false},
+        {"saves too", true, "Story.html0", false},
+        {"saves its own book", true, "Other.html0", false},
+        {"saves the book kept from an earlier run", true, "Story.html0", true},
+        {"saves the book kept from an earlier run, the other its own", true, "Other.html0", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.firstCopy);
         QDir(dir.path()).removeRecursively();
         QDir().mkpath(dir.path());
+        const bool sameBook = QLatin1String(c.otherBook) == QLatin1String("Story.html0");
+        Write(Path("books/Other.html0"), "<HTML><BODY><DIV>The other book, by Bob.</DIV></BODY></HTML>");
         StartOnStory();
+        if (c.fromEarlierRun) {
+            TypeAtTheEnd(" Saved in an earlier run");
+            ASSERT_TRUE(form->SaveCurrentHTML(CurrentHtml0File));
+            CloseAndWait();
+            UnloadForm1();
+            Start(QString());
+            ASSERT_TRUE(BodyText().contains("Saved in an earlier run"));
+        }
         if (c.firstSaves) {
             TypeAtTheEnd(" Saved by the first copy");
             ASSERT_TRUE(form->SaveCurrentHTML(CurrentHtml0File));
@@ -275,6 +292,7 @@ TEST_F(SavedWorkTest, SecondCopyClosingKeepsWhatTheOtherSaved)
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(OtherCopyFolderVariable, dir.path());
         environment.insert(OtherCopyModeVariable, "edit");
+        environment.insert(OtherCopyBookVariable, c.otherBook);
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         other.setProcessEnvironment(environment);
         other.start(QCoreApplication::applicationFilePath(),
@@ -283,11 +301,12 @@ TEST_F(SavedWorkTest, SecondCopyClosingKeepsWhatTheOtherSaved)
         ASSERT_EQ(other.exitCode(), 0) << other.readAll().constData();
 
         QString notice;
-        if (c.firstSaves)
+        // Only a copy that saved the same book is told that the other's version stays.
+        if (c.firstSaves && sameBook)
             AnswerMessage(notice);
         CloseAndWait();
         UnloadForm1();
-        if (c.firstSaves) {
+        if (c.firstSaves && sameBook) {
             EXPECT_TRUE(notice.endsWith("Story (another copy)")) << notice.toStdString();
         }
 
@@ -295,8 +314,12 @@ TEST_F(SavedWorkTest, SecondCopyClosingKeepsWhatTheOtherSaved)
         Start(QString());
         if (c.firstSaves) {
             EXPECT_TRUE(BodyText().contains("Saved by the first copy"));
-            const int others = RecentIndexOf("Story (another copy)");
+            if (c.fromEarlierRun)
+                EXPECT_TRUE(BodyText().contains("Saved in an earlier run"));
+            const int others = RecentIndexOf(sameBook ? "Story (another copy)" : "Other");
             ASSERT_GT(others, 0);
+            if (!sameBook)
+                EXPECT_EQ(RecentIndexOf("Story (another copy)"), -1);
             ASSERT_TRUE(OpenAndWait([&] { form->mnuRecDocs[others]->trigger(); }));
         }
         EXPECT_TRUE(BodyText().contains("Saved by the other copy")) << BodyText().toStdString();

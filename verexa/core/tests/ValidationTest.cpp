@@ -132,6 +132,8 @@ TEST(VerexaValidation, ForeignRootsAndHandMadeFaultsAreSaidPlainly)
          "an \"&\" that begins no entity: write \"&amp;\" for the character itself", "b &"},
         {"a lone bracket", changed("a &lt; b", "a < b"),
          "a \"<\" that begins no tag: write \"&lt;\" for the character itself", "a <"},
+        {"a paragraph left open before a closed one on its line", changed("<p>Кто", "<p>Open <p>Кто"),
+         "the element <p> of line 21 is not closed: </section> comes first", "</title>\r\n<"},
         {"the root left open", changed("</DuredirBook>", ""),
          "the element <DuredirBook> of line 2 is not closed before the end of the book", "?>\r\n<"},
         {"a plain text", QStringLiteral("Chapter one\r\n\r\nIt was a dark night.\r\n").repeated(100),

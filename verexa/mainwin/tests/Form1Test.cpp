@@ -6,6 +6,7 @@
 #include "platform/testing/ScopedProgramFolder.h"
 #include "platform/testing/WindowTexts.h"
 #include "platform/web/DomEvents.h"
+#include "platform/web/EditCommands.h"
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
@@ -503,24 +504,32 @@ TEST(VerexaProgram, RemovesItsTempFolderAtExitAndStaleOnesAtStart)
 
 TEST_F(VerexaWindow, TheCaretPanelShowsShiftLineColumnAndCodes)
 {
-    // Wide enough that no line before the paragraph wraps: visual lines are then the view's lines.
     Form1()->resize(1200, 700);
     open(book());
-    const auto [paragraph, paragraphLine] = viewLine(QStringLiteral("<p>Кто"));
-    const auto [section, sectionLine] = viewLine(QStringLiteral("<section id=\"s1\">"));
+    // Lines and columns are the file's, which the view lays out otherwise.
+    const QString file = QString::fromUtf8(book());
+    const auto fileLineAndColumn = [&file](qsizetype at) {
+        return QStringLiteral("ln:%1, col:%2")
+            .arg(file.left(at).count(u'\n') + 1)
+            .arg(at - file.lastIndexOf(u'\n', at - 1));
+    };
+    const HtmlElement paragraph = viewLine(QStringLiteral("<p>Кто")).first;
+    const HtmlElement section = viewLine(QStringLiteral("<section id=\"s1\">")).first;
     const HtmlElement note = viewLine(QStringLiteral("<p>Примечание")).first;
     ASSERT_TRUE(paragraph.node() && section.node() && note.node());
     const int nbspAt = int(note.innerText().indexOf(QChar(0x7F)));
     ASSERT_GT(nbspAt, 0);
+    const QString inParagraph = fileLineAndColumn(file.indexOf(QStringLiteral("<p>Кто")) + 3);
+    const QString atSection = fileLineAndColumn(file.indexOf(QStringLiteral("<section id=\"s1\">")));
     const struct {
         HtmlElement line;
         int offset, length, nodeShift;
         QString panel;
     } cases[] = {
         {viewLine(QStringLiteral("<?xml")).first, 0, 0, 5, QStringLiteral("sh:0, ln:1, col:1, ansi:60, unicode:60")},
-        {paragraph, 3, 0, 5, QStringLiteral("sh:3, ln:%1, col:4, ansi:202, unicode:1050").arg(paragraphLine)},
-        {section, 0, 0, 4, QStringLiteral("sh:2, ln:%1, col:1, ansi:60, unicode:60").arg(sectionLine)}, // 10 px / 4
-        {section, 0, 0, 0, QStringLiteral("ln:%1, col:1, ansi:60, unicode:60").arg(sectionLine)},
+        {paragraph, 3, 0, 5, QStringLiteral("sh:3, %1, ansi:202, unicode:1050").arg(inParagraph)},
+        {section, 0, 0, 4, QStringLiteral("sh:2, %1, ansi:60, unicode:60").arg(atSection)}, // 10 px / 4
+        {section, 0, 0, 0, QStringLiteral("%1, ansi:60, unicode:60").arg(atSection)},
         {paragraph, 3, 1, 5, QString()}, // a selection empties the panel
     };
     for (const auto &c : cases) {
@@ -529,13 +538,13 @@ TEST_F(VerexaWindow, TheCaretPanelShowsShiftLineColumnAndCodes)
         Form1()->ShowCaretPositionInStatus();
         EXPECT_EQ(Form1()->StatusPanel(2).toStdString(), c.panel.toStdString());
     }
-    // The no-break space (shown as its placeholder); the wrapped paragraph above moves the visual line.
+    // The no-break space, shown as its placeholder.
     Settings.NodeShift = 5;
     placeCaret(note, nbspAt);
     Form1()->ShowCaretPositionInStatus();
-    const QString panel = Form1()->StatusPanel(2);
-    EXPECT_TRUE(panel.startsWith(QLatin1String("sh:3, ln:")) && panel.endsWith(
-        QStringLiteral(", col:%1, ansi:160 (nbsp), unicode:160 (nbsp)").arg(nbspAt + 1))) << panel.toStdString();
+    EXPECT_EQ(Form1()->StatusPanel(2),
+              QStringLiteral("sh:3, %1, ansi:160 (nbsp), unicode:160 (nbsp)")
+                  .arg(fileLineAndColumn(file.indexOf(QChar(0xA0), file.indexOf(QStringLiteral("<p>Примечание"))))));
 }
 
 // In a whole book, as the user does it: F7, pick an entry, "insert", type.
@@ -1094,6 +1103,47 @@ TEST_F(VerexaWindow, ClosingTheMainWindowClosesEveryToolWindow)
         EXPECT_TRUE(!window || !window->isVisible()) << window->windowTitle().toStdString();
 }
 
+// What "-V" and the editor say of a file's first fault: its line as "-V" names it, as panel 1 names it, and as
+// the caret panel names it after the jump to the fault; and the two messages.
+struct NamedLines {
+    QString byMinusV, byPanel, byCaret;
+    QString minusVMessage, message;
+};
+
+NamedLines namedLinesOf(const QString &path, const QString &verexa)
+{
+    static const QRegularExpression minusVLine(QStringLiteral(", line (\\d+): (.*)$"));
+    static const QRegularExpression panelLine(QStringLiteral("^Error pos: \\d+, line (\\d+)$"));
+    static const QRegularExpression caretLine(QStringLiteral("\\bln:(\\d+),"));
+    NamedLines named;
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(verexa, {path, QStringLiteral("-V")});
+    EXPECT_TRUE(program.waitForFinished(30000));
+    const QRegularExpressionMatch said = minusVLine.match(QString::fromUtf8(program.readAllStandardError()).trimmed());
+    named.byMinusV = said.captured(1);
+    named.minusVMessage = said.captured(2);
+
+    EXPECT_TRUE(Form1()->LoadFbFile(path, false));
+    EXPECT_TRUE(QTest::qWaitFor([] {
+        return !ProgramNavigating && Form1()->HTMLread->document().designMode() == QLatin1String("On")
+               && Form1()->StatusMsgText() == QLatin1String("document complete");
+    }, 10000));
+    Form1()->ValidateFbDocument();
+    named.byPanel = panelLine.match(Form1()->StatusPanel(1)).captured(1);
+    named.message = Form1()->StatusMsgText();
+    // The genre help selects the wrong name; the panel shows a caret, at its start.
+    TextRange caret = selectionOf(Form1()->HTMLread->document()).createRange();
+    caret.collapse();
+    caret.select();
+    Form1()->ShowCaretPositionInStatus();
+    named.byCaret = caretLine.match(Form1()->StatusPanel(2)).captured(1);
+    UnloadSchemaViewerF();
+    return named;
+}
+
 // One numbering, the lines of the book's text: the line "-V" names for a fault is the line of the editor's
 // message and of its caret panel, also where the screen wraps long lines. The files are in the editor's own
 // layout, as it saves them, so that the file's lines are the editor's.
@@ -1116,41 +1166,81 @@ TEST_F(VerexaWindow, TheCaretPanelTheMessageAndMinusVNameOneLine)
          QStringLiteral("<genre>prose_nonsense</genre><annotation><p>") + words + QStringLiteral("</p></annotation>")},
     };
     const QString verexa = programCopy(folder);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    static const QRegularExpression minusVLine(QStringLiteral(", line (\\d+): "));
-    static const QRegularExpression panelLine(QStringLiteral("^Error pos: \\d+, line (\\d+)$"));
-    static const QRegularExpression caretLine(QStringLiteral("\\bln:(\\d+),"));
     for (const auto &c : cases) {
         ASSERT_TRUE(layout.contains(c.from)) << c.name;
-        const QByteArray bytes = QString(layout).replace(c.from, c.to).toUtf8();
         const QString path = folder.filePath(QStringLiteral("case.fb2"));
-        writeFile(path, bytes);
-        QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(verexa, {path, QStringLiteral("-V")});
-        ASSERT_TRUE(program.waitForFinished(30000)) << c.name;
-        const QString said = QString::fromUtf8(program.readAllStandardError());
-        const QString byMinusV = minusVLine.match(said).captured(1);
-
-        Form1()->LoadFbFile(path, false);
-        ASSERT_TRUE(QTest::qWaitFor([] { return Form1()->HTMLread->document().designMode() == QLatin1String("On"); },
-                                    10000));
-        Form1()->ValidateFbDocument();
-        const QString byPanel = panelLine.match(Form1()->StatusPanel(1)).captured(1);
-        // The genre help selects the wrong name; the panel shows a caret, at its start.
-        TextRange caret = selectionOf(Form1()->HTMLread->document()).createRange();
-        caret.collapse();
-        caret.select();
-        Form1()->ShowCaretPositionInStatus();
-        const QString byCaret = caretLine.match(Form1()->StatusPanel(2)).captured(1);
-        EXPECT_FALSE(byMinusV.isEmpty()) << c.name << ": " << said.toStdString();
-        EXPECT_EQ(byPanel, byMinusV) << c.name << ": " << Form1()->StatusPanel(1).toStdString();
-        EXPECT_EQ(byCaret, byMinusV) << c.name << ": " << Form1()->StatusPanel(2).toStdString();
+        writeFile(path, QString(layout).replace(c.from, c.to).toUtf8());
+        const NamedLines named = namedLinesOf(path, verexa);
+        EXPECT_FALSE(named.byMinusV.isEmpty()) << c.name;
+        EXPECT_EQ(named.byPanel, named.byMinusV) << c.name << ": " << Form1()->StatusPanel(1).toStdString();
+        EXPECT_EQ(named.byCaret, named.byMinusV) << c.name << ": " << Form1()->StatusPanel(2).toStdString();
         // The message line is cut at the window's width; its tool tip holds it whole.
         const QLabel *message = Form1()->StatusMsg->findChild<QLabel *>(QStringLiteral("panel1"));
         EXPECT_EQ(QTextDocumentFragment::fromHtml(message->toolTip()).toPlainText(), Form1()->StatusMsgText())
             << c.name;
-        UnloadSchemaViewerF();
     }
+}
+
+// A book laid out by another program keeps its own lines in the editor, which lays every book out anew:
+// "-V", the message, panel 1 and the caret panel after the jump to the fault all name the file's line.
+TEST_F(VerexaWindow, ABookLaidOutElsewhereIsNamedByTheFilesLines)
+{
+    Settings.NamespaceErrorWarning = 0;
+    Form1()->resize(700, 500);
+    const QString source = QString::fromUtf8(book());
+    const QString unknown = QStringLiteral("<colour>x</colour>");
+    const QString words = QStringLiteral("Слово ").repeated(12);
+    QString wrapped;
+    for (int line = 1; line <= 6; ++line)
+        wrapped += words + (line == 4 ? unknown : QString()) + QStringLiteral("\n");
+    const struct {
+        const char *name;
+        QString file;
+        QString fault; // what the fault's line holds
+    } cases[] = {
+        {"one long line",
+         QString(source).remove(u'\n').replace(QStringLiteral("<p>Кто"),
+                                                QStringLiteral("<p>") + unknown + QStringLiteral("Кто")),
+         unknown},
+        {"Windows line ends, indenting by blanks",
+         QString(source)
+             .replace(QStringLiteral("\n"), QStringLiteral("\r\n    "))
+             .replace(QStringLiteral("<p>Кто"), QStringLiteral("<p>\r\n        ") + unknown + QStringLiteral("Кто")),
+         unknown},
+        {"a long paragraph wrapped into lines",
+         QString(source).replace(QStringLiteral("<p>Кто"), QStringLiteral("<p>") + wrapped + QStringLiteral("Кто")),
+         unknown},
+        {"a paragraph left open, indenting by TABs",
+         QString(source)
+             .replace(QStringLiteral("\n<"), QStringLiteral("\n\t\t<"))
+             .replace(QStringLiteral("<p>Сноска"), QStringLiteral("<p>Open\n\n\t\t\t<p>Сноска")),
+         QStringLiteral("<p>Open")},
+    };
+    const QString verexa = programCopy(folder);
+    static const QRegularExpression messageLine(QStringLiteral("of line (\\d+)"));
+    for (const auto &c : cases) {
+        const QString path = folder.filePath(QStringLiteral("elsewhere.fb2"));
+        writeFile(path, c.file.toUtf8());
+        const QString line = QString::number(c.file.left(c.file.indexOf(c.fault)).count(u'\n') + 1);
+        const NamedLines named = namedLinesOf(path, verexa);
+        EXPECT_EQ(named.byMinusV, line) << c.name << ": " << named.minusVMessage.toStdString();
+        EXPECT_EQ(named.byPanel, line) << c.name << ": " << Form1()->StatusPanel(1).toStdString();
+        EXPECT_EQ(named.byCaret, line) << c.name << ": " << Form1()->StatusPanel(2).toStdString();
+        const QString minusVNamed = messageLine.match(named.minusVMessage).captured(1);
+        EXPECT_EQ(messageLine.match(named.message).captured(1), minusVNamed)
+            << c.name << ": " << named.message.toStdString();
+        if (c.fault != unknown) {
+            EXPECT_EQ(minusVNamed, line) << c.name;
+        }
+    }
+
+    // Saved in one line, the book is named by that line; an edit leaves the view's text to number itself.
+    const QString path = open(cases[1].file.toUtf8(), "elsewhere.fb2");
+    Settings.OutputStyle = QStringLiteral("compact");
+    ASSERT_TRUE(Form1()->SaveFbFile(path, true));
+    Form1()->ValidateFbDocument();
+    EXPECT_TRUE(Form1()->StatusPanel(1).endsWith(QLatin1String(", line 1"))) << Form1()->StatusPanel(1).toStdString();
+    EXPECT_TRUE(FileLines.IsSet());
+    EditCommands::typeText(Form1()->HTMLread->document(), QStringLiteral("a"));
+    EXPECT_FALSE(FileLines.IsSet());
 }
