@@ -397,6 +397,15 @@ QString programCopy(const QTemporaryDir &folder)
     return program;
 }
 
+// Starts the program on the offscreen platform, as without a display.
+void startOffscreen(QProcess &program, const QString &verexa, const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(verexa, arguments);
+}
+
 // The program as Quillery starts it: a valid file ends quietly, an invalid one opens the editor.
 TEST(VerexaProgram, ValidatesFromTheCommandLine)
 {
@@ -411,10 +420,7 @@ TEST(VerexaProgram, ValidatesFromTheCommandLine)
 
     const QString verexa = programCopy(folder);
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(environment);
-    program.start(verexa, {valid, QStringLiteral("-V")});
+    startOffscreen(program, verexa, {valid, QStringLiteral("-V")});
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitCode(), 0);
 
@@ -488,10 +494,7 @@ TEST(VerexaProgram, RemovesItsTempFolderAtExitAndStaleOnesAtStart)
         ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/images")));
 
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(environment);
-    program.start(verexa, {valid, QStringLiteral("-V")});
+    startOffscreen(program, verexa, {valid, QStringLiteral("-V")});
     ASSERT_TRUE(program.waitForStarted());
     const QString own = tempRoot + QString::number(program.processId());
     ASSERT_TRUE(program.waitForFinished(30000));
@@ -1117,10 +1120,7 @@ NamedLines namedLinesOf(const QString &path, const QString &verexa)
     static const QRegularExpression caretLine(QStringLiteral("\\bln:(\\d+),"));
     NamedLines named;
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(environment);
-    program.start(verexa, {path, QStringLiteral("-V")});
+    startOffscreen(program, verexa, {path, QStringLiteral("-V")});
     EXPECT_TRUE(program.waitForFinished(30000));
     const QRegularExpressionMatch said = minusVLine.match(QString::fromUtf8(program.readAllStandardError()).trimmed());
     named.byMinusV = said.captured(1);
