@@ -159,8 +159,8 @@ void MsgFormWindow::MyMsgBox(const MsgBoxRequest &request)
 
     text1->setText(Message);
     text1->adjustSize();
-    const double messageWidth = rules.checkWidensMessage ? std::max(WidthTw(text1) + Across(rules.messageMargin), checkWidth)
-                                                         : WidthTw(text1) + Across(rules.messageMargin);
+    const double labelWidth = WidthTw(text1) + Across(rules.messageMargin);
+    const double messageWidth = rules.checkWidensMessage ? std::max(labelWidth, checkWidth) : labelWidth;
     // A check-box text longer than the message keeps its own width rather than being cut to the label's.
     const double widestRow = std::max(messageWidth, checkWidth);
     const double messageHeight = HeightTw(text1);
