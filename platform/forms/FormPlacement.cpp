@@ -7,6 +7,9 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -15,6 +18,34 @@ bool IsToolWindow(const QWidget *w)
 {
     const Qt::WindowType type = w->windowType();
     return type == Qt::Tool || ((type == Qt::Window || type == Qt::Dialog) && (w->windowFlags() & Qt::FramelessWindowHint));
+}
+
+// A window's outer place and size, twips.
+struct Box
+{
+    double left, top, width, height;
+    double right() const { return left + width; }
+    double bottom() const { return top + height; }
+};
+
+Box OuterBox(const QWidget *w)
+{
+    return {LeftTw(w), TopTw(w), WidthTw(w), HeightTw(w)};
+}
+
+bool Overlap(const Box &a, const Box &b)
+{
+    return a.left < b.right() && b.left < a.right() && a.top < b.bottom() && b.top < a.bottom();
+}
+
+// The tool windows on the screen, other than the window being placed and its reference.
+std::vector<Box> ShownToolWindows(const QWidget *window, const QWidget *reference)
+{
+    std::vector<Box> tools;
+    for (const QWidget *tool : QApplication::topLevelWidgets())
+        if (tool != window && tool != reference && tool->isVisible() && IsToolWindow(tool))
+            tools.push_back(OuterBox(tool));
+    return tools;
 }
 
 } // namespace
@@ -75,24 +106,83 @@ bool PlaceFormRelativeTo(const QWidget *Reference, QWidget *Dialog, int Position
     MoveTw(Dialog, left, top);
     if (Reference && (PositionCode == 0 || PositionCode == 1 || PositionCode == 3 || PositionCode == 19))
         MoveClearOfToolWindows(Reference, Dialog);
+    else
+        KeepClearOfToolWindows(Dialog);
     return true;
 }
 
 void MoveClearOfToolWindows(const QWidget *reference, QWidget *window)
 {
     const double screenWidth = ScreenWidthTwips(), screenHeight = ScreenHeightTwips();
-    for (const QWidget *tool : QApplication::topLevelWidgets()) {
-        if (tool == window || tool == reference || !tool->isVisible() || !IsToolWindow(tool))
-            continue;
-        const double left = LeftTw(window), top = TopTw(window), width = WidthTw(window), height = HeightTw(window);
-        const double toolLeft = LeftTw(tool), toolTop = TopTw(tool);
-        const double toolRight = toolLeft + WidthTw(tool), toolBottom = toolTop + HeightTw(tool);
-        if (left >= toolRight || toolLeft >= left + width || top >= toolBottom || toolTop >= top + height)
+    for (const Box &tool : ShownToolWindows(window, reference)) {
+        const Box placed = OuterBox(window);
+        if (!Overlap(placed, tool))
             continue;
         // The caption stays on the screen.
-        if (toolBottom + height <= screenHeight)
-            MoveTw(window, std::max(0.0, left), toolBottom);
-        else if (toolRight + width <= screenWidth)
-            MoveTw(window, toolRight, std::max(0.0, top));
+        if (tool.bottom() + placed.height <= screenHeight)
+            MoveTw(window, std::max(0.0, placed.left), tool.bottom());
+        else if (tool.right() + placed.width <= screenWidth)
+            MoveTw(window, tool.right(), std::max(0.0, placed.top));
     }
+}
+
+void KeepClearOfToolWindows(QWidget *window)
+{
+    const std::vector<Box> tools = ShownToolWindows(window, nullptr);
+    const Box now = OuterBox(window);
+    const auto clear = [&tools](const Box &box) {
+        return std::none_of(tools.begin(), tools.end(), [&box](const Box &tool) { return Overlap(box, tool); });
+    };
+    if (clear(now))
+        return;
+    const double screenWidth = ScreenWidthTwips(), screenHeight = ScreenHeightTwips();
+    // The least outer size: the minimum inner size the window has set, or what its layout needs when that is
+    // more, and its frame; a window without a minimum keeps its size.
+    const QSize layoutNeeds = window->minimumSizeHint();
+    const double leastWidth = window->minimumWidth() > 0
+        ? PixelsToTwipsX(std::max(window->minimumWidth(), layoutNeeds.width())) + now.width - ScaleWidthTw(window)
+        : now.width;
+    const double leastHeight = window->minimumHeight() > 0
+        ? PixelsToTwipsY(std::max(window->minimumHeight(), layoutNeeds.height())) + now.height - ScaleHeightTw(window)
+        : now.height;
+    std::optional<Box> best;
+    double bestCost = 0;
+    const auto consider = [&](const Box &box) {
+        if (box.width < leastWidth || box.height < leastHeight || box.left < 0 || box.top < 0
+            || box.right() > screenWidth || box.bottom() > screenHeight || !clear(box))
+            return;
+        const double cost = std::abs(box.left - now.left) + std::abs(box.top - now.top) + (now.width - box.width)
+            + (now.height - box.height);
+        if (!best || cost < bestCost) {
+            best = box;
+            bestCost = cost;
+        }
+    };
+    for (const Box &tool : tools) {
+        consider({tool.left - now.width, now.top, now.width, now.height});
+        consider({tool.right(), now.top, now.width, now.height});
+        consider({now.left, tool.bottom(), now.width, now.height});
+        consider({now.left, tool.top - now.height, now.width, now.height});
+    }
+    // No free place at this size: the room beside, below or above a tool window, when the window fits it.
+    for (const Box &tool : best ? std::vector<Box>() : tools) {
+        const double leftRoom = std::min(now.width, tool.left), rightRoom = std::min(now.width, screenWidth - tool.right());
+        const double belowRoom = std::min(now.height, screenHeight - tool.bottom()), aboveRoom = std::min(now.height, tool.top);
+        consider({tool.left - leftRoom, now.top, leftRoom, now.height});
+        consider({tool.right(), now.top, rightRoom, now.height});
+        consider({now.left, tool.bottom(), now.width, belowRoom});
+        consider({now.left, tool.top - aboveRoom, now.width, aboveRoom});
+    }
+    if (!best)
+        return;
+    if (best->width == now.width && best->height == now.height)
+        MoveTw(window, best->left, best->top);
+    else
+        MoveTw(window, best->left, best->top, best->width, best->height);
+}
+
+void CentreOnScreen(QWidget *window)
+{
+    MoveTw(window, (ScreenWidthTwips() - ScaleWidthTw(window)) / 2, (ScreenHeightTwips() - ScaleHeightTw(window)) / 2);
+    KeepClearOfToolWindows(window);
 }

@@ -13,3 +13,15 @@ bool PlaceFormRelativeTo(const QWidget *Reference, QWidget *Dialog, int Position
 // the one it would cover, or right of it when there is no room below.
 // PlaceFormRelativeTo does this for the places right of the reference.
 void MoveClearOfToolWindows(const QWidget *reference, QWidget *window);
+
+// A window placed anywhere else (centred on the screen or on its reference,
+// below it) takes the nearest place that covers no tool window and stays
+// wholly on the screen: left or right of the one it covers, else below or above
+// it. Where none is free at its size, a window with a minimum size gives up
+// width or height down to that minimum to stand beside the tool window; one
+// without stays where it is. PlaceFormRelativeTo does this for its other places.
+void KeepClearOfToolWindows(QWidget *window);
+
+// Centres a window on the screen by its inner size, as the program's message
+// windows stand, and keeps it clear of the tool windows.
+void CentreOnScreen(QWidget *window);

@@ -63,6 +63,27 @@ void CheckHeader(const QWidget *view, const QHeaderView *header, QStringList &cu
     }
 }
 
+// How far down a control's text line reaches, and how much of the control its window and
+// parents leave in sight below its top (pixels, from the control's top).
+struct Depth
+{
+    int needs = 0, has = 0;
+};
+
+Depth TextDepth(const QWidget *control)
+{
+    const int line = std::min(control->height(), control->fontMetrics().height());
+    // A group box's title stands on its top edge; other texts stand in the middle of their control.
+    const int needs = qobject_cast<const QGroupBox *>(control) ? line : (control->height() + line) / 2;
+    int has = control->height();
+    for (const QWidget *ancestor = control->parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        has = std::min(has, ancestor->height() - control->mapTo(ancestor, QPoint(0, 0)).y());
+        if (ancestor->isWindow())
+            break;
+    }
+    return {needs, has};
+}
+
 } // namespace
 
 QStringList TextsCutIn(const QWidget *window)
@@ -93,6 +114,9 @@ QStringList TextsCutIn(const QWidget *window)
         const int has = RoomForText(control);
         if (has < needs)
             cuts << Cut(control, TextOf(control), needs, has);
+        // A window lower than its controls cuts the texts of the last rows.
+        if (const Depth depth = TextDepth(control); depth.has < depth.needs)
+            cuts << Cut(control, TextOf(control), depth.needs, depth.has, "px high");
     }
     return cuts;
 }

@@ -127,6 +127,10 @@ void SelectPictureUnderMouse(const EditingContext &context, const QPoint &click)
 int GetAlignmentAtSelection(const EditingContext &context, int x, int y, QString &alignment)
 {
     HtmlElement element = ElementFromPoint(context, x, y);
+    // An empty line between the book's elements is a line break the hit test
+    // does not see: the point lands on the body there.
+    if (element && element.tagName() == QLatin1String("BODY"))
+        element = ElementAtIndex(context, GetBodyElementAtPosition(context, x, y, ProbeFirst, false, false, true));
     if (!element || IsPageTag(element.tagName()))
         return 0;
     while (element.parentElement() && !IsPageTag(element.parentElement().tagName()))

@@ -39,8 +39,8 @@ QString PictureWindowFolder();
 void SelectPictureUnderMouse(const EditingContext &context, const QPoint &click);
 
 // The source index of the top-level book element under a client point of the
-// book view, its alignment ("left", "center" or "right") in `alignment`; 0
-// when the point lies on no element.
+// book view (an empty line's line break included), its alignment ("left",
+// "center" or "right") in `alignment`; 0 when the point lies on no element.
 int GetAlignmentAtSelection(const EditingContext &context, int x, int y, QString &alignment);
 
 // The picture window opened on the selected picture, and the selected

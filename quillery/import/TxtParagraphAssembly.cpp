@@ -144,6 +144,25 @@ void AssembleParagraphs(TxtEngineState &state, TxtInputFile &in, TxtOutputFile &
         WriteTxtParagraph(out, TxtCurrentParagraph);
 }
 
+// A line that begins with a web address, bare or in brackets or quotes (the
+// "<" already written as a reference): it goes on its sentence as a line in
+// lower case does, whatever the address's case or the bracket before it.
+bool StartsWithWebAddress(const QString &line)
+{
+    QStringView rest = QStringView(line).trimmed();
+    for (const QStringView opening : {u"&lt;", u"(", u"[", u"\"", u"\u00AB"}) {
+        if (rest.startsWith(opening)) {
+            rest = rest.mid(opening.size());
+            break;
+        }
+    }
+    for (const QStringView start : {u"http://", u"https://", u"ftp://", u"www."}) {
+        if (rest.startsWith(start, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void ShowTxtPassProgress(TxtEngineState &state)
@@ -159,7 +178,7 @@ void ShowTxtPassProgress(TxtEngineState &state)
 TxtJoin DecideTabulatorsJoin(const QString &p, const QString &n, bool noLowercaseJoin)
 {
     Q_UNUSED(p);
-    if (IsLowerLetterCode(FirstCode(n)) && !noLowercaseJoin)
+    if ((IsLowerLetterCode(FirstCode(n)) || StartsWithWebAddress(n)) && !noLowercaseJoin)
         return TxtJoin::JoinTrimmed;
     const int r = LeadingCode(n);
     return r != 32 && r != EllipsisCode ? TxtJoin::Join : TxtJoin::Break;

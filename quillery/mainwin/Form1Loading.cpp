@@ -75,8 +75,8 @@ void Form1Window::HTMLread_BeforeNavigate2(const QString &url, bool &cancel)
     } else {
         NavigationCancelled = false;
         PageNumB->setEnabled(false);
-        if (QLabel *panel = StatusPanel(QStringLiteral("msg")))
-            panel->setText(QStringLiteral("...loading book..."));
+        // Painted at once: the page is read before the event loop runs again.
+        SetStatusPanelText(QStringLiteral("msg"), QStringLiteral("...loading book..."));
     }
     OwnNavigation = false;
 }

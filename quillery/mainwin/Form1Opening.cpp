@@ -184,14 +184,16 @@ void Form1Window::Show_book(const OpenRequest &request)
     }
 
     const QString input = InputFilePath;
-    CallEntry(Entries::ShowEditorCover, QStringLiteral("hide"));
     if (ok) {
         RecordBook(request, path, workingFile);
         InputFileExt = kept.inputExt;
         ShownBook.savedSinceOpening = false;
         ShownBook.openedAt = openingStarted;
+        // The page loads within the navigation: its "...loading book..." shows before the reader's cover is back.
         NavigateToWorkingFile(workingFile);
+        CallEntry(Entries::ShowEditorCover, QStringLiteral("hide"));
     } else {
+        CallEntry(Entries::ShowEditorCover, QStringLiteral("hide"));
         // A failed opening leaves the book on view, its folder and its numbering as they were.
         if (BookWorkFolder != kept.workFolder && !BookWorkFolder.isEmpty())
             FileOperation(FoDeleteFolderTree, BookWorkFolder);

@@ -2,11 +2,11 @@
 
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/SingleWindow.h"
+#include "platform/forms/TextFit.h"
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/text/TextFunctions.h"
 
@@ -34,6 +34,9 @@ BookContentsWindow::BookContentsWindow(HtmlView &book, std::function<void()> jum
     connect(ElementsL, &QListWidget::currentRowChanged, this, &BookContentsWindow::GoToChosenTitle);
     connect(ElementsL, &QListWidget::itemClicked, this, &BookContentsWindow::GoToChosenTitle);
     FillContentsList();
+    // The design size was drawn for other fonts: the caption and the longest title are shown whole.
+    FitList();
+    FitControlsToText(this);
 }
 
 void BookContentsWindow::FillContentsList()
@@ -46,6 +49,9 @@ void BookContentsWindow::FillContentsList()
         TitleElements.push_back(titles.item(i));
         ElementsL->addItem(ShortenText(titles.item(i).innerText(), TitleLength, true, true));
     }
+    // A list without a current entry makes its first one current when it takes the keyboard, which would
+    // scroll the book to the first title when the window opens: the first entry is current from the start.
+    ElementsL->setCurrentRow(0, QItemSelectionModel::NoUpdate);
 }
 
 void BookContentsWindow::GoToChosenTitle()
@@ -67,8 +73,13 @@ void BookContentsWindow::GoToChosenTitle()
 void BookContentsWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    MoveTw(ElementsL, 0, 30, ScaleWidthTw(this) - 8 * TwipsPerPixelX,
-           ScaleHeightTw(this) - 30 - 9 * TwipsPerPixelY);
+    FitList();
+}
+
+void BookContentsWindow::FitList()
+{
+    // The list fills the inner area below its top; the frame and caption lie outside it here.
+    MoveTw(ElementsL, 0, 30, ScaleWidthTw(this), ScaleHeightTw(this) - 30);
 }
 
 BookContentsWindow *BookContentsF(HtmlView &book, const std::function<void()> &jumped, QWidget *owner)

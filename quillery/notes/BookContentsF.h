@@ -29,6 +29,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void FitList();
+
     HtmlView &book;
     std::function<void()> jumped;
     std::vector<HtmlElement> TitleElements;

@@ -1,5 +1,6 @@
 #include "quillery/readerwin/AutoScrollWindow.h"
 
+#include "platform/forms/TextFit.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/reader/AutoScroll.h"
 
@@ -47,6 +48,9 @@ AutoScrollWindow::AutoScrollWindow(QWidget *parent)
     downArrow->setGeometry(154, 14, 16, 11);
     AutoScrollSpeedT->setGeometry(172, 3, 40, 22);
     setFixedSize(217, 28);
+    ScrollTypeL->addItems({QStringLiteral("pixels"), QStringLiteral("lines"), QStringLiteral("symbols")});
+    // The design widths were drawn for other fonts; the edge strips follow the fitted width.
+    FitControlsToText(this);
     for (QLabel *&strip : strips) {
         strip = new QLabel(this);
         strip->setAutoFillBackground(true);
@@ -61,7 +65,6 @@ AutoScrollWindow::AutoScrollWindow(QWidget *parent)
     strips[3]->setGeometry(width() - StripWidth, 0, StripWidth, height());
     installEventFilter(this);
 
-    ScrollTypeL->addItems({QStringLiteral("pixels"), QStringLiteral("lines"), QStringLiteral("symbols")});
     ScrollTypeL->setCurrentText(AutoScrollType);
     showUnitSpeed();
     connect(ScrollTypeL, &QComboBox::textActivated, this, [this](const QString &unit) {

@@ -134,11 +134,12 @@ ReaderPreferencesWindow::ReaderPreferencesWindow(ReaderScreen &s, const ReaderPr
     BookSizeTypeB->addItems({QStringLiteral("logical"), QStringLiteral("physical")});
     input->hide();
     setFixedSize(300, 149); // the captions of the window group need more room than the twips gave
-    FitControlsToText(this);
 
     // Load: the values of the book and of this run.
     InitBookSizePresets();
     BookSizeB->addItems(BookSizeNames);
+    // Fitted once the lists hold their items.
+    FitControlsToText(this);
     LeftMarT->setText(QString::number(ReaderLeftMargin));
     RightMarT->setText(QString::number(ReaderRightMargin));
     TopMarT->setText(QString::number(ReaderTopMargin));

@@ -30,13 +30,39 @@ QString cleanedSample(const QString &text)
     return sample;
 }
 
+// The bytes a byte text stands for, read in place: a long book is not copied.
+class ByteView
+{
+public:
+    explicit ByteView(const QString &text)
+        : text_(text)
+    {
+    }
+    size_t size() const { return size_t(text_.size()); }
+    uchar operator[](size_t i) const { return uchar(ByteTextCode(text_.at(qsizetype(i)))); }
+
+private:
+    const QString &text_;
+};
+
+// Two or more no-break spaces in a row (byte A0 of the Windows and ISO code
+// pages) are an indent or padding, not letters: the same byte is the
+// commonest letter of CP866, yet no Russian word holds "аа".
+bool isFiller(const ByteView &bytes, size_t i)
+{
+    constexpr uchar NoBreakSpace = 0xA0;
+    return bytes[i] == NoBreakSpace
+        && ((i > 0 && bytes[i - 1] == NoBreakSpace) || (i + 1 < bytes.size() && bytes[i + 1] == NoBreakSpace));
+}
+
 // The charset name the byte shares of the sample point to; "Win1251" when no test holds.
 QString charsetOfSample(const QString &sample)
 {
     std::array<qsizetype, 256> counts {};
-    for (QChar c : sample) {
-        const int code = ByteTextCode(c);
-        if (code >= 0)
+    const ByteView bytes(sample);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const int code = ByteTextCode(sample.at(qsizetype(i)));
+        if (code >= 0 && !isFiller(bytes, i))
             ++counts[code];
     }
     const double length = double(sample.size());
@@ -55,21 +81,6 @@ QString charsetOfSample(const QString &sample)
         return u"MacCyr"_qs;
     return u"Win1251"_qs;
 }
-
-// The bytes a byte text stands for, read in place: a long book is not copied.
-class ByteView
-{
-public:
-    explicit ByteView(const QString &text)
-        : text_(text)
-    {
-    }
-    size_t size() const { return size_t(text_.size()); }
-    uchar operator[](size_t i) const { return uchar(ByteTextCode(text_.at(qsizetype(i)))); }
-
-private:
-    const QString &text_;
-};
 
 bool startsWith(const ByteView &bytes, std::initializer_list<uchar> mark)
 {
@@ -191,8 +202,8 @@ constexpr CyrillicCandidate CyrillicCodePages[] = {{u"Win1251", CodePageWindows1
                                                    {u"MacCyr", CodePageMacCyrillic}};
 
 // Counts of the bytes above 127 that stand in words of such bytes (a run of
-// two or more): in Russian text these are its letters, while a Western text
-// has its accented letters one by one among Latin ones.
+// two or more, filler left out): in Russian text these are its letters, while
+// a Western text has its accented letters one by one among Latin ones.
 struct CyrillicEvidence
 {
     std::array<qsizetype, 256> wordBytes {};
@@ -207,14 +218,14 @@ CyrillicEvidence gatherEvidence(const ByteView &bytes)
     const size_t n = bytes.size();
     for (size_t i = 0; i < n;) {
         const uchar b = bytes[i];
-        if (b < 0x80) {
+        if (b < 0x80 || isFiller(bytes, i)) {
             if ((b | 0x20) >= 'a' && (b | 0x20) <= 'z')
                 ++evidence.latinLetters;
             ++i;
             continue;
         }
         size_t end = i;
-        while (end < n && bytes[end] >= 0x80)
+        while (end < n && bytes[end] >= 0x80 && !isFiller(bytes, end))
             ++end;
         if (end - i >= 2) {
             for (size_t k = i; k < end; ++k)

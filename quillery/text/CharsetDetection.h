@@ -29,7 +29,8 @@ bool ReadsAsUtf8(const QString &byteText);
 // pattern. Single-byte text goes by the book language ("Polish", "Czech":
 // Windows-1250; other languages but "Russian" and "auto": Windows-1252) and
 // otherwise by the byte shares of its start, with the choice between the
-// Cyrillic code pages made on the Cyrillic letters of the whole text.
+// Cyrillic code pages made on the Cyrillic letters of the whole text. Runs of
+// no-break spaces (indents) count as no letters.
 TextCharset DetectTextCharset(const QString &byteText);
 
 // Unicode text as byte text of `codePage`; a character the code page lacks

@@ -1,7 +1,7 @@
 #include "quillery/windows/InfoWindows.h"
 
 #include "platform/forms/FormGeometry.h"
-#include "platform/forms/ScreenMetrics.h"
+#include "platform/forms/FormPlacement.h"
 #include "platform/forms/SingleWindow.h"
 #include "platform/sound/Sound.h"
 #include "quillery/core/AppTitle.h"
@@ -25,11 +25,6 @@ QString DefaultCaption()
     return QLatin1Char(' ') + AppTitle;
 }
 
-void CentreOnScreen(QWidget *w)
-{
-    MoveTw(w, (ScreenWidthTwips() - ScaleWidthTw(w)) / 2, (ScreenHeightTwips() - ScaleHeightTw(w)) / 2);
-}
-
 } // namespace
 
 // ---- Text message window -------------------------------------------------------
@@ -46,6 +41,8 @@ MsgFormTextFWindow::MsgFormTextFWindow()
     MsgTxt->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MsgTxt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     resize(480, 320);
+    // The text scrolls: a smaller window still shows all of it, and finds room beside the main window's palettes.
+    setMinimumSize(160, 100);
 }
 
 void MsgFormTextFWindow::MyMsgText(const QString &MsgText, const QString &Caption, float Left, float Top,
@@ -104,13 +101,10 @@ SpellInfoFWindow::SpellInfoFWindow()
 
 void SpellInfoFWindow::Form_Load()
 {
-    const QWidget *main = DialogOwner();
-    if (!main) {
+    if (const QWidget *main = DialogOwner())
+        PlaceFormRelativeTo(main, this, 14);
+    else
         CentreOnScreen(this);
-        return;
-    }
-    MoveTw(this, LeftTw(main) + (WidthTw(main) - WidthTw(this)) / 2,
-           TopTw(main) + (HeightTw(main) - HeightTw(this)) / 2);
 }
 
 SpellInfoFWindow *SpellInfoF()

@@ -1,6 +1,7 @@
 #include "quillery/windows/MsgForm.h"
 
 #include "platform/forms/FormGeometry.h"
+#include "platform/forms/FormPlacement.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/forms/ScreenMetrics.h"
 #include "platform/forms/SingleWindow.h"
@@ -197,7 +198,7 @@ void MsgFormWindow::MyMsgBox(const MsgBoxRequest &request)
     if (request.Left > 0)
         MoveTw(this, request.Left, request.Top);
     else
-        MoveTw(this, (ScreenWidthTwips() - ScaleWidthTw(this)) / 2, (ScreenHeightTwips() - ScaleHeightTw(this)) / 2);
+        CentreOnScreen(this);
 
     MoveTw(text1, Across(5), Down(5), messageWidth, messageHeight);
 

@@ -1,6 +1,7 @@
 // Form1's book commands: open, save, validate and the caret at an error.
 #include "verexa/mainwin/Form1.h"
 
+#include "platform/forms/FormGeometry.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
@@ -8,7 +9,6 @@
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/OpenBook.h"
-#include "quillery/core/ScreenMetricsGlobals.h"
 #include "verexa/core/CaretPosition.h"
 #include "verexa/core/FbLoading.h"
 #include "verexa/core/VerexaDefinition.h"
@@ -53,8 +53,8 @@ bool Form1Window::LoadFbFile(const QString &path, bool placeWindow)
         ShowVerexaMessage(this, outcome.messageBox);
     SetStatusMsg(outcome.status.isEmpty() ? QStringLiteral("...loading file...wait, please...") : outcome.status);
     if (placeWindow) {
-        setGeometry(int(Settings.WindowLeft / TwipsPerPixelX), int(Settings.WindowTop / TwipsPerPixelY),
-                    int(Settings.WindowWidth / TwipsPerPixelX), int(Settings.WindowHeight / TwipsPerPixelY));
+        // The stored place is the inner area's: the frame and caption stay on the screen.
+        PlaceClientRectTw(this, {Settings.WindowLeft, Settings.WindowTop, Settings.WindowWidth, Settings.WindowHeight});
         show();
     }
     ProgramNavigating = true;

@@ -118,3 +118,49 @@ TEST(PlaceFormTest, AWindowBesideItsReferenceKeepsClearOfAPaletteThere)
     EXPECT_TRUE(PlaceFormRelativeTo(&reference, &dialog, 0));
     EXPECT_EQ(dialog.frameGeometry().topLeft(), QPoint(right, 0));
 }
+
+// A window placed elsewhere (centred, below its reference) takes the nearest place that leaves a palette
+// uncovered, wholly on the screen; with none at its size it gives up size down to its minimum, else it stays.
+TEST(PlaceFormTest, AWindowPlacedElsewhereTakesTheNearestPlaceClearOfAPalette)
+{
+    const int sw = ScreenWidthPixels(), sh = ScreenHeightPixels();
+    QWidget tool(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    tool.show();
+    QWidget window;
+    window.show();
+    struct Case
+    {
+        const char *what;
+        QRect palette;
+        QRect placed; // outer place of the window before
+        QSize minimum;
+        QRect expected; // outer place after
+    } cases[] = {
+        {"left of it, the shorter way", {sw / 2 - 20, 0, 80, sh}, {sw / 2 - 100, 100, 200, 100}, {}, {sw / 2 - 220, 100, 200, 100}},
+        {"right of it", {40, 0, 80, sh}, {0, 100, 200, 100}, {}, {120, 100, 200, 100}},
+        {"below it", {0, 0, sw, 200}, {100, 150, 200, 100}, {}, {100, 200, 200, 100}},
+        {"narrower, left of it", {sw - 200, 0, 80, sh}, {sw - 700, 100, 650, 100}, {300, 50}, {0, 100, sw - 200, 100}},
+        {"stays without a minimum", {sw - 200, 0, 80, sh}, {sw - 700, 100, 650, 100}, {}, {sw - 700, 100, 650, 100}},
+        {"already clear", {0, 0, 80, 80}, {100, 100, 200, 100}, {}, {100, 100, 200, 100}},
+    };
+    QApplication::processEvents();
+    const QMargins frame(window.geometry().left() - window.frameGeometry().left(),
+                         window.geometry().top() - window.frameGeometry().top(),
+                         window.frameGeometry().right() - window.geometry().right(),
+                         window.frameGeometry().bottom() - window.geometry().bottom());
+    for (const Case &c : cases) {
+        tool.setGeometry(c.palette);
+        window.setMinimumSize(c.minimum);
+        window.setGeometry(c.placed.marginsRemoved(frame));
+        QApplication::processEvents();
+        KeepClearOfToolWindows(&window);
+        EXPECT_EQ(window.frameGeometry(), c.expected) << c.what;
+    }
+    // CentreOnScreen keeps to the same rule.
+    tool.setGeometry(sw / 2 - 20, 0, 80, sh);
+    window.setMinimumSize(0, 0);
+    window.resize(200, 100);
+    CentreOnScreen(&window);
+    // Centred by its inner size (the place names the frame's corner), then left of the palette by its outer width.
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(sw / 2 - 20 - window.frameGeometry().width(), (sh - 100) / 2));
+}

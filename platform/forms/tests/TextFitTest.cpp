@@ -117,4 +117,23 @@ TEST(TextFitTest, ItemsHeadersAndToolTipsCount)
     EXPECT_EQ(tipped->width(), 40);
 }
 
+TEST(TextFitTest, ARowBelowTheWindowsLowerEdgeIsCut)
+{
+    QWidget window;
+    window.resize(300, 100);
+    auto *tick = new QCheckBox(QStringLiteral("save changes without prompt"), &window);
+    tick->setGeometry(5, 60, 250, 20);
+    auto *ok = new QPushButton(QStringLiteral("ok"), &window);
+    ok->setGeometry(100, 85, 60, 25); // its lower part, text line included, lies below the window
+    auto *frame = new QGroupBox(QStringLiteral("options"), &window);
+    frame->setGeometry(180, 30, 100, 200); // only its title needs to be in sight
+
+    const QStringList cuts = TextsCutIn(&window);
+    ASSERT_EQ(cuts.size(), 1) << cuts.join(u'\n').toStdString();
+    EXPECT_TRUE(cuts[0].contains(QLatin1String("\"ok\""))) << cuts[0].toStdString();
+    EXPECT_TRUE(cuts[0].endsWith(QLatin1String("px high"))) << cuts[0].toStdString();
+    window.resize(300, 110);
+    EXPECT_EQ(TextsCutIn(&window), QStringList());
+}
+
 } // namespace

@@ -1,5 +1,8 @@
 #include "quillery/editor/BookElementFinders.h"
+#include "quillery/editor/EditingToolsLinks.h"
 #include "quillery/editor/ElementAtSelectionEnd.h"
+#include "quillery/editor/SelectionHtml.h"
+#include "quillery/editor/SelectionSpan.h"
 
 #include "EditorBookView.h"
 #include "platform/scoped/ScopedChange.h"
@@ -29,6 +32,29 @@ protected:
     int Find(const QString &which, bool exact, TextRange range, int index = 0, bool preferParagraph = false)
     {
         return GetBookElementAtSelection(Context(), which, exact, false, range, index, preferParagraph);
+    }
+    // The neighbourhoods that moving an element, dropping a picture and the
+    // Enter key meet, each once, in a book of their own.
+    void LoadNeighbours()
+    {
+        Doc().loadHtml(QStringLiteral(
+            "<HTML><BODY>\r\n"
+            "<DIV align=justify>The first paragraph.</DIV>\r\n"
+            "<SPAN id=title><DIV align=center><FONT color=#001950><B>Winter</B></FONT></DIV></SPAN>\r\n"
+            "<DIV align=justify>After the title, with <B>bold</B> words.</DIV>\r\n"
+            "<DIV align=center>A line of its own</DIV>\r\n"
+            "<DIV align=justify>After the line.</DIV>\r\n"
+            "<BR>\r\n"
+            "<DIV align=center>A line after an empty line</DIV>\r\n"
+            "<DIV align=justify>After the second line.</DIV>\r\n"
+            "<SPAN id=cite><FONT color=#008000><DIV align=justify>Cite one.</DIV><DIV align=justify>Cite two.</DIV>"
+            "<SPAN id=txtaut><DIV align=justify>The author</DIV></SPAN></FONT></SPAN>\r\n"
+            "<DIV align=center><IMG src=lamp.gif style=\"WIDTH: 40px; HEIGHT: 30px\"></DIV>\r\n"
+            "<DIV align=justify>After the picture.</DIV>\r\n"
+            "</BODY></HTML>"));
+        Settle();
+        Doc().body().setScrollTop(0);
+        Settle();
     }
 };
 
@@ -228,4 +254,144 @@ TEST_F(BookElementFinders, ElementAtEitherEndOfTheSelection)
             EXPECT_EQ(kind, c.kind) << c.name << " " << which.toStdString();
         }
     }
+}
+
+// The element before and after a whole element, as moving it up and down and
+// taking the last element out of a selection find them.
+TEST_F(BookElementFinders, ElementsBeforeAndAfterAnElement)
+{
+    LoadNeighbours();
+    const int first = IndexOf("<DIV align=justify>", "The first");
+    const int title = IndexOf("<SPAN id=title>");
+    const int afterTitle = IndexOf("<DIV align=justify>", "After the title");
+    const int line = IndexOf("<DIV align=center>", "A line of its own");
+    const int afterLine = IndexOf("<DIV align=justify>", "After the line");
+    const int secondLine = IndexOf("<DIV align=center>", "A line after");
+    const int afterSecondLine = IndexOf("<DIV align=justify>", "After the second line");
+    const int cite = IndexOf("<SPAN id=cite>");
+    const HtmlElement pictureLine = Element("<DIV align=center><IMG");
+    const int afterPicture = IndexOf("<DIV align=justify>", "After the picture");
+    const struct
+    {
+        const char *name;
+        int found;
+        int expected;
+    } cases[] = {
+        {"before the paragraph after a one-line title: the title", GetPreviousElementIndex(Context(), afterTitle),
+         title},
+        {"before the body's first element: none", GetPreviousElementIndex(Context(), first), -1},
+        {"before a paragraph after a centred line: the line", GetPreviousElementIndex(Context(), afterLine), line},
+        // One step up passes the centred line alone, not the empty line before it too.
+        {"before a centred line after an empty line", GetPreviousElementIndex(Context(), afterSecondLine), secondLine},
+        {"before the picture's line after a cite: the whole cite",
+         GetPreviousElementIndex(Context(), pictureLine.sourceIndex()), cite},
+        {"before the paragraph after a picture: the picture's line", GetPreviousElementIndex(Context(), afterPicture),
+         pictureLine.sourceIndex()},
+        {"after a title: the paragraph", GetNextElementIndex(Context(), title, false), afterTitle},
+        {"after a picture's line: the next element", GetNextElementIndex(Context(), pictureLine.sourceIndex(), false),
+         afterPicture},
+        // No caller tells "none" from "past the end": both beep.
+        {"after the last element: none", GetNextElementIndex(Context(), afterPicture, false), -1},
+        {"the last element of a selection that ends on a picture's line",
+         Find("last", false, ElementsRange(Element("<DIV align=justify>", "After the second line"), pictureLine)),
+         pictureLine.sourceIndex()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.found, c.expected) << c.name;
+}
+
+// The top-level element under a point, where a dropped picture goes beside.
+TEST_F(BookElementFinders, ElementAtADropPoint)
+{
+    LoadNeighbours();
+    const HtmlElement br = BodyBr(0);
+    const HtmlElement picture = Element("<IMG");
+    const HtmlElement last = Element("<DIV align=justify>", "After the picture");
+    const struct
+    {
+        const char *name;
+        QPoint point;
+        int expected;
+    } cases[] = {
+        {"bold words of a paragraph", PointOn("bold"), IndexOf("<DIV align=justify>", "After the title")},
+        {"a title's centred line: the title", PointOn("Winter"), IndexOf("<SPAN id=title>")},
+        {"a centred line of its own", PointOn("A line of its own"), IndexOf("<DIV align=center>", "A line of its own")},
+        {"an empty line: its line break", ClientPointOf(br, br.offsetHeight() / 2), br.sourceIndex()},
+        // A picture dropped there goes beside that picture's line, never into it.
+        {"a picture: its line", ClientPointOf(picture, picture.offsetHeight() / 2), IndexOf("<DIV align=center><IMG")},
+        // Nor into a cite, which holds no picture in the book's markup.
+        {"a cite's paragraph: the cite", PointOn("Cite two"), IndexOf("<SPAN id=cite>")},
+        {"the body below the last line: none", ClientPointOf(last, last.offsetHeight() + 20), 0},
+    };
+    for (const auto &c : cases) {
+        QString alignment;
+        EXPECT_EQ(GetAlignmentAtSelection(Context(), c.point.x(), c.point.y(), alignment), c.expected) << c.name;
+    }
+}
+
+// Whether a paragraph belongs to a special span, as the Enter key asks it.
+TEST_F(BookElementFinders, SpecialSpanOfAParagraph)
+{
+    LoadNeighbours();
+    const int cite = IndexOf("<SPAN id=cite>");
+    const struct
+    {
+        const char *name;
+        int paragraph;
+        int expected;
+    } cases[] = {
+        {"a paragraph just after a title", IndexOf("<DIV align=justify>", "After the title"), -1},
+        {"the second paragraph of a cite", IndexOf("<DIV align=justify>", "Cite two"), cite},
+        {"past a text author", IndexOf("<DIV align=justify>", "The author"), cite},
+        {"a paragraph outside any span", IndexOf("<DIV align=justify>", "After the line"), -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(GetBookElementKind(Context(), c.paragraph, 40), c.expected) << c.name;
+}
+
+// The selection widened to whole elements (the HTML fragment editor, marking
+// a note block), and the special span that stands for its first line.
+TEST_F(BookElementFinders, SelectionWidenedToWholeElements)
+{
+    const HtmlElement snow = Element("<DIV align=justify>", "The snow");
+    const HtmlElement look = Element("<DIV align=justify>", "Look, the river");
+    const HtmlElement epigraph = Element("<SPAN id=epigraph>", "First line");
+    const HtmlElement second = Element("<DIV align=justify>", "Second");
+    Reveal(epigraph);
+    // A selection from a span's first line: that end is the span, the other the paragraph it ends in.
+    const TextRange fromFirstLine = Between("First line", 2, "Second", 3);
+    EXPECT_EQ(Find("first", true, fromFirstLine), epigraph.sourceIndex());
+    EXPECT_EQ(Find("last", true, fromFirstLine), second.sourceIndex());
+    // A title's one centred line is the title.
+    const HtmlElement title = Element("<SPAN id=title>", "Chapter One");
+    TextRange inTitle = TextRange::create(Doc());
+    ASSERT_TRUE(inTitle.moveToElementText(title));
+    inTitle.collapse(true);
+    inTitle.move("character", 2);
+    EXPECT_EQ(Find("first", true, inTitle), title.sourceIndex());
+
+    const struct
+    {
+        const char *name;
+        TextRange range;
+        HtmlElement first, last;
+        QString html;
+    } cases[] = {
+        {"a caret in one paragraph", CaretIn("melted", 2), snow, snow, snow.outerHTML()},
+        {"from the middle of a paragraph to the middle of the next", Between("snow", 0, "the river", 0), snow, look,
+         snow.outerHTML() + look.outerHTML()},
+        // The elements are replaced whole afterwards: a span is never cut.
+        {"from a span's first line into its second paragraph", fromFirstLine, epigraph, epigraph, epigraph.outerHTML()},
+    };
+    for (const auto &c : cases) {
+        Select(c.range);
+        Reveal(c.first);
+        int first = -7, last = -7;
+        const QString html = GetSelectedHtml(Context(), first, last);
+        EXPECT_EQ(first, c.first.sourceIndex()) << c.name;
+        EXPECT_EQ(last, c.last.sourceIndex()) << c.name;
+        EXPECT_EQ(QString(html).remove("\r\n"), QString(c.html).remove("\r\n")) << c.name;
+        EXPECT_TRUE(Sel().createRange().isEqual(ElementsRange(c.first, c.last))) << c.name;
+    }
+    EXPECT_EQ(Doc().body().innerHTML(), bodyBefore);
 }

@@ -61,6 +61,8 @@ TEST_F(Pictures, ADroppedPictureStandsBesideTheElement)
     const Case cases[] = {
         {"before a paragraph with text", [&] { return Element("<DIV align=justify>", "Look"); }, true},
         {"after an empty line", [&] { return Element("<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;</DIV>"); }, false},
+        // The hit test finds only the body on a line break between the book's elements.
+        {"after a line break of the body", [&] { return BodyBr(1); }, false},
     };
     for (const Case &c : cases) {
         const QString targetHtml = c.target().outerHTML().remove(CrLf);

@@ -114,6 +114,16 @@ TEST(TxtImportRealTexts, ReprosGiveTheExpectedBook)
          "paragraph of the story follows here."},
         {"the second paragraph is the title", "Alpha paragraph one.\n\nBeta paragraph two.\n", "auto",
          "Beta paragraph two | Alpha paragraph one."},
+        // An indent of no-break spaces read as CP866 letters ("аааа") made the paragraph
+        // start in lower case, so it went on the heading across the empty line.
+        {"a heading and a paragraph indented with no-break spaces, windows-1251",
+         "Chapter One\r\n\r\n\xA0\xA0\xA0\xA0It was a cold morning and the road was long.\r\n", "auto",
+         "It was a cold morning and the road was long | Chapter One"},
+        {"the same in tabulators mode",
+         "Chapter One\r\n\r\n\xA0\xA0\xA0\xA0It was a cold morning and the road was long.\r\n", "tabulators",
+         "It was a cold morning and the road was long | Chapter One"},
+        {"the same indented with blanks, utf-8", "Chapter One\n\n    It was a cold morning and the road was long.\n",
+         "auto", "It was a cold morning and the road was long | Chapter One"},
     };
     for (const Repro &r : repros) {
         ImportTestEnvironment env;
@@ -172,7 +182,8 @@ TEST(TxtImportRealTexts, WrappedLinesFollowTheLayoutRules)
 
 // A FAQ laid out in indented blocks between blank lines, long enough to be
 // measured: every block stays apart from the next (headings, a date, a
-// notice), and a line that starts with a web address goes on its sentence.
+// notice), and a line that starts with a web address, bare or in brackets,
+// goes on its sentence.
 QStringList FaqBlocks(const QStringList &head, const char *question, const char *answer)
 {
     QStringList blocks = head;
@@ -191,14 +202,16 @@ TEST(TxtImportRealTexts, BlankLinesAlwaysPartBlocks)
          u"Аннотация"_qs, u"Этот документ отвечает на вопросы, которые часто\nзадают новые пользователи системы."_qs},
         "1.%1. Где найти исходные тексты части %1?",
         "Исходные тексты части %1 лежат на сервере проекта, адрес\nhttps://www.example.org/software/tools/%1/\nи на "
-        "его зеркалах (см. https://www.example.org/tools/).");
+        "его зеркалах, список которых есть на\n(HTTPS://WWW.EXAMPLE.ORG/MIRRORS/)\nи часто меняется (см. "
+        "https://www.example.org/tools/).");
     const QStringList english = FaqBlocks(
         {u"Frequently asked questions about the system"_qs,
          u"Copyright (C) 2021 The translators.\nYou may copy this document."_qs, u"January 2021"_qs, u"Abstract"_qs,
          u"This document answers the questions that new\nusers of the system often ask."_qs},
         "1.%1. Where is the source code of part %1?",
         "The source code of part %1 lies on the project server at\nhttps://www.example.org/software/tools/%1/\nand on "
-        "its mirrors (see https://www.example.org/tools/).");
+        "its mirrors, which are listed at\n<https://www.example.org/mirrors/>\nand change often (see "
+        "https://www.example.org/tools/).");
     const struct
     {
         const char *label;
@@ -242,6 +255,7 @@ TEST(TxtImportRealTexts, BlankLinesAlwaysPartBlocks)
         }
     }
 }
+
 
 } // namespace
 
@@ -309,6 +323,17 @@ QString RealText(const char *name)
     return QString::fromUtf8(readBytes(QStringLiteral(LW_TEST_DATA "/realtexts/") + QLatin1String(name)));
 }
 
+// Every line that holds text indented with four no-break spaces.
+QString WithNoBreakSpaceIndents(const QString &text)
+{
+    QStringList lines = text.split(u'\n');
+    for (QString &line : lines) {
+        if (!line.trimmed().isEmpty())
+            line.prepend(QString(4, QChar(0xA0)));
+    }
+    return lines.join(u'\n');
+}
+
 struct PropertyCase
 {
     QString label;
@@ -337,6 +362,8 @@ TEST(TxtImportRealTexts, EveryWordReachesTheBook)
 
     QList<PropertyCase> cases = {
         {u"guide_en"_qs, RealText("guide_en.txt"), western},
+        {u"guide_en indented with no-break spaces"_qs, WithNoBreakSpaceIndents(RealText("guide_en.txt")),
+         {{"windows-1252", CodePageWindows1252}, {"windows-1251", CodePageWindows1251}}},
         {u"story_en"_qs, RealText("story_en.txt"), {UnicodeEncodings[0]}},
         {u"faq_ru"_qs, RealText("faq_ru.txt"), allRussian},
         {u"faq_ru with an English head"_qs, englishHead + RealText("faq_ru.txt"), allRussian},

@@ -22,6 +22,11 @@ TEST(ParagraphJoin, TabulatorsMode)
         {"He went.", "Then he came", false, TxtJoin::Join},
         {"He went.", "… and so", false, TxtJoin::Break},
         {"He went.", "", false, TxtJoin::Break},
+        // A web address goes on its sentence as a lower-case word does, in brackets or in capitals too.
+        {"listed on the site at", "   http://www.example.org/", false, TxtJoin::JoinTrimmed},
+        {"listed on the site at", "   &lt;https://www.example.org/>", false, TxtJoin::JoinTrimmed},
+        {"listed on the site at", "   (WWW.EXAMPLE.ORG)", false, TxtJoin::JoinTrimmed},
+        {"He went.", "  (Then he came back.)", false, TxtJoin::Break},
     };
     for (const JoinCase &c : cases)
         EXPECT_EQ(DecideTabulatorsJoin(ByteTextOf(c.p), ByteTextOf(c.n), false), c.expected) << c.p << " | " << c.n;

@@ -224,4 +224,41 @@ TEST_F(ReaderModeTest, TheReaderDecorationsTakeTheBookFontAndThePickedColours)
     ReaderMode = false;
 }
 
+// In the reader, the status cover steps aside while a book opens, so that the opening's texts are seen, up to
+// "...loading book..." while the page is read; it is back once the page is loaded, and after a refused file.
+TEST_F(ReaderModeTest, TheStatusCoverStepsAsideForTheTextsOfAnOpening)
+{
+    Write(Path("books/Long.html0"), LongBook());
+    Write(Path("books/Next.html0"), LongBook());
+    Write(Path("books/Next.xyz"), "no book format of ours");
+    Start("\"" + Path("books/Long.html0") + "\"");
+    RunCommand(Entries::SwitchEditorReaderMode, QStringLiteral("LwReader"));
+    ASSERT_TRUE(ReaderMode);
+    ASSERT_FALSE(form->ArStatusCover->isHidden());
+
+    QString loadingText;
+    bool coverAside = false;
+    // Connected after the main window's own handler, which writes the text.
+    const QMetaObject::Connection seen = QObject::connect(form->HTMLread, &HtmlView::BeforeNavigate2, form, [&] {
+        loadingText = form->StatusPanel(QStringLiteral("msg"))->text();
+        coverAside = form->ArStatusCover->isHidden();
+    });
+    const int before = loads;
+    form->New_File_Open();
+    QString path = Path("books/Next.html0");
+    form->Show_book(path);
+    QObject::disconnect(seen);
+    EXPECT_EQ(loadingText, QStringLiteral("...loading book..."));
+    EXPECT_TRUE(coverAside);
+    EXPECT_FALSE(form->ArStatusCover->isHidden());
+    ASSERT_TRUE(WaitForLoad(form, before));
+
+    AnswerNextModal([](QDialog *box) { box->reject(); });
+    path = Path("books/Next.xyz");
+    form->Show_book(path);
+    EXPECT_FALSE(form->ArStatusCover->isHidden());
+    CloseAndWait();
+    ReaderMode = false;
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/scoped/ScopedChange.h"
 #include "quillery/core/SettingsGlobals.h"
 
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QString>
 
@@ -31,6 +32,12 @@ TEST_F(BookContentsFTest, ListsTitlesAndGoesToThem)
     EXPECT_EQ(window.ElementsL->item(0)->text(), "Chapter onebegins");
     EXPECT_EQ(window.ElementsL->item(1)->text(), longTitle.left(100).trimmed() + "...");
     EXPECT_EQ(window.ElementsL->item(2)->text(), "");
+    // Showing the window and giving its list the keyboard is no choice of a title: the book stays.
+    window.show();
+    window.ElementsL->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(jumps, 0);
+    EXPECT_EQ(Doc().body().scrollTop(), 0);
     window.ElementsL->setCurrentRow(1);
     Settle();
     EXPECT_EQ(jumps, 1);

@@ -10,7 +10,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 
 #include <QString>
 #include <map>
@@ -161,7 +163,7 @@ TEST_F(CharsetDetection, ThresholdsAtAndBesideTheirBoundaries)
         {{{0xE0, 41}, {0xFF, 10}, {0x61, 50}}, "Win1252"}, // share of FF exactly 1
         {{{0xC1, 41}, {0xCF, 41}, {0x61, 50}}, "Koi8r"},
         {{{0xC1, 40}, {0xCF, 41}, {0x61, 50}}, "Win1252"},
-        {{{0xA0, 41}, {0x61, 50}}, "CP866"},
+        {{{0xA0, 41}, {0xE2, 41}, {0x61, 50}}, "CP866"}, // the CP866 "а" in words, beside "т"
         {{{0xA0, 41}, {0xCF, 1}, {0x61, 50}}, "Win1252"}, // share of CF 0.1 is not below 0.1
         {{{0x61, 41}}, "Win1252"},
         {{{0x61, 40}}, "Win1251"},
@@ -172,9 +174,18 @@ TEST_F(CharsetDetection, ThresholdsAtAndBesideTheirBoundaries)
         {{{0xE0, 31}, {0xFF, 1}}, "Win1251"},
     };
     for (const Case &c : cases) {
+        // The bytes in turn, so that each stands beside others: a run of no-break
+        // spaces (A0) is an indent, not the CP866 letter.
         QByteArray sample;
-        for (const auto &[byte, count] : c.counts)
-            sample += QByteArray(count, char(byte));
+        std::map<int, int> left = c.counts;
+        while (std::any_of(left.begin(), left.end(), [](const auto &entry) { return entry.second > 0; })) {
+            for (auto &[byte, count] : left) {
+                if (count > 0) {
+                    sample += char(byte);
+                    --count;
+                }
+            }
+        }
         sample += QByteArray(1000 - sample.size(), 'x');
         QString text = BytesToByteText(sample);
         DetectAndConvertTextCharset(text, true);

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,6 +106,48 @@ TEST_F(TextCharsetDetection, MostlyEnglishTexts)
         DetectAndConvertTextCharset(byteText, false);
         EXPECT_EQ(DefaultTextEncoding.toStdString(), c.codePage == CodePageUtf8 ? "Win1251" : "Win1252") << c.label;
         EXPECT_EQ(byteText.toStdString(), c.expected.toStdString()) << c.label;
+    }
+}
+
+// Lines indented with no-break spaces, as a "tabulators" layout has them: the
+// byte of a Windows no-break space is the CP866 "а", yet an English text stays
+// Western and every Russian text keeps its own code page.
+TEST_F(TextCharsetDetection, NoBreakSpaceIndentsAreNoLetters)
+{
+    const QString english = QStringLiteral(
+        "Frequently asked questions\n\n"
+        "This document answers the questions that new users of the system ask\n"
+        "most often. Read it before you write to the list; most answers are here.\n\n"
+        "1. Where is the source code?\n\n"
+        "The source code lies on the project server and on its mirrors, and\n"
+        "each release has a signed archive beside it. \u201cStable\u201d is the one to use.\n");
+    const auto indented = [](const QString &text) {
+        QStringList lines = text.split(u'\n');
+        for (QString &line : lines)
+            if (!line.isEmpty())
+                line.prepend(QString(4, QChar(0xA0)));
+        return lines.join(u'\n');
+    };
+    const struct
+    {
+        const char *label;
+        QString text;
+        Encoding encoding;
+    } cases[] = {
+        {"english", indented(english), {"windows-1252", CodePageWindows1252, "Win1252"}},
+        {"english", indented(english), {"windows-1251", CodePageWindows1251, "Win1252"}},
+        {"russian", indented(Russian), {"cp866", CodePageCp866, "CP866"}},
+        {"russian", indented(Russian), {"windows-1251", CodePageWindows1251, "Win1251"}},
+        {"russian", indented(Russian), {"koi8-r", CodePageKoi8R, "Koi8r"}},
+        {"russian", indented(Russian), {"utf-8", CodePageUtf8, "Win1251"}},
+    };
+    for (const auto &c : cases) {
+        const QByteArray bytes = Encoded(c.text, c.encoding);
+        QString byteText = BytesToByteText(bytes);
+        DetectAndConvertTextCharset(byteText, false);
+        EXPECT_EQ(DefaultTextEncoding.toStdString(), c.encoding.name) << c.label << " " << c.encoding.label;
+        EXPECT_EQ(byteText.toStdString(), DecodeBytes(bytes, c.encoding.codePage).toStdString())
+            << c.label << " " << c.encoding.label;
     }
 }
 
