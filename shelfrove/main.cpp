@@ -2,8 +2,6 @@
 #include "shelfrove/browser/BrowserF.h"
 #include "shelfrove/browser/WebEnginePane.h"
 
-#include "quillery/core/AppTitle.h"
-
 #include <QApplication>
 #include <QWebEngineProfile>
 
@@ -12,7 +10,6 @@ int main(int argc, char **argv)
     PrepareWebEngine();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Shelfrove"));
-    AppTitle = QStringLiteral("Shelfrove"); // the caption of the shared windows' messages
     // The browser window ends the program when it closes; the download manager's window may outlive it.
     QApplication::setQuitOnLastWindowClosed(false);
     WebEnginePane::UseProfile(new QWebEngineProfile(QStringLiteral("Shelfrove"), &app));

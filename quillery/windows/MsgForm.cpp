@@ -48,6 +48,36 @@ QColor ColourFromValue(qint64 value)
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
+// The sizes in which the two builds differ, in pixels.
+struct LayoutRules
+{
+    double messageMargin; // added to the message's measured width
+    double checkMargin; // added to the check-box text's measured width
+    bool checkWidensMessage; // a longer check-box text widens the message label
+    double buttonWidth;
+};
+
+const LayoutRules &RulesOf(MsgBoxBuild build)
+{
+    static const LayoutRules quillery{15, 15, true, 60};
+    static const LayoutRules shelfrove{8, 25, false, 50};
+    return build == MsgBoxBuild::Shelfrove ? shelfrove : quillery;
+}
+
+// The library browser's build keeps its design colours: red text on light yellow, a silver check box.
+void PaintDesignColours(QLabel *label, QCheckBox *check)
+{
+    QPalette text = label->palette();
+    text.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    text.setColor(QPalette::Window, QColor(255, 255, 192));
+    label->setPalette(text);
+    label->setAutoFillBackground(true);
+    QPalette box = check->palette();
+    box.setColor(QPalette::Window, QColor(192, 192, 192));
+    check->setPalette(box);
+    check->setAutoFillBackground(true);
+}
+
 } // namespace
 
 MsgFormWindow::MsgFormWindow()
@@ -84,25 +114,35 @@ void MsgFormWindow::MyMsgBox(const MsgBoxRequest &request)
     const QString &Message = request.Message;
     const QString &CheckBoxText = request.CheckBoxText;
     const QString &SecondButton = request.SecondButton;
+    build = MessageBoxBuild;
+    const bool browserBuild = build == MsgBoxBuild::Shelfrove;
+    const LayoutRules &rules = RulesOf(build);
     // The answer of an earlier message must never be taken for this one's.
     MsgBoxAnswer.clear();
     MsgBoxCheckState = 0;
 
-    bool colourOk = false;
-    const qint64 colour = request.TextColor.trimmed().toLongLong(&colourOk);
-    if (!colourOk) {
-        Forget();
-        return;
+    if (browserBuild) {
+        PaintDesignColours(text1, DoNotShowB);
+    } else {
+        bool colourOk = false;
+        const qint64 colour = request.TextColor.trimmed().toLongLong(&colourOk);
+        if (!colourOk) {
+            Forget();
+            return;
+        }
+        QPalette palette = text1->palette();
+        palette.setColor(QPalette::WindowText, ColourFromValue(colour));
+        text1->setPalette(palette);
     }
-    QPalette palette = text1->palette();
-    palette.setColor(QPalette::WindowText, ColourFromValue(colour));
-    text1->setPalette(palette);
 
-    const QString caption = request.Caption.isEmpty() ? QLatin1Char(' ') + AppTitle : request.Caption;
+    const QString caption = !request.Caption.isEmpty() ? request.Caption
+        : browserBuild                                 ? AppTitle
+                                                       : QLatin1Char(' ') + AppTitle;
     const QString firstButton = request.FirstButton.isEmpty() ? QStringLiteral("ok") : request.FirstButton;
 
-    // Modal over the main window; made its child before anything is measured or placed.
-    QWidget *owner = DialogOwner();
+    // Modal over the main window (the browser's build has no owner); made its child before anything is
+    // measured or placed.
+    QWidget *owner = browserBuild ? nullptr : DialogOwner();
     if (parentWidget() != owner)
         setParent(owner, windowFlags() | Qt::Dialog);
 
@@ -113,28 +153,31 @@ void MsgFormWindow::MyMsgBox(const MsgBoxRequest &request)
         DoNotShowB->setText(CheckBoxText);
         text1->setText(CheckBoxText);
         text1->adjustSize();
-        checkWidth = WidthTw(text1) + Across(15);
+        checkWidth = WidthTw(text1) + Across(rules.checkMargin);
         ResizeTw(DoNotShowB, checkWidth, PixelsToTwipsY(DoNotShowB->sizeHint().height()));
         checkRowHeight = HeightTw(DoNotShowB) + Down(2);
     }
 
     text1->setText(Message);
     text1->adjustSize();
-    const double messageWidth = std::max(WidthTw(text1) + Across(15), checkWidth);
+    const double labelWidth = WidthTw(text1) + Across(rules.messageMargin);
+    const double messageWidth = rules.checkWidensMessage ? std::max(labelWidth, checkWidth) : labelWidth;
+    // A check-box text longer than the message keeps its own width rather than being cut to the label's.
+    const double widestRow = std::max(messageWidth, checkWidth);
     const double messageHeight = HeightTw(text1);
 
     // Buttons and caption measured in the fonts in use: no caption or title is cut.
     BoxBut->setText(firstButton);
     But2->setText(SecondButton);
-    // A button keeps its 60 px unless its text needs more (the style's own minimum is not a need).
+    // A button keeps its design width unless its text needs more (the style's own minimum is not a need).
     const auto textWidth = [](const QPushButton *b) { return b->fontMetrics().horizontalAdvance(b->text()) + 16; };
-    const double buttonWidth = std::max({Across(60), PixelsToTwipsX(textWidth(BoxBut)),
+    const double buttonWidth = std::max({Across(rules.buttonWidth), PixelsToTwipsX(textWidth(BoxBut)),
                                          SecondButton.isEmpty() ? 0.0 : PixelsToTwipsX(textWidth(But2))});
     const double buttonHeight = Down(25);
     const double buttonsWidth = (SecondButton.isEmpty() ? 1 : 2) * buttonWidth + Across(15);
     const double captionWidth = PixelsToTwipsX(TitleBarTextWidth(this, caption));
 
-    const double windowWidth = std::max({messageWidth + Across(15), buttonsWidth, captionWidth});
+    const double windowWidth = std::max({widestRow + Across(15), buttonsWidth, captionWidth});
     const double windowHeight = messageHeight + buttonHeight + Down(35) + checkRowHeight;
     ResizeTw(this, windowWidth, windowHeight);
 
@@ -167,7 +210,8 @@ void MsgFormWindow::MyMsgBox(const MsgBoxRequest &request)
     }
 
     if (!CheckBoxText.isEmpty()) {
-        MoveTw(DoNotShowB, Across(5), windowHeight - checkRowHeight - Down(25), WidthTw(text1), HeightTw(DoNotShowB));
+        MoveTw(DoNotShowB, Across(5), windowHeight - checkRowHeight - Down(25), std::max(WidthTw(text1), checkWidth),
+               HeightTw(DoNotShowB));
         DoNotShowB->setVisible(true);
     }
 
@@ -176,7 +220,7 @@ void MsgFormWindow::MyMsgBox(const MsgBoxRequest &request)
                                                                         : Qt::AlignHCenter;
     text1->setAlignment(horizontal | Qt::AlignVCenter);
 
-    if (!request.NoBeep)
+    if (browserBuild || !request.NoBeep)
         Beep();
 
     text1->setVisible(true);
@@ -189,7 +233,7 @@ void MsgFormWindow::MyMsgBox(const MsgBoxRequest &request)
 void MsgFormWindow::BoxBut_Click()
 {
     StoreCheckState();
-    MsgBoxAnswer = QStringLiteral("yes");
+    StoreAnswer(BoxBut, QStringLiteral("yes"));
     accept();
     Forget();
 }
@@ -197,7 +241,7 @@ void MsgFormWindow::BoxBut_Click()
 void MsgFormWindow::But2_Click()
 {
     StoreCheckState();
-    MsgBoxAnswer = QStringLiteral("no");
+    StoreAnswer(But2, QStringLiteral("no"));
     accept();
     Forget();
 }
@@ -218,6 +262,11 @@ void MsgFormWindow::closeEvent(QCloseEvent *event)
 void MsgFormWindow::StoreCheckState()
 {
     MsgBoxCheckState = DoNotShowB->isChecked() ? 1 : 0;
+}
+
+void MsgFormWindow::StoreAnswer(const QPushButton *button, const QString &quilleryAnswer)
+{
+    MsgBoxAnswer = build == MsgBoxBuild::Shelfrove ? button->text() : quilleryAnswer;
 }
 
 void MsgFormWindow::Forget()

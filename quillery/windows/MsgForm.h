@@ -26,6 +26,16 @@ struct MsgBoxRequest
     QString TextColor = QStringLiteral("0");
 };
 
+// The library browser links an older build of the window, chosen once at its start: it answers with the
+// clicked button's caption, takes the bare title as caption, lays out 8 px margins and 50 px buttons, always
+// beeps, keeps red text on light yellow whatever TextColor says and has no owner window.
+enum class MsgBoxBuild
+{
+    Quillery,
+    Shelfrove,
+};
+inline MsgBoxBuild MessageBoxBuild = MsgBoxBuild::Quillery;
+
 // The program's message box: a message sized to its text, one or two buttons
 // and an optional check box, modal over the main window. The answer is left in
 // MsgBoxAnswer ("yes" for the first button, "no" for the second, "" when the
@@ -55,7 +65,10 @@ protected:
 
 private:
     void StoreCheckState();
+    void StoreAnswer(const QPushButton *button, const QString &quilleryAnswer);
     void Forget();
+
+    MsgBoxBuild build = MessageBoxBuild;
 };
 
 // The message box instance, created on first use and forgotten each time it closes.

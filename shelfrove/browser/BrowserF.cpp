@@ -3,11 +3,12 @@
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/ScreenMetrics.h"
+#include "quillery/core/AppTitle.h"
+#include "quillery/windows/MsgForm.h"
 #include "shelfrove/browser/BrowserHistory.h"
 #include "shelfrove/browser/BrowserSettings.h"
 #include "shelfrove/browser/ListEditorF.h"
 #include "shelfrove/browser/ShelfroveDefinition.h"
-#include "shelfrove/browser/ShelfroveMessages.h"
 #include "shelfrove/browser/WebEnginePane.h"
 #include "shelfrove/downloader/DownloaderF.h"
 #include "shelfrove/engine/DownloadArrays.h"
@@ -266,6 +267,9 @@ BrowserPane *BrowserFWindow::ActivePane() const
 void BrowserFWindow::Form_Load(const QStringList &arguments)
 {
     SetProgramFolderAtStart(ProgramFileFolder());
+    // The shared windows are the library browser's: its title and its build of the message box.
+    AppTitle = ProgramCaption;
+    MessageBoxBuild = MsgBoxBuild::Shelfrove;
     TwipsPerPixelX = ScreenTwipsPerPixelX();
     TwipsPerPixelY = ScreenTwipsPerPixelY();
     BrowserSettingsFile = ProgramFolder + QStringLiteral("/Shelfrove.ini");
@@ -310,13 +314,13 @@ void BrowserFWindow::Form_Unload()
         return;
     unloaded = true;
     if (!SaveBrowserSettings(this))
-        ShowShelfroveMessage(QStringLiteral("file not saved: ") + BrowserSettingsFile);
+        MyMsgBox(QStringLiteral("file not saved: ") + BrowserSettingsFile);
 
     if (!DownloadArraysDimensioned())
         RestoreDownloaderSettings();
     DownListCount = std::max<int>(0, DownFileLocation.size() - 2);
     if (!SaveDownloaderSettings())
-        ShowShelfroveMessage(QStringLiteral("file not saved: ") + DownloaderSettingsFile);
+        MyMsgBox(QStringLiteral("file not saved: ") + DownloaderSettingsFile);
 
     LibsFExit();
     SearchFExit();

@@ -4,12 +4,12 @@
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/FormGeometry.h"
 #include "platform/sound/Sound.h"
+#include "quillery/windows/MsgForm.h"
 #include "shelfrove/browser/BrowserHistory.h"
 #include "shelfrove/browser/FindTextDialog.h"
 #include "shelfrove/browser/ListEditorF.h"
 #include "shelfrove/browser/OuterPlacement.h"
 #include "shelfrove/browser/ShelfroveDefinition.h"
-#include "shelfrove/browser/ShelfroveMessages.h"
 #include "shelfrove/downloader/DownloaderF.h"
 #include "shelfrove/help/HelpForm.h"
 
@@ -105,11 +105,11 @@ void BrowserFWindow::AddActivePage()
     if (LibraryPaneActive) {
         MoveOuter(LibsF(), LeftTw(this) + 130 * TwipsPerPixelX, TopTw(this) + 54 * TwipsPerPixelY);
         if (!AddLinkFromBrowser(Browser->LocationName(), Browser->LocationURL()))
-            ShowShelfroveMessage(QStringLiteral("bad link, nothing added"));
+            MyMsgBox(QStringLiteral("bad link, nothing added"));
     } else {
         MoveOuter(SearchF(), LeftTw(this) + 100 * TwipsPerPixelX, TopTw(this) + 54 * TwipsPerPixelY);
         if (!AddLinkFromBrowser1(WebSearch->LocationName(), WebSearch->LocationURL()))
-            ShowShelfroveMessage(QStringLiteral("bad link, nothing added"));
+            MyMsgBox(QStringLiteral("bad link, nothing added"));
         SearchF()->show();
     }
 }

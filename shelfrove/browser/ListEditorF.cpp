@@ -5,9 +5,9 @@
 #include "platform/forms/SingleWindow.h"
 #include "platform/forms/TextFit.h"
 #include "quillery/text/TextFunctions.h"
+#include "quillery/windows/MsgForm.h"
 #include "shelfrove/browser/BrowserF.h"
 #include "shelfrove/browser/ShelfroveDefinition.h"
-#include "shelfrove/browser/ShelfroveMessages.h"
 #include "shelfrove/browser/UntrustedText.h"
 #include "shelfrove/help/HelpForm.h"
 
@@ -259,7 +259,7 @@ bool ListEditorWindow::SaveShownList()
 {
     if (SaveListFile(ListFile, Rows(ListNames), Rows(ListUrls), kind))
         return true;
-    ShowShelfroveMessage(QStringLiteral("file not saved: ") + ListFile);
+    MyMsgBox(QStringLiteral("file not saved: ") + ListFile);
     return false;
 }
 

@@ -5,7 +5,10 @@
 #include "FakePane.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/scoped/ScopedChange.h"
 #include "platform/testing/ScopedProgramFolder.h"
+#include "quillery/core/AppTitle.h"
+#include "quillery/windows/MsgForm.h"
 #include "shelfrove/browser/BrowserF.h"
 #include "shelfrove/browser/ListEditorF.h"
 #include "shelfrove/browser/ShelfroveDefinition.h"
@@ -57,6 +60,9 @@ protected:
 
     QTemporaryDir folder;
     ScopedProgramFolder programFolder;
+    // The window's load makes the shared windows the browser's; each test ends with them as they were.
+    ScopedChange<QString> sharedTitle{AppTitle};
+    ScopedChange<MsgBoxBuild> messageBoxBuild{MessageBoxBuild};
     BrowserFWindow *window = nullptr;
     qint32 now = 1000000;
 };

@@ -128,7 +128,7 @@ TEST_F(BrowserToolbarTest, AddOnTheBlankPageIsRefusedWithAMessage)
     const int beeps = BeepCount();
     Click(QStringLiteral("Add"));
     EXPECT_EQ(shown, QStringLiteral("bad link, nothing added"));
-    EXPECT_EQ(caption, QStringLiteral(" Shelfrove"));
+    EXPECT_EQ(caption, QStringLiteral("Shelfrove"));
     EXPECT_EQ(BeepCount(), beeps + 1);
     EXPECT_EQ(PendingModalAnswers(), 0);
     EXPECT_FALSE(LibsF()->isVisible());
