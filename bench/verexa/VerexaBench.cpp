@@ -187,6 +187,18 @@ void ValidateView(benchmark::State &state)
     }
 }
 
+// A paragraph left open at the start of a 5 MB book's body, found out only at the body's end: the
+// fault is named at its start tag, found by walking the book from there to where the parser stopped.
+void ValidateUnclosedNearTheStart(benchmark::State &state)
+{
+    OpenBook book;
+    book.open();
+    QString text = Fb2TextFromViewLines(ViewLinesOfDocument(book.view.document()));
+    text.insert(text.indexOf(QStringLiteral("<body>")) + 6, QStringLiteral("<p>"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ValidateFb2Text(text, false, QString()));
+}
+
 void SaveTagsTree(benchmark::State &state)
 {
     OpenBook book;
@@ -341,6 +353,7 @@ BENCHMARK(CommandLineValidation)->Unit(benchmark::kMillisecond)->Iterations(5)->
 BENCHMARK(XmllintSchemaCheck)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(OpenToPaintedView)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(ValidateView)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(ValidateUnclosedNearTheStart)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(SaveTagsTree)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 int main(int argc, char **argv)

@@ -187,10 +187,11 @@ bool openUntil(const QByteArray &utf8, qsizetype at, qsizetype end, const QByteA
         if (tag < 0 || tag >= end)
             break;
         const qsizetype tagEnd = utf8.indexOf('>', tag);
-        if (utf8.sliced(tag).startsWith(close) && namesTag(utf8, tag, close.size())) {
+        const QByteArrayView rest = QByteArrayView(utf8).sliced(tag); // a view: the book is not copied per tag
+        if (rest.startsWith(close) && namesTag(utf8, tag, close.size())) {
             if (--depth == 0)
                 return false;
-        } else if (utf8.sliced(tag).startsWith(start) && namesTag(utf8, tag, start.size())
+        } else if (rest.startsWith(start) && namesTag(utf8, tag, start.size())
                    && !(tagEnd > 0 && utf8.at(tagEnd - 1) == '/')) {
             ++depth;
         }
