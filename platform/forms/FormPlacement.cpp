@@ -165,16 +165,18 @@ void KeepClearOfToolWindows(QWidget *window)
         consider({now.left, tool.top - now.height, now.width, now.height});
     }
     // No free place at this size: the room beside, below or above a tool window, when the window fits it.
-    for (const Box &tool : best ? std::vector<Box>() : tools) {
-        const double leftRoom = std::min(now.width, tool.left), rightRoom = std::min(now.width, screenWidth - tool.right());
-        const double belowRoom = std::min(now.height, screenHeight - tool.bottom()), aboveRoom = std::min(now.height, tool.top);
-        consider({tool.left - leftRoom, now.top, leftRoom, now.height});
-        consider({tool.right(), now.top, rightRoom, now.height});
-        consider({now.left, tool.bottom(), now.width, belowRoom});
-        consider({now.left, tool.top - aboveRoom, now.width, aboveRoom});
+    if (!best) {
+        for (const Box &tool : tools) {
+            const double leftRoom = std::min(now.width, tool.left), rightRoom = std::min(now.width, screenWidth - tool.right());
+            const double belowRoom = std::min(now.height, screenHeight - tool.bottom()), aboveRoom = std::min(now.height, tool.top);
+            consider({tool.left - leftRoom, now.top, leftRoom, now.height});
+            consider({tool.right(), now.top, rightRoom, now.height});
+            consider({now.left, tool.bottom(), now.width, belowRoom});
+            consider({now.left, tool.top - aboveRoom, now.width, aboveRoom});
+        }
+        if (!best)
+            return;
     }
-    if (!best)
-        return;
     if (best->width == now.width && best->height == now.height)
         MoveTw(window, best->left, best->top);
     else
