@@ -83,14 +83,51 @@ void ReadHeaderForm(TxtInputFile &in, qint64 &lineCount, int &blankCount)
         in.SetPosition(saved);
 }
 
-// One search of the first lines: the first line fit to be a heading goes to
-// `target`. False when the stop line ended the reading.
-// A head line taken out of the body: the line as it stood and where it stood
-// among the lines written.
+// A head line taken out of the body: the line as it stood, where it stood
+// among the lines written, and whether empty lines stood before and after it.
 struct TakenLine
 {
     QString line;
     qsizetype outputOffset = -1;
+    bool blankBefore = false;
+    bool blankAfter = false;
+};
+
+// The empty lines of the head region. The search passes over them, and the
+// lines it takes leave the body, yet two lines of the body that empty lines
+// parted stay parted: a "<BR>" goes between them, as the title pass writes
+// for a run of empty lines.
+struct HeadRegion
+{
+    bool bodyWritten = false;
+    bool breakPending = false; // empty lines since the last body line
+    TakenLine *lastTaken = nullptr; // the line taken just before, while only empty lines follow it
+
+    void Blank()
+    {
+        breakPending = bodyWritten;
+        if (lastTaken)
+            lastTaken->blankAfter = true;
+    }
+    void BodyLine(TxtOutputFile &out, const QString &line)
+    {
+        if (breakPending)
+            out.WriteLine(QStringLiteral("<BR>"));
+        out.WriteLine(line);
+        bodyWritten = true;
+        breakPending = false;
+        lastTaken = nullptr;
+    }
+    // At the end of the region: the body goes on with the line after it, which
+    // the title pass joins to the body when it is not empty.
+    void End(TxtInputFile &in, TxtOutputFile &out) const
+    {
+        const qint64 at = in.Position();
+        QString next;
+        if (breakPending && in.ReadLine(next) && !IsOnlySpaces(next))
+            out.WriteLine(QStringLiteral("<BR>"));
+        in.SetPosition(at);
+    }
 };
 
 // How a search judges a line (trimmed, blanks collapsed): unfit lines are copied.
@@ -114,9 +151,11 @@ bool IsUnfitPdfHeadLine(const QString &candidate, bool titleSearch)
         || HoldsAnyKeyword(candidate, titleSearch ? JunkLineKeywords2 : JunkLineKeywords3);
 }
 
+// One search of the first lines: the first line fit to be a heading goes to
+// `target`. False when the stop line ended the reading.
 bool SearchHeadLine(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount, int &blankCount, int maxExamined,
-                    QString &target, bool &found, TakenLine &taken, HeadLineUnfit unfit = IsUnfitBookHeadLine,
-                    bool titleSearch = false)
+                    QString &target, bool &found, TakenLine &taken, HeadRegion &region,
+                    HeadLineUnfit unfit = IsUnfitBookHeadLine, bool titleSearch = false)
 {
     found = false;
     blankCount = 0;
@@ -128,23 +167,26 @@ bool SearchHeadLine(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount, int
         if (IsOnlySpaces(line)) {
             ++lineCount;
             ++blankCount;
+            region.Blank();
             continue;
         }
         ++examined;
         if (TxtTaggedText && WriteTxtImportImage(out, line)) {
             ++lineCount;
             blankCount = 0;
+            region.lastTaken = nullptr;
             continue;
         }
         QString candidate = Tidied(line);
         if (line.size() >= LongestHeadLine || unfit(candidate, titleSearch)) {
-            out.WriteLine(line);
+            region.BodyLine(out, line);
             continue;
         }
         if (unfit == IsUnfitBookHeadLine)
             TidyTitleText(candidate);
         target = candidate;
-        taken = {line, out.Text().size()};
+        taken = {line, out.Text().size(), region.breakPending};
+        region.lastTaken = &taken;
         TxtAfterTitleBlock = true;
         found = true;
         return true;
@@ -173,7 +215,20 @@ void ReturnUnfitAuthorToBody(TxtOutputFile &out, const TakenLine &taken)
     if (CurrentBookAuthor.isEmpty() || taken.outputOffset < 0
         || (ReadsAsAuthorNames(CurrentBookAuthor) && !IsChapterTitleLine(taken.line)))
         return;
-    out.InsertLine(taken.outputOffset, taken.line);
+    // It goes back parted from the body as the empty lines around it parted it. A "<BR>" written
+    // where it stood stands for the empty lines before or after it (merged while it was out): the
+    // line goes on the side it stood of that mark.
+    const QString mark = QStringLiteral("<BR>\r\n");
+    const bool markThere = QStringView(out.Text()).mid(taken.outputOffset).startsWith(mark);
+    const bool markBefore = markThere && taken.blankBefore;
+    const qsizetype at = taken.outputOffset + (markBefore ? mark.size() : 0);
+    const bool breakBefore = taken.blankBefore && !markThere;
+    const bool breakAfter = taken.blankAfter && (markThere ? markBefore : out.Text().size() > at);
+    if (breakAfter)
+        out.InsertLine(at, QStringLiteral("<BR>"));
+    out.InsertLine(at, taken.line);
+    if (breakBefore)
+        out.InsertLine(at, QStringLiteral("<BR>"));
     CurrentBookAuthor.clear();
 }
 
@@ -206,12 +261,14 @@ void DetectBookHeadLines(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount
                 bool found = false;
                 TakenLine authorLine;
                 TakenLine titleLine;
+                HeadRegion region;
                 bool goOn = SearchHeadLine(in, out, lineCount, blankCount, AuthorLinesExamined, CurrentBookAuthor,
-                                           found, authorLine);
+                                           found, authorLine, region);
                 const bool both = goOn && found && SplitAuthorTitleAtDash();
                 if (goOn && !both)
                     goOn = SearchHeadLine(in, out, lineCount, blankCount, TitleLinesExamined, CurrentBookTitle,
-                                          found, titleLine);
+                                          found, titleLine, region);
+                region.End(in, out);
                 if (goOn && ExchangeTitleAndAuthorIfNeeded())
                     std::swap(authorLine, titleLine);
                 if (!both)
@@ -240,10 +297,12 @@ void WriteBookAuthorTitleHeadings(TxtInputFile &in, TxtOutputFile &out, qint64 &
             in.SetPosition(start);
             bool found = false;
             TakenLine taken;
+            HeadRegion region;
             if (SearchHeadLine(in, out, lineCount, blankCount, AuthorLinesExamined, CurrentBookAuthor, found, taken,
-                               IsUnfitPdfHeadLine, false))
+                               region, IsUnfitPdfHeadLine, false))
                 SearchHeadLine(in, out, lineCount, blankCount, TitleLinesExamined, CurrentBookTitle, found, taken,
-                               IsUnfitPdfHeadLine, true);
+                               region, IsUnfitPdfHeadLine, true);
+            region.End(in, out);
         }
     }
     WriteContentsMarker(out);

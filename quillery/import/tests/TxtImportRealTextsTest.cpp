@@ -212,6 +212,19 @@ TEST(TxtImportRealTexts, BlankLinesAlwaysPartBlocks)
         "The source code of part %1 lies on the project server at\nhttps://www.example.org/software/tools/%1/\nand on "
         "its mirrors, which are listed at\n<https://www.example.org/mirrors/>\nand change often (see "
         "https://www.example.org/tools/).");
+    // A short story: a heading, then paragraphs hard-wrapped at 70 columns.
+    const QStringList story = {
+        u"Chapter One"_qs,
+        u"It was a cold morning and the road to the old mill was long and empty,\nand the wind came down from the hills with the smell of snow."_qs,
+        u"The miller had written to us the week before. His letter is still\nonline at <http://example.org/letters/miller.html> for anyone who\nwants to read it in full, though the spelling is his own."_qs,
+        u"We left at dawn. Nobody spoke until the bridge, where the river ran\nblack and fast under the ice, and then only to say that the horses\nwere tired."_qs};
+    // A chapter heading between paragraphs, where the head search looks for the author.
+    const QStringList chapter = {
+        u"It was late, and the town, as always at that hour, was asleep,\nor pretending to be."_qs,
+        u"Chapter Two"_qs,
+        u"The morning came grey and wet over the roofs of the town, and nobody\nin the house wanted to get up."_qs,
+        u"We ate in silence. Then the letter came, and everything\nchanged for all of us."_qs,
+        u"Nobody answered it that day, nor the next."_qs};
     const struct
     {
         const char *label;
@@ -227,6 +240,9 @@ TEST(TxtImportRealTexts, BlankLinesAlwaysPartBlocks)
         {"english, blanks, utf-8", english, u"   "_qs, CodePageUtf8},
         {"english, no-break spaces, utf-8", english, QString(2, QChar(0xA0)), CodePageUtf8},
         {"english, first lines indented, utf-8", english, QString(2, QChar(0xA0)), CodePageUtf8, true},
+        {"a short story, first lines indented, windows-1252", story, QString(4, QChar(0xA0)), CodePageWindows1252, true},
+        {"a short story, first lines indented with blanks, windows-1252", story, u"    "_qs, CodePageWindows1252, true},
+        {"a chapter heading near the start, windows-1252", chapter, u"    "_qs, CodePageWindows1252, true},
     };
     for (const auto &c : cases) {
         QString text;
