@@ -265,6 +265,21 @@ bool IsSupportedCodePage(int codePage)
     return codePageIndex(codePage) >= 0;
 }
 
+int CodePageFromCharsetName(QStringView name)
+{
+    const QByteArray wanted = name.trimmed().toString().toUpper().toLatin1();
+    for (const CodePageInfo &info : CodePages) {
+        if (wanted == info.iconvName)
+            return info.number;
+    }
+    // The names pages use where iconv's differ.
+    if (wanted == "X-MAC-CYRILLIC")
+        return CodePageMacCyrillic;
+    if (wanted == "IBM866")
+        return CodePageCp866;
+    return -1;
+}
+
 QString BytesToByteText(const QByteArray &bytes)
 {
     return decodeSingleByte(systemTable(), bytes);

@@ -29,6 +29,7 @@
 #include <QByteArrayView>
 #include <QChar>
 #include <QString>
+#include <QStringView>
 
 constexpr int SystemCodePage = 1251;
 
@@ -51,6 +52,9 @@ constexpr int CodePageUtf16LE = 1200;
 constexpr int CodePageUtf16BE = 1201;
 
 bool IsSupportedCodePage(int codePage);
+// The code page of a charset name as HTML and XML declare it ("koi8-r", "windows-1251",
+// "ibm866"), letter case ignored; -1 for a charset the suite does not convert.
+int CodePageFromCharsetName(QStringView name);
 
 // Bytes <-> byte text through the system code page.
 QString BytesToByteText(const QByteArray &bytes);

@@ -208,6 +208,10 @@ void ConvertHtmlToUtf8ByMeta(QString &html)
     const QString charset = GetAttributeValue(metaTag, QStringLiteral("charset"), false).toLower();
     if (charset == QLatin1String("utf-8"))
         return;
+    // A charset the program cannot convert stays declared: relabelled, its letters would read as UTF-8.
+    const int codePage = charset.isEmpty() ? -1 : CodePageFromCharsetName(charset);
+    if (!charset.isEmpty() && codePage < 0)
+        return;
 
     // Only the declared name inside the meta tag changes, in whatever case it is
     // written; the same word elsewhere in the book stays.
@@ -219,9 +223,11 @@ void ConvertHtmlToUtf8ByMeta(QString &html)
             html.replace(position, endPosition - position, metaTag);
         }
     }
-    html.replace(ByteTextChar(160), QLatin1String("&nbsp;"));
-    const int codePage = HtmlCharsetToCodePage(charset);
-    if (codePage == 1251 || codePage == 1252 || codePage == 1250)
+    // Byte 160 is a no-break space only where the code page says so: in CP866 it is a letter.
+    const int nbspCodePage = codePage < 0 ? SystemCodePage : codePage;
+    if (DecodeBytes(QByteArray(1, '\xA0'), nbspCodePage) == QString(QChar(0xA0)))
+        html.replace(ByteTextChar(160), QLatin1String("&nbsp;"));
+    if (codePage > 0)
         ConvertCodePageToUtf8(html, codePage);
 }
 

@@ -44,8 +44,9 @@ inline std::function<QString()> ShownDocumentCharset;
 QString MakeMetaCharsetTagFromView();
 // DefaultTextEncoding from the shown document's charset: "Win1252", "Win1250" or "Win1251".
 void SetTextEncodingFromView();
-// Converts byte text in windows-1251/1252/1250 to UTF-8 bytes by the charset its
-// meta tag declares, and rewrites that charset in the tag to "utf-8".
+// Converts byte text to UTF-8 bytes from the charset its meta tag declares, and
+// rewrites that charset in the tag to "utf-8". A charset the program cannot
+// convert leaves the text as it is; without one, only no-break spaces change.
 void ConvertHtmlToUtf8ByMeta(QString &html);
 
 // ---- Detection ----

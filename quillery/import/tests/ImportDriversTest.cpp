@@ -1,6 +1,7 @@
 #include "quillery/import/ImportDrivers.h"
 
 #include "ImportTestEnvironment.h"
+#include "platform/codepage/CodePage.h"
 #include "platform/scoped/ScopedChange.h"
 #include "platform/testing/TestFiles.h"
 #include "quillery/core/OpenBook.h"
@@ -148,6 +149,29 @@ TEST(ImportDrivers, ResultOfARun)
     const ImportResult found = RunImportDriver(finding, request);
     EXPECT_EQ(QStringList({found.title, found.author}), QStringList({"Winter Road", "Ada Fenwick"}));
     EXPECT_EQ(QStringList({CurrentBookTitle, CurrentBookAuthor}), QStringList({"Shown Title", "Shown Author"}));
+}
+
+// A working book written in a Cyrillic charset other than Windows-1251 opens with
+// its letters: the text is converted to the UTF-8 its tag then declares.
+TEST(ImportDrivers, WorkingBookInAnotherCharsetOpensInUtf8)
+{
+    ImportTestEnvironment env;
+    const QString russian = QStringLiteral("Зимняя дорога");
+    for (const char *charset : {"koi8-r", "iso-8859-5", "ibm866"}) {
+        const QByteArray page = "<HTML><HEAD><meta content=\"text/html; charset=" + QByteArray(charset)
+            + "\" http-equiv=\"Content-Type\"></HEAD><BODY><P>"
+            + EncodeText(russian, CodePageFromCharsetName(QString::fromLatin1(charset))) + "</P></BODY></HTML>";
+        const QString source = env.WriteInput(QStringLiteral("road.html0"), page);
+        const ImportRequest request {.sourcePath = source,
+                                     .workFolder = BookWorkFolder,
+                                     .bookName = QStringLiteral("road"),
+                                     .inputExt = "html0"};
+        const ImportResult result = RunImportDriver(*ImportDriverFor(QStringLiteral("html0")), request);
+        ASSERT_FALSE(result.failed) << charset;
+        const QByteArray working = readBytes(result.workingFile);
+        EXPECT_TRUE(working.contains(russian.toUtf8())) << charset;
+        EXPECT_TRUE(working.contains("charset=utf-8")) << charset;
+    }
 }
 
 // A driver writes its working file into the work folder of its request, even

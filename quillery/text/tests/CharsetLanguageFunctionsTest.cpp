@@ -77,6 +77,16 @@ TEST_F(TextGlobalsTest, ConvertHtmlToUtf8ByMetaRewritesOnlyTheDeclaredCharset)
          "<meta content=\"text/html; charset=utf-8\"><p>" + nbsp},
         // a charset that is not converted: only the no-break spaces change
         {"<p>no meta" + nbsp, "<p>no meta&nbsp;"},
+        // any charset the program reads is converted; byte 160 is a no-break space only where it is one
+        {"<meta content=\"text/html; charset=KOI8-R\"><p>" + Codes({0xF1}),
+         "<meta content=\"text/html; charset=utf-8\"><p>" + BytesToByteText("\xD0\xAF")},
+        {"<meta content=\"text/html; charset=iso-8859-5\"><p>" + Codes({0xCF, 160}),
+         "<meta content=\"text/html; charset=utf-8\"><p>" + BytesToByteText("\xD0\xAF") + "&nbsp;"},
+        {"<meta content=\"text/html; charset=ibm866\"><p>" + Codes({0x9F, 160}),
+         "<meta content=\"text/html; charset=utf-8\"><p>" + BytesToByteText("\xD0\xAF\xD0\xB0")},
+        // a charset it cannot read keeps its name and its letters
+        {"<meta content=\"text/html; charset=big5\"><p>" + Codes({0xA4, 0xA4, 160}),
+         "<meta content=\"text/html; charset=big5\"><p>" + Codes({0xA4, 0xA4, 160})},
     };
     for (const auto &[input, expected] : cases) {
         QString html = input;
