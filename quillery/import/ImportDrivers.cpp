@@ -181,13 +181,16 @@ ImportRequest BookImportRequest(const QString &path, const QString &ext)
 
 ImportResult RunImportDriver(const ImportDriver &driver, const ImportRequest &request)
 {
-    // The routines gather the title and author in the book's own names; those stay the
+    // Most routines gather the title and author in the book's own names; those stay the
     // book on view's until the opening takes the new book, so the result carries them.
+    // A routine that fills the result itself keeps what it wrote there.
     const ScopedChange title(CurrentBookTitle, QString());
     const ScopedChange author(CurrentBookAuthor, QString());
     ImportResult result = driver.run(request);
-    result.title = CurrentBookTitle;
-    result.author = CurrentBookAuthor;
+    if (result.title.isEmpty())
+        result.title = CurrentBookTitle;
+    if (result.author.isEmpty())
+        result.author = CurrentBookAuthor;
     if (result.failed)
         result.workingFile.clear();
     if (result.bookName.isEmpty())

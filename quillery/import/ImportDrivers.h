@@ -32,7 +32,8 @@ const ImportDriver *ImportDriverFor(const QString &ext);
 ImportRequest BookImportRequest(const QString &path, const QString &ext);
 
 // Runs the driver: a failed import hands over no working file, and the book's
-// name is the request's unless the routine renamed it.
+// name is the request's unless the routine renamed it. The title and author are
+// those the routine put in the result, else those it left in the book's globals.
 ImportResult RunImportDriver(const ImportDriver &driver, const ImportRequest &request);
 
 // Every extension a driver takes, in the table's order.

@@ -149,6 +149,17 @@ TEST(ImportDrivers, ResultOfARun)
     const ImportResult found = RunImportDriver(finding, request);
     EXPECT_EQ(QStringList({found.title, found.author}), QStringList({"Winter Road", "Ada Fenwick"}));
     EXPECT_EQ(QStringList({CurrentBookTitle, CurrentBookAuthor}), QStringList({"Shown Title", "Shown Author"}));
+
+    // A routine that fills the result keeps its title; what it left out comes from the globals.
+    const ImportDriver filling {{QStringLiteral("x")}, "x files", "...", [](const ImportRequest &source) {
+                                    CurrentBookAuthor = QStringLiteral("Ada Fenwick");
+                                    ImportResult result = ImportedFile(source.sourcePath);
+                                    result.title = QStringLiteral("Winter Road");
+                                    return result;
+                                }};
+    const ImportResult filled = RunImportDriver(filling, request);
+    EXPECT_EQ(QStringList({filled.title, filled.author}), QStringList({"Winter Road", "Ada Fenwick"}));
+    EXPECT_EQ(QStringList({CurrentBookTitle, CurrentBookAuthor}), QStringList({"Shown Title", "Shown Author"}));
 }
 
 // A working book written in a Cyrillic charset other than Windows-1251 opens with
