@@ -9,11 +9,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 
 #include <QString>
 #include <QStringList>
 #include <fcntl.h>
+#include <limits>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -95,20 +97,38 @@ void writeCounter()
         WriteWholeFile(InstanceFile, printedNumber(InstanceSerial) + "\r\n" + printedNumber(InstanceCount) + "\r\n"));
 }
 
+QString tempFolder()
+{
+    return ProgramFileFolder() + "/Temp";
+}
+
+// The first serial from `serial` on whose work folder is not in Temp: a folder
+// left there by a killed copy may hold saved work, which this copy must not share.
+qint16 unusedSerialFrom(qint16 serial)
+{
+    while (serial < std::numeric_limits<qint16>::max()
+           && QFileInfo::exists(tempFolder() + "/tmp" + QString::number(serial)))
+        ++serial;
+    return serial;
+}
+
 void startFirstCopy()
 {
     FileOperation(FoDeleteFiles, InstanceFile);
-    const QString temp = ProgramFileFolder() + "/Temp";
+    const QString temp = tempFolder();
     // No copy runs: what a copy that was killed had saved goes to KeptBooks
     // before its work folders go with the Temp tree. Where a saved folder could
-    // not be kept (a full disk), the tree stays under a name of its own rather
-    // than going: a start has no one to tell yet.
+    // not be kept (a full disk), the tree goes aside under a name of its own,
+    // or stays where it is when it cannot: a start has no one to tell yet, and
+    // the only copy of saved work is never deleted.
     const RescuedWork rescued = RescueSavedWorkFolders(temp);
     const QString aside = temp + QStringLiteral(".unsaved-") + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss");
-    if (rescued.notRescued.isEmpty() || !QDir().rename(temp, aside))
+    if (rescued.notRescued.isEmpty())
         FileOperation(FoDeleteFolderTree, temp);
+    else
+        static_cast<void>(QDir().rename(temp, aside));
     CreateFolderPath(temp);
-    InstanceSerial = 1;
+    InstanceSerial = unusedSerialFrom(1);
     InstanceCount = 1;
     writeCounter();
     holdRunningLock();
@@ -118,7 +138,7 @@ void startFurtherCopy()
 {
     readCounter();
     InstanceCount = qint16(InstanceCount + 1);
-    InstanceSerial = qint16(InstanceSerial + 1);
+    InstanceSerial = unusedSerialFrom(qint16(InstanceSerial + 1));
     writeCounter();
     holdRunningLock();
 }

@@ -10,6 +10,7 @@
 #include "quillery/testing/ProgramFolderEnvironment.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -235,6 +236,39 @@ TEST_F(Instances, NextStartThatCannotKeepASavedBookLeavesItOnTheDisk)
     const QStringList aside = QDir(dir).entryList({"Temp.unsaved-*"}, QDir::Dirs);
     ASSERT_EQ(aside.size(), 1);
     QDirIterator saved(dir + "/" + aside[0], {"Saved book.html0"}, QDir::Files, QDirIterator::Subdirectories);
+    ASSERT_TRUE(saved.hasNext());
+    EXPECT_EQ(readBytes(saved.next()), "<HTML>edited</HTML>");
+    UpdateInstanceCount("decrease");
+}
+
+// Neither kept nor put aside: Temp stays whole with what the killed copy saved,
+// and this copy works in a folder of its own beside it.
+TEST_F(Instances, NextStartThatCannotPutTempAsideLeavesItWhole)
+{
+    {
+        CopyProcess killed(dir, "killed", "crash after saving");
+        EXPECT_EQ(killed.registered(), "ini 1");
+    }
+    ASSERT_TRUE(QFile(dir + "/KeptBooks").open(QIODevice::WriteOnly));
+    // Every name the start could put Temp aside under is taken for the next minute.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int second = -1; second < 60; ++second)
+        ASSERT_TRUE(QDir(dir).mkpath("Temp.unsaved-" + now.addSecs(second).toString(u"yyyyMMdd-HHmmss") + "/taken"));
+    const QStringList savedBefore = [&] {
+        QStringList files;
+        QDirIterator it(dir + "/Temp", QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+        return files;
+    }();
+    ASSERT_FALSE(savedBefore.isEmpty());
+
+    EXPECT_EQ(RegisterRunningCopy(), "ini");
+    EXPECT_EQ(InstanceSerial, 2);
+    EXPECT_EQ(OpenBookWorkFolder(), dir + "/Temp/tmp2/1");
+    for (const QString &file : savedBefore)
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    QDirIterator saved(dir + "/Temp/tmp1", {"Saved book.html0"}, QDir::Files, QDirIterator::Subdirectories);
     ASSERT_TRUE(saved.hasNext());
     EXPECT_EQ(readBytes(saved.next()), "<HTML>edited</HTML>");
     UpdateInstanceCount("decrease");
