@@ -177,7 +177,8 @@ bool CopyFileSafely(const QString &source, const QString &target)
 {
     if (source.isEmpty() || target.isEmpty())
         return false;
-    const int input = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a FIFO would wait for a writer before the check below refuses it.
+    const int input = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (input < 0)
         return false;
     struct stat info

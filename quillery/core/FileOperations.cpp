@@ -39,22 +39,29 @@ QString nameFilterOf(const QString &mask)
     return name == "*.*" ? QStringLiteral("*") : name;
 }
 
-// Visible plain files that a mask lists, in name order.
+std::filesystem::path nativePath(const QString &path)
+{
+    return std::filesystem::path(path.toStdU16String());
+}
+
+// Visible regular files (or links to them) that a mask lists, in name order.
+// FIFOs, sockets and devices are no files to copy or delete: opening a FIFO
+// would wait for a writer.
 QStringList listMask(const QString &mask)
 {
     const QString folder = folderPartOf(mask);
     QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    return dir.entryList({nameFilterOf(mask)}, QDir::Files | QDir::System, QDir::Name);
+    QStringList names = dir.entryList({nameFilterOf(mask)}, QDir::Files, QDir::Name);
+    names.removeIf([&](const QString &name) {
+        std::error_code error;
+        return !fs::is_regular_file(nativePath(dir.filePath(name)), error);
+    });
+    return names;
 }
 
 void makeWritable(const QString &path)
 {
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-}
-
-std::filesystem::path nativePath(const QString &path)
-{
-    return std::filesystem::path(path.toStdU16String());
 }
 
 bool transferOne(const QString &source, const QString &target, bool move)

@@ -4,7 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -231,6 +236,36 @@ TEST_F(FileTree, FindFilesByMaskListsVisibleFiles)
     QDir(root).mkdir("dir.fb2");
     EXPECT_EQ(FindFilesByMask(p("*.fb2")), QStringList({p("a.fb2"), p("b.fb2")}));
     EXPECT_TRUE(FindFilesByMask(p("*.zip")).isEmpty());
+}
+
+// A FIFO, a socket and a device are not files: masks pass over them, and a copy
+// of one is refused at once instead of waiting for a writer that never comes.
+TEST_F(FileTree, MasksMatchOnlyRegularFiles)
+{
+    writeBytes(p("a.txt"), "a");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(p("pipe.txt")).constData(), 0600), 0);
+    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketPath = QFile::encodeName(p("socket.txt"));
+    ASSERT_LT(size_t(socketPath.size()), sizeof(address.sun_path));
+    std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+    ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::symlink("/dev/null", QFile::encodeName(p("device.txt")).constData()), 0);
+
+    EXPECT_EQ(FindFilesByMask(p("*.txt")), QStringList({p("a.txt")}));
+    EXPECT_TRUE(CopyFiles(p("*.txt"), p("copied")));
+    CopyOrMoveFilesByMask(root, p("byMask"), "*.*", "copy");
+    for (const char *folder : {"copied", "byMask"})
+        EXPECT_EQ(QDir(p(folder)).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList({"a.txt"}))
+            << folder;
+    EXPECT_FALSE(CopyFiles(p("pipe.txt"), p("pipe copy.txt")));
+    EXPECT_FALSE(QFile::exists(p("pipe copy.txt")));
+    EXPECT_TRUE(DeleteFiles(p("*.txt")));
+    EXPECT_EQ(QDir(root).entryList({"*.txt"}, QDir::AllEntries | QDir::System), // left alone
+              QStringList({"device.txt", "pipe.txt", "socket.txt"}));
+    ::close(socketFd);
 }
 
 TEST(FileOperationHelpers, SmallPathHelpers)
