@@ -13,7 +13,9 @@ class QWidget;
 
 struct BookWindowHost
 {
-    std::function<void(const QString &path)> openBook; // starts a new book and shows the file
+    // Starts a new book and shows the file; false when the user kept the book on view
+    // (the save question cancelled, or its save failed).
+    std::function<bool(const QString &path)> openBook;
     std::function<HtmlDocument *()> document; // the open book, or null
     std::function<void(bool shown)> editorCover; // covers the editor during long work
     QWidget *mainWindow = nullptr; // the windows are placed beside it

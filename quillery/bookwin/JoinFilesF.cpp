@@ -303,9 +303,10 @@ void JoinFilesWindow::LoadB_Click()
 {
     if (!FileExists(lastJoinedFile_))
         return;
-    // Opened as any book: the open book's saved state is the opener's business.
-    if (BookWindows().openBook)
-        BookWindows().openBook(lastJoinedFile_);
+    // Opened as any book: the open book's saved state is the opener's business. The window
+    // stays with its joined file when the user keeps the book on view.
+    if (BookWindows().openBook && !BookWindows().openBook(lastJoinedFile_))
+        return;
     close();
 }
 

@@ -523,10 +523,11 @@ void Form1Window::InstallBuiltEntryOwners()
     // The own-format save window, finding, organizing and joining books.
     InstallBookWindowHost({[this](const QString &path) {
                                if (!ReadyToReplaceBook())
-                                   return;
+                                   return false;
                                New_File_Open();
                                QString book = path;
                                Show_book(book);
+                               return true;
                            },
                            [this] { return FileDoc; },
                            [](bool shown) {

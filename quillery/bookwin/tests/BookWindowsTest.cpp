@@ -66,7 +66,12 @@ protected:
             QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             QFile::remove(script + QStringLiteral(".args"));
         }
-        InstallBookWindowHost({[this](const QString &path) { opened << path; }, {}, {}});
+        InstallBookWindowHost({[this](const QString &path) {
+                                   opened << path;
+                                   return true;
+                               },
+                               {},
+                               {}});
     }
     void TearDown() override
     {
