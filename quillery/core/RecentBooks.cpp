@@ -13,19 +13,6 @@ namespace {
 
 const QString EmptyName = QStringLiteral("Empty");
 
-// One entry of the 23 lists.
-struct RecentEntry
-{
-    QString bookFile, html0File, name, title, author;
-    double position = 0;
-    QString scrollMode;
-    qint32 viewZoom = 0;
-    QString viewTextColor, viewBackColor, viewFontFace, viewFontSize, viewFontWeight;
-    qint32 readerZoom = 0;
-    QString readerTextColor, readerBackColor, readerFontFace, readerFontSize, readerFontWeight;
-    qint16 leftMargin = 0, rightMargin = 0, topMargin = 0, lineHeight = 0;
-};
-
 int Count()
 {
     return static_cast<int>(RecentBookNames.size());
@@ -401,6 +388,30 @@ void LoadFirstRecentEntry()
         SetEntry(i, GetEntry(i + 1));
     SetEntry(n - 1, CurrentBook(SavedReadingPosition));
     MakeCurrent(GetEntry(0), Identity::Copy, Position::Both);
+    FillRecentBooksMenu();
+}
+
+RecentListState TakeRecentListState()
+{
+    RecentListState state;
+    for (int i = 0; i < Count(); ++i)
+        state.entries.append(GetEntry(i));
+    state.shownBook = CurrentBook(ReadingPosition);
+    state.savedReadingPosition = SavedReadingPosition;
+    state.count = RecentCount;
+    state.savedCount = RecentSavedCount;
+    return state;
+}
+
+void RestoreRecentListState(const RecentListState &state)
+{
+    ResizeRecentLists(static_cast<int>(state.entries.size()));
+    for (int i = 0; i < state.entries.size(); ++i)
+        SetEntry(i, state.entries[i]);
+    RecentCount = state.count;
+    RecentSavedCount = state.savedCount;
+    MakeCurrent(state.shownBook, Identity::Keep, Position::ReadingOnly);
+    SavedReadingPosition = state.savedReadingPosition;
     FillRecentBooksMenu();
 }
 

@@ -4,7 +4,37 @@
 // being the open book, shown as the main window's recent-books menu where item k
 // stands for entry k. Indexes count from 0. The operations never report anything.
 
+#include <QList>
+#include <QString>
+
 constexpr int MaxSavedRecentBooks = 20; // entries shown and kept in the settings file
+
+// One entry of the 23 lists.
+struct RecentEntry
+{
+    QString bookFile, html0File, name, title, author;
+    double position = 0;
+    QString scrollMode;
+    qint32 viewZoom = 0;
+    QString viewTextColor, viewBackColor, viewFontFace, viewFontSize, viewFontWeight;
+    qint32 readerZoom = 0;
+    QString readerTextColor, readerBackColor, readerFontFace, readerFontSize, readerFontWeight;
+    qint16 leftMargin = 0, rightMargin = 0, topMargin = 0, lineHeight = 0;
+};
+
+// The list with the open book's title, author, look and place. Picking an entry
+// moves it up and gives the open book its values before the opening; an opening
+// that fails puts them all back, or the open book would be stored under the
+// other book's values and that book's entry lost.
+struct RecentListState
+{
+    QList<RecentEntry> entries;
+    RecentEntry shownBook;
+    double savedReadingPosition = 0;
+    qint16 count = 0, savedCount = 0;
+};
+RecentListState TakeRecentListState();
+void RestoreRecentListState(const RecentListState &state);
 
 void ClearRecentBooksMenu();
 void FillRecentBooksMenu();

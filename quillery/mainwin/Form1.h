@@ -176,7 +176,8 @@ public:
     void EmptyBookCheck(bool quiet, bool &isEmpty);
     // Opens the path the way New_File_Open armed, else as a book shown for a subsystem.
     void Show_book(QString &path);
-    void Show_book(const OpenRequest &request);
+    // True when the book was taken for showing; a failure has been told and leaves the book on view.
+    bool Show_book(const OpenRequest &request);
     void CheckInputFile(QString &path, QString &ext, bool &ok);
     void CheckInputArchveFile(QString &path, QString &ext, bool &ok);
     void New_File_Open();

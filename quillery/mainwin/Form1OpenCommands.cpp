@@ -152,9 +152,11 @@ void Form1Window::mnuRecDocs_Click(int index)
         mode = OpeningMode::RecentSource;
     }
     StoreShownBookPosition();
+    const RecentListState before = TakeRecentListState();
     MoveRecentEntryToTop(index);
     FixInvalidRecentPositions();
-    Show_book(OpenRequest {path, mode});
+    if (!Show_book(OpenRequest {path, mode}))
+        RestoreRecentListState(before);
 }
 
 void Form1Window::OpenNewEmptyBook()

@@ -126,7 +126,7 @@ void Form1Window::Show_book(QString &path)
     Show_book(OpenRequest {path, mode});
 }
 
-void Form1Window::Show_book(const OpenRequest &request)
+bool Form1Window::Show_book(const OpenRequest &request)
 {
     const ScopedChange running(showingBook_, true);
     nextOpening_ = OpeningMode::Shown;
@@ -227,6 +227,7 @@ void Form1Window::Show_book(const OpenRequest &request)
             setWindowTitle(QStringLiteral(" Quillery"));
         }
     }
+    return ok;
 }
 
 bool Form1Window::PrepareWorkingFile(OpeningMode mode, QString &path, const QString &ext, QString &workingFile,
