@@ -103,12 +103,6 @@ void Form1Window::closeEvent(QCloseEvent *event)
     MainWindowState = isMaximized() ? MaximizedState : isMinimized() ? MinimizedState : NormalState;
     ShutdownProgram();
     event->accept();
-    // Windows of their own (find, special characters, the fragment editor and the like) end with
-    // the program: one left open would keep it running without its main window and its book.
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window != this && window->isVisible())
-            window->close();
-    }
 }
 
 void Form1Window::ShutdownProgram()
@@ -130,13 +124,19 @@ void Form1Window::ShutdownProgram()
 
     UnloadInfoBoxF();
     UnloadShowHelpForm();
-    // A window of its own, not the main window's: left open, it would keep the program running.
-    // Closed now, its options go into the settings written below.
+    // Windows of their own (find, the book searcher, join books, the fragment editor and the
+    // like) end with the program: one left open would keep it running without its main window.
+    // Closed now, what they store as they close (a folder, options, a width) goes into the
+    // settings written below. The floating tool window stays until its place has been read.
     if (Fb2FExists())
         Fb2F().close();
-    // The picture window stores its default width as it closes: so too before the settings are written.
     if (PictureWindowOpen)
         InsertHTMLPicture().close();
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        const bool toolWindow = ToolFloatFLoaded() && window == ToolFloatF();
+        if (window != this && !toolWindow && window->isVisible())
+            window->close();
+    }
 
     if (lastCopy) {
         StoreShownBookPosition();

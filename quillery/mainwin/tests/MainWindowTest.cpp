@@ -2,10 +2,13 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/process/OutsidePrograms.h"
+#include "platform/scoped/ScopedChange.h"
 #include "platform/testing/TestFiles.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/book/LwBookFile.h"
+#include "quillery/bookwin/FindBookF.h"
+#include "quillery/bookwin/JoinFilesF.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/InstanceState.h"
 #include "quillery/core/MainDefinition.h"
@@ -20,6 +23,7 @@
 #include "quillery/mainwin/WorkingBookText.h"
 #include "quillery/pictures/InsertHTMLPicture.h"
 #include "quillery/windows/ScreenMeasures.h"
+#include "quillery/windows/SettingsWindow.h"
 
 #include <QLineEdit>
 #include <QMimeData>
@@ -394,6 +398,40 @@ TEST_F(MainWindowTest, RestartsKeepTheWindowsRectangleAndLeaveTheBookUncovered)
         UnloadForm1();
     }
     EXPECT_EQ(rects, QList<QRect>(5, fixed));
+}
+
+// A window still open at the close ends before the settings are written: the
+// folder the Book Searcher or Join Books shows is the one the next start offers.
+TEST_F(MainWindowTest, WindowsOpenAtTheCloseLeaveTheirFolderInTheSettings)
+{
+    Write(Path("books/Story.html0"), StoryPage);
+    const ScopedChange keptFolder(FindBookSearchFolder, QString());
+    const struct
+    {
+        const char *menuItem;
+        std::function<QLineEdit *()> folderBox;
+    } cases[] = {
+        {"MnuFindBook", [] { return FindBookF()->SearchInB; }},
+        {"MnuJoinBooks", [] { return JoinFilesF()->PathToSearchT; }},
+    };
+    for (const auto &c : cases) {
+        const QString folder = Path(QStringLiteral("searched with ") + QLatin1String(c.menuItem));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        Form1Window *form = Form1();
+        CountLoads(form);
+        const int before = loads;
+        form->Form_Load("\"" + Path("books/Story.html0") + "\"");
+        ASSERT_TRUE(WaitForLoad(form, before));
+        form->MenuItem(c.menuItem)->trigger();
+        c.folderBox()->setText(folder);
+        form->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 5000));
+        UnloadForm1();
+
+        FindBookSearchFolder.clear();
+        RestoreSettings(nullptr, nullptr, false);
+        EXPECT_EQ(FindBookSearchFolder, folder) << c.menuItem;
+    }
 }
 
 // Closing on a full disk without the change: the save, the kept copy and the
