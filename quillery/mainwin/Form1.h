@@ -382,6 +382,8 @@ private:
     bool resizeSeen_ = false;
     bool wasMinimised_ = false;
     bool closing_ = false;
+    // The close's save of the book failed and the user closed without it: the fault has been told.
+    bool closedAfterFailedSave_ = false;
     bool unhookedForClose_ = false; // the first close request removed the hook; a cancelled close puts it back
 };
 

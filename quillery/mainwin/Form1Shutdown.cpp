@@ -100,6 +100,7 @@ void Form1Window::closeEvent(QCloseEvent *event)
         return;
     }
     closing_ = true;
+    closedAfterFailedSave_ = answer == SaveQuestion::SaveFailed;
     MainWindowState = isMaximized() ? MaximizedState : isMinimized() ? MinimizedState : NormalState;
     ShutdownProgram();
     event->accept();
@@ -310,7 +311,9 @@ bool Form1Window::KeepLastBook()
     QStringList keptNames;
     for (const auto &[source, name] : copies) {
         if (!CopyFiles(source, LastFileFolder + QLatin1Char('/') + name)) {
-            ReportFileNotSaved(LastFileFolder + QLatin1Char('/') + name);
+            // After a failed save the user let the book go: that fault has been told once.
+            if (!closedAfterFailedSave_)
+                ReportFileNotSaved(LastFileFolder + QLatin1Char('/') + name);
             break;
         }
         keptNames << name;

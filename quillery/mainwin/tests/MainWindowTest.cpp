@@ -435,7 +435,8 @@ TEST_F(MainWindowTest, WindowsOpenAtTheCloseLeaveTheirFolderInTheSettings)
 }
 
 // Closing on a full disk without the change: the save, the kept copy and the
-// settings each fail, are reported, and leave what was there whole.
+// settings each fail and leave what was there whole. The kept copy fails for
+// the full disk the save has told of: one message for it, not a second.
 TEST_F(MainWindowTest, CloseOnAFullDiskKeepsTheKeptBookAndTheSettings)
 {
     Write(Path("books/Story.html0"), StoryPage);
@@ -450,12 +451,11 @@ TEST_F(MainWindowTest, CloseOnAFullDiskKeepsTheKeptBookAndTheSettings)
     form->FileDoc->body().insertAdjacentHTML("beforeEnd", "<DIV>" + QString(4096, 'x') + "</DIV>");
     BookSaved = false;
 
-    QString question, bookFailure, leave, keptFailure, settingsFailure;
+    QString question, bookFailure, leave, settingsFailure;
     AnswerMessage(question, 1);
     AnswerMessage(bookFailure);
     AnswerMessage(leave, 2); // close without the change that could not be saved
-    AnswerMessage(keptFailure);
-    AnswerMessage(settingsFailure);
+    AnswerMessage(settingsFailure); // a further box would be left unanswered
     {
         const FileSizeLimit fullDisk(16);
         form->close();
@@ -463,7 +463,6 @@ TEST_F(MainWindowTest, CloseOnAFullDiskKeepsTheKeptBookAndTheSettings)
     }
     EXPECT_EQ(bookFailure, "file not saved: \r\n" + working);
     EXPECT_TRUE(leave.startsWith("The changes could not be saved.")) << leave.toStdString();
-    EXPECT_EQ(keptFailure, "file not saved: \r\n" + Path("LastFile/Story.html0"));
     EXPECT_EQ(settingsFailure, "file not saved: \r\n" + Path("Quillery.ini"));
     EXPECT_EQ(Read(Path("LastFile/Story.html0")), "the book kept last time");
     EXPECT_EQ(Read(Path("LastFile/cover.jpg")), "its cover");

@@ -127,15 +127,14 @@ TEST_F(SavedWorkTest, CloseOnAFullDiskStaysOpenAndKeepsWhatWasSaved)
         EXPECT_FALSE(BookSaved);
         EXPECT_TRUE(BodyText().contains("Saved once Typed last"));
 
-        QString leave, keptFailure, kept, settingsFailure;
+        // The kept copy fails for the full disk told already: no box of its own.
+        QString leave, kept, settingsFailure;
         AnswerMessage(question, 1);
         AnswerMessage(failure);
         AnswerMessage(leave, 2);
-        AnswerMessage(keptFailure);
         AnswerMessage(kept);
         AnswerMessage(settingsFailure);
         CloseAndWait();
-        EXPECT_EQ(keptFailure, "file not saved: \r\n" + Path("LastFile/Guide.html0"));
         EXPECT_EQ(kept, "saved changes could not be kept for the next start; they stay in\r\n" + Path("Temp")
                             + "\r\nand come back in the recent books at the next start");
         EXPECT_EQ(settingsFailure, "file not saved: \r\n" + Path("Quillery.ini"));
