@@ -15,6 +15,13 @@ namespace {
 constexpr int PageUpSnapDistance = 30;
 constexpr int LargestPageNumber = 32767;
 
+// The first line that shows whole below the margin: `line`, the one at the margin,
+// unless the margin cuts it, which leaves the one after it.
+LineBand FirstWholeLine(PageSurface &view, const LineBand &line)
+{
+    return line.top >= PageTopMargin ? line : view.lineAfter(line);
+}
+
 } // namespace
 
 void ScrollPageDown(PageSurface &view)
@@ -60,7 +67,7 @@ void ScrollPageUp(PageSurface &view)
             view.scrollTo(static_cast<int>(DocScrollTop));
         } else if (line.found) {
             // The line cut by the margin stays hidden: the one after it starts the page.
-            const LineBand first = line.top >= t ? line : view.lineAfter(line);
+            const LineBand first = FirstWholeLine(view, line);
             MeasureLine(first);
             if (first.found)
                 view.scrollBy(first.top - t);
@@ -143,8 +150,18 @@ QString GoToTypedPage(PageSurface &view, const QString &boxText, bool editor)
         CurrentPage = PageCount;
     }
     CommitScrollPosition(view, DocScrollTop);
-    // A page inside the book starts with a whole line.
-    if (n > 1 && n < PageCount)
-        ScrollToVisibleTextTop(view, false);
+    // A page inside the book starts with a whole line. The editor counts its pages from where
+    // the view stands, so there a line cut by the page's top edge stays above it: brought down
+    // to the margin, it would start the page before the one typed.
+    if (n > 1 && n < PageCount) {
+        if (!editor) {
+            ScrollToVisibleTextTop(view, false);
+        } else {
+            const LineBand first = FirstWholeLine(view, view.lineAt(PageTopMargin));
+            MeasureLine(first);
+            if (first.found && first.top - PageTopMargin < PageHeightPx())
+                CommitScrollPosition(view, view.scrollTop() + first.top - PageTopMargin);
+        }
+    }
     return QString::number(CurrentPage);
 }

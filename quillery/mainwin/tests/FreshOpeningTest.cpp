@@ -124,6 +124,18 @@ TEST_F(FreshOpeningTest, ThePageNumberBoxTakesANumberAfterALoad)
     EXPECT_EQ(box->text(), "3");
     EXPECT_EQ(CurrentPage, 3);
     EXPECT_GT(form->FileDoc->body().scrollTop(), 0);
+
+    // The box still shows the typed page once the window has counted the pages from where the
+    // view stands, wherever the page's top edge falls in a line.
+    for (const int page : {2, 5, PageCount - 1}) {
+        SCOPED_TRACE(page);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QString::number(page));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        RunCommand(Entries::UpdatePageCount); // as the window does after the scroll
+        EXPECT_EQ(box->text(), QString::number(page));
+    }
 }
 
 TEST_F(FreshOpeningTest, TheColourPickersHelpGoesWithIt)

@@ -213,17 +213,27 @@ TEST_F(Paging, TypedPages)
     EXPECT_EQ(view.top, view.height - view.page);
     EXPECT_EQ(TypedPageNumber(QStringLiteral("- 7 -"), false), 7);
     EXPECT_EQ(TypedPageNumber(QStringLiteral(" 1\t2"), true), 12);
-    // A middle page: the reader's count shows that page after the jump, which starts with a whole line.
-    for (bool editor : {false, true}) {
-        ReaderMode = !editor;
-        PageCount = 16;
-        GoToTypedPage(view, QStringLiteral("5"), editor);
-        EXPECT_EQ(view.top % 20, 0);
-        if (editor)
-            CountEditorPages(view.top, view.height, view.page);
-        else
-            CountReaderPages(view.top, view.height);
-        EXPECT_EQ(CurrentPage, 5) << editor;
+    // A middle page: the count after the jump shows that page, which starts with a whole line,
+    // also where the page's top edge cuts a line.
+    for (const int lineHeight : {20, 23}) {
+        FakePage lines;
+        lines.text(435, lineHeight); // 8700 or 10005 pixels
+        view = lines;
+        measure(0);
+        for (bool editor : {false, true}) {
+            ReaderMode = !editor;
+            for (int typed : {2, 5, 12}) {
+                SCOPED_TRACE(testing::Message() << lineHeight << " px, editor " << editor << ", page " << typed);
+                PageCount = view.height / view.page;
+                GoToTypedPage(view, QString::number(typed), editor);
+                EXPECT_EQ(view.top % lineHeight, 0);
+                if (editor)
+                    CountEditorPages(view.top, view.height, view.page);
+                else
+                    CountReaderPages(view.top, view.height);
+                EXPECT_EQ(CurrentPage, typed);
+            }
+        }
     }
 }
 
