@@ -216,14 +216,16 @@ bool SetLwClipboardData(const QString &formatName, const QVariant &value, bool a
     if (alsoAsText && throughBrowser && LwClipboardBrowserCopy)
         LwClipboardBrowserCopy();
 
-    // The own format goes beside what the clipboard holds already.
     auto *mime = new QMimeData;
-    if (const QMimeData *current = clipboard->mimeData()) {
+    if (alsoAsText && !throughBrowser) {
+        // The value as plain text takes the whole clipboard: nothing of an earlier copy (its HTML above all)
+        // is left for another program to paste instead.
+        mime->setText(value.toString());
+    } else if (const QMimeData *current = clipboard->mimeData()) {
+        // The own format goes beside what the clipboard holds already.
         for (const QString &format : current->formats())
             mime->setData(format, current->data(format));
     }
-    if (alsoAsText && !throughBrowser)
-        mime->setText(value.toString());
     mime->setData(LwClipboardMimeType(formatName), block);
     clipboard->setMimeData(mime);
     return true;

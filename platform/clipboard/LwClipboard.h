@@ -30,9 +30,10 @@ QVariant DecodeLwClipboardBlock(const QByteArray &block);
 // set by the main window.
 inline std::function<void()> LwClipboardBrowserCopy;
 
-// Puts the value on the clipboard under the format name, keeping what the
-// clipboard holds in its other formats. With alsoAsText the value goes on as
-// plain text first, or, with throughBrowser, the book view copies its selection.
+// Puts the value on the clipboard under the format name. With alsoAsText the
+// value replaces the whole clipboard as plain text, or, with throughBrowser, the
+// book view copies its selection first; otherwise what the clipboard holds in
+// its other formats is kept.
 // False when the value's type is not one the format holds.
 bool SetLwClipboardData(const QString &formatName, const QVariant &value, bool alsoAsText, bool throughBrowser);
 

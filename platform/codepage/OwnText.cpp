@@ -4,6 +4,7 @@
 #include "platform/files/SafeFileWrite.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 namespace {
 
@@ -38,23 +39,31 @@ QByteArray EncodeOwnText(const QString &text, qsizetype longest)
     return end > Utf8Mark.size() ? bytes.left(end) : QByteArray();
 }
 
-QString DecodeOwnText(const QByteArray &bytes)
+QString DecodeOwnText(const QByteArray &bytes, bool *damaged)
 {
-    if (bytes.startsWith(Utf8Mark))
-        return QString::fromUtf8(bytes.constData() + Utf8Mark.size(), bytes.size() - Utf8Mark.size());
-    return BytesToByteText(bytes);
+    if (damaged)
+        *damaged = false;
+    if (!bytes.startsWith(Utf8Mark))
+        return BytesToByteText(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(QByteArrayView(bytes).sliced(Utf8Mark.size()));
+    if (damaged)
+        *damaged = utf8.hasError();
+    return text;
 }
 
-bool ReadOwnTextFile(const QString &path, QString &text)
+bool ReadOwnTextFile(const QString &path, QString &text, bool *damaged)
 {
     text.clear();
+    if (damaged)
+        *damaged = false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
-    text = DecodeOwnText(bytes);
+    text = DecodeOwnText(bytes, damaged);
     return true;
 }
 

@@ -13,14 +13,16 @@
 #include <QString>
 
 QByteArray EncodeOwnText(const QString &text);
-QString DecodeOwnText(const QByteArray &bytes);
+// `damaged`, when given, tells whether the bytes behind a UTF-8 mark are not all UTF-8: what cannot be
+// read comes back as U+FFFD, and writing the text back would lose the bytes it stands for.
+QString DecodeOwnText(const QByteArray &bytes, bool *damaged = nullptr);
 
 // As EncodeOwnText, at most `longest` bytes: a UTF-8 text is cut before the character that would
 // cross the limit, never inside it.
 QByteArray EncodeOwnText(const QString &text, qsizetype longest);
 
-// Reads a whole file; on failure `text` is emptied and false returned.
-[[nodiscard]] bool ReadOwnTextFile(const QString &path, QString &text);
+// Reads a whole file; on failure `text` is emptied and false returned. `damaged` as for DecodeOwnText.
+[[nodiscard]] bool ReadOwnTextFile(const QString &path, QString &text, bool *damaged = nullptr);
 // Writes through a temporary file renamed over `path`; a failed write leaves the old file.
 [[nodiscard]] bool WriteOwnTextFile(const QString &path, const QString &text);
 // Adds `text` to the end of a log-like file. A file in the system code page stays so while the

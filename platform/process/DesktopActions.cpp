@@ -19,9 +19,27 @@ std::function<bool(const DesktopRequest &)> &Recorder()
     return recorder;
 }
 
+// How long an opener may take to say whether it could do what it was asked. Most answer at once; one that runs
+// the chosen program in its own place ends only with that program, and is taken as having opened the file.
+constexpr int OpenerAnswerSeconds = 5;
+
+// Runs an opener and waits, with the program's events running, for its exit status: false when it cannot be
+// started, crashes or says that it failed.
+bool RunOpener(const QString &program, const QStringList &arguments)
+{
+    ShellOutcome outcome = ShellOutcome::NotStarted;
+    int exitCode = -1;
+    ShellOptions options;
+    options.outcome = &outcome;
+    options.exitCode = &exitCode;
+    if (!ShellAndWait(program, arguments, OpenerAnswerSeconds, QString(), options))
+        return false;
+    return outcome == ShellOutcome::TimedOut || exitCode == 0;
+}
+
 bool OpenWithDesktop(const QString &path)
 {
-    return StartOutsideProgram(QStringLiteral("xdg-open"), {path});
+    return RunOpener(QStringLiteral("xdg-open"), {path});
 }
 
 bool ShowItemOverDBus(const QString &path)
@@ -86,7 +104,7 @@ bool OpenAsPlainText(const QString &path)
                                          : QStandardPaths::locate(QStandardPaths::ApplicationsLocation, entry);
     if (!file.isEmpty()) {
         const QStringList command = ExecCommand(DesktopEntryExec(file), path);
-        if (!command.isEmpty() && StartOutsideProgram(command.first(), command.mid(1)))
+        if (!command.isEmpty() && RunOpener(command.first(), command.mid(1)))
             return true;
     }
     return OpenWithDesktop(path);

@@ -18,7 +18,8 @@ struct DesktopRequest
     QString path;
 };
 
-// False when nothing could be started.
+// False when nothing could be started, or when what was started said that it failed: the opener's exit status
+// is awaited (a few seconds at most, with the program's events running).
 bool RunDesktopAction(DesktopAction action, const QString &path);
 
 // Test seam: while set, requests are handed to the recorder instead of the desktop; it answers whether

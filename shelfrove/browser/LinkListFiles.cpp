@@ -29,7 +29,7 @@ LinkList LoadListFile(const QString &path, LinkListKind kind)
 {
     LinkList list;
     QString text;
-    if (ReadOwnTextFile(path, text)) {
+    if (ReadOwnTextFile(path, text, &list.damaged)) {
         const QStringList lines = SplitAtCarriageReturns(text);
         for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
             const QString url = TrimBlanks(lines[i + 1]);
@@ -42,8 +42,10 @@ LinkList LoadListFile(const QString &path, LinkListKind kind)
             }
         }
     }
-    if (list.LinkNames.isEmpty())
-        list = {{QString()}, {QString()}};
+    if (list.LinkNames.isEmpty()) {
+        list.LinkNames = {QString()};
+        list.LinkUrls = {QString()};
+    }
     return list;
 }
 

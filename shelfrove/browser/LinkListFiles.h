@@ -16,6 +16,7 @@ struct LinkList
 {
     QStringList LinkNames;
     QStringList LinkUrls; // as long as LinkNames
+    bool damaged = false; // the file holds bytes that are no text; they read as U+FFFD
 };
 
 // The file's entries; a missing file or one without entries gives one entry with an empty name and URL. A

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -62,6 +63,17 @@ QFont ListFont()
     font.setPointSize(9);
     font.setBold(true);
     return font;
+}
+
+// A list file that holds bytes that are no text is told of once a run, however often its window opens.
+void TellOfDamagedListFile(const QString &path)
+{
+    static QSet<QString> told;
+    if (told.contains(path))
+        return;
+    told.insert(path);
+    MyMsgBox(QStringLiteral("the list file holds bytes that are not text; they show as \"\uFFFD\":\r\n") + path
+             + QStringLiteral("\r\nthe file is kept as it is until the list is changed"));
 }
 
 QStringList Rows(const QListWidget *list)
@@ -153,6 +165,10 @@ void ListEditorWindow::Form_Load()
     LinkNames = list.LinkNames;
     LinkUrls = list.LinkUrls;
     FillLists();
+    savedNames = Rows(ListNames);
+    savedUrls = Rows(ListUrls);
+    if (list.damaged)
+        TellOfDamagedListFile(ListFile);
     LastMouseY = -1;
     MouseIsDown = InMouseUp = Dragging = false;
     if (kind == LinkListKind::Libraries) {
@@ -257,8 +273,16 @@ void ListEditorWindow::remove1_Click()
 
 bool ListEditorWindow::SaveShownList()
 {
-    if (SaveListFile(ListFile, Rows(ListNames), Rows(ListUrls), kind))
+    const QStringList names = Rows(ListNames);
+    const QStringList urls = Rows(ListUrls);
+    // A list the user did not change stays as its file holds it, byte for byte.
+    if (names == savedNames && urls == savedUrls)
         return true;
+    if (SaveListFile(ListFile, names, urls, kind)) {
+        savedNames = names;
+        savedUrls = urls;
+        return true;
+    }
     MyMsgBox(QStringLiteral("file not saved: ") + ListFile);
     return false;
 }
@@ -272,6 +296,8 @@ void ListEditorWindow::done1_Click()
 void ListEditorWindow::default1_Click()
 {
     const LinkList defaults = LoadListFile(DefaultListFile, kind);
+    if (defaults.damaged)
+        TellOfDamagedListFile(DefaultListFile);
     LinkNames = defaults.LinkNames;
     LinkUrls = defaults.LinkUrls;
     SaveShownList();

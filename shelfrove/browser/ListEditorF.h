@@ -77,12 +77,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Writes the rows to the list file; on failure tells the user and returns false.
+    // Writes the rows to the list file unless they are what it holds; on failure tells the user and returns false.
     bool SaveShownList();
     int FirstVisibleRow() const;
     void SelectRow(int row);
 
     LinkListKind kind;
+    QStringList savedNames, savedUrls; // the rows as the list file holds them
     double initialWidth = 0, initialHeight = 0, initialListWidth = 0, initialButtonsLeft = 0;
     bool resizing = false;
 };

@@ -15,9 +15,7 @@
 #include "platform/webview/HtmlView.h"
 #include "quillery/windows/MsgForm.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
@@ -69,7 +67,8 @@ HelpFormWindow::HelpFormWindow()
     resize(TwipsToPixelsX(7155), TwipsToPixelsY(4080));
 
     // Form_Load
-    ContentsFile = QDir::tempPath() + QStringLiteral("/shelfrove-help-%1/ContHelp.htm").arg(QCoreApplication::applicationPid());
+    if (contentsFolder.isValid())
+        ContentsFile = contentsFolder.filePath(QStringLiteral("ContHelp.htm"));
     initialWidth = ScaleWidthTw(this);
     initialHeight = ScaleHeightTw(this);
     initialHelpWidth = WidthTw(HtmlHelp);
@@ -181,9 +180,7 @@ void HelpFormWindow::ShowContBut_Click()
     }
     if (Contents.isEmpty())
         return;
-    QFile::remove(ContentsFile);
-    QDir().mkpath(QFileInfo(ContentsFile).path());
-    if (!WriteFileSafely(ContentsFile, ContentsPage(Contents, IdSpaceChar)))
+    if (ContentsFile.isEmpty() || !WriteFileSafely(ContentsFile, ContentsPage(Contents, IdSpaceChar)))
         return;
     ContHTML->show();
     ContHTML->raise();
@@ -273,7 +270,6 @@ void HelpFormWindow::resizeEvent(QResizeEvent *event)
 
 void HelpFormWindow::closeEvent(QCloseEvent *event)
 {
-    QFile::remove(ContentsFile);
-    QDir().rmdir(QFileInfo(ContentsFile).path());
+    contentsFolder.remove();
     QWidget::closeEvent(event);
 }

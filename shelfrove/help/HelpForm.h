@@ -2,6 +2,8 @@
 
 #include "shelfrove/help/HelpContents.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QWidget>
 
 class HtmlView;
@@ -32,7 +34,8 @@ public:
     QString RusHelpFile;
     QString EngHelpFile;
     QString CurrentHelpFile;
-    // The contents page: this copy's own work file under the temporary folder (a help link starts another copy).
+    // The contents page: this window's own work file in a private folder under the temporary folder, which
+    // no other user can have made or filled beforehand; empty when that folder cannot be made.
     QString ContentsFile;
     QList<HelpContentsEntry> Contents;
     bool NavigationCancelled = false;
@@ -55,6 +58,7 @@ private:
     void SetContentsHeight(double extraPixels);
     void ShowLanguage(bool russian);
 
+    QTemporaryDir contentsFolder {QDir::tempPath() + QStringLiteral("/shelfrove-help-XXXXXX")};
     double initialWidth = 0;
     double initialHeight = 0;
     double initialHelpWidth = 0;

@@ -60,18 +60,24 @@ TEST(LwClipboardBlock, RejectsBlocksThatLie)
         EXPECT_FALSE(DecodeLwClipboardBlock(f.block).isValid()) << f.what;
 }
 
-TEST(LwClipboard, PutBesidePlainTextAndReadBack)
+TEST(LwClipboard, PutBesideOrInPlaceOfTheClipboardAndReadBack)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->setText("other program");
+    auto *copied = new QMimeData; // what a copy in another program left
+    copied->setText("other program");
+    copied->setHtml("<p>other program</p>");
+    clipboard->setMimeData(copied);
     ASSERT_TRUE(SetLwClipboardData("LW", QString("<TR>row</TR>"), false, false));
-    EXPECT_EQ(clipboard->text(), "other program"); // plain text kept
+    EXPECT_EQ(clipboard->text(), "other program"); // the other formats kept
+    EXPECT_EQ(clipboard->mimeData()->html(), "<p>other program</p>");
     bool found = false;
     EXPECT_EQ(GetClipboardDataOwner("LW", found).toString(), "<TR>row</TR>");
     EXPECT_TRUE(found);
 
+    // As text the value takes the whole clipboard: no earlier HTML is left to be pasted in its place.
     ASSERT_TRUE(SetLwClipboardData("LW", QString("second"), true, false));
     EXPECT_EQ(clipboard->text(), "second");
+    EXPECT_EQ(clipboard->mimeData()->formats(), QStringList({"text/plain", LwClipboardMimeType("LW")}));
     EXPECT_EQ(GetClipboardDataOwner("LW", found).toString(), "second");
 
     bool browserCopied = false;

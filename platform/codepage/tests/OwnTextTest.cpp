@@ -45,6 +45,48 @@ TEST(OwnText, SystemCodePageTextsAreWrittenAndReadAsOlderVersionsDid)
     EXPECT_TRUE(EncodeOwnText(QStringLiteral("é")).startsWith("\xEF\xBB\xBF"));
 }
 
+// Bytes behind the mark that are not UTF-8 read as U+FFFD; the reader says so, since writing the text back
+// would lose them. A U+FFFD that was written as a character, and any system code-page text, is no damage.
+TEST(OwnText, DamagedUtf8IsToldApartFromAWrittenReplacementCharacter)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        QString text;
+        bool damaged;
+    } cases[] = {
+        {"a stray byte",
+         QByteArray("\xEF\xBB\xBF"
+                    "caf\xE9 x"),
+         QString::fromUtf8("caf\uFFFD x"), true},
+        {"a cut character",
+         QByteArray("\xEF\xBB\xBF"
+                    "ab\xD0"),
+         QString::fromUtf8("ab\uFFFD"), true},
+        {"a written U+FFFD",
+         QByteArray("\xEF\xBB\xBF"
+                    "a\xEF\xBF\xBD"),
+         QString::fromUtf8("a\uFFFD"), false},
+        {"system code page", QByteArray("\xCA\xED"), QStringLiteral("Кн"), false},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("own.txt"));
+    for (const auto &c : cases) {
+        bool damaged = !c.damaged;
+        EXPECT_EQ(DecodeOwnText(c.bytes, &damaged), c.text) << c.what;
+        EXPECT_EQ(damaged, c.damaged) << c.what;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        QString read;
+        damaged = !c.damaged;
+        ASSERT_TRUE(ReadOwnTextFile(path, read, &damaged));
+        EXPECT_EQ(damaged, c.damaged) << c.what;
+    }
+}
+
 TEST(OwnText, CutTextsEndOnWholeCharacters)
 {
     const QString text = QStringLiteral("ééé"); // mark (3 bytes) and 2 bytes a letter

@@ -73,6 +73,37 @@ TEST_F(DesktopActionsTest, ProgramsGetThePathAsOneArgumentNeverThroughAShell)
     EXPECT_FALSE(QFile::exists(QDir::currentPath() + "/shell-ran"));
 }
 
+// An opener that starts is not yet a file opened: its exit status says whether it could do what it was asked.
+// One that is still running after a few seconds runs the chosen program in its own place and counts as done.
+TEST_F(DesktopActionsTest, TheOpenersExitStatusDecides)
+{
+    const QString book = dir + "/book.txt";
+    writeBytes(book, "text");
+    const struct
+    {
+        const char *opener;
+        bool opened;
+    } cases[] = {
+        {"exit 0", true},         {"exit 4", false}, // the desktop's action failed
+        {"exit 3", false}, // no program for the type
+        {"kill -KILL $$", false}, // crashed
+        {"exec sleep 7", true}, // runs the chosen program in its place
+    };
+    writeScript(dir + "/Tools", "viewer", "exit 1"); // the text viewer fails, so viewing falls back on the opener
+    for (const auto &c : cases) {
+        writeScript(dir + "/Tools", "xdg-open", c.opener);
+        EXPECT_EQ(RunDesktopAction(DesktopAction::Open, book), c.opened) << c.opener;
+        if (!c.opened) {
+            EXPECT_FALSE(RunDesktopAction(DesktopAction::OpenAsText, book)) << c.opener;
+            EXPECT_FALSE(RunDesktopAction(DesktopAction::ShowInFileManager, book)) << c.opener;
+        }
+    }
+    // A viewer that opens the file leaves the opener alone.
+    writeScript(dir + "/Tools", "viewer", "exit 0");
+    writeScript(dir + "/Tools", "xdg-open", "exit 4");
+    EXPECT_TRUE(RunDesktopAction(DesktopAction::OpenAsText, book));
+}
+
 TEST_F(DesktopActionsTest, TheTestSeamRecordsInsteadOfStarting)
 {
     std::vector<DesktopRequest> requests;

@@ -2,16 +2,21 @@
 // code of the character after the caret, the menu opens the encoding chooser,
 // and with "keep book format" the editing keys keep the book's structure.
 #include "BookViewFixture.h"
+#include "platform/clipboard/LwClipboard.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/EncodingF.h"
+#include "quillery/mainwin/PopupMenuWindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QString>
 
 namespace {
@@ -28,6 +33,45 @@ TEST_F(BuiltEntriesTest, AClickShowsTheCodeOfTheCharacterAfterTheCaret)
     Click(QPoint(box.left() + 2, box.center().y()));
     EXPECT_EQ(form->StatusPanel("SymNum")->text(), QStringLiteral("uni: 79"));
     EXPECT_FALSE(Msg().startsWith(QStringLiteral("not available yet")));
+}
+
+// The code menu of the "SymNum" panel after a copy in the book: what the menu puts on the clipboard is all
+// another program finds there, not the HTML of the paragraph copied before.
+TEST_F(BuiltEntriesTest, TheCodeMenuReplacesAnEarlierCopyOnTheClipboard)
+{
+    StartOn("Story.html0", "<HTML><BODY><DIV id=FirstPar>Once upon a time.</DIV></BODY></HTML>");
+    HtmlElement paragraph = form->FileDoc->getElementById("FirstPar");
+    QClipboard *clipboard = QApplication::clipboard();
+    const struct
+    {
+        const char *item;
+        const char *copied;
+    } items[] = {
+        {"xCopyUtf16Numbers", "79 (79 0)"},
+        {"xCopyUtf8Numbers", "79"},
+        {"xCopyAnsi1251", "79"},
+        {"xCopyAnsi1252", "79"},
+        {"xCopyAnsi1250", "79"},
+        {"xCopyUniFunction", "uni(79)"},
+    };
+    for (const auto &c : items) {
+        SCOPED_TRACE(c.item);
+        TextRange range = selectionOf(*form->FileDoc).createRange();
+        range.moveToElementText(paragraph);
+        range.select();
+        Press(Qt::Key_C, Qt::ControlModifier);
+        ASSERT_TRUE(clipboard->mimeData()->hasHtml()) << "the copy left no HTML";
+        const QRect box = range.getBoundingClientRect();
+        Click(QPoint(box.left() + 2, box.center().y())); // the caret before "O"
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, {});
+        QCoreApplication::sendEvent(form->StatusPanel("SymNum"), &release);
+        QMenu *codes = form->MenuReaderF()->Menu("MnuSymbolCode");
+        ASSERT_TRUE(codes && codes->isVisible());
+        form->MenuReaderF()->Item(c.item)->trigger();
+        codes->close();
+        EXPECT_EQ(clipboard->text(), QString::fromLatin1(c.copied));
+        EXPECT_EQ(clipboard->mimeData()->formats(), QStringList({"text/plain", LwClipboardMimeType("LW")}));
+    }
 }
 
 TEST_F(BuiltEntriesTest, TheMenuOpensTheEncodingChooser)

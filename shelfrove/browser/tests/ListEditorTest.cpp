@@ -132,6 +132,58 @@ TEST_F(ListEditorTest, AFailedSaveTellsTheUserAndKeepsTheWindowWithItsEdits)
     EXPECT_EQ(readBytes(File(QStringLiteral("Libraries.dat"))), Entries(2));
 }
 
+// Whichever command saves it, a list the user did not change is left as its file holds it. A file with bytes
+// that are not text is told of once, however often the window opens, and is rewritten only with a changed list.
+TEST_F(ListEditorTest, AnUnchangedListIsNotRewrittenAndADamagedFileIsToldOfOnce)
+{
+    const QByteArray damaged = QByteArray("\xEF\xBB\xBF"
+                                          "Caf\xE9 books\r\nhttp://127.0.0.1/cafe\r\n")
+        + "Second\r\n  http://127.0.0.1/two  \r\n";
+    writeBytes(File(QStringLiteral("Libraries.dat")), damaged);
+    writeBytes(File(QStringLiteral("LibrariesDefault.dat")), "Default\r\nhttp://127.0.0.1/default\r\n");
+    Start();
+    QStringList told;
+    AnswerNextModal([&](QDialog *box) {
+        told << static_cast<MsgFormWindow *>(box)->text1->text();
+        box->close();
+    });
+    const struct
+    {
+        const char *how;
+        std::function<void(ListEditorWindow *)> save;
+    } saves[] = {
+        {"done", [](ListEditorWindow *editor) { editor->done1->click(); }},
+        {"opening an entry",
+         [](ListEditorWindow *editor) {
+             editor->ListNames->setCurrentRow(0);
+             editor->ListNames_DblClick();
+         }},
+        {"default, then the close box",
+         [](ListEditorWindow *editor) {
+             editor->default1->click();
+             editor->close();
+         }},
+    };
+    for (const auto &save : saves) {
+        save.save(LibsF());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(readBytes(File(QStringLiteral("Libraries.dat"))), damaged) << save.how;
+    }
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("the list file holds bytes that are not text")))
+        << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(File(QStringLiteral("Libraries.dat"))));
+    EXPECT_EQ(UnansweredModals(), 0);
+
+    ListEditorWindow *editor = LibsF();
+    editor->ListNames->setCurrentRow(1);
+    editor->remove1->click();
+    editor->done1->click();
+    EXPECT_EQ(readBytes(File(QStringLiteral("Libraries.dat"))),
+              QByteArray("\xEF\xBB\xBF"
+                         "Caf\xEF\xBF\xBD books\r\nhttp://127.0.0.1/cafe\r\n"));
+}
+
 TEST_F(ListEditorTest, TheRenameBoxFollowsTheScrolledRowAndNarrowsWhenTheRowsOverflow)
 {
     const struct

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QString>
@@ -199,6 +200,38 @@ TEST_F(HelpWindow, ContentsClickScrollsToTheHeadingButNotAtTheRightEdge)
     window->close();
     EXPECT_TRUE(WaitFor([] { return HelpForm() == nullptr; }));
     EXPECT_FALSE(QFile::exists(contentsFile));
+}
+
+// A folder whose name is known in advance could be made first by another local user, who would then serve
+// his own contents page: the page lives in a folder of a random name that only its owner may enter.
+TEST_F(HelpWindow, TheContentsPageLivesInAPrivateFolderOfItsOwn)
+{
+    const QString planted
+        = QDir::tempPath() + QStringLiteral("/shelfrove-help-%1").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QDir().mkpath(planted));
+    QFile plantedPage(planted + "/ContHelp.htm");
+    ASSERT_TRUE(plantedPage.open(QIODevice::WriteOnly));
+    plantedPage.write("<html><body><div id=1>planted</div></body></html>");
+    plantedPage.close();
+
+    HelpFormWindow *window = ShowGuide(7000, 5000);
+    ASSERT_TRUE(window);
+    window->ShowContBut->click();
+    ASSERT_TRUE(WaitFor([&] { return window->ContHTML->LoadedDocumentUrl().endsWith("ContHelp.htm"); }));
+    EXPECT_EQ(window->ContHTML->document().getElementById("1").innerText().trimmed(), "First");
+    const QFileInfo own(QFileInfo(window->ContentsFile).absolutePath());
+    EXPECT_NE(own.absoluteFilePath(), QFileInfo(planted).absoluteFilePath());
+    EXPECT_EQ(own.absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    EXPECT_EQ(own.permissions()
+                  & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
+                      | QFile::ExeUser),
+              QFile::Permissions());
+
+    window->close();
+    EXPECT_TRUE(WaitFor([] { return HelpForm() == nullptr; }));
+    EXPECT_FALSE(QFileInfo::exists(own.absoluteFilePath()));
+    EXPECT_TRUE(QFile::exists(planted + "/ContHelp.htm")); // what is not the window's own is left alone
+    QDir(planted).removeRecursively();
 }
 
 TEST_F(HelpWindow, WebLinkStartsAnotherBrowserCopyAndThePageStays)

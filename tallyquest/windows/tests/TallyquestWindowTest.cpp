@@ -1,5 +1,7 @@
 #include "TallyquestWindowFixture.h"
 
+#include "platform/process/OutsidePrograms.h"
+#include "platform/testing/TestFiles.h"
 #include "tallyquest/engine/BookRow.h"
 #include "tallyquest/windows/ResultListView.h"
 
@@ -155,6 +157,45 @@ TEST_F(SearchWindowTest, GoViewAndHelpAskTheDesktop)
     emit list->pressed(w->Rows()->index(0, 0));
     EXPECT_FALSE(w->GoB->isEnabled());
     EXPECT_EQ(w->Status->text(), "");
+}
+
+// The desktop's real opener, which starts but then fails: each command says so.
+TEST_F(SearchWindowTest, GoViewAndHelpSayWhenTheDesktopOpenerFails)
+{
+    SetDesktopActionRecorder({});
+    SetOutsideProgramFolder(program);
+    const QByteArray oldBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus"); // no file manager to ask
+    ASSERT_TRUE(QDir().mkpath(program + "/Tools"));
+    writeScript(program + "/Tools", "xdg-mime", "exit 0"); // no program for plain text
+    writeScript(program + "/Tools", "xdg-open", "exit 4");
+    Touch("Marsh_Winter.txt");
+    QFile readme(program + "/TallyquestReadme.txt");
+    ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
+    readme.close();
+    SaveSettings({books});
+    TallyquestForm *w = TallyquestF();
+    Search("marsh");
+    w->FileListL->setCurrentIndex(w->Rows()->index(0, 0));
+    emit w->FileListL->pressed(w->Rows()->index(0, 0));
+    ASSERT_TRUE(w->GoB->isEnabled());
+    const struct
+    {
+        QPushButton *button;
+        QString message;
+    } failures[] = {
+        {w->GoB, "no file manager could show the file\n" + books + "/Marsh_Winter.txt"},
+        {w->ViewB, "no program could open the file as text\n" + books + "/Marsh_Winter.txt"},
+        {w->HelpB, "no program could open the help file\n" + program + "/TallyquestReadme.txt"},
+    };
+    for (const auto &failure : failures) {
+        QString said;
+        AnswerMessage(said);
+        failure.button->click();
+        EXPECT_EQ(said, failure.message);
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", oldBus);
+    SetOutsideProgramFolder(QString());
 }
 
 TEST_F(SearchWindowTest, DeleteRemovesExactlyTheSelectedFilesAndSaysWhyARowStays)
