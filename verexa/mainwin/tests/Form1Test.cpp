@@ -926,6 +926,37 @@ TEST_F(VerexaWindow, PreviousAndNextPositionStepThroughTheScrolledPlaces)
     }
 }
 
+TEST_F(VerexaWindow, TheWelcomePageStepsOnlyBetweenThePlacesScrolledTo)
+{
+    // The first run's welcome page starts no history: the first place scrolled to starts it.
+    FirstRun = true;
+    Form1()->Form_Load();
+    HtmlDocument &document = Form1()->HTMLread->document();
+    ASSERT_TRUE(QTest::qWaitFor([&document] {
+        return document.URL().contains(QStringLiteral("Welcome.htm")) && document.readyState() == QLatin1String("complete");
+    }, 10000));
+    Form1()->resize(Form1()->minimumSize());
+    QApplication::processEvents();
+    ResizeScrollPending = false; // the resize's own re-flow is over
+    const HtmlElement body = document.body();
+    const int room = body.scrollHeight() - body.clientHeight();
+    ASSERT_GT(room, 30);
+    for (int top : {room / 3, room}) {
+        DomWindow::of(document).scrollTo(0, top);
+        ASSERT_TRUE(waitForScrollEnd());
+    }
+    const struct {
+        const char *key;
+        int top;
+    } steps[] = {{"previous position", room / 3}, {"previous position", room / 3}, {"next position", room},
+                 {"next position", room}};
+    for (const auto &step : steps) {
+        Form1()->ToolbarKeyCommand(QString::fromLatin1(step.key));
+        ASSERT_TRUE(waitForScrollEnd());
+        EXPECT_EQ(body.scrollTop(), step.top) << step.key;
+    }
+}
+
 TEST_F(VerexaWindow, DraggingTheScrollThumbRecordsOnePosition)
 {
     Form1()->resize(900, 600);
