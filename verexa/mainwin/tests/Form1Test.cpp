@@ -3,6 +3,7 @@
 
 #include "platform/forms/ModalSeam.h"
 #include "platform/forms/ToolbarControl.h"
+#include "platform/sound/Sound.h"
 #include "platform/testing/ScopedProgramFolder.h"
 #include "platform/testing/WindowTexts.h"
 #include "platform/web/DomEvents.h"
@@ -17,6 +18,7 @@
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/findwin/FindField.h"
 #include "quillery/findwin/FindReplaceWbF.h"
+#include "quillery/spell/SpellCheckF.h"
 #include "quillery/reader/TemporalBookmark.h"
 #include "quillery/toolbar/frmTBCustomise.h"
 #include "verexa/core/CaretPosition.h"
@@ -1274,4 +1276,30 @@ TEST_F(VerexaWindow, ABookLaidOutElsewhereIsNamedByTheFilesLines)
     EXPECT_TRUE(FileLines.IsSet());
     EditCommands::typeText(Form1()->HTMLread->document(), QStringLiteral("a"));
     EXPECT_FALSE(FileLines.IsSet());
+}
+
+TEST_F(VerexaWindow, TheSpellCheckSoundsEachWordAndKeepsVerexasCaption)
+{
+    open("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<FictionBook><body><section><p>The qwzxv and the "
+         "vbnqz.</p></section></body></FictionBook>\n");
+    Settings.SoundsOn = 1;
+    Form1()->ToolbarKeyCommand(QStringLiteral("spell check"));
+    SpellCheckWindow *window = SpellCheckF();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral(" Verexa: Spell Check"));
+    const int sounded = WaveFileRequests(QStringLiteral("ParseError.wav"));
+    window->StartB_Click();
+    ASSERT_TRUE(window->WordShown());
+    EXPECT_EQ(WaveFileRequests(QStringLiteral("ParseError.wav")), sounded + 1);
+    window->Ignore_Click();
+    ASSERT_TRUE(window->WordShown());
+    EXPECT_EQ(WaveFileRequests(QStringLiteral("ParseError.wav")), sounded + 2);
+    // Back from the dictionary layout, either way, the caption is Verexa's again.
+    for (QPushButton *back : {window->Done, window->Cancel1}) {
+        window->Edit_Click();
+        EXPECT_EQ(window->windowTitle(), QStringLiteral(" Edit Custom Dictionary"));
+        back->click();
+        EXPECT_EQ(window->windowTitle(), QStringLiteral(" Verexa: Spell Check"));
+    }
+    window->close();
 }
