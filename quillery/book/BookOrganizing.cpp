@@ -23,6 +23,13 @@ QString readGenre(const QString &bookFile)
     return length == 0 ? QString() : ReadLwHeaderFields(head.left(length)).value(2);
 }
 
+bool holdsSameBytes(const QString &path, const QString &otherPath)
+{
+    QFile file(path), other(otherPath);
+    return file.size() == other.size() && file.open(QIODevice::ReadOnly) && other.open(QIODevice::ReadOnly)
+           && file.readAll() == other.readAll();
+}
+
 bool isUnsafeInFolderName(QChar c)
 {
     return c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c);
@@ -45,17 +52,15 @@ QString GenreFolderName(const QString &genre)
     return name.mid(start, end - start);
 }
 
-QString FreeFilePath(const QString &folder, const QString &fileName)
+QString FilingPath(const QString &folder, const QString &fileName, const QString &bookFile)
 {
     const QString dir = AddTrailingBackslash(folder);
-    if (!QFileInfo::exists(dir + fileName))
-        return dir + fileName;
     const qsizetype dot = fileName.lastIndexOf(u'.');
     const QString base = dot > 0 ? fileName.left(dot) : fileName;
     const QString extension = dot > 0 ? fileName.mid(dot) : QString();
-    for (int n = 2;; ++n) {
-        const QString path = dir + base + QStringLiteral(" (%1)").arg(n) + extension;
-        if (!QFileInfo::exists(path))
+    for (int n = 1;; ++n) {
+        const QString path = n == 1 ? dir + fileName : dir + base + QStringLiteral(" (%1)").arg(n) + extension;
+        if (!QFileInfo::exists(path) || holdsSameBytes(path, bookFile))
             return path;
     }
 }
@@ -81,8 +86,11 @@ FilingResult OrganizeLwFile(const QString &bookFile, const QString &libraryFolde
     if (alreadyFiled) {
         result.target = place;
     } else {
-        result.target = FreeFilePath(genreFolder, fileName);
-        done = moveBooks ? MoveFiles(bookFile, result.target) : CopyFiles(bookFile, result.target);
+        result.target = FilingPath(genreFolder, fileName, bookFile);
+        if (QFileInfo::exists(result.target)) // the same book was filed before: no second copy
+            done = !moveBooks || QFile::remove(bookFile);
+        else
+            done = moveBooks ? MoveFiles(bookFile, result.target) : CopyFiles(bookFile, result.target);
     }
     result.outcome = done ? FilingOutcome::Filed : FilingOutcome::Failed;
     const QString verb = moveBooks ? QStringLiteral("moved to") : QStringLiteral("copied to");

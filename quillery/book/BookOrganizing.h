@@ -25,14 +25,16 @@ struct FilingResult
 // when nothing is left.
 QString GenreFolderName(const QString &genre);
 
-// The path in `folder` for a file called `fileName` that names no existing
-// file: the name itself, else "name (2).ext", "name (3).ext", ...
-QString FreeFilePath(const QString &folder, const QString &fileName);
+// The path in `folder` for the book `bookFile` called `fileName`: the name
+// itself, else "name (2).ext", "name (3).ext", ..., the first that names no
+// existing file or a file holding the same bytes as the book.
+QString FilingPath(const QString &folder, const QString &fileName, const QString &bookFile);
 
 // Files one book: reads its header's genre and moves (or copies) the file into
 // library/<genre folder>/. A book that already lies at its place stays where it
 // is and is logged again; a book of the same name filed earlier is never
-// replaced: the newcomer takes the next free name.
+// replaced: the newcomer takes the next free name. A book whose same bytes are
+// filed already is not copied again (a move only takes it from where it lay).
 FilingResult OrganizeLwFile(const QString &bookFile, const QString &libraryFolder, bool moveBooks);
 
 // The log's first entry for a run on the date given as text.

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +47,17 @@ void chooseFolder(const QString &prompt, QLineEdit *box, QString &setting)
     }
     MyMsgBox(ru(RussianInterface, QStringLiteral("Error\r\nThe path was not chosen"),
                 QStringLiteral("Ошибка\r\nНе выбрана директория")));
+}
+
+// A stored Windows library ("c:\Leafwright Library") names no folder here: the folder of its name in
+// the home folder stands in, so the books get a library of their own, not the home folder itself.
+QString libraryFolderHere(const QString &stored)
+{
+    if (!HoldsDriveLetter(stored))
+        return stored;
+    const QString name =
+        QString(stored).replace(u'\\', u'/').trimmed().mid(2).section(u'/', -1, -1, QString::SectionSkipEmpty).trimmed();
+    return QDir::homePath() + u'/' + (name.isEmpty() ? QStringLiteral("Leafwright Library") : name);
 }
 
 } // namespace
@@ -96,9 +108,9 @@ BookOrganizerWindow::BookOrganizerWindow()
     connect(LibraryPathB, &QPushButton::clicked, this, &BookOrganizerWindow::LibraryPathB_Click);
 
     // Load.
-    // The stored defaults are Windows folders: the home folder stands in for them.
+    // The stored defaults are Windows folders: the home folder is searched.
     SearchPathT->setText(FolderOrHome(OrganizerSearchFolder));
-    LibraryPathT->setText(FolderOrHome(OrganizerLibraryFolder));
+    LibraryPathT->setText(libraryFolderHere(OrganizerLibraryFolder));
     MoveBooksB->setChecked(SwitchOn(OrganizerMoveBooks));
     ShowLogFileB->setEnabled(FileExists(BookOrganizerLogFile));
 }
@@ -124,14 +136,14 @@ void BookOrganizerWindow::FindB_Click()
         return;
     }
     OrganizerLibraryFolder = library;
-    const QString searchFolder = SearchPathT->text();
-    if (HoldsDriveLetter(searchFolder) || !FolderExists(searchFolder.trimmed())) {
+    const QString searchFolder = SearchPathT->text().trimmed();
+    if (HoldsDriveLetter(searchFolder) || !FolderExists(searchFolder)) {
         MyMsgBox(ru(RussianInterface, QStringLiteral("search path does not exists\r\n"),
                     QStringLiteral("директория поиска не существует\r\n"))
-                 + searchFolder);
+                 + SearchPathT->text());
         return;
     }
-    OrganizerSearchFolder = searchFolder.trimmed();
+    OrganizerSearchFolder = searchFolder;
     OrganizerFoundCount = 0;
     OrganizerCatalogedCount = 0;
     InfoLab->show();

@@ -8,6 +8,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -20,7 +21,6 @@ constexpr quint32 CompressedFlag = 8;
 constexpr quint32 RbChunkSize = 4096;
 // Limits far above any real book, so that a lying header cannot make the
 // import allocate or write without end.
-constexpr int RbMaxEntries = 10000;
 constexpr qint64 MaxContainerBytes = qint64(512) << 20;
 constexpr quint32 MaxEntryBytes = quint32(128) << 20;
 
@@ -37,28 +37,38 @@ quint32 RbU32(const QByteArray &bytes, qint64 at)
     return qFromLittleEndian<quint32>(bytes.constData() + at);
 }
 
-// The rows of the entry table; nothing when the table does not fit the file
-// or an entry's data lies outside it.
-std::optional<std::vector<RbRow>> ReadTable(const QByteArray &file)
+struct RbTable
+{
+    std::vector<RbRow> rows; // the rows that lie in the file
+    int count = 0; // the rows the header announces
+};
+
+// The rows of the entry table as far as the file holds them; nothing when the
+// file is too short for the header or the count is negative.
+std::optional<RbTable> ReadTable(const QByteArray &file)
 {
     if (file.size() < EntryTableOffset)
         return std::nullopt;
-    const qint16 count = qFromLittleEndian<qint16>(file.constData() + EntryCountOffset);
-    if (count < 0 || count > RbMaxEntries || EntryTableOffset + count * EntryRowSize > file.size())
+    RbTable table;
+    table.count = qFromLittleEndian<qint16>(file.constData() + EntryCountOffset);
+    if (table.count < 0)
         return std::nullopt;
-    std::vector<RbRow> rows;
-    for (int i = 0; i < count; ++i) {
+    const qint64 present = std::min<qint64>(table.count, (file.size() - EntryTableOffset) / EntryRowSize);
+    for (qint64 i = 0; i < present; ++i) {
         const qint64 at = EntryTableOffset + i * EntryRowSize;
         RbRow row;
         row.name = QString::fromLatin1(file.mid(at, 32)).remove(QChar(0)).trimmed();
         row.length = RbU32(file, at + 32);
         row.offset = RbU32(file, at + 36);
         row.flags = RbU32(file, at + 40);
-        if (qint64(row.offset) + row.length > file.size())
-            return std::nullopt;
-        rows.push_back(row);
+        table.rows.push_back(row);
     }
-    return rows;
+    return table;
+}
+
+bool DataInFile(const QByteArray &file, const RbRow &row)
+{
+    return qint64(row.offset) + row.length <= file.size();
 }
 
 // A name that stays a file of the work folder.
@@ -90,7 +100,7 @@ std::optional<QByteArray> ReadContainer(const QString &path)
 QString BodyNameIn(const QByteArray &file, const std::vector<RbRow> &rows)
 {
     for (const RbRow &row : rows) {
-        if (RbExtension(row.name) != QLatin1String("info"))
+        if (RbExtension(row.name) != QLatin1String("info") || !DataInFile(file, row))
             continue;
         const QString info = QString::fromLatin1(EntryData(file, row));
         const qsizetype key = info.indexOf(QLatin1String("BODY="), 0, Qt::CaseInsensitive);
@@ -139,11 +149,12 @@ QString RbGetBodyFileName(const QString &containerPath)
     const std::optional<QByteArray> file = ReadContainer(containerPath);
     if (!file)
         return QString();
-    const std::optional<std::vector<RbRow>> rows = ReadTable(*file);
-    return rows ? BodyNameIn(*file, *rows) : QString();
+    const std::optional<RbTable> table = ReadTable(*file);
+    return table ? BodyNameIn(*file, table->rows) : QString();
 }
 
-RbExtraction RbExtractEntries(const QString &containerPath, const QString &folder, bool extractText)
+RbExtraction RbExtractEntries(const QString &containerPath, const QString &folder, bool extractText,
+                              const std::function<bool(int unread, int count)> &keepDamaged)
 {
     RbExtraction result;
     const std::optional<QByteArray> file = ReadContainer(containerPath);
@@ -151,35 +162,37 @@ RbExtraction RbExtractEntries(const QString &containerPath, const QString &folde
         result.damaged = FileExists(containerPath);
         return result;
     }
-    const std::optional<std::vector<RbRow>> rows = ReadTable(*file);
-    if (!rows) {
+    const std::optional<RbTable> table = ReadTable(*file);
+    if (!table) {
         result.damaged = true;
         return result;
     }
-    const QString bodyName = BodyNameIn(*file, *rows);
+    const QString bodyName = BodyNameIn(*file, table->rows);
 
-    // Every entry is read and checked before the first file is written.
+    // Every entry is read and checked before the first file is written; one
+    // that fails a check is left out. Rows missing from the file are unread too.
+    int unread = table->count - int(table->rows.size());
     std::vector<std::pair<QString, QByteArray>> files;
     QSet<QString> listed; // each page once, found without walking the list
     QString bodyPath, firstPage;
-    for (const RbRow &row : *rows) {
+    for (const RbRow &row : table->rows) {
         if (row.name.contains(QLatin1String("menumark.html"), Qt::CaseInsensitive))
             continue;
         const QString ext = RbExtension(row.name);
         const bool page = extractText && (ext == QLatin1String("txt") || ext.contains(QLatin1String("htm")));
         if (!page && ext != QLatin1String("png"))
             continue;
-        if (!IsPlainName(row.name)) {
-            result.damaged = true;
-            return result;
+        if (!IsPlainName(row.name) || !DataInFile(*file, row)) {
+            ++unread;
+            continue;
         }
         const QString path = folder + QLatin1Char('/') + row.name;
         QByteArray data = EntryData(*file, row);
         if (page && row.flags == CompressedFlag) {
             std::optional<QByteArray> inflated = RbInflateEntry(data);
             if (!inflated) {
-                result.damaged = true;
-                return result;
+                ++unread;
+                continue;
             }
             data = std::move(*inflated);
         }
@@ -194,6 +207,16 @@ RbExtraction RbExtractEntries(const QString &containerPath, const QString &folde
             }
         }
         files.emplace_back(path, std::move(data));
+    }
+    if (unread > 0) {
+        // Without a page there is no text to keep; otherwise the caller decides.
+        const bool readText = !bodyPath.isEmpty() || !firstPage.isEmpty();
+        if (!readText || !keepDamaged || !keepDamaged(unread, table->count)) {
+            result.damaged = !readText || !keepDamaged;
+            result.declined = !result.damaged;
+            result.htmlEntryFiles.clear();
+            return result;
+        }
     }
 
     if (!FolderExists(folder))

@@ -18,7 +18,12 @@ bool PositionHistory::record(double scrollTop, double scrollHeight)
 {
     if (scrollHeight <= 0)
         return false;
-    if (!places.isEmpty() && std::fabs(scrollHeight * places.last() - scrollTop) < 1)
+    // A history never started (a page shown without a book load) starts with this place.
+    if (places.isEmpty()) {
+        reset(scrollTop, scrollHeight);
+        return true;
+    }
+    if (std::fabs(scrollHeight * places.last() - scrollTop) < 1)
         return false;
     const double place = scrollTop / scrollHeight;
     if (places.size() < Capacity) {

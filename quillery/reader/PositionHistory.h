@@ -19,6 +19,7 @@ public:
     // A new history holding only this place.
     void reset(double scrollTop, double scrollHeight);
     // Records a place; nothing when the height is 0 or the place is within 1 px of the last entry.
+    // On an empty history the place starts it, as a reset does.
     bool record(double scrollTop, double scrollHeight);
     // The share of the neighbouring entry, made current; none at either end.
     std::optional<double> step(bool forward);

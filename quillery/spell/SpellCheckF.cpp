@@ -56,7 +56,7 @@ SpellCheckWindow::SpellCheckWindow(SpellCheckHost host, QString dictionaryFile)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
-    setWindowTitle(QStringLiteral(" HTML Spell Check"));
+    setWindowTitle(host_.caption);
     txtWord = new QLineEdit(this);
     txtReplaceWith = new QLineEdit(this);
     lstWords = new QListWidget(this);
@@ -140,7 +140,7 @@ void SpellCheckWindow::ShowCheckLayout(bool check)
     for (QWidget *w : std::initializer_list<QWidget *>{CustWords, Remove, ClearAll, Done, Cancel1})
         w->setVisible(!check);
     StartB->show();
-    setWindowTitle(check ? QStringLiteral(" HTML Spell Check") : QStringLiteral(" Edit Custom Dictionary"));
+    setWindowTitle(check ? host_.caption : QStringLiteral(" Edit Custom Dictionary"));
 }
 
 void SpellCheckWindow::ShowReport(const QString &text)
@@ -313,6 +313,8 @@ bool SpellCheckWindow::ShowNextWord()
         }
         partRange_.select();
         partRange_.scrollIntoView(true);
+        if (host_.wordSelected)
+            host_.wordSelected();
         wordShown_ = true;
         ++foundCount_;
         ShowRunningReport();

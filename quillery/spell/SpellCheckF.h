@@ -25,6 +25,8 @@ struct SpellCheckHost
     // The reader's own page scrolling is left while the window is open ("PM" to "MS") and restored after.
     std::function<void(const QString &scrollMode)> applyScrollMode;
     std::function<void()> showHelp;
+    QString caption = QStringLiteral(" HTML Spell Check"); // of the check layout
+    std::function<void()> wordSelected; // each suspicious word selected in the book
 };
 
 // The spell check: walks the book's text part by part (200 words from the caret, or the selection),

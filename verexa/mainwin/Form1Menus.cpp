@@ -311,9 +311,9 @@ void Form1Window::showSpellCheck()
     SpellCheckHost host;
     host.document = [] { return SourceView() ? &FileDoc() : nullptr; };
     host.bookChanged = [] { MarkBookChanged(); };
+    host.caption = QStringLiteral(" Verexa: Spell Check");
+    host.wordSelected = [] { PlaySoundFile(QStringLiteral("ParseError.wav"), false); };
     ShowSpellCheck(host);
-    if (SpellCheckWindow *window = SpellCheckF())
-        window->setWindowTitle(QStringLiteral(" Verexa: Spell Check"));
 }
 
 void Form1Window::openSiteLink(const QString &path)

@@ -1,6 +1,5 @@
 #include "verexa/tools/SettingsF.h"
 
-#include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/forms/SingleWindow.h"
 #include "quillery/core/FileOperations.h"
@@ -359,7 +358,7 @@ void SettingsWindow::ShowColourPicker(const QString &target)
         ColourPickerSetup setup;
         setup.targets = ColorNames;
         setup.firstTarget = target;
-        setup.tablePath = ProgramFolder + QStringLiteral("/ColorTable.dat");
+        setup.tablePath = VerexaOfficeFolder + QStringLiteral("/ColorTable.dat"); // its own palette, not Quillery's
         setup.apply = [this](const QString &name, const QString &colour) { ApplyPickedColour(name, colour); };
         ColorsF1 = new ColourPickerWindow(setup, this);
         ColorsF1->placeBeside(this);

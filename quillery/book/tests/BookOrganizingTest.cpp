@@ -1,6 +1,6 @@
 // The book organizer on a temporary tree: a golden log of one run (moving,
 // the library inside the search tree, a name collision, an escaping genre, a
-// failed move), copying, and a run that files nothing.
+// failed move), copying once, and a run that files nothing.
 #include "quillery/book/BookOrganizing.h"
 #include "LwBookTestSupport.h"
 #include "quillery/book/LwBookFile.h"
@@ -83,6 +83,13 @@ TEST_F(BookOrganizingTest, CopyingLeavesTheSourcesAndAnEmptyRunSaysSo)
     EXPECT_TRUE(QFileInfo::exists(Path("books/a.html0")));
     EXPECT_TRUE(QFileInfo::exists(Path("books/library/novel/a.html0")));
     EXPECT_TRUE(Log().contains(QStringLiteral("\r\ncopied to\r\n")));
+    // Run again, the book filed already is not copied a second time; moved, it only leaves where it lay.
+    for (const bool move : {false, true}) {
+        Run(move);
+        EXPECT_EQ(QDir(Path("books/library/novel")).entryList(QDir::Files), QStringList({"a.html0"})) << move;
+        EXPECT_EQ(OrganizerCatalogedCount, 2) << move; // the book and its filed copy
+    }
+    EXPECT_FALSE(QFileInfo::exists(Path("books/a.html0")));
 
     QDir(Path("books")).removeRecursively();
     Book("books/none.html0", "");

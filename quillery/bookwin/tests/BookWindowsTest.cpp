@@ -223,11 +223,16 @@ TEST_F(BookWindowsTest, OrganizerFilesBooksAndShowsTheLog)
     QFile::remove(BookOrganizerLogFile);
     QPointer<BookOrganizerWindow> w = BookOrganizerF();
     EXPECT_FALSE(w->ShowLogFileB->isEnabled());
+    w->SearchPathT->setText(Path("in") + QStringLiteral("  ")); // a blank typed after the path
     w->FindB->click();
     EXPECT_EQ(w->InfoLab->text(), QStringLiteral("books found: 2 books cataloged: 1"));
     EXPECT_EQ(w->SearchPathT->text(), Path("in"));
     EXPECT_TRUE(QFile::exists(Path("library/detective/one.html0")));
     EXPECT_TRUE(QFile::exists(Path("in/one.html0"))); // copied
+    // A second run finds the book filed already and makes no second copy of it.
+    w->FindB->click();
+    EXPECT_EQ(w->InfoLab->text(), QStringLiteral("books found: 2 books cataloged: 1"));
+    EXPECT_EQ(QDir(Path("library/detective")).entryList(QDir::Files), QStringList({"one.html0"}));
     ASSERT_TRUE(w->ShowLogFileB->isEnabled());
     w->ShowLogFileB->click();
     EXPECT_EQ(StartedWith("xdg-open"), QStringList({BookOrganizerLogFile}));
@@ -249,12 +254,24 @@ TEST_F(BookWindowsTest, OrganizerFilesBooksAndShowsTheLog)
 
 TEST_F(BookWindowsTest, OrganizerTakesNoWindowsFolder)
 {
-    // The stored defaults: the home folder stands in for both.
+    // The stored defaults: the home folder is searched, and the books go to a library of their own in it.
     const ScopedChange search(OrganizerSearchFolder, QStringLiteral("c:\\"));
     const ScopedChange library(OrganizerLibraryFolder, QStringLiteral("c:\\Leafwright Library"));
     QPointer<BookOrganizerWindow> w = BookOrganizerF();
     EXPECT_EQ(w->SearchPathT->text(), QDir::homePath());
-    EXPECT_EQ(w->LibraryPathT->text(), QDir::homePath());
+    const struct
+    {
+        const char *stored;
+        const char *shown; // under the home folder
+    } libraries[] = {{"c:\\Leafwright Library", "/Leafwright Library"}, {"d:/Books/", "/Books"}, {"e:\\", "/Leafwright Library"}};
+    for (const auto &l : libraries) {
+        const ScopedChange stored(OrganizerLibraryFolder, QString::fromLatin1(l.stored));
+        w = BookOrganizerF();
+        EXPECT_EQ(w->LibraryPathT->text(), QDir::homePath() + QString::fromLatin1(l.shown)) << l.stored;
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    w = BookOrganizerF();
 
     // Typed ones are refused, and nothing is made under their names.
     QDir().mkpath(Path("in"));

@@ -1,8 +1,8 @@
 // Rocket eBook books written by a small container writer: the reader takes
 // out what the table names (compressed pages inflated, the body page found
 // with either line end), the driver makes the book in the three modes, and a
-// container that lies about itself fails whole without writing anything, least
-// of all outside the work folder.
+// container that lies about itself yields only the entries that pass every check,
+// when the user keeps them, and never a file outside the work folder.
 #include "BookTextChecks.h"
 #include "ImportTestEnvironment.h"
 
@@ -203,7 +203,7 @@ TEST_F(RbImport, MakesTheBookInEachMode)
     EXPECT_EQ(FirstLostWord(WordsOf("Gamma plain words Delta more words"), visible).toStdString(), "") << Joined(visible);
 }
 
-TEST_F(RbImport, ContainerThatLiesFailsWholeAndWritesNothing)
+TEST_F(RbImport, ContainerThatLiesKeepsOnlyWhatTheUserAccepts)
 {
     QByteArray notZlib = U32(1) + U32(5) + U32(5) + "hello";
     QByteArray hugeTotal = U32(1) + U32(0xFFFFFFFFu) + U32(5) + "hello";
@@ -212,36 +212,63 @@ TEST_F(RbImport, ContainerThatLiesFailsWholeAndWritesNothing)
     qToLittleEndian<qint16>(30000, thirtyThousand.data() + 0x128);
     QByteArray offsetPastEnd = RbContainerBytes({{"a.html", Page("a")}});
     PutU32(offsetPastEnd, 0x12C + 36, offsetPastEnd.size() + 10);
+    QByteArray tableCut = RbContainerBytes({{"good.html", Page("good")}});
+    qToLittleEndian<qint16>(4, tableCut.data() + 0x128); // the table runs on into the page and past the file's end
 
     auto withCompressed = [](const QByteArray &stored) {
         QByteArray file = RbContainerBytes({{"good.html", Page("good")}, {"bad.html", stored}});
         PutU32(file, 0x12C + 44 + 40, 8);
         return file;
     };
-    const QList<QByteArray> containers = {
-        thirtyThousand,
-        offsetPastEnd,
-        withCompressed(notZlib),
-        withCompressed(hugeTotal),
-        withCompressed(chunkPastEnd),
-        RbContainerBytes({{"good.html", Page("good")}, {"../x.html", Page("x")}}),
-        RbContainerBytes({{"good.html", Page("good")}, {"/tmp/rb-escape-check.html", Page("x")}}),
-        RbContainerBytes({{"good.html", Page("good")}, {"a\\..\\b.html", Page("x")}}),
+    const struct
+    {
+        QByteArray container;
+        const char *unread; // null: no page can be read, the import fails whole
+    } cases[] = {
+        {thirtyThousand, nullptr},
+        {offsetPastEnd, nullptr},
+        {withCompressed(notZlib), "1 of its 2"},
+        {withCompressed(hugeTotal), "1 of its 2"},
+        {withCompressed(chunkPastEnd), "1 of its 2"},
+        {tableCut, "2 of its 4"},
+        {RbContainerBytes({{"good.html", Page("good")}, {"../x.html", Page("x")}}), "1 of its 2"},
+        {RbContainerBytes({{"good.html", Page("good")}, {"/tmp/rb-escape-check.html", Page("x")}}), "1 of its 2"},
+        {RbContainerBytes({{"good.html", Page("good")}, {"a\\..\\b.html", Page("x")}}), "1 of its 2"},
     };
     QFile::remove("/tmp/rb-escape-check.html");
     writeBytes(BookWorkFolder + "/book.html0", "the book on view");
     env.WriteInput("bad.rb", "");
     const QStringList before = FilesUnder(dir);
-    for (const QByteArray &container : containers) {
-        const QString input = env.WriteInput("bad.rb", container);
-        QString *message = ExpectMessage();
-        const ImportResult imported = ImportRbFile(RequestFor(input));
-        EXPECT_EQ(imported.workingFile, QString());
-        EXPECT_TRUE(imported.failed);
-        EXPECT_TRUE(message->contains("cannot convert rb-file to Leafwright format")) << message->toStdString();
+    ResetUnansweredModals();
+    for (const auto &c : cases) {
+        const QString input = env.WriteInput("bad.rb", c.container);
+        if (!c.unread) {
+            QString *message = ExpectMessage();
+            const ImportResult imported = ImportRbFile(RequestFor(input));
+            EXPECT_TRUE(imported.failed);
+            EXPECT_TRUE(message->contains("cannot convert rb-file to Leafwright format")) << message->toStdString();
+            EXPECT_EQ(FilesUnder(dir), before);
+            continue;
+        }
+        // Declined: nothing is written and nothing more is said.
+        QString *question = AnswerMessage(false);
+        const ImportResult declined = ImportRbFile(RequestFor(input));
+        EXPECT_TRUE(declined.failed);
+        EXPECT_EQ(question->toStdString(), (input + "\r\nThe file is damaged: " + c.unread
+                                            + " entries could not be read.\r\nKeep the text that was read?")
+                                               .toStdString());
         EXPECT_EQ(FilesUnder(dir), before);
+        EXPECT_EQ(UnansweredModals(), 0);
+        // Kept: the book of the page that was read, and nothing outside the work folder.
+        question = AnswerMessage(true);
+        const ImportResult kept = ImportRbFile(RequestFor(input));
+        EXPECT_EQ(kept.workingFile, BookWorkFolder + "/book.html0") << c.unread;
+        EXPECT_EQ(readBytes(BookWorkFolder + "/book.html0"), Page("good"));
+        EXPECT_FALSE(question->isEmpty());
+        EXPECT_EQ(UnansweredModals(), 0);
+        writeBytes(BookWorkFolder + "/book.html0", "the book on view");
+        QFile::remove(BookWorkFolder + "/good.html");
     }
     EXPECT_FALSE(QFile::exists("/tmp/rb-escape-check.html"));
-    // The book on view stays, its folder too.
-    EXPECT_EQ(readBytes(BookWorkFolder + "/book.html0"), "the book on view");
+    EXPECT_EQ(FilesUnder(dir), before);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/forms/ModalSeam.h"
 #include "platform/forms/ToolbarControl.h"
+#include "platform/sound/Sound.h"
 #include "platform/testing/ScopedProgramFolder.h"
 #include "platform/testing/WindowTexts.h"
 #include "platform/web/DomEvents.h"
@@ -17,6 +18,7 @@
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/findwin/FindField.h"
 #include "quillery/findwin/FindReplaceWbF.h"
+#include "quillery/spell/SpellCheckF.h"
 #include "quillery/reader/TemporalBookmark.h"
 #include "quillery/toolbar/frmTBCustomise.h"
 #include "verexa/core/CaretPosition.h"
@@ -926,6 +928,37 @@ TEST_F(VerexaWindow, PreviousAndNextPositionStepThroughTheScrolledPlaces)
     }
 }
 
+TEST_F(VerexaWindow, TheWelcomePageStepsOnlyBetweenThePlacesScrolledTo)
+{
+    // The first run's welcome page starts no history: the first place scrolled to starts it.
+    FirstRun = true;
+    Form1()->Form_Load();
+    HtmlDocument &document = Form1()->HTMLread->document();
+    ASSERT_TRUE(QTest::qWaitFor([&document] {
+        return document.URL().contains(QStringLiteral("Welcome.htm")) && document.readyState() == QLatin1String("complete");
+    }, 10000));
+    Form1()->resize(Form1()->minimumSize());
+    QApplication::processEvents();
+    ResizeScrollPending = false; // the resize's own re-flow is over
+    const HtmlElement body = document.body();
+    const int room = body.scrollHeight() - body.clientHeight();
+    ASSERT_GT(room, 30);
+    for (int top : {room / 3, room}) {
+        DomWindow::of(document).scrollTo(0, top);
+        ASSERT_TRUE(waitForScrollEnd());
+    }
+    const struct {
+        const char *key;
+        int top;
+    } steps[] = {{"previous position", room / 3}, {"previous position", room / 3}, {"next position", room},
+                 {"next position", room}};
+    for (const auto &step : steps) {
+        Form1()->ToolbarKeyCommand(QString::fromLatin1(step.key));
+        ASSERT_TRUE(waitForScrollEnd());
+        EXPECT_EQ(body.scrollTop(), step.top) << step.key;
+    }
+}
+
 TEST_F(VerexaWindow, DraggingTheScrollThumbRecordsOnePosition)
 {
     Form1()->resize(900, 600);
@@ -1243,4 +1276,30 @@ TEST_F(VerexaWindow, ABookLaidOutElsewhereIsNamedByTheFilesLines)
     EXPECT_TRUE(FileLines.IsSet());
     EditCommands::typeText(Form1()->HTMLread->document(), QStringLiteral("a"));
     EXPECT_FALSE(FileLines.IsSet());
+}
+
+TEST_F(VerexaWindow, TheSpellCheckSoundsEachWordAndKeepsVerexasCaption)
+{
+    open("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<FictionBook><body><section><p>The qwzxv and the "
+         "vbnqz.</p></section></body></FictionBook>\n");
+    Settings.SoundsOn = 1;
+    Form1()->ToolbarKeyCommand(QStringLiteral("spell check"));
+    SpellCheckWindow *window = SpellCheckF();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral(" Verexa: Spell Check"));
+    const int sounded = WaveFileRequests(QStringLiteral("ParseError.wav"));
+    window->StartB_Click();
+    ASSERT_TRUE(window->WordShown());
+    EXPECT_EQ(WaveFileRequests(QStringLiteral("ParseError.wav")), sounded + 1);
+    window->Ignore_Click();
+    ASSERT_TRUE(window->WordShown());
+    EXPECT_EQ(WaveFileRequests(QStringLiteral("ParseError.wav")), sounded + 2);
+    // Back from the dictionary layout, either way, the caption is Verexa's again.
+    for (QPushButton *back : {window->Done, window->Cancel1}) {
+        window->Edit_Click();
+        EXPECT_EQ(window->windowTitle(), QStringLiteral(" Edit Custom Dictionary"));
+        back->click();
+        EXPECT_EQ(window->windowTitle(), QStringLiteral(" Verexa: Spell Check"));
+    }
+    window->close();
 }

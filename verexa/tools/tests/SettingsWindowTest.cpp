@@ -4,14 +4,18 @@
 #include "verexa/tools/SettingsF.h"
 
 #include "platform/forms/ModalSeam.h"
+#include "platform/testing/ScopedProgramFolder.h"
+#include "platform/testing/TestFiles.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/readerwin/ColourPickerWindow.h"
+#include "quillery/readerwin/ColourTable.h"
 #include "quillery/readerwin/SwatchGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -164,4 +168,32 @@ TEST_F(SettingsWindowTest, ReloadAndDeleteIniGoThroughTheMainWindow)
     dialog->ReloadB->click();
     EXPECT_EQ(reloads, 1);
     EXPECT_EQ(Settings.ViewFontFamily, QStringLiteral("Arial"));
+}
+
+TEST_F(SettingsWindowTest, TheColourPickerKeepsVerexasOwnPalette)
+{
+    QTemporaryDir folder;
+    ScopedProgramFolder programFolder(folder.path());
+    VerexaOfficeFolder = folder.filePath(QStringLiteral("Verexa Office"));
+    ASSERT_TRUE(QDir().mkpath(VerexaOfficeFolder));
+    const QString quilleryTable = folder.filePath(QStringLiteral("ColorTable.dat"));
+    const QString verexaTable = VerexaOfficeFolder + QStringLiteral("/ColorTable.dat");
+    writeBytes(quilleryTable, "#123456\r\n#654321\r\n");
+
+    // Without a palette of its own, Verexa writes the default one beside its settings.
+    SettingsWindow *dialog = SettingsF();
+    dialog->ForeColorP->click();
+    ASSERT_TRUE(dialog->ColorsF1);
+    EXPECT_EQ(dialog->ColorsF1->grid->colourText(1), DefaultColourTable().first());
+    EXPECT_EQ(readBytes(verexaTable).left(DefaultColourTable().first().size()), DefaultColourTable().first().toLatin1());
+    EXPECT_EQ(readBytes(quilleryTable), "#123456\r\n#654321\r\n");
+    delete SettingsF();
+
+    // An edited palette of Verexa's is the one its picker shows.
+    writeBytes(verexaTable, "#ABCDEF\r\n");
+    dialog = SettingsF();
+    dialog->TagColorP->click();
+    ASSERT_TRUE(dialog->ColorsF1);
+    EXPECT_EQ(dialog->ColorsF1->grid->count(), 1);
+    EXPECT_EQ(dialog->ColorsF1->grid->colourText(1), QStringLiteral("#ABCDEF"));
 }
