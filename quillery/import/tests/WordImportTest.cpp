@@ -156,6 +156,31 @@ TEST_F(WordImport, ReadsAnHtmlPageFromAConfinedCopy)
     }
 }
 
+// The picture in the paragraph that becomes the book's title stays in the
+// book, after the title's heading.
+TEST_F(WordImport, TheTitlesPictureStaysInTheBook)
+{
+    QDir().mkpath(dir + "/site");
+    WritePicture(dir + "/site/cover.png", 6, 4, "PNG");
+    const QString input = env.WriteInput("site/page.html", "<html><body><p>Ann Writer</p><p>The Long Road <img "
+                                                           "src=\"cover.png\"></p><p>Words of the page.</p></body></html>");
+    writeScript(dir + "/Tools", "soffice",
+                "for a; do o=\"$p\"; p=\"$a\"; done; "
+                "printf '<html><body><p>Ann Writer</p><p>The Long Road <img src=\"../WordInput/LwWordPicture_1.png\"/></p>"
+                "<p>Words of the page, and more words to make a paragraph of the book.</p></body></html>' "
+                "> \"$o/page.html\"");
+    const QString book = BookWorkFolder + "/page.html0";
+    ASSERT_TRUE(ConvertHtmlToHtml0(input, book, "html"));
+    const QByteArray made = readBytes(book);
+    const qsizetype title = made.indexOf("<H2 id=BookTitle");
+    const qsizetype picture = made.indexOf("<IMG");
+    ASSERT_GE(title, 0) << made.toStdString();
+    EXPECT_GT(picture, title) << made.toStdString();
+    EXPECT_LT(picture, made.indexOf("Words of the page")) << made.toStdString();
+    static const QRegularExpression source("<IMG\\b[^<>]*\\bsrc=\"([^\"<>]+)\"");
+    EXPECT_EQ(ImageFileSize(BookWorkFolder + "/" + source.match(QString::fromUtf8(made)).captured(1)), QSize(6, 4));
+}
+
 TEST_F(WordImport, ConvertsRealDocAndRtfFiles)
 {
     if (FindOutsideProgram("soffice").isEmpty())
