@@ -2,7 +2,9 @@
 // - the converter alone on a generated 5 MB Word-style page;
 // - a DOC of a 1.26 MB text imported whole, and the word processor's own
 //   conversion of it alone (its start dominates; our share is the difference);
-// - the text export of a 5 MB book; 20 pictures made into DuredirBook binaries.
+// - the text export of a 5 MB book; 20 pictures made into DuredirBook binaries;
+// - the confined copy of a 1 MB page that the word processor reads: a
+//   Word-style page, and one whose styles keep opening url( without closing it.
 #include "bench/common/BenchProgramFolder.h"
 #include "bench/common/BenchSupport.h"
 #include "platform/codepage/CodePage.h"
@@ -12,6 +14,7 @@
 #include "quillery/import/PictureService.h"
 #include "quillery/import/TextExport.h"
 #include "quillery/import/WordImport.h"
+#include "quillery/import/WordInputPage.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,6 +72,36 @@ void BM_ConvertWordStylePage(benchmark::State &state)
     state.counters["book_hash"] = double(qHash(book) & 0xFFFFFFFF);
 }
 BENCHMARK(BM_ConvertWordStylePage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A page whose style text keeps opening addresses it never closes.
+QString unclosedStylePage(qsizetype size)
+{
+    QString page = QStringLiteral("<html><head><style>");
+    while (page.size() < size / 2)
+        page += QStringLiteral("p { background: url(a.png } @import url(b.css ; ");
+    page += QStringLiteral("</style></head><body>");
+    for (int n = 0; page.size() < size; ++n)
+        page += QStringLiteral("<p style=\"background:url(x") + QString::number(n)
+            + QStringLiteral(" ; color: red\" title='a>b'>") + GeneratedSentence(n) + QStringLiteral("</p>\r\n");
+    return page + QStringLiteral("</body></html>");
+}
+
+void BM_ConfineWordInputPage(benchmark::State &state)
+{
+    BenchProgramFolder folder;
+    const QString page = EncodeToByteText(state.range(0) == 0 ? wordStylePage(MB) : unclosedStylePage(MB), CodePageUtf8);
+    const QString copyFolder = folder.dir.path() + "/copy";
+    QDir().mkpath(copyFolder);
+    QString copy;
+    for (auto _ : state) {
+        copy = page;
+        ConfineWordInputPage(copy, folder.dir.path(), {}, copyFolder);
+    }
+    state.SetBytesProcessed(state.iterations() * page.size());
+    state.SetLabel(state.range(0) == 0 ? "word-style page" : "unclosed style addresses");
+    state.counters["copy_hash"] = double(qHash(copy) & 0xFFFFFFFF);
+}
+BENCHMARK(BM_ConfineWordInputPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The DOC made once from a generated 1.26 MB text by the word processor.
 QString docOfText(const BenchProgramFolder &folder)

@@ -829,4 +829,32 @@ std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTa
     return result;
 }
 
+QString textContent(const QString &html)
+{
+    ControlMask controls;
+    const QByteArray utf8 = controls.mask(HtmlInputBounds::bound(html)).toUtf8();
+    GumboParse parse;
+    GumboOptions options = parse.options();
+    parse.output = gumbo_parse_with_options(&options, utf8.constData(), size_t(utf8.size()));
+    QByteArray text;
+    text.reserve(utf8.size());
+    // Depth first with an explicit stack (pages may nest deeply), children in order.
+    std::vector<const GumboNode *> pending {parse.output->document};
+    while (!pending.empty()) {
+        const GumboNode *node = pending.back();
+        pending.pop_back();
+        if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA) {
+            text.append(node->v.text.text);
+        } else if (node->type != GUMBO_NODE_COMMENT) {
+            const GumboVector &children
+                = node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
+            for (unsigned i = children.length; i > 0; --i)
+                pending.push_back(static_cast<const GumboNode *>(children.data[i - 1]));
+        }
+    }
+    QString result = QString::fromUtf8(text);
+    controls.unmask(result);
+    return result;
+}
+
 } // namespace HtmlParser

@@ -36,6 +36,14 @@ struct FragmentEdges
 // receives the nodes).
 std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTag, FragmentEdges edges = {});
 
+// The text of a page in document order, as a browser reads it: every tag
+// (whatever its name: "<o:p>", "<figure>", "<svg>"), end tag, comment (however
+// it ends: "<!-->", or never), doctype and processing instruction
+// ("<?xml:namespace ... />") goes, and so does what an HTML parser reads as
+// markup; references are decoded; white space stays as written, with line
+// ends as LF; a "<" that starts no tag stays text.
+QString textContent(const QString &html);
+
 // True for tags whose start or end is a block boundary for white space (blocks, BODY, HTML, head elements).
 bool isWhitespaceBoundary(QStringView tag);
 

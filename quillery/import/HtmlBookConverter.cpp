@@ -1,6 +1,7 @@
 #include "quillery/import/HtmlBookConverter.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/regexp/RegExp.h"
 #include "quillery/book/Html0Functions.h"
 #include "quillery/cleaner/CleanerRun.h"
 #include "quillery/core/FileOperations.h"
@@ -342,6 +343,17 @@ bool TakeRecorded(const QString &line, AuthorTitleScan &scan)
     return true;
 }
 
+// The pictures of a paragraph taken as the book's author or title, in a
+// paragraph of their own: the heading that replaces it holds text only.
+QString PicturesParagraph(const QString &element)
+{
+    static const RegExp picture(QStringLiteral("<img\\b[^>]*>"), true, true);
+    QString pictures;
+    for (const RegExpMatch &match : picture.Execute(element))
+        pictures += match.Value;
+    return pictures.isEmpty() ? QString() : QStringLiteral("<p>") + pictures + QStringLiteral("</p>");
+}
+
 bool ExamineAuthorTitleCandidate(const QString &element, AuthorTitleScan &scan)
 {
     HtmlBookState &book = CurrentHtmlBook();
@@ -350,17 +362,20 @@ bool ExamineAuthorTitleCandidate(const QString &element, AuthorTitleScan &scan)
         return false;
     if (TakeRecorded(element, scan)) {
         scan.authorElement = element;
+        scan.authorRest = PicturesParagraph(element);
         return true;
     }
     if (book.authorFound) {
         CurrentBookTitle = t;
         book.titleFound = true;
         scan.titleElement = element;
+        scan.titleRest = PicturesParagraph(element);
         return true;
     }
     CurrentBookAuthor = t;
     book.authorFound = true;
     scan.authorElement = element;
+    scan.authorRest = PicturesParagraph(element);
     return false;
 }
 
@@ -370,21 +385,27 @@ bool ExamineMultiLineAuthorTitle(const QString &element, const QString &startTag
     const bool authorBefore = book.authorFound;
     const QString endTag = startTag.contains(QLatin1String("<h")) ? QStringLiteral("</h>") : QStringLiteral("</p>");
     QString rest;
+    QString takenLines;
     for (QString line : BalanceBoldItalicLines(element)) {
         bool toRest = book.authorFound && book.titleFound;
         if (!toRest) {
             const QString t = ElementToPlainText(line);
-            if (IsEmptyText(t))
+            if (IsEmptyText(t)) {
+                takenLines += line; // a line of pictures only
                 continue;
+            }
             if (t.size() > 160 || !PassesKeywordTest(t)) {
                 toRest = true;
-            } else if (!TakeRecorded(line, scan)) {
-                if (book.authorFound) {
-                    CurrentBookTitle = t;
-                    book.titleFound = true;
-                } else {
-                    CurrentBookAuthor = t;
-                    book.authorFound = true;
+            } else {
+                takenLines += line;
+                if (!TakeRecorded(line, scan)) {
+                    if (book.authorFound) {
+                        CurrentBookTitle = t;
+                        book.titleFound = true;
+                    } else {
+                        CurrentBookAuthor = t;
+                        book.authorFound = true;
+                    }
                 }
             }
         }
@@ -394,6 +415,7 @@ bool ExamineMultiLineAuthorTitle(const QString &element, const QString &startTag
                 rest += startTag + line + endTag;
         }
     }
+    rest += PicturesParagraph(takenLines);
     if (book.authorFound && book.titleFound) {
         if (authorBefore) {
             scan.titleElement = element;

@@ -1,6 +1,7 @@
 #include "quillery/import/HtmlToPlainText.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/web/HtmlParser.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/core/TextConstants.h"
@@ -127,23 +128,40 @@ void MakeLineEndsFromMarkup(QString &text)
         text.replace(QLatin1String(tag), CrLf, Qt::CaseInsensitive);
 }
 
-void RemoveRealTags(QString &text)
+// The text of the page as a browser reads it, in the form the later steps
+// read: "&", "<" and ">" as references again, a character the code page lacks
+// as a numeric reference, line ends CR LF.
+QString TextWithoutMarkup(const QString &html)
 {
-    QString result;
-    result.reserve(text.size());
-    qsizetype from = 0;
-    for (qsizetype at; (at = text.indexOf(u'<', from)) >= 0;) {
-        const qsizetype end = RealTagEnd(text, at);
-        result += QStringView(text).mid(from, (end < 0 ? at + 1 : at) - from);
-        from = end < 0 ? at + 1 : end;
+    const QString content = HtmlParser::textContent(html);
+    QString text;
+    text.reserve(content.size());
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        const QChar c = content.at(i);
+        if (c == u'&') {
+            text += QStringLiteral("&amp;");
+        } else if (c == u'<') {
+            text += QStringLiteral("&lt;");
+        } else if (c == u'>') {
+            text += QStringLiteral("&gt;");
+        } else if (ByteTextCode(c) >= 0) {
+            text += c;
+        } else {
+            char32_t code = c.unicode();
+            if (c.isHighSurrogate() && i + 1 < content.size() && content.at(i + 1).isLowSurrogate())
+                code = QChar::surrogateToUcs4(c, content.at(++i));
+            text += QStringLiteral("&#") + QString::number(code) + u';';
+        }
     }
-    result += QStringView(text).mid(from);
-    text = result;
+    if (NeedsLineBreakNormalizing(text))
+        NormalizeLineBreaks(text, false);
+    return text;
 }
 
-// The markup steps, for text that is HTML: line ends from block elements,
-// real tags removed, references replaced.
-void HtmlMarkupToText(QString &text)
+// The markup steps, for text that is HTML or has its tags removed all the
+// same: line ends from block elements, the markup removed (as a browser reads
+// a page; only the real tags of a text that is no page), references replaced.
+void HtmlMarkupToText(QString &text, bool page)
 {
     for (const char *closing : {"/ >", "/>", " />", " >"})
         text.replace(QLatin1String(closing), QStringLiteral(">"));
@@ -157,7 +175,10 @@ void HtmlMarkupToText(QString &text)
     if (OccursAtLeast(text, QStringLiteral("</DIV>"), 2, 0, 1) || OccursAtLeast(text, QStringLiteral("</P>"), 2, 0, 1)
         || OccursAtLeast(text, QStringLiteral("<dd>"), 2, 0, 1))
         MakeLineEndsFromMarkup(text);
-    RemoveRealTags(text);
+    if (page)
+        text = TextWithoutMarkup(text);
+    else
+        RemoveHtmlTags(text);
 
     ShowStatusMessage(QStringLiteral("...extracting text...replacing html symbols..."), false, false);
     if (text.contains(u'&')) {
@@ -182,7 +203,16 @@ bool IsNumericReferenceAt(const QString &text, qsizetype at)
 
 void RemoveHtmlTags(QString &text)
 {
-    RemoveRealTags(text);
+    QString result;
+    result.reserve(text.size());
+    qsizetype from = 0;
+    for (qsizetype at; (at = text.indexOf(u'<', from)) >= 0;) {
+        const qsizetype end = RealTagEnd(text, at);
+        result += QStringView(text).mid(from, (end < 0 ? at + 1 : at) - from);
+        from = end < 0 ? at + 1 : end;
+    }
+    result += QStringView(text).mid(from);
+    text = result;
 }
 
 bool IsHtmlText(const QString &text)
@@ -250,7 +280,8 @@ void HtmlToPlainText(QString &text, const QString &sourceExt, bool forceTagRemov
 {
     if (!skipPreparation)
         DetectAndConvertTextCharset(text, false);
-    const bool html = forceTagRemoval || IsHtmlText(text);
+    const bool page = IsHtmlText(text);
+    const bool html = forceTagRemoval || page;
     if (!skipPreparation && html) {
         if (HasNumericCharRefs(text))
             ConvertHtmlUnicodeFileToWin1251(text);
@@ -260,7 +291,7 @@ void HtmlToPlainText(QString &text, const QString &sourceExt, bool forceTagRemov
     if (prepareOnly)
         return;
     if (html)
-        HtmlMarkupToText(text);
+        HtmlMarkupToText(text, page);
     else if (NeedsLineBreakNormalizing(text))
         NormalizeLineBreaks(text, false);
     text.remove(ByteTextChar(173));

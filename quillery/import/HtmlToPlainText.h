@@ -11,7 +11,7 @@
 // its numeric references converted and (except for a lit book's text, as
 // `sourceExt` tells) its HTML title
 // taken as the book's author and title; `prepareOnly` stops there. Then HTML
-// has its line ends made from its block elements, its real tags removed and
+// has its line ends made from its block elements, its markup removed as an HTML parser reads it and
 // its references replaced; a plain text keeps all it holds. Last, soft
 // hyphens go, tabs and no-break spaces become blanks, the text is escaped for
 // the book (EscapeTextForBook) and runs of blanks collapse.
@@ -23,8 +23,8 @@ void HtmlToPlainText(QString &text, const QString &sourceExt, bool forceTagRemov
 // text holds two such tags or more.
 bool IsHtmlText(const QString &text);
 
-// Removes the real HTML tags, comments and declarations (see IsHtmlText); a
-// "<" that begins none of them stays text.
+// Removes the real HTML tags, comments and declarations (see IsHtmlText) from
+// a text that need not be HTML; a "<" that begins none of them stays text.
 void RemoveHtmlTags(QString &text);
 
 // "<" becomes "&lt;", and an "&" that would begin a reference becomes "&amp;",

@@ -2,7 +2,6 @@
 
 #include "platform/codepage/CodePage.h"
 #include "platform/image/ImageService.h"
-#include "platform/regexp/RegExp.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/HtmlTagTables.h"
 #include "quillery/core/OpenBook.h"
@@ -26,8 +25,6 @@ const QString CssLineEnd = QStringLiteral("\r\n");
 
 const QString Quote = QStringLiteral("\"");
 
-// At most this many style-sheet links are gathered from one page.
-constexpr int MaxCssLinks = 5;
 // At most this many class names are read from one style sheet.
 constexpr int MaxCssClasses = 50;
 
@@ -266,58 +263,11 @@ void ReadCssSpanClasses(const QString &cssText, const QString &declaration, QStr
     }
 }
 
-void CheckCssLinks(const QString &path)
+void ReportMissingCssFiles(const QStringList &fileNames)
 {
-    QString text = ReadWholeFile(path);
-    bool changed = false;
-    if (text.contains(QLatin1String("<?xml"))) {
-        text = RegExp(QStringLiteral("<\\?xml[^>]*>"), true, true).Replace(text, QString());
-        changed = true;
-    }
-    const QString cssType = QStringLiteral("type=\"text/css\"");
-    const QString handledType = QStringLiteral("type00=\"text/css\"");
-    QString missing;
-    if (text.contains(cssType, Qt::CaseInsensitive)) {
-        QString head = GetDelimitedAt(text, QStringLiteral("<HEAD"), QStringLiteral("</HEAD>"), 0, false);
-        const qsizetype headAt = head.isEmpty() ? -1 : text.indexOf(head);
-        if (headAt >= 0) {
-            changed = true;
-            for (int round = 0; round < MaxCssLinks; ++round) {
-                const qsizetype typeAt = head.indexOf(cssType, 0, Qt::CaseInsensitive);
-                if (typeAt < 0)
-                    break;
-                const QString tag = GetTagAtPosition(head, int(typeAt));
-                const QString href = GetAttributeValue(tag, QStringLiteral("href"), false);
-                if (tag.isEmpty() || href.isEmpty()) {
-                    head.replace(typeAt, cssType.size(), handledType);
-                    continue;
-                }
-                const QString fileName = QFileInfo(href).fileName();
-                const QString inInput = InputFileFolder + QStringLiteral("/") + fileName;
-                const QString inCss = CssFolder + QStringLiteral("/") + fileName;
-                if (FileExists(inInput)) {
-                    CreateFolderPath(CssFolder);
-                    if (!CopyFiles(inInput, inCss))
-                        missing += fileName + CssLineEnd;
-                } else if (!FileExists(inCss)) {
-                    head.remove(head.indexOf(tag), tag.size());
-                    missing += fileName + CssLineEnd;
-                    continue;
-                }
-                head.replace(head.indexOf(tag), tag.size(),
-                             QStringLiteral("<link href=") + Quote + inCss + Quote + QStringLiteral(" ") + handledType
-                                 + QStringLiteral(" rel=\"stylesheet\" />"));
-            }
-            head.replace(handledType, cssType);
-            const QString oldHead = GetDelimitedAt(text, QStringLiteral("<HEAD"), QStringLiteral("</HEAD>"), 0, false);
-            text.replace(text.indexOf(oldHead), oldHead.size(), head);
-        }
-    }
-    // A page that cannot be written back keeps its old links; the missing sheets are still told.
-    if (changed && !WriteWholeFile(path, text))
-        ShowStatusMessage(QStringLiteral("cannot write ") + path, false, false);
-    if (missing.isEmpty())
+    if (fileNames.isEmpty())
         return;
+    const QString missing = fileNames.join(CssLineEnd) + CssLineEnd;
     const QString message = RussianInterface
         ? QStringLiteral("Не найдены css-файлы:") + CssLineEnd + CssLineEnd + missing + CssLineEnd
             + QStringLiteral("Часть форматирования может быть потеряна.") + CssLineEnd

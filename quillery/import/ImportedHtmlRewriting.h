@@ -49,8 +49,6 @@ QString MakeSizedImgTag(const QString &sourcePath, QString &destinationPath, boo
 void ReadCssSpanClasses(const QString &cssText, const QString &declaration, QStringList &classes, bool spanOnly,
                         bool unique, const QStringList &knownNames);
 
-// Rewrites the style-sheet links of the HTML file at `path` in place to the
-// copies gathered in CssFolder, and tells the user which sheets are missing.
-// Callers give it their copy of a page in the book's work folder, never the
-// user's own file.
-void CheckCssLinks(const QString &path);
+// Tells the user which linked style sheets (file names) a page's import could
+// not find, and that CssFolder is where they are looked for by name.
+void ReportMissingCssFiles(const QStringList &fileNames);

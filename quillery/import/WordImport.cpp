@@ -127,6 +127,18 @@ void ReportWordRun(const WordResult &result, const QString &inputPath, bool quie
 
 namespace {
 
+// Pictures the confined copy of a page could not take are told once, with the reason.
+void ReportLeftOutPictures(int count)
+{
+    if (count == 0)
+        return;
+    MyMsgBox(Russian("%1 picture(s) of the page left out: only pictures from the page's folder and the folders below "
+                     "it are imported, not from other folders, from the web or from data: addresses.",
+                     "Пропущено рисунков страницы: %1. Импортируются только рисунки из папки страницы и вложенных в неё "
+                     "папок, а не из других папок, из интернета или из адресов data:.")
+                 .arg(count));
+}
+
 // The word processor drops the id of a page's first paragraph and turns the
 // others into bookmarks, so the LIT book's author and title paragraphs are
 // taken out of its input and put back after the body's start tag of its page.
@@ -168,7 +180,7 @@ bool ImportThroughWord(const QString &inputPath, const QString &workFolder, QStr
     const auto removeCopy = qScopeGuard([&] { QDir(copyFolder).removeRecursively(); });
     QString litNames;
     const QString pageFolder = QFileInfo(inputPath).absolutePath();
-    HandedOverPictures pictures;
+    WordInputPage page;
     // A page saved under a document's name is still a page: the word processor reads it as one.
     const bool webPage = (extension != QLatin1String("doc") && extension != QLatin1String("rtf")
                        && extension != QLatin1String("txt"))
@@ -186,17 +198,12 @@ bool ImportThroughWord(const QString &inputPath, const QString &workFolder, QStr
             text = RegExpReplace(text, QStringLiteral("<meta[^>]*>"), QString(), false);
             litNames = TakeLitNameParagraphs(text);
         }
+        page = ConfineWordInputPage(text, pageFolder, {CssFolder}, copyFolder);
         if (!WriteByteTextFile(source, text))
             return false;
-        // Its style sheets are gathered into the program's own folder so the
-        // word processor finds them; the missing ones are told.
         if (!litPage)
-            CheckCssLinks(source);
-        if (!ReadByteTextFile(source, text))
-            return false;
-        pictures = ConfineWordInputPage(text, pageFolder, {CssFolder}, copyFolder);
-        if (!WriteByteTextFile(source, text))
-            return false;
+            ReportMissingCssFiles(page.missingSheets);
+        ReportLeftOutPictures(page.leftOutPictures);
     }
     // The word processor is kept running once started: only the first conversion waits for its start.
     ShowStatusMessage(ProgramWordProcessor().startsOnNextConversion()
@@ -213,7 +220,7 @@ bool ImportThroughWord(const QString &inputPath, const QString &workFolder, QStr
     if (!ReadByteTextFile(result.outputPath, html))
         return false;
     NormalizeWordHtml(html);
-    RestoreHandedOverPictures(html, pictures, pageFolder);
+    RestoreHandedOverPictures(html, page.pictures, pageFolder);
     PutAfterBodyStart(html, litNames);
     if (!WriteByteTextFile(result.outputPath, html))
         return false;

@@ -12,8 +12,9 @@
 // copy in this copy's Temp folder that reaches nothing outside the page's own
 // folder (WordInputPage.h); its pictures from that folder and below come back
 // in the result as paths relative to the page's folder.
-// `quiet` hides only the "no result" report; a missing program and a run
-// stopped at the time limit are always reported.
+// Pictures the copy leaves out are told in one message, and linked style
+// sheets it could not find in another. `quiet` hides only the "no result"
+// report; a missing program and a run stopped at the time limit are always reported.
 [[nodiscard]] bool WordImportDocument(const QString &inputPath, const QString &workFolder, QString &htmlPath,
                                       bool quiet);
 

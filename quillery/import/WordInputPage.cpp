@@ -2,31 +2,27 @@
 
 #include "platform/codepage/CodePage.h"
 #include "platform/files/ConfinedFile.h"
+#include "platform/web/HtmlCharset.h"
+#include "platform/web/HtmlParser.h"
+#include "platform/web/HtmlSerializer.h"
+#include "quillery/import/WordInputStyles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 
 namespace {
 
-// Attributes whose address a reader of the page may follow while it opens it.
-bool IsFollowedAttribute(const QString &name)
+// The local paths a written address may stand for: as written, with its
+// characters taken as bytes that read as UTF-8 (a sheet read byte for byte),
+// and percent-decoded. None for an address of any scheme but "file:" (web,
+// data, mail).
+QStringList LocalForms(const QString &address)
 {
-    static const QStringList names = {QStringLiteral("src"),    QStringLiteral("href"),    QStringLiteral("background"),
-                                      QStringLiteral("data"),   QStringLiteral("lowsrc"),  QStringLiteral("dynsrc"),
-                                      QStringLiteral("poster"), QStringLiteral("codebase")};
-    return names.contains(name);
-}
-
-// The local paths a written address may stand for: as written (UTF-8 when it
-// reads as such, else the page's own bytes) and percent-decoded. None for an
-// address of any scheme but "file:" (web, data, mail).
-QStringList LocalForms(const QString &byteValue)
-{
-    QString value = byteValue.trimmed();
-    value.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    QString value = address.trimmed();
     static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+):"));
     const QRegularExpressionMatch match = scheme.match(value);
     if (match.hasMatch()) {
@@ -45,7 +41,7 @@ QStringList LocalForms(const QString &byteValue)
         return IsWellFormedUtf8(bytes) ? QString::fromUtf8(bytes) : BytesToByteText(bytes);
     };
     const QByteArray bytes = ByteTextToBytes(value);
-    QStringList forms {decoded(bytes)};
+    QStringList forms {value, decoded(bytes)};
     if (value.contains(u'%'))
         forms.append(decoded(QByteArray::fromPercentEncoding(bytes)));
     forms.removeDuplicates();
@@ -54,9 +50,9 @@ QStringList LocalForms(const QString &byteValue)
 
 // The file a written address names, read from `baseFolder` when relative,
 // when it lies in one of `folders` or below; "" otherwise.
-QString ConfinedTarget(const QString &byteValue, const QString &baseFolder, const QStringList &folders)
+QString ConfinedTarget(const QString &address, const QString &baseFolder, const QStringList &folders)
 {
-    for (const QString &form : LocalForms(byteValue)) {
+    for (const QString &form : LocalForms(address)) {
         const QString named = QDir::isAbsolutePath(form) ? form : baseFolder + u'/' + form;
         for (const QString &folder : folders) {
             const QString file = FileInsideFolder(folder, named);
@@ -73,96 +69,75 @@ QString FileAddress(const QString &path)
     return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
 }
 
-// Every url(...) and @import of style text names a confined file by its
-// address, or becomes "none", which no reader follows.
-QString ConfineStyleText(const QString &css, const QString &baseFolder, const QStringList &folders)
+QString AttributeValueText(const QString &value)
 {
-    static const QRegularExpression address(
-        QStringLiteral("url\\(\\s*(['\"]?)([^'\")]*)\\1\\s*\\)|(@import\\s+)(['\"])([^'\"]*)\\4"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString result;
-    qsizetype last = 0;
-    for (auto it = address.globalMatch(css); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        const bool import = match.capturedLength(3) > 0;
-        const QString target = ConfinedTarget(match.captured(import ? 5 : 2), baseFolder, folders);
-        result += QStringView(css).mid(last, match.capturedStart() - last);
-        if (import)
-            result += match.captured(3);
-        result += target.isEmpty() ? QStringLiteral("none") : QStringLiteral("url(") + FileAddress(target) + u')';
-        last = match.capturedEnd();
-    }
-    result += QStringView(css).mid(last);
-    return result;
+    QString text = value;
+    text.replace(u'&', QLatin1String("&amp;"))
+        .replace(u'"', QLatin1String("&quot;"))
+        .replace(u'<', QLatin1String("&lt;"))
+        .replace(u'>', QLatin1String("&gt;"));
+    return u'"' + text + u'"';
 }
 
-struct Attribute
-{
-    QString name; // lower case
-    qsizetype start = 0; // of the blank before the name
-    qsizetype valueStart = -1; // -1: no value
-    qsizetype valueEnd = -1;
-    qsizetype end = 0;
+// What becomes of an element in the copy.
+enum class ElementFate {
+    Kept,
+    Block, // written as a DIV: a block the word processor may not know by its name
+    Unwrapped, // its content stays, its tags go
+    Dropped, // with all it holds: it runs, embeds, asks for input or sends addresses elsewhere
 };
 
-bool IsBlank(QChar c)
+ElementFate FateOf(const QString &tag)
 {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+    static const QSet<QString> kept
+        = {u"HTML"_qs,    u"HEAD"_qs,       u"TITLE"_qs, u"BODY"_qs,    u"P"_qs,        u"DIV"_qs,    u"SPAN"_qs,
+           u"H1"_qs,      u"H2"_qs,         u"H3"_qs,    u"H4"_qs,      u"H5"_qs,       u"H6"_qs,     u"BR"_qs,
+           u"HR"_qs,      u"B"_qs,          u"I"_qs,     u"U"_qs,       u"S"_qs,        u"STRIKE"_qs, u"EM"_qs,
+           u"STRONG"_qs,  u"SUB"_qs,        u"SUP"_qs,   u"SMALL"_qs,   u"BIG"_qs,      u"FONT"_qs,   u"BASEFONT"_qs,
+           u"CENTER"_qs,  u"BLOCKQUOTE"_qs, u"PRE"_qs,   u"CODE"_qs,    u"TT"_qs,       u"KBD"_qs,    u"SAMP"_qs,
+           u"VAR"_qs,     u"CITE"_qs,       u"DFN"_qs,   u"ABBR"_qs,    u"ACRONYM"_qs,  u"Q"_qs,      u"DEL"_qs,
+           u"INS"_qs,     u"UL"_qs,         u"OL"_qs,    u"LI"_qs,      u"DL"_qs,       u"DT"_qs,     u"DD"_qs,
+           u"DIR"_qs,     u"MENU"_qs,       u"TABLE"_qs, u"CAPTION"_qs, u"THEAD"_qs,    u"TBODY"_qs,  u"TFOOT"_qs,
+           u"TR"_qs,      u"TD"_qs,         u"TH"_qs,    u"COL"_qs,     u"COLGROUP"_qs, u"A"_qs,      u"IMG"_qs,
+           u"ADDRESS"_qs, u"NOBR"_qs,       u"WBR"_qs,   u"STYLE"_qs,   u"LINK"_qs};
+    static const QSet<QString> blocks = {u"SECTION"_qs, u"ARTICLE"_qs, u"HEADER"_qs, u"FOOTER"_qs,    u"NAV"_qs,
+                                         u"ASIDE"_qs,   u"MAIN"_qs,    u"FIGURE"_qs, u"FIGCAPTION"_qs};
+    static const QSet<QString> dropped
+        = {u"SCRIPT"_qs,   u"NOSCRIPT"_qs, u"TEMPLATE"_qs, u"IFRAME"_qs, u"FRAME"_qs,   u"FRAMESET"_qs, u"NOFRAMES"_qs,
+           u"OBJECT"_qs,   u"EMBED"_qs,    u"APPLET"_qs,   u"PARAM"_qs,  u"SVG"_qs,     u"MATH"_qs,     u"CANVAS"_qs,
+           u"AUDIO"_qs,    u"VIDEO"_qs,    u"SOURCE"_qs,   u"TRACK"_qs,  u"INPUT"_qs,   u"BUTTON"_qs,   u"SELECT"_qs,
+           u"TEXTAREA"_qs, u"OPTION"_qs,   u"DATALIST"_qs, u"BASE"_qs,   u"BGSOUND"_qs, u"ISINDEX"_qs,  u"AREA"_qs,
+           u"META"_qs,     u"PORTAL"_qs,   u"KEYGEN"_qs};
+    if (kept.contains(tag))
+        return ElementFate::Kept;
+    if (blocks.contains(tag))
+        return ElementFate::Block;
+    return dropped.contains(tag) ? ElementFate::Dropped : ElementFate::Unwrapped;
 }
 
-// The attributes of the start tag whose name ends at `from`, read as a browser
-// reads them (a quote opens a value only after "="); `close` receives the
-// index of the tag's ">" (-1 when the page ends first).
-QList<Attribute> ReadAttributes(const QString &page, qsizetype from, qsizetype &close)
+// Attributes that only say how the page looks: they reach nothing.
+bool IsPresentationAttribute(const QString &name)
 {
-    QList<Attribute> attributes;
-    qsizetype i = from;
-    const qsizetype size = page.size();
-    close = -1;
-    while (i < size) {
-        const qsizetype blankStart = i;
-        while (i < size && (IsBlank(page.at(i)) || page.at(i) == u'/'))
-            ++i;
-        if (i >= size)
-            return attributes;
-        if (page.at(i) == u'>') {
-            close = i;
-            return attributes;
-        }
-        Attribute attribute;
-        attribute.start = blankStart;
-        const qsizetype nameStart = i;
-        ++i; // a name may begin with "="
-        while (i < size && !IsBlank(page.at(i)) && page.at(i) != u'/' && page.at(i) != u'>' && page.at(i) != u'=')
-            ++i;
-        attribute.name = page.mid(nameStart, i - nameStart).toLower();
-        qsizetype j = i;
-        while (j < size && IsBlank(page.at(j)))
-            ++j;
-        if (j < size && page.at(j) == u'=') {
-            ++j;
-            while (j < size && IsBlank(page.at(j)))
-                ++j;
-            if (j < size && (page.at(j) == u'"' || page.at(j) == u'\'')) {
-                const qsizetype quoteEnd = page.indexOf(page.at(j), j + 1);
-                if (quoteEnd < 0)
-                    return attributes; // the value runs to the page's end: no tag
-                attribute.valueStart = j + 1;
-                attribute.valueEnd = quoteEnd;
-                i = quoteEnd + 1;
-            } else {
-                attribute.valueStart = j;
-                while (j < size && !IsBlank(page.at(j)) && page.at(j) != u'>')
-                    ++j;
-                attribute.valueEnd = j;
-                i = j;
-            }
-        }
-        attribute.end = i;
-        attributes.append(attribute);
-    }
-    return attributes;
+    static const QSet<QString> names = {
+        u"id"_qs,          u"class"_qs,       u"align"_qs,   u"valign"_qs,  u"width"_qs,  u"height"_qs, u"border"_qs,
+        u"cellpadding"_qs, u"cellspacing"_qs, u"bgcolor"_qs, u"color"_qs,   u"face"_qs,   u"size"_qs,   u"title"_qs,
+        u"lang"_qs,        u"dir"_qs,         u"colspan"_qs, u"rowspan"_qs, u"nowrap"_qs, u"clear"_qs,  u"type"_qs,
+        u"start"_qs,       u"value"_qs,       u"noshade"_qs, u"hspace"_qs,  u"vspace"_qs, u"alt"_qs,    u"name"_qs,
+        u"rules"_qs,       u"frame"_qs,       u"summary"_qs, u"span"_qs,    u"scope"_qs,  u"abbr"_qs,   u"compact"_qs};
+    return names.contains(name);
 }
+
+// A link between pages that does something when followed, or carries its content along.
+bool IsActiveLink(const QString &href)
+{
+    const QString scheme = href.trimmed().section(u':', 0, 0).toLower();
+    return href.contains(u':')
+        && (scheme == QLatin1String("javascript") || scheme == QLatin1String("vbscript")
+            || scheme == QLatin1String("data"));
+}
+
+// Sheets copied from one page at most: an import chain ends there.
+constexpr int MaxSheets = 64;
 
 class PageConfinement
 {
@@ -174,91 +149,135 @@ public:
     {
     }
 
-    void run(QString &page)
+    QString run(const QString &page)
     {
-        QString result;
-        result.reserve(page.size());
-        qsizetype last = 0;
-        qsizetype i = 0;
-        while ((i = page.indexOf(u'<', i)) >= 0) {
-            if (page.mid(i, 4) == QLatin1String("<!--")) {
-                const qsizetype end = page.indexOf(QLatin1String("-->"), i + 4);
-                i = end < 0 ? page.size() : end + 3;
-                continue;
-            }
-            qsizetype nameEnd = i + 1;
-            while (nameEnd < page.size() && page.at(nameEnd).isLetterOrNumber() && page.at(nameEnd).unicode() < 128)
-                ++nameEnd;
-            if (nameEnd == i + 1 || !page.at(i + 1).isLetter()) {
-                ++i;
-                continue;
-            }
-            const QString name = page.mid(i + 1, nameEnd - i - 1).toLower();
-            qsizetype close = -1;
-            const QList<Attribute> attributes = ReadAttributes(page, nameEnd, close);
-            if (close < 0) {
-                // A tag the page never closes shows nothing; it is not handed on half read.
-                result += QStringView(page).mid(last, i - last);
-                page = result;
-                return;
-            }
-            result += QStringView(page).mid(last, i - last);
-            result += rewrittenTag(page, i, close, name, attributes);
-            last = i = close + 1;
-            if (name == QLatin1String("script") || name == QLatin1String("style")) {
-                const qsizetype end = page.indexOf(QLatin1String("</") + name, i, Qt::CaseInsensitive);
-                const qsizetype contentEnd = end < 0 ? page.size() : end;
-                const QString content = page.mid(i, contentEnd - i);
-                result
-                    += name == QLatin1String("style") ? ConfineStyleText(content, pageFolder, {pageFolder}) : content;
-                last = i = contentEnd;
-            }
-        }
-        result += QStringView(page).mid(last);
-        page = result;
+        QString out;
+        out.reserve(page.size());
+        for (const NodePtr &node : HtmlParser::parseDocument(page))
+            writeNode(*node, out);
+        return out;
     }
 
-    HandedOverPictures pictures;
+    WordInputPage result;
 
 private:
-    QString rewrittenTag(const QString &page, qsizetype open, qsizetype close, const QString &name,
-                         const QList<Attribute> &attributes)
+    void writeNode(const Node &node, QString &out)
     {
-        if (name == QLatin1String("base"))
-            return {}; // it would send every relative address elsewhere
-        const bool link = name == QLatin1String("a") || name == QLatin1String("area");
-        QString tag = page.mid(open, close + 1 - open);
-        // From the last attribute back, so that earlier positions stay valid.
-        for (qsizetype n = attributes.size() - 1; n >= 0; --n) {
-            const Attribute &attribute = attributes.at(n);
-            if (attribute.valueStart < 0)
-                continue;
-            const QString value = page.mid(attribute.valueStart, attribute.valueEnd - attribute.valueStart);
-            QString replacement;
-            if (attribute.name == QLatin1String("style")) {
-                replacement = ConfineStyleText(value, pageFolder, {pageFolder});
-            } else if (!IsFollowedAttribute(attribute.name) || (link && attribute.name == QLatin1String("href"))) {
-                continue;
-            } else if (name == QLatin1String("img") && attribute.name == QLatin1String("src")) {
-                replacement = handedOverPicture(value);
-                if (replacement.isEmpty())
-                    return {}; // a picture the book cannot take leaves no tag
-            } else if (name == QLatin1String("link") && attribute.name == QLatin1String("href")) {
-                replacement = confinedSheet(value);
-            } else {
-                const QString target = ConfinedTarget(value, pageFolder, {pageFolder});
-                replacement = target.isEmpty() ? QString() : FileAddress(target);
-            }
-            if (replacement.isEmpty() && attribute.name != QLatin1String("style")) {
-                tag.remove(attribute.start - open, attribute.end - attribute.start);
-                continue;
-            }
-            const bool quoted = attribute.valueStart > 0
-                && (page.at(attribute.valueStart - 1) == u'"' || page.at(attribute.valueStart - 1) == u'\'');
-            const QString written = quoted ? replacement : u'"' + replacement + u'"';
-            tag.replace(attribute.valueStart - open, attribute.valueEnd - attribute.valueStart, written);
+        if (node.isText())
+            HtmlSerializer::appendEscapedText(out, node.data());
+        else if (node.isElement())
+            writeElement(node, out);
+    }
+
+    void writeChildren(const Node &node, QString &out)
+    {
+        for (const NodePtr &child : node.children)
+            writeNode(*child, out);
+    }
+
+    QString childText(const Node &node)
+    {
+        QString text;
+        for (const NodePtr &child : node.children)
+            text += child->data();
+        return text;
+    }
+
+    void writeElement(const Node &element, QString &out)
+    {
+        const QString &tag = element.tag();
+        const ElementFate fate = FateOf(tag);
+        if (fate == ElementFate::Dropped)
+            return;
+        if (fate == ElementFate::Unwrapped) {
+            writeChildren(element, out);
+            return;
         }
-        return tag;
+        if (tag == u"STYLE") {
+            out += QStringLiteral("<style type=\"text/css\">") + pageStyle(childText(element))
+                + QStringLiteral("</style>");
+            return;
+        }
+        if (tag == u"LINK") {
+            writeLink(element, out);
+            return;
+        }
+        QString attributes;
+        if (fate == ElementFate::Kept && !keptAttributes(element, attributes))
+            return;
+        const QString name = fate == ElementFate::Block ? QStringLiteral("div") : tag.toLower();
+        out += u'<' + name + attributes + u'>';
+        if (tag == u"HEAD") // the copy is written in UTF-8
+            out += QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">");
+        if (HtmlTags::isVoid(tag))
+            return;
+        writeChildren(element, out);
+        out += QStringLiteral("</") + name + u'>';
+    }
+
+    // The attributes that pass, written; false when the element itself cannot stay.
+    bool keptAttributes(const Node &element, QString &written)
+    {
+        const QString &tag = element.tag();
+        if (tag == u"IMG" && !element.attribute(u"src"))
+            return false;
+        for (const Attribute &attribute : element.attributes) {
+            const QString &name = attribute.name;
+            QString value = attribute.value;
+            if (name == QLatin1String("style")) {
+                value = pageStyle(value);
+            } else if (tag == u"IMG" && name == QLatin1String("src")) {
+                value = handedOverPicture(value);
+                if (value.isEmpty()) {
+                    ++result.leftOutPictures;
+                    return false;
+                }
+            } else if (tag == u"A" && name == QLatin1String("href")) {
+                if (IsActiveLink(value))
+                    continue;
+            } else if (name == QLatin1String("background")) {
+                value = fileAddressInPage(value, pageFolder, {pageFolder});
+                if (value.isEmpty())
+                    continue;
+            } else if (!IsPresentationAttribute(name)) {
+                continue;
+            }
+            written += u' ' + name + (attribute.bare ? QString() : u'=' + AttributeValueText(value));
+        }
+        return true;
+    }
+
+    void writeLink(const Node &link, QString &out)
+    {
+        const QString href = link.attributeValue(u"href");
+        if (!link.attributeValue(u"rel").contains(QLatin1String("stylesheet"), Qt::CaseInsensitive) || href.isEmpty())
+            return;
+        const QString copy = linkedSheet(href);
+        if (copy.isEmpty()) {
+            const QString name = QFileInfo(QString(href).replace(u'\\', u'/').section(u'?', 0, 0)).fileName();
+            if (!name.isEmpty() && !result.missingSheets.contains(name))
+                result.missingSheets.append(name);
+            return;
+        }
+        out += QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=") + AttributeValueText(copy);
+        if (const QString media = link.attributeValue(u"media"); !media.isEmpty())
+            out += QStringLiteral(" media=") + AttributeValueText(media);
+        out += u'>';
+    }
+
+    static QString fileAddressInPage(const QString &address, const QString &baseFolder, const QStringList &folders)
+    {
+        const QString target = ConfinedTarget(address, baseFolder, folders);
+        return target.isEmpty() ? QString() : FileAddress(target);
+    }
+
+    // Style text of the page itself: its addresses stay in the page's folder.
+    QString pageStyle(const QString &css)
+    {
+        return ConfinedStyleText(css, [&](const QString &address, bool import) {
+            return import ? copiedSheet(ConfinedTarget(address, pageFolder, {pageFolder}))
+                          : fileAddressInPage(address, pageFolder, {pageFolder});
+        });
     }
 
     // The name of the copy of a picture in the page's folder, or "".
@@ -267,43 +286,86 @@ private:
         const QString original = ConfinedTarget(value, pageFolder, {pageFolder});
         if (original.isEmpty())
             return {};
-        if (const QString known = pictures.key(original); !known.isEmpty())
+        if (const QString known = result.pictures.key(original); !known.isEmpty())
             return known;
         const QString extension = QFileInfo(original).suffix().toLower();
-        const QString name = QStringLiteral("LwWordPicture_") + QString::number(pictures.size() + 1)
+        const QString name = QStringLiteral("LwWordPicture_") + QString::number(result.pictures.size() + 1)
             + (extension.isEmpty() ? QString() : u'.' + extension);
         if (!QFile::copy(original, copyFolder + u'/' + name))
             return {};
-        pictures.insert(name, original);
+        result.pictures.insert(name, original);
         return name;
     }
 
-    // The name of a confined copy of a linked style sheet, or "".
-    QString confinedSheet(const QString &value)
+    // The copy of a sheet the page links: from the page's folder or below, else
+    // by its file name from the sheet folders; "" when there is none.
+    QString linkedSheet(const QString &href)
     {
-        const QString sheet = ConfinedTarget(value, pageFolder, sheetFolders);
-        QString text;
-        if (sheet.isEmpty() || !ReadByteTextFile(sheet, text))
+        QString sheet = ConfinedTarget(href, pageFolder, {pageFolder});
+        for (qsizetype n = 1; sheet.isEmpty() && n < sheetFolders.size(); ++n) {
+            for (const QString &form : LocalForms(href)) {
+                sheet = FileInsideFolder(sheetFolders.at(n), QFileInfo(form).fileName());
+                if (!sheet.isEmpty())
+                    break;
+            }
+        }
+        return copiedSheet(sheet);
+    }
+
+    // The name of a confined copy of `sheet`, or "" (no sheet, or too many).
+    // A sheet met again (an import cycle) is named by its one copy.
+    QString copiedSheet(const QString &sheet)
+    {
+        if (sheet.isEmpty())
             return {};
-        const QString name = QStringLiteral("LwWordSheet_") + QString::number(++sheetCount) + QStringLiteral(".css");
-        const QString confined = ConfineStyleText(text, QFileInfo(sheet).absolutePath(), sheetFolders);
-        return WriteByteTextFile(copyFolder + u'/' + name, confined) ? name : QString();
+        const QString key = QFileInfo(sheet).canonicalFilePath();
+        if (const auto known = sheetCopies.constFind(key); known != sheetCopies.constEnd())
+            return *known;
+        if (sheetCopies.size() >= MaxSheets)
+            return {};
+        QString text;
+        if (!ReadByteTextFile(sheet, text))
+            return {};
+        const QString name
+            = QStringLiteral("LwWordSheet_") + QString::number(sheetCopies.size() + 1) + QStringLiteral(".css");
+        sheetCopies.insert(key, name);
+        // A UTF-8 sheet is read and written as such; any other keeps its bytes.
+        const QByteArray bytes = ByteTextToBytes(text);
+        const bool utf8 = IsWellFormedUtf8(bytes);
+        const QString folder = QFileInfo(sheet).absolutePath();
+        const QString confined
+            = ConfinedStyleText(utf8 ? QString::fromUtf8(bytes) : text, [&](const QString &address, bool import) {
+                  const QString target = ConfinedTarget(address, folder, sheetFolders);
+                  return import ? copiedSheet(target) : (target.isEmpty() ? QString() : FileAddress(target));
+              });
+        return WriteByteTextFile(copyFolder + u'/' + name, utf8 ? BytesToByteText(confined.toUtf8()) : confined)
+            ? name
+            : QString();
     }
 
     const QString pageFolder;
-    const QStringList sheetFolders;
+    const QStringList sheetFolders; // the page's folder first
     const QString copyFolder;
-    int sheetCount = 0;
+    QHash<QString, QString> sheetCopies; // copy names by the sheet's real path
 };
+
+// The page's text: in the charset it names (a byte-order mark or a <meta>),
+// else in UTF-8 when its bytes read as such, else in the default charset.
+QString DecodedPage(const QByteArray &bytes)
+{
+    const bool declared = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE")
+        || bytes.startsWith("\xFE\xFF") || HtmlCharset::codePageOf(HtmlCharset::declaredCharset(bytes)) != -1;
+    return !declared && IsWellFormedUtf8(bytes) ? QString::fromUtf8(bytes) : HtmlCharset::decodePage(bytes, nullptr);
+}
 
 } // namespace
 
-HandedOverPictures ConfineWordInputPage(QString &page, const QString &pageFolder, const QStringList &sheetFolders,
-                                        const QString &copyFolder)
+WordInputPage ConfineWordInputPage(QString &page, const QString &pageFolder, const QStringList &sheetFolders,
+                                   const QString &copyFolder)
 {
     PageConfinement confinement(pageFolder, sheetFolders, copyFolder);
-    confinement.run(page);
-    return confinement.pictures;
+    page = BytesToByteText(confinement.run(DecodedPage(ByteTextToBytes(page))).toUtf8());
+    return confinement.result;
 }
 
 void RestoreHandedOverPictures(QString &html, const HandedOverPictures &pictures, const QString &pageFolder)

@@ -1,8 +1,9 @@
 // The copy of an HTML page that the word processor reads: it reaches no file
 // outside the page's own folder and nothing on the web. The word processor
 // follows picture sources and style-sheet links (and addresses inside the
-// sheets) while it opens a page, so everything it could follow is rewritten
-// in the copy before it runs.
+// sheets) while it opens a page, so the copy is built anew from a parse of the
+// page, as a browser reads it, and holds only the elements, attributes and
+// style addresses that pass.
 #pragma once
 
 #include <QHash>
@@ -13,18 +14,33 @@
 // copy's file name.
 using HandedOverPictures = QHash<QString, QString>;
 
+struct WordInputPage
+{
+    HandedOverPictures pictures;
+    // Pictures of the page that the copy leaves out: on the web, in a data:
+    // address, outside the page's folder or missing.
+    int leftOutPictures = 0;
+    // File names of the linked style sheets that could not go along.
+    QStringList missingSheets;
+};
+
 // Rewrites `page` (byte text), the copy that will lie in `copyFolder`:
+// - text, tables, lists, formatting and anchors stay; comments, scripts,
+//   frames, objects, forms, base addresses and event attributes go; elements
+//   the word processor does not know give up their tags and keep their text;
 // - a picture found in `pageFolder` or below is copied into `copyFolder` under
-//   a name of its own, and the page names that copy; any other picture (on the
-//   web, outside the folder, missing) leaves no tag;
-// - a style sheet linked from `pageFolder` or `sheetFolders` is copied into
-//   `copyFolder` with every address inside it confined the same way;
-// - every other address the word processor could follow (backgrounds, frames,
-//   objects, addresses in style blocks and attributes) names its file in
-//   `pageFolder` or below as a file address, or is removed; a base address
-//   goes. Links between pages (A and AREA) stay as they are: they are not followed.
-HandedOverPictures ConfineWordInputPage(QString &page, const QString &pageFolder, const QStringList &sheetFolders,
-                                        const QString &copyFolder);
+//   a name of its own, and the page names that copy; any other picture leaves
+//   no tag;
+// - a style sheet linked from `pageFolder` or below (or, by its file name, from
+//   one of `sheetFolders`) is copied into `copyFolder`, and so is each sheet it
+//   imports from the same places, every address inside confined the same way;
+// - every other address in styles and backgrounds names its file in
+//   `pageFolder` or below, or becomes "none". Links between pages (A) stay:
+//   they are not followed.
+// The copy is written in UTF-8 and says so; the page is read in the charset it
+// names, else in UTF-8 when it reads as such, else in the default charset.
+WordInputPage ConfineWordInputPage(QString &page, const QString &pageFolder, const QStringList &sheetFolders,
+                                   const QString &copyFolder);
 
 // In the word processor's page (UTF-8 byte text): every picture source that
 // names a handed-over copy names its original again, relative to

@@ -47,13 +47,15 @@ bool IsScriptAddress(const QString &value, bool isLink)
         || (isLink && v.startsWith(QLatin1String("data:")));
 }
 
-// The tag rebuilt with its safe attributes only: no event handlers, no styles,
-// no script addresses.
+// The tag rebuilt with its safe attributes only: what names the picture or
+// the link and how it is shown stays; event handlers, styles, other
+// addresses (lowsrc, srcset, longdesc) and script addresses go.
 QString SafeTag(const QString &name, const QString &attributes)
 {
-    static const QStringList safe
-        = {QStringLiteral("src"),  QStringLiteral("alt"),  QStringLiteral("width"), QStringLiteral("height"),
-           QStringLiteral("href"), QStringLiteral("name"), QStringLiteral("id")};
+    static const QStringList safe = {QStringLiteral("src"),    QStringLiteral("alt"),    QStringLiteral("width"),
+                                     QStringLiteral("height"), QStringLiteral("align"),  QStringLiteral("border"),
+                                     QStringLiteral("hspace"), QStringLiteral("vspace"), QStringLiteral("title"),
+                                     QStringLiteral("href"),   QStringLiteral("name"),   QStringLiteral("id")};
     static const RegExp attribute(
         QStringLiteral("([A-Za-z_:][-A-Za-z0-9_:.]*)(\\s*=\\s*(\"[^\"]*\"|'[^']*'|[^\\s\"'>]+))?"), false, true);
     QString tag = name;

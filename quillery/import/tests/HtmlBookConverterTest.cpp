@@ -215,6 +215,11 @@ TEST_F(HtmlBookConverter, FindsTheBookAuthorAndTitle)
         {"<p>Роман</p><p>Лев Толстой</p><p>Анна Каренина</p>", "Лев Толстой", "Анна Каренина",
          "<p>Роман</p><h id=PutHereAuthor><h id=PutHereTitle>"},
         {"<p>Роман в двух частях</p><p>Лев Толстой</p>", "Роман в двух частях", "Лев Толстой", nullptr},
+        // A picture in a paragraph that becomes the author or the title stays in the body.
+        {"<p>Роман</p><p>Лев Толстой <img src=\"face.png\"></p><p><img src=\"a.png\" width=9>Анна Каренина</p>",
+         "Лев Толстой", "Анна Каренина",
+         "<p>Роман</p><h id=PutHereAuthor><p><img src=\"face.png\"></p><h id=PutHereTitle>"
+         "<p><img src=\"a.png\" width=9></p>"},
     };
     for (const Case &c : cases) {
         ResetHtmlBookState();

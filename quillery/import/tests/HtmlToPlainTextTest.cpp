@@ -20,9 +20,10 @@ TEST(HtmlToPlainText, MarkupStepsRunOnlyOnHtml)
          "Plain text line one,\r\nx &amp;lt;b&amp;gt; y &amp;amp; z &amp;zzz; AT&amp;T\r\n"},
         {"Vec<T> and <name@example.org>\r\nindex < 5 -->\r\n",
          "Vec&lt;T> and &lt;name@example.org>\r\nindex &lt; 5 -->\r\n"},
-        // HTML: line ends from the paragraphs, only real tags go, an escaped "<" stays text.
-        {"<html><body><p>First paragraph</p>\r\n<p>Second &lt;b&gt; Vec<T> &amp;</p></body></html>",
-         "First paragraph\r\n Second &lt;b> Vec&lt;T> &\r\n"},
+        // HTML: line ends from the paragraphs, the markup goes as a browser
+        // reads it ("<T>" is a tag there), an escaped "<" and one that starts no tag stay text.
+        {"<html><body><p>First paragraph</p>\r\n<p>Second &lt;b&gt; Vec<T> 5 < 6 &amp;</p></body></html>",
+         "First paragraph\r\n Second &lt;b> Vec 5 &lt; 6 &\r\n"},
         // A preformatted block keeps its lines, on lines of its own, in a page
         // written on one line as the LIT extractor writes it.
         {"<html><body><p>Where is the mail?</p><pre class=\"code\">  inbox\n  sent</pre><p>In the folder.</p>"
@@ -35,6 +36,31 @@ TEST(HtmlToPlainText, MarkupStepsRunOnlyOnHtml)
         QString text = ByteTextOf(c.input);
         HtmlToPlainText(text, "txt", false, false, false);
         EXPECT_EQ(text.toStdString(), ByteTextOf(c.expected).toStdString()) << c.input;
+    }
+}
+
+// Every piece of markup goes, whatever its name or form, as a browser reads the page.
+TEST(HtmlToPlainText, NoMarkupReachesTheBook)
+{
+    ImportTestEnvironment env;
+    const struct
+    {
+        const char *paragraph;
+        const char *text;
+    } cases[] = {
+        {"Word<o:p></o:p> text<o:p></o:p>", "Word text\r\n"},
+        {"<?xml:namespace prefix = o ns=\"urn:schemas-microsoft-com:office:office\" />Office", "Office\r\n"},
+        {"<figure><figcaption>Map</figcaption></figure> at <time datetime=\"2020\">noon</time>", "Map at noon\r\n"},
+        {"Drawn<svg width=\"9\"><circle r=\"4\"/></svg> here", "Drawn here\r\n"},
+        {"a<!-->b<!--->c<!-- d -->e", "abce\r\n"},
+        {"<x-note data-a=\"<b>\">kept</x-note> words", "kept words\r\n"},
+        {"if a < b and c<5 then <", "if a &lt; b and c&lt;5 then &lt;\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.paragraph);
+        QString text = ByteTextOf((std::string("<html><body><p>One.</p><p>") + c.paragraph + "</p></body></html>").c_str());
+        HtmlToPlainText(text, "txt", false, false, false);
+        EXPECT_EQ(text.toStdString(), ByteTextOf((std::string("One.\r\n") + c.text).c_str()).toStdString());
     }
 }
 

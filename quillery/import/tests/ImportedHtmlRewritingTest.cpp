@@ -113,28 +113,4 @@ TEST_F(ImportedHtmlRewritingTest, SpanClassesOfADeclaration)
     EXPECT_EQ(classes, (QStringList {QString(), QStringLiteral("bold1")}));
 }
 
-TEST_F(ImportedHtmlRewritingTest, StyleSheetLinksPointToTheGatheredCopies)
-{
-    InputFileFolder = env.ProgramFolderPath();
-    QString head = QStringLiteral("<HTML><HEAD>");
-    for (int i = 1; i <= 6; ++i) {
-        QFile sheet(Input(QStringLiteral("s%1.css").arg(i)));
-        ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
-        head += QStringLiteral("<link href=\"s%1.css\" type=\"text/css\" rel=\"stylesheet\">").arg(i);
-    }
-    const QString page = BookWorkFolder + QStringLiteral("/page.htm");
-    QFile file(page);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write((head + QStringLiteral("</HEAD><BODY>x</BODY></HTML>")).toLatin1());
-    file.close();
-    CheckCssLinks(page);
-    const QString result = QString::fromLatin1(readBytes(page));
-    for (int i = 1; i <= 5; ++i)
-        EXPECT_TRUE(result.contains(QStringLiteral("<link href=\"") + CssFolder + QStringLiteral("/s%1.css\" type=\"text/css\"").arg(i)))
-            << i << result.toStdString();
-    // A sixth link keeps the href it had.
-    EXPECT_TRUE(result.contains(QStringLiteral("<link href=\"s6.css\" type=\"text/css\""))) << result.toStdString();
-    EXPECT_TRUE(FileExists(CssFolder + QStringLiteral("/s5.css")));
-}
-
 } // namespace

@@ -94,11 +94,13 @@ protected:
         ReformatHtml = 0;
     }
     // A word processor that drops paragraph ids, as the real one does with
-    // the first, and refuses a page with a charset meta (one it would misread).
+    // the first, and refuses a page whose meta names a charset other than the
+    // UTF-8 it is written in (one it would misread).
     void UseWordProcessorStandIn()
     {
         writeScript(dir + "/Tools", "soffice",
-                    "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); grep -qi '<meta' \"$p\" && exit 1; "
+                    "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); "
+                    "grep -io '<meta[^>]*>' \"$p\" | grep -viq 'charset=utf-8' && exit 1; "
                     "sed -e 's/<p id=[A-Za-z]*>/<p>/g' \"$p\" > \"$o/${b%.*}.html\"");
     }
     QString Import()

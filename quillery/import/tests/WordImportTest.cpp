@@ -141,14 +141,44 @@ TEST_F(WordImport, ReadsAnHtmlPageFromAConfinedCopy)
         SCOPED_TRACE(name);
         const QString input = env.WriteInput(name, page);
         QString html;
+        const QString *told = ExpectMessage();
         ASSERT_TRUE(WordImportDocument(input, BookWorkFolder, html, true));
+        EXPECT_TRUE(told->startsWith("1 picture(s) of the page left out: only pictures from the page's folder"))
+            << told->toStdString();
         EXPECT_EQ(readBytes(input), page);
         const QByteArray seen = readBytes(dir + "/seen.htm");
-        EXPECT_EQ(seen, "<html><body><p>text <img src=\"LwWordPicture_1.png\"> <a href=\"notes.htm\">s</a></p></body></html>");
+        EXPECT_EQ(seen, "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"></head>"
+                        "<body><p>text <img src=\"LwWordPicture_1.png\"> <a href=\"notes.htm\">s</a>"
+                        "</p></body></html>");
         EXPECT_EQ(html, BookWorkFolder + "/page.html");
         EXPECT_TRUE(readBytes(html).contains("<o:Author>A</o:Author>"));
         EXPECT_TRUE(readBytes(html).contains("<p align=center>x<img src=\"pics/a.png\">")) << readBytes(html).toStdString();
     }
+}
+
+// The picture in the paragraph that becomes the book's title stays in the
+// book, after the title's heading.
+TEST_F(WordImport, TheTitlesPictureStaysInTheBook)
+{
+    QDir().mkpath(dir + "/site");
+    WritePicture(dir + "/site/cover.png", 6, 4, "PNG");
+    const QString input = env.WriteInput("site/page.html", "<html><body><p>Ann Writer</p><p>The Long Road <img "
+                                                           "src=\"cover.png\"></p><p>Words of the page.</p></body></html>");
+    writeScript(dir + "/Tools", "soffice",
+                "for a; do o=\"$p\"; p=\"$a\"; done; "
+                "printf '<html><body><p>Ann Writer</p><p>The Long Road <img src=\"../WordInput/LwWordPicture_1.png\"/></p>"
+                "<p>Words of the page, and more words to make a paragraph of the book.</p></body></html>' "
+                "> \"$o/page.html\"");
+    const QString book = BookWorkFolder + "/page.html0";
+    ASSERT_TRUE(ConvertHtmlToHtml0(input, book, "html"));
+    const QByteArray made = readBytes(book);
+    const qsizetype title = made.indexOf("<H2 id=BookTitle");
+    const qsizetype picture = made.indexOf("<IMG");
+    ASSERT_GE(title, 0) << made.toStdString();
+    EXPECT_GT(picture, title) << made.toStdString();
+    EXPECT_LT(picture, made.indexOf("Words of the page")) << made.toStdString();
+    static const QRegularExpression source("<IMG\\b[^<>]*\\bsrc=\"([^\"<>]+)\"");
+    EXPECT_EQ(ImageFileSize(BookWorkFolder + "/" + source.match(QString::fromUtf8(made)).captured(1)), QSize(6, 4));
 }
 
 TEST_F(WordImport, ConvertsRealDocAndRtfFiles)
@@ -173,7 +203,11 @@ TEST_F(WordImport, ConvertsRealDocAndRtfFiles)
 
 // An ordinary HTML book: its pictures beside and below it come into the book
 // with the text around them; a reference out of its folder or to the web
-// leaves no tag, and the word processor reads none of them.
+// leaves no tag, however the page writes it (comment forms, references in
+// names and styles, a base address, srcset, an import chain of style sheets,
+// data: and a link out), and the word processor reads none of them: nothing
+// outside the folder is read (each file there would call the local port), nobody
+// is called, and nothing is left in the program's style-sheet folder.
 TEST_F(WordImport, HtmlBookKeepsItsPicturesAndReadsNothingElse)
 {
     if (FindOutsideProgram("soffice").isEmpty())
@@ -188,24 +222,39 @@ TEST_F(WordImport, HtmlBookKeepsItsPicturesAndReadsNothingElse)
     WritePicture(site + "/pics/p2.png", 50, 20, "PNG");
     QFile::copy(LW_TEST_DATA "/lamp.gif", site + QString::fromUtf8("/pics/лес.gif")); // 30 by 10
     const QString secret = WritePicture(dir + "/private/secret.png", 77, 77, "PNG");
+    ASSERT_TRUE(QFile::link(secret, site + "/pics/link.png"));
     const QByteArray address = "http://127.0.0.1:" + QByteArray::number(web.port);
-    const QByteArray page = "<html><head><meta charset=\"utf-8\"><title>Garden</title>"
-                            "<link rel=\"stylesheet\" href=\"" + address + "/s.css\"></head><body>"
+    env.WriteInput("private/chain.css", "@import url(" + address + "/chain2.css);\np { background: url(" + address
+                                            + "/chain.png) }");
+    env.WriteInput("site/style.css", "@import url(../private/chain.css);\nh1 { color: green }");
+    const QStringList programSheets = QDir(CssFolder).entryList(QDir::Files);
+    const QByteArray page = "<html><head><meta charset=\"utf-8\"><title>Garden</title><base href=\"" + address + "/\">"
+                            "<link rel=\"stylesheet\" href=\"" + address + "/s.css\">"
+                            "<link rel=\"stylesheet\" href=\"style.css\"></head><body>"
                             "<h1>The Garden</h1><p>A short book about the flowers of the garden, in pictures.</p>"
-                            "<p>One <img src=\"pic.png\"> after one.</p>"
+                            "<p>One <img src=\"pic.png\" srcset=\"" + address + "/big.png 2x\"> after one.</p>"
                             "<p>Two <img src=\"pics/p2.png\" width=\"50\"> after two.</p>"
                             "<p>Three <img src=\"pics/лес.gif\"> after three.</p>"
                             "<p>Four <img src=\"../private/secret.png\"> after four.</p>"
                             "<p>Five <img src=\"" + secret.toUtf8() + "\"> after five.</p>"
                             "<p>Six <img src=\"file://" + secret.toUtf8() + "\"> after six.</p>"
                             "<p>Seven <img src=\"" + address + "/web.png\"> after seven.</p>"
-                            "<p style=\"background: url(" + address + "/t.png)\">The end.</p></body></html>";
+                            "<p>Eight <!--><img src=\"" + address + "/c1.png\">--> after eight.</p>"
+                            "<p>Nine <img s&#114;c=\"" + address + "/c2.png\"> after nine.</p>"
+                            "<p>Ten <img src=\"pics/link.png\"> <img src=\"data:image/png;base64,iVBORw0KGgo=\"> "
+                            "<img src=\"gone.png\"> after ten.</p>"
+                            "<p style=\"background: u&#114;l(" + address + "/t.png)\">The end.</p>"
+                            "<!-- <img src=\"" + address + "/u.png\"></body></html>";
     const QString input = env.WriteInput("site/page.html", page);
     const QString book = BookWorkFolder + "/page.html0";
+    const QString *told = ExpectMessage();
     ASSERT_TRUE(ConvertHtmlToHtml0(input, book, "html"));
+    EXPECT_TRUE(told->startsWith("8 picture(s) of the page left out")) << told->toStdString();
+    EXPECT_TRUE(MsgFormTextF()->MsgTxt->toPlainText().startsWith("Missed css-files:\n\ns.css\n"));
+    MsgFormTextF()->close();
     const QString text = QString::fromUtf8(readBytes(book));
     for (const char *words : {"after one.", "after two.", "after three.", "after four.", "after five.", "after six.",
-                              "after seven.", "The end."})
+                              "after seven.", "after eight.", "after nine.", "after ten.", "The end."})
         EXPECT_TRUE(text.contains(words)) << words;
     // Every picture tag is whole and names its picture in the book's folder.
     static const QRegularExpression wholeTag("<IMG\\b[^<>]*\\bsrc=\"([^\"<>]+)\"[^<>]*>");
@@ -217,6 +266,7 @@ TEST_F(WordImport, HtmlBookKeepsItsPicturesAndReadsNothingElse)
     for (const QString &file : QDir(BookWorkFolder).entryList(QDir::Files))
         EXPECT_NE(ImageFileSize(BookWorkFolder + "/" + file), QSize(77, 77)) << file.toStdString();
     EXPECT_EQ(web.connections(), 0);
+    EXPECT_EQ(QDir(CssFolder).entryList(QDir::Files), programSheets);
 }
 
 // The installation check names what the word processor said, or what is missing.
@@ -257,11 +307,10 @@ TEST_F(WordImport, InstallationCheckReportsWhatItFinds)
     }
 }
 
-// A page's linked style sheets: the one beside it is gathered into the
-// program's style-sheet folder and the word processor reads a copy of it
-// beside its page; the missing one is told in the style-sheet report, and the
-// page stays as it was.
-TEST_F(WordImport, LinkedStyleSheetsAreGatheredAndTheMissingOnesTold)
+// A page's linked style sheets: the word processor reads a copy of the one
+// beside it, next to its page, and nothing is left in the program's folder;
+// the missing one is told in the style-sheet report, and the page stays as it was.
+TEST_F(WordImport, LinkedStyleSheetsGoAlongAndTheMissingOnesAreTold)
 {
     QDir().mkpath(dir + "/site");
     env.WriteInput("site/here.css", "p.c { text-align: center; }");
@@ -269,17 +318,19 @@ TEST_F(WordImport, LinkedStyleSheetsAreGatheredAndTheMissingOnesTold)
                             "<link href=\"gone.css\" type=\"text/css\" rel=\"stylesheet\"></HEAD>"
                             "<BODY><p class=\"c\">Title</p><p>Words of the page.</p></BODY></HTML>";
     const QString input = env.WriteInput("site/page.html", page);
-    InputFileFolder = dir + "/site";
-    QFile::remove(CssFolder + "/here.css");
+    const QStringList programSheets = QDir(CssFolder).entryList(QDir::Files);
     writeScript(dir + "/Tools", "soffice",
                 "for a; do o=\"$p\"; p=\"$a\"; done; cp \"$p\" \"" + dir.toUtf8() + "/seen.htm\"; "
+                "cp \"$(dirname \"$p\")/LwWordSheet_1.css\" \"" + dir.toUtf8() + "/seen.css\"; "
                 "printf '<html><body><p>Words of the page.</p></body></html>' > \"$o/page.html\"");
     const QString book = BookWorkFolder + "/page.html0";
     ASSERT_TRUE(ConvertHtmlToHtml0(input, book, "html"));
     EXPECT_EQ(readBytes(input), page);
-    EXPECT_EQ(readBytes(CssFolder + "/here.css"), "p.c { text-align: center; }");
+    EXPECT_EQ(QDir(CssFolder).entryList(QDir::Files), programSheets);
     const QByteArray seen = readBytes(dir + "/seen.htm");
-    EXPECT_TRUE(seen.contains("<link href=\"LwWordSheet_1.css\" type=\"text/css\"")) << seen.toStdString();
+    EXPECT_TRUE(seen.contains("<link rel=\"stylesheet\" type=\"text/css\" href=\"LwWordSheet_1.css\">"))
+        << seen.toStdString();
+    EXPECT_EQ(readBytes(dir + "/seen.css"), "p.c { text-align: center; }");
     EXPECT_FALSE(seen.contains("gone.css")) << seen.toStdString();
     MsgFormTextFWindow *report = MsgFormTextF();
     EXPECT_EQ(report->windowTitle(), " Cascading Style Sheets not found");

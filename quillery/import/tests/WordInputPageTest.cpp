@@ -6,6 +6,7 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/testing/TestFiles.h"
 #include "quillery/import/WordInputPage.h"
+#include "quillery/import/WordInputStyles.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,18 +32,28 @@ protected:
     }
 
     // The page confined in a copy folder of its own.
-    QString Confined(const QString &page, HandedOverPictures *pictures = nullptr)
+    QString Confined(const QString &page, WordInputPage *result = nullptr)
     {
         const QString copy = root.path() + QString("/copy%1").arg(++copies);
         EXPECT_TRUE(QDir().mkpath(copy));
         QString text = page;
-        const HandedOverPictures handed = ConfineWordInputPage(text, book, {sheets}, copy);
-        for (auto it = handed.cbegin(); it != handed.cend(); ++it)
+        const WordInputPage confined = ConfineWordInputPage(text, book, {sheets}, copy);
+        for (auto it = confined.pictures.cbegin(); it != confined.pictures.cend(); ++it)
             EXPECT_EQ(readBytes(copy + "/" + it.key()), readBytes(it.value())) << it.key().toStdString();
-        if (pictures)
-            *pictures = handed;
+        if (result)
+            *result = confined;
         lastCopy = copy;
         return text;
+    }
+
+    // What the copy's body holds.
+    QString ConfinedBody(const QString &page, WordInputPage *result = nullptr)
+    {
+        const QString text = Confined(page, result);
+        const qsizetype start = text.indexOf(u'>', text.indexOf("<body")) + 1;
+        const qsizetype end = text.lastIndexOf("</body>");
+        EXPECT_TRUE(start > 0 && end >= start) << text.toStdString();
+        return start <= 0 || end < start ? text : text.mid(start, end - start);
     }
 
     QTemporaryDir root;
@@ -65,71 +76,107 @@ TEST_F(WordInputPageTest, PicturesOfThePageFolderGoAlongAsCopies)
         {"<img src='./pics/../a.png'>", book + "/a.png"},
         {"<img src=\"pics\\b.png\">", book + "/pics/b.png"},
         {"<img src=\"pics/my%20c.png\">", book + "/pics/my c.png"},
+        {"<img src=\"pics/my&#32;c.png\">", book + "/pics/my c.png"},
         {"<img src=\"" + book + "/pics/b.png\">", book + "/pics/b.png"},
         {"<img src=\"file://" + book + "/a.png\">", book + "/a.png"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.page.toStdString());
-        HandedOverPictures pictures;
-        const QString page = Confined(c.page, &pictures);
-        ASSERT_EQ(pictures.size(), 1);
-        EXPECT_EQ(QFileInfo(pictures.value("LwWordPicture_1.png")).canonicalFilePath(),
+        WordInputPage result;
+        const QString page = Confined(c.page, &result);
+        ASSERT_EQ(result.pictures.size(), 1);
+        EXPECT_EQ(QFileInfo(result.pictures.value("LwWordPicture_1.png")).canonicalFilePath(),
                   QFileInfo(c.original).canonicalFilePath());
         EXPECT_TRUE(page.contains("LwWordPicture_1.png")) << page.toStdString();
         EXPECT_FALSE(page.contains(book)) << page.toStdString();
+        EXPECT_EQ(result.leftOutPictures, 0);
     }
-    // One picture named twice goes along once.
-    HandedOverPictures pictures;
-    EXPECT_EQ(Confined("<img src=a.png><img src=\"./a.png\">", &pictures),
-              "<img src=\"LwWordPicture_1.png\"><img src=\"LwWordPicture_1.png\">");
-    EXPECT_EQ(pictures.size(), 1);
+    // One picture named twice goes along once; its presentation stays.
+    WordInputPage result;
+    EXPECT_EQ(ConfinedBody("<img src=a.png align=left border=1 title=t><img src=\"./a.png\" width=4>", &result),
+              "<img src=\"LwWordPicture_1.png\" align=\"left\" border=\"1\" title=\"t\">"
+              "<img src=\"LwWordPicture_1.png\" width=\"4\">");
+    EXPECT_EQ(result.pictures.size(), 1);
 }
 
+// The page is read as a browser reads it, and only what passes is written
+// back: comments, references and quoting hide nothing from the confinement.
 TEST_F(WordInputPageTest, NothingOutsideThePageFolderOrOnTheWebIsNamed)
 {
     const QString file = QUrl::fromLocalFile(book + "/a.png").toString();
     const struct
     {
         QString page;
-        QString confined;
+        QString body;
+        int leftOut = 0;
     } cases[] = {
         // Pictures the book cannot take leave no tag and keep the text around them.
-        {"a<img src=\"../outside/out.png\">b", "ab"},
-        {"a<img src=\"" + outside + "/out.png\" alt=x>b", "ab"},
-        {"a<img src=\"file://" + outside + "/out.png\">b", "ab"},
-        {"a<img src=\"pics/../../outside/out.png\">b", "ab"},
-        {"a<img src=\"pics/link.png\">b", "ab"},
-        {"a<img src=\"http://127.0.0.1/p.png\">b", "ab"},
-        {"a<img src=\"data:image/png;base64,AAAA\">b", "ab"},
-        {"a<img src=\"missing.png\">b", "ab"},
+        {"a<img src=\"../outside/out.png\">b", "ab", 1},
+        {"a<img src=\"" + outside + "/out.png\" alt=x>b", "ab", 1},
+        {"a<img src=\"file://" + outside + "/out.png\">b", "ab", 1},
+        {"a<img src=\"pics/../../outside/out.png\">b", "ab", 1},
+        {"a<img src=\"pics/link.png\">b", "ab", 1},
+        {"a<img src=\"http://127.0.0.1/p.png\">b", "ab", 1},
+        {"a<img src=\"data:image/png;base64,AAAA\">b", "ab", 1},
+        {"a<img src=\"missing.png\">b", "ab", 1},
+        {"a<img s&#114;c=\"../outside/out.png\">b", "ab"},
+        {"a<img src=\"a.png\" srcset=\"../outside/out.png 2x\" lowsrc=\"http://x.org/l.png\">b",
+         "a<img src=\"LwWordPicture_1.png\">b"},
+        // Comments end where a browser ends them, and never reach the copy.
+        {"<!--><img src=\"http://x.org/p.png\">-->t", "--&gt;t", 1},
+        {"<!---><img src=\"http://x.org/p.png\">-->t", "--&gt;t", 1},
+        {"t<!-- <img src=\"http://x.org/p.png\">", "t"},
+        {"<!-- <img alt=\" --><img src=\"http://x.org/p.png\">\"", "\"", 1},
+        {"<?xml:namespace prefix = o /><p>t<o:p></o:p></p>", "<p>t</p>"},
+        // Quoting and scripts as a browser reads them.
+        {"<img alt=\"a>b\" src=\"http://x.org/p.png\">c", "c", 1},
+        {"<script>var s = '<img alt=\"';</script><img src=\"http://x.org/p.png\">\"", "\"", 1},
+        {"<p>text<img src=\"http://x.org/p.png\"", "<p>text</p>"},
         // Other addresses name their file in the folder, or go.
         {"<base href=\"http://x.org/\"><p>t</p>", "<p>t</p>"},
-        {"<body background=\"a.png\">", "<body background=\"" + file + "\">"},
-        {"<body background=\"http://x.org/bg.png\" bgcolor=red>", "<body bgcolor=red>"},
-        {"<iframe src=\"../outside/page.htm\"></iframe>", "<iframe></iframe>"},
-        {"<link rel=stylesheet href=\"http://x.org/s.css\">", "<link rel=stylesheet>"},
+        {"<body background=\"a.png\">", ""},
+        {"<body background=\"http://x.org/bg.png\" bgcolor=red onload=\"go()\">", ""},
+        {"<table background=\"a.png\"><tr><td background=\"../outside/out.png\">c</td></tr></table>",
+         "<table background=\"" + file + "\"><tbody><tr><td>c</td></tr></tbody></table>"},
+        {"<iframe src=\"../outside/page.htm\"></iframe><object data=\"../outside/o.svg\">o</object>"
+         "<embed src=\"http://x.org/e\"><svg><image href=\"../outside/out.png\"/></svg>"
+         "<input type=image src=\"http://x.org/i.png\"><video poster=\"http://x.org/v.png\"></video>",
+         ""},
         {"<p style=\"background:url('http://x.org/t.png')\">t</p>", "<p style=\"background:none\">t</p>"},
-        {"<style>@import \"http://x.org/a.css\"; p { background: url(a.png) }</style>",
-         "<style>@import none; p { background: url(" + file + ") }</style>"},
-        // Links between pages are not followed: they stay.
-        {"<a href=\"http://x.org/\">l</a><map><area href=\"../outside/o.htm\"></map>",
-         "<a href=\"http://x.org/\">l</a><map><area href=\"../outside/o.htm\"></map>"},
-        // Read as a browser reads the page: comments, scripts and quoted ">" hide no tag.
-        {"<!-- <img alt=\" --><img src=\"http://x.org/p.png\">\"", "<!-- <img alt=\" -->\""},
-        {"<img alt=\"a>b\" src=\"http://x.org/p.png\">c", "c"},
-        {"<script>var s = '<img alt=\"';</script><img src=\"http://x.org/p.png\">\"",
-         "<script>var s = '<img alt=\"';</script>\""},
-        {"<p>text<img src=\"http://x.org/p.png\"", "<p>text"},
+        {"<p style=\"background:u&#114;l(http://x.org/t.png)\">t</p>", "<p style=\"background:none\">t</p>"},
+        {"<p style=\"background:u\\72 l(http://x.org/t.png); color: red\">t</p>",
+         "<p style=\"background:none; color: red\">t</p>"},
+        {"<p style=\"background:url(a.png)\">t</p>", "<p style=\"background:url('" + file + "')\">t</p>"},
+        {"<style>@import \"http://x.org/a.css\"; p { background: url(a.png) }</style>", ""},
+        // Links between pages are not followed: they stay, unless they run something.
+        {"<a href=\"notes.htm#n1\">l</a><a href=\"javascript:go()\">j</a><map><area href=\"../outside/o.htm\"></map>",
+         "<a href=\"notes.htm#n1\">l</a><a>j</a>"},
+        // Blocks the word processor may not know by name stay blocks.
+        {"<figure><img src=a.png><figcaption>c</figcaption></figure><time>now</time>",
+         "<div><img src=\"LwWordPicture_1.png\"><div>c</div></div>now"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.page.toStdString());
-        HandedOverPictures pictures;
-        EXPECT_EQ(Confined(c.page, &pictures).toStdString(), c.confined.toStdString());
-        EXPECT_TRUE(pictures.isEmpty());
+        WordInputPage result;
+        const QString body = ConfinedBody(c.page, &result);
+        EXPECT_EQ(body.toStdString(), c.body.toStdString());
+        EXPECT_EQ(result.leftOutPictures, c.leftOut);
+        const QString page = Confined(c.page);
+        for (const char *elsewhere : {"x.org", "127.0.0.1", "outside", "data:", "<!--"})
+            EXPECT_FALSE(page.contains(elsewhere)) << elsewhere << " in " << page.toStdString();
     }
+    EXPECT_EQ(Confined("<style>@import \"http://x.org/a.css\"; p { background: url(a.png) }</style>"),
+              "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"><style "
+              "type=\"text/css\">@import none; p { background: url('"
+                  + file + "') }</style></head><body></body></html>");
+    EXPECT_EQ(
+        Confined("<body background=\"a.png\">"),
+        "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"></head><body background=\""
+            + file + "\"></body></html>");
 }
 
-// A linked style sheet goes along as a copy whose addresses are confined too.
+// A linked style sheet goes along as a copy whose addresses are confined too,
+// and so does each sheet it imports from the page's folder.
 TEST_F(WordInputPageTest, LinkedStyleSheetsGoAlongConfined)
 {
     WritePicture(sheets + "/dots.png", 2, 2, "PNG");
@@ -138,18 +185,100 @@ TEST_F(WordInputPageTest, LinkedStyleSheetsGoAlongConfined)
                "body { background: url(http://x.org/t.png) }\n"
                "p.c { background: url(dots.png); font-weight: bold }\n"
                "p.d { background: url(../outside/out.png) }\n");
-    EXPECT_EQ(Confined("<link rel=stylesheet type=\"text/css\" href=\"" + sheets + "/site.css\">"),
-              "<link rel=stylesheet type=\"text/css\" href=\"LwWordSheet_1.css\">");
+    WordInputPage result;
+    EXPECT_EQ(ConfinedBody("<link rel=stylesheet type=\"text/css\" href=\"" + sheets + "/site.css\">t", &result), "t");
+    EXPECT_TRUE(Confined("<link rel=stylesheet href=\"site.css\">")
+                    .contains("<link rel=\"stylesheet\" type=\"text/css\" href=\"LwWordSheet_1.css\">"));
     EXPECT_EQ(readBytes(lastCopy + "/LwWordSheet_1.css"),
               "@import none;\n"
               "body { background: none }\n"
-              "p.c { background: url("
+              "p.c { background: url('"
                   + QUrl::fromLocalFile(sheets + "/dots.png").toEncoded()
-                  + "); font-weight: bold }\n"
+                  + "'); font-weight: bold }\n"
                     "p.d { background: none }\n");
-    // A sheet outside the page's and the program's folders is not read.
-    writeBytes(outside + "/other.css", "p { }");
-    EXPECT_EQ(Confined("<link rel=stylesheet href=\"../outside/other.css\">"), "<link rel=stylesheet>");
+    // Imports go along from the page's folder, each sheet once, however they cycle;
+    // a sheet outside is never read.
+    QDir().mkpath(book + "/css");
+    writeBytes(outside + "/other.css", "p { background: url(http://x.org/o.png) }");
+    writeBytes(book + "/main.css", "@import 'css/part.css'; @import url(../outside/other.css); p { color: red }");
+    writeBytes(book + "/css/part.css", "@import \"../main.css\"; h1 { background: url(../a.png) }");
+    EXPECT_TRUE(Confined("<link rel=stylesheet href=main.css>").contains("href=\"LwWordSheet_1.css\""));
+    EXPECT_EQ(readBytes(lastCopy + "/LwWordSheet_1.css"),
+              "@import url('LwWordSheet_2.css'); @import none; p { color: red }");
+    EXPECT_EQ(readBytes(lastCopy + "/LwWordSheet_2.css"),
+              "@import url('LwWordSheet_1.css'); h1 { background: url('"
+                  + QUrl::fromLocalFile(book + "/a.png").toEncoded() + "') }");
+    EXPECT_EQ(QDir(lastCopy).entryList(QDir::Files).size(), 2);
+    // Sheets that cannot go along are named for the report.
+    Confined("<link rel=stylesheet href=\"../outside/other.css\"><link rel=stylesheet href=\"http://x.org/w.css?v=2\">"
+             "<link rel=icon href=\"../outside/i.png\">",
+             &result);
+    EXPECT_EQ(result.missingSheets, (QStringList {"other.css", "w.css"}));
+    EXPECT_TRUE(QDir(lastCopy).isEmpty());
+}
+
+// Style text is read as a browser reads it: every address it could follow is
+// found, however it is written, and written back in one plain form.
+TEST_F(WordInputPageTest, StyleAddressesAreFoundHoweverWritten)
+{
+    const struct
+    {
+        const char *css;
+        const char *confined;
+    } cases[] = {
+        {"a{background:url(x)}", "a{background:url('[x]')}"},
+        {"a{background:URL( 'x' )}", "a{background:url('[x]')}"},
+        {"a{background:u\\72l(x)}", "a{background:url('[x]')}"},
+        {"a{background:\\75\\52\\4c(x)}", "a{background:url('[x]')}"},
+        {"a{background:url (x)}", "a{background:url('[x]')}"},
+        {"a{background:url(x\\29 y)}", "a{background:url('[x)y]')}"},
+        {"a{background:url(x y)}", "a{background:none}"}, // a browser takes no such address
+        {"a{b:u/**/rl(x)}", "a{b:u rl(x)}"},
+        {"/* url(x) */a{}", " a{}"},
+        {"<!-- a{} -->", "  a{}  "},
+        {"@import 'x';", "@import url('[x!]');"},
+        {"@IMPORT\n\"x\" screen;", "@IMPORT\nurl('[x!]') screen;"},
+        {"@import url(x) screen;", "@import url('[x!]') screen;"},
+        {"a{content:\"url(x)\"}", "a{content:'url(x)'}"},
+        {"a{content:\"</style><img src=x>\"}", "a{content:'\\3c /style\\3e \\3c img src=x\\3e '}"},
+        {"a{background:image-set(\"x\" 1x)}", "a{background:image-set('' 1x)}"},
+        {"a{font-family:\"x'y\"}", "a{font-family:'x\\27 y'}"},
+        {"a\\28 b{}", "a\\28 b{}"},
+        {"a{b:c}</style><img src=x>", "a{b:c}/style>img src=x>"},
+        {"div > p{}", "div > p{}"},
+        {"a{background:url(", "a{background:none"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.css);
+        const QString confined = ConfinedStyleText(QString::fromUtf8(c.css), [](const QString &address, bool import) {
+            return u'[' + address + (import ? "!]" : "]");
+        });
+        EXPECT_EQ(confined.toStdString(), c.confined);
+    }
+}
+
+// The word processor reads the copy in UTF-8, whatever charset the page was
+// written in; characters written as references stay the characters they stand for.
+TEST_F(WordInputPageTest, TheCopyIsInUtf8)
+{
+    const QString snow = QString::fromUtf8("Снег");
+    const QString utf8Snow = EncodeToByteText(snow, CodePageUtf8);
+    const QString head = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"></head>";
+    const struct
+    {
+        QString page;
+    } cases[] = {
+        {"<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\"><p>"
+         + EncodeToByteText(snow, 1251) + "</p>"},
+        {"<meta charset=koi8-r><p>" + EncodeToByteText(snow, CodePageKoi8R) + "</p>"},
+        {"<p>" + utf8Snow + "</p>"},
+        {"<p>&#1057;&#1085;&#1077;&#1075;</p>"},
+        {"<p>" + EncodeToByteText(snow, 1251) + "</p>"}, // no charset, no UTF-8: the default
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.page.toStdString());
+        EXPECT_EQ(Confined(c.page), head + "<body><p>" + utf8Snow + "</p></body></html>");
+    }
 }
 
 // The word processor names the copies from wherever it wrote its page; the

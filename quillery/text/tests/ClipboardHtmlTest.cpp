@@ -58,8 +58,11 @@ TEST_F(TextGlobalsTest, FormatClipboardHtmlKeepsOnlySafeAttributesOnPicturesAndL
     const std::pair<QString, QString> cases[] = {
         {"<IMG src=\"a.jpg\" alt=Pic width=20 height=10 onerror=\"alert(1)\" style=\"x\">",
          "<IMG src=\"a.jpg\" alt=Pic width=20 height=10>"},
-        {"<A href=\"http://x.org/\" name=n id=i onclick=steal() target=_blank>link</A>",
-         "<A href=\"http://x.org/\" name=n id=i>link</A>"},
+        {"<IMG align=left border=1 hspace=4 vspace=2 title=\"A lamp\" lowsrc=\"http://x.org/l.gif\" "
+         "srcset=\"http://x.org/b.png 2x\" src=\"a.jpg\">",
+         "<IMG align=left border=1 hspace=4 vspace=2 title=\"A lamp\" src=\"a.jpg\">"},
+        {"<A href=\"http://x.org/\" name=n id=i title=\"The site\" onclick=steal() target=_blank>link</A>",
+         "<A href=\"http://x.org/\" name=n id=i title=\"The site\">link</A>"},
         {"<A href=\" JavaScript:alert(1)\">x</A>", "<A>x</A>"},
         {"<IMG src=javascript:alert(1)>", "<IMG>"},
         {"<ADDRESS>addr</ADDRESS>", "addr"},
