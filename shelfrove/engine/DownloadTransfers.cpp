@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QString>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -50,6 +51,19 @@ bool PartialFileConfined(const QString &path)
         && info.absolutePath() == QFileInfo(PartialDownloadsFolder()).absoluteFilePath();
 }
 
+// Takes over the partial file that a handed transfer of the entry left when the program ended under it, so that
+// nothing it received is left unused: a resumed download continues from it, a fresh one has no use for it.
+void AdoptLeftHandedPartialFile(int e, bool resume)
+{
+    const QString left = HandedTransferPartialFile(DownTmpFile[e]);
+    if (!QFileInfo::exists(left))
+        return;
+    if (resume) // over an older partial file of the entry, which that transfer had replaced
+        std::rename(QFile::encodeName(left).constData(), QFile::encodeName(DownTmpFile[e]).constData());
+    else
+        QFile::remove(left);
+}
+
 // The first name base(k).ext, k = 0, 1, ..., that names nothing in the folder of `path`.
 QString FreeFileName(const QString &path)
 {
@@ -67,6 +81,21 @@ QString FreeFileName(const QString &path)
 }
 
 } // namespace
+
+void SettleInterruptedDownloads()
+{
+    for (int e = 2; e < DownListCount + 2 && e < DownStatus.size(); ++e) {
+        if (DownStatus[e] != QLatin1String("connected") && DownStatus[e] != QLatin1String("downloading"))
+            continue;
+        DownStatus[e] = QStringLiteral("failed: interrupted");
+        if (!PartialFileConfined(DownTmpFile[e]))
+            continue;
+        const QFileInfo left(HandedTransferPartialFile(DownTmpFile[e]));
+        const QFileInfo partial = left.isFile() ? left : QFileInfo(DownTmpFile[e]);
+        if (partial.isFile())
+            DownBytesReceived[e] = partial.size();
+    }
+}
 
 DownloadTransfers::DownloadTransfers(QObject *parent)
     : QObject(parent)
@@ -280,9 +309,10 @@ void DownloadTransfers::StartTransfer(int e, bool resume)
 {
     if (!ValidEntry(e))
         return;
+    const bool wasRunning = DownConnectionInd[e] >= 0;
     // One partial file has one writer: a transfer still running for this entry ends first, and a file that
     // another download writes is not opened a second time.
-    if (DownConnectionInd[e] >= 0) {
+    if (wasRunning) {
         ReleaseElement(DownConnectionInd[e]);
         SetConnectionInd(e, -1);
     }
@@ -290,6 +320,8 @@ void DownloadTransfers::StartTransfer(int e, bool resume)
         MarkFailed(e, FailureStatusText(FailCannotCreateFile));
         return;
     }
+    if (!wasRunning)
+        AdoptLeftHandedPartialFile(e, resume);
     QString description;
     StartWinsock(description);
     const int index = FindFreeConnectionIndex();

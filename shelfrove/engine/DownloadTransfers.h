@@ -14,6 +14,11 @@ class ucConnection;
 // download's status, byte count and colours, and at the end moves the finished file from the partial folder to
 // its "saved as" path. What a list row shows is announced through RowTextChanged and RowColorChanged, by entry
 // index and sub-item number (0 the row text).
+// Downloads that the list read at the start of a run shows as connected or downloading ended with the copy of the
+// program that ran them (a crash or a kill). Each says that it was interrupted and counts the bytes its partial
+// file holds, from which Restart continues it.
+void SettleInterruptedDownloads();
+
 class DownloadTransfers : public QObject
 {
     Q_OBJECT
@@ -44,8 +49,9 @@ public:
     // Makes a transfer begun elsewhere the download of entry DownArrayInd: it writes the entry's partial file
     // and is followed like a connection of the list's own. The transfers object owns it from here on.
     void AdoptTransfer(HandedTransfer *transfer);
-    // Starts entry e again; an empty mode resumes from the partial file when there is one, any other mode
-    // fetches from the start. A transfer still running for the entry is stopped first.
+    // Starts entry e again; an empty mode resumes from the partial file when there is one (the file a handed
+    // transfer left when the program ended under it included), any other mode fetches from the start. A
+    // transfer still running for the entry is stopped first.
     void RestartDownload(int e, const QString &mode);
     // Ends a running transfer of entry e; the download shows "failed: user abort".
     void StopDownload(int e);

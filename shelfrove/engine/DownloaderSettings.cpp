@@ -4,6 +4,7 @@
 #include "platform/files/SafeFileWrite.h"
 #include "platform/record/BinaryRecord.h"
 #include "shelfrove/engine/DownloadArrays.h"
+#include "shelfrove/engine/DownloadTransfers.h"
 #include "shelfrove/engine/FsoFileOperations.h"
 
 #include <QFile>
@@ -119,6 +120,8 @@ bool RestoreDownloaderSettings()
     CopyEntries(DownStatus, status, count);
     CopyEntries(DownBytesReceived, bytesReceived, count);
     CopyEntries(DownStartTime, startTime, count);
+    // The list is read once a run, before this run starts any download.
+    SettleInterruptedDownloads();
     return true;
 }
 

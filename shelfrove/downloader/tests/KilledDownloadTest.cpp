@@ -1,5 +1,6 @@
 // Tovrelay killed in the middle of a download, by a signal it cannot catch: the next start finds the list as
-// the killed copy left it and the partial file whole, and the download resumes to the server's bytes.
+// the killed copy left it and the partial file whole, the row saying that it was interrupted, and the download
+// resumes to the server's bytes.
 #include "DownloaderFixture.h"
 #include "ScriptedServer.h"
 #include "platform/testing/TestFiles.h"
@@ -101,7 +102,8 @@ TEST_F(KilledDownload, NextStartHasTheListAndThePartialFileAndResumes)
     ASSERT_TRUE(copy.waitForFinished(10000));
     ASSERT_EQ(copy.exitStatus(), QProcess::CrashExit) << "the copy ended before it was killed";
 
-    // The next start: both rows come back, the killed one with its partial file as the copy wrote it.
+    // The next start: both rows come back, the killed one interrupted, with its partial file as the copy wrote
+    // it and the bytes that file holds.
     RedimDownloadArrays(-1);
     DownloaderFWindow *window = DownloaderF();
     ASSERT_EQ(window->DownloadList->topLevelItemCount(), 2);
@@ -110,7 +112,9 @@ TEST_F(KilledDownload, NextStartHasTheListAndThePartialFileAndResumes)
     EXPECT_EQ(name, QStringLiteral("café.epub"));
     EXPECT_EQ(DownFileName[3], name);
     EXPECT_EQ(DownFileLocation[3], link);
-    EXPECT_EQ(DownStatus[3], "downloading");
+    EXPECT_EQ(DownStatus[3], "failed: interrupted");
+    EXPECT_EQ(window->DownloadList->topLevelItem(1)->text(1), "failed: interrupted");
+    EXPECT_EQ(DownBytesReceived[3], FirstPart);
     EXPECT_EQ(DownSavedAs[3], DownOutPath + "/" + name);
     EXPECT_EQ(DownTmpFile[3], PartialDownloadsFolder() + "/" + name);
     EXPECT_EQ(readBytes(DownTmpFile[3]), book.left(FirstPart));
@@ -121,4 +125,40 @@ TEST_F(KilledDownload, NextStartHasTheListAndThePartialFileAndResumes)
     EXPECT_TRUE(server.received.value(1).contains("\r\nRange: bytes=2500-\r\n")) << server.received.value(1).constData();
     EXPECT_EQ(readBytes(DownSavedAs[3]), book);
     EXPECT_FALSE(QFile::exists(DownTmpFile[3]));
+}
+
+// A download that the web engine was writing when the program ended leaves the engine's own partial file: the
+// next start counts its bytes, and Restart continues from them and leaves no file behind.
+TEST_F(KilledDownload, AHandedDownloadCutOffResumesFromWhatTheEngineReceived)
+{
+    const QByteArray book = Book();
+    ScriptedServer server(
+        {{{-1,
+           {ScriptedServer::Reply("HTTP/1.0 206 Partial Content", book.mid(FirstPart), "Content-Length: 3500\r\n")}}}});
+    RedimDownloadArrays(2);
+    DownFileName[2] = "book.epub";
+    DownStatus[2] = "downloading";
+    DownFileLocation[2] = server.Url("/book.epub");
+    DownFileSize[2] = "6000";
+    DownSavedAs[2] = DownOutPath + "/book.epub";
+    DownTmpFile[2] = PartialDownloadsFolder() + "/book.epub";
+    DownListCount = 1;
+    ASSERT_TRUE(SaveDownloaderSettings());
+    writeBytes(DownTmpFile[2] + ".download", book.left(FirstPart));
+
+    RedimDownloadArrays(-1); // the next start
+    DownloaderFWindow *window = DownloaderF();
+    ASSERT_EQ(window->DownloadList->topLevelItemCount(), 1);
+    QTreeWidgetItem *row = window->DownloadList->topLevelItem(0);
+    EXPECT_EQ(row->text(1), "failed: interrupted");
+    EXPECT_EQ(row->text(3), "42%");
+    EXPECT_EQ(DownBytesReceived[2], FirstPart);
+
+    row->setSelected(true);
+    window->Toolbar1_ButtonClick("Restart");
+    ASSERT_TRUE(WaitFor([] { return DownStatus[2] == "finished"; }));
+    EXPECT_TRUE(server.received.value(0).contains("\r\nRange: bytes=2500-\r\n"))
+        << server.received.value(0).constData();
+    EXPECT_EQ(readBytes(DownSavedAs[2]), book);
+    EXPECT_EQ(QDir(PartialDownloadsFolder()).entryList(QDir::Files), QStringList());
 }
