@@ -101,6 +101,23 @@ TEST(VerexaValidation, ParseErrorsFailBothModesAndTheCaretSkipsLineBreaks)
         EXPECT_EQ(ViewCaretDistance(unclosed, result.position), result.position - lineBreaks);
     }
     EXPECT_EQ(ValidateFb2Text(book(), false, validationSchema).resultText, QStringLiteral("No errors (against namespace)"));
+    // CR, LF and CR LF each end a line, also mixed in one file.
+    for (const char *lineEnd : {"\r", "\n", "\r\n", "mixed"}) {
+        QString text = unclosed;
+        if (QLatin1String(lineEnd) == QLatin1String("mixed")) {
+            for (qsizetype at = text.indexOf(QLatin1String("\r\n")), n = 0; at >= 0;
+                 at = text.indexOf(QLatin1String("\r\n"), at + 1), ++n) {
+                if (n % 3 != 2)
+                    text.remove(n % 3 == 0 ? at + 1 : at, 1); // a bare CR, a bare LF, then a CR LF
+            }
+        } else {
+            text.replace(QLatin1String("\r\n"), QLatin1String(lineEnd));
+        }
+        const ValidationResult result = ValidateFb2Utf8(text.toUtf8(), false, QString());
+        EXPECT_EQ(result.line, 20) << lineEnd;
+        EXPECT_TRUE(result.reason.contains(QLatin1String("<p> of line 20 "))) << lineEnd << ": " << result.reason.toStdString();
+        EXPECT_TRUE(text.left(result.position).endsWith(QLatin1String("<title><"))) << lineEnd;
+    }
     EXPECT_TRUE(HasXmlParseError(unclosed));
     EXPECT_FALSE(HasXmlParseError(book()));
     EXPECT_EQ(ValidateFb2Text(book(), true, QStringLiteral("/gone/DuredirBook.xsd")).reason,

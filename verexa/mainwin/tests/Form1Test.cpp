@@ -1215,13 +1215,32 @@ TEST_F(VerexaWindow, ABookLaidOutElsewhereIsNamedByTheFilesLines)
              .replace(QStringLiteral("\n<"), QStringLiteral("\n\t\t<"))
              .replace(QStringLiteral("<p>Сноска"), QStringLiteral("<p>Open\n\n\t\t\t<p>Сноска")),
          QStringLiteral("<p>Open")},
+        {"old Mac line ends (a bare CR), a paragraph left open",
+         QString(source).replace(u'\n', u'\r').replace(QStringLiteral("<p>Сноска"),
+                                                          QStringLiteral("<p>Open\r\r<p>Сноска")),
+         QStringLiteral("<p>Open")},
+        {"mixed line ends",
+         QString(source)
+             .replace(QStringLiteral("</title-info>\n"), QStringLiteral("</title-info>\r"))
+             .replace(QStringLiteral("</document-info>\n"), QStringLiteral("</document-info>\r\n"))
+             .replace(QStringLiteral("<body>\n"), QStringLiteral("<body>\r"))
+             .replace(QStringLiteral("<p>Кто"), QStringLiteral("<p>") + unknown + QStringLiteral("Кто")),
+         unknown},
+    };
+    // CR, LF and CR LF each end a line.
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    const auto lineOf = [](const QString &text, qsizetype at) {
+        qsizetype line = 1;
+        for (QRegularExpressionMatchIterator ends = lineEnd.globalMatch(text.left(at)); ends.hasNext(); ends.next())
+            ++line;
+        return line;
     };
     const QString verexa = programCopy(folder);
     static const QRegularExpression messageLine(QStringLiteral("of line (\\d+)"));
     for (const auto &c : cases) {
         const QString path = folder.filePath(QStringLiteral("elsewhere.fb2"));
         writeFile(path, c.file.toUtf8());
-        const QString line = QString::number(c.file.left(c.file.indexOf(c.fault)).count(u'\n') + 1);
+        const QString line = QString::number(lineOf(c.file, c.file.indexOf(c.fault)));
         const NamedLines named = namedLinesOf(path, verexa);
         EXPECT_EQ(named.byMinusV, line) << c.name << ": " << named.minusVMessage.toStdString();
         EXPECT_EQ(named.byPanel, line) << c.name << ": " << Form1()->StatusPanel(1).toStdString();
