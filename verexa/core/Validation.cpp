@@ -307,8 +307,12 @@ ValidationResult ValidateFb2Utf8(const QByteArray &bookUtf8, bool againstSchema,
     const QString mode = againstSchema ? QStringLiteral("schema") : QStringLiteral("namespace");
     if (result.reason.isEmpty())
         result.resultText = QStringLiteral("No errors (against ") + mode + u')';
-    else
-        result.resultText = QStringLiteral("Error against ") + mode + QStringLiteral(". ") + result.reason;
+    else if (parsed)
+        result.resultText = QStringLiteral("Error against schema. ") + result.reason;
+    else if (document.Error().namespaceRule)
+        result.resultText = QStringLiteral("Error against namespace. ") + result.reason;
+    else // a fault of the XML form, whichever check was asked for
+        result.resultText = QStringLiteral("XML error. ") + result.reason;
     result.genreError = result.resultText.contains(QLatin1String("'genre'"));
     return result;
 }

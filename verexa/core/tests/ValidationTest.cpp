@@ -81,6 +81,7 @@ TEST(VerexaValidation, ReasonsAndCaretPlacesAgreeWithXmllint)
     }
 }
 
+// A fault of the XML form is an XML error, a broken namespace rule a namespace error, in either mode.
 TEST(VerexaValidation, ParseErrorsFailBothModesAndTheCaretSkipsLineBreaks)
 {
     const QString unclosed = changed("<p>Хорь и Калиныч</p>", "<p>Хорь и Калиныч");
@@ -88,10 +89,13 @@ TEST(VerexaValidation, ParseErrorsFailBothModesAndTheCaretSkipsLineBreaks)
     for (bool againstSchema : {true, false}) {
         const ValidationResult valid = ValidateFb2Text(book(), againstSchema, validationSchema);
         EXPECT_TRUE(valid.reason.isEmpty()) << valid.reason.toStdString();
-        EXPECT_TRUE(ValidateFb2Text(undeclared, againstSchema, validationSchema).reason.contains(QLatin1String("prefix l")));
+        const ValidationResult prefix = ValidateFb2Text(undeclared, againstSchema, validationSchema);
+        EXPECT_TRUE(prefix.reason.contains(QLatin1String("prefix l")));
+        EXPECT_TRUE(prefix.resultText.startsWith(QLatin1String("Error against namespace. ")))
+            << prefix.resultText.toStdString();
         const ValidationResult result = ValidateFb2Text(unclosed, againstSchema, validationSchema);
-        EXPECT_TRUE(result.resultText.startsWith(againstSchema ? QLatin1String("Error against schema. ")
-                                                               : QLatin1String("Error against namespace. ")));
+        EXPECT_TRUE(result.resultText.startsWith(QLatin1String("XML error. the element <p> of line 20")))
+            << result.resultText.toStdString();
         // The caret goes to the start tag left open, on the line the parser names, not to where it noticed.
         EXPECT_EQ(result.reason, QStringLiteral("the element <p> of line 20 is not closed: </title> comes first"));
         EXPECT_TRUE(unclosed.left(result.position).endsWith(QLatin1String("<title><")))

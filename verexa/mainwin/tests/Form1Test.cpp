@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
@@ -329,7 +330,8 @@ TEST_F(VerexaWindow, AMalformedViewIsSavedOnlyOnYesAndItsFaultIsFound)
     unclosed.replace("<title><p>Хорь и Калиныч</p></title>", "<title><p>Хорь и Калиныч</title>");
     const QString path = open(unclosed);
     Form1()->ValidateFbDocument();
-    EXPECT_TRUE(Form1()->StatusMsgText().startsWith(QLatin1String("Error against schema. the element <p> of line ")))
+    // A fault of the XML form is called so, also when the schema was asked for.
+    EXPECT_TRUE(Form1()->StatusMsgText().startsWith(QLatin1String("XML error. the element <p> of line ")))
         << Form1()->StatusMsgText().toStdString();
     // The status line shows the tag, not markup read from it (every panel of both status bars alike).
     for (const QStatusBar *bar : Form1()->findChildren<QStatusBar *>())
@@ -381,6 +383,42 @@ TEST_F(VerexaWindow, HostileBooksAreRefusedWithAMessage)
         EXPECT_EQ(Form1()->StatusMsgText(), QStringLiteral("cannot load file: ") + QLatin1String(c.reason)) << c.name;
         EXPECT_NE(CurrentFilePath, path) << c.name;
     }
+    EXPECT_EQ(UnansweredModals(), 0);
+}
+
+// The status panels speak of the book on screen: opening another drops the last one's error place, caret and
+// length, and "save as" shows the new file's length.
+TEST_F(VerexaWindow, TheStatusPanelsShowTheBookOnScreen)
+{
+    const auto lengthShown = [] { return Form1()->StatusPanel(3).remove(u' '); };
+    QByteArray broken = book();
+    broken.replace("<lang>ru</lang>", "<lang>ru</lang><colour>red</colour>");
+    open(broken, "first.fb2");
+    QTest::keyClick(Form1(), Qt::Key_F8);
+    ASSERT_TRUE(Form1()->StatusPanel(1).startsWith(QLatin1String("Error pos: ")));
+    const QString caretInFirst = Form1()->StatusPanel(2);
+    ASSERT_FALSE(caretInFirst.isEmpty());
+
+    QByteArray second = book();
+    second.replace("<p>Кто", "<p>Другая книга. Кто");
+    open(second, "second.fb2");
+    EXPECT_EQ(Form1()->StatusPanel(1), QString());
+    EXPECT_NE(Form1()->StatusPanel(2), caretInFirst);
+    EXPECT_EQ(lengthShown(), QStringLiteral("filelen:") + QString::number(second.size()));
+
+    const QString renamed = folder.filePath(QStringLiteral("renamed.fb2"));
+    Settings.OutputStyle = QStringLiteral("compact");
+    AnswerNextModal([&](QDialog *dialog) {
+        auto *files = qobject_cast<QFileDialog *>(dialog);
+        ASSERT_TRUE(files);
+        files->selectFile(renamed);
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    Form1()->HTMLread->setFocus();
+    QTest::keyClick(Form1()->HTMLread, Qt::Key_F5);
+    ASSERT_EQ(CurrentFilePath, renamed);
+    ASSERT_NE(QFileInfo(renamed).size(), second.size());
+    EXPECT_EQ(lengthShown(), QStringLiteral("filelen:") + QString::number(QFileInfo(renamed).size()));
     EXPECT_EQ(UnansweredModals(), 0);
 }
 
@@ -450,7 +488,7 @@ TEST(VerexaProgram, ValidationWithoutADisplayAnswersByExitCodeAndStandardError)
     } cases[] = {
         {file("valid.fb2", book()), 0, ""},
         {file("foreign.fb2", foreignBook()), 1, "line 2: Error against schema. The root element is <Book>"},
-        {file("nested.fb2", nested), 1, "Error against schema. elements are nested deeper than 256 levels"},
+        {file("nested.fb2", nested), 1, "XML error. elements are nested deeper than 256 levels"},
         {folder.filePath(QStringLiteral("missing.fb2")), 2, "missing.fb2: file not found"},
         {file("book.txt", book()), 2, "not allowed file extension"},
         {file("plain.fb2", "Chapter one.\r\nIt was dark.\r\n"), 1, "it is no XML, no Duredir Book"},
