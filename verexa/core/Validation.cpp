@@ -5,6 +5,7 @@
 #include "quillery/core/DuredirBookNamespace.h"
 #include "verexa/core/FileLines.h"
 #include "verexa/core/VerexaDefinition.h"
+#include "verexa/core/ViewAmpersands.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -327,7 +328,7 @@ qsizetype ViewCaretDistance(const QString &text, qsizetype position)
 {
     if (position < 0)
         return 0;
-    return position - QStringView(text).left(position).count(u'\r');
+    return ViewLengthOfText(QStringView(text).left(position));
 }
 
 } // namespace verexa

@@ -211,6 +211,41 @@ TEST_F(VerexaWindow, AnErrorPutsTheCaretWhereTheParserStopped)
     EXPECT_TRUE(Fb2TextFromViewLines(Form1()->ViewLines()).contains(QLatin1String("<Qcolour>")));
 }
 
+// The view shows a book's references decoded; an "&" typed into a paragraph is saved as "&amp;", so the
+// saved book is well-formed and loads again without a fault, and an error after an "&" still gets the caret.
+TEST_F(VerexaWindow, AnAmpersandTypedOrReferencedIsSavedWellFormed)
+{
+    Settings.OutputEncoding = QStringLiteral("utf-8");
+    QByteArray text = book();
+    text.replace("<p>Кто", "<p>Smith &amp; Sons, caf&#233;. Кто");
+    const QString path = open(text);
+    const auto [line, number] = viewLine(QStringLiteral("<p>Smith"));
+    ASSERT_TRUE(line.node()) << number;
+    EXPECT_TRUE(line.innerText().startsWith(QStringLiteral("<p>Smith & Sons, café. "))) << line.innerText().toStdString();
+
+    placeCaret(line, int(QStringLiteral("<p>Smith & Sons").size()));
+    Form1()->HTMLread->setFocus();
+    QTest::keyClicks(Form1()->HTMLread, QStringLiteral(" & Daughters"));
+    QTest::keyClick(Form1()->HTMLread, Qt::Key_F4);
+    ASSERT_TRUE(BookSaved);
+    const QByteArray saved = readFile(path);
+    EXPECT_TRUE(saved.contains("<p>Smith &amp; Sons &amp; Daughters, café. ")) << saved.toStdString();
+    EXPECT_EQ(xmllintSchema(path), 0);
+
+    ASSERT_TRUE(Form1()->LoadFbFile(path, false));
+    ASSERT_TRUE(waitForDesignMode());
+    QTest::keyClick(Form1(), Qt::Key_F8);
+    EXPECT_EQ(Form1()->StatusMsgText(), QStringLiteral("No errors (against schema)"));
+
+    text.replace("Sons, caf&#233;. ", "Sons, caf&#233;. <colour>red</colour>");
+    open(text, "unknown.fb2");
+    QTest::keyClick(Form1(), Qt::Key_F8);
+    ASSERT_TRUE(Form1()->StatusMsgText().startsWith(QLatin1String("Error against schema. Element 'colour'")));
+    Form1()->HTMLread->setFocus();
+    QTest::keyClicks(Form1()->HTMLread, QStringLiteral("Q"));
+    EXPECT_TRUE(Fb2TextFromViewLines(Form1()->ViewLines()).contains(QLatin1String("<Qcolour>")));
+}
+
 TEST_F(VerexaWindow, UnsavedEditsAreAskedAboutAndADropOpensAFile)
 {
     const QString first = open(book());
