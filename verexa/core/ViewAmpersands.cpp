@@ -17,15 +17,19 @@ class MarkupWalk
 public:
     explicit MarkupWalk(QStringView text) : text_(text) {}
 
-    // Asked for positions in rising order, none of them skipping a "<".
+    // Asked for positions in rising order.
     Place placeOf(qsizetype at)
     {
-        if (at < end_)
-            return place_;
-        place_ = Place::Text;
-        if (text_[at] == u'<') {
-            const bool comment = text_.sliced(at).startsWith(u"<!--");
-            const qsizetype close = comment ? text_.indexOf(u"-->", at + 4) : text_.indexOf(u'>', at + 1);
+        while (at >= end_) {
+            if (nextOpen_ < end_) {
+                nextOpen_ = text_.indexOf(u'<', end_);
+                if (nextOpen_ < 0)
+                    nextOpen_ = text_.size();
+            }
+            if (at < nextOpen_)
+                return Place::Text;
+            const bool comment = text_.sliced(nextOpen_).startsWith(u"<!--");
+            const qsizetype close = comment ? text_.indexOf(u"-->", nextOpen_ + 4) : text_.indexOf(u'>', nextOpen_ + 1);
             place_ = comment ? Place::Comment : Place::Tag;
             end_ = close < 0 ? text_.size() : close + (comment ? 3 : 1);
         }
@@ -35,7 +39,8 @@ public:
 private:
     QStringView text_;
     Place place_ = Place::Text;
-    qsizetype end_ = 0;
+    qsizetype end_ = 0;       // where the last tag or comment found ends
+    qsizetype nextOpen_ = -1; // the first "<" from end_ on
 };
 
 // The character of a numeric reference whose "&" stands before `afterAmp` ("#8249;", "#x3C;"); 0
@@ -98,54 +103,49 @@ ShownPart shownPart(QStringView text, qsizetype limit)
 
 void ShowAmpersandsInView(QString &text)
 {
-    if (!text.contains(u'&'))
+    qsizetype amp = text.indexOf(u'&');
+    if (amp < 0)
         return;
     QString out;
     out.reserve(text.size() + text.size() / 16);
     MarkupWalk walk(text);
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const QChar c = text.at(at);
-        const Place place = walk.placeOf(at);
-        if (c != u'&') {
-            out += c;
-            continue;
-        }
-        const QStringView rest = QStringView(text).sliced(at);
-        const char32_t referenced = place == Place::Text ? referencedCharacter(rest.sliced(1)) : 0;
+    qsizetype copied = 0;
+    for (; amp >= 0; amp = text.indexOf(u'&', copied)) {
+        out.append(QStringView(text).sliced(copied, amp - copied));
+        copied = amp + 1;
+        const Place place = walk.placeOf(amp);
+        const QStringView after = QStringView(text).sliced(amp + 1);
+        const char32_t referenced = place == Place::Text ? referencedCharacter(after) : 0;
         if (referenced == u'<' || referenced == u'>') {
             out += QChar(referenced == u'<' ? LtStandIn : GtStandIn);
-            at += rest.indexOf(u';');
-        } else if (place != Place::Text || isViewMark(referenced)) {
-            out += Amp;
+            copied += after.indexOf(u';') + 1;
         } else {
-            out += c;
+            out += place != Place::Text || isViewMark(referenced) ? Amp : QStringView(u"&");
         }
     }
+    out.append(QStringView(text).sliced(copied));
     text = std::move(out);
 }
 
 void TakeAmpersandsFromView(QString &text)
 {
-    if (!text.contains(Amp))
+    qsizetype amp = text.indexOf(Amp);
+    if (amp < 0)
         return;
     QString out;
     out.reserve(text.size());
     MarkupWalk walk(text);
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        const Place place = walk.placeOf(at);
-        const QStringView rest = QStringView(text).sliced(at);
-        if (rest.startsWith(Amp)) {
-            const QStringView after = rest.sliced(Amp.size()); // what the view shows after the "&"
-            const bool written = place == Place::Comment || (place == Place::Tag && referenceFollows(after))
-                                 || (place == Place::Text && isViewMark(referencedCharacter(after)));
-            if (written) {
-                out += u'&';
-                at += Amp.size() - 1;
-                continue;
-            }
-        }
-        out += text.at(at);
+    qsizetype copied = 0;
+    for (; amp >= 0; amp = text.indexOf(Amp, copied)) {
+        const Place place = walk.placeOf(amp);
+        const QStringView after = QStringView(text).sliced(amp + Amp.size()); // what the view shows after the "&"
+        const bool written = place == Place::Comment || (place == Place::Tag && referenceFollows(after))
+                             || (place == Place::Text && isViewMark(referencedCharacter(after)));
+        out.append(QStringView(text).sliced(copied, amp - copied));
+        out += written ? QStringView(u"&") : Amp;
+        copied = amp + Amp.size();
     }
+    out.append(QStringView(text).sliced(copied));
     text = std::move(out);
 }
 
