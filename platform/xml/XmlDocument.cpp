@@ -181,6 +181,8 @@ void onParserError(void *data, xmlErrorPtr error)
     const QString bound = boundReason(message);
     if (!bound.isEmpty() && d->error.reason.isEmpty())
         d->error.refused = true;
+    if (d->error.reason.isEmpty())
+        d->error.namespaceRule = error->domain == XML_FROM_NAMESPACE;
     d->fail(bound.isEmpty() ? message : bound, d->consumed());
 }
 

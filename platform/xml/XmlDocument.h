@@ -24,6 +24,8 @@ struct XmlError {
     // A bound or a safety rule turned the document away (nesting, attributes, text
     // length, entities), rather than a fault of its form.
     bool refused = false;
+    // The first error broke a rule of namespaces (an undeclared prefix, say), not of the XML form.
+    bool namespaceRule = false;
 };
 
 class XmlDocument

@@ -9,6 +9,7 @@
 #include "platform/web/TextRange.h"
 #include "verexa/core/FileLines.h"
 #include "verexa/core/VerexaDefinition.h"
+#include "verexa/core/ViewAmpersands.h"
 #include "verexa/core/ViewText.h"
 
 #include <QStringList>
@@ -45,6 +46,7 @@ int LineShift(const HtmlElement &line, int nodeShift)
 struct TextLineStart {
     qsizetype position = 0;
     int line = 1;
+    QString text; // the line's own
 };
 
 TextLineStart TextLineOfViewLine(const HtmlDocument &document, const Node *line)
@@ -60,7 +62,7 @@ TextLineStart TextLineOfViewLine(const HtmlDocument &document, const Node *line)
     }
     const QString upToLine = Fb2TextFromViewLines(lines);
     const QString ownText = Fb2TextFromViewLines({lines.constLast()});
-    return {upToLine.size() - ownText.size(), int(upToLine.count(u'\n')) + 1};
+    return {upToLine.size() - ownText.size(), int(upToLine.count(u'\n')) + 1, ownText};
 }
 
 } // namespace
@@ -150,7 +152,8 @@ QString CaretPositionText(HtmlDocument &document, int nodeShift, const FileLineM
     const TextLineStart start = TextLineOfViewLine(document, lineElement.node());
     qsizetype line = start.line;
     qsizetype shownColumn = column;
-    if (const std::optional<FilePlace> place = fileLines.PlaceOf(start.position + column - 1)) {
+    if (const std::optional<FilePlace> place
+        = fileLines.PlaceOf(start.position + TextOffsetOfViewOffset(start.text, column - 1))) {
         line = place->line;
         shownColumn = place->column;
     }

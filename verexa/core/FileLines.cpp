@@ -179,8 +179,11 @@ void FileLineMap::SetViewText(const QString &viewText)
         f = nextNonBlank(file, f);
         v = nextNonBlank(viewText, v);
     }
-    for (qsizetype at = file.indexOf(u'\n'); at >= 0; at = file.indexOf(u'\n', at + 1))
-        fileLineStarts_.push_back(std::int32_t(at + 1));
+    // CR, LF and CR LF each end a line.
+    for (qsizetype at = 0; at < fileEnd; ++at) {
+        if (fileData[at] == u'\n' || (fileData[at] == u'\r' && (at + 1 == fileEnd || fileData[at + 1] != u'\n')))
+            fileLineStarts_.push_back(std::int32_t(at + 1));
+    }
     fileSize_ = file.size();
     set_ = !anchors_.empty();
 }

@@ -3,6 +3,7 @@
 #include "platform/xml/XmlDocument.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
+#include "verexa/core/ViewAmpersands.h"
 
 #include <algorithm>
 #include <vector>
@@ -44,10 +45,9 @@ void useStandIns(QString &text)
     text.replace(QLatin1String("&gt;"), QString(QChar(GtStandIn)));
 }
 
-// What the page must show as it stands.
+// The brackets of the tags, shown as text.
 void escapeForPage(QString &text)
 {
-    text.replace(u'&', QLatin1String("&amp;"));
     text.replace(u'<', QLatin1String("&lt;"));
     text.replace(u'>', QLatin1String("&gt;"));
 }
@@ -187,6 +187,7 @@ ViewConversion ConvertFb2ToHtmlView(QString text, const VerexaSettingsRecord &se
         text = document.TreeText(QString(QChar(LtStandIn)) + QChar(GtStandIn) + QChar(0x7F));
         text.chop(2); // the last line break
         useStandIns(text);
+        ShowAmpersandsInView(text);
         const int depth = treeDepth(text);
         text = RegExpReplace(text, QStringLiteral("<\\?xml version[^>]*>"), xmlDeclaration, false);
         text = RegExpReplace(text, QStringLiteral("<(!--[^>]*)>"), ViewCommentOpen + QStringLiteral("$1") + ViewCommentClose,
@@ -197,6 +198,7 @@ ViewConversion ConvertFb2ToHtmlView(QString text, const VerexaSettingsRecord &se
     } else {
         protectViewMarks(text);
         useStandIns(text);
+        ShowAmpersandsInView(text);
         text.replace(u'\t', u' '); // a TAB inside a text parts words as a blank does
         text = RegExpReplace(text, QStringLiteral("<(!--[^>]*)>"),
                              Cr + ViewCommentOpen + QStringLiteral("$1") + ViewCommentClose + Cr, true);

@@ -2,10 +2,11 @@
 // the id FirstDiv), indentation by MARGIN-LEFT, tags, attribute names, values
 // and comments in the classes of a style block made from the settings.
 //
-// The view shows the XML source as it stands, "&" included, except that the
-// entities "&lt;" and "&gt;" show as U+2039 and U+203A and a no-break space as
-// character 127 (when ShowNbsp is 1); the book's own U+2039, U+203A and
-// U+007F show as character references, so that every one survives the way back.
+// The view shows the XML source, its tags and comments as written and the text
+// between them decoded (see ViewAmpersands.h), except that the entities "&lt;"
+// and "&gt;" show as U+2039 and U+203A and a no-break space as character 127
+// (when ShowNbsp is 1); the book's own U+2039, U+203A and U+007F show as
+// character references, so that every one survives the way back.
 #pragma once
 
 #include "verexa/core/VerexaSettings.h"

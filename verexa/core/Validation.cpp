@@ -5,6 +5,7 @@
 #include "quillery/core/DuredirBookNamespace.h"
 #include "verexa/core/FileLines.h"
 #include "verexa/core/VerexaDefinition.h"
+#include "verexa/core/ViewAmpersands.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -141,6 +142,24 @@ QString readableParseReason(const QString &reason, qsizetype tagLine)
     return reason;
 }
 
+// libxml2 counts lines by their LF alone: a CR that ends a line by itself (an old Mac file, or
+// mixed line ends) becomes an LF, one byte for one, so that positions stay and every line end counts.
+QByteArray withLineFeeds(const QByteArray &utf8)
+{
+    qsizetype cr = utf8.indexOf('\r');
+    while (cr >= 0 && cr + 1 < utf8.size() && utf8.at(cr + 1) == '\n')
+        cr = utf8.indexOf('\r', cr + 2);
+    if (cr < 0)
+        return utf8; // no copy of a book whose lines all end in LF or CR LF
+    QByteArray fed = utf8;
+    char *bytes = fed.data();
+    for (qsizetype i = cr; i < fed.size(); ++i) {
+        if (bytes[i] == '\r' && (i + 1 == fed.size() || bytes[i + 1] != '\n'))
+            bytes[i] = '\n';
+    }
+    return fed;
+}
+
 // UTF-16 units of a run of UTF-8: one per character, two for those beyond the BMP.
 qsizetype utf16Length(const char *utf8, qsizetype bytes)
 {
@@ -250,9 +269,10 @@ ValidationResult ValidateFb2Text(const QString &text, bool againstSchema, const 
     return ValidateFb2Utf8(text.toUtf8(), againstSchema, schemaPath, fileLines);
 }
 
-ValidationResult ValidateFb2Utf8(const QByteArray &utf8, bool againstSchema, const QString &schemaPath,
+ValidationResult ValidateFb2Utf8(const QByteArray &bookUtf8, bool againstSchema, const QString &schemaPath,
                                  const FileLineMap *fileLines)
 {
+    const QByteArray utf8 = withLineFeeds(bookUtf8);
     ValidationResult result;
     XmlDocument document;
     const XmlSchema &schema = againstSchema ? compiledSchema(schemaPath) : noSchema();
@@ -288,8 +308,12 @@ ValidationResult ValidateFb2Utf8(const QByteArray &utf8, bool againstSchema, con
     const QString mode = againstSchema ? QStringLiteral("schema") : QStringLiteral("namespace");
     if (result.reason.isEmpty())
         result.resultText = QStringLiteral("No errors (against ") + mode + u')';
-    else
-        result.resultText = QStringLiteral("Error against ") + mode + QStringLiteral(". ") + result.reason;
+    else if (parsed)
+        result.resultText = QStringLiteral("Error against schema. ") + result.reason;
+    else if (document.Error().namespaceRule)
+        result.resultText = QStringLiteral("Error against namespace. ") + result.reason;
+    else // a fault of the XML form, whichever check was asked for
+        result.resultText = QStringLiteral("XML error. ") + result.reason;
     result.genreError = result.resultText.contains(QLatin1String("'genre'"));
     return result;
 }
@@ -304,7 +328,7 @@ qsizetype ViewCaretDistance(const QString &text, qsizetype position)
 {
     if (position < 0)
         return 0;
-    return position - QStringView(text).left(position).count(u'\r');
+    return ViewLengthOfText(QStringView(text).left(position));
 }
 
 } // namespace verexa

@@ -26,7 +26,8 @@ ValidationResult ValidateFb2Utf8(const QByteArray &utf8, bool againstSchema, con
                                  const FileLineMap *fileLines = nullptr);
 // True when the text does not parse.
 bool HasXmlParseError(const QString &text);
-// The caret distance from the first view line: the position less the CRs before it.
+// The caret distance from the first view line: the characters the view shows up to the position
+// (a line break is one, an "&amp;" of the text the one "&" it shows).
 qsizetype ViewCaretDistance(const QString &text, qsizetype position);
 
 } // namespace verexa

@@ -5,6 +5,7 @@
 #include "platform/web/HtmlSerializer.h"
 #include "quillery/text/StringOperations.h"
 #include "verexa/core/SourceView.h"
+#include "verexa/core/ViewAmpersands.h"
 
 namespace verexa {
 
@@ -34,7 +35,7 @@ QString Fb2TextFromViewLines(const QStringList &lines)
     text = RegExpReplace(text, QStringLiteral("<[^>]*>"), QString(), true);
     text.replace(QLatin1String("&lt;"), QLatin1String("<"));
     text.replace(QLatin1String("&gt;"), QLatin1String(">"));
-    text.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    TakeAmpersandsFromView(text);
     const qsizetype declaration = text.indexOf(QLatin1String("<?xml version"));
     if (declaration > 0)
         text.remove(0, declaration);

@@ -12,8 +12,9 @@ namespace verexa {
 QStringList ViewLinesOfDocument(const HtmlDocument &document);
 
 // `lines` are the view's lines as the page writes them (each BODY child in IE
-// form); blank ones are left out. Tags go, the page's entities become the
-// characters they show, the no-break-space mark a no-break space, and what
+// form); blank ones are left out. Tags go, the page's "&lt;" and "&gt;" become
+// brackets, its "&amp;" stays but where it is the "&" of a reference shown as
+// written (ViewAmpersands.h), the no-break-space mark a no-break space, and what
 // stands before "<?xml version" is dropped. Lines are joined by CR LF. The
 // stand-ins U+2039 and U+203A stay characters.
 QString Fb2TextFromViewLines(const QStringList &lines);

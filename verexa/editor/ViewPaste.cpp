@@ -19,11 +19,17 @@ namespace {
 const QString FirstDivId = QStringLiteral("FirstDiv");
 const QString LineClose = QStringLiteral("</DIV>");
 
+// Blanks only (U+0020): a tab, a line break or a no-break space is something.
+bool isBlankOnly(const QString &text)
+{
+    return TrimBlanks(QStringView(text)).isEmpty();
+}
+
 // The clipboard's text, or "" (and the key cancelled) when it holds only blanks.
 QString clipboardText()
 {
     const QString text = HTW().getClipboardData(QStringLiteral("Text"));
-    if (text.trimmed().isEmpty()) {
+    if (isBlankOnly(text)) {
         CancelViewEvent();
         return {};
     }
@@ -56,8 +62,8 @@ void paragraphsToLines(QString &text)
 
 struct LineEnds {
     TextRange head, tail;
-    bool headEmpty() const { return head.text().trimmed().isEmpty(); }
-    bool tailEmpty() const { return tail.text().trimmed().isEmpty(); }
+    bool headEmpty() const { return isBlankOnly(head.text()); }
+    bool tailEmpty() const { return isBlankOnly(tail.text()); }
 };
 
 LineEnds lineEnds(const TextRange &selection, const HtmlElement &first, const HtmlElement &last)

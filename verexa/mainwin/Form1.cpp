@@ -303,6 +303,9 @@ void Form1Window::FileDoc_onreadystatechange()
     } else {
         if (FileLines.WaitsForViewText())
             FileLines.SetViewText(Fb2TextFromViewLines(ViewLines()));
+        // The panels speak of the book just opened: no error place or caret of the one before it.
+        SetStatusPanel(1, QString());
+        ShowCaretPositionInStatus();
         TrackScrollPosition(true, true);
         if (ValidateAfterLoad) {
             ValidateAfterLoad = false;

@@ -88,7 +88,7 @@ bool Form1Window::writeBookFile(const QString &path, bool quiet, bool bookFile)
     SetStatusMsg(outcome.status);
     if (!outcome.sound.isEmpty() || outcome.beep)
         PlaySoundFile(outcome.sound, outcome.beep);
-    if (outcome.ok)
+    if (outcome.ok && path == CurrentFilePath) // a copy, or the book under a new name, is not the file on show yet
         ShowFileLengthInStatus();
     return outcome.ok;
 }
@@ -123,6 +123,7 @@ void Form1Window::uSaveFileAs_Click()
     Settings.LastSaveFolder = FileOperation(FoFolderPart, path);
     CurrentFilePath = path;
     setWindowTitle(QStringLiteral(" Verexa: ") + FileOperation(FoFileName, path));
+    ShowFileLengthInStatus();
 }
 
 void Form1Window::uSaveAndReload_Click()

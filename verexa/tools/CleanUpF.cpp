@@ -393,14 +393,17 @@ void CleanUpWindow::DeleteCleanUpFiles()
     if (ShowModal(dialog.get(), this) != QDialog::Accepted)
         return;
     for (const QString &path : dialog->selectedFiles()) {
-        if (!QFileInfo(path).isFile())
+        const QFileInfo file(path);
+        if (!file.isFile())
             continue;
-        if (!CleanUpFileName.isEmpty() && CleanUpFileName.compare(path, Qt::CaseInsensitive) == 0) {
-            RemoveAllCleanUpRows();
-            CleanUpFileName.clear();
-            setWindowTitle(NoFileCaption);
-        }
-        QFile::remove(path);
+        // The same file, however its path is spelt; "Rules.dat" beside "rules.dat" is another file here.
+        const bool current = !CleanUpFileName.isEmpty() && file == QFileInfo(CleanUpFileName);
+        // A file that stays keeps its rows on screen, unsaved edits and all.
+        if (!QFile::remove(path) || !current)
+            continue;
+        RemoveAllCleanUpRows();
+        CleanUpFileName.clear();
+        setWindowTitle(NoFileCaption);
     }
 }
 

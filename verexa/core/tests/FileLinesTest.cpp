@@ -7,6 +7,8 @@
 
 #include "platform/web/HtmlDocument.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace verexa;
@@ -33,11 +35,19 @@ QString viewTextOf(const QString &fileText)
     return Fb2TextFromViewLines(ViewLinesOfDocument(document));
 }
 
+// CR, LF and CR LF each end a line.
 FilePlace placeInFile(const QString &fileText, const QString &word)
 {
     const qsizetype at = fileText.indexOf(word);
-    const qsizetype lineStart = fileText.lastIndexOf(u'\n', at - 1) + 1;
-    return {fileText.left(at).count(u'\n') + 1, at - lineStart + 1};
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    FilePlace place;
+    qsizetype lineStart = 0;
+    for (QRegularExpressionMatchIterator ends = lineEnd.globalMatch(fileText.left(at)); ends.hasNext();) {
+        lineStart = ends.next().capturedEnd();
+        ++place.line;
+    }
+    place.column = at - lineStart + 1;
+    return place;
 }
 
 } // namespace
@@ -65,6 +75,17 @@ TEST(FileLines, TheViewsTextIsNumberedByTheFilesLines)
                  + QStringLiteral("QUJD").repeated(200)
                  + QStringLiteral("</binary>\n</DuredirBook>\n"))
              .replace(QStringLiteral("\n"), QStringLiteral("\r\n"))},
+        {"old Mac line ends (a bare CR), blank lines",
+         QString(header + QStringLiteral("\n") + root
+                 + QStringLiteral("\n<description>\n<title-info>\n<book-title>Alpha</book-title>\n</title-info>\n"
+                                  "</description>\n\n<body>\n<section>\n<p>Bravo</p>\n<p>\nCharlie</p>\n</section>\n"
+                                  "</body>\n</DuredirBook>\n"))
+             .replace(u'\n', u'\r')},
+        {"mixed line ends",
+         header + QStringLiteral("\r\n") + root
+             + QStringLiteral("\r<description>\n<title-info>\r\n<book-title>Alpha</book-title>\r</title-info>\r\n"
+                              "</description>\n\r<body>\r<section>\r\n<p>Bravo</p>\r\r\n<p>Charlie</p>\n"
+                              "</section>\r</body>\r\n</DuredirBook>\r")},
         {"indenting by TABs, a DOCTYPE, blank lines",
          header + QStringLiteral("\n<!DOCTYPE DuredirBook>\n\n") + root
              + QStringLiteral("\n\t<description>\n\t\t<title-info>\n\t\t\t<book-title>Alpha</book-title>\n"

@@ -59,7 +59,7 @@ TEST(VerexaSourceView, AMalformedBookIsShownFlatWithCommentsOnLinesOfTheirOwn)
               QStringLiteral("<DIV id=FirstDiv><B>&lt;a&gt;</B></DIV>\r"
                              "<DIV><B>&lt;first-name&gt;</B><B>&lt;/first-name&gt;</B></DIV>\r"
                              "<DIV><SPAN class=c>&lt;!-- c --&gt;</SPAN></DIV>\r"
-                             "<DIV><B>&lt;b&gt;</B>&amp;amp; &amp;#8249;<B>&lt;/a&gt;</B></DIV>\r</BODY></HTML>"));
+                             "<DIV><B>&lt;b&gt;</B>&amp; &amp;#8249;<B>&lt;/a&gt;</B></DIV>\r</BODY></HTML>"));
 }
 
 // A line break or a TAB inside a text parts two words in the view, whether the book parses or not.

@@ -81,6 +81,7 @@ TEST(VerexaValidation, ReasonsAndCaretPlacesAgreeWithXmllint)
     }
 }
 
+// A fault of the XML form is an XML error, a broken namespace rule a namespace error, in either mode.
 TEST(VerexaValidation, ParseErrorsFailBothModesAndTheCaretSkipsLineBreaks)
 {
     const QString unclosed = changed("<p>Хорь и Калиныч</p>", "<p>Хорь и Калиныч");
@@ -88,10 +89,13 @@ TEST(VerexaValidation, ParseErrorsFailBothModesAndTheCaretSkipsLineBreaks)
     for (bool againstSchema : {true, false}) {
         const ValidationResult valid = ValidateFb2Text(book(), againstSchema, validationSchema);
         EXPECT_TRUE(valid.reason.isEmpty()) << valid.reason.toStdString();
-        EXPECT_TRUE(ValidateFb2Text(undeclared, againstSchema, validationSchema).reason.contains(QLatin1String("prefix l")));
+        const ValidationResult prefix = ValidateFb2Text(undeclared, againstSchema, validationSchema);
+        EXPECT_TRUE(prefix.reason.contains(QLatin1String("prefix l")));
+        EXPECT_TRUE(prefix.resultText.startsWith(QLatin1String("Error against namespace. ")))
+            << prefix.resultText.toStdString();
         const ValidationResult result = ValidateFb2Text(unclosed, againstSchema, validationSchema);
-        EXPECT_TRUE(result.resultText.startsWith(againstSchema ? QLatin1String("Error against schema. ")
-                                                               : QLatin1String("Error against namespace. ")));
+        EXPECT_TRUE(result.resultText.startsWith(QLatin1String("XML error. the element <p> of line 20")))
+            << result.resultText.toStdString();
         // The caret goes to the start tag left open, on the line the parser names, not to where it noticed.
         EXPECT_EQ(result.reason, QStringLiteral("the element <p> of line 20 is not closed: </title> comes first"));
         EXPECT_TRUE(unclosed.left(result.position).endsWith(QLatin1String("<title><")))
@@ -101,6 +105,23 @@ TEST(VerexaValidation, ParseErrorsFailBothModesAndTheCaretSkipsLineBreaks)
         EXPECT_EQ(ViewCaretDistance(unclosed, result.position), result.position - lineBreaks);
     }
     EXPECT_EQ(ValidateFb2Text(book(), false, validationSchema).resultText, QStringLiteral("No errors (against namespace)"));
+    // CR, LF and CR LF each end a line, also mixed in one file.
+    for (const char *lineEnd : {"\r", "\n", "\r\n", "mixed"}) {
+        QString text = unclosed;
+        if (QLatin1String(lineEnd) == QLatin1String("mixed")) {
+            for (qsizetype at = text.indexOf(QLatin1String("\r\n")), n = 0; at >= 0;
+                 at = text.indexOf(QLatin1String("\r\n"), at + 1), ++n) {
+                if (n % 3 != 2)
+                    text.remove(n % 3 == 0 ? at + 1 : at, 1); // a bare CR, a bare LF, then a CR LF
+            }
+        } else {
+            text.replace(QLatin1String("\r\n"), QLatin1String(lineEnd));
+        }
+        const ValidationResult result = ValidateFb2Utf8(text.toUtf8(), false, QString());
+        EXPECT_EQ(result.line, 20) << lineEnd;
+        EXPECT_TRUE(result.reason.contains(QLatin1String("<p> of line 20 "))) << lineEnd << ": " << result.reason.toStdString();
+        EXPECT_TRUE(text.left(result.position).endsWith(QLatin1String("<title><"))) << lineEnd;
+    }
     EXPECT_TRUE(HasXmlParseError(unclosed));
     EXPECT_FALSE(HasXmlParseError(book()));
     EXPECT_EQ(ValidateFb2Text(book(), true, QStringLiteral("/gone/DuredirBook.xsd")).reason,

@@ -123,6 +123,34 @@ TEST_F(ViewPasteTest, BlankClipboardChangesNothing)
     }
 }
 
+// Only U+0020 counts as blank: a clipboard holding a tab or a line break is pasted, and a caret after
+// no-break spaces stands inside its line, which a paste splits.
+TEST_F(ViewPasteTest, TabsLineBreaksAndNoBreakSpacesAreNotBlanks)
+{
+    for (Paste paste : {PasteHtmlIntoView, PasteTextIntoView}) {
+        for (const QString &clipboard : {QStringLiteral("\t"), QStringLiteral("\r\n")}) {
+            Load(SmallBook());
+            const QString before = Body();
+            Clipboard(clipboard);
+            ClickAt(CaretIn(QStringLiteral("beta")));
+            paste();
+            EXPECT_NE(Body(), before) << int(clipboard.at(0).unicode());
+            EXPECT_FALSE(BookSaved);
+            BookSaved = true;
+        }
+    }
+
+    LoadPage(QStringLiteral("<DIV id=FirstDiv>&lt;a&gt;</DIV><DIV>\u00A0\u00A0tail text</DIV><DIV>&lt;/a&gt;</DIV>"));
+    Clipboard(QStringLiteral("<DIV>pasted</DIV>"));
+    ClickAt(CaretIn(QStringLiteral("tail")));
+    PasteHtmlIntoView();
+    const QStringList lines = Lines();
+    const qsizetype pasted = lines.indexOf(QStringLiteral("pasted"));
+    ASSERT_GE(pasted, 1) << lines.join(u'|').toStdString();
+    EXPECT_EQ(lines.mid(pasted - 1, 3).join(u'|').remove(QChar(0xA0)).trimmed(), QStringLiteral("|pasted|tail text"))
+        << lines.join(u'|').toStdString();
+}
+
 TEST_F(ViewPasteTest, TheFirstLineAloneKeepsItsId)
 {
     const QString before = Body();

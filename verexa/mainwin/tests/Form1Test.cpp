@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
@@ -212,6 +213,41 @@ TEST_F(VerexaWindow, AnErrorPutsTheCaretWhereTheParserStopped)
     EXPECT_TRUE(Fb2TextFromViewLines(Form1()->ViewLines()).contains(QLatin1String("<Qcolour>")));
 }
 
+// The view shows a book's references decoded; an "&" typed into a paragraph is saved as "&amp;", so the
+// saved book is well-formed and loads again without a fault, and an error after an "&" still gets the caret.
+TEST_F(VerexaWindow, AnAmpersandTypedOrReferencedIsSavedWellFormed)
+{
+    Settings.OutputEncoding = QStringLiteral("utf-8");
+    QByteArray text = book();
+    text.replace("<p>Кто", "<p>Smith &amp; Sons, caf&#233;. Кто");
+    const QString path = open(text);
+    const auto [line, number] = viewLine(QStringLiteral("<p>Smith"));
+    ASSERT_TRUE(line.node()) << number;
+    EXPECT_TRUE(line.innerText().startsWith(QStringLiteral("<p>Smith & Sons, café. "))) << line.innerText().toStdString();
+
+    placeCaret(line, int(QStringLiteral("<p>Smith & Sons").size()));
+    Form1()->HTMLread->setFocus();
+    QTest::keyClicks(Form1()->HTMLread, QStringLiteral(" & Daughters"));
+    QTest::keyClick(Form1()->HTMLread, Qt::Key_F4);
+    ASSERT_TRUE(BookSaved);
+    const QByteArray saved = readFile(path);
+    EXPECT_TRUE(saved.contains("<p>Smith &amp; Sons &amp; Daughters, café. ")) << saved.toStdString();
+    EXPECT_EQ(xmllintSchema(path), 0);
+
+    ASSERT_TRUE(Form1()->LoadFbFile(path, false));
+    ASSERT_TRUE(waitForDesignMode());
+    QTest::keyClick(Form1(), Qt::Key_F8);
+    EXPECT_EQ(Form1()->StatusMsgText(), QStringLiteral("No errors (against schema)"));
+
+    text.replace("Sons, caf&#233;. ", "Sons, caf&#233;. <colour>red</colour>");
+    open(text, "unknown.fb2");
+    QTest::keyClick(Form1(), Qt::Key_F8);
+    ASSERT_TRUE(Form1()->StatusMsgText().startsWith(QLatin1String("Error against schema. Element 'colour'")));
+    Form1()->HTMLread->setFocus();
+    QTest::keyClicks(Form1()->HTMLread, QStringLiteral("Q"));
+    EXPECT_TRUE(Fb2TextFromViewLines(Form1()->ViewLines()).contains(QLatin1String("<Qcolour>")));
+}
+
 TEST_F(VerexaWindow, UnsavedEditsAreAskedAboutAndADropOpensAFile)
 {
     const QString first = open(book());
@@ -331,7 +367,8 @@ TEST_F(VerexaWindow, AMalformedViewIsSavedOnlyOnYesAndItsFaultIsFound)
     unclosed.replace("<title><p>Хорь и Калиныч</p></title>", "<title><p>Хорь и Калиныч</title>");
     const QString path = open(unclosed);
     Form1()->ValidateFbDocument();
-    EXPECT_TRUE(Form1()->StatusMsgText().startsWith(QLatin1String("Error against schema. the element <p> of line ")))
+    // A fault of the XML form is called so, also when the schema was asked for.
+    EXPECT_TRUE(Form1()->StatusMsgText().startsWith(QLatin1String("XML error. the element <p> of line ")))
         << Form1()->StatusMsgText().toStdString();
     // The status line shows the tag, not markup read from it (every panel of both status bars alike).
     for (const QStatusBar *bar : Form1()->findChildren<QStatusBar *>())
@@ -383,6 +420,42 @@ TEST_F(VerexaWindow, HostileBooksAreRefusedWithAMessage)
         EXPECT_EQ(Form1()->StatusMsgText(), QStringLiteral("cannot load file: ") + QLatin1String(c.reason)) << c.name;
         EXPECT_NE(CurrentFilePath, path) << c.name;
     }
+    EXPECT_EQ(UnansweredModals(), 0);
+}
+
+// The status panels speak of the book on screen: opening another drops the last one's error place, caret and
+// length, and "save as" shows the new file's length.
+TEST_F(VerexaWindow, TheStatusPanelsShowTheBookOnScreen)
+{
+    const auto lengthShown = [] { return Form1()->StatusPanel(3).remove(u' '); };
+    QByteArray broken = book();
+    broken.replace("<lang>ru</lang>", "<lang>ru</lang><colour>red</colour>");
+    open(broken, "first.fb2");
+    QTest::keyClick(Form1(), Qt::Key_F8);
+    ASSERT_TRUE(Form1()->StatusPanel(1).startsWith(QLatin1String("Error pos: ")));
+    const QString caretInFirst = Form1()->StatusPanel(2);
+    ASSERT_FALSE(caretInFirst.isEmpty());
+
+    QByteArray second = book();
+    second.replace("<p>Кто", "<p>Другая книга. Кто");
+    open(second, "second.fb2");
+    EXPECT_EQ(Form1()->StatusPanel(1), QString());
+    EXPECT_NE(Form1()->StatusPanel(2), caretInFirst);
+    EXPECT_EQ(lengthShown(), QStringLiteral("filelen:") + QString::number(second.size()));
+
+    const QString renamed = folder.filePath(QStringLiteral("renamed.fb2"));
+    Settings.OutputStyle = QStringLiteral("compact");
+    AnswerNextModal([&](QDialog *dialog) {
+        auto *files = qobject_cast<QFileDialog *>(dialog);
+        ASSERT_TRUE(files);
+        files->selectFile(renamed);
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    Form1()->HTMLread->setFocus();
+    QTest::keyClick(Form1()->HTMLread, Qt::Key_F5);
+    ASSERT_EQ(CurrentFilePath, renamed);
+    ASSERT_NE(QFileInfo(renamed).size(), second.size());
+    EXPECT_EQ(lengthShown(), QStringLiteral("filelen:") + QString::number(QFileInfo(renamed).size()));
     EXPECT_EQ(UnansweredModals(), 0);
 }
 
@@ -452,7 +525,7 @@ TEST(VerexaProgram, ValidationWithoutADisplayAnswersByExitCodeAndStandardError)
     } cases[] = {
         {file("valid.fb2", book()), 0, ""},
         {file("foreign.fb2", foreignBook()), 1, "line 2: Error against schema. The root element is <Book>"},
-        {file("nested.fb2", nested), 1, "Error against schema. elements are nested deeper than 256 levels"},
+        {file("nested.fb2", nested), 1, "XML error. elements are nested deeper than 256 levels"},
         {folder.filePath(QStringLiteral("missing.fb2")), 2, "missing.fb2: file not found"},
         {file("book.txt", book()), 2, "not allowed file extension"},
         {file("plain.fb2", "Chapter one.\r\nIt was dark.\r\n"), 1, "it is no XML, no Duredir Book"},
@@ -1248,13 +1321,32 @@ TEST_F(VerexaWindow, ABookLaidOutElsewhereIsNamedByTheFilesLines)
              .replace(QStringLiteral("\n<"), QStringLiteral("\n\t\t<"))
              .replace(QStringLiteral("<p>Сноска"), QStringLiteral("<p>Open\n\n\t\t\t<p>Сноска")),
          QStringLiteral("<p>Open")},
+        {"old Mac line ends (a bare CR), a paragraph left open",
+         QString(source).replace(u'\n', u'\r').replace(QStringLiteral("<p>Сноска"),
+                                                          QStringLiteral("<p>Open\r\r<p>Сноска")),
+         QStringLiteral("<p>Open")},
+        {"mixed line ends",
+         QString(source)
+             .replace(QStringLiteral("</title-info>\n"), QStringLiteral("</title-info>\r"))
+             .replace(QStringLiteral("</document-info>\n"), QStringLiteral("</document-info>\r\n"))
+             .replace(QStringLiteral("<body>\n"), QStringLiteral("<body>\r"))
+             .replace(QStringLiteral("<p>Кто"), QStringLiteral("<p>") + unknown + QStringLiteral("Кто")),
+         unknown},
+    };
+    // CR, LF and CR LF each end a line.
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    const auto lineOf = [](const QString &text, qsizetype at) {
+        qsizetype line = 1;
+        for (QRegularExpressionMatchIterator ends = lineEnd.globalMatch(text.left(at)); ends.hasNext(); ends.next())
+            ++line;
+        return line;
     };
     const QString verexa = programCopy(folder);
     static const QRegularExpression messageLine(QStringLiteral("of line (\\d+)"));
     for (const auto &c : cases) {
         const QString path = folder.filePath(QStringLiteral("elsewhere.fb2"));
         writeFile(path, c.file.toUtf8());
-        const QString line = QString::number(c.file.left(c.file.indexOf(c.fault)).count(u'\n') + 1);
+        const QString line = QString::number(lineOf(c.file, c.file.indexOf(c.fault)));
         const NamedLines named = namedLinesOf(path, verexa);
         EXPECT_EQ(named.byMinusV, line) << c.name << ": " << named.minusVMessage.toStdString();
         EXPECT_EQ(named.byPanel, line) << c.name << ": " << Form1()->StatusPanel(1).toStdString();

@@ -8,6 +8,7 @@
 
 #include "SourceViewFixture.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -271,6 +272,37 @@ TEST_F(CleanUpFTest, SaveAsAsksBeforeReplacingAndDeletingTheCurrentFileEmptiesTh
     EXPECT_EQ(grid().rowCount(), 0);
     EXPECT_TRUE(CleanUpFileName.isEmpty());
     EXPECT_EQ(window->windowTitle(), QStringLiteral(" Book Cleaner"));
+}
+
+// "delete file" takes the current rule file only when it is that very file: names differing in case
+// are two files, and a path spelt another way is the same one.
+TEST_F(CleanUpFTest, DeletingAFileOfAnotherCaseKeepsTheCurrentRulesAndTheirEdits)
+{
+    ASSERT_TRUE(WriteCleanUpFile(path("rules.dat"), {WholeBookScope, {{QStringLiteral("stored"), QString()}}}));
+    ASSERT_TRUE(WriteCleanUpFile(path("Rules.dat"), {WholeBookScope, {}}));
+    ASSERT_TRUE(window->LoadCleanUpFile(path("rules.dat")));
+    window->AddCleanUpRow(QStringLiteral("last")); // an edit not saved yet
+    const auto deleteThroughMenu = [&](const QString &chosen) {
+        AnswerNextModal([chosen](QDialog *dialog) {
+            auto *files = qobject_cast<QFileDialog *>(dialog);
+            ASSERT_TRUE(files);
+            files->selectFile(chosen);
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        window->MnuCLeanUp->findChild<QAction *>(QStringLiteral("MnDeleteCleanUpFile"))->trigger();
+        EXPECT_EQ(PendingModalAnswers(), 0);
+    };
+
+    deleteThroughMenu(path("Rules.dat"));
+    EXPECT_FALSE(QFile::exists(path("Rules.dat")));
+    EXPECT_EQ(finds(), QStringList({QStringLiteral("stored"), QString()}));
+    EXPECT_EQ(CleanUpFileName, path("rules.dat"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral(" rules.dat"));
+
+    deleteThroughMenu(folder.path() + QStringLiteral("/./rules.dat"));
+    EXPECT_FALSE(QFile::exists(path("rules.dat")));
+    EXPECT_EQ(grid().rowCount(), 0);
+    EXPECT_TRUE(CleanUpFileName.isEmpty());
 }
 
 TEST_F(CleanUpFTest, ReopeningShowsTheRuleFileAsStoredWithoutUnsavedEdits)

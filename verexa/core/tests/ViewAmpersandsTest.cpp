@@ -1,0 +1,56 @@
+#include "verexa/core/SourceView.h"
+#include "verexa/core/Validation.h"
+#include "verexa/core/ViewText.h"
+
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlElement.h"
+
+#include "TextPrinting.h"
+
+#include <gtest/gtest.h>
+
+using namespace verexa;
+
+// What the view shows of a book's references and entities, and what its way back gives: the text
+// between tags decoded and back equal in meaning, tags and comments as written, in both layouts.
+TEST(VerexaViewAmpersands, TheTextShowsDecodedAndTagsAndCommentsAsWritten)
+{
+    const QString open = QStringLiteral("<?xml version=\"1.0\"?>\n<a xmlns:l=\"http://www.w3.org/1999/xlink\"><p>");
+    const struct {
+        const char *name;
+        QString paragraph;
+        QString shown; // a part of what the view shows
+        QString back;  // a part of the text it gives back
+    } cases[] = {
+        {"an ampersand", QStringLiteral("Smith &amp; Sons"), QStringLiteral("Smith & Sons"),
+         QStringLiteral("Smith &amp; Sons")},
+        {"character references", QStringLiteral("caf&#233; &#x439;"), QStringLiteral("café й"),
+         QStringLiteral("café й")},
+        {"quotes and an ampersand in an attribute", QStringLiteral("<a l:href=\"#x?a=&quot;1&quot;&amp;b\">n</a>"),
+         QStringLiteral("<a l:href=\"#x?a=&quot;1&quot;&amp;b\">"),
+         QStringLiteral("<a l:href=\"#x?a=&quot;1&quot;&amp;b\">")},
+        {"a comment", QStringLiteral("x<!-- R&D &amp; co -->y"), QStringLiteral("<!-- R&D &amp; co -->"),
+         QStringLiteral("<!-- R&D &amp; co -->")},
+        {"the characters of the view's marks", QStringLiteral("\u2039q\u203A"), QStringLiteral("&#8249;q&#8250;"),
+         QStringLiteral("&#8249;q&#8250;")},
+        {"escaped brackets", QStringLiteral("1 &lt; 2 &#62; 0"), QStringLiteral("1 \u2039 2 \u203A 0"),
+         QStringLiteral("1 \u2039 2 \u203A 0")},
+    };
+    for (const bool wellFormed : {true, false}) {
+        for (const auto &c : cases) {
+            const QString book = open + c.paragraph + (wellFormed ? QStringLiteral("</p></a>") : QStringLiteral("</a>"));
+            const ViewConversion view
+                = ConvertFb2ToHtmlView(book, VerexaSettingsRecord(), {}, QStringLiteral("<?xml version=\"1.0\"?>"));
+            ASSERT_EQ(view.treeLayout, wellFormed) << c.name;
+            HtmlDocument document;
+            document.loadHtml(view.page);
+            const QString shown = document.body().innerText();
+            EXPECT_TRUE(shown.contains(c.shown)) << c.name << " " << wellFormed << ": " << shown.toStdString();
+            const QString back = Fb2TextFromViewLines(ViewLinesOfDocument(document));
+            EXPECT_TRUE(back.contains(c.back)) << c.name << " " << wellFormed << ": " << back.toStdString();
+            if (wellFormed) {
+                EXPECT_FALSE(HasXmlParseError(back)) << c.name << ": " << back.toStdString();
+            }
+        }
+    }
+}
