@@ -183,4 +183,25 @@ TEST_F(FindWindowTest, HistoriesPerModeAreWrittenAtSwitchAndClose)
     EXPECT_EQ(ReadHistoryFile(dir.filePath("my.hf")), QStringList({"cat"}));
 }
 
+// With "auto-find next" off, the text a replace put in stays selected, and a
+// replace all after it begins behind that text.
+TEST_F(FindWindowTest, RegExpReplaceAllAfterAReplaceLeavesTheReplacedTextAlone)
+{
+    view->document().loadHtml("<HTML><BODY><P>page 12 and page 7</P></BODY></HTML>");
+    open();
+    window->RegExpB->click();
+    window->AutoFindNextB->setChecked(false);
+    window->FindCB->setText("(\\d+)");
+    window->ReplaceCB->setText("[$1]");
+    selectionOf(view->document()).moveCaretTo(0, false);
+    window->UpdateB->click();
+    window->FindB->click();
+    EXPECT_EQ(selectionOf(view->document()).createRange().text(), "12");
+    window->ReplaceB->click();
+    EXPECT_EQ(selectionOf(view->document()).createRange().text(), "[12]");
+    window->ReplaceAllB->click();
+    EXPECT_EQ(body(), "<P>page [12] and page [7]</P>");
+    EXPECT_EQ(window->ReportL->text(), "Replaced: 2");
+}
+
 } // namespace
