@@ -103,12 +103,17 @@ int GetBookElementKind(const EditingContext &context, int elementIndex, int step
 
 bool IsCaretInTableOrCaption(const EditingContext &context, int x, int y, int &elementIndex, QString &tagName)
 {
-    const HtmlElement element = ElementFromPoint(context, x, y);
-    tagName = element.tagName();
     static const QStringList tableParts = {QStringLiteral("TABLE"), QStringLiteral("TR"), QStringLiteral("TD"),
                                            QStringLiteral("CAPTION")};
-    if (!tableParts.contains(tagName))
-        return false;
-    elementIndex = element.sourceIndex();
-    return true;
+    HtmlElement element = ElementFromPoint(context, x, y);
+    tagName = element.tagName();
+    // Bold, a link or a paragraph inside a cell: the cell is what counts.
+    for (HtmlElement part = element; part && !IsPageTag(part.tagName()); part = part.parentElement()) {
+        if (tableParts.contains(part.tagName())) {
+            tagName = part.tagName();
+            elementIndex = part.sourceIndex();
+            return true;
+        }
+    }
+    return false;
 }

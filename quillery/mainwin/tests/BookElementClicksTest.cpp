@@ -1,0 +1,95 @@
+// Whole book elements reached with the mouse and the keys of the main window:
+// Shift+clicks that select elements, Enter in a table cell, the element
+// commands in the book's title lines, and the non-breaking-space marks.
+#include "BookViewFixture.h"
+#include "platform/scoped/ScopedChange.h"
+#include "platform/web/ElementCollection.h"
+#include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/pictures/InsertHTMLPicture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+#include <functional>
+
+namespace {
+
+const QString FourNbsp = "&nbsp;&nbsp;&nbsp;&nbsp;";
+
+class BookElementClicksTest : public BookViewTest
+{
+public:
+    ScopedChange<SettingInt16> keepFormat {KeepBookFormat, -1};
+
+    void StartOnBook()
+    {
+        StartOn("Waters.html0",
+                ("<HTML><BODY><H2 id=BookAuthor align=center><FONT color=#ff0000><B>Ivan Petrov</B></FONT></H2>"
+                 "<H2 id=BookTitle align=center><FONT color=#B90000><B>Spring Waters</B></FONT></H2>"
+                 "<DIV align=justify>"
+                 + FourNbsp + "The first paragraph.</DIV><DIV align=justify>" + FourNbsp
+                 + "The second paragraph.</DIV><DIV align=justify>" + FourNbsp
+                 + "The third paragraph.</DIV><TABLE><TBODY><TR><TD>a <B>bold</B> cell</TD></TR></TBODY></TABLE>"
+                   "</BODY></HTML>")
+                    .toUtf8());
+        form->resize(800, 600);
+    }
+    // The client box of the first occurrence of `text`.
+    QRect Box(const QString &text)
+    {
+        TextRange range = selectionOf(*form->FileDoc).createRange();
+        range.moveToElementText(form->FileDoc->body());
+        EXPECT_TRUE(range.findText(text));
+        return range.getBoundingClientRect();
+    }
+    QPoint At(const QString &text) { return Box(text).center(); }
+    // A point beside the end of `text` on its line: a click there puts the caret behind it.
+    QPoint JustAfter(const QString &text) { return {Box(text).right() + 4, Box(text).center().y()}; }
+    HtmlElement Paragraph(const QString &text)
+    {
+        const ElementCollection all = form->FileDoc->all();
+        for (int i = 0; i < all.length(); ++i) {
+            if (all.item(i).tagName() == "DIV" && all.item(i).innerText().contains(text))
+                return all.item(i);
+        }
+        return {};
+    }
+    QString TextOf(const HtmlElement &first, const HtmlElement &last)
+    {
+        TextRange range = selectionOf(*form->FileDoc).createRange();
+        range.moveToElementText(first);
+        TextRange end = range.duplicate();
+        end.moveToElementText(last);
+        range.setEndPoint("EndToEnd", end);
+        return range.text();
+    }
+    QString Selected() { return selectionOf(*form->FileDoc).createRange().text(); }
+    QString SymNum() { return form->StatusPanel("SymNum")->text(); }
+    HtmlElement ElementAfter(const QString &id)
+    {
+        const HtmlElement element = form->FileDoc->getElementById(id);
+        return form->FileDoc->all().item(element.sourceIndex() + element.all().length() + 1);
+    }
+};
+
+} // namespace
+
+TEST_F(BookElementClicksTest, EnterInBoldTextOfACellBreaksTheLineInTheCell)
+{
+    StartOnBook();
+    Click(At("bold"));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(form->FileDoc->getElementsByTagName("TABLE").length(), 1);
+    const HtmlElement cell = form->FileDoc->getElementsByTagName("TD").item(0);
+    EXPECT_EQ(cell.innerText().remove(CrLf), "a bold cell");
+    EXPECT_EQ(cell.innerHTML().count("<BR id=KeepBr>"), 1) << cell.innerHTML().toStdString();
+    EXPECT_TRUE(BodyText().contains("The third paragraph."));
+}
