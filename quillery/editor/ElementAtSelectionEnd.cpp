@@ -15,10 +15,12 @@ namespace {
 
 constexpr int CentredWalkLimit = 20;
 
-// A picture is not one: it stands for the line that holds it.
+// A picture is not one: it stands for the line that holds it. The book's
+// author and title lines are headings standing in the body.
 bool IsBlockOfInterest(const QString &tag)
 {
-    return tag == QLatin1String("DIV") || tag == QLatin1String("SPAN") || tag == QLatin1String("TABLE");
+    return tag == QLatin1String("DIV") || tag == QLatin1String("SPAN") || tag == QLatin1String("TABLE")
+        || tag == QLatin1String("H2");
 }
 
 // A line break or page break stands for the element beside it.

@@ -8,7 +8,7 @@
 struct EditingContext;
 
 // The block at the first (`which` "first") or last point of the selection:
-// the nearest enclosing DIV, SPAN, TABLE or IMG of the character there, a
+// the nearest enclosing DIV, SPAN, TABLE or H2 of the character there, a
 // line break or page break counting as its neighbour. A centred DIV that opens
 // a span (title, subtitle, signature) gives the span; any other centred DIV
 // gives itself and sets `kind` to "centred" (otherwise `kind` is left alone).

@@ -93,3 +93,48 @@ TEST_F(BookElementClicksTest, EnterInBoldTextOfACellBreaksTheLineInTheCell)
     EXPECT_EQ(cell.innerHTML().count("<BR id=KeepBr>"), 1) << cell.innerHTML().toStdString();
     EXPECT_TRUE(BodyText().contains("The third paragraph."));
 }
+
+// The element commands act in the book's author and title lines as in any other element.
+TEST_F(BookElementClicksTest, ElementCommandsActInTheTitleLines)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(BookElementClicksTest &)> command;
+        QString after;
+    } cases[] = {
+        {"Alt+X", [](BookElementClicksTest &t) { t.Press(Qt::Key_X, Qt::AltModifier); }, "<HR>"},
+        {"Enter at the line's end", [](BookElementClicksTest &t) { t.Press(Qt::Key_Return); },
+         "<DIV align=justify>" + FourNbsp + "</DIV>"},
+    };
+    for (const auto &c : cases) {
+        StartOnBook();
+        Click(JustAfter("Waters"));
+        c.command(*this);
+        EXPECT_EQ(ElementAfter("BookTitle").outerHTML(), c.after) << c.name;
+        EXPECT_EQ(form->FileDoc->getElementsByTagName("H2").length(), 2) << c.name;
+        UnloadForm1();
+    }
+}
+
+TEST_F(BookElementClicksTest, APictureInsertedInTheTitleLineGoesOnALineAfterIt)
+{
+    StartOnBook();
+    const QString png = Path("river.png");
+    ASSERT_TRUE(QImage(40, 30, QImage::Format_RGB32).save(png));
+    Click(JustAfter("Waters"));
+    Press(Qt::Key_F5);
+    ASSERT_TRUE(PictureWindowOpen);
+    InsertHtmlPictureWindow &window = InsertHTMLPicture();
+    AnswerNextModal([&](QDialog *dialog) {
+        qobject_cast<QFileDialog *>(dialog)->selectFile(png);
+        dialog->accept();
+    });
+    window.BrowseB_Click();
+    window.InLineB->setChecked(false);
+    window.ApplyB->click();
+    const HtmlElement line = ElementAfter("BookTitle");
+    EXPECT_EQ(line.tagName(), "DIV");
+    EXPECT_TRUE(line.innerHTML().startsWith("<IMG")) << BodyHtml().toStdString();
+    window.close();
+}
