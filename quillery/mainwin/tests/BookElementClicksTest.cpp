@@ -82,6 +82,25 @@ public:
 
 } // namespace
 
+TEST_F(BookElementClicksTest, ShiftClicksSelectWholeElementsAndReportAMixture)
+{
+    StartOnBook();
+    const HtmlElement first = Paragraph("first"), second = Paragraph("second"), third = Paragraph("third");
+
+    Click(At("first"), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), TextOf(first, first));
+    EXPECT_EQ(SymNum(), "paragraph");
+    Click(At("second"), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), TextOf(first, second));
+    EXPECT_EQ(SymNum(), "mixture");
+
+    // A plain click ends that selection: the next Shift+click begins a new one.
+    Click(At("third"));
+    Click(At("third"), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), TextOf(third, third));
+    EXPECT_EQ(SymNum(), "paragraph");
+}
+
 TEST_F(BookElementClicksTest, EnterInBoldTextOfACellBreaksTheLineInTheCell)
 {
     StartOnBook();
