@@ -157,3 +157,26 @@ TEST_F(BookElementClicksTest, APictureInsertedInTheTitleLineGoesOnALineAfterIt)
     EXPECT_TRUE(line.innerHTML().startsWith("<IMG")) << BodyHtml().toStdString();
     window.close();
 }
+
+// Showing the non-breaking spaces is no edit: the book stays saved, and Ctrl+Z
+// takes back the edit made before.
+TEST_F(BookElementClicksTest, NbspMarksLeaveTheSavedStateAndTheUndoAlone)
+{
+    StartOnBook();
+    const QString original = BodyHtml();
+    ASSERT_TRUE(BookSaved);
+    form->MenuItem("MnShowNbsp")->trigger();
+    EXPECT_TRUE(BodyText().contains(NbspMark));
+    form->MenuItem("MnHideNbsp")->trigger();
+    EXPECT_TRUE(BookSaved);
+    EXPECT_EQ(BodyHtml(), original);
+
+    Click(At("second"));
+    Type("ZZ");
+    ASSERT_TRUE(BodyText().contains("ZZ"));
+    form->MenuItem("MnShowInnerNbsp")->trigger();
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(BodyText().contains("ZZ"));
+    form->MenuItem("MnHideNbsp")->trigger();
+    EXPECT_EQ(BodyHtml(), original);
+}
