@@ -2,6 +2,8 @@
 
 #include "platform/sound/Sound.h"
 #include "platform/web/DocumentEditing.h"
+#include "platform/web/DomEdit.h"
+#include "platform/web/DomNode.h"
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
@@ -37,18 +39,62 @@ bool hasText(const HtmlElement &element)
     return !element.innerText().trimmed().isEmpty();
 }
 
-void replaceWhileFound(QString &text, const QString &from, const QString &to)
-{
-    while (text.contains(from))
-        text.replace(from, to);
-}
-
 void setNbspGlobals(bool visible)
 {
     NbspVisible = visible;
     NbspEntity = visible ? NbspMark : Nbsp;
     ParagraphIndent = visible ? NbspMark.repeated(4) : Nbsp.repeated(4);
     EmptyParagraphHtml = JustifiedStart + ParagraphIndent + QStringLiteral("</DIV>");
+}
+
+// The text that opens a paragraph written as the book writes it, whose leading
+// non-breaking spaces are its indent.
+bool OpensJustifiedParagraph(const Node &text)
+{
+    const Node *parent = text.parent;
+    return parent && parent->is(u"DIV") && parent->children.front().get() == &text && parent->attributes.size() == 1
+        && parent->attributes.front().name == QLatin1String("align")
+        && parent->attributes.front().value == QLatin1String("justify");
+}
+
+// Shows the non-breaking spaces of the body's text as marks (with `innerOnly`
+// all but a justified paragraph's leading ones), or writes the marks back.
+// The marks are for the eye only: the text nodes keep their places, and the
+// change is no edit, so it leaves no undo step and the book's saved state alone.
+void SwapNbspMarksInText(HtmlDocument &document, bool show, bool innerOnly)
+{
+    const QChar nbsp(0xA0);
+    const QChar mark = NbspMark.isEmpty() ? QChar(127) : NbspMark.front();
+    const QChar from = show ? nbsp : mark, to = show ? mark : nbsp;
+    const UnrecordedEdit display(document);
+    std::vector<Node *> pending;
+    if (Node *body = document.body().node())
+        pending.push_back(body);
+    while (!pending.empty()) {
+        Node *node = pending.back();
+        pending.pop_back();
+        for (auto child = node->children.rbegin(); child != node->children.rend(); ++child)
+            pending.push_back(child->get());
+        if (!node->isText())
+            continue;
+        QString text = node->data();
+        if (!text.contains(from) && !(show && innerOnly && text.contains(mark)))
+            continue;
+        qsizetype kept = 0;
+        if (show && innerOnly) {
+            text.replace(mark, nbsp);
+            if (OpensJustifiedParagraph(*node)) {
+                while (kept < text.size() && text[kept] == nbsp)
+                    ++kept;
+            }
+        }
+        for (qsizetype i = kept; i < text.size(); ++i) {
+            if (text[i] == from)
+                text[i] = to;
+        }
+        if (text != node->data())
+            DomEdit::setCharacterData(*node, text);
+    }
 }
 
 // Writes every section mark anew in one rewrite of the body. False (nothing
@@ -188,25 +234,6 @@ void ShowSectionMarks(HtmlDocument &document, const QString &action, const LongO
         frame.end(true);
 }
 
-QString MarkNbspInHtml(QString html, bool innerOnly)
-{
-    if (!innerOnly) {
-        html.replace(Nbsp, NbspMark);
-        return html;
-    }
-    const QString indent(QChar(4));
-    const QString kept(QChar(1));
-    html.replace(NbspMark, Nbsp);
-    html.replace(JustifiedStart + Nbsp.repeated(4), JustifiedStart + indent);
-    html.replace(JustifiedStart + Nbsp, JustifiedStart + kept);
-    replaceWhileFound(html, kept + Nbsp, kept + kept);
-    replaceWhileFound(html, indent + Nbsp, kept + indent);
-    html.replace(Nbsp, NbspMark);
-    html.replace(indent, Nbsp.repeated(4));
-    html.replace(kept, Nbsp);
-    return html;
-}
-
 void ShowNbspMarks(HtmlDocument *document, const QString &action, bool innerOnly, bool globalsOnly,
                    const LongOperationFrame &frame)
 {
@@ -217,14 +244,7 @@ void ShowNbspMarks(HtmlDocument *document, const QString &action, bool innerOnly
             frame.setTemporalBookmark();
         if (frame.begin)
             frame.begin(QStringLiteral("...looking for non-broken spaces...wait, please..."));
-        HtmlElement body = document->getElementsByTagName(QStringLiteral("BODY")).item(0);
-        QString html = body.innerHTML();
-        if (show) {
-            html = MarkNbspInHtml(html, innerOnly);
-        } else {
-            html.replace(NbspMark, Nbsp);
-        }
-        body.setInnerHTML(html);
+        SwapNbspMarksInText(*document, show, innerOnly);
     }
     setNbspGlobals(show);
     if (touchDocument && frame.end)

@@ -49,11 +49,10 @@ void ShowSectionMarks(HtmlDocument &document, const QString &action, const LongO
 // "show" writes every non-breaking space (with `innerOnly` all but those that
 // indent a justified paragraph) as NbspMark; any other action writes them back.
 // Sets NbspVisible, NbspEntity, ParagraphIndent and EmptyParagraphHtml; with
-// `globalsOnly` the document is not touched.
+// `globalsOnly` the document is not touched. Showing and hiding is no edit of
+// the book: no undo step, and the saved state stays as it was.
 void ShowNbspMarks(HtmlDocument *document, const QString &action, bool innerOnly, bool globalsOnly,
                    const LongOperationFrame &frame);
-// The body's HTML with the non-breaking spaces written as marks (see ShowNbspMarks).
-QString MarkNbspInHtml(QString html, bool innerOnly);
 
 inline const QString HighlightColour = QStringLiteral("#ffb848");
 // Clears the highlight colour find and replace gave replaced text.

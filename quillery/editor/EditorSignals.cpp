@@ -18,10 +18,13 @@ void EditorBeep()
         QApplication::beep();
 }
 
-bool IsShiftKeyDown()
+bool IsShiftKeyDown(HtmlDocument &document)
 {
     if (shiftSeam)
         return shiftSeam();
+    // Inside a handler the key state is the one the click or key came with.
+    if (const DomEvent *event = DomWindow::of(document).event())
+        return event->shiftKey;
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
 }
 

@@ -15,10 +15,12 @@ namespace {
 
 constexpr int CentredWalkLimit = 20;
 
-// A picture is not one: it stands for the line that holds it.
+// A picture is not one: it stands for the line that holds it. The book's
+// author and title lines are headings standing in the body.
 bool IsBlockOfInterest(const QString &tag)
 {
-    return tag == QLatin1String("DIV") || tag == QLatin1String("SPAN") || tag == QLatin1String("TABLE");
+    return tag == QLatin1String("DIV") || tag == QLatin1String("SPAN") || tag == QLatin1String("TABLE")
+        || tag == QLatin1String("H2");
 }
 
 // A line break or page break stands for the element beside it.
@@ -103,12 +105,17 @@ int GetBookElementKind(const EditingContext &context, int elementIndex, int step
 
 bool IsCaretInTableOrCaption(const EditingContext &context, int x, int y, int &elementIndex, QString &tagName)
 {
-    const HtmlElement element = ElementFromPoint(context, x, y);
-    tagName = element.tagName();
     static const QStringList tableParts = {QStringLiteral("TABLE"), QStringLiteral("TR"), QStringLiteral("TD"),
                                            QStringLiteral("CAPTION")};
-    if (!tableParts.contains(tagName))
-        return false;
-    elementIndex = element.sourceIndex();
-    return true;
+    HtmlElement element = ElementFromPoint(context, x, y);
+    tagName = element.tagName();
+    // Bold, a link or a paragraph inside a cell: the cell is what counts.
+    for (HtmlElement part = element; part && !IsPageTag(part.tagName()); part = part.parentElement()) {
+        if (tableParts.contains(part.tagName())) {
+            tagName = part.tagName();
+            elementIndex = part.sourceIndex();
+            return true;
+        }
+    }
+    return false;
 }

@@ -8,7 +8,7 @@
 struct EditingContext;
 
 // The block at the first (`which` "first") or last point of the selection:
-// the nearest enclosing DIV, SPAN, TABLE or IMG of the character there, a
+// the nearest enclosing DIV, SPAN, TABLE or H2 of the character there, a
 // line break or page break counting as its neighbour. A centred DIV that opens
 // a span (title, subtitle, signature) gives the span; any other centred DIV
 // gives itself and sets `kind` to "centred" (otherwise `kind` is left alone).
@@ -22,6 +22,6 @@ int GetBookElementAtSelectionEnd(const EditingContext &context, const QString &w
 int GetBookElementKind(const EditingContext &context, int elementIndex, int stepLimit);
 
 // Whether the element at a client point of the book view is a TABLE, TR, TD
-// or CAPTION; `tagName` always gets the element's tag, `elementIndex` its
-// source index when it is one of them.
+// or CAPTION or lies inside one; `tagName` gets the nearest such part's tag
+// (else the element's own), `elementIndex` that part's source index.
 bool IsCaretInTableOrCaption(const EditingContext &context, int x, int y, int &elementIndex, QString &tagName);

@@ -81,6 +81,7 @@ void FailClick(const EditingContext &context, QString &status)
     StoredRangeValid = false;
     ShiftClickActive = false;
     ElementClickDone = false;
+    ElemSelPending = ElemSelDone = false;
 }
 
 } // namespace
@@ -123,7 +124,7 @@ QString ElementTypeStatusText(const HtmlElement &element)
 
 void ShowElementTypeAtCaret(const EditingContext &context, const QPoint &click)
 {
-    ShiftClickActive = IsShiftKeyDown();
+    ShiftClickActive = IsShiftKeyDown(context.document);
     HtmlElement body = context.document.body();
     const int scrollTop = body ? body.scrollTop() : 0;
     QString status;
@@ -194,6 +195,9 @@ void ShowElementTypeAtCaret(const EditingContext &context, const QPoint &click)
     ElementSelectedByClick = !ShiftClickActive;
     CurrentElementScrollTop = body ? body.scrollTop() : 0;
     ElementClickDone = true;
+    // The next Shift+click extends this selection.
+    ElemSelPending = false;
+    ElemSelDone = true;
     ShowSymNumStatus(status);
     ShiftClickActive = false;
 }

@@ -532,8 +532,8 @@ void FindEngine::RegExpReplaceCurrent()
     findRange_.collapse(false);
     if (!findArea_.isNull())
         findRange_.setEndPoint(QStringLiteral("EndToEnd"), findArea_);
+    // The match stays the one found: a replace all after it begins behind what was selected.
     host.setReplaceEnabled(false);
-    regExpMatchSelected = false;
     ++replacedCount_;
     ShowFindReport(countsReport(), false, false);
     host.documentChanged(1);

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -27,6 +28,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -318,6 +320,7 @@ void FindReplaceWindow::ToggleHistoryDropList(bool replaceList)
     }
     const FindField *field = replaceList ? ReplaceCB : FindCB;
     const QToolButton *drop = replaceList ? DropR : DropF;
+    enteredList_ = nullptr;
     const int top = field->geometry().bottom() + 1;
     list->setGeometry(field->x(), top, drop->geometry().right() - field->x() + 1,
                       ReportL->geometry().bottom() - top);
@@ -375,6 +378,17 @@ void FindReplaceWindow::resizeEvent(QResizeEvent *event)
 
 bool FindReplaceWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        // A click beside the entries picks nothing, yet closes the list as a pick does.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        for (QListWidget *list : {ListF, ListR}) {
+            if (watched == list->viewport() && mouse->button() == Qt::LeftButton
+                && !list->itemAt(mouse->position().toPoint()))
+                HideHistoryDropLists();
+        }
+    }
+    if (event->type() == QEvent::Enter || event->type() == QEvent::Leave)
+        closeListLeftTowardsItsField(watched, event->type() == QEvent::Enter);
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_F3 || key == Qt::Key_F4) {
@@ -384,6 +398,23 @@ bool FindReplaceWindow::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void FindReplaceWindow::closeListLeftTowardsItsField(QObject *watched, bool entered)
+{
+    // Once the pointer has been in an open list, leaving it over its top or left
+    // edge (towards its field) closes it; over the other edges it stays open.
+    if (enteredList_ && enteredList_->isVisible()) {
+        const QPoint at = enteredList_->mapFromGlobal(QCursor::pos());
+        if (!enteredList_->rect().contains(at) && (at.x() < 1 || at.y() < 1)) {
+            enteredList_->hide();
+            enteredList_ = nullptr;
+        }
+    }
+    for (QListWidget *list : {ListF, ListR}) {
+        if (entered && list->isVisible() && (watched == list || watched == list->viewport()))
+            enteredList_ = list;
+    }
 }
 
 HtmlDocument *FindReplaceWindow::document()

@@ -109,6 +109,7 @@ private:
     void RegExpB_Click();
     void PasteSelectionToField(FindField *field);
     void HideHistoryDropLists();
+    void closeListLeftTowardsItsField(QObject *watched, bool entered);
     void moveClearOf(const TextRange &range);
 
     FindWindowBook book;
@@ -116,6 +117,7 @@ private:
     QStringList findHistory;
     QStringList replaceHistory;
     bool busy = false;
+    QListWidget *enteredList_ = nullptr; // the open list the pointer has been in
 };
 
 // The single instance, created and placed under `owner` on first use.

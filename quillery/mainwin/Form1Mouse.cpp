@@ -63,8 +63,13 @@ bool Form1Window::FileDoc_onmousedown(DomEvent &e)
         leftPress_ = QPoint(e.x, e.y);
         if (e.altKey)
             return false; // Alt+click shows the element's properties at the release; the caret stays
-        if (!e.shiftKey)
+        if (!e.shiftKey) {
+            // A plain press ends the element selection: the next Shift+click begins a new one.
             ElemSelActive = ElemSelPending = ElemSelShift = ElemSelDone = false;
+            StoredRangeValid = false;
+        } else {
+            ElemSelPending = true;
+        }
         if (QLabel *panel = StatusPanel(QStringLiteral("SymNum")))
             panel->clear();
         // The name shown is that of an element clicked before; this press may land on another.

@@ -2,9 +2,12 @@
 // spaces, highlights, page breaks before titles; range offsets and drops.
 #include "platform/forms/ModalSeam.h"
 #include "platform/scoped/ScopedChange.h"
+#include "platform/web/DocumentEditing.h"
 #include "platform/web/EditCommands.h"
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/TextRange.h"
+#include "platform/web/UndoStack.h"
 #include "quillery/book/BookStructureMarkup.h"
 #include "quillery/book/FileDocFunctions.h"
 #include "quillery/core/OpenBook.h"
@@ -111,6 +114,8 @@ TEST(SectionMarks, ABookWithoutMarksIsLeftAlone)
 
 TEST(NbspMarks, InnerOnlyKeepsTheParagraphIndent)
 {
+    const ScopedChange<QString> entity(NbspEntity), indent(ParagraphIndent), empty(EmptyParagraphHtml);
+    const ScopedChange<bool> visible(NbspVisible, false);
     const QString mark = NbspMark;
     const QString nb = "&nbsp;";
     struct Case
@@ -126,10 +131,40 @@ TEST(NbspMarks, InnerOnlyKeepsTheParagraphIndent)
           Case {j + nb + "a" + nb + nb + "</DIV>", j + mark + "a" + mark + mark + "</DIV>",
                 j + nb + "a" + mark + mark + "</DIV>"},
           Case {"<DIV align=center>" + nb + "x</DIV>", "<DIV align=center>" + mark + "x</DIV>",
-                "<DIV align=center>" + mark + "x</DIV>"}}) {
-        EXPECT_EQ(MarkNbspInHtml(c.html, false), c.all) << c.html.toStdString();
-        EXPECT_EQ(MarkNbspInHtml(c.html, true), c.inner) << c.html.toStdString();
+                "<DIV align=center>" + mark + "x</DIV>"},
+          // Leading spaces behind bold text are inside the text.
+          Case {j + "<B>" + nb + "a</B></DIV>", j + "<B>" + mark + "a</B></DIV>", j + "<B>" + mark + "a</B></DIV>"}}) {
+        for (const bool innerOnly : {false, true}) {
+            LiveBook book(c.html);
+            ShowNbspMarks(&book.doc(), "show", innerOnly, false, {});
+            EXPECT_EQ(book.body(), innerOnly ? c.inner : c.all) << c.html.toStdString() << " inner " << innerOnly;
+        }
     }
+}
+
+// Marks are for the eye: the book stays saved, and undo goes on with the edits made before.
+TEST(NbspMarks, ShowingAndHidingIsNoEdit)
+{
+    const ScopedChange<QString> entity(NbspEntity), indent(ParagraphIndent), empty(EmptyParagraphHtml);
+    const ScopedChange<bool> visible(NbspVisible, false), saved(BookSaved, true);
+    const QString original = "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;one&nbsp;two</DIV>";
+    LiveBook book(original);
+    UndoStack &undo = DocumentEditing::of(book.doc()).undoStack();
+    for (const char *action : {"show", "hide"}) {
+        ShowNbspMarks(&book.doc(), action, false, false, {});
+        EXPECT_TRUE(BookSaved) << action;
+        EXPECT_FALSE(undo.canUndo()) << action;
+    }
+
+    TextRange word = TextRange::create(book.doc());
+    ASSERT_TRUE(word.findText("two"));
+    word.setText("three");
+    BookSaved = true;
+    ShowNbspMarks(&book.doc(), "show", false, false, {});
+    EXPECT_TRUE(BookSaved);
+    ASSERT_TRUE(undo.undo());
+    ShowNbspMarks(&book.doc(), "hide", false, false, {});
+    EXPECT_EQ(book.body(), original);
 }
 
 TEST(NbspMarks, ShowAndHideInTheDocument)

@@ -245,6 +245,9 @@ TEST_F(BookElementFinders, ElementAtEitherEndOfTheSelection)
         // Enter there opens a paragraph after the picture's line, not inside it.
         {"after a picture in its line", atLineEnd(pictureLine), pictureLine.sourceIndex(), ""},
         {"over a picture in its line", ElementsRange(pictureLine, pictureLine), pictureLine.sourceIndex(), ""},
+        // The book's author and title lines are headings in the body.
+        {"the book author's line", CaretIn("Ivan Petrov", 2), IndexOf("<H2 id=BookAuthor"), ""},
+        {"the book title's line", CaretIn("Spring Waters", 2), IndexOf("<H2 id=BookTitle"), ""},
     };
     for (const auto &c : cases) {
         Select(c.range);

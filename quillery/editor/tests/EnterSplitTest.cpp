@@ -153,6 +153,27 @@ TEST_F(EnterSplit, TablesTakeTheKey)
     EXPECT_TRUE(Doc().body().innerHTML().contains("<CAPTION>Rivers</CAPTION>"));
 }
 
+// Whatever the caret stands in inside a cell, Enter breaks the line in that cell
+// and never cuts the table.
+TEST_F(EnterSplit, InlineTextInACellKeepsTheKeyInTheCell)
+{
+    HtmlElement cell = Element("<TD>c");
+    for (const QString &inCell : {"<B>rivers</B>", "<I>rivers</I>", "<A href=\"#x\">rivers</A>",
+                                  "<FONT color=#0000CD>rivers</FONT>", "<DIV align=justify>rivers</DIV>"}) {
+        cell.setInnerHTML(inCell);
+        Rebase();
+        Reveal(cell);
+        Select(CaretIn("rivers", 3));
+        EXPECT_FALSE(PressEnter()) << inCell.toStdString();
+        EXPECT_EQ(Doc().getElementsByTagName("TABLE").length(), 1) << inCell.toStdString();
+        const QString cellHtml = cell.innerHTML();
+        EXPECT_EQ(cell.innerText().remove("\r\n"), "rivers") << cellHtml.toStdString();
+        EXPECT_LT(cellHtml.indexOf("riv"), cellHtml.indexOf("<BR id=KeepBr>")) << cellHtml.toStdString();
+        EXPECT_LT(cellHtml.indexOf("<BR id=KeepBr>"), cellHtml.indexOf("ers")) << cellHtml.toStdString();
+        ExpectOneUndoRestores(inCell.toUtf8().constData());
+    }
+}
+
 TEST_F(EnterSplit, SettingsOffLeaveTheKeyToTheEngine)
 {
     KeepBookFormat = false;

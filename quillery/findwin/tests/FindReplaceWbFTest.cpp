@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCursor>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -181,6 +183,70 @@ TEST_F(FindWindowTest, HistoriesPerModeAreWrittenAtSwitchAndClose)
     });
     window->SaveHistoryToFile(false);
     EXPECT_EQ(ReadHistoryFile(dir.filePath("my.hf")), QStringList({"cat"}));
+}
+
+// With "auto-find next" off, the text a replace put in stays selected, and a
+// replace all after it begins behind that text.
+TEST_F(FindWindowTest, RegExpReplaceAllAfterAReplaceLeavesTheReplacedTextAlone)
+{
+    view->document().loadHtml("<HTML><BODY><P>page 12 and page 7</P></BODY></HTML>");
+    open();
+    window->RegExpB->click();
+    window->AutoFindNextB->setChecked(false);
+    window->FindCB->setText("(\\d+)");
+    window->ReplaceCB->setText("[$1]");
+    selectionOf(view->document()).moveCaretTo(0, false);
+    window->UpdateB->click();
+    window->FindB->click();
+    EXPECT_EQ(selectionOf(view->document()).createRange().text(), "12");
+    window->ReplaceB->click();
+    EXPECT_EQ(selectionOf(view->document()).createRange().text(), "[12]");
+    window->ReplaceAllB->click();
+    EXPECT_EQ(body(), "<P>page [12] and page [7]</P>");
+    EXPECT_EQ(window->ReportL->text(), "Replaced: 2");
+}
+
+// An open history list closes on a click beside its entries and when the
+// pointer leaves it towards its field (over the top or the left edge).
+TEST_F(FindWindowTest, AnOpenListClosesOnAClickBesideItsEntriesOrWhenLeftTowardsItsField)
+{
+    open();
+    window->FindCB->setText("cat");
+    window->FindB->click();
+    window->FindCB->setText("dog");
+    QListWidget *list = window->ListF;
+    ASSERT_EQ(list->count(), 1);
+    window->DropF->click();
+    ASSERT_TRUE(list->isVisible());
+    const QPoint besideEntries(list->viewport()->width() / 2, list->viewport()->height() - 3);
+    ASSERT_FALSE(list->itemAt(besideEntries));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, besideEntries);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(window->FindCB->text(), "dog");
+
+    const int w = list->width(), h = list->height();
+    const struct
+    {
+        const char *edge;
+        QPoint outside;
+        bool closes;
+    } exits[] = {
+        {"top", {w / 2, -3}, true},
+        {"left", {-3, h / 2}, true},
+        {"right", {w + 3, h / 2}, false},
+        {"bottom", {w / 2, h + 3}, false},
+    };
+    for (const auto &exit : exits) {
+        if (!list->isVisible())
+            window->DropF->click();
+        ASSERT_TRUE(list->isVisible()) << exit.edge;
+        QCursor::setPos(list->mapToGlobal(QPoint(w / 2, h / 2)));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(list->underMouse()) << exit.edge;
+        QCursor::setPos(list->mapToGlobal(exit.outside));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list->isVisible(), !exit.closes) << exit.edge;
+    }
 }
 
 } // namespace

@@ -1,0 +1,182 @@
+// Whole book elements reached with the mouse and the keys of the main window:
+// Shift+clicks that select elements, Enter in a table cell, the element
+// commands in the book's title lines, and the non-breaking-space marks.
+#include "BookViewFixture.h"
+#include "platform/scoped/ScopedChange.h"
+#include "platform/web/ElementCollection.h"
+#include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
+#include "quillery/pictures/InsertHTMLPicture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+#include <functional>
+
+namespace {
+
+const QString FourNbsp = "&nbsp;&nbsp;&nbsp;&nbsp;";
+
+class BookElementClicksTest : public BookViewTest
+{
+public:
+    ScopedChange<SettingInt16> keepFormat {KeepBookFormat, -1};
+
+    void StartOnBook()
+    {
+        StartOn("Waters.html0",
+                ("<HTML><BODY><H2 id=BookAuthor align=center><FONT color=#ff0000><B>Ivan Petrov</B></FONT></H2>"
+                 "<H2 id=BookTitle align=center><FONT color=#B90000><B>Spring Waters</B></FONT></H2>"
+                 "<DIV align=justify>"
+                 + FourNbsp + "The first paragraph.</DIV><DIV align=justify>" + FourNbsp
+                 + "The second paragraph.</DIV><DIV align=justify>" + FourNbsp
+                 + "The third paragraph.</DIV><TABLE><TBODY><TR><TD>a <B>bold</B> cell</TD></TR></TBODY></TABLE>"
+                   "</BODY></HTML>")
+                    .toUtf8());
+        form->resize(800, 600);
+    }
+    // The client box of the first occurrence of `text`.
+    QRect Box(const QString &text)
+    {
+        TextRange range = selectionOf(*form->FileDoc).createRange();
+        range.moveToElementText(form->FileDoc->body());
+        EXPECT_TRUE(range.findText(text));
+        return range.getBoundingClientRect();
+    }
+    QPoint At(const QString &text) { return Box(text).center(); }
+    // A point beside the end of `text` on its line: a click there puts the caret behind it.
+    QPoint JustAfter(const QString &text) { return {Box(text).right() + 4, Box(text).center().y()}; }
+    HtmlElement Paragraph(const QString &text)
+    {
+        const ElementCollection all = form->FileDoc->all();
+        for (int i = 0; i < all.length(); ++i) {
+            if (all.item(i).tagName() == "DIV" && all.item(i).innerText().contains(text))
+                return all.item(i);
+        }
+        return {};
+    }
+    QString TextOf(const HtmlElement &first, const HtmlElement &last)
+    {
+        TextRange range = selectionOf(*form->FileDoc).createRange();
+        range.moveToElementText(first);
+        TextRange end = range.duplicate();
+        end.moveToElementText(last);
+        range.setEndPoint("EndToEnd", end);
+        return range.text();
+    }
+    QString Selected() { return selectionOf(*form->FileDoc).createRange().text(); }
+    QString SymNum() { return form->StatusPanel("SymNum")->text(); }
+    HtmlElement ElementAfter(const QString &id)
+    {
+        const HtmlElement element = form->FileDoc->getElementById(id);
+        return form->FileDoc->all().item(element.sourceIndex() + element.all().length() + 1);
+    }
+};
+
+} // namespace
+
+TEST_F(BookElementClicksTest, ShiftClicksSelectWholeElementsAndReportAMixture)
+{
+    StartOnBook();
+    const HtmlElement first = Paragraph("first"), second = Paragraph("second"), third = Paragraph("third");
+
+    Click(At("first"), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), TextOf(first, first));
+    EXPECT_EQ(SymNum(), "paragraph");
+    Click(At("second"), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), TextOf(first, second));
+    EXPECT_EQ(SymNum(), "mixture");
+
+    // A plain click ends that selection: the next Shift+click begins a new one.
+    Click(At("third"));
+    Click(At("third"), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), TextOf(third, third));
+    EXPECT_EQ(SymNum(), "paragraph");
+}
+
+TEST_F(BookElementClicksTest, EnterInBoldTextOfACellBreaksTheLineInTheCell)
+{
+    StartOnBook();
+    Click(At("bold"));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(form->FileDoc->getElementsByTagName("TABLE").length(), 1);
+    const HtmlElement cell = form->FileDoc->getElementsByTagName("TD").item(0);
+    EXPECT_EQ(cell.innerText().remove(CrLf), "a bold cell");
+    EXPECT_EQ(cell.innerHTML().count("<BR id=KeepBr>"), 1) << cell.innerHTML().toStdString();
+    EXPECT_TRUE(BodyText().contains("The third paragraph."));
+}
+
+// The element commands act in the book's author and title lines as in any other element.
+TEST_F(BookElementClicksTest, ElementCommandsActInTheTitleLines)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(BookElementClicksTest &)> command;
+        QString after;
+    } cases[] = {
+        {"Alt+X", [](BookElementClicksTest &t) { t.Press(Qt::Key_X, Qt::AltModifier); }, "<HR>"},
+        {"Enter at the line's end", [](BookElementClicksTest &t) { t.Press(Qt::Key_Return); },
+         "<DIV align=justify>" + FourNbsp + "</DIV>"},
+    };
+    for (const auto &c : cases) {
+        StartOnBook();
+        Click(JustAfter("Waters"));
+        c.command(*this);
+        EXPECT_EQ(ElementAfter("BookTitle").outerHTML(), c.after) << c.name;
+        EXPECT_EQ(form->FileDoc->getElementsByTagName("H2").length(), 2) << c.name;
+        UnloadForm1();
+    }
+}
+
+TEST_F(BookElementClicksTest, APictureInsertedInTheTitleLineGoesOnALineAfterIt)
+{
+    StartOnBook();
+    const QString png = Path("river.png");
+    ASSERT_TRUE(QImage(40, 30, QImage::Format_RGB32).save(png));
+    Click(JustAfter("Waters"));
+    Press(Qt::Key_F5);
+    ASSERT_TRUE(PictureWindowOpen);
+    InsertHtmlPictureWindow &window = InsertHTMLPicture();
+    AnswerNextModal([&](QDialog *dialog) {
+        qobject_cast<QFileDialog *>(dialog)->selectFile(png);
+        dialog->accept();
+    });
+    window.BrowseB_Click();
+    window.InLineB->setChecked(false);
+    window.ApplyB->click();
+    const HtmlElement line = ElementAfter("BookTitle");
+    EXPECT_EQ(line.tagName(), "DIV");
+    EXPECT_TRUE(line.innerHTML().startsWith("<IMG")) << BodyHtml().toStdString();
+    window.close();
+}
+
+// Showing the non-breaking spaces is no edit: the book stays saved, and Ctrl+Z
+// takes back the edit made before.
+TEST_F(BookElementClicksTest, NbspMarksLeaveTheSavedStateAndTheUndoAlone)
+{
+    StartOnBook();
+    const QString original = BodyHtml();
+    ASSERT_TRUE(BookSaved);
+    form->MenuItem("MnShowNbsp")->trigger();
+    EXPECT_TRUE(BodyText().contains(NbspMark));
+    form->MenuItem("MnHideNbsp")->trigger();
+    EXPECT_TRUE(BookSaved);
+    EXPECT_EQ(BodyHtml(), original);
+
+    Click(At("second"));
+    Type("ZZ");
+    ASSERT_TRUE(BodyText().contains("ZZ"));
+    form->MenuItem("MnShowInnerNbsp")->trigger();
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(BodyText().contains("ZZ"));
+    form->MenuItem("MnHideNbsp")->trigger();
+    EXPECT_EQ(BodyHtml(), original);
+}
