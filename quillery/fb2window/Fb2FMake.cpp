@@ -34,6 +34,9 @@
 
 void Fb2Window::MakeBookB_Click()
 {
+    // The schema wants a genre; a file without one would fail validation.
+    if (AskForMissingGenre())
+        return;
     if (CoverEditor)
         CoverEditor(true);
     ReadFb2Options();

@@ -105,6 +105,11 @@ protected:
         writeFile(ProgramFolder + QStringLiteral("/DuredirBookGenres.xsd"),
                   "<xs:enumeration value=\"sf\"/><xs:enumeration value=\"prose\"/><xs:enumeration value=\"poetry\"/>");
         writeFile(ProgramFolder + QStringLiteral("/fb2UserGentre.dat"), "prose ; sf");
+        openWindow();
+    }
+
+    void openWindow()
+    {
         window = new Fb2Window;
         window->Form_Load();
         window->show();
@@ -528,6 +533,68 @@ TEST_F(Fb2WindowTest, BookWithoutAnAuthorPassesTheSchema)
         EXPECT_TRUE(book.Validate(schema)) << book.Error().reason.toStdString();
         EXPECT_TRUE(made.contains("Nobody spoke."));
     }
+}
+
+// A fresh program folder has no recent genres, so the page starts without a
+// genre, which the schema requires: "make book" asks for one and drops the
+// genre list down instead of writing an invalid file; a genre picked from the
+// list then makes a valid book. So also when the field holds only commas in a
+// collapsed title block.
+TEST_F(Fb2WindowTest, MakeBookWithoutAGenreOpensTheGenreList)
+{
+    window->close();
+    delete window;
+    QFile::remove(ProgramFolder + QStringLiteral("/fb2UserGentre.dat"));
+    openWindow();
+    ASSERT_TRUE(field("b_genre").value().isEmpty());
+    const auto nothingMade = [] { return QDir(Fb2OutputFolder).entryList(QDir::Files).isEmpty(); };
+    const auto makeBookAnswered = [this] {
+        QString message;
+        AnswerNextModal([&message](QDialog *box) {
+            message = static_cast<MsgFormWindow *>(box)->text1->text();
+            static_cast<MsgFormWindow *>(box)->BoxBut_Click();
+        });
+        window->MakeBookB->click();
+        EXPECT_EQ(PendingModalAnswers(), 0);
+        ClearModalAnswers();
+        return message;
+    };
+
+    EXPECT_TRUE(makeBookAnswered().contains(QLatin1String("no genre")));
+    EXPECT_TRUE(nothingMade());
+    EXPECT_TRUE(window->LastMadeFb2File.isEmpty());
+    ASSERT_TRUE(eventually([this] { return window->genreListShown(); }));
+
+    // The user clicks "poetry" in the list.
+    HtmlElement poetry;
+    const ElementCollection entries = window->GenreList->document().getElementsByTagName(QStringLiteral("DIV"));
+    for (int i = 0; i < entries.length() && poetry.isNull(); ++i)
+        if (entries.item(i).innerText().trimmed() == QLatin1String("poetry"))
+            poetry = entries.item(i);
+    ASSERT_FALSE(poetry.isNull());
+    QTest::mouseClick(
+        window->GenreList->viewport(), Qt::LeftButton, {},
+        QPoint(poetry.offsetLeft() + 3, poetry.offsetTop() + 3 - window->GenreList->layout().scrollPos().y()));
+    ASSERT_EQ(field("b_genre").value(), QStringLiteral("poetry"));
+    window->MakeBookB->click();
+    const QString made = window->LastMadeFb2File;
+    ASSERT_TRUE(QFile::exists(made));
+    XmlSchema schema;
+    ASSERT_TRUE(schema.Load(QStringLiteral(LW_PROGRAM_FOLDER "/Verexa Office/Schemas/DuredirBook.xsd")));
+    XmlDocument book;
+    ASSERT_TRUE(book.ParseUtf8(fileBytes(made)));
+    EXPECT_TRUE(book.Validate(schema)) << book.Error().reason.toStdString();
+
+    ASSERT_TRUE(QFile::remove(made));
+    field("b_genre").setValue(QStringLiteral(" , "));
+    window->ToggleGenreList();
+    ASSERT_FALSE(window->genreListShown());
+    press("title_tit");
+    ASSERT_EQ(count("b_genre"), 0) << "title block collapsed";
+    EXPECT_FALSE(makeBookAnswered().isEmpty());
+    EXPECT_TRUE(nothingMade());
+    EXPECT_EQ(count("b_genre"), 1) << "title block expanded again";
+    EXPECT_TRUE(eventually([this] { return window->genreListShown(); }));
 }
 
 TEST(Fb2DescriptionViewer, ShowsOnlyAStoredPageAndReloadsForAnotherBook)
