@@ -94,9 +94,11 @@ public:
     void SaveToolbarLayout();
     // The command of a toolbar button's key (compared exactly); an unknown key does nothing.
     void ToolbarKeyCommand(const QString &key);
-    // "make fb2" and "make lw file" of the toolbars: refused on an empty view, the not-saved
-    // question, and for the DuredirBook export the question about unformatted notes.
-    void MakeBookFileCommand(const WindowEntry &window);
+    // "make fb2" and "make lw file" from every entry (toolbars, function keys, File menu): refused
+    // on an empty view, the not-saved question, and for the DuredirBook export the question about
+    // unformatted notes.
+    // False when the view is empty and the export was refused.
+    bool MakeBookFileCommand(const WindowEntry &window);
     void ShowMainHelp();
     static QString HelpPage(const char *name);
 
