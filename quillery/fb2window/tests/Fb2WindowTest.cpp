@@ -500,6 +500,26 @@ TEST_F(Fb2WindowTest, MakeBookWritesAValidFileAndStartsVerexa)
     EXPECT_TRUE(window->LastMadeFb2File.isEmpty());
     QThread::msleep(300); // a start that must not happen has no condition to wait for: a started one writes by then
     EXPECT_FALSE(args.exists());
+
+    // A zip that cannot be made (a folder holds its name): said so, and the book is a plain file,
+    // with every result button and the validation.
+    const QString zip = Fb2OutputFolder + QStringLiteral("/Tales.zip");
+    ASSERT_TRUE(QFile::remove(zip) && QDir().mkpath(zip));
+    QString message;
+    AnswerNextModal([&message](QDialog *box) {
+        message = static_cast<MsgFormWindow *>(box)->text1->text();
+        static_cast<MsgFormWindow *>(box)->BoxBut_Click();
+    });
+    window->MakeBookB->click();
+    ClearModalAnswers();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("The zip file could not be written"))) << message.toStdString();
+    EXPECT_TRUE(QFile::exists(made));
+    EXPECT_EQ(window->LastMadeFb2File, made);
+    EXPECT_EQ(window->Fb2FileNameB->text(), made);
+    EXPECT_TRUE(window->LoadB->isEnabled() && window->GoToB->isEnabled() && window->ValidateB->isEnabled()
+                && window->LoadToVerexaB->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return args.exists(); }, 10000));
+    EXPECT_EQ(fileBytes(args.fileName()), (made + QStringLiteral("|-V|")).toUtf8());
 }
 
 // A text in which no author was found: title-info still names one, with
