@@ -123,7 +123,9 @@ public:
     QLabel *ProgIndL = nullptr;
     QLabel *WakeUpP = nullptr;
     // Refreshes the open export windows and the element browser from the book.
-    void RefreshBookMakers();
+    // After a book has loaded (`keepFocus` false) an open export window takes the
+    // focus; after an edit of the book it stays where it is.
+    void RefreshBookMakers(bool keepFocus);
 
     // Recent books: item 0 exists at design time, the others are made and destroyed at run time.
     QMenu *MnuRecentBooks = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/forms/ToolbarControl.h"
 #include "platform/scoped/ScopedChange.h"
 #include "platform/web/TextRange.h"
+#include "quillery/bookwin/MakeLwFileF.h"
 #include "quillery/core/BookPipelineState.h"
 #include "quillery/core/ElementSelection.h"
 #include "quillery/core/OpenBook.h"
@@ -256,6 +257,41 @@ TEST_F(CommandOwnersTest, EveryExportEntryAsksAboutUnformattedNotesAlike)
             }
         }
     }
+}
+
+// A book that loads while the export windows are open refreshes them and hands the focus to
+// them, the own-format window last; an edit of the book refreshes them and leaves the focus
+// with the book.
+TEST_F(CommandOwnersTest, OpenExportWindowsTakeTheFocusWhenABookLoads)
+{
+    StartOn("Story.html0", WalkPage);
+    const auto activeIs = [](QWidget *window) {
+        return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 2000);
+    };
+    const auto reload = [&] {
+        form->activateWindow();
+        ASSERT_TRUE(activeIs(form));
+        const int before = loads;
+        form->MenuItem("MnReloadBook")->trigger();
+        ASSERT_TRUE(WaitForLoad(form, before));
+    };
+    Press(Qt::Key_F8);
+    ASSERT_TRUE(Fb2FExists() && Fb2F().isVisible());
+    reload();
+    EXPECT_TRUE(activeIs(&Fb2F()));
+
+    Press(Qt::Key_F10);
+    ASSERT_TRUE(MakeLwFileFExists() && MakeLwFileF()->isVisible());
+    reload();
+    EXPECT_TRUE(activeIs(MakeLwFileF()));
+
+    form->activateWindow();
+    ASSERT_TRUE(activeIs(form));
+    RunCommand(Entries::RemoveAllPageBreaks);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), form);
+    Fb2F().close();
+    MakeLwFileF()->close();
 }
 
 // The reader menu shows "DuredirBook description" only for a book with a saved description,
