@@ -213,9 +213,11 @@ TEST_F(Fb2WindowTest, FromTextTakesTheIdOnlyWhenAsked)
 TEST_F(Fb2WindowTest, DroppedDescriptionFileFillsThePage)
 {
     const QString other = path("other.fb2");
-    writeFile(other, "<?xml version=\"1.0\" encoding=\"utf-8\"?><DuredirBook><description><title-info>"
-                     "<genre>poetry</genre><keywords>waves</keywords></title-info><publish-info>"
-                     "<publisher>Harbour Press</publisher></publish-info></description><body/></DuredirBook>");
+    // A Central European file: its letters read in its own code page.
+    writeFile(other,
+              "<?xml version=\"1.0\" encoding=\"windows-1250\"?><DuredirBook><description><title-info>"
+              "<genre>poetry</genre><keywords>waves</keywords></title-info><publish-info>"
+              "<publisher>\xA3\xF3\x64\x9F Press</publisher></publish-info></description><body/></DuredirBook>");
     writeFile(path("other.txt"), "<description><title-info><genre>sf</genre></title-info></description>");
     window->LoadDescriptionFromDroppedFile(path("other.txt"));
     ASSERT_TRUE(pageLoaded()) << "a page that was wrongly reloaded is waited for";
@@ -223,7 +225,7 @@ TEST_F(Fb2WindowTest, DroppedDescriptionFileFillsThePage)
     window->LoadDescriptionFromDroppedFile(other);
     ASSERT_TRUE(eventually([this] { return field("b_keywords").value() == QStringLiteral("waves"); }));
     EXPECT_EQ(field("b_genre").value(), QStringLiteral("poetry")) << "the description's own genre stays";
-    EXPECT_EQ(field("p_publisher").value(), QStringLiteral("Harbour Press"));
+    EXPECT_EQ(field("p_publisher").value(), QStringLiteral("Łódź Press"));
     EXPECT_EQ(field("b_title").value(), QStringLiteral("Tales of the Sea"));
     EXPECT_EQ(LastOpenFolder, folder.path() + u'/');
 }
