@@ -434,6 +434,9 @@ bool Fb2Window::AskForMissingGenre()
         field.scrollIntoView();
     if (!GenreList->isVisible())
         ToggleGenreList();
+    // The message box stood over the main window: the list is to be seen.
+    raise();
+    activateWindow();
     return true;
 }
 
