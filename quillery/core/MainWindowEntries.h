@@ -128,7 +128,9 @@ inline constexpr Entry<> ReadCleanerFileHeader {"ReadCleanerFileHeader"};
 inline constexpr Entry<> SaveBookAs {"SaveBookAs"};
 
 // The DuredirBook export, its windows and Verexa.
-inline constexpr Entry<> RefreshFb2Window {"RefreshFb2Window"};
+// Reloads the open export window for the book on view; with `keepFocus` false
+// the window also takes the focus.
+inline constexpr Entry<bool> RefreshFb2Window {"RefreshFb2Window"};
 inline constexpr Entry<> PassSelectedPictureToFb2Export {"PassSelectedPictureToFb2Export"};
 inline constexpr Entry<> Fb2SectionEditor_RefreshTitles {"Fb2SectionEditor_RefreshTitles"};
 inline constexpr Entry<> Fb2SectionEditor_ClearTitles {"Fb2SectionEditor_ClearTitles"};
@@ -138,7 +140,8 @@ inline constexpr Entry<> CheckForFb2Description {"CheckForFb2Description"};
 // True when the export window must not open.
 inline constexpr Entry<> WarnUnformattedNotes {"WarnUnformattedNotes"};
 inline constexpr Entry<> RunVerexa {"RunVerexa"};
-inline constexpr Entry<> RefreshMakeLwFileF {"RefreshMakeLwFileF"};
+// The same for the own-format window.
+inline constexpr Entry<bool> RefreshMakeLwFileF {"RefreshMakeLwFileF"};
 
 // Reading and paging.
 inline constexpr Entry<> ScrollPageDown {"ScrollPageDown"};

@@ -79,6 +79,15 @@ QString Fb2TargetLockedMessage(const QString &path, bool russian)
            + FileLineEnd + QStringLiteral("Close the file and try again");
 }
 
+QString Fb2ZipFailedMessage(const QString &zipPath, const QString &bookPath, bool russian)
+{
+    if (russian)
+        return QStringLiteral("Не удалось записать zip-файл") + FileLineEnd + zipPath + FileLineEnd
+            + QStringLiteral("Книга сохранена как") + FileLineEnd + bookPath;
+    return QStringLiteral("The zip file could not be written") + FileLineEnd + zipPath + FileLineEnd
+        + QStringLiteral("The book was saved as") + FileLineEnd + bookPath;
+}
+
 Fb2BookFileResult Fb2WriteBookFile(const QString &utf8FileText, const Fb2BookFileRequest &request)
 {
     Fb2BookFileResult result;
@@ -98,9 +107,9 @@ Fb2BookFileResult Fb2WriteBookFile(const QString &utf8FileText, const Fb2BookFil
     if (!request.zip)
         return result;
     const QString zipPath = request.outputFolder + u'/' + Fb2TargetFileName(request.nameBoxText) + QStringLiteral(".zip");
+    // The book is on disk: a zip that cannot be made leaves it as a plain file.
     if (!ZipFile(result.path, zipPath, true)) {
-        result.outcome = Fb2BookFileResult::Failed;
-        result.message = QStringLiteral("cannot write the zip file") + FileLineEnd + zipPath;
+        result.message = Fb2ZipFailedMessage(zipPath, result.path, request.russian);
         return result;
     }
     result.outcome = Fb2BookFileResult::Zipped;

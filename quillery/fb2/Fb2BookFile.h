@@ -29,16 +29,20 @@ struct Fb2BookFileRequest {
 };
 
 struct Fb2BookFileResult {
+    // Written also when the zip asked for could not be made: the .fb2 stays.
     enum Outcome { Written, Zipped, Failed };
     Outcome outcome = Failed;
     QString path;    // the written .fb2 or .zip; the intended .fb2 on failure
-    QString message; // what to tell the user on failure
+    QString message; // what to tell the user on failure, or of a zip that was not made
 };
 
 // The path the request writes to: the output folder, the bare name, ".fb2".
 QString Fb2TargetPath(const Fb2BookFileRequest &request);
 
 Fb2BookFileResult Fb2WriteBookFile(const QString &utf8FileText, const Fb2BookFileRequest &request);
+
+// The message for a zip that could not be made of the written book.
+QString Fb2ZipFailedMessage(const QString &zipPath, const QString &bookPath, bool russian);
 
 // The message for a target that exists but cannot be replaced.
 QString Fb2TargetLockedMessage(const QString &path, bool russian);

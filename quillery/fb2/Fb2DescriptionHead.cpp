@@ -53,6 +53,14 @@ void collapseLineEnds(QString &text)
     text.replace(lineEnds, HeadLineEnd);
 }
 
+// The comma-separated parts of the genre field that hold more than blanks.
+QStringList genresOf(const BlockFields &title)
+{
+    QStringList genres = title.first(QStringLiteral("b_genre")).split(u',');
+    genres.removeIf(isEmptyValue);
+    return genres;
+}
+
 QString cleaned(QString value)
 {
     value.replace(HeadLineEnd, QStringLiteral(" "));
@@ -186,6 +194,11 @@ QString Fb2EscapeXml(const QString &text)
     return out;
 }
 
+QStringList Fb2DescriptionGenres(const Fb2DescriptionPieces &pieces)
+{
+    return genresOf(BlockFields(pieces.titleInfo));
+}
+
 QString Fb2MakeDescriptionXml(const Fb2DescriptionPieces &pieces, const QString &coverPictureFile)
 {
     const QStringList nameParts{QStringLiteral("first"), QStringLiteral("middle"), QStringLiteral("last")};
@@ -193,9 +206,8 @@ QString Fb2MakeDescriptionXml(const Fb2DescriptionPieces &pieces, const QString 
 
     const BlockFields title(pieces.titleInfo);
     QString titleText;
-    for (const QString &genre : title.first(QStringLiteral("b_genre")).split(u','))
-        if (!isEmptyValue(genre))
-            titleText += element(QStringLiteral("    "), QStringLiteral("genre"), cleaned(genre));
+    for (const QString &genre : genresOf(title))
+        titleText += element(QStringLiteral("    "), QStringLiteral("genre"), cleaned(genre));
     titleText += authors(title, QStringLiteral("b_"), nameParts, nameElements);
     titleText += element(QStringLiteral("  "), QStringLiteral("book-title"), cleaned(title.first(QStringLiteral("b_title"))));
     const QString annotation = BlockFields(pieces.annotation).first(QStringLiteral("b_annot"));

@@ -6,12 +6,17 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 struct Fb2DescriptionPieces;
 
 // Wide text, from "<description>" through "</description>" and a line end.
 // `coverPictureFile` adds the cover page link when it names an existing file.
 QString Fb2MakeDescriptionXml(const Fb2DescriptionPieces &pieces, const QString &coverPictureFile);
+
+// The genres the page's genre field names, as typed (untrimmed). The schema
+// wants at least one: a book is not made without.
+QStringList Fb2DescriptionGenres(const Fb2DescriptionPieces &pieces);
 
 // `& < > " '` as references, for XML and for the page's attribute values alike.
 QString Fb2EscapeXml(const QString &text);

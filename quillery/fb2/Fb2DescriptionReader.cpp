@@ -6,6 +6,7 @@
 #include "quillery/core/TextConstants.h"
 #include "quillery/fb2/Fb2Steps.h"
 #include "quillery/import/Fb2BodyToHtml0.h"
+#include "quillery/import/Fb2Import.h"
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/text/HtmlTextRewriters.h"
 #include "quillery/text/StringOperations.h"
@@ -237,21 +238,22 @@ void Fb2DeleteImportedCoverFiles(const QString &importedCoverFile)
 QString Fb2ReadDescriptionFile(const QString &path, const QString &importedCoverFile, QString &message)
 {
     message.clear();
-    QString fileText;
-    if (!QFileInfo(path).isFile() || !ReadByteTextFile(path, fileText))
+    if (!QFileInfo(path).isFile())
         return {};
-    const QString encoding = GetXmlEncoding(fileText.left(500));
-    const int codePage = encoding == QLatin1String("utf-8")          ? CodePageUtf8
-                         : encoding == QLatin1String("windows-1252") ? CodePageWindows1252
-                         : encoding == QLatin1String("koi8-r")       ? CodePageKoi8R
-                                                                     : CodePageWindows1251;
+    // Decoded as the import decodes the book, into UTF-8 byte text.
+    QString fileText;
+    QString failure;
+    if (!ReadXmlFileText(path, fileText, &failure)) {
+        message = path + QStringLiteral("\r\n") + failure;
+        return {};
+    }
     const qsizetype start = fileText.indexOf(QLatin1String("<description"));
     const qsizetype end = start < 0 ? -1 : fileText.indexOf(QLatin1String("</description>"), start);
     if (end < 0) {
         message = path + QStringLiteral("\r\nDuredir Book description not found");
         return {};
     }
-    QString description = DecodeByteText(fileText.mid(start, end + 14 - start), codePage);
+    QString description = DecodeByteText(fileText.mid(start, end + 14 - start), CodePageUtf8);
     extractCoverImage(description, fileText, importedCoverFile);
     return description;
 }

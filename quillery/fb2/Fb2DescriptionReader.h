@@ -30,9 +30,10 @@ Fb2Description Fb2ParseDescription(QString text, const QString &workFolder);
 // (".png" and ".jpg"); none is no error.
 void Fb2DeleteImportedCoverFiles(const QString &importedCoverFile);
 
-// The description of a DuredirBook file, decoded by its declared encoding
-// (windows-1251 when it names none). A cover binary is saved as
+// The description of a DuredirBook file, decoded as the import decodes the
+// book (byte-order mark, declared encoding, else UTF-8 when the bytes read as
+// such, else windows-1251). A cover binary is saved as
 // `importedCoverFile` with ".png" or ".jpg" and shown in the description as a
-// picture of the work folder (none is saved when `importedCoverFile` is empty). Empty, with `message` set, when the file has no
-// description.
+// picture of the work folder (none is saved when `importedCoverFile` is empty). Empty, with `message` set, when the
+// file has no description or names an encoding that cannot be decoded.
 QString Fb2ReadDescriptionFile(const QString &path, const QString &importedCoverFile, QString &message);

@@ -1,5 +1,7 @@
 #include "quillery/fb2/Fb2NotesBody.h"
 
+#include "platform/web/ElementCollection.h"
+#include "platform/web/HtmlDocument.h"
 #include "quillery/core/DuredirBookNamespace.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/RunFlags.h"
@@ -234,13 +236,33 @@ void Fb2MakeNotesBody(QString &text, bool numberUntitledNotes, Fb2Run &run)
     run.notesBody = sections;
 }
 
+namespace {
+
+// A named anchor that is no chapter bookmark: a note's.
+bool HoldsNoteAnchor(const QString &book)
+{
+    if (!book.contains(QLatin1String("<A ")) || !book.contains(QLatin1String("name=")))
+        return false;
+    HtmlDocument document;
+    document.loadHtml(book);
+    const ElementCollection anchors = document.anchors();
+    for (int i = 0; i < anchors.length(); ++i) {
+        const HtmlElement anchor = anchors.item(i);
+        const QString name = anchor.getAttribute(QStringLiteral("name"), 2);
+        if (!name.isEmpty() && !IsChapterBookmarkAnchor(anchor.getAttribute(QStringLiteral("id"), 2), name))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool WarnUnformattedNotes(bool bookForLibrary, const QString &workingFile)
 {
     if (!bookForLibrary)
         return false;
     const QString book = ReadWholeFile(workingFile);
-    if (!book.contains(QLatin1String("<A ")) || !book.contains(QLatin1String("name="))
-        || book.contains(QLatin1String("<SPAN id=NoteBlock")))
+    if (book.contains(QLatin1String("<SPAN id=NoteBlock")) || !HoldsNoteAnchor(book))
         return false;
     const bool russian = SwitchOn(RussianInterface);
     const QStringList lines = russian

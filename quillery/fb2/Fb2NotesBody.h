@@ -13,6 +13,6 @@ struct Fb2Run;
 void Fb2MakeNotesBody(QString &text, bool numberUntitledNotes, Fb2Run &run);
 
 // Before the export window opens for a book for a library whose saved working
-// file has named anchors but no note block: warns, and returns true when the
+// file has notes' anchors (named, other than chapter bookmarks) but no note block: warns, and returns true when the
 // user chose not to go on.
 bool WarnUnformattedNotes(bool bookForLibrary, const QString &workingFile);

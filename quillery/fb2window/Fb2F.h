@@ -76,6 +76,9 @@ public:
     void ToggleGenreList();
     void PickGenre(const QString &genre);
     void SaveUserGenres();
+    // With no genre in the page's genre field: says so, and drops the genre
+    // list down below the field; true then. False when a genre is there.
+    bool AskForMissingGenre();
     // The head of the file from the page: the description element, as wide text.
     QString Fb2MakeDescriptionXml();
 

@@ -34,6 +34,9 @@
 
 void Fb2Window::MakeBookB_Click()
 {
+    // The schema wants a genre; a file without one would fail validation.
+    if (AskForMissingGenre())
+        return;
     if (CoverEditor)
         CoverEditor(true);
     ReadFb2Options();
@@ -77,10 +80,11 @@ void Fb2Window::MakeFb2File(bool zip)
     request.removeLineEnds = target.removeLineEnds;
     const Fb2BookFileResult result = Fb2WriteBookFile(Fb2MakeFileText(request, run), target);
     EndStatusMessage(QString());
-    if (result.outcome == Fb2BookFileResult::Failed) {
+    // A failure, or the zip that was not made of a written book.
+    if (!result.message.isEmpty())
         MyMsgBox(result.message);
+    if (result.outcome == Fb2BookFileResult::Failed)
         return;
-    }
     Fb2TargetPath = result.path;
     Fb2FileNameB->setText(Fb2TargetPath);
     showFileNameCaption(QStringLiteral("the book was saved as"));

@@ -11,6 +11,7 @@
 #include "platform/webview/HtmlView.h"
 #include "quillery/book/Html0Functions.h"
 #include "quillery/core/FileOperations.h"
+#include "quillery/core/InterfaceText.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/core/SettingsGlobals.h"
@@ -414,6 +415,29 @@ void Fb2Window::PickGenre(const QString &genre)
     GenreList->layout().scrollTo(scroll);
     if (!field.isNull())
         field.setValue(Fb2GenreFieldAfterPick(genre, old));
+}
+
+bool Fb2Window::AskForMissingGenre()
+{
+    refreshKeptBlocks();
+    if (!Fb2DescriptionGenres(page).isEmpty())
+        return false;
+    MyMsgBox(InterfaceText(u"У книги не указан жанр, а без жанра файл DuredirBook недействителен.\r\n"
+                           u"Выберите жанр из списка.",
+                           u"The book has no genre, and a DuredirBook file without one is invalid.\r\n"
+                           u"Pick a genre from the list."));
+    // The list drops down below the field: the field must be on the page and in view.
+    if (!expandedIcon(firstOf(FB2Header, QStringLiteral("title_tit"))))
+        togglePiece(QStringLiteral("title_tit"));
+    HtmlElement field = firstOf(FB2Header, QStringLiteral("b_genre"));
+    if (!field.isNull())
+        field.scrollIntoView();
+    if (!GenreList->isVisible())
+        ToggleGenreList();
+    // The message box stood over the main window: the list is to be seen.
+    raise();
+    activateWindow();
+    return true;
 }
 
 void Fb2Window::SaveUserGenres()

@@ -233,10 +233,10 @@ QString ConvertFb2BodyToHtml0(QString &text, bool fragment, bool plainTitles)
     ShowStatusMessage(QStringLiteral("...replacing bad symbols..."));
     replaceStartTags(text, u"<title", QString());
     replaceStartTags(text, u"<section", QString());
-    // A section's annotation stays an annotation of the book, not body text.
-    replaceStartTags(text, u"<annotation", fragment ? QString() : "<SPAN id=annotation><FONT color=" + AnnotationColor + ">");
-    ReplaceEvery(text, QStringLiteral("</annotation>"), fragment ? QString() : QStringLiteral("</FONT></SPAN>"));
-    for (const char *tag : {"</title>", "</section>", "</body>", "</DuredirBook>", "<DuredirBook>", "<history>", "</history>"})
+    // A book has one annotation, the description's: a section's is body text.
+    replaceStartTags(text, u"<annotation", QString());
+    for (const char *tag : {"</title>", "</section>", "</body>", "</DuredirBook>", "<DuredirBook>", "</annotation>",
+                            "<history>", "</history>"})
         ReplaceEvery(text, QLatin1String(tag), QString());
 
     ShowStatusMessage(QStringLiteral("...looking for dialogs..."));

@@ -3,7 +3,6 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/image/ImageService.h"
 #include "platform/web/HtmlCharset.h"
-#include "quillery/book/BookOutputPreparation.h"
 #include "quillery/book/Html0Functions.h"
 #include "quillery/cleaner/CleanerRun.h"
 #include "quillery/core/Base64.h"
@@ -39,7 +38,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <limits>
 
 namespace {
 
@@ -92,9 +90,15 @@ int nestingDepth(QStringView text)
     return deepest;
 }
 
+// The book's head (author, title, annotation) is shown when it names both.
+bool headShown()
+{
+    return !IsEmptyTextUtf8(CurrentBookAuthor, true) && !IsEmptyTextUtf8(CurrentBookTitle, true);
+}
+
 QString bookHead(const QString &body)
 {
-    if (IsEmptyTextUtf8(CurrentBookAuthor, true) || IsEmptyTextUtf8(CurrentBookTitle, true))
+    if (!headShown())
         return QString();
     QString head = "<H2 id=BookAuthor align=center><FONT color=" + BookAuthorColor + ">" + CurrentBookAuthor
         + "</FONT></H2><H2 id=BookTitle align=center><FONT color=" + BookTitleColor + ">" + CurrentBookTitle
@@ -134,18 +138,18 @@ QString wordCharacters(const QString &html)
 }
 
 // Files made before the export left the head's annotation out of the body
-// hold it twice, in the description and at the start of the body: the head
-// shows it once, so the body's copy goes.
+// hold it twice, in the description and as the body's first annotation: the
+// head shows it once, so the body's copy goes.
 void dropAnnotationCopy(QString &body, const QString &headAnnotation)
 {
-    const qsizetype start = body.indexOf(QLatin1String("<SPAN id=annotation>"));
-    if (start < 0 || headAnnotation.isEmpty())
+    const QLatin1String endTag("</annotation>");
+    const qsizetype start = body.indexOf(QLatin1String("<annotation"));
+    const qsizetype close = start < 0 ? -1 : body.indexOf(endTag, start);
+    if (close < 0 || headAnnotation.isEmpty())
         return;
-    QString without = body;
-    RemoveAnnotationSpan(without, std::numeric_limits<int>::max());
-    const QString copy = body.mid(start, body.size() - without.size());
-    if (wordCharacters(copy) == wordCharacters(headAnnotation))
-        body = without;
+    const qsizetype length = close + endTag.size() - start;
+    if (wordCharacters(body.mid(start, length)) == wordCharacters(headAnnotation))
+        body.remove(start, length);
 }
 
 // Whether `head` followed by `body` holds `what`, in any case, without joining them.
@@ -454,11 +458,11 @@ QString ImportFb2File(const QString &path, const QString &workFolder, QString *f
     ReplaceNonStandardSymbolsUtf8(text, true);
 
     const QString notesBlock = Fb2NotesBodyToNoteBlock(text);
+    if (headShown())
+        dropAnnotationCopy(text, Fb2AnnotationHtml);
     ConvertFb2BodyToHtml0(text, false, false);
     // Head, cover and description link go in front in one edit of the book's buffer.
     QString front = bookHead(text);
-    if (!front.isEmpty())
-        dropAnnotationCopy(text, Fb2AnnotationHtml);
     if (Fb2CoverTag.contains(QLatin1String("<IMG src")) && !containsInJoined(front, text, Fb2CoverTag))
         front.prepend(Fb2CoverTag);
     if (!Fb2DescriptionHtml.isEmpty())

@@ -308,7 +308,7 @@ void Form1Window::BuildTimers()
     TimerRefreshBookMakers = OneShot(this, 200);
     connect(TimerRefreshBookMakers, &QTimer::timeout, this, [this] {
         SetTextEncodingFromView();
-        RefreshBookMakers();
+        RefreshBookMakers(false);
     });
 
     TimerScroll = new QTimer(this); // repeats while the left button is held

@@ -94,9 +94,11 @@ public:
     void SaveToolbarLayout();
     // The command of a toolbar button's key (compared exactly); an unknown key does nothing.
     void ToolbarKeyCommand(const QString &key);
-    // "make fb2" and "make lw file" of the toolbars: refused on an empty view, the not-saved
-    // question, and for the DuredirBook export the question about unformatted notes.
-    void MakeBookFileCommand(const WindowEntry &window);
+    // "make fb2" and "make lw file" from every entry (toolbars, function keys, File menu): refused
+    // on an empty view, the not-saved question, and for the DuredirBook export the question about
+    // unformatted notes.
+    // False when the view is empty and the export was refused.
+    bool MakeBookFileCommand(const WindowEntry &window);
     void ShowMainHelp();
     static QString HelpPage(const char *name);
 
@@ -121,7 +123,9 @@ public:
     QLabel *ProgIndL = nullptr;
     QLabel *WakeUpP = nullptr;
     // Refreshes the open export windows and the element browser from the book.
-    void RefreshBookMakers();
+    // After a book has loaded (`keepFocus` false) an open export window takes the
+    // focus; after an edit of the book it stays where it is.
+    void RefreshBookMakers(bool keepFocus);
 
     // Recent books: item 0 exists at design time, the others are made and destroyed at run time.
     QMenu *MnuRecentBooks = nullptr;

@@ -92,6 +92,12 @@
 #include <QTimer>
 
 namespace {
+// An export window refreshed for a new book comes to the front with the focus.
+void GiveFocus(QWidget *window)
+{
+    window->raise();
+    window->activateWindow();
+}
 // The main window whose book the special characters, the keyboards and the fragment editor work on.
 QPointer<Form1Window> toolsBook;
 HtmlDocument *ToolsBookDocument()
@@ -153,7 +159,7 @@ void Form1Window::InstallBuiltEntryOwners()
             if (!entry.owner.run(EditingContextOf(*HTMLread), args))
                 return false;
             if (entry.refreshesBookMakers)
-                RefreshBookMakers();
+                RefreshBookMakers(true);
             if (entry.refreshesContentsButton)
                 RefreshContentsButton(CallEntry(Entries::ContentsExist).taken());
             if (entry.reselectsLater)
@@ -281,9 +287,12 @@ void Form1Window::InstallBuiltEntryOwners()
         window.raise();
         return true;
     });
-    InstallBuiltEntry(Entries::RefreshFb2Window, [] {
-        if (Fb2FExists() && Fb2WindowOpen)
+    InstallBuiltEntry(Entries::RefreshFb2Window, [](bool keepFocus) {
+        if (Fb2FExists() && Fb2WindowOpen) {
             Fb2F().RefreshFb2Window();
+            if (!keepFocus)
+                GiveFocus(&Fb2F());
+        }
         return true;
     });
     // The picture selected in the book becomes the open export window's cover.
@@ -403,8 +412,9 @@ void Form1Window::InstallBuiltEntryOwners()
         return true;
     });
     const auto elementBrowserHooks = [this] {
-        return ElementBrowserHooks{[this] { return FileDoc ? HTMLread : nullptr; }, [this] { RefreshBookMakers(); },
-                                   [] { CallEntry(Entries::UpdateReadingProgress); }, &ShowValidParEndsF};
+        return ElementBrowserHooks {[this] { return FileDoc ? HTMLread : nullptr; },
+                                    [this] { RefreshBookMakers(true); },
+                                    [] { CallEntry(Entries::UpdateReadingProgress); }, &ShowValidParEndsF};
     };
     InstallBuiltEntry(Entries::ElementBrowserF, [this, elementBrowserHooks](FormShow) {
         ElementBrowserF(elementBrowserHooks(), this);
@@ -543,9 +553,12 @@ void Form1Window::InstallBuiltEntryOwners()
     InstallBuiltEntry(Entries::FindBookF, shows([] { return FindBookF(); }));
     InstallBuiltEntry(Entries::BookOrganizerF, shows([] { return BookOrganizerF(); }));
     InstallBuiltEntry(Entries::MakeLwFileF, shows([] { return MakeLwFileF(); }));
-    InstallBuiltEntry(Entries::RefreshMakeLwFileF, [] {
-        if (MakeLwFileFExists())
+    InstallBuiltEntry(Entries::RefreshMakeLwFileF, [](bool keepFocus) {
+        if (MakeLwFileFExists()) {
             MakeLwFileF()->RefreshFromBook();
+            if (!keepFocus)
+                GiveFocus(MakeLwFileF());
+        }
         return true;
     });
     InstallReaderEntryOwners();

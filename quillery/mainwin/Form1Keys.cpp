@@ -193,10 +193,8 @@ bool Form1Window::FunctionKeyCommand(int keyCode)
     case VkF1 + 6: ShowFormCommand(Entries::Fb2SectionEditorF, FormShow::Shown); break;
     case VkF1 + 7:
     case VkF1 + 9:
-        if (refusedOnEmptyView())
+        if (!MakeBookFileCommand(keyCode == VkF1 + 7 ? Entries::Fb2F : Entries::MakeLwFileF))
             return false;
-        GeneralFileNotSavedWarning();
-        ShowFormCommand(keyCode == VkF1 + 7 ? Entries::Fb2F : Entries::MakeLwFileF, FormShow::Shown);
         break;
     case VkF1 + 8: ShowFormCommand(Entries::InputSettingsF, FormShow::Shown); break;
     case VkF1 + 10: RunCommand(Entries::RunVerexa); break;

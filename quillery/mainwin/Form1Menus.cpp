@@ -123,11 +123,7 @@ void Form1Window::OwnMenuCommand(const QString &name)
     } else if (name == QLatin1String("MnSave")) {
         (void)SaveCurrentHTML(CurrentHtml0File); // a failed save reports itself
     } else if (name == QLatin1String("MnMakeDuredirBookFile") || name == QLatin1String("MnMakeLeafwrightFile")) {
-        if (refusedOnEmptyView())
-            return;
-        GeneralFileNotSavedWarning();
-        ShowFormCommand(name == QLatin1String("MnMakeDuredirBookFile") ? Entries::Fb2F : Entries::MakeLwFileF,
-                        FormShow::Shown);
+        MakeBookFileCommand(name == QLatin1String("MnMakeDuredirBookFile") ? Entries::Fb2F : Entries::MakeLwFileF);
     } else if (name == QLatin1String("MnPageSetup")) {
         browserCommand(PageSetupCommand, DoDefault);
     } else if (name == QLatin1String("MnuPrint")) {

@@ -112,11 +112,11 @@ bool Form1Window::ReaderControlEvent(QObject *watched, QEvent *event)
     return false;
 }
 
-void Form1Window::RefreshBookMakers()
+void Form1Window::RefreshBookMakers(bool keepFocus)
 {
     if (Fb2WindowOpen)
-        CallEntry(Entries::RefreshFb2Window);
+        CallEntry(Entries::RefreshFb2Window, keepFocus);
     if (OwnFormatWindowOpen)
-        CallEntry(Entries::RefreshMakeLwFileF);
+        CallEntry(Entries::RefreshMakeLwFileF, keepFocus);
     CallEntry(Entries::RefreshElementBrowserList);
 }

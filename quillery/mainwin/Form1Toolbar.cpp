@@ -131,15 +131,16 @@ bool Form1Window::ViewRefusesExport()
     return empty;
 }
 
-void Form1Window::MakeBookFileCommand(const WindowEntry &window)
+bool Form1Window::MakeBookFileCommand(const WindowEntry &window)
 {
     if (ViewRefusesExport())
-        return;
+        return false;
     GeneralFileNotSavedWarning();
     // The export of a book whose notes are not formatted waits for the user's word.
     if (&window == &Entries::Fb2F && CallEntry(Entries::WarnUnformattedNotes).value)
-        return;
+        return true;
     ShowFormCommand(window, FormShow::Shown);
+    return true;
 }
 
 void Form1Window::ToolbarKeyCommand(const QString &key)

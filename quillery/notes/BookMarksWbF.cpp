@@ -286,7 +286,7 @@ void BookMarksWbWindow::GetBookmarks(bool highlightNewest)
     const bool anchors = view && view->document().anchors().length() > 0;
     if (anchors)
         beginWait(QStringLiteral("...getting bookmarks..."));
-    bookmarks = anchors ? AllNotes(view->document(), VScrollPageSize) : AnchorEntries();
+    bookmarks = anchors ? AllBookmarks(view->document(), VScrollPageSize) : AnchorEntries();
     BookmarkCounter = BookmarkCounterOf(bookmarks);
     Label5->setVisible(!bookmarks.empty());
     BookmarksNamesL->setDocumentHTML(BookmarkEntriesPage(bookmarks));

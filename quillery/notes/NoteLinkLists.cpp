@@ -29,16 +29,18 @@ AnchorEntries Collect(const ElementCollection &collection, bool isNote, double p
     return entries;
 }
 
+// A named anchor, unless it is a chapter bookmark.
 bool IsNote(const HtmlElement &anchor)
 {
-    return !NoteName(anchor).isEmpty();
+    const QString name = NoteName(anchor);
+    return !name.isEmpty() && !IsChapterBookmarkAnchor(anchor.getAttribute(QStringLiteral("id"), 2), name);
 }
 
 // A note the bad and empty lists may hold: a name that is not blank and not the description's.
 bool IsCheckedNote(const HtmlElement &anchor)
 {
     const QString name = NoteName(anchor);
-    return !TrimBlanks(name).isEmpty() && !IsDescriptionAnchor(name);
+    return IsNote(anchor) && !TrimBlanks(name).isEmpty() && !IsDescriptionAnchor(name);
 }
 } // namespace
 
@@ -80,6 +82,12 @@ AnchorEntries AllNotes(const HtmlDocument &document, double pageHeight)
     return Collect(document.anchors(), true, pageHeight, IsNote);
 }
 
+AnchorEntries AllBookmarks(const HtmlDocument &document, double pageHeight)
+{
+    return Collect(document.anchors(), true, pageHeight,
+                   [](const HtmlElement &anchor) { return !NoteName(anchor).isEmpty(); });
+}
+
 AnchorEntries BadNotes(const HtmlDocument &document, double pageHeight)
 {
     // Names counted once, so that each anchor is checked against all others in one pass.
@@ -112,7 +120,7 @@ AnchorEntries AllLinks(const HtmlDocument &document, double pageHeight)
 
 AnchorEntries EmptyLinks(const HtmlDocument &document, double pageHeight)
 {
-    QSet<QString> names; // the notes' names: an anchor without one is no note
+    QSet<QString> names; // every anchor's name, chapter bookmarks' too: a link to one reaches it
     const ElementCollection anchors = document.anchors();
     for (int i = 0; i < anchors.length(); ++i)
         if (const QString name = NoteName(anchors.item(i)); !name.isEmpty())
@@ -134,5 +142,5 @@ AnchorEntries NotesOfLink(const HtmlDocument &document, const QString &target, d
     if (TrimBlanks(target).isEmpty())
         return {};
     return Collect(document.anchors(), true, pageHeight,
-                   [&target](const HtmlElement &anchor) { return NoteName(anchor) == target; });
+                   [&target](const HtmlElement &anchor) { return IsNote(anchor) && NoteName(anchor) == target; });
 }

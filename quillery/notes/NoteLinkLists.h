@@ -1,5 +1,5 @@
-// What the notes and links window lists: the notes (A elements with a name)
-// and links (elements with an href) of the open book, each entry keeping its
+// What the notes and links window lists: the notes (A elements with a name,
+// chapter bookmarks left out) and links (elements with an href) of the open book, each entry keeping its
 // element, the text the list shows and its page.
 #pragma once
 
@@ -38,6 +38,8 @@ QString AnchorPage(int offsetTop, double pageHeight);
 // no anchor's name. The three leave out the description anchors, as does
 // AllLinks.
 AnchorEntries AllNotes(const HtmlDocument &document, double pageHeight);
+// Every named anchor, notes and chapter bookmarks alike: the bookmarks window's list.
+AnchorEntries AllBookmarks(const HtmlDocument &document, double pageHeight);
 AnchorEntries BadNotes(const HtmlDocument &document, double pageHeight);
 AnchorEntries EmptyNotes(const HtmlDocument &document, double pageHeight);
 AnchorEntries AllLinks(const HtmlDocument &document, double pageHeight);

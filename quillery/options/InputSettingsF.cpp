@@ -325,11 +325,11 @@ void InputSettingsWindow::BoxClicked(const InputOptionRow &row, bool checked)
         return;
     }
     if (name == u"Contents") {
+        // The bookmarks box is never shown: the contents box is the user's only
+        // way to them, so it turns them off as well as on.
         ImportMakeContents = checked ? -1 : 0;
-        if (checked) {
-            box(QStringLiteral("Bookmarks"))->setChecked(true);
-            ImportMakeBookmarks = -1;
-        }
+        box(QStringLiteral("Bookmarks"))->setChecked(checked);
+        ImportMakeBookmarks = checked ? -1 : 0;
         return;
     }
     if (name == u"Bookmarks") {

@@ -519,6 +519,11 @@ QString GetUrlFragment(const QString &link)
     return TrimBlanks(link.mid(hash + 1));
 }
 
+bool IsChapterBookmarkAnchor(const QString &id, const QString &name)
+{
+    return !BookmarkIdPrefix.isEmpty() && id.startsWith(BookmarkIdPrefix) && name.startsWith(NoteIdPrefix);
+}
+
 QString CollapseBlanks(const QString &text)
 {
     return CollapseRepeated(text, QStringLiteral(" "), QString(), true);

@@ -90,3 +90,7 @@ void FixPunctuationSpacing(QString &text, bool collapseBlanks, bool spacingOnly,
 bool HasBlockBreakTag(const QString &text);
 // The trimmed text after the last "#", or the link unchanged when it has none.
 QString GetUrlFragment(const QString &link);
+// True for an anchor of a chapter bookmark (id BookmarkIdPrefix + N, name
+// NoteIdPrefix + N, as the importers' and the corrector's contents and the
+// bookmarks window write them): named like a note, it marks a place, not a note.
+bool IsChapterBookmarkAnchor(const QString &id, const QString &name);

@@ -114,6 +114,15 @@ TEST(Fb2BookFile, WritesZipsAndKeepsWhatItCannotReplace)
         EXPECT_EQ(zipinfo.readAllStandardOutput().trimmed(), QByteArray("Book.fb2"));
     }
 
+    // A zip that cannot be made leaves the book written, as a plain file, and says so.
+    ASSERT_TRUE(QFile::remove(result.path) && QDir().mkpath(result.path));
+    result = Fb2WriteBookFile(utf8ByteText(MadeText), request);
+    EXPECT_EQ(result.outcome, Fb2BookFileResult::Written);
+    EXPECT_EQ(result.path, request.outputFolder + QStringLiteral("/Book.fb2"));
+    EXPECT_TRUE(fileBytes(result.path).contains("Ωμέγα"));
+    EXPECT_TRUE(result.message.startsWith(QStringLiteral("The zip file could not be written")))
+        << result.message.toStdString();
+
     // A target that cannot be replaced (here a folder of that name; for a user,
     // also a folder without write permission) keeps what is there and says so.
     request.zip = false;

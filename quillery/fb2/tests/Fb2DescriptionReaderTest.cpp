@@ -74,6 +74,46 @@ TEST(Fb2DescriptionReader, ReadsTheFieldsByThePagesNumbers)
     EXPECT_FALSE(many.hasLanguage || many.hasId || many.hasAnnotation);
 }
 
+// The description reads as the import reads the book: by its byte-order
+// mark, its declared encoding, else as UTF-8 when the bytes are UTF-8.
+TEST(Fb2DescriptionReader, DecodesTheFileAsTheImportDoes)
+{
+    QTemporaryDir folder;
+    const QString file = folder.path() + QStringLiteral("/book.fb2");
+    const auto read = [&](const QByteArray &head, const QByteArray &title, QString &message) {
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(head + "<DuredirBook><description><title-info><book-title>" + title
+                  + "</book-title></title-info></description><body/></DuredirBook>");
+        out.close();
+        return Fb2ReadDescriptionFile(file, QString(), message);
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray head;
+        QByteArray title;
+        QString expected;
+    } cases[] = {
+        {"windows-1250", "<?xml version=\"1.0\" encoding=\"windows-1250\"?>", "\xA3\xF3\x64\x9F",
+         QStringLiteral("Łódź")},
+        {"undeclared UTF-8", "<?xml version=\"1.0\"?>", "\xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0", QStringLiteral("Ёлка")},
+        {"byte-order mark", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1251\"?>", "\xC3\xA9t\xC3\xA9",
+         QStringLiteral("été")},
+        {"koi8-r", "<?xml version=\"1.0\" encoding=\"koi8-r\"?>", "\xB3\xCC\xCB\xC1", QStringLiteral("Ёлка")},
+    };
+    for (const auto &c : cases) {
+        QString message;
+        EXPECT_TRUE(read(c.head, c.title, message)
+                        .contains(QStringLiteral("<book-title>") + c.expected + QStringLiteral("</book-title>")))
+            << c.name;
+        EXPECT_TRUE(message.isEmpty()) << c.name;
+    }
+    QString message;
+    EXPECT_TRUE(read("<?xml version=\"1.0\" encoding=\"x-no-such\"?>", "T", message).isEmpty());
+    EXPECT_TRUE(message.startsWith(file + QStringLiteral("\r\nunknown encoding"))) << message.toStdString();
+}
+
 TEST(Fb2DescriptionReader, SavesTheCoverOfALoadedFile)
 {
     QTemporaryDir folder;

@@ -41,6 +41,10 @@ TEST(Fb2NotesWarning, AsksOnlyForALibraryBookWithUnmarkedNotes)
     AnswerNextModal([&](QDialog *) { ++shown; });
     EXPECT_FALSE(WarnUnformattedNotes(false, unmarked));
     EXPECT_FALSE(WarnUnformattedNotes(true, book("<SPAN id=NoteBlock><A name=n1></A>1</SPAN>")));
+    // A contents' chapter bookmarks are named anchors, but no notes.
+    EXPECT_FALSE(WarnUnformattedNotes(true,
+                                      book("<DIV><A id=lwl__1 href=\"#lwn__1\">One</A></DIV>"
+                                           "<DIV align=center><A id=lwb__1 name=lwn__1>One</A></DIV>")));
     EXPECT_EQ(shown, 0);
     ClearModalAnswers();
 }

@@ -283,8 +283,33 @@ TEST(Fb2RoundTrip, AnAnnotationCopiedIntoTheBodyIsReadOnce)
     RoundTrip trip;
     const QString book = trip.importBook(file);
     EXPECT_EQ(book.count(QLatin1String("Zephyrtale")), 1) << book.toStdString();
-    EXPECT_EQ(book.count(QLatin1String("<SPAN id=annotation>")), 2);
+    EXPECT_EQ(book.count(QLatin1String("<SPAN id=annotation>")), 1);
     EXPECT_TRUE(book.contains(QLatin1String("Only here")));
+}
+
+// A book has one annotation, the description's: a section's annotation is
+// read as text of its section, so that the export window does not take it for
+// the book's and the made file holds it once, in its section.
+TEST(Fb2RoundTrip, ASectionAnnotationIsTextOfItsSection)
+{
+    const QByteArray file = "<?xml version=\"1.0\" encoding=\"utf-8\"?><DuredirBook><description><title-info>"
+                            "<author><first-name>Ann</first-name><last-name>Cole</last-name></author>"
+                            "<book-title>Sea Tales</book-title></title-info></description><body><section><title><p>One"
+                            "</p></title><annotation id=\"a1\"><p>Sectionwords of the storm</p></annotation>"
+                            "<p>The sailors sang.</p></section></body></DuredirBook>";
+    RoundTrip trip;
+    const QString book = trip.importBook(file);
+    EXPECT_FALSE(book.contains(QLatin1String("annotation"))) << book.toStdString();
+    EXPECT_EQ(book.count(QLatin1String("Sectionwords of the storm")), 1) << book.toStdString();
+
+    const QByteArray bytes
+        = trip.exportBook(EncodeToByteText(book, CodePageUtf8), trip.keptDescription(), QStringLiteral("utf-8"), true);
+    EXPECT_EQ(CheckFb2File(bytes, true).toStdString(), "");
+    EXPECT_EQ(bytes.count("Sectionwords of the storm"), 1) << bytes.constData();
+    EXPECT_FALSE(bytes.contains("<annotation")) << bytes.constData();
+    const qsizetype at = bytes.indexOf("Sectionwords");
+    EXPECT_LT(bytes.lastIndexOf("<section", at), at);
+    EXPECT_LT(at, bytes.indexOf("The sailors sang."));
 }
 
 } // namespace

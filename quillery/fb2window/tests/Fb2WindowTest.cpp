@@ -105,6 +105,11 @@ protected:
         writeFile(ProgramFolder + QStringLiteral("/DuredirBookGenres.xsd"),
                   "<xs:enumeration value=\"sf\"/><xs:enumeration value=\"prose\"/><xs:enumeration value=\"poetry\"/>");
         writeFile(ProgramFolder + QStringLiteral("/fb2UserGentre.dat"), "prose ; sf");
+        openWindow();
+    }
+
+    void openWindow()
+    {
         window = new Fb2Window;
         window->Form_Load();
         window->show();
@@ -208,9 +213,11 @@ TEST_F(Fb2WindowTest, FromTextTakesTheIdOnlyWhenAsked)
 TEST_F(Fb2WindowTest, DroppedDescriptionFileFillsThePage)
 {
     const QString other = path("other.fb2");
-    writeFile(other, "<?xml version=\"1.0\" encoding=\"utf-8\"?><DuredirBook><description><title-info>"
-                     "<genre>poetry</genre><keywords>waves</keywords></title-info><publish-info>"
-                     "<publisher>Harbour Press</publisher></publish-info></description><body/></DuredirBook>");
+    // A Central European file: its letters read in its own code page.
+    writeFile(other,
+              "<?xml version=\"1.0\" encoding=\"windows-1250\"?><DuredirBook><description><title-info>"
+              "<genre>poetry</genre><keywords>waves</keywords></title-info><publish-info>"
+              "<publisher>\xA3\xF3\x64\x9F Press</publisher></publish-info></description><body/></DuredirBook>");
     writeFile(path("other.txt"), "<description><title-info><genre>sf</genre></title-info></description>");
     window->LoadDescriptionFromDroppedFile(path("other.txt"));
     ASSERT_TRUE(pageLoaded()) << "a page that was wrongly reloaded is waited for";
@@ -218,7 +225,7 @@ TEST_F(Fb2WindowTest, DroppedDescriptionFileFillsThePage)
     window->LoadDescriptionFromDroppedFile(other);
     ASSERT_TRUE(eventually([this] { return field("b_keywords").value() == QStringLiteral("waves"); }));
     EXPECT_EQ(field("b_genre").value(), QStringLiteral("poetry")) << "the description's own genre stays";
-    EXPECT_EQ(field("p_publisher").value(), QStringLiteral("Harbour Press"));
+    EXPECT_EQ(field("p_publisher").value(), QStringLiteral("Łódź Press"));
     EXPECT_EQ(field("b_title").value(), QStringLiteral("Tales of the Sea"));
     EXPECT_EQ(LastOpenFolder, folder.path() + u'/');
 }
@@ -495,6 +502,26 @@ TEST_F(Fb2WindowTest, MakeBookWritesAValidFileAndStartsVerexa)
     EXPECT_TRUE(window->LastMadeFb2File.isEmpty());
     QThread::msleep(300); // a start that must not happen has no condition to wait for: a started one writes by then
     EXPECT_FALSE(args.exists());
+
+    // A zip that cannot be made (a folder holds its name): said so, and the book is a plain file,
+    // with every result button and the validation.
+    const QString zip = Fb2OutputFolder + QStringLiteral("/Tales.zip");
+    ASSERT_TRUE(QFile::remove(zip) && QDir().mkpath(zip));
+    QString message;
+    AnswerNextModal([&message](QDialog *box) {
+        message = static_cast<MsgFormWindow *>(box)->text1->text();
+        static_cast<MsgFormWindow *>(box)->BoxBut_Click();
+    });
+    window->MakeBookB->click();
+    ClearModalAnswers();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("The zip file could not be written"))) << message.toStdString();
+    EXPECT_TRUE(QFile::exists(made));
+    EXPECT_EQ(window->LastMadeFb2File, made);
+    EXPECT_EQ(window->Fb2FileNameB->text(), made);
+    EXPECT_TRUE(window->LoadB->isEnabled() && window->GoToB->isEnabled() && window->ValidateB->isEnabled()
+                && window->LoadToVerexaB->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return args.exists(); }, 10000));
+    EXPECT_EQ(fileBytes(args.fileName()), (made + QStringLiteral("|-V|")).toUtf8());
 }
 
 // A text in which no author was found: title-info still names one, with
@@ -528,6 +555,68 @@ TEST_F(Fb2WindowTest, BookWithoutAnAuthorPassesTheSchema)
         EXPECT_TRUE(book.Validate(schema)) << book.Error().reason.toStdString();
         EXPECT_TRUE(made.contains("Nobody spoke."));
     }
+}
+
+// A fresh program folder has no recent genres, so the page starts without a
+// genre, which the schema requires: "make book" asks for one and drops the
+// genre list down instead of writing an invalid file; a genre picked from the
+// list then makes a valid book. So also when the field holds only commas in a
+// collapsed title block.
+TEST_F(Fb2WindowTest, MakeBookWithoutAGenreOpensTheGenreList)
+{
+    window->close();
+    delete window;
+    QFile::remove(ProgramFolder + QStringLiteral("/fb2UserGentre.dat"));
+    openWindow();
+    ASSERT_TRUE(field("b_genre").value().isEmpty());
+    const auto nothingMade = [] { return QDir(Fb2OutputFolder).entryList(QDir::Files).isEmpty(); };
+    const auto makeBookAnswered = [this] {
+        QString message;
+        AnswerNextModal([&message](QDialog *box) {
+            message = static_cast<MsgFormWindow *>(box)->text1->text();
+            static_cast<MsgFormWindow *>(box)->BoxBut_Click();
+        });
+        window->MakeBookB->click();
+        EXPECT_EQ(PendingModalAnswers(), 0);
+        ClearModalAnswers();
+        return message;
+    };
+
+    EXPECT_TRUE(makeBookAnswered().contains(QLatin1String("no genre")));
+    EXPECT_TRUE(nothingMade());
+    EXPECT_TRUE(window->LastMadeFb2File.isEmpty());
+    ASSERT_TRUE(eventually([this] { return window->genreListShown(); }));
+
+    // The user clicks "poetry" in the list.
+    HtmlElement poetry;
+    const ElementCollection entries = window->GenreList->document().getElementsByTagName(QStringLiteral("DIV"));
+    for (int i = 0; i < entries.length() && poetry.isNull(); ++i)
+        if (entries.item(i).innerText().trimmed() == QLatin1String("poetry"))
+            poetry = entries.item(i);
+    ASSERT_FALSE(poetry.isNull());
+    QTest::mouseClick(
+        window->GenreList->viewport(), Qt::LeftButton, {},
+        QPoint(poetry.offsetLeft() + 3, poetry.offsetTop() + 3 - window->GenreList->layout().scrollPos().y()));
+    ASSERT_EQ(field("b_genre").value(), QStringLiteral("poetry"));
+    window->MakeBookB->click();
+    const QString made = window->LastMadeFb2File;
+    ASSERT_TRUE(QFile::exists(made));
+    XmlSchema schema;
+    ASSERT_TRUE(schema.Load(QStringLiteral(LW_PROGRAM_FOLDER "/Verexa Office/Schemas/DuredirBook.xsd")));
+    XmlDocument book;
+    ASSERT_TRUE(book.ParseUtf8(fileBytes(made)));
+    EXPECT_TRUE(book.Validate(schema)) << book.Error().reason.toStdString();
+
+    ASSERT_TRUE(QFile::remove(made));
+    field("b_genre").setValue(QStringLiteral(" , "));
+    window->ToggleGenreList();
+    ASSERT_FALSE(window->genreListShown());
+    press("title_tit");
+    ASSERT_EQ(count("b_genre"), 0) << "title block collapsed";
+    EXPECT_FALSE(makeBookAnswered().isEmpty());
+    EXPECT_TRUE(nothingMade());
+    EXPECT_EQ(count("b_genre"), 1) << "title block expanded again";
+    EXPECT_TRUE(eventually([this] { return window->genreListShown(); }));
 }
 
 TEST(Fb2DescriptionViewer, ShowsOnlyAStoredPageAndReloadsForAnotherBook)

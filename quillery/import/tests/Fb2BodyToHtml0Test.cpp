@@ -37,13 +37,16 @@ TEST(ConvertFb2BodyToHtml0, EdgeCases)
         {"<p><a l:href=\"#n1\" type=\"note\">1</a></p>", "<A href=\"#n1\">1</A>", "type="},
         {"<p><a href=\"http://example.org/page#part\">x</a></p>", "<A href=\"#part\">x</A>", "http"},
         {"<poem id=\"v\"><stanza><v>a</v><v>b</v><v>c</v></stanza><stanza><v>d</v><v>e</v><v>f</v></stanza></poem>",
-         "<SPAN id=verse><FONT color=#3D00B9><DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;<A name=v></A>a</DIV>", "stanza"},
+         "<SPAN id=verse><FONT color=#3D00B9><DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;<A name=v></A>a</DIV>",
+         "stanza"},
         {"<p><strong><strong>x</strong></p>", "<B><B>x</B></DIV>", ""},
         // Line ends and tabs part words; beside blocks they go.
         {"  plain\ttext\r\n  with    blanks ", " plain text with blanks ", "\n"},
         {"<p>dpkg\n\n8.1.2. APT <strong>x</strong>\r\n<emphasis>y</emphasis></p>\r\n\t<p>z</p>",
          "dpkg 8.1.2. APT <B>x</B> <I>y</I></DIV><DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;z", "\t"},
-        {"<section><annotation><p>About</p></annotation><p>Text</p></section>", "<SPAN id=annotation>", "<annotation"},
+        // A book has one annotation, the description's: a section's is body text.
+        {"<section><annotation id=\"a\"><p>About</p></annotation><p>Text</p></section>",
+         "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;About</DIV>", "annotation"},
         {"<section id=\"s1\"><title><p>Head</p></title></section>", "<A name=s1></A>Head", "FbSection"},
         {"<epigraph><p>Words</p><text-author>Who</text-author></epigraph>", "<SPAN id=txtaut>", "</epigraph>"},
     };

@@ -5,6 +5,7 @@
 #include "platform/forms/ToolbarControl.h"
 #include "platform/scoped/ScopedChange.h"
 #include "platform/web/TextRange.h"
+#include "quillery/bookwin/MakeLwFileF.h"
 #include "quillery/core/BookPipelineState.h"
 #include "quillery/core/ElementSelection.h"
 #include "quillery/core/OpenBook.h"
@@ -202,41 +203,95 @@ TEST_F(CommandOwnersTest, VerexaStartsFromF11TheToolsMenuAndTheToolbar)
     EXPECT_EQ(message, "verexa not found");
 }
 
-// "make fb2" on the toolbar and in the tool window asks about notes that were never
-// formatted and opens the export only when the user goes on; F8 and the File menu do not ask.
-TEST_F(CommandOwnersTest, OnlyTheToolbarsAskAboutUnformattedNotesBeforeTheExport)
+// "make fb2" from the toolbar, the tool window, F8 and the File menu asks about notes that were
+// never formatted and opens the export only when the user goes on. The chapter bookmarks that a
+// contents makes are no notes: a book holding only those opens the export without a question.
+TEST_F(CommandOwnersTest, EveryExportEntryAsksAboutUnformattedNotesAlike)
 {
     ScopedChange<qint16> forLibrary(Fb2BookForLibrary, 1);
-    StartOn("Story.html0",
-            "<HTML><BODY><DIV>Once<A href=\"#n1\">1</A> upon a time.</DIV>"
-            "<DIV><A name=n1></A>1 The note.</DIV></BODY></HTML>");
     const auto exportOpen = [] { return Fb2FExists() && Fb2F().isVisible(); };
     const struct
     {
         const char *surface;
-        bool asks;
         std::function<void()> act;
-    } cases[] = {
-        {"toolbar", true, [&] { form->ToolbarKeyCommand("make fb2"); }},
-        {"tool window", true, [&] { ToolFloatF(form)->ToolbarUpDown_ButtonClick("make fb2"); }},
-        {"F8", false, [&] { Press(Qt::Key_F8); }},
-        {"File menu", false, [&] { form->MenuItem("MnMakeDuredirBookFile")->trigger(); }},
+    } entries[] = {
+        {"toolbar", [&] { form->ToolbarKeyCommand("make fb2"); }},
+        {"tool window", [&] { ToolFloatF(form)->ToolbarUpDown_ButtonClick("make fb2"); }},
+        {"F8", [&] { Press(Qt::Key_F8); }},
+        {"File menu", [&] { form->MenuItem("MnMakeDuredirBookFile")->trigger(); }},
     };
-    for (const auto &c : cases) {
-        // 1: "no", do not go on; 2: "yes", go on without formatting.
-        for (int button : {1, 2}) {
-            QString question;
-            if (c.asks)
-                AnswerMessage(question, button);
-            c.act();
-            EXPECT_EQ(question.startsWith("Warning. The book containes notes but they are not formatted."), c.asks)
-                << c.surface;
-            EXPECT_EQ(exportOpen(), !c.asks || button == 2) << c.surface << " button " << button;
-            if (Fb2FExists())
-                Fb2F().close();
-            UnloadToolFloatF();
+    const struct
+    {
+        const char *name;
+        QByteArray page;
+        bool asks;
+    } books[] = {
+        {"Story.html0",
+         "<HTML><BODY><DIV>Once<A href=\"#n1\">1</A> upon a time.</DIV>"
+         "<DIV><A name=n1></A>1 The note.</DIV></BODY></HTML>",
+         true},
+        {"Chapters.html0",
+         "<HTML><BODY><SPAN id=BCONTENTS><DIV><A id=lwl__1 href=\"#lwn__1\">Chapter 1</A></DIV></SPAN>"
+         "<DIV align=center><A id=lwb__1 name=lwn__1>Chapter 1</A></DIV><DIV>The road went on.</DIV></BODY></HTML>",
+         false},
+    };
+    for (const auto &book : books) {
+        StartOn(book.name, book.page);
+        for (const auto &entry : entries) {
+            // 1: "no", do not go on; 2: "yes", go on without formatting.
+            for (int button : {1, 2}) {
+                QString question;
+                if (book.asks)
+                    AnswerMessage(question, button);
+                ResetUnansweredModals();
+                entry.act();
+                EXPECT_EQ(UnansweredModals(), 0) << book.name << " " << entry.surface;
+                EXPECT_EQ(question.startsWith("Warning. The book containes notes but they are not formatted."),
+                          book.asks)
+                    << book.name << " " << entry.surface;
+                EXPECT_EQ(exportOpen(), !book.asks || button == 2)
+                    << book.name << " " << entry.surface << " button " << button;
+                if (Fb2FExists())
+                    Fb2F().close();
+                UnloadToolFloatF();
+            }
         }
     }
+}
+
+// A book that loads while the export windows are open refreshes them and hands the focus to
+// them, the own-format window last; an edit of the book refreshes them and leaves the focus
+// with the book.
+TEST_F(CommandOwnersTest, OpenExportWindowsTakeTheFocusWhenABookLoads)
+{
+    StartOn("Story.html0", WalkPage);
+    const auto activeIs = [](QWidget *window) {
+        return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 2000);
+    };
+    const auto reload = [&] {
+        form->activateWindow();
+        ASSERT_TRUE(activeIs(form));
+        const int before = loads;
+        form->MenuItem("MnReloadBook")->trigger();
+        ASSERT_TRUE(WaitForLoad(form, before));
+    };
+    Press(Qt::Key_F8);
+    ASSERT_TRUE(Fb2FExists() && Fb2F().isVisible());
+    reload();
+    EXPECT_TRUE(activeIs(&Fb2F()));
+
+    Press(Qt::Key_F10);
+    ASSERT_TRUE(MakeLwFileFExists() && MakeLwFileF()->isVisible());
+    reload();
+    EXPECT_TRUE(activeIs(MakeLwFileF()));
+
+    form->activateWindow();
+    ASSERT_TRUE(activeIs(form));
+    RunCommand(Entries::RemoveAllPageBreaks);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), form);
+    Fb2F().close();
+    MakeLwFileF()->close();
 }
 
 // The reader menu shows "DuredirBook description" only for a book with a saved description,

@@ -100,6 +100,47 @@ TEST_F(BookMarksFTest, EachShowChoiceFillsTheLists)
     EXPECT_EQ(NotesShownOnLoad, "all notes");
 }
 
+// A contents' chapter bookmarks are named anchors like notes, but no notes: no
+// notes list holds them, the first chapter's contents link has no note, and it
+// is no empty link either.
+class ChapterBookmarksTest : public BookMarksFTest
+{
+protected:
+    const char *BookHtml() const override
+    {
+        return R"(<HTML><BODY>
+<SPAN id=BCONTENTS><DIV><A id=lwl__1 href="#lwn__1">Chapter one</A></DIV></SPAN>
+<DIV align=center><A id=lwb__1 name=lwn__1>Chapter one</A></DIV>
+<DIV align=justify>Text<A href="#n1">1</A>.</DIV>
+<DIV align=center><A id=lwb__2 name=lwn__2>Chapter two</A></DIV>
+<SPAN id=NoteBlock><DIV align=justify><A name=n1>1</A> The note.</DIV></SPAN>
+</BODY></HTML>)";
+    }
+};
+
+TEST_F(ChapterBookmarksTest, ChapterBookmarksAreNoNotes)
+{
+    BookMarksWindow &w = Open(QStringLiteral("all notes"));
+    const struct
+    {
+        const char *choice;
+        int notes, links;
+    } cases[] = {
+        {"all notes", 1, 1}, // the note and its one link
+        {"empty notes", 0, 0}, {"bad notes", 0, 0},
+        {"all links", 0, 2}, // the contents link is chosen: no note of its own
+        {"empty links", 0, 0},
+    };
+    for (const auto &c : cases) {
+        Choose(w, c.choice);
+        EXPECT_EQ(w.BookmarksL->count(), c.notes) << c.choice;
+        EXPECT_EQ(w.LinksL->count(), c.links) << c.choice;
+    }
+    Choose(w, QStringLiteral("all notes"));
+    ASSERT_EQ(w.BookmarksL->count(), 1);
+    EXPECT_EQ(w.BookmarksL->item(0)->text(), "1");
+}
+
 TEST_F(BookMarksFTest, NothingKeepsTheDesignCaption)
 {
     BookMarksWindow &w = Open(QStringLiteral("nothing"));

@@ -17,7 +17,7 @@ protected:
     std::vector<HtmlElement> ListedBookmarks()
     {
         std::vector<HtmlElement> all;
-        for (const AnchorEntry &entry : AllNotes(Doc(), 0))
+        for (const AnchorEntry &entry : AllBookmarks(Doc(), 0))
             all.push_back(entry.element);
         return all;
     }

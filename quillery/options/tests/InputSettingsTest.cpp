@@ -336,7 +336,7 @@ TEST_F(SettingsDialog, DefaultKeywordsAreUndoneByCancelAndAFailedWriteIsReported
 
 // The boxes the window stores as -1 take effect where the program reads
 // them: "make TOC" gives an imported book its contents and its chapter
-// bookmarks; "russian help" turns the Palm time-out question, the archive
+// bookmarks, and unticked takes both away; "russian help" turns the Palm time-out question, the archive
 // window and the archive messages Russian.
 TEST_F(SettingsDialog, TickedSwitchesTakeEffectInTheProgram)
 {
@@ -351,6 +351,14 @@ TEST_F(SettingsDialog, TickedSwitchesTakeEffectInTheProgram)
     const QString book = QString::fromUtf8(readBytes(ConvertTxtFileToHtml0(text, {.sourceExt = "txt"})));
     EXPECT_TRUE(book.contains("<SPAN id=BCONTENTS>")) << book.toStdString();
     EXPECT_TRUE(book.contains("<A id=lwb__1 name=lwn__1>Chapter 2</A>")) << book.toStdString();
+    // Unticking it takes both away again: the bookmarks have no box of their own on view.
+    InputSettingsWindow &off = Open();
+    MouseClick(off.box("Contents"));
+    Done(off);
+    const QString plain = QString::fromUtf8(readBytes(ConvertTxtFileToHtml0(text, {.sourceExt = "txt"})));
+    EXPECT_FALSE(plain.contains("BCONTENTS")) << plain.toStdString();
+    EXPECT_FALSE(plain.contains("lwb__")) << plain.toStdString();
+    EXPECT_TRUE(plain.contains("Chapter 2")) << plain.toStdString();
 
     InputSettingsWindow &again = Open();
     MouseClick(again.box("RusHelp"));
