@@ -1,6 +1,7 @@
 #include "quillery/corrector/ValidParEndsF.h"
 
 #include "platform/forms/ModalSeam.h"
+#include "platform/forms/FormPlacement.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/find/FindReplaceFunctions.h"
 #include "quillery/text/TextFunctions.h"
@@ -84,5 +85,6 @@ void ShowValidParEndsF(QWidget *placeAt)
     ValidParEndsWindow window;
     if (placeAt)
         window.move(placeAt->pos());
+    KeepClearOfToolWindows(&window);
     ShowModal(&window);
 }

@@ -2,6 +2,7 @@
 
 #include "quillery/core/InterfaceText.h"
 #include "platform/forms/SingleWindow.h"
+#include "platform/forms/FormPlacement.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/OpenBook.h"
@@ -149,6 +150,7 @@ EncodingFWindow *ShowEncodingF(QWidget *owner)
         if (owner) {
             window->setParent(owner, window->windowFlags());
             window->move(owner->geometry().topLeft() + QPoint(4, 4));
+            KeepClearOfToolWindows(window);
         }
         return window;
     });
