@@ -1,6 +1,7 @@
 #include "verexa/mainwin/Form1.h"
 #include "verexa/tools/FbTagListF.h"
 
+#include "platform/forms/FormPlacement.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/forms/ToolbarControl.h"
 #include "platform/sound/Sound.h"
@@ -1302,4 +1303,22 @@ TEST_F(VerexaWindow, TheSpellCheckSoundsEachWordAndKeepsVerexasCaption)
         EXPECT_EQ(window->windowTitle(), QStringLiteral(" Verexa: Spell Check"));
     }
     window->close();
+}
+
+TEST_F(VerexaWindow, OpensClearOfTheToolWindowsOfTheProgramThatStartedIt)
+{
+    // Quillery names its Corrector, over the right part of where Verexa would stand.
+    const QRect place = Form1()->frameGeometry();
+    const QRect corrector(place.right() - 80, place.top(), 90, place.height() / 2);
+    qputenv("LW_TOOL_WINDOWS", QStringLiteral("%1,%2,%3,%4")
+                                   .arg(corrector.x()).arg(corrector.y()).arg(corrector.width()).arg(corrector.height())
+                                   .toLatin1());
+    TakeToolWindowsFromEnvironment();
+    Form1()->Form_Load();
+    QApplication::processEvents();
+    EXPECT_FALSE(Form1()->frameGeometry().intersects(corrector))
+        << Form1()->frameGeometry().x() << "," << Form1()->frameGeometry().y() << " " << Form1()->frameGeometry().width()
+        << "x" << Form1()->frameGeometry().height();
+    EXPECT_TRUE(Form1()->screen()->geometry().contains(Form1()->frameGeometry()));
+    TakeToolWindowsFromEnvironment(); // none named any more
 }
