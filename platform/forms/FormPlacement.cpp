@@ -147,12 +147,14 @@ void KeepClearOfToolWindows(QWidget *window)
     // more, and its frame, but never more than the window has now; a window without a minimum keeps its size.
     const QSize layoutNeeds = window->minimumSizeHint();
     const double leastWidth = window->minimumWidth() > 0
-        ? std::min(now.width, PixelsToTwipsX(std::max(window->minimumWidth(), layoutNeeds.width())) + now.width
-                                  - ScaleWidthTw(window))
+        ? std::min(now.width,
+                   PixelsToTwipsX(std::max(window->minimumWidth(), layoutNeeds.width())) + now.width
+                       - ScaleWidthTw(window))
         : now.width;
     const double leastHeight = window->minimumHeight() > 0
-        ? std::min(now.height, PixelsToTwipsY(std::max(window->minimumHeight(), layoutNeeds.height())) + now.height
-                                   - ScaleHeightTw(window))
+        ? std::min(now.height,
+                   PixelsToTwipsY(std::max(window->minimumHeight(), layoutNeeds.height())) + now.height
+                       - ScaleHeightTw(window))
         : now.height;
     std::optional<Box> best;
     double bestCost = 0;

@@ -1,7 +1,7 @@
 #include "quillery/corrector/ValidParEndsF.h"
 
-#include "platform/forms/ModalSeam.h"
 #include "platform/forms/FormPlacement.h"
+#include "platform/forms/ModalSeam.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/find/FindReplaceFunctions.h"
 #include "quillery/text/TextFunctions.h"

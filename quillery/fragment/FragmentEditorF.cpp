@@ -1,7 +1,7 @@
 #include "quillery/fragment/FragmentEditorF.h"
 
-#include "platform/forms/SingleWindow.h"
 #include "platform/forms/FormPlacement.h"
+#include "platform/forms/SingleWindow.h"
 #include "quillery/help/HelpForm.h"
 
 #include "platform/forms/FormGeometry.h"

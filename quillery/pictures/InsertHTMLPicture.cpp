@@ -1,7 +1,7 @@
 #include "quillery/pictures/InsertHTMLPicture.h"
 
-#include "platform/forms/ModalSeam.h"
 #include "platform/forms/FormPlacement.h"
+#include "platform/forms/ModalSeam.h"
 #include "platform/image/ImageService.h"
 #include "platform/sound/Sound.h"
 #include "platform/web/HtmlDocument.h"

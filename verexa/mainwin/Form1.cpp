@@ -205,9 +205,9 @@ void Form1Window::Form_Load()
 void Form1Window::PlaceAsStored()
 {
     // The stored place is the inner area's: the frame and caption stay on the screen.
-    PlaceClientRectTw(this, {Settings.WindowLeft, Settings.WindowTop,
-                             std::max<double>(Settings.WindowWidth, minimumWidth() * TwipsPerPixelX),
-                             Settings.WindowHeight});
+    PlaceClientRectTw(this,
+                      {Settings.WindowLeft, Settings.WindowTop,
+                       std::max<double>(Settings.WindowWidth, minimumWidth() * TwipsPerPixelX), Settings.WindowHeight});
     KeepClearOfToolWindows(this);
 }
 

@@ -103,5 +103,7 @@ TEST_F(Fb2VerexaTest, TellsVerexaWhereTheToolWindowsStand)
     QFile windows(path(QStringLiteral("toolwindows.txt")));
     ASSERT_TRUE(windows.open(QIODevice::ReadOnly));
     const QRect frame = corrector.frameGeometry();
-    EXPECT_EQ(windows.readAll(), QStringLiteral("%1,%2,%3,%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()).toUtf8());
+    EXPECT_EQ(
+        windows.readAll(),
+        QStringLiteral("%1,%2,%3,%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()).toUtf8());
 }

@@ -102,11 +102,12 @@ TEST_F(WholeWindowsTest, AWindowOpensClearOfTheCorrectorWhereverItStands)
     for (const char *item : {"MnBookInfo", "MnElementPropertiesViewer", "MnSettings", "MnAbout", "MnEncoding",
                              "MnHtmlCodeViewer", "MnInsertPicture"}) {
         QRect place;
-        (void)FaultsOfWindowsOpenedBy([&] { Menu(item); }, [&place](QWidget *window) {
-            if (window != ToolFloatF())
-                place = window->frameGeometry();
-            return QStringList();
-        });
+        (void)FaultsOfWindowsOpenedBy([&] { Menu(item); },
+                                      [&place](QWidget *window) {
+                                          if (window != ToolFloatF())
+                                              place = window->frameGeometry();
+                                          return QStringList();
+                                      });
         ASSERT_FALSE(place.isEmpty()) << item;
         ToolFloatF()->move(place.bottomRight() - QPoint(20, 20));
         QApplication::processEvents();

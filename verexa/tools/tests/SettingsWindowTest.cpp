@@ -185,7 +185,8 @@ TEST_F(SettingsWindowTest, TheColourPickerKeepsVerexasOwnPalette)
     dialog->ForeColorP->click();
     ASSERT_TRUE(dialog->ColorsF1);
     EXPECT_EQ(dialog->ColorsF1->grid->colourText(1), DefaultColourTable().first());
-    EXPECT_EQ(readBytes(verexaTable).left(DefaultColourTable().first().size()), DefaultColourTable().first().toLatin1());
+    EXPECT_EQ(readBytes(verexaTable).left(DefaultColourTable().first().size()),
+              DefaultColourTable().first().toLatin1());
     EXPECT_EQ(readBytes(quilleryTable), "#123456\r\n#654321\r\n");
     delete SettingsF();
 
