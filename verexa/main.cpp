@@ -7,6 +7,7 @@
 // sees (the offscreen and minimal platforms) counts as no display for it: a
 // window there would wait for ever for a click.
 #include "platform/files/ProgramFolder.h"
+#include "platform/forms/FormPlacement.h"
 #include "platform/forms/ScreenMetrics.h"
 #include "platform/xml/XmlDocument.h"
 #include "quillery/core/FileOperations.h"
@@ -89,6 +90,7 @@ int main(int argc, char *argv[])
         TwipsPerPixelX = ScreenTwipsPerPixelX();
         TwipsPerPixelY = ScreenTwipsPerPixelY();
         ScreenWidthPx = ScreenWidthTwips() / TwipsPerPixelX;
+        TakeToolWindowsFromEnvironment(); // Quillery's Corrector, when Quillery started this copy
     }
     InitVerexaGlobals();
     // However the run ends, this copy's temporary folder goes with it.

@@ -4,6 +4,8 @@
 #include "platform/forms/ScreenMetrics.h"
 
 #include <QApplication>
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <algorithm>
@@ -38,10 +40,15 @@ bool Overlap(const Box &a, const Box &b)
     return a.left < b.right() && b.left < a.right() && a.top < b.bottom() && b.top < a.bottom();
 }
 
+const char *const OutsideToolWindowsVariable = "LW_TOOL_WINDOWS";
+
+// The tool windows of the program that started this one.
+std::vector<Box> g_outsideToolWindows;
+
 // The tool windows on the screen, other than the window being placed and its reference.
 std::vector<Box> ShownToolWindows(const QWidget *window, const QWidget *reference)
 {
-    std::vector<Box> tools;
+    std::vector<Box> tools = g_outsideToolWindows;
     for (const QWidget *tool : QApplication::topLevelWidgets())
         if (tool != window && tool != reference && tool->isVisible() && IsToolWindow(tool))
             tools.push_back(OuterBox(tool));
@@ -137,13 +144,17 @@ void KeepClearOfToolWindows(QWidget *window)
         return;
     const double screenWidth = ScreenWidthTwips(), screenHeight = ScreenHeightTwips();
     // The least outer size: the minimum inner size the window has set, or what its layout needs when that is
-    // more, and its frame; a window without a minimum keeps its size.
+    // more, and its frame, but never more than the window has now; a window without a minimum keeps its size.
     const QSize layoutNeeds = window->minimumSizeHint();
     const double leastWidth = window->minimumWidth() > 0
-        ? PixelsToTwipsX(std::max(window->minimumWidth(), layoutNeeds.width())) + now.width - ScaleWidthTw(window)
+        ? std::min(now.width,
+                   PixelsToTwipsX(std::max(window->minimumWidth(), layoutNeeds.width())) + now.width
+                       - ScaleWidthTw(window))
         : now.width;
     const double leastHeight = window->minimumHeight() > 0
-        ? PixelsToTwipsY(std::max(window->minimumHeight(), layoutNeeds.height())) + now.height - ScaleHeightTw(window)
+        ? std::min(now.height,
+                   PixelsToTwipsY(std::max(window->minimumHeight(), layoutNeeds.height())) + now.height
+                       - ScaleHeightTw(window))
         : now.height;
     std::optional<Box> best;
     double bestCost = 0;
@@ -187,4 +198,36 @@ void CentreOnScreen(QWidget *window)
 {
     MoveTw(window, (ScreenWidthTwips() - ScaleWidthTw(window)) / 2, (ScreenHeightTwips() - ScaleHeightTw(window)) / 2);
     KeepClearOfToolWindows(window);
+}
+
+QString ToolWindowsEnvironmentEntry()
+{
+    QStringList windows;
+    for (const QWidget *tool : QApplication::topLevelWidgets())
+        if (tool->isVisible() && IsToolWindow(tool)) {
+            const Box box = OuterBox(tool);
+            windows << QStringLiteral("%1,%2,%3,%4")
+                           .arg(TwipsToPixelsX(box.left))
+                           .arg(TwipsToPixelsY(box.top))
+                           .arg(TwipsToPixelsX(box.width))
+                           .arg(TwipsToPixelsY(box.height));
+        }
+    return QString::fromLatin1(OutsideToolWindowsVariable) + u'=' + windows.join(u';');
+}
+
+void TakeToolWindowsFromEnvironment()
+{
+    g_outsideToolWindows.clear();
+    const QString entry = qEnvironmentVariable(OutsideToolWindowsVariable);
+    qunsetenv(OutsideToolWindowsVariable);
+    for (const QString &window : entry.split(u';', Qt::SkipEmptyParts)) {
+        const QStringList numbers = window.split(u',');
+        bool ok = numbers.size() == 4;
+        int values[4] = {};
+        for (int i = 0; ok && i < 4; ++i)
+            values[i] = numbers[i].trimmed().toInt(&ok);
+        if (ok && values[2] > 0 && values[3] > 0)
+            g_outsideToolWindows.push_back({PixelsToTwipsX(values[0]), PixelsToTwipsY(values[1]),
+                                            PixelsToTwipsX(values[2]), PixelsToTwipsY(values[3])});
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class QWidget;
 
 // Puts a dialog next to, inside or centred on the reference window, or at a
@@ -25,3 +26,13 @@ void KeepClearOfToolWindows(QWidget *window);
 // Centres a window on the screen by its inner size, as the program's message
 // windows stand, and keeps it clear of the tool windows.
 void CentreOnScreen(QWidget *window);
+
+// The tool windows of this program on the screen ("left,top,width,height" in
+// pixels, ";" between them), as one "NAME=value" entry for the environment of
+// a program it starts, so that the other program's windows keep clear of them too.
+QString ToolWindowsEnvironmentEntry();
+// Run at a program's start: the tool windows its starter named in the
+// environment are kept clear of by every placement from then on. The entry is
+// taken out of the environment, so that the programs this one starts do not
+// take them for its own.
+void TakeToolWindowsFromEnvironment();

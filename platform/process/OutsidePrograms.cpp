@@ -66,13 +66,16 @@ QString FindOutsideProgram(const QString &program)
     return inTools.isEmpty() ? QStandardPaths::findExecutable(program) : inTools;
 }
 
-bool StartOutsideProgram(const QString &program, const QStringList &arguments, const QString &workingFolder)
+bool StartOutsideProgram(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                         const QStringList &environment)
 {
     const QString path = FindOutsideProgram(program);
     if (path.isEmpty())
         return false;
     QProcess process;
     prepare(process, path, arguments, workingFolder);
+    if (!environment.isEmpty())
+        process.setEnvironment(QProcess::systemEnvironment() + environment);
     return process.startDetached();
 }
 

@@ -21,8 +21,9 @@ QString OutsideProgramFolder();
 QString FindOutsideProgram(const QString &program);
 
 // Starts a program and returns at once; false when it could not be started.
-bool StartOutsideProgram(const QString &program, const QStringList &arguments,
-                         const QString &workingFolder = QString());
+// `environment` ("NAME=value") is added to this program's own.
+bool StartOutsideProgram(const QString &program, const QStringList &arguments, const QString &workingFolder = QString(),
+                         const QStringList &environment = {});
 
 // Starts a program to be watched by its caller, who owns the process object;
 // null when it could not be started. The program leads a process group of its

@@ -27,7 +27,7 @@ bool holdsSameBytes(const QString &path, const QString &otherPath)
 {
     QFile file(path), other(otherPath);
     return file.size() == other.size() && file.open(QIODevice::ReadOnly) && other.open(QIODevice::ReadOnly)
-           && file.readAll() == other.readAll();
+        && file.readAll() == other.readAll();
 }
 
 bool isUnsafeInFolderName(QChar c)

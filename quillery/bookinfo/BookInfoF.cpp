@@ -2,6 +2,7 @@
 
 #include "platform/codepage/CodePage.h"
 #include "platform/forms/FormGeometry.h"
+#include "platform/forms/FormPlacement.h"
 #include "platform/forms/SingleWindow.h"
 #include "platform/forms/TextFit.h"
 #include "platform/web/HtmlDocument.h"
@@ -147,6 +148,7 @@ BookInfoWindow::BookInfoWindow(BookInfoHost host) : QWidget(nullptr, Qt::Window)
     if (this->host.mainWindowTwips) {
         const QRect main = this->host.mainWindowTwips();
         MoveTw(this, main.left() + (main.width() - WidthTw(this)) / 2, main.top() + 54 * TwipsPerPixelY);
+        KeepClearOfToolWindows(this);
     }
     ShowBookInfoPage();
     FindBookElements();

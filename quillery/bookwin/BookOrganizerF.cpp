@@ -55,8 +55,12 @@ QString libraryFolderHere(const QString &stored)
 {
     if (!HoldsDriveLetter(stored))
         return stored;
-    const QString name =
-        QString(stored).replace(u'\\', u'/').trimmed().mid(2).section(u'/', -1, -1, QString::SectionSkipEmpty).trimmed();
+    const QString name = QString(stored)
+                             .replace(u'\\', u'/')
+                             .trimmed()
+                             .mid(2)
+                             .section(u'/', -1, -1, QString::SectionSkipEmpty)
+                             .trimmed();
     return QDir::homePath() + u'/' + (name.isEmpty() ? QStringLiteral("Leafwright Library") : name);
 }
 

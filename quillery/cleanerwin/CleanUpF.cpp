@@ -157,7 +157,7 @@ CleanUpWindow::CleanUpWindow(std::function<HtmlView *()> book, QWidget *parent)
         return true;
     });
     resize(820, 560);
-    setMinimumSize(560, 420);
+    setMinimumSize(560, 360); // low enough to stand below the Corrector on a 1280 x 1024 screen
     FitControlsToText(this);
 }
 

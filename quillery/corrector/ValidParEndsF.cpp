@@ -1,5 +1,6 @@
 #include "quillery/corrector/ValidParEndsF.h"
 
+#include "platform/forms/FormPlacement.h"
 #include "platform/forms/ModalSeam.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/find/FindReplaceFunctions.h"
@@ -84,5 +85,6 @@ void ShowValidParEndsF(QWidget *placeAt)
     ValidParEndsWindow window;
     if (placeAt)
         window.move(placeAt->pos());
+    KeepClearOfToolWindows(&window);
     ShowModal(&window);
 }

@@ -1,6 +1,7 @@
 #include "quillery/elements/ElementPropertiesF.h"
 
 #include "platform/forms/FormGeometry.h"
+#include "platform/forms/FormPlacement.h"
 #include "platform/forms/ScreenMetrics.h"
 #include "platform/forms/SingleWindow.h"
 #include "platform/forms/TextFit.h"
@@ -114,6 +115,7 @@ ElementPropertiesWindow::ElementPropertiesWindow(HtmlView &book, QWidget *owner)
     // The screen's bottom-left corner.
     MoveTw(this, 2 * TwipsPerPixelX,
            ScreenHeightTwips() - (PixelsToTwipsY(size.height()) + TitleBarHeightTw + 2 * TwipsPerPixelY));
+    KeepClearOfToolWindows(this);
     // The mouse position over the book follows every move while the window is open.
     book.viewport()->setMouseTracking(true);
     book.viewport()->installEventFilter(this);

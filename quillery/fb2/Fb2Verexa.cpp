@@ -1,17 +1,25 @@
 #include "quillery/fb2/Fb2Verexa.h"
 
 #include "platform/files/ProgramFolder.h"
+#include "platform/forms/FormPlacement.h"
 #include "platform/process/OutsidePrograms.h"
 #include "quillery/windows/MsgForm.h"
 
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
 namespace {
 
 QString verexaPath()
 {
     return ProgramFolder + QStringLiteral("/verexa");
+}
+
+// Verexa's windows keep clear of the Corrector and the other tool windows shown here.
+void StartVerexa(const QStringList &arguments)
+{
+    StartOutsideProgram(verexaPath(), arguments, QString(), {ToolWindowsEnvironmentEntry()});
 }
 
 bool verexaExists()
@@ -27,7 +35,7 @@ void startWithFile(const QString &fb2File, const QString &option)
     }
     if (!QFileInfo(fb2File).isFile() || QFileInfo(fb2File).suffix().toLower() != QLatin1String("fb2"))
         return;
-    StartOutsideProgram(verexaPath(), {fb2File, option});
+    StartVerexa({fb2File, option});
 }
 
 } // namespace
@@ -38,7 +46,7 @@ void RunVerexa()
         MyMsgBox(QStringLiteral("verexa not found"));
         return;
     }
-    StartOutsideProgram(verexaPath(), {});
+    StartVerexa({});
 }
 
 void ValidateFb2InVerexa(const QString &fb2File)

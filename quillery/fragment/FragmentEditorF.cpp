@@ -1,5 +1,6 @@
 #include "quillery/fragment/FragmentEditorF.h"
 
+#include "platform/forms/FormPlacement.h"
 #include "platform/forms/SingleWindow.h"
 #include "quillery/help/HelpForm.h"
 
@@ -176,6 +177,7 @@ void FragmentEditorWindow::Form_Load()
     if (const QScreen *screen = QApplication::primaryScreen()) {
         const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
         move(2, screen->availableGeometry().bottom() + 1 - (height() + titleBar + 2));
+        KeepClearOfToolWindows(this);
     }
     HtmlEditor->ShowNothing();
     QTimer::singleShot(100, this, [this] {

@@ -1,9 +1,10 @@
 #include "quillery/import/EncodingF.h"
 
-#include "quillery/core/InterfaceText.h"
+#include "platform/forms/FormPlacement.h"
 #include "platform/forms/SingleWindow.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/FileOperations.h"
+#include "quillery/core/InterfaceText.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/RunFlags.h"
 #include "quillery/core/SettingsGlobals.h"
@@ -149,6 +150,7 @@ EncodingFWindow *ShowEncodingF(QWidget *owner)
         if (owner) {
             window->setParent(owner, window->windowFlags());
             window->move(owner->geometry().topLeft() + QPoint(4, 4));
+            KeepClearOfToolWindows(window);
         }
         return window;
     });

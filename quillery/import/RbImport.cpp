@@ -103,12 +103,11 @@ ImportResult ImportRbFile(const ImportRequest &request)
     const QString bookPath = DriverBookPath(request, request.bookName);
     ShowStatusMessage(QStringLiteral("...converting rb to html0...disintegrating rb-file..."), false, false);
 
-    const RbExtraction extraction =
-        RbExtractEntries(path, request.workFolder, true, [&path](int unread, int count) {
-            return KeepDamagedBookText(path,
-                                       QStringLiteral("%1 of its %2 entries could not be read").arg(unread).arg(count),
-                                       QStringLiteral("не удалось прочитать %1 из %2 его записей").arg(unread).arg(count));
-        });
+    const RbExtraction extraction = RbExtractEntries(path, request.workFolder, true, [&path](int unread, int count) {
+        return KeepDamagedBookText(path,
+                                   QStringLiteral("%1 of its %2 entries could not be read").arg(unread).arg(count),
+                                   QStringLiteral("не удалось прочитать %1 из %2 его записей").arg(unread).arg(count));
+    });
     if (extraction.declined) {
         EndStatusMessage(QString(), true, true);
         return ImportFailure();

@@ -166,7 +166,7 @@ void Form1Window::OwnMenuCommand(const QString &name)
     } else if (name == QLatin1String("MnMode")) {
         RunCommand(Entries::SwitchEditorReaderMode, ReaderMode ? QStringLiteral("LwEditor") : QStringLiteral("LwReader"));
     } else if (name == QLatin1String("MnAbout")) {
-        ShowForm(QLYAboutF(), FormShow::Modal, this);
+        ShowAboutWindow();
     } else if (name == QLatin1String("MnMyFirstBook")) {
         OpenSelfTeachingBook(QStringLiteral("1_MyFirstEbook.html0"));
     } else if (name == QLatin1String("MnDuredirBookPortal")) {

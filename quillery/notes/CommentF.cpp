@@ -1,6 +1,7 @@
 #include "quillery/notes/CommentF.h"
 
 #include "platform/forms/FormGeometry.h"
+#include "platform/forms/FormPlacement.h"
 #include "platform/forms/SingleWindow.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
@@ -88,6 +89,7 @@ void CommentWindow::ShowCommentWin(const HtmlElement &link, HtmlView &book)
                                          QSizeF(PixelsToTwipsX(screenArea.width()), PixelsToTwipsY(screenArea.height())),
                                          TwipsPerPixelX, TwipsPerPixelY);
     MoveTw(this, at.x(), at.y());
+    KeepClearOfToolWindows(this);
     NotePopup().html = NotePopupPage(NotePopup().html, ReaderMode);
     DhCom->setDocumentHTML(NotePopup().html);
     DhCom->ExecWB(HtmlView::ZoomCommand, 2, ViewZoom);

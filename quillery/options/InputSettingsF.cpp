@@ -2,6 +2,7 @@
 
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/FormGeometry.h"
+#include "platform/forms/FormPlacement.h"
 #include "platform/forms/SingleWindow.h"
 #include "quillery/core/BrowserZoom.h"
 #include "quillery/core/FileOperations.h"
@@ -470,8 +471,10 @@ void ShowInputSettings(QWidget *mainWindow)
         window.PrepareToShow();
         if (created && mainWindow) {
             window.adjustSize();
-            MoveTw(&window, LeftTw(mainWindow) + (WidthTw(mainWindow) - WidthTw(&window)) / 2,
-                   TopTw(mainWindow) + 54 * TwipsPerPixelY);
+            // Centred across the main window, a little below its top.
+            PlaceFormRelativeTo(mainWindow, &window, 15, 0, 54 * TwipsPerPixelY);
+        } else {
+            KeepClearOfToolWindows(&window); // where the user left it, unless the Corrector stands there now
         }
     }
     window.show();

@@ -1,5 +1,6 @@
 #include "quillery/pictures/InsertHTMLPicture.h"
 
+#include "platform/forms/FormPlacement.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/image/ImageService.h"
 #include "platform/sound/Sound.h"
@@ -189,6 +190,7 @@ void InsertHtmlPictureWindow::Form_Load()
         const QRect area = screen->availableGeometry();
         const int titleBar = frameGeometry().height() - height();
         move(area.left() + 2, area.bottom() + 1 - (height() + titleBar + 2));
+        KeepClearOfToolWindows(this);
     }
     OpenHeight = height();
     PreviewBoxWidth = PreviewWidth * TwipsPerPixelX;

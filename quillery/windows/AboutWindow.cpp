@@ -2,6 +2,7 @@
 
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/FormGeometry.h"
+#include "platform/forms/FormPlacement.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/forms/SingleWindow.h"
 #include "quillery/core/FileOperations.h"
@@ -60,5 +61,7 @@ QLYAboutFWindow *QLYAboutF()
 
 void ShowAboutWindow()
 {
-    ShowModal(QLYAboutF(), DialogOwner());
+    QLYAboutFWindow *about = QLYAboutF();
+    KeepClearOfToolWindows(about); // each time: the Corrector may stand where it was last
+    ShowModal(about, DialogOwner());
 }

@@ -1,6 +1,7 @@
 #include "verexa/mainwin/Form1.h"
 
 #include "platform/forms/FormGeometry.h"
+#include "platform/forms/FormPlacement.h"
 #include "platform/forms/ToolbarControl.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
@@ -188,10 +189,7 @@ void Form1Window::Form_Load()
     BuildToolbar();
     setMinimumSize(620, 300);
     UpdateSchemaFileLabel(); // the schema box's text sets how narrow the window may be
-    // Wholly on the screen, frame included, and never narrower than its contents need.
-    PlaceClientRectTw(this, {Settings.WindowLeft, Settings.WindowTop,
-                             std::max<double>(Settings.WindowWidth, minimumWidth() * TwipsPerPixelX),
-                             Settings.WindowHeight});
+    PlaceAsStored();
     UndoStepCount = 0;
     DeleteViewTempFiles(true);
     // A book being opened for validation brings its own page.
@@ -202,6 +200,15 @@ void Form1Window::Form_Load()
             WriteEmptyViewPage(QString(), QString(), QString());
     }
     FirstRun = false;
+}
+
+void Form1Window::PlaceAsStored()
+{
+    // The stored place is the inner area's: the frame and caption stay on the screen.
+    PlaceClientRectTw(this,
+                      {Settings.WindowLeft, Settings.WindowTop,
+                       std::max<double>(Settings.WindowWidth, minimumWidth() * TwipsPerPixelX), Settings.WindowHeight});
+    KeepClearOfToolWindows(this);
 }
 
 void Form1Window::ReloadForm1()

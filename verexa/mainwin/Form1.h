@@ -130,6 +130,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The stored place, wholly on the screen, never narrower than the contents need, and clear of the
+    // tool windows of the program that started Verexa (Quillery's Corrector).
+    void PlaceAsStored();
     void buildControls();
     void makeTB(QWidget *parent);
     void showOutcome(const BookOutcome &outcome);

@@ -1,7 +1,6 @@
 // Form1's book commands: open, save, validate and the caret at an error.
 #include "verexa/mainwin/Form1.h"
 
-#include "platform/forms/FormGeometry.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
@@ -53,8 +52,7 @@ bool Form1Window::LoadFbFile(const QString &path, bool placeWindow)
         ShowVerexaMessage(this, outcome.messageBox);
     SetStatusMsg(outcome.status.isEmpty() ? QStringLiteral("...loading file...wait, please...") : outcome.status);
     if (placeWindow) {
-        // The stored place is the inner area's: the frame and caption stay on the screen.
-        PlaceClientRectTw(this, {Settings.WindowLeft, Settings.WindowTop, Settings.WindowWidth, Settings.WindowHeight});
+        PlaceAsStored();
         show();
     }
     ProgramNavigating = true;

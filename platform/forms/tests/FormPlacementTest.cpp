@@ -3,6 +3,7 @@
 #include "platform/forms/ScreenMetrics.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -156,6 +157,20 @@ TEST(PlaceFormTest, AWindowPlacedElsewhereTakesTheNearestPlaceClearOfAPalette)
         KeepClearOfToolWindows(&window);
         EXPECT_EQ(window.frameGeometry(), c.expected) << c.what;
     }
+    // A window narrower than its layout would like still gives up height to stand below the palette.
+    QHBoxLayout row(&window);
+    QWidget wide;
+    wide.setMinimumWidth(600);
+    row.addWidget(&wide);
+    tool.setGeometry(0, 0, sw, sh - 80);
+    window.setMinimumSize(300, 50);
+    window.setGeometry(QRect(100, 100, 400, 150).marginsRemoved(frame));
+    QApplication::processEvents();
+    ASSERT_GT(window.minimumSizeHint().width(), window.width());
+    KeepClearOfToolWindows(&window);
+    EXPECT_EQ(window.frameGeometry(), QRect(100, sh - 80, 400, 80));
+    row.removeWidget(&wide);
+
     // CentreOnScreen keeps to the same rule.
     tool.setGeometry(sw / 2 - 20, 0, 80, sh);
     window.setMinimumSize(0, 0);
@@ -163,4 +178,33 @@ TEST(PlaceFormTest, AWindowPlacedElsewhereTakesTheNearestPlaceClearOfAPalette)
     CentreOnScreen(&window);
     // Centred by its inner size (the place names the frame's corner), then left of the palette by its outer width.
     EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(sw / 2 - 20 - window.frameGeometry().width(), (sh - 100) / 2));
+}
+
+// A program started by another keeps its windows clear of the starter's tool windows, named in its environment.
+TEST(PlaceFormTest, TheToolWindowsOfTheStartingProgramAreKeptClearOf)
+{
+    const int sw = ScreenWidthPixels(), sh = ScreenHeightPixels();
+    QWidget tool(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    tool.setGeometry(sw / 2 - 20, 0, 80, sh);
+    tool.show();
+    QApplication::processEvents();
+    const QString entry = ToolWindowsEnvironmentEntry();
+    EXPECT_EQ(entry, QStringLiteral("LW_TOOL_WINDOWS=%1,0,80,%2").arg(sw / 2 - 20).arg(sh));
+    tool.hide(); // it is the other program's now
+
+    const qsizetype equals = entry.indexOf(u'=');
+    qputenv(qPrintable(entry.left(equals)), entry.mid(equals + 1).toLocal8Bit());
+    TakeToolWindowsFromEnvironment();
+    EXPECT_TRUE(qEnvironmentVariableIsEmpty("LW_TOOL_WINDOWS")); // not handed on to the programs this one starts
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    CentreOnScreen(&window);
+    EXPECT_EQ(window.frameGeometry().right() + 1, sw / 2 - 20);
+
+    // Nothing readable: the window stays centred.
+    qputenv("LW_TOOL_WINDOWS", "10,x,20,20;5,5,0,9");
+    TakeToolWindowsFromEnvironment();
+    CentreOnScreen(&window);
+    EXPECT_NEAR(window.geometry().center().x(), sw / 2, 1);
 }

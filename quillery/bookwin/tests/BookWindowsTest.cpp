@@ -263,7 +263,8 @@ TEST_F(BookWindowsTest, OrganizerTakesNoWindowsFolder)
     {
         const char *stored;
         const char *shown; // under the home folder
-    } libraries[] = {{"c:\\Leafwright Library", "/Leafwright Library"}, {"d:/Books/", "/Books"}, {"e:\\", "/Leafwright Library"}};
+    } libraries[]
+        = {{"c:\\Leafwright Library", "/Leafwright Library"}, {"d:/Books/", "/Books"}, {"e:\\", "/Leafwright Library"}};
     for (const auto &l : libraries) {
         const ScopedChange stored(OrganizerLibraryFolder, QString::fromLatin1(l.stored));
         w = BookOrganizerF();

@@ -1,4 +1,5 @@
-// Verexa is started with its arguments as a list; a fake program records them.
+// Verexa is started with its arguments as a list and told where Quillery's tool windows stand; a fake
+// program records both.
 #include "platform/forms/ModalSeam.h"
 #include "platform/testing/ScopedProgramFolder.h"
 #include "quillery/fb2/Fb2Verexa.h"
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWidget>
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -26,7 +28,8 @@ protected:
     {
         QFile script(path(QStringLiteral("verexa")));
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s|' \"$a\"; done > \"$(dirname \"$0\")/args.part\"\n"
+        script.write("#!/bin/sh\nprintf '%s' \"$LW_TOOL_WINDOWS\" > \"$(dirname \"$0\")/toolwindows.txt\"\n"
+                     "for a in \"$@\"; do printf '%s|' \"$a\"; done > \"$(dirname \"$0\")/args.part\"\n"
                      "mv \"$(dirname \"$0\")/args.part\" \"$(dirname \"$0\")/args.txt\"\n");
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -88,3 +91,19 @@ TEST_F(Fb2VerexaTest, AMissingProgramIsReported)
 }
 
 } // namespace
+
+TEST_F(Fb2VerexaTest, TellsVerexaWhereTheToolWindowsStand)
+{
+    installFakeVerexa();
+    QWidget corrector(nullptr, Qt::Tool);
+    corrector.setGeometry(700, 40, 90, 500);
+    corrector.show();
+    RunVerexa();
+    (void)recordedArguments();
+    QFile windows(path(QStringLiteral("toolwindows.txt")));
+    ASSERT_TRUE(windows.open(QIODevice::ReadOnly));
+    const QRect frame = corrector.frameGeometry();
+    EXPECT_EQ(
+        windows.readAll(),
+        QStringLiteral("%1,%2,%3,%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()).toUtf8());
+}

@@ -254,9 +254,10 @@ TEST_F(RbImport, ContainerThatLiesKeepsOnlyWhatTheUserAccepts)
         QString *question = AnswerMessage(false);
         const ImportResult declined = ImportRbFile(RequestFor(input));
         EXPECT_TRUE(declined.failed);
-        EXPECT_EQ(question->toStdString(), (input + "\r\nThe file is damaged: " + c.unread
-                                            + " entries could not be read.\r\nKeep the text that was read?")
-                                               .toStdString());
+        EXPECT_EQ(question->toStdString(),
+                  (input + "\r\nThe file is damaged: " + c.unread
+                   + " entries could not be read.\r\nKeep the text that was read?")
+                      .toStdString());
         EXPECT_EQ(FilesUnder(dir), before);
         EXPECT_EQ(UnansweredModals(), 0);
         // Kept: the book of the page that was read, and nothing outside the work folder.

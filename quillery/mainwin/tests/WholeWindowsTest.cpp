@@ -94,6 +94,28 @@ TEST_F(WholeWindowsTest, EveryWindowShowsItsTextsWholeOnTheScreen)
         CheckWindowsOpenedBy(item, [&] { Menu(item); }, false);
 }
 
+TEST_F(WholeWindowsTest, AWindowOpensClearOfTheCorrectorWhereverItStands)
+{
+    StartOn("Story.html0", "<HTML><BODY><DIV id=FirstPar>Once upon a time.</DIV><DIV>The end.</DIV></BODY></HTML>");
+    ASSERT_TRUE(ToolFloatFLoaded() && ToolFloatF()->isVisible());
+    // Each window is opened once to learn its place, then again with the Corrector over its lower right corner.
+    for (const char *item : {"MnBookInfo", "MnElementPropertiesViewer", "MnSettings", "MnAbout", "MnEncoding",
+                             "MnHtmlCodeViewer", "MnInsertPicture"}) {
+        QRect place;
+        (void)FaultsOfWindowsOpenedBy([&] { Menu(item); },
+                                      [&place](QWidget *window) {
+                                          if (window != ToolFloatF())
+                                              place = window->frameGeometry();
+                                          return QStringList();
+                                      });
+        ASSERT_FALSE(place.isEmpty()) << item;
+        ToolFloatF()->move(place.bottomRight() - QPoint(20, 20));
+        QApplication::processEvents();
+        ASSERT_TRUE(ToolFloatF()->frameGeometry().intersects(place)) << item;
+        CheckWindowsOpenedBy(item, [&] { Menu(item); });
+    }
+}
+
 TEST_F(WholeWindowsTest, EveryReaderWindowShowsItsTextsWholeOnTheScreen)
 {
     // Titles longer than the contents window's design width.

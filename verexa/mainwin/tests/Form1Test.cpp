@@ -1,6 +1,7 @@
 #include "verexa/mainwin/Form1.h"
 #include "verexa/tools/FbTagListF.h"
 
+#include "platform/forms/FormPlacement.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/forms/ToolbarControl.h"
 #include "platform/sound/Sound.h"
@@ -18,8 +19,8 @@
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/findwin/FindField.h"
 #include "quillery/findwin/FindReplaceWbF.h"
-#include "quillery/spell/SpellCheckF.h"
 #include "quillery/reader/TemporalBookmark.h"
+#include "quillery/spell/SpellCheckF.h"
 #include "quillery/toolbar/frmTBCustomise.h"
 #include "verexa/core/CaretPosition.h"
 #include "verexa/core/VerexaDefinition.h"
@@ -1007,9 +1008,12 @@ TEST_F(VerexaWindow, TheWelcomePageStepsOnlyBetweenThePlacesScrolledTo)
     FirstRun = true;
     Form1()->Form_Load();
     HtmlDocument &document = Form1()->HTMLread->document();
-    ASSERT_TRUE(QTest::qWaitFor([&document] {
-        return document.URL().contains(QStringLiteral("Welcome.htm")) && document.readyState() == QLatin1String("complete");
-    }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&document] {
+            return document.URL().contains(QStringLiteral("Welcome.htm"))
+                && document.readyState() == QLatin1String("complete");
+        },
+        10000));
     Form1()->resize(Form1()->minimumSize());
     QApplication::processEvents();
     ResizeScrollPending = false; // the resize's own re-flow is over
@@ -1020,10 +1024,13 @@ TEST_F(VerexaWindow, TheWelcomePageStepsOnlyBetweenThePlacesScrolledTo)
         DomWindow::of(document).scrollTo(0, top);
         ASSERT_TRUE(waitForScrollEnd());
     }
-    const struct {
+    const struct
+    {
         const char *key;
         int top;
-    } steps[] = {{"previous position", room / 3}, {"previous position", room / 3}, {"next position", room},
+    } steps[] = {{"previous position", room / 3},
+                 {"previous position", room / 3},
+                 {"next position", room},
                  {"next position", room}};
     for (const auto &step : steps) {
         Form1()->ToolbarKeyCommand(QString::fromLatin1(step.key));
@@ -1394,4 +1401,26 @@ TEST_F(VerexaWindow, TheSpellCheckSoundsEachWordAndKeepsVerexasCaption)
         EXPECT_EQ(window->windowTitle(), QStringLiteral(" Verexa: Spell Check"));
     }
     window->close();
+}
+
+TEST_F(VerexaWindow, OpensClearOfTheToolWindowsOfTheProgramThatStartedIt)
+{
+    // Quillery names its Corrector, over the right part of where Verexa would stand.
+    const QRect place = Form1()->frameGeometry();
+    const QRect corrector(place.right() - 80, place.top(), 90, place.height() / 2);
+    qputenv("LW_TOOL_WINDOWS",
+            QStringLiteral("%1,%2,%3,%4")
+                .arg(corrector.x())
+                .arg(corrector.y())
+                .arg(corrector.width())
+                .arg(corrector.height())
+                .toLatin1());
+    TakeToolWindowsFromEnvironment();
+    Form1()->Form_Load();
+    QApplication::processEvents();
+    EXPECT_FALSE(Form1()->frameGeometry().intersects(corrector))
+        << Form1()->frameGeometry().x() << "," << Form1()->frameGeometry().y() << " "
+        << Form1()->frameGeometry().width() << "x" << Form1()->frameGeometry().height();
+    EXPECT_TRUE(Form1()->screen()->geometry().contains(Form1()->frameGeometry()));
+    TakeToolWindowsFromEnvironment(); // none named any more
 }

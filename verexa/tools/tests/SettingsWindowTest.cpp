@@ -34,7 +34,11 @@ protected:
     void SetUp() override
     {
         savedFolder = VerexaOfficeFolder;
-        VerexaOfficeFolder = QStringLiteral(LW_PROGRAM_FOLDER "/Verexa Office");
+        // A copy of the shipped folder: the windows may write their files there (the colour picker its palette).
+        const QDir shipped(QStringLiteral(LW_PROGRAM_FOLDER "/Verexa Office"));
+        for (const QString &name : shipped.entryList(QDir::Files))
+            QFile::copy(shipped.filePath(name), office.filePath(name));
+        VerexaOfficeFolder = office.path();
         Settings = VerexaSettingsRecord();
         BinaryPartsText = QStringLiteral("<binary id=\"own\">AAAA</binary>");
     }
@@ -53,6 +57,7 @@ protected:
         emit box->activated(box->currentIndex());
     }
     static QString previewPage() { return PreviewExists() ? PreviewF()->FbPreview->document().documentHTML() : QString(); }
+    QTemporaryDir office;
     QString savedFolder;
 };
 
@@ -185,7 +190,8 @@ TEST_F(SettingsWindowTest, TheColourPickerKeepsVerexasOwnPalette)
     dialog->ForeColorP->click();
     ASSERT_TRUE(dialog->ColorsF1);
     EXPECT_EQ(dialog->ColorsF1->grid->colourText(1), DefaultColourTable().first());
-    EXPECT_EQ(readBytes(verexaTable).left(DefaultColourTable().first().size()), DefaultColourTable().first().toLatin1());
+    EXPECT_EQ(readBytes(verexaTable).left(DefaultColourTable().first().size()),
+              DefaultColourTable().first().toLatin1());
     EXPECT_EQ(readBytes(quilleryTable), "#123456\r\n#654321\r\n");
     delete SettingsF();
 
