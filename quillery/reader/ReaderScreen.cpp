@@ -623,6 +623,11 @@ void ReaderScreen::onLayoutCompleted()
     // height is measured again before the page count follows.
     if (!hasBook())
         return;
+    // A book still opening stands at its top, which is not its place: a short book can be laid
+    // out whole before its loading ends, and taking the place from the view then would lose the
+    // stored one that the loading's end scrolls to.
+    if (ShownBook.opening)
+        return;
     MeasureViewHeight(page);
     applyBarRange(false);
     if (exactPlacePending && page.scrollTop() == openedTop) {

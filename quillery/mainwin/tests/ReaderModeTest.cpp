@@ -25,6 +25,7 @@
 #include <QStatusBar>
 #include <QString>
 #include <QStringList>
+#include <cstdlib>
 
 namespace {
 
@@ -74,6 +75,34 @@ TEST_F(ReaderModeTest, AFirstRunStartsInTheEditorAndAReopenedBookInTheReaderOnTh
     EXPECT_TRUE(ReaderMode);
     EXPECT_TRUE(BookSaved); // the marks that kept the place were no edits
     CloseAndWait();
+    ReaderMode = false;
+}
+
+// A book read to its end opens at its end at the next start, in either mode: a book
+// short enough to be laid out before its loading ends keeps its place too.
+TEST_F(ReaderModeTest, TheEndOfAShortBookIsWhereTheNextStartOpensIt)
+{
+    QByteArray html = "<HTML><BODY>";
+    for (int i = 0; i < 60; ++i)
+        html += "<P>Paragraph " + QByteArray::number(i) + " of a book of a few pages.</P>";
+    Write(Path("books/Short.html0"), html + "</BODY></HTML>");
+    for (const char *mode : {"LwEditor", "LwReader"}) {
+        SCOPED_TRACE(mode);
+        Start("\"" + Path("books/Short.html0") + "\"");
+        RunCommand(Entries::SwitchEditorReaderMode, QString::fromLatin1(mode));
+        Press(Qt::Key_End, Qt::ControlModifier);
+        const int end = form->FileDoc->body().scrollTop();
+        ASSERT_GT(end, 0);
+        CloseAndWait();
+        UnloadForm1();
+
+        Start(QString());
+        // Stored as a share of the book's height, the place comes back to a pixel.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(form->FileDoc->body().scrollTop() - end) <= 1; }, 10000))
+            << form->FileDoc->body().scrollTop() << " instead of " << end;
+        CloseAndWait();
+        UnloadForm1();
+    }
     ReaderMode = false;
 }
 
