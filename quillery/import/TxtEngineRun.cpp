@@ -281,18 +281,21 @@ void CleanTxtWorkText(QString &workText, TxtEngineKind kind)
     workText.replace(ByteTextChar(150), u'-');
     workText.replace(ByteTextChar(151), u'-');
     workText.remove(ByteTextChar(173));
-    if (workText.contains(u'='))
+    // Tagged text keeps link addresses and picture names on its lines, where
+    // "==" and "--" are part of the name.
+    if (kind != TxtEngineKind::Tagged && workText.contains(u'='))
         workText.replace(QStringLiteral("=="), QStringLiteral("-"));
     workText.replace(u'\t', u' ');
     if (kind != TxtEngineKind::Tagged)
         BreakOverlongLines(workText);
 }
 
-void PrepareTxtWorkText(QString &workText)
+void PrepareTxtWorkText(QString &workText, TxtEngineKind kind)
 {
     workText.replace(ByteTextChar(150), u'-');
     workText.replace(ByteTextChar(151), u'-');
-    workText.replace(QStringLiteral("--"), QStringLiteral("-"));
+    if (kind != TxtEngineKind::Tagged)
+        workText.replace(QStringLiteral("--"), QStringLiteral("-"));
     FixPunctuationSpacingByLines(workText);
     workText.replace(UnderscoreLine, UnderscoreLine + RunCrLf);
     workText.remove(QChar(1));
@@ -328,7 +331,7 @@ QString RunTxtEnginePasses(TxtEngineState &state, QString &workText, int codePag
 
     ShowStatusMessage(QStringLiteral("...converting txt to html0..."), false, false);
     TxtReformatInfo = state.paragraphMode == QLatin1String("spaces") ? QStringLiteral("simple") : state.paragraphMode;
-    PrepareTxtWorkText(workText);
+    PrepareTxtWorkText(workText, state.kind);
     // Counted on the prepared text: its rules and punctuation may have added lines.
     const qint64 lineCount = workText.count(RunCrLf);
     state.workText = std::move(workText);
