@@ -32,9 +32,8 @@
 
 namespace {
 
-// More empty lines than this are thinned out when they space out a text (PDF
-// text: more than PdfManyEmptyLines, where pages bring their own).
-constexpr int ManyEmptyLines = 100;
+// A PDF text's empty lines are thinned out when there are more than
+// PdfManyEmptyLines, where pages bring their own.
 constexpr int PdfManyEmptyLines = 500;
 
 const QString RunCrLf = QStringLiteral("\r\n");
@@ -326,7 +325,9 @@ QString RunTxtEnginePasses(TxtEngineState &state, QString &workText, int codePag
 {
     const bool lit = state.sourceExt == QLatin1String("lit");
     const QString indentString = lit ? QStringLiteral(" ") : QStringLiteral("  ");
-    const LayoutChoice layout = AnalyzeTextLayout(workText, indentString, state.sourceExt);
+    // The empty lines of a PDF text are its pages' and part no paragraphs.
+    TxtEmptyLinesPartParagraphs = state.kind != TxtEngineKind::PdfText && EmptyLinesPartParagraphs(workText);
+    const LayoutChoice layout = AnalyzeTextLayout(workText, indentString, state.sourceExt, TxtEmptyLinesPartParagraphs);
     state.paragraphMode = layout.paragraphMode;
 
     ShowStatusMessage(QStringLiteral("...converting txt to html0..."), false, false);
