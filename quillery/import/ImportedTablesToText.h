@@ -1,5 +1,6 @@
-// A table taken from imported HTML turned into text for the converter: each
-// caption and row becomes a paragraph candidate, its cells joined by blanks.
+// A table taken from imported HTML turned into book paragraphs: each caption
+// and row becomes a justified paragraph with its indent (an empty row an
+// empty one), its cells joined by blanks, the whole between two line breaks.
 #pragma once
 
 #include <QString>

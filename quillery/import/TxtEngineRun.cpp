@@ -32,9 +32,8 @@
 
 namespace {
 
-// More empty lines than this are thinned out when they space out a text (PDF
-// text: more than PdfManyEmptyLines, where pages bring their own).
-constexpr int ManyEmptyLines = 100;
+// A PDF text's empty lines are thinned out when there are more than
+// PdfManyEmptyLines, where pages bring their own.
 constexpr int PdfManyEmptyLines = 500;
 
 const QString RunCrLf = QStringLiteral("\r\n");
@@ -281,18 +280,21 @@ void CleanTxtWorkText(QString &workText, TxtEngineKind kind)
     workText.replace(ByteTextChar(150), u'-');
     workText.replace(ByteTextChar(151), u'-');
     workText.remove(ByteTextChar(173));
-    if (workText.contains(u'='))
+    // Tagged text keeps link addresses and picture names on its lines, where
+    // "==" and "--" are part of the name.
+    if (kind != TxtEngineKind::Tagged && workText.contains(u'='))
         workText.replace(QStringLiteral("=="), QStringLiteral("-"));
     workText.replace(u'\t', u' ');
     if (kind != TxtEngineKind::Tagged)
         BreakOverlongLines(workText);
 }
 
-void PrepareTxtWorkText(QString &workText)
+void PrepareTxtWorkText(QString &workText, TxtEngineKind kind)
 {
     workText.replace(ByteTextChar(150), u'-');
     workText.replace(ByteTextChar(151), u'-');
-    workText.replace(QStringLiteral("--"), QStringLiteral("-"));
+    if (kind != TxtEngineKind::Tagged)
+        workText.replace(QStringLiteral("--"), QStringLiteral("-"));
     FixPunctuationSpacingByLines(workText);
     workText.replace(UnderscoreLine, UnderscoreLine + RunCrLf);
     workText.remove(QChar(1));
@@ -323,12 +325,14 @@ QString RunTxtEnginePasses(TxtEngineState &state, QString &workText, int codePag
 {
     const bool lit = state.sourceExt == QLatin1String("lit");
     const QString indentString = lit ? QStringLiteral(" ") : QStringLiteral("  ");
-    const LayoutChoice layout = AnalyzeTextLayout(workText, indentString, state.sourceExt);
+    // The empty lines of a PDF text are its pages' and part no paragraphs.
+    TxtEmptyLinesPartParagraphs = state.kind != TxtEngineKind::PdfText && EmptyLinesPartParagraphs(workText);
+    const LayoutChoice layout = AnalyzeTextLayout(workText, indentString, state.sourceExt, TxtEmptyLinesPartParagraphs);
     state.paragraphMode = layout.paragraphMode;
 
     ShowStatusMessage(QStringLiteral("...converting txt to html0..."), false, false);
     TxtReformatInfo = state.paragraphMode == QLatin1String("spaces") ? QStringLiteral("simple") : state.paragraphMode;
-    PrepareTxtWorkText(workText);
+    PrepareTxtWorkText(workText, state.kind);
     // Counted on the prepared text: its rules and punctuation may have added lines.
     const qint64 lineCount = workText.count(RunCrLf);
     state.workText = std::move(workText);

@@ -31,11 +31,12 @@ private:
 
 // The cleaning stages on the whole text, before the layout analysis: line
 // ends, control characters (the tagged-text marks stay for that engine), lines
-// of one blank, the empty-line rule of the engine and the special characters.
+// of one blank, the empty-line rule of the engine and the special characters
+// ("==" to "-" not in tagged text).
 void CleanTxtWorkText(QString &workText, TxtEngineKind kind = TxtEngineKind::Plain);
-// The preparation of the work file after the layout analysis: dashes,
-// punctuation spacing, rules, and the stop line and end mark at the end.
-void PrepareTxtWorkText(QString &workText);
+// The preparation of the work file after the layout analysis: dashes (not in
+// tagged text), punctuation spacing, rules, and the stop line and end mark at the end.
+void PrepareTxtWorkText(QString &workText, TxtEngineKind kind = TxtEngineKind::Plain);
 
 // Replaces every `marker` of the book by the table of contents made of
 // `entries` (with the marks of kept tags restored when asked), or removes the

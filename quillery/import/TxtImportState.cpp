@@ -19,6 +19,7 @@ void ResetTxtPassState()
     AfterHeadingLine = false;
     TxtFirstLineCheck = true;
     TxtHeadPassDone = false;
+    TxtEmptyLinesPartParagraphs = false;
     TxtBookSubtitle.clear();
     TxtLastTitlePos = 0;
     TxtChapterWordSeen = false;

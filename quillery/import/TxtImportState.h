@@ -25,6 +25,9 @@ inline bool TxtSubtitleWanted = false; // a separator line asks the heading writ
 inline bool AfterHeadingLine = false; // relaxes the punctuation rules of the next title block
 inline bool TxtFirstLineCheck = false; // the first non-blank line may be an enclosed subtitle
 inline bool TxtHeadPassDone = false;
+// Single empty lines part the paragraphs of the text: a block after one is
+// the next paragraph unless it reads as a heading.
+inline bool TxtEmptyLinesPartParagraphs = false;
 
 // Headings, anchors and the table of contents.
 inline QString TxtBookSubtitle; // subtitle found among the head lines

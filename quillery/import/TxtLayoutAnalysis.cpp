@@ -3,6 +3,7 @@
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/text/StringOperations.h"
+#include "quillery/text/TextFunctions.h"
 
 #include <QString>
 #include <QStringView>
@@ -54,7 +55,7 @@ QString MappedFormatType(const QString &formatType)
 
 } // namespace
 
-LayoutStats MeasureTextLayout(const QString &text, const QString &indentString)
+LayoutStats MeasureTextLayout(const QString &text, const QString &indentString, bool textLinesOnly)
 {
     LayoutStats st;
     qsizetype start = 0;
@@ -64,6 +65,13 @@ LayoutStats MeasureTextLayout(const QString &text, const QString &indentString)
         while (end < size && text.at(end) != u'\r' && text.at(end) != u'\n')
             ++end;
         const QStringView line = QStringView(text).mid(start, end - start);
+        start = end;
+        if (start < size && text.at(start) == u'\r')
+            ++start;
+        if (start < size && text.at(start) == u'\n')
+            ++start;
+        if (textLinesOnly && TrimBlanks(line).isEmpty())
+            continue;
         st.n += 1;
         if (!line.isEmpty() && line.at(0) == u' ')
             st.indentCount += 1;
@@ -72,11 +80,6 @@ LayoutStats MeasureTextLayout(const QString &text, const QString &indentString)
         const double x = double(line.size());
         st.sumX += x;
         st.sumX2 += x * x;
-        start = end;
-        if (start < size && text.at(start) == u'\r')
-            ++start;
-        if (start < size && text.at(start) == u'\n')
-            ++start;
     }
     st.r = st.indentCount / st.n;
     st.m = st.sumX / st.n;
@@ -86,7 +89,24 @@ LayoutStats MeasureTextLayout(const QString &text, const QString &indentString)
     return st;
 }
 
-LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString, const QString &sourceExt)
+bool EmptyLinesPartParagraphs(QStringView text)
+{
+    constexpr double EmptyLineShare = 0.1;
+    qsizetype lines = 0;
+    qsizetype emptyLines = 0;
+    // The line end of the last line begins no line of its own.
+    if (text.endsWith(u"\r\n"))
+        text.chop(2);
+    for (const QStringView line : text.tokenize(u"\r\n")) {
+        ++lines;
+        if (TrimBlanks(line).isEmpty())
+            ++emptyLines;
+    }
+    return emptyLines > ManyEmptyLines && double(emptyLines) >= EmptyLineShare * double(lines);
+}
+
+LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString, const QString &sourceExt,
+                               bool emptyLinesPartParagraphs)
 {
     LayoutChoice choice;
     const QString crLf = QStringLiteral("\r\n");
@@ -112,12 +132,18 @@ LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString, c
         return choice;
     }
     ShowStatusMessage(QStringLiteral("...analyzing text structure..."), false, false);
-    const LayoutStats st = MeasureTextLayout(workText, indentString);
+    const LayoutStats st = MeasureTextLayout(workText, indentString, emptyLinesPartParagraphs);
     if (st.s < 0.07 && hyphenRatio >= 0.002)
         JoinHyphenatedLineEnds(workText);
 
     const bool lit = sourceExt == QLatin1String("lit");
-    if (st.r > 0.1 && st.s < 0.07) {
+    if (emptyLinesPartParagraphs && !lit && st.r > 0.85) {
+        // An indent that nearly every line has parts no paragraphs: the empty
+        // lines do. Without it, each line goes on the paragraph before it.
+        ShowStatusMessage(QStringLiteral("...removing leading spaces..."), false, false);
+        RemoveLeadingBlanks(workText);
+        choice.paragraphMode = QStringLiteral("tabulators");
+    } else if (st.r > 0.1 && st.s < 0.07) {
         choice.paragraphMode = QStringLiteral("tabulators");
     } else if (st.r > 0.9 && st.r < 1.1) {
         choice.paragraphMode = QStringLiteral("line ends");

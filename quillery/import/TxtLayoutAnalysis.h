@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 // The measures of the lines of a text (each line without its line end).
 struct LayoutStats
@@ -17,7 +18,17 @@ struct LayoutStats
     double s = 0; // spread of the line lengths
 };
 
-LayoutStats MeasureTextLayout(const QString &text, const QString &indentString);
+// `textLinesOnly`: empty lines (nothing but blanks) are not counted.
+LayoutStats MeasureTextLayout(const QString &text, const QString &indentString, bool textLinesOnly = false);
+
+// More empty lines than this are many: a text with many that is double-spaced
+// loses them, and in one with many whose empty lines are a tenth of its lines
+// or more, the empty lines part the paragraphs.
+constexpr int ManyEmptyLines = 100;
+
+// Whether empty lines (nothing but blanks) part the paragraphs of the text:
+// many of them, and at least one line in ten.
+bool EmptyLinesPartParagraphs(QStringView text);
 
 struct LayoutChoice
 {
@@ -30,5 +41,9 @@ struct LayoutChoice
 // may join words hyphenated at line ends and remove leading blanks. Appends
 // two CR LF to the text.
 // A kml text (`sourceExt`) is laid out by tabulators; a lit text is never
-// taken for one of indented paragraphs.
-LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString, const QString &sourceExt);
+// taken for one of indented paragraphs. Where empty lines part the paragraphs
+// (`emptyLinesPartParagraphs`), the lines are measured without them, and an
+// indent that nearly every line has is a margin: it is removed, and the lines
+// between two empty lines make one paragraph.
+LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString, const QString &sourceExt,
+                               bool emptyLinesPartParagraphs = false);

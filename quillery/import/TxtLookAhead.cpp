@@ -83,9 +83,25 @@ qsizetype LongestLine(const QStringList &lines)
     return longest;
 }
 
+bool EndsWithAnyCode(const QString &line, std::initializer_list<int> codes)
+{
+    const int last = LastCode(line);
+    for (int code : codes) {
+        if (last == code)
+            return true;
+    }
+    return false;
+}
+
 bool RejectTitleBlock(const QStringList &block, int maxLength)
 {
     if (LongestLine(block) >= maxLength)
+        return true;
+    // Where empty lines part the paragraphs, a short paragraph stands between
+    // them as a heading does: one that ends a sentence or a clause, or begins
+    // in lower case, is a paragraph.
+    if (TxtEmptyLinesPartParagraphs
+        && (EndsWithAnyCode(block.last(), {'.', ',', ':', ';'}) || IsLowerLetterCode(FirstCode(block.first()))))
         return true;
     for (const QString &line : block) {
         if (!AfterHeadingLine
@@ -115,16 +131,6 @@ bool BeginsWithCapitalOrOpening(const QString &line)
 bool HasTrailingAuthorSigns(const QString &line)
 {
     return HasAuthorMarkPosition(line) || BeginsAsAuthorLine(line) || CountUpperLetters(line, 2) >= 2;
-}
-
-bool EndsWithAnyCode(const QString &line, std::initializer_list<int> codes)
-{
-    const int last = LastCode(line);
-    for (int code : codes) {
-        if (last == code)
-            return true;
-    }
-    return false;
 }
 
 bool VerseHasAuthor(const QString &line)

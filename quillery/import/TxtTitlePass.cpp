@@ -25,12 +25,30 @@ bool IsEmptyLine(const QString &line)
     return IsEmptyText(line, false, true);
 }
 
+// Whether the empty lines from the reading position on, with `read` empty
+// lines already read, make a run of exactly one. Where such lines part the
+// paragraphs, the block after one is the next paragraph: it is offered to no
+// epigraph or verse finder.
+bool SingleEmptyLineParts(TxtInputFile &in, int read)
+{
+    if (!TxtEmptyLinesPartParagraphs)
+        return false;
+    const qint64 at = in.Position();
+    int run = read;
+    QString line;
+    while (run < 2 && in.ReadLine(line) && !IsTxtEndMarkLine(line) && IsEmptyLine(line))
+        ++run;
+    in.SetPosition(at);
+    return run == 1;
+}
+
 void WriteHeadingWithBlocks(TxtInputFile &in, TxtOutputFile &out, const QString &line)
 {
     WriteTxtHeading(in, out, line, false, TxtSubtitleWanted, false);
     bool written = false;
     const bool titleFollowed = TryTitleBlock(in, out, 1, 60, written);
-    TryEpigraphOrVerseBlock(in, out, 16, 0, false, titleFollowed);
+    if (!SingleEmptyLineParts(in, 0))
+        TryEpigraphOrVerseBlock(in, out, 16, 0, false, titleFollowed);
 }
 
 enum class LineStep { Next, End, Runaway };
@@ -52,7 +70,8 @@ LineStep HandleLine(TxtEngineState &state, TxtInputFile &in, TxtOutputFile &out,
         }
         bool written = false;
         TryTitleBlock(in, out, 2, 60, written);
-        if (TryEpigraphOrVerseBlock(in, out, 16, 0, false, true))
+        // A title block written leaves the reading before the empty line after it.
+        if (!SingleEmptyLineParts(in, written ? 0 : 1) && TryEpigraphOrVerseBlock(in, out, 16, 0, false, true))
             return LineStep::Next;
         do {
             if (!in.ReadLine(line))
@@ -64,7 +83,8 @@ LineStep HandleLine(TxtEngineState &state, TxtInputFile &in, TxtOutputFile &out,
                 return LineStep::Next;
         } while (IsEmptyLine(line));
         TxtCurrentParagraph = line;
-        if (state.paragraphMode != QLatin1String("line ends") && IsLowerLetterCode(FirstCode(line))) {
+        if (state.paragraphMode != QLatin1String("line ends") && !TxtEmptyLinesPartParagraphs
+            && IsLowerLetterCode(FirstCode(line))) {
             // The line goes on with the paragraph that the empty lines broke.
             out.WriteLine(line);
             TxtAfterTitleBlock = false;
@@ -94,7 +114,8 @@ TxtPassResult RunTxtTitlePass(TxtEngineState &state)
     TxtHeadPassDone = true;
     bool written = false;
     TryTitleBlock(in, out, 1, 60, written);
-    TryEpigraphOrVerseBlock(in, out, 16, 0, false, false);
+    if (!SingleEmptyLineParts(in, 0))
+        TryEpigraphOrVerseBlock(in, out, 16, 0, false, false);
 
     LineStep step = LineStep::Next;
     while (step == LineStep::Next) {

@@ -8,6 +8,7 @@
 #include "quillery/import/HtmlBookConverter.h"
 #include "quillery/import/HtmlBookElements.h"
 #include "quillery/import/HtmlBookState.h"
+#include "quillery/import/ImportedTablesToText.h"
 #include "quillery/import/WordImport.h"
 #include "quillery/text/UnicodeFunctions.h"
 
@@ -265,4 +266,33 @@ TEST_F(HtmlBookConverter, NormalizesTheWordProcessorsHtml)
     NormalizeWordHtml(html);
     EXPECT_EQ(html.toStdString(), "<head>\r\n<o:Author>Ivan</o:Author>\r\n<style>\r\np.western\r\n\t{font-size:12pt;font-weight:bold;}\r\n"
                     "</style></head><p class=western align=center>a<br>b</p>");
+}
+
+// Tables as imported pages hold them: each row one justified paragraph behind
+// its indent ("P(...)" below), the table between two line breaks; a caption
+// and a nested table's rows are paragraphs of their own, the text around a
+// nested table is kept, upper-case rows part as lower-case ones do.
+TEST_F(HtmlBookConverter, TableRowsBecomeIndentedParagraphs)
+{
+    const struct
+    {
+        const char *name;
+        const char *table;
+        const char *expected;
+    } cases[] = {
+        {"rows and an empty row", "<table><tr><td>NAME</td><td>PRICE</td></tr><tr><td>12</td></tr><tr><td></td></tr></table>",
+         "{25}P(NAME PRICE)P(12)P(){25}"},
+        {"caption and no-break spaces", "<table><caption>Prices</caption><tr><td>a&nbsp;b</td></tr></table>",
+         "{25}P(Prices)P(a b){25}"},
+        {"nested table", "<table><tr><td>outer<table><tr><td>inner</td></tr></table>tail</td></tr></table>",
+         "{25}P(outer)P(inner)P(tail){25}"},
+        {"upper-case rows", "<TABLE><TR><TD>one</TD></TR><TR><TD>two</TD></TR></TABLE>", "{25}P(one)P(two){25}"},
+    };
+    for (const auto &c : cases) {
+        QString table = QString::fromLatin1(c.table);
+        ConvertImportedTablesToText(table);
+        table.replace(Marked(QStringLiteral("DIV align=justify")) + Utf8Of(160).repeated(4), QStringLiteral("P("));
+        table.replace(Marked(QStringLiteral("/DIV")), QStringLiteral(")"));
+        EXPECT_EQ(Readable(table).toStdString(), c.expected) << c.name;
+    }
 }

@@ -128,6 +128,26 @@ TEST(TaggedText, HandOverMatrix)
     }
 }
 
+// Kept link addresses and picture names reach the book as written: the dash
+// and equals-sign tidying of plain text is no step of this engine.
+TEST(TaggedText, LinkAddressesAndPictureNamesStayWhole)
+{
+    ImportTestEnvironment env;
+    SetKeep({1, 1, 1});
+    WritePicture(env.ProgramFolderPath() + QStringLiteral("/a--b.png"), 8, 8, "PNG");
+    InputFilePath = env.ProgramFolderPath() + QStringLiteral("/book.html");
+    const QByteArray page = "<html><body><p>The picture of the week:</p><p><img src=\"a--b.png\"></p>"
+                            "<p>Read <a href=\"http://example.org/get?id=YWI==\">the whole page</a> there.</p>"
+                            "</body></html>";
+    const QByteArray book = ImportedBook(env, QStringLiteral("html"), page);
+    ASSERT_FALSE(book.isEmpty());
+    EXPECT_TRUE(book.contains("href=\"http://example.org/get?id=YWI==\"")) << book.constData();
+    const QRegularExpression picture(QStringLiteral("<IMG [^>]*src=\"?([^\" >]+)"));
+    const QRegularExpressionMatch match = picture.match(QString::fromUtf8(book));
+    ASSERT_TRUE(match.hasMatch()) << book.constData();
+    EXPECT_TRUE(QFile::exists(BookWorkFolder + u'/' + match.captured(1))) << match.captured(1).toStdString();
+}
+
 bool ParsesAsHtml(const QString &path)
 {
     QProcess xmllint;

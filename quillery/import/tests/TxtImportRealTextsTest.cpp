@@ -11,6 +11,7 @@
 #include "quillery/import/TxtImportState.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
@@ -272,6 +273,101 @@ TEST(TxtImportRealTexts, BlankLinesAlwaysPartBlocks)
     }
 }
 
+
+// A FAQ hard-wrapped with the same indent on every line, its paragraphs
+// parted by one empty line, long enough for its empty lines to be many. Each
+// paragraph keeps its words together, also where a line begins with a Latin
+// word or "Глава N" inside a sentence or at a new one; only the headings
+// become titles, not the short answers between them.
+struct FaqBlock
+{
+    const char *text;
+    bool heading;
+};
+
+const FaqBlock FaqChapter[] = {
+    {"Глава %1. Общие сведения", true},
+    {"%1.1 Что такое эта система?", true},
+    {"Как заявлено в общественном договоре (https://www.example.org/\nsocial_contract) , Debian всегда будет "
+     "свободным на 100%. В\nDebian распространяется только действительно свободное\nпрограммное обеспечение.",
+     false},
+    {"Её основа - ядро и программы других проектов, собранные вместе.\nDebian GNU/Linux не принадлежит ни одной "
+     "компании, его\nделают добровольцы.",
+     false},
+    {"%1.2 Чем смотреть документы?", true},
+    {"Документы в формате\nDVI, PostScript и PDF открываются обычными средствами, а об\nустановке программ для "
+     "них рассказывает\nГлава 5 этого документа, как и о прочих пакетах.",
+     false},
+    {"%1.3 Нужен ли доступ к сети?", true},
+    {"Нет.", false},
+    {"Но с ним удобнее: без сети ставится только то, что есть на\nносителе.", false},
+    {"%1.4 Как поставить компилятор?", true},
+    {"Выполните команду:", false},
+    {"apt-get install build-essential", false},
+    {"Это долгий путь.\nОн описан на сайте проекта.", false},
+};
+
+TEST(TxtImportRealTexts, HardWrappedFaqKeepsItsParagraphsAndHeadings)
+{
+    QStringList blocks = {u"Вопросы и ответы о системе"_qs, u"Группа переводчиков проекта"_qs};
+    QStringList headings;
+    for (int chapter = 1; chapter <= 10; ++chapter) {
+        for (const FaqBlock &block : FaqChapter) {
+            blocks += QString::fromUtf8(block.text).arg(chapter);
+            if (block.heading)
+                headings += blocks.last();
+        }
+    }
+    const struct
+    {
+        const char *label;
+        QString indent;
+        bool indentedEmptyLines;
+        int codePage;
+    } cases[] = {
+        {"eight blanks, windows-1251", QString(8, u' '), false, CodePageWindows1251},
+        {"eight blanks on the empty lines too, utf-8", QString(8, u' '), true, CodePageUtf8},
+        {"no-break spaces, windows-1251", QString(4, QChar(0xA0)), false, CodePageWindows1251},
+        {"a tabulator, koi8-r", u"\t"_qs, false, CodePageKoi8R},
+    };
+    for (const auto &c : cases) {
+        QString text;
+        for (const QString &block : blocks)
+            text += c.indent + QString(block).replace(u"\n"_qs, u"\n"_qs + c.indent) + u"\n"_qs
+                + (c.indentedEmptyLines ? c.indent : QString()) + u"\n"_qs;
+        ImportTestEnvironment env;
+        const QByteArray book = ImportedBook(env, EncodeText(text, c.codePage));
+        ASSERT_FALSE(book.isEmpty()) << c.label << ": " << TxtImportFailure.toStdString();
+        const VisibleBook visible = VisibleParagraphs(book);
+        const std::string shown = std::string(c.label) + " read as " + TxtReformatInfo.toStdString() + ": "
+            + Joined(visible);
+        // Words per paragraph: each block of the source is one paragraph or heading of the book.
+        QStringList entries;
+        for (const QString &entry : visible.head + visible.body)
+            entries += WordsOf(entry).join(u' ');
+        for (const QString &block : blocks) {
+            const QString words = WordsOf(block).join(u' ');
+            EXPECT_TRUE(entries.removeOne(words)) << words.toStdString() << " in " << shown;
+        }
+        EXPECT_EQ(entries.join(u" | "_qs).toStdString(), "") << shown;
+        // Titles only where the source has headings, and at every heading of the chapters.
+        static const QRegularExpression titled(
+            QStringLiteral("<SPAN id=(?:sub)?title>(.*?)</SPAN>|<H2 id=Book[^>]*>(.*?)</H2>"),
+            QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+        QStringList titles;
+        for (const QRegularExpressionMatch &m : titled.globalMatch(QString::fromUtf8(book)))
+            titles += WordsOf(QString(m.captured(1) + m.captured(2)).remove(tag)).join(u' ');
+        QStringList headingWords;
+        for (const QString &heading : headings)
+            headingWords += WordsOf(heading).join(u' ');
+        for (const QString &title : titles)
+            EXPECT_TRUE(headingWords.contains(title) || WordsOf(blocks.at(1)).join(u' ') == title)
+                << title.toStdString() << " in " << shown;
+        for (const QString &heading : headingWords)
+            EXPECT_TRUE(titles.contains(heading)) << heading.toStdString() << " in " << shown;
+    }
+}
 
 } // namespace
 

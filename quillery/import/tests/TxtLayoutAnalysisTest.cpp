@@ -31,6 +31,49 @@ TEST(TextLayoutAnalysis, MeasuresOnlyFrom5000Bytes)
     EXPECT_EQ(AnalyzeTextLayout(measured, QStringLiteral("  "), "txt").paragraphMode, QStringLiteral("tabulators"));
 }
 
+// Empty lines part the paragraphs when there are many of them (more than 100)
+// and they are a tenth of the lines or more; a line of blanks is empty.
+TEST(TextLayoutAnalysis, EmptyLinesThatPartParagraphs)
+{
+    const auto blocks = [](int count, int lines, const QString &emptyLine) {
+        QString text;
+        for (int i = 0; i < count; ++i)
+            text += QStringLiteral("  A line of the paragraph\r\n").repeated(lines) + emptyLine + u"\r\n"_qs;
+        return text;
+    };
+    const struct
+    {
+        const char *label;
+        QString text;
+        bool parting;
+    } cases[] = {
+        {"101 paragraphs of three lines", blocks(101, 3, QString()), true},
+        {"100 paragraphs of three lines", blocks(100, 3, QString()), false},
+        {"empty lines of blanks", blocks(101, 3, u"    "_qs), true},
+        {"101 scenes of ten one-line paragraphs", blocks(101, 10, QString()), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(EmptyLinesPartParagraphs(c.text), c.parting) << c.label;
+}
+
+// Where empty lines part the paragraphs, an indent on every line is a margin:
+// it goes, and the lines between two empty lines are read as one paragraph.
+// Without such empty lines the same indent marks each line as a paragraph.
+TEST(TextLayoutAnalysis, IndentOnEveryLineIsAMarginBetweenEmptyLines)
+{
+    ImportTestEnvironment env;
+    LastFormatType = QStringLiteral("auto");
+    const QString paragraph = QStringLiteral("        The first line of a paragraph goes on here\r\n"
+                                             "        And Its Second Line Begins With A Capital\r\n\r\n");
+    QString parted = paragraph.repeated(120);
+    EXPECT_EQ(AnalyzeTextLayout(parted, QStringLiteral("  "), "txt", true).paragraphMode, QStringLiteral("tabulators"));
+    EXPECT_FALSE(parted.contains(QLatin1String("\n ")));
+    QString unparted = paragraph.repeated(120);
+    EXPECT_EQ(AnalyzeTextLayout(unparted, QStringLiteral("  "), "txt", false).paragraphMode,
+              QStringLiteral("tabulators"));
+    EXPECT_TRUE(unparted.startsWith(QLatin1String("        The")));
+}
+
 TEST(TextLayoutAnalysis, ChosenLayoutTypeWinsAndMaps)
 {
     ImportTestEnvironment env;

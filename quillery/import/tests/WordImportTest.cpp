@@ -201,6 +201,36 @@ TEST_F(WordImport, ConvertsRealDocAndRtfFiles)
     }
 }
 
+// With the default settings every row of a Word table becomes a justified,
+// indented paragraph, its cells joined by a blank: short rows that look like
+// headings ("NAME PRICE", "IV", "12") stay paragraphs, an empty row is an
+// empty paragraph.
+TEST_F(WordImport, TableRowsBecomeParagraphs)
+{
+    if (FindOutsideProgram("soffice").isEmpty())
+        GTEST_SKIP() << "no word processor here";
+    SetOutsideProgramFolder(QString());
+    ASSERT_EQ(ConvertTablesToText, 1);
+    const QString row = "\\trowd\\cellx3000";
+    const QString rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\n"
+                        "\\pard The price list of the small shop on the corner of the old street.\\par\n"
+                        + row + "\\cellx6000\\pard\\intbl NAME\\cell PRICE\\cell\\row\n" + row
+                        + "\\pard\\intbl IV\\cell\\row\n" + row + "\\pard\\intbl 12\\cell\\row\n" + row
+                        + "\\pard\\intbl \\cell\\row\n"
+                          "\\pard After the table the text of the shop goes on as it did before.\\par\n}\n";
+    const QString source = dir + "/prices.rtf";
+    writeBytes(source, rtf.toLatin1());
+    const QString book = BookWorkFolder + "/prices.html0";
+    ASSERT_TRUE(ConvertHtmlToHtml0(source, book, "rtf"));
+    QString text;
+    ASSERT_TRUE(ReadByteTextFile(book, text));
+    QString rows;
+    for (const char *row : {"NAME PRICE", "IV", "12", ""})
+        rows += QString("<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;") + row + "</DIV>\r\n";
+    EXPECT_TRUE(text.contains(rows)) << text.toStdString();
+    EXPECT_EQ(text.count("<SPAN id=title>") + text.count("<SPAN id=subtitle>"), 0) << text.toStdString();
+}
+
 // An ordinary HTML book: its pictures beside and below it come into the book
 // with the text around them; a reference out of its folder or to the web
 // leaves no tag, however the page writes it (comment forms, references in
