@@ -6,6 +6,7 @@
 #include "platform/web/HtmlParser.h"
 #include "platform/web/HtmlSerializer.h"
 #include "quillery/import/WordInputStyles.h"
+#include "quillery/text/BookLinks.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,15 +128,6 @@ bool IsPresentationAttribute(const QString &name)
     return names.contains(name);
 }
 
-// A link between pages that does something when followed, or carries its content along.
-bool IsActiveLink(const QString &href)
-{
-    const QString scheme = href.trimmed().section(u':', 0, 0).toLower();
-    return href.contains(u':')
-        && (scheme == QLatin1String("javascript") || scheme == QLatin1String("vbscript")
-            || scheme == QLatin1String("data"));
-}
-
 // Sheets copied from one page at most: an import chain ends there.
 constexpr int MaxSheets = 64;
 
@@ -233,7 +225,7 @@ private:
                     return false;
                 }
             } else if (tag == u"A" && name == QLatin1String("href")) {
-                if (IsActiveLink(value))
+                if (IsScriptAddress(value, true))
                     continue;
             } else if (name == QLatin1String("background")) {
                 value = fileAddressInPage(value, pageFolder, {pageFolder});

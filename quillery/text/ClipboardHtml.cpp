@@ -5,6 +5,7 @@
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/core/TextConstants.h"
+#include "quillery/text/BookLinks.h"
 #include "quillery/text/EntityReplacement.h"
 #include "quillery/text/HtmlTextRewriters.h"
 #include "quillery/text/StringOperations.h"
@@ -32,19 +33,6 @@ void Status(const char *step, bool hourglass)
 QString Kept(const QString &tag)
 {
     return KeptOpen + tag + KeptClose;
-}
-
-// An address that would run script when the link is followed or the picture loaded.
-bool IsScriptAddress(const QString &value, bool isLink)
-{
-    QString v;
-    for (const QChar c : value) {
-        if (c.unicode() > 32)
-            v += c.toLower();
-    }
-    v.remove(u'"').remove(u'\'');
-    return v.startsWith(QLatin1String("javascript:")) || v.startsWith(QLatin1String("vbscript:"))
-        || (isLink && v.startsWith(QLatin1String("data:")));
 }
 
 // The tag rebuilt with its safe attributes only (IsKeptPastedAttribute).
