@@ -167,7 +167,7 @@ private:
             writeNode(*child, out);
     }
 
-    QString childText(const Node &node)
+    static QString childText(const Node &node)
     {
         QString text;
         for (const NodePtr &child : node.children)
@@ -195,7 +195,7 @@ private:
             return;
         }
         QString attributes;
-        if (fate == ElementFate::Kept && !keptAttributes(element, attributes))
+        if (!keptAttributes(element, attributes))
             return;
         const QString name = fate == ElementFate::Block ? QStringLiteral("div") : tag.toLower();
         out += u'<' + name + attributes + u'>';

@@ -152,8 +152,8 @@ TEST_F(WordInputPageTest, NothingOutsideThePageFolderOrOnTheWebIsNamed)
         {"<a href=\"notes.htm#n1\">l</a><a href=\" java&#9;script:go()\">j</a><map><area href=\"../outside/o.htm\"></map>",
          "<a href=\"notes.htm#n1\">l</a><a>j</a>"},
         // Blocks the word processor may not know by name stay blocks.
-        {"<figure><img src=a.png><figcaption>c</figcaption></figure><time>now</time>",
-         "<div><img src=\"LwWordPicture_1.png\"><div>c</div></div>now"},
+        {"<figure class=f onclick=go()><img src=a.png><figcaption>c</figcaption></figure><time>now</time>",
+         "<div class=\"f\"><img src=\"LwWordPicture_1.png\"><div>c</div></div>now"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.page.toStdString());
