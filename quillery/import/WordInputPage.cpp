@@ -128,6 +128,14 @@ bool IsPresentationAttribute(const QString &name)
     return names.contains(name);
 }
 
+// The file name a link names its sheet by, wherever the link points: the
+// name the user is told of when the sheet is missing, and looks for in the
+// sheet folders.
+QString SheetFileName(const QString &href)
+{
+    return QFileInfo(QString(href).replace(u'\\', u'/').section(u'?', 0, 0).section(u'#', 0, 0)).fileName();
+}
+
 // Sheets copied from one page at most: an import chain ends there.
 constexpr int MaxSheets = 64;
 
@@ -246,7 +254,7 @@ private:
             return;
         const QString copy = linkedSheet(href);
         if (copy.isEmpty()) {
-            const QString name = QFileInfo(QString(href).replace(u'\\', u'/').section(u'?', 0, 0)).fileName();
+            const QString name = SheetFileName(href);
             if (!name.isEmpty() && !result.missingSheets.contains(name))
                 result.missingSheets.append(name);
             return;
@@ -294,13 +302,9 @@ private:
     QString linkedSheet(const QString &href)
     {
         QString sheet = ConfinedTarget(href, pageFolder, {pageFolder});
-        for (qsizetype n = 1; sheet.isEmpty() && n < sheetFolders.size(); ++n) {
-            for (const QString &form : LocalForms(href)) {
-                sheet = FileInsideFolder(sheetFolders.at(n), QFileInfo(form).fileName());
-                if (!sheet.isEmpty())
-                    break;
-            }
-        }
+        const QString name = SheetFileName(href);
+        for (qsizetype n = 1; sheet.isEmpty() && !name.isEmpty() && n < sheetFolders.size(); ++n)
+            sheet = FileInsideFolder(sheetFolders.at(n), name);
         return copiedSheet(sheet);
     }
 

@@ -187,8 +187,11 @@ TEST_F(WordInputPageTest, LinkedStyleSheetsGoAlongConfined)
                "p.d { background: url(../outside/out.png) }\n");
     WordInputPage result;
     EXPECT_EQ(ConfinedBody("<link rel=stylesheet type=\"text/css\" href=\"" + sheets + "/site.css\">t", &result), "t");
-    EXPECT_TRUE(Confined("<link rel=stylesheet href=\"site.css\">")
-                    .contains("<link rel=\"stylesheet\" type=\"text/css\" href=\"LwWordSheet_1.css\">"));
+    // A sheet the user placed in a sheet folder is found by its file name, wherever the link points.
+    for (const char *link : {"site.css", "http://x.org/styles/site.css?v=2", "../elsewhere/site.css"})
+        EXPECT_TRUE(Confined(QString("<link rel=stylesheet href=\"%1\">").arg(link))
+                        .contains("<link rel=\"stylesheet\" type=\"text/css\" href=\"LwWordSheet_1.css\">"))
+            << link;
     EXPECT_EQ(readBytes(lastCopy + "/LwWordSheet_1.css"),
               "@import none;\n"
               "body { background: none }\n"
