@@ -149,7 +149,8 @@ TEST_F(WordInputPageTest, NothingOutsideThePageFolderOrOnTheWebIsNamed)
         {"<p style=\"background:url(a.png)\">t</p>", "<p style=\"background:url('" + file + "')\">t</p>"},
         {"<style>@import \"http://x.org/a.css\"; p { background: url(a.png) }</style>", ""},
         // Links between pages are not followed: they stay, unless they run something.
-        {"<a href=\"notes.htm#n1\">l</a><a href=\" java&#9;script:go()\">j</a><map><area href=\"../outside/o.htm\"></map>",
+        {"<a href=\"notes.htm#n1\">l</a><a href=\" java&#9;script:go()\">j</a><map><area "
+         "href=\"../outside/o.htm\"></map>",
          "<a href=\"notes.htm#n1\">l</a><a>j</a>"},
         // Blocks the word processor may not know by name stay blocks.
         {"<figure class=f onclick=go()><img src=a.png><figcaption>c</figcaption></figure><time>now</time>",
