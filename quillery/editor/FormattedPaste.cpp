@@ -6,6 +6,8 @@
 #include "platform/web/DomNode.h"
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlParser.h"
+#include "platform/web/HtmlSerializer.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/web/WebClipboard.h"
@@ -198,6 +200,23 @@ int GetLastLwImageNumber(const EditingContext &context)
     return highest;
 }
 
+namespace {
+
+// The pasted picture's tag, naming its copy in the book and keeping the
+// attributes a pasted picture keeps (its size, alignment, border, title).
+QString PastedPictureTag(const QString &tag, const QString &name)
+{
+    const std::vector<NodePtr> nodes = HtmlParser::parseFragment(tag, QStringLiteral("DIV"));
+    NodePtr picture = nodes.size() == 1 && nodes.front()->is(u"IMG") ? nodes.front() : Node::createElement("IMG");
+    std::erase_if(picture->attributes, [](const Attribute &attribute) {
+        return attribute.name == QLatin1String("src") || !IsKeptPastedAttribute(attribute.name);
+    });
+    picture->attributes.insert(picture->attributes.begin(), Attribute {QStringLiteral("src"), name});
+    return HtmlSerializer::outerHTML(*picture);
+}
+
+} // namespace
+
 void PreparePastedImages(QString &html)
 {
     const QString imgStart = QStringLiteral("<IMG ");
@@ -223,7 +242,7 @@ void PreparePastedImages(QString &html)
                 from = end;
                 continue;
             }
-            const QString newTag = picture ? QStringLiteral("<IMG src=\"") + name + QStringLiteral("\">") : QString();
+            const QString newTag = picture ? PastedPictureTag(tag, name) : QString();
             html.replace(start, tag.size(), newTag);
             from = start + newTag.size();
             continue;

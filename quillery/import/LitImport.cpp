@@ -223,12 +223,10 @@ ImportResult ImportLitFile(const ImportRequest &request)
         || !RunUnpacker(extractor, {folder + QStringLiteral("/tmp.lit"), folder + QLatin1Char('/')}, folder, &exitCode))
         return FailedLitImport(path);
 
+    // The sheets go beside the book only: nothing of a book stays in the program's folder.
     const QStringList sheets = QDir(folder).entryList({QStringLiteral("*.css*")}, QDir::Files);
-    for (const QString &sheet : sheets) {
-        CreateFolderPath(CssFolder);
-        (void)CopyFiles(folder + QLatin1Char('/') + sheet, CssFolder + QLatin1Char('/') + sheet);
+    for (const QString &sheet : sheets)
         (void)CopyFiles(folder + QLatin1Char('/') + sheet, request.workFolder + QLatin1Char('/') + sheet);
-    }
     const QStringList packages = QDir(folder).entryList({QStringLiteral("*.opf")}, QDir::Files);
     if (packages.isEmpty())
         return FailedLitImport(path);

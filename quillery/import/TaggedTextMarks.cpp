@@ -6,6 +6,7 @@
 #include "quillery/import/HtmlToPlainText.h"
 #include "quillery/import/ImportedHtmlRewriting.h"
 #include "quillery/import/TxtImportState.h"
+#include "quillery/text/BookLinks.h"
 #include "quillery/text/HtmlTitleCharset.h"
 #include "quillery/text/StringOperations.h"
 
@@ -25,16 +26,6 @@ void ReplaceAnyCase(QString &text, const QString &from, const QString &to)
     text.replace(from, to, Qt::CaseInsensitive);
 }
 
-// A script address would run when the reader follows the link.
-bool IsScriptAddress(const QString &value)
-{
-    QString v = value;
-    v.remove(u'"').remove(u'\'');
-    v = v.trimmed();
-    return v.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive)
-        || v.startsWith(QLatin1String("vbscript:"), Qt::CaseInsensitive);
-}
-
 // The attributes of a kept link tag that a book may carry: its address (unless
 // it runs a script), its name and its id, as they stood.
 QString SafeLinkAttributes(const QString &attributes)
@@ -46,7 +37,7 @@ QString SafeLinkAttributes(const QString &attributes)
         const QString name = m.SubMatches.value(0).toLower();
         const QString value = m.SubMatches.value(2);
         if (name == QLatin1String("href")) {
-            if (!IsScriptAddress(value))
+            if (!IsScriptAddress(value, true))
                 kept += QStringLiteral(" href=") + value;
         } else if (name == QLatin1String("name") || name == QLatin1String("id")) {
             kept += QStringLiteral(" ") + name + QStringLiteral("=") + value;

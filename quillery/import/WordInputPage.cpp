@@ -6,6 +6,7 @@
 #include "platform/web/HtmlParser.h"
 #include "platform/web/HtmlSerializer.h"
 #include "quillery/import/WordInputStyles.h"
+#include "quillery/text/BookLinks.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,13 +128,12 @@ bool IsPresentationAttribute(const QString &name)
     return names.contains(name);
 }
 
-// A link between pages that does something when followed, or carries its content along.
-bool IsActiveLink(const QString &href)
+// The file name a link names its sheet by, wherever the link points: the
+// name the user is told of when the sheet is missing, and looks for in the
+// sheet folders.
+QString SheetFileName(const QString &href)
 {
-    const QString scheme = href.trimmed().section(u':', 0, 0).toLower();
-    return href.contains(u':')
-        && (scheme == QLatin1String("javascript") || scheme == QLatin1String("vbscript")
-            || scheme == QLatin1String("data"));
+    return QFileInfo(QString(href).replace(u'\\', u'/').section(u'?', 0, 0).section(u'#', 0, 0)).fileName();
 }
 
 // Sheets copied from one page at most: an import chain ends there.
@@ -175,7 +175,7 @@ private:
             writeNode(*child, out);
     }
 
-    QString childText(const Node &node)
+    static QString childText(const Node &node)
     {
         QString text;
         for (const NodePtr &child : node.children)
@@ -203,7 +203,7 @@ private:
             return;
         }
         QString attributes;
-        if (fate == ElementFate::Kept && !keptAttributes(element, attributes))
+        if (!keptAttributes(element, attributes))
             return;
         const QString name = fate == ElementFate::Block ? QStringLiteral("div") : tag.toLower();
         out += u'<' + name + attributes + u'>';
@@ -233,7 +233,7 @@ private:
                     return false;
                 }
             } else if (tag == u"A" && name == QLatin1String("href")) {
-                if (IsActiveLink(value))
+                if (IsScriptAddress(value, true))
                     continue;
             } else if (name == QLatin1String("background")) {
                 value = fileAddressInPage(value, pageFolder, {pageFolder});
@@ -254,7 +254,7 @@ private:
             return;
         const QString copy = linkedSheet(href);
         if (copy.isEmpty()) {
-            const QString name = QFileInfo(QString(href).replace(u'\\', u'/').section(u'?', 0, 0)).fileName();
+            const QString name = SheetFileName(href);
             if (!name.isEmpty() && !result.missingSheets.contains(name))
                 result.missingSheets.append(name);
             return;
@@ -302,13 +302,9 @@ private:
     QString linkedSheet(const QString &href)
     {
         QString sheet = ConfinedTarget(href, pageFolder, {pageFolder});
-        for (qsizetype n = 1; sheet.isEmpty() && n < sheetFolders.size(); ++n) {
-            for (const QString &form : LocalForms(href)) {
-                sheet = FileInsideFolder(sheetFolders.at(n), QFileInfo(form).fileName());
-                if (!sheet.isEmpty())
-                    break;
-            }
-        }
+        const QString name = SheetFileName(href);
+        for (qsizetype n = 1; sheet.isEmpty() && !name.isEmpty() && n < sheetFolders.size(); ++n)
+            sheet = FileInsideFolder(sheetFolders.at(n), name);
         return copiedSheet(sheet);
     }
 

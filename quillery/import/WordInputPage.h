@@ -35,8 +35,8 @@ struct WordInputPage
 //   one of `sheetFolders`) is copied into `copyFolder`, and so is each sheet it
 //   imports from the same places, every address inside confined the same way;
 // - every other address in styles and backgrounds names its file in
-//   `pageFolder` or below, or becomes "none". Links between pages (A) stay:
-//   they are not followed.
+//   `pageFolder` or below, or becomes "none". Links between pages (A) stay,
+//   since they are not followed, unless they name a script.
 // The copy is written in UTF-8 and says so; the page is read in the charset it
 // names, else in UTF-8 when it reads as such, else in the default charset.
 WordInputPage ConfineWordInputPage(QString &page, const QString &pageFolder, const QStringList &sheetFolders,

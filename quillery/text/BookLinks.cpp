@@ -202,3 +202,14 @@ void RemoveImageTagOfFile(QString &page, const QString &file, const QString &img
     if (at >= 0)
         page.remove(at, imgTag.size());
 }
+
+bool IsScriptAddress(const QString &address, bool isLink)
+{
+    QString plain;
+    for (const QChar c : address) {
+        if (c.unicode() > 32 && c != u'"' && c != u'\'')
+            plain += c.toLower();
+    }
+    return plain.startsWith(QLatin1String("javascript:")) || plain.startsWith(QLatin1String("vbscript:"))
+        || (isLink && plain.startsWith(QLatin1String("data:")));
+}

@@ -17,6 +17,11 @@ QString StripFileUrlPrefix(const QString &urlOrPath);
 // A link holding a file address ("file:///" in any case) as a local path; any
 // other link unchanged.
 QString ResolveLocalPath(const QString &link);
+// Whether an address (as written in an attribute, quotes and all) would run
+// script when a link is followed or a picture loaded: "javascript:" and
+// "vbscript:", and for a link also "data:", which carries a page of its own.
+// Blanks and control characters do not count, as in a browser.
+bool IsScriptAddress(const QString &address, bool isLink);
 // Hands a file, web, mail or FTP address to the desktop's opener.
 void OpenWithShell(const QString &target);
 

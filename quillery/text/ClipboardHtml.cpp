@@ -5,6 +5,7 @@
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/core/TextConstants.h"
+#include "quillery/text/BookLinks.h"
 #include "quillery/text/EntityReplacement.h"
 #include "quillery/text/HtmlTextRewriters.h"
 #include "quillery/text/StringOperations.h"
@@ -34,35 +35,16 @@ QString Kept(const QString &tag)
     return KeptOpen + tag + KeptClose;
 }
 
-// An address that would run script when the link is followed or the picture loaded.
-bool IsScriptAddress(const QString &value, bool isLink)
-{
-    QString v;
-    for (const QChar c : value) {
-        if (c.unicode() > 32)
-            v += c.toLower();
-    }
-    v.remove(u'"').remove(u'\'');
-    return v.startsWith(QLatin1String("javascript:")) || v.startsWith(QLatin1String("vbscript:"))
-        || (isLink && v.startsWith(QLatin1String("data:")));
-}
-
-// The tag rebuilt with its safe attributes only: what names the picture or
-// the link and how it is shown stays; event handlers, styles, other
-// addresses (lowsrc, srcset, longdesc) and script addresses go.
+// The tag rebuilt with its safe attributes only (IsKeptPastedAttribute).
 QString SafeTag(const QString &name, const QString &attributes)
 {
-    static const QStringList safe = {QStringLiteral("src"),    QStringLiteral("alt"),    QStringLiteral("width"),
-                                     QStringLiteral("height"), QStringLiteral("align"),  QStringLiteral("border"),
-                                     QStringLiteral("hspace"), QStringLiteral("vspace"), QStringLiteral("title"),
-                                     QStringLiteral("href"),   QStringLiteral("name"),   QStringLiteral("id")};
     static const RegExp attribute(
         QStringLiteral("([A-Za-z_:][-A-Za-z0-9_:.]*)(\\s*=\\s*(\"[^\"]*\"|'[^']*'|[^\\s\"'>]+))?"), false, true);
     QString tag = name;
     for (const RegExpMatch &m : attribute.Execute(attributes)) {
         const QString attrName = m.SubMatches.value(0).toLower();
         const QString value = m.SubMatches.value(2);
-        if (!safe.contains(attrName))
+        if (!IsKeptPastedAttribute(attrName))
             continue;
         if ((attrName == QLatin1String("href") || attrName == QLatin1String("src"))
             && IsScriptAddress(value, attrName == QLatin1String("href")))
@@ -167,6 +149,15 @@ void MakeElements(QString &html)
 }
 
 } // namespace
+
+bool IsKeptPastedAttribute(const QString &name)
+{
+    static const QStringList kept = {QStringLiteral("src"),    QStringLiteral("alt"),    QStringLiteral("width"),
+                                     QStringLiteral("height"), QStringLiteral("align"),  QStringLiteral("border"),
+                                     QStringLiteral("hspace"), QStringLiteral("vspace"), QStringLiteral("title"),
+                                     QStringLiteral("href"),   QStringLiteral("name"),   QStringLiteral("id")};
+    return kept.contains(name);
+}
 
 void FormatClipboardHtml(QString &html)
 {

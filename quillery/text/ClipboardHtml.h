@@ -7,3 +7,8 @@
 #include <QString>
 
 void FormatClipboardHtml(QString &html);
+
+// Whether a pasted picture or link keeps the attribute (lower-case name): what
+// names the picture or the link and how it is shown stays; event handlers,
+// styles, other addresses (lowsrc, srcset, longdesc) go.
+bool IsKeptPastedAttribute(const QString &name);

@@ -64,6 +64,27 @@ TEST(Parser, InnerTextFollowsTheTextBlocks)
     EXPECT_EQ(doc.getElementById("empty").innerText(), QString(4, QChar(0x00A0))) << "the empty paragraph is not empty";
 }
 
+// The text content of a page: all markup goes, whatever it is; text stays as
+// written but for its references and line ends, in the order a browser shows it.
+TEST(Parser, TextContentKeepsOnlyTheText)
+{
+    const struct
+    {
+        const char *html;
+        const char16_t *text;
+    } cases[] = {
+        {"<o:p>a</o:p><?xml:namespace prefix = o /><x-y z=\"<b>\">b</x-y>", u"ab"},
+        {"a<!-->b<!--->c<!-- d -->e<!-- never closed <p>f</p>", u"abce"},
+        {"<table><tr><td>cell</td>moved</tr></table>", u"movedcell"},
+        {"1 < 2 &amp; 3 &lt; 4&nbsp;<", u"1 < 2 & 3 < 4\u00A0<"},
+        {"line\r\n  kept\x7F\x01<svg><title>t</title></svg>", u"line\n  kept\u007F\u0001t"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HtmlParser::textContent(QString::fromUtf8(c.html)), QString::fromUtf16(c.text)) << c.html;
+    // Nesting deeper than any tree keeps its text.
+    EXPECT_EQ(HtmlParser::textContent(QString("<div>").repeated(10000) + "deep"), "deep");
+}
+
 TEST(Parser, DocumentAlwaysHasHtmlHeadAndBody)
 {
     HtmlDocument doc;

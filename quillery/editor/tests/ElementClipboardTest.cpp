@@ -280,7 +280,8 @@ TEST_F(ElementClipboard, APageFromAnotherProgramBecomesBookMarkup)
     fake.close();
     const QString url = QUrl::fromLocalFile(page.path()).toString();
     SetClipboard("<html><body><p>First <b>bold</b> <a href=\"#n\">to note</a></p>"
-                 "<p><a name=n>Note</a> <img src=\"" + url + "/dot.gif\"> <img src=\"" + url + "/gone.png\">"
+                 "<p><a name=n>Note</a> <img src=\"" + url + "/dot.gif\" align=\"right\" border=\"1\" width=\"9\" "
+                 "title=\"A dot\" onclick=\"steal()\" srcset=\"http://example.org/big.png 2x\"> <img src=\"" + url + "/gone.png\">"
                  " <img src=\"http://example.org/w.png\"> <img src=\"" + url + "/x.jpg\"></p></body></html>",
                  "First bold");
     Select(CaretIn("year."));
@@ -290,7 +291,11 @@ TEST_F(ElementClipboard, APageFromAnotherProgramBecomesBookMarkup)
     const QStringList copies = QDir(work.path()).entryList({"pRnd_*.bmp"}, QDir::Files);
     ASSERT_EQ(copies.size(), 1) << body.toStdString();
     EXPECT_FALSE(QImage(work.filePath(copies[0])).isNull());
-    EXPECT_TRUE(body.contains("<IMG src=\"" + copies[0] + "\">"));
+    // The picture keeps how it is shown; nothing that runs or names another address.
+    EXPECT_TRUE(body.contains("<IMG src=\"" + copies[0] + "\" align=right border=1 width=9 title=\"A dot\">"))
+        << body.toStdString();
+    EXPECT_FALSE(body.contains("steal")) << body.toStdString();
+    EXPECT_FALSE(body.contains("big.png")) << body.toStdString();
     EXPECT_TRUE(body.contains("gone.png"));
     EXPECT_TRUE(body.contains("http://example.org/w.png"));
     EXPECT_FALSE(body.contains("x.jpg"));

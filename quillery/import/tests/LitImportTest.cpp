@@ -146,7 +146,7 @@ TEST_F(LitImport, AsIsJoinsThePartsWithTheirPicturesAndCover)
     EXPECT_TRUE(QFile::exists(BookWorkFolder + "/pic.png"));
     EXPECT_FALSE(QFile::exists(BookWorkFolder + "/thumb.png"));
     EXPECT_TRUE(QFile::exists(BookWorkFolder + "/style.css"));
-    EXPECT_TRUE(QFile::exists(CssFolder + "/style.css"));
+    EXPECT_FALSE(QFile::exists(CssFolder + "/style.css")); // nothing of the book in the program's folder
     // The cover, shown 400 wide and in proportion, right after the body tag.
     EXPECT_TRUE(made.contains("<IMG style=\"WIDTH: 400; HEIGHT: 500\" src=\"CoverPicture.png\">"));
     EXPECT_TRUE(QFile::exists(BookWorkFolder + "/CoverPicture.png"));

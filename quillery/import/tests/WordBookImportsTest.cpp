@@ -94,6 +94,24 @@ TEST_F(WordBookImports, WebPagesFollowTheModeAndTheirContent)
     }
 }
 
+// A page re-formatted by the text engine shows no markup of any name, and a
+// "<" of its text stays.
+TEST_F(WordBookImports, AReformattedPageShowsNoMarkup)
+{
+    SetMode(0, 1);
+    const QString input = env.WriteInput(
+        "word.htm", "<html><head><title>Saved</title></head><body>"
+                    "<?xml:namespace prefix = o ns=\"urn:schemas-microsoft-com:office:office\" />"
+                    "<p class=MsoNormal>First words<o:p></o:p></p><p>Then <time>noon</time> came, 2 < 3.</p>"
+                    "<figure><svg width=\"9\"><circle r=\"4\"/></svg><figcaption>A drawing</figcaption></figure>"
+                    "<p>Last<!--> words.</p></body></html>");
+    const QByteArray book = Made(ImportHtmlFile(RequestFor(input)).workingFile);
+    for (const char *words : {"First words", "Then noon came, 2 &lt; 3.", "A drawing", "Last words."})
+        EXPECT_TRUE(book.contains(words)) << words << ": " << book.toStdString();
+    for (const char *markup : {"o:p", "xml:namespace", "figure", "svg", "circle", "time>", "&lt;!"})
+        EXPECT_FALSE(book.contains(markup)) << markup << ": " << book.toStdString();
+}
+
 TEST_F(WordBookImports, RtfAndDocFollowTheModeAndTheirContent)
 {
     const QByteArray rtf = "{\\rtf1 words}";

@@ -149,11 +149,12 @@ TEST_F(WordInputPageTest, NothingOutsideThePageFolderOrOnTheWebIsNamed)
         {"<p style=\"background:url(a.png)\">t</p>", "<p style=\"background:url('" + file + "')\">t</p>"},
         {"<style>@import \"http://x.org/a.css\"; p { background: url(a.png) }</style>", ""},
         // Links between pages are not followed: they stay, unless they run something.
-        {"<a href=\"notes.htm#n1\">l</a><a href=\"javascript:go()\">j</a><map><area href=\"../outside/o.htm\"></map>",
+        {"<a href=\"notes.htm#n1\">l</a><a href=\" java&#9;script:go()\">j</a><map><area "
+         "href=\"../outside/o.htm\"></map>",
          "<a href=\"notes.htm#n1\">l</a><a>j</a>"},
         // Blocks the word processor may not know by name stay blocks.
-        {"<figure><img src=a.png><figcaption>c</figcaption></figure><time>now</time>",
-         "<div><img src=\"LwWordPicture_1.png\"><div>c</div></div>now"},
+        {"<figure class=f onclick=go()><img src=a.png><figcaption>c</figcaption></figure><time>now</time>",
+         "<div class=\"f\"><img src=\"LwWordPicture_1.png\"><div>c</div></div>now"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.page.toStdString());
@@ -187,8 +188,11 @@ TEST_F(WordInputPageTest, LinkedStyleSheetsGoAlongConfined)
                "p.d { background: url(../outside/out.png) }\n");
     WordInputPage result;
     EXPECT_EQ(ConfinedBody("<link rel=stylesheet type=\"text/css\" href=\"" + sheets + "/site.css\">t", &result), "t");
-    EXPECT_TRUE(Confined("<link rel=stylesheet href=\"site.css\">")
-                    .contains("<link rel=\"stylesheet\" type=\"text/css\" href=\"LwWordSheet_1.css\">"));
+    // A sheet the user placed in a sheet folder is found by its file name, wherever the link points.
+    for (const char *link : {"site.css", "http://x.org/styles/site.css?v=2", "../elsewhere/site.css"})
+        EXPECT_TRUE(Confined(QString("<link rel=stylesheet href=\"%1\">").arg(link))
+                        .contains("<link rel=\"stylesheet\" type=\"text/css\" href=\"LwWordSheet_1.css\">"))
+            << link;
     EXPECT_EQ(readBytes(lastCopy + "/LwWordSheet_1.css"),
               "@import none;\n"
               "body { background: none }\n"
