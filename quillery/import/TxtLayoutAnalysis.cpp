@@ -91,18 +91,38 @@ LayoutStats MeasureTextLayout(const QString &text, const QString &indentString, 
 
 bool EmptyLinesPartParagraphs(QStringView text)
 {
+    // A wrapped line holds a good part of a paragraph, and many of them go on
+    // a sentence in lower case; the lines of a verse, a list or a dialogue are
+    // short or begin anew.
     constexpr double EmptyLineShare = 0.1;
+    constexpr int MinWrappedLines = 3;
+    constexpr double LowerCaseShare = 0.3;
+    constexpr double MinWrappedLength = 40;
     qsizetype lines = 0;
     qsizetype emptyLines = 0;
+    qsizetype goingOn = 0; // lines that are not the first of their block
+    qsizetype goingOnLowerCase = 0;
+    double wrappedLengths = 0; // of the lines that are not the last of their block
+    QStringView previous;
     // The line end of the last line begins no line of its own.
     if (text.endsWith(u"\r\n"))
         text.chop(2);
     for (const QStringView line : text.tokenize(u"\r\n")) {
         ++lines;
-        if (TrimBlanks(line).isEmpty())
+        const QStringView trimmed = TrimBlanks(line);
+        if (trimmed.isEmpty()) {
             ++emptyLines;
+        } else if (!previous.isEmpty()) {
+            ++goingOn;
+            if (trimmed.front().isLower())
+                ++goingOnLowerCase;
+            wrappedLengths += double(previous.size());
+        }
+        previous = trimmed;
     }
-    return emptyLines > ManyEmptyLines && double(emptyLines) >= EmptyLineShare * double(lines);
+    return emptyLines > 0 && double(emptyLines) >= EmptyLineShare * double(lines) && goingOnLowerCase >= MinWrappedLines
+        && double(goingOnLowerCase) >= LowerCaseShare * double(goingOn)
+        && wrappedLengths >= MinWrappedLength * double(goingOn);
 }
 
 LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString, const QString &sourceExt,
@@ -127,6 +147,25 @@ LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString, c
         return choice;
     }
     choice.paragraphMode = QStringLiteral("advanced");
+    const bool lit = sourceExt == QLatin1String("lit");
+    if (emptyLinesPartParagraphs && !lit) {
+        // Every line between two empty lines goes on its paragraph, whatever it
+        // begins with, unless it is indented; an indent that nearly every line
+        // has parts nothing and goes.
+        const bool measured = workText.size() >= MeasuredTextBytes;
+        if (measured)
+            ShowStatusMessage(QStringLiteral("...analyzing text structure..."), false, false);
+        const LayoutStats st = MeasureTextLayout(workText, indentString, true);
+        if (measured && st.s < 0.07 && hyphenRatio >= 0.002)
+            JoinHyphenatedLineEnds(workText);
+        if (st.r > 0.85) {
+            ShowStatusMessage(QStringLiteral("...removing leading spaces..."), false, false);
+            RemoveLeadingBlanks(workText);
+        }
+        choice.paragraphMode = QStringLiteral("tabulators");
+        choice.lineCount = qint64(st.n);
+        return choice;
+    }
     if (workText.size() < MeasuredTextBytes) {
         choice.lineCount = workText.count(crLf);
         return choice;
@@ -136,14 +175,7 @@ LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString, c
     if (st.s < 0.07 && hyphenRatio >= 0.002)
         JoinHyphenatedLineEnds(workText);
 
-    const bool lit = sourceExt == QLatin1String("lit");
-    if (emptyLinesPartParagraphs && !lit && st.r > 0.85) {
-        // An indent that nearly every line has parts no paragraphs: the empty
-        // lines do. Without it, each line goes on the paragraph before it.
-        ShowStatusMessage(QStringLiteral("...removing leading spaces..."), false, false);
-        RemoveLeadingBlanks(workText);
-        choice.paragraphMode = QStringLiteral("tabulators");
-    } else if (st.r > 0.1 && st.s < 0.07) {
+    if (st.r > 0.1 && st.s < 0.07) {
         choice.paragraphMode = QStringLiteral("tabulators");
     } else if (st.r > 0.9 && st.r < 1.1) {
         choice.paragraphMode = QStringLiteral("line ends");

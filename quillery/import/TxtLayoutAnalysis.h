@@ -22,12 +22,13 @@ struct LayoutStats
 LayoutStats MeasureTextLayout(const QString &text, const QString &indentString, bool textLinesOnly = false);
 
 // More empty lines than this are many: a text with many that is double-spaced
-// loses them, and in one with many whose empty lines are a tenth of its lines
-// or more, the empty lines part the paragraphs.
+// loses them.
 constexpr int ManyEmptyLines = 100;
 
 // Whether empty lines (nothing but blanks) part the paragraphs of the text:
-// many of them, and at least one line in ten.
+// they are at least one line in ten, and the lines between them are wrapped
+// prose, long enough and often going on a sentence in lower case, as in a
+// hard-wrapped text of any length; not verses, lists or dialogues.
 bool EmptyLinesPartParagraphs(QStringView text);
 
 struct LayoutChoice
@@ -42,8 +43,9 @@ struct LayoutChoice
 // two CR LF to the text.
 // A kml text (`sourceExt`) is laid out by tabulators; a lit text is never
 // taken for one of indented paragraphs. Where empty lines part the paragraphs
-// (`emptyLinesPartParagraphs`), the lines are measured without them, and an
-// indent that nearly every line has is a margin: it is removed, and the lines
-// between two empty lines make one paragraph.
+// (`emptyLinesPartParagraphs`), the lines are measured without them and, but
+// in a lit text, whatever its length, the lines between two empty lines make
+// one paragraph unless one is indented; an indent that nearly every line has
+// is a margin and is removed.
 LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString, const QString &sourceExt,
                                bool emptyLinesPartParagraphs = false);

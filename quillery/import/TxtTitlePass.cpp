@@ -28,18 +28,31 @@ bool IsEmptyLine(const QString &line)
 // Whether the empty lines from the reading position on, with `read` empty
 // lines already read, make a run of exactly one. Where such lines part the
 // paragraphs, the block after one is the next paragraph: it is offered to no
-// epigraph or verse finder.
-bool SingleEmptyLineParts(TxtInputFile &in, int read)
+// epigraph or verse finder. After a heading (`afterHeading`) only a block that
+// reads as prose is: one line, or lines of which one goes on in lower case;
+// lines that each begin anew may be an epigraph.
+bool SingleEmptyLineParts(TxtInputFile &in, int read, bool afterHeading)
 {
     if (!TxtEmptyLinesPartParagraphs)
         return false;
     const qint64 at = in.Position();
     int run = read;
     QString line;
-    while (run < 2 && in.ReadLine(line) && !IsTxtEndMarkLine(line) && IsEmptyLine(line))
+    bool more = true;
+    while (run < 2 && (more = in.ReadLine(line) && !IsTxtEndMarkLine(line)) && IsEmptyLine(line))
         ++run;
+    bool parts = run == 1;
+    if (parts && afterHeading && more) {
+        int blockLines = 1;
+        bool goesOnInLowerCase = false;
+        while (!goesOnInLowerCase && in.ReadLine(line) && !IsTxtEndMarkLine(line) && !IsEmptyLine(line)) {
+            ++blockLines;
+            goesOnInLowerCase = IsLowerLetterCode(FirstCode(line));
+        }
+        parts = blockLines == 1 || goesOnInLowerCase;
+    }
     in.SetPosition(at);
-    return run == 1;
+    return parts;
 }
 
 void WriteHeadingWithBlocks(TxtInputFile &in, TxtOutputFile &out, const QString &line)
@@ -47,7 +60,7 @@ void WriteHeadingWithBlocks(TxtInputFile &in, TxtOutputFile &out, const QString 
     WriteTxtHeading(in, out, line, false, TxtSubtitleWanted, false);
     bool written = false;
     const bool titleFollowed = TryTitleBlock(in, out, 1, 60, written);
-    if (!SingleEmptyLineParts(in, 0))
+    if (!SingleEmptyLineParts(in, 0, true))
         TryEpigraphOrVerseBlock(in, out, 16, 0, false, titleFollowed);
 }
 
@@ -71,7 +84,7 @@ LineStep HandleLine(TxtEngineState &state, TxtInputFile &in, TxtOutputFile &out,
         bool written = false;
         TryTitleBlock(in, out, 2, 60, written);
         // A title block written leaves the reading before the empty line after it.
-        if (!SingleEmptyLineParts(in, written ? 0 : 1) && TryEpigraphOrVerseBlock(in, out, 16, 0, false, true))
+        if (!SingleEmptyLineParts(in, written ? 0 : 1, false) && TryEpigraphOrVerseBlock(in, out, 16, 0, false, true))
             return LineStep::Next;
         do {
             if (!in.ReadLine(line))
@@ -114,7 +127,7 @@ TxtPassResult RunTxtTitlePass(TxtEngineState &state)
     TxtHeadPassDone = true;
     bool written = false;
     TryTitleBlock(in, out, 1, 60, written);
-    if (!SingleEmptyLineParts(in, 0))
+    if (!SingleEmptyLineParts(in, 0, true))
         TryEpigraphOrVerseBlock(in, out, 16, 0, false, false);
 
     LineStep step = LineStep::Next;

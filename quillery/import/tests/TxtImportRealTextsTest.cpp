@@ -16,6 +16,7 @@
 #include <QStringDecoder>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <span>
 #include <vector>
 
 namespace {
@@ -273,12 +274,11 @@ TEST(TxtImportRealTexts, BlankLinesAlwaysPartBlocks)
     }
 }
 
-
-// A FAQ hard-wrapped with the same indent on every line, its paragraphs
-// parted by one empty line, long enough for its empty lines to be many. Each
-// paragraph keeps its words together, also where a line begins with a Latin
-// word or "Глава N" inside a sentence or at a new one; only the headings
-// become titles, not the short answers between them.
+// A FAQ hard-wrapped with the same indent on every line or none, its
+// paragraphs parted by one empty line, long or short. Each paragraph keeps
+// its words together, also where a line begins with a Latin word or "Глава N"
+// inside a sentence or a capital after a full stop; only the headings become
+// titles, not the short answers between them.
 struct FaqBlock
 {
     const char *text;
@@ -307,30 +307,61 @@ const FaqBlock FaqChapter[] = {
     {"Это долгий путь.\nОн описан на сайте проекта.", false},
 };
 
+const FaqBlock EnglishFaqChapter[] = {
+    {"Chapter %1. General questions", true},
+    {"%1.1 What is this system?", true},
+    {"As the social contract says (https://www.example.org/\nsocial_contract), Debian will always be free.\nThe "
+     "Debian archive holds only free programs, which are\nmade by volunteers all over the world, and\nLinux is only "
+     "one of the kernels it runs on.",
+     false},
+    {"%1.2 How do I read the documents?", true},
+    {"Documents in\nPDF, PostScript and DVI open with the usual tools, and\nChapter 5 of this document tells how to "
+     "install them, along\nwith the other packages you may want.",
+     false},
+    {"%1.3 Do I need a network?", true},
+    {"No.", false},
+    {"But it helps: without one only what is on the disc\ncan be installed.", false},
+};
+
 TEST(TxtImportRealTexts, HardWrappedFaqKeepsItsParagraphsAndHeadings)
 {
-    QStringList blocks = {u"Вопросы и ответы о системе"_qs, u"Группа переводчиков проекта"_qs};
-    QStringList headings;
-    for (int chapter = 1; chapter <= 10; ++chapter) {
-        for (const FaqBlock &block : FaqChapter) {
-            blocks += QString::fromUtf8(block.text).arg(chapter);
-            if (block.heading)
-                headings += blocks.last();
-        }
-    }
+    const QStringList russianHead = {u"Вопросы и ответы о системе"_qs, u"Группа переводчиков проекта"_qs};
+    const QStringList englishHead
+        = {u"Questions and answers about the system"_qs, u"The translators of the project"_qs};
     const struct
     {
         const char *label;
+        std::span<const FaqBlock> chapter;
+        const QStringList &head;
+        int chapters;
         QString indent;
         bool indentedEmptyLines;
         int codePage;
     } cases[] = {
-        {"eight blanks, windows-1251", QString(8, u' '), false, CodePageWindows1251},
-        {"eight blanks on the empty lines too, utf-8", QString(8, u' '), true, CodePageUtf8},
-        {"no-break spaces, windows-1251", QString(4, QChar(0xA0)), false, CodePageWindows1251},
-        {"a tabulator, koi8-r", u"\t"_qs, false, CodePageKoi8R},
+        {"eight blanks, windows-1251", FaqChapter, russianHead, 10, QString(8, u' '), false, CodePageWindows1251},
+        {"eight blanks on the empty lines too, utf-8", FaqChapter, russianHead, 10, QString(8, u' '), true,
+         CodePageUtf8},
+        {"no-break spaces, windows-1251", FaqChapter, russianHead, 10, QString(4, QChar(0xA0)), false,
+         CodePageWindows1251},
+        {"a tabulator, koi8-r", FaqChapter, russianHead, 10, u"\t"_qs, false, CodePageKoi8R},
+        {"short, eight blanks, windows-1251", FaqChapter, russianHead, 1, QString(8, u' '), false, CodePageWindows1251},
+        {"short, unindented, koi8-r", FaqChapter, russianHead, 2, QString(), false, CodePageKoi8R},
+        {"short, a tabulator, utf-8", FaqChapter, russianHead, 3, u"\t"_qs, false, CodePageUtf8},
+        {"short english, unindented, utf-8", EnglishFaqChapter, englishHead, 1, QString(), false, CodePageUtf8},
+        {"short english, four blanks, windows-1252", EnglishFaqChapter, englishHead, 3, QString(4, u' '), false,
+         CodePageWindows1252},
     };
     for (const auto &c : cases) {
+        QStringList blocks = c.head;
+        QStringList headings;
+        for (int chapter = 1; chapter <= c.chapters; ++chapter) {
+            for (const FaqBlock &block : c.chapter) {
+                const QString text = QString::fromUtf8(block.text);
+                blocks += text.contains(u"%1"_qs) ? text.arg(chapter) : text;
+                if (block.heading)
+                    headings += blocks.last();
+            }
+        }
         QString text;
         for (const QString &block : blocks)
             text += c.indent + QString(block).replace(u"\n"_qs, u"\n"_qs + c.indent) + u"\n"_qs

@@ -31,47 +31,77 @@ TEST(TextLayoutAnalysis, MeasuresOnlyFrom5000Bytes)
     EXPECT_EQ(AnalyzeTextLayout(measured, QStringLiteral("  "), "txt").paragraphMode, QStringLiteral("tabulators"));
 }
 
-// Empty lines part the paragraphs when there are many of them (more than 100)
-// and they are a tenth of the lines or more; a line of blanks is empty.
+// Empty lines part the paragraphs when they are a tenth of the lines or more
+// and the lines between them are wrapped prose, however short the text; a
+// line of blanks is empty. Verses, dialogues and one-line paragraphs keep
+// their lines.
 TEST(TextLayoutAnalysis, EmptyLinesThatPartParagraphs)
 {
-    const auto blocks = [](int count, int lines, const QString &emptyLine) {
-        QString text;
-        for (int i = 0; i < count; ++i)
-            text += QStringLiteral("  A line of the paragraph\r\n").repeated(lines) + emptyLine + u"\r\n"_qs;
-        return text;
+    const auto blocks = [](int count, const QString &block, const QString &emptyLine) {
+        return (block + emptyLine + u"\r\n"_qs).repeated(count);
     };
+    const QString wrapped = u"  The first line of a paragraph that goes on and on here\r\n"
+                            "  and its second line, also wrapped where the width ends,\r\n  and the last.\r\n"_qs;
+    const QString verse = u"The wind is cold upon the hill,\r\nThe river runs so dark and still,\r\n"
+                          "And every bird has flown away\r\nTo find the light of one more day.\r\n"_qs;
+    const QString lowerCaseVerse = u"the wind is cold\r\nupon the hill\r\nand the river\r\nruns dark\r\n"_qs;
+    const QString dialogue = u"- Where are you going at this hour of the night, my friend?\r\n- Home.\r\n"
+                             "- Now? In the rain, without a coat, when the last bus is long gone?\r\n"_qs;
     const struct
     {
         const char *label;
         QString text;
         bool parting;
     } cases[] = {
-        {"101 paragraphs of three lines", blocks(101, 3, QString()), true},
-        {"100 paragraphs of three lines", blocks(100, 3, QString()), false},
-        {"empty lines of blanks", blocks(101, 3, u"    "_qs), true},
-        {"101 scenes of ten one-line paragraphs", blocks(101, 10, QString()), false},
+        {"101 wrapped paragraphs", blocks(101, wrapped, QString()), true},
+        {"5 wrapped paragraphs", blocks(5, wrapped, QString()), true},
+        {"empty lines of blanks", blocks(8, wrapped, u"    "_qs), true},
+        {"101 scenes of ten one-line paragraphs",
+         blocks(101, u"  A line of the paragraph\r\n"_qs.repeated(10), QString()), false},
+        {"a verse in stanzas", blocks(30, verse, QString()), false},
+        {"a verse of short lines in lower case", blocks(30, lowerCaseVerse, QString()), false},
+        {"a dialogue", blocks(10, dialogue, QString()), false},
+        {"double-spaced lines", blocks(40, u"and a line of its own that goes on here\r\n"_qs, QString()), false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(EmptyLinesPartParagraphs(c.text), c.parting) << c.label;
 }
 
 // Where empty lines part the paragraphs, an indent on every line is a margin:
-// it goes, and the lines between two empty lines are read as one paragraph.
-// Without such empty lines the same indent marks each line as a paragraph.
+// it goes, and the lines between two empty lines are read as one paragraph,
+// in a short text too. Without such empty lines the same indent marks each
+// line as a paragraph, and a short text is not measured.
 TEST(TextLayoutAnalysis, IndentOnEveryLineIsAMarginBetweenEmptyLines)
 {
     ImportTestEnvironment env;
     LastFormatType = QStringLiteral("auto");
     const QString paragraph = QStringLiteral("        The first line of a paragraph goes on here\r\n"
                                              "        And Its Second Line Begins With A Capital\r\n\r\n");
-    QString parted = paragraph.repeated(120);
-    EXPECT_EQ(AnalyzeTextLayout(parted, QStringLiteral("  "), "txt", true).paragraphMode, QStringLiteral("tabulators"));
-    EXPECT_FALSE(parted.contains(QLatin1String("\n ")));
-    QString unparted = paragraph.repeated(120);
-    EXPECT_EQ(AnalyzeTextLayout(unparted, QStringLiteral("  "), "txt", false).paragraphMode,
+    const struct
+    {
+        int paragraphs;
+        bool parting;
+        const char *mode;
+        bool marginLeft;
+    } cases[] = {
+        {120, true, "tabulators", false},
+        {120, false, "tabulators", true},
+        {5, true, "tabulators", false},
+        {5, false, "advanced", true},
+    };
+    for (const auto &c : cases) {
+        QString text = paragraph.repeated(c.paragraphs);
+        EXPECT_EQ(AnalyzeTextLayout(text, QStringLiteral("  "), "txt", c.parting).paragraphMode,
+                  QString::fromLatin1(c.mode))
+            << c.paragraphs << " parting " << c.parting;
+        EXPECT_EQ(text.startsWith(QLatin1String("        The")), c.marginLeft)
+            << c.paragraphs << " parting " << c.parting;
+        EXPECT_EQ(text.contains(QLatin1String("\n ")), c.marginLeft) << c.paragraphs << " parting " << c.parting;
+    }
+    // Unindented, the lines between empty lines go on whatever they begin with.
+    QString unindented = QString(paragraph).remove(QStringLiteral("        ")).repeated(5);
+    EXPECT_EQ(AnalyzeTextLayout(unindented, QStringLiteral("  "), "txt", true).paragraphMode,
               QStringLiteral("tabulators"));
-    EXPECT_TRUE(unparted.startsWith(QLatin1String("        The")));
 }
 
 TEST(TextLayoutAnalysis, ChosenLayoutTypeWinsAndMaps)
