@@ -6,6 +6,7 @@
 #include "quillery/text/TextFunctions.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <cmath>
 
@@ -40,6 +41,36 @@ void RemoveLeadingBlanks(QString &text)
         start = end + 2;
     }
     text = result;
+}
+
+// Lines this short that each begin anew, a block of three or more, are the
+// lines of a verse, an epigraph or a dialogue, not a wrapped paragraph.
+constexpr qsizetype VerseLineLength = 40;
+constexpr qsizetype VerseBlockLines = 3;
+
+// Indents every line but the first of each block that holds such lines, so
+// that a reading which joins the lines between empty lines keeps them apart.
+void IndentVerseLines(QString &text)
+{
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    qsizetype start = 0;
+    while (start < lines.size()) {
+        qsizetype end = start;
+        bool verse = true;
+        for (; end < lines.size(); ++end) {
+            const QStringView trimmed = TrimBlanks(QStringView(lines.at(end)));
+            if (trimmed.isEmpty())
+                break;
+            if (trimmed.size() >= VerseLineLength || (end > start && trimmed.front().isLower()))
+                verse = false;
+        }
+        if (verse && end - start >= VerseBlockLines) {
+            for (qsizetype i = start + 1; i < end; ++i)
+                lines[i].prepend(u' ');
+        }
+        start = end + 1;
+    }
+    text = lines.join(QStringLiteral("\r\n"));
 }
 
 QString MappedFormatType(const QString &formatType)
@@ -150,8 +181,8 @@ LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString, c
     const bool lit = sourceExt == QLatin1String("lit");
     if (emptyLinesPartParagraphs && !lit) {
         // Every line between two empty lines goes on its paragraph, whatever it
-        // begins with, unless it is indented; an indent that nearly every line
-        // has parts nothing and goes.
+        // begins with, unless it is indented or a line of a verse; an indent
+        // that nearly every line has parts nothing and goes.
         const bool measured = workText.size() >= MeasuredTextBytes;
         if (measured)
             ShowStatusMessage(QStringLiteral("...analyzing text structure..."), false, false);
@@ -162,6 +193,7 @@ LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString, c
             ShowStatusMessage(QStringLiteral("...removing leading spaces..."), false, false);
             RemoveLeadingBlanks(workText);
         }
+        IndentVerseLines(workText);
         choice.paragraphMode = QStringLiteral("tabulators");
         choice.lineCount = qint64(st.n);
         return choice;

@@ -153,21 +153,55 @@ TEST(TxtImportRealTexts, WrappedLinesFollowTheLayoutRules)
         const char *layoutUsed;
         std::vector<const char *> paragraphs; // each one whole in the book
     } cases[] = {
-        {"a year at a line start", QByteArray(opening) + "Peace came at last in the spring of\n1945. The soldiers came home and\n"
-         "found their houses still standing.\n", "auto", "advanced",
+        {"a year at a line start",
+         QByteArray(opening)
+             + "Peace came at last in the spring of\n1945. The soldiers came home and\n"
+               "found their houses still standing.\n",
+         "auto",
+         "advanced",
          {"Peace came at last in the spring of 1945. The soldiers came home and found their houses still standing."}},
-        {"a chapter word at a line start", QByteArray(opening) + "It was the last day of spring and\nchapter two of "
-         "his life began\nthat very evening.\n", "auto", "advanced",
+        {"a chapter word at a line start",
+         QByteArray(opening)
+             + "It was the last day of spring and\nchapter two of "
+               "his life began\nthat very evening.\n",
+         "auto",
+         "advanced",
          {"It was the last day of spring and chapter two of his life began that very evening."}},
-        {"a stray letter joins, a full stop before a capital parts", QByteArray(opening) + "He saw\na\nbird fly.\nThen it rained.\n",
-         "auto", "advanced", {"He saw a bird fly.", "Then it rained."}},
-        {"tabulators", QByteArray(opening) + "  The soldiers walked home in the spring of\n1945. It was warm and\n"
-         "  Later they rested.\n", "tabulators", "tabulators",
+        {"a stray letter joins, a full stop before a capital parts",
+         QByteArray(opening) + "He saw\na\nbird fly.\nThen it rained.\n",
+         "auto",
+         "advanced",
+         {"He saw a bird fly.", "Then it rained."}},
+        {"tabulators",
+         QByteArray(opening)
+             + "  The soldiers walked home in the spring of\n1945. It was warm and\n"
+               "  Later they rested.\n",
+         "tabulators",
+         "tabulators",
          {"The soldiers walked home in the spring of 1945. It was warm and", "Later they rested."}},
-        {"simple: an unindented line goes on, an indented lower-case line too", QByteArray(opening)
-         + "  Dawn came over the hills and\nthe river rose,\n  and the bridge went under.\n  Nobody crossed.\n",
-         "simple", "simple", {"Dawn came over the hills and the river rose, and the bridge went under.", "Nobody crossed."}},
+        {"simple: an unindented line goes on, an indented lower-case line too",
+         QByteArray(opening)
+             + "  Dawn came over the hills and\nthe river rose,\n  and the bridge went under.\n  Nobody crossed.\n",
+         "simple",
+         "simple",
+         {"Dawn came over the hills and the river rose, and the bridge went under.", "Nobody crossed."}},
         {"one line", "Just one line of text here.\n", "auto", "advanced", {"Just one line of text here."}},
+        // Empty lines part the wrapped paragraphs; the lines of a verse keep apart.
+        {"a verse in a text parted by empty lines",
+         QByteArray(opening)
+             + "Spring came late to the garden that year. "
+               "The apple trees waited until\nMay to flower, and the bees came on the same morning as the first "
+               "blossom,\nas "
+               "if they had been told. We saw it all, and\nthe well ran dry in June.\n\nBe patient with the soil,\nIt "
+               "remembers every hand,\nAnd pays it back in bread.\n\nSummer was dry, and we talked in the evenings "
+               "about "
+               "the old days,\nwhen the stream still ran past the gate.\n",
+         "auto",
+         "tabulators",
+         {"Spring came late to the garden that year. The apple trees waited until May to flower, and the bees came on "
+          "the same morning as the first blossom, as if they had been told. We saw it all, and the well ran dry in "
+          "June.",
+          "Be patient with the soil,", "It remembers every hand,", "And pays it back in bread."}},
     };
     for (const auto &c : cases) {
         ImportTestEnvironment env;
