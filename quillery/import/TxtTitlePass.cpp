@@ -38,11 +38,16 @@ bool SingleEmptyLineParts(TxtInputFile &in, int read, bool afterHeading)
     const qint64 at = in.Position();
     int run = read;
     QString line;
-    bool more = true;
-    while (run < 2 && (more = in.ReadLine(line) && !IsTxtEndMarkLine(line)) && IsEmptyLine(line))
+    bool blockFollows = false;
+    while (run < 2 && in.ReadLine(line) && !IsTxtEndMarkLine(line)) {
+        if (!IsEmptyLine(line)) {
+            blockFollows = true;
+            break;
+        }
         ++run;
+    }
     bool parts = run == 1;
-    if (parts && afterHeading && more) {
+    if (parts && afterHeading && blockFollows) {
         int blockLines = 1;
         bool goesOnInLowerCase = false;
         while (!goesOnInLowerCase && in.ReadLine(line) && !IsTxtEndMarkLine(line) && !IsEmptyLine(line)) {
