@@ -34,6 +34,9 @@ std::vector<int> positionsOf(const std::vector<HtmlElement> &elements)
     return positions;
 }
 
+// Whether the marks on show leave a justified paragraph's indent as it is.
+bool nbspMarksInnerOnly = false;
+
 bool hasText(const HtmlElement &element)
 {
     return !element.innerText().trimmed().isEmpty();
@@ -247,8 +250,14 @@ void ShowNbspMarks(HtmlDocument *document, const QString &action, bool innerOnly
         SwapNbspMarksInText(*document, show, innerOnly);
     }
     setNbspGlobals(show);
+    nbspMarksInnerOnly = show && innerOnly;
     if (touchDocument && frame.end)
         frame.end(true);
+}
+
+void MatchNbspMarksToDisplay(HtmlDocument &document)
+{
+    SwapNbspMarksInText(document, NbspVisible, nbspMarksInnerOnly);
 }
 
 void RemoveAllMarks(HtmlDocument &document)

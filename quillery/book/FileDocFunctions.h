@@ -53,6 +53,10 @@ void ShowSectionMarks(HtmlDocument &document, const QString &action, const LongO
 // the book: no undo step, and the saved state stays as it was.
 void ShowNbspMarks(HtmlDocument *document, const QString &action, bool innerOnly, bool globalsOnly,
                    const LongOperationFrame &frame);
+// Writes the non-breaking spaces of the body as the last show or hide left them.
+// An undo or redo puts back text as it was when it was changed, with the marks
+// of that moment; this brings it in line with what is shown now, again no edit.
+void MatchNbspMarksToDisplay(HtmlDocument &document);
 
 inline const QString HighlightColour = QStringLiteral("#ffb848");
 // Clears the highlight colour find and replace gave replaced text.

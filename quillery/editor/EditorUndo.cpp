@@ -2,6 +2,7 @@
 
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/EditCommands.h"
+#include "quillery/book/FileDocFunctions.h"
 #include "quillery/editor/EditorSignals.h"
 
 #include <QString>
@@ -17,6 +18,8 @@ void UndoRedo(HtmlDocument &document, const QString &which)
         done = EditCommands::redo(document);
     else
         return;
-    if (!done)
+    if (done)
+        MatchNbspMarksToDisplay(document);
+    else
         EditorBeep();
 }

@@ -299,6 +299,12 @@ bool Form1Window::KeepLastBook()
     CreateFolderPath(LastFileFolder);
     const QString workFolder = FileOperation(FoFolderPart, CurrentHtml0File);
     const QString target = LastFileFolder + QLatin1Char('/') + CurrentBookName + QLatin1Char('.') + CurrentBookExt;
+    // The last run's book opened from the recent list is edited where it is kept: it is in place already.
+    if (QDir(workFolder) == QDir(LastFileFolder)) {
+        if (!RecentHtml0Files.isEmpty())
+            RecentHtml0Files[0] = CurrentHtml0File;
+        return true;
+    }
     QList<std::pair<QString, QString>> copies; // source, name in LastFileFolder
     if (QDir(workFolder) != QDir(ProgramFolder)) {
         FileOperation(FoDeleteFiles, workFolder + QStringLiteral("*.html"));

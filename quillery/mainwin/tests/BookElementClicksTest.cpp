@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -179,4 +180,40 @@ TEST_F(BookElementClicksTest, NbspMarksLeaveTheSavedStateAndTheUndoAlone)
     EXPECT_FALSE(BodyText().contains("ZZ"));
     form->MenuItem("MnHideNbsp")->trigger();
     EXPECT_EQ(BodyHtml(), original);
+}
+
+// Undo and redo put back text as it was changed; its non-breaking spaces come
+// back as they are shown now, marks or none.
+TEST_F(BookElementClicksTest, UndoAndRedoShowTheNbspAsTheMarksStandNow)
+{
+    const auto show = [](BookElementClicksTest &t) { t.form->MenuItem("MnShowNbsp")->trigger(); };
+    const auto hide = [](BookElementClicksTest &t) { t.form->MenuItem("MnHideNbsp")->trigger(); };
+    const auto type = [](BookElementClicksTest &t) {
+        t.Click(t.At("second"));
+        t.Type("ZZ");
+    };
+    const auto undo = [](BookElementClicksTest &t) { t.Press(Qt::Key_Z, Qt::ControlModifier); };
+    const auto redo = [](BookElementClicksTest &t) { t.Press(Qt::Key_Y, Qt::ControlModifier); };
+    using Step = std::function<void(BookElementClicksTest &)>;
+    const struct
+    {
+        const char *name;
+        std::vector<Step> steps;
+        bool marksShown;
+        bool typed;
+    } cases[] = {
+        {"typed hidden, undone shown", {type, show, undo}, true, false},
+        {"typed shown, undone hidden", {show, type, hide, undo}, false, false},
+        {"typed shown, undone, redone hidden", {show, type, undo, hide, redo}, false, true},
+    };
+    for (const auto &c : cases) {
+        StartOnBook();
+        for (const Step &step : c.steps)
+            step(*this);
+        const QString text = BodyText();
+        EXPECT_EQ(text.contains("ZZ"), c.typed) << c.name;
+        EXPECT_EQ(text.contains(NbspMark), c.marksShown) << c.name;
+        EXPECT_EQ(text.contains(QChar(0xA0)), !c.marksShown) << c.name;
+        UnloadForm1();
+    }
 }

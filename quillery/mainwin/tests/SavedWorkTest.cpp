@@ -204,6 +204,34 @@ TEST_F(SavedWorkTest, SavedEditComesBackFromTheRecentList)
         EXPECT_TRUE(RecentHtml0Files.join('\n').contains(KeptBooksFolder() + '/' + folder + '/')) << folder.toStdString();
 }
 
+// The book the last run ended on is kept where the next run finds it: opened
+// from the list in a run that started on another book, it is edited there, and
+// the close keeps it without a failure to tell.
+TEST_F(SavedWorkTest, TheLastRunsBookOpenedFromTheListIsKeptAtTheClose)
+{
+    Write(Path("books/Guide.txt"), GuideText);
+    Write(Path("books/Other.html0"), "<HTML><BODY><DIV>The other book, by Bob.</DIV></BODY></HTML>");
+    Start("\"" + Path("books/Guide.txt") + "\"");
+    CloseAndWait();
+    UnloadForm1();
+
+    Start("\"" + Path("books/Other.html0") + "\"");
+    const int guide = RecentIndexOf("Guide");
+    ASSERT_GT(guide, 0);
+    ASSERT_TRUE(OpenAndWait([&] { form->mnuRecDocs[guide]->trigger(); }));
+    TypeAtTheEnd(" Edited");
+    ASSERT_TRUE(form->SaveCurrentHTML(CurrentHtml0File));
+    ResetUnansweredModals();
+    CloseAndWait();
+    EXPECT_EQ(UnansweredModals(), 0);
+    UnloadForm1();
+
+    Start(QString());
+    EXPECT_EQ(RecentBookNames.value(0), "Guide");
+    EXPECT_TRUE(BodyText().contains("Edited")) << BodyText().toStdString();
+    CloseAndWait();
+}
+
 // The guide's text file opened again after an edit was saved: the new
 // conversion comes first, and the saved book stays an entry of its own, before
 // and after a restart.
