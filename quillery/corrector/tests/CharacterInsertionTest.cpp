@@ -5,6 +5,7 @@
 #include "quillery/core/RunFlags.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/TextConstants.h"
+#include "quillery/book/FileDocFunctions.h"
 
 #include <QString>
 #include <functional>
@@ -71,6 +72,9 @@ TEST_F(CharacterInsertion, CharactersReplaceOrFollowTheSelection)
     for (const auto &c : cases) {
         NbspVisible = c.marksShown;
         NbspEntity = c.marksShown ? NbspMark : QStringLiteral("&nbsp;");
+        // The book shows its no-break spaces as the marks stand, as an undo leaves them.
+        MatchNbspMarksToDisplay(Doc());
+        Rebase();
         SelectText("two");
         c.command(Context());
         EXPECT_TRUE(Body().contains(c.after)) << c.name << ": " << Body().mid(200, 60).toStdString();
