@@ -316,11 +316,12 @@ TEST(Fb2RoundTrip, ASectionAnnotationIsTextOfItsSection)
 // names no picture by a link prefix it does not declare, nor one it lacks.
 TEST(Fb2RoundTrip, APictureWithoutItsBinaryIsLeftOut)
 {
-    const QByteArray file = "<?xml version=\"1.0\" encoding=\"utf-8\"?><DuredirBook xmlns:l=\"http://www.w3.org/1999/xlink\">"
-                            "<description><title-info><author><first-name>Ann</first-name><last-name>Cole</last-name>"
-                            "</author><book-title>Sea Tales</book-title></title-info></description><body><section>"
-                            "<title><p>One</p></title><p>The sailors sang.</p><image l:href=\"#lost\"/>"
-                            "<p>The boat came home.</p></section></body></DuredirBook>";
+    const QByteArray file
+        = "<?xml version=\"1.0\" encoding=\"utf-8\"?><DuredirBook xmlns:l=\"http://www.w3.org/1999/xlink\">"
+          "<description><title-info><author><first-name>Ann</first-name><last-name>Cole</last-name>"
+          "</author><book-title>Sea Tales</book-title></title-info></description><body><section>"
+          "<title><p>One</p></title><p>The sailors sang.</p><image l:href=\"#lost\"/>"
+          "<p>The boat came home.</p></section></body></DuredirBook>";
     RoundTrip trip;
     const QString book = trip.importBook(file);
     const QByteArray bytes
