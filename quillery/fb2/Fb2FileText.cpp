@@ -1,5 +1,6 @@
 #include "quillery/fb2/Fb2FileText.h"
 
+#include "platform/web/HtmlDocument.h"
 #include "quillery/text/BookSignature.h"
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/text/StringOperations.h"
@@ -13,12 +14,15 @@
 
 namespace {
 
+// The value of the page's field of that id as the user typed it: the page
+// writes its quotation marks, ampersands and angle brackets as references,
+// which only the HTML parser reads back whole.
 QString firstValue(const QString &html, const QString &id)
 {
-    int count = 0;
-    QStringList values;
-    CollectElementsById(html, id, count, QStringLiteral("value"), true, values, true);
-    return count > 0 ? values.first() : QString();
+    HtmlDocument page;
+    page.loadHtml(html);
+    const HtmlElement field = page.getElementById(id);
+    return field.isNull() ? QString() : field.getAttribute(QStringLiteral("value"));
 }
 
 QString oneLine(QString value)

@@ -119,6 +119,11 @@ void Fb2RepairBodyMarkup(QString &text)
         const bool isInline = inlineElements().contains(name);
         if (!isInline && !blockElements().contains(name))
             continue;
+        // The made pictures link their binaries by "l:href"; any other picture
+        // tag is one an imported book could not resolve, and would name an
+        // undeclared prefix or no binary at all.
+        if (name == QLatin1String("image") && internalTarget(tag).isEmpty())
+            continue;
         if (closing) {
             qsizetype at = stack.size() - 1;
             while (at >= 0 && stack[at].name != name)

@@ -288,6 +288,24 @@ bool AcceptXmlTextEnd(const QString &path, QStringView text)
                                QStringLiteral("он обрывается до %1; прочитано %2 байт").arg(endTag, read));
 }
 
+bool AcceptUnclosedXmlComment(const QString &path, QString &text)
+{
+    qsizetype opener = text.indexOf(QLatin1String("<!--"));
+    while (opener >= 0) {
+        const qsizetype close = text.indexOf(QLatin1String("-->"), opener + 4);
+        if (close < 0)
+            break;
+        opener = text.indexOf(QLatin1String("<!--"), close + 3);
+    }
+    if (opener < 0)
+        return true;
+    if (!KeepDamagedBookText(path, QStringLiteral("a comment is never closed"),
+                             QStringLiteral("комментарий не закрыт")))
+        return false;
+    text.remove(opener, 4);
+    return true;
+}
+
 bool DecodeXmlText(QString &text, QString &encoding)
 {
     const auto starts = [&](const char *bytes, int n) {
@@ -409,7 +427,7 @@ QString ImportFb2File(const QString &path, const QString &workFolder, QString *f
     // Without a body there is no book: bytes that are no DuredirBook would make an empty one.
     if (text.indexOf(QLatin1String("<body"), 0, Qt::CaseInsensitive) < 0)
         return importFailure(failure, QStringLiteral("the file holds no book"));
-    if (!AcceptXmlTextEnd(path, text))
+    if (!AcceptXmlTextEnd(path, text) || !AcceptUnclosedXmlComment(path, text))
         return importFailure(failure, QString());
     ReplaceEvery(text, QStringLiteral("l:href"), QStringLiteral("xlink:href"));
 

@@ -304,6 +304,9 @@ QString ElementToPlainText(QString element)
     for (const int code : {1, 2, 3, 4, 20, 21, 22, 23, 24, 25})
         element.remove(QChar(code));
     element.replace(QStringLiteral("&lt;/A&gt;"), QStringLiteral("</A>"));
+    // So are the underline, superscript and subscript tags the clean-up kept
+    // escaped: they are markup, not letters of the line.
+    element = RegExpReplace(element, QStringLiteral("&lt;/?(U|SUB|SUP)&gt;"), QString(), true);
     element.replace(QStringLiteral("&lt;"), Utf8Of(139));
     element.replace(QStringLiteral("&gt;"), Utf8Of(155));
     element = RegExpReplace(element, QStringLiteral("<[^>]*>"), QString(), true);

@@ -199,13 +199,24 @@ void SetTextEncodingFromView()
 
 void ConvertHtmlToUtf8ByMeta(QString &html)
 {
+    // The meta tag that declares the charset, whichever order its attributes
+    // stand in: a page written elsewhere is no less in its charset, and read as
+    // windows-1251 its UTF-8 or CP866 letters would lose their byte 160 below.
     int position = 0;
     int endPosition = -1;
     QString metaTag;
+    QString charset;
     QString unused;
-    GetElementContent(html, QStringLiteral("<meta content="), QStringLiteral(">"), position, endPosition, metaTag,
-                      unused, false, false, false, false, false);
-    const QString charset = GetAttributeValue(metaTag, QStringLiteral("charset"), false).toLower();
+    for (int from = 0;; from = endPosition) {
+        position = from;
+        GetElementContent(html, QStringLiteral("<meta"), QStringLiteral(">"), position, endPosition, metaTag, unused,
+                          false, false, false, false, false);
+        if (position < 0 || endPosition <= position)
+            break;
+        charset = GetAttributeValue(metaTag, QStringLiteral("charset"), false).toLower();
+        if (!charset.isEmpty())
+            break;
+    }
     if (charset == QLatin1String("utf-8"))
         return;
     // A charset the program cannot convert stays declared: relabelled, its letters would read as UTF-8.

@@ -312,4 +312,23 @@ TEST(Fb2RoundTrip, ASectionAnnotationIsTextOfItsSection)
     EXPECT_LT(at, bytes.indexOf("The sailors sang."));
 }
 
+// A picture whose binary the file lacks stays out of the book: the made file
+// names no picture by a link prefix it does not declare, nor one it lacks.
+TEST(Fb2RoundTrip, APictureWithoutItsBinaryIsLeftOut)
+{
+    const QByteArray file
+        = "<?xml version=\"1.0\" encoding=\"utf-8\"?><DuredirBook xmlns:l=\"http://www.w3.org/1999/xlink\">"
+          "<description><title-info><author><first-name>Ann</first-name><last-name>Cole</last-name>"
+          "</author><book-title>Sea Tales</book-title></title-info></description><body><section>"
+          "<title><p>One</p></title><p>The sailors sang.</p><image l:href=\"#lost\"/>"
+          "<p>The boat came home.</p></section></body></DuredirBook>";
+    RoundTrip trip;
+    const QString book = trip.importBook(file);
+    const QByteArray bytes
+        = trip.exportBook(EncodeToByteText(book, CodePageUtf8), trip.keptDescription(), QStringLiteral("utf-8"), true);
+    EXPECT_EQ(CheckFb2File(bytes, true).toStdString(), "");
+    EXPECT_FALSE(bytes.contains("lost")) << bytes.constData();
+    EXPECT_TRUE(bytes.contains("The boat came home."));
+}
+
 } // namespace

@@ -195,6 +195,15 @@ TEST_F(Fb2WindowTest, PageFromTheBook)
     EXPECT_EQ(count("docauthor"), 1);
 }
 
+// "make filename" names the file by the words typed, not by the page's
+// markup of their quotation marks and ampersands.
+TEST_F(Fb2WindowTest, MakeFilenameReadsTheFieldsAsTyped)
+{
+    field("b_title").setValue(QStringLiteral("Tales & \"Songs\" <of> the Sea"));
+    window->MakeFileNameB->click();
+    EXPECT_EQ(window->Fb2FileNameB->text(), QStringLiteral("Cole Ann_Tales Songs <of> the Sea.fb2"));
+}
+
 TEST_F(Fb2WindowTest, FromTextTakesTheIdOnlyWhenAsked)
 {
     const QString description = QStringLiteral(

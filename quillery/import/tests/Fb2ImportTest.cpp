@@ -317,6 +317,33 @@ TEST(ImportFb2File, CutShortIsKeptOnlyWhenTheUserSaysSo)
     }
 }
 
+// A comment that never closes would hide the rest of the book from the view:
+// the user is asked, and a kept book shows the text after it.
+TEST(ImportFb2File, AnUnclosedCommentIsDamage)
+{
+    QByteArray book = readBytes(fixture("hunter_utf8.fb2"));
+    book.insert(book.indexOf("<section id=\"s2\">"), "<!-- left open ");
+    for (const bool keep : {false, true}) {
+        ImportTestEnvironment env;
+        const QString input = env.WriteInput("hunter.fb2", book);
+        QString *question = AnswerMessage(keep);
+        QString failure = "not set";
+        const QString made = importBook(env, input, &failure);
+        EXPECT_EQ(question->toStdString(),
+                  (input + "\r\nThe file is damaged: a comment is never closed.\r\nKeep the text that was read?")
+                      .toStdString());
+        if (!keep) {
+            EXPECT_EQ(made, QString());
+            EXPECT_EQ(failure, QString()) << "the user was told already";
+            continue;
+        }
+        const QString text = bookText(made);
+        EXPECT_FALSE(text.contains("<!--"));
+        EXPECT_TRUE(text.contains("left open"));
+        EXPECT_TRUE(text.contains("Калужский мужик живёт в просторных избах.")) << text.toStdString();
+    }
+}
+
 // Bytes that hold no body make no book, and say so, instead of an empty book.
 TEST(ImportFb2File, FilesWithoutABodyAreNoBook)
 {

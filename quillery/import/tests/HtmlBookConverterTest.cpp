@@ -81,6 +81,19 @@ TEST_F(HtmlBookConverter, WordStylePageBecomesTheGoldenBook)
     EXPECT_EQ(Readable(CurrentBookTitle), QStringLiteral("Белая гвардия"));
 }
 
+// The word processor underlines a link's words: in a line taken for the
+// book's author or title such markup is no text of the heading.
+TEST_F(HtmlBookConverter, InlineMarkupStaysOutOfTheAuthorAndTitle)
+{
+    QString text = U8("<html><body><p><a href=\"cole.html\"><u>Ann</u> Cole</a></p><p>The <u>Sea</u> Tale<sup>2</sup></p>"
+                      "<p>The sailors sang their old songs all night long, and nobody slept.</p></body></html>");
+    ASSERT_TRUE(ConvertWordHtmlText(text));
+    EXPECT_EQ(Readable(CurrentBookAuthor), QStringLiteral("Ann Cole"));
+    EXPECT_EQ(Readable(CurrentBookTitle), QStringLiteral("The Sea Tale2"));
+    EXPECT_FALSE(text.contains(Utf8Of(139))) << Readable(text).toStdString();
+    EXPECT_TRUE(Readable(text).contains(QStringLiteral("nobody slept")));
+}
+
 TEST_F(HtmlBookConverter, LosesNoWordOfTheBody)
 {
     const QString source = BytesToByteText(readBytes(LW_TEST_DATA "/wordstyle.html"));

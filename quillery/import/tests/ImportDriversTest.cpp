@@ -163,25 +163,33 @@ TEST(ImportDrivers, ResultOfARun)
 }
 
 // A working book written in a Cyrillic charset other than Windows-1251 opens with
-// its letters: the text is converted to the UTF-8 its tag then declares.
+// its letters: the text is converted to the UTF-8 its tag then declares, however
+// the tag is written. Byte 160 is a letter's in CP866 ("а") and in UTF-8 ("Р"),
+// and stays one.
 TEST(ImportDrivers, WorkingBookInAnotherCharsetOpensInUtf8)
 {
     ImportTestEnvironment env;
-    const QString russian = QStringLiteral("Зимняя дорога");
-    for (const char *charset : {"koi8-r", "iso-8859-5", "ibm866"}) {
-        const QByteArray page = "<HTML><HEAD><meta content=\"text/html; charset=" + QByteArray(charset)
-            + "\" http-equiv=\"Content-Type\"></HEAD><BODY><P>"
-            + EncodeText(russian, CodePageFromCharsetName(QString::fromLatin1(charset))) + "</P></BODY></HTML>";
-        const QString source = env.WriteInput(QStringLiteral("road.html0"), page);
-        const ImportRequest request {.sourcePath = source,
-                                     .workFolder = BookWorkFolder,
-                                     .bookName = QStringLiteral("road"),
-                                     .inputExt = "html0"};
-        const ImportResult result = RunImportDriver(*ImportDriverFor(QStringLiteral("html0")), request);
-        ASSERT_FALSE(result.failed) << charset;
-        const QByteArray working = readBytes(result.workingFile);
-        EXPECT_TRUE(working.contains(russian.toUtf8())) << charset;
-        EXPECT_TRUE(working.contains("charset=utf-8")) << charset;
+    const QString russian = QStringLiteral("Зимняя дорога. Рассвет");
+    const char *const metaTags[] = {"<meta content=\"text/html; charset=%1\" http-equiv=\"Content-Type\">",
+                                    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=%1\">",
+                                    "<meta name=\"author\" content=\"A. Fenwick\"><meta charset=\"%1\">"};
+    for (const char *metaTag : metaTags) {
+        for (const char *charset : {"koi8-r", "iso-8859-5", "ibm866", "utf-8"}) {
+            SCOPED_TRACE(QString::fromLatin1(metaTag).arg(QLatin1String(charset)).toStdString());
+            const QByteArray page = "<HTML><HEAD>" + QString::fromLatin1(metaTag).arg(QLatin1String(charset)).toLatin1()
+                + "</HEAD><BODY><P>" + EncodeText(russian, CodePageFromCharsetName(QString::fromLatin1(charset)))
+                + "</P></BODY></HTML>";
+            const QString source = env.WriteInput(QStringLiteral("road.html0"), page);
+            const ImportRequest request {.sourcePath = source,
+                                         .workFolder = BookWorkFolder,
+                                         .bookName = QStringLiteral("road"),
+                                         .inputExt = "html0"};
+            const ImportResult result = RunImportDriver(*ImportDriverFor(QStringLiteral("html0")), request);
+            ASSERT_FALSE(result.failed);
+            const QByteArray working = readBytes(result.workingFile);
+            EXPECT_TRUE(working.contains(russian.toUtf8())) << working.constData();
+            EXPECT_TRUE(working.contains("charset=utf-8") || working.contains("charset=\"utf-8\""));
+        }
     }
 }
 
