@@ -316,8 +316,7 @@ void BrowserFWindow::Form_Unload()
     if (!SaveBrowserSettings(this))
         MyMsgBox(QStringLiteral("file not saved: ") + BrowserSettingsFile);
 
-    if (!DownloadArraysDimensioned())
-        RestoreDownloaderSettings();
+    RestoreDownloadList();
     DownListCount = std::max<int>(0, DownFileLocation.size() - 2);
     if (!SaveDownloaderSettings())
         MyMsgBox(QStringLiteral("file not saved: ") + DownloaderSettingsFile);

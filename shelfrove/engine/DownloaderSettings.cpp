@@ -63,8 +63,10 @@ void CreateDownloadFolders()
     FsoCreateFolder(PartialDownloadsFolder());
 }
 
-bool RestoreDownloaderSettings()
+bool RestoreDownloaderSettings(QString *damagedCopy)
 {
+    if (damagedCopy)
+        damagedCopy->clear();
     SetDefaults();
     QFile file(DownloaderSettingsFile);
     if (DownloaderSettingsFile.isEmpty() || !file.open(QIODevice::ReadOnly))
@@ -91,9 +93,18 @@ bool RestoreDownloaderSettings()
     const QVector<QString> status = record.TextArray();
     const QVector<qint64> bytesReceived = record.Int32Array();
     const QVector<StartTime> startTime = record.DateVariantArray();
-    // A short or damaged file is not taken in part: the defaults stay.
-    if (!record.Ok())
+    // A short or damaged file is not taken in part: the defaults stay, and the file goes aside before the next
+    // save could replace it.
+    if (!record.Ok()) {
+        const bool holdsSomething = file.size() > 0;
+        file.close();
+        const QString aside = FreeFileName(FsoFileOperation(FsoFolderPart, DownloaderSettingsFile)
+                                           + QStringLiteral("Tovrelay.damaged.ini"));
+        if (holdsSomething && !aside.isEmpty()
+            && FsoFileOperation(FsoMoveFile, DownloaderSettingsFile, aside) == QLatin1String("ok") && damagedCopy)
+            *damagedCopy = aside;
         return false;
+    }
 
     DownOutPath = outPath;
     // An unknown type would send plain requests to the proxy host: it counts as no proxy.
