@@ -96,13 +96,10 @@ bool RestoreDownloaderSettings(QString *damagedCopy)
     // A short or damaged file is not taken in part: the defaults stay, and the file goes aside before the next
     // save could replace it.
     if (!record.Ok()) {
-        const bool holdsSomething = file.size() > 0;
         file.close();
-        const QString aside = FreeFileName(FsoFileOperation(FsoFolderPart, DownloaderSettingsFile)
-                                           + QStringLiteral("Tovrelay.damaged.ini"));
-        if (holdsSomething && !aside.isEmpty()
-            && FsoFileOperation(FsoMoveFile, DownloaderSettingsFile, aside) == QLatin1String("ok") && damagedCopy)
-            *damagedCopy = aside;
+        const QString kept = KeepDamagedFile(DownloaderSettingsFile, QStringLiteral("Tovrelay.damaged.ini"));
+        if (damagedCopy)
+            *damagedCopy = kept;
         return false;
     }
 

@@ -180,3 +180,11 @@ QString FreeFileName(const QString &path)
     }
     return QString();
 }
+
+QString KeepDamagedFile(const QString &path, const QString &keptName)
+{
+    if (QFileInfo(path).size() == 0)
+        return QString();
+    const QString kept = FreeFileName(FsoFileOperation(FsoFolderPart, path) + keptName);
+    return !kept.isEmpty() && FsoFileOperation(FsoMoveFile, path, kept) == QLatin1String("ok") ? kept : QString();
+}

@@ -270,7 +270,7 @@ TEST_F(Window, GoldenSettingsFileFillsTheRowsAndIsSavedUnchanged)
 
 TEST_F(Window, ADamagedListFileIsToldOfAndKeptWhenTheWindowSavesItsList)
 {
-    const QByteArray damaged("\x05\x00/tmp/\xff\xff\xff");
+    const QByteArray damaged("\x05\x00/tmp/\xff\xff\xff", 10); // cut in its first text
     {
         QFile file(DownloaderSettingsFile);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
