@@ -74,21 +74,25 @@ QStringList ExecCommand(const QString &exec, const QString &path)
     return command;
 }
 
-// The Exec key of a desktop entry file's main group.
+// The Exec key of a desktop entry file's main group; empty for a program that needs a terminal, which started
+// without one shows nothing (and may wait for input no one gives).
 QString DesktopEntryExec(const QString &file)
 {
     QFile entry(file);
     if (!entry.open(QIODevice::ReadOnly | QIODevice::Text))
         return QString();
     bool inMainGroup = false;
+    QString exec;
     while (!entry.atEnd()) {
         const QString line = QString::fromUtf8(entry.readLine()).trimmed();
         if (line.startsWith(QLatin1Char('[')))
             inMainGroup = line == QLatin1String("[Desktop Entry]");
         else if (inMainGroup && line.startsWith(QLatin1String("Exec=")))
-            return line.mid(5);
+            exec = line.mid(5);
+        else if (inMainGroup && line == QLatin1String("Terminal=true"))
+            return QString();
     }
-    return QString();
+    return exec;
 }
 
 bool OpenAsPlainText(const QString &path)

@@ -273,7 +273,12 @@ void BrowserFWindow::Form_Load(const QStringList &arguments)
     TwipsPerPixelX = ScreenTwipsPerPixelX();
     TwipsPerPixelY = ScreenTwipsPerPixelY();
     BrowserSettingsFile = ProgramFolder + QStringLiteral("/Shelfrove.ini");
-    RestoreBrowserSettings(this);
+    QString damagedSettings;
+    RestoreBrowserSettings(this, &damagedSettings);
+    if (!damagedSettings.isEmpty())
+        MyMsgBox(QStringLiteral("the browser settings could not be read, their file is damaged; the recent lists "
+                                "start empty.\r\nThe damaged file is kept as:\r\n")
+                 + damagedSettings);
     restoredBounds = QRectF(BrowserLeft, BrowserTop, BrowserWidth, BrowserHeight);
 
     DownloaderSettingsFile = ProgramFolder + QStringLiteral("/Tovrelay.ini");
@@ -316,8 +321,7 @@ void BrowserFWindow::Form_Unload()
     if (!SaveBrowserSettings(this))
         MyMsgBox(QStringLiteral("file not saved: ") + BrowserSettingsFile);
 
-    if (!DownloadArraysDimensioned())
-        RestoreDownloaderSettings();
+    RestoreDownloadList();
     DownListCount = std::max<int>(0, DownFileLocation.size() - 2);
     if (!SaveDownloaderSettings())
         MyMsgBox(QStringLiteral("file not saved: ") + DownloaderSettingsFile);

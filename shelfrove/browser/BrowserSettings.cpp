@@ -5,6 +5,7 @@
 #include "platform/files/SafeFileWrite.h"
 #include "platform/forms/FormGeometry.h"
 #include "platform/record/BinaryRecord.h"
+#include "shelfrove/engine/FsoFileOperations.h"
 
 #include <QFile>
 #include <cmath>
@@ -85,12 +86,20 @@ std::optional<BrowserSettingsRecord> DecodeBrowserSettings(const QByteArray &byt
     return record;
 }
 
-void RestoreBrowserSettings(QWidget *window)
+void RestoreBrowserSettings(QWidget *window, QString *damagedCopy)
 {
+    if (damagedCopy)
+        damagedCopy->clear();
     SetDefaults();
     QFile file(BrowserSettingsFile);
     if (!BrowserSettingsFile.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        if (const auto record = DecodeBrowserSettings(file.readAll())) {
+        const auto record = DecodeBrowserSettings(file.readAll());
+        file.close();
+        if (!record) {
+            const QString kept = KeepDamagedFile(BrowserSettingsFile, QStringLiteral("Shelfrove.damaged.ini"));
+            if (damagedCopy)
+                *damagedCopy = kept;
+        } else {
             BrowserWidth = record->BrowserWidth;
             BrowserHeight = record->BrowserHeight;
             BrowserLeft = record->BrowserLeft;

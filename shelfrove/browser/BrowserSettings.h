@@ -30,8 +30,10 @@ QByteArray EncodeBrowserSettings(const BrowserSettingsRecord &record);
 std::optional<BrowserSettingsRecord> DecodeBrowserSettings(const QByteArray &bytes);
 
 // Sets the defaults, reads the file over them when it holds a whole record, keeps the search pane narrower
-// than the window, and places the window.
-void RestoreBrowserSettings(QWidget *window);
+// than the window, and places the window. A file that is there but cannot be read whole (and is not empty) is
+// moved aside, so that the next save loses nothing of its recent lists; its new path goes to damagedCopy, which
+// stays empty otherwise.
+void RestoreBrowserSettings(QWidget *window, QString *damagedCopy = nullptr);
 // Writes the window's outer bounds and the settings through a temporary file renamed over the old one.
 // False, the old file kept, when it cannot be written.
 [[nodiscard]] bool SaveBrowserSettings(const QWidget *window);

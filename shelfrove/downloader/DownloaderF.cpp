@@ -4,6 +4,7 @@
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/SingleWindow.h"
 #include "platform/registry/Registry.h"
+#include "quillery/windows/MsgForm.h"
 #include "shelfrove/downloader/DownSet.h"
 #include "shelfrove/downloader/ZeroWidthColumns.h"
 #include "shelfrove/engine/DownloadArrays.h"
@@ -171,8 +172,7 @@ void DownloaderFWindow::Form_Load()
 {
     if (!DownloadArraysDimensioned()) {
         RestoredOnLoad = true;
-        DownloaderSettingsFile = ProgramFolder + QStringLiteral("/Tovrelay.ini");
-        RestoreDownloaderSettings();
+        RestoreDownloadList();
     }
     CreateDownloadFolders();
     DownloadList->setAlternatingRowColors(false);
@@ -414,6 +414,19 @@ void DownloaderFWindow::Form_Unload()
     if (!SaveDownloaderSettings())
         qWarning("Tovrelay.ini could not be written");
     UnloadDownSet();
+}
+
+void RestoreDownloadList()
+{
+    if (DownloadArraysDimensioned())
+        return;
+    DownloaderSettingsFile = ProgramFolder + QStringLiteral("/Tovrelay.ini");
+    QString damagedCopy;
+    RestoreDownloaderSettings(&damagedCopy);
+    if (!damagedCopy.isEmpty())
+        MyMsgBox(QStringLiteral("the download list could not be read, its file is damaged; the list starts empty.\r\n"
+                                "The damaged file is kept as:\r\n")
+                 + damagedCopy);
 }
 
 DownloaderFWindow *DownloaderF()

@@ -90,6 +90,10 @@ private:
 // Unset, the window opens at the top left corner of the screen.
 inline std::function<void(QWidget *)> PlaceDownloaderF;
 
+// Reads the downloader's settings and saved download list from "Tovrelay.ini" unless this run has read them:
+// a list file that could not be read is told of, with the name it is kept under.
+void RestoreDownloadList();
+
 // The window's one instance, created and loaded on first use and released when it closes.
 DownloaderFWindow *DownloaderF();
 // True while an instance exists (so that asking does not create one).

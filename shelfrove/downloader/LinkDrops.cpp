@@ -106,10 +106,7 @@ void QueueLinkAtMouth(QLabel *Mouth, const QString &text, HandedTransfer *transf
         ShowMouth(Mouth, QStringLiteral("/icons/mouth.bmp"));
         Mouth->unsetCursor();
     }
-    if (!DownloadArraysDimensioned()) {
-        DownloaderSettingsFile = ProgramFolder + QStringLiteral("/Tovrelay.ini");
-        RestoreDownloaderSettings();
-    }
+    RestoreDownloadList();
     if (!AppendDownloadEntry(link))
         return;
     DownHideWindow = DownSet()->HideWin->isChecked() ? 1 : 0;

@@ -64,22 +64,6 @@ void AdoptLeftHandedPartialFile(int e, bool resume)
         QFile::remove(left);
 }
 
-// The first name base(k).ext, k = 0, 1, ..., that names nothing in the folder of `path`.
-QString FreeFileName(const QString &path)
-{
-    const QString folder = FsoFileOperation(FsoFolderPart, path);
-    const QString base = FsoFileOperation(FsoBaseName, path);
-    const QString extension = FsoFileOperation(FsoExtension, path);
-    for (int k = 0; k < 100000; ++k) {
-        QString candidate = folder + base + QStringLiteral("(%1)").arg(k);
-        if (!extension.isEmpty())
-            candidate += QLatin1Char('.') + extension;
-        if (!FolderExists(candidate))
-            return candidate;
-    }
-    return QString();
-}
-
 } // namespace
 
 void SettleInterruptedDownloads()

@@ -63,8 +63,10 @@ void CreateDownloadFolders()
     FsoCreateFolder(PartialDownloadsFolder());
 }
 
-bool RestoreDownloaderSettings()
+bool RestoreDownloaderSettings(QString *damagedCopy)
 {
+    if (damagedCopy)
+        damagedCopy->clear();
     SetDefaults();
     QFile file(DownloaderSettingsFile);
     if (DownloaderSettingsFile.isEmpty() || !file.open(QIODevice::ReadOnly))
@@ -91,9 +93,15 @@ bool RestoreDownloaderSettings()
     const QVector<QString> status = record.TextArray();
     const QVector<qint64> bytesReceived = record.Int32Array();
     const QVector<StartTime> startTime = record.DateVariantArray();
-    // A short or damaged file is not taken in part: the defaults stay.
-    if (!record.Ok())
+    // A short or damaged file is not taken in part: the defaults stay, and the file goes aside before the next
+    // save could replace it.
+    if (!record.Ok()) {
+        file.close();
+        const QString kept = KeepDamagedFile(DownloaderSettingsFile, QStringLiteral("Tovrelay.damaged.ini"));
+        if (damagedCopy)
+            *damagedCopy = kept;
         return false;
+    }
 
     DownOutPath = outPath;
     // An unknown type would send plain requests to the proxy host: it counts as no proxy.

@@ -28,8 +28,10 @@ void CreateDownloadFolders();
 // Sets every setting and the download list from their defaults, then from the file when it can be read whole.
 // Returns whether the file was read. No partial file is ever removed here: one the list does not name may be
 // what is left of a download the user still wants. Downloads the file shows as running are settled as
-// interrupted (SettleInterruptedDownloads): nothing runs them in this run yet.
-bool RestoreDownloaderSettings();
+// interrupted (SettleInterruptedDownloads): nothing runs them in this run yet. A file that is there but cannot be
+// read whole (and is not empty) is moved aside, so that writing the list anew loses nothing of it; its new path
+// goes to damagedCopy, which stays empty otherwise.
+bool RestoreDownloaderSettings(QString *damagedCopy = nullptr);
 // Writes the settings and downloads 1 to DownListCount through a temporary file renamed over the old one,
 // readable by its owner only (it holds the proxy password). Returns false, keeping the old file, on failure.
 [[nodiscard]] bool SaveDownloaderSettings();

@@ -1,5 +1,6 @@
 #include "shelfrove/engine/FsoFileOperations.h"
 
+#include "platform/files/FolderExists.h"
 #include "platform/files/SafeFileWrite.h"
 
 #include <QDir>
@@ -163,4 +164,27 @@ QString FsoFileOperation(int op, const QString &path, const QString &target)
     default:
         return QString();
     }
+}
+
+QString FreeFileName(const QString &path)
+{
+    const QString folder = FsoFileOperation(FsoFolderPart, path);
+    const QString base = FsoFileOperation(FsoBaseName, path);
+    const QString extension = FsoFileOperation(FsoExtension, path);
+    for (int k = 0; k < 100000; ++k) {
+        QString candidate = folder + base + QStringLiteral("(%1)").arg(k);
+        if (!extension.isEmpty())
+            candidate += QLatin1Char('.') + extension;
+        if (!FolderExists(candidate))
+            return candidate;
+    }
+    return QString();
+}
+
+QString KeepDamagedFile(const QString &path, const QString &keptName)
+{
+    if (QFileInfo(path).size() == 0)
+        return QString();
+    const QString kept = FreeFileName(FsoFileOperation(FsoFolderPart, path) + keptName);
+    return !kept.isEmpty() && FsoFileOperation(FsoMoveFile, path, kept) == QLatin1String("ok") ? kept : QString();
 }

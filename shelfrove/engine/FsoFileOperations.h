@@ -26,3 +26,9 @@ bool FsoCreateFolder(const QString &path);
 // Performs operation `op` on path (and target for copy and move); returns the table's result or "" on failure.
 // A move never replaces an existing target; a copy replaces it through a temporary file beside it.
 QString FsoFileOperation(int op, const QString &path, const QString &target = QString());
+// The first name base(k).ext, k = 0, 1, ..., that names nothing in the folder of `path`; "" when none is free.
+QString FreeFileName(const QString &path);
+// Moves a settings file that could not be read whole to the first free name FreeFileName(its folder + keptName),
+// so that writing the settings anew loses nothing of it. Returns the new path; "" for an empty file, which holds
+// nothing to keep, and when the file could not be moved.
+QString KeepDamagedFile(const QString &path, const QString &keptName);

@@ -15,6 +15,7 @@
 #include "platform/webview/HtmlView.h"
 #include "quillery/windows/MsgForm.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -69,6 +70,8 @@ HelpFormWindow::HelpFormWindow()
     // Form_Load
     if (contentsFolder.isValid())
         ContentsFile = contentsFolder.filePath(QStringLiteral("ContHelp.htm"));
+    // The program may end with the window open, which then is neither closed nor destroyed.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { contentsFolder.remove(); });
     initialWidth = ScaleWidthTw(this);
     initialHeight = ScaleHeightTw(this);
     initialHelpWidth = WidthTw(HtmlHelp);

@@ -392,6 +392,7 @@ void CleanUpWindow::DeleteCleanUpFiles()
     dialog->setFileMode(QFileDialog::ExistingFiles);
     if (ShowModal(dialog.get(), this) != QDialog::Accepted)
         return;
+    QStringList kept;
     for (const QString &path : dialog->selectedFiles()) {
         const QFileInfo file(path);
         if (!file.isFile())
@@ -399,11 +400,20 @@ void CleanUpWindow::DeleteCleanUpFiles()
         // The same file, however its path is spelt; "Rules.dat" beside "rules.dat" is another file here.
         const bool current = !CleanUpFileName.isEmpty() && file == QFileInfo(CleanUpFileName);
         // A file that stays keeps its rows on screen, unsaved edits and all.
-        if (!QFile::remove(path) || !current)
+        if (!QFile::remove(path)) {
+            kept << path;
+            continue;
+        }
+        if (!current)
             continue;
         RemoveAllCleanUpRows();
         CleanUpFileName.clear();
         setWindowTitle(NoFileCaption);
+    }
+    if (!kept.isEmpty()) {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Verexa"),
+                        QStringLiteral("cannot delete file: ") + kept.join(CrLf), QMessageBox::Ok, this);
+        ShowModal(&box, this);
     }
 }
 

@@ -73,6 +73,18 @@ TEST_F(DesktopActionsTest, ProgramsGetThePathAsOneArgumentNeverThroughAShell)
     EXPECT_FALSE(QFile::exists(QDir::currentPath() + "/shell-ran"));
 }
 
+// A text viewer that runs in a terminal shows nothing when started without one: the desktop's opener is asked.
+TEST_F(DesktopActionsTest, ATerminalViewerIsLeftToTheOpener)
+{
+    const QString book = dir + "/book.txt";
+    writeBytes(book, "text");
+    writeBytes(dir + "/share/applications/fakeview.desktop",
+               "[Desktop Entry]\nName=Viewer\nExec=" + dir.toUtf8() + "/Tools/viewer --view %f\nTerminal=true\n");
+    ASSERT_TRUE(RunDesktopAction(DesktopAction::OpenAsText, book));
+    EXPECT_EQ(Arguments("open.out"), QStringList({book}));
+    EXPECT_FALSE(QFile::exists(dir + "/viewer.out"));
+}
+
 // An opener that starts is not yet a file opened: its exit status says whether it could do what it was asked.
 // One that is still running after a few seconds runs the chosen program in its own place and counts as done.
 TEST_F(DesktopActionsTest, TheOpenersExitStatusDecides)

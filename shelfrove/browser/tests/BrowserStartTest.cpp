@@ -1,8 +1,12 @@
 #include "BrowserFixture.h"
 
 #include "SavedDownloads.h"
+#include "platform/testing/TestFiles.h"
+#include "shelfrove/engine/DownloadArrays.h"
 
+#include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QString>
 #include <QStringList>
@@ -78,6 +82,39 @@ TEST_F(BrowserStartTest, ClosingWritesBothSettingsFilesAndKeepsTheDownloadList)
     EXPECT_TRUE(ended);
     EXPECT_TRUE(QFile::exists(File(QStringLiteral("Shelfrove.ini"))));
     EXPECT_EQ(readBytes(DownloaderSettingsFile), downloader);
+}
+
+// Settings files that cannot be read are told of and kept aside, so that the new files the browser writes as it
+// closes lose nothing of them.
+TEST_F(BrowserStartTest, DamagedSettingsFilesAreToldOfAndKeptAside)
+{
+    const QByteArray damagedBrowser("\x00\x00\xC0\x7F cut", 8); // a width that is no number
+    const QByteArray damagedDownloads("\x05\x00/tmp/\xff", 8); // cut in its first text
+    writeBytes(File(QStringLiteral("Shelfrove.ini")), damagedBrowser);
+    writeBytes(File(QStringLiteral("Tovrelay.ini")), damagedDownloads);
+    QStringList messages;
+    const auto recordMessage = [&messages](QDialog *box) {
+        QString text;
+        for (QLabel *label : box->findChildren<QLabel *>())
+            text += label->text();
+        messages << text;
+        box->close();
+    };
+    AnswerNextModal(recordMessage);
+    AnswerNextModal(recordMessage);
+    RedimDownloadArrays(-1); // a new run: the download list is not read yet
+
+    Start();
+    window->close();
+    ASSERT_EQ(messages.size(), 2) << messages.join(" / ").toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("the browser settings could not be read")));
+    EXPECT_TRUE(messages[0].contains(File(QStringLiteral("Shelfrove.damaged(0).ini"))));
+    EXPECT_TRUE(messages[1].contains(QStringLiteral("the download list could not be read")));
+    EXPECT_TRUE(messages[1].contains(File(QStringLiteral("Tovrelay.damaged(0).ini"))));
+    EXPECT_EQ(readBytes(File(QStringLiteral("Shelfrove.damaged(0).ini"))), damagedBrowser);
+    EXPECT_EQ(readBytes(File(QStringLiteral("Tovrelay.damaged(0).ini"))), damagedDownloads);
+    EXPECT_TRUE(QFile::exists(File(QStringLiteral("Shelfrove.ini"))));
+    EXPECT_TRUE(QFile::exists(File(QStringLiteral("Tovrelay.ini"))));
 }
 
 } // namespace

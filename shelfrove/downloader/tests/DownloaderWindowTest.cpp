@@ -268,6 +268,36 @@ TEST_F(Window, GoldenSettingsFileFillsTheRowsAndIsSavedUnchanged)
     EXPECT_EQ(saved.readAll().toHex(' '), bytes.toHex(' '));
 }
 
+TEST_F(Window, ADamagedListFileIsToldOfAndKeptWhenTheWindowSavesItsList)
+{
+    const QByteArray damaged("\x05\x00/tmp/\xff\xff\xff", 10); // cut in its first text
+    {
+        QFile file(DownloaderSettingsFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    ForgetDownloads();
+    QString message;
+    AnswerBox(QString(), &message);
+    Open();
+    const QString aside = folder.filePath("Tovrelay.damaged(0).ini");
+    EXPECT_TRUE(message.contains("the download list could not be read")) << message.toStdString();
+    EXPECT_TRUE(message.contains(aside)) << message.toStdString();
+    EXPECT_EQ(window->DownloadList->topLevelItemCount(), 0);
+    Close();
+    EXPECT_TRUE(QFile::exists(DownloaderSettingsFile)) << "the closing window writes a list that can be read";
+    QFile kept(aside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+
+    // Told once: the list of this run is read, opening the window again asks nothing.
+    AnswerBox(QString(), &message);
+    message.clear();
+    Open();
+    EXPECT_TRUE(message.isEmpty());
+    ClearModalAnswers();
+}
+
 TEST_F(Window, DropsAreNamedAskedAndQueued)
 {
     Open();

@@ -163,6 +163,35 @@ TEST_F(DownloaderSettingsFile_, ShortOrDamagedFilesChangeNothingOnDisk)
     }
 }
 
+// The next save would replace a file that could not be read: it goes aside first, byte for byte, under a name
+// that no earlier damaged file holds; an empty file holds nothing to keep.
+TEST_F(DownloaderSettingsFile_, ADamagedFileIsKeptAsideUnderAFreeName)
+{
+    const QByteArray cut = Golden("TovrelayThree.ini").left(200);
+    const QString firstAside = folder.filePath("Tovrelay.damaged(0).ini");
+    WriteSettingsFile("older damage");
+    ASSERT_TRUE(QFile::rename(DownloaderSettingsFile, firstAside));
+
+    WriteSettingsFile(cut);
+    QString aside;
+    EXPECT_FALSE(RestoreDownloaderSettings(&aside));
+    EXPECT_EQ(aside, folder.filePath("Tovrelay.damaged(1).ini"));
+    EXPECT_FALSE(QFile::exists(DownloaderSettingsFile));
+    QFile kept(aside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), cut);
+    kept.close();
+    ASSERT_TRUE(SaveDownloaderSettings());
+    QFile older(firstAside);
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), "older damage");
+
+    WriteSettingsFile(QByteArray());
+    EXPECT_FALSE(RestoreDownloaderSettings(&aside));
+    EXPECT_TRUE(aside.isEmpty());
+    EXPECT_TRUE(QFile::exists(DownloaderSettingsFile));
+}
+
 // A partial file the list does not name may be what is left of a download the user still wants: the list of
 // an earlier close, or an empty one, removes none.
 TEST_F(DownloaderSettingsFile_, NoPartialFileIsRemovedAtAStart)

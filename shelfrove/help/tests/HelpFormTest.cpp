@@ -20,6 +20,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
@@ -232,6 +233,22 @@ TEST_F(HelpWindow, TheContentsPageLivesInAPrivateFolderOfItsOwn)
     EXPECT_FALSE(QFileInfo::exists(own.absoluteFilePath()));
     EXPECT_TRUE(QFile::exists(planted + "/ContHelp.htm")); // what is not the window's own is left alone
     QDir(planted).removeRecursively();
+}
+
+// The browser ends the program without closing its help window: the contents page goes with the program.
+TEST_F(HelpWindow, TheContentsFolderGoesWhenTheProgramEndsWithTheWindowOpen)
+{
+    HelpFormWindow *window = ShowGuide(7000, 5000);
+    ASSERT_TRUE(window);
+    window->ShowContBut->click();
+    ASSERT_TRUE(WaitFor([&] { return window->ContHTML->LoadedDocumentUrl().endsWith("ContHelp.htm"); }));
+    const QString folder = QFileInfo(window->ContentsFile).absolutePath();
+    ASSERT_TRUE(QFileInfo::exists(window->ContentsFile));
+
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_EQ(HelpForm(), window) << "the window stays as a program's end leaves it";
 }
 
 TEST_F(HelpWindow, WebLinkStartsAnotherBrowserCopyAndThePageStays)

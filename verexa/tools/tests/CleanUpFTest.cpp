@@ -7,6 +7,7 @@
 #include "verexa/core/VerexaDefinition.h"
 
 #include "SourceViewFixture.h"
+#include "platform/testing/TestFiles.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -303,6 +304,32 @@ TEST_F(CleanUpFTest, DeletingAFileOfAnotherCaseKeepsTheCurrentRulesAndTheirEdits
     EXPECT_FALSE(QFile::exists(path("rules.dat")));
     EXPECT_EQ(grid().rowCount(), 0);
     EXPECT_TRUE(CleanUpFileName.isEmpty());
+}
+
+TEST_F(CleanUpFTest, AFileThatCannotBeDeletedIsSaidSoAndKeepsItsRules)
+{
+    ASSERT_TRUE(WriteCleanUpFile(path("rules.dat"), {WholeBookScope, {{QStringLiteral("stored"), QString()}}}));
+    ASSERT_TRUE(window->LoadCleanUpFile(path("rules.dat")));
+    AnswerNextModal([&](QDialog *dialog) {
+        auto *files = qobject_cast<QFileDialog *>(dialog);
+        ASSERT_TRUE(files);
+        files->selectFile(path("rules.dat"));
+        QMetaObject::invokeMethod(files, "accept");
+    });
+    QString shown;
+    AnswerNextModal([&shown](QDialog *box) {
+        shown = qobject_cast<QMessageBox *>(box)->text();
+        box->close();
+    });
+    {
+        ReadOnlyFolder readOnly(folder.path());
+        window->MnuCLeanUp->findChild<QAction *>(QStringLiteral("MnDeleteCleanUpFile"))->trigger();
+    }
+    EXPECT_EQ(PendingModalAnswers(), 0);
+    EXPECT_EQ(shown, QStringLiteral("cannot delete file: ") + path("rules.dat"));
+    EXPECT_TRUE(QFile::exists(path("rules.dat")));
+    EXPECT_EQ(finds(), QStringList({QStringLiteral("stored")}));
+    EXPECT_EQ(CleanUpFileName, path("rules.dat"));
 }
 
 TEST_F(CleanUpFTest, ReopeningShowsTheRuleFileAsStoredWithoutUnsavedEdits)
