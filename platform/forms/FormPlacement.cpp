@@ -194,6 +194,21 @@ void KeepClearOfToolWindows(QWidget *window)
         MoveTw(window, best->left, best->top, best->width, best->height);
 }
 
+void PlaceForShowing(const QWidget *reference, QWidget *window)
+{
+    if (!window || window->isVisible())
+        return;
+    if (window->testAttribute(Qt::WA_Moved)) {
+        if (!IsToolWindow(window))
+            KeepClearOfToolWindows(window);
+        return;
+    }
+    // The size it is about to be shown at, as showing it would settle it.
+    if (!window->testAttribute(Qt::WA_Resized))
+        window->adjustSize();
+    PlaceFormRelativeTo(reference, window, reference ? 14 : 9);
+}
+
 void CentreOnScreen(QWidget *window)
 {
     MoveTw(window, (ScreenWidthTwips() - ScaleWidthTw(window)) / 2, (ScreenHeightTwips() - ScaleHeightTw(window)) / 2);

@@ -23,6 +23,13 @@ void MoveClearOfToolWindows(const QWidget *reference, QWidget *window);
 // without stays where it is. PlaceFormRelativeTo does this for its other places.
 void KeepClearOfToolWindows(QWidget *window);
 
+// Run before a window is shown: one the program has not placed yet is centred
+// on its reference (on the screen without one) and kept clear of the tool
+// windows, rather than left to the window manager, which may put it over them;
+// one shown again keeps its place unless a tool window stands there now. A
+// tool window shown again, and a window already on the screen, stay.
+void PlaceForShowing(const QWidget *reference, QWidget *window);
+
 // Centres a window on the screen by its inner size, as the program's message
 // windows stand, and keeps it clear of the tool windows.
 void CentreOnScreen(QWidget *window);

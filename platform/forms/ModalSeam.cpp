@@ -1,5 +1,7 @@
 #include "platform/forms/ModalSeam.h"
 
+#include "platform/forms/FormPlacement.h"
+
 #include <QDebug>
 #include <QDialog>
 #include <QGuiApplication>
@@ -37,6 +39,7 @@ int ShowModal(QDialog *window, QWidget *owner)
     if (owner && window->parentWidget() != owner)
         window->setParent(owner, window->windowFlags() | Qt::Dialog);
     window->setWindowModality(Qt::ApplicationModal);
+    PlaceForShowing(owner, window);
     // A message quotes file names, book text and validation errors: Qt would read one that holds
     // "<p>" as markup and drop the tag from what the user sees.
     if (auto *box = qobject_cast<QMessageBox *>(window))

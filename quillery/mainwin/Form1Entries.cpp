@@ -3,6 +3,7 @@
 #include "quillery/mainwin/Form1.h"
 
 #include "platform/forms/FormGeometry.h"
+#include "platform/forms/FormPlacement.h"
 #include "platform/forms/ToolbarControl.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
@@ -315,6 +316,7 @@ void Form1Window::InstallBuiltEntryOwners()
         Fb2SectionEditorWindow &window = Fb2SectionEditorF([this] { return FileDoc; });
         if (!Fb2SectionEditorOpen)
             window.Form_Load();
+        PlaceForShowing(this, &window);
         window.show();
         window.raise();
         return true;
@@ -491,6 +493,7 @@ void Form1Window::InstallBuiltEntryOwners()
                       });
     InstallBuiltEntry(Entries::SpellCheckF, [this](FormShow) {
         SpellCheckHost host;
+        host.mainWindow = this;
         host.document = [this] { return FileDoc; };
         host.applyScrollMode = [](const QString &) { RunCommand(Entries::ApplyScrollType); };
         host.showHelp = [] {

@@ -1,6 +1,7 @@
 #include "quillery/mainwin/SubsystemEntries.h"
 
 #include "quillery/core/MainWindowServices.h"
+#include "platform/forms/FormPlacement.h"
 #include "platform/forms/ModalSeam.h"
 
 #include <QDialog>
@@ -67,6 +68,7 @@ void ShowForm(QWidget *window, FormShow how, QWidget *mainWindow)
         window->setParent(mainWindow, flags);
     else if (how == FormShow::Shown && window->parentWidget())
         window->setParent(nullptr, flags);
+    PlaceForShowing(mainWindow, window);
     window->show();
     window->raise();
 }

@@ -1,6 +1,7 @@
 #include "quillery/readerwin/ReaderWindows.h"
 
 #include "platform/files/ProgramFolder.h"
+#include "platform/forms/FormPlacement.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/BookPipelineState.h"
@@ -56,6 +57,7 @@ std::vector<EntryOwner> ReaderWindowOwners(const ReaderWindowHooks &hooks)
             // The picker's help goes with it, as with the other dialogs that open one.
             setup.closed = hooks.closeHelp;
             *picker = new ColourPickerWindow(setup);
+            PlaceForShowing(hooks.mainWindow, *picker); // where it finds no room right of the main window
             (*picker)->show();
             (*picker)->placeBeside(hooks.mainWindow);
         }
@@ -86,6 +88,7 @@ std::vector<EntryOwner> ReaderWindowOwners(const ReaderWindowHooks &hooks)
             };
             *fonts = new ChangeFontWindow(*hooks.screen, setup);
             (*fonts)->setAttribute(Qt::WA_DeleteOnClose);
+            PlaceForShowing(hooks.mainWindow, *fonts); // where it finds no room right of the main window
             (*fonts)->show();
             (*fonts)->placeBeside(hooks.mainWindow);
         }
@@ -152,6 +155,7 @@ std::vector<EntryOwner> ReaderWindowOwners(const ReaderWindowHooks &hooks)
         if (!*zoom) {
             *zoom = new ZoomWindow(*hooks.screen, hooks.mainWindow);
             (*zoom)->setAttribute(Qt::WA_DeleteOnClose);
+            PlaceForShowing(hooks.mainWindow, *zoom);
         }
         (*zoom)->show();
         (*zoom)->raise();

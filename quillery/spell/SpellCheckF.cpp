@@ -1,5 +1,6 @@
 #include "quillery/spell/SpellCheckF.h"
 
+#include "platform/forms/FormPlacement.h"
 #include "platform/forms/SingleWindow.h"
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/HtmlDocument.h"
@@ -469,6 +470,7 @@ SpellCheckWindow *SpellCheckF()
 void ShowSpellCheck(const SpellCheckHost &host)
 {
     SpellCheckWindow *window = g_spellCheck.instance([&] { return new SpellCheckWindow(host, CustomDictionaryFile); });
+    PlaceForShowing(host.mainWindow, window);
     window->show();
     window->raise();
     window->activateWindow();

@@ -27,6 +27,7 @@ struct SpellCheckHost
     std::function<void()> showHelp;
     QString caption = QStringLiteral(" HTML Spell Check"); // of the check layout
     std::function<void()> wordSelected; // each suspicious word selected in the book
+    QWidget *mainWindow = nullptr; // the window opens centred on it
 };
 
 // The spell check: walks the book's text part by part (200 words from the caret, or the selection),

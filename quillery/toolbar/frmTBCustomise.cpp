@@ -2,15 +2,15 @@
 
 #include "quillery/toolbar/ClTB.h"
 #include "quillery/toolbar/DrawingLock.h"
+#include "platform/forms/FormPlacement.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/forms/ScreenMetrics.h"
+#include "platform/forms/TextFit.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -290,7 +290,7 @@ void frmTBCustomise::UpdateTB()
 void ShowCustomiseToolbar(ClTB &toolbar, QWidget *owner)
 {
     frmTBCustomise dialog(toolbar, owner);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        dialog.move(screen->geometry().center() - dialog.rect().center());
+    FitControlsToText(&dialog);
+    CentreOnScreen(&dialog);
     ShowModal(&dialog, owner);
 }

@@ -58,7 +58,7 @@ TEST_F(WholeWindowsTest, EveryWindowShowsItsTextsWholeOnTheScreen)
     const char *const menuItems[] = {
         "MnEncoding", "MnFindReplace", "MnBookmarks", "MnInsertTable", "MnSpecialCharacters", "MnBookInfo",
 "MnElementBrowser", "MnHtmlCodeViewer", "MnElementPropertiesViewer",
-        "MnDuredirBookSectionEditor", "MnuJoinBooks", "MnOrganizeBooks", "MnuFindBook", "MnKeyMatch", "MnKeyGreek",
+        "MnDuredirBookSectionEditor", "MnOrganizeBooks", "MnuFindBook", "MnKeyMatch", "MnKeyGreek",
         "MnKeyWesternEurope", "MnKeyMiddleEurope", "MnKeyMisc", "MnSettings", "MnSetElementColor", "MnFontsAo",
         "MnColorsAo", "MnSetZoom", "MnAbout", "MnMakeDuredirBookFile",
     };
@@ -90,7 +90,7 @@ TEST_F(WholeWindowsTest, EveryWindowShowsItsTextsWholeOnTheScreen)
                                   QStringLiteral(" Cascading Style Sheets not found"), 0, 0, true, false);
     });
     // These open below the main window or over it, wider than the room beside the Corrector on a small screen.
-    for (const char *item : {"MnBookCleaner", "MnMakeLeafwrightFile"})
+    for (const char *item : {"MnBookCleaner", "MnMakeLeafwrightFile", "MnuJoinBooks"})
         CheckWindowsOpenedBy(item, [&] { Menu(item); }, false);
 }
 
@@ -100,7 +100,10 @@ TEST_F(WholeWindowsTest, AWindowOpensClearOfTheCorrectorWhereverItStands)
     ASSERT_TRUE(ToolFloatFLoaded() && ToolFloatF()->isVisible());
     // Each window is opened once to learn its place, then again with the Corrector over its lower right corner.
     for (const char *item : {"MnBookInfo", "MnElementPropertiesViewer", "MnSettings", "MnAbout", "MnEncoding",
-                             "MnHtmlCodeViewer", "MnInsertPicture"}) {
+                             "MnHtmlCodeViewer", "MnInsertPicture", "MnInsertTable", "MnDuredirBookSectionEditor",
+                             "MnOrganizeBooks", "MnuFindBook", "MnKeyMatch", "MnToolbar",
+                             "MnSetElementColor", "MnFontsAo", "MnColorsAo", "MnSetZoom", "MnPageSetup",
+                             "MnSpellCheck"}) {
         QRect place;
         (void)FaultsOfWindowsOpenedBy([&] { Menu(item); },
                                       [&place](QWidget *window) {
