@@ -4,6 +4,7 @@
 #include "platform/forms/ScreenMetrics.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -203,9 +204,11 @@ void PlaceForShowing(const QWidget *reference, QWidget *window)
             KeepClearOfToolWindows(window);
         return;
     }
-    // The size it is about to be shown at, as showing it would settle it.
+    // The size it is about to be shown at, as showing it would settle it: its layout may widen it.
     if (!window->testAttribute(Qt::WA_Resized))
         window->adjustSize();
+    else if (QLayout *layout = window->layout())
+        layout->activate();
     PlaceFormRelativeTo(reference, window, reference ? 14 : 9);
 }
 

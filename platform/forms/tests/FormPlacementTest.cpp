@@ -180,6 +180,46 @@ TEST(PlaceFormTest, AWindowPlacedElsewhereTakesTheNearestPlaceClearOfAPalette)
     EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(sw / 2 - 20 - window.frameGeometry().width(), (sh - 100) / 2));
 }
 
+// A window about to be shown, which the program has not placed, is centred on its reference clear of a palette
+// at the size it is shown at, also where its layout widens it; shown again, it leaves a palette now standing there.
+TEST(PlaceFormTest, AWindowAboutToBeShownStandsClearOfAPalette)
+{
+    const int sw = ScreenWidthPixels(), sh = ScreenHeightPixels();
+    QWidget reference;
+    reference.setGeometry(0, 0, sw / 2, sh / 2);
+    reference.show();
+    QWidget tool(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    tool.setGeometry(sw / 4 + 60, 0, 80, sh); // clear of the window at the size it was given, not at its layout's
+    tool.show();
+    QWidget window;
+    QHBoxLayout row(&window);
+    QWidget wide;
+    wide.setMinimumWidth(300);
+    row.addWidget(&wide);
+    window.resize(100, 100);
+    QApplication::processEvents();
+    PlaceForShowing(&reference, &window);
+    window.show();
+    QApplication::processEvents();
+    ASSERT_GE(window.width(), 300);
+    EXPECT_FALSE(window.frameGeometry().intersects(tool.frameGeometry()));
+
+    window.hide();
+    tool.move(window.frameGeometry().center());
+    QApplication::processEvents();
+    PlaceForShowing(&reference, &window);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(window.frameGeometry().intersects(tool.frameGeometry()));
+
+    // A palette shown again stays where it stood, over the window or not.
+    tool.hide();
+    tool.move(window.frameGeometry().center());
+    const QPoint overWindow = tool.pos();
+    PlaceForShowing(&reference, &tool);
+    EXPECT_EQ(tool.pos(), overWindow);
+}
+
 // A program started by another keeps its windows clear of the starter's tool windows, named in its environment.
 TEST(PlaceFormTest, TheToolWindowsOfTheStartingProgramAreKeptClearOf)
 {
