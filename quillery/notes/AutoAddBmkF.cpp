@@ -1,8 +1,10 @@
 #include "quillery/notes/AutoAddBmkF.h"
 
 #include "platform/forms/FormGeometry.h"
+#include "platform/forms/FormPlacement.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/forms/SingleWindow.h"
+#include "platform/forms/TextFit.h"
 #include "quillery/windows/SmallServices.h"
 
 #include <QCheckBox>
@@ -12,7 +14,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 SingleWindow<AutoAddBmkWindow> autoAddWindow;
@@ -51,6 +52,7 @@ AutoAddBmkWindow::AutoAddBmkWindow() : QWidget(nullptr, Qt::Window)
     for (QComboBox *list : {BmkStL, BmkEndL, BmkRegExpL})
         list->setEditable(true);
     resize(TwipsToPixelsX(5175), TwipsToPixelsY(3165));
+    FitControlsToText(this);
     FillListFromArray(BmkStL, {"[", "{", "(", "digit"}, QString());
     FillListFromArray(BmkEndL, {"]", "}", ")", ".", "space", ":"}, QString());
     FillListFromArray(BmkRegExpL, {QStringLiteral("\\[[^\\]]*\\]")}, QString());
@@ -86,11 +88,10 @@ AutoAddBmkWindow *ShowAutoAddBmkF()
 {
     AutoAddBmkWindow *window = autoAddWindow.instance([] {
         auto *made = new AutoAddBmkWindow();
-        // Its right edge meets the screen's.
-        if (QScreen *screen = made->screen())
-            made->move(screen->availableGeometry().right() + 1 - made->frameGeometry().width(), made->y());
+        PlaceFormRelativeTo(nullptr, made, 7); // the screen's top right corner
         return made;
     });
+    PlaceForShowing(nullptr, window);
     window->show();
     window->raise();
     return window;

@@ -1,5 +1,6 @@
 #include "quillery/windows/MyDialogsFuncs.h"
 
+#include "platform/forms/FormPlacement.h"
 #include "platform/forms/ModalSeam.h"
 #include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/windows/FontDlgF.h"
@@ -45,6 +46,7 @@ void ShowSharedDialog(QWidget *dialog, float left, float top, const QString &cap
             return;
         }
     }
+    PlaceForShowing(owner, dialog);
     dialog->show();
     dialog->raise();
     dialog->activateWindow();

@@ -10,6 +10,7 @@
 #include "quillery/mainwin/PopupMenuWindow.h"
 #include "quillery/mainwin/SubsystemEntries.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
+#include "quillery/notes/BookMarksF.h"
 #include "quillery/windows/InfoWindows.h"
 #include "quillery/windows/MsgForm.h"
 
@@ -99,24 +100,30 @@ TEST_F(WholeWindowsTest, AWindowOpensClearOfTheCorrectorWhereverItStands)
     StartOn("Story.html0", "<HTML><BODY><DIV id=FirstPar>Once upon a time.</DIV><DIV>The end.</DIV></BODY></HTML>");
     ASSERT_TRUE(ToolFloatFLoaded() && ToolFloatF()->isVisible());
     // Each window is opened once to learn its place, then again with the Corrector over its lower right corner.
+    const auto checkClearWherever = [this](const char *name, const std::function<void()> &open) {
+        QRect place;
+        (void)FaultsOfWindowsOpenedBy(open, [&place](QWidget *window) {
+            if (window != ToolFloatF())
+                place = window->frameGeometry();
+            return QStringList();
+        });
+        ASSERT_FALSE(place.isEmpty()) << name;
+        ToolFloatF()->move(place.bottomRight() - QPoint(20, 20));
+        QApplication::processEvents();
+        ASSERT_TRUE(ToolFloatF()->frameGeometry().intersects(place)) << name;
+        CheckWindowsOpenedBy(name, open);
+    };
     for (const char *item : {"MnBookInfo", "MnElementPropertiesViewer", "MnSettings", "MnAbout", "MnEncoding",
                              "MnHtmlCodeViewer", "MnInsertPicture", "MnInsertTable", "MnDuredirBookSectionEditor",
                              "MnOrganizeBooks", "MnuFindBook", "MnKeyMatch", "MnToolbar",
                              "MnSetElementColor", "MnFontsAo", "MnColorsAo", "MnSetZoom", "MnPageSetup",
-                             "MnSpellCheck"}) {
-        QRect place;
-        (void)FaultsOfWindowsOpenedBy([&] { Menu(item); },
-                                      [&place](QWidget *window) {
-                                          if (window != ToolFloatF())
-                                              place = window->frameGeometry();
-                                          return QStringList();
-                                      });
-        ASSERT_FALSE(place.isEmpty()) << item;
-        ToolFloatF()->move(place.bottomRight() - QPoint(20, 20));
-        QApplication::processEvents();
-        ASSERT_TRUE(ToolFloatF()->frameGeometry().intersects(place)) << item;
-        CheckWindowsOpenedBy(item, [&] { Menu(item); });
-    }
+                             "MnSpellCheck"})
+        checkClearWherever(item, [&] { Menu(item); });
+    // A window opened from another one: the automatic notes window of Notes and Links.
+    Menu("MnBookmarks");
+    QApplication::processEvents();
+    ASSERT_TRUE(OpenBookMarksF());
+    checkClearWherever("automatic notes", [] { OpenBookMarksF()->AutoAddB->click(); });
 }
 
 TEST_F(WholeWindowsTest, EveryReaderWindowShowsItsTextsWholeOnTheScreen)
