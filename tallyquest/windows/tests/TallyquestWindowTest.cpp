@@ -30,6 +30,27 @@ protected:
         ASSERT_TRUE(w->FindB->isEnabled());
         w->FindB->click();
     }
+
+    // Clicks go, view and help on the first result and expects each to say that nothing could open its file.
+    void ExpectEachDesktopCommandSaysItFailed()
+    {
+        TallyquestForm *w = TallyquestF();
+        const struct
+        {
+            QPushButton *button;
+            QString message;
+        } failures[] = {
+            {w->GoB, "no file manager could show the file\n" + books + "/Marsh_Winter.txt"},
+            {w->ViewB, "no program could open the file as text\n" + books + "/Marsh_Winter.txt"},
+            {w->HelpB, "no program could open the help file\n" + program + "/TallyquestReadme.txt"},
+        };
+        for (const auto &failure : failures) {
+            QString said;
+            AnswerMessage(said);
+            failure.button->click();
+            EXPECT_EQ(said, failure.message) << failure.button->objectName().toStdString();
+        }
+    }
 };
 
 TEST_F(SearchWindowTest, ARunListsSortsAndCounts)
@@ -129,21 +150,7 @@ TEST_F(SearchWindowTest, GoViewAndHelpAskTheDesktop)
 
     // A desktop with no program for the request: each command says so instead of doing nothing.
     desktopStarts = false;
-    const struct
-    {
-        QPushButton *button;
-        QString message;
-    } refusals[] = {
-        {w->GoB, "no file manager could show the file\n" + books + "/Marsh_Winter.txt"},
-        {w->ViewB, "no program could open the file as text\n" + books + "/Marsh_Winter.txt"},
-        {w->HelpB, "no program could open the help file\n" + program + "/TallyquestReadme.txt"},
-    };
-    for (const auto &refusal : refusals) {
-        QString said;
-        AnswerMessage(said);
-        refusal.button->click();
-        EXPECT_EQ(said, refusal.message);
-    }
+    ExpectEachDesktopCommandSaysItFailed();
     desktopStarts = true;
 
     auto *view = static_cast<ResultListView *>(list);
@@ -179,21 +186,7 @@ TEST_F(SearchWindowTest, GoViewAndHelpSayWhenTheDesktopOpenerFails)
     w->FileListL->setCurrentIndex(w->Rows()->index(0, 0));
     emit w->FileListL->pressed(w->Rows()->index(0, 0));
     ASSERT_TRUE(w->GoB->isEnabled());
-    const struct
-    {
-        QPushButton *button;
-        QString message;
-    } failures[] = {
-        {w->GoB, "no file manager could show the file\n" + books + "/Marsh_Winter.txt"},
-        {w->ViewB, "no program could open the file as text\n" + books + "/Marsh_Winter.txt"},
-        {w->HelpB, "no program could open the help file\n" + program + "/TallyquestReadme.txt"},
-    };
-    for (const auto &failure : failures) {
-        QString said;
-        AnswerMessage(said);
-        failure.button->click();
-        EXPECT_EQ(said, failure.message);
-    }
+    ExpectEachDesktopCommandSaysItFailed();
     qputenv("DBUS_SESSION_BUS_ADDRESS", oldBus);
     SetOutsideProgramFolder(QString());
 }
