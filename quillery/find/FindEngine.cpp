@@ -3,6 +3,7 @@
 #include "quillery/find/FindReplaceFunctions.h"
 
 #include "platform/regexp/RegExp.h"
+#include "platform/scoped/ScopedChange.h"
 #include "platform/web/CaretUnits.h"
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/HtmlDocument.h"
@@ -167,29 +168,55 @@ QString FindEngine::TakeSelectionForFind()
     return text.size() < 51 ? text : QString();
 }
 
+bool FindEngine::foundMatchIsSelected() const
+{
+    const bool found = host.options().regExp ? regExpMatchSelected : matchSelected;
+    HtmlDocument *doc = host.document();
+    // A match is never empty; a collapsed position is where a replaced one stood.
+    if (!found || !doc || findRange_.isNull() || findRange_.isCollapsed())
+        return false;
+    const TextRange selection = selectionOf(*doc).createRange();
+    return !selection.isNull() && selection.isEqual(findRange_);
+}
+
 void FindEngine::FindNextCommand()
 {
+    if (running)
+        return;
     host.focusFindField();
     if (host.options().regExp)
         RegExpFindNext();
     else
         Find_Text();
+    matchFoundAfterReplace = false;
     host.focusFindField();
 }
 
 void FindEngine::ReplaceCommand()
 {
+    if (running)
+        return;
+    // Only a match a find selected is replaced: a caret, a picture or text the
+    // user selected since is never written over. Without one, the press finds.
+    if (!foundMatchIsSelected()) {
+        FindNextCommand();
+        return;
+    }
     host.focusFindField();
     if (host.options().regExp)
         RegExpReplaceCurrent();
     else
         Replace_Text();
-    if (host.options().autoFindNext)
+    if (host.options().autoFindNext) {
         FindNextCommand();
+        matchFoundAfterReplace = true;
+    }
 }
 
 void FindEngine::ReplaceAllCommand()
 {
+    if (running)
+        return;
     host.setBusyPointer(true);
     host.focusFindField();
     if (host.options().regExp)
@@ -259,13 +286,6 @@ void FindEngine::Find_Text()
 
 void FindEngine::Replace_Text()
 {
-    const TextRange selection = documentSelection();
-    if (selection.isNull())
-        return;
-    if (findRange_.isNull() || !selection.isEqual(findRange_)) {
-        findRange_ = selection;
-        findRange_.select();
-    }
     QString replacement = host.replaceText();
     host.addToHistory(true, replacement);
     ConvertUniNotation(replacement);
@@ -316,6 +336,7 @@ void FindEngine::Replace_All()
         host.setButtonsIdle(true);
         host.setBusyPointer(false);
     };
+    const ScopedChange<bool> run(running, true);
     if (text.isEmpty()) {
         host.beep();
         ShowFindReport(countsReport(), false, true);
@@ -492,34 +513,13 @@ void FindEngine::RegExpFindNext()
 
 void FindEngine::RegExpReplaceCurrent()
 {
-    const TextRange selection = documentSelection();
-    if (selection.isNull())
-        return;
-    const bool onFoundMatch = regExpMatchSelected && !findRange_.isNull() && selection.isEqual(findRange_);
-    if (findRange_.isNull() || !selection.isEqual(findRange_)) {
-        findRange_ = selection;
-        findRange_.select();
-    }
     const QString typed = host.replaceText();
     host.addToHistory(true, typed);
     QString replacement = typed;
-    if (typed.contains(u'$')) {
-        if (onFoundMatch) {
-            replacement = ExpandReplacement(lastMatchText, lastMatch, typed);
-        } else {
-            // The user's own selection: its text must still match the pattern as a whole.
-            const QString current = findRange_.text();
-            const RegExp re(QStringLiteral("^(?:") + host.findText() + QStringLiteral(")$"), !host.options().matchCase);
-            const QList<RegExpMatch> matches = re.Execute(current);
-            if (matches.isEmpty()) {
-                host.beep();
-                return;
-            }
-            replacement = ExpandReplacement(current, matches.first(), typed);
-        }
-    } else {
+    if (typed.contains(u'$'))
+        replacement = ExpandReplacement(lastMatchText, lastMatch, typed);
+    else
         ConvertUniNotation(replacement);
-    }
     TextRange shown;
     if (!host.options().autoFindNext)
         shown = findRange_.duplicate();
@@ -541,6 +541,7 @@ void FindEngine::RegExpReplaceCurrent()
 
 void FindEngine::RegExpReplaceAll()
 {
+    const ScopedChange<bool> run(running, true);
     host.setButtonsIdle(false);
     const QString pattern = host.findText();
     HtmlDocument *doc = host.document();
@@ -570,8 +571,16 @@ void FindEngine::RegExpReplaceAll()
     const FindOptions options = host.options();
     ShowFindReport(QStringLiteral("...replacing...wait, please..."), false, true);
     host.setBusyPointer(true);
-    if (regExpMatchSelected)
-        findArea_.setEndPoint(QStringLiteral("StartToEnd"), documentSelection());
+    if (regExpMatchSelected) {
+        // The match a find selected is left as the user saw it; one that
+        // auto-find selected after a replace is the next to go, so the run
+        // takes it and counts it once.
+        const bool takeSelected = matchFoundAfterReplace && foundMatchIsSelected();
+        findArea_.setEndPoint(takeSelected ? QStringLiteral("StartToStart") : QStringLiteral("StartToEnd"),
+                              documentSelection());
+        if (takeSelected)
+            --foundCount_;
+    }
     ResetRegExpState();
     const RegExp re(pattern, !options.matchCase, true);
     CaretUnits &units = DocumentEditing::of(*doc).units();

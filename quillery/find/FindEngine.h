@@ -25,7 +25,11 @@ public:
     // The document's mouse-up: the next find starts at the click.
     void EnableFindButtonAfterSelection(bool windowOpen);
 
+    // While a replace-all runs the commands do nothing: the run has placed its
+    // replacements on the book as it stood when the run began.
     void FindNextCommand();
+    // Replaces the match a find selected (then finds on with "auto-find next");
+    // with none selected it finds instead.
     void ReplaceCommand();
     void ReplaceAllCommand();
     // F3 (114) finds and F4 (115) replaces while the window is open and no
@@ -35,11 +39,9 @@ public:
     void RequestStop() { stopRequested = true; }
 
     void Find_Text();
-    void Replace_Text();
     void Replace_All();
 
     void RegExpFindNext();
-    void RegExpReplaceCurrent();
     void RegExpReplaceAll();
     void ResetRegExpState();
 
@@ -57,6 +59,10 @@ public:
     const TextRange &findAreaRange() const { return findArea_; }
 
 private:
+    // Replace the match a find selected; only ReplaceCommand reaches them.
+    void Replace_Text();
+    void RegExpReplaceCurrent();
+    bool foundMatchIsSelected() const;
     bool selectionIsWide(const TextRange &selection) const;
     TextRange documentSelection() const;
     void finishedReport();
@@ -80,6 +86,8 @@ private:
     int replacedCount_ = 0;
     bool matchSelected = false;
     bool stopRequested = false;
+    bool running = false; // a replace-all run is under way
+    bool matchFoundAfterReplace = false; // the selected match is auto-find's, not the user's find
 
     bool regExpChunked = false;
     TextRange regExpWholeArea;

@@ -40,7 +40,9 @@ public:
     virtual bool replaceEnabled() const = 0;
     virtual void setReplaceEnabled(bool enabled) = 0;
     // Find, replace and "new search" disabled and "replace all" reading
-    // "stop" while a run goes on (idle false), back again when it ends.
+    // "stop" while a run goes on (idle false), back again when it ends. The
+    // run places its replacements on the book as it stood at its start, so
+    // meanwhile no input but "stop" may reach the book or its commands.
     virtual void setButtonsIdle(bool idle) = 0;
     virtual void setBusyPointer(bool busy) = 0;
     virtual void beep() = 0;

@@ -4,6 +4,7 @@
 #include "quillery/find/FindWindowPlacement.h"
 #include "quillery/findwin/FindControls.h"
 #include "quillery/findwin/FindField.h"
+#include "quillery/findwin/StopOnlyInput.h"
 
 #include "platform/forms/FormPlacement.h"
 #include "platform/forms/ModalSeam.h"
@@ -480,6 +481,10 @@ void FindReplaceWindow::setButtonsIdle(bool idle)
     ReplaceB->setEnabled(false);
     ReplaceAllB->setText(idle ? QStringLiteral("replace all") : QStringLiteral("stop"));
     UpdateB->setEnabled(idle);
+    if (idle)
+        runInput.reset();
+    else if (!runInput)
+        runInput = std::make_unique<StopOnlyInput>(ReplaceAllB);
     // The book is not laid out and painted again for every step of a run.
     if (HtmlView *view = book.view ? book.view() : nullptr)
         view->setUpdatesEnabled(idle);

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class FindField;
 class HtmlView;
@@ -25,6 +26,7 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 class QLineEdit;
+class StopOnlyInput;
 
 struct FindWindowBook
 {
@@ -117,6 +119,7 @@ private:
     QStringList findHistory;
     QStringList replaceHistory;
     bool busy = false;
+    std::unique_ptr<StopOnlyInput> runInput; // while a replace-all runs
     QListWidget *enteredList_ = nullptr; // the open list the pointer has been in
 };
 

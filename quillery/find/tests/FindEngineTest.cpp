@@ -155,19 +155,107 @@ TEST(FindEngine, KeysActOnlyWhileOpenAndWithoutModifiers)
     EXPECT_FALSE(e.engine.HandleFindKeys(65, true, false, false, false));
     EXPECT_EQ(e.window.report, "");
 
-    // F4 before any find inserts the replacement at the caret; auto-find then finds "b".
+    // F4 before any find finds "b"; the next F4 replaces it.
     e.window.select(0, 0);
     EXPECT_TRUE(e.engine.HandleFindKeys(115, true, false, false, false));
-    EXPECT_EQ(e.window.body(), "Xabc");
+    EXPECT_EQ(e.window.body(), "abc");
     EXPECT_EQ(e.window.selected(), "b");
-    EXPECT_EQ(e.window.report, "Found: 1 Replaced: 1");
+    EXPECT_EQ(e.window.report, "Found: 1 Replaced: 0");
 
     // With auto-find off the new text stays selected.
     e.window.opts.autoFindNext = false;
-    e.engine.ReplaceCommand();
-    EXPECT_EQ(e.window.body(), "XaXc");
+    EXPECT_TRUE(e.engine.HandleFindKeys(115, true, false, false, false));
+    EXPECT_EQ(e.window.body(), "aXc");
     EXPECT_EQ(e.window.selected(), "X");
+    EXPECT_EQ(e.window.report, "Found: 1 Replaced: 1");
     EXPECT_EQ(e.window.changeCount, 1);
+}
+
+// A replace writes only over the match a find selected and the user still
+// sees selected; in every other state it finds instead and changes nothing.
+TEST(FindEngine, ReplaceWithoutAFoundMatchFindsInstead)
+{
+    const struct
+    {
+        const char *state;
+        const char *body;
+        std::function<void(Engine &)> before;
+        int foundAt; // the start of the match the press selects; -1: none
+        const char *report;
+    } cases[] = {
+        {"caret, no find yet", "<P>x 12 y</P>", [](Engine &) {}, 2, "Found: 1 Replaced: 0"},
+        {"after a find that found nothing", "<P>Unknown</P>",
+         [](Engine &e) {
+             e.window.select(3, 3);
+             e.engine.InitFindRange(false);
+             e.engine.FindNextCommand();
+         },
+         -1, "Search finished. Found: 0 Replaced: 0"},
+        {"text selected by the user after a find", "<P>ab 12 cd 12</P>",
+         [](Engine &e) {
+             e.engine.FindNextCommand();
+             e.window.select(0, 2);
+         },
+         9, "Found: 2 Replaced: 0"},
+        {"a picture selected after a find", "<P>ab 12 <IMG id=pic src=p.png> 12</P>",
+         [](Engine &e) {
+             e.engine.FindNextCommand();
+             ASSERT_TRUE(selectionOf(e.window.doc).selectControl(e.window.doc.getElementById("pic")));
+         },
+         7, "Found: 2 Replaced: 0"},
+        {"the caret where a match was replaced by nothing", "<P>x 12 y 12</P>",
+         [](Engine &e) {
+             e.window.opts.autoFindNext = false;
+             e.window.replace.clear();
+             e.engine.ReplaceCommand();
+             e.engine.ReplaceCommand();
+             e.window.replace = "[$1]";
+         },
+         5, "Found: 2 Replaced: 1"},
+    };
+    for (const auto &c : cases) {
+        for (const bool regExp : {false, true}) {
+            SCOPED_TRACE(std::string(c.state) + (regExp ? ", pattern" : ", plain"));
+            Engine e(c.body, regExp ? "(\\d+)" : "12", "[$1]");
+            e.window.opts.regExp = regExp;
+            c.before(e);
+            const QString before = e.window.body();
+            e.engine.ReplaceCommand();
+            EXPECT_EQ(e.window.body(), before);
+            EXPECT_EQ(e.window.report, c.report);
+            if (c.foundAt >= 0) {
+                EXPECT_EQ(e.window.selected(), "12");
+                EXPECT_EQ(e.engine.findRange().startPosition(), c.foundAt);
+            }
+        }
+    }
+}
+
+// "Auto-find next" selects the match behind a replacement; a replace all then
+// takes that one too, counted once.
+TEST(FindEngine, ReplaceAllAfterAReplaceTakesTheMatchAutoFindSelected)
+{
+    const struct
+    {
+        bool regExp;
+        const char *find;
+        const char *replace;
+        const char *expected;
+        const char *report;
+    } cases[] = {
+        {true, "(\\d+)", "[$1]", "page [12] and page [7], [3]", "Replaced: 3"},
+        {false, "page", "p.", "p. 12 and p. 7, 3", "Found: 2 Replaced: 2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.find);
+        Engine e("page 12 and page 7, 3", c.find, c.replace);
+        e.window.opts.regExp = c.regExp;
+        e.engine.FindNextCommand();
+        e.engine.ReplaceCommand();
+        e.engine.ReplaceAllCommand();
+        EXPECT_EQ(e.window.body(), c.expected);
+        EXPECT_EQ(e.window.report, c.report);
+    }
 }
 
 TEST(FindEngine, ReplaceAllIsOneUndoWithReportsEveryHundred)
@@ -232,6 +320,25 @@ TEST(FindEngine, ReplaceAllStopsAtTheSelectionsEndAndOnRequest)
     }
 }
 
+// A run places its replacements on the book as it stood at the start: F3, F4
+// and "replace all" that arrive while it lets events through do nothing.
+TEST(FindEngine, CommandsWaitingDuringAReplaceAllDoNothing)
+{
+    for (const bool regExp : {false, true}) {
+        SCOPED_TRACE(regExp ? "pattern" : "plain");
+        Engine e("a1 a2 a3 a4 a5", regExp ? "a\\d" : "a", "bc");
+        e.window.opts.regExp = regExp;
+        e.window.onEvents = [&e] {
+            EXPECT_TRUE(e.engine.HandleFindKeys(114, true, false, false, false));
+            EXPECT_TRUE(e.engine.HandleFindKeys(115, true, false, false, false));
+            e.engine.ReplaceAllCommand();
+        };
+        e.engine.ReplaceAllCommand();
+        EXPECT_EQ(e.window.body(), regExp ? "bc bc bc bc bc" : "bc1 bc2 bc3 bc4 bc5");
+        EXPECT_EQ(e.window.undoUnits(), 1);
+    }
+}
+
 TEST(FindEngine, EmptyReplacementIsNotMarked)
 {
     Engine e("a-b-c", "-", "");
@@ -287,10 +394,11 @@ TEST(FindEngineRegExp, FindsForwardAndMapsByOffset)
 
     // An earlier occurrence the pattern rejected by case is left alone.
     Engine cased("<P>Abc</P><P>x abc</P>", "abc", "[$&]");
+    cased.window.opts.regExp = true;
     cased.window.opts.matchCase = true;
     cased.engine.RegExpFindNext();
     EXPECT_EQ(cased.engine.findRange().startPosition(), 6);
-    cased.engine.RegExpReplaceCurrent();
+    cased.engine.ReplaceCommand();
     EXPECT_EQ(cased.window.body(), "<P>Abc</P>\r\n<P>x [abc]</P>");
 }
 
@@ -328,17 +436,6 @@ TEST(FindEngineRegExp, ReplaceAllAfterAFindKeepsTheSelectedMatch)
     e.engine.RegExpReplaceAll();
     EXPECT_EQ(e.window.body(), "a1 X X");
     EXPECT_EQ(e.window.report, "Replaced: 2");
-}
-
-TEST(FindEngineRegExp, DollarReplacementOfTextThatNoLongerMatchesLeavesIt)
-{
-    Engine e("abc 12", "(\\d+)", "[$1]");
-    e.window.opts.regExp = true;
-    e.window.opts.autoFindNext = false;
-    e.window.select(0, 3); // the user selected other text after the find
-    e.engine.RegExpReplaceCurrent();
-    EXPECT_EQ(e.window.body(), "abc 12");
-    EXPECT_EQ(e.window.beeps, 1);
 }
 
 TEST(FindEngineRegExp, RejectedAndGivenUpPatternsReportAndChangeNothing)

@@ -15,8 +15,10 @@
 #include <QCursor>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -185,25 +187,109 @@ TEST_F(FindWindowTest, HistoriesPerModeAreWrittenAtSwitchAndClose)
     EXPECT_EQ(ReadHistoryFile(dir.filePath("my.hf")), QStringList({"cat"}));
 }
 
-// With "auto-find next" off, the text a replace put in stays selected, and a
-// replace all after it begins behind that text.
-TEST_F(FindWindowTest, RegExpReplaceAllAfterAReplaceLeavesTheReplacedTextAlone)
+// Each match is replaced once: with "auto-find next" off the text a replace
+// put in stays selected and a replace all begins behind it; with it on the
+// match auto-find selected is replaced by the replace all too.
+TEST_F(FindWindowTest, RegExpReplaceAllAfterAReplaceTakesEachMatchOnce)
 {
-    view->document().loadHtml("<HTML><BODY><P>page 12 and page 7</P></BODY></HTML>");
+    for (const bool autoFind : {false, true}) {
+        SCOPED_TRACE(autoFind ? "auto-find next" : "no auto-find");
+        view->document().loadHtml("<HTML><BODY><P>page 12 and page 7</P></BODY></HTML>");
+        open();
+        if (!window->RegExpB->isChecked())
+            window->RegExpB->click();
+        window->AutoFindNextB->setChecked(autoFind);
+        window->FindCB->setText("(\\d+)");
+        window->ReplaceCB->setText("[$1]");
+        selectionOf(view->document()).moveCaretTo(0, false);
+        window->UpdateB->click();
+        window->FindB->click();
+        EXPECT_EQ(selectionOf(view->document()).createRange().text(), "12");
+        window->ReplaceB->click();
+        EXPECT_EQ(selectionOf(view->document()).createRange().text(), autoFind ? "7" : "[12]");
+        window->ReplaceAllB->click();
+        EXPECT_EQ(body(), "<P>page [12] and page [7]</P>");
+        EXPECT_EQ(window->ReportL->text(), "Replaced: 2");
+    }
+}
+
+// Replace and F4 write only over a match the window found and still shows
+// selected: after a find that found nothing, or with a picture selected, they
+// find instead, and the next press replaces what they found.
+TEST_F(FindWindowTest, ReplaceWithoutAFoundMatchFindsFirst)
+{
+    view->document().loadHtml("<HTML><BODY><P>Unknown cat <IMG id=pic src=p.png> cat</P></BODY></HTML>");
+    const QString start = body();
     open();
-    window->RegExpB->click();
-    window->AutoFindNextB->setChecked(false);
-    window->FindCB->setText("(\\d+)");
-    window->ReplaceCB->setText("[$1]");
-    selectionOf(view->document()).moveCaretTo(0, false);
+    window->ReplaceCB->setText("ZZZ");
+    window->FindCB->setText("zebra");
+    selectionOf(view->document()).moveCaretTo(3, false);
     window->UpdateB->click();
     window->FindB->click();
-    EXPECT_EQ(selectionOf(view->document()).createRange().text(), "12");
+    EXPECT_EQ(window->ReportL->text(), "Search finished. Found: 0 Replaced: 0");
+    QTest::keyClick(window->FindCB, Qt::Key_F4);
+    EXPECT_EQ(body(), start);
+    EXPECT_EQ(window->ReportL->text(), "Search finished. Found: 0 Replaced: 0");
+    EXPECT_TRUE(changes.isEmpty());
+
+    window->FindCB->setText("cat");
+    window->FindB->click();
+    ASSERT_TRUE(selectionOf(view->document()).selectControl(view->document().getElementById("pic")));
     window->ReplaceB->click();
-    EXPECT_EQ(selectionOf(view->document()).createRange().text(), "[12]");
-    window->ReplaceAllB->click();
-    EXPECT_EQ(body(), "<P>page [12] and page [7]</P>");
-    EXPECT_EQ(window->ReportL->text(), "Replaced: 2");
+    EXPECT_EQ(body(), start);
+    EXPECT_EQ(window->ReportL->text(), "Found: 2 Replaced: 0");
+    window->ReplaceB->click();
+    EXPECT_EQ(body(), QString(start).replace("> cat", "> ZZZ"));
+    EXPECT_EQ(changes, QList<int>({1}));
+}
+
+// While a replace all runs, typing into the book and F4 are dropped; the stop
+// button still ends the run.
+TEST_F(FindWindowTest, DuringReplaceAllOnlyStopReachesTheWindowAndTheBook)
+{
+    const auto post = [](QWidget *to, QEvent::Type type, int key, const QString &text = {}) {
+        QCoreApplication::postEvent(to, new QKeyEvent(type, key, Qt::NoModifier, text));
+    };
+    const auto click = [](QWidget *on) {
+        const QPointF at = QRectF(on->rect()).center();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(on, new QMouseEvent(type, at, on->mapToGlobal(at), Qt::LeftButton,
+                                                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                            Qt::NoModifier));
+    };
+    for (const bool regExp : {false, true}) {
+        SCOPED_TRACE(regExp ? "pattern" : "plain");
+        view->document().loadHtml("<HTML><BODY><P>a1 a2 a3 a4</P></BODY></HTML>");
+        view->document().setDesignMode("On");
+        open();
+        if (window->RegExpB->isChecked() != regExp)
+            window->RegExpB->click();
+        window->FindCB->setText(regExp ? "a\\d" : "a");
+        window->ReplaceCB->setText("bc");
+        selectionOf(view->document()).moveCaretTo(0, false);
+        window->UpdateB->click();
+        post(view, QEvent::KeyPress, Qt::Key_Z, "Z");
+        post(view, QEvent::KeyRelease, Qt::Key_Z, "Z");
+        post(window->FindCB, QEvent::KeyPress, Qt::Key_F4);
+        window->ReplaceAllB->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(body(), regExp ? "<P>bc bc bc bc</P>" : "<P>bc1 bc2 bc3 bc4</P>");
+        EXPECT_EQ(window->ReportL->text(), regExp ? "Replaced: 4" : "Found: 4 Replaced: 4");
+
+        // Typed after the run, a key reaches the book again.
+        QTest::keyClicks(view, "Z");
+        EXPECT_TRUE(body().contains("Z"));
+
+        window->FindCB->setText(regExp ? "b." : "b");
+        selectionOf(view->document()).moveCaretTo(0, false);
+        window->UpdateB->click();
+        const QString before = body();
+        click(window->ReplaceAllB); // arrives while the run reads "stop"
+        window->ReplaceAllB->click();
+        EXPECT_EQ(body(), before);
+        EXPECT_EQ(window->ReplaceAllB->text(), "replace all");
+        closeWindow();
+    }
 }
 
 // An open history list closes on a click beside its entries and when the

@@ -1098,6 +1098,28 @@ TEST_F(VerexaWindow, F3AndF4GoToTheFindWindowWhileItIsOpen)
     EXPECT_TRUE(BookSaved);
 }
 
+// F4 writes only over a match the find window selected: after a search that
+// found nothing it searches again and leaves the book as it was.
+TEST_F(VerexaWindow, F4AfterASearchThatFoundNothingChangesNothing)
+{
+    open(book());
+    Form1()->ToolbarKeyCommand(QStringLiteral("find/replace"));
+    FindReplaceWindow *find = OpenFindReplaceWbF();
+    ASSERT_TRUE(find);
+    find->FindCB->setText(QStringLiteral("Unfindable"));
+    find->ReplaceCB->setText(QStringLiteral("ZZZ"));
+    HtmlView *view = Form1()->HTMLread;
+    placeCaret(viewLine(QStringLiteral("<p>Знаки")).first, 6);
+    view->setFocus();
+    const QString before = view->document().body().innerHTML();
+
+    QTest::keyClick(view, Qt::Key_F3);
+    EXPECT_EQ(find->ReportL->text(), QStringLiteral("Search finished. Found: 0 Replaced: 0"));
+    QTest::keyClick(view, Qt::Key_F4);
+    EXPECT_EQ(find->ReportL->text(), QStringLiteral("Search finished. Found: 0 Replaced: 0"));
+    EXPECT_EQ(view->document().body().innerHTML(), before);
+}
+
 // Every window of the program, opened as a user opens it on a small book at the default fonts, shows each of
 // its texts whole and stands wholly on the screen. A new window is one row.
 TEST_F(VerexaWindow, EveryWindowShowsItsTextsWholeOnTheScreen)
