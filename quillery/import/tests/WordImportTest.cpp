@@ -181,6 +181,37 @@ TEST_F(WordImport, TheTitlesPictureStaysInTheBook)
     EXPECT_EQ(ImageFileSize(BookWorkFolder + "/" + source.match(QString::fromUtf8(made)).captured(1)), QSize(6, 4));
 }
 
+// The author a page names in its META is the book's author, and its first
+// heading, which holds the page's title, is the title; a document's author
+// property counts only where its text names that author too.
+TEST_F(WordImport, APagesAuthorMetaNamesTheBooksAuthor)
+{
+    QDir().mkpath(dir + "/site");
+    writeScript(dir + "/Tools", "soffice",
+                "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); "
+                "printf '<html><head><title>The Garden</title><meta name=\"author\" content=\"Ann Writer\"/></head>"
+                "<body><h1>The Garden</h1><h2>In spring</h2><p>Words of the page, and more words to make a paragraph "
+                "of the book.</p></body></html>' > \"$o/${b%.*}.html\"");
+    const struct
+    {
+        const char *input;
+        QByteArray bytes;
+        QStringList authorAndTitle;
+    } cases[] = {
+        {"site/page.html", "<html><head><title>The Garden</title></head><body><p>x</p></body></html>",
+         {"Ann Writer", "The Garden"}},
+        {"site/page.rtf", "{\\rtf1 The Garden}", {"The Garden", "In spring"}},
+    };
+    for (const auto &c : cases) {
+        const QString input = env.WriteInput(c.input, c.bytes);
+        const QString book = BookWorkFolder + "/page.html0";
+        ASSERT_TRUE(ConvertHtmlToHtml0(input, book, QFileInfo(input).suffix())) << c.input;
+        EXPECT_EQ(QStringList({CurrentBookAuthor, CurrentBookTitle}), c.authorAndTitle) << c.input;
+        const QByteArray made = readBytes(book);
+        EXPECT_LT(made.indexOf("<H2 id=BookAuthor"), made.indexOf("<H2 id=BookTitle")) << made.toStdString();
+    }
+}
+
 TEST_F(WordImport, ConvertsRealDocAndRtfFiles)
 {
     if (FindOutsideProgram("soffice").isEmpty())
