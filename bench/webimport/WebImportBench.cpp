@@ -4,7 +4,8 @@
 //   conversion of it alone (its start dominates; our share is the difference);
 // - the text export of a 5 MB book; 20 pictures made into DuredirBook binaries;
 // - the confined copy of a 1 MB page that the word processor reads: a
-//   Word-style page, and one whose styles keep opening url( without closing it.
+//   Word-style page, and one whose styles keep opening url( without closing it;
+//   and of pages that link 50,000 and 100,000 style sheets that are missing.
 #include "bench/common/BenchProgramFolder.h"
 #include "bench/common/BenchSupport.h"
 #include "platform/codepage/CodePage.h"
@@ -102,6 +103,25 @@ void BM_ConfineWordInputPage(benchmark::State &state)
     state.counters["copy_hash"] = double(qHash(copy) & 0xFFFFFFFF);
 }
 BENCHMARK(BM_ConfineWordInputPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The missing sheets are gathered for the report, each name once.
+void BM_ConfinePageOfMissingSheets(benchmark::State &state)
+{
+    BenchProgramFolder folder;
+    QString page = QStringLiteral("<html><head>");
+    for (qint64 n = 0; n < state.range(0); ++n)
+        page += QStringLiteral("<link rel=\"stylesheet\" href=\"gone%1.css\">").arg(n);
+    page += QStringLiteral("</head><body><p>text</p></body></html>");
+    const QString copyFolder = folder.dir.path() + "/copy";
+    QDir().mkpath(copyFolder);
+    qsizetype missing = 0;
+    for (auto _ : state) {
+        QString copy = page;
+        missing = ConfineWordInputPage(copy, folder.dir.path(), {}, copyFolder).missingSheets.size();
+    }
+    state.counters["missing_sheets"] = double(missing);
+}
+BENCHMARK(BM_ConfinePageOfMissingSheets)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The DOC made once from a generated 1.26 MB text by the word processor.
 QString docOfText(const BenchProgramFolder &folder)

@@ -66,6 +66,16 @@ QSize ImageFileSize(const QString &path)
     return reader.size();
 }
 
+QString ImageFileType(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format();
+    if (format == "jpeg")
+        return QStringLiteral("jpg");
+    return format == "png" || format == "gif" || format == "bmp" ? QString::fromLatin1(format) : QString();
+}
+
 QImage ScaleImage(const QImage &image, int width, int height)
 {
     if (image.isNull() || width <= 0 || height <= 0)

@@ -12,6 +12,9 @@ bool LoadImageFile(const QString &path, QImage &image);
 bool LoadImageData(const QByteArray &data, QImage &image);
 // The picture's size in pixels without decoding it whole; invalid when unreadable.
 QSize ImageFileSize(const QString &path);
+// The type the file's content holds, named by its extension ("png", "jpg",
+// "gif", "bmp"), whatever the file is called; "" for any other content.
+QString ImageFileType(const QString &path);
 QImage ScaleImage(const QImage &image, int width, int height);
 // The picture encoded in the extension's type; empty on failure or for a type
 // that cannot be written.

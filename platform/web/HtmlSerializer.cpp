@@ -156,7 +156,7 @@ QString attributeText(const Attribute &a)
     return text;
 }
 
-void appendEscapedText(QString &out, QStringView text)
+void appendEscapedText(QString &out, QStringView text, NoBreakSpace noBreakSpace)
 {
     qsizetype plain = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -173,6 +173,8 @@ void appendEscapedText(QString &out, QStringView text)
             entity = u"&gt;";
             break;
         case 0x00A0:
+            if (noBreakSpace == NoBreakSpace::Character)
+                continue;
             entity = u"&nbsp;";
             break;
         default:

@@ -24,7 +24,10 @@ void appendInnerHTML(QString &out, const Node &node);
 // One attribute as written inside a start tag, without the leading blank.
 QString attributeText(const Attribute &attribute);
 
+// How a no-break space is written in text content.
+enum class NoBreakSpace { Entity, Character };
+
 // Text content escaped for writing outside raw-text elements.
-void appendEscapedText(QString &out, QStringView text);
+void appendEscapedText(QString &out, QStringView text, NoBreakSpace noBreakSpace = NoBreakSpace::Entity);
 
 } // namespace HtmlSerializer

@@ -96,9 +96,9 @@ bool IsSafePictureName(const QString &name)
     return true;
 }
 
-bool CopyBookPicturesToFolder(const QString &bookFile, const QString &folder)
+QStringList CopyBookPicturesToFolder(const QString &bookFile, const QString &folder)
 {
-    bool allCopied = true;
+    QStringList notCopied;
     const QString text = ReadWholeFile(bookFile);
     const QStringList bookFolders {QFileInfo(bookFile).absolutePath()};
     qsizetype pos = 0;
@@ -115,14 +115,17 @@ bool CopyBookPicturesToFolder(const QString &bookFile, const QString &folder)
         if (path.isEmpty() || !ImageFileSize(path).isValid())
             continue;
         const QString target = folder + u'/' + QFileInfo(path).fileName();
-        if (QFileInfo(path) != QFileInfo(target))
-            allCopied = CopyFiles(path, target) && allCopied;
+        if (QFileInfo(path) != QFileInfo(target) && !CopyFiles(path, target)) {
+            bool utf8 = false;
+            const QString name = DecodeBytes(ByteTextToBytes(src), CodePageUtf8, &utf8);
+            notCopied.append(utf8 ? name : src);
+        }
     }
-    return allCopied;
+    return notCopied;
 }
 
 bool Html0ToHtml0(const QString &bookFile, const QString &outFile, QString &pictureFolder, bool forHelp, bool noCleaner,
-                  bool convertByMeta, bool &isLwFile, QString *errorText)
+                  bool convertByMeta, bool &isLwFile, QString *errorText, QStringList *picturesNotCopied)
 {
     isLwFile = false;
     if (forHelp) {
@@ -154,7 +157,11 @@ bool Html0ToHtml0(const QString &bookFile, const QString &outFile, QString &pict
         ConvertHtmlToUtf8ByMeta(text);
         if (!WriteWholeFile(outFile, text))
             return notWritten(errorText, outFile);
-        return CopyBookPicturesToFolder(bookFile, BookWorkFolder) || notWritten(errorText, BookWorkFolder);
+        // A picture that cannot be copied costs only itself.
+        const QStringList notCopied = CopyBookPicturesToFolder(bookFile, BookWorkFolder);
+        if (picturesNotCopied)
+            *picturesNotCopied = notCopied;
+        return true;
     }
 
     isLwFile = true;

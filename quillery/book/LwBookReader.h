@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Whether a picture name from a book file is a bare file name that stays in
 // its folder: not empty, no path separator, no "..", no control character.
@@ -23,10 +24,14 @@ bool IsSafePictureName(const QString &name);
 // returns false with the reason in `errorText`, and so does a file that cannot
 // be read or a picture, description or working document that cannot be written.
 // Pictures whose names would leave their folder are skipped; the book still opens.
+// A file without header opens without the pictures it names that cannot be
+// copied; their sources go to `picturesNotCopied`.
 [[nodiscard]] bool Html0ToHtml0(const QString &bookFile, const QString &outFile, QString &pictureFolder, bool forHelp,
-                                bool noCleaner, bool convertByMeta, bool &isLwFile, QString *errorText = nullptr);
+                                bool noCleaner, bool convertByMeta, bool &isLwFile, QString *errorText = nullptr,
+                                QStringList *picturesNotCopied = nullptr);
 
 // Copies every picture that an IMG src of the book file names into `folder`
-// under its own file name; false when one of them could not be copied. Only
-// pictures inside the book file's own folder are taken (ResolveBookPicture).
-[[nodiscard]] bool CopyBookPicturesToFolder(const QString &bookFile, const QString &folder);
+// under its own file name, and returns the sources of those that could not be
+// copied. Only pictures inside the book file's own folder are taken
+// (ResolveBookPicture).
+QStringList CopyBookPicturesToFolder(const QString &bookFile, const QString &folder);

@@ -100,7 +100,9 @@ QString BodyStart(const QString &text, qsizetype headEnd)
     return TrimAsciiBlanks(start);
 }
 
-QString RecordedValue(const QString &head, const QString &open, const QString &close, const QString &bodyStart)
+// The value recorded in the head between `open` and `close`; with
+// `bodyStart`, only when the start of the body names it too.
+QString RecordedValue(const QString &head, const QString &open, const QString &close, const QString *bodyStart)
 {
     const qsizetype start = head.indexOf(open);
     const qsizetype end = start < 0 ? -1 : head.indexOf(close, start);
@@ -108,7 +110,7 @@ QString RecordedValue(const QString &head, const QString &open, const QString &c
     if (value.isEmpty() || value.contains(QStringLiteral("??")))
         return QString();
     value = CollapseBlanksAndTrim(value);
-    return bodyStart.contains(value, Qt::CaseInsensitive) ? value : QString();
+    return !bodyStart || bodyStart->contains(value, Qt::CaseInsensitive) ? value : QString();
 }
 
 // Bold and italic spans of the head's classes become bold and italic tags.
@@ -321,8 +323,12 @@ void RecoverOriginalFormats(const QString &text)
     const QString head = text.mid(headStart, headEnd - headStart);
     const QString bodyStart = BodyStart(text, headEnd);
     if (!bodyStart.isEmpty()) {
-        book.docAuthor = RecordedValue(head, QStringLiteral("<o:Author>"), QStringLiteral("</o:Author>"), bodyStart);
-        book.docTitle = RecordedValue(head, QStringLiteral("<title>"), QStringLiteral("</title>"), bodyStart);
+        // A web page names its author on purpose (its author META); a
+        // document's author property often names whoever typed it, so it
+        // counts only when the body names it too.
+        book.docAuthor = RecordedValue(head, QStringLiteral("<o:Author>"), QStringLiteral("</o:Author>"),
+                                       book.WebPageSource() ? nullptr : &bodyStart);
+        book.docTitle = RecordedValue(head, QStringLiteral("<title>"), QStringLiteral("</title>"), &bodyStart);
     }
     AddCssClassesWithDeclaration(head, count, QStringLiteral("text-align:center;"), true);
     if (SwitchOn(WordHtmlDetectTitlesByBold))

@@ -346,6 +346,22 @@ bool TakeRecorded(const QString &line, AuthorTitleScan &scan)
     return true;
 }
 
+// True when the document records its author (a page's author META) and the
+// line holds its recorded title: the line is the book's title, the author the
+// recorded one, and neither is taken from the headings after it.
+bool TakeRecordedAuthor(const QString &line, const QString &plainLine, AuthorTitleScan &scan)
+{
+    HtmlBookState &book = CurrentHtmlBook();
+    if (book.docAuthor.isEmpty() || book.docTitle.isEmpty() || book.authorFound || book.titleFound
+        || !line.contains(book.docTitle, Qt::CaseInsensitive))
+        return false;
+    CurrentBookAuthor = book.docAuthor;
+    CurrentBookTitle = plainLine;
+    book.authorFound = book.titleFound = true;
+    scan.combined = true;
+    return true;
+}
+
 // The pictures of a paragraph taken as the book's author or title, in a
 // paragraph of their own: the heading that replaces it holds text only.
 QString PicturesParagraph(const QString &element)
@@ -363,7 +379,7 @@ bool ExamineAuthorTitleCandidate(const QString &element, AuthorTitleScan &scan)
     const QString t = ElementToPlainText(element);
     if (IsEmptyText(t) || t.size() > 160 || !PassesKeywordTest(t))
         return false;
-    if (TakeRecorded(element, scan)) {
+    if (TakeRecorded(element, scan) || TakeRecordedAuthor(element, t, scan)) {
         scan.authorElement = element;
         scan.authorRest = PicturesParagraph(element);
         return true;

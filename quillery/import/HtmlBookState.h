@@ -29,6 +29,11 @@ struct HtmlBookState
     // own links, names and line breaks.
     QString sourceExt;
     bool LitSource() const { return sourceExt == QLatin1String("lit"); }
+    bool WebPageSource() const
+    {
+        return sourceExt == QLatin1String("htm") || sourceExt == QLatin1String("html")
+            || sourceExt == QLatin1String("shtml");
+    }
 };
 
 // The state of the conversion under way.

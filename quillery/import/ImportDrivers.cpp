@@ -57,8 +57,14 @@ ImportResult ImportLeafwrightFile(const ImportRequest &request)
     ScopedChange pageFolder(CurrentHtml0Folder, request.workFolder);
     QString pictureFolder;
     bool isLwFile = false;
-    if (Html0ToHtml0(request.sourcePath, target, pictureFolder, false, false, true, isLwFile, &result.reason))
+    QStringList notCopied;
+    if (Html0ToHtml0(request.sourcePath, target, pictureFolder, false, false, true, isLwFile, &result.reason,
+                     &notCopied))
         result.workingFile = target;
+    if (!notCopied.isEmpty())
+        result.warnings << (RussianInterface ? QStringLiteral("Пропущены картинки, которые не удалось скопировать: ")
+                                             : QStringLiteral("Pictures left out because they could not be copied: "))
+                + notCopied.join(QStringLiteral(", "));
     return result;
 }
 

@@ -14,6 +14,7 @@
 #include "quillery/windows/InfoWindows.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <cmath>
@@ -42,14 +43,24 @@ bool IsWebAddress(const QString &source)
     return false;
 }
 
-// A local file the book may take as a picture: a picture extension and
-// content that loads as a picture. Anything else (a text named "a.jpg",
-// "/etc/passwd") is treated as a missing picture and never copied.
-bool IsPictureFile(const QString &path)
+// The picture type a local file comes into the book as: its own extension
+// when that names a picture type, else the type its content holds (a name in
+// another script); "" when its content is no picture. Anything else (a text
+// named "a.jpg", "/etc/passwd") is treated as a missing picture and never copied.
+QString BookPictureType(const QString &path)
 {
     static const QStringList extensions = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
                                            QStringLiteral("gif"), QStringLiteral("bmp")};
-    return extensions.contains(QFileInfo(path).suffix().toLower()) && ImageFileSize(path).isValid();
+    const QString type = ImageFileType(path);
+    if (type.isEmpty())
+        return {};
+    const QString extension = QFileInfo(path).suffix().toLower();
+    return extensions.contains(extension) ? extension : type;
+}
+
+bool IsPictureFile(const QString &path)
+{
+    return !BookPictureType(path).isEmpty();
 }
 
 // The file of a picture source, or "" when it is no picture file in `folders`
@@ -61,7 +72,22 @@ QString PictureSourceFile(const QString &source, const QStringList &folders)
         return QString();
     bool utf8 = false;
     const QString decoded = DecodeByteText(source, CodePageUtf8, &utf8);
-    for (const QString &form : utf8 && decoded != source ? QStringList {decoded, source} : QStringList {source}) {
+    QStringList forms = utf8 && decoded != source ? QStringList {decoded, source} : QStringList {source};
+    // A name that holds "%", a quote or a bracket comes with them as numeric references.
+    if (source.contains(QLatin1String("&#"))) {
+        static const QRegularExpression reference(QStringLiteral("&#(\\d{1,3});"));
+        QString plain;
+        qsizetype last = 0;
+        for (auto it = reference.globalMatch(source); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            plain += QStringView(source).mid(last, match.capturedStart() - last);
+            plain += QChar(match.captured(1).toInt() & 0xFF);
+            last = match.capturedEnd();
+        }
+        plain += QStringView(source).mid(last);
+        forms.append(plain);
+    }
+    for (const QString &form : forms) {
         const QString path = ResolveBookPicture(form, folders);
         if (!path.isEmpty() && FileExists(path) && IsPictureFile(path))
             return path;
@@ -73,7 +99,7 @@ QString PictureSourceFile(const QString &source, const QStringList &folders)
 // "" when it could not be taken.
 QString TakePictureIntoBook(const QString &path, qint32 counter, const QString &prefix)
 {
-    QString extension = QFileInfo(path).suffix().toLower();
+    QString extension = BookPictureType(path);
     const bool gif = extension == QLatin1String("gif");
     if (gif)
         extension = QStringLiteral("png");

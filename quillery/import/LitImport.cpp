@@ -153,13 +153,16 @@ void InsertCover(QString &text, const QString &folder, const QString &cover, con
         text.prepend(block);
 }
 
-// The book text of the package in `folder`; false when no book was made.
-bool MakeLitBook(const LitPackage &package, LitMode mode, const ImportRequest &request, const QString &bookPath,
-                 QString &text)
+// The book text of the package unpacked in `folder`; false when no book was made.
+bool MakeLitBook(const LitPackage &package, LitMode mode, const ImportRequest &request, const QString &folder,
+                 const QString &bookPath, QString &text)
 {
     ShowStatusMessage(QStringLiteral("...analyzing file structure...wait please..."), false, false);
     if (mode == LitMode::KeepFormat) {
-        const QString joined = request.workFolder + QStringLiteral("/LitHtml_000.htm");
+        // The joined page stands in the unpack folder beside its parts, so the
+        // pictures they name from there go along to the word processor and
+        // into the book, and a picture from anywhere else stays out.
+        const QString joined = folder + QStringLiteral("/LitHtml_000.htm");
         LitStandardizeHtml(package.textParts + package.styleSheets, joined, request.inputExt);
         const bool made = ConvertHtmlToHtml0(joined, bookPath, request.inputExt);
         FileOperation(FoDeleteFiles, joined);
@@ -256,7 +259,7 @@ ImportResult ImportLitFile(const ImportRequest &request)
 
     const QString bookPath = DriverBookPath(request, request.bookName);
     QString text;
-    if (!MakeLitBook(package, mode, request, bookPath, text))
+    if (!MakeLitBook(package, mode, request, folder, bookPath, text))
         return FailedLitImport(path);
     if (package.coverIndex >= 0)
         InsertCover(text, folder, package.pictures[package.coverIndex], request.workFolder);

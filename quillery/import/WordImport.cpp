@@ -127,16 +127,29 @@ void ReportWordRun(const WordResult &result, const QString &inputPath, bool quie
 
 namespace {
 
-// Pictures the confined copy of a page could not take are told once, with the reason.
-void ReportLeftOutPictures(int count)
+// Pictures the confined copy of a page could not take are told once, each
+// kind with its reason; missing ones by name (the first few).
+void ReportLeftOutPictures(const WordInputPage &page)
 {
-    if (count == 0)
-        return;
-    MyMsgBox(Russian("%1 picture(s) of the page left out: only pictures from the page's folder and the folders below "
-                     "it are imported, not from other folders, from the web or from data: addresses.",
-                     "Пропущено рисунков страницы: %1. Импортируются только рисунки из папки страницы и вложенных в неё "
-                     "папок, а не из других папок, из интернета или из адресов data:.")
-                 .arg(count));
+    QStringList lines;
+    if (page.leftOutPictures > 0)
+        lines << Russian("%1 picture(s) of the page left out: only pictures from the page's folder and the folders "
+                         "below it are imported, not from other folders, from the web or from data: addresses.",
+                         "Пропущено рисунков страницы: %1. Импортируются только рисунки из папки страницы и вложенных "
+                         "в неё папок, а не из других папок, из интернета или из адресов data:.")
+                     .arg(page.leftOutPictures);
+    if (!page.missingPictures.isEmpty()) {
+        constexpr int namesShown = 5;
+        QString names = page.missingPictures.mid(0, namesShown).join(QStringLiteral(", "));
+        if (page.missingPictures.size() > namesShown)
+            names += QStringLiteral(", ...");
+        lines << Russian("%1 picture(s) of the page left out: their files are missing or cannot be read: %2",
+                         "Пропущено рисунков страницы: %1. Их файлов нет или их не удалось прочитать: %2")
+                     .arg(page.missingPictures.size())
+                     .arg(names);
+    }
+    if (!lines.isEmpty())
+        MyMsgBox(lines.join(CrLf));
 }
 
 // The word processor drops the id of a page's first paragraph and turns the
@@ -203,7 +216,7 @@ bool ImportThroughWord(const QString &inputPath, const QString &workFolder, QStr
             return false;
         if (!litPage)
             ReportMissingCssFiles(page.missingSheets);
-        ReportLeftOutPictures(page.leftOutPictures);
+        ReportLeftOutPictures(page);
     }
     // The word processor is kept running once started: only the first conversion waits for its start.
     ShowStatusMessage(ProgramWordProcessor().startsOnNextConversion()
@@ -220,7 +233,7 @@ bool ImportThroughWord(const QString &inputPath, const QString &workFolder, QStr
     if (!ReadByteTextFile(result.outputPath, html))
         return false;
     NormalizeWordHtml(html);
-    RestoreHandedOverPictures(html, page.pictures, pageFolder);
+    RestoreHandedOverAddresses(html, page, pageFolder);
     PutAfterBodyStart(html, litNames);
     if (!WriteByteTextFile(result.outputPath, html))
         return false;

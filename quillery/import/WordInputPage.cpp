@@ -15,6 +15,8 @@
 #include <QSet>
 #include <QUrl>
 
+#include <functional>
+
 namespace {
 
 // The local paths a written address may stand for: as written, with its
@@ -62,6 +64,19 @@ QString ConfinedTarget(const QString &address, const QString &baseFolder, const 
         }
     }
     return {};
+}
+
+// Whether a written address names a file in `folder` or below that is not
+// there: a path that stays inside the folder on paper, whatever lies there.
+bool NamesFileInFolder(const QString &address, const QString &folder)
+{
+    const QString root = QDir::cleanPath(folder) + u'/';
+    for (const QString &form : LocalForms(address)) {
+        const QString named = QDir::cleanPath(QDir::isAbsolutePath(form) ? form : folder + u'/' + form);
+        if (named.startsWith(root) && !QFileInfo::exists(named))
+            return true;
+    }
+    return false;
 }
 
 // A local file as an address the word processor reads from anywhere: ASCII only, so it fits any page.
@@ -163,8 +178,10 @@ public:
 private:
     void writeNode(const Node &node, QString &out)
     {
+        // The word processor drops a written "&nbsp;" inside <pre>, gluing the
+        // words around it; the character itself it keeps.
         if (node.isText())
-            HtmlSerializer::appendEscapedText(out, node.data());
+            HtmlSerializer::appendEscapedText(out, node.data(), HtmlSerializer::NoBreakSpace::Character);
         else if (node.isElement())
             writeElement(node, out);
     }
@@ -186,6 +203,10 @@ private:
     void writeElement(const Node &element, QString &out)
     {
         const QString &tag = element.tag();
+        if (tag == u"META") {
+            writeAuthor(element, out);
+            return;
+        }
         const ElementFate fate = FateOf(tag);
         if (fate == ElementFate::Dropped)
             return;
@@ -228,13 +249,12 @@ private:
                 value = pageStyle(value);
             } else if (tag == u"IMG" && name == QLatin1String("src")) {
                 value = handedOverPicture(value);
-                if (value.isEmpty()) {
-                    ++result.leftOutPictures;
+                if (value.isEmpty())
                     return false;
-                }
             } else if (tag == u"A" && name == QLatin1String("href")) {
                 if (IsScriptAddress(value, true))
                     continue;
+                value = handedOverLink(value);
             } else if (name == QLatin1String("background")) {
                 value = fileAddressInPage(value, pageFolder, {pageFolder});
                 if (value.isEmpty())
@@ -255,14 +275,37 @@ private:
         const QString copy = linkedSheet(href);
         if (copy.isEmpty()) {
             const QString name = SheetFileName(href);
-            if (!name.isEmpty() && !result.missingSheets.contains(name))
+            if (!name.isEmpty() && !missingSheetNames.contains(name)) {
+                missingSheetNames.insert(name);
                 result.missingSheets.append(name);
+            }
             return;
         }
         out += QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=") + AttributeValueText(copy);
         if (const QString media = link.attributeValue(u"media"); !media.isEmpty())
             out += QStringLiteral(" media=") + AttributeValueText(media);
         out += u'>';
+    }
+
+    // The page's author, the one META the word processor keeps as the document's author.
+    void writeAuthor(const Node &meta, QString &out)
+    {
+        const QString author = meta.attributeValue(u"content").trimmed();
+        if (meta.attributeValue(u"name").trimmed().compare(QLatin1String("author"), Qt::CaseInsensitive) == 0
+            && !author.isEmpty())
+            out += QStringLiteral("<meta name=\"Author\" content=") + AttributeValueText(author) + u'>';
+    }
+
+    // A link to a local page stands in the copy under a name of its own: the
+    // word processor rewrites local links from the folder it writes into, and
+    // the book is to keep the link as the page wrote it.
+    QString handedOverLink(const QString &value)
+    {
+        if (value.trimmed().startsWith(u'#') || LocalForms(value).isEmpty())
+            return value;
+        const QString name = QStringLiteral("LwWordLink_") + QString::number(result.links.size() + 1);
+        result.links.insert(name, value);
+        return name;
     }
 
     static QString fileAddressInPage(const QString &address, const QString &baseFolder, const QStringList &folders)
@@ -280,20 +323,31 @@ private:
         });
     }
 
-    // The name of the copy of a picture in the page's folder, or "".
+    // The name of the copy of a picture in the page's folder, or "" when it is
+    // left out: counted when it lies elsewhere, named when its file is missing.
     QString handedOverPicture(const QString &value)
     {
         const QString original = ConfinedTarget(value, pageFolder, {pageFolder});
-        if (original.isEmpty())
+        if (original.isEmpty()) {
+            if (NamesFileInFolder(value, pageFolder))
+                result.missingPictures.append(value);
+            else
+                ++result.leftOutPictures;
             return {};
-        if (const QString known = result.pictures.key(original); !known.isEmpty())
+        }
+        if (const QString known = copyNames.value(original); !known.isEmpty())
             return known;
+        // The copy's name is plain ASCII, so the word processor writes it back as it stands.
+        static const QRegularExpression plainExtension(QStringLiteral("^[A-Za-z0-9]{1,8}$"));
         const QString extension = QFileInfo(original).suffix().toLower();
         const QString name = QStringLiteral("LwWordPicture_") + QString::number(result.pictures.size() + 1)
-            + (extension.isEmpty() ? QString() : u'.' + extension);
-        if (!QFile::copy(original, copyFolder + u'/' + name))
+            + (plainExtension.match(extension).hasMatch() ? u'.' + extension : QString());
+        if (!QFile::copy(original, copyFolder + u'/' + name)) {
+            result.missingPictures.append(value);
             return {};
+        }
         result.pictures.insert(name, original);
+        copyNames.insert(original, name);
         return name;
     }
 
@@ -343,6 +397,8 @@ private:
     const QStringList sheetFolders; // the page's folder first
     const QString copyFolder;
     QHash<QString, QString> sheetCopies; // copy names by the sheet's real path
+    QHash<QString, QString> copyNames; // picture copy names by the original
+    QSet<QString> missingSheetNames;
 };
 
 // The page's text: in the charset it names (a byte-order mark or a <meta>),
@@ -364,24 +420,80 @@ WordInputPage ConfineWordInputPage(QString &page, const QString &pageFolder, con
     return confinement.result;
 }
 
-void RestoreHandedOverPictures(QString &html, const HandedOverPictures &pictures, const QString &pageFolder)
+namespace {
+
+// An address written back into the word processor's page, without the
+// characters that would end its attribute or its tag. A picture's source
+// keeps them (and "%", which the book's attribute reader drops) as numeric
+// references the converter decodes; a link, which the converter cuts at its
+// last "#", as percent escapes.
+enum class AddressUse { PictureSource, Link };
+
+QString AttributeSafeAddress(const QString &address, AddressUse use)
 {
-    if (pictures.isEmpty())
-        return;
-    static const QRegularExpression source(QStringLiteral("(<img\\b[^>]*?\\bsrc=\")([^\"]*)\""),
-                                           QRegularExpression::CaseInsensitiveOption);
+    QString safe;
+    safe.reserve(address.size());
+    for (const QChar c : address) {
+        const bool reference = use == AddressUse::PictureSource;
+        switch (c.unicode()) {
+        case u'%':
+            safe += reference ? QStringLiteral("&#37;") : QStringLiteral("%");
+            break;
+        case u'"':
+        case u'\'':
+        case u'<':
+        case u'>':
+            safe += reference ? QStringLiteral("&#") + QString::number(c.unicode()) + u';'
+                              : u'%' + QString::number(c.unicode(), 16).toUpper();
+            break;
+        default:
+            safe += c;
+        }
+    }
+    return safe;
+}
+
+// Each value of `attribute` in the tags `tag` that names a handed-over file (by
+// the file name after its last "/", percent-decoded) becomes `restored` of it.
+void RestoreAddresses(QString &html, const char *tag, const char *attribute,
+                      const std::function<QString(const QString &)> &restored)
+{
+    const QRegularExpression address(QStringLiteral("(<%1\\b[^>]*?\\b%2=\")([^\"]*)\"").arg(tag, attribute),
+                                     QRegularExpression::CaseInsensitiveOption);
     QString result;
     qsizetype last = 0;
-    for (auto it = source.globalMatch(html); it.hasNext();) {
+    for (auto it = address.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         const QString written = match.captured(2);
-        const auto original = pictures.constFind(written.mid(written.lastIndexOf(u'/') + 1));
-        if (original == pictures.constEnd())
+        const QString name = QString::fromUtf8(
+            QByteArray::fromPercentEncoding(written.mid(written.lastIndexOf(u'/') + 1).section(u'#', 0, 0).toLatin1()));
+        const QString value = restored(name);
+        if (value.isNull())
             continue;
         result += QStringView(html).mid(last, match.capturedStart(2) - last);
-        result += EncodeToByteText(QDir(pageFolder).relativeFilePath(*original), CodePageUtf8);
+        result += value;
         last = match.capturedEnd(2);
     }
     result += QStringView(html).mid(last);
     html = result;
+}
+
+} // namespace
+
+void RestoreHandedOverAddresses(QString &html, const WordInputPage &page, const QString &pageFolder)
+{
+    if (!page.pictures.isEmpty())
+        RestoreAddresses(html, "img", "src", [&](const QString &name) {
+            const auto original = page.pictures.constFind(name);
+            return original == page.pictures.constEnd()
+                ? QString()
+                : EncodeToByteText(AttributeSafeAddress(QDir(pageFolder).relativeFilePath(*original), AddressUse::PictureSource),
+                                   CodePageUtf8);
+        });
+    if (!page.links.isEmpty())
+        RestoreAddresses(html, "a", "href", [&](const QString &name) {
+            const auto original = page.links.constFind(name);
+            return original == page.links.constEnd() ? QString()
+                                                     : EncodeToByteText(AttributeSafeAddress(*original, AddressUse::Link), CodePageUtf8);
+        });
 }

@@ -17,9 +17,15 @@ using HandedOverPictures = QHash<QString, QString>;
 struct WordInputPage
 {
     HandedOverPictures pictures;
+    // The links to local pages as the page writes them, by the name that
+    // stands for each in the copy.
+    QHash<QString, QString> links;
     // Pictures of the page that the copy leaves out: on the web, in a data:
-    // address, outside the page's folder or missing.
+    // address or outside the page's folder.
     int leftOutPictures = 0;
+    // Pictures of the page's folder whose files are not there (or cannot be
+    // read), as the page names them.
+    QStringList missingPictures;
     // File names of the linked style sheets that could not go along.
     QStringList missingSheets;
 };
@@ -30,13 +36,16 @@ struct WordInputPage
 //   the word processor does not know give up their tags and keep their text;
 // - a picture found in `pageFolder` or below is copied into `copyFolder` under
 //   a name of its own, and the page names that copy; any other picture leaves
-//   no tag;
+//   no tag and is counted (elsewhere) or named (missing);
+// - a link to a local page names a stand-in of its own, since the word
+//   processor would rewrite it from the folder it writes into;
 // - a style sheet linked from `pageFolder` or below (or, by its file name, from
 //   one of `sheetFolders`) is copied into `copyFolder`, and so is each sheet it
 //   imports from the same places, every address inside confined the same way;
 // - every other address in styles and backgrounds names its file in
-//   `pageFolder` or below, or becomes "none". Links between pages (A) stay,
-//   since they are not followed, unless they name a script.
+//   `pageFolder` or below, or becomes "none". Links between pages (A) are
+//   not followed: they stay (local ones under their stand-ins) unless they
+//   name a script.
 // The copy is written in UTF-8 and says so; the page is read in the charset it
 // names, else in UTF-8 when it reads as such, else in the default charset.
 WordInputPage ConfineWordInputPage(QString &page, const QString &pageFolder, const QStringList &sheetFolders,
@@ -44,5 +53,7 @@ WordInputPage ConfineWordInputPage(QString &page, const QString &pageFolder, con
 
 // In the word processor's page (UTF-8 byte text): every picture source that
 // names a handed-over copy names its original again, relative to
-// `pageFolder`.
-void RestoreHandedOverPictures(QString &html, const HandedOverPictures &pictures, const QString &pageFolder);
+// `pageFolder`, and every link that names a stand-in the address the page
+// wrote; quotes, "<" and ">" in them escaped (in a picture's source, as
+// numeric references, "%" too).
+void RestoreHandedOverAddresses(QString &html, const WordInputPage &page, const QString &pageFolder);

@@ -193,6 +193,26 @@ TEST(ImportDrivers, WorkingBookInAnotherCharsetOpensInUtf8)
     }
 }
 
+// A working book opens without a picture that cannot be copied beside it,
+// and the user is told which; its other pictures come along.
+TEST(ImportDrivers, WorkingBookOpensWithoutAPictureThatCannotBeCopied)
+{
+    ImportTestEnvironment env;
+    const QString source = env.WriteInput(QStringLiteral("road.html0"),
+                                          "<HTML><BODY><P>The snow <IMG src=\"a.png\"> fell <img src=\"b.png\"> all "
+                                          "night.</P></BODY></HTML>");
+    for (const char *name : {"a.png", "b.png"})
+        WritePicture(QFileInfo(source).path() + QLatin1Char('/') + QLatin1String(name), 4, 4, "PNG");
+    ASSERT_TRUE(QDir().mkpath(BookWorkFolder + QStringLiteral("/b.png"))); // no file can be written there
+    const ImportRequest request {
+        .sourcePath = source, .workFolder = BookWorkFolder, .bookName = QStringLiteral("road"), .inputExt = "html0"};
+    const ImportResult result = RunImportDriver(*ImportDriverFor(QStringLiteral("html0")), request);
+    ASSERT_FALSE(result.failed) << result.reason.toStdString();
+    EXPECT_TRUE(readBytes(result.workingFile).contains("all night.")) << result.workingFile.toStdString();
+    EXPECT_EQ(result.warnings, QStringList {QStringLiteral("Pictures left out because they could not be copied: b.png")});
+    EXPECT_EQ(readBytes(BookWorkFolder + QStringLiteral("/a.png")), readBytes(QFileInfo(source).path() + "/a.png"));
+}
+
 // A driver writes its working file into the work folder of its request, even
 // when the work folder of the book on view is another one, which it leaves
 // untouched.

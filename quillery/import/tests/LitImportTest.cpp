@@ -6,6 +6,7 @@
 #include "ImportTestEnvironment.h"
 
 #include "platform/forms/ModalSeam.h"
+#include "platform/image/ImageService.h"
 #include "platform/process/OutsidePrograms.h"
 #include "platform/testing/TestFiles.h"
 #include "quillery/core/InstanceState.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -342,4 +344,41 @@ TEST_F(LitImport, PreformattedBlocksKeepTheParagraphs)
                 << everyNth << ": " << start.toStdString() << "\n" << Joined(visible);
         }
     }
+}
+
+// In the default settings (keep format) the pictures of the book's parts come
+// into the book, from beside the parts and below; only a picture from outside
+// the book is left out, and the user is told of that one alone.
+TEST_F(LitImport, KeepFormatBringsTheBooksPictures)
+{
+    UseWordProcessorStandIn();
+    KeepBookFormat = -1;
+    QDir().mkpath(package + "/images");
+    WritePicture(package + "/images/map.png", 30, 10, "PNG");
+    WritePicture(dir + "/outside.png", 77, 77, "PNG");
+    writeBytes(package + "/book.opf",
+               Package("<item id=\"one\" href=\"one.htm\" media-type=\"text/x-oeb1-document\" />\n"
+                       "<item id=\"two\" href=\"two.htm\" media-type=\"text/x-oeb1-document\" />\n"
+                       "<item id=\"pic\" href=\"pic.png\" media-type=\"image/png\" />\n"
+                       "<item id=\"map\" href=\"images/map.png\" media-type=\"image/png\" />\n"));
+    writeBytes(package + "/one.htm", "<html><body><h1>Chapter One</h1><p>The snow fell all night.</p>"
+                                     "<p><img src=\"pic.png\"></p><p>Nobody in the village spoke of leaving.</p>"
+                                     "</body></html>");
+    writeBytes(package + "/two.htm", "<html><body><h1>Chapter Two</h1><p>Toward evening the wind dropped.</p>"
+                                     "<p><img src=\"images/map.png\"> <img src=\"../../outside.png\"></p>"
+                                     "<p>The road came back.</p></body></html>");
+    QString *told = ExpectMessage();
+    const QString book = Import();
+    ASSERT_EQ(book, BookWorkFolder + "/road.html0");
+    EXPECT_TRUE(told->startsWith("1 picture(s) of the page left out: only pictures from the page's folder"))
+        << told->toStdString();
+    const QString made = QString::fromUtf8(readBytes(book));
+    static const QRegularExpression source("<IMG\\b[^<>]*\\bsrc=\"([^\"<>]+)\"");
+    QList<QSize> sizes;
+    for (auto it = source.globalMatch(made); it.hasNext();)
+        sizes.append(ImageFileSize(BookWorkFolder + "/" + it.next().captured(1)));
+    // The cover first, then the parts' pictures in their order.
+    EXPECT_EQ(sizes, (QList<QSize> {{800, 1000}, {20, 20}, {30, 10}})) << made.toStdString();
+    EXPECT_LT(made.indexOf("WordLw_1"), made.indexOf("Nobody in the village"));
+    EXPECT_GT(made.indexOf("WordLw_2"), made.indexOf("Toward evening"));
 }

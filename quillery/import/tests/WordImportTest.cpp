@@ -148,7 +148,7 @@ TEST_F(WordImport, ReadsAnHtmlPageFromAConfinedCopy)
         EXPECT_EQ(readBytes(input), page);
         const QByteArray seen = readBytes(dir + "/seen.htm");
         EXPECT_EQ(seen, "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"></head>"
-                        "<body><p>text <img src=\"LwWordPicture_1.png\"> <a href=\"notes.htm\">s</a>"
+                        "<body><p>text <img src=\"LwWordPicture_1.png\"> <a href=\"LwWordLink_1\">s</a>"
                         "</p></body></html>");
         EXPECT_EQ(html, BookWorkFolder + "/page.html");
         EXPECT_TRUE(readBytes(html).contains("<o:Author>A</o:Author>"));
@@ -179,6 +179,37 @@ TEST_F(WordImport, TheTitlesPictureStaysInTheBook)
     EXPECT_LT(picture, made.indexOf("Words of the page")) << made.toStdString();
     static const QRegularExpression source("<IMG\\b[^<>]*\\bsrc=\"([^\"<>]+)\"");
     EXPECT_EQ(ImageFileSize(BookWorkFolder + "/" + source.match(QString::fromUtf8(made)).captured(1)), QSize(6, 4));
+}
+
+// The author a page names in its META is the book's author, and its first
+// heading, which holds the page's title, is the title; a document's author
+// property counts only where its text names that author too.
+TEST_F(WordImport, APagesAuthorMetaNamesTheBooksAuthor)
+{
+    QDir().mkpath(dir + "/site");
+    writeScript(dir + "/Tools", "soffice",
+                "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); "
+                "printf '<html><head><title>The Garden</title><meta name=\"author\" content=\"Ann Writer\"/></head>"
+                "<body><h1>The Garden</h1><h2>In spring</h2><p>Words of the page, and more words to make a paragraph "
+                "of the book.</p></body></html>' > \"$o/${b%.*}.html\"");
+    const struct
+    {
+        const char *input;
+        QByteArray bytes;
+        QStringList authorAndTitle;
+    } cases[] = {
+        {"site/page.html", "<html><head><title>The Garden</title></head><body><p>x</p></body></html>",
+         {"Ann Writer", "The Garden"}},
+        {"site/page.rtf", "{\\rtf1 The Garden}", {"The Garden", "In spring"}},
+    };
+    for (const auto &c : cases) {
+        const QString input = env.WriteInput(c.input, c.bytes);
+        const QString book = BookWorkFolder + "/page.html0";
+        ASSERT_TRUE(ConvertHtmlToHtml0(input, book, QFileInfo(input).suffix())) << c.input;
+        EXPECT_EQ(QStringList({CurrentBookAuthor, CurrentBookTitle}), c.authorAndTitle) << c.input;
+        const QByteArray made = readBytes(book);
+        EXPECT_LT(made.indexOf("<H2 id=BookAuthor"), made.indexOf("<H2 id=BookTitle")) << made.toStdString();
+    }
 }
 
 TEST_F(WordImport, ConvertsRealDocAndRtfFiles)
@@ -279,7 +310,11 @@ TEST_F(WordImport, HtmlBookKeepsItsPicturesAndReadsNothingElse)
     const QString book = BookWorkFolder + "/page.html0";
     const QString *told = ExpectMessage();
     ASSERT_TRUE(ConvertHtmlToHtml0(input, book, "html"));
-    EXPECT_TRUE(told->startsWith("8 picture(s) of the page left out")) << told->toStdString();
+    EXPECT_TRUE(told->startsWith("7 picture(s) of the page left out: only pictures from the page's folder"))
+        << told->toStdString();
+    EXPECT_TRUE(told->endsWith("\r\n1 picture(s) of the page left out: their files are missing or cannot be read: "
+                               "gone.png"))
+        << told->toStdString();
     EXPECT_TRUE(MsgFormTextF()->MsgTxt->toPlainText().startsWith("Missed css-files:\n\ns.css\n"));
     MsgFormTextF()->close();
     const QString text = QString::fromUtf8(readBytes(book));
@@ -297,6 +332,57 @@ TEST_F(WordImport, HtmlBookKeepsItsPicturesAndReadsNothingElse)
         EXPECT_NE(ImageFileSize(BookWorkFolder + "/" + file), QSize(77, 77)) << file.toStdString();
     EXPECT_EQ(web.connections(), 0);
     EXPECT_EQ(QDir(CssFolder).entryList(QDir::Files), programSheets);
+}
+
+// Through the word processor: the page's author META names the book's author,
+// no-break spaces inside <pre> keep the words apart, a link to another page keeps the address the page wrote, pictures
+// whose names hold a quote, a bracket or "%", or whose extension is in
+// another script, come in, and pictures left out are told by their reason.
+TEST_F(WordImport, HtmlBookKeepsWhatTheWordProcessorWouldLose)
+{
+    if (FindOutsideProgram("soffice").isEmpty())
+        GTEST_SKIP() << "no word processor here";
+    SetOutsideProgramFolder(QString());
+    const QString site = dir + "/site";
+    QDir().mkpath(site);
+    WritePicture(site + "/q\"uote.png", 11, 5, "PNG");
+    WritePicture(site + "/a>b.png", 12, 5, "PNG");
+    WritePicture(site + "/50%.png", 13, 5, "PNG");
+    WritePicture(site + QString::fromUtf8("/фото.пнг"), 15, 5, "PNG");
+    WritePicture(dir + "/out.png", 14, 5, "PNG");
+    const QByteArray page = "<html><head><meta charset=\"utf-8\"><meta name=\"Author\" content=\"Ann Writer\">"
+                            "<title>The Garden</title></head><body><h1>The Garden</h1><h2>In spring</h2>"
+                            "<p>A short book about the flowers of the garden, in pictures.</p><pre>Раздел&nbsp;12.1 и&nbsp;&nbsp;раздел&#160;12.2</pre>"
+                            "<p>See <a href=\"8bpp.html\">the other page</a> and <a href=\"#top\">the top</a>.</p>"
+                            "<p>One <img src=\"q&quot;uote.png\"> two <img src=\"a>b.png\"> three <img "
+                            "src=\"50%.png\"> four <img src=\"фото.пнг\"> after.</p>"
+                            "<p>Gone <img src=\"gone.png\"> and out <img src=\"../out.png\"> the end.</p></body></html>";
+    const QString input = env.WriteInput("site/page.html", page);
+    const QString book = BookWorkFolder + "/page.html0";
+    const QString *told = ExpectMessage();
+    ASSERT_TRUE(ConvertHtmlToHtml0(input, book, "html"));
+    EXPECT_EQ(*told, "1 picture(s) of the page left out: only pictures from the page's folder and the folders below it "
+                     "are imported, not from other folders, from the web or from data: addresses.\r\n"
+                     "1 picture(s) of the page left out: their files are missing or cannot be read: gone.png");
+    const QString text = QString::fromUtf8(readBytes(book));
+    QString byteText;
+    ASSERT_TRUE(ReadByteTextFile(book, byteText));
+    const QString words = Utf8Words(byteText);
+    for (const char *expected : {"Раздел 12.1 и раздел 12.2", "One two three four after.", "Gone and out the end."})
+        EXPECT_TRUE(words.contains(QString::fromUtf8(expected))) << expected << "\n" << words.toStdString();
+    EXPECT_TRUE(text.contains("href=\"#8bpp.html\"")) << text.toStdString();
+    // The page's author is the book's author; its first heading the title, ahead of the sub-heading.
+    EXPECT_EQ(QStringList({CurrentBookAuthor, CurrentBookTitle}), QStringList({"Ann Writer", "The Garden"}));
+    const qsizetype author = text.indexOf("<H2 id=BookAuthor");
+    const qsizetype title = text.indexOf("<H2 id=BookTitle");
+    EXPECT_TRUE(author >= 0 && author < title && title < text.indexOf("In spring")) << text.toStdString();
+    EXPECT_FALSE(text.contains("WordInput")) << text.toStdString();
+    static const QRegularExpression wholeTag("<IMG\\b[^<>]*\\bsrc=\"([^\"<>]+)\"[^<>]*>");
+    QList<QSize> sizes;
+    for (auto it = wholeTag.globalMatch(text); it.hasNext();)
+        sizes.append(ImageFileSize(BookWorkFolder + "/" + it.next().captured(1)));
+    EXPECT_EQ(text.count("<IMG"), sizes.size()) << text.toStdString();
+    EXPECT_EQ(sizes, (QList<QSize> {{11, 5}, {12, 5}, {13, 5}, {15, 5}})) << text.toStdString();
 }
 
 // The installation check names what the word processor said, or what is missing.

@@ -108,7 +108,8 @@ TEST_F(WordInputPageTest, NothingOutsideThePageFolderOrOnTheWebIsNamed)
     {
         QString page;
         QString body;
-        int leftOut = 0;
+        int leftOut = 0; // elsewhere
+        QStringList missing = {};
     } cases[] = {
         // Pictures the book cannot take leave no tag and keep the text around them.
         {"a<img src=\"../outside/out.png\">b", "ab", 1},
@@ -118,7 +119,9 @@ TEST_F(WordInputPageTest, NothingOutsideThePageFolderOrOnTheWebIsNamed)
         {"a<img src=\"pics/link.png\">b", "ab", 1},
         {"a<img src=\"http://127.0.0.1/p.png\">b", "ab", 1},
         {"a<img src=\"data:image/png;base64,AAAA\">b", "ab", 1},
-        {"a<img src=\"missing.png\">b", "ab", 1},
+        {"a<img src=\"missing.png\">b", "ab", 0, {"missing.png"}},
+        {"a<img src=\"pics/../gone%20too.png\">b", "ab", 0, {"pics/../gone%20too.png"}},
+        {"a<img src=\"../outside/missing.png\">b", "ab", 1},
         {"a<img s&#114;c=\"../outside/out.png\">b", "ab"},
         {"a<img src=\"a.png\" srcset=\"../outside/out.png 2x\" lowsrc=\"http://x.org/l.png\">b",
          "a<img src=\"LwWordPicture_1.png\">b"},
@@ -151,7 +154,7 @@ TEST_F(WordInputPageTest, NothingOutsideThePageFolderOrOnTheWebIsNamed)
         // Links between pages are not followed: they stay, unless they run something.
         {"<a href=\"notes.htm#n1\">l</a><a href=\" java&#9;script:go()\">j</a><map><area "
          "href=\"../outside/o.htm\"></map>",
-         "<a href=\"notes.htm#n1\">l</a><a>j</a>"},
+         "<a href=\"LwWordLink_1\">l</a><a>j</a>"},
         // Blocks the word processor may not know by name stay blocks.
         {"<figure class=f onclick=go()><img src=a.png><figcaption>c</figcaption></figure><time>now</time>",
          "<div class=\"f\"><img src=\"LwWordPicture_1.png\"><div>c</div></div>now"},
@@ -162,6 +165,7 @@ TEST_F(WordInputPageTest, NothingOutsideThePageFolderOrOnTheWebIsNamed)
         const QString body = ConfinedBody(c.page, &result);
         EXPECT_EQ(body.toStdString(), c.body.toStdString());
         EXPECT_EQ(result.leftOutPictures, c.leftOut);
+        EXPECT_EQ(result.missingPictures, c.missing);
         const QString page = Confined(c.page);
         for (const char *elsewhere : {"x.org", "127.0.0.1", "outside", "data:", "<!--"})
             EXPECT_FALSE(page.contains(elsewhere)) << elsewhere << " in " << page.toStdString();
@@ -285,19 +289,51 @@ TEST_F(WordInputPageTest, TheCopyIsInUtf8)
     }
 }
 
-// The word processor names the copies from wherever it wrote its page; the
-// book gets the originals back, by their place in the page's folder.
+// What the word processor would lose or rewrite goes into the copy in a form
+// it keeps: no-break spaces as the character (it drops "&nbsp;" inside
+// <pre>), the page's author as the one META left, and links to local pages
+// under stand-ins (it rewrites them from the folder it writes into).
+TEST_F(WordInputPageTest, TheCopyKeepsWhatTheWordProcessorWouldLose)
+{
+    const QString nbsp = EncodeToByteText(QString(QChar(0xA0)), CodePageUtf8);
+    EXPECT_EQ(ConfinedBody("<pre>a&nbsp;12.1 b&#160;c &amp; d</pre>"), "<pre>a" + nbsp + "12.1 b" + nbsp + "c &amp; d</pre>");
+    EXPECT_EQ(Confined("<meta name=\"AUTHOR\" content=\" Ann &quot;W&quot; \"><meta name=description content=d>"
+                       "<meta http-equiv=refresh content=\"0;url=http://x.org/\"><meta name=author content=\"\">"),
+              "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
+              "<meta name=\"Author\" content=\"Ann &quot;W&quot;\"></head><body></body></html>");
+    WordInputPage result;
+    EXPECT_EQ(ConfinedBody("<a href=\"8bpp.html\">x</a><a href=\"#top\">t</a><a href=\"http://x.org/\">w</a>"
+                           "<a href=\"mailto:a@x.org\">m</a><a href=\"../up.htm#s\">u</a>",
+                           &result),
+              "<a href=\"LwWordLink_1\">x</a><a href=\"#top\">t</a><a href=\"http://x.org/\">w</a>"
+              "<a href=\"mailto:a@x.org\">m</a><a href=\"LwWordLink_2\">u</a>");
+    EXPECT_EQ(result.links, (QHash<QString, QString> {{"LwWordLink_1", "8bpp.html"}, {"LwWordLink_2", "../up.htm#s"}}));
+    // A picture whose extension is not plain ASCII goes along under a plain name.
+    WritePicture(book + QString::fromUtf8("/d.пнг"), 4, 4, "PNG");
+    EXPECT_EQ(ConfinedBody(QString::fromUtf8("<img src=\"d.пнг\">"), &result), "<img src=\"LwWordPicture_1\">");
+}
+
+// The word processor names the copies and stand-ins from wherever it wrote its
+// page; the book gets the originals back, pictures by their place in the page's
+// folder, links as the page wrote them, in a form that keeps the tag whole.
 TEST_F(WordInputPageTest, TheWordProcessorsPageNamesTheOriginalsAgain)
 {
-    const HandedOverPictures pictures = {{"LwWordPicture_1.png", book + "/a.png"},
-                                         {"LwWordPicture_2.png", book + QString::fromUtf8("/pics/лес.png")}};
+    WordInputPage page;
+    page.pictures = {{"LwWordPicture_1.png", book + "/a.png"},
+                     {"LwWordPicture_2.png", book + QString::fromUtf8("/pics/лес.png")},
+                     {"LwWordPicture_3.png", book + "/q\"a>b%.png"}};
+    page.links = {{"LwWordLink_1", "notes.htm#n1"}, {"LwWordLink_2", "x\">y.htm"}};
     QString html = "<p><img src=\"../../copy1/LwWordPicture_1.png\" name=\"Image1\"/> and "
-                   "<IMG SRC=\"file:///tmp/x/LwWordPicture_2.png\"> and <img src=\"page_html_1.png\"></p>";
-    RestoreHandedOverPictures(html, pictures, book);
+                   "<IMG SRC=\"file:///tmp/x/LwWordPicture_2.png\"> and <img src=\"page_html_1.png\">"
+                   "<img src=\"../Temp/WordInput/LwWordPicture_3.png\"></p>"
+                   "<p><a href=\"../../Temp/tmp1/WordInput/LwWordLink_1\">n</a> <a href=\"#top\">t</a> "
+                   "<A HREF=\"LwWordLink_2\">y</A></p>";
+    RestoreHandedOverAddresses(html, page, book);
     EXPECT_EQ(html,
               "<p><img src=\"a.png\" name=\"Image1\"/> and <IMG SRC=\""
                   + EncodeToByteText(QString::fromUtf8("pics/лес.png"), CodePageUtf8)
-                  + "\"> and <img src=\"page_html_1.png\"></p>");
+                  + "\"> and <img src=\"page_html_1.png\"><img src=\"q&#34;a&#62;b&#37;.png\"></p>"
+                    "<p><a href=\"notes.htm#n1\">n</a> <a href=\"#top\">t</a> <A HREF=\"x%22%3Ey.htm\">y</A></p>");
 }
 
 } // namespace
