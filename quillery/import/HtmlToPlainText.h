@@ -22,8 +22,9 @@ void HtmlToPlainText(QString &text, const QString &sourceExt, bool forceTagRemov
 // "</p>", "</div>", "</pre>", "</body>", "</html>", ...) or begins with an
 // opening one ("<br>", "<dd>", "<dir>"), or when at least a third of its lines
 // that are not blank hold a real HTML tag (a known or prefixed element name,
-// a comment, a declaration or a processing instruction) and the text holds two such tags or more. A real tag inside
-// a sentence ("use <p> and </p>") alone leaves a text plain.
+// a comment, a declaration or a processing instruction) and the text holds
+// two such tags or more. A real tag inside a sentence ("use <p> and </p>")
+// alone leaves a text plain.
 bool IsHtmlText(const QString &text);
 
 // Removes the real HTML tags, comments and declarations (see IsHtmlText) from
