@@ -43,13 +43,19 @@ bool IsHtmlElementName(QStringView name)
         u"samp"_qs,     u"script"_qs,   u"section"_qs, u"select"_qs, u"small"_qs,    u"span"_qs,   u"strike"_qs,
         u"strong"_qs,   u"style"_qs,    u"sub"_qs,     u"sup"_qs,    u"table"_qs,    u"tbody"_qs,  u"td"_qs,
         u"textarea"_qs, u"tfoot"_qs,    u"th"_qs,      u"thead"_qs,  u"title"_qs,    u"tr"_qs,     u"tt"_qs,
-        u"u"_qs,        u"ul"_qs,       u"var"_qs,     u"wbr"_qs};
+        u"u"_qs,        u"ul"_qs,       u"var"_qs,     u"wbr"_qs,
+        // Newer elements whose names a plain book hardly writes between angle brackets.
+        u"acronym"_qs,  u"audio"_qs,    u"bdi"_qs,     u"bdo"_qs,    u"canvas"_qs,   u"details"_qs, u"figcaption"_qs,
+        u"figure"_qs,   u"math"_qs,     u"noframes"_qs, u"picture"_qs, u"rp"_qs,     u"rt"_qs,     u"ruby"_qs,
+        u"summary"_qs,  u"svg"_qs,      u"video"_qs};
     return names.contains(name.toString().toLower());
 }
 
-// The end (one past ">") of the real HTML tag, comment or declaration that
-// begins at `at`, or -1: "<p>", "</div>", "<br/>", "<font color=red>" and
-// "<!-- ... -->" are markup; "Vec<T>", "index < 5" and "<name@example.org>" are text.
+// The end (one past ">") of the real HTML tag, comment, declaration or
+// processing instruction that begins at `at`, or -1: "<p>", "</div>",
+// "<br/>", "<font color=red>", "<o:p>", "<?xml:namespace ...>" and
+// "<!-- ... -->" are markup; "Vec<T>", "index < 5", "<name of author>" and
+// "<name@example.org>" are text.
 qsizetype RealTagEnd(const QString &text, qsizetype at)
 {
     const qsizetype n = text.size();
@@ -61,13 +67,28 @@ qsizetype RealTagEnd(const QString &text, qsizetype at)
         const qsizetype close = text.indexOf(u'>', at);
         return close < 0 ? -1 : close + 1;
     }
+    const auto isNameChar = [&](qsizetype i) { return i < n && text.at(i).unicode() < 0x80 && text.at(i).isLetterOrNumber(); };
+    const auto isLetter = [&](qsizetype i) { return isNameChar(i) && text.at(i).isLetter(); };
+    if (QStringView(text).mid(at).startsWith(u"<?") && isLetter(at + 2)) {
+        const qsizetype close = text.indexOf(u'>', at);
+        return close < 0 ? -1 : close + 1;
+    }
     qsizetype i = at + 1;
     if (i < n && text.at(i) == u'/')
         ++i;
     const qsizetype nameStart = i;
-    while (i < n && text.at(i).unicode() < 0x80 && text.at(i).isLetterOrNumber())
+    while (isNameChar(i))
         ++i;
-    if (i == nameStart || i >= n || !IsHtmlElementName(QStringView(text).mid(nameStart, i - nameStart)))
+    if (i == nameStart)
+        return -1;
+    const QStringView name = QStringView(text).mid(nameStart, i - nameStart);
+    // A prefixed name ("o:p", "v:shape") is the markup of an office program's page.
+    const bool prefixed = i < n && text.at(i) == u':' && isLetter(i + 1);
+    if (prefixed) {
+        for (++i; isNameChar(i);)
+            ++i;
+    }
+    if (i >= n || !(prefixed || IsHtmlElementName(name)))
         return -1;
     const QChar after = text.at(i);
     if (after == u'>')
@@ -81,6 +102,37 @@ qsizetype RealTagEnd(const QString &text, qsizetype at)
             return -1;
     }
     return -1;
+}
+
+bool IsBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r';
+}
+
+// Whether the line from `start` to `end` begins or ends with a real tag that
+// breaks a block ("<br>", "</p>", "</pre>", "</html>", "<dd>", ...): the layout
+// of a page, as in a library's book kept in one <pre> and saved as text, or
+// parts joined with "<br>" lines. Such a tag inside a sentence is a book
+// quoting markup, and keeps it. Only an opening tag counts at a line's start,
+// since a closing one there goes on the line before.
+bool BreaksBlockAtLineEdge(const QString &text, qsizetype start, qsizetype end)
+{
+    while (start < end && IsBlank(text.at(start)))
+        ++start;
+    while (end > start && IsBlank(text.at(end - 1)))
+        --end;
+    if (end - start < 3)
+        return false;
+    const auto breaksBlock = [&](qsizetype at) {
+        const qsizetype tagEnd = RealTagEnd(text, at);
+        return tagEnd >= 0 && tagEnd <= end && HasBlockBreakTag(text.mid(at, tagEnd - at));
+    };
+    if (text.at(start) == u'<' && text.at(start + 1) != u'/' && breaksBlock(start))
+        return true;
+    if (text.at(end - 1) != u'>')
+        return false;
+    const qsizetype lastTag = text.lastIndexOf(u'<', end - 1);
+    return lastTag >= start && RealTagEnd(text, lastTag) == end && breaksBlock(lastTag);
 }
 
 // A preformatted block's line ends are its text, and the block stands on
@@ -160,7 +212,8 @@ QString TextWithoutMarkup(const QString &html)
 
 // The markup steps, for text that is HTML or has its tags removed all the
 // same: line ends from block elements, the markup removed (as a browser reads
-// a page; only the real tags of a text that is no page), references replaced.
+// a page; only the real tags of a text that is no page, so that "<name>" in a
+// plain book stays), references replaced.
 void HtmlMarkupToText(QString &text, bool page)
 {
     for (const char *closing : {"/ >", "/>", " />", " >"})
@@ -220,6 +273,7 @@ bool IsHtmlText(const QString &text)
     qsizetype lines = 0;
     qsizetype taggedLines = 0;
     qsizetype tags = 0;
+    bool layoutBreak = false;
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype end = text.indexOf(u'\n', start);
@@ -233,13 +287,14 @@ bool IsHtmlText(const QString &text)
                 tagged = true;
                 ++tags;
             }
-            blank = blank && (c == u' ' || c == u'\t' || c == u'\r');
+            blank = blank && IsBlank(c);
         }
         lines += blank ? 0 : 1;
         taggedLines += tagged ? 1 : 0;
+        layoutBreak = layoutBreak || (tagged && BreaksBlockAtLineEdge(text, start, end));
         start = end + 1;
     }
-    return tags >= 2 && double(taggedLines) >= HtmlLineShare * double(lines);
+    return layoutBreak || (tags >= 2 && double(taggedLines) >= HtmlLineShare * double(lines));
 }
 
 void EscapeTextForBook(QString &text)

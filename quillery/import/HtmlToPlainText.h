@@ -18,9 +18,13 @@
 void HtmlToPlainText(QString &text, const QString &sourceExt, bool forceTagRemoval, bool prepareOnly,
                      bool skipPreparation);
 
-// True when at least a third of the text's lines that are not blank hold a
-// real HTML tag (a known element name, a comment or a declaration), and the
-// text holds two such tags or more.
+// True when a line of the text ends with a real block-breaking tag ("<br>",
+// "</p>", "</div>", "</pre>", "</body>", "</html>", ...) or begins with an
+// opening one ("<br>", "<dd>", "<dir>"), or when at least a third of its lines
+// that are not blank hold a real HTML tag (a known or prefixed element name,
+// a comment, a declaration or a processing instruction) and the text holds
+// two such tags or more. A real tag inside a sentence ("use <p> and </p>")
+// alone leaves a text plain.
 bool IsHtmlText(const QString &text);
 
 // Removes the real HTML tags, comments and declarations (see IsHtmlText) from

@@ -64,7 +64,9 @@ TEST(HtmlToPlainText, NoMarkupReachesTheBook)
     }
 }
 
-TEST(HtmlToPlainText, HtmlIsTheShareOfLinesWithRealTags)
+// HTML is a text whose lines break at block tags, or whose lines hold tags
+// in a third of them; a book that quotes tags in its sentences is no page.
+TEST(HtmlToPlainText, WhatReadsAsHtml)
 {
     const struct
     {
@@ -76,6 +78,14 @@ TEST(HtmlToPlainText, HtmlIsTheShareOfLinesWithRealTags)
         {"One.\n\nSample <p>Hi</p> and <p>Bye</p>.\n\nUses Vec<T>.\n\nFour.\n", false},
         {"a < b and c > d\nList<String> x;\n", false},
         {"<b>bold</b> only once in a long\nbook\nof\nmany\nlines\n", false},
+        // A story in one <pre> of a saved page; parts joined with "<br>" lines; a definition list.
+        {"<html><head><title>Ann. Road</title></head><body>\n<pre>\none\ntwo\nthree\nfour\nfive\nsix\nseven\n"
+         "</pre></body></html>\n",
+         true},
+        {"First part.\none\ntwo\nthree\n<br><br>\r\n\r\nSecond part.\none\ntwo\nthree\n<br><br>\r\n", true},
+        {"<dd>Term one\none\ntwo\nthree\nfour\n", true},
+        // A closing tag that begins a line goes on the sentence before.
+        {"Close the block with\n</div> and go on.\none\ntwo\nthree\n", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(IsHtmlText(QString::fromLatin1(c.text)), c.html) << c.text;

@@ -67,6 +67,11 @@ TEST(TaggedText, KeepMarksTable)
          QStringLiteral("before \r\n<IMG src=\"a.png\">\r\n after"), true},
         {"own marks go", {0, 0, 0}, QStringLiteral("<p>x") + QChar(20) + QChar(22) + QStringLiteral("y</p>"),
          QStringLiteral("xy"), false},
+        // Markup in a few lines of a long text goes all the same, whatever its name or form.
+        {"word markup in prose", {0, 0, 0},
+         QStringLiteral("Word<o:p></o:p> text and <figure>map</figure>\r\nline two\r\nline three\r\nline four\r\n"
+                        "<?xml:namespace prefix = o ns=\"urn:schemas-microsoft-com:office:office\" />Office\r\nline six"),
+         QStringLiteral("Word text and map\r\nline two\r\nline three\r\nline four\r\nOffice\r\nline six"), false},
         {"escaped tag stays text", {1, 1, 1}, QStringLiteral("<p>&lt;b&gt;</p>"),
          ByteTextChar(139) + QStringLiteral("b") + ByteTextChar(155), false},
     };
