@@ -4,7 +4,9 @@
 #include "platform/forms/ScreenMetrics.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLayout>
+#include <QScreen>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -210,6 +212,19 @@ void PlaceForShowing(const QWidget *reference, QWidget *window)
     else if (QLayout *layout = window->layout())
         layout->activate();
     PlaceFormRelativeTo(reference, window, reference ? 14 : 9);
+}
+
+void PlaceAtLowerLeft(QWidget *window)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!window || !screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // Measured by the outer height: the inner one would put the frame's bottom on the screen's edge.
+    const double outer = HeightTw(window);
+    const double titleBar = outer - PixelsToTwipsY(window->height());
+    MoveTw(window, PixelsToTwipsX(area.left() + 2), PixelsToTwipsY(area.bottom() + 1) - (outer + titleBar + PixelsToTwipsY(2)));
+    KeepClearOfToolWindows(window);
 }
 
 void CentreOnScreen(QWidget *window)

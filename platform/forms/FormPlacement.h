@@ -30,6 +30,11 @@ void KeepClearOfToolWindows(QWidget *window);
 // tool window shown again, and a window already on the screen, stay.
 void PlaceForShowing(const QWidget *reference, QWidget *window);
 
+// The screen's lower left corner: two pixels from the work area's left edge,
+// and the whole window, frame included, above the work area's bottom by its
+// title bar's height and two pixels, clear of the tool windows.
+void PlaceAtLowerLeft(QWidget *window);
+
 // Centres a window on the screen by its inner size, as the program's message
 // windows stand, and keeps it clear of the tool windows.
 void CentreOnScreen(QWidget *window);

@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QScreen>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTimer>
@@ -380,6 +381,9 @@ bool HtmlView::printCommand(int command, int option)
         done = ShowModal(&dialog, window()) == QDialog::Accepted;
     } else if (command == PrintPreviewCommand) {
         QPrintPreviewDialog dialog(&target, this);
+        // Its own size hint is a strip of a toolbar: the pages need most of the screen.
+        if (const QScreen *shown = screen())
+            dialog.resize(shown->availableGeometry().size() * 3 / 4);
         connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
                 [this](QPrinter *preview) { ViewPrinting::print(*engine, *preview); });
         done = ShowModal(&dialog, window()) == QDialog::Accepted;

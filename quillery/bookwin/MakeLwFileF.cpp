@@ -17,6 +17,7 @@
 #include "quillery/core/RunFlags.h"
 #include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/StatusLine.h"
 #include "quillery/text/Utf8TextVariants.h"
 #include "quillery/windows/MsgForm.h"
 
@@ -380,6 +381,9 @@ void MakeLwFileWindow::MakeLwFileB_Click()
     if (BookWindows().editorCover)
         BookWindows().editorCover(false);
     close();
+    // The window and its label go at once: the main window's status line keeps the path.
+    if (!written.isEmpty())
+        EndStatusMessage(QStringLiteral("file has been saved as ") + written);
 }
 
 void MakeLwFileWindow::closeEvent(QCloseEvent *event)

@@ -16,11 +16,12 @@ namespace {
 constexpr int CentredWalkLimit = 20;
 
 // A picture is not one: it stands for the line that holds it. The book's
-// author and title lines are headings standing in the body.
+// author and title lines are headings standing in the body; a page opened as
+// it is holds its paragraphs in P, often inside a DIV of the page's layout.
 bool IsBlockOfInterest(const QString &tag)
 {
     return tag == QLatin1String("DIV") || tag == QLatin1String("SPAN") || tag == QLatin1String("TABLE")
-        || tag == QLatin1String("H2");
+        || tag == QLatin1String("H2") || tag == QLatin1String("P");
 }
 
 // A line break or page break stands for the element beside it.
@@ -97,7 +98,8 @@ int GetBookElementKind(const EditingContext &context, int elementIndex, int step
                 return -1;
             continue;
         }
-        if (!InlineTags.contains(tag))
+        // A page's paragraph inside a span is walked over as inline markup is.
+        if (!InlineTags.contains(tag) && tag != QLatin1String("P"))
             return -1;
     }
     return -1;

@@ -8,14 +8,14 @@
 struct EditingContext;
 
 // The block at the first (`which` "first") or last point of the selection:
-// the nearest enclosing DIV, SPAN, TABLE or H2 of the character there, a
+// the nearest enclosing DIV, SPAN, TABLE, H2 or P of the character there, a
 // line break or page break counting as its neighbour. A centred DIV that opens
 // a span (title, subtitle, signature) gives the span; any other centred DIV
 // gives itself and sets `kind` to "centred" (otherwise `kind` is left alone).
 int GetBookElementAtSelectionEnd(const EditingContext &context, const QString &which, QString &kind);
 
 // Walking back from the element over at most `stepLimit` elements, across
-// justified paragraphs, inline elements and text-author spans: the first other
+// justified paragraphs, P paragraphs, inline elements and text-author spans: the first other
 // SPAN when it is neither a title nor a subtitle; -1 when a heading, BR, HR,
 // IMG, TABLE, a DIV that is not justified, a title or subtitle span, the body
 // or the limit comes first.

@@ -2,13 +2,11 @@
 
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/FormPlacement.h"
-#include "platform/forms/ScreenMetrics.h"
 #include "platform/forms/SingleWindow.h"
 #include "platform/forms/TextFit.h"
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
-#include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/editor/EditingContext.h"
 #include "quillery/editor/EditorSignals.h"
@@ -112,10 +110,7 @@ ElementPropertiesWindow::ElementPropertiesWindow(HtmlView &book, QWidget *owner)
     const QSize size(TwipsToPixelsX(ClientWidth), TwipsToPixelsY(ClientHeight));
     setFixedSize(size);
     FitControlsToText(this);
-    // The screen's bottom-left corner.
-    MoveTw(this, 2 * TwipsPerPixelX,
-           ScreenHeightTwips() - (PixelsToTwipsY(size.height()) + TitleBarHeightTw + 2 * TwipsPerPixelY));
-    KeepClearOfToolWindows(this);
+    PlaceAtLowerLeft(this);
     // The mouse position over the book follows every move while the window is open.
     book.viewport()->setMouseTracking(true);
     book.viewport()->installEventFilter(this);

@@ -268,11 +268,11 @@ bool WarnUnformattedNotes(bool bookForLibrary, const QString &workingFile)
     const QStringList lines = russian
         ? QStringList{QStringLiteral("Предупреждение. В книге есть сноски, но они не сформатированны."),
                       QStringLiteral("Форматирование сносок:"), QStringLiteral("- двойной клик на первую сноску;"),
-                      QStringLiteral("- Shift+клик на последнюю сноску;"), QStringLiteral("- Format -> selected notes."),
+                      QStringLiteral("- Shift+клик на последнюю сноску;"), QStringLiteral("- Format -> mark note block."),
                       QStringLiteral("Продолжить без форматирования сносок?")}
-        : QStringList{QStringLiteral("Warning. The book containes notes but they are not formatted."),
+        : QStringList{QStringLiteral("Warning. The book contains notes but they are not formatted."),
                       QStringLiteral("To format notes:"), QStringLiteral("- double-click on the first note;"),
-                      QStringLiteral("- Shift+click on the last note;"), QStringLiteral("- Format -> selected notes."),
+                      QStringLiteral("- Shift+click on the last note;"), QStringLiteral("- Format -> mark note block."),
                       QStringLiteral("Continue without the formatting?")};
     QApplication::beep();
     MsgBoxAnswer.clear();

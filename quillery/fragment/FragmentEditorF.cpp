@@ -24,10 +24,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QString>
-#include <QStyle>
 #include <QTimer>
 
 namespace {
@@ -173,12 +171,7 @@ void FragmentEditorWindow::Form_Load()
     SkipNextResize = true;
     lastSize = size();
     setMinimumSize(size());
-    // The lower left corner of the screen.
-    if (const QScreen *screen = QApplication::primaryScreen()) {
-        const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight);
-        move(2, screen->availableGeometry().bottom() + 1 - (height() + titleBar + 2));
-        KeepClearOfToolWindows(this);
-    }
+    PlaceAtLowerLeft(this);
     HtmlEditor->ShowNothing();
     QTimer::singleShot(100, this, [this] {
         CaptureBookSelection();

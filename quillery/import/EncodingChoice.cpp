@@ -31,8 +31,8 @@ qsizetype indexIn(const QStringList &list, const QString &value)
 const QStringList &EncodingNames()
 {
     static const QStringList names = {
-        "Western Europian (Windows)", "Western Europian (ISO)", "Central Europian (Windows)",
-        "Central Europian (ISO)",     "Central Europian (DOS)", "Cyrillic (Windows)",
+        "Western European (Windows)", "Western European (ISO)", "Central European (Windows)",
+        "Central European (ISO)",     "Central European (DOS)", "Cyrillic (Windows)",
         "Cyrillic (KOI8-R)",          "Cyrillic (KOI8-U)",      "Cyrillic (ISO)",
         "Cyrillic (DOS)",             "Baltic (Windows)",       "Baltic (ISO)",
         "Unicode (UTF-8)"};

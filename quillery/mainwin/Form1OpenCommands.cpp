@@ -187,11 +187,13 @@ void Form1Window::TimerBlank_Timer()
     HtmlElement first = FileDoc->getElementById(QStringLiteral("FirstPar"));
     if (!first)
         return;
-    // The caret stands before the last character of the first paragraph.
+    // The placeholder after the indent is selected, so that typing replaces it.
     TextRange range = selectionOf(*FileDoc).createRange();
     range.moveToElementText(first);
-    range.collapse(false);
-    range.move(QStringLiteral("character"), -1);
+    const qsizetype placeholder = range.text().indexOf(NewBookPlaceholder);
+    if (placeholder < 0)
+        return;
+    range.moveStart(QStringLiteral("character"), int(placeholder));
     range.select();
 }
 

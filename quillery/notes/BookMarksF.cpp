@@ -330,6 +330,8 @@ void BookMarksWindow::fillNotes(AnchorEntries entries)
         BookmarksL->addItem(entry.text);
         BookmarksPageL->addItem(entry.page);
     }
+    // The total counts what the list shows, also after a note was added or removed here.
+    TotBookmarksT->setText(QString::number(BookmarksL->count()));
     filling = false;
 }
 
@@ -343,6 +345,7 @@ void BookMarksWindow::fillLinks(AnchorEntries entries)
         LinksL->addItem(entry.text);
         LinksPageL->addItem(entry.page);
     }
+    TotLinksT->setText(QString::number(LinksL->count()));
     filling = false;
 }
 

@@ -93,7 +93,31 @@ void CommentWindow::ShowCommentWin(const HtmlElement &link, HtmlView &book)
     NotePopup().html = NotePopupPage(NotePopup().html, ReaderMode);
     DhCom->setDocumentHTML(NotePopup().html);
     DhCom->ExecWB(HtmlView::ZoomCommand, 2, ViewZoom);
+    if (bookViewport != book.viewport()) {
+        bookViewport = book.viewport();
+        bookViewport->installEventFilter(this);
+    }
     show();
+}
+
+void CommentWindow::StartWaitAfterLeaving()
+{
+    // A move over the pop-up within the wait keeps it, as after a move over the book.
+    NotePopup().mouseOver = false;
+    TimerWaitUnload->start();
+}
+
+void CommentWindow::leaveEvent(QEvent *event)
+{
+    StartWaitAfterLeaving();
+    QWidget::leaveEvent(event);
+}
+
+bool CommentWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == bookViewport && event->type() == QEvent::Leave)
+        StartWaitAfterLeaving();
+    return QWidget::eventFilter(watched, event);
 }
 
 void CommentWindow::TimerWaitUnload_Timer()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <QSizeF>
 #include <QWidget>
@@ -38,6 +39,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // The pointer that leaves the book or the pop-up for elsewhere (another
+    // window, the desktop) brings no move over the book: the wait starts then.
+    void leaveEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void StartWaitAfterLeaving();
+    QPointer<QWidget> bookViewport;
 };
 
 // The pop-up, created on first use; the open one or null; closed when open.

@@ -35,7 +35,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 
 #include <QString>
@@ -120,7 +119,7 @@ InsertHtmlPictureWindow::InsertHtmlPictureWindow()
     InLineB->setGeometry(420, 8, 100, 22);
     DeleteB = Button(this, QStringLiteral("delete"), 550, 8);
     UndoB = Button(this, QStringLiteral("undo"), 550, 38);
-    RbPicB = Button(this, QStringLiteral("rb prevew"), 550, 68);
+    RbPicB = Button(this, QStringLiteral("rb preview"), 550, 68);
 
     for (int row = 0; row < 2; ++row) {
         const int y = 132 + row * 28;
@@ -186,18 +185,13 @@ void InsertHtmlPictureWindow::showEvent(QShowEvent *event)
 void InsertHtmlPictureWindow::Form_Load()
 {
     TmpImgFolder = PictureWindowFolder();
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        const int titleBar = frameGeometry().height() - height();
-        move(area.left() + 2, area.bottom() + 1 - (height() + titleBar + 2));
-        KeepClearOfToolWindows(this);
-    }
+    PlaceAtLowerLeft(this);
     OpenHeight = height();
     PreviewBoxWidth = PreviewWidth * TwipsPerPixelX;
     PreviewBoxHeight = PreviewHeight * TwipsPerPixelY;
     ResetControls();
     Label8->setText(QStringLiteral("drag and drop") + CrLf + QStringLiteral("your picture here") + CrLf
-                    + QStringLiteral("or browse it using") + CrLf + QStringLiteral("\"browse\" botton"));
+                    + QStringLiteral("or browse it using") + CrLf + QStringLiteral("\"browse\" button"));
     DefWidthT->setText(QString::number(int(DefaultPictureWidth)));
     StoreDefaultPictureWidth();
     PictureWindowOpen = true;

@@ -122,7 +122,8 @@ bool NewBookTemplate()
     const QString text = MakeHtmlHeader(QStringLiteral("#FFFFFF"), QStringLiteral("#000000"), QStringLiteral("small"),
                                         QStringLiteral("Times New Roman"), false, true, false, QStringLiteral("normal"),
                                         QStringLiteral("245px"), QStringLiteral("normal"), false)
-        + QStringLiteral("<DIV id=FirstPar align=justify>&nbsp;&nbsp;&nbsp;&nbsp;Start to type here</DIV>") + CrLf
+        + QStringLiteral("<DIV id=FirstPar align=justify>&nbsp;&nbsp;&nbsp;&nbsp;") + NewBookPlaceholder
+        + QStringLiteral("</DIV>") + CrLf
         + LastParagraph + CrLf + QStringLiteral("</BODY></HTML>");
     return WriteWholeFile(NewBookFile, text);
 }

@@ -19,6 +19,9 @@ void RemoveFb2Signature(QString &fb2Text);
 // digits when nothing is left). With alsoAngleQuotes the guillemets and single
 // angle quotes become blanks too.
 void MakeSafeFileName(QString &name, bool alsoAngleQuotes);
+// The text of the new book's first paragraph, selected when the book is shown
+// so that the first key typed replaces it.
+inline const QString NewBookPlaceholder = QStringLiteral("Start to type here");
 // Writes the new, empty book to NewBookFile; false when it could not be
 // written (an older file of that name then stays).
 [[nodiscard]] bool NewBookTemplate();

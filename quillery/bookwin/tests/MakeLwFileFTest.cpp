@@ -16,6 +16,7 @@
 #include "quillery/core/ProgramPaths.h"
 #include "quillery/core/RunFlags.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/testing/RecordingStatusServices.h"
 #include "quillery/testing/ScopedProgramPaths.h"
 #include "quillery/windows/MsgForm.h"
 
@@ -219,8 +220,11 @@ TEST_F(MakeLwFileFTest, CleanLwDirAsksFirstAndMakeWritesTheFile)
 
     w->CompressB->setChecked(false);
     w->GenreBox->setText(QStringLiteral("novel"));
+    RecordingStatusServices status;
     w->MakeLwFileB->click();
     const QString made = LwOutputFolder + QString::fromUtf8("/Ли Анна_(тб4) Ночь.html0");
+    // The window closes: the status line says where the file went.
+    EXPECT_EQ(status.panels.value(QStringLiteral("msg")), QStringLiteral("file has been saved as ") + made);
     const QString text = ReadWholeFile(made);
     const QStringList fields = ReadLwHeaderFields(text.left(LwHeaderLength(text)));
     EXPECT_EQ(fields.value(2), QStringLiteral("novel"));

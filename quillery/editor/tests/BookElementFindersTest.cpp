@@ -259,6 +259,37 @@ TEST_F(BookElementFinders, ElementAtEitherEndOfTheSelection)
     }
 }
 
+// A web page opened as it is: paragraphs in P, inside a layout DIV, in a cite.
+TEST_F(BookElementFinders, ParagraphsOfAPageOpenedAsItIs)
+{
+    Doc().loadHtml(QStringLiteral("<HTML><BODY><DIV class=page><P>A plain <B>bold</B> paragraph.</P>"
+                                  "<P><IMG src=lamp.gif style=\"WIDTH: 40px; HEIGHT: 30px\"></P>"
+                                  "<SPAN id=cite><P>Cite one.</P><P>Cite two.</P></SPAN></DIV></BODY></HTML>"));
+    Settle();
+    const int plain = IndexOf("<P>", "A plain");
+    const HtmlElement pictureLine = Element("<P><IMG");
+    const struct
+    {
+        const char *name;
+        TextRange range;
+        int expected;
+    } cases[] = {
+        {"bold text of a paragraph", CaretIn("bold", 2), plain},
+        {"a paragraph from end to end", Over("A plain bold paragraph."), plain},
+        {"over a picture in its paragraph", ElementsRange(pictureLine, pictureLine), pictureLine.sourceIndex()},
+    };
+    for (const auto &c : cases) {
+        Select(c.range);
+        for (const QString which : {"first", "last"}) {
+            QString kind;
+            EXPECT_EQ(GetBookElementAtSelectionEnd(Context(), which, kind), c.expected) << c.name << " " << which.toStdString();
+            EXPECT_EQ(kind, "") << c.name;
+        }
+    }
+    // A cite made of P paragraphs is found from its second one.
+    EXPECT_EQ(GetBookElementKind(Context(), IndexOf("<P>", "Cite two"), 40), IndexOf("<SPAN id=cite>"));
+}
+
 // The element before and after a whole element, as moving it up and down and
 // taking the last element out of a selection find them.
 TEST_F(BookElementFinders, ElementsBeforeAndAfterAnElement)

@@ -33,7 +33,7 @@ TEST(Fb2NotesWarning, AsksOnlyForALibraryBookWithUnmarkedNotes)
             stop ? box->BoxBut_Click() : box->But2_Click();
         });
         EXPECT_EQ(WarnUnformattedNotes(true, unmarked), stop);
-        EXPECT_TRUE(message.startsWith(QLatin1String("Warning. The book containes notes but they are not formatted.")));
+        EXPECT_TRUE(message.startsWith(QLatin1String("Warning. The book contains notes but they are not formatted.")));
         EXPECT_EQ(firstButton, QStringLiteral("no"));
         ClearModalAnswers();
     }

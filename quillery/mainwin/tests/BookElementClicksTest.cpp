@@ -16,6 +16,8 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QApplication>
 #include <QPushButton>
 #include <QString>
 #include <functional>
@@ -133,6 +135,70 @@ TEST_F(BookElementClicksTest, ElementCommandsActInTheTitleLines)
         c.command(*this);
         EXPECT_EQ(ElementAfter("BookTitle").outerHTML(), c.after) << c.name;
         EXPECT_EQ(form->FileDoc->getElementsByTagName("H2").length(), 2) << c.name;
+        UnloadForm1();
+    }
+}
+
+// A web page opened as it is keeps its paragraphs in P, here inside a DIV of
+// the page's layout: the element commands act on the paragraph, not on that DIV.
+TEST_F(BookElementClicksTest, ElementCommandsActOnThePagesParagraphs)
+{
+    const QByteArray page = "<HTML><BODY><DIV class=page><P id=one>The first paragraph of the page.</P>"
+                            "<P id=two>The second paragraph.</P></DIV></BODY></HTML>";
+    const auto elementBefore = [](BookElementClicksTest &t, const QString &id) {
+        return t.form->FileDoc->all().item(t.form->FileDoc->getElementById(id).sourceIndex() - 1);
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void(BookElementClicksTest &)> command;
+        std::function<QString(BookElementClicksTest &)> changed;
+        QString expected;
+    } cases[] = {
+        {"Alt+X puts a page break after the paragraph",
+         [](BookElementClicksTest &t) { t.Press(Qt::Key_X, Qt::AltModifier); },
+         [](BookElementClicksTest &t) { return t.ElementAfter("one").outerHTML(); }, "<HR>"},
+        {"a section start goes before the paragraph",
+         [](BookElementClicksTest &t) { t.form->MenuItem("MnInsertSectionStart")->trigger(); },
+         [&](BookElementClicksTest &t) { return elementBefore(t, "one").parentElement().id(); }, "FbSection"},
+        {"Enter at its end opens a paragraph after it",
+         [](BookElementClicksTest &t) { t.Press(Qt::Key_Return); },
+         [](BookElementClicksTest &t) { return t.ElementAfter("one").outerHTML(); },
+         "<DIV align=justify>" + FourNbsp + "</DIV>"},
+    };
+    for (const auto &c : cases) {
+        StartOn("Page.html0", page);
+        form->resize(800, 600);
+        Click(JustAfter("of the page."));
+        c.command(*this);
+        EXPECT_EQ(c.changed(*this), c.expected) << c.name << "\n" << BodyHtml().toStdString();
+        // The layout DIV is left whole around the paragraphs.
+        EXPECT_EQ(form->FileDoc->getElementById("two").parentElement().className(), "page") << c.name;
+        UnloadForm1();
+    }
+}
+
+// Alt+click fills the element properties viewer with the clicked element;
+// Ctrl+Alt+click does the same where the desktop keeps Alt+click for itself.
+TEST_F(BookElementClicksTest, AltClickShowsTheClickedElementsProperties)
+{
+    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::AltModifier), Qt::ControlModifier | Qt::AltModifier}) {
+        StartOnBook();
+        const HtmlElement second = Paragraph("second");
+        Click(At("second"), Qt::LeftButton, modifiers);
+        QWidget *viewer = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == "ElementPropertiesF" && w->isVisible())
+                viewer = w;
+        ASSERT_NE(viewer, nullptr);
+        const auto box = [viewer](const char *name) { return viewer->findChild<QLineEdit *>(name)->text(); };
+        EXPECT_EQ(box("TagT"), "DIV");
+        EXPECT_EQ(box("NumT"), QString::number(second.sourceIndex()));
+        EXPECT_EQ(box("TopT"), QString::number(second.offsetTop()));
+        EXPECT_EQ(box("WidthT"), QString::number(second.offsetWidth()));
+        EXPECT_EQ(box("HeightT"), QString::number(second.offsetHeight()));
+        EXPECT_EQ(box("xT"), QString::number(At("second").x()));
+        viewer->close();
         UnloadForm1();
     }
 }

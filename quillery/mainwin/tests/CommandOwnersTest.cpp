@@ -246,9 +246,12 @@ TEST_F(CommandOwnersTest, EveryExportEntryAsksAboutUnformattedNotesAlike)
                 ResetUnansweredModals();
                 entry.act();
                 EXPECT_EQ(UnansweredModals(), 0) << book.name << " " << entry.surface;
-                EXPECT_EQ(question.startsWith("Warning. The book containes notes but they are not formatted."),
+                EXPECT_EQ(question.startsWith("Warning. The book contains notes but they are not formatted."),
                           book.asks)
                     << book.name << " " << entry.surface;
+                // The advice names the menu item that marks the notes.
+                EXPECT_EQ(question.contains("- Format -> " + form->MenuItem("MnNoteBlock")->text() + "."), book.asks)
+                    << question.toStdString();
                 EXPECT_EQ(exportOpen(), !book.asks || button == 2)
                     << book.name << " " << entry.surface << " button " << button;
                 if (Fb2FExists())

@@ -223,6 +223,7 @@ TEST_F(BookMarksFTest, AddRenameAndRemoveThroughTheWindow)
     w.AddBookmarkB->click();
     EXPECT_FALSE(BookSaved);
     ASSERT_EQ(w.BookmarksL->count(), 6);
+    EXPECT_EQ(w.TotBookmarksT->text(), "6");
     // The new note is chosen: a link to it from other selected text.
     const QString name = w.NameT->text();
     EXPECT_TRUE(name.startsWith(QLatin1String("uBmk_")));
@@ -230,6 +231,7 @@ TEST_F(BookMarksFTest, AddRenameAndRemoveThroughTheWindow)
     SelectText(QStringLiteral("words"));
     w.AddLinkB->click();
     ASSERT_EQ(w.LinksL->count(), 1);
+    EXPECT_EQ(w.TotLinksT->text(), "1");
     EXPECT_EQ(w.LinksL->item(0)->text(), "words");
     EXPECT_EQ(Doc().links().length(), 8);
 
@@ -245,6 +247,7 @@ TEST_F(BookMarksFTest, AddRenameAndRemoveThroughTheWindow)
     w.BookmarksL->setCurrentRow(1);
     QTest::keyClick(w.BookmarksL, Qt::Key_Delete);
     EXPECT_EQ(w.BookmarksL->count(), 5);
+    EXPECT_EQ(w.TotBookmarksT->text(), "5");
     EXPECT_EQ(Doc().getElementsByName("fresh").length(), 0);
     EXPECT_FALSE(Body().contains(QLatin1String("__$$$__")));
 }

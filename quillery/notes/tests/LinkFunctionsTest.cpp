@@ -146,6 +146,27 @@ TEST_F(LinkFunctions, PopUpWindowWaitsForThePointer)
     EXPECT_EQ(MoveTo("link one").action, LinkCheckAction::Show);
 }
 
+// The pointer leaving the book, or the pop-up it went onto, for another window
+// or the desktop brings no further move over the book: the pop-up still closes.
+TEST_F(LinkFunctions, PopUpClosesWhenThePointerLeavesTheBookOrThePopUp)
+{
+    for (const bool fromPopup : {false, true}) {
+        ASSERT_EQ(MoveTo("link one").action, LinkCheckAction::Show);
+        CommentWindow *popup = CommentF(nullptr);
+        popup->ShowCommentWin(LinkWithText("link one"), view);
+        Settle();
+        ASSERT_FALSE(popup->TimerWaitUnload->isActive());
+        NotePopup().mouseOver = fromPopup; // the pointer moved over the pop-up before
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(fromPopup ? static_cast<QWidget *>(popup) : view.viewport(), &leave);
+        EXPECT_TRUE(popup->TimerWaitUnload->isActive()) << fromPopup;
+        popup->TimerWaitUnload_Timer();
+        Settle();
+        EXPECT_EQ(OpenCommentF(), nullptr) << fromPopup;
+        EXPECT_FALSE(NotePopup().shown) << fromPopup;
+    }
+}
+
 TEST(NotePopupPosition, KeptBesideTheLinkAndOnTheScreen)
 {
     const QSizeF popup(6540, 2850), screen(19200, 13500);
