@@ -185,7 +185,7 @@ int main(int argc, char **argv)
             w.load();
             const double parse = Ms(timer);
             timer.restart();
-            w.screen->FinishReaderLoading(QStringLiteral("remember"));
+            w.screen->FinishReaderLoading(QStringLiteral("remember"), true);
             w.paint();
             std::printf("reopen at position 0.1 to the painted page: %.2f ms after the load (the load itself %.0f ms)\n",
                         Ms(timer), parse);

@@ -98,6 +98,13 @@ bool CopyKeepingTime(const QFileInfo &source, const QString &target)
         && copy.setFileTime(source.lastModified(), QFileDevice::FileModificationTime);
 }
 
+// The working file a folder's note names; empty without a note.
+QString NotedWorkingFile(const QString &folder)
+{
+    const QString name = ReadNote(folder).workingName;
+    return name.isEmpty() || name.contains(QLatin1Char('/')) ? QString() : folder + QLatin1Char('/') + name;
+}
+
 bool IsListed(const QString &folder)
 {
     for (int i = 0; i < RecentHtml0Files.size(); ++i)
@@ -116,9 +123,13 @@ QString KeptBooksFolder()
 QStringList KeepRecentWorkingFiles(const QStringList &goingFolders)
 {
     QStringList notKept;
-    for (int i = 1; i < SavedEntries(); ++i) {
+    for (int i = 1; i < RecentHtml0Files.size(); ++i) {
         const QString working = RecentHtml0Files[i];
         if (working.isEmpty() || !FileExists(working))
+            continue;
+        // An entry the settings do not keep is kept on disk only when it holds saved edits:
+        // its source, opened again, offers it.
+        if (i >= SavedEntries() && !HoldsSavedEdits(working))
             continue;
         bool going = false;
         for (const QString &folder : goingFolders)
@@ -156,9 +167,39 @@ void RemoveUnlistedKeptBooks()
         bool listed = false;
         for (int i = 0; i < SavedEntries() && !listed; ++i)
             listed = IsInside(RecentHtml0Files[i], folder.absoluteFilePath());
-        if (!listed)
+        // Saved edits go only on the user's word, never because the list grew past them.
+        if (!listed && !HoldsSavedEdits(NotedWorkingFile(folder.absoluteFilePath())))
             DeleteFolderTree(folder.absoluteFilePath());
     }
+}
+
+QString SavedBookOfSource(const QString &sourceFile)
+{
+    if (sourceFile.isEmpty())
+        return QString();
+    const QString source = QFileInfo(sourceFile).absoluteFilePath();
+    QString newest;
+    for (int i = 0; i < RecentHtml0Files.size(); ++i) {
+        const QString working = RecentHtml0Files[i];
+        if (RecentBookNames.value(i) != QLatin1String("Empty") && HoldsSavedEdits(working)
+            && QFileInfo(RecentBookFiles.value(i)).absoluteFilePath() == source)
+            return working;
+    }
+    for (const QFileInfo &folder :
+         QDir(KeptBooksFolder()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString working = NotedWorkingFile(folder.absoluteFilePath());
+        if (HoldsSavedEdits(working)
+            && QFileInfo(ReadNote(folder.absoluteFilePath()).sourceFile).absoluteFilePath() == source
+            && (newest.isEmpty() || QFileInfo(working).lastModified() > QFileInfo(newest).lastModified()))
+            newest = working;
+    }
+    return newest;
+}
+
+void DropSavedEdits(const QString &workingFile)
+{
+    if (HoldsSavedEdits(workingFile))
+        QFile::remove(QFileInfo(workingFile).absolutePath() + QLatin1Char('/') + SavedNoteName);
 }
 
 bool NoteBookSaved(const QString &workingFile, const QString &sourceFile)

@@ -21,19 +21,30 @@
 // Program folder's "KeptBooks".
 QString KeptBooksFolder();
 
-// For the saved entries 1.. (entry 0 is the open book, kept in LastFile by the
-// shutdown): when an entry's working file exists inside one of `goingFolders`,
-// its folder's files are copied to KeptBooks/<book name> and the entry points
-// at the copy. Returns the working files that could not be copied (each entry
-// then keeps its old path, which converts the source again when it is gone).
+// For every entry 1.. (entry 0 is the open book, kept in LastFile by the
+// shutdown) whose working file exists inside one of `goingFolders`: the saved
+// entries always, the entries past them only when they hold saved edits. The
+// folder's files are copied to KeptBooks/<book name> and the entry points at the
+// copy. Returns the working files that could not be copied (each entry then
+// keeps its old path, which converts the source again when it is gone).
 QStringList KeepRecentWorkingFiles(const QStringList &goingFolders);
 
 // True when `workingFile` lies in a folder of its own under KeptBooks.
 bool IsKeptBook(const QString &workingFile);
 
-// Removes the folders under KeptBooks that no saved recent entry points into;
-// called once the settings are written, it also forgets which were rescued.
+// Removes the folders under KeptBooks that no saved recent entry points into,
+// except those holding saved edits; called once the settings are written, it
+// also forgets which were rescued.
 void RemoveUnlistedKeptBooks();
+
+// The working file holding saved edits of the book whose source is
+// `sourceFile`: a recent entry's, else the newest under KeptBooks; empty when
+// there is none.
+QString SavedBookOfSource(const QString &sourceFile);
+
+// The user let the saved edits of `workingFile` go: its note goes, so that the
+// book is a mere conversion again, which gives way to a new one.
+void DropSavedEdits(const QString &workingFile);
 
 // After a successful save of `workingFile`: writes the note beside it (only in
 // the program's own book folders: Temp, LastFile, KeptBooks) and lists its work

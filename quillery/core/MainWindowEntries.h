@@ -169,8 +169,9 @@ inline constexpr Entry<> ApplyScrollType {"ApplyScrollType"};
 inline constexpr Entry<> ToggleScrollType {"ToggleScrollType"};
 inline constexpr Entry<> RestoreScrollTop {"RestoreScrollTop"};
 inline constexpr Entry<> RefreshScrollBarOnResize {"RefreshScrollBarOnResize"};
-// "remember" the stored place, "restore" the view's own, "browser" the same in the browser's scrolling.
-inline constexpr Entry<QString> FinishReaderLoading {"FinishReaderLoading"};
+// "remember" the stored place, "restore" the view's own, "browser" the same in the browser's scrolling;
+// then whether the mode's look is read from the book (an opening from the list, a reload, a link).
+inline constexpr Entry<QString, bool> FinishReaderLoading {"FinishReaderLoading"};
 inline constexpr Entry<> SetTemporalBookmark {"SetTemporalBookmark"};
 inline constexpr Entry<> StartTemporalBookmarkTimer {"StartTemporalBookmarkTimer"};
 inline constexpr Entry<> LayoutReaderScreen {"LayoutReaderScreen"};

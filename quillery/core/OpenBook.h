@@ -28,6 +28,8 @@ struct OpenRequest
     QString path;
     OpeningMode mode = OpeningMode::Shown;
     bool followDropFolder = false; // a drop on the bars: the open dialog starts in the dropped file's folder next
+    // The working file of a saved book of this source that the user let go for a new conversion.
+    QString dropsSavedBook;
 };
 
 struct OpenBook

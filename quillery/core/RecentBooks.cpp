@@ -7,6 +7,7 @@
 #include "quillery/core/ViewScrollState.h"
 
 #include <QString>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -326,6 +327,31 @@ void AddCurrentBookToRecent()
     FillRecentBooksMenu();
 }
 
+void AddMissingRecentEntries(const QList<RecentEntry> &others, int position)
+{
+    QList<RecentEntry> entries;
+    for (int i = 0; i < Count() && !ListIsEmpty(); ++i)
+        entries.append(GetEntry(i));
+    QList<RecentEntry> missing;
+    for (const RecentEntry &other : others) {
+        const bool listed = std::any_of(entries.begin(), entries.end(),
+                                        [&](const RecentEntry &e) { return e.html0File == other.html0File; });
+        if (other.name != EmptyName && !listed)
+            missing.append(other);
+    }
+    if (missing.isEmpty())
+        return;
+    const int at = std::clamp(position, 0, static_cast<int>(entries.size()));
+    for (int k = 0; k < missing.size(); ++k)
+        entries.insert(at + k, missing[k]);
+    ResizeRecentLists(static_cast<int>(entries.size()));
+    for (int i = 0; i < entries.size(); ++i)
+        SetEntry(i, entries[i]);
+    RecentCount = static_cast<qint16>(entries.size());
+    RecentSavedCount = SavedCountFor(RecentCount);
+    FillRecentBooksMenu();
+}
+
 void InsertRecentEntryCopy(int index)
 {
     const int n = Count();
@@ -363,6 +389,16 @@ void RemoveRecentEntry(int index)
         MakeCurrent(GetEntry(0), Identity::Copy, Position::Both);
         RecentSavedCount = SavedCountFor(RecentCount);
     }
+    FillRecentBooksMenu();
+}
+
+void RemoveRecentEntryQuietly(int index)
+{
+    if (Count() < 2 || index < 0 || index >= Count())
+        return;
+    RemoveEntryQuietly(index);
+    RecentCount = static_cast<qint16>(Count());
+    RecentSavedCount = SavedCountFor(RecentCount);
     FillRecentBooksMenu();
 }
 

@@ -46,10 +46,15 @@ void StoreRecentScrollPosition();
 // unless its working file holds edits the user saved: that one stays as an
 // entry of its own.
 void AddCurrentBookToRecent();
+// Puts the entries of `others` whose working file no entry has at `position`,
+// in their order; an empty list takes them all.
+void AddMissingRecentEntries(const QList<RecentEntry> &others, int position);
 // Inserts a copy of entry `index` right after it.
 void InsertRecentEntryCopy(int index);
 void MoveRecentEntryToTop(int index);
 void RemoveRecentEntry(int index);
+// Removes entry `index` of a longer list and leaves the current book as it is.
+void RemoveRecentEntryQuietly(int index);
 // Repairs entry 0's reading position and copies entry 0's view state into the current book.
 void FixInvalidRecentPositions();
 // Rotate the list by one entry forwards or backwards; the new entry 0 becomes the current book.

@@ -156,3 +156,20 @@ void RestoreSettingsFile(ShownDocument *document, bool skipFile, const SettingsM
     ReadListFile(SpecialWordsFile);
     FixInvalidRecentPositions();
 }
+
+bool ReadRecentEntriesOfSettingsFile(QList<RecentEntry> &entries)
+{
+    QFile file(SettingsFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    SettingsRecord record;
+    if (!DecodeSettingsRecord(file.readAll(), record))
+        return false;
+    // The lists pass through the globals, which get their own values back whatever the file held.
+    const RecentListState own = TakeRecentListState();
+    const bool good = ApplySettingsLists(record);
+    if (good)
+        entries = TakeRecentListState().entries;
+    RestoreRecentListState(own);
+    return good;
+}

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <functional>
 
 class QRectF;
 class QString;
 class ShownDocument;
+struct RecentEntry;
 
 // Sets every persistent setting, the values the settings restore owns and the
 // recent lists to their defaults.
@@ -27,3 +29,7 @@ using SettingsMessage = std::function<void(const QString &text, const QString &t
 // `reportUnreadable`, deleted, and the defaults stay. The main window's
 // RestoreSettings places the window afterwards.
 void RestoreSettingsFile(ShownDocument *document, bool skipFile, const SettingsMessage &reportUnreadable);
+
+// The recent entries the settings file holds, read without changing any
+// setting or the recent list; false when there is no file or it cannot be read.
+bool ReadRecentEntriesOfSettingsFile(QList<RecentEntry> &entries);

@@ -293,10 +293,8 @@ void Form1Window::BuildTimers()
 
     TimerWBDrop = OneShot(this, 200);
     connect(TimerWBDrop, &QTimer::timeout, this, [this] {
-        if (!ReadyToReplaceBook())
-            return;
-        New_File_Open();
-        Show_book(OpenRequest {DroppedFilePath, OpeningMode::NewBook});
+        if (ReadyToReplaceBook())
+            OpenNewBook(OpenRequest {DroppedFilePath, OpeningMode::NewBook});
     });
 
     TimerHtwFocus = OneShot(this, 50);

@@ -308,6 +308,12 @@ private:
     // the changes could not be saved.
     bool ReadyToReplaceBook();
     void OpenDroppedFile(const QMimeData *mime, bool followFolder);
+    // A book the user names by its source (open dialog, drop): when edits of it were
+    // saved, the user chooses between the saved book and a new conversion, which lets
+    // the saved edits go; a question closed without an answer opens nothing.
+    void OpenNewBook(OpenRequest request);
+    // Opens recent entry `index` (its working file, or its source when that is gone).
+    void OpenRecentEntry(int index);
     void OpenNewEmptyBook();
     void ReloadBook();
     void TimerBlank_Timer();

@@ -146,6 +146,7 @@ void Form1Window::FinishBookLoading()
     // The book's stored place for a book the user reads again; where it stands for a new one;
     // the browser's own scrolling for the program's own pages.
     QString place = QStringLiteral("remember");
+    bool lookFromBook = false;
     // The tutorial of a first run, the blank page and a new empty book start from the
     // mode's default look, not the look of the book shown before them.
     const bool blankPage = LoadedDocumentUrl.contains(QLatin1String("LeafwrightBlank.htm"));
@@ -175,9 +176,11 @@ void Form1Window::FinishBookLoading()
         ResetBookStateFlags();
         ShowToolWindowsAfterLoad(true);
     } else {
+        // Opened from the list, reloaded, a linked page: the look the book carries.
+        lookFromBook = true;
         ResetBookStateFlags();
     }
-    CallEntry(Entries::FinishReaderLoading, place);
+    CallEntry(Entries::FinishReaderLoading, place, lookFromBook);
     ElementBrowserBookLoaded();
     StartupInProgress = false;
     setWindowTitle(CurrentBookName);

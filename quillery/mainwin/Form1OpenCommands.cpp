@@ -11,6 +11,8 @@
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/FileOperations.h"
+#include "quillery/core/InterfaceText.h"
+#include "quillery/core/KeptRecentBooks.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/ProgramPaths.h"
 #include "quillery/core/RecentBooks.h"
@@ -26,6 +28,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QString>
@@ -80,8 +83,7 @@ void Form1Window::Open_file()
         fileName = dialog.selectedFiles().constFirst();
     if (!fileName.isEmpty() && ReadyToReplaceBook()) {
         LastOpenFolder = FileOperation(FoFolderPart, fileName);
-        New_File_Open();
-        Show_book(OpenRequest {fileName, OpeningMode::NewBook});
+        OpenNewBook(OpenRequest {fileName, OpeningMode::NewBook});
     }
     QDir::setCurrent(ProgramFolder);
 }
@@ -90,8 +92,38 @@ void Form1Window::OpenDroppedFile(const QMimeData *mime, bool followFolder)
 {
     if (!ReadyToReplaceBook())
         return;
+    OpenNewBook(OpenRequest {FirstDroppedFile(mime), OpeningMode::NewBook, followFolder});
+}
+
+void Form1Window::OpenNewBook(OpenRequest request)
+{
+    const QString saved = SavedBookOfSource(request.path);
+    if (!saved.isEmpty()) {
+        MsgBoxAnswer.clear();
+        MyMsgBox(MsgBoxRequest {
+            .Message = InterfaceText(u"Изменения этой книги были сохранены:", u"Edits of this book were saved:") + CrLf
+                + saved + CrLf
+                + InterfaceText(u"Открыть сохранённую книгу? Новое преобразование файла отбросит эти изменения.",
+                                u"Open the saved book? Converting the file again drops these edits."),
+            .FirstButton = InterfaceText(u"сохранённая книга", u"saved book"),
+            .SecondButton = InterfaceText(u"преобразовать заново", u"convert again")});
+        if (MsgBoxAnswer == QLatin1String("yes")) {
+            int index = RecentHtml0Files.indexOf(saved);
+            if (index < 0) {
+                // Kept on disk past the end of the list: it enters the list behind the open book.
+                static_cast<void>(AddSavedBooksToRecent(1, {QFileInfo(saved).absolutePath()}));
+                index = RecentHtml0Files.indexOf(saved);
+            }
+            if (index >= 0)
+                OpenRecentEntry(index);
+            return;
+        }
+        if (MsgBoxAnswer != QLatin1String("no"))
+            return;
+        request.dropsSavedBook = saved;
+    }
     New_File_Open();
-    Show_book(OpenRequest {FirstDroppedFile(mime), OpeningMode::NewBook, followFolder});
+    Show_book(request);
 }
 
 void Form1Window::dragEnterEvent(QDragEnterEvent *event)
@@ -131,8 +163,12 @@ void Form1Window::mnuRecDocs_Click(int index)
         return;
     if (RecentBookNames.value(index) == QLatin1String("Empty"))
         return;
-    if (!ReadyToReplaceBook())
-        return;
+    if (ReadyToReplaceBook())
+        OpenRecentEntry(index);
+}
+
+void Form1Window::OpenRecentEntry(int index)
+{
     if (RecentBookNames.value(0) == QLatin1String("Empty") && index > 0) {
         // An empty placeholder ahead of the real entries goes; the index still names the clicked book.
         RemoveRecentEntry(0);

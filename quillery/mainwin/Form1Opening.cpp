@@ -349,6 +349,8 @@ void Form1Window::RecordBook(const OpenRequest &request, const QString &path, co
     // The blank page is no book of the user's: it never enters the recent list.
     const bool listed = mode == OpeningMode::Reload || mode == OpeningMode::RecentEntry
         || mode == OpeningMode::RecentSource || mode == OpeningMode::ReopenLastBook;
+    // Only now that the new conversion stands: the saved book's entry then gives way to it.
+    DropSavedEdits(request.dropsSavedBook);
     if (!listed && ShowsOwnBook())
         AddCurrentBookToRecent();
     if (request.followDropFolder)

@@ -218,23 +218,51 @@ void Form1Window::StoreShownBookPosition()
 
 QString Form1Window::AdoptSettingsOfOtherCopies(bool ownBook)
 {
-    const bool readerMode = ReaderMode;
-    RestoreSettings(nullptr, nullptr, false);
-    ReaderMode = readerMode;
-    if (!ownBook)
-        return QString();
-    // This copy's book comes first, moved up when the other copies' list has it.
-    for (int i = 0; i < RecentBookNames.size(); ++i) {
-        if (RecentBookNames.value(i) == CurrentBookName && RecentBookFiles.value(i) == CurrentBookFile) {
-            MoveRecentEntryToTop(i);
-            // A kept copy no newer than this copy's opening is the version this copy
-            // started from (the last shutdown's book, say), not another copy's save.
-            const QString kept = RecentHtml0Files.value(0);
-            const bool keptSince = QFileInfo(kept).lastModified() >= ShownBook.openedAt;
-            return kept != CurrentHtml0File && FileExists(kept) && keptSince ? kept : QString();
-        }
+    QList<RecentEntry> others;
+    if (SettingsMayBeWritten()) {
+        // This copy read the settings: its options, look and list stand, and the
+        // books the other copies added come in behind its own.
+        if (!ReadRecentEntriesOfSettingsFile(others))
+            return QString();
+        AddMissingRecentEntries(others, ownBook ? 1 : 0);
+    } else {
+        // A copy that ran on the defaults takes the settings the others kept.
+        const bool readerMode = ReaderMode;
+        RestoreSettings(nullptr, nullptr, false);
+        ReaderMode = readerMode;
+        others = TakeRecentListState().entries;
     }
-    AddCurrentBookToRecent();
+    if (!ownBook) {
+        // The book another copy kept in LastFile stays the first.
+        const int first = others.isEmpty() ? -1 : RecentHtml0Files.indexOf(others.constFirst().html0File);
+        if (first > 0)
+            MoveRecentEntryToTop(first);
+        return QString();
+    }
+    for (int i = 0; i < RecentBookNames.size(); ++i) {
+        if (RecentHtml0Files.value(i) == CurrentHtml0File || RecentBookNames.value(i) != CurrentBookName
+            || RecentBookFiles.value(i) != CurrentBookFile)
+            continue;
+        // A kept copy no newer than this copy's opening is the version this copy
+        // started from (the last shutdown's book, say), not another copy's save.
+        const QString kept = RecentHtml0Files.value(i);
+        if (FileExists(kept) && QFileInfo(kept).lastModified() >= ShownBook.openedAt) {
+            // The other copy's version takes the place of this copy's entry.
+            RemoveRecentEntryQuietly(RecentHtml0Files.indexOf(CurrentHtml0File));
+            MoveRecentEntryToTop(RecentHtml0Files.indexOf(kept));
+            return kept;
+        }
+        // An older version gives way to this copy's, unless it holds saved edits.
+        if (!HoldsSavedEdits(kept))
+            RemoveRecentEntryQuietly(i);
+        break;
+    }
+    // This copy's book comes first.
+    const int own = RecentHtml0Files.indexOf(CurrentHtml0File);
+    if (own > 0)
+        MoveRecentEntryToTop(own);
+    else if (own < 0)
+        AddCurrentBookToRecent();
     return QString();
 }
 

@@ -205,7 +205,8 @@ std::vector<EntryOwner> ReaderScreen::entryOwners()
             MeasureViewHeight(page);
             UpdatePageCount();
         }),
-        Entries::FinishReaderLoading.Own([this](const QString &place) { FinishReaderLoading(place); }),
+        Entries::FinishReaderLoading.Own(
+            [this](const QString &place, bool lookFromBook) { FinishReaderLoading(place, lookFromBook); }),
         Entries::SetTemporalBookmark.Own([this] { SetTemporalBookmark(); }),
         Entries::StartTemporalBookmarkTimer.Own([this] { StartTemporalBookmarkTimer(); }),
         Entries::LayoutReaderScreen.Own([this] { LayoutReaderScreen(); }),
@@ -252,7 +253,10 @@ void ReaderScreen::SwitchEditorReaderMode(const QString &mode)
                                   : QStringLiteral("Empty book: nothing to read"));
         return;
     }
-    emit modeSwitching();
+    // Automatic scrolling is the reader's: the editor has no means to stop it.
+    if (!toReader && AutoScrollOn)
+        StartStopAutoScroll();
+    emit modeSwitching(toReader);
     ReaderMode = toReader;
     SetTemporalBookmark();
     LayoutReaderScreen();
@@ -551,13 +555,16 @@ void ReaderScreen::takePositionFromView()
     UpdatePageMasks();
 }
 
-void ReaderScreen::FinishReaderLoading(const QString &place)
+void ReaderScreen::FinishReaderLoading(const QString &place, bool lookFromBook)
 {
     if (!hasBook())
         return;
     // The book's stored place; laying the screen out reads the view, still at the top.
     const double storedPosition = ReadingPosition;
-    ReadReaderFontsFromDocument(c.view->document(), ReaderMode);
+    // Otherwise the mode's own preferences stand: a new book or the start must not
+    // put the look a file happens to carry into the user's settings.
+    if (lookFromBook)
+        ReadReaderFontsFromDocument(c.view->document(), ReaderMode);
     if (ReaderMode) {
         LayoutReaderScreen();
         if (ScrollMode != QLatin1String("PM"))

@@ -76,7 +76,8 @@ public:
     // The end of a book's loading: the mode of the last session, then the reading place:
     // "remember" goes back to the stored place, "restore" keeps the view where it stands,
     // "browser" does the same in the browser's own scrolling (the blank page, the first run).
-    void FinishReaderLoading(const QString &place);
+    // `lookFromBook`: the mode's fonts and colours are first read from the book.
+    void FinishReaderLoading(const QString &place, bool lookFromBook);
     // Scrolls to ReadingPosition of the book's height and takes the place back from the view.
     void RememberReadingPosition();
     // Applies the scroll type's controls without scrolling and takes the place from the view;
@@ -98,7 +99,7 @@ public:
 
 signals:
     // A switch between editor and reader starts (an empty book refuses it before this).
-    void modeSwitching();
+    void modeSwitching(bool toReader);
 
 protected:
     // A new width re-flows the book: its place is marked before the view lays it out anew.

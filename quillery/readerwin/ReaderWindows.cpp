@@ -176,6 +176,13 @@ std::vector<EntryOwner> ReaderWindowOwners(const ReaderWindowHooks &hooks)
         (*scroll)->show();
         AutoScrollSettingsShown = true;
     };
+    // The settings window belongs to the reader: leaving it hides the window, as its menu entry does.
+    QObject::connect(hooks.screen, &ReaderScreen::modeSwitching, hooks.screen, [scroll](bool toReader) {
+        if (!toReader && *scroll) {
+            (*scroll)->hide();
+            AutoScrollSettingsShown = false;
+        }
+    });
     owners.push_back(Entries::ShowAutoScrollSettings.Own([showScroll] {
         showScroll();
         return true;

@@ -13,12 +13,14 @@
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/mainwin/SubsystemEntries.h"
 #include "quillery/mainwin/ToolFloatWindow.h"
+#include "quillery/readerwin/AutoScrollWindow.h"
 #include "quillery/readerwin/ColourPickerWindow.h"
 #include "quillery/readerwin/ReaderPreferencesWindow.h"
 #include "quillery/readerwin/SwatchGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -40,6 +42,7 @@ protected:
                 + " of a long book that the reader pages through, line after line, to its middle.</P>";
         return html + "</BODY></HTML>";
     }
+    QString BodyText() const { return form->FileDoc ? form->FileDoc->body().innerText() : QString(); }
     // The text of the line at the top of the page.
     QString TopLineText()
     {
@@ -251,6 +254,96 @@ TEST_F(ReaderModeTest, TheReaderDecorationsTakeTheBookFontAndThePickedColours)
     BookSaved = true; // the colours were tried, not meant to be kept
     CloseAndWait();
     ReaderMode = false;
+}
+
+// A new book opened in the reader and the book the start reopens show the reader's own
+// look, which stays the user's; a book opened from the recent list brings the look it carries.
+TEST_F(ReaderModeTest, ANewBookAndTheStartKeepTheReadersLookAndTheListTakesTheBooks)
+{
+    Write(Path("books/Story.html0"), AnnsStoryPage);
+    Write(Path("books/Coloured.html0"),
+          "<HTML><BODY text=#202020 bgColor=#FFFFE0><P>A book in colours of its own.</P></BODY></HTML>");
+    Start("\"" + Path("books/Story.html0") + "\"");
+    form->MenuItem(QStringLiteral("MnMode"))->trigger();
+    ASSERT_TRUE(ReaderMode);
+    // The look the user chose for the reader.
+    ReaderTextColor = QStringLiteral("#000080");
+    ReaderBackColor = QStringLiteral("#F5F5DC");
+    ReaderFontWeight = QStringLiteral("bold");
+    RunCommand(Entries::ApplyReaderPreferences, false);
+    const auto showsTheReadersLook = [&] {
+        EXPECT_EQ(ReaderTextColor, QStringLiteral("#000080"));
+        EXPECT_EQ(ReaderBackColor, QStringLiteral("#F5F5DC"));
+        EXPECT_EQ(ReaderFontWeight, QStringLiteral("bold"));
+        EXPECT_EQ(form->FileDoc->bgColor().toUpper(), QStringLiteral("#F5F5DC"));
+        EXPECT_EQ(form->FileDoc->fgColor().toUpper(), QStringLiteral("#000080"));
+        EXPECT_EQ(form->FileDoc->body().style().fontWeight(), QStringLiteral("bold"));
+    };
+
+    AnswerNextModal([&](QDialog *w) {
+        qobject_cast<QFileDialog *>(w)->selectFile(Path("books/Coloured.html0"));
+        w->accept();
+    });
+    int before = loads;
+    form->MenuItem(QStringLiteral("MnOpen"))->trigger();
+    ASSERT_TRUE(WaitForLoad(form, before));
+    {
+        SCOPED_TRACE("a new book");
+        showsTheReadersLook();
+    }
+    CloseAndWait();
+    UnloadForm1();
+
+    Start(QString());
+    ASSERT_TRUE(ReaderMode);
+    ASSERT_TRUE(BodyText().contains("colours of its own"));
+    {
+        SCOPED_TRACE("the start");
+        showsTheReadersLook();
+    }
+
+    // From the list: the story, then the coloured book, each with the look its file carries.
+    before = loads;
+    form->mnuRecDocs[1]->trigger();
+    ASSERT_TRUE(WaitForLoad(form, before));
+    before = loads;
+    form->mnuRecDocs[1]->trigger();
+    ASSERT_TRUE(WaitForLoad(form, before));
+    ASSERT_TRUE(BodyText().contains("colours of its own"));
+    EXPECT_EQ(ReaderBackColor.toUpper(), QStringLiteral("#FFFFE0"));
+    EXPECT_EQ(form->FileDoc->bgColor().toUpper(), QStringLiteral("#FFFFE0"));
+    CloseAndWait();
+    ReaderMode = false;
+}
+
+// Automatic scrolling is the reader's: leaving the reader stops it and hides its bar,
+// which the reader's menu shows again.
+TEST_F(ReaderModeTest, LeavingTheReaderStopsTheAutoscrollAndHidesItsBar)
+{
+    Write(Path("books/Long.html0"), LongBook());
+    Start("\"" + Path("books/Long.html0") + "\"");
+    const auto bar = [] {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<AutoScrollWindow *>(window); found && found->isVisible())
+                return found;
+        return static_cast<AutoScrollWindow *>(nullptr);
+    };
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        form->MenuItem(QStringLiteral("MnMode"))->trigger();
+        ASSERT_TRUE(ReaderMode);
+        form->MenuReaderF()->Item(QStringLiteral("MnShowAutoscroll"))->trigger();
+        ASSERT_NE(bar(), nullptr);
+        EXPECT_TRUE(form->TimerAutoScroll->isActive());
+
+        form->MenuItem(QStringLiteral("MnMode"))->trigger();
+        ASSERT_FALSE(ReaderMode);
+        EXPECT_EQ(bar(), nullptr);
+        EXPECT_FALSE(AutoScrollSettingsShown);
+        EXPECT_EQ(AutoScrollOn, 0);
+        EXPECT_FALSE(form->TimerAutoScroll->isActive());
+    }
+    CloseAndWait();
 }
 
 // In the reader, the status cover steps aside while a book opens, so that the opening's texts are seen, up to

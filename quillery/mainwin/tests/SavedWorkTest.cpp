@@ -15,6 +15,8 @@
 #include "quillery/core/SettingsGlobals.h"
 
 #include <QAction>
+#include <QFileDialog>
+#include <QMenuBar>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -52,7 +54,43 @@ public:
         }));
     }
     int RecentIndexOf(const QString &name) const { return RecentBookNames.indexOf(name); }
+    // The open dialog of the menu, as the user opens a book; `savedBook` answers the
+    // question whether to open the saved book (1) or convert the file again (2).
+    void OpenThroughTheDialog(const QString &path, QString *question = nullptr, int savedBook = 0)
+    {
+        AnswerNextModal([path](QDialog *w) {
+            auto *dialog = qobject_cast<QFileDialog *>(w);
+            ASSERT_NE(dialog, nullptr);
+            dialog->selectFile(path);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        if (question)
+            AnswerMessage(*question, savedBook);
+        const int before = loads;
+        form->MenuItem(QStringLiteral("MnOpen"))->trigger();
+        if (!question || savedBook != 0)
+            ASSERT_TRUE(WaitForLoad(form, before)) << path.toStdString();
+    }
+    void SaveThroughTheMenu() { form->MenuItem(QStringLiteral("MnSave"))->trigger(); }
+    // A second copy of the program in this folder, run to its end while this one runs.
+    void RunOtherCopy(const char *book, const char *mode)
+    {
+        QProcess other;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(OtherCopyFolderVariable, dir.path());
+        environment.insert(OtherCopyModeVariable, mode);
+        environment.insert(OtherCopyBookVariable, book);
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        other.setProcessEnvironment(environment);
+        other.start(
+            QCoreApplication::applicationFilePath(),
+            {"--gtest_also_run_disabled_tests", "--gtest_filter=SavedWorkTest.DISABLED_OtherCopyOnTheSameBook"});
+        ASSERT_TRUE(other.waitForFinished(60000));
+        ASSERT_EQ(other.exitCode(), 0) << other.readAll().constData();
+    }
 };
+
+constexpr char SavedBookQuestionEnd[] = "Open the saved book? Converting the file again drops these edits.";
 
 } // namespace
 
@@ -232,33 +270,82 @@ TEST_F(SavedWorkTest, TheLastRunsBookOpenedFromTheListIsKeptAtTheClose)
     CloseAndWait();
 }
 
-// The guide's text file opened again after an edit was saved: the new
-// conversion comes first, and the saved book stays an entry of its own, before
-// and after a restart.
-TEST_F(SavedWorkTest, OpeningTheSourceAgainKeepsTheSavedBook)
+// The guide's text file opened again after an edit was saved offers the saved
+// book: a question closed without an answer opens nothing; taken, the saved
+// book opens, in the same run and after a restart; let go, a new conversion
+// takes the guide's one entry and the saved folder goes at the end of the run.
+TEST_F(SavedWorkTest, OpeningTheSourceAgainOffersTheSavedBook)
 {
     Write(Path("books/Guide.txt"), GuideText);
-    Start("\"" + Path("books/Guide.txt") + "\"");
+    Write(Path("books/Other.html0"), "<HTML><BODY><DIV>The other book, by Bob.</DIV></BODY></HTML>");
+    Start("\"" + Path("books/Other.html0") + "\"");
+    OpenThroughTheDialog(Path("books/Guide.txt"));
     TypeAtTheEnd(" Edited");
-    ASSERT_TRUE(form->SaveCurrentHTML(CurrentHtml0File));
-    OpenNewBook(Path("books/Guide.txt"));
-    EXPECT_FALSE(BodyText().contains("Edited"));
-    // Opened again without a save in between, a conversion gives way to the next one.
-    OpenNewBook(Path("books/Guide.txt"));
-    EXPECT_EQ(RecentBookNames, (QStringList {"Guide", "Guide"}));
+    SaveThroughTheMenu();
+    ASSERT_TRUE(BookSaved);
+    OpenThroughTheDialog(Path("books/Other.html0"));
 
-    // After a restart on the new conversion, and after the source is opened once more.
+    QString question;
+    OpenThroughTheDialog(Path("books/Guide.txt"), &question);
+    EXPECT_TRUE(question.startsWith("Edits of this book were saved:\r\n")) << question.toStdString();
+    EXPECT_TRUE(question.endsWith(SavedBookQuestionEnd)) << question.toStdString();
+    EXPECT_EQ(RecentBookNames.value(0), "Other");
+
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        OpenThroughTheDialog(Path("books/Guide.txt"), &question, 1);
+        EXPECT_TRUE(BodyText().contains("Edited")) << BodyText().toStdString();
+        EXPECT_EQ(RecentBookNames, (QStringList {"Guide", "Other"}));
+        OpenThroughTheDialog(Path("books/Other.html0"));
+        CloseAndWait();
+        UnloadForm1();
+        Start(QString());
+    }
+
+    OpenThroughTheDialog(Path("books/Guide.txt"), &question, 2);
+    EXPECT_FALSE(BodyText().contains("Edited")) << BodyText().toStdString();
+    EXPECT_EQ(RecentBookNames, (QStringList {"Guide", "Other"}));
+    // A conversion that holds no saved edit is asked about no more.
+    OpenThroughTheDialog(Path("books/Other.html0"));
+    OpenThroughTheDialog(Path("books/Guide.txt"));
+    EXPECT_EQ(RecentBookNames, (QStringList {"Guide", "Other"}));
+    CloseAndWait();
+    // The guide is kept in LastFile; of the kept books only the other book's entry remains.
+    EXPECT_EQ(QDir(KeptBooksFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList {"Other"});
+}
+
+// The case the recent list is too short for: a text opened, edited and saved,
+// then 21 other books and an exit. The saved book outlives the list and comes
+// back when its text is opened again, at the next start as in the same one.
+TEST_F(SavedWorkTest, ASavedBookOutlivesTheRecentListAndComesBackFromItsSource)
+{
+    Write(Path("books/Guide.txt"), GuideText);
+    StartOnStory();
+    OpenThroughTheDialog(Path("books/Guide.txt"));
+    TypeAtTheEnd(" Edited");
+    SaveThroughTheMenu();
+    for (int i = 1; i <= 21; ++i) {
+        const QString other = Path(QStringLiteral("books/Other %1.html0").arg(i));
+        Write(other, "<HTML><BODY><DIV>Another book.</DIV></BODY></HTML>");
+        OpenThroughTheDialog(other);
+    }
+    ASSERT_EQ(RecentIndexOf("Guide"), 21);
     CloseAndWait();
     UnloadForm1();
+
     Start(QString());
-    EXPECT_FALSE(BodyText().contains("Edited"));
-    for (int opening = 1; opening <= 2; ++opening) {
-        SCOPED_TRACE(opening);
-        ASSERT_EQ(RecentBookNames, (QStringList {"Guide", "Guide"}));
-        ASSERT_TRUE(OpenAndWait([&] { form->mnuRecDocs[1]->trigger(); }));
-        EXPECT_TRUE(BodyText().contains("Edited")) << BodyText().toStdString();
-        OpenNewBook(Path("books/Guide.txt"));
-    }
+    EXPECT_EQ(RecentIndexOf("Guide"), -1);
+    QString question;
+    OpenThroughTheDialog(Path("books/Guide.txt"), &question, 1);
+    EXPECT_TRUE(question.endsWith(SavedBookQuestionEnd)) << question.toStdString();
+    EXPECT_TRUE(BodyText().contains("Edited")) << BodyText().toStdString();
+    EXPECT_EQ(RecentBookNames.value(0), "Guide");
+    EXPECT_EQ(RecentBookNames.count("Guide"), 1);
+    CloseAndWait();
+    UnloadForm1();
+
+    Start(QString());
+    EXPECT_TRUE(BodyText().contains("Edited")) << BodyText().toStdString();
     CloseAndWait();
 }
 
@@ -315,17 +402,7 @@ TEST_F(SavedWorkTest, SecondCopyClosingKeepsWhatTheOtherSaved)
             ASSERT_TRUE(form->SaveCurrentHTML(CurrentHtml0File));
         }
 
-        QProcess other;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(OtherCopyFolderVariable, dir.path());
-        environment.insert(OtherCopyModeVariable, "edit");
-        environment.insert(OtherCopyBookVariable, c.otherBook);
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        other.setProcessEnvironment(environment);
-        other.start(QCoreApplication::applicationFilePath(),
-                    {"--gtest_also_run_disabled_tests", "--gtest_filter=SavedWorkTest.DISABLED_OtherCopyOnTheSameBook"});
-        ASSERT_TRUE(other.waitForFinished(60000));
-        ASSERT_EQ(other.exitCode(), 0) << other.readAll().constData();
+        RunOtherCopy(c.otherBook, "edit");
 
         QString notice;
         // Only a copy that saved the same book is told that the other's version stays.
@@ -353,6 +430,38 @@ TEST_F(SavedWorkTest, SecondCopyClosingKeepsWhatTheOtherSaved)
         CloseAndWait();
         UnloadForm1();
     }
+}
+
+// A second copy opens a book and ends while this copy runs; this copy, the
+// last to end, keeps its own options, its book's place and its recent books,
+// and the book the other copy opened joins them.
+TEST_F(SavedWorkTest, TheLastCopyToEndKeepsItsOwnSettings)
+{
+    QByteArray longBook = "<HTML><BODY>";
+    for (int i = 0; i < 200; ++i)
+        longBook += "<P>Paragraph " + QByteArray::number(i) + " of a long book read to its middle.</P>";
+    Write(Path("books/Long.html0"), longBook + "</BODY></HTML>");
+    Write(Path("books/Other.html0"), "<HTML><BODY><DIV>The other book, by Bob.</DIV></BODY></HTML>");
+    StartOnStory();
+    OpenThroughTheDialog(Path("books/Long.html0"));
+    form->MenuItem(QStringLiteral("MnHideMenu"))->trigger();
+    ScrollMode = QStringLiteral("MS");
+    for (int i = 0; i < 3; ++i)
+        Press(Qt::Key_PageDown);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->FileDoc->body().scrollTop() > 0; }, 5000));
+
+    RunOtherCopy("Other.html0", "");
+    CloseAndWait();
+    UnloadForm1();
+
+    Start(QString());
+    EXPECT_EQ(ShowMenuBar, 0);
+    EXPECT_FALSE(form->menuBar()->isVisible());
+    EXPECT_EQ(RecentBookNames.value(0), "Long");
+    EXPECT_TRUE(BodyText().contains("Paragraph 0"));
+    EXPECT_GT(form->FileDoc->body().scrollTop(), 0);
+    EXPECT_EQ(RecentBookNames.mid(1), (QStringList {"Other", "Story"}));
+    CloseAndWait();
 }
 
 // A book whose name the system code page cannot hold, in a program folder whose
