@@ -12,7 +12,8 @@ struct TextCharset
     int codePage = 0;
     // The short name for DefaultTextEncoding: "Win1251", "Win1252", "Win1250",
     // "Koi8r", "iso", "CP866" or "MacCyr". Unicode text takes the name of the
-    // book language's code page, since it is converted into that.
+    // book language's code page; with "auto" or "Russian", "Win1252" when its
+    // Latin letters outnumber its Cyrillic ones more than twice, else "Win1251".
     QString name;
 
     bool isUnicode() const;
