@@ -546,6 +546,8 @@ QString ImportFb2File(const QString &path, const QString &workFolder, QString *f
     RunCleanerRules(ImportCleanUpRules2, text, codePage, true, QString());
     breakSourceAtElementSpans(text);
     if (SwitchOn(ImportMakeContents)) {
+        // The caption is in this book's language, not in that of the book shown before.
+        DefaultTextEncoding = DetectTextCharset(text).name;
         int anchorCounter = 0;
         MakeContentsFromTitles(text, 2000, anchorCounter, Fb2ContentMarker, true, false, false);
     }
