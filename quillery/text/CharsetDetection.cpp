@@ -315,17 +315,18 @@ TextCharset singleByteCharset(const QString &byteText, const ByteView &bytes)
     return {evidence.hasLongRun ? letters.codePage : CodePageWindows1252, shareName};
 }
 
-// The name of a Unicode text: the book language's; else, as for a
-// single-byte text, a Western name when its Cyrillic letters are fewer than
-// half its Latin ones, so that an English book is not taken for a Russian one
-// (its contents caption, language code and quote rule) for a curly quote.
-QString unicodeTextName(const QString &byteText, int codePage)
+} // namespace
+
+// As for a single-byte text, a Western name when the Cyrillic letters are
+// fewer than half the Latin ones, so that an English book is not taken for a
+// Russian one (its contents caption, language code and quote rule) for a
+// curly quote.
+QString UnicodeTextCharsetName(const QString &text)
 {
     const QString languageName = nameOfLanguage();
     if (!languageName.isEmpty())
         return languageName;
-    // Decoded before the tags go, so that no cut falls inside a character.
-    const QString sample = cleanedSample(DecodeByteText(byteText.left(4 * DetectionSampleLength), codePage));
+    const QString sample = cleanedSample(text);
     qsizetype cyrillic = 0;
     qsizetype latin = 0;
     for (const QChar c : sample) {
@@ -336,8 +337,6 @@ QString unicodeTextName(const QString &byteText, int codePage)
     }
     return latin > 0 && 2 * cyrillic < latin ? u"Win1252"_qs : u"Win1251"_qs;
 }
-
-} // namespace
 
 bool ReadsAsUtf8(const QString &byteText)
 {
@@ -365,7 +364,8 @@ TextCharset DetectTextCharset(const QString &byteText)
         unicode = utf16Order(bytes);
     if (unicode == 0)
         return singleByteCharset(byteText, bytes);
-    return {unicode, unicodeTextName(byteText, unicode)};
+    // Decoded before the tags go, so that no cut falls inside a character.
+    return {unicode, UnicodeTextCharsetName(DecodeByteText(byteText.left(4 * DetectionSampleLength), unicode))};
 }
 
 QString ToCodePageKeepingAll(const QString &text, int codePage)

@@ -34,6 +34,10 @@ bool ReadsAsUtf8(const QString &byteText);
 // no-break spaces (indents) count as no letters.
 TextCharset DetectTextCharset(const QString &byteText);
 
+// The short name for DefaultTextEncoding of a wide text, as a Unicode byte
+// text is named above from its start.
+QString UnicodeTextCharsetName(const QString &text);
+
 // Unicode text as byte text of `codePage`; a character the code page lacks
 // becomes the numeric reference "&#N;", so nothing of the text is lost in
 // the book. NUL characters and byte-order marks are dropped.
