@@ -39,6 +39,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 const QString ImportQuote = QStringLiteral("\"");
@@ -253,14 +256,23 @@ QString HostileXmlReason(QStringView text)
     return QString();
 }
 
-bool AcceptXmlTextEnd(const QString &path, QStringView text)
+namespace {
+
+struct XmlDamage
+{
+    QString english;
+    QString russian;
+};
+
+// Why a text lacks its root element's end tag, or nothing when it has it.
+XmlDamage missingRootEnd(const QString &path, QStringView text)
 {
     // The root is the first element; a file cut short lacks its end tag near the end.
     qsizetype start = text.indexOf(QLatin1Char('<'));
     while (start >= 0 && start + 1 < text.size() && !text[start + 1].isLetter())
         start = text.indexOf(QLatin1Char('<'), start + 1);
     if (start < 0)
-        return true;
+        return {};
     qsizetype nameEnd = start + 1;
     while (nameEnd < text.size() && !text[nameEnd].isSpace() && text[nameEnd] != QLatin1Char('>')
            && text[nameEnd] != QLatin1Char('/'))
@@ -278,31 +290,67 @@ bool AcceptXmlTextEnd(const QString &path, QStringView text)
             break;
     }
     if (tagEnd < text.size() && text[tagEnd - 1] == QLatin1Char('/'))
-        return true;
+        return {};
     const QString endTag = QStringLiteral("</") + text.mid(start + 1, nameEnd - start - 1).toString() + QLatin1Char('>');
     // What may follow it (blanks, a comment, an end-of-file mark) is short.
     if (text.last(qMin(text.size(), endTag.size() + 1024)).contains(endTag))
-        return true;
+        return {};
     const QString read = QString::number(QFileInfo(path).size());
-    return KeepDamagedBookText(path, QStringLiteral("it ends before %1; %2 bytes were read").arg(endTag, read),
-                               QStringLiteral("он обрывается до %1; прочитано %2 байт").arg(endTag, read));
+    return {QStringLiteral("it ends before %1; %2 bytes were read").arg(endTag, read),
+            QStringLiteral("он обрывается до %1; прочитано %2 байт").arg(endTag, read)};
 }
 
-bool AcceptUnclosedXmlComment(const QString &path, QString &text)
+// The "<!--" of a comment that is never closed, or -1. The text is read as
+// XML reads it: a CDATA section or a processing instruction is data, so a
+// "<!--" inside one opens no comment.
+qsizetype unclosedCommentAt(QStringView text)
 {
-    qsizetype opener = text.indexOf(QLatin1String("<!--"));
-    while (opener >= 0) {
-        const qsizetype close = text.indexOf(QLatin1String("-->"), opener + 4);
+    const struct
+    {
+        QLatin1String open;
+        QLatin1String close;
+    } unparsed[] = {{QLatin1String("<!--"), QLatin1String("-->")},
+                    {QLatin1String("<![CDATA["), QLatin1String("]]>")},
+                    {QLatin1String("<?"), QLatin1String("?>")}};
+    for (qsizetype at = 0; (at = text.indexOf(QLatin1Char('<'), at)) >= 0;) {
+        const auto kind = std::find_if(std::begin(unparsed), std::end(unparsed),
+                                       [&](const auto &k) { return text.sliced(at).startsWith(k.open); });
+        if (kind == std::end(unparsed)) {
+            ++at;
+            continue;
+        }
+        const qsizetype close = text.indexOf(kind->close, at + kind->open.size());
         if (close < 0)
-            break;
-        opener = text.indexOf(QLatin1String("<!--"), close + 3);
+            return kind == std::begin(unparsed) ? at : -1;
+        at = close + kind->close.size();
     }
-    if (opener < 0)
+    return -1;
+}
+
+} // namespace
+
+bool AcceptXmlTextEnd(const QString &path, QStringView text)
+{
+    const XmlDamage cut = missingRootEnd(path, text);
+    return cut.english.isEmpty() || KeepDamagedBookText(path, cut.english, cut.russian);
+}
+
+bool AcceptDamagedXmlBook(const QString &path, QString &text)
+{
+    XmlDamage damage = missingRootEnd(path, text);
+    const qsizetype comment = unclosedCommentAt(text);
+    if (comment >= 0) {
+        const QString separator = damage.english.isEmpty() ? QString() : QStringLiteral("; ");
+        damage.english += separator + QStringLiteral("a comment is never closed");
+        damage.russian += separator + QStringLiteral("комментарий не закрыт");
+    }
+    if (damage.english.isEmpty())
         return true;
-    if (!KeepDamagedBookText(path, QStringLiteral("a comment is never closed"),
-                             QStringLiteral("комментарий не закрыт")))
+    // One question for all that is wrong: a file cut inside a comment is one fault.
+    if (!KeepDamagedBookText(path, damage.english, damage.russian))
         return false;
-    text.remove(opener, 4);
+    if (comment >= 0)
+        text.remove(comment, 4);
     return true;
 }
 
@@ -427,7 +475,7 @@ QString ImportFb2File(const QString &path, const QString &workFolder, QString *f
     // Without a body there is no book: bytes that are no DuredirBook would make an empty one.
     if (text.indexOf(QLatin1String("<body"), 0, Qt::CaseInsensitive) < 0)
         return importFailure(failure, QStringLiteral("the file holds no book"));
-    if (!AcceptXmlTextEnd(path, text) || !AcceptUnclosedXmlComment(path, text))
+    if (!AcceptDamagedXmlBook(path, text))
         return importFailure(failure, QString());
     ReplaceEvery(text, QStringLiteral("l:href"), QStringLiteral("xlink:href"));
 
@@ -498,6 +546,8 @@ QString ImportFb2File(const QString &path, const QString &workFolder, QString *f
     RunCleanerRules(ImportCleanUpRules2, text, codePage, true, QString());
     breakSourceAtElementSpans(text);
     if (SwitchOn(ImportMakeContents)) {
+        // The caption is in this book's language, not in that of the book shown before.
+        DefaultTextEncoding = DetectTextCharset(text).name;
         int anchorCounter = 0;
         MakeContentsFromTitles(text, 2000, anchorCounter, Fb2ContentMarker, true, false, false);
     }

@@ -21,6 +21,7 @@
 #include "quillery/text/AuthorNames.h"
 #include "quillery/text/BookPageHead.h"
 #include "quillery/text/BookSignature.h"
+#include "quillery/text/CharsetDetection.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/text/EditorMarkupCleanup.h"
 #include "quillery/text/HtmlSnippetToText.h"
@@ -557,8 +558,11 @@ bool ConvertWordHtmlText(QString &text)
     text.remove(QChar(0));
     text = TrimAsciiBlanks(text);
     ShowStatusMessage(QStringLiteral("...converting to Leafwright format...cleaning file..."));
-    if (SwitchOn(ImportMakeContents) && !book.contentsHtml.isEmpty())
+    if (SwitchOn(ImportMakeContents) && !book.contentsHtml.isEmpty()) {
+        // The caption is in this book's language, not in that of the book shown before.
+        DefaultTextEncoding = DetectTextCharset(text).name;
         text.prepend(ContentsBlock());
+    }
     text.remove(WordContentMarker);
     text.remove(WordContentMarkerEscaped, Qt::CaseInsensitive);
     FinishConvertedHtml(text);

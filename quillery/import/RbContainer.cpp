@@ -195,6 +195,11 @@ RbExtraction RbExtractEntries(const QString &containerPath, const QString &folde
                 continue;
             }
             data = std::move(*inflated);
+        } else if (page && data.contains('\0')) {
+            // A page is text: a NUL byte says its data is something else, most
+            // often a compressed page whose flag was lost, which would show as junk.
+            ++unread;
+            continue;
         }
         if (page) {
             if (row.name == bodyName && bodyPath.isEmpty())

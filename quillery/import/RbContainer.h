@@ -24,7 +24,8 @@ QString RbGetBodyFileName(const QString &containerPath);
 // Takes the PNG pictures, and with `extractText` the text and HTML pages (not
 // "menumark.html"), into `folder`; compressed pages are inflated. Every count,
 // offset, length and name is checked against the file and a limit first: an
-// entry that fails a check, or a chunk that does not inflate, is unread. When
+// entry that fails a check, a chunk that does not inflate, or a page stored
+// plain that holds a NUL byte (no text), is unread. When
 // some are unread and pages were read, `keepDamaged` is asked (with the unread
 // and the announced counts) whether to write what was read; when it says no,
 // or there is none, nothing is written. A later entry of the same name

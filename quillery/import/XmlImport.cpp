@@ -12,6 +12,7 @@
 #include "quillery/import/TxtImportState.h"
 #include "quillery/text/BookPageHead.h"
 #include "quillery/text/BookSignature.h"
+#include "quillery/text/CharsetConverters.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/text/ReplaceEvery.h"
 #include "quillery/text/StringOperations.h"
@@ -210,6 +211,11 @@ QString ImportXmlFile(const QString &path, const QString &sourceExt, const QStri
     if (!titleLine.isEmpty())
         head += "<H2 id=BookTitle align=center>" + titleLine + "</H2>";
     RemoveSignature(text);
+    // The charset detected on the converted text names the book's language for
+    // what follows, the contents caption first: the value the last book left
+    // says nothing about this one.
+    if (WriteWholeFile(output, text))
+        DetectAndConvertFileCharset(output, false, false);
     DefaultHtmlCharset = GetInputCharsetName();
     if (!TxtContentsHtml.isEmpty() && SwitchOn(ImportMakeContents)) {
         TxtContentsHtml = contentsBlock();

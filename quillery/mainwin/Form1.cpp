@@ -149,8 +149,11 @@ Form1Window::~Form1Window()
     RemoveBookEditorHost(this);
     if (InstalledStatusServices() == this)
         InstallStatusServices(nullptr);
-    if (InstalledShownDocument() == this)
+    if (InstalledShownDocument() == this) {
         InstallShownDocument(nullptr);
+        ShownDocumentCharset = nullptr;
+        ShownDocumentText = nullptr;
+    }
     if (InstalledRecentBooksMenu() == this)
         InstallRecentBooksMenu(nullptr);
     if (DialogOwner() == this)

@@ -58,6 +58,7 @@ void Form1Window::InitMainForm(const QString &commandLine)
     settingsSeen_ = SettingsFileStamp();
     ReadInputLanguageSetting();
     ShownDocumentCharset = [this] { return FileDoc ? FileDoc->charset() : QString(); };
+    ShownDocumentText = [this] { return FileDoc ? FileDoc->body().innerText() : QString(); };
 
     WBzoom = WBzoomBrowser;
     TestIeZoom();

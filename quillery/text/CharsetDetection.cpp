@@ -317,6 +317,27 @@ TextCharset singleByteCharset(const QString &byteText, const ByteView &bytes)
 
 } // namespace
 
+// As for a single-byte text, a Western name when the Cyrillic letters are
+// fewer than half the Latin ones, so that an English book is not taken for a
+// Russian one (its contents caption, language code and quote rule) for a
+// curly quote.
+QString UnicodeTextCharsetName(const QString &text)
+{
+    const QString languageName = nameOfLanguage();
+    if (!languageName.isEmpty())
+        return languageName;
+    const QString sample = cleanedSample(text);
+    qsizetype cyrillic = 0;
+    qsizetype latin = 0;
+    for (const QChar c : sample) {
+        if (c.script() == QChar::Script_Cyrillic)
+            cyrillic += c.isLetter();
+        else if (c.script() == QChar::Script_Latin)
+            latin += c.isLetter();
+    }
+    return latin > 0 && 2 * cyrillic < latin ? u"Win1252"_qs : u"Win1251"_qs;
+}
+
 bool ReadsAsUtf8(const QString &byteText)
 {
     return isUtf8(ByteView(byteText));
@@ -343,10 +364,8 @@ TextCharset DetectTextCharset(const QString &byteText)
         unicode = utf16Order(bytes);
     if (unicode == 0)
         return singleByteCharset(byteText, bytes);
-    QString name = nameOfLanguage();
-    if (name.isEmpty())
-        name = u"Win1251"_qs;
-    return {unicode, name};
+    // Decoded before the tags go, so that no cut falls inside a character.
+    return {unicode, UnicodeTextCharsetName(DecodeByteText(byteText.left(4 * DetectionSampleLength), unicode))};
 }
 
 QString ToCodePageKeepingAll(const QString &text, int codePage)

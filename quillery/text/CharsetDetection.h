@@ -12,7 +12,8 @@ struct TextCharset
     int codePage = 0;
     // The short name for DefaultTextEncoding: "Win1251", "Win1252", "Win1250",
     // "Koi8r", "iso", "CP866" or "MacCyr". Unicode text takes the name of the
-    // book language's code page, since it is converted into that.
+    // book language's code page; with "auto" or "Russian", "Win1252" when its
+    // Latin letters outnumber its Cyrillic ones more than twice, else "Win1251".
     QString name;
 
     bool isUnicode() const;
@@ -32,6 +33,10 @@ bool ReadsAsUtf8(const QString &byteText);
 // Cyrillic code pages made on the Cyrillic letters of the whole text. Runs of
 // no-break spaces (indents) count as no letters.
 TextCharset DetectTextCharset(const QString &byteText);
+
+// The short name for DefaultTextEncoding of a wide text, as a Unicode byte
+// text is named above from its start.
+QString UnicodeTextCharsetName(const QString &text);
 
 // Unicode text as byte text of `codePage`; a character the code page lacks
 // becomes the numeric reference "&#N;", so nothing of the text is lost in

@@ -192,6 +192,10 @@ QString MakeMetaCharsetTagFromView()
 void SetTextEncodingFromView()
 {
     const QString charset = ViewCharset();
+    if (charset.isEmpty() || charset.startsWith(QLatin1String("utf-"), Qt::CaseInsensitive)) {
+        DefaultTextEncoding = UnicodeTextCharsetName(ShownDocumentText ? ShownDocumentText() : QString());
+        return;
+    }
     DefaultTextEncoding = charset == QLatin1String("windows-1252") ? QStringLiteral("Win1252")
         : charset == QLatin1String("windows-1250")                 ? QStringLiteral("Win1250")
                                                                    : QStringLiteral("Win1251");

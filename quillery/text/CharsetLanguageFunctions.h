@@ -39,10 +39,15 @@ QString MakeMetaCharsetTag(bool force1251, bool utf8);
 // The charset of the document shown in the main window ("" when it declares
 // none); the main window sets this reader once its book view exists.
 inline std::function<QString()> ShownDocumentCharset;
+// The text of the document shown in the main window, as a reader sees it
+// ("" before there is one); set beside ShownDocumentCharset.
+inline std::function<QString()> ShownDocumentText;
 // The meta tag with the shown document's charset, kept in DefaultHtmlCharset
 // ("windows-1251" when the document declares none).
 QString MakeMetaCharsetTagFromView();
-// DefaultTextEncoding from the shown document's charset: "Win1252", "Win1250" or "Win1251".
+// DefaultTextEncoding from the shown document's charset: "Win1252", "Win1250"
+// or "Win1251". A Unicode charset, or none, says nothing of the language, so
+// then the shown text is named as an imported Unicode text is.
 void SetTextEncodingFromView();
 // Converts byte text to UTF-8 bytes from the charset its meta tag declares, and
 // rewrites that charset in the tag to "utf-8". A charset the program cannot

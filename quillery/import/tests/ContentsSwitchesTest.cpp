@@ -13,6 +13,7 @@
 #include "quillery/import/HtmlBookState.h"
 #include "quillery/import/XmlImport.h"
 
+#include <QRegularExpression>
 #include <QString>
 #include <functional>
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ namespace {
 
 const char *const XmlBook = R"(<?xml version="1.0" encoding="windows-1251"?>
 <book><description><book-title>The Book</book-title></description>
-<BODY><CHAPTER name="One"><P>First words.</P></CHAPTER><CHAPTER name="Two"><P>Last words.</P></CHAPTER></BODY></book>)";
+<BODY><CHAPTER name="One"><P>A cat sat at a mat, and a bat sat at a hat.</P></CHAPTER><CHAPTER name="Two"><P>Last words.</P></CHAPTER></BODY></book>)";
 
 QString BookText(const QString &path)
 {
@@ -63,6 +64,15 @@ QString ImportedXml(const ImportTestEnvironment &env)
 {
     const QString input = env.WriteInput("book.xml", EncodeText(QString::fromUtf8(XmlBook), CodePageWindows1251));
     return BookText(ImportXmlFile(input, "xml", BookWorkFolder));
+}
+
+QString ImportedEnglishWordHtml(const ImportTestEnvironment &)
+{
+    ResetHtmlBookState();
+    QString text = BytesToByteText("<html><head><meta charset=\"utf-8\"></head><body>"
+                                   "<h1>Chapter One</h1><p>The garden\xE2\x80\x99s year began late, in May.</p>"
+                                   "<h1>Chapter Two</h1><p>Summer was dry, and we carried water.</p></body></html>");
+    return ConvertWordHtmlText(text) ? QString::fromUtf8(ByteTextToBytes(text)) : QString();
 }
 
 // Chapters far enough apart for a contents entry each.
@@ -107,4 +117,36 @@ TEST(ContentsSwitches, EitherStoredOnMakesContentsAndBookmarks)
             EXPECT_EQ(book.contains(QLatin1String(importer.bookmark)), bookmarked) << label;
         }
     }
+}
+
+// The contents caption is in the language of the book made, whatever value
+// the book shown before left behind.
+TEST(ContentsSwitches, CaptionIsInTheBooksLanguage)
+{
+    const struct
+    {
+        Importer importer;
+        bool english;
+    } books[] = {
+        {{"text", ImportedText}, false},
+        {{"tagged text", ImportedTaggedText}, true},
+        {{"word html", ImportedWordHtml}, false},
+        {{"english word html", ImportedEnglishWordHtml}, true},
+        {{"xml", ImportedXml}, true},
+        {{"fb2", ImportedFb2}, true},
+    };
+    for (const auto &book : books) {
+        for (const char *left : {"Win1251", "Win1252"}) {
+            ImportTestEnvironment env;
+            ImportMakeContents = -1;
+            ImportMakeBookmarks = -1;
+            DefaultTextEncoding = QLatin1String(left);
+            const QString made = book.importer.import(env);
+            const QString caption = book.english ? QStringLiteral("Table Of Contents|Table of Content")
+                                                 : QStringLiteral("СОДЕРЖАНИЕ");
+            EXPECT_TRUE(made.contains(QRegularExpression(QStringLiteral("<FONT color=#0000ff>(") + caption + ")<")))
+                << book.importer.name << " after " << left;
+        }
+    }
+    DefaultTextEncoding = QStringLiteral("Win1251");
 }

@@ -344,6 +344,49 @@ TEST(ImportFb2File, AnUnclosedCommentIsDamage)
     }
 }
 
+// A "<!--" that is data, inside a CDATA section or a processing instruction,
+// opens no comment: the valid book is read without a question. A file cut
+// inside a comment is asked about once, naming both faults.
+TEST(ImportFb2File, CommentsAreFoundAsXmlReadsThem)
+{
+    const QByteArray book = readBytes(fixture("hunter_utf8.fb2"));
+    const qsizetype s2 = book.indexOf("<section id=\"s2\">");
+    const QByteArray cut = book.left(s2) + "<!-- cut here ";
+    const struct
+    {
+        const char *label;
+        QByteArray file;
+        const char *damage; // null: a whole book, no question
+    } cases[] = {
+        {"cdata", QByteArray(book).insert(s2, "<p><![CDATA[a <!-- b]]></p>"), nullptr},
+        {"instruction", QByteArray(book).insert(s2, "<?page <!-- ?>"), nullptr},
+        {"comment holding both", QByteArray(book).insert(s2, "<!-- <![CDATA[ <? -->"), nullptr},
+        {"cut inside a comment", cut,
+         "it ends before </DuredirBook>; %1 bytes were read; a comment is never closed"},
+    };
+    for (const auto &c : cases) {
+        ImportTestEnvironment env;
+        const QString input = env.WriteInput("hunter.fb2", c.file);
+        QString *question = c.damage ? AnswerMessage(true) : nullptr;
+        ResetUnansweredModals();
+        QString failure;
+        const QString made = importBook(env, input, &failure);
+        EXPECT_EQ(UnansweredModals(), 0) << c.label;
+        ASSERT_FALSE(made.isEmpty()) << c.label << failure.toStdString();
+        const QString text = bookText(made);
+        EXPECT_TRUE(text.contains("Орловский мужик невелик ростом")) << c.label;
+        if (!c.damage) {
+            EXPECT_TRUE(text.contains("Калужский мужик живёт в просторных избах.")) << c.label << text.toStdString();
+            continue;
+        }
+        EXPECT_EQ(question->toStdString(), (input + "\r\nThe file is damaged: "
+                                            + QString::fromLatin1(c.damage).arg(c.file.size())
+                                            + ".\r\nKeep the text that was read?")
+                                               .toStdString());
+        EXPECT_TRUE(text.contains("cut here")) << text.toStdString();
+    }
+}
+
 // Bytes that hold no body make no book, and say so, instead of an empty book.
 TEST(ImportFb2File, FilesWithoutABodyAreNoBook)
 {

@@ -231,6 +231,8 @@ TEST_F(RbImport, ContainerThatLiesKeepsOnlyWhatTheUserAccepts)
         {withCompressed(hugeTotal), "1 of its 2"},
         {withCompressed(chunkPastEnd), "1 of its 2"},
         {tableCut, "2 of its 4"},
+        // A compressed page whose flag was lost would read as junk text.
+        {RbContainerBytes({{"good.html", Page("good")}, {"bad.html", Compressed(Page("lost flag"))}}), "1 of its 2"},
         {RbContainerBytes({{"good.html", Page("good")}, {"../x.html", Page("x")}}), "1 of its 2"},
         {RbContainerBytes({{"good.html", Page("good")}, {"/tmp/rb-escape-check.html", Page("x")}}), "1 of its 2"},
         {RbContainerBytes({{"good.html", Page("good")}, {"a\\..\\b.html", Page("x")}}), "1 of its 2"},

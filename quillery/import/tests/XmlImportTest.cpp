@@ -4,6 +4,7 @@
 #include "platform/testing/TestFiles.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/import/ImportDrivers.h"
 #include "quillery/import/TxtImportState.h"
 #include "quillery/import/XmlImport.h"
 
@@ -41,7 +42,6 @@ TEST(ImportXmlFile, ChaptersHeadingsBookmarksAndContents)
     ImportTestEnvironment env;
     ImportMakeBookmarks = 1;
     ImportMakeContents = 1;
-    DefaultTextEncoding = QStringLiteral("Win1252");
     const QString text = importedXml(env);
     EXPECT_TRUE(text.contains("<H2 id=BookAuthor align=center><FONT color=#ff0000>  Jane  Roe </FONT></H2>"))
         << text.toStdString();
@@ -59,9 +59,41 @@ TEST(ImportXmlFile, ChaptersHeadingsBookmarksAndContents)
 
     ImportMakeBookmarks = 0;
     EXPECT_FALSE(importedXml(env).contains("BCONTENTS"));
-    ImportMakeBookmarks = 1;
+}
+
+// The contents caption is in the language of the book's own text, whatever
+// the book shown before left behind, through the book opening's driver.
+TEST(ImportXmlFile, ContentsCaptionFollowsTheBooksText)
+{
+    const QByteArray english = QByteArray(Book)
+                                   .replace("<?xml version=\"1.0\" encoding=\"windows-1251\"?>", "")
+                                   .replace("Last words.", "The reader\xE2\x80\x99s last words.");
+    const struct
+    {
+        const char *label;
+        QByteArray file;
+        const char *left; // the value the book shown before left
+        const char *caption;
+    } cases[] = {
+        {"english, windows-1251, one Russian word", EncodeText(QString::fromUtf8(Book), CodePageWindows1251), "Win1251",
+         "Table of Content"},
+        {"english, utf-8, curly quotes", english, "Win1251", "Table of Content"},
+        {"russian, utf-8",
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?><book><BODY><CHAPTER name=\"Первая\"><P>Жил старик со своею "
+         "старухой у самого синего моря.</P></CHAPTER></BODY></book>",
+         "Win1252", "СОДЕРЖАНИЕ"},
+    };
+    for (const auto &c : cases) {
+        ImportTestEnvironment env;
+        ImportMakeBookmarks = 1;
+        ImportMakeContents = 1;
+        DefaultTextEncoding = QLatin1String(c.left);
+        const ImportResult result = RunImportDriver(*ImportDriverFor("xml"), RequestFor(env.WriteInput("book.xml", c.file)));
+        ASSERT_FALSE(result.failed) << c.label;
+        const QString text = DecodeBytes(readBytes(result.workingFile), CodePageUtf8);
+        EXPECT_TRUE(text.contains(QStringLiteral("<FONT color=#0000ff>") + QString::fromUtf8(c.caption))) << c.label;
+    }
     DefaultTextEncoding = QStringLiteral("Win1251");
-    EXPECT_TRUE(importedXml(env).contains("СОДЕРЖАНИЕ"));
 }
 
 // A file without body, chapter or paragraph markup is converted whole: no word

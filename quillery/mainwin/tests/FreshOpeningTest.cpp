@@ -7,12 +7,14 @@
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/TextConstants.h"
 #include "quillery/help/HelpForm.h"
+#include "quillery/mainwin/ToolFloatWindow.h"
 #include "quillery/reader/ReaderGlobals.h"
 #include "quillery/readerwin/ColourPickerWindow.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QString>
 
 namespace {
@@ -26,6 +28,14 @@ QByteArray LongPage()
     for (int i = 1; i <= 300; ++i)
         body += "<DIV>Paragraph number " + QByteArray::number(i) + " of the long book.</DIV>";
     return "<HTML><BODY>" + body + "</BODY></HTML>";
+}
+
+// A book as the program writes it: UTF-8, one chapter.
+QByteArray ChapterPage(const char *title, const char *text)
+{
+    return QByteArray("<HTML><HEAD><META content=\"text/html; charset=utf-8\" http-equiv=Content-Type></HEAD><BODY>"
+                      "<SPAN id=title><DIV align=center><FONT color=#001950><B>")
+        + title + "</B></FONT></DIV></SPAN><DIV align=justify>" + text + "</DIV></BODY></HTML>";
 }
 
 class FreshOpeningTest : public BookViewTest
@@ -72,6 +82,32 @@ TEST_F(FreshOpeningTest, OpeningABookHidesTheNbspMarksOfTheLastOne)
     EXPECT_FALSE(BodyHtml().contains(NbspMark));
     EXPECT_FALSE(Read(CurrentHtml0File).contains(NbspMark.toLatin1()));
     EXPECT_TRUE(form->MenuItem("MnShowNbsp")->isEnabled());
+}
+
+// The contents caption follows the language of the book on view, not the one
+// shown before it, though both are stored in UTF-8.
+TEST_F(FreshOpeningTest, TheContentsCaptionFollowsTheBooksLanguage)
+{
+    const QByteArray russian = ChapterPage("Глава первая", "Был «ясный» холодный апрельский день.");
+    StartOn("Russian.html0", russian);
+    Write(Path("books/English.html0"), ChapterPage("Chapter One", "It was a “bright” cold day in April."));
+    const QString caption = QStringLiteral("<FONT color=#0000ff>%1</FONT>");
+    const struct
+    {
+        const char *book;
+        QString caption;
+    } cases[] = {
+        {"English.html0", caption.arg("Table of Content")},
+        {"Russian.html0", caption.arg("СОДЕРЖАНИЕ")},
+    };
+    for (const auto &c : cases) {
+        QSignalSpy refreshed(form->TimerRefreshBookMakers, &QTimer::timeout);
+        ASSERT_TRUE(OpenAndWait(Path(QStringLiteral("books/") + c.book)));
+        ASSERT_TRUE(refreshed.count() > 0 || refreshed.wait(5000)) << c.book;
+        ToolFloatF(form)->ToolbarCorrect_ButtonClick("insert contents");
+        EXPECT_TRUE(BodyHtml().contains(c.caption)) << c.book;
+    }
+    UnloadToolFloatF();
 }
 
 TEST_F(FreshOpeningTest, ANewEmptyBookHasTheDefaultLook)

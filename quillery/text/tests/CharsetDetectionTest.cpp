@@ -81,8 +81,9 @@ TEST_F(TextCharsetDetection, RussianInEveryEncodingWithAndWithoutEnglishHead)
     }
 }
 
-// A mostly English text keeps its Western name; its one Cyrillic word is read
-// in its own code page, and accented Western letters are not taken for Cyrillic.
+// A mostly English text keeps its Western name, in UTF-8 too; its one Cyrillic
+// word is read in its own code page, and accented Western letters are not
+// taken for Cyrillic.
 TEST_F(TextCharsetDetection, MostlyEnglishTexts)
 {
     const QString oneWord = EnglishHead + QStringLiteral("The Russian word for peace is мир, and it is short.\n");
@@ -104,7 +105,7 @@ TEST_F(TextCharsetDetection, MostlyEnglishTexts)
     for (const auto &c : cases) {
         QString byteText = BytesToByteText(EncodeText(c.text, c.codePage));
         DetectAndConvertTextCharset(byteText, false);
-        EXPECT_EQ(DefaultTextEncoding.toStdString(), c.codePage == CodePageUtf8 ? "Win1251" : "Win1252") << c.label;
+        EXPECT_EQ(DefaultTextEncoding.toStdString(), "Win1252") << c.label;
         EXPECT_EQ(byteText.toStdString(), c.expected.toStdString()) << c.label;
     }
 }

@@ -179,26 +179,43 @@ TEST_F(TextGlobalsTest, ToProperCaseChangesWholeWordsOnly)
     EXPECT_EQ(LowerCaseText("ЁЛКА Tree"), "ёлка tree");
 }
 
+// A single-byte charset names the text by itself; a Unicode one, or none, lets
+// the shown text decide, so an English book is not named Cyrillic.
 TEST_F(TextGlobalsTest, CharsetFromTheShownDocument)
 {
     ScopedChange keptHtmlCharset(DefaultHtmlCharset);
-    const std::tuple<const char *, const char *, const char *> cases[] = {
-        // shown charset, DefaultTextEncoding, DefaultHtmlCharset
-        {"windows-1252", "Win1252", "windows-1252"},
-        {"windows-1250", "Win1250", "windows-1250"},
-        {"utf-8", "Win1251", "utf-8"},
-        {"", "Win1251", "windows-1251"},
+    ScopedChange keptText(ShownDocumentText);
+    const char *english = "Chapter One. The quick brown fox jumps over the lazy dog «мир».";
+    const char *russian = "Глава первая. В лесу PDF.";
+    const std::tuple<const char *, const char *, const char *, const char *, const char *> cases[] = {
+        // book language, shown charset, shown text, DefaultTextEncoding, DefaultHtmlCharset
+        {"Russian", "windows-1252", russian, "Win1252", "windows-1252"},
+        {"Russian", "windows-1250", english, "Win1250", "windows-1250"},
+        {"Russian", "windows-1251", english, "Win1251", "windows-1251"},
+        {"Russian", "koi8-r", english, "Win1251", "koi8-r"},
+        {"Russian", "utf-8", english, "Win1252", "utf-8"},
+        {"auto", "utf-16", english, "Win1252", "utf-16"},
+        {"Russian", "utf-8", russian, "Win1251", "utf-8"},
+        {"Russian", "utf-8", "", "Win1251", "utf-8"},
+        {"Russian", "", english, "Win1252", "windows-1251"},
+        {"Russian", "", russian, "Win1251", "windows-1251"},
+        {"Polish", "utf-8", english, "Win1250", "utf-8"},
+        {"English", "utf-8", russian, "Win1252", "utf-8"},
     };
-    for (const auto &[shown, encoding, htmlCharset] : cases) {
+    for (const auto &[language, shown, text, encoding, htmlCharset] : cases) {
+        BookLanguage = QString::fromLatin1(language);
         ShownDocumentCharset = [shown = QString::fromLatin1(shown)] { return shown; };
+        ShownDocumentText = [text = QString::fromUtf8(text)] { return text; };
         SetTextEncodingFromView();
-        EXPECT_EQ(DefaultTextEncoding, encoding) << shown;
+        EXPECT_EQ(DefaultTextEncoding, encoding) << language << " " << shown << " " << text;
         EXPECT_EQ(MakeMetaCharsetTagFromView(),
                   QStringLiteral("<meta content=\"text/html; charset=") + htmlCharset
                       + "\" http-equiv=\"Content-Type\">");
         EXPECT_EQ(DefaultHtmlCharset, htmlCharset);
     }
-    ShownDocumentCharset = nullptr; // no main window: as a document without a charset
+    ShownDocumentCharset = nullptr; // no main window: as a document without a charset or text
+    ShownDocumentText = nullptr;
+    BookLanguage = QStringLiteral("Russian");
     SetTextEncodingFromView();
     EXPECT_EQ(DefaultTextEncoding, "Win1251");
 }
