@@ -1379,8 +1379,8 @@ TEST_F(VerexaWindow, ABookLaidOutElsewhereIsNamedByTheFilesLines)
 
 TEST_F(VerexaWindow, TheSpellCheckSoundsEachWordAndKeepsVerexasCaption)
 {
-    open("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<FictionBook><body><section><p>The qwzxv and the "
-         "vbnqz.</p></section></body></FictionBook>\n");
+    open("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<DuredirBook><body><section><p>The qwzxv and the "
+         "vbnqz.</p></section></body></DuredirBook>\n");
     Settings.SoundsOn = 1;
     Form1()->ToolbarKeyCommand(QStringLiteral("spell check"));
     SpellCheckWindow *window = SpellCheckF();
