@@ -28,6 +28,7 @@
 #include "verexa/core/ViewText.h"
 #include "verexa/editor/EditorState.h"
 #include "verexa/mainwin/CommLineInfoF.h"
+#include "verexa/mainwin/CommandLineValidation.h"
 #include "verexa/mainwin/VerexaDialogs.h"
 #include "verexa/tools/SchemaViewerF.h"
 
@@ -247,6 +248,54 @@ TEST_F(VerexaWindow, AnAmpersandTypedOrReferencedIsSavedWellFormed)
     Form1()->HTMLread->setFocus();
     QTest::keyClicks(Form1()->HTMLread, QStringLiteral("Q"));
     EXPECT_TRUE(Fb2TextFromViewLines(Form1()->ViewLines()).contains(QLatin1String("<Qcolour>")));
+}
+
+// A bare "&" of the file is no error the view mends: validation from the command line opens the editor at
+// the file's line of it, F8 says the same, and once the user writes it out the book is valid. An "&" of a
+// CDATA section or a processing instruction is saved as it stands, whichever layout the view shows.
+TEST_F(VerexaWindow, ABareAmpersandIsFoundWhereTheFileHoldsIt)
+{
+    Settings.OutputEncoding = QStringLiteral("utf-8");
+    Settings.NamespaceErrorWarning = 0;
+    QByteArray text = book();
+    text.replace("<p>Кто", "<p>Smith & Sons &amp; Co <![CDATA[R&D]]><?note a&b?> Кто");
+    const QString path = folder.filePath(QStringLiteral("bare.fb2"));
+    writeFile(path, text);
+    const QString line = QString::number(text.left(text.indexOf("Smith &")).count('\n') + 1);
+
+    EXPECT_EQ(ValidateFileFromCommandLine(path, true), ValidationExit::Invalid);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Form1()->StatusMsgText().startsWith(QLatin1String("XML error.")); },
+                                10000))
+        << Form1()->StatusMsgText().toStdString();
+    EXPECT_TRUE(Form1()->StatusPanel(1).endsWith(QStringLiteral(", line ") + line))
+        << Form1()->StatusPanel(1).toStdString();
+    EXPECT_TRUE(Form1()->StatusPanel(2).contains(QStringLiteral("ln:") + line + u','))
+        << Form1()->StatusPanel(2).toStdString();
+    Form1()->activateWindow(); // the user's hand is back in the editor
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1()));
+    Form1()->SetStatusMsg(QString());
+    QTest::keyClick(Form1(), Qt::Key_F8);
+    EXPECT_TRUE(Form1()->StatusMsgText().startsWith(QLatin1String("XML error."))) << Form1()->StatusMsgText().toStdString();
+
+    const auto [shown, number] = viewLine(QStringLiteral("<p>Smith"));
+    ASSERT_TRUE(shown.node()) << number;
+    EXPECT_TRUE(shown.innerText().startsWith(QStringLiteral("<p>Smith & Sons & Co <![CDATA[R&D]]>")))
+        << shown.innerText().toStdString();
+    placeCaret(shown, int(QStringLiteral("<p>Smith ").size()), 1);
+    Form1()->HTMLread->setFocus();
+    QTest::keyClicks(Form1()->HTMLread, QStringLiteral("and"));
+    QTest::keyClick(Form1(), Qt::Key_F8);
+    EXPECT_EQ(Form1()->StatusMsgText(), QStringLiteral("No errors (against schema)"))
+        << Form1()->StatusMsgText().toStdString();
+    for (int save = 0; save < 2; ++save) { // from the flat layout, then from the tree layout
+        Form1()->uSaveFile_Click();
+        const QByteArray saved = readFile(path);
+        EXPECT_TRUE(saved.contains("<p>Smith and Sons &amp; Co <![CDATA[R&D]]>") && saved.contains("<?note a&b?> Кто"))
+            << save << saved.toStdString();
+        EXPECT_EQ(xmllintSchema(path), 0);
+        ASSERT_TRUE(Form1()->LoadFbFile(path, false));
+        ASSERT_TRUE(waitForDesignMode());
+    }
 }
 
 TEST_F(VerexaWindow, UnsavedEditsAreAskedAboutAndADropOpensAFile)
