@@ -568,6 +568,11 @@ TEST(VerexaProgram, ValidationWithoutADisplayAnswersByExitCodeAndStandardError)
     };
     QByteArray nested = book();
     nested.replace("<section id=\"s1\">", QByteArray("<section>").repeated(100000) + "<section id=\"s1\">");
+    QByteArray unclosedComment = book();
+    unclosedComment.replace("</DuredirBook>", "<!-- left open </DuredirBook>");
+    const QByteArray commentLine = "comment.fb2, line "
+                                   + QByteArray::number(unclosedComment.left(unclosedComment.lastIndexOf("<!--")).count('\n') + 1)
+                                   + ": XML error. Comment not terminated";
     const struct {
         QString path;
         int exitCode;
@@ -576,6 +581,7 @@ TEST(VerexaProgram, ValidationWithoutADisplayAnswersByExitCodeAndStandardError)
         {file("valid.fb2", book()), 0, ""},
         {file("foreign.fb2", foreignBook()), 1, "line 2: Error against schema. The root element is <Book>"},
         {file("nested.fb2", nested), 1, "XML error. elements are nested deeper than 256 levels"},
+        {file("comment.fb2", unclosedComment), 1, commentLine.constData()}, // named where it opens
         {folder.filePath(QStringLiteral("missing.fb2")), 2, "missing.fb2: file not found"},
         {file("book.txt", book()), 2, "not allowed file extension"},
         {file("plain.fb2", "Chapter one.\r\nIt was dark.\r\n"), 1, "it is no XML, no Duredir Book"},
