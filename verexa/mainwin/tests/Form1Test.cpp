@@ -16,6 +16,8 @@
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/OpenBook.h"
+#include "quillery/charswin/SpecialCharactersF.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/findwin/FindField.h"
 #include "quillery/findwin/FindReplaceWbF.h"
@@ -1272,6 +1274,25 @@ TEST_F(VerexaWindow, ClosingTheMainWindowClosesEveryToolWindow)
     EXPECT_TRUE(Form1()->close());
     for (const QPointer<QWidget> &window : tools)
         EXPECT_TRUE(!window || !window->isVisible()) << window->windowTitle().toStdString();
+}
+
+// The special symbols window's code box takes Unicode numbers: 192 is "À" here, not a letter of the system's
+// code page.
+TEST_F(VerexaWindow, TheSymbolsCodeBoxInsertsTheUnicodeCharacterOfEachNumber)
+{
+    open(book());
+    const auto [line, number] = viewLine(QStringLiteral("<p>Кто"));
+    ASSERT_TRUE(line.node()) << number;
+    placeCaret(line, 3);
+    Form1()->MenuEntry(QStringLiteral("uInsertSpecialSymbols"))->trigger();
+    SpecialCharactersWindow *symbols = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        symbols = symbols ? symbols : qobject_cast<SpecialCharactersWindow *>(window);
+    ASSERT_TRUE(symbols);
+    symbols->AsciiCodeT->setText(QStringLiteral("192 233 1040 8212"));
+    symbols->InsertAsciiB->click();
+    EXPECT_TRUE(Fb2TextFromViewLines(Form1()->ViewLines()).contains(QStringLiteral("<p>ÀéА—Кто")));
+    EXPECT_FALSE(BookSaved);
 }
 
 // What "-V" and the editor say of a file's first fault: its line as "-V" names it, as panel 1 names it, and as
