@@ -1479,6 +1479,22 @@ TEST_F(VerexaWindow, TheSpellCheckSoundsEachWordAndKeepsVerexasCaption)
     window->close();
 }
 
+// The place is kept as the inner area, the way the next start puts it back: a window closed maximised is
+// stored one pixel inside the area it had, not as its frame, which the next start would grow by the frame.
+TEST_F(VerexaWindow, AWindowClosedMaximisedIsStoredJustInsideItsArea)
+{
+    Form1()->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Form1()->isMaximized(); }, 5000));
+    QCoreApplication::processEvents();
+    const QRect inner = Form1()->geometry().adjusted(1, 1, -1, -1);
+    ASSERT_NE(Form1()->frameGeometry(), Form1()->geometry()); // the platform draws a frame
+    ASSERT_TRUE(Form1()->close());
+    (void)RestoreVerexaSettings(false);
+    EXPECT_EQ(QRectF(Settings.WindowLeft / TwipsPerPixelX, Settings.WindowTop / TwipsPerPixelY,
+                     Settings.WindowWidth / TwipsPerPixelX, Settings.WindowHeight / TwipsPerPixelY),
+              QRectF(inner));
+}
+
 TEST_F(VerexaWindow, OpensClearOfTheToolWindowsOfTheProgramThatStartedIt)
 {
     // Quillery names its Corrector, over the right part of where Verexa would stand.
