@@ -2,9 +2,8 @@
 
 #include "platform/codepage/CodePage.h"
 #include "platform/codepage/OwnText.h"
+#include "quillery/core/FileOperations.h"
 #include "quillery/text/TextFunctions.h"
-
-#include <QFile>
 
 #include <algorithm>
 
@@ -34,12 +33,9 @@ bool ReadListText(const QString &path, QString &text, bool *damaged)
 {
     *damaged = false;
     text.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
+    QByteArray bytes;
+    if (!ReadFileBytes(path, bytes))
+        return false; // missing, unreadable or empty: no entries either way
     const bool beyondAscii = std::any_of(bytes.cbegin(), bytes.cend(), [](char byte) { return uchar(byte) >= 0x80; });
     if (beyondAscii && !bytes.startsWith("\xEF\xBB\xBF") && IsWellFormedUtf8(bytes))
         text = QString::fromUtf8(bytes);
