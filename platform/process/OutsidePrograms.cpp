@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QList>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTime>
@@ -42,7 +44,18 @@ double secondsBetween(double earlier, double later)
     return delta < 0 ? 0 : delta;
 }
 
+SecondsSinceMidnightClock &waitClock()
+{
+    static SecondsSinceMidnightClock clock;
+    return clock;
+}
+
 } // namespace
+
+void SetShellWaitClock(SecondsSinceMidnightClock clock)
+{
+    waitClock() = std::move(clock);
+}
 
 void SetOutsideProgramFolder(const QString &programFolder)
 {
@@ -101,10 +114,14 @@ QProcess *StartWatchedProgram(const QString &program, const QStringList &argumen
 
 void LetProgramRunOn(QProcess *process)
 {
-    if (QCoreApplication *app = QCoreApplication::instance()) {
-        process->setParent(app);
-        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    }
+    // A process object kills its program when it is destroyed, so none owns this one: it goes when the
+    // program ends, and one still running when this program ends is left behind with its program. The
+    // list only keeps them in reach.
+    static auto *runningOn = new QList<QPointer<QProcess>>;
+    runningOn->removeAll(nullptr);
+    process->setParent(nullptr);
+    runningOn->append(process);
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
 }
 
 void StopProgram(QProcess *process)
@@ -134,7 +151,9 @@ bool ShellAndWait(const QString &program, const QStringList &arguments, int time
         return false;
     }
 
-    const SecondsSinceMidnightClock clock = options.clock ? options.clock : SystemSecondsSinceMidnight;
+    const SecondsSinceMidnightClock clock = options.clock ? options.clock
+                                          : waitClock()   ? waitClock()
+                                                          : SystemSecondsSinceMidnight;
     double previous = clock();
     double waited = 0;
     for (;;) {

@@ -34,8 +34,8 @@ QProcess *StartWatchedProgram(const QString &program, const QStringList &argumen
                               const QString &workingFolder = QString(), const QString &outputFile = QString(),
                               const QStringList &environment = {});
 
-// Lets a started program run on after its caller stops watching; the process
-// object goes when the program ends.
+// Lets a started program run on after its caller stops watching, also past the
+// end of this program: the process object goes when the program ends.
 void LetProgramRunOn(QProcess *process);
 
 // Ends a watched program together with the programs it started.
@@ -50,6 +50,8 @@ enum class ShellOutcome {
 // Seconds since midnight of the wall clock (fractional); tests inject their own.
 using SecondsSinceMidnightClock = std::function<double()>;
 double SystemSecondsSinceMidnight();
+// Test seam: the clock ShellAndWait reads when its caller names none (empty: the system's).
+void SetShellWaitClock(SecondsSinceMidnightClock clock);
 
 struct ShellOptions
 {

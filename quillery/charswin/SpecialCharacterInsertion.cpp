@@ -62,20 +62,33 @@ void InsertAfterSelection(HtmlDocument *document, const QString &text)
     Finish(*document, range);
 }
 
-} // namespace
-
-QString UserAsciiText(const QString &codeList, int codePage)
+// The characters `character` gives for the codes of a code list; an item that reads as 0 adds nothing.
+template <typename CharacterOfCode>
+QString CodeListText(const QString &codeList, CharacterOfCode character)
 {
     QString text;
     for (const QString &item : codeList.split(QLatin1Char(' '))) {
         int code = 0;
         if (!RoundToInt32(LeadingNumber(item), code) || code == 0)
             continue;
-        const std::optional<QChar> c = code >= 32 && code <= 255 ? CodePageChar(code, codePage) : Utf16Unit(code);
-        if (c)
+        if (const std::optional<QChar> c = character(code))
             text += *c;
     }
     return text;
+}
+
+} // namespace
+
+QString UserAsciiText(const QString &codeList, int codePage)
+{
+    return CodeListText(codeList, [codePage](int code) {
+        return code >= 32 && code <= 255 ? CodePageChar(code, codePage) : Utf16Unit(code);
+    });
+}
+
+QString UnicodeCodeListText(const QString &codeList)
+{
+    return CodeListText(codeList, Utf16Unit);
 }
 
 void CorrectorInsertSpecialCharacters(HtmlDocument *document, const QString &kind, const QString &codeList,
@@ -115,6 +128,11 @@ void CorrectorInsertSpecialSingleCharacter(HtmlDocument *document, int code, int
 {
     if (const std::optional<QChar> c = CodePageChar(code, codePage))
         InsertAfterSelection(document, QString(*c));
+}
+
+void InsertUnicodeCodeList(HtmlDocument *document, const QString &codeList)
+{
+    InsertAfterSelection(document, UnicodeCodeListText(codeList));
 }
 
 void CorrectorInsertSpecialUniCharacter(HtmlDocument *document, int code)

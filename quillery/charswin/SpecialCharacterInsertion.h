@@ -15,6 +15,9 @@ class HtmlDocument;
 // `codePage`, other values UTF-16 units (-32768 to -1 for 65536 plus the
 // value). An item that reads as 0, or whose value gives no UTF-16 unit, adds nothing.
 QString UserAsciiText(const QString &codeList, int codePage = SystemCodePage);
+// The same code list read with every value a UTF-16 unit, 32 to 255 included
+// (192 is "À"): the code box of a window whose box takes Unicode numbers.
+QString UnicodeCodeListText(const QString &codeList);
 
 // The quotation kinds ("FrenchBrackets", "SmallerBigger", "UpperCavich",
 // "UpperCavichOne", "LowerCavich", "LowerCavichOne") put their marks around the
@@ -24,5 +27,7 @@ void CorrectorInsertSpecialCharacters(HtmlDocument *document, const QString &kin
                                       int codePage = SystemCodePage);
 // The character of code 0 to 255 of `codePage`, after the selection.
 void CorrectorInsertSpecialSingleCharacter(HtmlDocument *document, int code, int codePage = SystemCodePage);
+// The text of UnicodeCodeListText(codeList), after the selection.
+void InsertUnicodeCodeList(HtmlDocument *document, const QString &codeList);
 // The UTF-16 unit `code` (-32768 to 65535), after the selection.
 void CorrectorInsertSpecialUniCharacter(HtmlDocument *document, int code);

@@ -1,7 +1,11 @@
 #include "shelfrove/browser/LinkListFiles.h"
 
+#include "platform/codepage/CodePage.h"
 #include "platform/codepage/OwnText.h"
+#include "quillery/core/FileOperations.h"
 #include "quillery/text/TextFunctions.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -23,13 +27,30 @@ QStringList SplitAtCarriageReturns(const QString &text)
     return lines;
 }
 
+// The list's text. A list edited by hand on a system that writes UTF-8 without a byte-order mark is read
+// as UTF-8 when all its bytes are UTF-8 and some are beyond ASCII; any other file as the program writes it.
+bool ReadListText(const QString &path, QString &text, bool *damaged)
+{
+    *damaged = false;
+    text.clear();
+    QByteArray bytes;
+    if (!ReadFileBytes(path, bytes))
+        return false; // missing, unreadable or empty: no entries either way
+    const bool beyondAscii = std::any_of(bytes.cbegin(), bytes.cend(), [](char byte) { return uchar(byte) >= 0x80; });
+    if (beyondAscii && !bytes.startsWith("\xEF\xBB\xBF") && IsWellFormedUtf8(bytes))
+        text = QString::fromUtf8(bytes);
+    else
+        text = DecodeOwnText(bytes, damaged);
+    return true;
+}
+
 } // namespace
 
 LinkList LoadListFile(const QString &path, LinkListKind kind)
 {
     LinkList list;
     QString text;
-    if (ReadOwnTextFile(path, text, &list.damaged)) {
+    if (ReadListText(path, text, &list.damaged)) {
         const QStringList lines = SplitAtCarriageReturns(text);
         for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
             const QString url = TrimBlanks(lines[i + 1]);

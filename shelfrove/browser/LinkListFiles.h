@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // The lists of network libraries ("Libraries.dat") and of search engines ("Search.dat"), with their default
-// copies: own text (platform/codepage/OwnText.h), a name line and a URL line per entry. A line ends at a carriage
+// copies: own text (platform/codepage/OwnText.h), or UTF-8 without a byte-order mark as a hand may write them,
+// a name line and a URL line per entry. A line ends at a carriage
 // return (a line feed right after it belongs to the line end); a lone line feed ends nothing.
 
 enum class LinkListKind {

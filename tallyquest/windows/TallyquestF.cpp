@@ -243,11 +243,14 @@ void TallyquestForm::LoadForm()
     WidthStretchControls = {FindWhatB, DirToSearchB};
     LastFormWidth = ScaleWidthTw(this);
     LastFormHeight = ScaleHeightTw(this);
+    ArrangeControls();
+    BuildResultColumns();
+    // The sort and search boxes know their entries now. Their room is taken at the design size, before the
+    // saved size stretches the layout: taken from a stretched layout, it would widen the window at every start.
+    FitToTexts();
     // The settings keep the client area; the window manager's frame comes around it.
     PlaceClientRectTw(this, {FormLeft, FormTop, FormWidth, FormHeight});
     ArrangeControls();
-    BuildResultColumns();
-    FitToTexts(); // the sort and search boxes know their entries now
     if (SwitchOn(AutoStartSearch))
         TimerStartSeach->start();
 }

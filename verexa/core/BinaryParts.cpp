@@ -106,9 +106,10 @@ ExtractedImages ExtractAllImages(const QString &binaryParts, const QString &fold
         return extracted;
     QDir().mkpath(folder);
     qsizetype from = 0;
+    int images = 0; // image parts met: the running number of those without a name
     for (int pass = 0; pass < MaxBinaryPasses; ++pass) {
         if (progress)
-            progress(extracted.count + 1);
+            progress(images + 1);
         const qsizetype start = binaryParts.indexOf(PartStart, from);
         const qsizetype close = start < 0 ? -1 : binaryParts.indexOf(u'>', start);
         if (close < 0)
@@ -124,12 +125,16 @@ ExtractedImages ExtractAllImages(const QString &binaryParts, const QString &fold
         const QString bytes = Base64Decode(binaryParts.mid(close + 1, end - close - 1));
         const QString id = GetAttributeValue(tag, QStringLiteral("id"), false);
         const QString name = ImageFileBaseName(id);
-        ++extracted.count;
+        ++images;
         const QString file = folder + u'/'
-                             + (name.isEmpty() ? QStringLiteral("FbImage_") + QString::number(extracted.count) : name)
+                             + (name.isEmpty() ? QStringLiteral("FbImage_") + QString::number(images) : name)
                              + ImageFileExtension(id, bytes);
-        if (writePicture(file, bytes))
+        if (writePicture(file, bytes)) {
+            ++extracted.count;
             extracted.files += file;
+        } else {
+            ++extracted.notWritten;
+        }
         from = end;
     }
     return extracted;

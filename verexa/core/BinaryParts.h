@@ -30,7 +30,8 @@ QStringList BinaryOpeningTags(const QString &binaryParts, const std::function<vo
 bool IsImagePartTag(const QString &openingTag);
 
 struct ExtractedImages {
-    int count = 0;
+    int count = 0;      // the files written
+    int notWritten = 0; // the pictures whose file could not be written
     QStringList files;
 };
 // Writes every picture part into `folder` (created when missing) under its id's name, or "FbImage_" and

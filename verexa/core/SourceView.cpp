@@ -37,6 +37,7 @@ void protectViewMarks(QString &text)
     text.replace(QChar(LtStandIn), QLatin1String("&#8249;"));
     text.replace(QChar(GtStandIn), QLatin1String("&#8250;"));
     text.replace(QChar(0x7F), QLatin1String("&#127;"));
+    text.replace(ViewBareAmpersand, QLatin1String("&#5;"));
 }
 
 void useStandIns(QString &text)
@@ -94,6 +95,11 @@ void shiftNodes(QString &text, int depth, int nodeShift)
 }
 
 } // namespace
+
+void MarkBareAmpersands(QString &text)
+{
+    text.replace(ViewBareAmpersand, BareAmpersandStart + BareAmpersandEnd);
+}
 
 QString SourceViewStyleBlock(const VerexaSettingsRecord &s)
 {
@@ -210,6 +216,7 @@ ViewConversion ConvertFb2ToHtmlView(QString text, const VerexaSettingsRecord &se
     CollapseRepeated(text, QStringLiteral(" "), QString(), true);
     const QString styleBlock = SwitchOn(settings.TagHighlighting) ? SourceViewStyleBlock(settings) : QString();
     PaintViewTokens(text, settings);
+    MarkBareAmpersands(text);
     text.replace(QLatin1String("\r\n"), QLatin1String("</DIV>\r<DIV>"));
     text = QStringLiteral("<DIV>") + text + QStringLiteral("</DIV>");
     text.remove(QStringLiteral("<DIV></DIV>\r"));

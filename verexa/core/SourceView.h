@@ -21,6 +21,11 @@ inline constexpr char16_t GtStandIn = 0x203A;
 // A comment's "<" and ">" while the tags around it are painted.
 inline constexpr QChar ViewCommentOpen(3);
 inline constexpr QChar ViewCommentClose(4);
+// A bare "&" of a damaged book (one that starts no reference) while the page is made, and the
+// span the view shows it in: the way back reads a "&" so marked as the file's own bare "&".
+inline constexpr QChar ViewBareAmpersand(5);
+inline constexpr QLatin1StringView BareAmpersandStart("<SPAN class=amp>&amp;");
+inline constexpr QLatin1StringView BareAmpersandEnd("</SPAN>");
 
 struct ViewConversion {
     QString page;
@@ -40,5 +45,7 @@ void PaintTagAttributes(QString &text);
 // the comments held between ViewCommentOpen and ViewCommentClose in comment tokens.
 void PaintViewTokens(QString &text, const VerexaSettingsRecord &settings);
 QString SourceViewStyleBlock(const VerexaSettingsRecord &settings);
+// Puts every ViewBareAmpersand of a painted text in its span.
+void MarkBareAmpersands(QString &text);
 
 } // namespace verexa

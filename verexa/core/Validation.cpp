@@ -246,6 +246,17 @@ qsizetype startTagOnLine(const QByteArray &utf8, qsizetype line, const QString &
     return utf16Length(utf8.constData(), start);
 }
 
+// Just after the "<" of the comment the parser found unclosed, as a position in the text; -1 when
+// the reason is another. The parser reports it at the end of the book; it opens after the last "-->".
+qsizetype unclosedCommentStart(const QByteArray &utf8, const QString &reason)
+{
+    if (!reason.startsWith(QLatin1String("Comment not terminated")))
+        return -1;
+    const qsizetype lastClose = utf8.lastIndexOf("-->");
+    const qsizetype open = utf8.indexOf("<!--", lastClose < 0 ? 0 : lastClose + 3);
+    return open < 0 ? -1 : utf16Length(utf8.constData(), open + 1);
+}
+
 // The line, from 1, of a position in the text.
 qsizetype lineOfPosition(const QByteArray &utf8, qsizetype position)
 {
@@ -295,6 +306,8 @@ ValidationResult ValidateFb2Utf8(const QByteArray &bookUtf8, bool againstSchema,
                 namedLine = lineOf(tag);
             }
         }
+        if (const qsizetype comment = parsed ? -1 : unclosedCommentStart(utf8, reason); comment >= 0)
+            result.position = comment;
         result.reason = parsed ? rootMismatchReason(reason, schema) : QString();
         if (!parsed && !beginsWithTag(utf8)) {
             result.reason = NoXmlReason;

@@ -8,10 +8,11 @@ namespace verexa {
 
 namespace {
 
-enum class Place { Text, Tag, Comment };
+enum class Place { Text, Tag, AsWritten };
 
-// Walks the XML text forwards, telling for a character whether it stands in a tag, in a comment
-// ("<!--" to "-->") or in the text between them.
+// Walks the XML text forwards, telling for a character whether it stands in a tag, in the text
+// between tags, or in a comment ("<!--" to "-->"), a CDATA section ("<![CDATA[" to "]]>") or a
+// processing instruction ("<?" to "?>"), whose characters are their own: no reference in them.
 class MarkupWalk
 {
 public:
@@ -28,10 +29,19 @@ public:
             }
             if (at < nextOpen_)
                 return Place::Text;
-            const bool comment = text_.sliced(nextOpen_).startsWith(u"<!--");
-            const qsizetype close = comment ? text_.indexOf(u"-->", nextOpen_ + 4) : text_.indexOf(u'>', nextOpen_ + 1);
-            place_ = comment ? Place::Comment : Place::Tag;
-            end_ = close < 0 ? text_.size() : close + (comment ? 3 : 1);
+            const QStringView rest = text_.sliced(nextOpen_);
+            QStringView close = u">";
+            place_ = Place::AsWritten;
+            if (rest.startsWith(u"<!--"))
+                close = u"-->";
+            else if (rest.startsWith(u"<![CDATA["))
+                close = u"]]>";
+            else if (rest.startsWith(u"<?"))
+                close = u"?>";
+            else
+                place_ = Place::Tag;
+            const qsizetype found = text_.indexOf(close, nextOpen_ + 1);
+            end_ = found < 0 ? text_.size() : found + close.size();
         }
         return place_;
     }
@@ -39,7 +49,7 @@ public:
 private:
     QStringView text_;
     Place place_ = Place::Text;
-    qsizetype end_ = 0;       // where the last tag or comment found ends
+    qsizetype end_ = 0;       // where the last tag, comment, section or instruction found ends
     qsizetype nextOpen_ = -1; // the first "<" from end_ on
 };
 
@@ -74,6 +84,19 @@ bool referenceFollows(QStringView afterAmp)
     while (end < afterAmp.size() && inName(afterAmp[end]))
         ++end;
     return end > 0 && end < afterAmp.size() && afterAmp[end] == u';' && !afterAmp[0].isDigit();
+}
+
+// Whether the view decodes the reference after the "&" before `afterAmp` as XML does: a character
+// reference or one of XML's own five entities. Any other "&" of the text is no reference to XML.
+bool decodedReferenceFollows(QStringView afterAmp)
+{
+    if (referencedCharacter(afterAmp))
+        return true;
+    for (const QStringView name : {u"amp;", u"lt;", u"gt;", u"quot;", u"apos;"}) {
+        if (afterAmp.startsWith(name))
+            return true;
+    }
+    return false;
 }
 
 constexpr QStringView Amp = u"&amp;";
@@ -119,15 +142,20 @@ void ShowAmpersandsInView(QString &text)
         if (referenced == u'<' || referenced == u'>') {
             out += QChar(referenced == u'<' ? LtStandIn : GtStandIn);
             copied += after.indexOf(u';') + 1;
+        } else if (place == Place::AsWritten || (place == Place::Tag && referenceFollows(after))
+                   || isViewMark(referenced)) {
+            out += Amp;
+        } else if (place == Place::Text && decodedReferenceFollows(after)) {
+            out += u'&';
         } else {
-            out += place != Place::Text || isViewMark(referenced) ? Amp : QStringView(u"&");
+            out += ViewBareAmpersand; // a fault of the file, shown so that it goes back as it stands
         }
     }
     out.append(QStringView(text).sliced(copied));
     text = std::move(out);
 }
 
-void TakeAmpersandsFromView(QString &text)
+void TakeAmpersandsFromView(QString &text, const QList<qsizetype> &bare)
 {
     qsizetype amp = text.indexOf(Amp);
     if (amp < 0)
@@ -136,10 +164,14 @@ void TakeAmpersandsFromView(QString &text)
     out.reserve(text.size());
     MarkupWalk walk(text);
     qsizetype copied = 0;
+    auto nextBare = bare.cbegin();
     for (; amp >= 0; amp = text.indexOf(Amp, copied)) {
         const Place place = walk.placeOf(amp);
         const QStringView after = QStringView(text).sliced(amp + Amp.size()); // what the view shows after the "&"
-        const bool written = place == Place::Comment || (place == Place::Tag && referenceFollows(after))
+        while (nextBare != bare.cend() && *nextBare < amp)
+            ++nextBare;
+        const bool written = (nextBare != bare.cend() && *nextBare == amp) || place == Place::AsWritten
+                             || (place == Place::Tag && referenceFollows(after))
                              || (place == Place::Text && isViewMark(referencedCharacter(after)));
         out.append(QStringView(text).sliced(copied, amp - copied));
         out += written ? QStringView(u"&") : Amp;

@@ -32,10 +32,22 @@ QString Fb2TextFromViewLines(const QStringList &lines)
     text.replace(QLatin1String(" \r\n"), QLatin1String(" "));
     text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
     text.replace(QChar(0x7F), QChar(0xA0));
-    text = RegExpReplace(text, QStringLiteral("<[^>]*>"), QString(), true);
-    text.replace(QLatin1String("&lt;"), QLatin1String("<"));
-    text.replace(QLatin1String("&gt;"), QLatin1String(">"));
-    TakeAmpersandsFromView(text);
+    // The parts between the file's own bare "&"s lose their page markup one by one, so that the
+    // places of those "&"s are known in the text they give.
+    const QStringList parts = text.split(BareAmpersandStart);
+    text.clear();
+    QList<qsizetype> bare;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0) {
+            bare += text.size();
+            text += QLatin1String("&amp;");
+        }
+        QString part = RegExpReplace(parts[i], QStringLiteral("<[^>]*>"), QString(), true);
+        part.replace(QLatin1String("&lt;"), QLatin1String("<"));
+        part.replace(QLatin1String("&gt;"), QLatin1String(">"));
+        text += part;
+    }
+    TakeAmpersandsFromView(text, bare);
     const qsizetype declaration = text.indexOf(QLatin1String("<?xml version"));
     if (declaration > 0)
         text.remove(0, declaration);

@@ -15,8 +15,12 @@ namespace verexa {
 
 namespace {
 
+// The spans of the file's bare "&"s are no colour: they are kept as ViewBareAmpersand (colour puts
+// them back), and a character 5 of the book itself becomes a reference to it.
 void stripColours(QString &markup)
 {
+    markup.replace(ViewBareAmpersand, QLatin1String("&#5;"));
+    markup.replace(BareAmpersandStart + BareAmpersandEnd, QString(ViewBareAmpersand));
     markup = RegExpReplace(markup, QStringLiteral("<FONT[^>]*>"), QString(), false);
     markup = RegExpReplace(markup, QStringLiteral("<SPAN[^>]*>"), QString(), false);
     for (const char *tag : {"</FONT>", "</SPAN>", "<B>", "</B>"})
@@ -28,6 +32,7 @@ void colour(QString &text)
     text.replace(QLatin1String("&lt;!--"), QString(ViewCommentOpen) + QStringLiteral("!--"));
     text.replace(QLatin1String("--&gt;"), QStringLiteral("--") + ViewCommentClose);
     PaintViewTokens(text, Settings);
+    MarkBareAmpersands(text);
 }
 
 } // namespace

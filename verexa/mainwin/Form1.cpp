@@ -351,7 +351,8 @@ void Form1Window::closeEvent(QCloseEvent *event)
     }
     SaveToolbarLayout();
     UnloadPictureWindows();
-    const QRect place = isMaximized() ? frameGeometry() : geometry();
+    // The inner area, as the next start places it; a maximised one shrinks by a pixel a side.
+    const QRect place = geometry();
     (void)SaveVerexaSettings({float(place.x() * TwipsPerPixelX), float(place.y() * TwipsPerPixelY),
                               float(place.width() * TwipsPerPixelX), float(place.height() * TwipsPerPixelY),
                               isMaximized()});

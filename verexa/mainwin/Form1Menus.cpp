@@ -59,7 +59,11 @@ public:
             InsertNbspAtSelection();
             return;
         }
-        CorrectorInsertSpecialCharacters(&FileDoc(), kind, codeList);
+        // The box here takes Unicode numbers, all of them: 192 is "À" whatever the system's code page.
+        if (kind == QLatin1String("UserAscii"))
+            InsertUnicodeCodeList(&FileDoc(), codeList);
+        else
+            CorrectorInsertSpecialCharacters(&FileDoc(), kind, codeList);
         MarkBookChanged();
     }
     void InsertSpecialSingleCharacter(int code) override

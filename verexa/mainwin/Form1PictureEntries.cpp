@@ -35,7 +35,13 @@ void Form1Window::PictureEntry(const QString &control)
         const ExtractedImages extracted = ExtractAllImages(BinaryPartsText, ExtractedImagesFolder, [&](int n) {
             SetStatusMsg(QStringLiteral("...extracting images...") + QString::number(n));
         });
-        if (extracted.count > 0)
+        if (extracted.notWritten > 0)
+            showOutcome({false,
+                         QStringLiteral("images extracted: ") + QString::number(extracted.count)
+                             + QStringLiteral("; not written: ") + QString::number(extracted.notWritten)
+                             + QStringLiteral("; cannot write to: ") + ExtractedImagesFolder,
+                         QStringLiteral("ParseError.wav"), true, {}, {}});
+        else if (extracted.count > 0)
             showOutcome({true,
                          QStringLiteral("images extracted: ") + QString::number(extracted.count)
                              + QStringLiteral("; saved to: ") + ExtractedImagesFolder,

@@ -184,6 +184,38 @@ TEST_F(ListEditorTest, AnUnchangedListIsNotRewrittenAndADamagedFileIsToldOfOnce)
                          "Caf\xEF\xBF\xBD books\r\nhttp://127.0.0.1/cafe\r\n"));
 }
 
+// A list written in UTF-8 without a byte-order mark, as an editor of this system writes it, shows its names
+// as written, with no message; one in the system code page reads as before.
+TEST_F(ListEditorTest, AListInUtf8WithoutAMarkShowsItsNames)
+{
+    const struct
+    {
+        const char *file;
+        std::function<ListEditorWindow *()> window;
+        QByteArray bytes;
+        QStringList names;
+    } cases[] = {
+        {"Libraries.dat", [] { return LibsF(); },
+         QStringLiteral("Мои книги\r\nhttp://127.0.0.1/my\r\nCafé Straße\r\nhttp://127.0.0.1/cafe\r\n").toUtf8(),
+         {QStringLiteral("Мои книги"), QStringLiteral("Café Straße")}},
+        {"Search.dat", [] { return SearchF(); },
+         QStringLiteral("Поиск книг\r\nhttp://127.0.0.1/find\r\n").toUtf8(), {QStringLiteral("Поиск книг")}},
+        {"Libraries.dat", [] { return LibsF(); }, QByteArray("\xCC\xEE\xE8 \xEA\xED\xE8\xE3\xE8\r\nhttp://127.0.0.1/my\r\n"),
+         {QStringLiteral("Мои книги")}},
+    };
+    for (const auto &c : cases) {
+        writeBytes(File(QLatin1String(c.file)), c.bytes);
+        ListEditorWindow *editor = c.window();
+        QStringList shown;
+        for (int row = 0; row < editor->ListNames->count(); ++row)
+            shown << editor->ListNames->item(row)->text();
+        EXPECT_EQ(shown, c.names) << c.file;
+        editor->done1_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(UnansweredModals(), 0);
+}
+
 TEST_F(ListEditorTest, TheRenameBoxFollowsTheScrolledRowAndNarrowsWhenTheRowsOverflow)
 {
     const struct

@@ -35,6 +35,20 @@ TEST_F(StartTest, TheUsageMessageOnlyOnAFirstRunWithoutText)
     EXPECT_EQ(TallyquestF()->FindWhatB->text(), "Winter Road");
 }
 
+// The window opens at the size it closed with, start after start, the room its texts take included.
+TEST_F(StartTest, EveryStartOpensAtTheSizeTheLastOneClosedWith)
+{
+    QList<QSize> sizes;
+    for (int start = 0; start < 3; ++start) {
+        Main({"Winter"});
+        sizes << TallyquestF()->size();
+        TallyquestF()->close();
+        UnloadTallyquestF();
+    }
+    EXPECT_EQ(sizes[1], sizes[0]);
+    EXPECT_EQ(sizes[2], sizes[0]);
+}
+
 // A running copy of the program in the same program folder saves its settings and closes before the new
 // copy reads them.
 TEST_F(StartTest, ASecondCopyClosesTheFirstAfterItSaved)

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QUrl>
+#include <QProcess>
 #include <QPushButton>
 #include <QHeaderView>
 #include <QTest>
@@ -189,6 +190,60 @@ TEST_F(SearchWindowTest, GoViewAndHelpSayWhenTheDesktopOpenerFails)
     ExpectEachDesktopCommandSaysItFailed();
     qputenv("DBUS_SESSION_BUS_ADDRESS", oldBus);
     SetOutsideProgramFolder(QString());
+}
+
+// Run by the next test in a process of its own, as the program a user closes: the viewer opened by "view"
+// is still running after the wait for the opener's answer, and the window is closed.
+TEST_F(SearchWindowTest, DISABLED_ViewerHost)
+{
+    const QString tools = qEnvironmentVariable("VIEWER_HOST_TOOLS");
+    ASSERT_FALSE(tools.isEmpty());
+    SetDesktopActionRecorder({});
+    SetOutsideProgramFolder(QFileInfo(tools).path());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    double now = 0;
+    SetShellWaitClock([&now] { return now += 1; }); // the wait's seconds pass at every look
+    Touch("Marsh_Winter.txt");
+    SaveSettings({books});
+    TallyquestForm *w = TallyquestF();
+    w->show();
+    Search("marsh");
+    w->FileListL->setCurrentIndex(w->Rows()->index(0, 0));
+    emit w->FileListL->pressed(w->Rows()->index(0, 0));
+    QString message;
+    AnswerMessage(message);
+    w->ViewB->click();
+    EXPECT_EQ(message, "");
+    w->close();
+    SetShellWaitClock({});
+}
+
+// A viewer the user opened outlives the program: closed while the viewer runs, the program leaves it to end
+// in its own time, and what the viewer writes as it ends (the user's edits) is written.
+TEST_F(SearchWindowTest, AViewerStillOpenOutlivesTheProgram)
+{
+    const QString tools = program + "/Tools";
+    ASSERT_TRUE(QDir().mkpath(tools));
+    writeScript(tools, "xdg-mime", "exit 0"); // no program for plain text: the desktop's opener views it
+    writeScript(tools, "xdg-open",
+                "while [ ! -e '" + folder.path().toUtf8() + "/go' ]; do sleep 0.05; done\n"
+                "echo saved > '" + folder.path().toUtf8() + "/saved'");
+    QProcess host;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VIEWER_HOST_TOOLS", tools);
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    host.setProcessEnvironment(environment);
+    host.setProcessChannelMode(QProcess::ForwardedChannels);
+    host.start(QCoreApplication::applicationFilePath(),
+               {"--gtest_filter=SearchWindowTest.DISABLED_ViewerHost", "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(host.waitForFinished(30000));
+    EXPECT_EQ(host.exitCode(), 0);
+    ASSERT_FALSE(QFile::exists(folder.path() + "/saved"));
+
+    QFile go(folder.path() + "/go"); // the user ends the viewer
+    ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+    go.close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(folder.path() + "/saved"); }, 10000));
 }
 
 TEST_F(SearchWindowTest, DeleteRemovesExactlyTheSelectedFilesAndSaysWhyARowStays)

@@ -35,6 +35,10 @@ TEST(VerexaViewAmpersands, TheTextShowsDecodedAndTagsAndCommentsAsWritten)
          QStringLiteral("&#8249;q&#8250;")},
         {"escaped brackets", QStringLiteral("1 &lt; 2 &#62; 0"), QStringLiteral("1 \u2039 2 \u203A 0"),
          QStringLiteral("1 \u2039 2 \u203A 0")},
+        {"a CDATA section", QStringLiteral("<![CDATA[R&D a&amp;b x>y]]>"), QStringLiteral("<![CDATA[R&D a&amp;b x>y]]>"),
+         QStringLiteral("<![CDATA[R&D a&amp;b x>y]]>")},
+        {"a processing instruction", QStringLiteral("<?note a=1&b=2 &amp;?>"), QStringLiteral("<?note a=1&b=2 &amp;?>"),
+         QStringLiteral("<?note a=1&b=2 &amp;?>")},
     };
     for (const bool wellFormed : {true, false}) {
         for (const auto &c : cases) {
@@ -52,5 +56,40 @@ TEST(VerexaViewAmpersands, TheTextShowsDecodedAndTagsAndCommentsAsWritten)
                 EXPECT_FALSE(HasXmlParseError(back)) << c.name << ": " << back.toStdString();
             }
         }
+    }
+}
+
+// A damaged file's "&" that starts no reference XML knows (a bare one, an entity of HTML's) is shown as it
+// stands and goes back so, in a tag too, while the "&" typed beside it goes back as "&amp;": validating the
+// view finds the fault the file holds, at its place.
+TEST(VerexaViewAmpersands, AFilesBareAmpersandGoesBackAsItStands)
+{
+    const struct {
+        const char *name;
+        QString paragraph;
+        QString shown;
+        qsizetype fault; // where in the paragraph the parser stops, -1 when the way back is well-formed
+    } cases[] = {
+        {"a bare ampersand", QStringLiteral("Smith & Sons &amp; Co"), QStringLiteral("Smith & Sons & Co"), 7},
+        {"an entity of HTML", QStringLiteral("a&nbsp;b &copy;"), QStringLiteral("a&nbsp;b &copy;"), 7},
+        {"a bare ampersand in an attribute", QStringLiteral("<a l:href=\"#x?a=1&b\">n</a>"),
+         QStringLiteral("<a l:href=\"#x?a=1&b\">"), 19},
+        {"the book's own character 5", QStringLiteral("a\u0005b"), QStringLiteral("a\u0005b"), 1},
+    };
+    const QString open = QStringLiteral("<?xml version=\"1.0\"?>\n<a xmlns:l=\"http://www.w3.org/1999/xlink\"><p>");
+    for (const auto &c : cases) {
+        const QString book = open + c.paragraph + QStringLiteral("</p></a>");
+        const ViewConversion view
+            = ConvertFb2ToHtmlView(book, VerexaSettingsRecord(), {}, QStringLiteral("<?xml version=\"1.0\"?>"));
+        ASSERT_FALSE(view.treeLayout) << c.name;
+        HtmlDocument document;
+        document.loadHtml(view.page);
+        const QString shown = document.body().innerText();
+        EXPECT_TRUE(shown.contains(c.shown)) << c.name << ": " << shown.toStdString();
+        const QString back = Fb2TextFromViewLines(ViewLinesOfDocument(document));
+        EXPECT_TRUE(back.contains(c.paragraph)) << c.name << ": " << back.toStdString();
+        const ValidationResult found = ValidateFb2Text(back, false, QString());
+        EXPECT_FALSE(found.reason.isEmpty()) << c.name;
+        EXPECT_EQ(found.position - back.indexOf(c.paragraph), c.fault) << c.name << ": " << found.reason.toStdString();
     }
 }

@@ -16,6 +16,8 @@
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/OpenBook.h"
+#include "quillery/charswin/SpecialCharactersF.h"
+#include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/findwin/FindField.h"
 #include "quillery/findwin/FindReplaceWbF.h"
@@ -28,6 +30,7 @@
 #include "verexa/core/ViewText.h"
 #include "verexa/editor/EditorState.h"
 #include "verexa/mainwin/CommLineInfoF.h"
+#include "verexa/mainwin/CommandLineValidation.h"
 #include "verexa/mainwin/VerexaDialogs.h"
 #include "verexa/tools/SchemaViewerF.h"
 
@@ -247,6 +250,54 @@ TEST_F(VerexaWindow, AnAmpersandTypedOrReferencedIsSavedWellFormed)
     Form1()->HTMLread->setFocus();
     QTest::keyClicks(Form1()->HTMLread, QStringLiteral("Q"));
     EXPECT_TRUE(Fb2TextFromViewLines(Form1()->ViewLines()).contains(QLatin1String("<Qcolour>")));
+}
+
+// A bare "&" of the file is no error the view mends: validation from the command line opens the editor at
+// the file's line of it, F8 says the same, and once the user writes it out the book is valid. An "&" of a
+// CDATA section or a processing instruction is saved as it stands, whichever layout the view shows.
+TEST_F(VerexaWindow, ABareAmpersandIsFoundWhereTheFileHoldsIt)
+{
+    Settings.OutputEncoding = QStringLiteral("utf-8");
+    Settings.NamespaceErrorWarning = 0;
+    QByteArray text = book();
+    text.replace("<p>Кто", "<p>Smith & Sons &amp; Co <![CDATA[R&D]]><?note a&b?> Кто");
+    const QString path = folder.filePath(QStringLiteral("bare.fb2"));
+    writeFile(path, text);
+    const QString line = QString::number(text.left(text.indexOf("Smith &")).count('\n') + 1);
+
+    EXPECT_EQ(ValidateFileFromCommandLine(path, true), ValidationExit::Invalid);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Form1()->StatusMsgText().startsWith(QLatin1String("XML error.")); },
+                                10000))
+        << Form1()->StatusMsgText().toStdString();
+    EXPECT_TRUE(Form1()->StatusPanel(1).endsWith(QStringLiteral(", line ") + line))
+        << Form1()->StatusPanel(1).toStdString();
+    EXPECT_TRUE(Form1()->StatusPanel(2).contains(QStringLiteral("ln:") + line + u','))
+        << Form1()->StatusPanel(2).toStdString();
+    Form1()->activateWindow(); // the user's hand is back in the editor
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1()));
+    Form1()->SetStatusMsg(QString());
+    QTest::keyClick(Form1(), Qt::Key_F8);
+    EXPECT_TRUE(Form1()->StatusMsgText().startsWith(QLatin1String("XML error."))) << Form1()->StatusMsgText().toStdString();
+
+    const auto [shown, number] = viewLine(QStringLiteral("<p>Smith"));
+    ASSERT_TRUE(shown.node()) << number;
+    EXPECT_TRUE(shown.innerText().startsWith(QStringLiteral("<p>Smith & Sons & Co <![CDATA[R&D]]>")))
+        << shown.innerText().toStdString();
+    placeCaret(shown, int(QStringLiteral("<p>Smith ").size()), 1);
+    Form1()->HTMLread->setFocus();
+    QTest::keyClicks(Form1()->HTMLread, QStringLiteral("and"));
+    QTest::keyClick(Form1(), Qt::Key_F8);
+    EXPECT_EQ(Form1()->StatusMsgText(), QStringLiteral("No errors (against schema)"))
+        << Form1()->StatusMsgText().toStdString();
+    for (int save = 0; save < 2; ++save) { // from the flat layout, then from the tree layout
+        Form1()->uSaveFile_Click();
+        const QByteArray saved = readFile(path);
+        EXPECT_TRUE(saved.contains("<p>Smith and Sons &amp; Co <![CDATA[R&D]]>") && saved.contains("<?note a&b?> Кто"))
+            << save << saved.toStdString();
+        EXPECT_EQ(xmllintSchema(path), 0);
+        ASSERT_TRUE(Form1()->LoadFbFile(path, false));
+        ASSERT_TRUE(waitForDesignMode());
+    }
 }
 
 TEST_F(VerexaWindow, UnsavedEditsAreAskedAboutAndADropOpensAFile)
@@ -519,6 +570,11 @@ TEST(VerexaProgram, ValidationWithoutADisplayAnswersByExitCodeAndStandardError)
     };
     QByteArray nested = book();
     nested.replace("<section id=\"s1\">", QByteArray("<section>").repeated(100000) + "<section id=\"s1\">");
+    QByteArray unclosedComment = book();
+    unclosedComment.replace("</DuredirBook>", "<!-- left open </DuredirBook>");
+    const QByteArray commentLine = "comment.fb2, line "
+                                   + QByteArray::number(unclosedComment.left(unclosedComment.lastIndexOf("<!--")).count('\n') + 1)
+                                   + ": XML error. Comment not terminated";
     const struct {
         QString path;
         int exitCode;
@@ -527,6 +583,7 @@ TEST(VerexaProgram, ValidationWithoutADisplayAnswersByExitCodeAndStandardError)
         {file("valid.fb2", book()), 0, ""},
         {file("foreign.fb2", foreignBook()), 1, "line 2: Error against schema. The root element is <Book>"},
         {file("nested.fb2", nested), 1, "XML error. elements are nested deeper than 256 levels"},
+        {file("comment.fb2", unclosedComment), 1, commentLine.constData()}, // named where it opens
         {folder.filePath(QStringLiteral("missing.fb2")), 2, "missing.fb2: file not found"},
         {file("book.txt", book()), 2, "not allowed file extension"},
         {file("plain.fb2", "Chapter one.\r\nIt was dark.\r\n"), 1, "it is no XML, no Duredir Book"},
@@ -1241,6 +1298,25 @@ TEST_F(VerexaWindow, ClosingTheMainWindowClosesEveryToolWindow)
         EXPECT_TRUE(!window || !window->isVisible()) << window->windowTitle().toStdString();
 }
 
+// The special symbols window's code box takes Unicode numbers: 192 is "À" here, not a letter of the system's
+// code page.
+TEST_F(VerexaWindow, TheSymbolsCodeBoxInsertsTheUnicodeCharacterOfEachNumber)
+{
+    open(book());
+    const auto [line, number] = viewLine(QStringLiteral("<p>Кто"));
+    ASSERT_TRUE(line.node()) << number;
+    placeCaret(line, 3);
+    Form1()->MenuEntry(QStringLiteral("uInsertSpecialSymbols"))->trigger();
+    SpecialCharactersWindow *symbols = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        symbols = symbols ? symbols : qobject_cast<SpecialCharactersWindow *>(window);
+    ASSERT_TRUE(symbols);
+    symbols->AsciiCodeT->setText(QStringLiteral("192 233 1040 8212"));
+    symbols->InsertAsciiB->click();
+    EXPECT_TRUE(Fb2TextFromViewLines(Form1()->ViewLines()).contains(QStringLiteral("<p>ÀéА—Кто")));
+    EXPECT_FALSE(BookSaved);
+}
+
 // What "-V" and the editor say of a file's first fault: its line as "-V" names it, as panel 1 names it, and as
 // the caret panel names it after the jump to the fault; and the two messages.
 struct NamedLines {
@@ -1401,8 +1477,8 @@ TEST_F(VerexaWindow, ABookLaidOutElsewhereIsNamedByTheFilesLines)
 
 TEST_F(VerexaWindow, TheSpellCheckSoundsEachWordAndKeepsVerexasCaption)
 {
-    open("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<FictionBook><body><section><p>The qwzxv and the "
-         "vbnqz.</p></section></body></FictionBook>\n");
+    open("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<DuredirBook><body><section><p>The qwzxv and the "
+         "vbnqz.</p></section></body></DuredirBook>\n");
     Settings.SoundsOn = 1;
     Form1()->ToolbarKeyCommand(QStringLiteral("spell check"));
     SpellCheckWindow *window = SpellCheckF();
@@ -1423,6 +1499,22 @@ TEST_F(VerexaWindow, TheSpellCheckSoundsEachWordAndKeepsVerexasCaption)
         EXPECT_EQ(window->windowTitle(), QStringLiteral(" Verexa: Spell Check"));
     }
     window->close();
+}
+
+// The place is kept as the inner area, the way the next start puts it back: a window closed maximised is
+// stored one pixel inside the area it had, not as its frame, which the next start would grow by the frame.
+TEST_F(VerexaWindow, AWindowClosedMaximisedIsStoredJustInsideItsArea)
+{
+    Form1()->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Form1()->isMaximized(); }, 5000));
+    QCoreApplication::processEvents();
+    const QRect inner = Form1()->geometry().adjusted(1, 1, -1, -1);
+    ASSERT_NE(Form1()->frameGeometry(), Form1()->geometry()); // the platform draws a frame
+    ASSERT_TRUE(Form1()->close());
+    (void)RestoreVerexaSettings(false);
+    EXPECT_EQ(QRectF(Settings.WindowLeft / TwipsPerPixelX, Settings.WindowTop / TwipsPerPixelY,
+                     Settings.WindowWidth / TwipsPerPixelX, Settings.WindowHeight / TwipsPerPixelY),
+              QRectF(inner));
 }
 
 TEST_F(VerexaWindow, OpensClearOfTheToolWindowsOfTheProgramThatStartedIt)

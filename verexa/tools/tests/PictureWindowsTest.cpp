@@ -1,6 +1,7 @@
 #include "verexa/mainwin/Form1.h"
 
 #include "platform/forms/ModalSeam.h"
+#include "platform/sound/Sound.h"
 #include "platform/testing/ScopedProgramFolder.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
@@ -257,6 +258,22 @@ TEST_F(PictureWindows, PicturesAreExtractedShownRemovedAndAddedUntilTheBookIsSav
     runToolsEntry("uDeleteExtractedImages");
     EXPECT_FALSE(QDir(ExtractedImagesFolder).exists());
     EXPECT_EQ(Form1()->StatusMsgText(), QStringLiteral("extracted images have been deleted"));
+}
+
+// A picture whose file cannot be written is not counted as extracted, and the failure sounds as one.
+TEST_F(PictureWindows, APictureThatCannotBeWrittenIsReportedNotCounted)
+{
+    open(bookWithPictures());
+    ASSERT_TRUE(QDir().mkpath(ExtractedImagesFolder + QStringLiteral("/pic1.png"))); // a folder where a file goes
+    Settings.SoundsOn = 1;
+    const int failures = WaveFileRequests(QStringLiteral("ParseError.wav"));
+    const int successes = WaveFileRequests(QStringLiteral("FileSaved.wav"));
+    runToolsEntry("uExtractAllImages");
+    EXPECT_EQ(Form1()->StatusMsgText(),
+              QStringLiteral("images extracted: 1; not written: 1; cannot write to: ") + ExtractedImagesFolder);
+    EXPECT_EQ(filesIn(ExtractedImagesFolder), QStringList{QStringLiteral("pic10.png")});
+    EXPECT_EQ(WaveFileRequests(QStringLiteral("ParseError.wav")), failures + 1);
+    EXPECT_EQ(WaveFileRequests(QStringLiteral("FileSaved.wav")), successes);
 }
 
 TEST_F(PictureWindows, TheBinaryListShowsEveryPartAndOpensOnlyPictures)
