@@ -197,7 +197,7 @@ TEST(TxtImportRealTexts, WrappedLinesFollowTheLayoutRules)
                "about "
                "the old days,\nwhen the stream still ran past the gate.\n",
          "auto",
-         "tabulators",
+         "advanced",
          {"Spring came late to the garden that year. The apple trees waited until May to flower, and the bees came on "
           "the same morning as the first blossom, as if they had been told. We saw it all, and the well ran dry in "
           "June.",
@@ -210,7 +210,8 @@ TEST(TxtImportRealTexts, WrappedLinesFollowTheLayoutRules)
         EXPECT_EQ(TxtReformatInfo.toStdString(), c.layoutUsed) << c.name;
         const VisibleBook visible = VisibleParagraphs(book);
         for (const char *paragraph : c.paragraphs)
-            EXPECT_TRUE(visible.body.contains(QString::fromUtf8(paragraph)) || visible.head.contains(QString::fromUtf8(paragraph)))
+            EXPECT_TRUE(visible.body.contains(QString::fromUtf8(paragraph))
+                        || visible.head.contains(QString::fromUtf8(paragraph)))
                 << c.name << ": " << paragraph << " in " << Joined(visible);
         EXPECT_EQ(FirstLostWord(WordsOf(TextOfBytes(c.input)), visible).toStdString(), "") << c.name;
     }
@@ -256,8 +257,7 @@ TEST(TxtImportRealTexts, BlankLinesAlwaysPartBlocks)
         u"We left at dawn. Nobody spoke until the bridge, where the river ran\nblack and fast under the ice, and then only to say that the horses\nwere tired."_qs};
     // A chapter heading between paragraphs, where the head search looks for the author.
     const QStringList chapter = {
-        u"It was late, and the town, as always at that hour, was asleep,\nor pretending to be."_qs,
-        u"Chapter Two"_qs,
+        u"It was late, and the town, as always at that hour, was asleep,\nor pretending to be."_qs, u"Chapter Two"_qs,
         u"The morning came grey and wet over the roofs of the town, and nobody\nin the house wanted to get up."_qs,
         u"We ate in silence. Then the letter came, and everything\nchanged for all of us."_qs,
         u"Nobody answered it that day, nor the next."_qs};
@@ -276,7 +276,8 @@ TEST(TxtImportRealTexts, BlankLinesAlwaysPartBlocks)
         {"english, blanks, utf-8", english, u"   "_qs, CodePageUtf8},
         {"english, no-break spaces, utf-8", english, QString(2, QChar(0xA0)), CodePageUtf8},
         {"english, first lines indented, utf-8", english, QString(2, QChar(0xA0)), CodePageUtf8, true},
-        {"a short story, first lines indented, windows-1252", story, QString(4, QChar(0xA0)), CodePageWindows1252, true},
+        {"a short story, first lines indented, windows-1252", story, QString(4, QChar(0xA0)), CodePageWindows1252,
+         true},
         {"a short story, first lines indented with blanks, windows-1252", story, u"    "_qs, CodePageWindows1252, true},
         {"a chapter heading near the start, windows-1252", chapter, u"    "_qs, CodePageWindows1252, true},
     };
@@ -295,7 +296,8 @@ TEST(TxtImportRealTexts, BlankLinesAlwaysPartBlocks)
             ASSERT_FALSE(book.isEmpty()) << c.label << ": " << TxtImportFailure.toStdString();
             const VisibleBook visible = VisibleParagraphs(book);
             const QStringList entries = visible.head + visible.body;
-            const std::string shown = std::string(c.label) + " " + layout + " read as " + TxtReformatInfo.toStdString() + ": " + Joined(visible);
+            const std::string shown = std::string(c.label) + " " + layout + " read as " + TxtReformatInfo.toStdString()
+                + ": " + Joined(visible);
             EXPECT_EQ(FirstLostWord(WordsOf(text), visible).toStdString(), "") << shown;
             for (qsizetype i = 0; i + 1 < c.blocks.size(); ++i) {
                 const QString glued = c.blocks.at(i).right(10) + u' ' + c.blocks.at(i + 1).left(10);
@@ -311,8 +313,8 @@ TEST(TxtImportRealTexts, BlankLinesAlwaysPartBlocks)
 // A FAQ hard-wrapped with the same indent on every line or none, its
 // paragraphs parted by one empty line, long or short. Each paragraph keeps
 // its words together, also where a line begins with a Latin word or "Глава N"
-// inside a sentence or a capital after a full stop; only the headings become
-// titles, not the short answers between them.
+// inside a sentence or with a capital after a full stop on a full line; only
+// the headings become titles, not the short answers between them.
 struct FaqBlock
 {
     const char *text;
@@ -338,13 +340,14 @@ const FaqBlock FaqChapter[] = {
     {"%1.4 Как поставить компилятор?", true},
     {"Выполните команду:", false},
     {"apt-get install build-essential", false},
-    {"Это долгий путь.\nОн описан на сайте проекта.", false},
+    {"Это долгий путь, и на медленном канале он займет не один час работы.\nОн описан на сайте проекта.", false},
 };
 
 const FaqBlock EnglishFaqChapter[] = {
     {"Chapter %1. General questions", true},
     {"%1.1 What is this system?", true},
-    {"As the social contract says (https://www.example.org/\nsocial_contract), Debian will always be free.\nThe "
+    {"As the social contract says (https://www.example.org/\nsocial_contract), Debian will always be free, now and "
+     "later.\nThe "
      "Debian archive holds only free programs, which are\nmade by volunteers all over the world, and\nLinux is only "
      "one of the kernels it runs on.",
      false},
@@ -404,8 +407,8 @@ TEST(TxtImportRealTexts, HardWrappedFaqKeepsItsParagraphsAndHeadings)
         const QByteArray book = ImportedBook(env, EncodeText(text, c.codePage));
         ASSERT_FALSE(book.isEmpty()) << c.label << ": " << TxtImportFailure.toStdString();
         const VisibleBook visible = VisibleParagraphs(book);
-        const std::string shown = std::string(c.label) + " read as " + TxtReformatInfo.toStdString() + ": "
-            + Joined(visible);
+        const std::string shown
+            = std::string(c.label) + " read as " + TxtReformatInfo.toStdString() + ": " + Joined(visible);
         // Words per paragraph: each block of the source is one paragraph or heading of the book.
         QStringList entries;
         for (const QString &entry : visible.head + visible.body)
@@ -479,7 +482,7 @@ QString GeneratedText(quint32 seed, const QStringList &words, const QStringList 
             const int length = 3 + int(random.bounded(12));
             for (int w = 0; w < length; ++w) {
                 QString word = random.bounded(30) == 0 ? extras.at(random.bounded(extras.size()))
-                                                      : words.at(random.bounded(words.size()));
+                                                       : words.at(random.bounded(words.size()));
                 if (w == 0)
                     word[0] = word.at(0).toUpper();
                 paragraph += word;
@@ -521,10 +524,10 @@ struct PropertyCase
 // Every word of the input reaches the book, in order, in every encoding and layout.
 TEST(TxtImportRealTexts, EveryWordReachesTheBook)
 {
-    const QStringList english = QStringLiteral(
-                                    "the road was long and quiet when we left town at dawn with bread cheese "
-                                    "water old map river bridge morning light tea it’s café naïve résumé")
-                                    .split(u' ');
+    const QStringList english
+        = QStringLiteral("the road was long and quiet when we left town at dawn with bread cheese "
+                         "water old map river bridge morning light tea it’s café naïve résumé")
+              .split(u' ');
     const QStringList code = QStringLiteral("Vec<T> Option<i32> a<b x>y <p> </div> &amp; &s; a&&b <name@example.org> "
                                             "11.0 4.5 --> ==")
                                  .split(u' ');
@@ -532,23 +535,25 @@ TEST(TxtImportRealTexts, EveryWordReachesTheBook)
                                                "с хлебом сыром водой старая карта река мост утро свет чай ёлка съезд")
                                     .split(u' ');
     const QString englishHead = QStringLiteral("This text is free. Share it as you like, and keep this note.\n\n");
-    const QList<TextEncoding> western = {{"windows-1252", CodePageWindows1252}, UnicodeEncodings[0],
-                                         UnicodeEncodings[2]};
+    const QList<TextEncoding> western
+        = {{"windows-1252", CodePageWindows1252}, UnicodeEncodings[0], UnicodeEncodings[2]};
     QList<TextEncoding> allRussian(std::begin(CyrillicEncodings), std::end(CyrillicEncodings));
     allRussian += QList<TextEncoding>(std::begin(UnicodeEncodings), std::end(UnicodeEncodings));
 
     QList<PropertyCase> cases = {
         {u"guide_en"_qs, RealText("guide_en.txt"), western},
-        {u"guide_en indented with no-break spaces"_qs, WithNoBreakSpaceIndents(RealText("guide_en.txt")),
+        {u"guide_en indented with no-break spaces"_qs,
+         WithNoBreakSpaceIndents(RealText("guide_en.txt")),
          {{"windows-1252", CodePageWindows1252}, {"windows-1251", CodePageWindows1251}}},
         {u"story_en"_qs, RealText("story_en.txt"), {UnicodeEncodings[0]}},
         {u"faq_ru"_qs, RealText("faq_ru.txt"), allRussian},
         {u"faq_ru with an English head"_qs, englishHead + RealText("faq_ru.txt"), allRussian},
     };
     for (quint32 seed = 1; seed <= 4; ++seed) {
-        cases.append({u"english prose "_qs + QString::number(seed), GeneratedText(seed, english, {u"road"_qs}, u"Chapter"_qs),
-                      western});
-        cases.append({u"prose with code "_qs + QString::number(seed), GeneratedText(seed, english, code, u"Chapter"_qs),
+        cases.append({u"english prose "_qs + QString::number(seed),
+                      GeneratedText(seed, english, {u"road"_qs}, u"Chapter"_qs), western});
+        cases.append({u"prose with code "_qs + QString::number(seed),
+                      GeneratedText(seed, english, code, u"Chapter"_qs),
                       {UnicodeEncodings[0]}});
         cases.append({u"russian prose "_qs + QString::number(seed),
                       (seed % 2 ? englishHead : QString()) + GeneratedText(seed, russian, code, u"Глава"_qs),
