@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <span>
 #include <vector>
@@ -572,6 +573,250 @@ TEST(TxtImportRealTexts, EveryWordReachesTheBook)
             EXPECT_EQ(FirstLostWord(input, VisibleParagraphs(book)).toStdString(), "")
                 << c.label.toStdString() << " in " << e.label << ", " << mode;
         }
+    }
+}
+
+} // namespace
+namespace {
+
+// The lines of a real text kept one paragraph (or verse line) a line.
+QStringList RealParagraphs(const char *name)
+{
+    QStringList paragraphs;
+    for (const QString &line : RealText(name).split(u'\n')) {
+        if (!line.trimmed().isEmpty())
+            paragraphs += line.trimmed();
+    }
+    return paragraphs;
+}
+
+// A paragraph wrapped as a library keeps its texts: at most `width`
+// characters a line, each line ended at the last blank that fits.
+QStringList WrappedLines(const QString &paragraph, const QString &indent, qsizetype width = 72)
+{
+    QStringList lines;
+    QString line = indent;
+    for (const QString &word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+        if (line.trimmed().isEmpty()) {
+            line += word;
+        } else if (line.size() + 1 + word.size() <= width) {
+            line += u' ' + word;
+        } else {
+            lines += line;
+            line = word;
+        }
+    }
+    lines += line;
+    return lines;
+}
+
+bool IsDialogueLine(const QString &paragraph)
+{
+    return paragraph.startsWith(u'\u2014') || paragraph.startsWith(u'-');
+}
+
+enum class RealLayout {
+    IndentedFirstLines, // wrapped, each paragraph's first line indented, no empty lines
+    EmptyLinesBetween, // wrapped, an empty line after each paragraph
+    DialogueTogether, // the same, but dialogue lines that follow each other stand in one block
+    OneLineEach, // a paragraph a line
+};
+
+QString LaidOut(const QStringList &paragraphs, RealLayout layout)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        const QString &p = paragraphs.at(i);
+        if (layout == RealLayout::OneLineEach) {
+            lines += p;
+            continue;
+        }
+        lines += WrappedLines(p, layout == RealLayout::IndentedFirstLines ? u"    "_qs : QString());
+        const bool dialogueGoesOn
+            = i + 1 < paragraphs.size() && IsDialogueLine(p) && IsDialogueLine(paragraphs.at(i + 1));
+        if (layout == RealLayout::EmptyLinesBetween || (layout == RealLayout::DialogueTogether && !dialogueGoesOn))
+            lines += QString();
+    }
+    return lines.join(u"\r\n"_qs) + u"\r\n"_qs;
+}
+
+// The words of each paragraph or heading of the book, head first.
+QStringList EntryWords(const QByteArray &book)
+{
+    const VisibleBook visible = VisibleParagraphs(book);
+    QStringList entries;
+    for (const QString &entry : visible.head + visible.body)
+        entries += WordsOf(entry).join(u' ');
+    return entries;
+}
+
+// Real stories and a verse tale laid out the ways libraries keep them: every
+// paragraph, dialogue line and verse line of the text is one paragraph of the
+// book, none split and none joined to another. (A story shorter than 5000
+// bytes is read by its punctuation alone; the story here is long enough to
+// be measured, and the stanza test below reads a short one.)
+TEST(TxtImportRealTexts, RealStoriesKeepEveryParagraphInEveryLayout)
+{
+    const struct
+    {
+        const char *name;
+        int copies; // of the body, to reach the length from which a text is measured
+    } texts[] = {{"chameleon_ru.txt", 3}, {"fisherman_ru.txt", 1}};
+    const struct
+    {
+        const char *label;
+        RealLayout layout;
+        int codePage;
+    } layouts[] = {
+        {"wrapped, first lines indented, windows-1251", RealLayout::IndentedFirstLines, CodePageWindows1251},
+        {"wrapped, empty lines between, windows-1251", RealLayout::EmptyLinesBetween, CodePageWindows1251},
+        {"wrapped, dialogue together, windows-1251", RealLayout::DialogueTogether, CodePageWindows1251},
+        {"a paragraph a line, utf-8", RealLayout::OneLineEach, CodePageUtf8},
+    };
+    for (const auto &t : texts) {
+        QStringList paragraphs = RealParagraphs(t.name);
+        const QStringList body = paragraphs.mid(2);
+        for (int copy = 1; copy < t.copies; ++copy)
+            paragraphs += body;
+        for (const auto &l : layouts) {
+            ImportTestEnvironment env;
+            const QString text = LaidOut(paragraphs, l.layout);
+            const QByteArray book = ImportedBook(env, EncodeText(text, l.codePage));
+            ASSERT_FALSE(book.isEmpty()) << t.name << ", " << l.label;
+            const std::string shown = std::string(t.name) + " x" + std::to_string(t.copies) + ", " + l.label
+                + " read as " + TxtReformatInfo.toStdString();
+            QStringList entries = EntryWords(book);
+            for (const QString &paragraph : paragraphs) {
+                const QString words = WordsOf(paragraph).join(u' ');
+                EXPECT_TRUE(entries.removeOne(words)) << words.toStdString() << " in " << shown;
+            }
+            EXPECT_EQ(entries.join(u" | "_qs).toStdString(), "") << shown;
+        }
+    }
+}
+
+// With verses looked for, a stanza standing between empty lines in a story
+// becomes a verse, line by line; without, its lines stay apart. The story
+// around it keeps its paragraphs, and none of its dialogue becomes a verse.
+TEST(TxtImportRealTexts, StanzaBetweenEmptyLinesIsAVerse)
+{
+    const QStringList tale = RealParagraphs("fisherman_ru.txt");
+    const QStringList stanza = tale.mid(3, 4);
+    QStringList paragraphs = RealParagraphs("chameleon_ru.txt");
+    const QString text = LaidOut(paragraphs.mid(0, 5), RealLayout::EmptyLinesBetween) + stanza.join(u"\r\n"_qs)
+        + u"\r\n\r\n"_qs + LaidOut(paragraphs.mid(5), RealLayout::DialogueTogether);
+    static const QRegularExpression verse(QStringLiteral("<SPAN id=verse>(.*?)</SPAN>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression line(QStringLiteral("<DIV[^>]*>(.*?)</DIV>"));
+    for (const bool findVerses : {true, false}) {
+        ImportTestEnvironment env;
+        FindEpigraphs = findVerses ? 1 : 0;
+        FindVerses = findVerses ? 1 : 0;
+        const QByteArray book = ImportedBook(env, EncodeText(text, CodePageWindows1251));
+        ASSERT_FALSE(book.isEmpty());
+        const QString html = QString::fromUtf8(book);
+        QStringList verseLines;
+        int verses = 0;
+        for (const QRegularExpressionMatch &v : verse.globalMatch(html)) {
+            ++verses;
+            for (const QRegularExpressionMatch &l : line.globalMatch(v.captured(1)))
+                verseLines += WordsOf(QString(l.captured(1)).remove(QStringLiteral("&nbsp;"))).join(u' ');
+        }
+        QStringList stanzaLines;
+        for (const QString &stanzaLine : stanza)
+            stanzaLines += WordsOf(stanzaLine).join(u' ');
+        EXPECT_EQ(verses, findVerses ? 1 : 0);
+        EXPECT_EQ(verseLines, findVerses ? stanzaLines : QStringList());
+        QStringList entries = EntryWords(book);
+        for (const QString &paragraph : paragraphs + stanza)
+            EXPECT_TRUE(entries.removeOne(WordsOf(paragraph).join(u' '))) << paragraph.toStdString();
+        EXPECT_EQ(entries.join(u" | "_qs).toStdString(), "") << "verses " << findVerses;
+    }
+}
+
+// The lines of the text between empty lines, block by block, no-break
+// spaces read as blanks.
+QList<QStringList> TextBlocks(const QString &text)
+{
+    QList<QStringList> blocks(1);
+    for (const QString &line : QString(text).replace(QChar(0xA0), u' ').split(u'\n')) {
+        if (!line.trimmed().isEmpty())
+            blocks.last() += line.simplified();
+        else if (!blocks.last().isEmpty())
+            blocks.append(QStringList());
+    }
+    if (blocks.last().isEmpty())
+        blocks.removeLast();
+    return blocks;
+}
+
+// Licences and a FAQ as Debian ships them: no paragraph broken inside a
+// sentence, no line moved to the book's head out of its sentence; numbered
+// sections, chapters and questions are headings, list items, commands, rules
+// and the lines that lead into a command are not, and the lines of the
+// contents keep apart.
+TEST(TxtImportRealTexts, LicencesAndFaqKeepSentencesAndTakeOnlyHeadings)
+{
+    const struct
+    {
+        const char *name;
+        bool headLines; // the book takes an author and a title from the text
+        std::vector<const char *> paragraphs; // that must not become headings
+    } cases[] = {
+        {"bsd.txt", false, {"All rights reserved.", "are met:"}},
+        {"gpl3_excerpt.txt", true, {"THERE IS NO WARRANTY FOR THE PROGRAM, TO THE EXTENT PERMITTED BY"}},
+        {"faq_en_excerpt.txt",
+         true,
+         {"To list all the files provided by the installed package foo", "execute the command", "Then run",
+          "(you should execute this regularly to update your package", "lists)", "apt-get update",
+          "* apt-file search foo", "* dpkg --search foo", "dpkg --listfiles foo", "____________________"}},
+    };
+    static const QRegularExpression titled(QStringLiteral("<SPAN id=(?:sub)?title>(.*?)</SPAN>"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression numbered(QStringLiteral("^(Chapter )?\\d+(\\.\\d+)*\\. "));
+    for (const auto &c : cases) {
+        ImportTestEnvironment env;
+        const QString text = RealText(c.name);
+        const QByteArray book = ImportedBook(env, text.toUtf8());
+        ASSERT_FALSE(book.isEmpty()) << c.name;
+        const VisibleBook visible = VisibleParagraphs(book);
+        const std::string shown = std::string(c.name) + ": " + Joined(visible);
+        EXPECT_EQ(visible.head.isEmpty(), !c.headLines) << shown;
+        EXPECT_EQ(FirstLostWord(WordsOf(text), visible).toStdString(), "") << c.name;
+        QStringList titles;
+        for (const QRegularExpressionMatch &m : titled.globalMatch(QString::fromUtf8(book)))
+            titles += QString(m.captured(1)).remove(tag).simplified();
+        const QStringList entries = EntryWords(book);
+        for (const QStringList &block : TextBlocks(text)) {
+            const qsizetype numberedLines = std::count_if(
+                block.cbegin(), block.cend(), [](const QString &line) { return numbered.match(line).hasMatch(); });
+            if (numberedLines < 2) {
+                // A block is one paragraph or heading, whatever its lines begin
+                // with, or a notice of lines that each stand alone.
+                const QString words = WordsOf(block.join(u' ')).join(u' ');
+                EXPECT_TRUE(
+                    words.isEmpty() || entries.contains(words)
+                    || std::all_of(block.cbegin(), block.cend(),
+                                   [&](const QString &line) { return entries.contains(WordsOf(line).join(u' ')); }))
+                    << words.toStdString() << " in " << shown;
+                // A numbered section or question standing alone is a heading.
+                if (block.size() == 1 && numberedLines == 1)
+                    EXPECT_TRUE(titles.contains(block.first())) << block.first().toStdString() << " in " << shown;
+                continue;
+            }
+            // The contents: each entry begins a paragraph of its own.
+            for (const QString &line : block) {
+                const QString words = WordsOf(line).join(u' ');
+                if (numbered.match(line).hasMatch())
+                    EXPECT_TRUE(std::any_of(
+                        entries.cbegin(), entries.cend(),
+                        [&](const QString &entry) { return entry == words || entry.startsWith(words + u' '); }))
+                        << line.toStdString() << " in " << shown;
+            }
+        }
+        for (const char *paragraph : c.paragraphs)
+            EXPECT_FALSE(titles.contains(QString::fromUtf8(paragraph))) << paragraph << " in " << shown;
     }
 }
 
