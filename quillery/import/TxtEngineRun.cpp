@@ -329,6 +329,7 @@ QString RunTxtEnginePasses(TxtEngineState &state, QString &workText, int codePag
     TxtEmptyLinesPartParagraphs = state.kind != TxtEngineKind::PdfText && EmptyLinesPartParagraphs(workText);
     const LayoutChoice layout = AnalyzeTextLayout(workText, indentString, state.sourceExt, TxtEmptyLinesPartParagraphs);
     state.paragraphMode = layout.paragraphMode;
+    state.wrapWidth = layout.wrapWidth;
 
     ShowStatusMessage(QStringLiteral("...converting txt to html0..."), false, false);
     TxtReformatInfo = state.paragraphMode == QLatin1String("spaces") ? QStringLiteral("simple") : state.paragraphMode;

@@ -31,6 +31,9 @@ struct TxtEngineState
     bool noLowercaseJoin = false;
     bool leadingEmptyDiv = false;
     int shownPercent = -1; // the last figure in the progress panel
+    // Where empty lines part the paragraphs, the width the lines were wrapped
+    // to, once the lines the wrapping ended were joined; 0 in other texts.
+    int wrapWidth = 0;
 };
 
 enum class TxtPassResult { Finished, Runaway };

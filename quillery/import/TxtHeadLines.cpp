@@ -102,10 +102,12 @@ struct HeadRegion
     bool bodyWritten = false;
     bool breakPending = false; // empty lines since the last body line
     TakenLine *lastTaken = nullptr; // the line taken just before, while only empty lines follow it
+    bool lineBefore = false; // a text line stands right before the next line read
 
     void Blank()
     {
         breakPending = bodyWritten;
+        lineBefore = false;
         if (lastTaken)
             lastTaken->blankAfter = true;
     }
@@ -117,6 +119,7 @@ struct HeadRegion
         bodyWritten = true;
         breakPending = false;
         lastTaken = nullptr;
+        lineBefore = true;
     }
     // At the end of the region: the body goes on with the line after it, which
     // the title pass joins to the body when it is not empty.
@@ -129,6 +132,20 @@ struct HeadRegion
         in.SetPosition(at);
     }
 };
+
+// Whether a head line stands alone, outside any sentence of the text: the
+// line right before it, if any, does not go on into it, nor does it go on
+// into the line right after it (that begins in lower case).
+bool StandsAlone(TxtInputFile &in, const QString &line, bool lineBefore)
+{
+    if (lineBefore && IsLowerLetterCode(FirstCode(line)))
+        return false;
+    const qint64 at = in.Position();
+    QString next;
+    const bool goesOn = ReadHeadLine(in, next) && !IsOnlySpaces(next) && IsLowerLetterCode(FirstCode(next));
+    in.SetPosition(at);
+    return !goesOn;
+}
 
 // How a search judges a line (trimmed, blanks collapsed): unfit lines are copied.
 using HeadLineUnfit = bool (*)(const QString &candidate, bool titleSearch);
@@ -175,10 +192,13 @@ bool SearchHeadLine(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount, int
             ++lineCount;
             blankCount = 0;
             region.lastTaken = nullptr;
+            region.lineBefore = false;
             continue;
         }
         QString candidate = Tidied(line);
-        if (line.size() >= LongestHeadLine || unfit(candidate, titleSearch)) {
+        // A line of a sentence never leaves it for the head of the book.
+        if (line.size() >= LongestHeadLine || unfit(candidate, titleSearch)
+            || !StandsAlone(in, line, region.lineBefore)) {
             region.BodyLine(out, line);
             continue;
         }
@@ -187,6 +207,7 @@ bool SearchHeadLine(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount, int
         target = candidate;
         taken = {line, out.Text().size(), region.breakPending};
         region.lastTaken = &taken;
+        region.lineBefore = true;
         TxtAfterTitleBlock = true;
         found = true;
         return true;
@@ -266,8 +287,8 @@ void DetectBookHeadLines(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount
                                            found, authorLine, region);
                 const bool both = goOn && found && SplitAuthorTitleAtDash();
                 if (goOn && !both)
-                    goOn = SearchHeadLine(in, out, lineCount, blankCount, TitleLinesExamined, CurrentBookTitle,
-                                          found, titleLine, region);
+                    goOn = SearchHeadLine(in, out, lineCount, blankCount, TitleLinesExamined, CurrentBookTitle, found,
+                                          titleLine, region);
                 region.End(in, out);
                 if (goOn && ExchangeTitleAndAuthorIfNeeded())
                     std::swap(authorLine, titleLine);

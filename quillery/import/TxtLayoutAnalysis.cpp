@@ -2,12 +2,15 @@
 
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/import/TxtLookAhead.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -125,7 +128,7 @@ bool EmptyLinesPartParagraphs(QStringView text)
     // A wrapped line holds a good part of a paragraph, and many of them go on
     // a sentence in lower case; the lines of a verse, a list or a dialogue are
     // short or begin anew.
-    constexpr double EmptyLineShare = 0.1;
+    constexpr double EmptyLineShare = 0.05;
     constexpr int MinWrappedLines = 3;
     constexpr double LowerCaseShare = 0.3;
     constexpr double MinWrappedLength = 40;
@@ -179,34 +182,34 @@ LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString, c
     }
     choice.paragraphMode = QStringLiteral("advanced");
     const bool lit = sourceExt == QLatin1String("lit");
-    if (emptyLinesPartParagraphs && !lit) {
-        // Every line between two empty lines goes on its paragraph, whatever it
-        // begins with, unless it is indented or a line of a verse; an indent
-        // that nearly every line has parts nothing and goes.
-        const bool measured = workText.size() >= MeasuredTextBytes;
-        if (measured)
-            ShowStatusMessage(QStringLiteral("...analyzing text structure..."), false, false);
-        const LayoutStats st = MeasureTextLayout(workText, indentString, true);
-        if (measured && st.s < 0.07 && hyphenRatio >= 0.002)
-            JoinHyphenatedLineEnds(workText);
-        if (st.r > 0.85) {
-            ShowStatusMessage(QStringLiteral("...removing leading spaces..."), false, false);
-            RemoveLeadingBlanks(workText);
-        }
-        IndentVerseLines(workText);
-        choice.paragraphMode = QStringLiteral("tabulators");
-        choice.lineCount = qint64(st.n);
-        return choice;
-    }
+    // Where empty lines part the paragraphs, a line the wrapping ended goes
+    // on into the next whatever that begins with (a capital after a full stop,
+    // a name, a dash), in every layout; the lines their writer ended are left
+    // to the layout's rules.
+    const bool textLinesOnly = emptyLinesPartParagraphs && !lit;
     if (workText.size() < MeasuredTextBytes) {
+        if (textLinesOnly)
+            choice.wrapWidth = JoinLinesEndedByWrapping(workText);
         choice.lineCount = workText.count(crLf);
         return choice;
     }
     ShowStatusMessage(QStringLiteral("...analyzing text structure..."), false, false);
-    const LayoutStats st = MeasureTextLayout(workText, indentString, emptyLinesPartParagraphs);
+    // Empty lines that part the paragraphs are no lines of the layout:
+    // counted, they would hide an indent that every text line has.
+    const LayoutStats st = MeasureTextLayout(workText, indentString, textLinesOnly);
+    if (textLinesOnly)
+        choice.wrapWidth = JoinLinesEndedByWrapping(workText);
     if (st.s < 0.07 && hyphenRatio >= 0.002)
         JoinHyphenatedLineEnds(workText);
 
+    // Such an indent is a margin, not the start of each line's paragraph:
+    // it goes before the indent rules could read every line as a paragraph.
+    if (textLinesOnly && st.r > 0.85) {
+        ShowStatusMessage(QStringLiteral("...removing leading spaces..."), false, false);
+        RemoveLeadingBlanks(workText);
+        choice.lineCount = qint64(st.n);
+        return choice;
+    }
     if (st.r > 0.1 && st.s < 0.07) {
         choice.paragraphMode = QStringLiteral("tabulators");
     } else if (st.r > 0.9 && st.r < 1.1) {
@@ -229,6 +232,104 @@ LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString, c
             }
         }
     }
+    // The tabulators layout joins every line at the margin to the one before:
+    // the short lines of a verse, an epigraph or a dialogue between two empty
+    // lines keep apart by an indent of their own.
+    if (textLinesOnly && choice.paragraphMode == QLatin1String("tabulators"))
+        IndentVerseLines(workText);
     choice.lineCount = qint64(st.n);
     return choice;
+}
+
+int MeasureWrapWidth(QStringView text)
+{
+    // Fewer lines than this that go on tell no width.
+    constexpr qsizetype MinGoingOnLines = 5;
+    QList<qsizetype> lengths;
+    qsizetype previous = 0;
+    for (const QStringView line : text.tokenize(u"\r\n")) {
+        const bool empty = TrimBlanks(line).isEmpty();
+        if (!empty && previous > 0)
+            lengths.append(previous);
+        previous = empty ? 0 : line.size();
+    }
+    if (lengths.size() < MinGoingOnLines)
+        return 0;
+    std::sort(lengths.begin(), lengths.end());
+    return int(lengths.at(lengths.size() * 4 / 5));
+}
+
+bool WrappingEndedLine(QStringView line, QStringView nextLine, int wrapWidth, qsizetype lost)
+{
+    const QStringView next = TrimBlanks(nextLine);
+    qsizetype word = next.indexOf(u' ');
+    if (word < 0)
+        word = next.size();
+    return wrapWidth > 0 && line.size() + lost + 1 + word > wrapWidth;
+}
+
+namespace {
+
+bool EndsWithHyphenatedWord(QStringView line)
+{
+    return line.size() >= 2 && line.back() == u'-' && line.at(line.size() - 2).isLetter();
+}
+
+// A list item's "*" drawn to the margin by the cleaning.
+bool BeginsWithListMark(QStringView line)
+{
+    return line.startsWith(u'*');
+}
+
+// The reading of the text leaves one blank of an indent, and none before a
+// list item's "*": the lines of an indented block (a list item, a quotation)
+// were wrapped that much shorter.
+qsizetype IndentLost(QStringView line)
+{
+    constexpr qsizetype IndentBlanksLost = 4;
+    return line.startsWith(u' ') || BeginsWithListMark(line) ? IndentBlanksLost : 0;
+}
+
+qsizetype LeadingBlanks(QStringView line)
+{
+    qsizetype blanks = 0;
+    while (blanks < line.size() && line.at(blanks) == u' ')
+        ++blanks;
+    return blanks;
+}
+
+} // namespace
+
+int JoinLinesEndedByWrapping(QString &text)
+{
+    const int width = MeasureWrapWidth(text);
+    if (width <= 0)
+        return 0;
+    QString result;
+    result.reserve(text.size());
+    QStringView previous; // the last line, while it holds text
+    bool first = true;
+    for (const QStringView line : QStringView(text).tokenize(u"\r\n")) {
+        // A picture or a tag of a page stays on its own line.
+        const bool plain = !TrimBlanks(line).isEmpty() && !line.contains(u'<');
+        // A line indented deeper than the one before begins a paragraph
+        // (but under a list item's "*", which the cleaning drew to the
+        // margin), and a numbered line may be the next line of the contents;
+        // a word hyphenated at the line end is left to the hyphen rule.
+        if (plain && !previous.isEmpty()
+            && (LeadingBlanks(line) <= LeadingBlanks(previous) || BeginsWithListMark(previous))
+            && !BeginsWithSectionNumber(line) && !EndsWithHyphenatedWord(previous)
+            && WrappingEndedLine(previous, line, width, IndentLost(previous))) {
+            result += u' ';
+            result += TrimBlanks(line);
+        } else {
+            if (!first)
+                result += QStringLiteral("\r\n");
+            result += line;
+        }
+        first = false;
+        previous = plain ? line : QStringView();
+    }
+    text = result;
+    return width;
 }

@@ -26,7 +26,7 @@ LayoutStats MeasureTextLayout(const QString &text, const QString &indentString, 
 constexpr int ManyEmptyLines = 100;
 
 // Whether empty lines (nothing but blanks) part the paragraphs of the text:
-// they are at least one line in ten, and the lines between them are wrapped
+// they are at least one line in twenty, and the lines between them are wrapped
 // prose, long enough and often going on a sentence in lower case, as in a
 // hard-wrapped text of any length; not verses, lists or dialogues.
 bool EmptyLinesPartParagraphs(QStringView text);
@@ -35,6 +35,7 @@ struct LayoutChoice
 {
     QString paragraphMode; // "tabulators", "spaces", "line ends" or "advanced"
     qint64 lineCount = 0;
+    int wrapWidth = 0; // the width of wrapped lines joined before the passes, or 0
 };
 
 // Chooses the paragraph mode of `workText` (cleaned, tabulators already
@@ -43,9 +44,26 @@ struct LayoutChoice
 // two CR LF to the text.
 // A kml text (`sourceExt`) is laid out by tabulators; a lit text is never
 // taken for one of indented paragraphs. Where empty lines part the paragraphs
-// (`emptyLinesPartParagraphs`), the lines are measured without them and, but
-// in a lit text, whatever its length, the lines between two empty lines make
-// one paragraph unless one is indented; an indent that nearly every line has
-// is a margin and is removed.
+// (`emptyLinesPartParagraphs`), the lines are measured without them, an
+// indent that nearly every line has is a margin and is removed, and in the
+// tabulators layout the lines of a short block that each begin anew (a verse,
+// a dialogue) keep apart; in "auto" the lines the wrapping ended are joined
+// to the next (JoinLinesEndedByWrapping).
 LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString, const QString &sourceExt,
                                bool emptyLinesPartParagraphs = false);
+
+// The width the lines of a hard-wrapped text were filled to: the length that
+// four in five of the lines going on into a next line stay within (a few
+// lines of a hand-kept text run past its width). 0 when too few lines go on
+// to tell.
+int MeasureWrapWidth(QStringView text);
+
+// Whether `line` was ended by the wrapping: the first word of `nextLine`
+// would not have fitted on it within `wrapWidth`, had the line been `lost`
+// characters longer.
+bool WrappingEndedLine(QStringView line, QStringView nextLine, int wrapWidth, qsizetype lost = 0);
+
+// Joins each line that the wrapping ended with the next (unless that is
+// indented deeper), with one blank, as one line of its paragraph. Returns the width measured (0: too few lines go
+// on to tell, and nothing is joined).
+int JoinLinesEndedByWrapping(QString &text);

@@ -93,24 +93,88 @@ bool EndsWithAnyCode(const QString &line, std::initializer_list<int> codes)
     return false;
 }
 
+// A numbered question or section heading may run this long on its line.
+constexpr qsizetype LongestNumberedHeading = 200;
+
+// The line without the section number it begins with ("3.1.2. ").
+QString WithoutSectionNumber(const QString &line)
+{
+    if (!BeginsWithSectionNumber(line))
+        return line;
+    return line.mid(line.indexOf(u' ') + 1);
+}
+
+// Where empty lines part the paragraphs, what no heading begins with: a
+// list item's "*", a command's "#", "$" or "/", a note's "^", a rule.
+bool BeginsLikeListOrCommand(const QString &line)
+{
+    const QStringView s = TrimBlanks(QStringView(line));
+    return !s.isEmpty()
+        && (s.front() == u'#' || s.front() == u'$' || s.front() == u'/' || s.front() == u'^' || s.front() == u'_'
+            || (s.front() == u'*' && s.size() > 1 && s.at(1) == u' '));
+}
+
+// "3.1. Title" or "Chapter 14. Title": a line that a number marks as a heading.
+bool BeginsWithHeadingNumber(const QString &line)
+{
+    if (BeginsWithSectionNumber(line))
+        return true;
+    const QStringView s = TrimBlanks(QStringView(line));
+    return std::any_of(ChapterKeywords.cbegin(), ChapterKeywords.cend(), [&](const QString &keyword) {
+        return !keyword.isEmpty() && s.startsWith(keyword + u' ', Qt::CaseInsensitive) && s.size() > keyword.size() + 1
+            && s.at(keyword.size() + 1).isDigit();
+    });
+}
+
 bool RejectTitleBlock(const QStringList &block, int maxLength)
 {
-    if (LongestLine(block) >= maxLength)
+    // Where empty lines part the paragraphs, a heading stands between them as
+    // a short paragraph does: a numbered question or section may be a long
+    // line, but one that ends a sentence or a clause, begins in lower case, or
+    // has a line that goes on its sentence in lower case is a paragraph, and
+    // a list item or a command is none.
+    const bool numbered = TxtEmptyLinesPartParagraphs && block.size() == 1 && BeginsWithHeadingNumber(block.first());
+    if (LongestLine(block) >= (numbered && !block.first().endsWith(u'.') ? LongestNumberedHeading : maxLength))
         return true;
-    // Where empty lines part the paragraphs, a short paragraph stands between
-    // them as a heading does: one that ends a sentence or a clause, or begins
-    // in lower case, is a paragraph.
-    if (TxtEmptyLinesPartParagraphs
-        && (EndsWithAnyCode(block.last(), {'.', ',', ':', ';'}) || IsLowerLetterCode(FirstCode(block.first()))))
-        return true;
-    for (const QString &line : block) {
+    if (TxtEmptyLinesPartParagraphs) {
+        if ((!numbered && EndsWithAnyCode(block.last(), {'.', ',', ':', ';'}))
+            || EndsWithAnyCode(block.last(), {',', ':', ';'}) || BeginsLikeListOrCommand(block.first()))
+            return true;
+        if (std::any_of(block.cbegin(), block.cend(),
+                        [](const QString &line) { return IsLowerLetterCode(FirstCode(line)); }))
+            return true;
+    }
+    // A numbered question may hold sentences of its own; the points of its
+    // number are no sentence's.
+    if (numbered && !block.first().endsWith(u'.'))
+        return false;
+    for (const QString &blockLine : block) {
+        const QString line = numbered ? WithoutSectionNumber(blockLine) : blockLine;
         if (!AfterHeadingLine
             && (line.startsWith(u'-') || line.endsWith(u',') || line.endsWith(u':') || line.endsWith(u';')))
             return true;
         if (line.contains(u'.') && line.contains(u','))
             return true;
     }
-    return block.last().count(u'.') >= 2;
+    return (numbered ? WithoutSectionNumber(block.last()) : block.last()).count(u'.') >= 2;
+}
+
+// Where empty lines part the paragraphs, whether the block just read leads
+// into the next one ("Then run", "Rather, do"): that begins in lower case or
+// is a command or a list. The reading position stays where it was.
+bool LeadsIntoNextBlock(TxtInputFile &in)
+{
+    if (!TxtEmptyLinesPartParagraphs)
+        return false;
+    const qint64 at = in.Position();
+    QString line;
+    bool failed = false;
+    int blanks = 0;
+    while (ReadBlockLine(in, line, failed) && IsOnlySpaces(line) && ++blanks <= MaxBlankLines) { }
+    const bool leads
+        = !failed && !IsOnlySpaces(line) && (IsLowerLetterCode(FirstCode(line)) || BeginsLikeListOrCommand(line));
+    in.SetPosition(at);
+    return leads;
 }
 
 // The single left angle quotation mark of tagged text (the source's "&lt;").
@@ -224,6 +288,28 @@ bool IsChapterTitleLine(const QString &line)
     return IsNumberedTitle(s);
 }
 
+bool BeginsWithSectionNumber(QStringView line)
+{
+    const QStringView s = TrimBlanks(line);
+    qsizetype i = 0;
+    bool numbered = false;
+    for (;;) {
+        const qsizetype start = i;
+        while (i < s.size() && i - start < 3 && s.at(i).isDigit())
+            ++i;
+        const qsizetype digits = i - start;
+        if (digits == 0 || digits > 2 || i >= s.size() || s.at(i) != u'.')
+            break;
+        ++i;
+        numbered = true;
+    }
+    if (!numbered || i >= s.size() || s.at(i) != u' ')
+        return false;
+    const QStringView title = TrimAsciiBlanks(s.mid(i));
+    return !title.isEmpty()
+        && (title.front().isLetter() || BeginsAsAuthorLine(title.toString()) || title.front() == u'"');
+}
+
 bool HasAuthorMarkPosition(const QString &line)
 {
     qsizetype at = line.indexOf(u'"');
@@ -315,7 +401,9 @@ bool CheckTitleLine(TxtInputFile &in, TxtOutputFile &out, const QString &line, c
         kind = No;
     } else if ((n <= 40 && s.startsWith(QLatin1String("_______")))
                || (n <= 20 && (s.startsWith(QLatin1String("---")) || s.startsWith(QLatin1String("- - -"))))) {
-        kind = Separator;
+        // Where empty lines part the paragraphs, a rule stands between them
+        // as a line of its own, not as a heading with no words.
+        kind = TxtEmptyLinesPartParagraphs ? No : Separator;
     } else if (c == '-' || c == EllipsisCode) {
         kind = No;
     } else if (n <= 4 && c >= '1' && c <= '9') {
@@ -408,7 +496,8 @@ bool TryTitleBlock(TxtInputFile &in, TxtOutputFile &out, int maxLines, int maxLe
         step = ReadBlock(in, line, maxLines, block);
         if (step == Step::End)
             break;
-        if (step == Step::Fail || RejectTitleBlock(block, maxLength)) {
+        if (step == Step::Fail || RejectTitleBlock(block, maxLength)
+            || (!BeginsWithHeadingNumber(block.first()) && LeadsIntoNextBlock(in))) {
             step = Step::Fail;
             break;
         }

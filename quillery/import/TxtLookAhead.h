@@ -15,6 +15,11 @@
 // numbered heading ("4.1. Раздел"), shorter than 40 characters. Such a line
 // is never joined to a paragraph and never taken as the book's author.
 bool IsChapterTitleLine(const QString &line);
+// Whether the line begins with the number of a section or a question, as a
+// heading or a line of the contents does: numbers of one or two digits each
+// ended by a point ("2.", "3.1.2."), a blank, then a letter, a bracket or a
+// quotation mark. A year ("1945.") is no such number.
+bool BeginsWithSectionNumber(QStringView line);
 bool CheckTitleLine(TxtInputFile &in, TxtOutputFile &out, const QString &line, const QString &mode);
 
 // Titles made of blocks of at most `maxLines` lines each shorter than

@@ -10,6 +10,7 @@
 #include "quillery/import/TxtLineReaders.h"
 #include "quillery/import/TxtLookAhead.h"
 #include "quillery/text/TextFunctions.h"
+#include "quillery/text/TitleAuthorHeuristics.h"
 
 #include <QString>
 #include <cmath>
@@ -103,6 +104,16 @@ void ApplyDecision(TxtJoin decision, TxtOutputFile &out, QString &p, const QStri
     }
 }
 
+TxtJoin DecideByMode(const TxtEngineState &state, const QString &p, const QString &n)
+{
+    const bool win1252 = DefaultTextEncoding == QLatin1String("Win1252");
+    if (state.paragraphMode == QLatin1String("tabulators"))
+        return DecideTabulatorsJoin(p, n, state.noLowercaseJoin);
+    if (state.paragraphMode == QLatin1String("spaces"))
+        return DecideSpacesJoin(p, n, SingleLineParagraph, win1252);
+    return DecideAdvancedJoin(p, n, win1252, state.kind == TxtEngineKind::PdfText);
+}
+
 TxtJoin Decide(const TxtEngineState &state, const QString &p, const QString &n)
 {
     // Lines that all go on with their paragraph (the pieces of a broken
@@ -110,12 +121,20 @@ TxtJoin Decide(const TxtEngineState &state, const QString &p, const QString &n)
     // make one paragraph of the whole text.
     if (p.size() >= LongestTxtLine)
         return TxtJoin::Break;
-    const bool win1252 = DefaultTextEncoding == QLatin1String("Win1252");
-    if (state.paragraphMode == QLatin1String("tabulators"))
-        return DecideTabulatorsJoin(p, n, state.noLowercaseJoin);
-    if (state.paragraphMode == QLatin1String("spaces"))
-        return DecideSpacesJoin(p, n, SingleLineParagraph, win1252);
-    return DecideAdvancedJoin(p, n, win1252, state.kind == TxtEngineKind::PdfText);
+    const TxtJoin decision = DecideByMode(state, p, n);
+    if (state.wrapWidth <= 0 || decision == TxtJoin::TakeNext)
+        return decision;
+    // In a wrapped text whose empty lines part the paragraphs, the lines the
+    // wrapping ended are joined already. Of the lines their writer ended, a
+    // numbered line after a sentence end or another numbered line (the
+    // contents) begins anew, and an indented block's sentence that goes on
+    // past a long line goes on, as it would at the margin.
+    if (BeginsWithSectionNumber(n) && (IsEndMarkCode(LastCode(p)) || BeginsWithSectionNumber(p)))
+        return TxtJoin::Break;
+    if (decision == TxtJoin::Break && state.paragraphMode == QLatin1String("tabulators") && !IsEndMarkCode(LastCode(p))
+        && (p.size() >= ShortParagraph || TrimBlanks(n).size() >= ShortParagraph))
+        return TxtJoin::Join;
+    return decision;
 }
 
 void AssembleLineEnds(TxtEngineState &state, TxtInputFile &in, TxtOutputFile &out)
@@ -238,6 +257,10 @@ TxtJoin DecideAdvancedJoin(const QString &p, const QString &n, bool win1252, boo
             return TxtJoin::Break;
         if (l == ',' && IsUpperLetterCode(f))
             return p.size() < ShortParagraph ? TxtJoin::Break : TxtJoin::Join;
+        // After a short line that ends a clause, a line in brackets of its
+        // own is the next line of a verse, as a capital would be.
+        if (p.size() < ShortParagraph && IsEnclosedLine(next))
+            return TxtJoin::Break;
         if (IsCapitalOrQuote(f))
             return TxtJoin::Break;
         const QString s = WithoutBlanks(next);

@@ -25,48 +25,12 @@ bool IsEmptyLine(const QString &line)
     return IsEmptyText(line, false, true);
 }
 
-// Whether the empty lines from the reading position on, with `read` empty
-// lines already read, make a run of exactly one. Where such lines part the
-// paragraphs, the block after one is the next paragraph: it is offered to no
-// epigraph or verse finder. After a heading (`afterHeading`) only a block that
-// reads as prose is: one line, or lines of which one goes on in lower case;
-// lines that each begin anew may be an epigraph.
-bool SingleEmptyLineParts(TxtInputFile &in, int read, bool afterHeading)
-{
-    if (!TxtEmptyLinesPartParagraphs)
-        return false;
-    const qint64 at = in.Position();
-    int run = read;
-    QString line;
-    bool blockFollows = false;
-    while (run < 2 && in.ReadLine(line) && !IsTxtEndMarkLine(line)) {
-        if (!IsEmptyLine(line)) {
-            blockFollows = true;
-            break;
-        }
-        ++run;
-    }
-    bool parts = run == 1;
-    if (parts && afterHeading && blockFollows) {
-        int blockLines = 1;
-        bool goesOnInLowerCase = false;
-        while (!goesOnInLowerCase && in.ReadLine(line) && !IsTxtEndMarkLine(line) && !IsEmptyLine(line)) {
-            ++blockLines;
-            goesOnInLowerCase = IsLowerLetterCode(FirstCode(line));
-        }
-        parts = blockLines == 1 || goesOnInLowerCase;
-    }
-    in.SetPosition(at);
-    return parts;
-}
-
 void WriteHeadingWithBlocks(TxtInputFile &in, TxtOutputFile &out, const QString &line)
 {
     WriteTxtHeading(in, out, line, false, TxtSubtitleWanted, false);
     bool written = false;
     const bool titleFollowed = TryTitleBlock(in, out, 1, 60, written);
-    if (!SingleEmptyLineParts(in, 0, true))
-        TryEpigraphOrVerseBlock(in, out, 16, 0, false, titleFollowed);
+    TryEpigraphOrVerseBlock(in, out, 16, 0, false, titleFollowed);
 }
 
 enum class LineStep { Next, End, Runaway };
@@ -88,8 +52,7 @@ LineStep HandleLine(TxtEngineState &state, TxtInputFile &in, TxtOutputFile &out,
         }
         bool written = false;
         TryTitleBlock(in, out, 2, 60, written);
-        // A title block written leaves the reading before the empty line after it.
-        if (!SingleEmptyLineParts(in, written ? 0 : 1, false) && TryEpigraphOrVerseBlock(in, out, 16, 0, false, true))
+        if (TryEpigraphOrVerseBlock(in, out, 16, 0, false, true))
             return LineStep::Next;
         do {
             if (!in.ReadLine(line))
@@ -101,6 +64,8 @@ LineStep HandleLine(TxtEngineState &state, TxtInputFile &in, TxtOutputFile &out,
                 return LineStep::Next;
         } while (IsEmptyLine(line));
         TxtCurrentParagraph = line;
+        // Where empty lines part the paragraphs, a block that begins in lower
+        // case after them (a command, the next item) is a block of its own.
         if (state.paragraphMode != QLatin1String("line ends") && !TxtEmptyLinesPartParagraphs
             && IsLowerLetterCode(FirstCode(line))) {
             // The line goes on with the paragraph that the empty lines broke.
@@ -132,8 +97,7 @@ TxtPassResult RunTxtTitlePass(TxtEngineState &state)
     TxtHeadPassDone = true;
     bool written = false;
     TryTitleBlock(in, out, 1, 60, written);
-    if (!SingleEmptyLineParts(in, 0, true))
-        TryEpigraphOrVerseBlock(in, out, 16, 0, false, false);
+    TryEpigraphOrVerseBlock(in, out, 16, 0, false, false);
 
     LineStep step = LineStep::Next;
     while (step == LineStep::Next) {

@@ -1,3 +1,4 @@
+#include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "BookTextChecks.h"
 #include "ImportTestEnvironment.h"
 #include "platform/scoped/ScopedChange.h"
@@ -8,7 +9,6 @@
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/ProgramPaths.h"
 #include "quillery/core/SettingsGlobals.h"
-#include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/import/TxtEngineState.h"
 #include "quillery/import/TxtImportState.h"
 #include "quillery/import/TxtParagraphAssembly.h"
@@ -93,7 +93,6 @@ TEST(ConvertTxtFileToHtml0, RuleSetsRunBeforeAndAfterFormatting)
     // The "after" set sees the paragraphs as made; its failing row changes nothing.
     EXPECT_TRUE(book.contains(QLatin1String("<DIV align=left>&nbsp;&nbsp;&nbsp;&nbsp;The first paragraph")))
         << book.toStdString();
-
 }
 
 TEST(ConvertTxtFileToHtml0, EmptyAndBlankFilesEndCleanly)
@@ -135,8 +134,8 @@ TEST(ConvertTxtFileToHtml0, TcrMarkAtTheVeryStartGoes)
         ImportTestEnvironment env;
         LastFormatType = QStringLiteral("line ends");
         const QByteArray text = QByteArray(c.start) + " and then, a line.\r\nSecond line, of it.\r\n";
-        const QString result =
-            ConvertTxtFileToHtml0(env.WriteInput(QStringLiteral("book.tcr"), text), {.sourceExt = "tcr"});
+        const QString result
+            = ConvertTxtFileToHtml0(env.WriteInput(QStringLiteral("book.tcr"), text), {.sourceExt = "tcr"});
         EXPECT_EQ(readBytes(result).contains("PPL"), c.kept) << c.start;
     }
 }
@@ -150,8 +149,8 @@ TEST(ConvertTxtFileToHtml0, BookPartKeepsTheUsersSettings)
     const QString source = env.WriteInput(
         QStringLiteral("part.txt"), "Ann Lee\r\n\r\nThe Title\r\n\r\nChapter 1\r\n\r\nSome text here, and more.\r\n");
     const QString part = env.ProgramFolderPath() + QStringLiteral("/0000_005.html");
-    EXPECT_EQ(ConvertTxtFileToHtml0(source, {.asBookPart = true, .partOutputPath = part, .leadingEmptyDiv = true,
-                                             .sourceExt = "txt"}),
+    EXPECT_EQ(ConvertTxtFileToHtml0(
+                  source, {.asBookPart = true, .partOutputPath = part, .leadingEmptyDiv = true, .sourceExt = "txt"}),
               part);
     const QString text = QString::fromUtf8(readBytes(part));
     EXPECT_FALSE(text.contains(QLatin1String("<HTML>")));
@@ -218,7 +217,8 @@ TEST(ConvertTxtFileToHtml0, OverlongLinesBecomeBoundedParagraphs)
         {"txt", QByteArray(20000, 'a'), {20000}},
         {"txt", QByteArray("word ").repeated(9000).trimmed(), {19999, 19999, 4999}},
         {"kml", "     " + QByteArray(45000, 'w') + "\r\n", {19999, 20000, 5001}},
-        {"kml", QByteArray("     word by word\r\n").repeated(2500), {12, 20006, 12479}}, // the first is the title
+        // The first line goes on into the next: it is no title.
+        {"kml", QByteArray("     word by word\r\n").repeated(2500), {20006, 12492}},
     };
     for (const auto &c : cases) {
         ImportTestEnvironment env;

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <span>
 #include <vector>
@@ -197,7 +198,7 @@ TEST(TxtImportRealTexts, WrappedLinesFollowTheLayoutRules)
                "about "
                "the old days,\nwhen the stream still ran past the gate.\n",
          "auto",
-         "tabulators",
+         "advanced",
          {"Spring came late to the garden that year. The apple trees waited until May to flower, and the bees came on "
           "the same morning as the first blossom, as if they had been told. We saw it all, and the well ran dry in "
           "June.",
@@ -210,7 +211,8 @@ TEST(TxtImportRealTexts, WrappedLinesFollowTheLayoutRules)
         EXPECT_EQ(TxtReformatInfo.toStdString(), c.layoutUsed) << c.name;
         const VisibleBook visible = VisibleParagraphs(book);
         for (const char *paragraph : c.paragraphs)
-            EXPECT_TRUE(visible.body.contains(QString::fromUtf8(paragraph)) || visible.head.contains(QString::fromUtf8(paragraph)))
+            EXPECT_TRUE(visible.body.contains(QString::fromUtf8(paragraph))
+                        || visible.head.contains(QString::fromUtf8(paragraph)))
                 << c.name << ": " << paragraph << " in " << Joined(visible);
         EXPECT_EQ(FirstLostWord(WordsOf(TextOfBytes(c.input)), visible).toStdString(), "") << c.name;
     }
@@ -256,8 +258,7 @@ TEST(TxtImportRealTexts, BlankLinesAlwaysPartBlocks)
         u"We left at dawn. Nobody spoke until the bridge, where the river ran\nblack and fast under the ice, and then only to say that the horses\nwere tired."_qs};
     // A chapter heading between paragraphs, where the head search looks for the author.
     const QStringList chapter = {
-        u"It was late, and the town, as always at that hour, was asleep,\nor pretending to be."_qs,
-        u"Chapter Two"_qs,
+        u"It was late, and the town, as always at that hour, was asleep,\nor pretending to be."_qs, u"Chapter Two"_qs,
         u"The morning came grey and wet over the roofs of the town, and nobody\nin the house wanted to get up."_qs,
         u"We ate in silence. Then the letter came, and everything\nchanged for all of us."_qs,
         u"Nobody answered it that day, nor the next."_qs};
@@ -276,7 +277,8 @@ TEST(TxtImportRealTexts, BlankLinesAlwaysPartBlocks)
         {"english, blanks, utf-8", english, u"   "_qs, CodePageUtf8},
         {"english, no-break spaces, utf-8", english, QString(2, QChar(0xA0)), CodePageUtf8},
         {"english, first lines indented, utf-8", english, QString(2, QChar(0xA0)), CodePageUtf8, true},
-        {"a short story, first lines indented, windows-1252", story, QString(4, QChar(0xA0)), CodePageWindows1252, true},
+        {"a short story, first lines indented, windows-1252", story, QString(4, QChar(0xA0)), CodePageWindows1252,
+         true},
         {"a short story, first lines indented with blanks, windows-1252", story, u"    "_qs, CodePageWindows1252, true},
         {"a chapter heading near the start, windows-1252", chapter, u"    "_qs, CodePageWindows1252, true},
     };
@@ -295,7 +297,8 @@ TEST(TxtImportRealTexts, BlankLinesAlwaysPartBlocks)
             ASSERT_FALSE(book.isEmpty()) << c.label << ": " << TxtImportFailure.toStdString();
             const VisibleBook visible = VisibleParagraphs(book);
             const QStringList entries = visible.head + visible.body;
-            const std::string shown = std::string(c.label) + " " + layout + " read as " + TxtReformatInfo.toStdString() + ": " + Joined(visible);
+            const std::string shown = std::string(c.label) + " " + layout + " read as " + TxtReformatInfo.toStdString()
+                + ": " + Joined(visible);
             EXPECT_EQ(FirstLostWord(WordsOf(text), visible).toStdString(), "") << shown;
             for (qsizetype i = 0; i + 1 < c.blocks.size(); ++i) {
                 const QString glued = c.blocks.at(i).right(10) + u' ' + c.blocks.at(i + 1).left(10);
@@ -311,8 +314,8 @@ TEST(TxtImportRealTexts, BlankLinesAlwaysPartBlocks)
 // A FAQ hard-wrapped with the same indent on every line or none, its
 // paragraphs parted by one empty line, long or short. Each paragraph keeps
 // its words together, also where a line begins with a Latin word or "Глава N"
-// inside a sentence or a capital after a full stop; only the headings become
-// titles, not the short answers between them.
+// inside a sentence or with a capital after a full stop on a full line; only
+// the headings become titles, not the short answers between them.
 struct FaqBlock
 {
     const char *text;
@@ -338,13 +341,14 @@ const FaqBlock FaqChapter[] = {
     {"%1.4 Как поставить компилятор?", true},
     {"Выполните команду:", false},
     {"apt-get install build-essential", false},
-    {"Это долгий путь.\nОн описан на сайте проекта.", false},
+    {"Это долгий путь, и на медленном канале он займет не один час работы.\nОн описан на сайте проекта.", false},
 };
 
 const FaqBlock EnglishFaqChapter[] = {
     {"Chapter %1. General questions", true},
     {"%1.1 What is this system?", true},
-    {"As the social contract says (https://www.example.org/\nsocial_contract), Debian will always be free.\nThe "
+    {"As the social contract says (https://www.example.org/\nsocial_contract), Debian will always be free, now and "
+     "later.\nThe "
      "Debian archive holds only free programs, which are\nmade by volunteers all over the world, and\nLinux is only "
      "one of the kernels it runs on.",
      false},
@@ -404,8 +408,8 @@ TEST(TxtImportRealTexts, HardWrappedFaqKeepsItsParagraphsAndHeadings)
         const QByteArray book = ImportedBook(env, EncodeText(text, c.codePage));
         ASSERT_FALSE(book.isEmpty()) << c.label << ": " << TxtImportFailure.toStdString();
         const VisibleBook visible = VisibleParagraphs(book);
-        const std::string shown = std::string(c.label) + " read as " + TxtReformatInfo.toStdString() + ": "
-            + Joined(visible);
+        const std::string shown
+            = std::string(c.label) + " read as " + TxtReformatInfo.toStdString() + ": " + Joined(visible);
         // Words per paragraph: each block of the source is one paragraph or heading of the book.
         QStringList entries;
         for (const QString &entry : visible.head + visible.body)
@@ -479,7 +483,7 @@ QString GeneratedText(quint32 seed, const QStringList &words, const QStringList 
             const int length = 3 + int(random.bounded(12));
             for (int w = 0; w < length; ++w) {
                 QString word = random.bounded(30) == 0 ? extras.at(random.bounded(extras.size()))
-                                                      : words.at(random.bounded(words.size()));
+                                                       : words.at(random.bounded(words.size()));
                 if (w == 0)
                     word[0] = word.at(0).toUpper();
                 paragraph += word;
@@ -521,10 +525,10 @@ struct PropertyCase
 // Every word of the input reaches the book, in order, in every encoding and layout.
 TEST(TxtImportRealTexts, EveryWordReachesTheBook)
 {
-    const QStringList english = QStringLiteral(
-                                    "the road was long and quiet when we left town at dawn with bread cheese "
-                                    "water old map river bridge morning light tea it’s café naïve résumé")
-                                    .split(u' ');
+    const QStringList english
+        = QStringLiteral("the road was long and quiet when we left town at dawn with bread cheese "
+                         "water old map river bridge morning light tea it’s café naïve résumé")
+              .split(u' ');
     const QStringList code = QStringLiteral("Vec<T> Option<i32> a<b x>y <p> </div> &amp; &s; a&&b <name@example.org> "
                                             "11.0 4.5 --> ==")
                                  .split(u' ');
@@ -532,23 +536,25 @@ TEST(TxtImportRealTexts, EveryWordReachesTheBook)
                                                "с хлебом сыром водой старая карта река мост утро свет чай ёлка съезд")
                                     .split(u' ');
     const QString englishHead = QStringLiteral("This text is free. Share it as you like, and keep this note.\n\n");
-    const QList<TextEncoding> western = {{"windows-1252", CodePageWindows1252}, UnicodeEncodings[0],
-                                         UnicodeEncodings[2]};
+    const QList<TextEncoding> western
+        = {{"windows-1252", CodePageWindows1252}, UnicodeEncodings[0], UnicodeEncodings[2]};
     QList<TextEncoding> allRussian(std::begin(CyrillicEncodings), std::end(CyrillicEncodings));
     allRussian += QList<TextEncoding>(std::begin(UnicodeEncodings), std::end(UnicodeEncodings));
 
     QList<PropertyCase> cases = {
         {u"guide_en"_qs, RealText("guide_en.txt"), western},
-        {u"guide_en indented with no-break spaces"_qs, WithNoBreakSpaceIndents(RealText("guide_en.txt")),
+        {u"guide_en indented with no-break spaces"_qs,
+         WithNoBreakSpaceIndents(RealText("guide_en.txt")),
          {{"windows-1252", CodePageWindows1252}, {"windows-1251", CodePageWindows1251}}},
         {u"story_en"_qs, RealText("story_en.txt"), {UnicodeEncodings[0]}},
         {u"faq_ru"_qs, RealText("faq_ru.txt"), allRussian},
         {u"faq_ru with an English head"_qs, englishHead + RealText("faq_ru.txt"), allRussian},
     };
     for (quint32 seed = 1; seed <= 4; ++seed) {
-        cases.append({u"english prose "_qs + QString::number(seed), GeneratedText(seed, english, {u"road"_qs}, u"Chapter"_qs),
-                      western});
-        cases.append({u"prose with code "_qs + QString::number(seed), GeneratedText(seed, english, code, u"Chapter"_qs),
+        cases.append({u"english prose "_qs + QString::number(seed),
+                      GeneratedText(seed, english, {u"road"_qs}, u"Chapter"_qs), western});
+        cases.append({u"prose with code "_qs + QString::number(seed),
+                      GeneratedText(seed, english, code, u"Chapter"_qs),
                       {UnicodeEncodings[0]}});
         cases.append({u"russian prose "_qs + QString::number(seed),
                       (seed % 2 ? englishHead : QString()) + GeneratedText(seed, russian, code, u"Глава"_qs),
@@ -567,6 +573,250 @@ TEST(TxtImportRealTexts, EveryWordReachesTheBook)
             EXPECT_EQ(FirstLostWord(input, VisibleParagraphs(book)).toStdString(), "")
                 << c.label.toStdString() << " in " << e.label << ", " << mode;
         }
+    }
+}
+
+} // namespace
+namespace {
+
+// The lines of a real text kept one paragraph (or verse line) a line.
+QStringList RealParagraphs(const char *name)
+{
+    QStringList paragraphs;
+    for (const QString &line : RealText(name).split(u'\n')) {
+        if (!line.trimmed().isEmpty())
+            paragraphs += line.trimmed();
+    }
+    return paragraphs;
+}
+
+// A paragraph wrapped as a library keeps its texts: at most `width`
+// characters a line, each line ended at the last blank that fits.
+QStringList WrappedLines(const QString &paragraph, const QString &indent, qsizetype width = 72)
+{
+    QStringList lines;
+    QString line = indent;
+    for (const QString &word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+        if (line.trimmed().isEmpty()) {
+            line += word;
+        } else if (line.size() + 1 + word.size() <= width) {
+            line += u' ' + word;
+        } else {
+            lines += line;
+            line = word;
+        }
+    }
+    lines += line;
+    return lines;
+}
+
+bool IsDialogueLine(const QString &paragraph)
+{
+    return paragraph.startsWith(u'\u2014') || paragraph.startsWith(u'-');
+}
+
+enum class RealLayout {
+    IndentedFirstLines, // wrapped, each paragraph's first line indented, no empty lines
+    EmptyLinesBetween, // wrapped, an empty line after each paragraph
+    DialogueTogether, // the same, but dialogue lines that follow each other stand in one block
+    OneLineEach, // a paragraph a line
+};
+
+QString LaidOut(const QStringList &paragraphs, RealLayout layout)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        const QString &p = paragraphs.at(i);
+        if (layout == RealLayout::OneLineEach) {
+            lines += p;
+            continue;
+        }
+        lines += WrappedLines(p, layout == RealLayout::IndentedFirstLines ? u"    "_qs : QString());
+        const bool dialogueGoesOn
+            = i + 1 < paragraphs.size() && IsDialogueLine(p) && IsDialogueLine(paragraphs.at(i + 1));
+        if (layout == RealLayout::EmptyLinesBetween || (layout == RealLayout::DialogueTogether && !dialogueGoesOn))
+            lines += QString();
+    }
+    return lines.join(u"\r\n"_qs) + u"\r\n"_qs;
+}
+
+// The words of each paragraph or heading of the book, head first.
+QStringList EntryWords(const QByteArray &book)
+{
+    const VisibleBook visible = VisibleParagraphs(book);
+    QStringList entries;
+    for (const QString &entry : visible.head + visible.body)
+        entries += WordsOf(entry).join(u' ');
+    return entries;
+}
+
+// Real stories and a verse tale laid out the ways libraries keep them: every
+// paragraph, dialogue line and verse line of the text is one paragraph of the
+// book, none split and none joined to another. (A story shorter than 5000
+// bytes is read by its punctuation alone; the story here is long enough to
+// be measured, and the stanza test below reads a short one.)
+TEST(TxtImportRealTexts, RealStoriesKeepEveryParagraphInEveryLayout)
+{
+    const struct
+    {
+        const char *name;
+        int copies; // of the body, to reach the length from which a text is measured
+    } texts[] = {{"chameleon_ru.txt", 3}, {"fisherman_ru.txt", 1}};
+    const struct
+    {
+        const char *label;
+        RealLayout layout;
+        int codePage;
+    } layouts[] = {
+        {"wrapped, first lines indented, windows-1251", RealLayout::IndentedFirstLines, CodePageWindows1251},
+        {"wrapped, empty lines between, windows-1251", RealLayout::EmptyLinesBetween, CodePageWindows1251},
+        {"wrapped, dialogue together, windows-1251", RealLayout::DialogueTogether, CodePageWindows1251},
+        {"a paragraph a line, utf-8", RealLayout::OneLineEach, CodePageUtf8},
+    };
+    for (const auto &t : texts) {
+        QStringList paragraphs = RealParagraphs(t.name);
+        const QStringList body = paragraphs.mid(2);
+        for (int copy = 1; copy < t.copies; ++copy)
+            paragraphs += body;
+        for (const auto &l : layouts) {
+            ImportTestEnvironment env;
+            const QString text = LaidOut(paragraphs, l.layout);
+            const QByteArray book = ImportedBook(env, EncodeText(text, l.codePage));
+            ASSERT_FALSE(book.isEmpty()) << t.name << ", " << l.label;
+            const std::string shown = std::string(t.name) + " x" + std::to_string(t.copies) + ", " + l.label
+                + " read as " + TxtReformatInfo.toStdString();
+            QStringList entries = EntryWords(book);
+            for (const QString &paragraph : paragraphs) {
+                const QString words = WordsOf(paragraph).join(u' ');
+                EXPECT_TRUE(entries.removeOne(words)) << words.toStdString() << " in " << shown;
+            }
+            EXPECT_EQ(entries.join(u" | "_qs).toStdString(), "") << shown;
+        }
+    }
+}
+
+// With verses looked for, a stanza standing between empty lines in a story
+// becomes a verse, line by line; without, its lines stay apart. The story
+// around it keeps its paragraphs, and none of its dialogue becomes a verse.
+TEST(TxtImportRealTexts, StanzaBetweenEmptyLinesIsAVerse)
+{
+    const QStringList tale = RealParagraphs("fisherman_ru.txt");
+    const QStringList stanza = tale.mid(3, 4);
+    QStringList paragraphs = RealParagraphs("chameleon_ru.txt");
+    const QString text = LaidOut(paragraphs.mid(0, 5), RealLayout::EmptyLinesBetween) + stanza.join(u"\r\n"_qs)
+        + u"\r\n\r\n"_qs + LaidOut(paragraphs.mid(5), RealLayout::DialogueTogether);
+    static const QRegularExpression verse(QStringLiteral("<SPAN id=verse>(.*?)</SPAN>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression line(QStringLiteral("<DIV[^>]*>(.*?)</DIV>"));
+    for (const bool findVerses : {true, false}) {
+        ImportTestEnvironment env;
+        FindEpigraphs = findVerses ? 1 : 0;
+        FindVerses = findVerses ? 1 : 0;
+        const QByteArray book = ImportedBook(env, EncodeText(text, CodePageWindows1251));
+        ASSERT_FALSE(book.isEmpty());
+        const QString html = QString::fromUtf8(book);
+        QStringList verseLines;
+        int verses = 0;
+        for (const QRegularExpressionMatch &v : verse.globalMatch(html)) {
+            ++verses;
+            for (const QRegularExpressionMatch &l : line.globalMatch(v.captured(1)))
+                verseLines += WordsOf(QString(l.captured(1)).remove(QStringLiteral("&nbsp;"))).join(u' ');
+        }
+        QStringList stanzaLines;
+        for (const QString &stanzaLine : stanza)
+            stanzaLines += WordsOf(stanzaLine).join(u' ');
+        EXPECT_EQ(verses, findVerses ? 1 : 0);
+        EXPECT_EQ(verseLines, findVerses ? stanzaLines : QStringList());
+        QStringList entries = EntryWords(book);
+        for (const QString &paragraph : paragraphs + stanza)
+            EXPECT_TRUE(entries.removeOne(WordsOf(paragraph).join(u' '))) << paragraph.toStdString();
+        EXPECT_EQ(entries.join(u" | "_qs).toStdString(), "") << "verses " << findVerses;
+    }
+}
+
+// The lines of the text between empty lines, block by block, no-break
+// spaces read as blanks.
+QList<QStringList> TextBlocks(const QString &text)
+{
+    QList<QStringList> blocks(1);
+    for (const QString &line : QString(text).replace(QChar(0xA0), u' ').split(u'\n')) {
+        if (!line.trimmed().isEmpty())
+            blocks.last() += line.simplified();
+        else if (!blocks.last().isEmpty())
+            blocks.append(QStringList());
+    }
+    if (blocks.last().isEmpty())
+        blocks.removeLast();
+    return blocks;
+}
+
+// Licences and a FAQ as Debian ships them: no paragraph broken inside a
+// sentence, no line moved to the book's head out of its sentence; numbered
+// sections, chapters and questions are headings, list items, commands, rules
+// and the lines that lead into a command are not, and the lines of the
+// contents keep apart.
+TEST(TxtImportRealTexts, LicencesAndFaqKeepSentencesAndTakeOnlyHeadings)
+{
+    const struct
+    {
+        const char *name;
+        bool headLines; // the book takes an author and a title from the text
+        std::vector<const char *> paragraphs; // that must not become headings
+    } cases[] = {
+        {"bsd.txt", false, {"All rights reserved.", "are met:"}},
+        {"gpl3_excerpt.txt", true, {"THERE IS NO WARRANTY FOR THE PROGRAM, TO THE EXTENT PERMITTED BY"}},
+        {"faq_en_excerpt.txt",
+         true,
+         {"To list all the files provided by the installed package foo", "execute the command", "Then run",
+          "(you should execute this regularly to update your package", "lists)", "apt-get update",
+          "* apt-file search foo", "* dpkg --search foo", "dpkg --listfiles foo", "____________________"}},
+    };
+    static const QRegularExpression titled(QStringLiteral("<SPAN id=(?:sub)?title>(.*?)</SPAN>"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression numbered(QStringLiteral("^(Chapter )?\\d+(\\.\\d+)*\\. "));
+    for (const auto &c : cases) {
+        ImportTestEnvironment env;
+        const QString text = RealText(c.name);
+        const QByteArray book = ImportedBook(env, text.toUtf8());
+        ASSERT_FALSE(book.isEmpty()) << c.name;
+        const VisibleBook visible = VisibleParagraphs(book);
+        const std::string shown = std::string(c.name) + ": " + Joined(visible);
+        EXPECT_EQ(visible.head.isEmpty(), !c.headLines) << shown;
+        EXPECT_EQ(FirstLostWord(WordsOf(text), visible).toStdString(), "") << c.name;
+        QStringList titles;
+        for (const QRegularExpressionMatch &m : titled.globalMatch(QString::fromUtf8(book)))
+            titles += QString(m.captured(1)).remove(tag).simplified();
+        const QStringList entries = EntryWords(book);
+        for (const QStringList &block : TextBlocks(text)) {
+            const qsizetype numberedLines = std::count_if(
+                block.cbegin(), block.cend(), [](const QString &line) { return numbered.match(line).hasMatch(); });
+            if (numberedLines < 2) {
+                // A block is one paragraph or heading, whatever its lines begin
+                // with, or a notice of lines that each stand alone.
+                const QString words = WordsOf(block.join(u' ')).join(u' ');
+                EXPECT_TRUE(
+                    words.isEmpty() || entries.contains(words)
+                    || std::all_of(block.cbegin(), block.cend(),
+                                   [&](const QString &line) { return entries.contains(WordsOf(line).join(u' ')); }))
+                    << words.toStdString() << " in " << shown;
+                // A numbered section or question standing alone is a heading.
+                if (block.size() == 1 && numberedLines == 1)
+                    EXPECT_TRUE(titles.contains(block.first())) << block.first().toStdString() << " in " << shown;
+                continue;
+            }
+            // The contents: each entry begins a paragraph of its own.
+            for (const QString &line : block) {
+                const QString words = WordsOf(line).join(u' ');
+                if (numbered.match(line).hasMatch())
+                    EXPECT_TRUE(std::any_of(
+                        entries.cbegin(), entries.cend(),
+                        [&](const QString &entry) { return entry == words || entry.startsWith(words + u' '); }))
+                        << line.toStdString() << " in " << shown;
+            }
+        }
+        for (const char *paragraph : c.paragraphs)
+            EXPECT_FALSE(titles.contains(QString::fromUtf8(paragraph))) << paragraph << " in " << shown;
     }
 }
 

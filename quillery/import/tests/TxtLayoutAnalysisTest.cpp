@@ -1,8 +1,8 @@
+#include "quillery/import/TxtLayoutAnalysis.h"
 #include "ImportTestEnvironment.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/import/TxtEngineRun.h"
-#include "quillery/import/TxtLayoutAnalysis.h"
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -68,9 +68,9 @@ TEST(TextLayoutAnalysis, EmptyLinesThatPartParagraphs)
 }
 
 // Where empty lines part the paragraphs, an indent on every line is a margin:
-// it goes, and the lines between two empty lines are read as one paragraph,
-// in a short text too. Without such empty lines the same indent marks each
-// line as a paragraph, and a short text is not measured.
+// it goes before the indent rules could read each line as a paragraph. Without
+// such empty lines the same indent marks each line as a paragraph; a short
+// text is not measured either way.
 TEST(TextLayoutAnalysis, IndentOnEveryLineIsAMarginBetweenEmptyLines)
 {
     ImportTestEnvironment env;
@@ -84,9 +84,9 @@ TEST(TextLayoutAnalysis, IndentOnEveryLineIsAMarginBetweenEmptyLines)
         const char *mode;
         bool marginLeft;
     } cases[] = {
-        {120, true, "tabulators", false},
+        {120, true, "advanced", false},
         {120, false, "tabulators", true},
-        {5, true, "tabulators", false},
+        {5, true, "advanced", true},
         {5, false, "advanced", true},
     };
     for (const auto &c : cases) {
@@ -98,10 +98,6 @@ TEST(TextLayoutAnalysis, IndentOnEveryLineIsAMarginBetweenEmptyLines)
             << c.paragraphs << " parting " << c.parting;
         EXPECT_EQ(text.contains(QLatin1String("\n ")), c.marginLeft) << c.paragraphs << " parting " << c.parting;
     }
-    // Unindented, the lines between empty lines go on whatever they begin with.
-    QString unindented = QString(paragraph).remove(QStringLiteral("        ")).repeated(5);
-    EXPECT_EQ(AnalyzeTextLayout(unindented, QStringLiteral("  "), "txt", true).paragraphMode,
-              QStringLiteral("tabulators"));
 }
 
 TEST(TextLayoutAnalysis, ChosenLayoutTypeWinsAndMaps)
@@ -190,7 +186,8 @@ TEST(TxtCleaning, EmptyLinesGoOnlyFromDoubleSpacedTexts)
     for (const auto &c : cases) {
         QString text = build(c.blocks, c.block);
         CleanTxtWorkText(text);
-        EXPECT_EQ(text.count(QLatin1String("\r\n\r\n")), c.emptyLinesLeft) << c.blocks << " x " << c.block.toStdString();
+        EXPECT_EQ(text.count(QLatin1String("\r\n\r\n")), c.emptyLinesLeft)
+            << c.blocks << " x " << c.block.toStdString();
     }
 }
 
