@@ -33,6 +33,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QUrl>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
@@ -223,13 +224,18 @@ void BrowserFWindow::ConnectPane(BrowserPane *pane, bool library)
 {
     connect(pane, &BrowserPane::FileOffered, this,
             [this](const QString &address, HandedTransfer *transfer) { OfferFileAtMouth(Mouth, address, transfer); });
+    // Before the pane's own handler: a click that is taken as a download is no navigation of the pane.
+    connect(pane, &BrowserPane::BeforeNavigate2, this, [this](const QString &address, bool linkClick, bool *cancel) {
+        *cancel = *cancel || TakeClickOnListedFile(address, linkClick);
+    });
     if (library) {
         connect(pane, &BrowserPane::GotFocus, this, &BrowserFWindow::Browser_GotFocus);
         connect(pane, &BrowserPane::StatusTextChange, this, &BrowserFWindow::Browser_StatusTextChange);
         connect(pane, &BrowserPane::TitleChange, this, &BrowserFWindow::Browser_TitleChange);
         connect(pane, &BrowserPane::BeforeNavigate2, this,
                 [this](const QString &address, bool linkClick, bool *cancel) {
-                    Browser_BeforeNavigate2(address, linkClick, *cancel);
+                    if (!*cancel)
+                        Browser_BeforeNavigate2(address, linkClick, *cancel);
                 });
         connect(pane, &BrowserPane::DownloadBegin, this, &BrowserFWindow::Browser_DownloadBegin);
         connect(pane, &BrowserPane::DownloadComplete, this, &BrowserFWindow::Browser_DownloadComplete);
@@ -241,12 +247,27 @@ void BrowserFWindow::ConnectPane(BrowserPane *pane, bool library)
         connect(pane, &BrowserPane::TitleChange, this, &BrowserFWindow::WebSearch_TitleChange);
         connect(pane, &BrowserPane::BeforeNavigate2, this,
                 [this](const QString &address, bool linkClick, bool *cancel) {
-                    WebSearch_BeforeNavigate2(address, linkClick, *cancel);
+                    if (!*cancel)
+                        WebSearch_BeforeNavigate2(address, linkClick, *cancel);
                 });
         connect(pane, &BrowserPane::DownloadBegin, this, &BrowserFWindow::WebSearch_DownloadBegin);
         connect(pane, &BrowserPane::DocumentComplete, this, &BrowserFWindow::WebSearch_DocumentComplete);
         connect(pane, &BrowserPane::MouseDown, this, &BrowserFWindow::HTDS_onmousedown);
     }
+}
+
+// A clicked link that the download list fetched before is a file, known without asking its server: the
+// click is queued as at the drop target, so any "already downloaded" question comes before the server is
+// asked, and the answer "no" leaves nothing fetched. The web engine would fetch it first to learn that it
+// is a file, and hold the transfer while the question is open. Queued after the pane's navigation callback
+// has returned, so that the question is not shown from inside it.
+bool BrowserFWindow::TakeClickOnListedFile(const QString &address, bool linkClick)
+{
+    if (!linkClick || !ListedDownloadAddress(address))
+        return false;
+    const QString link = QUrl(address).toString(QUrl::FullyEncoded);
+    QTimer::singleShot(0, this, [this, link] { QueueLinkAtMouth(Mouth, link); });
+    return true;
 }
 
 QAction *BrowserFWindow::ToolbarButton(const QString &key) const

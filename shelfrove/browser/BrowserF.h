@@ -73,6 +73,7 @@ public:
     void WebSearch_TitleChange(const QString &title);
     void Browser_BeforeNavigate2(const QString &address, bool linkClick, bool &cancel);
     void WebSearch_BeforeNavigate2(const QString &address, bool linkClick, bool &cancel);
+    bool TakeClickOnListedFile(const QString &address, bool linkClick);
     void Browser_DownloadBegin();
     void WebSearch_DownloadBegin();
     void Browser_DownloadComplete();

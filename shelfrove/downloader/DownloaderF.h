@@ -113,3 +113,6 @@ void QueueLinkAtMouth(QLabel *Mouth, const QString &text, HandedTransfer *transf
 // drop target. A page's own file (a "blob:" or "data:" address), which no download can name, is reported
 // as not saved.
 void OfferFileAtMouth(QLabel *Mouth, const QString &address, HandedTransfer *transfer);
+// Whether the download list holds an entry for this http address (the list is read first when needed):
+// the address is known to serve a file without asking its server.
+bool ListedDownloadAddress(const QString &address);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QString>
+#include <QUrl>
 
 namespace {
 
@@ -90,6 +91,20 @@ void OfferFileAtMouth(QLabel *Mouth, const QString &address, HandedTransfer *tra
         return;
     }
     QueueLinkAtMouth(Mouth, address, transfer);
+}
+
+bool ListedDownloadAddress(const QString &address)
+{
+    const QString link = DroppedLink(address);
+    if (link.isEmpty())
+        return false;
+    RestoreDownloadList();
+    const QString wanted = QUrl(link).toString(QUrl::FullyEncoded);
+    for (qsizetype e = 1; e < DownFileLocation.size(); ++e) {
+        if (!DownFileLocation[e].isEmpty() && QUrl(DownFileLocation[e]).toString(QUrl::FullyEncoded) == wanted)
+            return true;
+    }
+    return false;
 }
 
 void QueueLinkAtMouth(QLabel *Mouth, const QString &text, HandedTransfer *transfer)

@@ -1,7 +1,8 @@
 // Every way from a web pane to the download list, on the real WebEngine pane against a loopback server:
 // a click on a link the server sends as a file, the link menu's "save", and a link dragged from the page
 // onto the browser's drop target and onto the download list. Each adds a download that finishes with the
-// server's bytes, asked for once; a file the page makes itself is reported as not saved.
+// server's bytes, asked for once; a file the page makes itself is reported as not saved. A book clicked
+// again is asked about before its server is.
 #include "PageServer.h"
 #include "WebViewInput.h"
 
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDrag>
 #include <QDropEvent>
 #include <QLabel>
@@ -108,6 +110,39 @@ bool SaveLinkFromMenu(QWebEngineView *view, const QString &id)
     return true;
 }
 
+// The browser window on the server's "/books" page, its program folder a fresh one, with no modal answers
+// queued and the download list read (a link click reads it), so that downloads added afterwards are counted
+// from it. `view` is null when the page did not come up.
+struct BooksWindow
+{
+    explicit BooksWindow(const PageServer &server)
+    {
+        ClearModalAnswers();
+        ResetUnansweredModals();
+        window->EndProgram = [] {};
+        window->Form_Load({server.Url("/books")});
+        window->show();
+        if (!WaitUntil([&] { return window->LibraryComplete && window->windowTitle() == "Shelfrove: Books"; }))
+            return;
+        auto *pane = static_cast<WebEnginePane *>(window->Browser);
+        if (WaitUntil([&] { return pane->View()->focusProxy() != nullptr; }))
+            view = pane->View();
+        RestoreDownloadList();
+    }
+    ~BooksWindow()
+    {
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetProgramFileFolder(QString());
+    }
+
+    QTemporaryDir folder;
+    const bool folderSet = (SetProgramFileFolder(folder.path()), true);
+    ScopedProgramFolder programFolder {folder.path()};
+    BrowserFWindow *window = BrowserF();
+    QWebEngineView *view = nullptr;
+};
+
 TEST(PaneDownloads, EveryWayFromThePageAddsADownloadThatFinishesWithTheServersBytes)
 {
     ASSERT_TRUE(webEnginePrepared);
@@ -122,21 +157,11 @@ TEST(PaneDownloads, EveryWayFromThePageAddsADownloadThatFinishesWithTheServersBy
              "<script>document.getElementById('blob').href = URL.createObjectURL(new Blob(['made too']));</script>";
     server.pages["/books"] = "<html><head><title>Books</title></head><body style='margin:0'>" + links + "</body></html>";
 
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    SetProgramFileFolder(folder.path());
-    ScopedProgramFolder programFolder(folder.path());
-    ClearModalAnswers();
-    ResetUnansweredModals();
-
-    BrowserFWindow *window = BrowserF();
-    window->EndProgram = [] {};
-    window->Form_Load({server.Url("/books")});
-    window->show();
-    ASSERT_TRUE(WaitUntil([&] { return window->LibraryComplete && window->windowTitle() == "Shelfrove: Books"; }));
-    auto *pane = static_cast<WebEnginePane *>(window->Browser);
-    QWebEngineView *view = pane->View();
-    ASSERT_TRUE(WaitUntil([&] { return view->focusProxy() != nullptr; }));
+    BooksWindow books(server);
+    ASSERT_TRUE(books.folder.isValid());
+    ASSERT_TRUE(books.view);
+    QWebEngineView *view = books.view;
+    BrowserFWindow *window = books.window;
 
     const struct
     {
@@ -193,10 +218,68 @@ TEST(PaneDownloads, EveryWayFromThePageAddsADownloadThatFinishesWithTheServersBy
         EXPECT_EQ(DownFileLocation.size(), before);
     }
     EXPECT_EQ(UnansweredModals(), 0);
+}
 
-    window->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetProgramFileFolder(QString());
+// A book clicked again once the list has it: the question comes before the server is asked, "no" leaves
+// nothing behind, and only "yes" fetches it, under a numbered name.
+TEST(PaneDownloads, AClickedBookTheListHoldsIsAskedAboutBeforeItsServerIs)
+{
+    ASSERT_TRUE(webEnginePrepared);
+    PageServer server;
+    const QByteArray path = "/files/again.bin";
+    const QByteArray bytes = "the book asked for again" + QByteArray(5000, '.');
+    server.files[path] = bytes;
+    server.pages["/books"] = "<html><head><title>Books</title></head><body style='margin:0'><a id=again href='" + path
+                             + "' style='display:block;font-size:40px;margin:10px'>again</a></body></html>";
+    BooksWindow books(server);
+    ASSERT_TRUE(books.folder.isValid());
+    ASSERT_TRUE(books.view);
+    QWebEngineView *view = books.view;
+    const auto clickBook = [&] { ClickOn(view->focusProxy(), ElementCentre(view, "again")); };
+
+    const qsizetype listed = DownFileLocation.size();
+    clickBook();
+    ASSERT_TRUE(WaitUntil([&] { return DownFileLocation.size() > listed && DownStatus.last() == "finished"; }, 20000));
+    ASSERT_EQ(server.requested.count(path), 1);
+    EXPECT_EQ(UnansweredModals(), 0);
+
+    const struct
+    {
+        QString answer;
+        int requestsAfter;
+        QString numberedFile;
+    } answers[] = {{"no", 1, {}}, {"yes", 2, "again(0).bin"}};
+    for (const auto &c : answers) {
+        SCOPED_TRACE(c.answer.toStdString());
+        const qsizetype rows = DownFileLocation.size();
+        int requestsAsked = -1;
+        qsizetype rowsAsked = -1;
+        QString question;
+        AnswerNextModal([&](QDialog *box) {
+            auto *message = static_cast<MsgFormWindow *>(box);
+            question = message->text1->text();
+            requestsAsked = static_cast<int>(server.requested.count(path));
+            rowsAsked = DownFileLocation.size();
+            (c.answer == "yes" ? message->BoxBut : message->But2)->click();
+        });
+        clickBook();
+        ASSERT_TRUE(WaitUntil([&] { return PendingModalAnswers() == 0; }, 20000)) << "nothing was asked";
+        EXPECT_TRUE(question.contains("has already been downloaded")) << question.toStdString();
+        EXPECT_EQ(requestsAsked, 1);
+        EXPECT_EQ(rowsAsked, rows);
+        if (c.numberedFile.isEmpty()) {
+            EXPECT_EQ(DownFileLocation.size(), rows);
+            EXPECT_EQ(QDir(DownOutPath).entryList(QDir::Files), QStringList{"again.bin"});
+            EXPECT_TRUE(QDir(ProgramFolder + "/Downloads/partial").isEmpty());
+        } else {
+            ASSERT_EQ(DownFileLocation.size(), rows + 1);
+            ASSERT_TRUE(WaitUntil([&] { return DownStatus.last() == "finished" || DownStatus.last().startsWith("failed"); }));
+            EXPECT_EQ(readBytes(DownSavedAs.last()), bytes);
+            EXPECT_EQ(DownSavedAs.last(), DownOutPath + "/" + c.numberedFile);
+        }
+        EXPECT_EQ(server.requested.count(path), c.requestsAfter);
+    }
+    EXPECT_EQ(UnansweredModals(), 0);
 }
 
 } // namespace
