@@ -13,6 +13,8 @@
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
 
+#include <algorithm>
+
 #include <QString>
 #include <QStringList>
 
@@ -151,6 +153,10 @@ QString ClassifyHeadingCandidate(const QString &text, qsizetype lastTitlePos, qs
         const bool goodStart = first == 34 || first == 42 || first == 171 || (first >= 48 && first <= 57)
             || (first >= 65 && first <= 90) || (first >= 192 && first <= 223);
         if (!capitals || !goodStart)
+            return QString();
+        // Bare numbers longer than a chapter's number, as a program's output
+        // kept in <pre>, have no capitals to read a heading by.
+        if (n > 4 && std::none_of(letters.begin(), letters.end(), [](QChar c) { return c.isLetter(); }))
             return QString();
     }
     if (curPos <= 8000 || curPos - lastTitlePos >= 4000)

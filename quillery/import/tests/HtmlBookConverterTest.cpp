@@ -130,6 +130,7 @@ TEST_F(HtmlBookConverter, ClassifiesHeadingCandidates)
     } cases[] = {
         {"IV", 0, 100, "tit"}, // a short number
         {"0", 0, 100, "tit"}, // not as a number, but as capitals
+        {"208 151 208 180", 0, 100, ""}, // bare numbers longer than a chapter's number
         {"* * *", 0, 100, "sub"},
         {"*гла*ва*", 0, 100, "tit"}, // more than two asterisks
         {"ГЛАВА ПЕРВАЯ", 0, 100, "tit"}, // capitals, also Cyrillic ones

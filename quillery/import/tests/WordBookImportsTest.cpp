@@ -237,3 +237,26 @@ TEST_F(WordBookImports, FailedReformattingKeepsTheBookOnView)
         ResetUnansweredModals();
     }
 }
+
+// A program's output kept in <pre> (bare numbers on lines of their own) stays
+// text of the page; the contents lists the page's headings only. The word
+// processor here hands the page back as it was given.
+TEST_F(WordBookImports, NumbersInPreformattedTextAreNoContentsEntry)
+{
+    writeScript(dir + "/Tools", "soffice",
+                "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
+    SetMode(-1, 0);
+    ImportMakeContents = -1;
+    const QString input = env.WriteInput(
+        "strings.html", "<html><head><meta charset=\"utf-8\"></head><body><h1>Bytes of a String</h1>"
+                        "<p>This code prints the four bytes that make up \xD0\x97\xD0\xB4:</p>"
+                        "<pre><code>208\n151\n208\n180\n</code></pre><h1>Summary</h1><p>Strings are not simple.</p>"
+                        "</body></html>");
+    const QByteArray book = Made(ImportHtmlFile(RequestFor(input)).workingFile);
+    const qsizetype contentsEnd = book.indexOf("</SPAN>", book.indexOf("<SPAN id=BCONTENTS>"));
+    ASSERT_GT(contentsEnd, 0) << book.toStdString();
+    const QByteArray contents = book.left(contentsEnd);
+    EXPECT_TRUE(contents.contains(">Summary</A>")) << contents.toStdString();
+    EXPECT_FALSE(contents.contains("208")) << contents.toStdString();
+    EXPECT_TRUE(book.mid(contentsEnd).contains("208")) << book.toStdString();
+}
