@@ -128,6 +128,23 @@ double HeightTw(const QWidget *w)
     return PixelsToTwipsY(OuterRect(w).height());
 }
 
+double ShownHeightTw(const QWidget *w)
+{
+    const QMargins estimated = FrameMargins(w);
+    int deeper = 0;
+    if (w->isWindow() && !w->isVisible() && !(w->windowFlags() & Qt::FramelessWindowHint))
+        for (const QWidget *framed : QApplication::topLevelWidgets())
+            if (framed != w && framed->isVisible() && framed->windowHandle()
+                && !(framed->windowFlags() & Qt::FramelessWindowHint)) {
+                const QMargins real = framed->windowHandle()->frameMargins();
+                if (!real.isNull()) {
+                    deeper = std::max(0, real.bottom() - estimated.bottom());
+                    break;
+                }
+            }
+    return HeightTw(w) + PixelsToTwipsY(deeper);
+}
+
 double ScaleWidthTw(const QWidget *w)
 {
     return PixelsToTwipsX(w->width());

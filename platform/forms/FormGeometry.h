@@ -10,6 +10,10 @@ double LeftTw(const QWidget *w);
 double TopTw(const QWidget *w);
 double WidthTw(const QWidget *w);
 double HeightTw(const QWidget *w);
+// The outer height a window not framed yet will show at: the standard frame's
+// estimate, or more where the window manager's bottom border, as the
+// program's framed windows show it, is deeper than that estimate.
+double ShownHeightTw(const QWidget *w);
 
 // The inner (client) area of a window.
 double ScaleWidthTw(const QWidget *w);

@@ -33,9 +33,10 @@ struct Box
     double bottom() const { return top + height; }
 };
 
+// A window about to be shown is as high as the frame the window manager is about to give it makes it.
 Box OuterBox(const QWidget *w)
 {
-    return {LeftTw(w), TopTw(w), WidthTw(w), HeightTw(w)};
+    return {LeftTw(w), TopTw(w), WidthTw(w), ShownHeightTw(w)};
 }
 
 bool Overlap(const Box &a, const Box &b)
@@ -111,8 +112,10 @@ bool PlaceFormRelativeTo(const QWidget *Reference, QWidget *Dialog, int Position
         left = sw - dw;
     if (top < 0)
         top = 0;
-    if (top + dh > sh)
-        top = sh - dh;
+    // The bottom by the frame the window manager is about to give: the estimate may be a pixel short.
+    const float shownHeight = std::max(dh, static_cast<float>(ShownHeightTw(Dialog)));
+    if (top + shownHeight > sh)
+        top = sh - shownHeight;
     MoveTw(Dialog, left, top);
     if (Reference && (PositionCode == 0 || PositionCode == 1 || PositionCode == 3 || PositionCode == 19))
         MoveClearOfToolWindows(Reference, Dialog);
@@ -193,8 +196,8 @@ void KeepClearOfToolWindows(QWidget *window)
     }
     if (best->width == now.width && best->height == now.height)
         MoveTw(window, best->left, best->top);
-    else
-        MoveTw(window, best->left, best->top, best->width, best->height);
+    else // sized by the estimated frame, which may be shorter than the one it is about to get
+        MoveTw(window, best->left, best->top, best->width, best->height - (now.height - HeightTw(window)));
 }
 
 void PlaceForShowing(const QWidget *reference, QWidget *window)
