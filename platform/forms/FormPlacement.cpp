@@ -45,6 +45,7 @@ bool Overlap(const Box &a, const Box &b)
 }
 
 const char *const OutsideToolWindowsVariable = "LW_TOOL_WINDOWS";
+const char *const FrameBottomToken = "frame bottom=";
 
 // The tool windows of the program that started this one.
 std::vector<Box> g_outsideToolWindows;
@@ -113,7 +114,7 @@ bool PlaceFormRelativeTo(const QWidget *Reference, QWidget *Dialog, int Position
     if (top < 0)
         top = 0;
     // The bottom by the frame the window manager is about to give: the estimate may be a pixel short.
-    const float shownHeight = std::max(dh, static_cast<float>(ShownHeightTw(Dialog)));
+    const float shownHeight = static_cast<float>(ShownHeightTw(Dialog));
     if (top + shownHeight > sh)
         top = sh - shownHeight;
     MoveTw(Dialog, left, top);
@@ -248,15 +249,26 @@ QString ToolWindowsEnvironmentEntry()
                            .arg(TwipsToPixelsX(box.width))
                            .arg(TwipsToPixelsY(box.height));
         }
+    // The frame's bottom border too: the other program has no framed window to measure it by before its first.
+    if (const int bottom = FramedWindowBottomBorder(); bottom >= 0)
+        windows << QString::fromLatin1(FrameBottomToken) + QString::number(bottom);
     return QString::fromLatin1(OutsideToolWindowsVariable) + u'=' + windows.join(u';');
 }
 
 void TakeToolWindowsFromEnvironment()
 {
     g_outsideToolWindows.clear();
+    SetStarterFrameBottom(-1);
     const QString entry = qEnvironmentVariable(OutsideToolWindowsVariable);
     qunsetenv(OutsideToolWindowsVariable);
     for (const QString &window : entry.split(u';', Qt::SkipEmptyParts)) {
+        if (window.startsWith(QLatin1String(FrameBottomToken))) {
+            bool ok = false;
+            const int bottom = window.mid(int(qstrlen(FrameBottomToken))).toInt(&ok);
+            if (ok && bottom >= 0)
+                SetStarterFrameBottom(bottom);
+            continue;
+        }
         const QStringList numbers = window.split(u',');
         bool ok = numbers.size() == 4;
         int values[4] = {};
