@@ -85,6 +85,7 @@ QRect KeptOnScreen(QRect client, const QMargins &frame)
 }
 
 int g_pointer = 0;
+int g_starterFrameBottom = -1;
 
 } // namespace
 
@@ -128,6 +129,32 @@ double HeightTw(const QWidget *w)
     return PixelsToTwipsY(OuterRect(w).height());
 }
 
+int FramedWindowBottomBorder()
+{
+    for (const QWidget *framed : QApplication::topLevelWidgets())
+        if (framed->isVisible() && framed->windowHandle() && !(framed->windowFlags() & Qt::FramelessWindowHint)
+            && (framed->windowType() == Qt::Window || framed->windowType() == Qt::Dialog)) { // a tool window's frame is thinner
+            const QMargins real = framed->windowHandle()->frameMargins();
+            if (!real.isNull())
+                return real.bottom();
+        }
+    return g_starterFrameBottom;
+}
+
+void SetStarterFrameBottom(int pixels)
+{
+    g_starterFrameBottom = pixels;
+}
+
+double ShownHeightTw(const QWidget *w)
+{
+    int deeper = 0;
+    const bool framed = w->windowHandle() && !w->windowHandle()->frameMargins().isNull();
+    if (w->isWindow() && !framed && !(w->windowFlags() & Qt::FramelessWindowHint))
+        deeper = std::max(0, FramedWindowBottomBorder() - FrameMargins(w).bottom());
+    return HeightTw(w) + PixelsToTwipsY(deeper);
+}
+
 double ScaleWidthTw(const QWidget *w)
 {
     return PixelsToTwipsX(w->width());
@@ -165,7 +192,10 @@ void PlaceClientRectTw(QWidget *window, const ClientRectTwips &rect)
 {
     const QRect wanted(TwipsToPixelsX(rect.left), TwipsToPixelsY(rect.top), std::max(0, TwipsToPixelsX(rect.width)),
                        std::max(0, TwipsToPixelsY(rect.height)));
-    window->setGeometry(KeptOnScreen(wanted, ExpectedFrame(window)));
+    // The bottom border the window manager is about to give may be deeper than the estimate.
+    QMargins frame = ExpectedFrame(window);
+    frame.setBottom(frame.bottom() + TwipsToPixelsY(ShownHeightTw(window) - HeightTw(window)));
+    window->setGeometry(KeptOnScreen(wanted, frame));
 }
 
 void SetScreenMousePointer(int pointer)

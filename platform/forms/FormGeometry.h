@@ -10,6 +10,15 @@ double LeftTw(const QWidget *w);
 double TopTw(const QWidget *w);
 double WidthTw(const QWidget *w);
 double HeightTw(const QWidget *w);
+// The outer height a window the window manager has not framed yet will show at: the standard frame's
+// estimate, or more where the window manager's bottom border, as the
+// program's framed windows show it, is deeper than that estimate.
+double ShownHeightTw(const QWidget *w);
+// The bottom border the window manager gives the program's framed windows, in
+// pixels: a framed window's on the screen, else the one the program that
+// started this one measured (SetStarterFrameBottom); -1 when none is known.
+int FramedWindowBottomBorder();
+void SetStarterFrameBottom(int pixels);
 
 // The inner (client) area of a window.
 double ScaleWidthTw(const QWidget *w);

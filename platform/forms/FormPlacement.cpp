@@ -33,9 +33,10 @@ struct Box
     double bottom() const { return top + height; }
 };
 
+// A window about to be shown is as high as the frame the window manager is about to give it makes it.
 Box OuterBox(const QWidget *w)
 {
-    return {LeftTw(w), TopTw(w), WidthTw(w), HeightTw(w)};
+    return {LeftTw(w), TopTw(w), WidthTw(w), ShownHeightTw(w)};
 }
 
 bool Overlap(const Box &a, const Box &b)
@@ -44,6 +45,7 @@ bool Overlap(const Box &a, const Box &b)
 }
 
 const char *const OutsideToolWindowsVariable = "LW_TOOL_WINDOWS";
+const char *const FrameBottomToken = "frame bottom=";
 
 // The tool windows of the program that started this one.
 std::vector<Box> g_outsideToolWindows;
@@ -111,8 +113,10 @@ bool PlaceFormRelativeTo(const QWidget *Reference, QWidget *Dialog, int Position
         left = sw - dw;
     if (top < 0)
         top = 0;
-    if (top + dh > sh)
-        top = sh - dh;
+    // The bottom by the frame the window manager is about to give: the estimate may be a pixel short.
+    const float shownHeight = static_cast<float>(ShownHeightTw(Dialog));
+    if (top + shownHeight > sh)
+        top = sh - shownHeight;
     MoveTw(Dialog, left, top);
     if (Reference && (PositionCode == 0 || PositionCode == 1 || PositionCode == 3 || PositionCode == 19))
         MoveClearOfToolWindows(Reference, Dialog);
@@ -193,8 +197,8 @@ void KeepClearOfToolWindows(QWidget *window)
     }
     if (best->width == now.width && best->height == now.height)
         MoveTw(window, best->left, best->top);
-    else
-        MoveTw(window, best->left, best->top, best->width, best->height);
+    else // sized by the estimated frame, which may be shorter than the one it is about to get
+        MoveTw(window, best->left, best->top, best->width, best->height - (now.height - HeightTw(window)));
 }
 
 void PlaceForShowing(const QWidget *reference, QWidget *window)
@@ -245,15 +249,26 @@ QString ToolWindowsEnvironmentEntry()
                            .arg(TwipsToPixelsX(box.width))
                            .arg(TwipsToPixelsY(box.height));
         }
+    // The frame's bottom border too: the other program has no framed window to measure it by before its first.
+    if (const int bottom = FramedWindowBottomBorder(); bottom >= 0)
+        windows << QString::fromLatin1(FrameBottomToken) + QString::number(bottom);
     return QString::fromLatin1(OutsideToolWindowsVariable) + u'=' + windows.join(u';');
 }
 
 void TakeToolWindowsFromEnvironment()
 {
     g_outsideToolWindows.clear();
+    SetStarterFrameBottom(-1);
     const QString entry = qEnvironmentVariable(OutsideToolWindowsVariable);
     qunsetenv(OutsideToolWindowsVariable);
     for (const QString &window : entry.split(u';', Qt::SkipEmptyParts)) {
+        if (window.startsWith(QLatin1String(FrameBottomToken))) {
+            bool ok = false;
+            const int bottom = window.mid(int(qstrlen(FrameBottomToken))).toInt(&ok);
+            if (ok && bottom >= 0)
+                SetStarterFrameBottom(bottom);
+            continue;
+        }
         const QStringList numbers = window.split(u',');
         bool ok = numbers.size() == 4;
         int values[4] = {};
