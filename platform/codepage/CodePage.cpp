@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -347,17 +348,40 @@ QString DecodeBytes(const QByteArray &bytes, int codePage, bool *ok)
     return decodeSingleByte(singleByteTable(index), bytes);
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence that starts at p (1 for an ASCII byte); 0 when none does.
+int Utf8SequenceAt(const unsigned char *p, const unsigned char *end)
+{
+    const unsigned char c = *p;
+    int count = 0;
+    if (c < 0x80)
+        return 1;
+    if (c >= 0xC2 && c <= 0xDF)
+        count = 1;
+    else if (c >= 0xE0 && c <= 0xEF)
+        count = 2;
+    else if (c >= 0xF0 && c <= 0xF4)
+        count = 3;
+    else
+        return 0;
+    for (int i = 1; i <= count; ++i) {
+        if (p + i >= end || (p[i] & 0xC0) != 0x80)
+            return 0;
+    }
+    // No overlong form, surrogate or code point beyond U+10FFFF.
+    if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] > 0x9F) || (c == 0xF0 && p[1] < 0x90)
+        || (c == 0xF4 && p[1] > 0x8F))
+        return 0;
+    return count + 1;
+}
+
+} // namespace
+
 bool IsWellFormedUtf8(QByteArrayView bytes)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *end = p + bytes.size();
-    const auto continues = [&](int count) {
-        for (int i = 1; i <= count; ++i) {
-            if (p + i >= end || (p[i] & 0xC0) != 0x80)
-                return false;
-        }
-        return true;
-    };
     while (p < end) {
         // Eight ASCII bytes at a time: nearly all of a page.
         if (end - p >= 8) {
@@ -368,27 +392,28 @@ bool IsWellFormedUtf8(QByteArrayView bytes)
                 continue;
             }
         }
-        const unsigned char c = *p;
-        int count = 0;
-        if (c < 0x80)
-            count = 0;
-        else if (c >= 0xC2 && c <= 0xDF)
-            count = 1;
-        else if (c >= 0xE0 && c <= 0xEF)
-            count = 2;
-        else if (c >= 0xF0 && c <= 0xF4)
-            count = 3;
-        else
+        const int length = Utf8SequenceAt(p, end);
+        if (length == 0)
             return false;
-        if (!continues(count))
-            return false;
-        // No overlong form, surrogate or code point beyond U+10FFFF.
-        if ((c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] > 0x9F) || (c == 0xF0 && p[1] < 0x90)
-            || (c == 0xF4 && p[1] > 0x8F))
-            return false;
-        p += count + 1;
+        p += length;
     }
     return true;
+}
+
+Utf8Census CountUtf8Sequences(QByteArrayView bytes)
+{
+    Utf8Census census;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *end = p + bytes.size();
+    while (p < end) {
+        const int length = Utf8SequenceAt(p, end);
+        if (length == 0)
+            ++census.strays;
+        else if (length > 1)
+            ++census.sequences;
+        p += std::max(length, 1);
+    }
+    return census;
 }
 
 QByteArray EncodeText(const QString &text, int codePage, bool *ok)

@@ -79,6 +79,14 @@ QByteArray EncodeText(const QString &text, int codePage, bool *ok = nullptr);
 // Whether `bytes` are well-formed UTF-8 (what DecodeBytes reads as UTF-8 without a replacement),
 // found without decoding them.
 bool IsWellFormedUtf8(QByteArrayView bytes);
+// The multi-byte sequences of the bytes that are well-formed UTF-8, and the bytes of 128 or more that stand in
+// none: a text written in UTF-8 that holds a few bad sequences has many more of the first than of the second.
+struct Utf8Census
+{
+    qsizetype sequences = 0;
+    qsizetype strays = 0;
+};
+Utf8Census CountUtf8Sequences(QByteArrayView bytes);
 // The byte-order mark of a Unicode code page (empty for the others), for callers that write one.
 QByteArray ByteOrderMark(int codePage);
 

@@ -2,46 +2,58 @@
 
 #include "platform/codepage/CodePage.h"
 #include "platform/codepage/OwnText.h"
-#include "quillery/core/FileOperations.h"
 #include "quillery/text/TextFunctions.h"
 
-#include <algorithm>
+#include <QFile>
+#include <QStringDecoder>
 
 namespace {
 
-// The lines of the text: each ends at a carriage return, a line feed right after it included; the last one
-// may lack its end.
-QStringList SplitAtCarriageReturns(const QString &text)
+// The lines of the text: each ends at a carriage return, a line feed, or a carriage return and a line feed;
+// the last one may lack its end.
+QStringList SplitLines(const QString &text)
 {
     QStringList lines;
     qsizetype start = 0;
     while (start < text.size()) {
-        qsizetype end = text.indexOf(QLatin1Char('\r'), start);
-        if (end < 0)
-            end = text.size();
+        qsizetype end = start;
+        while (end < text.size() && text[end] != QLatin1Char('\r') && text[end] != QLatin1Char('\n'))
+            ++end;
         lines << text.mid(start, end - start);
         start = end + 1;
-        if (start < text.size() && text[start] == QLatin1Char('\n'))
+        if (end < text.size() && text[end] == QLatin1Char('\r') && start < text.size()
+            && text[start] == QLatin1Char('\n'))
             ++start;
     }
     return lines;
 }
 
-// The list's text. A list edited by hand on a system that writes UTF-8 without a byte-order mark is read
-// as UTF-8 when all its bytes are UTF-8 and some are beyond ASCII; any other file as the program writes it.
-bool ReadListText(const QString &path, QString &text, bool *damaged)
+// The list's text. A list edited by hand on a system that writes UTF-8 without a byte-order mark is read as
+// UTF-8 when its bytes beyond ASCII are UTF-8, or mostly so (a few bad sequences come back as U+FFFD and mark
+// the list damaged); any other file as the program writes it.
+void ReadListText(const QString &path, QString &text, LinkList &list)
 {
-    *damaged = false;
     text.clear();
-    QByteArray bytes;
-    if (!ReadFileBytes(path, bytes))
-        return false; // missing, unreadable or empty: no entries either way
-    const bool beyondAscii = std::any_of(bytes.cbegin(), bytes.cend(), [](char byte) { return uchar(byte) >= 0x80; });
-    if (beyondAscii && !bytes.startsWith("\xEF\xBB\xBF") && IsWellFormedUtf8(bytes))
-        text = QString::fromUtf8(bytes);
-    else
-        text = DecodeOwnText(bytes, damaged);
-    return true;
+    QFile file(path);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        list.unreadable = true;
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        list.unreadable = true;
+        return;
+    }
+    const Utf8Census census = CountUtf8Sequences(bytes);
+    if (census.sequences > census.strays && !bytes.startsWith("\xEF\xBB\xBF")) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = utf8.decode(bytes);
+        list.damaged = utf8.hasError();
+    } else {
+        text = DecodeOwnText(bytes, &list.damaged);
+    }
 }
 
 } // namespace
@@ -50,19 +62,20 @@ LinkList LoadListFile(const QString &path, LinkListKind kind)
 {
     LinkList list;
     QString text;
-    if (ReadListText(path, text, &list.damaged)) {
-        const QStringList lines = SplitAtCarriageReturns(text);
-        for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
-            const QString url = TrimBlanks(lines[i + 1]);
-            if (kind == LinkListKind::Libraries) {
-                list.LinkNames << lines[i];
-                list.LinkUrls << (lines[i].isEmpty() ? QString() : url);
-            } else if (const QString name = TrimBlanks(lines[i]); name.size() > 1) {
-                list.LinkNames << name;
-                list.LinkUrls << url;
-            }
+    ReadListText(path, text, list);
+    const QStringList lines = SplitLines(text);
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+        const QString url = TrimBlanks(lines[i + 1]);
+        if (kind == LinkListKind::Libraries) {
+            list.LinkNames << lines[i];
+            list.LinkUrls << (lines[i].isEmpty() ? QString() : url);
+        } else if (const QString name = TrimBlanks(lines[i]); name.size() > 1) {
+            list.LinkNames << name;
+            list.LinkUrls << url;
         }
     }
+    // A blank last line is only the end of the file; a name there is the user's, though it has no address yet.
+    list.unpairedName = lines.size() % 2 == 1 && !lines.last().trimmed().isEmpty();
     if (list.LinkNames.isEmpty()) {
         list.LinkNames = {QString()};
         list.LinkUrls = {QString()};

@@ -4,6 +4,7 @@
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/SingleWindow.h"
 #include "platform/forms/TextFit.h"
+#include "quillery/core/RunFlags.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/windows/MsgForm.h"
 #include "shelfrove/browser/BrowserF.h"
@@ -65,15 +66,22 @@ QFont ListFont()
     return font;
 }
 
-// A list file that holds bytes that are no text is told of once a run, however often its window opens.
-void TellOfDamagedListFile(const QString &path)
+// A list file the window cannot show whole is told of once a run, however often its window opens.
+void TellOfListFileNotReadWhole(const QString &path, const LinkList &list)
 {
     static QSet<QString> told;
-    if (told.contains(path))
+    if (list.ReadWhole() || told.contains(path))
         return;
     told.insert(path);
-    MyMsgBox(QStringLiteral("the list file holds bytes that are not text; they show as \"\uFFFD\":\r\n") + path
-             + QStringLiteral("\r\nthe file is kept as it is until the list is changed"));
+    QStringList what;
+    if (list.unreadable)
+        what << QStringLiteral("the list file cannot be read");
+    if (list.damaged)
+        what << QStringLiteral("the list file holds bytes that are not text; they show as \"\uFFFD\"");
+    if (list.unpairedName)
+        what << QStringLiteral("the list file ends with a name that has no address line; the list does not show it");
+    MyMsgBox(what.join(QStringLiteral(";\r\n")) + QStringLiteral(":\r\n") + path
+             + QStringLiteral("\r\nthe file is kept as it is: you are asked before a changed list is written over it"));
 }
 
 QStringList Rows(const QListWidget *list)
@@ -167,8 +175,8 @@ void ListEditorWindow::Form_Load()
     FillLists();
     savedNames = Rows(ListNames);
     savedUrls = Rows(ListUrls);
-    if (list.damaged)
-        TellOfDamagedListFile(ListFile);
+    fileReadWhole = list.ReadWhole();
+    TellOfListFileNotReadWhole(ListFile, list);
     LastMouseY = -1;
     MouseIsDown = InMouseUp = Dragging = false;
     if (kind == LinkListKind::Libraries) {
@@ -233,7 +241,7 @@ void ListEditorWindow::ListNames_DblClick()
     if (r < 0 || r >= LinkUrls.size())
         return;
     if (LinkUrls[r].isEmpty()) {
-        ListNames->item(r)->setSelected(false);
+        ListNames->setCurrentRow(-1); // unselected, and no longer current: rename has no row to act on
         return;
     }
     BrowserFWindow *browser = LoadedBrowserF();
@@ -278,9 +286,18 @@ bool ListEditorWindow::SaveShownList()
     // A list the user did not change stays as its file holds it, byte for byte.
     if (names == savedNames && urls == savedUrls)
         return true;
+    if (!fileReadWhole) {
+        MyMsgBox(MsgBoxRequest {.Message = QStringLiteral("the list file was not read whole:\r\n") + ListFile
+                                    + QStringLiteral("\r\nwrite the list as the window shows it over the file?"),
+                                .FirstButton = QStringLiteral("yes"),
+                                .SecondButton = QStringLiteral("no")});
+        if (MsgBoxAnswer != QLatin1String("yes"))
+            return false;
+    }
     if (SaveListFile(ListFile, names, urls, kind)) {
         savedNames = names;
         savedUrls = urls;
+        fileReadWhole = true;
         return true;
     }
     MyMsgBox(QStringLiteral("file not saved: ") + ListFile);
@@ -296,8 +313,7 @@ void ListEditorWindow::done1_Click()
 void ListEditorWindow::default1_Click()
 {
     const LinkList defaults = LoadListFile(DefaultListFile, kind);
-    if (defaults.damaged)
-        TellOfDamagedListFile(DefaultListFile);
+    TellOfListFileNotReadWhole(DefaultListFile, defaults);
     LinkNames = defaults.LinkNames;
     LinkUrls = defaults.LinkUrls;
     SaveShownList();

@@ -77,13 +77,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Writes the rows to the list file unless they are what it holds; on failure tells the user and returns false.
+    // Writes the rows to the list file unless they are what it holds; a file that was not read whole is written
+    // over only when the user says so. False, the file kept, when the user says no or the write fails (told).
     bool SaveShownList();
     int FirstVisibleRow() const;
     void SelectRow(int row);
 
     LinkListKind kind;
     QStringList savedNames, savedUrls; // the rows as the list file holds them
+    bool fileReadWhole = true; // the list file holds nothing the rows lack: it may be written over unasked
     double initialWidth = 0, initialHeight = 0, initialListWidth = 0, initialButtonsLeft = 0;
     bool resizing = false;
 };

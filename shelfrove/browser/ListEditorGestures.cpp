@@ -90,9 +90,10 @@ void ListEditorWindow::ListNames_MouseUp()
             LinkNames.move(DragFromRow, DropRow);
             LinkUrls.move(DragFromRow, DropRow);
             FillLists();
-            ListNames->setCurrentRow(DropRow);
             ListNames->scrollToItem(ListNames->item(DropRow));
-            ListNames->item(DropRow)->setSelected(false);
+            // As a list box whose one selected row is unselected: no row is current either, so rename and remove
+            // act on nothing until the user selects a row again.
+            ListNames->setCurrentRow(-1);
         }
     }
     LastMouseY = -1;

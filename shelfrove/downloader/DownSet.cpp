@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,6 +129,15 @@ void DownSetDialog::default_Click()
 
 void DownSetDialog::ok_Click()
 {
+    // Every download would be fetched whole and then fail to reach a missing folder: such a folder is refused as
+    // "browse" refuses it, and nothing typed is taken until the box names one that is there.
+    const QString outPath = OutPathB->text();
+    if (!QDir::isAbsolutePath(outPath) || !FsoFolderExists(outPath)) {
+        MyMsgBox(QStringLiteral("Error\r\nThe path was not chosen\r\nno such folder: ") + outPath);
+        OutPathB->setFocus();
+        OutPathB->selectAll();
+        return;
+    }
     StoreBoxes();
     DownHideWindow = HideWin->isChecked() ? 1 : 0;
     close();

@@ -8,7 +8,8 @@ class QLineEdit;
 class QPushButton;
 
 // "Downloader Settings": the output folder, the proxy and the hide flag. Loaded from the settings, it stores
-// them back on "ok"; "browse" and "default" store at once; the close box drops what was typed.
+// them back on "ok", which refuses an output folder that does not exist; "browse" and "default" store at once;
+// the close box drops what was typed.
 class DownSetDialog : public QDialog
 {
     Q_OBJECT

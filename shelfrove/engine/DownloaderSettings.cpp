@@ -7,6 +7,7 @@
 #include "shelfrove/engine/DownloadTransfers.h"
 #include "shelfrove/engine/FsoFileOperations.h"
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <limits>
@@ -30,6 +31,13 @@ void SetDefaults()
     DownBytesReceived.clear();
     DownTmpFile.clear();
     RedimDownloadArrays(1);
+}
+
+void EmptyPartialFolder()
+{
+    const QDir folder(PartialDownloadsFolder());
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        FsoFileOperation(FsoDeleteFile, folder.filePath(name));
 }
 
 template<typename T> void CopyEntries(QVector<T> &target, const QVector<T> &stored, int count)
@@ -128,6 +136,11 @@ bool RestoreDownloaderSettings(QString *damagedCopy)
     CopyEntries(DownStatus, status, count);
     CopyEntries(DownBytesReceived, bytesReceived, count);
     CopyEntries(DownStartTime, startTime, count);
+    // A saved list that is empty owns no partial file: what is left there belongs to downloads the user deleted.
+    // The list is written at every change, before a download makes its partial file, so a copy that is
+    // downloading has saved a list that is not empty.
+    if (listCount == 0)
+        EmptyPartialFolder();
     // The list is read once a run, before this run starts any download.
     SettleInterruptedDownloads();
     return true;

@@ -26,8 +26,9 @@ QString PartialDownloadsFolder();
 void CreateDownloadFolders();
 
 // Sets every setting and the download list from their defaults, then from the file when it can be read whole.
-// Returns whether the file was read. No partial file is ever removed here: one the list does not name may be
-// what is left of a download the user still wants. Downloads the file shows as running are settled as
+// Returns whether the file was read. A file read whole with an empty list empties the partial folder; a missing
+// or damaged file, or a list with downloads, leaves every partial file where it is: one the list does not know
+// may be what is left of a download the user still wants. Downloads the file shows as running are settled as
 // interrupted (SettleInterruptedDownloads): nothing runs them in this run yet. A file that is there but cannot be
 // read whole (and is not empty) is moved aside, so that writing the list anew loses nothing of it; its new path
 // goes to damagedCopy, which stays empty otherwise.

@@ -4,6 +4,7 @@
 
 #include <QDrag>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QMimeData>
 #include <QUrl>
 
@@ -21,12 +22,24 @@ ResultListView::ResultListView(QWidget *parent)
     setDefaultDropAction(Qt::CopyAction);
 }
 
+int ActedOnRow(const QAbstractItemView *list)
+{
+    const QItemSelectionModel *selection = list->selectionModel();
+    if (!selection)
+        return -1;
+    const QModelIndex current = list->currentIndex();
+    if (current.isValid() && selection->isRowSelected(current.row(), QModelIndex()))
+        return current.row();
+    const QModelIndexList rows = selection->selectedRows();
+    return rows.size() == 1 ? rows.first().row() : -1;
+}
+
 QMimeData *ResultListView::CurrentFileData() const
 {
-    const QModelIndex current = currentIndex();
-    if (!current.isValid() || !selectionModel()->isRowSelected(current.row(), QModelIndex()))
+    const int row = ActedOnRow(this);
+    if (row < 0)
         return nullptr;
-    const QString path = model()->index(current.row(), CellFull).data().toString();
+    const QString path = model()->index(row, CellFull).data().toString();
     if (!QFileInfo(path).isFile())
         return nullptr;
     auto *data = new QMimeData;

@@ -10,6 +10,7 @@
 #include "tallyquest/engine/ResultSearch.h"
 #include "tallyquest/engine/TallyquestGlobals.h"
 #include "tallyquest/windows/ResultListModel.h"
+#include "tallyquest/windows/ResultListView.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -222,11 +223,9 @@ bool TallyquestForm::eventFilter(QObject *watched, QEvent *event)
 
 void TallyquestForm::UpdateSelectedFile()
 {
-    SelectedFilePath.clear();
-    const QModelIndex current = FileListL->currentIndex();
-    if (model->Rows() == 0 || !current.isValid())
-        return;
-    SelectedFilePath = model->Cell(current.row(), CellFull);
+    const int row = ActedOnRow(FileListL);
+    // With no row shown selected the commands have no file, as with one that vanished.
+    SelectedFilePath = row < 0 ? QString() : model->Cell(row, CellFull);
     const bool there = FileIsThere(SelectedFilePath);
     for (QPushButton *b : {GoB, ViewB, DeleteB})
         b->setEnabled(there);
@@ -292,6 +291,8 @@ void TallyquestForm::DeleteSelectedFiles()
                 model->RemoveRow(row);
         }
     }
+    // The focus mark moves to a row the delete does not select: the commands follow what the list shows.
+    UpdateSelectedFile();
     // A row that stays says why.
     if (!failures.isEmpty())
         ShowSystemMessage(QStringLiteral("not deleted:") + CrLf + failures.join(CrLf), ProgramTitle);

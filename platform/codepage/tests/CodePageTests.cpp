@@ -291,6 +291,27 @@ TEST(CodePage, WellFormedUtf8AgreesWithTheDecoder)
     }
 }
 
+// Overlong and cut sequences are strays, each of their bytes; a well-formed sequence counts once, whatever its length.
+TEST(CodePage, Utf8CensusCountsWellFormedSequencesAndStrayBytes)
+{
+    const struct
+    {
+        QByteArray bytes;
+        qsizetype sequences, strays;
+    } cases[] = {
+        {"plain text", 0, 0},
+        {"\xD0\x9A\xD0\xBD\xE2\x82\xAC \xF0\x9F\x98\x80", 4, 0},
+        {"\xD0\x9A \xC0\xAF \xE0\x80\xAF", 1, 5},
+        {"\xCA\xED\xE8\xE3\xE8", 0, 5}, // a word in the system code page
+        {"\xD0", 0, 1},
+    };
+    for (const auto &c : cases) {
+        const Utf8Census census = CountUtf8Sequences(c.bytes);
+        EXPECT_EQ(census.sequences, c.sequences) << c.bytes.toHex().toStdString();
+        EXPECT_EQ(census.strays, c.strays) << c.bytes.toHex().toStdString();
+    }
+}
+
 TEST(CodePage, UnknownCodePageIsReported)
 {
     bool ok = true;

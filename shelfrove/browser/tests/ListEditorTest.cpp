@@ -1,5 +1,6 @@
 #include "BrowserFixture.h"
 
+#include "platform/codepage/OwnText.h"
 #include "platform/forms/FormGeometry.h"
 #include "platform/testing/TestFiles.h"
 #include "quillery/windows/MsgForm.h"
@@ -10,7 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QTest>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -36,6 +39,23 @@ protected:
         for (int i = 1; i <= count; ++i)
             bytes += "Library " + QByteArray::number(i) + "\r\nhttp://127.0.0.1/lib" + QByteArray::number(i) + "\r\n";
         return bytes;
+    }
+
+    // The mouse on the list as a hand moves it: a button pressed, moved while held, released; y in pixels of
+    // the list's rows.
+    static void Mouse(ListEditorWindow *editor, QEvent::Type type, int yPx)
+    {
+        QWidget *rows = editor->ListNames->viewport();
+        const QPoint at(20, yPx);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, rows->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          held, {});
+        QCoreApplication::sendEvent(rows, &event);
+    }
+    static void ClickRow(ListEditorWindow *editor, int row)
+    {
+        Mouse(editor, QEvent::MouseButtonPress, row * 15 + 7);
+        Mouse(editor, QEvent::MouseButtonRelease, row * 15 + 7);
     }
 
     // A drag from `from` released with the pointer last at `y` pixels below the list's top.
@@ -175,13 +195,106 @@ TEST_F(ListEditorTest, AnUnchangedListIsNotRewrittenAndADamagedFileIsToldOfOnce)
     EXPECT_TRUE(told[0].contains(File(QStringLiteral("Libraries.dat"))));
     EXPECT_EQ(UnansweredModals(), 0);
 
+    // A changed list goes over the file only when the user says so.
     ListEditorWindow *editor = LibsF();
     editor->ListNames->setCurrentRow(1);
     editor->remove1->click();
+    QString asked;
+    AnswerNextModal([&](QDialog *box) {
+        asked = static_cast<MsgFormWindow *>(box)->text1->text();
+        static_cast<MsgFormWindow *>(box)->But2->click();
+    });
+    editor->done1->click();
+    EXPECT_EQ(asked, QStringLiteral("the list file was not read whole:\r\n") + File(QStringLiteral("Libraries.dat"))
+                         + QStringLiteral("\r\nwrite the list as the window shows it over the file?"));
+    EXPECT_EQ(readBytes(File(QStringLiteral("Libraries.dat"))), damaged);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(LibsF(), editor); // still open, with the edit
+    EXPECT_EQ(editor->ListNames->count(), 1);
+    AnswerNextModal([](QDialog *box) { static_cast<MsgFormWindow *>(box)->BoxBut->click(); });
     editor->done1->click();
     EXPECT_EQ(readBytes(File(QStringLiteral("Libraries.dat"))),
               QByteArray("\xEF\xBB\xBF"
                          "Caf\xEF\xBF\xBD books\r\nhttp://127.0.0.1/cafe\r\n"));
+    EXPECT_EQ(UnansweredModals(), 0);
+}
+
+// A list as this system's editors write it, with line feeds, shows its entries; adding a page and "done" keep
+// them. A list that holds what the window cannot show (a hand's UTF-8 with an overlong sequence, a name without
+// its address line) is told of when it opens, and stays as it is unless the user agrees to write over it.
+TEST_F(ListEditorTest, ListsWithLineFeedsKeepTheirEntriesAndOnesNotReadWholeAreWrittenOnlyWhenTheUserAgrees)
+{
+    Start();
+    window->show();
+    const QByteArray overlong = QByteArray("\xD0\x91\xD0\xB8\xD0\xB1\xD0\xBB\xD0\xB8\xD0\xBE\xD1\x82\xD0\xB5\xD0\xBA"
+                                           "\xD0\xB0 \xC0\xAF overlong slash\r\nhttp://127.0.0.1/over\xC0\xAE\xC0\xAE/\r\n")
+        + QStringLiteral("Третья библиотека\r\nhttp://127.0.0.1/ok\r\n").toUtf8();
+    const struct
+    {
+        const char *name;
+        const char *file;
+        bool library;
+        QByteArray bytes;
+        QStringList shown;
+        QString told; // the start of the message at opening; empty for none
+        QByteArray written; // the file after the page is added and "done" says yes (the same when whole)
+    } cases[] = {
+        {"libraries with line feeds", "Libraries.dat", true, "Plain library\nhttp://127.0.0.1:8658/links.html\n",
+         {"Plain library"}, {},
+         "Plain library\r\nhttp://127.0.0.1:8658/links.html\r\nAdded\r\nhttp://127.0.0.1/added\r\n"},
+        {"search engines with line feeds", "Search.dat", false, "Engine\nhttp://127.0.0.1/find?q=\n",
+         {"Engine"}, {}, "Engine\r\nhttp://127.0.0.1/find?q=\r\nAdded\r\nhttp://127.0.0.1/added\r\n"},
+        {"UTF-8 with overlong sequences", "Libraries.dat", true, overlong,
+         {QStringLiteral("Библиотека \uFFFD\uFFFD overlong slash"), QStringLiteral("Третья библиотека")},
+         QStringLiteral("the list file holds bytes that are not text"),
+         EncodeOwnText(QStringLiteral("Библиотека \uFFFD\uFFFD overlong slash\r\nhttp://127.0.0.1/over\uFFFD\uFFFD\uFFFD\uFFFD/"
+                                      "\r\nТретья библиотека\r\nhttp://127.0.0.1/ok\r\nAdded\r\nhttp://127.0.0.1/added\r\n"))},
+        {"a name without its address", "Search.dat", false, "Engine\nhttp://127.0.0.1/find\nDraft engine\n",
+         {"Engine"}, QStringLiteral("the list file ends with a name that has no address line"),
+         "Engine\r\nhttp://127.0.0.1/find\r\nAdded\r\nhttp://127.0.0.1/added\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        LibsFExit();
+        SearchFExit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QString path = File(QLatin1String(c.file));
+        writeBytes(path, c.bytes);
+        QString told;
+        AnswerNextModal([&](QDialog *box) {
+            told = static_cast<MsgFormWindow *>(box)->text1->text();
+            box->close();
+        });
+        // The toolbar's "Add" on the pane whose list it is opens that list with the page added.
+        FakePane *pane = c.library ? Library() : Search();
+        pane->url = QStringLiteral("http://127.0.0.1/added");
+        pane->title = QStringLiteral("Added");
+        c.library ? window->Browser_GotFocus() : window->WebSearch_GotFocus();
+        window->ToolbarButton(QStringLiteral("Add"))->trigger();
+        ListEditorWindow *editor = c.library ? LibsF() : SearchF();
+        ASSERT_TRUE(editor->isVisible());
+        QStringList shown;
+        for (int row = 0; row < editor->ListNames->count(); ++row)
+            shown << editor->ListNames->item(row)->text();
+        EXPECT_EQ(shown, c.shown + QStringList {QStringLiteral("Added")});
+        if (c.told.isEmpty()) {
+            EXPECT_EQ(PendingModalAnswers(), 1); // no message
+            ClearModalAnswers();
+            editor->done1->click();
+            EXPECT_FALSE(editor->isVisible());
+        } else {
+            EXPECT_TRUE(told.startsWith(c.told)) << told.toStdString();
+            EXPECT_TRUE(told.contains(path));
+            AnswerNextModal([](QDialog *box) { static_cast<MsgFormWindow *>(box)->But2->click(); });
+            editor->done1->click();
+            EXPECT_EQ(readBytes(path), c.bytes);
+            EXPECT_TRUE(editor->isVisible());
+            AnswerNextModal([](QDialog *box) { static_cast<MsgFormWindow *>(box)->BoxBut->click(); });
+            editor->done1->click();
+        }
+        EXPECT_EQ(readBytes(path), c.written);
+        EXPECT_EQ(UnansweredModals(), 0);
+    }
 }
 
 // A list written in UTF-8 without a byte-order mark, as an editor of this system writes it, shows its names
@@ -278,8 +391,40 @@ TEST_F(ListEditorTest, ADropLandsOnTheNearestRowHalvesToEvenAndWithinTheList)
             EXPECT_EQ(editor->LinkUrls[i], QStringLiteral("http://127.0.0.1/lib") + order[i]);
         if (order != QLatin1String("12345")) {
             EXPECT_TRUE(editor->ListNames->selectedItems().isEmpty());
+            EXPECT_EQ(editor->ListNames->currentRow(), -1);
         }
     }
+}
+
+// After a move no row is selected, and none is current: rename and remove wait for the user to select a row.
+TEST_F(ListEditorTest, AfterADragRenameAndRemoveActOnNothingUntilARowIsSelectedAgain)
+{
+    writeBytes(File(QStringLiteral("Libraries.dat")), Entries(5));
+    ListEditorWindow *editor = LibsF();
+    editor->show();
+    ClickRow(editor, 0);
+    ASSERT_TRUE(editor->ListNames->item(0)->isSelected());
+    Mouse(editor, QEvent::MouseButtonPress, 7);
+    Mouse(editor, QEvent::MouseMove, 2 * 15 + 7);
+    Mouse(editor, QEvent::MouseButtonRelease, 2 * 15 + 7);
+    ASSERT_EQ(editor->LinkNames,
+              QStringList({"Library 2", "Library 3", "Library 1", "Library 4", "Library 5"}));
+    EXPECT_TRUE(editor->ListNames->selectedItems().isEmpty());
+    EXPECT_EQ(editor->ListNames->currentRow(), -1);
+
+    editor->rename1->click();
+    EXPECT_FALSE(editor->Text1->isVisible());
+    editor->remove1->click();
+    EXPECT_EQ(editor->ListNames->count(), 5);
+
+    ClickRow(editor, 3);
+    editor->rename1->click();
+    ASSERT_TRUE(editor->Text1->isVisible());
+    EXPECT_EQ(editor->Text1->text(), QStringLiteral("Library 4"));
+    EXPECT_NEAR(TopTw(editor->Text1), (3 * 15 + 3.7) * ListPx, ListPx);
+    editor->Text1->setText(QStringLiteral("Fourth"));
+    QTest::keyClick(editor->Text1, Qt::Key_Return);
+    EXPECT_EQ(editor->LinkNames[3], QStringLiteral("Fourth"));
 }
 
 TEST_F(ListEditorTest, APressAndReleaseWithoutAMoveMovesNothingAndKeepsTheSelection)
@@ -303,6 +448,8 @@ TEST_F(ListEditorTest, OpeningALibraryRemembersItsRowAndTheNextOpeningSelectsIt)
     editor->ListNames->setCurrentRow(3);
     editor->ListNames_DblClick();
     EXPECT_FALSE(editor->ListNames->item(3)->isSelected());
+    editor->rename1_Click(); // the unselected row is not renamed
+    EXPECT_FALSE(editor->Text1->isVisibleTo(editor));
     editor->ListNames->setCurrentRow(1);
     editor->ListNames_DblClick();
     EXPECT_EQ(Library()->navigations.last(), QStringLiteral("http://127.0.0.1/lib2"));

@@ -98,6 +98,52 @@ TEST_F(Settings, BrowseStoresOnlyAnExistingFolder)
     EXPECT_EQ(DownSet()->OutPathB->text(), folder.filePath("books"));
 }
 
+// A download into a folder that is not there would be fetched whole and then fail: "ok" refuses such a folder,
+// as "browse" does, takes nothing of what was typed and keeps the dialog open for the user to mend the path.
+TEST_F(Settings, OkRefusesAnOutputFolderThatIsNotThere)
+{
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("books")));
+    Touch(folder.filePath("a file"));
+    const QString before = DownOutPath;
+    const struct
+    {
+        QString typed;
+        bool taken;
+    } cases[] = {
+        {folder.filePath("no such folder"), false},
+        {folder.filePath("a file"), false},
+        {"books", false}, // a folder of the working directory, wherever that is
+        {"", false},
+        {folder.filePath("books"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        DownSetDialog *dialog = DownSet();
+        dialog->show();
+        dialog->OutPathB->setText(c.typed);
+        dialog->PortB->setText("3128");
+        QString message;
+        if (!c.taken)
+            AnswerBox("", &message);
+        dialog->ok->click();
+        EXPECT_EQ(PendingModalAnswers(), 0);
+        if (c.taken) {
+            EXPECT_EQ(DownOutPath, c.typed);
+            EXPECT_EQ(DownProxyPort, "3128");
+            EXPECT_FALSE(dialog->isVisible());
+        } else {
+            EXPECT_EQ(message, "Error\r\nThe path was not chosen\r\nno such folder: " + c.typed);
+            EXPECT_EQ(DownOutPath, before);
+            EXPECT_EQ(DownProxyPort, "80");
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(dialog->OutPathB->text(), c.typed);
+            dialog->close();
+        }
+        UnloadDownSet();
+    }
+    EXPECT_EQ(UnansweredModals(), 0);
+}
+
 TEST_F(Settings, ToolbarOpensTheDialogModally)
 {
     bool wasModal = false;

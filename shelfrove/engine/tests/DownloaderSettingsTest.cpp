@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -192,18 +193,34 @@ TEST_F(DownloaderSettingsFile_, ADamagedFileIsKeptAsideUnderAFreeName)
     EXPECT_TRUE(QFile::exists(DownloaderSettingsFile));
 }
 
-// A partial file the list does not name may be what is left of a download the user still wants: the list of
-// an earlier close, or an empty one, removes none.
-TEST_F(DownloaderSettingsFile_, NoPartialFileIsRemovedAtAStart)
+// A saved list that was read and is empty owns no partial file: what is there belongs to downloads the user
+// deleted, and goes. Without a list that was read (no file, or a damaged one), or with downloads in it, a partial
+// file may be what is left of a download the user still wants, and stays.
+TEST_F(DownloaderSettingsFile_, OnlyASavedEmptyListEmptiesThePartialFolder)
 {
-    WritePartial("story.zip");
-    WritePartial("café.epub");
-    WritePartial("orphan.tmp");
-    for (const char *golden : {"TovrelayThree.ini", "TovrelayEmpty.ini"}) {
-        SCOPED_TRACE(golden);
-        WriteSettingsFile(Golden(golden));
-        ASSERT_TRUE(RestoreDownloaderSettings());
-        EXPECT_EQ(PartialFiles(), QStringList({"café.epub", "orphan.tmp", "story.zip"}));
+    const QStringList all = {".hidden.part", "café.epub", "orphan.tmp", "story.zip"};
+    const struct
+    {
+        const char *name;
+        std::optional<QByteArray> file;
+        bool read;
+        QStringList left;
+    } cases[] = {
+        {"no settings file", std::nullopt, false, all},
+        {"a damaged settings file", Golden("TovrelayThree.ini").left(200), false, all},
+        {"a list with three downloads", Golden("TovrelayThree.ini"), true, all},
+        {"an empty list", Golden("TovrelayEmpty.ini"), true, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &name : all)
+            WritePartial(name);
+        QFile::remove(DownloaderSettingsFile);
+        if (c.file)
+            WriteSettingsFile(*c.file);
+        EXPECT_EQ(RestoreDownloaderSettings(), c.read);
+        EXPECT_EQ(QDir(folder.filePath("Downloads/partial")).entryList(QDir::Files | QDir::Hidden, QDir::Name), c.left);
+        EXPECT_TRUE(QFileInfo(folder.filePath("Downloads/partial")).isDir());
     }
 }
 

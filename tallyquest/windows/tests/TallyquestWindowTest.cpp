@@ -284,6 +284,49 @@ TEST_F(SearchWindowTest, DeleteRemovesExactlyTheSelectedFilesAndSaysWhyARowStays
     EXPECT_TRUE(QFile::exists(books + "/book1.txt")); // "book*" names one file, no mask
 }
 
+// A delete leaves the focus mark on a row it does not select: go, view and the drag act only on a row the list
+// shows selected, and wait, disabled, for the user to pick one.
+TEST_F(SearchWindowTest, AfterADeleteTheCommandsActOnlyOnARowTheListShowsSelected)
+{
+    for (const char *name : {"book1.txt", "book2.txt", "book3.txt"})
+        Touch(name);
+    SaveSettings({books});
+    TallyquestForm *w = TallyquestF();
+    w->show();
+    Search("book");
+    w->SortedByL->setEditText("author");
+    w->SortAscendingB->setChecked(true);
+    w->SortResultList();
+    ASSERT_EQ(Column(CellAuthor), QStringList({"book1", "book2", "book3"}));
+    QWidget *rows = w->FileListL->viewport();
+    const auto clickRow = [&](int row) {
+        QTest::mouseClick(rows, Qt::LeftButton, {}, w->FileListL->visualRect(w->Rows()->index(row, 0)).center());
+    };
+    clickRow(0);
+    ASSERT_TRUE(w->ViewB->isEnabled());
+    QString question;
+    AnswerMessage(question, QMessageBox::Yes);
+    w->DeleteB->click();
+    ASSERT_EQ(Column(CellAuthor), QStringList({"book2", "book3"}));
+    EXPECT_TRUE(w->FileListL->selectionModel()->selectedRows().isEmpty());
+    for (QPushButton *b : {w->GoB, w->ViewB, w->DeleteB})
+        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+    EXPECT_EQ(w->Status->text(), "");
+    EXPECT_TRUE(w->FileListL->currentIndex().isValid()); // the mark the delete moved, on no selected row
+    w->ViewB->click();
+    EXPECT_TRUE(requests.empty());
+    EXPECT_EQ(static_cast<ResultListView *>(w->FileListL)->CurrentFileData(), nullptr);
+
+    clickRow(1);
+    ASSERT_TRUE(w->ViewB->isEnabled());
+    w->ViewB->click();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].action, DesktopAction::OpenAsText);
+    EXPECT_EQ(requests[0].path, books + "/book3.txt");
+    EXPECT_EQ(w->Status->text(), books + "/book3.txt");
+    EXPECT_EQ(UnansweredModals(), 0);
+}
+
 TEST_F(SearchWindowTest, TheBottomRowFollowsTheBottomEdge)
 {
     SaveSettings({});
