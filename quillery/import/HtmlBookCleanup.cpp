@@ -175,22 +175,14 @@ void RewritePreformattedBlocks(QString &text,
 void KeepPreformattedLines(QString &text)
 {
     RewritePreformattedBlocks(text, [](QStringView startTag, QStringView content) {
-        for (const QLatin1String end : {QLatin1String("\r\n"), QLatin1String("\n"), QLatin1String("\r")}) {
-            if (content.startsWith(end)) {
-                content = content.sliced(end.size());
-                break;
-            }
-        }
-        for (const QLatin1String end : {QLatin1String("\r\n"), QLatin1String("\n"), QLatin1String("\r")}) {
-            if (content.endsWith(end)) {
-                content.chop(end.size());
-                break;
-            }
-        }
         QString lines = content.toString();
-        lines.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
+        lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        lines.replace(u'\r', u'\n');
+        if (lines.startsWith(u'\n'))
+            lines.remove(0, 1);
+        if (lines.endsWith(u'\n'))
+            lines.chop(1);
         lines.replace(u'\n', QLatin1String("<br>"));
-        lines.replace(u'\r', QLatin1String("<br>"));
         return startTag.toString() + lines + QStringLiteral("</pre>");
     });
 }
