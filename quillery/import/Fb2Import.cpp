@@ -19,6 +19,7 @@
 #include "quillery/import/Fb2ImportState.h"
 #include "quillery/import/Fb2Notes.h"
 #include "quillery/import/TxtImportState.h"
+#include "quillery/import/XmlTextSections.h"
 #include "quillery/text/BookPageHead.h"
 #include "quillery/text/BookSignature.h"
 #include "quillery/text/CharsetDetection.h"
@@ -38,9 +39,6 @@
 
 #include <QString>
 #include <QStringList>
-
-#include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -300,31 +298,19 @@ XmlDamage missingRootEnd(const QString &path, QStringView text)
             QStringLiteral("он обрывается до %1; прочитано %2 байт").arg(endTag, read)};
 }
 
-// The "<!--" of a comment that is never closed, or -1. The text is read as
-// XML reads it: a CDATA section or a processing instruction is data, so a
-// "<!--" inside one opens no comment.
-qsizetype unclosedCommentAt(QStringView text)
+// The damage a section never closed names, in English and Russian.
+XmlDamage unclosedSectionDamage(XmlSectionKind kind)
 {
-    const struct
-    {
-        QLatin1String open;
-        QLatin1String close;
-    } unparsed[] = {{QLatin1String("<!--"), QLatin1String("-->")},
-                    {QLatin1String("<![CDATA["), QLatin1String("]]>")},
-                    {QLatin1String("<?"), QLatin1String("?>")}};
-    for (qsizetype at = 0; (at = text.indexOf(QLatin1Char('<'), at)) >= 0;) {
-        const auto kind = std::find_if(std::begin(unparsed), std::end(unparsed),
-                                       [&](const auto &k) { return text.sliced(at).startsWith(k.open); });
-        if (kind == std::end(unparsed)) {
-            ++at;
-            continue;
-        }
-        const qsizetype close = text.indexOf(kind->close, at + kind->open.size());
-        if (close < 0)
-            return kind == std::begin(unparsed) ? at : -1;
-        at = close + kind->close.size();
+    switch (kind) {
+    case XmlSectionKind::Comment:
+        return {QStringLiteral("a comment is never closed"), QStringLiteral("комментарий не закрыт")};
+    case XmlSectionKind::Cdata:
+        return {QStringLiteral("a CDATA section is never closed"), QStringLiteral("раздел CDATA не закрыт")};
+    case XmlSectionKind::Instruction:
+        break;
     }
-    return -1;
+    return {QStringLiteral("a processing instruction is never closed"),
+            QStringLiteral("инструкция обработки не закрыта")};
 }
 
 } // namespace
@@ -338,19 +324,28 @@ bool AcceptXmlTextEnd(const QString &path, QStringView text)
 bool AcceptDamagedXmlBook(const QString &path, QString &text)
 {
     XmlDamage damage = missingRootEnd(path, text);
-    const qsizetype comment = unclosedCommentAt(text);
-    if (comment >= 0) {
+    // Every opener never closed goes when the book is kept, so that the text
+    // after it stays the book's; each kind of fault is named once.
+    QList<TextEdit> openers;
+    QList<XmlSectionKind> named;
+    for (const XmlSection &section : FindXmlSections(text)) {
+        if (section.end >= 0)
+            continue;
+        openers.append({section.start, XmlSectionOpenerLength(section.kind), QString()});
+        if (named.contains(section.kind))
+            continue;
+        named.append(section.kind);
+        const XmlDamage fault = unclosedSectionDamage(section.kind);
         const QString separator = damage.english.isEmpty() ? QString() : QStringLiteral("; ");
-        damage.english += separator + QStringLiteral("a comment is never closed");
-        damage.russian += separator + QStringLiteral("комментарий не закрыт");
+        damage.english += separator + fault.english;
+        damage.russian += separator + fault.russian;
     }
     if (damage.english.isEmpty())
         return true;
     // One question for all that is wrong: a file cut inside a comment is one fault.
     if (!KeepDamagedBookText(path, damage.english, damage.russian))
         return false;
-    if (comment >= 0)
-        text.remove(comment, 4);
+    ApplyTextEdits(text, openers);
     return true;
 }
 
@@ -477,6 +472,8 @@ QString ImportFb2File(const QString &path, const QString &workFolder, QString *f
         return importFailure(failure, QStringLiteral("the file holds no book"));
     if (!AcceptDamagedXmlBook(path, text))
         return importFailure(failure, QString());
+    // The view reads the book by HTML's rules: what XML reads as text stays text.
+    MakeXmlTextReadAsHtml(text);
     ReplaceEvery(text, QStringLiteral("l:href"), QStringLiteral("xlink:href"));
 
     int position = 0;

@@ -49,11 +49,12 @@ QString HostileXmlReason(QStringView text);
 // end tag (within its last kilobyte), or when, cut short, the user chooses to keep what was read.
 [[nodiscard]] bool AcceptXmlTextEnd(const QString &path, QStringView text);
 
-// True when the XML text is whole (its root's end tag is there, every comment
-// is closed), or when, asked once about all that is wrong, the user chooses to
-// keep what was read: the opener of a comment left open goes, so that the text
-// after it stays the book's instead of vanishing into the comment. A "<!--"
-// inside a CDATA section or a processing instruction opens no comment.
+// True when the XML text is whole (its root's end tag is there, every
+// comment, CDATA section and processing instruction is closed), or when, asked
+// once about all that is wrong, the user chooses to keep what was read: the
+// opener of each section left open goes, so that the text after it stays the
+// book's instead of vanishing into the section. A "<!--" inside a CDATA
+// section or a processing instruction opens no comment.
 [[nodiscard]] bool AcceptDamagedXmlBook(const QString &path, QString &text);
 
 // Writes a page of byte text to `path` as WriteWholeFile does, converting it

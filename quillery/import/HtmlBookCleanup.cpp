@@ -8,11 +8,14 @@
 #include "quillery/text/EntityReplacement.h"
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/text/HtmlTextRewriters.h"
+#include "quillery/text/ReplaceEvery.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace {
 
@@ -140,8 +143,53 @@ void ListItemsToParagraphs(QString &text, const QString &name)
     text = Re(text, QStringLiteral("</") + name + QStringLiteral("[^>]*>"), QStringLiteral("</p>"));
 }
 
+// Each preformatted block ("<pre>" or "<pre ...>" through "</pre>", in any
+// case) replaced by what `rewrite` makes of its start tag and its content;
+// the blocks are found in one pass.
+void RewritePreformattedBlocks(QString &text,
+                               const std::function<QString(QStringView startTag, QStringView content)> &rewrite)
+{
+    QList<TextEdit> edits;
+    const QStringView view(text);
+    for (qsizetype at = 0; (at = text.indexOf(QLatin1String("<pre"), at, Qt::CaseInsensitive)) >= 0;) {
+        const QChar after = at + 4 < text.size() ? text[at + 4] : QChar();
+        if (after != u'>' && !after.isSpace()) {
+            at += 4;
+            continue;
+        }
+        const qsizetype tagEnd = text.indexOf(u'>', at);
+        const qsizetype end = tagEnd < 0 ? -1 : text.indexOf(QLatin1String("</pre"), tagEnd, Qt::CaseInsensitive);
+        const qsizetype endClose = end < 0 ? -1 : text.indexOf(u'>', end);
+        if (endClose < 0)
+            break;
+        edits.append({at, endClose + 1 - at,
+                      rewrite(view.sliced(at, tagEnd + 1 - at), view.sliced(tagEnd + 1, end - tagEnd - 1))});
+        at = endClose + 1;
+    }
+    ApplyTextEdits(text, edits);
+}
+
+// The lines of a preformatted block stay lines: its line ends become breaks
+// before the line ends of the page are made blanks. As a browser shows it, a
+// line end just after the start tag and one just before the end tag make no line.
+void KeepPreformattedLines(QString &text)
+{
+    RewritePreformattedBlocks(text, [](QStringView startTag, QStringView content) {
+        QString lines = content.toString();
+        lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        lines.replace(u'\r', u'\n');
+        if (lines.startsWith(u'\n'))
+            lines.remove(0, 1);
+        if (lines.endsWith(u'\n'))
+            lines.chop(1);
+        lines.replace(u'\n', QLatin1String("<br>"));
+        return startTag.toString() + lines + QStringLiteral("</pre>");
+    });
+}
+
 void RemoveUnusedTags(QString &text)
 {
+    KeepPreformattedLines(text);
     text = CollapseRepeated(text, QStringLiteral(" "), QString(), true);
     text.replace(QStringLiteral(" ") + CrLf, CrLf);
     text = CollapseRepeated(text, CrLf, QString(), true);
@@ -223,8 +271,17 @@ void SaveStyles(QString &text)
     // behind would be read as a paragraph that never ends and take in the
     // rest of the book.
     const QString preTag = QStringLiteral("<pre(?: [^>]*)?>");
-    if (CountOccurrences(text, QStringLiteral("<pre>"), false) + CountOccurrences(text, QStringLiteral("<pre "), false)
-        >= 10) {
+    const bool manyBlocks
+        = CountOccurrences(text, QStringLiteral("<pre>"), false) + CountOccurrences(text, QStringLiteral("<pre "), false)
+        >= 10;
+    // A preformatted block is a paragraph whose lines are marked as such: a
+    // program's output or code, text line by line, never a heading.
+    RewritePreformattedBlocks(text, [&](QStringView, QStringView content) {
+        QString lines = QChar(MarkPreformattedLine) + content.toString();
+        lines.replace(lineBreak, lineBreak + QChar(MarkPreformattedLine));
+        return QStringLiteral("<p>") + lines + QStringLiteral("</p>");
+    });
+    if (manyBlocks) {
         text = Re(text, preTag, QStringLiteral("<p>"));
         text.replace(QStringLiteral("</pre>"), QStringLiteral("</p>"));
         text.replace(QStringLiteral("<o:p></o:p>"), lineBreak);

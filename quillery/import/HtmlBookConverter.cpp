@@ -146,7 +146,8 @@ void WriteParagraphElement(const QString &tag, QString content, const QString &e
         pass.output += Marked(QStringLiteral("BR"));
         return;
     }
-    if (SwitchOn(WordHtmlDetectTitlesByBold) && content.contains(QChar(MarkBoldStart))) {
+    if (SwitchOn(WordHtmlDetectTitlesByBold) && content.contains(QChar(MarkBoldStart))
+        && !content.contains(QChar(MarkPreformattedLine))) {
         const QString plain = RegExpReplace(content, QStringLiteral("<[^>]*>"), QString(), true);
         const qsizetype boldStart = plain.indexOf(QChar(MarkBoldStart));
         const qsizetype boldEnd = plain.indexOf(QChar(MarkBoldEnd), boldStart);
@@ -576,6 +577,7 @@ void FinishConvertedHtml(QString &text)
     text.replace(QChar(MarkClose), QStringLiteral(">"));
     text.remove(QChar(MarkCandidateStart));
     text.remove(QChar(MarkCandidateEnd));
+    text.remove(QChar(MarkPreformattedLine));
     ShowStatusMessage(QStringLiteral("...converting to Leafwright format...restoring styles..."));
     text.replace(QChar(MarkBoldStart), QStringLiteral("<B>"));
     text.replace(QChar(MarkBoldEnd), QStringLiteral("</B>"));

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -64,6 +65,14 @@ QString HeadingBlock(const char *id, const QString &color, const QString &text)
         + Marked(QStringLiteral("DIV align=center")) + Marked(QStringLiteral("FONT color=") + color)
         + Marked(QStringLiteral("B")) + text + Marked(QStringLiteral("/B")) + Marked(QStringLiteral("/FONT"))
         + Marked(QStringLiteral("/DIV")) + Marked(QStringLiteral("/SPAN")) + Marked(QStringLiteral("BR"));
+}
+
+// Numbers joined by dashes, dots or slashes, blanks around them allowed: a
+// range of years, a date, a section's number.
+bool IsNumberRangeOrDate(const QString &text)
+{
+    static const QRegularExpression joined(QStringLiteral("^\\d+(?:\\s*[-./\\x{2010}-\\x{2015}]\\s*\\d+)+\\.?$"));
+    return joined.match(text.trimmed()).hasMatch();
 }
 
 enum class Step { Title, Subtitle, ChapterCheck, Evaluate, Paragraph };
@@ -154,9 +163,11 @@ QString ClassifyHeadingCandidate(const QString &text, qsizetype lastTitlePos, qs
             || (first >= 65 && first <= 90) || (first >= 192 && first <= 223);
         if (!capitals || !goodStart)
             return QString();
-        // Bare numbers longer than a chapter's number, as a program's output
-        // kept in <pre>, have no capitals to read a heading by.
-        if (n > 4 && std::none_of(letters.begin(), letters.end(), [](QChar c) { return c.isLetter(); }))
+        // Bare numbers longer than a chapter's number head a part only as a
+        // range or a date ("1941-1945", "12.04.1961"); numbers parted by blanks
+        // alone, as a program's output, have no capitals to read a heading by.
+        if (n > 4 && std::none_of(letters.begin(), letters.end(), [](QChar c) { return c.isLetter(); })
+            && !IsNumberRangeOrDate(letters))
             return QString();
     }
     if (curPos <= 8000 || curPos - lastTitlePos >= 4000)
@@ -201,7 +212,7 @@ void BuildParagraphOrTitle(QString &text, const QString &kind, ScanPosition &sca
             text.remove(QChar(MarkBoldEnd));
             step = Step::Evaluate;
         }
-    } else if (SwitchOn(WordDetectTitlesByKeywords)) {
+    } else if (SwitchOn(WordDetectTitlesByKeywords) && !text.contains(QChar(MarkPreformattedLine))) {
         const QString verdict = ClassifyHeadingCandidate(text, scan.lastTitlePos, curPos);
         step = verdict == QLatin1String("tit") ? Step::Evaluate
             : verdict == QLatin1String("sub")  ? Step::ChapterCheck

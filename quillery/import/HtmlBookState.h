@@ -49,6 +49,7 @@ constexpr char16_t MarkBoldStart = 20;
 constexpr char16_t MarkBoldEnd = 21;
 constexpr char16_t MarkItalicStart = 22;
 constexpr char16_t MarkItalicEnd = 23;
+constexpr char16_t MarkPreformattedLine = 24; // a line of a preformatted block: text, never a heading
 constexpr char16_t MarkLineBreak = 25;
 
 // Markup written with the bracket marks: "<X>" as 1 X 2.

@@ -1,6 +1,7 @@
 #include "quillery/import/ImportedHtmlRewriting.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/files/ConfinedFile.h"
 #include "platform/image/ImageService.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/HtmlTagTables.h"
@@ -70,13 +71,14 @@ QString PictureSourceFile(const QString &source, const QStringList &folders)
 {
     if (IsWebAddress(source))
         return QString();
-    bool utf8 = false;
-    const QString decoded = DecodeByteText(source, CodePageUtf8, &utf8);
-    QStringList forms = utf8 && decoded != source ? QStringList {decoded, source} : QStringList {source};
-    // A name that holds "%", a quote or a bracket comes with them as numeric references.
+    const auto pictureIn = [&](const QString &path) { return !path.isEmpty() && FileExists(path) && IsPictureFile(path); };
+    // A name that holds "%", "&", a quote or a bracket comes with them as
+    // numeric references: read so, it names its file exactly, before any
+    // reading of "%20" or of the references as written could take another
+    // picture for it ("x&#62;.png" is "x>.png", not a file of that name).
+    QString plain;
     if (source.contains(QLatin1String("&#"))) {
         static const QRegularExpression reference(QStringLiteral("&#(\\d{1,3});"));
-        QString plain;
         qsizetype last = 0;
         for (auto it = reference.globalMatch(source); it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
@@ -85,11 +87,22 @@ QString PictureSourceFile(const QString &source, const QStringList &folders)
             last = match.capturedEnd();
         }
         plain += QStringView(source).mid(last);
-        forms.append(plain);
+        bool utf8 = false;
+        const QString decoded = DecodeByteText(plain, CodePageUtf8, &utf8);
+        for (const QString &folder : folders) {
+            const QString path = FileInsideFolder(folder, utf8 ? decoded : plain);
+            if (pictureIn(path))
+                return path;
+        }
     }
+    bool utf8 = false;
+    const QString decoded = DecodeByteText(source, CodePageUtf8, &utf8);
+    QStringList forms = utf8 && decoded != source ? QStringList {decoded, source} : QStringList {source};
+    if (!plain.isEmpty())
+        forms.append(plain);
     for (const QString &form : forms) {
         const QString path = ResolveBookPicture(form, folders);
-        if (!path.isEmpty() && FileExists(path) && IsPictureFile(path))
+        if (pictureIn(path))
             return path;
     }
     return QString();

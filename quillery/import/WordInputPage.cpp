@@ -19,10 +19,11 @@
 
 namespace {
 
-// The local paths a written address may stand for: as written, with its
-// characters taken as bytes that read as UTF-8 (a sheet read byte for byte),
-// and percent-decoded. None for an address of any scheme but "file:" (web,
-// data, mail).
+// The local paths a written address may stand for: percent-decoded first, as
+// a browser reads it ("a%20b.png" names "a b.png" even where a file
+// "a%20b.png" lies beside it), then as written and with its characters taken
+// as bytes that read as UTF-8 (a sheet read byte for byte). None for an
+// address of any scheme but "file:" (web, data, mail).
 QStringList LocalForms(const QString &address)
 {
     QString value = address.trimmed();
@@ -44,9 +45,10 @@ QStringList LocalForms(const QString &address)
         return IsWellFormedUtf8(bytes) ? QString::fromUtf8(bytes) : BytesToByteText(bytes);
     };
     const QByteArray bytes = ByteTextToBytes(value);
-    QStringList forms {value, decoded(bytes)};
+    QStringList forms;
     if (value.contains(u'%'))
         forms.append(decoded(QByteArray::fromPercentEncoding(bytes)));
+    forms << value << decoded(bytes);
     forms.removeDuplicates();
     return forms;
 }
@@ -424,9 +426,10 @@ namespace {
 
 // An address written back into the word processor's page, without the
 // characters that would end its attribute or its tag. A picture's source
-// keeps them (and "%", which the book's attribute reader drops) as numeric
-// references the converter decodes; a link, which the converter cuts at its
-// last "#", as percent escapes.
+// keeps them as numeric references the converter decodes, and so "%" and
+// blanks, which the book's attribute reader drops or joins, and "&", so that
+// a name holding "&#62;" is not read as one holding ">"; a link, which the
+// converter cuts at its last "#", as percent escapes.
 enum class AddressUse { PictureSource, Link };
 
 QString AttributeSafeAddress(const QString &address, AddressUse use)
@@ -437,7 +440,9 @@ QString AttributeSafeAddress(const QString &address, AddressUse use)
         const bool reference = use == AddressUse::PictureSource;
         switch (c.unicode()) {
         case u'%':
-            safe += reference ? QStringLiteral("&#37;") : QStringLiteral("%");
+        case u'&':
+        case u' ':
+            safe += reference ? QStringLiteral("&#") + QString::number(c.unicode()) + u';' : QString(c);
             break;
         case u'"':
         case u'\'':

@@ -55,5 +55,5 @@ WordInputPage ConfineWordInputPage(QString &page, const QString &pageFolder, con
 // names a handed-over copy names its original again, relative to
 // `pageFolder`, and every link that names a stand-in the address the page
 // wrote; quotes, "<" and ">" in them escaped (in a picture's source, as
-// numeric references, "%" too).
+// numeric references, "%", "&" and blanks too).
 void RestoreHandedOverAddresses(QString &html, const WordInputPage &page, const QString &pageFolder);

@@ -2,11 +2,14 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/testing/TestFiles.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlElement.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/Fb2Import.h"
 #include "quillery/import/Fb2ImportState.h"
+#include "quillery/import/ImportDrivers.h"
 #include "quillery/text/HtmlTextReaders.h"
 
 #include <QDir>
@@ -363,6 +366,13 @@ TEST(ImportFb2File, CommentsAreFoundAsXmlReadsThem)
         {"comment holding both", QByteArray(book).insert(s2, "<!-- <![CDATA[ <? -->"), nullptr},
         {"cut inside a comment", cut,
          "it ends before </DuredirBook>; %1 bytes were read; a comment is never closed"},
+        // A section never closed hides no comment after it from the check.
+        {"cut inside an instruction", book.left(s2) + "<?page <!-- cut here ",
+         "it ends before </DuredirBook>; %1 bytes were read; a processing instruction is never closed; "
+         "a comment is never closed"},
+        {"cut inside a CDATA section", book.left(s2) + "<p><![CDATA[ <!-- cut here ",
+         "it ends before </DuredirBook>; %1 bytes were read; a CDATA section is never closed; "
+         "a comment is never closed"},
     };
     for (const auto &c : cases) {
         ImportTestEnvironment env;
@@ -384,6 +394,64 @@ TEST(ImportFb2File, CommentsAreFoundAsXmlReadsThem)
                                             + ".\r\nKeep the text that was read?")
                                                .toStdString());
         EXPECT_TRUE(text.contains("cut here")) << text.toStdString();
+    }
+}
+
+// What XML reads in a book is what its view shows, where HTML reads the same
+// marks otherwise: a CDATA section holding "-->" and "<!--" is text, comments
+// written "<!-->" and "<!--->" are comments, and a reference past the last
+// character (past 32 bits too) never wraps to another one. An instruction
+// never closed before a comment never closed is asked about once, and the
+// text after both is kept. Each book goes the way the main window opens it.
+TEST(ImportFb2File, TheViewShowsWhatXmlReads)
+{
+    const QString noCharacter = QString(QChar(0xFFFD));
+    const struct
+    {
+        const char *name;
+        const char *damage; // the question asked, or null for a whole book
+        QStringList shown;
+        QStringList hidden;
+    } cases[] = {
+        {"cdata-holds-comment-marks.fb2", nullptr,
+         {"First words FIRSTWORDS.", "Code: a --\u203A b \u2039!-- c CODEWORDS", "Second paragraph SECONDWORDS.",
+          "Last paragraph LASTWORDS."},
+         {"CDATA"}},
+        {"instruction-hides-open-comment.fb2",
+         "a processing instruction is never closed; a comment is never closed",
+         {"First words FIRSTWORDS.", "An instruction never closed", "a comment never closed",
+          "Last paragraph LASTWORDS."},
+         {"<?", "<!--"}},
+        {"short-comment-forms.fb2", nullptr, {"First words FIRSTWORDS.", "Last paragraph LASTWORDS."},
+         {"HIDDEN1", "HIDDEN2", "--", "\u203A"}},
+        {"references-past-32-bits.fb2", nullptr,
+         {"R0 " + noCharacter + " AFTER0 words", "R1 " + noCharacter + " AFTER1 words",
+          "R2 " + noCharacter + " AFTER2 words", "R3 " + noCharacter + " AFTER3 words",
+          "R4 " + noCharacter + " AFTER4 words", "R5 " + noCharacter + " AFTER5 words",
+          "R6 " + noCharacter + " AFTER6 words", "R7 " + noCharacter + " AFTER7 words", "LAST words."},
+         {"&#"}},
+    };
+    for (const auto &c : cases) {
+        ImportTestEnvironment env;
+        const QString input = env.WriteInput(QString::fromLatin1(c.name), readBytes(fixture("hostile/" + QString::fromLatin1(c.name))));
+        QString *question = c.damage ? AnswerMessage(true) : nullptr;
+        ResetUnansweredModals();
+        LoadedFilePath = input;
+        const ImportResult made = RunImportDriver(*ImportDriverFor("fb2"), RequestFor(input));
+        EXPECT_EQ(UnansweredModals(), 0) << c.name;
+        ASSERT_FALSE(made.failed) << c.name;
+        if (question) {
+            EXPECT_EQ(question->toStdString(), (input + "\r\nThe file is damaged: " + QString::fromLatin1(c.damage)
+                                                + ".\r\nKeep the text that was read?")
+                                                   .toStdString());
+        }
+        HtmlDocument view;
+        ASSERT_TRUE(view.loadFile(made.workingFile)) << c.name;
+        const QString shown = view.body().innerText();
+        for (const QString &words : c.shown)
+            EXPECT_TRUE(shown.contains(words)) << c.name << ": " << words.toStdString() << "\n" << shown.toStdString();
+        for (const QString &words : c.hidden)
+            EXPECT_FALSE(shown.contains(words)) << c.name << ": " << words.toStdString() << "\n" << shown.toStdString();
     }
 }
 

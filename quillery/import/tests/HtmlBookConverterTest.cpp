@@ -131,6 +131,11 @@ TEST_F(HtmlBookConverter, ClassifiesHeadingCandidates)
         {"IV", 0, 100, "tit"}, // a short number
         {"0", 0, 100, "tit"}, // not as a number, but as capitals
         {"208 151 208 180", 0, 100, ""}, // bare numbers longer than a chapter's number
+        {"3 14 15 92 65", 0, 100, ""},
+        {"1941-1945", 0, 100, "tit"}, // a range of years heads its part
+        {"1941 \u2013 1945", 0, 100, "tit"},
+        {"12.04.1961", 0, 100, "tit"}, // so does a date
+        {"1941-1945 208 151", 0, 100, ""},
         {"* * *", 0, 100, "sub"},
         {"*гла*ва*", 0, 100, "tit"}, // more than two asterisks
         {"ГЛАВА ПЕРВАЯ", 0, 100, "tit"}, // capitals, also Cyrillic ones

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -259,4 +260,44 @@ TEST_F(WordBookImports, NumbersInPreformattedTextAreNoContentsEntry)
     EXPECT_TRUE(contents.contains(">Summary</A>")) << contents.toStdString();
     EXPECT_FALSE(contents.contains("208")) << contents.toStdString();
     EXPECT_TRUE(book.mid(contentsEnd).contains("208")) << book.toStdString();
+}
+
+// A page's preformatted blocks keep their lines, each its own line of text
+// and none a heading, while a range of years standing alone heads its part.
+// The word processor here hands the page back as it was given.
+TEST_F(WordBookImports, PreformattedLinesStayLinesAndYearsHeadTheirPart)
+{
+    writeScript(dir + "/Tools", "soffice",
+                "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
+    SetMode(-1, 0);
+    ImportMakeContents = -1;
+    const QString input = env.WriteInput(
+        "code.html", "<html><head><meta charset=\"utf-8\"></head><body><h1>Notes on a War</h1>"
+                     "<p>What a reader kept of the years of the war, and of the programs he wrote.</p>"
+                     "<h1>The First Notes</h1><p>The first notes of the book, written before the war.</p>"
+                     "<p>1941-1945</p><p>The years of the war, and what was written in them.</p>"
+                     "<pre>\nint main(void)\n{\n    return 0;\n}\n</pre><p>The files of the book:</p>"
+                     "<pre class=\"listing\">Chapter1.txt\r\nChapter2.txt\r\n\r\n1999\r\nNOTES.TXT</pre>"
+                     "<p>The end of the notes.</p></body></html>");
+    const QByteArray book = Made(ImportHtmlFile(RequestFor(input)).workingFile);
+    const qsizetype contentsEnd = book.indexOf("</SPAN>", book.indexOf("<SPAN id=BCONTENTS>"));
+    ASSERT_GT(contentsEnd, 0) << book.toStdString();
+    const QByteArray contents = book.left(contentsEnd);
+    EXPECT_TRUE(contents.contains(">1941-1945</A>")) << contents.toStdString();
+    for (const char *line : {"main", "return", "Chapter", "1999", "NOTES"})
+        EXPECT_FALSE(contents.contains(line)) << line << ": " << contents.toStdString();
+    // Each line of a block is a paragraph of its own, in the block's order
+    // (its indent, as every run of blanks in the book, one blank).
+    const QString text = QString::fromUtf8(book.mid(contentsEnd));
+    qsizetype from = 0;
+    for (const char *line : {"int main(void)", "{", "return 0;", "}", "Chapter1.txt", "Chapter2.txt", "1999",
+                             "NOTES.TXT"}) {
+        const QRegularExpression paragraph("<DIV align=justify>(&nbsp;){4} ?" + QRegularExpression::escape(line)
+                                           + "</DIV>");
+        const QRegularExpressionMatch match = paragraph.match(text, from);
+        EXPECT_TRUE(match.hasMatch()) << line << ": " << text.toStdString();
+        from = match.hasMatch() ? match.capturedEnd() : from;
+    }
+    EXPECT_FALSE(text.contains("<SPAN id=title>\r\n<DIV align=center><FONT color=#0000ff><B>1999"))
+        << text.toStdString();
 }

@@ -4,12 +4,14 @@
 #include "platform/forms/ModalSeam.h"
 #include "platform/image/ImageService.h"
 #include "platform/process/OutsidePrograms.h"
+#include "platform/scoped/ScopedChange.h"
 #include "platform/testing/TestFiles.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/ProgramPaths.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/FileTypeDetection.h"
 #include "quillery/import/HtmlBookConverter.h"
+#include "quillery/import/ImportDrivers.h"
 #include "quillery/import/TextExtractionImports.h"
 #include "quillery/import/WordImport.h"
 #include "quillery/windows/InfoWindows.h"
@@ -383,6 +385,38 @@ TEST_F(WordImport, HtmlBookKeepsWhatTheWordProcessorWouldLose)
         sizes.append(ImageFileSize(BookWorkFolder + "/" + it.next().captured(1)));
     EXPECT_EQ(text.count("<IMG"), sizes.size()) << text.toStdString();
     EXPECT_EQ(sizes, (QList<QSize> {{11, 5}, {12, 5}, {13, 5}, {15, 5}})) << text.toStdString();
+}
+
+// Pictures whose names meet once written back into the word processor's page
+// ("x>.png" and "x&#62;.png"; "a%20b.png" and "a b.png") each stay the
+// picture their tag names, through the driver the main window opens a page with.
+TEST_F(WordImport, PicturesWhoseNamesMeetStayApart)
+{
+    if (FindOutsideProgram("soffice").isEmpty())
+        GTEST_SKIP() << "no word processor here";
+    SetOutsideProgramFolder(QString());
+    const QString site = dir + "/twins";
+    QDir().mkpath(site);
+    WritePicture(site + "/x>.png", 41, 11, "PNG");
+    WritePicture(site + "/x&#62;.png", 43, 11, "PNG");
+    WritePicture(site + "/a%20b.png", 45, 11, "PNG");
+    WritePicture(site + "/a b.png", 47, 11, "PNG");
+    const QString input = env.WriteInput(
+        "twins/page.html",
+        "<html><head><meta charset=\"utf-8\"><title>twins</title></head><body><p>First paragraph.</p>"
+        "<p>picture 0 before</p><img src=\"x&gt;.png\"><p>picture 0 after</p>"
+        "<p>picture 1 before</p><img src=\"x&amp;#62;.png\"><p>picture 1 after</p>"
+        "<p>picture 2 before</p><img src=\"a%2520b.png\"><p>picture 2 after</p>"
+        "<p>picture 3 before</p><img src=\"a%20b.png\"><p>picture 3 after</p><p>Last paragraph.</p></body></html>");
+    const ScopedChange keep(KeepBookFormat, -1);
+    const ImportResult made = RunImportDriver(*ImportDriverFor("html"), RequestFor(input));
+    ASSERT_FALSE(made.failed);
+    const QString text = QString::fromUtf8(readBytes(made.workingFile));
+    static const QRegularExpression wholeTag("<IMG\\b[^<>]*\\bsrc=\"([^\"<>]+)\"[^<>]*>");
+    QList<int> widths;
+    for (auto it = wholeTag.globalMatch(text); it.hasNext();)
+        widths.append(ImageFileSize(QFileInfo(made.workingFile).path() + "/" + it.next().captured(1)).width());
+    EXPECT_EQ(widths, (QList<int> {41, 43, 45, 47})) << text.toStdString();
 }
 
 // The installation check names what the word processor said, or what is missing.
