@@ -21,8 +21,9 @@ struct LitPackage
 // Reads `packageText` of a book unpacked into `folder`. Only items whose
 // href is directly followed by their media type count; a path that leads
 // outside the folder (absolute, "..", through a link) or to no file is
-// skipped, and named in `leftOut` when it is a text part or a picture. Text parts are document types only, so style sheets never join
-// the text; they follow the spine (the book's own reading order), then the
-// documents that the spine leaves out, in manifest order. The thumbnail is no picture. At most 10,000 items are read, and
-// a manifest cut there gets no cover.
+// skipped, and named in `leftOut` when it is a text part or a picture. Text
+// parts are document types only, so style sheets never join the text; they
+// follow the spine (the book's own reading order), then the documents that the
+// spine leaves out, in manifest order. The thumbnail is no picture. At most
+// 10,000 items are read, and a manifest cut there gets no cover.
 LitPackage ReadLitPackage(const QString &packageText, const QString &folder);

@@ -9,8 +9,8 @@
 // Returns the folder that holds the unpacked book, "" when the extractor
 // could not be run or did not end by itself; `exitCode` gets its exit code.
 //
-// The extractor writes each part under the name the book gives it, "..", and
-// "//" after it, included, so a part can climb out of the folder it is given.
+// The extractor drops ".." from a part's name, but not when "//" follows it
+// ("..//..//name.htm"), so a part can climb out of the folder it is given.
 // It unpacks in a folder that stands so deep below `root`, under so long a
 // path, that a name climbing back up to `root` makes a path longer than the
 // system opens: a climbing part stays within the folders between, and the
