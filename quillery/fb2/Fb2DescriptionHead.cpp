@@ -2,6 +2,7 @@
 
 #include "platform/web/HtmlDocument.h"
 #include "quillery/fb2/Fb2DescriptionPage.h"
+#include "quillery/import/PictureService.h"
 #include "quillery/text/HtmlTitleCharset.h"
 #include "quillery/text/StringOperations.h"
 
@@ -219,7 +220,9 @@ QString Fb2MakeDescriptionXml(const Fb2DescriptionPieces &pieces, const QString 
     };
     titleText += optional(title, "b_keywords", "keywords");
     titleText += date(title.first(QStringLiteral("b_date")), title.first(QStringLiteral("b_date_val")));
-    if (!coverPictureFile.isEmpty() && QFileInfo(coverPictureFile).isFile()) {
+    // The link only for a cover that is written as a binary: a file that does
+    // not decode as a picture gets none, and no link may point at nothing.
+    if (!coverPictureFile.isEmpty() && !MakeFb2CoverImage(coverPictureFile).isEmpty()) {
         const bool jpg = QFileInfo(coverPictureFile).suffix().toLower() == QLatin1String("jpg");
         titleText += HeadLineEnd + QStringLiteral("  <coverpage><image l:href=\"#") + (jpg ? "cover.jpg" : "cover.png")
                      + QStringLiteral("\"/></coverpage>");

@@ -11,7 +11,8 @@
 struct Fb2DescriptionPieces;
 
 // Wide text, from "<description>" through "</description>" and a line end.
-// `coverPictureFile` adds the cover page link when it names an existing file.
+// `coverPictureFile` adds the cover page link when it names a picture that
+// decodes, as the cover binary is written for it (MakeFb2CoverImage).
 QString Fb2MakeDescriptionXml(const Fb2DescriptionPieces &pieces, const QString &coverPictureFile);
 
 // The genres the page's genre field names, as typed (untrimmed). The schema

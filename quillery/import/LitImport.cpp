@@ -13,6 +13,7 @@
 #include "quillery/import/ImportedHtmlRewriting.h"
 #include "quillery/import/LitFunctions.h"
 #include "quillery/import/LitPackage.h"
+#include "quillery/import/LitUnpacking.h"
 #include "quillery/text/CharsetConvertersOld.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/text/HtmlTextRewriters.h"
@@ -219,11 +220,10 @@ ImportResult ImportLitFile(const ImportRequest &request)
     const QString extractor = FindOutsideProgram(LitExtractorExe);
     // This copy's own unpack folder, gone with everything in it at the end.
     QTemporaryDir unpacked(InstanceTempFolder + QStringLiteral("/UnpackedHtmls-XXXXXX"));
-    const QString folder = unpacked.path();
     int exitCode = 0;
-    if (extractor.isEmpty() || !unpacked.isValid() || !CopyFiles(path, folder + QStringLiteral("/tmp.lit"))
-        // The trailing "/" makes the extractor unpack into the folder.
-        || !RunUnpacker(extractor, {folder + QStringLiteral("/tmp.lit"), folder + QLatin1Char('/')}, folder, &exitCode))
+    const QString folder =
+        extractor.isEmpty() || !unpacked.isValid() ? QString() : UnpackLitBook(extractor, path, unpacked.path(), &exitCode);
+    if (folder.isEmpty())
         return FailedLitImport(path);
 
     // The sheets go beside the book only: nothing of a book stays in the program's folder.
@@ -270,5 +270,10 @@ ImportResult ImportLitFile(const ImportRequest &request)
     if (!WriteWholeFile(bookPath, text))
         return FailedLitImport(path);
     EndStatusMessage(QString(), true, true);
-    return ImportedFile(bookPath);
+    ImportResult result = ImportedFile(bookPath);
+    if (!package.leftOut.isEmpty())
+        result.warnings << (RussianInterface ? QStringLiteral("Пропущены части книги, которые лежат вне её папки или не найдены: ")
+                                             : QStringLiteral("Parts of the book left out: they lie outside its folder or are missing: "))
+                + package.leftOut.join(QStringLiteral(", "));
+    return result;
 }

@@ -119,15 +119,21 @@ LitPackage ReadLitPackage(const QString &packageText, const QString &folder)
         const qsizetype q = p < 0 ? -1 : item.indexOf(QLatin1String("\" media"), p);
         if (p < 0 || q <= p + 5)
             continue;
-        const QString file = ConfinedFile(folder, item.mid(p + 6, q - p - 6));
-        if (file.isEmpty())
+        const QString href = item.mid(p + 6, q - p - 6);
+        const QString file = ConfinedFile(folder, href);
+        const bool picture = item.contains(QLatin1String("media-type=\"image/"))
+                             && !item.contains(QLatin1String("item id=\"thumb\""));
+        if (file.isEmpty()) {
+            if ((picture || IsDocumentType(item)) && !package.leftOut.contains(href))
+                package.leftOut.append(href);
             continue;
+        }
         if (IsDocumentType(item)) {
             documentIds.append(QuotedValue(item, QStringLiteral("id")));
             package.textParts.append(folder + QLatin1Char('/') + file);
         } else if (IsStyleSheetType(item)) {
             package.styleSheets.append(folder + QLatin1Char('/') + file);
-        } else if (item.contains(QLatin1String("media-type=\"image/")) && !item.contains(QLatin1String("item id=\"thumb\"")))
+        } else if (picture)
             package.pictures.append(file);
     }
     package.textParts = InReadingOrder(packageText, documentIds, package.textParts);
@@ -139,7 +145,10 @@ LitPackage ReadLitPackage(const QString &packageText, const QString &folder)
     const qsizetype p = cover.indexOf(QLatin1String("href=\""));
     const qsizetype q = p < 0 ? -1 : cover.indexOf(QLatin1Char('"'), p + 6);
     if (p >= 0 && q > p + 6) {
-        const QString file = ConfinedFile(folder, cover.mid(p + 6, q - p - 6));
+        const QString href = cover.mid(p + 6, q - p - 6);
+        const QString file = ConfinedFile(folder, href);
+        if (file.isEmpty() && !package.leftOut.contains(href))
+            package.leftOut.append(href);
         if (!file.isEmpty()) {
             package.pictures.append(file);
             package.coverIndex = int(package.pictures.size()) - 1;

@@ -14,9 +14,13 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 
 namespace {
@@ -78,6 +82,74 @@ void PaintDesignColours(QLabel *label, QCheckBox *check)
     check->setAutoFillBackground(true);
 }
 
+// The message as it is shown: a line wider than `limit` pixels breaks after
+// its last blank that fits, and a word wider than the limit where the limit
+// falls, so that the window and its buttons stay on the screen. Every
+// character of the message is kept. Without a screen (no limit above 0) the
+// message stays as it is.
+QString FittedLines(const QString &message, const QFontMetrics &metrics, int limit)
+{
+    if (limit <= 0)
+        return message;
+    QStringList shown;
+    for (QString rest : message.split(u'\n')) {
+        while (metrics.horizontalAdvance(rest) > limit) {
+            // The longest start of the line that fits, one character at least.
+            qsizetype fits = 1, over = rest.size();
+            while (over - fits > 1) {
+                const qsizetype middle = (fits + over) / 2;
+                (metrics.horizontalAdvance(rest.left(middle)) <= limit ? fits : over) = middle;
+            }
+            const qsizetype blank = rest.lastIndexOf(u' ', fits - 1);
+            qsizetype cut = blank > 0 ? blank + 1 : fits;
+            if (cut > 1 && rest.at(cut - 1).isHighSurrogate())
+                --cut;
+            shown << rest.left(cut);
+            rest.remove(0, cut);
+        }
+        shown << rest;
+    }
+    return shown.join(u'\n');
+}
+
+// The message label: it keeps the message as its text and shows it as it
+// stands while it fits the screen; a wider one it shows (and measures) with
+// its lines broken to fit, as FittedLines breaks them.
+class MessageLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override
+    {
+        const QString shown = Shown();
+        if (shown == text())
+            return QLabel::sizeHint();
+        const QRect bounds = fontMetrics().boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), Qt::AlignLeft, shown);
+        const QMargins margins = contentsMargins();
+        return bounds.size() + QSize(margins.left() + margins.right() + 2 * margin(),
+                                     margins.top() + margins.bottom() + 2 * margin());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        const QString shown = Shown();
+        if (shown == text()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        style()->drawItemText(&painter, contentsRect().marginsRemoved(QMargins(margin(), margin(), margin(), margin())),
+                              int(QStyle::visualAlignment(layoutDirection(), alignment())), palette(), isEnabled(), shown,
+                              foregroundRole());
+    }
+
+private:
+    // Room for the message on the screen: the window's margins and borders left out.
+    QString Shown() const { return FittedLines(text(), fontMetrics(), ScreenWidthPixels() - 60); }
+};
+
 } // namespace
 
 MsgFormWindow::MsgFormWindow()
@@ -89,7 +161,7 @@ MsgFormWindow::MsgFormWindow()
     BoxBut->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25, false));
     BoxBut->setDefault(true);
 
-    text1 = new QLabel(this);
+    text1 = new MessageLabel(this);
     text1->setTextFormat(Qt::PlainText);
     text1->setObjectName(QStringLiteral("text1"));
     text1->setFont(DesignFont(QStringLiteral("Times New Roman"), 9, true));

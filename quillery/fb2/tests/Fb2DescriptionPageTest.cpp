@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -141,8 +142,10 @@ TEST(Fb2DescriptionHead, EdgeCases)
     QTemporaryDir folder;
     const QString jpeg = folder.path() + QStringLiteral("/c.JPEG");
     const QString jpg = folder.path() + QStringLiteral("/c.JPG");
-    QFile(jpeg).open(QIODevice::WriteOnly);
-    QFile(jpg).open(QIODevice::WriteOnly);
+    // Real pictures: only a cover that decodes is linked (its binary is written).
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    ASSERT_TRUE(picture.save(jpeg, "JPG") && picture.save(jpg, "JPG"));
 
     Fb2PageValues v;
     v.texts[0] = QStringLiteral("<p>one</p><p>two</p>");

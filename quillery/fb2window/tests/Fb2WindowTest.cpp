@@ -468,6 +468,37 @@ TEST_F(Fb2WindowTest, AnotherBookLeavesNothingOfTheOldOne)
     EXPECT_TRUE(fileBytes(window->LastMadeFb2File).contains("<sequence name=\"Sea Stories\" number=\"3\"/>"));
 }
 
+// The book's first picture before its first heading is the cover. The file
+// made links a cover only when it holds the cover's binary: a damaged picture
+// gets neither the link nor the binary, an intact one both.
+TEST_F(Fb2WindowTest, CoverLinkOnlyForACoverWrittenAsBinary)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    QImage picture(8, 12, QImage::Format_RGB32);
+    picture.fill(Qt::darkRed);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    const QByteArray damaged = png.left(png.indexOf("IDAT") + 8) + QByteArray(40, 'x');
+    const QString cover = BookWorkFolder + QStringLiteral("/front.png");
+    for (const bool intact : {false, true}) {
+        writeFile(cover, intact ? png : damaged);
+        writeFile(CurrentHtml0File, QByteArray(Book).replace("<H2 id=BookAuthor",
+                                                             "<DIV align=center><IMG src=\"front.png\"></DIV><H2 id=BookAuthor"));
+        window->RefreshFb2Window();
+        ASSERT_TRUE(pageLoaded());
+        ASSERT_EQ(window->CoverBox->coverPictureFile(), cover);
+        window->MakeBookB->click();
+        ASSERT_FALSE(window->LastMadeFb2File.isEmpty()) << intact;
+        const QByteArray made = fileBytes(window->LastMadeFb2File);
+        ASSERT_TRUE(made.contains("The sailors sang")) << intact << made.toStdString();
+        EXPECT_EQ(made.contains("<coverpage>"), intact) << made.toStdString();
+        EXPECT_EQ(made.contains("<image l:href=\"#cover.png\"/>"), intact) << made.toStdString();
+        EXPECT_EQ(made.contains("<binary content-type=\"image/png\" id=\"cover.png\">"), intact) << made.toStdString();
+        EXPECT_FALSE(made.contains("#cover.jpg"));
+    }
+}
+
 TEST_F(Fb2WindowTest, MakeBookWritesAValidFileAndStartsVerexa)
 {
     QFile verexa(ProgramFolder + QStringLiteral("/verexa"));

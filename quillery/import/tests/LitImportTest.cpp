@@ -2,6 +2,7 @@
 // way the real one does: parts joined in each import mode, style sheets kept
 // out of the text and copied beside the book, the thumbnail left out, the
 // cover scaled, and manifest paths that lead out of the unpack folder skipped.
+// Books made here as LIT files go through the real extractor, where it is.
 #include "BookTextChecks.h"
 #include "ImportTestEnvironment.h"
 
@@ -14,7 +15,9 @@
 #include "quillery/core/ProgramPaths.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/HtmlBookCleanup.h"
+#include "quillery/import/ImportDrivers.h"
 #include "quillery/import/LitImport.h"
+#include "quillery/testing/LitBookWriter.h"
 #include "quillery/windows/MsgForm.h"
 
 #include <QDir>
@@ -156,6 +159,11 @@ TEST_F(LitImport, AsIsJoinsThePartsWithTheirPicturesAndCover)
     EXPECT_EQ(CurrentBookTitle, "The Long Road");
     EXPECT_EQ(CurrentBookAuthor, "Ann Writer");
     EXPECT_EQ(QDir(InstanceTempFolder).entryList({"UnpackedHtmls*"}, QDir::Dirs), QStringList());
+    // The parts named outside the unpack folder are named to the user.
+    ASSERT_EQ(imported.warnings.size(), 1);
+    EXPECT_TRUE(imported.warnings[0].startsWith("Parts of the book left out: they lie outside its folder or are missing: "
+                                                "../../secret.htm, ..\\..\\secret.htm, /"))
+        << imported.warnings[0].toStdString();
 }
 
 TEST_F(LitImport, ReformatAndKeepFormatKeepEveryWord)
@@ -381,4 +389,100 @@ TEST_F(LitImport, KeepFormatBringsTheBooksPictures)
     EXPECT_EQ(sizes, (QList<QSize> {{800, 1000}, {20, 20}, {30, 10}})) << made.toStdString();
     EXPECT_LT(made.indexOf("WordLw_1"), made.indexOf("Nobody in the village"));
     EXPECT_GT(made.indexOf("WordLw_2"), made.indexOf("Toward evening"));
+}
+
+namespace {
+
+// The pictures the book's IMG tags show, by their sizes in pixels, in the book's order.
+QList<QSize> ShownPictureSizes(const QString &book)
+{
+    static const QRegularExpression source("<IMG\\b[^<>]*\\bsrc=\"([^\"<>]+)\"", QRegularExpression::CaseInsensitiveOption);
+    QList<QSize> sizes;
+    for (auto it = source.globalMatch(QString::fromUtf8(readBytes(book))); it.hasNext();)
+        sizes.append(ImageFileSize(BookWorkFolder + "/" + it.next().captured(1)));
+    return sizes;
+}
+
+// LIT files made for the test, opened through the import the main window
+// runs for the "lit" extension, with the real extractor.
+class RealExtractorLit : public LitImport
+{
+protected:
+    void SetUp() override
+    {
+        LitImport::SetUp();
+        QFile::remove(dir + "/Tools/clit");
+        if (FindOutsideProgram("clit").isEmpty())
+            GTEST_SKIP() << "the LIT extractor (clit) is not installed";
+    }
+    ImportResult Open(const QByteArray &lit)
+    {
+        const QString path = env.WriteInput("book.lit", lit);
+        return RunImportDriver(*ImportDriverFor("lit"), BookImportRequest(path, "lit"));
+    }
+    QByteArray Picture(int width, int height, const char *format)
+    {
+        return readBytes(WritePicture(dir + "/picture." + QString(format).toLower(), width, height, format));
+    }
+};
+
+} // namespace
+
+// Parts whose names climb out of the unpack folder ("..", then "//", which
+// the extractor takes as a name) are written nowhere outside folders of this
+// copy's own; the book opens with its other parts and names those left out.
+TEST_F(RealExtractorLit, PartsNamedOutsideTheBookStayOutAndAreNamed)
+{
+    const QList<LitItem> items = {
+        {"p1", "part1.htm", "text/x-oeb1-document", LitPage().Paragraph("The safe chapter begins.").Bytes()},
+        {"c1", "..//..//..//climb1.htm", "text/x-oeb1-document", LitPage().Paragraph("Climbing words one.").Bytes()},
+        {"c2", "..//..//climb2.htm", "text/x-oeb1-document", LitPage().Paragraph("Climbing words two.").Bytes()},
+        {"p2", "part2.htm", "text/x-oeb1-document", LitPage().Paragraph("The safe chapter ends.").Bytes()},
+        {"up", "..//..//..//..//up.png", "image/png", Picture(12, 12, "PNG")},
+    };
+    // Where the names lead from the unpack folder, this copy's Temp and the folders above it.
+    QStringList outside;
+    for (QString above = InstanceTempFolder; outside.size() < 12; above += "/..") {
+        for (const char *name : {"climb1.htm", "climb2.htm", "up.png"})
+            outside << QDir::cleanPath(above + "/" + name);
+    }
+    for (const auto &[keep, reformat] : {std::pair{0, 0}, std::pair{0, 1}, std::pair{-1, 0}}) {
+        KeepBookFormat = keep;
+        ReformatHtml = reformat;
+        UseWordProcessorStandIn();
+        const ImportResult result = Open(LitBookFile("Safe Book", items));
+        ASSERT_EQ(result.workingFile, BookWorkFolder + "/road.html0") << keep << reformat;
+        const QByteArray made = readBytes(result.workingFile);
+        EXPECT_TRUE(made.contains("The safe chapter begins") && made.contains("The safe chapter ends"))
+            << made.toStdString();
+        EXPECT_FALSE(made.contains("Climbing words")) << made.toStdString();
+        EXPECT_EQ(result.warnings, QStringList("Parts of the book left out: they lie outside its folder or are missing: "
+                                               "..//..//..//climb1.htm, ..//..//climb2.htm, ..//..//..//..//up.png"));
+        for (const QString &path : outside)
+            EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+        EXPECT_EQ(QDir(InstanceTempFolder).entryList({"UnpackedHtmls*"}, QDir::Dirs), QStringList());
+    }
+}
+
+// The extractor names a picture by the first manifest entry whose internal
+// name begins with the page's reference: a PNG "pic" listed after a JPEG
+// "pic2" came out as the JPEG. Each picture is its own in every mode.
+TEST_F(RealExtractorLit, EachPictureOfThePageIsItsOwn)
+{
+    const QList<LitItem> items = {
+        {"p1", "part1.htm", "text/x-oeb1-document",
+         LitPage().Paragraph("Before the pictures.").Picture("pic").Picture("pic2").Paragraph("After them.").Bytes()},
+        {"pic2", "b.jpg", "image/jpeg", Picture(30, 10, "JPEG")},
+        {"pic", "a.png", "image/png", Picture(20, 20, "PNG")},
+    };
+    UseWordProcessorStandIn();
+    for (const auto &[keep, reformat] : {std::pair{0, 0}, std::pair{-1, 0}}) {
+        KeepBookFormat = keep;
+        ReformatHtml = reformat;
+        const ImportResult result = Open(LitBookFile("Two Pictures", items));
+        ASSERT_EQ(result.workingFile, BookWorkFolder + "/road.html0") << keep;
+        EXPECT_EQ(ShownPictureSizes(result.workingFile), (QList<QSize>{{20, 20}, {30, 10}}))
+            << keep << readBytes(result.workingFile).toStdString();
+        EXPECT_TRUE(result.warnings.isEmpty()) << result.warnings.join("\n").toStdString();
+    }
 }

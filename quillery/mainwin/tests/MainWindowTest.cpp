@@ -22,6 +22,7 @@
 #include "quillery/mainwin/ToolFloatWindow.h"
 #include "quillery/mainwin/WorkingBookText.h"
 #include "quillery/pictures/InsertHTMLPicture.h"
+#include "quillery/testing/LitBookWriter.h"
 #include "quillery/windows/ScreenMeasures.h"
 #include "quillery/windows/SettingsWindow.h"
 
@@ -69,6 +70,33 @@ protected:
 };
 
 } // namespace
+
+// A LIT book whose parts climb out of its folder by their names ("..", then
+// "//", which the extractor takes for a name) opens with the parts that stay
+// inside; nothing is written outside, and the message names the parts left out.
+TEST_F(ShowBookTest, LitPartsNamedOutsideTheBookAreLeftOutAndNamed)
+{
+    if (FindOutsideProgram("clit").isEmpty())
+        GTEST_SKIP() << "the LIT extractor (clit) is not installed";
+    KeepBookFormat = 0; // the book's pages as they are
+    ReformatHtml = 0;
+    Write(Path("books/far/away/hostile.lit"),
+          LitBookFile("Hostile", {{"p1", "part1.htm", "text/x-oeb1-document", LitPage().Paragraph("The safe words.").Bytes()},
+                                  {"c1", "..//..//..//climb.htm", "text/x-oeb1-document",
+                                   LitPage().Paragraph("The climbing words.").Bytes()}}));
+    QString text;
+    AnswerMessage(text);
+    OpenAndWait(Path("books/far/away/hostile.lit"));
+    EXPECT_EQ(text, "Parts of the book left out: they lie outside its folder or are missing: ..//..//..//climb.htm");
+    const QString shown = Form1()->FileDoc->body().innerText();
+    EXPECT_TRUE(shown.contains("The safe words.")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("climbing")) << shown.toStdString();
+    // Not in this copy's Temp nor in any folder above it, up to the test's folder and the one holding it.
+    for (QString above = InstanceTempFolder; above.size() >= dir.path().size(); above = QFileInfo(above).path()) {
+        EXPECT_FALSE(QFileInfo::exists(above + "/climb.htm")) << above.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(above).path() + "/climb.htm")) << above.toStdString();
+    }
+}
 
 TEST_F(ShowBookTest, RefusalsAreReportedAndKeepTheBookOnView)
 {

@@ -190,6 +190,41 @@ TEST_F(MsgFormTest, ALongCaptionAndLongButtonTextsAreNotCut)
     EXPECT_FALSE(first.intersects(second));
 }
 
+// A message wider than the screen (six missing pictures of 300-character
+// names) is shown broken into lines at its blanks, and inside its long names,
+// so that the window and its button stay on the screen; the message keeps
+// every character. Both builds of the window.
+TEST_F(MsgFormTest, AMessageWiderThanTheScreenKeepsTheWindowOnIt)
+{
+    QStringList names;
+    for (int i = 0; i < 6; ++i)
+        names << QString("m%1_").arg(i) + QString(294, u'm') + ".png";
+    const QString message = "6 picture(s) of the page left out: their files are missing or cannot be read: "
+                            + names.join(", ") + "\r\nThe rest of the book is kept.";
+    for (const MsgBoxBuild build : {MsgBoxBuild::Quillery, MsgBoxBuild::Shelfrove}) {
+        const ScopedChange<MsgBoxBuild> kept(MessageBoxBuild, build);
+        QRect window, label, button;
+        QString text;
+        Answer([&](MsgFormWindow *b) {
+            window = b->frameGeometry();
+            label = b->text1->geometry();
+            button = b->BoxBut->geometry();
+            text = b->text1->text();
+            QTest::mouseClick(b->BoxBut, Qt::LeftButton);
+        });
+        MyMsgBox(message);
+        EXPECT_EQ(text, message);
+        EXPECT_GE(window.left(), 0);
+        EXPECT_LE(window.right(), ScreenWidthPixels());
+        EXPECT_LE(button.right(), window.width());
+        EXPECT_LE(label.right(), window.width());
+        // Every name takes more than one line, and the lines stand above the button.
+        EXPECT_GT(label.height(), 12 * Measured("m").height());
+        EXPECT_LT(label.bottom(), button.top());
+        EXPECT_EQ(MsgBoxAnswer, build == MsgBoxBuild::Shelfrove ? "ok" : "yes");
+    }
+}
+
 TEST_F(MsgFormTest, PlacementAndAlignment)
 {
     struct Case
