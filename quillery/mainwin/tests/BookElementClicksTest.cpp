@@ -13,6 +13,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -223,6 +226,67 @@ TEST_F(BookElementClicksTest, APictureInsertedInTheTitleLineGoesOnALineAfterIt)
     EXPECT_EQ(line.tagName(), "DIV");
     EXPECT_TRUE(line.innerHTML().startsWith("<IMG")) << BodyHtml().toStdString();
     window.close();
+}
+
+// A click selects a picture as an object: Ctrl+C puts its tag on the clipboard
+// as a copy of text does, Ctrl+V puts it in again at the caret, Ctrl+X takes it
+// out, and a drag moves it to where the mouse lets it go; each is one undo step.
+TEST_F(BookElementClicksTest, AClickedPictureIsCopiedCutAndDragged)
+{
+    QDir().mkpath(Path("books"));
+    ASSERT_TRUE(QImage(40, 30, QImage::Format_RGB32).save(Path("books/river.png")));
+    StartOn("Pictures.html0",
+            ("<HTML><BODY><DIV align=justify>" + FourNbsp
+             + "Before the <IMG src=\"river.png\" width=40 height=30> river.</DIV><DIV align=justify>" + FourNbsp
+             + "The second paragraph.</DIV></BODY></HTML>")
+                .toUtf8());
+    form->resize(800, 600);
+    const auto picture = [this] { return form->FileDoc->getElementsByTagName("IMG").item(0); };
+    const auto pictures = [this] { return form->FileDoc->getElementsByTagName("IMG").length(); };
+    const auto pictureCentre = [&] {
+        const HtmlElement img = picture();
+        return QPoint(img.offsetLeft() + img.offsetWidth() / 2, img.offsetTop() + img.offsetHeight() / 2);
+    };
+    const auto clickPicture = [&] {
+        Click(pictureCentre());
+        ASSERT_EQ(selectionOf(*form->FileDoc).type(), "Control");
+    };
+    const QString before = BodyHtml();
+    const QPoint afterSecond = JustAfter("second paragraph.");
+    QGuiApplication::clipboard()->clear();
+
+    clickPicture();
+    Press(Qt::Key_C, Qt::ControlModifier);
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_TRUE(copied->html().contains("<IMG")) << copied->html().toStdString();
+    EXPECT_EQ(BodyHtml(), before);
+    Click(afterSecond);
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pictures(), 2) << BodyHtml().toStdString();
+    EXPECT_TRUE(Paragraph("second").innerHTML().contains("<IMG")) << BodyHtml().toStdString();
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(BodyHtml(), before);
+
+    clickPicture();
+    Press(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(pictures(), 0) << BodyHtml().toStdString();
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->html().contains("river.png"));
+    EXPECT_FALSE(BookSaved);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(BodyHtml(), before);
+
+    clickPicture();
+    const QPoint from = pictureCentre(), to = afterSecond;
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, from + QPoint(10, 2), Qt::LeftButton);
+    Mouse(QEvent::MouseMove, to, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton);
+    EXPECT_EQ(pictures(), 1) << BodyHtml().toStdString();
+    EXPECT_TRUE(Paragraph("second").innerHTML().contains("river.png")) << BodyHtml().toStdString();
+    EXPECT_FALSE(Paragraph("Before").innerHTML().contains("river.png"));
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(BodyHtml(), before);
 }
 
 // Showing the non-breaking spaces is no edit: the book stays saved, and Ctrl+Z
