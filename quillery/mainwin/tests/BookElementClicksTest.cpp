@@ -3,6 +3,7 @@
 // commands in the book's title lines, and the non-breaking-space marks.
 #include "BookViewFixture.h"
 #include "platform/scoped/ScopedChange.h"
+#include "platform/web/DomNode.h"
 #include "platform/web/ElementCollection.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
@@ -287,6 +288,70 @@ TEST_F(BookElementClicksTest, AClickedPictureIsCopiedCutAndDragged)
     EXPECT_FALSE(Paragraph("Before").innerHTML().contains("river.png"));
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(BodyHtml(), before);
+}
+
+// Enter after the last word of a chapter title opens an empty paragraph after
+// the title and leaves the title whole; Ctrl+V then puts the words in a
+// paragraph there, whether they come from another program or from the book.
+TEST_F(BookElementClicksTest, EnterAtTheEndOfATitleThenPastePutsTheTextInAParagraph)
+{
+    const QString title = "<SPAN id=title><DIV align=center><B><FONT color=#001950>Chapter Two</FONT></B></DIV></SPAN>";
+    const QString subtitle
+        = "<SPAN id=subtitle><DIV align=center><B><FONT color=#007373>A Stranger</FONT></B></DIV></SPAN>";
+    const struct
+    {
+        const char *name;
+        std::function<void(BookElementClicksTest &)> copy;
+        QString pasted;
+    } cases[] = {
+        {"text of another program",
+         [](BookElementClicksTest &) {
+             auto *mime = new QMimeData;
+             mime->setText("Pasted words");
+             QGuiApplication::clipboard()->setMimeData(mime);
+         },
+         "Pasted words"},
+        {"a word of the book",
+         [](BookElementClicksTest &t) {
+             TextRange word = selectionOf(*t.form->FileDoc).createRange();
+             word.moveToElementText(t.form->FileDoc->body());
+             ASSERT_TRUE(word.findText("snow "));
+             word.select();
+             t.Press(Qt::Key_C, Qt::ControlModifier);
+         },
+         "snow"},
+    };
+    for (const auto &c : cases) {
+        StartOn("Chapters.html0", ("<HTML><BODY><DIV align=justify>" + FourNbsp + "The snow fell.</DIV>" + title
+                                   + subtitle + "<DIV align=justify>" + FourNbsp + "It melted.</DIV></BODY></HTML>")
+                                      .toUtf8());
+        form->resize(800, 600);
+        const QPoint afterTitle = JustAfter("Chapter Two");
+        c.copy(*this);
+        Click(afterTitle);
+        Press(Qt::Key_Return);
+        Press(Qt::Key_V, Qt::ControlModifier);
+        // The title and the subtitle stay as they were; between them stand only paragraphs, holding the words.
+        const QString body = BodyHtml();
+        const HtmlElement titleSpan = form->FileDoc->getElementById("title");
+        EXPECT_EQ(form->FileDoc->getElementsByTagName("SPAN").length(), 2) << c.name << body.toStdString();
+        EXPECT_EQ(titleSpan.innerText().trimmed(), "Chapter Two") << c.name;
+        EXPECT_EQ(form->FileDoc->getElementById("subtitle").innerText().trimmed(), "A Stranger") << c.name;
+        QString between;
+        const Node &titleNode = *titleSpan.node();
+        const auto &siblings = titleNode.parent->children;
+        for (size_t i = size_t(titleNode.indexInParent()) + 1; i < siblings.size(); ++i) {
+            const HtmlElement e(siblings[i].get());
+            if (!e)
+                continue;
+            if (e.id() == "subtitle")
+                break;
+            EXPECT_EQ(e.tagName() + " " + e.getAttribute("align"), "DIV justify") << c.name << body.toStdString();
+            between += e.innerText();
+        }
+        EXPECT_TRUE(between.contains(c.pasted)) << c.name << body.toStdString();
+        UnloadForm1();
+    }
 }
 
 // Showing the non-breaking spaces is no edit: the book stays saved, and Ctrl+Z
