@@ -119,7 +119,8 @@ bool ChangeAnchorAttributes(const EditingContext &context, HtmlElement anchor, c
     if (!newName.isEmpty())
         anchor.setAttribute(QStringLiteral("name"), newName);
     if (!newTarget.isEmpty())
-        anchor.setAttribute(QStringLiteral("href"), HrefWithTarget(anchor.getAttribute(QStringLiteral("href"), 2), newTarget));
+        anchor.setAttribute(QStringLiteral("href"),
+                            HrefWithTarget(anchor.getAttribute(QStringLiteral("href"), 2), newTarget));
     change.Finish();
     return true;
 }

@@ -13,15 +13,15 @@
 #include "quillery/pictures/InsertHTMLPicture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QApplication>
+#include <QMimeData>
 #include <QPushButton>
 #include <QString>
 #include <functional>
@@ -322,9 +322,10 @@ TEST_F(BookElementClicksTest, EnterAtTheEndOfATitleThenPastePutsTheTextInAParagr
          "snow"},
     };
     for (const auto &c : cases) {
-        StartOn("Chapters.html0", ("<HTML><BODY><DIV align=justify>" + FourNbsp + "The snow fell.</DIV>" + title
-                                   + subtitle + "<DIV align=justify>" + FourNbsp + "It melted.</DIV></BODY></HTML>")
-                                      .toUtf8());
+        StartOn("Chapters.html0",
+                ("<HTML><BODY><DIV align=justify>" + FourNbsp + "The snow fell.</DIV>" + title + subtitle
+                 + "<DIV align=justify>" + FourNbsp + "It melted.</DIV></BODY></HTML>")
+                    .toUtf8());
         form->resize(800, 600);
         const QPoint afterTitle = JustAfter("Chapter Two");
         c.copy(*this);

@@ -18,15 +18,15 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
-#include <QMimeData>
-#include <QUrl>
-#include <QFileDialog>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 namespace {
 

@@ -288,8 +288,9 @@ TEST_F(BookMarksFTest, RemovingANoteOrALinkKeepsTheBlankOfTheWord)
     w.AddLinkB->click();
     ASSERT_EQ(w.LinksL->count(), 3);
     const AnchorEntries &links = w.LinkAnchors();
-    const auto made = std::find_if(links.begin(), links.end(),
-                                   [](const AnchorEntry &entry) { return entry.element.innerText().startsWith("plain"); });
+    const auto made = std::find_if(links.begin(), links.end(), [](const AnchorEntry &entry) {
+        return entry.element.innerText().startsWith("plain");
+    });
     ASSERT_NE(made, links.end());
     w.LinksL->setCurrentRow(int(made - links.begin()));
     w.RemoveLinkB->click();
@@ -319,8 +320,7 @@ TEST_F(BookMarksFTest, EnterInTheHrefBoxChangesOnlyTheShownTarget)
     } cases[] = {
         {"web address", "http://example.org/x", "http://example.org/x", "https://example.org/y",
          "https://example.org/y"},
-        {"web address with a fragment", "https://example.org/y#part1", "part1", "part2",
-         "https://example.org/y#part2"},
+        {"web address with a fragment", "https://example.org/y#part1", "part1", "part2", "https://example.org/y#part2"},
         {"note link", "#missing", "missing", "dup", "#dup"},
     };
     HtmlElement link = LinkWithText(QStringLiteral("web"));
