@@ -38,6 +38,28 @@ void PutOnClipboard(HtmlDocument &document, const QString &html)
                                                     [&document] { WebClipboard::copy(document); });
     SetLwClipboardData(QStringLiteral("LW"), html, true, true);
 }
+
+// After a cut the tool window's element name names nothing any more.
+void ForgetShownElementName()
+{
+    if (EditorHost *host = InstalledEditorHost())
+        host->SetToolWindowElementName(QString());
+}
+
+// A clicked picture is selected as an object, which has no text range: it goes
+// on the clipboard whole, its tag as the copy of text gives it, and a cut removes
+// it as the Delete key does.
+void CopyCutSelectedObject(const EditingContext &context, const HtmlElement &object, bool cut)
+{
+    QString html = object.outerHTML();
+    FixImageSourcePaths(html);
+    PutOnClipboard(context.document, html);
+    if (!cut)
+        return;
+    const CommandUndoGroup step(context.document);
+    if (context.selection.clear())
+        ForgetShownElementName();
+}
 } // namespace
 
 bool ClearSelectedElements(const EditingContext &context, const HtmlElement &first, const HtmlElement &last)
@@ -62,28 +84,37 @@ void ClearDragPayload()
     Payload() = DragPayload();
 }
 
-void CopyCutSelectionToClipboard(const EditingContext &context, bool cut, bool forDrag)
+bool CopyCutSelectionToClipboard(const EditingContext &context, bool cut, bool forDrag)
 {
     if (!KeepBookFormat && !ReformatHtml) {
         context.view.ExecWB(cut ? HtmlView::CutCommand : HtmlView::CopyCommand, DoNotPrompt);
-        return;
+        return true;
     }
+    const HtmlElement object = context.selection.controlElement();
+    // The view moves a clicked picture to the drop point itself: the element move
+    // knows only text and whole book elements.
+    if (object && forDrag)
+        return false;
     CancelCurrentKeyEvent(context.document);
+    if (object) {
+        CopyCutSelectedObject(context, object, cut);
+        return true;
+    }
     TextRange range = context.selection.createRange();
     SelectionElements selected = GetSelectionElements(context, true, false, false);
     // An empty selection has nothing to copy, and a cut of it would change nothing.
     if (range.isNull() || selected.html.isEmpty())
-        return;
+        return true;
     if (CopyTableRowsToClipboard(range.duplicate(), selected.html, cut, forDrag))
-        return;
+        return true;
     if (forDrag) {
         Payload() = {selected.html, selected.kind, selected.firstIndex, selected.lastIndex};
-        return;
+        return true;
     }
     FixImageSourcePaths(selected.html);
     PutOnClipboard(context.document, selected.html);
     if (!cut)
-        return;
+        return true;
     const CommandUndoGroup step(context.document);
     if (selected.kind == SpanWholeElement || selected.kind == SpanWholeElements) {
         const HtmlElement last = ElementAtIndex(context, selected.lastIndex);
@@ -94,6 +125,6 @@ void CopyCutSelectionToClipboard(const EditingContext &context, bool cut, bool f
     } else {
         DeleteRangeKeepingBlanks(context, range, true);
     }
-    if (EditorHost *host = InstalledEditorHost())
-        host->SetToolWindowElementName(QString());
+    ForgetShownElementName();
+    return true;
 }

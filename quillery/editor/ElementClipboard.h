@@ -11,8 +11,10 @@ struct EditingContext;
 
 // With both input settings off the view's own Cut or Copy runs. A cut removes
 // one or several whole elements as elements (the caret after the indent of the
-// element that moves up) and a part through the blank-keeping delete.
-void CopyCutSelectionToClipboard(const EditingContext &context, bool cut, bool forDrag);
+// element that moves up) and a part through the blank-keeping delete. A picture
+// selected as an object is copied whole and cut as Delete removes it; its drag
+// is the view's own: false then, and the view goes on with it.
+bool CopyCutSelectionToClipboard(const EditingContext &context, bool cut, bool forDrag);
 
 class HtmlElement;
 

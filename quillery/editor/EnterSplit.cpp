@@ -40,10 +40,12 @@ QPoint SelectionEndPoint(const EditingContext &context)
     return QPoint(caret.left(), caret.top() + caret.height() / 2);
 }
 
-// Only blanks (not non-breaking spaces): an element holding its indent is not empty.
+// Only blanks (not non-breaking spaces): an element holding its indent is not
+// empty. The line ends of block boundaries are no text either: the rest of a
+// title after its last character is the end of its centred block.
 bool IsEmptyText(const TextRange &range)
 {
-    return TrimBlanks(range.text()).isEmpty();
+    return TrimBlanks(range.text().remove(CrLf)).isEmpty();
 }
 
 // Whether `span` begins where `inner` begins (`atStart`) or ends where it

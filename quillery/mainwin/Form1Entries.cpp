@@ -188,8 +188,7 @@ void Form1Window::InstallBuiltEntryOwners()
     };
     InstallBuiltEntry(Entries::CopyCutSelectionToClipboard,
                       onBookTaken([](const EditingContext &context, bool cut, bool forDrag) {
-                          CopyCutSelectionToClipboard(context, cut, forDrag);
-                          return true;
+                          return CopyCutSelectionToClipboard(context, cut, forDrag);
                       }));
     InstallBuiltEntry(Entries::PasteClipboardFormatted,
                       onBookTaken([](const EditingContext &context, bool asText, bool dragged) {

@@ -345,6 +345,10 @@ void Form1Window::RecordBook(const OpenRequest &request, const QString &path, co
     CurrentBookExt = working.suffix().toLower();
     CurrentHtml0FileSize = QString::number(working.size());
     CurrentBookName = FileOperation(FoNameWithoutExtension, workingFile);
+    // A book taken from the recent list is edited where its working file lies: the pictures,
+    // covers and pasted pictures added to it go beside it, not into the book shown before.
+    if (mode == OpeningMode::RecentEntry)
+        BookWorkFolder = CurrentHtml0Folder;
 
     // The blank page is no book of the user's: it never enters the recent list.
     const bool listed = mode == OpeningMode::Reload || mode == OpeningMode::RecentEntry

@@ -7,20 +7,30 @@
 #include "quillery/editor/NewNames.h"
 #include "quillery/notes/AnchorChange.h"
 #include "quillery/notes/NoteLinkLists.h"
-#include "quillery/text/HtmlTextRewriters.h"
 #include "quillery/text/TextFunctions.h"
 
 namespace {
 constexpr int NameDigits = 6;
 
-// The anchor gives way to its content once it is neither a note nor a link.
-void UnwrapWhenBare(HtmlElement anchor)
+// The anchor gives way to its content once it is neither a note nor a link. The
+// content stays as it was: a word selected with its blank keeps that blank.
+void UnwrapWhenBare(const EditingContext &context, const HtmlElement &anchor)
 {
     if (!TrimBlanks(anchor.getAttribute(QStringLiteral("name"), 2)).isEmpty()
         || !TrimBlanks(anchor.getAttribute(QStringLiteral("href"), 2)).isEmpty())
         return;
-    QString html = anchor.outerHTML();
-    anchor.setOuterHTML(RemoveAnchorTags1(html));
+    UnwrapAnchor(context, anchor);
+}
+
+// The box shows a link's target, the part of its href after the last "#": only that
+// part changes. A web address without "#" is its own target and is written as typed;
+// an anchor without href becomes a link to the note named.
+QString HrefWithTarget(const QString &href, const QString &target)
+{
+    if (href.isEmpty())
+        return QLatin1Char('#') + target;
+    const qsizetype hash = href.lastIndexOf(u'#');
+    return hash < 0 ? target : href.left(hash + 1) + target;
 }
 
 int RemoveAttributes(const EditingContext &context, const std::vector<HtmlElement> &anchors, bool notes)
@@ -39,7 +49,7 @@ int RemoveAttributes(const EditingContext &context, const std::vector<HtmlElemen
         } else {
             anchor.removeAttribute(QStringLiteral("href"));
         }
-        UnwrapWhenBare(anchor);
+        UnwrapWhenBare(context, anchor);
     }
     change.Finish();
     return int(live.size());
@@ -109,7 +119,8 @@ bool ChangeAnchorAttributes(const EditingContext &context, HtmlElement anchor, c
     if (!newName.isEmpty())
         anchor.setAttribute(QStringLiteral("name"), newName);
     if (!newTarget.isEmpty())
-        anchor.setAttribute(QStringLiteral("href"), QLatin1Char('#') + newTarget);
+        anchor.setAttribute(QStringLiteral("href"),
+                            HrefWithTarget(anchor.getAttribute(QStringLiteral("href"), 2), newTarget));
     change.Finish();
     return true;
 }

@@ -34,8 +34,10 @@ NoteEditOutcome AddNoteLink(const EditingContext &context, const HtmlElement &no
 int RemoveNotes(const EditingContext &context, const std::vector<HtmlElement> &notes);
 int RemoveLinks(const EditingContext &context, const std::vector<HtmlElement> &links);
 
-// Gives the anchor the new name and the target "#" + newTarget (an empty one
-// leaves its attribute as it is), provided it still bears shownName and
-// shownTarget. False when nothing changed.
+// Gives the anchor the new name and the new target (an empty one leaves its
+// attribute as it is), provided it still bears shownName and shownTarget. The
+// target replaces what follows the href's last "#"; a web address without "#"
+// is replaced whole, and an anchor without href gets "#" + newTarget. False
+// when nothing changed.
 bool ChangeAnchorAttributes(const EditingContext &context, HtmlElement anchor, const QString &shownName,
                             const QString &shownTarget, const QString &newName, const QString &newTarget);

@@ -59,6 +59,14 @@ TEST_F(EnterSplit, SplitsAndOpensParagraphsKeepingTheStructure)
         {"first line of an epigraph", [&] { return CaretIn("First line", -4); }, firstLine, Empty + "\r\n" + firstLine},
         {"end of an epigraph's last line", [&] { return CaretIn("Third paragraph.", 16); }, thirdEnd,
          thirdEnd + Empty + "\r\n"},
+        // The rest of the title is only the end of its centred block: no empty title is split off.
+        {"end of a centred title",
+         [&] {
+             TextRange range = InTitle("One");
+             range.move("character", 3);
+             return range;
+         },
+         title, title + "\r\n" + Empty},
         {"centred title in the middle", [&] { return InTitle("One"); }, title,
          "<SPAN id=title><DIV align=center><FONT color=#001950><B>Chapter </B></FONT></DIV></SPAN>\r\n"
          "<SPAN id=title><DIV align=center><FONT color=#001950><B>One</B></FONT></DIV></SPAN>"},

@@ -3,6 +3,7 @@
 // commands in the book's title lines, and the non-breaking-space marks.
 #include "BookViewFixture.h"
 #include "platform/scoped/ScopedChange.h"
+#include "platform/web/DomNode.h"
 #include "platform/web/ElementCollection.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
@@ -12,12 +13,15 @@
 #include "quillery/pictures/InsertHTMLPicture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QApplication>
+#include <QMimeData>
 #include <QPushButton>
 #include <QString>
 #include <functional>
@@ -223,6 +227,132 @@ TEST_F(BookElementClicksTest, APictureInsertedInTheTitleLineGoesOnALineAfterIt)
     EXPECT_EQ(line.tagName(), "DIV");
     EXPECT_TRUE(line.innerHTML().startsWith("<IMG")) << BodyHtml().toStdString();
     window.close();
+}
+
+// A click selects a picture as an object: Ctrl+C puts its tag on the clipboard
+// as a copy of text does, Ctrl+V puts it in again at the caret, Ctrl+X takes it
+// out, and a drag moves it to where the mouse lets it go; each is one undo step.
+TEST_F(BookElementClicksTest, AClickedPictureIsCopiedCutAndDragged)
+{
+    QDir().mkpath(Path("books"));
+    ASSERT_TRUE(QImage(40, 30, QImage::Format_RGB32).save(Path("books/river.png")));
+    StartOn("Pictures.html0",
+            ("<HTML><BODY><DIV align=justify>" + FourNbsp
+             + "Before the <IMG src=\"river.png\" width=40 height=30> river.</DIV><DIV align=justify>" + FourNbsp
+             + "The second paragraph.</DIV></BODY></HTML>")
+                .toUtf8());
+    form->resize(800, 600);
+    const auto picture = [this] { return form->FileDoc->getElementsByTagName("IMG").item(0); };
+    const auto pictures = [this] { return form->FileDoc->getElementsByTagName("IMG").length(); };
+    const auto pictureCentre = [&] {
+        const HtmlElement img = picture();
+        return QPoint(img.offsetLeft() + img.offsetWidth() / 2, img.offsetTop() + img.offsetHeight() / 2);
+    };
+    const auto clickPicture = [&] {
+        Click(pictureCentre());
+        ASSERT_EQ(selectionOf(*form->FileDoc).type(), "Control");
+    };
+    const QString before = BodyHtml();
+    const QPoint afterSecond = JustAfter("second paragraph.");
+    QGuiApplication::clipboard()->clear();
+
+    clickPicture();
+    Press(Qt::Key_C, Qt::ControlModifier);
+    const QMimeData *copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_TRUE(copied->html().contains("<IMG")) << copied->html().toStdString();
+    EXPECT_EQ(BodyHtml(), before);
+    Click(afterSecond);
+    Press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pictures(), 2) << BodyHtml().toStdString();
+    EXPECT_TRUE(Paragraph("second").innerHTML().contains("<IMG")) << BodyHtml().toStdString();
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(BodyHtml(), before);
+
+    clickPicture();
+    Press(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(pictures(), 0) << BodyHtml().toStdString();
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->html().contains("river.png"));
+    EXPECT_FALSE(BookSaved);
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(BodyHtml(), before);
+
+    clickPicture();
+    const QPoint from = pictureCentre(), to = afterSecond;
+    Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, from + QPoint(10, 2), Qt::LeftButton);
+    Mouse(QEvent::MouseMove, to, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton);
+    EXPECT_EQ(pictures(), 1) << BodyHtml().toStdString();
+    EXPECT_TRUE(Paragraph("second").innerHTML().contains("river.png")) << BodyHtml().toStdString();
+    EXPECT_FALSE(Paragraph("Before").innerHTML().contains("river.png"));
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(BodyHtml(), before);
+}
+
+// Enter after the last word of a chapter title opens an empty paragraph after
+// the title and leaves the title whole; Ctrl+V then puts the words in a
+// paragraph there, whether they come from another program or from the book.
+TEST_F(BookElementClicksTest, EnterAtTheEndOfATitleThenPastePutsTheTextInAParagraph)
+{
+    const QString title = "<SPAN id=title><DIV align=center><B><FONT color=#001950>Chapter Two</FONT></B></DIV></SPAN>";
+    const QString subtitle
+        = "<SPAN id=subtitle><DIV align=center><B><FONT color=#007373>A Stranger</FONT></B></DIV></SPAN>";
+    const struct
+    {
+        const char *name;
+        std::function<void(BookElementClicksTest &)> copy;
+        QString pasted;
+    } cases[] = {
+        {"text of another program",
+         [](BookElementClicksTest &) {
+             auto *mime = new QMimeData;
+             mime->setText("Pasted words");
+             QGuiApplication::clipboard()->setMimeData(mime);
+         },
+         "Pasted words"},
+        {"a word of the book",
+         [](BookElementClicksTest &t) {
+             TextRange word = selectionOf(*t.form->FileDoc).createRange();
+             word.moveToElementText(t.form->FileDoc->body());
+             ASSERT_TRUE(word.findText("snow "));
+             word.select();
+             t.Press(Qt::Key_C, Qt::ControlModifier);
+         },
+         "snow"},
+    };
+    for (const auto &c : cases) {
+        StartOn("Chapters.html0",
+                ("<HTML><BODY><DIV align=justify>" + FourNbsp + "The snow fell.</DIV>" + title + subtitle
+                 + "<DIV align=justify>" + FourNbsp + "It melted.</DIV></BODY></HTML>")
+                    .toUtf8());
+        form->resize(800, 600);
+        const QPoint afterTitle = JustAfter("Chapter Two");
+        c.copy(*this);
+        Click(afterTitle);
+        Press(Qt::Key_Return);
+        Press(Qt::Key_V, Qt::ControlModifier);
+        // The title and the subtitle stay as they were; between them stand only paragraphs, holding the words.
+        const QString body = BodyHtml();
+        const HtmlElement titleSpan = form->FileDoc->getElementById("title");
+        EXPECT_EQ(form->FileDoc->getElementsByTagName("SPAN").length(), 2) << c.name << body.toStdString();
+        EXPECT_EQ(titleSpan.innerText().trimmed(), "Chapter Two") << c.name;
+        EXPECT_EQ(form->FileDoc->getElementById("subtitle").innerText().trimmed(), "A Stranger") << c.name;
+        QString between;
+        const Node &titleNode = *titleSpan.node();
+        const auto &siblings = titleNode.parent->children;
+        for (size_t i = size_t(titleNode.indexInParent()) + 1; i < siblings.size(); ++i) {
+            const HtmlElement e(siblings[i].get());
+            if (!e)
+                continue;
+            if (e.id() == "subtitle")
+                break;
+            EXPECT_EQ(e.tagName() + " " + e.getAttribute("align"), "DIV justify") << c.name << body.toStdString();
+            between += e.innerText();
+        }
+        EXPECT_TRUE(between.contains(c.pasted)) << c.name << body.toStdString();
+        UnloadForm1();
+    }
 }
 
 // Showing the non-breaking spaces is no edit: the book stays saved, and Ctrl+Z

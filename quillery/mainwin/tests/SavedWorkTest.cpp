@@ -5,6 +5,7 @@
 #include "MainWindowTestSupport.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/testing/TestFiles.h"
+#include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/InstanceCounter.h"
@@ -13,13 +14,19 @@
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/pictures/InsertHTMLPicture.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QImage>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 namespace {
 
@@ -267,6 +274,74 @@ TEST_F(SavedWorkTest, TheLastRunsBookOpenedFromTheListIsKeptAtTheClose)
     Start(QString());
     EXPECT_EQ(RecentBookNames.value(0), "Guide");
     EXPECT_TRUE(BodyText().contains("Edited")) << BodyText().toStdString();
+    CloseAndWait();
+}
+
+// A book reopened from the list is edited where it is kept: a picture inserted
+// through the picture window and one pasted from another program go into the
+// book's own folder, not into that of the book the run started on, and the book
+// shows them after a restart.
+TEST_F(SavedWorkTest, PicturesAddedToABookReopenedFromTheListGoBesideIt)
+{
+    Write(Path("books/Guide.txt"), GuideText);
+    Write(Path("books/Other.html0"), "<HTML><BODY><DIV>The other book, by Bob.</DIV></BODY></HTML>");
+    QDir().mkpath(Path("pictures"));
+    ASSERT_TRUE(QImage(40, 30, QImage::Format_RGB32).save(Path("pictures/river.png")));
+    ASSERT_TRUE(QImage(20, 10, QImage::Format_RGB32).save(Path("pictures/lake.png")));
+    Start("\"" + Path("books/Guide.txt") + "\"");
+    TypeAtTheEnd(" Edited");
+    ASSERT_TRUE(form->SaveCurrentHTML(CurrentHtml0File));
+    CloseAndWait();
+    UnloadForm1();
+
+    Start("\"" + Path("books/Other.html0") + "\"");
+    const QString startFolder = BookWorkFolder;
+    ASSERT_TRUE(OpenAndWait([&] { form->mnuRecDocs[RecentIndexOf("Guide")]->trigger(); }));
+    const QString bookFolder = QFileInfo(CurrentHtml0File).absolutePath();
+    ASSERT_NE(QDir(bookFolder), QDir(startFolder));
+    const auto sources = [this] {
+        QStringList names;
+        const ElementCollection images = form->FileDoc->getElementsByTagName("IMG");
+        for (int i = 0; i < images.length(); ++i)
+            names << images.item(i).getAttribute("src", 2);
+        return names;
+    };
+
+    // F5, "browse", a picture, "insert".
+    TypeAtTheEnd(" ");
+    Press(Qt::Key_F5);
+    InsertHtmlPictureWindow &window = InsertHTMLPicture();
+    AnswerNextModal([this](QDialog *dialog) {
+        qobject_cast<QFileDialog *>(dialog)->selectFile(Path("pictures/river.png"));
+        dialog->accept();
+    });
+    window.BrowseB_Click();
+    window.ApplyB->click();
+    window.close();
+    // A picture another program put on the clipboard, pasted.
+    auto *mime = new QMimeData;
+    mime->setHtml("<HTML><BODY><!--StartFragment-->A lake: <IMG src=\""
+                  + QUrl::fromLocalFile(Path("pictures/lake.png")).toString() + "\"><!--EndFragment--></BODY></HTML>");
+    mime->setText("A lake: ");
+    QGuiApplication::clipboard()->setMimeData(mime);
+    TypeAtTheEnd(" ");
+    Press(Qt::Key_V, Qt::ControlModifier);
+
+    const QStringList added = sources();
+    ASSERT_EQ(added.size(), 2) << form->FileDoc->body().innerHTML().toStdString();
+    for (const QString &name : added) {
+        EXPECT_FALSE(name.contains(u'/')) << name.toStdString();
+        EXPECT_TRUE(QFile::exists(bookFolder + '/' + name)) << name.toStdString();
+        EXPECT_FALSE(QFile::exists(startFolder + '/' + name)) << name.toStdString();
+    }
+    ASSERT_TRUE(form->SaveCurrentHTML(CurrentHtml0File));
+    CloseAndWait();
+    UnloadForm1();
+
+    Start(QString());
+    ASSERT_EQ(sources(), added);
+    for (const QString &name : added)
+        EXPECT_TRUE(QFile::exists(QFileInfo(CurrentHtml0File).absolutePath() + '/' + name)) << name.toStdString();
     CloseAndWait();
 }
 

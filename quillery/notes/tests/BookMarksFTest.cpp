@@ -9,6 +9,7 @@
 #include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/ViewScrollState.h"
+#include "quillery/notes/LinkFunctions.h"
 #include "quillery/windows/MsgForm.h"
 
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QString>
@@ -250,6 +252,93 @@ TEST_F(BookMarksFTest, AddRenameAndRemoveThroughTheWindow)
     EXPECT_EQ(w.TotBookmarksT->text(), "5");
     EXPECT_EQ(Doc().getElementsByName("fresh").length(), 0);
     EXPECT_FALSE(Body().contains(QLatin1String("__$$$__")));
+}
+
+// A double click selects a word with the blank after it. A note, a link or a
+// reader's bookmark made on it and removed again in this window gives the words
+// back as they were, the blank between them included.
+TEST_F(BookMarksFTest, RemovingANoteOrALinkKeepsTheBlankOfTheWord)
+{
+    BookMarksWindow &w = Open(QStringLiteral("all notes"));
+    const auto doubleClick = [this](const QString &word) {
+        // As a window system reports a double click: press, release, double click, release.
+        const QPoint at = PointOn(word);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                        QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+            QCoreApplication::sendEvent(view.viewport(), &event);
+        }
+        Settle();
+    };
+    const auto selected = [this] { return selectionOf(Doc()).createRange().text(); };
+
+    doubleClick(QStringLiteral("plain"));
+    ASSERT_EQ(selected(), "plain ");
+    w.AddBookmarkB->click();
+    ASSERT_TRUE(w.NameT->text().startsWith(QLatin1String("uBmk_")));
+    w.RemoveBookmarkB->click();
+    EXPECT_EQ(Body(), bodyBefore);
+    EXPECT_TRUE(Body().contains(QLatin1String("plain words here"))) << Body().toStdString();
+
+    // A link from the word to the first note, removed through the links list.
+    w.BookmarksL->setCurrentRow(0);
+    doubleClick(QStringLiteral("plain"));
+    ASSERT_EQ(selected(), "plain ");
+    w.AddLinkB->click();
+    ASSERT_EQ(w.LinksL->count(), 3);
+    const AnchorEntries &links = w.LinkAnchors();
+    const auto made = std::find_if(links.begin(), links.end(), [](const AnchorEntry &entry) {
+        return entry.element.innerText().startsWith("plain");
+    });
+    ASSERT_NE(made, links.end());
+    w.LinksL->setCurrentRow(int(made - links.begin()));
+    w.RemoveLinkB->click();
+    EXPECT_EQ(Body(), bodyBefore);
+
+    // The reader's bookmark is a note of its own name.
+    doubleClick(QStringLiteral("plain"));
+    ASSERT_TRUE(AddReaderBookmark(Context()));
+    Choose(w, QStringLiteral("all notes"));
+    const QList<QListWidgetItem *> rows = w.BookmarksL->findItems(QStringLiteral("plain"), Qt::MatchStartsWith);
+    ASSERT_EQ(rows.size(), 1);
+    w.BookmarksL->setCurrentItem(rows.front());
+    w.RemoveBookmarkB->click();
+    EXPECT_EQ(Body(), bodyBefore);
+}
+
+// The href box shows a link's target: a web address whole, else what follows
+// the last "#". Enter changes only that part: an address is written as typed,
+// never behind a "#", and a note link keeps its "#".
+TEST_F(BookMarksFTest, EnterInTheHrefBoxChangesOnlyTheShownTarget)
+{
+    BookMarksWindow &w = Open(QStringLiteral("all links"));
+    const struct
+    {
+        const char *name;
+        QString before, shown, typed, after;
+    } cases[] = {
+        {"web address", "http://example.org/x", "http://example.org/x", "https://example.org/y",
+         "https://example.org/y"},
+        {"web address with a fragment", "https://example.org/y#part1", "part1", "part2", "https://example.org/y#part2"},
+        {"note link", "#missing", "missing", "dup", "#dup"},
+    };
+    HtmlElement link = LinkWithText(QStringLiteral("web"));
+    for (const auto &c : cases) {
+        link.setAttribute(QStringLiteral("href"), c.before);
+        Choose(w, QStringLiteral("all links"));
+        const AnchorEntries &entries = w.LinkAnchors();
+        const auto row = std::find_if(entries.begin(), entries.end(),
+                                      [&link](const AnchorEntry &entry) { return entry.element == link; });
+        ASSERT_NE(row, entries.end()) << c.name;
+        w.LinksL->setCurrentRow(int(row - entries.begin()));
+        ASSERT_EQ(w.HrefT->text(), c.shown) << c.name;
+        BookSaved = true;
+        w.HrefT->setText(c.typed);
+        QTest::keyClick(w.HrefT, Qt::Key_Return);
+        EXPECT_EQ(link.getAttribute(QStringLiteral("href"), 2), c.after) << c.name;
+        EXPECT_FALSE(BookSaved) << c.name;
+    }
 }
 
 TEST_F(BookMarksFTest, LayoutFollowsTheSize)
