@@ -1538,3 +1538,90 @@ TEST_F(VerexaWindow, OpensClearOfTheToolWindowsOfTheProgramThatStartedIt)
     EXPECT_TRUE(Form1()->screen()->geometry().contains(Form1()->frameGeometry()));
     TakeToolWindowsFromEnvironment(); // none named any more
 }
+
+// A damaged book laid out by hand: its title holds a bare "&" on line 7, and the view lays its lines out anew.
+QByteArray smallDamagedBook()
+{
+    return QByteArrayLiteral(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<DuredirBook xmlns=\"urn:leafwright:duredirbook:2.0\" xmlns:l=\"http://www.w3.org/1999/xlink\">\n"
+        "<description>\n"
+        "<title-info>\n"
+        "<genre>prose_classic</genre>\n"
+        "<author><first-name>Anna</first-name><last-name>Smith</last-name></author>\n"
+        "<book-title>Bread & Butter</book-title>\n"
+        "<lang>en</lang>\n"
+        "</title-info>\n"
+        "<document-info>\n"
+        "<author><nickname>maker</nickname></author>\n"
+        "<date>2020</date>\n"
+        "<id>small-1</id>\n"
+        "<version>1.0</version>\n"
+        "</document-info>\n"
+        "</description>\n"
+        "<body>\n"
+        "<section>\n"
+        "<title><p>One</p></title>\n"
+        "<p>First paragraph of the small book.</p>\n"
+        "<p>Second paragraph.</p>\n"
+        "</section>\n"
+        "</body>\n"
+        "</DuredirBook>\n");
+}
+
+// A damaged book opened as the user opens it: the page the program starts on completes behind the message
+// about the book's layout. F8 names the file's line and a place inside the file, and the caret panel follows
+// the caret over the file's lines after Ctrl+End, Page Up and Ctrl+Home, whatever moves it.
+TEST_F(VerexaWindow, ADamagedBookOpenedBehindItsMessageIsNamedByTheFilesLines)
+{
+    Settings.NamespaceErrorWarning = 1;
+    Form1()->resize(700, 300);
+    const QByteArray text = smallDamagedBook();
+    const QString path = folder.filePath(QStringLiteral("small.fb2"));
+    writeFile(path, text);
+    Form1()->WriteWelcomePage();
+    QString message;
+    AnswerNextModal([&message](QDialog *box) {
+        message = qobject_cast<QMessageBox *>(box) ? qobject_cast<QMessageBox *>(box)->text() : QString();
+        EXPECT_TRUE(QTest::qWaitFor([] {
+            return Form1()->HTMLread->document().designMode() == QLatin1String("On")
+                   && Form1()->StatusMsgText() == QLatin1String("document complete");
+        }, 10000)) << "the start page completes while the message waits";
+        box->accept();
+    });
+    ASSERT_TRUE(Form1()->LoadFbFile(path, false));
+    ASSERT_TRUE(waitForDesignMode());
+    EXPECT_TRUE(message.startsWith(QLatin1String("Tree view is skipped, line 7:"))) << message.toStdString();
+
+    Form1()->activateWindow(); // the user's hand is back in the editor
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1()));
+    HtmlView *view = Form1()->HTMLread;
+    view->setFocus();
+    QTest::keyClick(Form1(), Qt::Key_F8);
+    EXPECT_TRUE(Form1()->StatusMsgText().startsWith(QLatin1String("XML error."))) << Form1()->StatusMsgText().toStdString();
+    const QString ampersand = QString::number(QString::fromUtf8(text).indexOf(u'&') + 1); // the parser stops after it
+    EXPECT_EQ(Form1()->StatusPanel(1).toStdString(),
+              (QStringLiteral("Error pos: ") + ampersand + QStringLiteral(", line 7")).toStdString());
+    EXPECT_TRUE(Form1()->StatusPanel(2).contains(QLatin1String("ln:7,"))) << Form1()->StatusPanel(2).toStdString();
+
+    const QString lastLine = QString::number(text.count('\n'));
+    const struct {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString line;
+    } moves[] = {
+        {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, lastLine},
+        {"Page Up", Qt::Key_PageUp, Qt::NoModifier, QString()},
+        {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, QStringLiteral("1")},
+    };
+    for (const auto &move : moves) {
+        const QString before = Form1()->StatusPanel(2);
+        QTest::keyClick(view, move.key, move.modifiers);
+        const QString expected = move.line.isEmpty() ? QString() : QStringLiteral("ln:") + move.line + u',';
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const QString panel = Form1()->StatusPanel(2);
+            return panel != before && panel.contains(QLatin1String("ln:")) && panel.contains(expected);
+        }, 5000)) << move.name << ": " << Form1()->StatusPanel(2).toStdString();
+    }
+}
