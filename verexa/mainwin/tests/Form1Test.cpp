@@ -1625,3 +1625,46 @@ TEST_F(VerexaWindow, ADamagedBookOpenedBehindItsMessageIsNamedByTheFilesLines)
         }, 5000)) << move.name << ": " << Form1()->StatusPanel(2).toStdString();
     }
 }
+
+// A symbol clicked in the special symbols window goes into the view, and the window keeps the focus with the
+// word selected before still selected, so that one symbol after another can be clicked in around it.
+TEST_F(VerexaWindow, SymbolsClickedInKeepTheWordSelectedAndTheFocusInTheWindow)
+{
+    open(book());
+    const auto [line, number] = viewLine(QStringLiteral("<p>Кто"));
+    ASSERT_TRUE(line.node()) << number;
+    placeCaret(line, 3, 3);
+    ASSERT_EQ(selectedText(), QStringLiteral("Кто"));
+    Form1()->MenuEntry(QStringLiteral("uInsertSpecialSymbols"))->trigger();
+    SpecialCharactersWindow *symbols = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        symbols = symbols ? symbols : qobject_cast<SpecialCharactersWindow *>(window);
+    ASSERT_TRUE(symbols);
+    symbols->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(symbols));
+
+    const struct {
+        const char *button;
+        QString line;
+    } clicks[] = {
+        {"FrenchRight", QStringLiteral("<p>Кто» случался")},
+        {"FrenchBrackets", QStringLiteral("<p>«Кто»» случался")},
+        {"ThreePoints", QStringLiteral("<p>«Кто…»» случался")},
+    };
+    for (const auto &click : clicks) {
+        QPushButton *button = symbols->QuickButton(QString::fromLatin1(click.button));
+        ASSERT_TRUE(button) << click.button;
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(Fb2TextFromViewLines(Form1()->ViewLines()).contains(click.line)) << click.button;
+        EXPECT_EQ(selectedText(), QStringLiteral("Кто")) << click.button;
+        EXPECT_EQ(QApplication::activeWindow(), symbols) << click.button;
+        EXPECT_FALSE(Form1()->HTMLread->hasFocus()) << click.button;
+    }
+    EXPECT_FALSE(BookSaved);
+    // The view's own no-break space takes the place of the selection; nothing is left selected.
+    QTest::mouseClick(symbols->QuickButton(QStringLiteral("Nbsp")), Qt::LeftButton);
+    EXPECT_TRUE(Fb2TextFromViewLines(Form1()->ViewLines()).contains(QStringLiteral("<p>«\u00A0…»» случался")))
+        << Fb2TextFromViewLines(Form1()->ViewLines()).toStdString();
+    EXPECT_EQ(selectedText(), QString());
+    EXPECT_EQ(QApplication::activeWindow(), symbols);
+}
