@@ -17,6 +17,7 @@
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/charswin/SpecialCharactersF.h"
+#include "platform/web/HtmlSerializer.h"
 #include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/findwin/FindField.h"
@@ -25,6 +26,7 @@
 #include "quillery/spell/SpellCheckF.h"
 #include "quillery/toolbar/frmTBCustomise.h"
 #include "verexa/core/CaretPosition.h"
+#include "verexa/core/CleanUpFile.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSettings.h"
 #include "verexa/core/ViewText.h"
@@ -32,6 +34,7 @@
 #include "verexa/mainwin/CommLineInfoF.h"
 #include "verexa/mainwin/CommandLineValidation.h"
 #include "verexa/mainwin/VerexaDialogs.h"
+#include "verexa/tools/CleanUpF.h"
 #include "verexa/tools/SchemaViewerF.h"
 
 #include <QComboBox>
@@ -39,6 +42,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QLabel>
 #include <QDir>
 #include <QFile>
@@ -1667,4 +1671,71 @@ TEST_F(VerexaWindow, SymbolsClickedInKeepTheWordSelectedAndTheFocusInTheWindow)
         << Fb2TextFromViewLines(Form1()->ViewLines()).toStdString();
     EXPECT_EQ(selectedText(), QString());
     EXPECT_EQ(QApplication::activeWindow(), symbols);
+}
+
+// What the user types in place of the file's bare "&" is what the file gets, whichever way the "&" was
+// taken out: F8's advice followed gives "&amp;", and a word typed there gives the word.
+TEST_F(VerexaWindow, WhatIsTypedInPlaceOfABareAmpersandIsWhatTheFileGets)
+{
+    Settings.OutputEncoding = QStringLiteral("utf-8");
+    Settings.NamespaceErrorWarning = 0;
+    const int before = int(QStringLiteral("<book-title>Bread ").size());
+    const struct {
+        const char *name;
+        int caret, selected;
+        Qt::Key key; // pressed first, or Qt::Key_unknown
+        QString typed, saved;
+    } cases[] = {
+        {"BackSpace after it", before + 1, 0, Qt::Key_Backspace, QStringLiteral("&amp;"), QStringLiteral("Bread &amp; Butter")},
+        {"Delete before it", before, 0, Qt::Key_Delete, QStringLiteral("&amp;"), QStringLiteral("Bread &amp; Butter")},
+        {"selected and typed over", before, 1, Qt::Key_unknown, QStringLiteral("&amp;"), QStringLiteral("Bread &amp; Butter")},
+        {"BackSpace, then a word", before + 1, 0, Qt::Key_Backspace, QStringLiteral("and"), QStringLiteral("Bread and Butter")},
+    };
+    for (const auto &c : cases) {
+        const QString path = open(smallDamagedBook(), "small.fb2");
+        const auto [line, number] = viewLine(QStringLiteral("<book-title>"));
+        ASSERT_TRUE(line.node()) << c.name;
+        placeCaret(line, c.caret, c.selected);
+        Form1()->HTMLread->setFocus();
+        if (c.key != Qt::Key_unknown) {
+            QTest::keyClick(Form1()->HTMLread, c.key);
+            EXPECT_EQ(line.innerText(), QStringLiteral("<book-title>Bread Butter</book-title>")) << c.name;
+        }
+        QTest::keyClicks(Form1()->HTMLread, c.typed);
+        QTest::keyClick(Form1(), Qt::Key_F8);
+        EXPECT_EQ(Form1()->StatusMsgText(), QStringLiteral("No errors (against schema)")) << c.name;
+        QTest::keyClick(Form1()->HTMLread, Qt::Key_F4);
+        ASSERT_TRUE(BookSaved) << c.name;
+        EXPECT_TRUE(readFile(path).contains("<book-title>" + c.saved.toUtf8() + "</book-title>"))
+            << c.name << ": " << readFile(path).toStdString();
+    }
+}
+
+// A cleaner run leaves the file's bare "&" and its entities XML does not know as the file has them: only
+// what a rule asks for changes.
+TEST_F(VerexaWindow, TheCleanerKeepsABareAmpersandAndAnUnknownEntity)
+{
+    Settings.NamespaceErrorWarning = 0;
+    QByteArray text = smallDamagedBook();
+    text.replace("Second paragraph.", "Second&nbsp;paragraph, caf&#233;.");
+    open(text);
+    Form1()->MenuEntry(QStringLiteral("uBookCleaner"))->trigger();
+    CleanUpWindow *cleaner = CleanUpF();
+    ASSERT_TRUE(cleaner->isVisible());
+    cleaner->RemoveAllCleanUpRows();
+    cleaner->AddCleanUpRow(QStringLiteral("last"));
+    QTableWidget &grid = *cleaner->ListDH;
+    grid.item(0, CleanUpWindow::RepWhat)->setText(QStringLiteral("First"));
+    grid.item(0, CleanUpWindow::RepBy)->setText(QStringLiteral("Opening"));
+    grid.item(0, CleanUpWindow::Enabled)->setCheckState(Qt::Checked);
+    grid.item(0, CleanUpWindow::RegExp)->setCheckState(Qt::Unchecked);
+    cleaner->CleanWhere->setCurrentText(WholeBookScope);
+    QTest::mousePress(cleaner->ApplyB, Qt::LeftButton);
+    QTest::mouseRelease(cleaner->ApplyB, Qt::LeftButton);
+
+    const QString back = Fb2TextFromViewLines(Form1()->ViewLines());
+    EXPECT_TRUE(back.contains(QStringLiteral("<p>Opening paragraph"))) << back.toStdString();
+    EXPECT_TRUE(back.contains(QStringLiteral("<book-title>Bread & Butter</book-title>"))) << back.toStdString();
+    EXPECT_TRUE(back.contains(QStringLiteral("<p>Second&nbsp;paragraph, café.</p>"))) << back.toStdString();
+    cleaner->close();
 }
