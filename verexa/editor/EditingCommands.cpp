@@ -115,8 +115,8 @@ bool DeleteBareAmpersandAtCaret(bool forward)
         return false;
     // The text the deleted character stands in, and the element that holds it.
     const NodePtr ampersand = DocumentEditing::of(FileDoc()).units().startPointAt(deleted.startPosition()).node;
-    const Node *mark = ampersand && ampersand->isText() ? ampersand->parent : nullptr;
-    if (!mark || !mark->is(u"SPAN") || HtmlElement(const_cast<Node *>(mark)).className() != BareAmpersandClass
+    Node *mark = ampersand && ampersand->isText() ? ampersand->parent : nullptr;
+    if (!mark || !mark->is(u"SPAN") || HtmlElement(mark).className() != BareAmpersandClass
         || mark->children.size() != 1 || ampersand->data() != QLatin1String("&"))
         return false;
     {
