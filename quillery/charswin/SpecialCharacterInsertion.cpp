@@ -42,15 +42,16 @@ std::optional<QChar> Utf16Unit(int code)
     return QChar(char16_t(code < 0 ? code + 65536 : code));
 }
 
-// Ends every insertion: the caret after what was put in, the focus back in the book.
-void Finish(HtmlDocument &document, TextRange &range)
+// Ends every insertion: the caret after what was put in, the focus back in the book when asked.
+void Finish(HtmlDocument &document, TextRange &range, InsertionFocus focus)
 {
-    DomWindow::of(document).focus();
+    if (focus == InsertionFocus::Book)
+        DomWindow::of(document).focus();
     range.select();
 }
 
 // Puts `text` after the selection (which stays in the book, unselected).
-void InsertAfterSelection(HtmlDocument *document, const QString &text)
+void InsertAfterSelection(HtmlDocument *document, const QString &text, InsertionFocus focus = InsertionFocus::Book)
 {
     if (!document || text.isEmpty())
         return;
@@ -59,7 +60,7 @@ void InsertAfterSelection(HtmlDocument *document, const QString &text)
         return;
     range.collapse(false);
     range.setText(text);
-    Finish(*document, range);
+    Finish(*document, range, focus);
 }
 
 // The characters `character` gives for the codes of a code list; an item that reads as 0 adds nothing.
@@ -92,12 +93,12 @@ QString UnicodeCodeListText(const QString &codeList)
 }
 
 void CorrectorInsertSpecialCharacters(HtmlDocument *document, const QString &kind, const QString &codeList,
-                                      int codePage)
+                                      int codePage, InsertionFocus focus)
 {
     if (kind == QLatin1String("Nbsp"))
-        return InsertAfterSelection(document, QString(QChar(0x00A0)));
+        return InsertAfterSelection(document, QString(QChar(0x00A0)), focus);
     if (kind == QLatin1String("UserAscii"))
-        return InsertAfterSelection(document, UserAsciiText(codeList, codePage));
+        return InsertAfterSelection(document, UserAsciiText(codeList, codePage), focus);
     for (const QuotationMarks &marks : Quotations) {
         if (kind != QLatin1String(marks.kind))
             continue;
@@ -119,20 +120,20 @@ void CorrectorInsertSpecialCharacters(HtmlDocument *document, const QString &kin
             range.setText(close);
             opening.setText(open);
         }
-        Finish(*document, range);
+        Finish(*document, range, focus);
         return;
     }
 }
 
-void CorrectorInsertSpecialSingleCharacter(HtmlDocument *document, int code, int codePage)
+void CorrectorInsertSpecialSingleCharacter(HtmlDocument *document, int code, int codePage, InsertionFocus focus)
 {
     if (const std::optional<QChar> c = CodePageChar(code, codePage))
-        InsertAfterSelection(document, QString(*c));
+        InsertAfterSelection(document, QString(*c), focus);
 }
 
-void InsertUnicodeCodeList(HtmlDocument *document, const QString &codeList)
+void InsertUnicodeCodeList(HtmlDocument *document, const QString &codeList, InsertionFocus focus)
 {
-    InsertAfterSelection(document, UnicodeCodeListText(codeList));
+    InsertAfterSelection(document, UnicodeCodeListText(codeList), focus);
 }
 
 void CorrectorInsertSpecialUniCharacter(HtmlDocument *document, int code)

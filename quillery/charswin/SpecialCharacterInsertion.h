@@ -10,6 +10,10 @@
 
 class HtmlDocument;
 
+// Where the keyboard focus goes after an insertion: back to the book, or nowhere (a window whose
+// buttons are clicked one after another keeps it).
+enum class InsertionFocus { Book, Unchanged };
+
 // The text a code list of the "UserAscii" kind stands for: decimal codes (or
 // "&H" and "&O" numbers) separated by single blanks; 32 to 255 are codes of
 // `codePage`, other values UTF-16 units (-32768 to -1 for 65536 plus the
@@ -24,10 +28,12 @@ QString UnicodeCodeListText(const QString &codeList);
 // selection, keeping its markup; "Nbsp" and "UserAscii" (with `codeList`) go
 // after the selection. An unknown kind does nothing.
 void CorrectorInsertSpecialCharacters(HtmlDocument *document, const QString &kind, const QString &codeList,
-                                      int codePage = SystemCodePage);
+                                      int codePage = SystemCodePage, InsertionFocus focus = InsertionFocus::Book);
 // The character of code 0 to 255 of `codePage`, after the selection.
-void CorrectorInsertSpecialSingleCharacter(HtmlDocument *document, int code, int codePage = SystemCodePage);
+void CorrectorInsertSpecialSingleCharacter(HtmlDocument *document, int code, int codePage = SystemCodePage,
+                                           InsertionFocus focus = InsertionFocus::Book);
 // The text of UnicodeCodeListText(codeList), after the selection.
-void InsertUnicodeCodeList(HtmlDocument *document, const QString &codeList);
+void InsertUnicodeCodeList(HtmlDocument *document, const QString &codeList,
+                           InsertionFocus focus = InsertionFocus::Book);
 // The UTF-16 unit `code` (-32768 to 65535), after the selection.
 void CorrectorInsertSpecialUniCharacter(HtmlDocument *document, int code);

@@ -6,6 +6,7 @@
 #include "quillery/text/HtmlTextReaders.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -138,6 +139,18 @@ ExtractedImages ExtractAllImages(const QString &binaryParts, const QString &fold
         from = end;
     }
     return extracted;
+}
+
+DeletedImages DeleteExtractedImages(const QString &folder)
+{
+    DeletedImages deleted;
+    if (!FolderExists(folder))
+        return deleted;
+    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    for (; files.hasNext(); files.next())
+        ++deleted.files;
+    deleted.left = !DeleteFolderTree(folder);
+    return deleted;
 }
 
 ImagePart ReadImagePart(const QString &binaryParts, const QString &id)

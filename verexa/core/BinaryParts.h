@@ -39,6 +39,13 @@ struct ExtractedImages {
 ExtractedImages ExtractAllImages(const QString &binaryParts, const QString &folder,
                                  const std::function<void(int)> &progress = {});
 
+struct DeletedImages {
+    int files = 0;     // the files the folder held, in it and below it
+    bool left = false; // the folder, or part of it, could not be deleted
+};
+// Deletes `folder` with everything in it; a folder that does not exist holds no files.
+DeletedImages DeleteExtractedImages(const QString &folder);
+
 struct ImagePart {
     bool found = false;
     QString openingTag;

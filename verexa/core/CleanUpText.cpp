@@ -4,6 +4,7 @@
 #include "quillery/cleaner/CleanerRun.h"
 #include "quillery/find/FindReplaceFunctions.h"
 #include "quillery/text/StringOperations.h"
+#include "verexa/core/SourceView.h"
 
 #include <optional>
 #include <vector>
@@ -15,9 +16,12 @@ namespace {
 constexpr QChar OpenBracket = QChar(0x0001);
 constexpr QChar CloseBracket = QChar(0x0002);
 
-// The view's colour markup goes; the DuredirBook brackets become the stand-ins.
+// The view's colour markup goes; the DuredirBook brackets become the stand-ins. The file's own bare
+// "&"s are no colour: they stay ViewBareAmpersand, which no rule asked for changes, and the caller's
+// colours mark them again.
 void reduceViewMarkup(QString &markup)
 {
+    UnmarkBareAmpersands(markup);
     markup.remove(OpenBracket).remove(CloseBracket);
     markup.replace(QLatin1String("&lt;"), OpenBracket).replace(QLatin1String("&gt;"), CloseBracket);
     markup = RegExpReplace(markup, QStringLiteral("<FONT[^>]*>"), QString(), false);

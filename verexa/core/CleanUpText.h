@@ -2,7 +2,9 @@
 // string: the view's colour markup is stripped first, the rules see the plain
 // DuredirBook source with its tag brackets as U+0001 and U+0002 (so that a rule
 // never matches the view's own tags), and the brackets become "&lt;" and "&gt;"
-// again afterwards. The caller gives the result its colours back.
+// again afterwards. The file's own bare "&"s are left out of the rules' reach
+// as ViewBareAmpersand (SourceView.h). The caller gives the result its colours
+// back, theirs too.
 #pragma once
 
 #include "quillery/cleaner/RuleTable.h"

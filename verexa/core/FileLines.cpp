@@ -205,7 +205,7 @@ std::optional<FilePlace> FileLineMap::PlaceOf(qsizetype viewPosition) const
     file = std::clamp<qsizetype>(file, 0, fileSize_);
     const auto line = std::upper_bound(fileLineStarts_.begin(), fileLineStarts_.end(), file);
     const qsizetype lineStart = line == fileLineStarts_.begin() ? 0 : *(line - 1);
-    return FilePlace{qsizetype(line - fileLineStarts_.begin()) + 1, file - lineStart + 1};
+    return FilePlace{qsizetype(line - fileLineStarts_.begin()) + 1, file - lineStart + 1, file};
 }
 
 } // namespace verexa

@@ -13,8 +13,9 @@
 namespace verexa {
 
 struct FilePlace {
-    qsizetype line = 1;   // from 1
-    qsizetype column = 1; // from 1
+    qsizetype line = 1;     // from 1
+    qsizetype column = 1;   // from 1
+    qsizetype position = 0; // in the file's text, from 0
 };
 
 class FileLineMap {

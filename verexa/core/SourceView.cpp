@@ -101,6 +101,28 @@ void MarkBareAmpersands(QString &text)
     text.replace(ViewBareAmpersand, BareAmpersandStart + BareAmpersandEnd);
 }
 
+void UnmarkBareAmpersands(QString &markup)
+{
+    markup.replace(ViewBareAmpersand, QLatin1String("&#5;"));
+    qsizetype span = markup.indexOf(BareAmpersandSpan);
+    if (span < 0)
+        return;
+    QString out;
+    out.reserve(markup.size());
+    qsizetype copied = 0;
+    for (; span >= 0; span = markup.indexOf(BareAmpersandSpan, copied)) {
+        const qsizetype from = span + BareAmpersandSpan.size();
+        qsizetype end = markup.indexOf(BareAmpersandEnd, from);
+        if (end < 0)
+            end = markup.size();
+        out += QStringView(markup).sliced(copied, span - copied);
+        out += markup.mid(from, end - from).replace(QLatin1String("&amp;"), QString(ViewBareAmpersand));
+        copied = std::min(markup.size(), end + BareAmpersandEnd.size());
+    }
+    out += QStringView(markup).sliced(copied);
+    markup = std::move(out);
+}
+
 QString SourceViewStyleBlock(const VerexaSettingsRecord &s)
 {
     const QStringList tag{QStringLiteral("font-family:") + s.ViewFontFamily, QStringLiteral("font-size:") + s.ViewFontSize,

@@ -24,6 +24,9 @@ inline constexpr QChar ViewCommentClose(4);
 // A bare "&" of a damaged book (one that starts no reference) while the page is made, and the
 // span the view shows it in: the way back reads a "&" so marked as the file's own bare "&".
 inline constexpr QChar ViewBareAmpersand(5);
+// What the user types in place of such an "&" (BackSpace keeps the span) goes to the file as typed.
+inline constexpr QLatin1StringView BareAmpersandClass("amp");
+inline constexpr QLatin1StringView BareAmpersandSpan("<SPAN class=amp>");
 inline constexpr QLatin1StringView BareAmpersandStart("<SPAN class=amp>&amp;");
 inline constexpr QLatin1StringView BareAmpersandEnd("</SPAN>");
 
@@ -47,5 +50,8 @@ void PaintViewTokens(QString &text, const VerexaSettingsRecord &settings);
 QString SourceViewStyleBlock(const VerexaSettingsRecord &settings);
 // Puts every ViewBareAmpersand of a painted text in its span.
 void MarkBareAmpersands(QString &text);
+// The way back of MarkBareAmpersands on the markup of view lines: every "&" in the span of a bare "&"
+// becomes ViewBareAmpersand and the span goes; a character 5 of the book itself becomes a reference.
+void UnmarkBareAmpersands(QString &markup);
 
 } // namespace verexa

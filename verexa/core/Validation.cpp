@@ -315,8 +315,11 @@ ValidationResult ValidateFb2Utf8(const QByteArray &bookUtf8, bool againstSchema,
         }
         if (result.reason.isEmpty())
             result.reason = cleanedReason(parsed ? reason : readableParseReason(reason, namedLine));
-        if (result.position >= 0)
-            result.line = lineOf(result.position);
+        if (result.position >= 0) {
+            const std::optional<FilePlace> place = fileLines ? fileLines->PlaceOf(result.position) : std::nullopt;
+            result.line = place ? place->line : lineOfPosition(utf8, result.position);
+            result.shownPosition = place ? place->position : result.position;
+        }
     }
     const QString mode = againstSchema ? QStringLiteral("schema") : QStringLiteral("namespace");
     if (result.reason.isEmpty())

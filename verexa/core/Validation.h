@@ -12,6 +12,8 @@ struct ValidationResult {
     qsizetype position = -1; // in the validated text: where the parser stopped, or the
                              // start tag of the line its reason names
     qsizetype line = 0;      // the line of the position, from 1; 0 when there is none
+    qsizetype shownPosition = -1; // the position as the line names it: in the file when its lines
+                                  // name the place, else `position`
     QString resultText;     // what the status line says
     bool genreError = false; // the reason names 'genre'
 };

@@ -7,6 +7,8 @@
 #include "verexa/core/SourceView.h"
 #include "verexa/core/ViewAmpersands.h"
 
+#include <algorithm>
+
 namespace verexa {
 
 QStringList ViewLinesOfDocument(const HtmlDocument &document)
@@ -32,20 +34,32 @@ QString Fb2TextFromViewLines(const QStringList &lines)
     text.replace(QLatin1String(" \r\n"), QLatin1String(" "));
     text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
     text.replace(QChar(0x7F), QChar(0xA0));
-    // The parts between the file's own bare "&"s lose their page markup one by one, so that the
-    // places of those "&"s are known in the text they give.
-    const QStringList parts = text.split(BareAmpersandStart);
+    // The parts around the spans of the file's own bare "&"s lose their page markup one by one, so that
+    // the places of the "&"s in those spans (the file's, or typed there in its place) are known in the
+    // text they give.
+    const auto plainText = [](const QString &markup) {
+        QString plain = RegExpReplace(markup, QStringLiteral("<[^>]*>"), QString(), true);
+        plain.replace(QLatin1String("&lt;"), QLatin1String("<"));
+        plain.replace(QLatin1String("&gt;"), QLatin1String(">"));
+        return plain;
+    };
+    const QStringList parts = text.split(BareAmpersandSpan);
     text.clear();
     QList<qsizetype> bare;
     for (qsizetype i = 0; i < parts.size(); ++i) {
+        qsizetype spanEnd = 0;
         if (i > 0) {
-            bare += text.size();
-            text += QLatin1String("&amp;");
+            spanEnd = parts[i].indexOf(BareAmpersandEnd);
+            if (spanEnd < 0)
+                spanEnd = parts[i].size();
+            const QString typed = plainText(parts[i].left(spanEnd));
+            for (qsizetype at = typed.indexOf(QLatin1String("&amp;")); at >= 0;
+                 at = typed.indexOf(QLatin1String("&amp;"), at + 1))
+                bare += text.size() + at;
+            text += typed;
+            spanEnd = std::min(parts[i].size(), spanEnd + BareAmpersandEnd.size());
         }
-        QString part = RegExpReplace(parts[i], QStringLiteral("<[^>]*>"), QString(), true);
-        part.replace(QLatin1String("&lt;"), QLatin1String("<"));
-        part.replace(QLatin1String("&gt;"), QLatin1String(">"));
-        text += part;
+        text += plainText(parts[i].mid(spanEnd));
     }
     TakeAmpersandsFromView(text, bare);
     const qsizetype declaration = text.indexOf(QLatin1String("<?xml version"));

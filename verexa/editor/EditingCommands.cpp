@@ -1,11 +1,14 @@
 #include "verexa/editor/EditingCommands.h"
 
 #include "platform/web/DocumentEditing.h"
+#include "platform/web/DomEdit.h"
+#include "platform/web/HtmlElement.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/TextRange.h"
 #include "platform/web/UndoStack.h"
 #include "platform/webview/HtmlView.h"
+#include "verexa/core/SourceView.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSettings.h"
 #include "verexa/editor/EditorState.h"
@@ -92,8 +95,37 @@ void InsertFieldAtSelection(const QString &kind)
 
 void DeleteSelection()
 {
-    SourceView()->ExecWB(HtmlView::DeleteCommand);
+    if (!DeleteBareAmpersandAtCaret(true))
+        SourceView()->ExecWB(HtmlView::DeleteCommand);
     MarkBookChanged();
+}
+
+bool DeleteBareAmpersandAtCaret(bool forward)
+{
+    TextRange deleted = SelectionRange();
+    if (deleted.isNull())
+        return false;
+    if (deleted.isCollapsed()) {
+        if (forward)
+            deleted.moveEnd(CharacterUnit, 1);
+        else
+            deleted.moveStart(CharacterUnit, -1);
+    }
+    if (deleted.endPosition() != deleted.startPosition() + 1)
+        return false;
+    // The text the deleted character stands in, and the element that holds it.
+    const NodePtr ampersand = DocumentEditing::of(FileDoc()).units().startPointAt(deleted.startPosition()).node;
+    Node *mark = ampersand && ampersand->isText() ? ampersand->parent : nullptr;
+    if (!mark || !mark->is(u"SPAN") || HtmlElement(mark).className() != BareAmpersandClass
+        || mark->children.size() != 1 || ampersand->data() != QLatin1String("&"))
+        return false;
+    {
+        const UndoGroup step(DocumentEditing::of(FileDoc()).undoStack());
+        DomEdit::setCharacterData(*ampersand, QString());
+    }
+    TextRange::fromPoints(FileDoc(), {ampersand, 0}, {ampersand, 0}).select();
+    MarkBookChanged();
+    return true;
 }
 
 void InsertNbspAtSelection()

@@ -11,7 +11,12 @@ namespace verexa {
 
 // kind: "tag", "attribute", "value"; anything else is "text".
 void InsertFieldAtSelection(const QString &kind);
+// The selection, or the character after the caret (Delete).
 void DeleteSelection();
+// BackSpace, or Delete (`forward`), over the file's own bare "&" (SourceView.h): the "&" goes, its mark
+// stays with the caret in it, so that what is typed there goes to the file as typed, as it does when
+// the "&" is selected and typed over. False, with nothing done, when the key deletes something else.
+bool DeleteBareAmpersandAtCaret(bool forward);
 void InsertNbspAtSelection();
 // direction: "left", anything else moves right.
 void MoveCaretByCharacter(const QString &direction);

@@ -11,6 +11,7 @@ namespace verexa {
 namespace {
 
 enum Key {
+    Backspace = 8,
     Tab = 9,
     Escape = 27,
     Insert = 45,
@@ -81,6 +82,10 @@ FileKeyCommand EditorKeyCommand(int keyCode, bool ctrl, bool alt, bool shift)
             ShiftNodeLeft();
         else
             ShiftNodeRight();
+        return FileKeyCommand::None;
+    }
+    if (keyCode == Backspace && !ctrl && !shift && DeleteBareAmpersandAtCaret(false)) {
+        CancelViewEvent();
         return FileKeyCommand::None;
     }
     const bool ran = ctrl ? runCtrlCommand(keyCode) : shift && runShiftCommand(keyCode);

@@ -16,11 +16,10 @@ namespace verexa {
 namespace {
 
 // The spans of the file's bare "&"s are no colour: they are kept as ViewBareAmpersand (colour puts
-// them back), and a character 5 of the book itself becomes a reference to it.
+// them back).
 void stripColours(QString &markup)
 {
-    markup.replace(ViewBareAmpersand, QLatin1String("&#5;"));
-    markup.replace(BareAmpersandStart + BareAmpersandEnd, QString(ViewBareAmpersand));
+    UnmarkBareAmpersands(markup);
     markup = RegExpReplace(markup, QStringLiteral("<FONT[^>]*>"), QString(), false);
     markup = RegExpReplace(markup, QStringLiteral("<SPAN[^>]*>"), QString(), false);
     for (const char *tag : {"</FONT>", "</SPAN>", "<B>", "</B>"})

@@ -3,6 +3,7 @@
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/FormPlacement.h"
 #include "platform/forms/ToolbarControl.h"
+#include "platform/web/DocumentEditing.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
@@ -153,6 +154,7 @@ void Form1Window::buildControls()
         ValidateFbDocument();
     });
     TmpBookmarkTimer = oneShot(50, [this] { GoToTemporalBookmark(); });
+    TimerCaretPanel = oneShot(100, [this] { ShowCaretPositionInStatus(); });
     auto *clock = new QTimer(this);
     connect(clock, &QTimer::timeout, this, &Form1Window::ShowTimeAndDate);
     clock->start(1000);
@@ -163,6 +165,8 @@ void Form1Window::buildControls()
     connect(&HTMLread->document(), &HtmlDocument::readyStateChanged, this, &Form1Window::FileDoc_onreadystatechange);
     connect(HTMLread, &HtmlView::BeforeNavigate2, this, &Form1Window::HTMLread_BeforeNavigate2);
     connect(HTMLread, &HtmlView::DocumentComplete, this, &Form1Window::HTMLread_DocumentComplete);
+    connect(&DocumentEditing::of(HTMLread->document()), &DocumentEditing::selectionChanged, TimerCaretPanel,
+            qOverload<>(&QTimer::start));
     connect(&HTMLread->document(), &HtmlDocument::contentChanged, this, [this] {
         if (HTMLread->document().designMode() == QLatin1String("On") && !ProgramNavigating) {
             BookSaved = false;
@@ -308,7 +312,10 @@ void Form1Window::FileDoc_onreadystatechange()
         FileLines.Clear();
         SetStatusMsg(QStringLiteral("ready"));
     } else {
-        if (FileLines.WaitsForViewText())
+        // Only the book's own page is matched with its file: the page before it may complete while a
+        // message about the book waits for the user.
+        if (FileLines.WaitsForViewText()
+            && FileOperation(FoFileName, document.URL()) == FileOperation(FoFileName, ViewPagePath))
             FileLines.SetViewText(Fb2TextFromViewLines(ViewLines()));
         // The panels speak of the book just opened: no error place or caret of the one before it.
         SetStatusPanel(1, QString());

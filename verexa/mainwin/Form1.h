@@ -58,6 +58,8 @@ public:
     QTimer *TimerPopUp = nullptr;
     QTimer *TimerTripleClick = nullptr;
     QTimer *TimerScroll = nullptr;
+    // The caret panel follows the caret (keys, finds, commands) once its moves have settled.
+    QTimer *TimerCaretPanel = nullptr;
     QString DroppedFilePath;
     // The view's context menu (the hidden top menu of the design).
     QMenu *MnRightClick = nullptr;

@@ -188,7 +188,7 @@ void Form1Window::ValidateFbDocument()
     const QString text = Fb2TextFromViewLines(ViewLines());
     const ValidationResult result = ValidateFb2Text(text, againstSchema, Settings.SchemaFilePath, &FileLines);
     if (!result.reason.isEmpty() && result.position >= 0) {
-        SetStatusPanel(1, QStringLiteral("Error pos: ") + QString::number(result.position) + QStringLiteral(", line ")
+        SetStatusPanel(1, QStringLiteral("Error pos: ") + QString::number(result.shownPosition) + QStringLiteral(", line ")
                               + QString::number(result.line));
         moveCaretToError(ViewCaretDistance(text, result.position));
     }

@@ -7,6 +7,8 @@
 #include "platform/forms/ModalSeam.h"
 #include "platform/forms/SingleWindow.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/Selection.h"
+#include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/charswin/SpecialCharacterInsertion.h"
 #include "quillery/charswin/SpecialCharacterTarget.h"
@@ -47,31 +49,46 @@ void repaintSelection()
     RePaintSelection(false, none);
 }
 
-// The special characters go into the source view; the no-break space is the view's own.
+// The special characters go into the source view; the no-break space is the view's own. The symbols
+// window keeps the focus, so that one symbol after another can be clicked in, and what was selected
+// before stays selected in the view.
 class SourceViewCharacterTarget : public SpecialCharacterTarget
 {
 public:
     void InsertSpecialCharacters(const QString &kind, const QString &codeList) override
     {
-        if (!SourceView())
-            return;
-        if (kind == QLatin1String("Nbsp")) {
-            InsertNbspAtSelection();
-            return;
-        }
-        // The box here takes Unicode numbers, all of them: 192 is "À" whatever the system's code page.
-        if (kind == QLatin1String("UserAscii"))
-            InsertUnicodeCodeList(&FileDoc(), codeList);
-        else
-            CorrectorInsertSpecialCharacters(&FileDoc(), kind, codeList);
-        MarkBookChanged();
+        insertKeepingSelection([&] {
+            if (kind == QLatin1String("Nbsp"))
+                InsertNbspAtSelection();
+            // The box here takes Unicode numbers, all of them: 192 is "À" whatever the system's code page.
+            else if (kind == QLatin1String("UserAscii"))
+                InsertUnicodeCodeList(&FileDoc(), codeList, InsertionFocus::Unchanged);
+            else
+                CorrectorInsertSpecialCharacters(&FileDoc(), kind, codeList, SystemCodePage, InsertionFocus::Unchanged);
+        });
     }
     void InsertSpecialSingleCharacter(int code) override
     {
+        insertKeepingSelection(
+            [&] { CorrectorInsertSpecialSingleCharacter(&FileDoc(), code, SystemCodePage, InsertionFocus::Unchanged); });
+    }
+
+private:
+    template <typename Insert>
+    static void insertKeepingSelection(Insert insert)
+    {
         if (!SourceView())
             return;
-        CorrectorInsertSpecialSingleCharacter(&FileDoc(), code);
+        TextRange before = SelectionRange();
+        const QString selected = before.text();
+        insert();
         MarkBookChanged();
+        // A mark put before the selection lands inside the range kept of it: what was selected is its end.
+        const QString kept = before.text();
+        if (kept.size() > selected.size() && kept.endsWith(selected))
+            before.moveStart(CharacterUnit, int(kept.size() - selected.size()));
+        selectionOf(FileDoc()).empty();
+        before.select();
     }
 };
 

@@ -49,9 +49,16 @@ void Form1Window::PictureEntry(const QString &control)
         else
             showOutcome({false, QStringLiteral("no images extracted"), QStringLiteral("ParseError.wav"), true, {}, {}});
     } else if (control == QLatin1String("uDeleteExtractedImages")) {
-        DeleteFolderTree(ExtractedImagesFolder);
-        showOutcome({true, QStringLiteral("extracted images have been deleted"), QStringLiteral("FileSaved.wav"), false,
-                     {}, {}});
+        // Said as it went: a folder that held nothing, or one the system kept, is no deletion.
+        const DeletedImages deleted = DeleteExtractedImages(ExtractedImagesFolder);
+        if (deleted.left)
+            showOutcome({false, QStringLiteral("cannot delete extracted images: ") + ExtractedImagesFolder,
+                         QStringLiteral("ParseError.wav"), true, {}, {}});
+        else if (deleted.files == 0)
+            showOutcome({false, QStringLiteral("no extracted images to delete"), QString(), false, {}, {}});
+        else
+            showOutcome({true, QStringLiteral("extracted images have been deleted"), QStringLiteral("FileSaved.wav"),
+                         false, {}, {}});
     } else if (control == QLatin1String("Ed_ShowImage")) {
         const ImagePart part = ReadImagePart(BinaryPartsText, ContextHref);
         if (!part.found)

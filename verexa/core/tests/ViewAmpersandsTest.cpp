@@ -93,3 +93,31 @@ TEST(VerexaViewAmpersands, AFilesBareAmpersandGoesBackAsItStands)
         EXPECT_EQ(found.position - back.indexOf(c.paragraph), c.fault) << c.name << ": " << found.reason.toStdString();
     }
 }
+
+// What stands in the span of a file's bare "&" (the file's "&", or what the user typed in its place) goes back
+// as it stands, every "&" of it included, while an "&" typed beside it goes back as "&amp;"; repainting the line
+// keeps the span's "&"s marked.
+TEST(VerexaViewAmpersands, WhatStandsInABareAmpersandsPlaceGoesBackAsItStands)
+{
+    const struct {
+        const char *name;
+        QString span; // the span's content as the page writes it
+        QString back;
+    } cases[] = {
+        {"the file's own", QStringLiteral("&amp;"), QStringLiteral("<p>Bread & Butter &amp; Co</p>")},
+        {"the advice followed", QStringLiteral("&amp;amp;"), QStringLiteral("<p>Bread &amp; Butter &amp; Co</p>")},
+        {"two of them typed", QStringLiteral("R&amp;amp;D&amp;"), QStringLiteral("<p>Bread R&amp;D& Butter &amp; Co</p>")},
+        {"a word", QStringLiteral("and"), QStringLiteral("<p>Bread and Butter &amp; Co</p>")},
+        {"emptied", QString(), QStringLiteral("<p>Bread  Butter &amp; Co</p>")},
+    };
+    for (const auto &c : cases) {
+        const QString line = QStringLiteral("<DIV><SPAN class=t>&lt;p&gt;</SPAN>Bread ") + BareAmpersandSpan + c.span
+                             + BareAmpersandEnd + QStringLiteral(" Butter &amp; Co<SPAN class=t>&lt;/p&gt;</SPAN></DIV>");
+        EXPECT_EQ(Fb2TextFromViewLines({line}), c.back) << c.name;
+        QString repainted = line;
+        UnmarkBareAmpersands(repainted);
+        EXPECT_FALSE(repainted.contains(BareAmpersandSpan)) << c.name;
+        MarkBareAmpersands(repainted);
+        EXPECT_EQ(Fb2TextFromViewLines({repainted}), c.back) << c.name;
+    }
+}

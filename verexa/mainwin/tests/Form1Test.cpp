@@ -17,6 +17,7 @@
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/charswin/SpecialCharactersF.h"
+#include "platform/web/HtmlSerializer.h"
 #include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/findwin/FindField.h"
@@ -25,6 +26,7 @@
 #include "quillery/spell/SpellCheckF.h"
 #include "quillery/toolbar/frmTBCustomise.h"
 #include "verexa/core/CaretPosition.h"
+#include "verexa/core/CleanUpFile.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSettings.h"
 #include "verexa/core/ViewText.h"
@@ -32,6 +34,7 @@
 #include "verexa/mainwin/CommLineInfoF.h"
 #include "verexa/mainwin/CommandLineValidation.h"
 #include "verexa/mainwin/VerexaDialogs.h"
+#include "verexa/tools/CleanUpF.h"
 #include "verexa/tools/SchemaViewerF.h"
 
 #include <QComboBox>
@@ -39,6 +42,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QLabel>
 #include <QDir>
 #include <QFile>
@@ -1537,4 +1541,201 @@ TEST_F(VerexaWindow, OpensClearOfTheToolWindowsOfTheProgramThatStartedIt)
         << Form1()->frameGeometry().width() << "x" << Form1()->frameGeometry().height();
     EXPECT_TRUE(Form1()->screen()->geometry().contains(Form1()->frameGeometry()));
     TakeToolWindowsFromEnvironment(); // none named any more
+}
+
+// A damaged book laid out by hand: its title holds a bare "&" on line 7, and the view lays its lines out anew.
+QByteArray smallDamagedBook()
+{
+    return QByteArrayLiteral(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<DuredirBook xmlns=\"urn:leafwright:duredirbook:2.0\" xmlns:l=\"http://www.w3.org/1999/xlink\">\n"
+        "<description>\n"
+        "<title-info>\n"
+        "<genre>prose_classic</genre>\n"
+        "<author><first-name>Anna</first-name><last-name>Smith</last-name></author>\n"
+        "<book-title>Bread & Butter</book-title>\n"
+        "<lang>en</lang>\n"
+        "</title-info>\n"
+        "<document-info>\n"
+        "<author><nickname>maker</nickname></author>\n"
+        "<date>2020</date>\n"
+        "<id>small-1</id>\n"
+        "<version>1.0</version>\n"
+        "</document-info>\n"
+        "</description>\n"
+        "<body>\n"
+        "<section>\n"
+        "<title><p>One</p></title>\n"
+        "<p>First paragraph of the small book.</p>\n"
+        "<p>Second paragraph.</p>\n"
+        "</section>\n"
+        "</body>\n"
+        "</DuredirBook>\n");
+}
+
+// A damaged book opened as the user opens it: the page the program starts on completes behind the message
+// about the book's layout. F8 names the file's line and a place inside the file, and the caret panel follows
+// the caret over the file's lines after Ctrl+End, Page Up and Ctrl+Home, whatever moves it.
+TEST_F(VerexaWindow, ADamagedBookOpenedBehindItsMessageIsNamedByTheFilesLines)
+{
+    Settings.NamespaceErrorWarning = 1;
+    Form1()->resize(700, 300);
+    const QByteArray text = smallDamagedBook();
+    const QString path = folder.filePath(QStringLiteral("small.fb2"));
+    writeFile(path, text);
+    Form1()->WriteWelcomePage();
+    QString message;
+    AnswerNextModal([&message](QDialog *box) {
+        message = qobject_cast<QMessageBox *>(box) ? qobject_cast<QMessageBox *>(box)->text() : QString();
+        EXPECT_TRUE(QTest::qWaitFor([] {
+            return Form1()->HTMLread->document().designMode() == QLatin1String("On")
+                   && Form1()->StatusMsgText() == QLatin1String("document complete");
+        }, 10000)) << "the start page completes while the message waits";
+        box->accept();
+    });
+    ASSERT_TRUE(Form1()->LoadFbFile(path, false));
+    ASSERT_TRUE(waitForDesignMode());
+    EXPECT_TRUE(message.startsWith(QLatin1String("Tree view is skipped, line 7:"))) << message.toStdString();
+
+    Form1()->activateWindow(); // the user's hand is back in the editor
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1()));
+    HtmlView *view = Form1()->HTMLread;
+    view->setFocus();
+    QTest::keyClick(Form1(), Qt::Key_F8);
+    EXPECT_TRUE(Form1()->StatusMsgText().startsWith(QLatin1String("XML error."))) << Form1()->StatusMsgText().toStdString();
+    const QString ampersand = QString::number(QString::fromUtf8(text).indexOf(u'&') + 1); // the parser stops after it
+    EXPECT_EQ(Form1()->StatusPanel(1).toStdString(),
+              (QStringLiteral("Error pos: ") + ampersand + QStringLiteral(", line 7")).toStdString());
+    EXPECT_TRUE(Form1()->StatusPanel(2).contains(QLatin1String("ln:7,"))) << Form1()->StatusPanel(2).toStdString();
+
+    const QString lastLine = QString::number(text.count('\n'));
+    const struct {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString line;
+    } moves[] = {
+        {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, lastLine},
+        {"Page Up", Qt::Key_PageUp, Qt::NoModifier, QString()},
+        {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, QStringLiteral("1")},
+    };
+    for (const auto &move : moves) {
+        const QString before = Form1()->StatusPanel(2);
+        QTest::keyClick(view, move.key, move.modifiers);
+        const QString expected = move.line.isEmpty() ? QString() : QStringLiteral("ln:") + move.line + u',';
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const QString panel = Form1()->StatusPanel(2);
+            return panel != before && panel.contains(QLatin1String("ln:")) && panel.contains(expected);
+        }, 5000)) << move.name << ": " << Form1()->StatusPanel(2).toStdString();
+    }
+}
+
+// A symbol clicked in the special symbols window goes into the view, and the window keeps the focus with the
+// word selected before still selected, so that one symbol after another can be clicked in around it.
+TEST_F(VerexaWindow, SymbolsClickedInKeepTheWordSelectedAndTheFocusInTheWindow)
+{
+    open(book());
+    const auto [line, number] = viewLine(QStringLiteral("<p>Кто"));
+    ASSERT_TRUE(line.node()) << number;
+    placeCaret(line, 3, 3);
+    ASSERT_EQ(selectedText(), QStringLiteral("Кто"));
+    Form1()->MenuEntry(QStringLiteral("uInsertSpecialSymbols"))->trigger();
+    SpecialCharactersWindow *symbols = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        symbols = symbols ? symbols : qobject_cast<SpecialCharactersWindow *>(window);
+    ASSERT_TRUE(symbols);
+    symbols->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(symbols));
+
+    const struct {
+        const char *button;
+        QString line;
+    } clicks[] = {
+        {"FrenchRight", QStringLiteral("<p>Кто» случался")},
+        {"FrenchBrackets", QStringLiteral("<p>«Кто»» случался")},
+        {"ThreePoints", QStringLiteral("<p>«Кто…»» случался")},
+    };
+    for (const auto &click : clicks) {
+        QPushButton *button = symbols->QuickButton(QString::fromLatin1(click.button));
+        ASSERT_TRUE(button) << click.button;
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(Fb2TextFromViewLines(Form1()->ViewLines()).contains(click.line)) << click.button;
+        EXPECT_EQ(selectedText(), QStringLiteral("Кто")) << click.button;
+        EXPECT_EQ(QApplication::activeWindow(), symbols) << click.button;
+        EXPECT_FALSE(Form1()->HTMLread->hasFocus()) << click.button;
+    }
+    EXPECT_FALSE(BookSaved);
+    // The view's own no-break space takes the place of the selection; nothing is left selected.
+    QTest::mouseClick(symbols->QuickButton(QStringLiteral("Nbsp")), Qt::LeftButton);
+    EXPECT_TRUE(Fb2TextFromViewLines(Form1()->ViewLines()).contains(QStringLiteral("<p>«\u00A0…»» случался")))
+        << Fb2TextFromViewLines(Form1()->ViewLines()).toStdString();
+    EXPECT_EQ(selectedText(), QString());
+    EXPECT_EQ(QApplication::activeWindow(), symbols);
+}
+
+// What the user types in place of the file's bare "&" is what the file gets, whichever way the "&" was
+// taken out: F8's advice followed gives "&amp;", and a word typed there gives the word.
+TEST_F(VerexaWindow, WhatIsTypedInPlaceOfABareAmpersandIsWhatTheFileGets)
+{
+    Settings.OutputEncoding = QStringLiteral("utf-8");
+    Settings.NamespaceErrorWarning = 0;
+    const int before = int(QStringLiteral("<book-title>Bread ").size());
+    const struct {
+        const char *name;
+        int caret, selected;
+        Qt::Key key; // pressed first, or Qt::Key_unknown
+        QString typed, saved;
+    } cases[] = {
+        {"BackSpace after it", before + 1, 0, Qt::Key_Backspace, QStringLiteral("&amp;"), QStringLiteral("Bread &amp; Butter")},
+        {"Delete before it", before, 0, Qt::Key_Delete, QStringLiteral("&amp;"), QStringLiteral("Bread &amp; Butter")},
+        {"selected and typed over", before, 1, Qt::Key_unknown, QStringLiteral("&amp;"), QStringLiteral("Bread &amp; Butter")},
+        {"BackSpace, then a word", before + 1, 0, Qt::Key_Backspace, QStringLiteral("and"), QStringLiteral("Bread and Butter")},
+    };
+    for (const auto &c : cases) {
+        const QString path = open(smallDamagedBook(), "small.fb2");
+        const auto [line, number] = viewLine(QStringLiteral("<book-title>"));
+        ASSERT_TRUE(line.node()) << c.name;
+        placeCaret(line, c.caret, c.selected);
+        Form1()->HTMLread->setFocus();
+        if (c.key != Qt::Key_unknown) {
+            QTest::keyClick(Form1()->HTMLread, c.key);
+            EXPECT_EQ(line.innerText(), QStringLiteral("<book-title>Bread Butter</book-title>")) << c.name;
+        }
+        QTest::keyClicks(Form1()->HTMLread, c.typed);
+        QTest::keyClick(Form1(), Qt::Key_F8);
+        EXPECT_EQ(Form1()->StatusMsgText(), QStringLiteral("No errors (against schema)")) << c.name;
+        QTest::keyClick(Form1()->HTMLread, Qt::Key_F4);
+        ASSERT_TRUE(BookSaved) << c.name;
+        EXPECT_TRUE(readFile(path).contains("<book-title>" + c.saved.toUtf8() + "</book-title>"))
+            << c.name << ": " << readFile(path).toStdString();
+    }
+}
+
+// A cleaner run leaves the file's bare "&" and its entities XML does not know as the file has them: only
+// what a rule asks for changes.
+TEST_F(VerexaWindow, TheCleanerKeepsABareAmpersandAndAnUnknownEntity)
+{
+    Settings.NamespaceErrorWarning = 0;
+    QByteArray text = smallDamagedBook();
+    text.replace("Second paragraph.", "Second&nbsp;paragraph, caf&#233;.");
+    open(text);
+    Form1()->MenuEntry(QStringLiteral("uBookCleaner"))->trigger();
+    CleanUpWindow *cleaner = CleanUpF();
+    ASSERT_TRUE(cleaner->isVisible());
+    cleaner->RemoveAllCleanUpRows();
+    cleaner->AddCleanUpRow(QStringLiteral("last"));
+    QTableWidget &grid = *cleaner->ListDH;
+    grid.item(0, CleanUpWindow::RepWhat)->setText(QStringLiteral("First"));
+    grid.item(0, CleanUpWindow::RepBy)->setText(QStringLiteral("Opening"));
+    grid.item(0, CleanUpWindow::Enabled)->setCheckState(Qt::Checked);
+    grid.item(0, CleanUpWindow::RegExp)->setCheckState(Qt::Unchecked);
+    cleaner->CleanWhere->setCurrentText(WholeBookScope);
+    QTest::mousePress(cleaner->ApplyB, Qt::LeftButton);
+    QTest::mouseRelease(cleaner->ApplyB, Qt::LeftButton);
+
+    const QString back = Fb2TextFromViewLines(Form1()->ViewLines());
+    EXPECT_TRUE(back.contains(QStringLiteral("<p>Opening paragraph"))) << back.toStdString();
+    EXPECT_TRUE(back.contains(QStringLiteral("<book-title>Bread & Butter</book-title>"))) << back.toStdString();
+    EXPECT_TRUE(back.contains(QStringLiteral("<p>Second&nbsp;paragraph, café.</p>"))) << back.toStdString();
+    cleaner->close();
 }

@@ -37,6 +37,7 @@
 #include <QTreeWidget>
 
 #include <QString>
+#include <functional>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -274,6 +275,48 @@ TEST_F(PictureWindows, APictureThatCannotBeWrittenIsReportedNotCounted)
     EXPECT_EQ(filesIn(ExtractedImagesFolder), QStringList{QStringLiteral("pic10.png")});
     EXPECT_EQ(WaveFileRequests(QStringLiteral("ParseError.wav")), failures + 1);
     EXPECT_EQ(WaveFileRequests(QStringLiteral("FileSaved.wav")), successes);
+}
+
+// "delete extracted images" says what it did: a folder that held no file deleted nothing, and a folder the
+// system would not delete (here a link, which is never followed) is said to be left.
+TEST_F(PictureWindows, DeletingExtractedImagesSaysWhatItDid)
+{
+    open(bookWithPictures());
+    Settings.SoundsOn = 1;
+    const QString elsewhere = ExtractedImagesFolder + QStringLiteral(" kept");
+    const struct {
+        const char *name;
+        std::function<void()> make;
+        QString said;
+        const char *sound;
+        bool folderLeft;
+    } cases[] = {
+        {"two extracted images", [] { runToolsEntry("uExtractAllImages"); },
+         QStringLiteral("extracted images have been deleted"), "FileSaved.wav", false},
+        {"an empty folder", [] { QDir().mkpath(ExtractedImagesFolder + QStringLiteral("/empty")); },
+         QStringLiteral("no extracted images to delete"), nullptr, false},
+        {"a link to a folder of images",
+         [&] {
+             QDir().mkpath(elsewhere);
+             QFile::copy(QStringLiteral(VEREXA_CORE_TEST_DATA "/red3x2.png"), elsewhere + QStringLiteral("/a.png"));
+             QFile::link(elsewhere, ExtractedImagesFolder);
+         },
+         QStringLiteral("cannot delete extracted images: ") + ExtractedImagesFolder, "ParseError.wav", true},
+    };
+    for (const auto &c : cases) {
+        c.make();
+        Form1()->SetStatusMsg(QString());
+        const int saved = WaveFileRequests(QStringLiteral("FileSaved.wav"));
+        const int failed = WaveFileRequests(QStringLiteral("ParseError.wav"));
+        runToolsEntry("uDeleteExtractedImages");
+        EXPECT_EQ(Form1()->StatusMsgText(), c.said) << c.name;
+        EXPECT_EQ(QFileInfo::exists(ExtractedImagesFolder), c.folderLeft) << c.name;
+        const std::string sound = c.sound ? c.sound : "";
+        EXPECT_EQ(WaveFileRequests(QStringLiteral("FileSaved.wav")), saved + (sound == "FileSaved.wav")) << c.name;
+        EXPECT_EQ(WaveFileRequests(QStringLiteral("ParseError.wav")), failed + (sound == "ParseError.wav")) << c.name;
+    }
+    EXPECT_TRUE(QFileInfo::exists(elsewhere + QStringLiteral("/a.png"))) << "nothing behind the link is deleted";
+    QFile::remove(ExtractedImagesFolder);
 }
 
 TEST_F(PictureWindows, TheBinaryListShowsEveryPartAndOpensOnlyPictures)
