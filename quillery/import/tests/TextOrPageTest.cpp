@@ -89,13 +89,13 @@ Reading an element with get gives us an Option<&T> that we can use with match; w
 
 The Box<dyn Error> type is a trait object, which we’ll talk about in Chapter 17. For now, you can read Box<dyn Error> to mean “any kind of error.”
 
-Our server answers every request with the same small page:
+Our server answers every request with the same small page, hello.html:
 
-    let contents = "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>Hello!</title></head><body><h1>Hello!</h1><p>Hi from Rust</p></body></html>";
+    <!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>Hello!</title></head><body><h1>Hello!</h1><p>Hi from Rust</p></body></html>
 
-and with this one when it does not know the path:
+and with this one, 404.html, when it does not know the path:
 
-    let contents = "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>Hello!</title></head><body><h1>Oops!</h1><p>Sorry, I don't know what you're asking for.</p></body></html>";
+    <!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>Hello!</title></head><body><h1>Oops!</h1><p>Sorry, I don't know what you're asking for.</p></body></html>
 
 A browser shows the text of the <p> element below the heading. Thanks to Zoë Ångström and Antonín Dvořák for the examples.
 
