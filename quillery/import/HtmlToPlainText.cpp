@@ -7,6 +7,7 @@
 #include "quillery/core/TextConstants.h"
 #include "quillery/text/CharsetConverters.h"
 #include "quillery/text/CharsetConvertersOld.h"
+#include "quillery/text/CharsetDetection.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/text/EntityReplacement.h"
 #include "quillery/text/HtmlTitleCharset.h"
@@ -257,30 +258,27 @@ void MakeLineEndsFromMarkup(QString &text)
 }
 
 // The text of the page as a browser reads it, in the form the later steps
-// read: "&", "<" and ">" as references again, a character the code page lacks
-// as a numeric reference, line ends CR LF.
+// read: "&", "<" and ">" as references again, a character the input code page
+// lacks as a numeric reference, line ends CR LF. The page is read in Unicode,
+// so that a letter its references give and a letter of its bytes come back
+// the same in any input code page.
 QString TextWithoutMarkup(const QString &html)
 {
-    const QString content = HtmlParser::textContent(html);
+    const int codePage = GetInputCodePage1();
+    const QString content = HtmlParser::textContent(DecodeByteText(html, codePage));
     QString text;
     text.reserve(content.size());
-    for (qsizetype i = 0; i < content.size(); ++i) {
-        const QChar c = content.at(i);
-        if (c == u'&') {
+    for (const QChar c : content) {
+        if (c == u'&')
             text += QStringLiteral("&amp;");
-        } else if (c == u'<') {
+        else if (c == u'<')
             text += QStringLiteral("&lt;");
-        } else if (c == u'>') {
+        else if (c == u'>')
             text += QStringLiteral("&gt;");
-        } else if (ByteTextCode(c) >= 0) {
+        else
             text += c;
-        } else {
-            char32_t code = c.unicode();
-            if (c.isHighSurrogate() && i + 1 < content.size() && content.at(i + 1).isLowSurrogate())
-                code = QChar::surrogateToUcs4(c, content.at(++i));
-            text += QStringLiteral("&#") + QString::number(code) + u';';
-        }
     }
+    text = ToCodePageKeepingAll(text, codePage);
     if (NeedsLineBreakNormalizing(text))
         NormalizeLineBreaks(text, false);
     return text;

@@ -17,11 +17,14 @@
 
 namespace {
 
-VisibleBook OpenedAsText(const QByteArray &bytes)
+VisibleBook OpenedAsText(const QByteArray &bytes, const char *language = "auto")
 {
     ImportTestEnvironment env;
+    const QString defaultLanguage = BookLanguage;
+    BookLanguage = QLatin1String(language);
     const QString path = env.WriteInput(QStringLiteral("book.txt"), bytes);
     const ImportResult result = RunImportDriver(*ImportDriverFor(QStringLiteral("txt")), RequestFor(path));
+    BookLanguage = defaultLanguage;
     EXPECT_FALSE(result.failed);
     return VisibleParagraphs(readBytes(result.workingFile));
 }
@@ -32,7 +35,8 @@ QString Shown(const VisibleBook &book)
 }
 
 // Letters of every script keep their script, whether the page writes them as
-// they are or as references, in a Cyrillic and in a Western input code page.
+// they are or as references, in a Cyrillic and in a Western input code page
+// (the book language chooses it).
 TEST(TextOrPage, PageKeepsEveryLetter)
 {
     const QString sentences[] = {
@@ -51,11 +55,9 @@ TEST(TextOrPage, PageKeepsEveryLetter)
                        "</body></html>\n"},
     };
     for (const char *language : {"auto", "Spanish"}) {
-        const QString kept = BookLanguage;
-        BookLanguage = QLatin1String(language);
         for (const auto &page : pages) {
             SCOPED_TRACE(std::string(language) + ", " + page.label);
-            const QString shown = Shown(OpenedAsText(page.page));
+            const QString shown = Shown(OpenedAsText(page.page, language));
             EXPECT_TRUE(shown.contains(sentences[0])) << shown.toStdString();
             // The dash may be written as the code page's hyphen, as references to dashes are.
             EXPECT_TRUE(shown.contains(QString(sentences[1]).replace(u'—', u'-'))
@@ -63,7 +65,6 @@ TEST(TextOrPage, PageKeepsEveryLetter)
                 << shown.toStdString();
             EXPECT_FALSE(shown.contains(QStringLiteral("<"))) << shown.toStdString();
         }
-        BookLanguage = kept;
     }
 }
 
