@@ -1,7 +1,8 @@
 // ConvertTxtFileToHtml0 on a generated Russian novel in Windows-1251: author
 // and title lines, chapters with epigraphs, hard-wrapped paragraphs of varied
-// sentences, dialogue lines, verses and separator lines. The novel is written
-// once per size into a temporary program folder; each iteration imports it.
+// sentences, dialogue lines, verses and separator lines; and on a text full of
+// comments that never close. Each text is written once per size into a
+// temporary program folder; each iteration imports it.
 #include "bench/common/BenchSupport.h"
 #include "platform/codepage/CodePage.h"
 #include "platform/files/ProgramFolder.h"
@@ -101,9 +102,9 @@ QByteArray GeneratedNovel(qsizetype size)
     return EncodeText(text, CodePageWindows1251);
 }
 
-void BM_ImportNovel(benchmark::State &state)
+// A program folder with the default settings, its work folder open.
+void PrepareProgramFolder(const QTemporaryDir &folder)
 {
-    QTemporaryDir folder;
     SetProgramFileFolder(folder.path());
     InitMainDefinitions(ReadScreenMeasures());
     SetDefaultSettings();
@@ -112,15 +113,18 @@ void BM_ImportNovel(benchmark::State &state)
     ImportMakeContents = 1;
     InstanceSerial = 1;
     OpenBookWorkFolder();
-    const QString source = folder.path() + QStringLiteral("/novel.txt");
-    qint64 novelSize = 0;
+}
+
+// Imports the text file `bytes` (made here once) as often as the state asks.
+void ImportEachIteration(benchmark::State &state, const QByteArray &bytes)
+{
+    QTemporaryDir folder;
+    PrepareProgramFolder(folder);
+    const QString source = folder.path() + QStringLiteral("/book.txt");
     {
-        // Only the file stays: the peak memory is the import's own.
-        const QByteArray novel = GeneratedNovel(state.range(0) * MB);
-        novelSize = novel.size();
         QFile file(source);
         file.open(QIODevice::WriteOnly);
-        file.write(novel);
+        file.write(bytes);
     }
     qint64 bookBytes = 0;
     for (auto _ : state) {
@@ -130,11 +134,30 @@ void BM_ImportNovel(benchmark::State &state)
         bookBytes = QFileInfo(book).size();
         benchmark::DoNotOptimize(bookBytes);
     }
-    state.SetBytesProcessed(state.iterations() * novelSize);
+    state.SetBytesProcessed(state.iterations() * bytes.size());
     state.counters["book_MB"] = double(bookBytes) / MB;
     state.counters["peak_RSS_MB"] = PeakMemoryMB();
 }
+
+void BM_ImportNovel(benchmark::State &state)
+{
+    // Only the file stays: the peak memory is the import's own.
+    ImportEachIteration(state, GeneratedNovel(state.range(0) * MB));
+}
 BENCHMARK(BM_ImportNovel)->Arg(2)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A text whose first line ends with "</p>" and whose other lines each open a
+// comment that never closes (as the hostile make_open_comments.py writes it):
+// 20,000 lines (0.6 MB) and 80,000 (2.5 MB). Deciding whether the text is a
+// page once looked for "-->" from every "<!--" to the end: 7 s and 113 s.
+void BM_ImportOpenComments(benchmark::State &state)
+{
+    QByteArray text = "First line.</p>\r\n";
+    for (int i = 0; i < state.range(0); ++i)
+        text += "Line " + QByteArray::number(i) + " <!-- an opened note\r\n";
+    ImportEachIteration(state, text + "Last line.\r\n");
+}
+BENCHMARK(BM_ImportOpenComments)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -30,7 +30,9 @@ inline constexpr int MaxOpenFormatting = 8;
 // book's source), less for prose; the finished tree is about 10 times such a page.
 
 // The page with start tags beyond the bounds (and their end tags) left out,
-// their content kept; `html` itself when nothing exceeds a bound.
+// their content kept, and numeric references past Unicode's last character
+// (which the parser would wrap round to another) written as the replacement
+// character's; `html` itself when nothing exceeds a bound.
 QString bound(const QString &html);
 
 } // namespace HtmlInputBounds

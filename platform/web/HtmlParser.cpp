@@ -845,7 +845,9 @@ QString textContent(const QString &html)
         pending.pop_back();
         if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE || node->type == GUMBO_NODE_CDATA) {
             text.append(node->v.text.text);
-        } else if (node->type != GUMBO_NODE_COMMENT) {
+        } else if (node->type == GUMBO_NODE_DOCUMENT
+                   || ((node->type == GUMBO_NODE_ELEMENT || node->type == GUMBO_NODE_TEMPLATE)
+                       && node->v.element.tag != GUMBO_TAG_SCRIPT && node->v.element.tag != GUMBO_TAG_STYLE)) {
             const GumboVector &children
                 = node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
             for (unsigned i = children.length; i > 0; --i)

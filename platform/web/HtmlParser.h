@@ -40,8 +40,9 @@ std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTa
 // (whatever its name: "<o:p>", "<figure>", "<svg>"), end tag, comment (however
 // it ends: "<!-->", or never), doctype and processing instruction
 // ("<?xml:namespace ... />") goes, and so does what an HTML parser reads as
-// markup; references are decoded; white space stays as written, with line
-// ends as LF; a "<" that starts no tag stays text.
+// markup, and the content of script and style elements, which a browser
+// does not show; references are decoded; white space stays as written, with
+// line ends as LF; a "<" that starts no tag stays text.
 QString textContent(const QString &html);
 
 // True for tags whose start or end is a block boundary for white space (blocks, BODY, HTML, head elements).

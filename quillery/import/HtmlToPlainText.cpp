@@ -7,6 +7,7 @@
 #include "quillery/core/TextConstants.h"
 #include "quillery/text/CharsetConverters.h"
 #include "quillery/text/CharsetConvertersOld.h"
+#include "quillery/text/CharsetDetection.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/text/EntityReplacement.h"
 #include "quillery/text/HtmlTitleCharset.h"
@@ -51,88 +52,163 @@ bool IsHtmlElementName(QStringView name)
     return names.contains(name.toString().toLower());
 }
 
-// The end (one past ">") of the real HTML tag, comment, declaration or
-// processing instruction that begins at `at`, or -1: "<p>", "</div>",
-// "<br/>", "<font color=red>", "<o:p>", "<?xml:namespace ...>" and
-// "<!-- ... -->" are markup; "Vec<T>", "index < 5", "<name of author>" and
-// "<name@example.org>" are text.
-qsizetype RealTagEnd(const QString &text, qsizetype at)
+// Elements of a sentence: a text that begins with one of them ("<b>Note</b>:
+// ...") may be a book that quotes markup, not a page.
+bool IsPhraseElement(QStringView name)
 {
-    const qsizetype n = text.size();
-    if (QStringView(text).mid(at).startsWith(u"<!--")) {
-        const qsizetype close = text.indexOf(u"-->", at + 4);
-        return close < 0 ? -1 : close + 3;
-    }
-    if (QStringView(text).mid(at).startsWith(u"<!DOCTYPE", Qt::CaseInsensitive)) {
-        const qsizetype close = text.indexOf(u'>', at);
-        return close < 0 ? -1 : close + 1;
-    }
-    const auto isNameChar = [&](qsizetype i) { return i < n && text.at(i).unicode() < 0x80 && text.at(i).isLetterOrNumber(); };
-    const auto isLetter = [&](qsizetype i) { return isNameChar(i) && text.at(i).isLetter(); };
-    if (QStringView(text).mid(at).startsWith(u"<?") && isLetter(at + 2)) {
-        const qsizetype close = text.indexOf(u'>', at);
-        return close < 0 ? -1 : close + 1;
-    }
-    qsizetype i = at + 1;
-    if (i < n && text.at(i) == u'/')
-        ++i;
-    const qsizetype nameStart = i;
-    while (isNameChar(i))
-        ++i;
-    if (i == nameStart)
-        return -1;
-    const QStringView name = QStringView(text).mid(nameStart, i - nameStart);
-    // A prefixed name ("o:p", "v:shape") is the markup of an office program's page.
-    const bool prefixed = i < n && text.at(i) == u':' && isLetter(i + 1);
-    if (prefixed) {
-        for (++i; isNameChar(i);)
-            ++i;
-    }
-    if (i >= n || !(prefixed || IsHtmlElementName(name)))
-        return -1;
-    const QChar after = text.at(i);
-    if (after == u'>')
-        return i + 1;
-    if (after != u'/' && after != u' ' && after != u'\t' && after != u'\r' && after != u'\n')
-        return -1;
-    for (; i < n; ++i) {
-        if (text.at(i) == u'>')
-            return i + 1;
-        if (text.at(i) == u'<')
-            return -1;
-    }
-    return -1;
+    static const QSet<QString> names = {
+        u"a"_qs,   u"abbr"_qs, u"acronym"_qs, u"b"_qs,    u"bdi"_qs,  u"bdo"_qs,    u"big"_qs,  u"br"_qs,
+        u"cite"_qs, u"code"_qs, u"del"_qs,    u"dfn"_qs,  u"em"_qs,   u"font"_qs,   u"i"_qs,    u"img"_qs,
+        u"ins"_qs, u"kbd"_qs,  u"nobr"_qs,    u"q"_qs,    u"s"_qs,    u"samp"_qs,   u"small"_qs, u"span"_qs,
+        u"strike"_qs, u"strong"_qs, u"sub"_qs, u"sup"_qs, u"tt"_qs,   u"u"_qs,      u"var"_qs,  u"wbr"_qs};
+    return names.contains(name.toString().toLower());
 }
+
+// Finds the real tags of one text. A comment, declaration or script that
+// never closes would send each later search for its end to the end of the
+// text again; the scanner keeps where each closing mark was found last (or
+// that none follows), so one pass over a text with many is linear.
+class TagScanner
+{
+public:
+    explicit TagScanner(const QString &text)
+        : text_(text)
+    {
+    }
+
+    // The end (one past ">") of the real HTML tag, comment, declaration or
+    // processing instruction that begins at `at`, or -1: "<p>", "</div>",
+    // "<br/>", "<font color=red>", "<o:p>", "<?xml:namespace ...>" and
+    // "<!-- ... -->" are markup; "Vec<T>", "index < 5", "<name of author>" and
+    // "<name@example.org>" are text.
+    qsizetype RealTagEnd(qsizetype at)
+    {
+        const QString &text = text_;
+        const qsizetype n = text.size();
+        if (QStringView(text).mid(at).startsWith(u"<!--")) {
+            const qsizetype close = Next(commentClose_, QStringLiteral("-->"), at + 4);
+            return close < 0 ? -1 : close + 3;
+        }
+        const auto isNameChar
+            = [&](qsizetype i) { return i < n && text.at(i).unicode() < 0x80 && text.at(i).isLetterOrNumber(); };
+        const auto isLetter = [&](qsizetype i) { return isNameChar(i) && text.at(i).isLetter(); };
+        if (QStringView(text).mid(at).startsWith(u"<!DOCTYPE", Qt::CaseInsensitive)
+            || (QStringView(text).mid(at).startsWith(u"<?") && isLetter(at + 2))) {
+            const qsizetype close = Next(tagClose_, QStringLiteral(">"), at);
+            return close < 0 ? -1 : close + 1;
+        }
+        qsizetype i = at + 1;
+        if (i < n && text.at(i) == u'/')
+            ++i;
+        const qsizetype nameStart = i;
+        while (isNameChar(i))
+            ++i;
+        if (i == nameStart)
+            return -1;
+        const QStringView name = QStringView(text).mid(nameStart, i - nameStart);
+        // A prefixed name ("o:p", "v:shape") is the markup of an office program's page.
+        const bool prefixed = i < n && text.at(i) == u':' && isLetter(i + 1);
+        if (prefixed) {
+            for (++i; isNameChar(i);)
+                ++i;
+        }
+        if (i >= n || !(prefixed || IsHtmlElementName(name)))
+            return -1;
+        const QChar after = text.at(i);
+        if (after == u'>')
+            return i + 1;
+        if (after != u'/' && after != u' ' && after != u'\t' && after != u'\r' && after != u'\n')
+            return -1;
+        for (; i < n; ++i) {
+            if (text.at(i) == u'>')
+                return i + 1;
+            if (text.at(i) == u'<')
+                return -1;
+        }
+        return -1;
+    }
+
+    // Where the content of a script or style element whose start tag ends at
+    // `from` ends: at its end tag, or -1 when none follows.
+    qsizetype RawTextEnd(bool script, qsizetype from)
+    {
+        return script ? Next(scriptClose_, QStringLiteral("</script"), from)
+                      : Next(styleClose_, QStringLiteral("</style"), from);
+    }
+
+private:
+    struct Found
+    {
+        qsizetype from = -1; // a search from here
+        qsizetype at = -1; // found the mark here (-1: nowhere after)
+    };
+
+    // The first `mark` at or after `from`, any case.
+    qsizetype Next(Found &last, const QString &mark, qsizetype from)
+    {
+        if (last.from < 0 || last.from > from || (last.at >= 0 && last.at < from))
+            last = {from, text_.indexOf(mark, from, Qt::CaseInsensitive)};
+        return last.at;
+    }
+
+    const QString &text_;
+    Found commentClose_;
+    Found tagClose_;
+    Found scriptClose_;
+    Found styleClose_;
+};
 
 bool IsBlank(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\r';
 }
 
-// Whether the line from `start` to `end` begins or ends with a real tag that
-// breaks a block ("<br>", "</p>", "</pre>", "</html>", "<dd>", ...): the layout
-// of a page, as in a library's book kept in one <pre> and saved as text, or
-// parts joined with "<br>" lines. Such a tag inside a sentence is a book
-// quoting markup, and keeps it. Only an opening tag counts at a line's start,
-// since a closing one there goes on the line before.
-bool BreaksBlockAtLineEdge(const QString &text, qsizetype start, qsizetype end)
+// "<br>", "<BR/>", "<br clear=all>".
+bool IsBreakTag(QStringView tag)
 {
-    while (start < end && IsBlank(text.at(start)))
-        ++start;
-    while (end > start && IsBlank(text.at(end - 1)))
-        --end;
-    if (end - start < 3)
-        return false;
-    const auto breaksBlock = [&](qsizetype at) {
-        const qsizetype tagEnd = RealTagEnd(text, at);
-        return tagEnd >= 0 && tagEnd <= end && HasBlockBreakTag(text.mid(at, tagEnd - at));
-    };
-    if (text.at(start) == u'<' && text.at(start + 1) != u'/' && breaksBlock(start))
-        return true;
-    if (text.at(end - 1) != u'>')
-        return false;
-    const qsizetype lastTag = text.lastIndexOf(u'<', end - 1);
-    return lastTag >= start && RealTagEnd(text, lastTag) == end && breaksBlock(lastTag);
+    return tag.startsWith(u"<br", Qt::CaseInsensitive) && !tag.at(3).isLetterOrNumber();
+}
+
+// Texts joined into one file (Join Books) are parted by "<br><br>" at the end
+// of a part's last line or on a line of its own, and an empty line: the line
+// end and the empty line part them, the tags are no text of the book.
+void RemovePartSeparators(QString &text)
+{
+    if (!text.contains(QLatin1String("<br"), Qt::CaseInsensitive))
+        return;
+    TagScanner tags(text);
+    QString result;
+    qsizetype copied = 0;
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = text.indexOf(u'\n', start);
+        const qsizetype next = end < 0 ? text.size() : end + 1;
+        end = end < 0 ? text.size() : end;
+        qsizetype edge = end;
+        while (edge > start && IsBlank(text.at(edge - 1)))
+            --edge;
+        qsizetype cut = edge;
+        for (qsizetype open; cut > start && text.at(cut - 1) == u'>'
+             && (open = QStringView(text).mid(start, cut - start).lastIndexOf(u'<')) >= 0;) {
+            open += start;
+            if (tags.RealTagEnd(open) != cut || !IsBreakTag(QStringView(text).mid(open, cut - open)))
+                break;
+            for (cut = open; cut > start && IsBlank(text.at(cut - 1));)
+                --cut;
+        }
+        qsizetype following = next;
+        while (following < text.size() && IsBlank(text.at(following)))
+            ++following;
+        const bool partEnds = following >= text.size() || text.at(following) == u'\n';
+        if (cut < edge && partEnds) {
+            result += QStringView(text).mid(copied, cut - copied);
+            copied = edge;
+        }
+        start = next;
+    }
+    if (copied == 0)
+        return;
+    result += QStringView(text).mid(copied);
+    text = result;
 }
 
 // A preformatted block's line ends are its text, and the block stands on
@@ -140,11 +216,12 @@ bool BreaksBlockAtLineEdge(const QString &text, qsizetype start, qsizetype end)
 // markup turn into blanks.
 void KeepPreformattedLines(QString &text)
 {
+    TagScanner tags(text);
     const QString lineBreak = QStringLiteral("<BR>");
     QString result;
     qsizetype from = 0;
     for (qsizetype at = 0; (at = text.indexOf(QLatin1String("<pre"), at, Qt::CaseInsensitive)) >= 0;) {
-        if (RealTagEnd(text, at) < 0) {
+        if (tags.RealTagEnd(at) < 0) {
             at += 4;
             continue;
         }
@@ -181,30 +258,27 @@ void MakeLineEndsFromMarkup(QString &text)
 }
 
 // The text of the page as a browser reads it, in the form the later steps
-// read: "&", "<" and ">" as references again, a character the code page lacks
-// as a numeric reference, line ends CR LF.
+// read: "&", "<" and ">" as references again, a character the input code page
+// lacks as a numeric reference, line ends CR LF. The page is read in Unicode,
+// so that a letter its references give and a letter of its bytes come back
+// the same in any input code page.
 QString TextWithoutMarkup(const QString &html)
 {
-    const QString content = HtmlParser::textContent(html);
+    const int codePage = GetInputCodePage1();
+    const QString content = HtmlParser::textContent(DecodeByteText(html, codePage));
     QString text;
     text.reserve(content.size());
-    for (qsizetype i = 0; i < content.size(); ++i) {
-        const QChar c = content.at(i);
-        if (c == u'&') {
+    for (const QChar c : content) {
+        if (c == u'&')
             text += QStringLiteral("&amp;");
-        } else if (c == u'<') {
+        else if (c == u'<')
             text += QStringLiteral("&lt;");
-        } else if (c == u'>') {
+        else if (c == u'>')
             text += QStringLiteral("&gt;");
-        } else if (ByteTextCode(c) >= 0) {
+        else
             text += c;
-        } else {
-            char32_t code = c.unicode();
-            if (c.isHighSurrogate() && i + 1 < content.size() && content.at(i + 1).isLowSurrogate())
-                code = QChar::surrogateToUcs4(c, content.at(++i));
-            text += QStringLiteral("&#") + QString::number(code) + u';';
-        }
     }
+    text = ToCodePageKeepingAll(text, codePage);
     if (NeedsLineBreakNormalizing(text))
         NormalizeLineBreaks(text, false);
     return text;
@@ -256,13 +330,25 @@ bool IsNumericReferenceAt(const QString &text, qsizetype at)
 
 void RemoveHtmlTags(QString &text)
 {
+    TagScanner tags(text);
     QString result;
     result.reserve(text.size());
     qsizetype from = 0;
     for (qsizetype at; (at = text.indexOf(u'<', from)) >= 0;) {
-        const qsizetype end = RealTagEnd(text, at);
+        qsizetype end = tags.RealTagEnd(at);
         result += QStringView(text).mid(from, (end < 0 ? at + 1 : at) - from);
         from = end < 0 ? at + 1 : end;
+        // A script or a style sheet is no text; one that never ends loses only its tag.
+        const QStringView tag = QStringView(text).mid(at, std::max<qsizetype>(end - at, 0));
+        const bool script = tag.startsWith(u"<script", Qt::CaseInsensitive) && !tag.at(7).isLetterOrNumber();
+        const bool style = tag.startsWith(u"<style", Qt::CaseInsensitive) && !tag.at(6).isLetterOrNumber();
+        if (!script && !style)
+            continue;
+        const qsizetype close = tags.RawTextEnd(script, from);
+        if (close < 0)
+            continue;
+        end = tags.RealTagEnd(close);
+        from = end < 0 ? close : end;
     }
     result += QStringView(text).mid(from);
     text = result;
@@ -270,10 +356,25 @@ void RemoveHtmlTags(QString &text)
 
 bool IsHtmlText(const QString &text)
 {
+    TagScanner tags(text);
+    // A page begins with its markup ("<html>", "<!DOCTYPE ...>", the comment
+    // a browser writes on a saved page), also when it keeps its book in one
+    // <pre>; a book that quotes markup begins with its own words.
+    qsizetype first = 0;
+    while (first < text.size() && (IsBlank(text.at(first)) || text.at(first) == u'\n'))
+        ++first;
+    if (first + 1 < text.size() && text.at(first) == u'<' && tags.RealTagEnd(first) >= 0) {
+        qsizetype nameEnd = first + 1;
+        while (nameEnd < text.size() && text.at(nameEnd).unicode() < 0x80 && text.at(nameEnd).isLetterOrNumber())
+            ++nameEnd;
+        const QChar opening = text.at(first + 1);
+        if (opening == u'!' || opening == u'?'
+            || (opening != u'/' && !IsPhraseElement(QStringView(text).mid(first + 1, nameEnd - first - 1))))
+            return true;
+    }
     qsizetype lines = 0;
     qsizetype taggedLines = 0;
-    qsizetype tags = 0;
-    bool layoutBreak = false;
+    qsizetype tagCount = 0;
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype end = text.indexOf(u'\n', start);
@@ -283,18 +384,17 @@ bool IsHtmlText(const QString &text)
         bool blank = true;
         for (qsizetype i = start; i < end; ++i) {
             const QChar c = text.at(i);
-            if (c == u'<' && RealTagEnd(text, i) >= 0) {
+            if (c == u'<' && tags.RealTagEnd(i) >= 0) {
                 tagged = true;
-                ++tags;
+                ++tagCount;
             }
             blank = blank && IsBlank(c);
         }
         lines += blank ? 0 : 1;
         taggedLines += tagged ? 1 : 0;
-        layoutBreak = layoutBreak || (tagged && BreaksBlockAtLineEdge(text, start, end));
         start = end + 1;
     }
-    return layoutBreak || (tags >= 2 && double(taggedLines) >= HtmlLineShare * double(lines));
+    return tagCount >= 2 && double(taggedLines) >= HtmlLineShare * double(lines);
 }
 
 void EscapeTextForBook(QString &text)
@@ -345,10 +445,13 @@ void HtmlToPlainText(QString &text, const QString &sourceExt, bool forceTagRemov
     }
     if (prepareOnly)
         return;
-    if (html)
+    if (html) {
         HtmlMarkupToText(text, page);
-    else if (NeedsLineBreakNormalizing(text))
-        NormalizeLineBreaks(text, false);
+    } else {
+        if (NeedsLineBreakNormalizing(text))
+            NormalizeLineBreaks(text, false);
+        RemovePartSeparators(text);
+    }
     text.remove(ByteTextChar(173));
     text.replace(u'\t', u' ');
     text.replace(ByteTextChar(160), u' ');

@@ -8,27 +8,30 @@
 // In place. Unless `skipPreparation`: the charset detected and the text
 // converted (Unicode to the input code page, other Cyrillic code pages to
 // Windows-1251). A text that is HTML (IsHtmlText, or `forceTagRemoval`) has
-// its numeric references converted and (except for a lit book's text, as
+// its numeric references converted (where the code page holds their
+// character; the others stay references) and (except for a lit book's text, as
 // `sourceExt` tells) its HTML title
 // taken as the book's author and title; `prepareOnly` stops there. Then HTML
 // has its line ends made from its block elements, its markup removed as an HTML parser reads it and
-// its references replaced; a plain text keeps all it holds. Last, soft
+// its references replaced; a plain text keeps all it holds but the "<br>" tags
+// that part texts joined into one file (at a line's end before an empty line). Last, soft
 // hyphens go, tabs and no-break spaces become blanks, the text is escaped for
 // the book (EscapeTextForBook) and runs of blanks collapse.
 void HtmlToPlainText(QString &text, const QString &sourceExt, bool forceTagRemoval, bool prepareOnly,
                      bool skipPreparation);
 
-// True when a line of the text ends with a real block-breaking tag ("<br>",
-// "</p>", "</div>", "</pre>", "</body>", "</html>", ...) or begins with an
-// opening one ("<br>", "<dd>", "<dir>"), or when at least a third of its lines
-// that are not blank hold a real HTML tag (a known or prefixed element name,
-// a comment, a declaration or a processing instruction) and the text holds
-// two such tags or more. A real tag inside a sentence ("use <p> and </p>")
-// alone leaves a text plain.
+// True when the text has the shape of a page: it begins with a comment, a
+// declaration, a processing instruction or the start tag of a known or
+// prefixed element that is no phrase element ("<b>", "<span>", "<br>": a page
+// saved as text, a library's book in one <pre>), or at least a third of its
+// lines that are not blank hold a real HTML tag and the text holds two or
+// more. A book that quotes markup in a few of its lines ("use <p> and
+// </p>", a whole page quoted on one line) is plain text.
 bool IsHtmlText(const QString &text);
 
 // Removes the real HTML tags, comments and declarations (see IsHtmlText) from
-// a text that need not be HTML; a "<" that begins none of them stays text.
+// a text that need not be HTML, and what scripts and style sheets hold up to
+// their end tags; a "<" that begins none of them stays text.
 void RemoveHtmlTags(QString &text);
 
 // "<" becomes "&lt;", and an "&" that would begin a reference becomes "&amp;",

@@ -68,6 +68,14 @@ QString byteChar(int code)
     return QString(ByteTextChar(code));
 }
 
+// The input code page's character for the reference of `code`; null when
+// the code page lacks it, so that the reference stays and no other letter
+// takes its place ("&#233;" is no Cyrillic letter where Windows-1251 is read).
+QString heldCharacter(qint64 code)
+{
+    return CodePageCharacter(ReferencedCharacter(code), GetInputCodePage1());
+}
+
 } // namespace
 
 QString ConvertHtmlUnicodeFileToWin1251(QString &text)
@@ -75,8 +83,11 @@ QString ConvertHtmlUnicodeFileToWin1251(QString &text)
     ReplaceNonStandardHtmlCodes(text, false);
     text.replace(u"&#160;"_qs, u"&nbsp;"_qs);
     text.remove(u"&#173;"_qs);
-    text.replace(u"&#1105;"_qs, byteChar(0xB8));
-    text.replace(u"&#1025;"_qs, byteChar(0xA8));
+    for (const qint64 code : {1105, 1025}) {
+        const QString character = heldCharacter(code);
+        if (!character.isNull())
+            text.replace(u"&#"_qs + QString::number(code) + u';', character);
+    }
     text.replace(u"&amp;#"_qs, u"&#"_qs);
     ShowStatusMessage(u"...converting from html unicode: preparing table..."_qs, false, false);
     ShowStatusMessage(u"...converting from html unicode...wait please..."_qs, false, false);
@@ -104,10 +115,10 @@ QString ConvertHtmlUnicodeFileToWin1251(QString &text)
             break;
         }
         const qint64 code = referenceCode(text, amp + 2, semicolon, false);
-        if (code >= 127 && code <= 255)
-            result += byteChar(int(code));
-        else if (code >= 1040 && code <= 1103)
-            result += byteChar(int(code - 848));
+        const QString character
+            = (code >= 127 && code <= 255) || (code >= 1040 && code <= 1103) ? heldCharacter(code) : QString();
+        if (!character.isNull())
+            result += character;
         else
             result += QStringView(text).mid(amp, semicolon - amp + 1);
         pos = semicolon + 1;

@@ -368,15 +368,51 @@ TextCharset DetectTextCharset(const QString &byteText)
     return {unicode, UnicodeTextCharsetName(DecodeByteText(byteText.left(4 * DetectionSampleLength), unicode))};
 }
 
+namespace {
+
+// For each UTF-16 unit, the byte of `codePage` that stands for it (-1: none
+// but ASCII, which stands for itself). Made once for the last code page asked.
+const std::array<qint16, 65536> &bytesOfCodePage(int codePage)
+{
+    thread_local int madeFor = -1;
+    thread_local std::array<qint16, 65536> byteOf;
+    if (madeFor != codePage) {
+        byteOf.fill(-1);
+        for (int b = 0xFF; b >= 0x80; --b) {
+            const QString c = DecodeBytes(QByteArray(1, char(b)), codePage);
+            if (c.size() == 1 && !c.at(0).isSurrogate())
+                byteOf[c.at(0).unicode()] = qint16(b);
+        }
+        madeFor = codePage;
+    }
+    return byteOf;
+}
+
+} // namespace
+
+char32_t ReferencedCharacter(qint64 code)
+{
+    if (code >= 0x80 && code <= 0x9F) {
+        const QString c = DecodeBytes(QByteArray(1, char(code)), CodePageWindows1252);
+        if (c.size() == 1)
+            return c.at(0).unicode();
+    }
+    return char32_t(code);
+}
+
+QString CodePageCharacter(char32_t character, int codePage)
+{
+    if (character < 0x80)
+        return QString(QChar(char16_t(character)));
+    if (character > 0xFFFF)
+        return QString();
+    const qint16 byte = bytesOfCodePage(codePage)[character];
+    return byte < 0 ? QString() : QString(ByteTextChar(byte));
+}
+
 QString ToCodePageKeepingAll(const QString &text, int codePage)
 {
-    std::array<qint16, 65536> byteOf;
-    byteOf.fill(-1);
-    for (int b = 0xFF; b >= 0x80; --b) {
-        const QString c = DecodeBytes(QByteArray(1, char(b)), codePage);
-        if (c.size() == 1)
-            byteOf[c.at(0).unicode()] = qint16(b);
-    }
+    const std::array<qint16, 65536> &byteOf = bytesOfCodePage(codePage);
     QString result;
     result.reserve(text.size());
     const qsizetype n = text.size();
@@ -386,7 +422,7 @@ QString ToCodePageKeepingAll(const QString &text, int codePage)
             continue;
         if (u < 0x80) {
             result += QChar(u);
-        } else if (byteOf[u] >= 0 && !QChar::isSurrogate(u)) {
+        } else if (byteOf[u] >= 0) {
             result += ByteTextChar(byteOf[u]);
         } else {
             char32_t code = u;

@@ -42,3 +42,11 @@ QString UnicodeTextCharsetName(const QString &text);
 // becomes the numeric reference "&#N;", so nothing of the text is lost in
 // the book. NUL characters and byte-order marks are dropped.
 QString ToCodePageKeepingAll(const QString &text, int codePage);
+
+// The character a decimal reference "&#N;" stands for: code point N, but N
+// from 128 to 159 as Windows-1252 reads that byte, as browsers read it.
+char32_t ReferencedCharacter(qint64 code);
+
+// The byte text of one character in `codePage` when the code page holds it,
+// else a null string (the caller keeps the character's reference).
+QString CodePageCharacter(char32_t character, int codePage);

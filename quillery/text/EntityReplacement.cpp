@@ -5,6 +5,8 @@
 #include "quillery/core/EntityTables.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/text/CharsetDetection.h"
+#include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/text/HtmlEntityTables.h"
 #include "quillery/text/TypographicReferences.h"
 
@@ -120,19 +122,28 @@ ReferenceTable CommonCharReferences()
         AddIfAbsent(table, QLatin1String(removed), QString());
     AddIfAbsent(table, QStringLiteral("&quot;"), QStringLiteral("\""));
     AddIfAbsent(table, QStringLiteral("&copy;"), Code(169));
-    for (int n = 128; n <= 255; ++n)
-        AddIfAbsent(table, QStringLiteral("&#%1;").arg(n), Code(n));
+    // A reference becomes the character it stands for where the input code
+    // page holds it, and stays where it does not ("&#233;" is no Cyrillic letter).
+    const int codePage = GetInputCodePage1();
+    for (int n = 128; n <= 255; ++n) {
+        const QString character = CodePageCharacter(ReferencedCharacter(n), codePage);
+        if (!character.isNull())
+            AddIfAbsent(table, QStringLiteral("&#%1;").arg(n), character);
+    }
     const CodeReference quotesDashesSpaces[]
         = {{"&lsquo;", 145}, {"&rsquo;", 146}, {"&ldquo;", 147}, {"&rdquo;", 148}, {"&hellip;", 133},
            {"&ndash;", 45},  {"&mdash;", 45},  {"&ensp;", 32},   {"&emsp;", 32},   {"&thinsp;", 32}};
     for (const CodeReference &r : quotesDashesSpaces)
         AddIfAbsent(table, QLatin1String(r.reference), Code(r.code));
-    // The Latin-1 references become the code equal to their code point.
+    // The Latin-1 references alike, or their numeric reference, which the book shows.
     EnsureEntityTables();
     for (qsizetype i = 0; i < EntityNamesLatin.size() && i < EntityUtf8Latin.size(); ++i) {
         const QString character = DecodeByteText(EntityUtf8Latin.at(i), CodePageUtf8);
-        if (character.size() == 1)
-            AddIfAbsent(table, EntityNamesLatin.at(i), Code(character.at(0).unicode()));
+        if (character.size() != 1)
+            continue;
+        const QString held = CodePageCharacter(character.at(0).unicode(), codePage);
+        AddIfAbsent(table, EntityNamesLatin.at(i),
+                    held.isNull() ? QStringLiteral("&#%1;").arg(character.at(0).unicode()) : held);
     }
     return table;
 }

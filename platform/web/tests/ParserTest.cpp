@@ -78,6 +78,15 @@ TEST(Parser, TextContentKeepsOnlyTheText)
         {"<table><tr><td>cell</td>moved</tr></table>", u"movedcell"},
         {"1 < 2 &amp; 3 &lt; 4&nbsp;<", u"1 < 2 & 3 < 4\u00A0<"},
         {"line\r\n  kept\x7F\x01<svg><title>t</title></svg>", u"line\n  kept\u007F\u0001t"},
+        // What a browser does not show: scripts and style sheets, in the head or in the text.
+        {"<head><style>p {color: red}</style><script>var a = 1;</script></head>a<script>if (b < c) d();</script>"
+         "b<style type=\"text/css\">.x {}</style>c",
+         u"abc"},
+        // A reference past Unicode's last character is the replacement character, never
+        // another one that its 32 bits wrap round to ("&#4294967356;" would be "<").
+        {"a&#4294967356;b <i>c&#2147483648; d&#x10000003C;e&#99999999999999999999;f</i> &#1114111;&#1114112;"
+         "<!-- &#4294967356; -->g",
+         u"a\uFFFDb c\uFFFD d\uFFFDe\uFFFDf \U0010FFFF\uFFFDg"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(HtmlParser::textContent(QString::fromUtf8(c.html)), QString::fromUtf16(c.text)) << c.html;

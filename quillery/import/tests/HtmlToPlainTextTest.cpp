@@ -29,6 +29,12 @@ TEST(HtmlToPlainText, MarkupStepsRunOnlyOnHtml)
         {"<html><body><p>Where is the mail?</p><pre class=\"code\">  inbox\n  sent</pre><p>In the folder.</p>"
          "<PRE>one\r\ntwo</PRE></body></html>",
          "Where is the mail?\r\n\r\n inbox\r\n sent\r\nIn the folder.\r\n\r\none\r\ntwo\r\n"},
+        // Texts joined into one file lose the "<br>" tags that part them, at a
+        // line's end before an empty line; other "<br>" of a plain text stay.
+        {"Part one <br> ends.<br><br>\r\n\r\nPart two\r\nhas\r\nfour\r\nlines.\r\n<BR/> <br>\r\n\r\nPart three<br>\r\n"
+         "goes\r\non\r\nand\r\non\r\nand\r\nends.<br><br>",
+         "Part one &lt;br> ends.\r\n\r\nPart two\r\nhas\r\nfour\r\nlines.\r\n\r\n\r\nPart three&lt;br>\r\ngoes\r\non\r\n"
+         "and\r\non\r\nand\r\nends."},
         // Lone line feeds and carriage returns become CR LF; tabs and no-break spaces blanks.
         {"one\ntwo\rthree\tfour\xC2\xA0" "five", "one\r\ntwo\r\nthree four five"},
     };
@@ -64,8 +70,8 @@ TEST(HtmlToPlainText, NoMarkupReachesTheBook)
     }
 }
 
-// HTML is a text whose lines break at block tags, or whose lines hold tags
-// in a third of them; a book that quotes tags in its sentences is no page.
+// HTML is a text that begins with its markup, or whose lines hold tags in a
+// third of them; a book that quotes tags in a few lines is no page.
 TEST(HtmlToPlainText, WhatReadsAsHtml)
 {
     const struct
@@ -78,12 +84,18 @@ TEST(HtmlToPlainText, WhatReadsAsHtml)
         {"One.\n\nSample <p>Hi</p> and <p>Bye</p>.\n\nUses Vec<T>.\n\nFour.\n", false},
         {"a < b and c > d\nList<String> x;\n", false},
         {"<b>bold</b> only once in a long\nbook\nof\nmany\nlines\n", false},
-        // A story in one <pre> of a saved page; parts joined with "<br>" lines; a definition list.
+        // A story in one <pre> of a saved page, after the comment a browser writes; a definition list.
         {"<html><head><title>Ann. Road</title></head><body>\n<pre>\none\ntwo\nthree\nfour\nfive\nsix\nseven\n"
          "</pre></body></html>\n",
          true},
-        {"First part.\none\ntwo\nthree\n<br><br>\r\n\r\nSecond part.\none\ntwo\nthree\n<br><br>\r\n", true},
+        {"\r\n  <!-- saved from url=(0022)http://example.org/ -->\r\n<pre>\none\ntwo\nthree\nfour\n</pre>\n", true},
         {"<dd>Term one\none\ntwo\nthree\nfour\n", true},
+        // Parts joined with "<br>" lines are texts; so is a book that quotes a
+        // page on a line of its own, and one whose comments never close.
+        {"First part.\none\ntwo\nthree\n<br><br>\r\n\r\nSecond part.\none\ntwo\nthree\n<br><br>\r\n", false},
+        {"The page:\n<html><body><p>Hi</p></body></html>\none\ntwo\nthree\nfour\nfive\n", false},
+        {"First line.</p>\nLine 1 <!-- a note\nLine 2 <!-- a note\nLine 3 <!-- a note\n", false},
+        {"<!-- never closed\none\ntwo\n", false},
         // A closing tag that begins a line goes on the sentence before.
         {"Close the block with\n</div> and go on.\none\ntwo\nthree\n", false},
     };

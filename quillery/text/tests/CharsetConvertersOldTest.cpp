@@ -33,6 +33,9 @@ TEST(HtmlUnicodeRefs, WordMadeSample)
         {"&#1103; &#10", "\xFF &#10"}, // an unfinished last reference stays with the rest
         {"&# x &#1072;", "&# x &#1072;"}, // the digits run to the next ";" or nothing is converted
         {"&#8212; &#8220;x&#8221;", "- \x93x\x94"},
+        // Letters that Windows-1251 lacks stay references: no Cyrillic letter takes their place.
+        {"caf&#233; cr&#232;me na&#239;ve gar&#231;on", "caf&#233; cr&#232;me na&#239;ve gar&#231;on"},
+        {"&#128;&#150;&#138;", "\x88\x96&#138;"}, // 128..159 read as Windows-1252 reads them
         {"<P class=MsoNormal>&#1055;&#1088;&#1080;&#1074;&#1077;&#1090;, &#1084;&#1080;&#1088;!</P>",
          "<P class=MsoNormal>\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0!</P>"},
         {"", ""},

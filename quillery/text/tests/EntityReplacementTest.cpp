@@ -44,12 +44,14 @@ TEST_F(TextGlobalsTest, ReplaceEntitiesWithCharsGivesCodePageCharacters)
         {"&amp;copy;", "copy;"},
         {"soft&shy;hy&#173;phen", "softhyphen"},
         {"&quot;&copy;&#169;", "\"" + Codes({169, 169})},
-        {"&#233;", Codes({233})},
+        // Letters that Windows-1251 lacks stay references, which the book shows as they are.
+        {"&#233;&eacute;", "&#233;&#233;"},
         {"&#xE9; &#0233; &#127;", "&#xE9; &#0233; &#127;"},
         {"&nbsp;&#160;", "&nbsp;" + Codes({160})},
         {"&lsquo;&rsquo;&ldquo;&rdquo;&hellip;", Codes({145, 146, 147, 148, 133})},
         {"&ndash;&mdash;&ensp;&emsp;&thinsp;", "-- " + QString("  ")},
-        {"&iexcl;&sect;&Auml;&Aring;&yuml;", Codes({161, 167, 196, 197, 255})},
+        {"&iexcl;&sect;&Auml;&Aring;&yuml;", "&#161;" + Codes({167}) + "&#196;&#197;&#255;"},
+        {"&#128;&#150;&#138;", Codes({136, 150}) + "&#138;"}, // 128..159 read as Windows-1252 reads them
         {"&#8211;&#8220;&#8364;", "-" + Codes({147, 136})},
         {"&#261;", "&#261;"},
     };
@@ -57,6 +59,24 @@ TEST_F(TextGlobalsTest, ReplaceEntitiesWithCharsGivesCodePageCharacters)
         QString text = input;
         ReplaceEntitiesWithChars(text);
         EXPECT_EQ(text, expected) << input.toStdString();
+    }
+}
+
+// A reference becomes the input code page's own character for it, never
+// another letter of that code page's byte.
+TEST_F(TextGlobalsTest, ReplaceEntitiesWithCharsKeepsEveryLetterInTheInputCodePage)
+{
+    const char *text = "caf&#233; gar&ccedil;on &#171;&#8212;&#187;";
+    const std::pair<const char *, QString> cases[] = {
+        {"Russian", "caf&#233; gar&#231;on " + Codes({171}) + "-" + Codes({187})},
+        {"Spanish", "caf" + Codes({233}) + " gar" + Codes({231}) + "on " + Codes({171}) + "-" + Codes({187})},
+        {"Polish", "caf" + Codes({233}) + " gar" + Codes({231}) + "on " + Codes({171}) + "-" + Codes({187})},
+    };
+    for (const auto &[language, expected] : cases) {
+        BookLanguage = QLatin1String(language);
+        QString t = QLatin1String(text);
+        ReplaceEntitiesWithChars(t);
+        EXPECT_EQ(t, expected) << language;
     }
 }
 
