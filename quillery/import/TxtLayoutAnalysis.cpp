@@ -18,14 +18,23 @@ namespace {
 
 // Texts shorter than this are not measured.
 constexpr qsizetype MeasuredTextBytes = 5000;
-constexpr QChar HyphenKeepMark = QChar(28);
-
+// Joins the halves of words hyphenated at line ends. Only a hyphen after a
+// letter is a word's: a dash after a blank, a punctuation mark or another
+// dash (a rule "---", a scene break) keeps its line end.
 void JoinHyphenatedLineEnds(QString &text)
 {
-    const QString dashEnd = QStringLiteral(" -\r\n");
-    text.replace(dashEnd, QString(HyphenKeepMark));
-    text.remove(QStringLiteral("-\r\n"));
-    text.replace(HyphenKeepMark, dashEnd);
+    const QString hyphenEnd = QStringLiteral("-\r\n");
+    QString result;
+    result.reserve(text.size());
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(hyphenEnd); at >= 0; at = text.indexOf(hyphenEnd, at + hyphenEnd.size())) {
+        if (at > 0 && text.at(at - 1).isLetter()) {
+            result += QStringView(text).mid(from, at - from);
+            from = at + hyphenEnd.size();
+        }
+    }
+    result += QStringView(text).mid(from);
+    text = result;
 }
 
 void RemoveLeadingBlanks(QString &text)

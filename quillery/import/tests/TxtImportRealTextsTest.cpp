@@ -127,6 +127,17 @@ TEST(TxtImportRealTexts, ReprosGiveTheExpectedBook)
          "It was a cold morning and the road was long | Chapter One"},
         {"the same indented with blanks, utf-8", "Chapter One\n\n    It was a cold morning and the road was long.\n",
          "auto", "It was a cold morning and the road was long | Chapter One"},
+        // A scene break of dashes between paragraphs parted by empty lines vanished.
+        {"a scene break of dashes",
+         "It was a cold morning and the road to the old mill was long and\nempty, and the wind came down from the "
+         "hills.\n\n---\n\nWe left at dawn. Nobody spoke until the bridge, where the river\nran black and fast "
+         "under the ice, and then only to say that the\nhorses were tired.\n\n* * *\n\nThe miller was waiting at "
+         "the gate with a lamp in his hand, and\nhe did not say a word either.\n",
+         "auto",
+         "It was a cold morning and the road to the old mill was long and empty, and the wind came down from the "
+         "hills. | - - | We left at dawn. Nobody spoke until the bridge, where the river ran black and fast under the "
+         "ice, and then only to say that the horses were tired. | *** | The miller was waiting at the gate with a "
+         "lamp in his hand, and he did not say a word either."},
     };
     for (const Repro &r : repros) {
         ImportTestEnvironment env;
@@ -765,6 +776,38 @@ TEST(TxtImportRealTexts, RealStoriesKeepEveryParagraphInEveryLayout)
                     EXPECT_TRUE(TakeParagraph(entries, paragraph, talkApart)) << paragraph.toStdString() << " in " << shown;
                 EXPECT_EQ(entries.join(u" | "_qs).toStdString(), "") << shown;
             }
+        }
+    }
+}
+
+// A scene break between paragraphs parted by empty lines stands in the book
+// between the paragraphs it parts, as dashes or as stars, whether the
+// paragraphs' first lines are indented or not.
+TEST(TxtImportRealTexts, SceneBreakIsKept)
+{
+    const QStringList story = RealParagraphs("Хамелеон.txt");
+    const qsizetype at = story.size() / 2;
+    for (const char *sceneBreak : {"---", "- - -", "* * *"}) {
+        for (const char *indent : {"", "    "}) {
+            const RealLayout layout{"", 72, indent, Parting::EmptyLines};
+            const QString text = LaidOut(story.mid(0, at), layout) + QString::fromLatin1(sceneBreak) + u"\r\n\r\n"_qs
+                + LaidOut(story.mid(at), layout);
+            ImportTestEnvironment env;
+            const QByteArray book = ImportedBook(env, EncodeText(text, CodePageWindows1251));
+            const std::string shown = std::string(sceneBreak) + (*indent ? ", indented" : "") + ": "
+                + Joined(VisibleParagraphs(book));
+            const QStringList entries = EntryWords(book);
+            const qsizetype before = entries.indexOf(WordsOf(story.at(at - 1)).join(u' '));
+            ASSERT_GE(before, 0) << shown;
+            ASSERT_LT(before + 2, entries.size()) << shown;
+            EXPECT_EQ(entries.at(before + 1), QString()) << shown;
+            EXPECT_EQ(entries.at(before + 2), WordsOf(story.at(at)).join(u' ')) << shown;
+            const QStringList visible = VisibleParagraphs(book).body;
+            EXPECT_TRUE(std::any_of(visible.cbegin(), visible.cend(), [](const QString &entry) {
+                return !entry.isEmpty() && std::all_of(entry.cbegin(), entry.cend(), [](QChar c) {
+                    return c == u'-' || c == u'*' || c == u' ';
+                });
+            })) << shown;
         }
     }
 }
