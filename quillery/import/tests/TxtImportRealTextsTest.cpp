@@ -602,18 +602,22 @@ QStringList RealParagraphs(const char *name)
 }
 
 // A paragraph wrapped as a library keeps its texts: at most `width`
-// characters a line, each line ended at the last blank that fits.
-QStringList WrappedLines(const QString &paragraph, const QString &indent, qsizetype width)
+// characters a line, each line ended at the last blank that fits. With
+// `blankKept` the blank stays at the end of the line within the width, as
+// "fold -s" leaves it.
+QStringList WrappedLines(const QString &paragraph, const QString &indent, qsizetype width, bool blankKept = false)
 {
     QStringList lines;
     QString line = indent;
-    for (const QString &word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+    const QStringList words = paragraph.split(u' ', Qt::SkipEmptyParts);
+    for (const QString &word : words) {
+        const qsizetype blankAfter = blankKept && &word != &words.last() ? 1 : 0;
         if (line.trimmed().isEmpty()) {
             line += word;
-        } else if (line.size() + 1 + word.size() <= width) {
+        } else if (line.size() + 1 + word.size() + blankAfter <= width) {
             line += u' ' + word;
         } else {
-            lines += line;
+            lines += blankKept ? line + u' ' : line;
             line = word;
         }
     }
@@ -641,6 +645,7 @@ struct RealLayout
     int width;
     const char *indent;
     Parting parting;
+    bool blankKept = false; // at the end of each wrapped line
 };
 
 const RealLayout EmptyLinesBetween{"wrapped, empty lines between", 72, "", Parting::EmptyLines};
@@ -652,7 +657,7 @@ QString LaidOut(const QStringList &paragraphs, const RealLayout &layout)
     const QString indent = QString::fromLatin1(layout.indent);
     for (qsizetype i = 0; i < paragraphs.size(); ++i) {
         const QString &p = paragraphs.at(i);
-        lines += layout.width > 0 ? WrappedLines(p, indent, layout.width) : QStringList{indent + p};
+        lines += layout.width > 0 ? WrappedLines(p, indent, layout.width, layout.blankKept) : QStringList{indent + p};
         const bool dialogueGoesOn
             = i + 1 < paragraphs.size() && IsDialogueLine(p) && IsDialogueLine(paragraphs.at(i + 1));
         if (layout.parting == Parting::EmptyLines || (layout.parting == Parting::DialogueInBlocks && !dialogueGoesOn))
@@ -701,7 +706,7 @@ bool TakeParagraph(QStringList &entries, const QString &paragraph, bool talkApar
 // with the word after it) reads as going on into it,
 // unless that begins a line of talk after a sentence end or in a paragraph
 // of talk.
-QStringList AsTheWrappingTellsThem(const QStringList &paragraphs, int width)
+QStringList AsTheWrappingTellsThem(const QStringList &paragraphs, const RealLayout &layout)
 {
     static const QRegularExpression sentenceEnd(QStringLiteral("[.!?\u2026][\\\"\u00BB)]*$"));
     QStringList told;
@@ -716,11 +721,11 @@ QStringList AsTheWrappingTellsThem(const QStringList &paragraphs, int width)
         if (isDash(p.section(u' ', word.count(u' ') + 1, word.count(u' ') + 1)))
             word = p.section(u' ', 0, word.count(u' ') + 1);
         const bool talkApart = talk && (talkBefore || sentenceEnd.match(last).hasMatch());
-        if (!told.isEmpty() && last.size() + 1 + word.size() > width && !talkApart)
+        if (!told.isEmpty() && last.size() + 1 + word.size() > layout.width && !talkApart)
             told.last() += u' ' + p;
         else
             told += p;
-        last = WrappedLines(p, QString(), width).last();
+        last = WrappedLines(p, QString(), layout.width, layout.blankKept).last();
         talkBefore = IsDialogueLine(told.last());
     }
     return told;
@@ -747,6 +752,7 @@ TEST(TxtImportRealTexts, RealStoriesKeepEveryParagraphInEveryLayout)
         DialogueInBlocks,
         {"wrapped, dialogue in blocks, indented", 72, "    ", Parting::DialogueInBlocks},
         {"wrapped, neither indents nor empty lines", 72, "", Parting::Nothing},
+        {"folded, neither indents nor empty lines", 72, "", Parting::Nothing, true},
         {"a paragraph a line", 0, "", Parting::Nothing},
     };
     for (const auto &t : texts) {
@@ -772,7 +778,7 @@ TEST(TxtImportRealTexts, RealStoriesKeepEveryParagraphInEveryLayout)
                 QStringList entries = EntryWords(book);
                 const bool talkApart = width > 0;
                 const bool wrappingAlone = layout.parting == Parting::Nothing && width > 0 && !*layout.indent;
-                for (const QString &paragraph : wrappingAlone ? AsTheWrappingTellsThem(paragraphs, width) : paragraphs)
+                for (const QString &paragraph : wrappingAlone ? AsTheWrappingTellsThem(paragraphs, wrapped) : paragraphs)
                     EXPECT_TRUE(TakeParagraph(entries, paragraph, talkApart)) << paragraph.toStdString() << " in " << shown;
                 EXPECT_EQ(entries.join(u" | "_qs).toStdString(), "") << shown;
             }
