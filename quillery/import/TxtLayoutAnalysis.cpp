@@ -226,6 +226,14 @@ bool WrappingAlonePartsParagraphs(QStringView text)
     return endedEarly > 0 && goingOnAfterEarlyEnd * 1000 <= EarlyEndsGoingOnPerMille * endedEarly;
 }
 
+qsizetype LeadingBlanks(QStringView line)
+{
+    qsizetype blanks = 0;
+    while (blanks < line.size() && line.at(blanks) == u' ')
+        ++blanks;
+    return blanks;
+}
+
 bool BeginsLineOfTalk(QStringView line)
 {
     const QStringView s = TrimBlanks(line);
@@ -435,14 +443,6 @@ qsizetype IndentLost(QStringView line)
 {
     constexpr qsizetype IndentBlanksLost = 4;
     return line.startsWith(u' ') || BeginsWithListMark(line) ? IndentBlanksLost : 0;
-}
-
-qsizetype LeadingBlanks(QStringView line)
-{
-    qsizetype blanks = 0;
-    while (blanks < line.size() && line.at(blanks) == u' ')
-        ++blanks;
-    return blanks;
 }
 
 // A picture or a tag of a page stays on its own line.

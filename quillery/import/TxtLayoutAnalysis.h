@@ -63,6 +63,9 @@ LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString, c
 // lower case. Verses, one-line paragraphs and texts wrapped by hand are not.
 bool WrappingAlonePartsParagraphs(QStringView text);
 
+// The blanks a line begins with.
+qsizetype LeadingBlanks(QStringView line);
+
 // A line of talk: a dash (the cleaning made every dash "-") and then, after
 // any blanks, a capital, an opening quotation mark or an ellipsis.
 bool BeginsLineOfTalk(QStringView line);

@@ -48,14 +48,6 @@ bool EndsClause(const QString &p)
     return !s.isEmpty() && (IsEndMarkCode(CodeOf(s.back())) || s.back() == u'-');
 }
 
-qsizetype LeadingBlanks(const QString &line)
-{
-    qsizetype blanks = 0;
-    while (blanks < line.size() && line.at(blanks) == u' ')
-        ++blanks;
-    return blanks;
-}
-
 bool IsOneOf(int code, std::initializer_list<int> codes)
 {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
@@ -84,10 +76,11 @@ bool IsCapitalOrQuote(int code)
     return IsUpperLetterCode(code) || code == '"' || code == LeftGuillemetCode;
 }
 
-// A bracket or a quotation mark that opens: "(", "«", "„", "“".
+// A bracket or a quotation mark that opens, beside those IsCapitalOrQuote
+// knows: "(", "„", "“".
 bool OpensBracketOrQuote(int code)
 {
-    return IsOneOf(code, {'(', '"', LeftGuillemetCode, LowDoubleQuoteCode, LeftDoubleQuoteCode});
+    return IsOneOf(code, {'(', LowDoubleQuoteCode, LeftDoubleQuoteCode});
 }
 
 // A one-character line that is no chapter number ("0".."9", "I", "X", "V", "L").
