@@ -703,9 +703,8 @@ bool TakeParagraph(QStringList &entries, const QString &paragraph, bool talkApar
 // The paragraphs as a text that only its wrapping parts can tell them: a
 // paragraph whose last line left no room for the next one's first word (a
 // dash counts with the word before or after it, a one-letter abbreviation
-// with the word after it) reads as going on into it,
-// unless that begins a line of talk after a sentence end or in a paragraph
-// of talk.
+// with the word after it) reads as going on into it, unless that begins a
+// line of talk after a sentence end or in a paragraph of talk.
 QStringList AsTheWrappingTellsThem(const QStringList &paragraphs, const RealLayout &layout)
 {
     static const QRegularExpression sentenceEnd(QStringLiteral("[.!?\u2026][\\\"\u00BB)]*$"));
