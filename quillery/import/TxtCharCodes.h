@@ -41,3 +41,12 @@ inline int LastCode(const QString &text)
 inline constexpr int EllipsisCode = 133;
 inline constexpr int LeftGuillemetCode = 171;
 inline constexpr int RightGuillemetCode = 187;
+inline constexpr int LowDoubleQuoteCode = 132;
+inline constexpr int LeftDoubleQuoteCode = 147;
+
+// A mark that closes a quotation or a bracket after a sentence's end.
+inline bool IsClosingMarkCode(int code)
+{
+    return code == '"' || code == '\'' || code == ')' || code == ']' || code == RightGuillemetCode || code == 146
+        || code == 148;
+}

@@ -326,8 +326,11 @@ QString RunTxtEnginePasses(TxtEngineState &state, QString &workText, int codePag
     const bool lit = state.sourceExt == QLatin1String("lit");
     const QString indentString = lit ? QStringLiteral(" ") : QStringLiteral("  ");
     // The empty lines of a PDF text are its pages' and part no paragraphs.
-    TxtEmptyLinesPartParagraphs = state.kind != TxtEngineKind::PdfText && EmptyLinesPartParagraphs(workText);
-    const LayoutChoice layout = AnalyzeTextLayout(workText, indentString, state.sourceExt, TxtEmptyLinesPartParagraphs);
+    const bool pdfText = state.kind == TxtEngineKind::PdfText;
+    TxtEmptyLinesPartParagraphs = !pdfText && EmptyLinesPartParagraphs(workText);
+    const bool wrappingAlone = !pdfText && !TxtEmptyLinesPartParagraphs && WrappingAlonePartsParagraphs(workText);
+    const LayoutChoice layout
+        = AnalyzeTextLayout(workText, indentString, state.sourceExt, TxtEmptyLinesPartParagraphs, wrappingAlone);
     state.paragraphMode = layout.paragraphMode;
     state.wrapWidth = layout.wrapWidth;
 

@@ -2,6 +2,7 @@
 
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
+#include "quillery/import/TxtCharCodes.h"
 #include "quillery/import/TxtLookAhead.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
@@ -17,14 +18,23 @@ namespace {
 
 // Texts shorter than this are not measured.
 constexpr qsizetype MeasuredTextBytes = 5000;
-constexpr QChar HyphenKeepMark = QChar(28);
-
+// Joins the halves of words hyphenated at line ends. Only a hyphen after a
+// letter is a word's: a dash after a blank, a punctuation mark or another
+// dash (a rule "---", a scene break) keeps its line end.
 void JoinHyphenatedLineEnds(QString &text)
 {
-    const QString dashEnd = QStringLiteral(" -\r\n");
-    text.replace(dashEnd, QString(HyphenKeepMark));
-    text.remove(QStringLiteral("-\r\n"));
-    text.replace(HyphenKeepMark, dashEnd);
+    const QString hyphenEnd = QStringLiteral("-\r\n");
+    QString result;
+    result.reserve(text.size());
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(hyphenEnd); at >= 0; at = text.indexOf(hyphenEnd, at + hyphenEnd.size())) {
+        if (at > 0 && text.at(at - 1).isLetter()) {
+            result += QStringView(text).mid(from, at - from);
+            from = at + hyphenEnd.size();
+        }
+    }
+    result += QStringView(text).mid(from);
+    text = result;
 }
 
 void RemoveLeadingBlanks(QString &text)
@@ -123,44 +133,135 @@ LayoutStats MeasureTextLayout(const QString &text, const QString &indentString, 
     return st;
 }
 
-bool EmptyLinesPartParagraphs(QStringView text)
+namespace {
+
+// Where the lines of a text go on from one to the next.
+struct LineMeasures
 {
-    // A wrapped line holds a good part of a paragraph, and many of them go on
-    // a sentence in lower case; the lines of a verse, a list or a dialogue are
-    // short or begin anew.
-    constexpr double EmptyLineShare = 0.05;
-    constexpr int MinWrappedLines = 3;
-    constexpr double LowerCaseShare = 0.3;
-    constexpr double MinWrappedLength = 40;
     qsizetype lines = 0;
     qsizetype emptyLines = 0;
+    qsizetype indented = 0; // text lines that begin with a blank
     qsizetype goingOn = 0; // lines that are not the first of their block
     qsizetype goingOnLowerCase = 0;
     double wrappedLengths = 0; // of the lines that are not the last of their block
+
+    // A wrapped line holds a good part of a paragraph, and many of them go
+    // on a sentence in lower case; the lines of a verse, a list or a dialogue
+    // are short or begin anew.
+    bool ReadAsWrappedProse() const
+    {
+        constexpr int MinWrappedLines = 3;
+        constexpr double LowerCaseShare = 0.3;
+        constexpr double MinWrappedLength = 40;
+        return goingOnLowerCase >= MinWrappedLines && double(goingOnLowerCase) >= LowerCaseShare * double(goingOn)
+            && wrappedLengths >= MinWrappedLength * double(goingOn);
+    }
+};
+
+// Empty lines at least this share of the lines part paragraphs.
+constexpr double EmptyLineShare = 0.05;
+
+LineMeasures MeasureLines(QStringView text)
+{
+    LineMeasures m;
     QStringView previous;
     // The line end of the last line begins no line of its own.
     if (text.endsWith(u"\r\n"))
         text.chop(2);
     for (const QStringView line : text.tokenize(u"\r\n")) {
-        ++lines;
+        ++m.lines;
         const QStringView trimmed = TrimBlanks(line);
         if (trimmed.isEmpty()) {
-            ++emptyLines;
-        } else if (!previous.isEmpty()) {
-            ++goingOn;
-            if (trimmed.front().isLower())
-                ++goingOnLowerCase;
-            wrappedLengths += double(previous.size());
+            ++m.emptyLines;
+        } else {
+            if (line.front() == u' ')
+                ++m.indented;
+            if (!previous.isEmpty()) {
+                ++m.goingOn;
+                if (trimmed.front().isLower())
+                    ++m.goingOnLowerCase;
+                m.wrappedLengths += double(previous.size());
+            }
         }
         previous = trimmed;
     }
-    return emptyLines > 0 && double(emptyLines) >= EmptyLineShare * double(lines) && goingOnLowerCase >= MinWrappedLines
-        && double(goingOnLowerCase) >= LowerCaseShare * double(goingOn)
-        && wrappedLengths >= MinWrappedLength * double(goingOn);
+    return m;
+}
+
+} // namespace
+
+bool EmptyLinesPartParagraphs(QStringView text)
+{
+    const LineMeasures m = MeasureLines(text);
+    return m.emptyLines > 0 && double(m.emptyLines) >= EmptyLineShare * double(m.lines) && m.ReadAsWrappedProse();
+}
+
+bool WrappingAlonePartsParagraphs(QStringView text)
+{
+    // An indent this share of the text lines may begin paragraphs.
+    constexpr double IndentShare = 0.1;
+    const LineMeasures m = MeasureLines(text);
+    if (double(m.emptyLines) >= EmptyLineShare * double(m.lines)
+        || double(m.indented) > IndentShare * double(m.lines - m.emptyLines) || !m.ReadAsWrappedProse())
+        return false;
+    const int width = MeasureWrapWidth(text);
+    if (width <= 0)
+        return false;
+    // The lines the writer ended are the last of their paragraphs: what
+    // follows them begins anew. A text wrapped by hand ends lines early
+    // inside its sentences too.
+    constexpr qsizetype EarlyEndsGoingOnPerMille = 100;
+    qsizetype endedEarly = 0;
+    qsizetype goingOnAfterEarlyEnd = 0;
+    QStringView previous;
+    for (const QStringView line : text.tokenize(u"\r\n")) {
+        const QStringView trimmed = TrimBlanks(line);
+        if (!trimmed.isEmpty() && !previous.isEmpty() && !WrappingEndedLine(previous, line, width)) {
+            ++endedEarly;
+            if (trimmed.front().isLower())
+                ++goingOnAfterEarlyEnd;
+        }
+        previous = trimmed.isEmpty() ? QStringView() : line;
+    }
+    return endedEarly > 0 && goingOnAfterEarlyEnd * 1000 <= EarlyEndsGoingOnPerMille * endedEarly;
+}
+
+qsizetype LeadingBlanks(QStringView line)
+{
+    qsizetype blanks = 0;
+    while (blanks < line.size() && line.at(blanks) == u' ')
+        ++blanks;
+    return blanks;
+}
+
+bool BeginsLineOfTalk(QStringView line)
+{
+    const QStringView s = TrimBlanks(line);
+    if (s.size() < 2 || s.front() != u'-')
+        return false;
+    qsizetype i = 1;
+    while (i < s.size() && s.at(i) == u' ')
+        ++i;
+    if (i >= s.size())
+        return false;
+    const int c = CodeOf(s.at(i));
+    return IsUpperLetterCode(c) || c == '"' || c == LeftGuillemetCode || c == LowDoubleQuoteCode
+        || c == LeftDoubleQuoteCode || c == EllipsisCode || c == '.';
+}
+
+bool EndsSentence(QStringView line)
+{
+    QStringView s = TrimBlanks(line);
+    while (!s.isEmpty() && IsClosingMarkCode(CodeOf(s.back())))
+        s.chop(1);
+    if (s.isEmpty())
+        return false;
+    const int c = CodeOf(s.back());
+    return c == '.' || c == '!' || c == '?' || c == EllipsisCode;
 }
 
 LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString, const QString &sourceExt,
-                               bool emptyLinesPartParagraphs)
+                               bool emptyLinesPartParagraphs, bool wrappingAlonePartsParagraphs)
 {
     LayoutChoice choice;
     const QString crLf = QStringLiteral("\r\n");
@@ -187,7 +288,20 @@ LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString, c
     // a name, a dash), in every layout; the lines their writer ended are left
     // to the layout's rules.
     const bool textLinesOnly = emptyLinesPartParagraphs && !lit;
-    if (workText.size() < MeasuredTextBytes) {
+    // Where nothing but the wrapping parts the paragraphs, every line the
+    // writer ended ends its paragraph once the lines the wrapping ended are
+    // joined, whatever its punctuation.
+    if (wrappingAlonePartsParagraphs && !textLinesOnly && !lit) {
+        choice.wrapWidth = JoinLinesEndedByWrapping(workText);
+        if (hyphenRatio >= 0.002)
+            JoinHyphenatedLineEnds(workText);
+        choice.paragraphMode = QStringLiteral("line ends");
+        choice.lineCount = workText.count(crLf);
+        return choice;
+    }
+    // A short text is measured only where its lines read as wrapped prose:
+    // a few lines of anything else tell no layout.
+    if (workText.size() < MeasuredTextBytes && (textLinesOnly || !MeasureLines(workText).ReadAsWrappedProse())) {
         if (textLinesOnly)
             choice.wrapWidth = JoinLinesEndedByWrapping(workText);
         choice.lineCount = workText.count(crLf);
@@ -241,31 +355,72 @@ LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString, c
     return choice;
 }
 
+namespace {
+
+// The first word of a line as a wrapping program saw it: a dash counts with
+// the word after it and a word with the dash after it, and a one-letter
+// abbreviation with the word after it, which a no-break space (a blank since
+// the cleaning) kept together ("- Yes", "said. - Come", "т. д.").
+qsizetype FirstWordLength(QStringView line)
+{
+    const auto blanksFrom = [&](qsizetype i) {
+        while (i < line.size() && line.at(i) == u' ')
+            ++i;
+        return i;
+    };
+    const auto wordEnd = [&](qsizetype i) {
+        const qsizetype end = line.indexOf(u' ', i);
+        return end < 0 ? line.size() : end;
+    };
+    qsizetype end = wordEnd(0);
+    if (end == 1 && line.front() == u'-')
+        end = wordEnd(blanksFrom(end));
+    if (end == 2 && line.front().isLetter() && line.at(1) == u'.' && blanksFrom(end) < line.size())
+        end = wordEnd(blanksFrom(end));
+    const qsizetype next = blanksFrom(end);
+    if (next < line.size() && line.at(next) == u'-' && wordEnd(next) == next + 1)
+        end = next + 1;
+    return end;
+}
+
+} // namespace
+
 int MeasureWrapWidth(QStringView text)
 {
     // Fewer lines than this that go on tell no width.
     constexpr qsizetype MinGoingOnLines = 5;
     QList<qsizetype> lengths;
-    qsizetype previous = 0;
+    // The room each line that goes on a sentence in lower case needed for
+    // the next line's first word to fit.
+    QList<qsizetype> roomNeeded;
+    QStringView previous;
     for (const QStringView line : text.tokenize(u"\r\n")) {
-        const bool empty = TrimBlanks(line).isEmpty();
-        if (!empty && previous > 0)
-            lengths.append(previous);
-        previous = empty ? 0 : line.size();
+        const QStringView trimmed = TrimBlanks(line);
+        if (!trimmed.isEmpty() && !previous.isEmpty()) {
+            lengths.append(previous.size());
+            if (trimmed.front().isLower())
+                roomNeeded.append(previous.size() + 1 + FirstWordLength(trimmed));
+        }
+        previous = trimmed.isEmpty() ? QStringView() : line;
     }
     if (lengths.size() < MinGoingOnLines)
         return 0;
     std::sort(lengths.begin(), lengths.end());
-    return int(lengths.at(lengths.size() * 4 / 5));
+    const int fourInFive = int(lengths.at(lengths.size() * 4 / 5));
+    // A program wraps every line that goes on a sentence in lower case so
+    // full that the next word would not have fitted (one in a hundred may be
+    // a hand's), and fills some lines to the width itself: where that tells
+    // a wider width, it is the width.
+    if (roomNeeded.isEmpty())
+        return fourInFive;
+    std::sort(roomNeeded.begin(), roomNeeded.end());
+    const qsizetype filled = std::min(roomNeeded.at(roomNeeded.size() / 100) - 1, lengths.last());
+    return std::max(fourInFive, int(filled));
 }
 
 bool WrappingEndedLine(QStringView line, QStringView nextLine, int wrapWidth, qsizetype lost)
 {
-    const QStringView next = TrimBlanks(nextLine);
-    qsizetype word = next.indexOf(u' ');
-    if (word < 0)
-        word = next.size();
-    return wrapWidth > 0 && line.size() + lost + 1 + word > wrapWidth;
+    return wrapWidth > 0 && line.size() + lost + 1 + FirstWordLength(TrimBlanks(nextLine)) > wrapWidth;
 }
 
 namespace {
@@ -290,42 +445,73 @@ qsizetype IndentLost(QStringView line)
     return line.startsWith(u' ') || BeginsWithListMark(line) ? IndentBlanksLost : 0;
 }
 
-qsizetype LeadingBlanks(QStringView line)
+// A picture or a tag of a page stays on its own line.
+bool IsPlainTextLine(QStringView line)
 {
-    qsizetype blanks = 0;
-    while (blanks < line.size() && line.at(blanks) == u' ')
-        ++blanks;
-    return blanks;
+    return !TrimBlanks(line).isEmpty() && !line.contains(u'<');
+}
+
+// Whether the text sets its lines of talk apart: a line of talk follows a
+// line that its writer ended within a block, as in a dialogue whose lines
+// stand together or a text that only its wrapping parts.
+bool TalkStandsApart(QStringView text, int width)
+{
+    QStringView previous;
+    for (const QStringView line : text.tokenize(u"\r\n")) {
+        const bool plain = IsPlainTextLine(line);
+        if (plain && !previous.isEmpty() && BeginsLineOfTalk(line) && LeadingBlanks(line) <= LeadingBlanks(previous)
+            && !WrappingEndedLine(previous, line, width, IndentLost(previous)))
+            return true;
+        previous = plain ? line : QStringView();
+    }
+    return false;
 }
 
 } // namespace
+
+bool GoesOnWrappedParagraph(QStringView paragraphStart, QStringView previous, QStringView line, int wrapWidth,
+                            bool talkStandsApart)
+{
+    // A line indented deeper than the one before begins a paragraph (but
+    // under a list item's "*", which the cleaning drew to the margin), and a
+    // numbered line may be the next line of the contents; a word hyphenated
+    // at the line end is left to the hyphen rule.
+    if ((LeadingBlanks(line) > LeadingBlanks(previous) && !BeginsWithListMark(previous))
+        || BeginsWithSectionNumber(line) || EndsWithHyphenatedWord(previous))
+        return false;
+    // In a paragraph of talk a line of talk after a sentence end begins the
+    // next one; where the text sets its talk apart, so it does after any
+    // sentence end, and, as writers leave a line of talk without its full
+    // stop too ("...Leave me" / "- Why?"), after any line of talk.
+    if (BeginsLineOfTalk(line)) {
+        const bool talking = BeginsLineOfTalk(paragraphStart);
+        if ((talking && EndsSentence(previous)) || (talkStandsApart && (talking || EndsSentence(previous))))
+            return false;
+    }
+    return WrappingEndedLine(previous, line, wrapWidth, IndentLost(previous));
+}
 
 int JoinLinesEndedByWrapping(QString &text)
 {
     const int width = MeasureWrapWidth(text);
     if (width <= 0)
         return 0;
+    const bool talkApart = TalkStandsApart(text, width);
     QString result;
     result.reserve(text.size());
     QStringView previous; // the last line, while it holds text
+    QStringView paragraphStart; // the first line of the paragraph the last line ends
     bool first = true;
     for (const QStringView line : QStringView(text).tokenize(u"\r\n")) {
-        // A picture or a tag of a page stays on its own line.
-        const bool plain = !TrimBlanks(line).isEmpty() && !line.contains(u'<');
-        // A line indented deeper than the one before begins a paragraph
-        // (but under a list item's "*", which the cleaning drew to the
-        // margin), and a numbered line may be the next line of the contents;
-        // a word hyphenated at the line end is left to the hyphen rule.
-        if (plain && !previous.isEmpty()
-            && (LeadingBlanks(line) <= LeadingBlanks(previous) || BeginsWithListMark(previous))
-            && !BeginsWithSectionNumber(line) && !EndsWithHyphenatedWord(previous)
-            && WrappingEndedLine(previous, line, width, IndentLost(previous))) {
+        const bool plain = IsPlainTextLine(line);
+        if (plain && !previous.isEmpty() && GoesOnWrappedParagraph(paragraphStart, previous, line, width, talkApart)) {
             result += u' ';
             result += TrimBlanks(line);
         } else {
             if (!first)
                 result += QStringLiteral("\r\n");
             result += line;
+            paragraphStart = line;
         }
         first = false;
         previous = plain ? line : QStringView();

@@ -41,16 +41,38 @@ struct LayoutChoice
 // Chooses the paragraph mode of `workText` (cleaned, tabulators already
 // blanks) from LastFormatType or, for "auto", from the measures of its lines;
 // may join words hyphenated at line ends and remove leading blanks. Appends
-// two CR LF to the text.
+// two CR LF to the text. A text shorter than 5000 bytes is measured only
+// where its lines read as wrapped prose.
 // A kml text (`sourceExt`) is laid out by tabulators; a lit text is never
 // taken for one of indented paragraphs. Where empty lines part the paragraphs
 // (`emptyLinesPartParagraphs`), the lines are measured without them, an
 // indent that nearly every line has is a margin and is removed, and in the
 // tabulators layout the lines of a short block that each begin anew (a verse,
 // a dialogue) keep apart; in "auto" the lines the wrapping ended are joined
-// to the next (JoinLinesEndedByWrapping).
+// to the next (JoinLinesEndedByWrapping). Where only the wrapping parts the
+// paragraphs (`wrappingAlonePartsParagraphs`), "auto" joins the lines the
+// wrapping ended, however short the text, and reads every other line end as
+// a paragraph's end ("line ends").
 LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString, const QString &sourceExt,
-                               bool emptyLinesPartParagraphs = false);
+                               bool emptyLinesPartParagraphs = false, bool wrappingAlonePartsParagraphs = false);
+
+// Whether the text is prose hard-wrapped at one width with neither empty
+// lines nor indents to part its paragraphs: the lines the writer ended (the
+// next line's first word would have fitted) are followed by a paragraph's
+// start, never by a line in lower case, while many others go on a sentence in
+// lower case. Verses, one-line paragraphs and texts wrapped by hand are not.
+bool WrappingAlonePartsParagraphs(QStringView text);
+
+// The blanks a line begins with.
+qsizetype LeadingBlanks(QStringView line);
+
+// A line of talk: a dash (the cleaning made every dash "-") and then, after
+// any blanks, a capital, an opening quotation mark or an ellipsis.
+bool BeginsLineOfTalk(QStringView line);
+
+// Whether the line ends a sentence: ".", "!", "?" or an ellipsis, also
+// before closing quotation marks and brackets ('."', '.)', '?»').
+bool EndsSentence(QStringView line);
 
 // The width the lines of a hard-wrapped text were filled to: the length that
 // four in five of the lines going on into a next line stay within (a few
@@ -60,10 +82,23 @@ int MeasureWrapWidth(QStringView text);
 
 // Whether `line` was ended by the wrapping: the first word of `nextLine`
 // would not have fitted on it within `wrapWidth`, had the line been `lost`
-// characters longer.
+// characters longer. A dash counts with the word before or after it, which
+// a no-break space (a blank since the cleaning) kept with it.
 bool WrappingEndedLine(QStringView line, QStringView nextLine, int wrapWidth, qsizetype lost = 0);
 
-// Joins each line that the wrapping ended with the next (unless that is
-// indented deeper), with one blank, as one line of its paragraph. Returns the width measured (0: too few lines go
-// on to tell, and nothing is joined).
+// Whether `line` goes on the paragraph whose last line is `previous` and
+// whose first line is `paragraphStart`, in a text wrapped at `wrapWidth`: the
+// wrapping ended `previous`, and `line` is not indented deeper (but under a
+// list item's "*"), no numbered line and no line after a word hyphenated at
+// the line end. Whatever the width, a line of talk after a sentence end in a
+// paragraph of talk begins anew, and where `talkStandsApart` (the text sets
+// lines of talk apart from what goes before them) so does a line of talk
+// after any sentence end or after any line of a paragraph of talk.
+bool GoesOnWrappedParagraph(QStringView paragraphStart, QStringView previous, QStringView line, int wrapWidth,
+                            bool talkStandsApart);
+
+// Joins each line that goes on its paragraph (GoesOnWrappedParagraph) with
+// the one before, with one blank, as one line of its paragraph. Lines of talk
+// stand apart where a line the writer ended is followed by one. Returns the
+// width measured (0: too few lines go on to tell, and nothing is joined).
 int JoinLinesEndedByWrapping(QString &text);

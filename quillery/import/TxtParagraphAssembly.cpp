@@ -7,10 +7,10 @@
 #include "quillery/import/TxtBookHeader.h"
 #include "quillery/import/TxtCharCodes.h"
 #include "quillery/import/TxtImportState.h"
+#include "quillery/import/TxtLayoutAnalysis.h"
 #include "quillery/import/TxtLineReaders.h"
 #include "quillery/import/TxtLookAhead.h"
 #include "quillery/text/TextFunctions.h"
-#include "quillery/text/TitleAuthorHeuristics.h"
 
 #include <QString>
 #include <cmath>
@@ -36,6 +36,16 @@ bool IsEndMarkCode(int code)
     default:
         return false;
     }
+}
+
+// An end mark also before closing quotation marks and brackets ('."',
+// '.)'), or a dash that breaks off a line of talk.
+bool EndsClause(const QString &p)
+{
+    QStringView s = TrimBlanks(QStringView(p));
+    while (!s.isEmpty() && IsClosingMarkCode(CodeOf(s.back())))
+        s.chop(1);
+    return !s.isEmpty() && (IsEndMarkCode(CodeOf(s.back())) || s.back() == u'-');
 }
 
 bool IsOneOf(int code, std::initializer_list<int> codes)
@@ -64,6 +74,13 @@ QString WithoutBlanks(const QString &text)
 bool IsCapitalOrQuote(int code)
 {
     return IsUpperLetterCode(code) || code == '"' || code == LeftGuillemetCode;
+}
+
+// A bracket or a quotation mark that opens, beside those IsCapitalOrQuote
+// knows: "(", "„", "“".
+bool OpensBracketOrQuote(int code)
+{
+    return IsOneOf(code, {'(', LowDoubleQuoteCode, LeftDoubleQuoteCode});
 }
 
 // A one-character line that is no chapter number ("0".."9", "I", "X", "V", "L").
@@ -127,12 +144,19 @@ TxtJoin Decide(const TxtEngineState &state, const QString &p, const QString &n)
     // In a wrapped text whose empty lines part the paragraphs, the lines the
     // wrapping ended are joined already. Of the lines their writer ended, a
     // numbered line after a sentence end or another numbered line (the
-    // contents) begins anew, and an indented block's sentence that goes on
-    // past a long line goes on, as it would at the margin.
+    // contents) begins anew, and so does a line of talk after a sentence end
+    // or in a paragraph of talk.
     if (BeginsWithSectionNumber(n) && (IsEndMarkCode(LastCode(p)) || BeginsWithSectionNumber(p)))
         return TxtJoin::Break;
-    if (decision == TxtJoin::Break && state.paragraphMode == QLatin1String("tabulators") && !IsEndMarkCode(LastCode(p))
-        && (p.size() >= ShortParagraph || TrimBlanks(n).size() >= ShortParagraph))
+    if (BeginsLineOfTalk(n) && (EndsSentence(p) || BeginsLineOfTalk(p)))
+        return TxtJoin::Break;
+    // A sentence of an indented block (a list item, a notice) that goes on
+    // past a long line its writer ended goes on, as it would at the margin:
+    // the paragraph began at the line's indent and ends no clause, and the
+    // line is no line of talk.
+    if (decision == TxtJoin::Break && state.paragraphMode == QLatin1String("tabulators") && !EndsClause(p)
+        && (p.size() >= ShortParagraph || TrimBlanks(n).size() >= ShortParagraph) && LeadingBlanks(p) > 0
+        && LeadingBlanks(p) == LeadingBlanks(n) && !BeginsLineOfTalk(n))
         return TxtJoin::Join;
     return decision;
 }
@@ -257,9 +281,9 @@ TxtJoin DecideAdvancedJoin(const QString &p, const QString &n, bool win1252, boo
             return TxtJoin::Break;
         if (l == ',' && IsUpperLetterCode(f))
             return p.size() < ShortParagraph ? TxtJoin::Break : TxtJoin::Join;
-        // After a short line that ends a clause, a line in brackets of its
-        // own is the next line of a verse, as a capital would be.
-        if (p.size() < ShortParagraph && IsEnclosedLine(next))
+        // After a short line that ends a clause, a line that opens a bracket
+        // or a quotation is the next line of a verse, as a capital would be.
+        if (p.size() < ShortParagraph && OpensBracketOrQuote(f))
             return TxtJoin::Break;
         if (IsCapitalOrQuote(f))
             return TxtJoin::Break;
@@ -275,7 +299,7 @@ TxtJoin DecideAdvancedJoin(const QString &p, const QString &n, bool win1252, boo
     }
     if (p.size() >= ShortParagraph || next.size() >= ShortParagraph)
         return TxtJoin::Join;
-    return IsCapitalOrQuote(f) ? TxtJoin::Break : TxtJoin::Join;
+    return IsCapitalOrQuote(f) || OpensBracketOrQuote(f) ? TxtJoin::Break : TxtJoin::Join;
 }
 
 TxtPassResult RunTxtFormattingPass(TxtEngineState &state)

@@ -127,6 +127,17 @@ TEST(TxtImportRealTexts, ReprosGiveTheExpectedBook)
          "It was a cold morning and the road was long | Chapter One"},
         {"the same indented with blanks, utf-8", "Chapter One\n\n    It was a cold morning and the road was long.\n",
          "auto", "It was a cold morning and the road was long | Chapter One"},
+        // A scene break of dashes between paragraphs parted by empty lines vanished.
+        {"a scene break of dashes",
+         "It was a cold morning and the road to the old mill was long and\nempty, and the wind came down from the "
+         "hills.\n\n---\n\nWe left at dawn. Nobody spoke until the bridge, where the river\nran black and fast "
+         "under the ice, and then only to say that the\nhorses were tired.\n\n* * *\n\nThe miller was waiting at "
+         "the gate with a lamp in his hand, and\nhe did not say a word either.\n",
+         "auto",
+         "It was a cold morning and the road to the old mill was long and empty, and the wind came down from the "
+         "hills. | - - | We left at dawn. Nobody spoke until the bridge, where the river ran black and fast under the "
+         "ice, and then only to say that the horses were tired. | *** | The miller was waiting at the gate with a "
+         "lamp in his hand, and he did not say a word either."},
     };
     for (const Repro &r : repros) {
         ImportTestEnvironment env;
@@ -501,7 +512,7 @@ QString GeneratedText(quint32 seed, const QStringList &words, const QStringList 
 
 QString RealText(const char *name)
 {
-    return QString::fromUtf8(readBytes(QStringLiteral(LW_TEST_DATA "/realtexts/") + QLatin1String(name)));
+    return QString::fromUtf8(readBytes(QStringLiteral(LW_TEST_DATA "/realtexts/") + QString::fromUtf8(name)));
 }
 
 // Every line that holds text indented with four no-break spaces.
@@ -591,18 +602,22 @@ QStringList RealParagraphs(const char *name)
 }
 
 // A paragraph wrapped as a library keeps its texts: at most `width`
-// characters a line, each line ended at the last blank that fits.
-QStringList WrappedLines(const QString &paragraph, const QString &indent, qsizetype width = 72)
+// characters a line, each line ended at the last blank that fits. With
+// `blankKept` the blank stays at the end of the line within the width, as
+// "fold -s" leaves it.
+QStringList WrappedLines(const QString &paragraph, const QString &indent, qsizetype width, bool blankKept = false)
 {
     QStringList lines;
     QString line = indent;
-    for (const QString &word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+    const QStringList words = paragraph.split(u' ', Qt::SkipEmptyParts);
+    for (const QString &word : words) {
+        const qsizetype blankAfter = blankKept && &word != &words.last() ? 1 : 0;
         if (line.trimmed().isEmpty()) {
             line += word;
-        } else if (line.size() + 1 + word.size() <= width) {
+        } else if (line.size() + 1 + word.size() + blankAfter <= width) {
             line += u' ' + word;
         } else {
-            lines += line;
+            lines += blankKept ? line + u' ' : line;
             line = word;
         }
     }
@@ -612,29 +627,40 @@ QStringList WrappedLines(const QString &paragraph, const QString &indent, qsizet
 
 bool IsDialogueLine(const QString &paragraph)
 {
-    return paragraph.startsWith(u'\u2014') || paragraph.startsWith(u'-');
+    return paragraph.startsWith(u'\u2014') || paragraph.startsWith(u'\u2013') || paragraph.startsWith(u'-');
 }
 
-enum class RealLayout {
-    IndentedFirstLines, // wrapped, each paragraph's first line indented, no empty lines
-    EmptyLinesBetween, // wrapped, an empty line after each paragraph
-    DialogueTogether, // the same, but dialogue lines that follow each other stand in one block
-    OneLineEach, // a paragraph a line
+// What parts the paragraphs of a laid-out text besides the line ends.
+enum class Parting {
+    Nothing,
+    EmptyLines, // an empty line after each paragraph
+    DialogueInBlocks, // the same, but dialogue lines that follow each other stand in one block
 };
 
-QString LaidOut(const QStringList &paragraphs, RealLayout layout)
+// How people keep a text: wrapped at `width` (0: a paragraph a line), each
+// paragraph's first line indented by `indent`.
+struct RealLayout
+{
+    const char *label;
+    int width;
+    const char *indent;
+    Parting parting;
+    bool blankKept = false; // at the end of each wrapped line
+};
+
+const RealLayout EmptyLinesBetween{"wrapped, empty lines between", 72, "", Parting::EmptyLines};
+const RealLayout DialogueInBlocks{"wrapped, dialogue in blocks", 72, "", Parting::DialogueInBlocks};
+
+QString LaidOut(const QStringList &paragraphs, const RealLayout &layout)
 {
     QStringList lines;
+    const QString indent = QString::fromLatin1(layout.indent);
     for (qsizetype i = 0; i < paragraphs.size(); ++i) {
         const QString &p = paragraphs.at(i);
-        if (layout == RealLayout::OneLineEach) {
-            lines += p;
-            continue;
-        }
-        lines += WrappedLines(p, layout == RealLayout::IndentedFirstLines ? u"    "_qs : QString());
+        lines += layout.width > 0 ? WrappedLines(p, indent, layout.width, layout.blankKept) : QStringList{indent + p};
         const bool dialogueGoesOn
             = i + 1 < paragraphs.size() && IsDialogueLine(p) && IsDialogueLine(paragraphs.at(i + 1));
-        if (layout == RealLayout::EmptyLinesBetween || (layout == RealLayout::DialogueTogether && !dialogueGoesOn))
+        if (layout.parting == Parting::EmptyLines || (layout.parting == Parting::DialogueInBlocks && !dialogueGoesOn))
             lines += QString();
     }
     return lines.join(u"\r\n"_qs) + u"\r\n"_qs;
@@ -650,46 +676,184 @@ QStringList EntryWords(const QByteArray &book)
     return entries;
 }
 
-// Real stories and a verse tale laid out the ways libraries keep them: every
-// paragraph, dialogue line and verse line of the text is one paragraph of the
-// book, none split and none joined to another. (A story shorter than 5000
-// bytes is read by its punctuation alone; the story here is long enough to
-// be measured, and the stanza test below reads a short one.)
+// Takes the paragraph's words from the book's entries: whole, or with
+// `talkApart` in pieces parted only where a line of talk follows a sentence
+// end inside it ("- Yes, - he said. - Come in."): where the wrapping leaves
+// the dash at a line start, nothing tells that from a new line of talk.
+bool TakeParagraph(QStringList &entries, const QString &paragraph, bool talkApart)
+{
+    if (entries.removeOne(WordsOf(paragraph).join(u' ')))
+        return true;
+    static const QRegularExpression talkAfterSentence(
+        QStringLiteral("(?<=[.!?\u2026\u00BB])[ \u00A0]+(?=[\u2014\u2013-][ \u00A0]+[\u0410-\u042F\u0401A-Z\u00AB])"));
+    const QStringList pieces = paragraph.split(talkAfterSentence);
+    if (!talkApart || pieces.size() < 2)
+        return false;
+    for (qsizetype from = 0; from < pieces.size();) {
+        qsizetype to = pieces.size();
+        while (to > from && !entries.removeOne(WordsOf(pieces.mid(from, to - from).join(u' ')).join(u' ')))
+            --to;
+        if (to == from)
+            return false;
+        from = to;
+    }
+    return true;
+}
+
+// The paragraphs as a text that only its wrapping parts can tell them: a
+// paragraph whose last line left no room for the next one's first word (a
+// dash counts with the word before or after it, a one-letter abbreviation
+// with the word after it) reads as going on into it, unless that begins a
+// line of talk after a sentence end or in a paragraph of talk.
+QStringList AsTheWrappingTellsThem(const QStringList &paragraphs, const RealLayout &layout)
+{
+    static const QRegularExpression sentenceEnd(QStringLiteral("[.!?\u2026][\\\"\u00BB)]*$"));
+    QStringList told;
+    QString last; // the last line of the paragraph before
+    bool talkBefore = false; // the paragraph told last began with talk
+    for (const QString &p : paragraphs) {
+        const bool talk = IsDialogueLine(p);
+        const auto isDash = [](const QString &w) { return w.size() == 1 && IsDialogueLine(w); };
+        QString word = p.section(u' ', 0, 0);
+        if (isDash(word) || (word.size() == 2 && word.endsWith(u'.')))
+            word = p.section(u' ', 0, 1);
+        if (isDash(p.section(u' ', word.count(u' ') + 1, word.count(u' ') + 1)))
+            word = p.section(u' ', 0, word.count(u' ') + 1);
+        const bool talkApart = talk && (talkBefore || sentenceEnd.match(last).hasMatch());
+        if (!told.isEmpty() && last.size() + 1 + word.size() > layout.width && !talkApart)
+            told.last() += u' ' + p;
+        else
+            told += p;
+        last = WrappedLines(p, QString(), layout.width, layout.blankKept).last();
+        talkBefore = IsDialogueLine(told.last());
+    }
+    return told;
+}
+
+// Real stories laid out every way people keep them, at every wrap width from
+// 60 to 80, in UTF-8 and Windows-1251: every paragraph, dialogue line and
+// verse line of the text begins a paragraph of the book, and none is joined
+// to another. Only where a line of talk follows a sentence end inside a
+// wrapped paragraph may it begin one of its own, and where nothing but the
+// wrapping parts the paragraphs, a paragraph that fills its last line goes
+// on as the wrapping tells.
 TEST(TxtImportRealTexts, RealStoriesKeepEveryParagraphInEveryLayout)
 {
     const struct
     {
         const char *name;
         int copies; // of the body, to reach the length from which a text is measured
-    } texts[] = {{"chameleon_ru.txt", 3}, {"fisherman_ru.txt", 1}};
-    const struct
-    {
-        const char *label;
-        RealLayout layout;
-        int codePage;
-    } layouts[] = {
-        {"wrapped, first lines indented, windows-1251", RealLayout::IndentedFirstLines, CodePageWindows1251},
-        {"wrapped, empty lines between, windows-1251", RealLayout::EmptyLinesBetween, CodePageWindows1251},
-        {"wrapped, dialogue together, windows-1251", RealLayout::DialogueTogether, CodePageWindows1251},
-        {"a paragraph a line, utf-8", RealLayout::OneLineEach, CodePageUtf8},
+    } texts[] = {{"chameleon_ru.txt", 3}, {"fisherman_ru.txt", 1}, {"Хамелеон.txt", 1},
+                 {"Смерть чиновника.txt", 1}, {"Ванька.txt", 1}, {"Каштанка.txt", 1}};
+    const RealLayout layouts[] = {
+        {"wrapped, first lines indented", 72, "    ", Parting::Nothing},
+        EmptyLinesBetween,
+        DialogueInBlocks,
+        {"wrapped, dialogue in blocks, indented", 72, "    ", Parting::DialogueInBlocks},
+        {"wrapped, neither indents nor empty lines", 72, "", Parting::Nothing},
+        {"folded, neither indents nor empty lines", 72, "", Parting::Nothing, true},
+        {"a paragraph a line", 0, "", Parting::Nothing},
     };
     for (const auto &t : texts) {
         QStringList paragraphs = RealParagraphs(t.name);
         const QStringList body = paragraphs.mid(2);
         for (int copy = 1; copy < t.copies; ++copy)
             paragraphs += body;
-        for (const auto &l : layouts) {
-            ImportTestEnvironment env;
-            const QString text = LaidOut(paragraphs, l.layout);
-            const QByteArray book = ImportedBook(env, EncodeText(text, l.codePage));
-            ASSERT_FALSE(book.isEmpty()) << t.name << ", " << l.label;
-            const std::string shown = std::string(t.name) + " x" + std::to_string(t.copies) + ", " + l.label
-                + " read as " + TxtReformatInfo.toStdString();
-            QStringList entries = EntryWords(book);
-            for (const QString &paragraph : paragraphs) {
-                const QString words = WordsOf(paragraph).join(u' ');
-                EXPECT_TRUE(entries.removeOne(words)) << words.toStdString() << " in " << shown;
+        for (const RealLayout &layout : layouts) {
+            // Even widths in UTF-8, odd ones in Windows-1251; lines unwrapped in both.
+            for (int run = 0; run <= (layout.width ? 80 - 60 : 1); ++run) {
+                const int width = layout.width ? 60 + run : 0;
+                const bool utf8 = (layout.width ? width : run) % 2 == 0;
+                const int codePage = utf8 ? CodePageUtf8 : CodePageWindows1251;
+                RealLayout wrapped = layout;
+                wrapped.width = width;
+                ImportTestEnvironment env;
+                const QString text = LaidOut(paragraphs, wrapped);
+                const QByteArray book = ImportedBook(env, EncodeText(text, codePage));
+                const std::string shown = std::string(t.name) + " x" + std::to_string(t.copies) + ", " + layout.label
+                    + " at " + std::to_string(width) + (utf8 ? ", utf-8" : ", windows-1251") + " read as "
+                    + TxtReformatInfo.toStdString();
+                ASSERT_FALSE(book.isEmpty()) << shown;
+                QStringList entries = EntryWords(book);
+                const bool talkApart = width > 0;
+                const bool wrappingAlone = layout.parting == Parting::Nothing && width > 0 && !*layout.indent;
+                for (const QString &paragraph : wrappingAlone ? AsTheWrappingTellsThem(paragraphs, wrapped) : paragraphs)
+                    EXPECT_TRUE(TakeParagraph(entries, paragraph, talkApart)) << paragraph.toStdString() << " in " << shown;
+                EXPECT_EQ(entries.join(u" | "_qs).toStdString(), "") << shown;
             }
+        }
+    }
+}
+
+// A scene break between paragraphs parted by empty lines stands in the book
+// between the paragraphs it parts, as dashes or as stars, whether the
+// paragraphs' first lines are indented or not.
+TEST(TxtImportRealTexts, SceneBreakIsKept)
+{
+    const QStringList story = RealParagraphs("Хамелеон.txt");
+    const qsizetype at = story.size() / 2;
+    for (const char *sceneBreak : {"---", "- - -", "* * *"}) {
+        for (const char *indent : {"", "    "}) {
+            const RealLayout layout{"", 72, indent, Parting::EmptyLines};
+            const QString text = LaidOut(story.mid(0, at), layout) + QString::fromLatin1(sceneBreak) + u"\r\n\r\n"_qs
+                + LaidOut(story.mid(at), layout);
+            ImportTestEnvironment env;
+            const QByteArray book = ImportedBook(env, EncodeText(text, CodePageWindows1251));
+            const std::string shown = std::string(sceneBreak) + (*indent ? ", indented" : "") + ": "
+                + Joined(VisibleParagraphs(book));
+            const QStringList entries = EntryWords(book);
+            const qsizetype before = entries.indexOf(WordsOf(story.at(at - 1)).join(u' '));
+            ASSERT_GE(before, 0) << shown;
+            ASSERT_LT(before + 2, entries.size()) << shown;
+            EXPECT_EQ(entries.at(before + 1), QString()) << shown;
+            EXPECT_EQ(entries.at(before + 2), WordsOf(story.at(at)).join(u' ')) << shown;
+            const QStringList visible = VisibleParagraphs(book).body;
+            EXPECT_TRUE(std::any_of(visible.cbegin(), visible.cend(), [](const QString &entry) {
+                return !entry.isEmpty() && std::all_of(entry.cbegin(), entry.cend(), [](QChar c) {
+                    return c == u'-' || c == u'*' || c == u' ';
+                });
+            })) << shown;
+        }
+    }
+}
+
+// A verse tale as it comes, one verse line a line: as it stands, in stanzas
+// between empty lines, and after a long prose epigraph. Every verse line, one
+// in brackets or opening a quotation too, stays a line of its own.
+TEST(TxtImportRealTexts, VerseKeepsEveryLine)
+{
+    const QStringList tale = RealParagraphs("Сказка о рыбаке и рыбке.txt");
+    const QString epigraph = RealParagraphs("Хамелеон.txt").at(2);
+    const QStringList head = tale.mid(0, 3);
+    const QStringList verse = tale.mid(3);
+    QString stanzas;
+    for (const QString &line : verse) {
+        stanzas += line + u"\r\n"_qs;
+        if (line.endsWith(u'.') || line.endsWith(u'!') || line.endsWith(u'\u00BB'))
+            stanzas += u"\r\n"_qs;
+    }
+    const QString headLines = head.join(u"\r\n"_qs) + u"\r\n"_qs;
+    const struct
+    {
+        const char *label;
+        QString text;
+        QStringList lines;
+    } cases[] = {
+        {"as it comes", RealText("Сказка о рыбаке и рыбке.txt"), tale},
+        {"in stanzas", headLines + u"\r\n"_qs + stanzas, tale},
+        {"after a long prose epigraph", headLines + u"\r\n"_qs + epigraph + u"\r\n\r\n"_qs + verse.join(u"\r\n"_qs),
+         head + QStringList{epigraph} + verse},
+    };
+    for (const auto &c : cases) {
+        for (const int codePage : {CodePageUtf8, CodePageWindows1251}) {
+            ImportTestEnvironment env;
+            const QByteArray book = ImportedBook(env, EncodeText(c.text, codePage));
+            const std::string shown = std::string(c.label) + (codePage == CodePageUtf8 ? ", utf-8" : ", windows-1251")
+                + " read as " + TxtReformatInfo.toStdString();
+            ASSERT_FALSE(book.isEmpty()) << shown;
+            QStringList entries = EntryWords(book);
+            for (const QString &line : c.lines)
+                EXPECT_TRUE(entries.removeOne(WordsOf(line).join(u' '))) << line.toStdString() << " in " << shown;
             EXPECT_EQ(entries.join(u" | "_qs).toStdString(), "") << shown;
         }
     }
@@ -703,8 +867,8 @@ TEST(TxtImportRealTexts, StanzaBetweenEmptyLinesIsAVerse)
     const QStringList tale = RealParagraphs("fisherman_ru.txt");
     const QStringList stanza = tale.mid(3, 4);
     QStringList paragraphs = RealParagraphs("chameleon_ru.txt");
-    const QString text = LaidOut(paragraphs.mid(0, 5), RealLayout::EmptyLinesBetween) + stanza.join(u"\r\n"_qs)
-        + u"\r\n\r\n"_qs + LaidOut(paragraphs.mid(5), RealLayout::DialogueTogether);
+    const QString text = LaidOut(paragraphs.mid(0, 5), EmptyLinesBetween) + stanza.join(u"\r\n"_qs)
+        + u"\r\n\r\n"_qs + LaidOut(paragraphs.mid(5), DialogueInBlocks);
     static const QRegularExpression verse(QStringLiteral("<SPAN id=verse>(.*?)</SPAN>"),
                                           QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression line(QStringLiteral("<DIV[^>]*>(.*?)</DIV>"));

@@ -67,6 +67,93 @@ TEST(TextLayoutAnalysis, EmptyLinesThatPartParagraphs)
         EXPECT_EQ(EmptyLinesPartParagraphs(c.text), c.parting) << c.label;
 }
 
+// Whether a wrapped line goes on the paragraph before it, for a line that
+// leaves `room` columns free at the wrap width. The wrapping ended the line
+// when the next line's first word (a dash with the word after it) would not
+// have fitted; where the text sets its lines of talk apart, a line of talk
+// after a sentence end or in a paragraph of talk begins anew at any width.
+TEST(TextLayoutAnalysis, WrappedLineGoesOnItsParagraph)
+{
+    const struct
+    {
+        const char *label;
+        const char *paragraphStart; // nullptr: the previous line
+        const char *previous;
+        const char *line;
+        int room;
+        bool talkApart;
+        bool goesOn;
+    } cases[] = {
+        {"a word that did not fit", nullptr, "Он шел домой, и ветер дул ему", "в спину.", 1, false, true},
+        {"a word that would have fitted", nullptr, "Он шел домой, и ветер дул ему", "в спину.", 2, false, false},
+        {"a capital after a full stop", nullptr, "Он пришел домой.", "Потом он сел.", 5, false, true},
+        {"a dash counts with its word", nullptr, "и он ушел", "- Нет, сказал он.", 3, false, true},
+        {"a dash and its word would have fitted", nullptr, "и он ушел", "- Нет, сказал он.", 7, false, false},
+        {"a word counts with the dash after it", nullptr, "и поставил", "блюдечко. - Пей.", 10, false, true},
+        {"a word and its dash would have fitted", nullptr, "и поставил", "блюдечко. - Пей.", 12, false, false},
+        {"talk after a sentence end in narration", nullptr, "Он встал и сказал.", "- Пойдем.", 0, false, true},
+        {"talk after a sentence end in a paragraph of talk", nullptr, "- Да, - сказал он.", "- Пойдем.", 0, false,
+         false},
+        {"talk after a sentence end where talk stands apart", nullptr, "- Вам не пора пиво пить? - спрашивает она.",
+         "- Нет, еще не время...", 0, true, false},
+        {"talk after a closing quotation mark", nullptr, "Он сказал: «Иди.»", "- Иду.", 0, true, false},
+        {"talk without its full stop in a paragraph of talk", "- Ах, да не мучьте вы меня", "...Оставьте меня",
+         "- Отчего же?", 0, true, false},
+        {"talk after narration without a full stop", "Он сказал ей тихо", "и не глядя на нее", "- Нет.", 0, true,
+         true},
+        {"narration after the dash goes on", "- Нет,", "- Нет, еще не время,", "- спрашивает она.", 0, true, true},
+        {"indented deeper", nullptr, "the end of a line here", "    Next paragraph", 0, false, false},
+        {"a numbered line", nullptr, "the end of a line here", "2.1. Next", 0, false, false},
+        {"a word hyphenated at the line end", nullptr, "a long hyphen-", "ated word", 0, false, false},
+    };
+    for (const auto &c : cases) {
+        const QString previous = ByteTextOf(c.previous);
+        const QString start = c.paragraphStart ? ByteTextOf(c.paragraphStart) : previous;
+        const int width = int(previous.size()) + c.room;
+        EXPECT_EQ(GoesOnWrappedParagraph(start, previous, ByteTextOf(c.line), width, c.talkApart), c.goesOn)
+            << c.label;
+    }
+}
+
+// Only prose wrapped at one width, with neither empty lines nor indents,
+// is parted by its wrapping alone: not a verse, not one-line paragraphs, not
+// lines wrapped by hand, not a text whose paragraphs are indented.
+TEST(TextLayoutAnalysis, TextsPartedByTheirWrappingAlone)
+{
+    const QString first = u"It was a cold morning and the road to the old mill was long and\r\n"
+                          "empty, and the wind came down from the hills with the smell of\r\n"
+                          "snow.\r\n"_qs;
+    const QString second = u"We left at dawn. Nobody spoke until the bridge, where the river\r\n"
+                           "ran black and fast under the ice, and then only to say that the\r\n"
+                           "horses were tired and the miller would wait.\r\n"_qs;
+    const QString wrapped = (first + second).repeated(4);
+    const QString verse = u"The wind is cold upon the hill,\r\nthe river runs so dark and still,\r\n"
+                          "and every bird has flown away\r\nto find the light of one more day.\r\n"_qs.repeated(4);
+    const QString oneLine = u"It was a cold morning and the road to the old mill was long and empty.\r\n"
+                            "We left at dawn, and nobody spoke until we reached the bridge at noon.\r\n"_qs.repeated(4);
+    const QString byHand = u"It was a cold morning and the road\r\nto the old mill was long and empty, and the wind\r\n"
+                           "came down from the hills\r\nwith the smell of snow, and we walked on for hours.\r\n"_qs.repeated(4);
+    QString indented = wrapped;
+    indented.replace(u"\r\nsnow."_qs, u"\r\nsnow.\r\n  "_qs).replace(u"It was"_qs, u"  It was"_qs);
+    QString emptyLines = wrapped;
+    emptyLines.replace(u"snow.\r\n"_qs, u"snow.\r\n\r\n"_qs).replace(u"wait.\r\n"_qs, u"wait.\r\n\r\n"_qs);
+    const struct
+    {
+        const char *label;
+        QString text;
+        bool alone;
+    } cases[] = {
+        {"wrapped prose", wrapped, true},
+        {"a verse", verse, false},
+        {"a paragraph a line", oneLine, false},
+        {"wrapped by hand", byHand, false},
+        {"indented paragraphs", indented, false},
+        {"empty lines between", emptyLines, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WrappingAlonePartsParagraphs(c.text), c.alone) << c.label;
+}
+
 // Where empty lines part the paragraphs, an indent on every line is a margin:
 // it goes before the indent rules could read each line as a paragraph. Without
 // such empty lines the same indent marks each line as a paragraph; a short

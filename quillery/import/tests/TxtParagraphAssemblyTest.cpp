@@ -81,6 +81,13 @@ TEST(ParagraphJoin, AdvancedMode)
         {"Short line", "Capital", false, TxtJoin::Break},
         {"Short line", "lower", false, TxtJoin::Join},
         {"Short,", "Capital", false, TxtJoin::Break},
+        // Verse lines that open a bracket or a quotation begin anew after a short line.
+        {"Онегин был, по мненью многих", "(Судей решительных и строгих),", false, TxtJoin::Break},
+        {"Вот пошел он к синему морю,", "(Помутилося синее море.)", false, TxtJoin::Break},
+        {"Голосом молвит человечьим:", "„Отпусти ты, старче, меня в море", false, TxtJoin::Break},
+        {"И сказал он так", "“Отпусти меня”", false, TxtJoin::Break},
+        {"the figure on the next page shows it all, as", "(see below) the plan", false, TxtJoin::Join},
+        {"Ends.", "(and so on)", false, TxtJoin::Break},
     };
     for (const JoinCase &c : cases)
         EXPECT_EQ(DecideAdvancedJoin(ByteTextOf(c.p), ByteTextOf(c.n), false), c.expected) << c.p << " | " << c.n;
