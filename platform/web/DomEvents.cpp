@@ -245,6 +245,7 @@ DomEvent KeyDownEvent(const QKeyEvent &event, const QString &type)
     DomEvent e;
     e.type = type;
     e.keyCode = VirtualKeyCode(event);
+    e.text = event.text();
     Qt::KeyboardModifiers m = event.modifiers();
     bool altGr = m & Qt::GroupSwitchModifier;
     e.ctrlKey = (m & Qt::ControlModifier) || altGr;

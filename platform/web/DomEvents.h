@@ -23,6 +23,7 @@ struct DomEvent
 {
     QString type; // "keydown", "mousedown", "scroll", ... (without "on")
     int keyCode = 0; // Windows virtual-key code
+    QString text; // what the key typed under the active layout; empty for a key that types nothing
     bool ctrlKey = false;
     bool altKey = false;
     bool shiftKey = false;

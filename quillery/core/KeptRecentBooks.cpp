@@ -198,8 +198,22 @@ QString SavedBookOfSource(const QString &sourceFile)
 
 void DropSavedEdits(const QString &workingFile)
 {
-    if (HoldsSavedEdits(workingFile))
-        QFile::remove(QFileInfo(workingFile).absolutePath() + QLatin1Char('/') + SavedNoteName);
+    if (!HoldsSavedEdits(workingFile))
+        return;
+    const auto dropNote = [](const QString &working) {
+        return QFile::remove(QFileInfo(working).absolutePath() + QLatin1Char('/') + SavedNoteName);
+    };
+    const QString source = ReadNote(QFileInfo(workingFile).absolutePath()).sourceFile;
+    if (!dropNote(workingFile))
+        return;
+    // Every other kept copy of the source's saved edits goes too: a book opened where it was kept
+    // and closed leaves its kept folder behind its copy in LastFile, which would offer the edits
+    // the user let go again.
+    for (;;) {
+        const QString other = SavedBookOfSource(source);
+        if (other.isEmpty() || !dropNote(other))
+            return;
+    }
 }
 
 bool NoteBookSaved(const QString &workingFile, const QString &sourceFile)

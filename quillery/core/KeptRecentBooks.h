@@ -42,8 +42,10 @@ void RemoveUnlistedKeptBooks();
 // there is none.
 QString SavedBookOfSource(const QString &sourceFile);
 
-// The user let the saved edits of `workingFile` go: its note goes, so that the
-// book is a mere conversion again, which gives way to a new one.
+// The user let the saved edits of `workingFile` go: its note goes, and so does
+// the note of every other kept copy of the same source's saved edits (recent
+// entries and KeptBooks), so that the book is a mere conversion again, which
+// gives way to a new one, and its source offers none of them again.
 void DropSavedEdits(const QString &workingFile);
 
 // After a successful save of `workingFile`: writes the note beside it (only in

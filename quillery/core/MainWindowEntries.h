@@ -52,8 +52,8 @@ inline constexpr Entry<> InsertNonBreakingSpace {"InsertNonBreakingSpace"};
 // The character's code in the system code page.
 inline constexpr Entry<int> InsertSpecialDash {"InsertSpecialDash"};
 inline constexpr Entry<> InsertStressAccent {"InsertStressAccent"};
-// Key code, Ctrl, Alt, Shift.
-inline constexpr Entry<int, bool, bool, bool> InsertAngleQuoteForKey {"InsertAngleQuoteForKey"};
+// Key code, Ctrl, Alt, Shift, the text the key typed.
+inline constexpr Entry<int, bool, bool, bool, QString> InsertAngleQuoteForKey {"InsertAngleQuoteForKey"};
 // Ctrl held.
 inline constexpr Entry<bool> TypeSpaceCharacter {"TypeSpaceCharacter"};
 inline constexpr Entry<QString> CapitalizeElements {"CapitalizeElements"};

@@ -39,8 +39,8 @@ const std::vector<CorrectorEntry> &CorrectorEntries()
         {Own(Entries::InsertSpecialDash, [](Context c, int code) { InsertSpecialDash(c, code); })},
         {Own(Entries::InsertStressAccent, [](Context c) { InsertStressAccent(c); })},
         {Own(Entries::InsertAngleQuoteForKey,
-             [](Context c, int key, bool ctrl, bool alt, bool shift) {
-                 return InsertAngleQuoteForKey(c, key, ctrl, alt, shift, IsEnglishKeyboardLayout());
+             [](Context c, int key, bool ctrl, bool alt, bool shift, Text typed) {
+                 return InsertAngleQuoteForKey(c, key, ctrl, alt, shift, IsEnglishKeyboardLayout(key, typed));
              })},
         {Own(Entries::TypeSpaceCharacter, [](Context c, bool ctrl) { TypeSpaceCharacter(c, ctrl); })},
         {Own(Entries::CapitalizeElements, [](Context c, Text which) { return CapitalizeElements(c, which); }), true},

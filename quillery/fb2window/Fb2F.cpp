@@ -124,6 +124,7 @@ Fb2Window::Fb2Window(QWidget *parent) : QWidget(parent, Qt::Window)
     const int widened = fitCaptionsToFonts();
     connectControls();
     resize(std::max(px(6930, TwipsPerPixelX) + widened, fitBottomButtonsToFonts()), px(8565, TwipsPerPixelY));
+    designedSize = size();
     optionsRightMargin = 6930 - (5130 + 1785);
 }
 
@@ -412,8 +413,11 @@ void Fb2Window::Form_Load(const QWidget *mainWindow)
                         workFolder() + u'/' + QLatin1String(icon));
     importedCoverFile = BookWorkFolder + QStringLiteral("/Fb2CoverImp.jpg");
     LoadFb2Description_IE5(false, false, QString());
-    MinWindowWidth = width();
-    MinWindowHeight = height();
+    // The window outlives its closing: it opens as a new one would, whatever size it was left at
+    // and whatever file it made for the book shown then.
+    MinWindowWidth = designedSize.width();
+    MinWindowHeight = designedSize.height();
+    forgetMadeFile();
     Label3->setText(QStringLiteral("Duredir Book file name"));
     if (mainWindow) {
         const QRect screen = mainWindow->screen()->availableGeometry();
@@ -436,12 +440,17 @@ void Fb2Window::RefreshFb2Window()
     LoadFb2Description_IE5(false, false, QString());
     showFileNameCaption(QStringLiteral("Duredir Book file name"));
     Fb2FileNameB->setText(FileOperation(FoNameWithoutExtension, CurrentHtml0File) + QStringLiteral(".fb2"));
-    // The file made last is the other book's: nothing may read, show or check it now.
+    forgetMadeFile();
+    showBookCover();
+}
+
+// The file made last belongs to the book shown then: nothing may read, show or check it now.
+void Fb2Window::forgetMadeFile()
+{
     LastMadeFb2File.clear();
     Fb2TargetPath.clear();
     for (QPushButton *result : {LoadB, GoToB, ValidateB, LoadToVerexaB})
         result->setEnabled(false);
-    showBookCover();
 }
 
 // The cover of the book on view: its first picture when that stands before the
@@ -520,6 +529,8 @@ void Fb2Window::closeEvent(QCloseEvent *event)
     // The converter's work folder belongs to this copy; leave it while a conversion runs.
     if (ConverterIdle && !ConverterWorkFolder.isEmpty())
         DeleteFolderTree(ConverterWorkFolder);
+    // The cover pictures saved from a loaded description lie in the book's work folder.
+    Fb2DeleteImportedCoverFiles(importedCoverFile);
     genreListBuilt = false;
     CloseHelpForm();
     event->accept();

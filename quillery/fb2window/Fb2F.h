@@ -123,6 +123,7 @@ private:
     bool descriptionCleared = false;
     bool genreListBuilt = false;
     double optionsRightMargin = 0;
+    QSize designedSize; // the window's size as made, its fields fitted to the fonts
     QList<QWidget *> rightColumn;
     QList<QWidget *> bottomRow;
 
@@ -137,6 +138,7 @@ private:
     bool takeStoredDescription(Fb2PageValues &values, bool fromText, const QString &text);
     void showPage();
     void showBookCover();
+    void forgetMadeFile();
     void showFileNameCaption(const QString &caption);
     void pageLoaded();
     bool pageMouseDown(DomEvent &event);

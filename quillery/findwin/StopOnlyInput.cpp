@@ -2,7 +2,18 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QWidget>
+
+namespace {
+
+bool IsFocusKey(const QKeyEvent *key)
+{
+    const Qt::KeyboardModifiers others = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && others == Qt::NoModifier;
+}
+
+} // namespace
 
 StopOnlyInput::StopOnlyInput(QWidget *stopButton)
     : stop(stopButton)
@@ -23,6 +34,16 @@ bool StopOnlyInput::eventFilter(QObject *watched, QEvent *event)
         // Menu and toolbar commands come as shortcuts to their actions.
         return watched != stop;
     case QEvent::KeyPress:
+        // Tab and Shift+Tab lead the keyboard to the stop button, wherever the
+        // focus stands, and leave it there; Space there stops the run.
+        if (watched->isWidgetType() && stop && IsFocusKey(static_cast<QKeyEvent *>(event))) {
+            if (watched != stop) {
+                stop->activateWindow();
+                stop->setFocus(Qt::TabFocusReason);
+            }
+            return true;
+        }
+        return watched->isWidgetType() && watched != stop;
     case QEvent::KeyRelease:
     case QEvent::InputMethod:
     case QEvent::MouseButtonPress:

@@ -1,6 +1,7 @@
 #include "quillery/import/SaveBookAs.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/forms/ModalSeam.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/TextExport.h"
@@ -75,7 +76,7 @@ bool ChooseAndSaveBookAs(QWidget *parent)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ShowModal(&dialog, parent) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     const qsizetype type = filters.indexOf(dialog.selectedNameFilter());
     if (type < 0)

@@ -57,7 +57,7 @@ void Form1Window::FileDoc_onkeydown()
         take(Entries::TypeSpaceCharacter, ctrl);
         return;
     }
-    if (CallEntry(Entries::InsertAngleQuoteForKey, key, ctrl, alt, shift).taken()) {
+    if (CallEntry(Entries::InsertAngleQuoteForKey, key, ctrl, alt, shift, e.text).taken()) {
         CancelCurrentEvent();
         return;
     }

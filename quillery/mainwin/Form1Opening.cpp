@@ -316,7 +316,10 @@ void Form1Window::RecordBook(const OpenRequest &request, const QString &path, co
 {
     const OpeningMode mode = request.mode;
     bool sourceKnown = true;
-    const bool newSource = mode == OpeningMode::NewBook || mode == OpeningMode::FirstRunBook;
+    // A new empty book is a book of its own, made from the template: it takes no other book's source,
+    // and so no other book's recent entry.
+    const bool newSource
+        = mode == OpeningMode::NewBook || mode == OpeningMode::FirstRunBook || mode == OpeningMode::NewEmptyBook;
     if (!newSource && !path.contains(QLatin1String("PagemoorHelp.htm"))) {
         // The source stays that of the current recent entry.
         if (FileExists(RecentBookFiles.value(0))) {

@@ -14,6 +14,8 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QStatusBar>
 #include <QString>
 #include <QTimer>
@@ -28,6 +30,32 @@ QLabel *HiddenControl(QWidget *parent, const char *name)
     control->setObjectName(QLatin1String(name));
     control->hide();
     return control;
+}
+
+// The alarm indicator: a small alarm clock, drawn here so that it needs no file
+// and no icon theme.
+QPixmap AlarmPicture()
+{
+    constexpr int Side = 16;
+    QPixmap picture(Side, Side);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(0x30, 0x30, 0x30);
+    // The two bells and the feet.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xC8, 0x28, 0x28));
+    painter.drawEllipse(QRectF(0.5, 0.5, 5.5, 5.5));
+    painter.drawEllipse(QRectF(10, 0.5, 5.5, 5.5));
+    painter.setPen(QPen(ink, 1.4, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(4, 13.5), QPointF(2.5, 15.2));
+    painter.drawLine(QPointF(12, 13.5), QPointF(13.5, 15.2));
+    // The face and its hands at ten to twelve.
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRectF(2.2, 2.7, 11.6, 11.6));
+    painter.drawLine(QPointF(8, 8.5), QPointF(8, 5));
+    painter.drawLine(QPointF(8, 8.5), QPointF(5.5, 7.5));
+    return picture;
 }
 
 int MouseX(QEvent *event)
@@ -49,6 +77,10 @@ void Form1Window::BuildReaderControls()
     ProgressBlue = HiddenControl(central, "ProgressBlue");
     ProgIndL = HiddenControl(central, "ProgIndL");
     WakeUpP = HiddenControl(central, "WakeUpP");
+    // Only the picture's own place takes the clicks meant for it; the page around it keeps its own.
+    const QPixmap alarm = AlarmPicture();
+    WakeUpP->setPixmap(alarm);
+    WakeUpP->setFixedSize(alarm.size());
     for (QWidget *control : {TotalPagesL, TimeL, ArStatusCover, ProgressWhite, ProgressBlue, ProgIndL, WakeUpP})
         control->installEventFilter(this);
 
@@ -105,9 +137,9 @@ bool Form1Window::ReaderControlEvent(QObject *watched, QEvent *event)
         if (move || type == QEvent::Enter)
             // The stored texts are joined as they stand: no leading zeros.
             WakeUpP->setToolTip(QStringLiteral("wake me up at ") + AlarmHour + QLatin1Char(':') + AlarmMinute);
-        else if (type == QEvent::MouseButtonDblClick)
+        else if (press && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             ShowFormCommand(Entries::ReaderPreferencesF, FormShow::Owned);
-        return false;
+        return press;
     }
     return false;
 }

@@ -1,13 +1,14 @@
 #include "quillery/text/Hyphenation.h"
 
 #include "platform/codepage/CodePage.h"
-#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/core/TextConstants.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/text/HtmlTextRewriters.h"
 #include "quillery/text/HtmlTitleCharset.h"
 #include "quillery/text/TextFunctions.h"
+#include "quillery/text/Utf8TextVariants.h"
 
 #include <QRegularExpression>
 
@@ -315,8 +316,13 @@ void HyphenateHtml(QString &byteText, bool lockPageBox)
     if (byteText.contains(QStringLiteral("<DIV align=justify>"))) {
         const int codePage = PageCodePage(byteText);
         QString html = DecodeByteText(byteText, codePage);
-        QString workingFile = CurrentHtml0File;
-        const QString language = DetectTextLanguage(workingFile, true, true, false);
+        // "auto" finds the language in the book itself, whatever its charset: the working files
+        // are UTF-8, where the code-page counts of the older detection find no accented letter.
+        QString language = BookLanguage;
+        if (language.toLower() == QLatin1String("auto")) {
+            QString utf8 = EncodeToByteText(html, CodePageUtf8);
+            language = DetectTextLanguageUtf8(utf8, false);
+        }
         HyphenateHtmlText(html, HyphenationTablesFor(language), [](const QString &text) { ShowStatusMessage(text); });
         byteText = EncodeToByteText(html, codePage);
     }

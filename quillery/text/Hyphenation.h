@@ -40,7 +40,7 @@ void HyphenateHtmlText(QString &html, const HyphenationTables &tables,
 
 // The book's text as its file holds it (byte text): decoded by the charset of
 // its meta tag, hyphenated in the language of the book (BookLanguage, else the
-// one found in the working file), encoded back in the same charset. With
+// one found in the text), encoded back in the same charset. With
 // `lockPageBox` the page-number box is out of the way meanwhile.
 void HyphenateHtml(QString &byteText, bool lockPageBox);
 

@@ -10,8 +10,6 @@
 
 #include <QComboBox>
 #include <QFontDatabase>
-#include <QGuiApplication>
-#include <QInputMethod>
 #include <QListWidget>
 #include <QString>
 #include <QStringList>
@@ -160,11 +158,12 @@ bool ListContainsItem(const QString &text, const QListWidget *control)
                                  [](const QListWidget *c, int i) { return c->item(i)->text(); });
 }
 
-bool IsEnglishKeyboardLayout()
+bool IsEnglishKeyboardLayout(int keyCode, const QString &typed)
 {
-    const QInputMethod *input = QGuiApplication::inputMethod();
-    const QLocale layout = input ? input->locale() : QLocale::system();
-    return layout.language() == QLocale::English && layout.territory() == QLocale::UnitedStates;
+    const QString usCharacters = keyCode == 188 ? QStringLiteral(",<")
+        : keyCode == 190                        ? QStringLiteral(".>")
+                                                : QString();
+    return typed.size() == 1 && usCharacters.contains(typed.at(0));
 }
 
 bool IsCharsetValid(const QString &fontName, qint16 charset)

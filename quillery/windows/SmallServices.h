@@ -27,8 +27,13 @@ void FillListFromArray(QListWidget *control, const QStringList &values, const QS
 bool ListContainsItem(const QString &text, const QComboBox *control);
 bool ListContainsItem(const QString &text, const QListWidget *control);
 
-// True only for the United States English keyboard layout.
-bool IsEnglishKeyboardLayout();
+// Whether the comma or full-stop key (virtual-key codes 188 and 190, taken by
+// the key's place) typed what it types in the United States English layout:
+// "," or "<", "." or ">". The character tells the active layout where its name
+// cannot be read: the input method's locale is the system's, not the layout's,
+// and the Russian layout types "б"/"Б" and "ю"/"Ю" on these keys. False for any
+// other key.
+bool IsEnglishKeyboardLayout(int keyCode, const QString &typed);
 
 // Whether the font of exactly that name exists and offers the Windows charset
 // (0 Western, 204 Cyrillic, 238 Central European, ...).

@@ -1,6 +1,7 @@
 // Form1's book commands: open, save, validate and the caret at an error.
 #include "verexa/mainwin/Form1.h"
 
+#include "platform/process/DesktopActions.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/web/Selection.h"
@@ -19,10 +20,8 @@
 #include "verexa/tools/SchemaViewerF.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QString>
-#include <QUrl>
 
 namespace verexa {
 
@@ -114,7 +113,11 @@ void Form1Window::uSaveFile_Click()
 
 void Form1Window::uSaveFileAs_Click()
 {
-    const QString folder = FolderExists(Settings.LastSaveFolder) ? Settings.LastSaveFolder : QDir::homePath();
+    // Before any save as (the stored folder is the Windows default), the book's own folder.
+    const QString bookFolder = FileOperation(FoFolderPart, CurrentFilePath);
+    const QString folder = FolderExists(Settings.LastSaveFolder) ? Settings.LastSaveFolder
+        : !CurrentFilePath.isEmpty() && FolderExists(bookFolder) ? bookFolder
+                                                                 : QDir::homePath();
     const QString path = AskSaveFileName(this, folder + u'/' + FileOperation(FoFileName, CurrentFilePath));
     if (path.isEmpty() || !SaveFbFile(path, false))
         return;
@@ -138,8 +141,9 @@ void Form1Window::uReadInExternalReader_Click()
     }
     QDir().mkpath(TempFolder);
     const QString copy = TempFolder + u'/' + FileOperation(FoFileName, CurrentFilePath);
-    if (writeBookFile(copy, true, false)) // a copy to read: the book itself stays unsaved
-        QDesktopServices::openUrl(QUrl::fromLocalFile(copy));
+    // A copy to read: the book itself stays unsaved. A desktop that opens nothing is told of.
+    if (writeBookFile(copy, true, false) && !RunDesktopAction(DesktopAction::Open, copy))
+        ShowVerexaMessage(this, QStringLiteral("no book reader could open the file\r\n") + copy);
 }
 
 void Form1Window::moveCaretToError(qsizetype distance)

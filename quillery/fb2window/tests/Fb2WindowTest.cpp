@@ -499,6 +499,61 @@ TEST_F(Fb2WindowTest, CoverLinkOnlyForACoverWrittenAsBinary)
     }
 }
 
+// The window outlives its closing. Made a file, closed, opened again on another
+// book: nothing acts on the file made before, the cover its loaded description
+// brought went with the closing, and the smallest size is the window's own, not
+// the size it was left at.
+TEST_F(Fb2WindowTest, ReopenedOnAnotherBookStartsAfresh)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    QImage picture(8, 12, QImage::Format_RGB32);
+    picture.fill(Qt::darkRed);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    writeFile(path("covered.fb2"),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?><DuredirBook><description><title-info>"
+              "<genre>poetry</genre><coverpage><image l:href=\"#cover.png\"/></coverpage>"
+              "</title-info></description><body/><binary id=\"cover.png\" "
+              "content-type=\"image/png\">"
+                  + png.toBase64() + "</binary></DuredirBook>");
+    const QString savedCover = BookWorkFolder + QStringLiteral("/Fb2CoverImp.png");
+    const QSize designed(int(window->MinWindowWidth), int(window->MinWindowHeight));
+    window->LoadDescriptionFromDroppedFile(path("covered.fb2"));
+    ASSERT_TRUE(pageLoaded());
+    ASSERT_TRUE(QFile::exists(savedCover));
+    window->MakeBookB->click();
+    ASSERT_TRUE(window->LoadB->isEnabled() && window->ValidateB->isEnabled());
+    const QString made = window->LastMadeFb2File;
+    ASSERT_FALSE(made.isEmpty());
+    window->resize(designed + QSize(160, 120));
+    window->close();
+    EXPECT_FALSE(QFile::exists(savedCover));
+    EXPECT_FALSE(QFile::exists(BookWorkFolder + QStringLiteral("/Fb2CoverImp.jpg")));
+
+    BookWorkFolder = InstanceTempFolder + QStringLiteral("/2");
+    CurrentHtml0File = BookWorkFolder + QStringLiteral("/Voyage.html0");
+    writeFile(CurrentHtml0File,
+              "<HTML><meta content=\"text/html; charset=utf-8\" http-equiv=\"Content-Type\"><BODY>"
+              "<H2 align=center>Ben Hart</H2><H2 align=center>The Long Voyage</H2>"
+              "<DIV align=justify>&nbsp;&nbsp;&nbsp;&nbsp;The ship left at dawn.</DIV></BODY></HTML>");
+    window->Form_Load();
+    window->show();
+    ASSERT_TRUE(pageLoaded());
+    EXPECT_EQ(field("b_title").value(), QStringLiteral("The Long Voyage"));
+    for (QPushButton *button : {window->LoadB, window->GoToB, window->ValidateB, window->LoadToVerexaB})
+        EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+    EXPECT_TRUE(window->LastMadeFb2File.isEmpty());
+    EXPECT_TRUE(window->Fb2TargetPath.isEmpty());
+    EXPECT_EQ(window->Label3->text(), QStringLiteral("Duredir Book file name"));
+    EXPECT_TRUE(window->Fb2FileNameB->text().contains(QLatin1String("Voyage")))
+        << window->Fb2FileNameB->text().toStdString();
+    EXPECT_EQ(QSize(int(window->MinWindowWidth), int(window->MinWindowHeight)), designed);
+    window->resize(designed);
+    EXPECT_EQ(window->size(), designed);
+    EXPECT_TRUE(QFile::exists(made)); // the file made stays where it was written
+}
+
 TEST_F(Fb2WindowTest, MakeBookWritesAValidFileAndStartsVerexa)
 {
     QFile verexa(ProgramFolder + QStringLiteral("/verexa"));

@@ -292,6 +292,54 @@ TEST_F(FindWindowTest, DuringReplaceAllOnlyStopReachesTheWindowAndTheBook)
     }
 }
 
+// While a replace all runs, Tab and Shift+Tab lead the keyboard to "stop",
+// from the book or from the window's fields, and Space there stops the run;
+// nothing else changes the book.
+TEST_F(FindWindowTest, DuringReplaceAllTabReachesStopFromTheKeyboard)
+{
+    const struct
+    {
+        const char *from;
+        int key;
+    } cases[] = {{"book", Qt::Key_Tab}, {"book", Qt::Key_Backtab}, {"field", Qt::Key_Tab}, {"field", Qt::Key_Backtab}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.from) + (c.key == Qt::Key_Tab ? " Tab" : " Shift+Tab"));
+        view->document().loadHtml("<HTML><BODY><P>a1 a2 a3 a4</P></BODY></HTML>");
+        view->document().setDesignMode("On");
+        open();
+        window->FindCB->setText("a");
+        window->ReplaceCB->setText("bc");
+        selectionOf(view->document()).moveCaretTo(0, false);
+        window->UpdateB->click();
+        const QString before = body();
+        QWidget *from = QLatin1String(c.from) == QLatin1String("book") ? static_cast<QWidget *>(view) : window->FindCB;
+        from->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(from->window()));
+        from->setFocus();
+        const Qt::KeyboardModifiers shift = c.key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
+        // Arrive while the run lets waiting events through: the key where the focus stood,
+        // then Space wherever the focus went.
+        QCoreApplication::postEvent(from, new QKeyEvent(QEvent::KeyPress, c.key, shift));
+        QCoreApplication::postEvent(from, new QKeyEvent(QEvent::KeyRelease, c.key, shift));
+        QWidget *focused = nullptr;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&focused, stop = window->ReplaceAllB] {
+                // The window manager activates the stop button's window in its own time.
+                QTest::qWaitFor([stop] { return QApplication::focusWidget() == stop; }, 5000);
+                focused = QApplication::focusWidget();
+                if (focused)
+                    QTest::keyClick(focused, Qt::Key_Space);
+            },
+            Qt::QueuedConnection);
+        window->ReplaceAllB->click();
+        EXPECT_EQ(focused, window->ReplaceAllB);
+        EXPECT_EQ(body(), before);
+        EXPECT_EQ(window->ReplaceAllB->text(), "replace all");
+        closeWindow();
+    }
+}
+
 // An open history list closes on a click beside its entries and when the
 // pointer leaves it towards its field (over the top or the left edge).
 TEST_F(FindWindowTest, AnOpenListClosesOnAClickBesideItsEntriesOrWhenLeftTowardsItsField)

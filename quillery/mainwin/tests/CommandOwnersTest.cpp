@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMenu>
 
 #include <QString>
@@ -369,6 +370,50 @@ TEST_F(CommandOwnersTest, ElementSteppingKeysOfTheToolWindowMoveTheSelection)
     tool->ToolbarCorrect_ButtonClick("unselect last element");
     EXPECT_EQ(selected(), "Once upon a time.");
     UnloadToolFloatF();
+}
+
+// "Save book as" with hyphenations hyphenates in the book's own language when the
+// book language is "auto" (the default): the Russian rule for "й" in a text as it
+// comes, and the German umlauts as vowels in a book whose letters stand as written.
+TEST_F(CommandOwnersTest, HyphenationFindsTheBooksLanguageInItsText)
+{
+    const ScopedChange<QString> language(BookLanguage, QStringLiteral("auto"));
+    const QString russian = QString::fromUtf16(u"Глава первая\r\n\r\n    Майор вошёл в комнату, и майор сел у окна.\r\n"
+                                               u"    Старый майор долго молчал, глядя на дорогу.\r\n"
+                                               u"    Потом майор встал и ушёл.\r\n");
+    const QString german = QString::fromUtf16(u"<HTML><HEAD><META content=\"text/html; charset=utf-8\" "
+                                              u"http-equiv=Content-Type></HEAD><BODY>"
+                                              u"<DIV align=justify>Das Mädchen war schön und klug.</DIV>"
+                                              u"<DIV align=justify>Über die Brücke ging das Mädchen nach Hause.</DIV>"
+                                              u"</BODY></HTML>");
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        const char16_t *hyphenated; // a word as only the book's language hyphenates it
+    } books[] = {
+        {"Russian.txt", russian.toUtf8(), u"май\u00ADор"},
+        {"German.html0", german.toUtf8(), u"Mäd\u00ADc\u00ADhen"},
+    };
+    for (const auto &book : books) {
+        SCOPED_TRACE(book.name);
+        StartOn(QString::fromLatin1(book.name), book.bytes);
+        const QString target = Path(QStringLiteral("out/") + QString::fromLatin1(book.name) + QStringLiteral(".html"));
+        QDir().mkpath(Path(QStringLiteral("out")));
+        AnswerNextModal([&target](QDialog *w) {
+            auto *dialog = qobject_cast<QFileDialog *>(w);
+            ASSERT_TRUE(dialog);
+            dialog->selectNameFilter(QStringLiteral("HTML with hyphenations (*.html)"));
+            dialog->selectFile(target);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        RunCommand(Entries::SaveBookAs);
+        QFile written(target);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(written.readAll());
+        EXPECT_TRUE(text.contains(QString::fromUtf16(book.hyphenated))) << text.toStdString();
+        UnloadForm1();
+    }
 }
 
 } // namespace

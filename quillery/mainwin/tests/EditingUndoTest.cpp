@@ -127,6 +127,32 @@ TEST_F(EditingUndoTest, OneUndoTakesBackACommandOfManyElements)
 // then undo step by step: each undo gives back the book as it stood before its
 // edit, and the last one the book as it was loaded. After Enter inside a
 // paragraph the caret stands before the character it stood before.
+// Shift with the comma and full-stop keys types the single angle quotes only
+// where those keys type "<" and ">" (the United States layout); under the
+// Russian layout the same keys type Б and Ю, whatever locale the system runs in.
+TEST_F(EditingUndoTest, ShiftWithTheCommaAndFullStopKeysTypesWhatTheActiveLayoutGives)
+{
+    StartOnGuide();
+    ClickInto("Last");
+    // The key's place (X11 key code), Shift, and what the layout made of it.
+    const struct
+    {
+        quint32 place;
+        bool shift;
+        const char16_t *typed;
+    } keys[] = {
+        {41, false, u"а"}, {59, true, u"Б"}, {60, true, u"Ю"}, {59, false, u"б"}, {41, true, u"А"}, // Russian
+        {59, true, u"<"},  {60, true, u">"}, // United States
+    };
+    for (const auto &k : keys) {
+        const QString typed = QString::fromUtf16(k.typed);
+        const int key = typed == "<" ? Qt::Key_Less : typed == ">" ? Qt::Key_Greater : typed.at(0).toUpper().unicode();
+        QKeyEvent event(QEvent::KeyPress, key, k.shift ? Qt::ShiftModifier : Qt::NoModifier, k.place, 0, 0, typed);
+        QCoreApplication::sendEvent(form->HTMLread, &event);
+    }
+    EXPECT_TRUE(BodyText().contains(QString::fromUtf16(u"аБЮбА\u2039\u203A"))) << BodyText().toStdString();
+}
+
 TEST_F(EditingUndoTest, RandomEditsUndoStepByStep)
 {
     for (const qint16 keep : {qint16(-1), qint16(0)}) {

@@ -21,9 +21,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QStatusBar>
 #include <QString>
 #include <QStringList>
@@ -252,6 +255,65 @@ TEST_F(ReaderModeTest, TheReaderDecorationsTakeTheBookFontAndThePickedColours)
     RunCommand(Entries::SwitchEditorReaderMode, QStringLiteral("LwEditor"));
     EXPECT_TRUE(form->ArStatusCover->isHidden());
     BookSaved = true; // the colours were tried, not meant to be kept
+    CloseAndWait();
+    ReaderMode = false;
+}
+
+// Ticking "alarm" shows a small alarm picture above the clock, with its tool tip;
+// a click on it opens the reader preferences, and the page beside it keeps its clicks.
+TEST_F(ReaderModeTest, TheAlarmShowsASmallPictureThatOpensThePreferences)
+{
+    Write(Path("books/Long.html0"), LongBook());
+    Start("\"" + Path("books/Long.html0") + "\"");
+    HideReadingProgress = 0;
+    RunCommand(Entries::SwitchEditorReaderMode, QStringLiteral("LwReader"));
+    ASSERT_TRUE(ReaderMode);
+    RunCommand(Entries::ReaderPreferencesF, FormShow::Owned);
+    ReaderPreferencesWindow *preferences = form->findChild<ReaderPreferencesWindow *>();
+    ASSERT_TRUE(preferences);
+    ASSERT_FALSE(preferences->AlarmB->isChecked());
+    QTest::mouseClick(preferences->AlarmB, Qt::LeftButton);
+    preferences->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QLabel *alarm = form->WakeUpP;
+    ASSERT_TRUE(alarm->isVisible());
+    const QImage picture = alarm->pixmap().toImage();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(alarm->size(), picture.size()); // only the picture's own place
+    EXPECT_LE(alarm->width(), 24);
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(picture.pixel(x, y)) > 0)
+                colours.insert(picture.pixel(x, y));
+    EXPECT_GE(colours.size(), 3); // a picture, not an empty or single-coloured box
+    EXPECT_EQ(alarm->geometry().bottom() + 1, form->TimeL->geometry().top());
+    EXPECT_EQ(alarm->x(), form->TimeL->x());
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(alarm, &enter);
+    EXPECT_EQ(alarm->toolTip(), QStringLiteral("wake me up at 23:50"));
+
+    // The page takes the clicks beside the picture, where the indicator once lay unseen.
+    QWidget *central = form->centralWidget();
+    const QPoint inside = alarm->geometry().center();
+    EXPECT_EQ(central->childAt(inside), alarm);
+    for (const QPoint &beside :
+         {alarm->geometry().topRight() + QPoint(3, 4), alarm->pos() + QPoint(60, 8), alarm->pos() + QPoint(4, -6)}) {
+        const QWidget *taker = central->childAt(beside);
+        EXPECT_NE(taker, alarm);
+        EXPECT_TRUE(taker == form->HTMLread || form->HTMLread->isAncestorOf(taker))
+            << beside.x() << "," << beside.y() << " " << (taker ? taker->objectName().toStdString() : "none");
+    }
+
+    QTest::mouseClick(alarm, Qt::LeftButton, {}, QPoint(alarm->width() / 2, alarm->height() / 2));
+    preferences = form->findChild<ReaderPreferencesWindow *>();
+    ASSERT_TRUE(preferences);
+    EXPECT_TRUE(preferences->isVisible());
+    QTest::mouseClick(preferences->AlarmB, Qt::LeftButton);
+    EXPECT_FALSE(alarm->isVisible());
+    preferences->close();
+    RunCommand(Entries::SwitchEditorReaderMode, QStringLiteral("LwEditor"));
     CloseAndWait();
     ReaderMode = false;
 }

@@ -12,6 +12,7 @@
 #include "quillery/core/InstanceState.h"
 #include "quillery/core/KeptRecentBooks.h"
 #include "quillery/core/OpenBook.h"
+#include "quillery/core/ProgramPaths.h"
 #include "quillery/core/RecentBooks.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/pictures/InsertHTMLPicture.h"
@@ -421,6 +422,79 @@ TEST_F(SavedWorkTest, ASavedBookOutlivesTheRecentListAndComesBackFromItsSource)
 
     Start(QString());
     EXPECT_TRUE(BodyText().contains("Edited")) << BodyText().toStdString();
+    CloseAndWait();
+}
+
+// Saved edits the user let go for a new conversion are not offered again after a
+// restart, also when the saved book was opened where it was kept and closed, which
+// leaves a second copy of it behind.
+TEST_F(SavedWorkTest, EditsLetGoForANewConversionAreNotOfferedAgain)
+{
+    Write(Path("books/Guide.txt"), GuideText);
+    Write(Path("books/Other.html0"), "<HTML><BODY><DIV>The other book, by Bob.</DIV></BODY></HTML>");
+    Start("\"" + Path("books/Other.html0") + "\"");
+    OpenThroughTheDialog(Path("books/Guide.txt"));
+    TypeAtTheEnd(" Edited");
+    SaveThroughTheMenu();
+    OpenThroughTheDialog(Path("books/Other.html0"));
+    CloseAndWait();
+    UnloadForm1();
+
+    // The saved book opened from its source, and the program closed on it.
+    Start(QString());
+    QString question;
+    OpenThroughTheDialog(Path("books/Guide.txt"), &question, 1);
+    ASSERT_TRUE(BodyText().contains("Edited")) << BodyText().toStdString();
+    CloseAndWait();
+    UnloadForm1();
+
+    Start(QString());
+    ASSERT_TRUE(BodyText().contains("Edited")) << BodyText().toStdString();
+    OpenThroughTheDialog(Path("books/Other.html0"));
+    OpenThroughTheDialog(Path("books/Guide.txt"), &question, 2);
+    ASSERT_TRUE(question.endsWith(SavedBookQuestionEnd)) << question.toStdString();
+    EXPECT_FALSE(BodyText().contains("Edited")) << BodyText().toStdString();
+    CloseAndWait();
+    UnloadForm1();
+
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        Start(QString());
+        OpenThroughTheDialog(Path("books/Other.html0"));
+        OpenThroughTheDialog(Path("books/Guide.txt")); // no question
+        EXPECT_EQ(UnansweredModals(), 0);
+        EXPECT_FALSE(BodyText().contains("Edited")) << BodyText().toStdString();
+        EXPECT_EQ(RecentBookNames.count("Guide"), 1);
+        CloseAndWait();
+        UnloadForm1();
+    }
+}
+
+// "empty book" is a book of its own: the book shown before keeps its entry, and
+// an empty book made again replaces only the empty one before it.
+TEST_F(SavedWorkTest, AnEmptyBookTakesNoOtherBooksEntry)
+{
+    Write(Path("books/Guide.txt"), GuideText);
+    Write(Path("books/Other.html0"), "<HTML><BODY><DIV>The other book, by Bob.</DIV></BODY></HTML>");
+    Start("\"" + Path("books/Other.html0") + "\"");
+    const auto emptyBook
+        = [&] { ASSERT_TRUE(OpenAndWait([&] { form->MenuItem(QStringLiteral("MnEmptyBook"))->trigger(); })); };
+    emptyBook();
+    EXPECT_EQ(RecentBookNames, (QStringList {"NewBook", "Other"}));
+    OpenThroughTheDialog(Path("books/Guide.txt"));
+    emptyBook();
+    EXPECT_EQ(RecentBookNames, (QStringList {"NewBook", "Guide", "Other"}));
+    EXPECT_EQ(RecentBookFiles.value(0), NewBookFile);
+    emptyBook();
+    EXPECT_EQ(RecentBookNames, (QStringList {"NewBook", "Guide", "Other"}));
+    CloseAndWait();
+    UnloadForm1();
+
+    Start(QString());
+    EXPECT_EQ(RecentBookNames, (QStringList {"NewBook", "Guide", "Other"}));
+    const int guide = RecentIndexOf("Guide");
+    ASSERT_TRUE(OpenAndWait([&] { form->mnuRecDocs[guide]->trigger(); }));
+    EXPECT_TRUE(BodyText().contains("A Short Guide")) << BodyText().toStdString();
     CloseAndWait();
 }
 

@@ -164,11 +164,24 @@ TEST(FontCharsetTest, OnlyAnExistingFontWithTheCharsetCounts)
     EXPECT_FALSE(IsCharsetValid("DejaVu Sans", 999));
 }
 
-TEST(KeyboardLayoutTest, OnlyTheUnitedStatesLayoutIsEnglish)
+// The layout is told by what the comma and full-stop keys typed, whatever the
+// system's locale says.
+TEST(KeyboardLayoutTest, OnlyTheUnitedStatesLayoutsCharactersAreEnglish)
 {
-    const QLocale layout = QGuiApplication::inputMethod()->locale();
-    EXPECT_EQ(IsEnglishKeyboardLayout(),
-              layout.language() == QLocale::English && layout.territory() == QLocale::UnitedStates);
+    // {188, ";"}: another layout's character on the key.
+    const struct
+    {
+        int key;
+        const char16_t *typed;
+        bool english;
+    } cases[] = {
+        {188, u"<", true},  {190, u">", true},  {188, u",", true},  {190, u".", true},
+        {188, u"Б", false}, {190, u"Ю", false}, {188, u"б", false}, {190, u"ю", false},
+        {188, u";", false}, {188, u"", false},  {190, u"<", false}, {65, u"a", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsEnglishKeyboardLayout(c.key, QString::fromUtf16(c.typed)), c.english)
+            << c.key << " " << QString::fromUtf16(c.typed).toStdString();
 }
 
 TEST_F(SmallServicesTest, AboutWindowShowsTheUpdateDateAndPlaysItsSound)

@@ -4,6 +4,7 @@
 #include "platform/forms/FormPlacement.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/forms/ToolbarControl.h"
+#include "platform/process/DesktopActions.h"
 #include "platform/sound/Sound.h"
 #include "platform/testing/ScopedProgramFolder.h"
 #include "platform/testing/WindowTexts.h"
@@ -38,7 +39,6 @@
 #include "verexa/tools/SchemaViewerF.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -64,6 +64,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <functional>
 #include <set>
@@ -334,15 +335,6 @@ TEST_F(VerexaWindow, UnsavedEditsAreAskedAboutAndADropOpensAFile)
 namespace {
 
 // Takes the files the program hands to the desktop to open, instead of the desktop.
-class OpenedUrls : public QObject
-{
-    Q_OBJECT
-
-public:
-    QUrl url;
-    Q_INVOKABLE void open(const QUrl &opened) { url = opened; }
-};
-
 // Clicks `button` of the next message box and keeps its text.
 void answerNextBox(QMessageBox::StandardButton button, QString *text = nullptr)
 {
@@ -392,19 +384,36 @@ TEST_F(VerexaWindow, ABookMadeElsewhereIsSavedWellFormedWithItsRootAndPicture)
 }
 
 // The copy for the book reader is not the book: closing afterwards still asks about the edits.
+// A desktop that has nothing to open the copy with is told of, not passed over in silence.
 TEST_F(VerexaWindow, ReadingInTheBookReaderLeavesTheEditsUnsaved)
 {
-    OpenedUrls opened;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+    QList<DesktopRequest> requests;
+    bool opens = true;
+    SetDesktopActionRecorder([&](const DesktopRequest &request) {
+        requests << request;
+        return opens;
+    });
     const QString path = open(book());
     Form1()->HTMLread->setFocus();
     placeCaret(viewLine(QStringLiteral("<book-title>")).first, 12);
     QTest::keyClicks(Form1()->HTMLread, QStringLiteral("New "));
     ASSERT_FALSE(BookSaved);
     QTest::keyClick(Form1(), Qt::Key_F11);
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    EXPECT_EQ(opened.url.toLocalFile(), TempFolder + QStringLiteral("/book.fb2"));
-    EXPECT_TRUE(readFile(TempFolder + QStringLiteral("/book.fb2")).contains("<book-title>New "));
+    const QString copy = TempFolder + QStringLiteral("/book.fb2");
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].action, DesktopAction::Open);
+    EXPECT_EQ(requests[0].path, copy);
+    EXPECT_TRUE(readFile(copy).contains("<book-title>New "));
+    EXPECT_FALSE(BookSaved);
+    EXPECT_EQ(UnansweredModals(), 0);
+
+    opens = false;
+    QString told;
+    answerNextBox(QMessageBox::Ok, &told);
+    QTest::keyClick(Form1(), Qt::Key_F11);
+    SetDesktopActionRecorder(nullptr);
+    EXPECT_EQ(requests.size(), 2);
+    EXPECT_EQ(told, QStringLiteral("no book reader could open the file\r\n") + copy);
     EXPECT_FALSE(BookSaved);
 
     QString asked;
@@ -512,6 +521,37 @@ TEST_F(VerexaWindow, TheStatusPanelsShowTheBookOnScreen)
     ASSERT_EQ(CurrentFilePath, renamed);
     ASSERT_NE(QFileInfo(renamed).size(), second.size());
     EXPECT_EQ(lengthShown(), QStringLiteral("filelen:") + QString::number(QFileInfo(renamed).size()));
+    EXPECT_EQ(UnansweredModals(), 0);
+}
+
+// "save as" opens where the book lies until a save as chose a folder that exists; the stored
+// default names a Windows folder.
+TEST_F(VerexaWindow, SaveAsOpensInTheBooksFolderUntilAFolderWasChosen)
+{
+    ASSERT_FALSE(QFileInfo::exists(Settings.LastSaveFolder)) << Settings.LastSaveFolder.toStdString();
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("books")));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("chosen")));
+    open(book(), "books/tale.fb2");
+    const auto saveAs = [](const QString &target) {
+        QString shown;
+        AnswerNextModal([&shown, target](QDialog *dialog) {
+            auto *files = qobject_cast<QFileDialog *>(dialog);
+            ASSERT_TRUE(files);
+            shown = files->directory().absolutePath();
+            if (target.isEmpty()) {
+                files->reject();
+                return;
+            }
+            files->selectFile(target);
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        Form1()->HTMLread->setFocus();
+        QTest::keyClick(Form1()->HTMLread, Qt::Key_F5);
+        return shown;
+    };
+    EXPECT_EQ(saveAs(QString()), folder.filePath(QStringLiteral("books")));
+    EXPECT_EQ(saveAs(folder.filePath(QStringLiteral("chosen/tale.fb2"))), folder.filePath(QStringLiteral("books")));
+    EXPECT_EQ(saveAs(QString()), folder.filePath(QStringLiteral("chosen")));
     EXPECT_EQ(UnansweredModals(), 0);
 }
 
@@ -1206,8 +1246,6 @@ TEST_F(VerexaWindow, EveryWindowShowsItsTextsWholeOnTheScreen)
     for (const auto &row : rows)
         EXPECT_EQ(FaultsOfWindowsOpenedBy(row.open), QStringList()) << row.name;
 }
-
-#include "Form1Test.moc"
 
 // A file that cannot be loaded changes nothing: the book stays editable and its edits can still be taken back.
 TEST_F(VerexaWindow, ARefusedLoadLeavesTheOpenBookAsItWas)
