@@ -59,6 +59,13 @@ QString HtmlPartBody(QString text, bool first)
         if (body > 0)
             text.remove(0, body);
     }
+    // The extractor writes the page's tree and, after its end tag, the tag
+    // number of the page's last closing tag as a character: no text of the
+    // book. Right before the break that joins the parts it made the word
+    // processor read the break as text ("br>").
+    const qsizetype pageEnd = text.lastIndexOf(QLatin1String("</html>"), -1, Qt::CaseInsensitive);
+    if (pageEnd >= 0)
+        text.truncate(pageEnd);
     const qsizetype caret = text.indexOf(QLatin1Char('^'));
     if (caret >= 0)
         text.remove(caret, 1);

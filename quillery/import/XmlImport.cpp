@@ -10,6 +10,7 @@
 #include "quillery/import/Fb2BodyToHtml0.h"
 #include "quillery/import/Fb2Import.h"
 #include "quillery/import/TxtImportState.h"
+#include "quillery/import/XmlTextSections.h"
 #include "quillery/text/BookPageHead.h"
 #include "quillery/text/BookSignature.h"
 #include "quillery/text/CharsetConverters.h"
@@ -107,6 +108,31 @@ QString contentsBlock()
         + CrLf + TxtContentsHtml + CrLf + "</SPAN><BR>";
 }
 
+// Dashes written double become one, except in comments: their "<!--" and
+// "-->" made "<!-" and "->" are no comment marks, and what the comment held
+// was shown up to its first ">".
+void replaceDashesOutsideComments(QString &text)
+{
+    QString replaced;
+    replaced.reserve(text.size());
+    const auto appendReplaced = [&](qsizetype from, qsizetype to) {
+        QString stretch = text.sliced(from, to - from);
+        for (const char *dash : {"&#8212;", "--", "=="})
+            stretch.replace(QLatin1String(dash), QStringLiteral("-"));
+        replaced += stretch;
+    };
+    qsizetype from = 0;
+    for (const XmlSection &section : FindXmlSections(text)) {
+        if (section.kind != XmlSectionKind::Comment || section.end < 0)
+            continue;
+        appendReplaced(from, section.start);
+        replaced += QStringView(text).sliced(section.start, section.end - section.start);
+        from = section.end;
+    }
+    appendReplaced(from, text.size());
+    text = std::move(replaced);
+}
+
 QString xmlFailure(QString *failure, const QString &reason)
 {
     if (failure)
@@ -122,8 +148,7 @@ QString ConvertXmlBodyToHtml0(QString &text)
     text.replace(Win1251Utf8Table.value(160), QStringLiteral(" "));
     text.replace(Win1251Utf8Table.value(150), QStringLiteral("-")).replace(Win1251Utf8Table.value(151), QStringLiteral("-"));
     text.remove(Win1251Utf8Table.value(173));
-    for (const char *dash : {"&#8212;", "--", "=="})
-        text.replace(QLatin1String(dash), QStringLiteral("-"));
+    replaceDashesOutsideComments(text);
     text.replace(QLatin1Char('\t'), QLatin1Char(' '));
 
     // Only a chapter or section start tag turns its first quoted attribute into a heading.
@@ -161,6 +186,8 @@ QString ImportXmlFile(const QString &path, const QString &sourceExt, const QStri
         return xmlFailure(failure, QString());
     if (binary > 0)
         text.truncate(binary);
+    // The view reads the book by HTML's rules: what XML reads as text stays text.
+    MakeXmlTextReadAsHtml(text);
 
     QString authorLine;
     QString titleLine;

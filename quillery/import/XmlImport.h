@@ -11,6 +11,7 @@ QString ImportXmlFile(const QString &path, const QString &sourceExt, const QStri
                       QString *failure = nullptr);
 
 // Chapter markup of UTF-8 byte text to book paragraphs and centred headings,
-// in place; with ImportMakeBookmarks the headings get numbered anchors and
-// TxtContentsHtml the contents entries.
+// in place; double dashes become one outside comments; with
+// ImportMakeBookmarks the headings get numbered anchors and TxtContentsHtml
+// the contents entries.
 QString ConvertXmlBodyToHtml0(QString &text);

@@ -431,6 +431,9 @@ protected:
 // Parts whose names climb out of the unpack folder ("..", then "//", which
 // the extractor takes as a name) are written nowhere outside folders of this
 // copy's own; the book opens with its other parts and names those left out.
+// In the keep-format mode the real word processor, where it is, shows the
+// book's paragraphs and nothing after them (the joining break once showed as
+// a line "br>").
 TEST_F(RealExtractorLit, PartsNamedOutsideTheBookStayOutAndAreNamed)
 {
     const QList<LitItem> items = {
@@ -449,13 +452,22 @@ TEST_F(RealExtractorLit, PartsNamedOutsideTheBookStayOutAndAreNamed)
     for (const auto &[keep, reformat] : {std::pair{0, 0}, std::pair{0, 1}, std::pair{-1, 0}}) {
         KeepBookFormat = keep;
         ReformatHtml = reformat;
-        UseWordProcessorStandIn();
+        const bool realWordProcessor = keep != 0 && !FindOutsideProgram("soffice").isEmpty();
+        if (realWordProcessor)
+            QFile::remove(dir + "/Tools/soffice");
+        else
+            UseWordProcessorStandIn();
         const ImportResult result = Open(LitBookFile("Safe Book", items));
         ASSERT_EQ(result.workingFile, BookWorkFolder + "/road.html0") << keep << reformat;
         const QByteArray made = readBytes(result.workingFile);
         EXPECT_TRUE(made.contains("The safe chapter begins") && made.contains("The safe chapter ends"))
             << made.toStdString();
         EXPECT_FALSE(made.contains("Climbing words")) << made.toStdString();
+        if (keep != 0) {
+            const VisibleBook visible = VisibleParagraphs(made);
+            EXPECT_EQ(Joined(visible), "Ann Writer | Safe Book | The safe chapter begins. | The safe chapter ends.")
+                << "the real word processor: " << realWordProcessor;
+        }
         EXPECT_EQ(result.warnings, QStringList("Parts of the book left out: they lie outside its folder or are missing: "
                                                "..//..//..//climb1.htm, ..//..//climb2.htm, ..//..//..//..//up.png"));
         for (const QString &path : outside)

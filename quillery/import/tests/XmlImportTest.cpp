@@ -2,6 +2,8 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/testing/TestFiles.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlElement.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/ImportDrivers.h"
@@ -174,4 +176,56 @@ TEST(ImportXmlFile, OversizedOrCutShort)
     QString failure;
     EXPECT_FALSE(ImportXmlFile(input, "xml", BookWorkFolder, &failure).isEmpty()) << failure.toStdString();
     EXPECT_EQ(UnansweredModals(), 0);
+}
+
+// What XML reads in a book is what its view shows, where HTML reads the same
+// marks otherwise: a CDATA section holding "-->" and "<!--" is text, comments
+// written "<!-->" and "<!--->" or holding markup are comments, and a
+// reference past the last character (past 32 bits too) never wraps to
+// another one. Each book goes the way the main window opens it.
+TEST(ImportXmlFile, TheViewShowsWhatXmlReads)
+{
+    const QString noCharacter = QString(QChar(0xFFFD));
+    const struct
+    {
+        const char *name;
+        const char *body; // between the first and the last paragraph
+        QStringList shown;
+        QStringList hidden;
+    } cases[] = {
+        {"cdata holds comment marks",
+         "<P>Code: <![CDATA[a --> b <!-- c]]> CODEWORDS</P>\n<P>Second paragraph SECONDWORDS.</P>",
+         {"Code: a -> b <!- c CODEWORDS", "Second paragraph SECONDWORDS."},
+         {"CDATA"}},
+        {"short comment forms",
+         "<!-->\n<P>HIDDEN1 commented out.</P>\n-->\n<!--->\n<P>HIDDEN2 commented out.</P>\n-->",
+         {},
+         {"HIDDEN1", "HIDDEN2", "->"}},
+        {"comment holding markup", "<!-- <P>HIDDEN3 commented out.</P> -->", {}, {"HIDDEN3", "->"}},
+        {"references past the last character",
+         "<P>R0 &#4294967296; AFTER0 words</P>\n<P>R1 &#4294967337; AFTER1 words</P>\n"
+         "<P>R2 &#x100000041; AFTER2 words</P>\n<P>R3 &#18446744073709551681; AFTER3 words</P>\n"
+         "<P>R4 &#x110000; AFTER4 words</P>",
+         {"R0 " + noCharacter + " AFTER0 words", "R1 " + noCharacter + " AFTER1 words",
+          "R2 " + noCharacter + " AFTER2 words", "R3 " + noCharacter + " AFTER3 words",
+          "R4 " + noCharacter + " AFTER4 words"},
+         {"&#"}},
+    };
+    for (const auto &c : cases) {
+        ImportTestEnvironment env;
+        const QByteArray xml = QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<book>\n<BODY>\n"
+                                          "<P>First words FIRSTWORDS.</P>\n")
+            + c.body + "\n<P>Last paragraph LASTWORDS.</P>\n</BODY></book>\n";
+        ResetUnansweredModals();
+        const ImportResult made = RunImportDriver(*ImportDriverFor("xml"), RequestFor(env.WriteInput("book.xml", xml)));
+        EXPECT_EQ(UnansweredModals(), 0) << c.name;
+        ASSERT_FALSE(made.failed) << c.name;
+        HtmlDocument view;
+        ASSERT_TRUE(view.loadFile(made.workingFile)) << c.name;
+        const QString shown = view.body().innerText();
+        for (const QString &words : QStringList{"First words FIRSTWORDS.", "Last paragraph LASTWORDS."} + c.shown)
+            EXPECT_TRUE(shown.contains(words)) << c.name << ": " << words.toStdString() << "\n" << shown.toStdString();
+        for (const QString &words : c.hidden)
+            EXPECT_FALSE(shown.contains(words)) << c.name << ": " << words.toStdString() << "\n" << shown.toStdString();
+    }
 }
