@@ -69,6 +69,18 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+// An 8 by 12 PNG of one colour, as a cover picture.
+QByteArray smallPng(Qt::GlobalColor colour)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    QImage picture(8, 12, QImage::Format_RGB32);
+    picture.fill(colour);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
+        return {};
+    return png;
+}
+
 QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
@@ -413,12 +425,8 @@ TEST_F(Fb2WindowTest, HelpShowsTheShippedPage)
 // the page, and the file made of it names its series.
 TEST_F(Fb2WindowTest, AnotherBookLeavesNothingOfTheOldOne)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
-    QImage picture(8, 12, QImage::Format_RGB32);
-    picture.fill(Qt::darkBlue);
-    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    const QByteArray png = smallPng(Qt::darkBlue);
+    ASSERT_FALSE(png.isEmpty());
     const QByteArray head = "<?xml version=\"1.0\" encoding=\"utf-8\"?><DuredirBook><description><title-info>"
                             "<genre>poetry</genre>";
     writeFile(path("covered.fb2"), head + "<coverpage><image l:href=\"#cover.png\"/></coverpage></title-info>"
@@ -473,12 +481,8 @@ TEST_F(Fb2WindowTest, AnotherBookLeavesNothingOfTheOldOne)
 // gets neither the link nor the binary, an intact one both.
 TEST_F(Fb2WindowTest, CoverLinkOnlyForACoverWrittenAsBinary)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
-    QImage picture(8, 12, QImage::Format_RGB32);
-    picture.fill(Qt::darkRed);
-    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    const QByteArray png = smallPng(Qt::darkRed);
+    ASSERT_FALSE(png.isEmpty());
     const QByteArray damaged = png.left(png.indexOf("IDAT") + 8) + QByteArray(40, 'x');
     const QString cover = BookWorkFolder + QStringLiteral("/front.png");
     for (const bool intact : {false, true}) {
@@ -505,12 +509,8 @@ TEST_F(Fb2WindowTest, CoverLinkOnlyForACoverWrittenAsBinary)
 // the size it was left at.
 TEST_F(Fb2WindowTest, ReopenedOnAnotherBookStartsAfresh)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
-    QImage picture(8, 12, QImage::Format_RGB32);
-    picture.fill(Qt::darkRed);
-    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    const QByteArray png = smallPng(Qt::darkRed);
+    ASSERT_FALSE(png.isEmpty());
     writeFile(path("covered.fb2"),
               "<?xml version=\"1.0\" encoding=\"utf-8\"?><DuredirBook><description><title-info>"
               "<genre>poetry</genre><coverpage><image l:href=\"#cover.png\"/></coverpage>"
