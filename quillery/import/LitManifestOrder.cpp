@@ -53,7 +53,8 @@ bool ReadLayout(const Bytes &file, Layout &layout)
     }
     layout.directory = file.u32(headerLength + 16);
     layout.directorySize = file.u32(headerLength + 24);
-    return layout.contentOffset > 0 && file.has(layout.directory, layout.directorySize);
+    // The directory's own header is 32 bytes: a shorter one names no chunks to read.
+    return layout.contentOffset > 0 && layout.directorySize >= 32 && file.has(layout.directory, layout.directorySize);
 }
 
 // A number of the directory: seven bits a byte, the high bit set on every byte but the last.

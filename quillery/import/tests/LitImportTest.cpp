@@ -17,6 +17,7 @@
 #include "quillery/import/HtmlBookCleanup.h"
 #include "quillery/import/ImportDrivers.h"
 #include "quillery/import/LitImport.h"
+#include "quillery/import/LitManifestOrder.h"
 #include "quillery/testing/LitBookWriter.h"
 #include "quillery/windows/MsgForm.h"
 
@@ -25,6 +26,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -497,4 +499,30 @@ TEST_F(RealExtractorLit, EachPictureOfThePageIsItsOwn)
             << keep << readBytes(result.workingFile).toStdString();
         EXPECT_TRUE(result.warnings.isEmpty()) << result.warnings.join("\n").toStdString();
     }
+}
+
+// The extractor is given a copy with the package's lists in order. A damaged
+// file (cut anywhere, or a directory that says it is shorter than its own
+// header) is never read past its end, and a manifest not read whole is left
+// as it came.
+TEST(LitManifestOrder, DamagedFilesPassUnchanged)
+{
+    const QByteArray lit = LitBookFile(
+        "Cut", {{"p1", "part1.htm", "text/x-oeb1-document", LitPage().Paragraph("Words.").Picture("pic").Bytes()},
+                {"pic2", "b.jpg", "image/jpeg", QByteArray(30, 'j')},
+                {"pic", "a.png", "image/png", QByteArray(20, 'p')}});
+    const QByteArray ordered = LitWithOrderedManifest(lit);
+    ASSERT_EQ(ordered.size(), lit.size());
+    ASSERT_NE(ordered, lit); // "pic" now stands before "pic2"
+    // A cut past the manifest still orders it; any other cut changes nothing.
+    for (qsizetype cut = 0; cut < lit.size(); ++cut) {
+        const QByteArray result = LitWithOrderedManifest(lit.left(cut));
+        ASSERT_TRUE(result == lit.left(cut) || result == ordered.left(cut)) << cut;
+    }
+    // The directory's size field (the first piece's length) set below its 32-byte header, at the file's end.
+    QByteArray shortDirectory = lit;
+    const quint32 headerLength = qFromLittleEndian<quint32>(lit.constData() + 12);
+    qToLittleEndian<quint32>(quint32(lit.size() - 8), shortDirectory.data() + headerLength + 16);
+    qToLittleEndian<quint32>(8, shortDirectory.data() + headerLength + 24);
+    EXPECT_EQ(LitWithOrderedManifest(shortDirectory), shortDirectory);
 }
