@@ -315,12 +315,6 @@ XmlDamage unclosedSectionDamage(XmlSectionKind kind)
 
 } // namespace
 
-bool AcceptXmlTextEnd(const QString &path, QStringView text)
-{
-    const XmlDamage cut = missingRootEnd(path, text);
-    return cut.english.isEmpty() || KeepDamagedBookText(path, cut.english, cut.russian);
-}
-
 bool AcceptDamagedXmlBook(const QString &path, QString &text)
 {
     XmlDamage damage = missingRootEnd(path, text);

@@ -45,15 +45,11 @@ void RestoreFb2Images(QString &text, const QString &workFolder, QStringList *lef
 // The reason a DuredirBook or XML text may not be imported, or "".
 QString HostileXmlReason(QStringView text);
 
-// True when the XML text of the file at `path` ends with its root element's
-// end tag (within its last kilobyte), or when, cut short, the user chooses to keep what was read.
-[[nodiscard]] bool AcceptXmlTextEnd(const QString &path, QStringView text);
-
-// True when the XML text is whole (its root's end tag is there, every
-// comment, CDATA section and processing instruction is closed), or when, asked
-// once about all that is wrong, the user chooses to keep what was read: the
-// opener of each section left open goes, so that the text after it stays the
-// book's instead of vanishing into the section. A "<!--" inside a CDATA
+// True when the XML text is whole (its root's end tag is there within its
+// last kilobyte, every comment, CDATA section and processing instruction is
+// closed), or when, asked once about all that is wrong, the user chooses to
+// keep what was read: the opener of each section left open goes, so that the
+// text after it stays the book's instead of vanishing into the section. A "<!--" inside a CDATA
 // section or a processing instruction opens no comment.
 [[nodiscard]] bool AcceptDamagedXmlBook(const QString &path, QString &text);
 

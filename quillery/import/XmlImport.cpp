@@ -178,12 +178,15 @@ QString ImportXmlFile(const QString &path, const QString &sourceExt, const QStri
     QString text;
     if (!ReadXmlFileText(path, text, failure))
         return QString();
-    const qsizetype binary = text.indexOf(QLatin1String("<binary"), 0, Qt::CaseInsensitive);
+    const auto binaryStart = [&] { return text.indexOf(QLatin1String("<binary"), 0, Qt::CaseInsensitive); };
+    qsizetype binary = binaryStart();
     const QString hostile = HostileXmlReason(binary > 0 ? QStringView(text).left(binary) : QStringView(text));
     if (!hostile.isEmpty())
         return xmlFailure(failure, hostile);
-    if (!AcceptXmlTextEnd(path, text))
+    if (!AcceptDamagedXmlBook(path, text))
         return xmlFailure(failure, QString());
+    // A kept damaged book lost the openers never closed: the binaries moved.
+    binary = binaryStart();
     if (binary > 0)
         text.truncate(binary);
     // The view reads the book by HTML's rules: what XML reads as text stays text.

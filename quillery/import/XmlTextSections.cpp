@@ -136,6 +136,13 @@ void MakeXmlTextReadAsHtml(QString &text)
             const QChar first = text[section.start + opener];
             if (first == u'>' || first == u'-')
                 edits.append({section.start + opener, 1, QStringLiteral("&#%1;").arg(first.unicode())});
+        } else if (section.kind == XmlSectionKind::Instruction) {
+            // HTML ends an instruction at its first ">", and what followed it
+            // would be shown; an instruction's text is never shown either.
+            for (qsizetype at = section.start + opener; at < section.end - 2; ++at) {
+                if (text[at] == u'>')
+                    edits.append({at, 1, QStringLiteral("&#62;")});
+            }
         }
     }
     replaceReferencesToNoCharacter(text, markupFrom, text.size(), edits);

@@ -1,8 +1,8 @@
 // The parts of an XML book text that hold no markup, as XML reads them:
 // comments, CDATA sections and processing instructions. The view reads a
 // working book by HTML's rules, which read some of them otherwise (a CDATA
-// section is a comment there, "<!-->" an empty one), so the import hands them
-// on in forms both read alike.
+// section is a comment there, "<!-->" an empty one, an instruction ends at its
+// first ">"), so the import hands them on in forms both read alike.
 #pragma once
 
 #include <QList>
@@ -30,7 +30,8 @@ QList<XmlSection> FindXmlSections(QStringView text);
 // Rewrites a decoded XML book (UTF-8 byte text) so that HTML reads what XML
 // reads, within the text's own buffer: each CDATA section becomes its text
 // with "&", "<" and ">" escaped; a comment whose text begins with ">" or "-"
-// has that character written as a reference; a numeric character reference
+// has that character written as a reference, and so has each ">" within a
+// processing instruction before its "?>"; a numeric character reference
 // to a number past the last character (past 32 bits too) becomes the
 // replacement character, so that none is read as another character. Sections
 // never closed stay as they are.

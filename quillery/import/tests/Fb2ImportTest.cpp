@@ -400,9 +400,10 @@ TEST(ImportFb2File, CommentsAreFoundAsXmlReadsThem)
 // What XML reads in a book is what its view shows, where HTML reads the same
 // marks otherwise: a CDATA section holding "-->" and "<!--" is text, comments
 // written "<!-->" and "<!--->" are comments, and a reference past the last
-// character (past 32 bits too) never wraps to another one. An instruction
-// never closed before a comment never closed is asked about once, and the
-// text after both is kept. Each book goes the way the main window opens it.
+// character (past 32 bits too) never wraps to another one, and a processing
+// instruction holding ">" shows nothing. An instruction never closed before
+// a comment never closed is asked about once, and the text after both is
+// kept. Each book goes the way the main window opens it.
 TEST(ImportFb2File, TheViewShowsWhatXmlReads)
 {
     const QString noCharacter = QString(QChar(0xFFFD));
@@ -430,6 +431,9 @@ TEST(ImportFb2File, TheViewShowsWhatXmlReads)
           "R4 " + noCharacter + " AFTER4 words", "R5 " + noCharacter + " AFTER5 words",
           "R6 " + noCharacter + " AFTER6 words", "R7 " + noCharacter + " AFTER7 words", "LAST words."},
          {"&#"}},
+        {"instruction-holds-greater-than.fb2", nullptr,
+         {"First words FIRSTWORDS.", "AFTERPI words.", "Last paragraph LASTWORDS."},
+         {"HIDDEN1", "HIDDEN2", "?>", ">"}},
     };
     for (const auto &c : cases) {
         ImportTestEnvironment env;

@@ -182,7 +182,9 @@ TEST(ImportXmlFile, OversizedOrCutShort)
 // marks otherwise: a CDATA section holding "-->" and "<!--" is text, comments
 // written "<!-->" and "<!--->" or holding markup are comments, and a
 // reference past the last character (past 32 bits too) never wraps to
-// another one. Each book goes the way the main window opens it.
+// another one; a processing instruction holding ">" shows nothing. A
+// comment, CDATA section or instruction never closed is asked about, and the
+// text after it is kept. Each book goes the way the main window opens it.
 TEST(ImportXmlFile, TheViewShowsWhatXmlReads)
 {
     const QString noCharacter = QString(QChar(0xFFFD));
@@ -190,36 +192,61 @@ TEST(ImportXmlFile, TheViewShowsWhatXmlReads)
     {
         const char *name;
         const char *body; // between the first and the last paragraph
+        const char *damage; // the question asked, or null for a whole book
         QStringList shown;
         QStringList hidden;
     } cases[] = {
         {"cdata holds comment marks",
-         "<P>Code: <![CDATA[a --> b <!-- c]]> CODEWORDS</P>\n<P>Second paragraph SECONDWORDS.</P>",
+         "<P>Code: <![CDATA[a --> b <!-- c]]> CODEWORDS</P>\n<P>Second paragraph SECONDWORDS.</P>", nullptr,
          {"Code: a -> b <!- c CODEWORDS", "Second paragraph SECONDWORDS."},
          {"CDATA"}},
         {"short comment forms",
-         "<!-->\n<P>HIDDEN1 commented out.</P>\n-->\n<!--->\n<P>HIDDEN2 commented out.</P>\n-->",
+         "<!-->\n<P>HIDDEN1 commented out.</P>\n-->\n<!--->\n<P>HIDDEN2 commented out.</P>\n-->", nullptr,
          {},
          {"HIDDEN1", "HIDDEN2", "->"}},
-        {"comment holding markup", "<!-- <P>HIDDEN3 commented out.</P> -->", {}, {"HIDDEN3", "->"}},
+        {"comment holding markup", "<!-- <P>HIDDEN3 commented out.</P> -->", nullptr, {}, {"HIDDEN3", "->"}},
         {"references past the last character",
          "<P>R0 &#4294967296; AFTER0 words</P>\n<P>R1 &#4294967337; AFTER1 words</P>\n"
          "<P>R2 &#x100000041; AFTER2 words</P>\n<P>R3 &#18446744073709551681; AFTER3 words</P>\n"
          "<P>R4 &#x110000; AFTER4 words</P>",
+         nullptr,
          {"R0 " + noCharacter + " AFTER0 words", "R1 " + noCharacter + " AFTER1 words",
           "R2 " + noCharacter + " AFTER2 words", "R3 " + noCharacter + " AFTER3 words",
           "R4 " + noCharacter + " AFTER4 words"},
          {"&#"}},
+        {"instructions holding \">\"",
+         "<?page a > HIDDEN4 ?>\n<P>Before <?mark b > HIDDEN5 >> ?> AFTERPI words</P>", nullptr,
+         {"AFTERPI words"},
+         {"HIDDEN4", "HIDDEN5", "?>", ">"}},
+        {"comment never closed", "<P>A comment <!-- never closed OPENWORDS</P>", "a comment is never closed",
+         {"never closed OPENWORDS"},
+         {"<!--"}},
+        {"cdata never closed", "<P>Code <![CDATA[never closed <b>OPENWORDS</b></P>",
+         "a CDATA section is never closed",
+         {"never closed OPENWORDS"},
+         {"CDATA"}},
+        {"instruction never closed", "<P>An instruction <? never closed OPENWORDS</P>",
+         "a processing instruction is never closed",
+         {"never closed OPENWORDS"},
+         {"<?"}},
     };
     for (const auto &c : cases) {
         ImportTestEnvironment env;
         const QByteArray xml = QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<book>\n<BODY>\n"
                                           "<P>First words FIRSTWORDS.</P>\n")
             + c.body + "\n<P>Last paragraph LASTWORDS.</P>\n</BODY></book>\n";
+        const QString input = env.WriteInput("book.xml", xml);
+        QString *question = c.damage ? AnswerMessage(true) : nullptr;
         ResetUnansweredModals();
-        const ImportResult made = RunImportDriver(*ImportDriverFor("xml"), RequestFor(env.WriteInput("book.xml", xml)));
+        const ImportResult made = RunImportDriver(*ImportDriverFor("xml"), RequestFor(input));
         EXPECT_EQ(UnansweredModals(), 0) << c.name;
+        EXPECT_EQ(PendingModalAnswers(), 0) << c.name;
         ASSERT_FALSE(made.failed) << c.name;
+        if (question) {
+            EXPECT_EQ(question->toStdString(), (input + "\r\nThe file is damaged: " + QString::fromLatin1(c.damage)
+                                                + ".\r\nKeep the text that was read?")
+                                                   .toStdString());
+        }
         HtmlDocument view;
         ASSERT_TRUE(view.loadFile(made.workingFile)) << c.name;
         const QString shown = view.body().innerText();
