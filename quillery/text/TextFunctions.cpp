@@ -311,7 +311,14 @@ void ConvertUnderscoreEmphasis(QString &text, bool underscoresOnly)
         if (wordEnd < 0)
             wordEnd = text.size();
         const QString word = text.mid(wordStart, wordEnd - wordStart);
-        if (word.lastIndexOf(u'_') <= underscore - wordStart)
+        const qsizetype opening = underscore - wordStart;
+        const qsizetype closing = word.lastIndexOf(u'_');
+        if (closing <= opening)
+            return;
+        // Only a word's two underscores around something mark italics: more of
+        // them belong to a name from program text (__init__, __STDC_32_MODE__)
+        // or make a rule (__________), which keeps every character.
+        if (word.count(u'_') != 2 || closing == opening + 1)
             return;
         QString replacement = word;
         replacement.remove(u'_');

@@ -66,6 +66,7 @@ bool IsOnlySpaces(const QString &text);
 bool IsBlankOrControlText(const QString &text);
 
 // _word_ becomes <I>word</I> (or just word with underscoresOnly); at most 100 words.
+// A word with more underscores (a name, a rule) or none between them stays as it is.
 void ConvertUnderscoreEmphasis(QString &text, bool underscoresOnly);
 // Every CR LF, lone CR and lone LF becomes CR LF; with toBlanks every line break
 // becomes a blank except those right after a tag's ">".

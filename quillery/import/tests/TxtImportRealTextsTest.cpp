@@ -138,6 +138,32 @@ TEST(TxtImportRealTexts, ReprosGiveTheExpectedBook)
          "hills. | - - | We left at dawn. Nobody spoke until the bridge, where the river ran black and fast under the "
          "ice, and then only to say that the horses were tired. | *** | The miller was waiting at the gate with a "
          "lamp in his hand, and he did not say a word either."},
+        // A longer rule of dashes, equals signs or underscores became an empty italic and vanished.
+        {"a rule of dashes",
+         "It was a cold morning and the road to the old mill was long and\nempty, and the wind came down from the "
+         "hills.\n\n----------\n\nWe left at dawn.\n",
+         "auto",
+         "It was a cold morning and the road to the old mill was long and empty, and the wind came down from the "
+         "hills. | ____________________ | We left at dawn."},
+        {"a rule of equals signs",
+         "It was a cold morning and the road to the old mill was long and\nempty, and the wind came down from the "
+         "hills.\n\n==========\n\nWe left at dawn.\n",
+         "auto",
+         "It was a cold morning and the road to the old mill was long and empty, and the wind came down from the "
+         "hills. | ____________________ | We left at dawn."},
+        {"a rule of underscores",
+         "It was a cold morning and the road to the old mill was long and\nempty, and the wind came down from the "
+         "hills.\n\n__________\n\nWe left at dawn.\n",
+         "auto",
+         "It was a cold morning and the road to the old mill was long and empty, and the wind came down from the "
+         "hills. | ____________________ | We left at dawn."},
+        // Underscores inside a name from program text are no italic marks; a word between two is italic.
+        {"names with underscores",
+         "Building on older systems\n\nYou _must_ define __STDC_32_MODE__ before the headers, and call\n"
+         "init_once() from the main thread.\n",
+         "auto",
+         "Building on older systems | You must define __STDC_32_MODE__ before the headers, and call "
+         "init_once() from the main thread."},
     };
     for (const Repro &r : repros) {
         ImportTestEnvironment env;
@@ -785,14 +811,14 @@ TEST(TxtImportRealTexts, RealStoriesKeepEveryParagraphInEveryLayout)
     }
 }
 
-// A scene break between paragraphs parted by empty lines stands in the book
-// between the paragraphs it parts, as dashes or as stars, whether the
-// paragraphs' first lines are indented or not.
+// A scene break or a rule between paragraphs parted by empty lines stands in
+// the book between the paragraphs it parts, as dashes, stars or a rule,
+// whether the paragraphs' first lines are indented or not.
 TEST(TxtImportRealTexts, SceneBreakIsKept)
 {
     const QStringList story = RealParagraphs("Хамелеон.txt");
     const qsizetype at = story.size() / 2;
-    for (const char *sceneBreak : {"---", "- - -", "* * *"}) {
+    for (const char *sceneBreak : {"---", "- - -", "* * *", "----------", "==========", "__________"}) {
         for (const char *indent : {"", "    "}) {
             const RealLayout layout{"", 72, indent, Parting::EmptyLines};
             const QString text = LaidOut(story.mid(0, at), layout) + QString::fromLatin1(sceneBreak) + u"\r\n\r\n"_qs
@@ -810,7 +836,7 @@ TEST(TxtImportRealTexts, SceneBreakIsKept)
             const QStringList visible = VisibleParagraphs(book).body;
             EXPECT_TRUE(std::any_of(visible.cbegin(), visible.cend(), [](const QString &entry) {
                 return !entry.isEmpty() && std::all_of(entry.cbegin(), entry.cend(), [](QChar c) {
-                    return c == u'-' || c == u'*' || c == u' ';
+                    return c == u'-' || c == u'*' || c == u'_' || c == u' ';
                 });
             })) << shown;
         }

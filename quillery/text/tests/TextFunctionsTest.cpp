@@ -183,6 +183,13 @@ TEST(UnderscoreEmphasis, Table)
         {"\"_quoted_\" word", false, "<I>\"quoted\"</I> word"},
         {"_very_ well", true, "very well"},
         {"_open only", false, "_open only"},
+        // Names from program text and rules keep their underscores and every word.
+        {"define __STDC_32_MODE__ first", false, "define __STDC_32_MODE__ first"},
+        {"__init__ and _so_", false, "__init__ and _so_"},
+        {"\"__init__\"", true, "\"__init__\""},
+        {"____________________", false, "____________________"},
+        {"____________________", true, "____________________"},
+        {"__", false, "__"},
     };
     for (const Case &c : cases) {
         QString text = c.text;
