@@ -166,4 +166,8 @@ void MouseInput::drop(QPoint client, bool copy)
     if (!copy)
         source.deleteContents(true);
     target.select();
+    // Inside the move's undo unit: what its handler tidies up goes back with the move.
+    DomEvent end = event(QStringLiteral("dragend"), client, 1, copy ? Qt::ControlModifier : Qt::NoModifier);
+    end.srcElement = control;
+    DomWindow::of(doc).fire(end);
 }

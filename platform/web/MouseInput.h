@@ -12,7 +12,8 @@
 // oncontrolselect was cancelled, and a press inside the selection followed by a move raises
 // ondragstart; when that is not cancelled, the release moves the selection
 // (or the selected object) to the drop point as one undo unit, Ctrl copies
-// it. Caret positions come from the document's RangeGeometry.
+// it; ondragend (the dragged object as its source) ends the drag inside that
+// unit. Caret positions come from the document's RangeGeometry.
 
 #include "platform/web/DomEvents.h"
 

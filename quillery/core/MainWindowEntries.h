@@ -30,6 +30,7 @@ inline constexpr Entry<bool, bool> CopyCutSelectionToClipboard {"CopyCutSelectio
 inline constexpr Entry<bool, bool> PasteClipboardFormatted {"PasteClipboardFormatted"};
 // The drop point in the view.
 inline constexpr Entry<int, int> MoveCompleteElements {"MoveCompleteElements"};
+inline constexpr Entry<> RemoveParagraphLeftByDraggedPicture {"RemoveParagraphLeftByDraggedPicture"};
 // Picture file, drop point.
 inline constexpr Entry<QString, int, int> InsertPictureTag {"InsertPictureTag"};
 inline constexpr Entry<int, int> InsertDroppedPicture {"InsertDroppedPicture"};

@@ -31,6 +31,30 @@ DragPayload &Payload()
     return payload;
 }
 
+// The paragraph of the picture under way in the view's own drag.
+HtmlElement &DraggedPictureParagraph()
+{
+    static HtmlElement paragraph;
+    return paragraph;
+}
+
+// The paragraph a picture stands in, which goes with it when nothing else is
+// left there; none for another object, or a picture in a cell or the body.
+HtmlElement ParagraphOfPicture(const HtmlElement &object)
+{
+    if (!object || object.tagName() != QLatin1String("IMG"))
+        return {};
+    const HtmlElement parent = object.parentElement();
+    const QString tag = parent ? parent.tagName() : QString();
+    return tag == QLatin1String("DIV") || tag == QLatin1String("P") ? parent : HtmlElement();
+}
+
+void RemoveIfLeftEmpty(HtmlElement element)
+{
+    if (element && element.isConnected() && element.innerHTML().isEmpty())
+        element.setOuterHTML(QString());
+}
+
 // The own format beside the view's copy of the selection (text/html, text/plain).
 void PutOnClipboard(HtmlDocument &document, const QString &html)
 {
@@ -57,7 +81,7 @@ void CopyCutSelectedObject(const EditingContext &context, const HtmlElement &obj
     if (!cut)
         return;
     const CommandUndoGroup step(context.document);
-    if (context.selection.clear())
+    if (ClearSelectedObject(context))
         ForgetShownElementName();
 }
 } // namespace
@@ -67,11 +91,20 @@ bool ClearSelectedElements(const EditingContext &context, const HtmlElement &fir
     const UndoGroup oneUnit(DocumentEditing::of(context.document).undoStack());
     if (!context.selection.clear())
         return false;
-    for (HtmlElement element : {first, last}) {
-        if (element && element.isConnected() && element.innerHTML().isEmpty())
-            element.setOuterHTML(QString());
-    }
+    for (const HtmlElement &element : {first, last})
+        RemoveIfLeftEmpty(element);
     return true;
+}
+
+bool ClearSelectedObject(const EditingContext &context)
+{
+    return ClearSelectedElements(context, ParagraphOfPicture(context.selection.controlElement()), HtmlElement());
+}
+
+void RemoveParagraphLeftByDraggedPicture()
+{
+    RemoveIfLeftEmpty(DraggedPictureParagraph());
+    DraggedPictureParagraph() = HtmlElement();
 }
 
 const DragPayload &CurrentDragPayload()
@@ -93,6 +126,8 @@ bool CopyCutSelectionToClipboard(const EditingContext &context, bool cut, bool f
     const HtmlElement object = context.selection.controlElement();
     // The view moves a clicked picture to the drop point itself: the element move
     // knows only text and whole book elements.
+    if (forDrag)
+        DraggedPictureParagraph() = ParagraphOfPicture(object);
     if (object && forDrag)
         return false;
     CancelCurrentKeyEvent(context.document);

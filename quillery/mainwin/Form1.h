@@ -269,6 +269,7 @@ private:
     bool FileDoc_ondblclick(DomEvent &e);
     bool FileDoc_onselectstart(DomEvent &e);
     bool FileDoc_ondragstart(DomEvent &e);
+    bool FileDoc_ondragend(DomEvent &e);
     bool FileDoc_oncontrolselect(DomEvent &e);
     void FileDoc_onfocusout();
     void Form_Deactivate();

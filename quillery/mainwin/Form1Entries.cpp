@@ -200,6 +200,10 @@ void Form1Window::InstallBuiltEntryOwners()
                           MoveCompleteElements(context, x, y);
                           return true;
                       }));
+    InstallBuiltEntry(Entries::RemoveParagraphLeftByDraggedPicture, [] {
+        RemoveParagraphLeftByDraggedPicture();
+        return true;
+    });
     InstallBuiltEntry(Entries::InsertPictureTag,
                       onBookTaken([](const EditingContext &context, QString path, int x, int y) {
                           return InsertPictureTag(context, path, x, y);

@@ -52,6 +52,7 @@ void Form1Window::BindMouseHandlers()
     on("ondblclick", &Form1Window::FileDoc_ondblclick);
     on("onselectstart", &Form1Window::FileDoc_onselectstart);
     on("ondragstart", &Form1Window::FileDoc_ondragstart);
+    on("ondragend", &Form1Window::FileDoc_ondragend);
     on("oncontrolselect", &Form1Window::FileDoc_oncontrolselect);
     HTW->setDocumentHandler(QStringLiteral("oncontextmenu"), [](DomEvent &) { return false; });
 }
@@ -224,6 +225,13 @@ bool Form1Window::FileDoc_ondragstart(DomEvent &e)
     CurDragP->raise();
     DragInProgress = true;
     return false;
+}
+
+// The view's own drag of a clicked picture is over: its move is still one undo step.
+bool Form1Window::FileDoc_ondragend(DomEvent &)
+{
+    CallEntry(Entries::RemoveParagraphLeftByDraggedPicture);
+    return true;
 }
 
 void Form1Window::MoveDragMarker(int x, int y)

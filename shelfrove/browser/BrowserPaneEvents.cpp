@@ -37,7 +37,8 @@ void BrowserFWindow::Browser_GotFocus()
     if (!LibraryStatus.isEmpty()) {
         StatusPanel(1)->setText(LibraryStatus);
         setWindowTitle(LibraryCaption);
-        AddressBox->setText(LibraryAddress);
+        // The page on view: the remembered address misses the start page and the pages a page goes on to.
+        AddressBox->setText(Browser->LocationURL());
     }
 }
 

@@ -87,6 +87,8 @@ bool Form1Window::writeBookFile(const QString &path, bool quiet, bool bookFile)
         PlaySoundFile(outcome.sound, outcome.beep);
     if (outcome.ok && path == CurrentFilePath) // a copy, or the book under a new name, is not the file on show yet
         ShowFileLengthInStatus();
+    if (outcome.ok && bookFile) // the caret's line is now counted in the file just written
+        ShowCaretPositionInStatus();
     return outcome.ok;
 }
 

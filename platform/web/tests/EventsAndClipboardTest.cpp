@@ -235,9 +235,16 @@ TEST(Events, MouseSequencesAndTheirDefaults)
     EXPECT_EQ(drag.selected(), "uick b");
     EXPECT_EQ(drag.html(), "<P>quick brown</P>");
 
-    // Not cancelled, the drag moves the selection to the drop point, as one undo unit.
+    // Not cancelled, the drag moves the selection to the drop point, as one undo unit; ondragend follows
+    // the move, and what its handler changes belongs to that unit.
     for (bool copy : {false, true}) {
-        MousePage move("<P>abc def</P>");
+        MousePage move("<P>abc def</P><P id=e></P>");
+        QString movedAtEnd;
+        DomWindow::of(move.doc).setDocumentHandler("ondragend", [&move, &movedAtEnd](DomEvent &) {
+            movedAtEnd = move.doc.getElementsByTagName("P").item(0).outerHTML();
+            move.doc.getElementById("e").setOuterHTML(QString());
+            return true;
+        });
         move.mouse.press({0, 5}, 1, Qt::NoModifier);
         move.mouse.move({30, 5}, Qt::NoModifier);
         move.mouse.release({30, 5}, 1, Qt::NoModifier);
@@ -247,6 +254,7 @@ TEST(Events, MouseSequencesAndTheirDefaults)
         move.mouse.move({60, 5}, modifiers);
         move.mouse.release({60, 5}, 1, modifiers);
         EXPECT_EQ(move.html(), copy ? "<P>abc deabcf</P>" : "<P> deabcf</P>");
+        EXPECT_EQ(movedAtEnd, move.html());
         EXPECT_EQ(DocumentEditing::of(move.doc).undoStack().undoCount(), 1);
     }
 

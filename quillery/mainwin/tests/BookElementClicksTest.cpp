@@ -290,6 +290,62 @@ TEST_F(BookElementClicksTest, AClickedPictureIsCopiedCutAndDragged)
     EXPECT_EQ(BodyHtml(), before);
 }
 
+// A picture on its own centred line takes the line along when it is dragged
+// into another paragraph, deleted or cut: no empty line stays in the book, and
+// one Ctrl+Z puts the line and the picture back.
+TEST_F(BookElementClicksTest, APictureMovedOutOfItsOwnLineTakesTheEmptyLineAlong)
+{
+    QDir().mkpath(Path("books"));
+    ASSERT_TRUE(QImage(40, 30, QImage::Format_RGB32).save(Path("books/river.png")));
+    StartOn("Pictures.html0",
+            ("<HTML><BODY><DIV align=justify>" + FourNbsp
+             + "The first paragraph.</DIV><DIV align=center><IMG src=\"river.png\" width=40 height=30></DIV>"
+               "<DIV align=justify>"
+             + FourNbsp + "The second paragraph.</DIV></BODY></HTML>")
+                .toUtf8());
+    form->resize(800, 600);
+    const auto picture = [this] { return form->FileDoc->getElementsByTagName("IMG").item(0); };
+    const auto pictureCentre = [&] {
+        const HtmlElement img = picture();
+        return QPoint(img.offsetLeft() + img.offsetWidth() / 2, img.offsetTop() + img.offsetHeight() / 2);
+    };
+    const auto divs = [this] { return form->FileDoc->getElementsByTagName("DIV").length(); };
+    const QString before = BodyHtml();
+    const QPoint afterSecond = JustAfter("second paragraph.");
+    const struct
+    {
+        const char *name;
+        std::function<void()> act;
+        const char *holder; // the paragraph that holds the picture after it, or none
+    } cases[] = {
+        {"Delete", [&] { Press(Qt::Key_Delete); }, nullptr},
+        {"Ctrl+X", [&] { Press(Qt::Key_X, Qt::ControlModifier); }, nullptr},
+        {"a drag",
+         [&] {
+             const QPoint from = pictureCentre(), to = afterSecond;
+             Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+             Mouse(QEvent::MouseMove, from + QPoint(10, 2), Qt::LeftButton);
+             Mouse(QEvent::MouseMove, to, Qt::LeftButton);
+             Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton);
+         },
+         "second"},
+    };
+    for (const auto &c : cases) {
+        Click(pictureCentre());
+        ASSERT_EQ(selectionOf(*form->FileDoc).type(), "Control") << c.name;
+        c.act();
+        EXPECT_EQ(divs(), 2) << c.name << ": " << BodyHtml().toStdString();
+        EXPECT_FALSE(BodyHtml().contains("<DIV align=center></DIV>")) << c.name;
+        if (c.holder)
+            EXPECT_TRUE(Paragraph(c.holder).innerHTML().contains("river.png"))
+                << c.name << ": " << BodyHtml().toStdString();
+        else
+            EXPECT_EQ(form->FileDoc->getElementsByTagName("IMG").length(), 0) << c.name;
+        Press(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(BodyHtml(), before) << c.name;
+    }
+}
+
 // Enter after the last word of a chapter title opens an empty paragraph after
 // the title and leaves the title whole; Ctrl+V then puts the words in a
 // paragraph there, whether they come from another program or from the book.

@@ -85,6 +85,47 @@ TEST_F(ListEditorTest, DefaultThenTheCloseBoxLeavesTheListAsItStoodBeforeDefault
     EXPECT_EQ(readBytes(File(QStringLiteral("Libraries.dat"))), QByteArray("Default\r\nhttp://127.0.0.1/default\r\n"));
 }
 
+// A list editor opened from the toolbar and closed again hands the focus back to the library pane: the
+// address box still shows the page on view, whether the program opened it (the start page), the user did,
+// or the page went on by itself.
+TEST_F(ListEditorTest, TheAddressBoxKeepsThePageOnViewWhenAListEditorCloses)
+{
+    Start();
+    const auto pageCompletes = [this](const QString &address, bool byTheUser) {
+        if (byTheUser)
+            window->NavigateLibrary(address);
+        else
+            Library()->url = address;
+        bool cancel = false;
+        window->Browser_BeforeNavigate2(address, false, cancel);
+        window->Browser_DocumentComplete(address);
+    };
+    pageCompletes(Library()->url, false);
+    const struct
+    {
+        const char *name;
+        QString address;
+        bool byTheUser;
+    } pages[] = {
+        {"the start page", Library()->url, false},
+        {"a library opened by the user", QStringLiteral("http://127.0.0.1/catalogue"), true},
+        {"a page the library went on to by itself", QStringLiteral("http://127.0.0.1/catalogue/new"), false},
+    };
+    for (const auto &page : pages) {
+        if (page.address != Library()->url)
+            pageCompletes(page.address, page.byTheUser);
+        for (const char *button : {"Libraries", "Search"}) {
+            window->ToolbarButton(QLatin1String(button))->trigger();
+            ListEditorWindow *editor = QLatin1String(button) == QLatin1String("Libraries") ? LibsF() : SearchF();
+            ASSERT_TRUE(editor->isVisible()) << page.name << ", " << button;
+            editor->done1->click();
+            EXPECT_FALSE(editor->isVisible()) << page.name << ", " << button;
+            emit Library()->GotFocus();
+            EXPECT_EQ(window->AddressBox->text().toStdString(), page.address.toStdString()) << page.name << ", " << button;
+        }
+    }
+}
+
 TEST_F(ListEditorTest, AddingAPageTakesOnlyWebAndFtpAddresses)
 {
     const struct

@@ -1668,6 +1668,35 @@ TEST_F(VerexaWindow, ADamagedBookOpenedBehindItsMessageIsNamedByTheFilesLines)
     }
 }
 
+// F4 lays the file out anew: the caret panel numbers the caret by the saved file's lines as soon as the save
+// is over, without waiting for the caret to move.
+TEST_F(VerexaWindow, TheCaretPanelNamesTheSavedFilesLineRightAfterF4)
+{
+    QByteArray text = smallDamagedBook();
+    text.replace("Bread & Butter", "Bread &amp; Butter");
+    const QString path = open(text, "small.fb2");
+    HtmlView *view = Form1()->HTMLread;
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    const QString lastLine = QStringLiteral("ln:") + QString::number(text.count('\n')) + u',';
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form1()->StatusPanel(2).contains(lastLine); }, 5000))
+        << Form1()->StatusPanel(2).toStdString();
+    const struct {
+        const char *style;
+        bool oneLine;
+    } saves[] = {{"compact", true}, {"tags tree", false}};
+    for (const auto &save : saves) {
+        Settings.OutputStyle = QString::fromLatin1(save.style);
+        QTest::keyClick(view, Qt::Key_F4);
+        ASSERT_TRUE(BookSaved) << save.style;
+        const QByteArray saved = readFile(path);
+        ASSERT_EQ(saved.count('\n') <= 1, save.oneLine) << save.style;
+        const QString expected = QStringLiteral("ln:") + QString::number(save.oneLine ? 1 : saved.count('\n')) + u',';
+        EXPECT_TRUE(Form1()->StatusPanel(2).contains(expected))
+            << save.style << ": " << Form1()->StatusPanel(2).toStdString() << ", expected " << expected.toStdString();
+    }
+}
+
 // A symbol clicked in the special symbols window goes into the view, and the window keeps the focus with the
 // word selected before still selected, so that one symbol after another can be clicked in around it.
 TEST_F(VerexaWindow, SymbolsClickedInKeepTheWordSelectedAndTheFocusInTheWindow)
