@@ -81,7 +81,7 @@ void CopyCutSelectedObject(const EditingContext &context, const HtmlElement &obj
     if (!cut)
         return;
     const CommandUndoGroup step(context.document);
-    if (ClearSelectedObject(context))
+    if (context.selection.clear())
         ForgetShownElementName();
 }
 } // namespace
@@ -94,11 +94,6 @@ bool ClearSelectedElements(const EditingContext &context, const HtmlElement &fir
     for (const HtmlElement &element : {first, last})
         RemoveIfLeftEmpty(element);
     return true;
-}
-
-bool ClearSelectedObject(const EditingContext &context)
-{
-    return ClearSelectedElements(context, ParagraphOfPicture(context.selection.controlElement()), HtmlElement());
 }
 
 void RemoveParagraphLeftByDraggedPicture()

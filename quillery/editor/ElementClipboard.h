@@ -22,10 +22,6 @@ class HtmlElement;
 // clearing left empty, as one engine undo unit.
 bool ClearSelectedElements(const EditingContext &context, const HtmlElement &first, const HtmlElement &last);
 
-// Removes the selected object (Delete and Cut of a clicked picture): a picture
-// alone in its paragraph takes the paragraph along, as one engine undo unit.
-bool ClearSelectedObject(const EditingContext &context);
-
 // The end of the view's own drag of a clicked picture: the paragraph the
 // picture stood in alone goes when the move left it empty. The drag's undo
 // unit is still open, so one undo takes back both.

@@ -9,7 +9,6 @@
 #include "quillery/editor/EditorSignals.h"
 #include "quillery/editor/EditorUndo.h"
 #include "quillery/editor/ElementBrowserRefresh.h"
-#include "quillery/editor/ElementClipboard.h"
 #include "quillery/editor/SelectionSpan.h"
 #include "quillery/editor/SymNumStatus.h"
 
@@ -65,7 +64,7 @@ void EditorDeleteSelection(const EditingContext &context, bool cancelKey, bool i
     } else if (context.selection.type() == QLatin1String("Control")) {
         // A selected picture or table has no text range: it goes as the object it is.
         CancelCurrentKeyEvent(context.document);
-        if (!ClearSelectedObject(context))
+        if (!context.selection.clear())
             return;
     } else {
         CancelCurrentKeyEvent(context.document);

@@ -101,14 +101,12 @@ TEST_F(StructureDelete, TextAndCharactersAtACaret)
     }
 }
 
-// The picture stood alone in its centred line: the line goes with it.
 TEST_F(StructureDelete, ASelectedPictureGoesAsAnObject)
 {
     ASSERT_TRUE(Sel().selectControl(Element("<IMG")));
     EXPECT_FALSE(PressDelete());
     QString expected = bodyBefore;
-    ASSERT_TRUE(expected.contains("<DIV align=center><IMG src=\"river.jpg\"></DIV>"));
-    expected.remove("<DIV align=center><IMG src=\"river.jpg\"></DIV>");
+    expected.remove("<IMG src=\"river.jpg\">");
     ExpectBody(expected, "picture");
     EXPECT_FALSE(BookSaved);
     ExpectOneUndoRestores("picture");

@@ -291,8 +291,8 @@ TEST_F(BookElementClicksTest, AClickedPictureIsCopiedCutAndDragged)
 }
 
 // A picture on its own centred line takes the line along when it is dragged
-// into another paragraph, deleted or cut: no empty line stays in the book, and
-// one Ctrl+Z puts the line and the picture back.
+// into another paragraph: no empty line stays in the book, and one Ctrl+Z puts
+// the line and the picture back.
 TEST_F(BookElementClicksTest, APictureMovedOutOfItsOwnLineTakesTheEmptyLineAlong)
 {
     QDir().mkpath(Path("books"));
@@ -318,8 +318,6 @@ TEST_F(BookElementClicksTest, APictureMovedOutOfItsOwnLineTakesTheEmptyLineAlong
         std::function<void()> act;
         const char *holder; // the paragraph that holds the picture after it, or none
     } cases[] = {
-        {"Delete", [&] { Press(Qt::Key_Delete); }, nullptr},
-        {"Ctrl+X", [&] { Press(Qt::Key_X, Qt::ControlModifier); }, nullptr},
         {"a drag",
          [&] {
              const QPoint from = pictureCentre(), to = afterSecond;
