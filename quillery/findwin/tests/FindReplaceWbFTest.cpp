@@ -326,7 +326,7 @@ TEST_F(FindWindowTest, DuringReplaceAllTabReachesStopFromTheKeyboard)
             qApp,
             [&focused, stop = window->ReplaceAllB] {
                 // The window manager activates the stop button's window in its own time.
-                QTest::qWaitFor([stop] { return QApplication::focusWidget() == stop; }, 5000);
+                (void)QTest::qWaitFor([stop] { return QApplication::focusWidget() == stop; }, 5000);
                 focused = QApplication::focusWidget();
                 if (focused)
                     QTest::keyClick(focused, Qt::Key_Space);

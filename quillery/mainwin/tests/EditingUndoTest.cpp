@@ -146,7 +146,7 @@ TEST_F(EditingUndoTest, ShiftWithTheCommaAndFullStopKeysTypesWhatTheActiveLayout
     };
     for (const auto &k : keys) {
         const QString typed = QString::fromUtf16(k.typed);
-        const int key = typed == "<" ? Qt::Key_Less : typed == ">" ? Qt::Key_Greater : typed.at(0).toUpper().unicode();
+        const int key = typed == "<" ? int(Qt::Key_Less) : typed == ">" ? int(Qt::Key_Greater) : int(typed.at(0).toUpper().unicode());
         QKeyEvent event(QEvent::KeyPress, key, k.shift ? Qt::ShiftModifier : Qt::NoModifier, k.place, 0, 0, typed);
         QCoreApplication::sendEvent(form->HTMLread, &event);
     }
