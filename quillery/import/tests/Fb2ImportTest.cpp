@@ -438,24 +438,7 @@ TEST(ImportFb2File, TheViewShowsWhatXmlReads)
     for (const auto &c : cases) {
         ImportTestEnvironment env;
         const QString input = env.WriteInput(QString::fromLatin1(c.name), readBytes(fixture("hostile/" + QString::fromLatin1(c.name))));
-        QString *question = c.damage ? AnswerMessage(true) : nullptr;
-        ResetUnansweredModals();
-        LoadedFilePath = input;
-        const ImportResult made = RunImportDriver(*ImportDriverFor("fb2"), RequestFor(input));
-        EXPECT_EQ(UnansweredModals(), 0) << c.name;
-        ASSERT_FALSE(made.failed) << c.name;
-        if (question) {
-            EXPECT_EQ(question->toStdString(), (input + "\r\nThe file is damaged: " + QString::fromLatin1(c.damage)
-                                                + ".\r\nKeep the text that was read?")
-                                                   .toStdString());
-        }
-        HtmlDocument view;
-        ASSERT_TRUE(view.loadFile(made.workingFile)) << c.name;
-        const QString shown = view.body().innerText();
-        for (const QString &words : c.shown)
-            EXPECT_TRUE(shown.contains(words)) << c.name << ": " << words.toStdString() << "\n" << shown.toStdString();
-        for (const QString &words : c.hidden)
-            EXPECT_FALSE(shown.contains(words)) << c.name << ": " << words.toStdString() << "\n" << shown.toStdString();
+        ExpectViewShows(input, c.damage, c.shown, c.hidden);
     }
 }
 

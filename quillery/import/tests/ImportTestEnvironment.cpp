@@ -16,6 +16,8 @@
 #include "quillery/import/TxtImportState.h"
 #include "quillery/windows/MsgForm.h"
 #include "quillery/windows/ScreenMeasures.h"
+#include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlElement.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,4 +103,28 @@ QString *AnswerMessage(bool first)
         first ? box->BoxBut_Click() : box->But2_Click();
     });
     return &message;
+}
+
+void ExpectViewShows(const QString &input, const char *damage, const QStringList &shown, const QStringList &hidden)
+{
+    const std::string name = QFileInfo(input).fileName().toStdString();
+    QString *question = damage ? AnswerMessage(true) : nullptr;
+    ResetUnansweredModals();
+    LoadedFilePath = input;
+    const ImportResult made = RunImportDriver(*ImportDriverFor(QFileInfo(input).suffix()), RequestFor(input));
+    EXPECT_EQ(UnansweredModals(), 0) << name;
+    EXPECT_EQ(PendingModalAnswers(), 0) << name;
+    ASSERT_FALSE(made.failed) << name;
+    if (question) {
+        EXPECT_EQ(question->toStdString(),
+                  (input + "\r\nThe file is damaged: " + QString::fromLatin1(damage) + ".\r\nKeep the text that was read?")
+                      .toStdString());
+    }
+    HtmlDocument view;
+    ASSERT_TRUE(view.loadFile(made.workingFile)) << name;
+    const QString text = view.body().innerText();
+    for (const QString &words : shown)
+        EXPECT_TRUE(text.contains(words)) << name << ": " << words.toStdString() << "\n" << text.toStdString();
+    for (const QString &words : hidden)
+        EXPECT_FALSE(text.contains(words)) << name << ": " << words.toStdString() << "\n" << text.toStdString();
 }

@@ -48,5 +48,11 @@ QString *ExpectMessage();
 // about a damaged file is answered.
 QString *AnswerMessage(bool first);
 
+// Opens `input` as the main window does, through the import driver of its
+// extension, answering "yes" to a question about damage, and checks that the
+// question named `damage` (null: nothing is asked) and that the view of the
+// book shows each of `shown` and none of `hidden`.
+void ExpectViewShows(const QString &input, const char *damage, const QStringList &shown, const QStringList &hidden);
+
 // A picture of one colour saved in `format` ("PNG", "GIF"); returns the path.
 QString WritePicture(const QString &path, int width, int height, const char *format);

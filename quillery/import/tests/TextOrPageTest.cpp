@@ -119,10 +119,11 @@ TEST(TextOrPage, ProgrammingBookThatQuotesPagesIsText)
         if (paragraph.startsWith(u' ')) // code
             continue;
         paragraph = paragraph.simplified().replace(u'—', u'-');
-        if (paragraph.size() > 60)
+        if (paragraph.size() > 60) {
             EXPECT_TRUE(std::any_of(book.body.cbegin(), book.body.cend(),
                                     [&](const QString &entry) { return entry.startsWith(paragraph); }))
                 << paragraph.toStdString();
+        }
     }
 }
 

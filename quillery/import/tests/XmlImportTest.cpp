@@ -236,23 +236,8 @@ TEST(ImportXmlFile, TheViewShowsWhatXmlReads)
                                           "<P>First words FIRSTWORDS.</P>\n")
             + c.body + "\n<P>Last paragraph LASTWORDS.</P>\n</BODY></book>\n";
         const QString input = env.WriteInput("book.xml", xml);
-        QString *question = c.damage ? AnswerMessage(true) : nullptr;
-        ResetUnansweredModals();
-        const ImportResult made = RunImportDriver(*ImportDriverFor("xml"), RequestFor(input));
-        EXPECT_EQ(UnansweredModals(), 0) << c.name;
-        EXPECT_EQ(PendingModalAnswers(), 0) << c.name;
-        ASSERT_FALSE(made.failed) << c.name;
-        if (question) {
-            EXPECT_EQ(question->toStdString(), (input + "\r\nThe file is damaged: " + QString::fromLatin1(c.damage)
-                                                + ".\r\nKeep the text that was read?")
-                                                   .toStdString());
-        }
-        HtmlDocument view;
-        ASSERT_TRUE(view.loadFile(made.workingFile)) << c.name;
-        const QString shown = view.body().innerText();
-        for (const QString &words : QStringList{"First words FIRSTWORDS.", "Last paragraph LASTWORDS."} + c.shown)
-            EXPECT_TRUE(shown.contains(words)) << c.name << ": " << words.toStdString() << "\n" << shown.toStdString();
-        for (const QString &words : c.hidden)
-            EXPECT_FALSE(shown.contains(words)) << c.name << ": " << words.toStdString() << "\n" << shown.toStdString();
+        SCOPED_TRACE(c.name);
+        ExpectViewShows(input, c.damage, QStringList{"First words FIRSTWORDS.", "Last paragraph LASTWORDS."} + c.shown,
+                        c.hidden);
     }
 }
