@@ -532,25 +532,12 @@ private:
     QHash<QString, int> dropped; // start tags left out whose end tags are still to come
 };
 
-int digitValue(QChar c, bool hex)
-{
-    if (c >= u'0' && c <= u'9')
-        return c.unicode() - u'0';
-    if (hex && c >= u'a' && c <= u'f')
-        return c.unicode() - u'a' + 10;
-    if (hex && c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
-    return -1;
-}
-
 // The parser adds up a numeric reference's digits in 32 bits, which wrap:
 // "&#4294967356;" would read as "<" and could open a tag. A reference past
 // Unicode's last character stands for the replacement character, so it is
 // written as that one's. Comments keep what they hold.
 QString boundReferences(const QString &html)
 {
-    constexpr qint64 LastCharacter = 0x10FFFF;
-    const qsizetype n = html.size();
     QString out;
     qsizetype copied = 0;
     qsizetype comment = html.indexOf(u"<!--");
@@ -563,19 +550,13 @@ QString boundReferences(const QString &html)
             comment = html.indexOf(u"<!--", close + 3);
             continue;
         }
-        qsizetype i = at + 2;
-        const bool hex = i < n && (html.at(i) == u'x' || html.at(i) == u'X');
-        i += hex ? 1 : 0;
-        const qsizetype digits = i;
-        qint64 value = 0;
-        for (int d; i < n && (d = digitValue(html.at(i), hex)) >= 0; ++i)
-            value = std::min(value * (hex ? 16 : 10) + d, LastCharacter + 1);
-        if (i > digits && value > LastCharacter) {
+        const NumericReference reference = readNumericReference(html, at);
+        if (reference.pastLastCharacter) {
             out += QStringView(html).mid(copied, at - copied);
             out += QStringLiteral("&#65533");
-            copied = i;
+            copied = reference.end;
         }
-        at = std::max(i, at + 2);
+        at = std::max(reference.end, at + 2);
     }
     if (copied == 0)
         return html;
@@ -584,6 +565,29 @@ QString boundReferences(const QString &html)
 }
 
 } // namespace
+
+NumericReference readNumericReference(QStringView text, qsizetype at)
+{
+    constexpr qint64 LastCharacter = 0x10FFFF;
+    const auto digitValue = [](QChar c, bool hex) {
+        if (c >= u'0' && c <= u'9')
+            return c.unicode() - u'0';
+        if (hex && c >= u'a' && c <= u'f')
+            return c.unicode() - u'a' + 10;
+        if (hex && c >= u'A' && c <= u'F')
+            return c.unicode() - u'A' + 10;
+        return -1;
+    };
+    const qsizetype n = text.size();
+    qsizetype i = at + 2;
+    const bool hex = i < n && (text[i] == u'x' || text[i] == u'X');
+    i += hex ? 1 : 0;
+    const qsizetype digits = i;
+    qint64 value = 0;
+    for (int d; i < n && (d = digitValue(text[i], hex)) >= 0; ++i)
+        value = std::min<qint64>(value * (hex ? 16 : 10) + d, LastCharacter + 1);
+    return {i, i > digits && value > LastCharacter};
+}
 
 QString bound(const QString &html)
 {

@@ -8,6 +8,7 @@
 // this pass does the same over the tag stream before the parser sees it.
 
 #include <QString>
+#include <QStringView>
 
 namespace HtmlInputBounds {
 
@@ -34,5 +35,16 @@ inline constexpr int MaxOpenFormatting = 8;
 // (which the parser would wrap round to another) written as the replacement
 // character's; `html` itself when nothing exceeds a bound.
 QString bound(const QString &html);
+
+// The numeric reference that `text` holds at `at` (where "&#" stands): `end`
+// is where its digits end (its ";" not counted), and `pastLastCharacter` says
+// that its number lies past Unicode's last character, read only as far as
+// that matters, so that no number of digits makes it wrap.
+struct NumericReference
+{
+    qsizetype end = 0;
+    bool pastLastCharacter = false;
+};
+NumericReference readNumericReference(QStringView text, qsizetype at);
 
 } // namespace HtmlInputBounds

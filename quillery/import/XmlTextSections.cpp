@@ -1,6 +1,7 @@
 #include "quillery/import/XmlTextSections.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/web/HtmlInputBounds.h"
 #include "quillery/text/ReplaceEvery.h"
 
 #include <QLatin1String>
@@ -20,20 +21,6 @@ const std::array<SectionMarks, 3> Marks = {{{XmlSectionKind::Comment, QLatin1Str
                                             {XmlSectionKind::Cdata, QLatin1String("<![CDATA["), QLatin1String("]]>")},
                                             {XmlSectionKind::Instruction, QLatin1String("<?"), QLatin1String("?>")}}};
 
-constexpr char32_t LastCharacter = 0x10FFFF;
-
-int digitValue(QChar c, bool hex)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (hex && u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (hex && u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 // Each numeric reference in text[from, to) whose number lies past the last
 // character becomes the replacement character's UTF-8 bytes. The number is
 // read only as far as it matters, so no length of digits makes it wrap.
@@ -43,15 +30,9 @@ void replaceReferencesToNoCharacter(QStringView text, qsizetype from, qsizetype 
     // Searched within the stretch alone: a text of many sections is still read once.
     const QStringView stretch = text.first(to);
     for (qsizetype at = from; (at = stretch.indexOf(QLatin1String("&#"), at)) >= 0;) {
-        qsizetype p = at + 2;
-        const bool hex = p < to && (text[p] == u'x' || text[p] == u'X');
-        if (hex)
-            ++p;
-        const qsizetype digits = p;
-        char32_t value = 0;
-        for (int d; p < to && (d = digitValue(text[p], hex)) >= 0; ++p)
-            value = qMin<char32_t>(value * (hex ? 16 : 10) + d, LastCharacter + 1);
-        if (p > digits && value > LastCharacter) {
+        const HtmlInputBounds::NumericReference reference = HtmlInputBounds::readNumericReference(stretch, at);
+        const qsizetype p = reference.end;
+        if (reference.pastLastCharacter) {
             const qsizetype end = p < to && text[p] == u';' ? p + 1 : p;
             edits.append({at, end - at, replacement});
         }
