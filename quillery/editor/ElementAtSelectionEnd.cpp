@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -24,23 +25,45 @@ bool IsBlockOfInterest(const QString &tag)
         || tag == QLatin1String("H2") || tag == QLatin1String("P");
 }
 
-// A line break or page break stands for the element beside it.
-Node *StepOverBreak(Node *node, bool first)
+// A page break, and an empty line among blocks (a line break between the
+// body's paragraphs, or between the P paragraphs of a page), are book elements
+// of their own. A line break in a line of text, or among the lines of a special
+// span (a verse's stanza break), belongs to the block that holds it.
+bool IsElementOfItsOwn(const Node &node)
 {
-    for (int steps = 0; node && steps < 10; ++steps) {
-        if (!node->is(u"BR") && !node->is(u"HR"))
-            return node;
-        Node *parent = node->parent;
-        if (!parent)
-            return nullptr;
-        const auto &siblings = parent->children;
-        const size_t i = size_t(node->indexInParent());
-        if (first)
-            node = i + 1 < siblings.size() ? siblings[i + 1].get() : nullptr;
-        else
-            node = i > 0 ? siblings[i - 1].get() : nullptr;
-    }
-    return node;
+    if (node.is(u"HR"))
+        return true;
+    if (!node.is(u"BR"))
+        return false;
+    const Node *holder = node.parent;
+    while (holder && InlineTags.contains(holder->tag()))
+        holder = holder->parent;
+    if (!holder || holder->is(u"SPAN"))
+        return false;
+    if (IsPageTag(holder->tag()))
+        return true;
+    return std::any_of(holder->children.begin(), holder->children.end(),
+                       [](const NodePtr &child) { return HtmlTags::isBlock(child->tag()); });
+}
+
+// The node at the probed point of `range`. A caret just past an empty line, or
+// a selection that starts there, stands at the start of the next line: its node
+// is the one that line begins with.
+Node *ProbedNode(TextRange range, bool first)
+{
+    const QString &which = first ? ProbeFirst : ProbeLast;
+    Node *node = ElementAtRangeEnd(range, which).node();
+    if (!node || !node->is(u"BR") || !IsElementOfItsOwn(*node) || (!first && !range.isCollapsed()))
+        return node;
+    TextRange lineBreak = range.duplicate();
+    if (!lineBreak.moveToElementText(HtmlElement(node))
+        || range.compareEndPoints(first ? QStringLiteral("StartToEnd") : QStringLiteral("EndToEnd"), lineBreak) != 0)
+        return node;
+    if (first)
+        range.moveStart(QStringLiteral("character"));
+    else
+        range.move(QStringLiteral("character"));
+    return ElementAtRangeEnd(range, which).node();
 }
 
 } // namespace
@@ -52,7 +75,9 @@ int GetBookElementAtSelectionEnd(const EditingContext &context, const QString &w
         return -1;
     // Both ends of a caret are its last point: at a block boundary, the end of the block before it.
     const bool first = which == QLatin1String("first") && !range.isCollapsed();
-    Node *node = StepOverBreak(ElementAtRangeEnd(range, first ? ProbeFirst : ProbeLast).node(), first);
+    Node *node = ProbedNode(range, first);
+    if (node && IsElementOfItsOwn(*node))
+        return HtmlElement(node).sourceIndex();
     HtmlElement element(node && node->isText() ? node->parent : node);
     bool pictureLine = false;
     while (element && !IsBlockOfInterest(element.tagName())) {

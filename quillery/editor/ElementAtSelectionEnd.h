@@ -8,8 +8,8 @@
 struct EditingContext;
 
 // The block at the first (`which` "first") or last point of the selection:
-// the nearest enclosing DIV, SPAN, TABLE, H2 or P of the character there, a
-// line break or page break counting as its neighbour. A centred DIV that opens
+// the nearest enclosing DIV, SPAN, TABLE, H2 or P of the character there; a
+// page break, or an empty line between blocks, is itself. A centred DIV that opens
 // a span (title, subtitle, signature) gives the span; any other centred DIV
 // gives itself and sets `kind` to "centred" (otherwise `kind` is left alone).
 int GetBookElementAtSelectionEnd(const EditingContext &context, const QString &which, QString &kind);

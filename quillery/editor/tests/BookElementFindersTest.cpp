@@ -259,6 +259,71 @@ TEST_F(BookElementFinders, ElementAtEitherEndOfTheSelection)
     }
 }
 
+// An empty line between blocks and a page break are elements of their own: a
+// page break or section mark put there stays beside them and leaves the
+// paragraph above where it was. A stanza break belongs to its verse, a line
+// break in a line of text to its paragraph.
+TEST_F(BookElementFinders, EmptyLinesAndPageBreaksAtTheSelection)
+{
+    Doc().loadHtml(QStringLiteral(
+        "<HTML><BODY><DIV align=justify>One para.</DIV>\r\n<BR>\r\n<DIV align=justify>Two para.</DIV>\r\n<HR>\r\n"
+        "<DIV align=justify>Three para.</DIV>\r\n"
+        "<DIV class=page><P>Page one.</P><BR><P>Page two.</P></DIV>\r\n"
+        "<SPAN id=verse><I><FONT color=#3D00B9><DIV align=justify>The river runs,</DIV><BR>"
+        "<DIV align=justify>Spring.</DIV></FONT></I></SPAN>\r\n"
+        "<DIV align=justify>Broken<BR>lines.</DIV></BODY></HTML>"));
+    Settle();
+    const ElementCollection breaks = Doc().getElementsByTagName("BR");
+    const HtmlElement emptyLine = breaks.item(0), pageEmptyLine = breaks.item(1), stanzaBreak = breaks.item(2),
+                      lineBreak = breaks.item(3);
+    const HtmlElement rule = Doc().getElementsByTagName("HR").item(0);
+    const int one = IndexOf("<DIV align=justify>", "One"), two = IndexOf("<DIV align=justify>", "Two");
+    // Carets before and just past a line break; from there the rest of a selection.
+    const auto before = [&](const HtmlElement &e) {
+        TextRange range = TextRange::create(Doc());
+        EXPECT_TRUE(range.moveToElementText(e));
+        range.collapse(true);
+        return range;
+    };
+    const auto past = [&](const HtmlElement &e) {
+        TextRange range = before(e);
+        range.move("character", 1);
+        return range;
+    };
+    const auto reaching = [](TextRange range, const TextRange &end) {
+        range.setEndPoint("EndToEnd", end);
+        return range;
+    };
+    const struct
+    {
+        const char *name;
+        TextRange range;
+        int first, last;
+    } cases[] = {
+        {"a caret on the body's empty line", before(emptyLine), emptyLine.sourceIndex(), emptyLine.sourceIndex()},
+        // That caret stands at the start of the next line.
+        {"a caret just past it", past(emptyLine), two, two},
+        {"a selection from the empty line into the next paragraph", reaching(before(emptyLine), CaretIn("Two", 2)),
+         emptyLine.sourceIndex(), two},
+        {"a selection from the paragraph above over the empty line", reaching(CaretIn("One"), past(emptyLine)), one,
+         emptyLine.sourceIndex()},
+        {"a selection from just past the empty line", reaching(past(emptyLine), CaretIn("Two", 2)), two, two},
+        {"a caret on the page break", CaretIn("Three", -1), rule.sourceIndex(), rule.sourceIndex()},
+        {"a caret on an empty line between a page's paragraphs", before(pageEmptyLine), pageEmptyLine.sourceIndex(),
+         pageEmptyLine.sourceIndex()},
+        {"a caret on a verse's stanza break", before(stanzaBreak), IndexOf("<SPAN id=verse>"),
+         IndexOf("<SPAN id=verse>")},
+        {"a selection ending past a line break in a paragraph", reaching(CaretIn("Broken"), past(lineBreak)),
+         IndexOf("<DIV align=justify>", "Broken"), IndexOf("<DIV align=justify>", "Broken")},
+    };
+    for (const auto &c : cases) {
+        Select(c.range);
+        QString firstKind, lastKind;
+        EXPECT_EQ(GetBookElementAtSelectionEnd(Context(), "first", firstKind), c.first) << c.name;
+        EXPECT_EQ(GetBookElementAtSelectionEnd(Context(), "last", lastKind), c.last) << c.name;
+    }
+}
+
 // A web page opened as it is: paragraphs in P, inside a layout DIV, in a cite.
 TEST_F(BookElementFinders, ParagraphsOfAPageOpenedAsItIs)
 {

@@ -1,7 +1,9 @@
 // Whole book elements reached with the mouse and the keys of the main window:
 // Shift+clicks that select elements, Enter in a table cell, the element
-// commands in the book's title lines, and the non-breaking-space marks.
+// commands in the book's title lines, on empty lines and on page breaks, and
+// the non-breaking-space marks.
 #include "BookViewFixture.h"
+#include "platform/codepage/CodePage.h"
 #include "platform/scoped/ScopedChange.h"
 #include "platform/web/DomNode.h"
 #include "platform/web/ElementCollection.h"
@@ -10,12 +12,16 @@
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/TextConstants.h"
+#include "quillery/fb2/Fb2FileMaker.h"
+#include "quillery/fb2/Fb2Run.h"
 #include "quillery/pictures/InsertHTMLPicture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QImage>
@@ -24,6 +30,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -80,10 +87,35 @@ public:
     }
     QString Selected() { return selectionOf(*form->FileDoc).createRange().text(); }
     QString SymNum() { return form->StatusPanel("SymNum")->text(); }
-    HtmlElement ElementAfter(const QString &id)
+    HtmlElement ElementAfter(const QString &id) { return ElementAfter(form->FileDoc->getElementById(id)); }
+    HtmlElement ElementAfter(const HtmlElement &element)
     {
-        const HtmlElement element = form->FileDoc->getElementById(id);
         return form->FileDoc->all().item(element.sourceIndex() + element.all().length() + 1);
+    }
+    // The tags of an element's children, each with its id: "P#one BR HR".
+    static QString ChildTags(const HtmlElement &parent)
+    {
+        QStringList tags;
+        const ElementCollection children = parent.children();
+        for (int i = 0; i < children.length(); ++i) {
+            const HtmlElement child = children.item(i);
+            tags << child.tagName() + (child.id().isEmpty() ? QString() : "#" + child.id());
+        }
+        return tags.join(' ');
+    }
+    // A web page opened as it is, with its own markup: the book's format is
+    // neither kept nor redone.
+    void OpenPageAsItIs(const QString &name, const QByteArray &page)
+    {
+        StartOn("Start.html0", "<HTML><BODY><DIV align=justify>start</DIV></BODY></HTML>");
+        form->resize(800, 600);
+        const ScopedChange<SettingInt16> keep(KeepBookFormat, 0), redo(ReformatHtml, 0);
+        Write(Path("books/" + name), page);
+        const int before = loads;
+        QString path = Path("books/" + name);
+        form->Show_book(path);
+        ASSERT_TRUE(WaitForLoad(form, before));
+        form->HTMLread->setFocus();
     }
 };
 
@@ -180,6 +212,85 @@ TEST_F(BookElementClicksTest, ElementCommandsActOnThePagesParagraphs)
         EXPECT_EQ(form->FileDoc->getElementById("two").parentElement().className(), "page") << c.name;
         UnloadForm1();
     }
+}
+
+// A web page opened as it is parts its paragraphs by empty lines (BR), in the
+// page's layout DIV and in the body. With the caret on one, Alt+X puts the page
+// break and the section-mark menu entry the mark right there, not by the
+// paragraph above; a caret just past it (at the start of the next line) acts
+// on the next paragraph.
+TEST_F(BookElementClicksTest, ElementCommandsOnAnEmptyLineOfAPageActThere)
+{
+    const QByteArray page = "<HTML><BODY><DIV class=page><P id=one>The first paragraph of the page.</P><BR>"
+                            "<P id=two>The second paragraph.</P></DIV>"
+                            "<P id=three>A paragraph below the page.</P><BR><P id=four>The last paragraph.</P></BODY></HTML>";
+    const auto altX = [](BookElementClicksTest &t) { t.Press(Qt::Key_X, Qt::AltModifier); };
+    const auto sectionStart = [](BookElementClicksTest &t) { t.form->MenuItem("MnInsertSectionStart")->trigger(); };
+    const struct
+    {
+        const char *name;
+        int emptyLine; // the page's (0) or the body's (1)
+        bool justPast;
+        std::function<void(BookElementClicksTest &)> command;
+        QString layout, body; // the tags of the layout DIV's and the body's children
+    } cases[] = {
+        {"Alt+X in the layout", 0, false, altX, "P#one BR HR P#two", "DIV P#three BR P#four"},
+        {"a section start in the layout", 0, false, sectionStart, "P#one SPAN#FbSection BR P#two", "DIV P#three BR P#four"},
+        {"Alt+X in the body", 1, false, altX, "P#one BR P#two", "DIV P#three BR HR P#four"},
+        {"a section start in the body", 1, false, sectionStart, "P#one BR P#two", "DIV P#three SPAN#FbSection BR P#four"},
+        {"Alt+X just past the empty line", 0, true, altX, "P#one BR P#two HR", "DIV P#three BR P#four"},
+    };
+    for (const auto &c : cases) {
+        OpenPageAsItIs("Page.htm", page);
+        const HtmlElement emptyLine = form->FileDoc->getElementsByTagName("BR").item(c.emptyLine);
+        ASSERT_TRUE(emptyLine) << c.name;
+        Click({30, emptyLine.offsetTop() + emptyLine.offsetHeight() / 2 - form->FileDoc->body().scrollTop()});
+        if (c.justPast)
+            Press(Qt::Key_Right);
+        c.command(*this);
+        EXPECT_EQ(ChildTags(form->FileDoc->getElementById("one").parentElement()), c.layout) << c.name;
+        EXPECT_EQ(ChildTags(form->FileDoc->body()), c.body) << c.name;
+        UnloadForm1();
+    }
+}
+
+// A page break put at the end of a paragraph of a real story, then a section
+// start with the caret moved onto that page break (Left from the next line's
+// start): the mark stands before the page break, and in the exported book the
+// paragraph above ends the earlier section and the new one begins after it.
+TEST_F(BookElementClicksTest, ASectionStartOnAPageBreakLeavesTheParagraphAboveInItsSection)
+{
+    QFile story(QDir::cleanPath(QStringLiteral(LW_TEST_DATA "/../../../import/tests/data/realtexts/Хамелеон.txt")));
+    ASSERT_TRUE(story.open(QIODevice::ReadOnly));
+    StartOn("Chameleon.txt", story.readAll());
+    form->resize(800, 600);
+    const QString above = "Слышен собачий визг", below = "Никак беспорядок";
+    Click(JustAfter("собирается толпа."));
+    Press(Qt::Key_X, Qt::AltModifier);
+    ASSERT_EQ(ElementAfter(Paragraph(above)).tagName(), "HR");
+    Click({2, Box(below).center().y()});
+    Press(Qt::Key_Left);
+    form->MenuItem("MnInsertSectionStart")->trigger();
+    const HtmlElement mark = form->FileDoc->getElementById("FbSection");
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(ElementAfter(mark).tagName(), "HR");
+    EXPECT_EQ(ElementAfter(Paragraph(above)).id(), "FbSection");
+
+    ASSERT_TRUE(form->SaveCurrentHTML(CurrentHtml0File));
+    QString html;
+    ASSERT_TRUE(ReadByteTextFile(CurrentHtml0File, html));
+    Fb2Run run;
+    run.bookFile = CurrentHtml0File;
+    Fb2FileRequest request;
+    request.bookHtml = html;
+    request.description = "<description><title-info><book-title>T</book-title></title-info></description>";
+    const QString made = QString::fromUtf8(ByteTextToBytes(Fb2MakeFileText(request, run)));
+    const auto between = [&](const QString &from, const QString &to) {
+        const qsizetype start = made.indexOf(from), end = made.indexOf(to);
+        return start >= 0 && end > start ? made.mid(start, end - start) : QString("(not in this order)");
+    };
+    EXPECT_FALSE(between("Так ты кусаться", above).contains("<section>")) << made.toStdString();
+    EXPECT_TRUE(between(above, below).contains("<section>")) << made.toStdString();
 }
 
 // Alt+click fills the element properties viewer with the clicked element;
