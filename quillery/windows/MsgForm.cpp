@@ -11,6 +11,7 @@
 #include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/windows/DialogOwner.h"
+#include "quillery/windows/FittedLines.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,7 +21,6 @@
 #include <QStyle>
 #include <QPushButton>
 #include <QString>
-#include <QStringList>
 #include <algorithm>
 
 namespace {
@@ -82,39 +82,10 @@ void PaintDesignColours(QLabel *label, QCheckBox *check)
     check->setAutoFillBackground(true);
 }
 
-// The message as it is shown: a line wider than `limit` pixels breaks after
-// its last blank that fits, and a word wider than the limit where the limit
-// falls, so that the window and its buttons stay on the screen. Every
-// character of the message is kept. Without a screen (no limit above 0) the
-// message stays as it is.
-QString FittedLines(const QString &message, const QFontMetrics &metrics, int limit)
-{
-    if (limit <= 0)
-        return message;
-    QStringList shown;
-    for (QString rest : message.split(u'\n')) {
-        while (metrics.horizontalAdvance(rest) > limit) {
-            // The longest start of the line that fits, one character at least.
-            qsizetype fits = 1, over = rest.size();
-            while (over - fits > 1) {
-                const qsizetype middle = (fits + over) / 2;
-                (metrics.horizontalAdvance(rest.left(middle)) <= limit ? fits : over) = middle;
-            }
-            const qsizetype blank = rest.lastIndexOf(u' ', fits - 1);
-            qsizetype cut = blank > 0 ? blank + 1 : fits;
-            if (cut > 1 && rest.at(cut - 1).isHighSurrogate())
-                --cut;
-            shown << rest.left(cut);
-            rest.remove(0, cut);
-        }
-        shown << rest;
-    }
-    return shown.join(u'\n');
-}
-
 // The message label: it keeps the message as its text and shows it as it
-// stands while it fits the screen; a wider one it shows (and measures) with
-// its lines broken to fit, as FittedLines breaks them.
+// stands while it fits the screen; a wider or taller one it shows (and
+// measures) as FittedLines fits it to the screen. The fitted text is made once
+// for each message, not on every measure and paint.
 class MessageLabel : public QLabel
 {
 public:
@@ -122,20 +93,22 @@ public:
 
     QSize sizeHint() const override
     {
-        const QString shown = Shown();
-        if (shown == text())
+        const QString &shown = Shown();
+        if (!fitted)
             return QLabel::sizeHint();
         const QRect bounds = fontMetrics().boundingRect(QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), Qt::AlignLeft, shown);
         const QMargins margins = contentsMargins();
         return bounds.size() + QSize(margins.left() + margins.right() + 2 * margin(),
                                      margins.top() + margins.bottom() + 2 * margin());
     }
+    // The label's own measure would lay out the whole message.
+    QSize minimumSizeHint() const override { return fitted ? sizeHint() : QLabel::minimumSizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override
     {
-        const QString shown = Shown();
-        if (shown == text()) {
+        const QString &shown = Shown();
+        if (!fitted) {
             QLabel::paintEvent(event);
             return;
         }
@@ -146,8 +119,29 @@ protected:
     }
 
 private:
-    // Room for the message on the screen: the window's margins and borders left out.
-    QString Shown() const { return FittedLines(text(), fontMetrics(), ScreenWidthPixels() - 60); }
+    // Room for the message on the screen: the window's margins, borders,
+    // buttons and check box left out.
+    static QSize Room() { return {ScreenWidthPixels() - 60, ScreenHeightPixels() - 120}; }
+
+    const QString &Shown() const
+    {
+        const QString message = text();
+        const QSize room = Room();
+        if (!message.isSharedWith(source) || font() != sourceFont || room != sourceRoom) {
+            source = message;
+            sourceFont = font();
+            sourceRoom = room;
+            shownText = FittedLines(message, font(), room);
+            fitted = shownText != message;
+        }
+        return shownText;
+    }
+
+    mutable QString source;
+    mutable QFont sourceFont;
+    mutable QSize sourceRoom;
+    mutable QString shownText;
+    mutable bool fitted = false;
 };
 
 } // namespace

@@ -14,8 +14,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <cmath>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace {
@@ -191,37 +193,56 @@ TEST_F(MsgFormTest, ALongCaptionAndLongButtonTextsAreNotCut)
 }
 
 // A message wider than the screen (six missing pictures of 300-character
-// names) is shown broken into lines at its blanks, and inside its long names,
-// so that the window and its button stay on the screen; the message keeps
-// every character. Both builds of the window.
-TEST_F(MsgFormTest, AMessageWiderThanTheScreenKeepsTheWindowOnIt)
+// names) is shown broken into lines at its blanks, and inside its long names;
+// one taller than the screen (400 left-out parts of 300-character names on one
+// line, or 10,000 such names a line) shows the lines that fit. The window and
+// its button stay on the screen, and the message keeps every character. Both
+// builds of the window.
+TEST_F(MsgFormTest, AMessageLargerThanTheScreenKeepsTheWindowOnIt)
 {
-    QStringList names;
-    for (int i = 0; i < 6; ++i)
-        names << QString("m%1_").arg(i) + QString(294, u'm') + ".png";
-    const QString message = "6 picture(s) of the page left out: their files are missing or cannot be read: "
-                            + names.join(", ") + "\r\nThe rest of the book is kept.";
-    for (const MsgBoxBuild build : {MsgBoxBuild::Quillery, MsgBoxBuild::Shelfrove}) {
-        const ScopedChange<MsgBoxBuild> kept(MessageBoxBuild, build);
-        QRect window, label, button;
-        QString text;
-        Answer([&](MsgFormWindow *b) {
-            window = b->frameGeometry();
-            label = b->text1->geometry();
-            button = b->BoxBut->geometry();
-            text = b->text1->text();
-            QTest::mouseClick(b->BoxBut, Qt::LeftButton);
-        });
-        MyMsgBox(message);
-        EXPECT_EQ(text, message);
-        EXPECT_GE(window.left(), 0);
-        EXPECT_LE(window.right(), ScreenWidthPixels());
-        EXPECT_LE(button.right(), window.width());
-        EXPECT_LE(label.right(), window.width());
-        // Every name takes more than one line, and the lines stand above the button.
-        EXPECT_GT(label.height(), 12 * Measured("m").height());
-        EXPECT_LT(label.bottom(), button.top());
-        EXPECT_EQ(MsgBoxAnswer, build == MsgBoxBuild::Shelfrove ? "ok" : "yes");
+    const auto names = [](int count, const QString &separator) {
+        QStringList list;
+        for (int i = 0; i < count; ++i)
+            list << QString("m%1_").arg(i) + QString(294, u'm') + ".png";
+        return list.join(separator);
+    };
+    const struct
+    {
+        const char *name;
+        QString message;
+        int minimumLines;
+    } cases[] = {
+        {"six long names", "6 picture(s) of the page left out: their files are missing or cannot be read: "
+                               + names(6, ", ") + "\r\nThe rest of the book is kept.",
+         12},
+        {"400 long names on one line", "Parts of the book left out: " + names(400, ", "), 12},
+        {"10,000 long lines", names(10000, "\r\n"), 12},
+    };
+    const QRect screen(0, 0, ScreenWidthPixels(), ScreenHeightPixels());
+    for (const auto &c : cases) {
+        for (const MsgBoxBuild build : {MsgBoxBuild::Quillery, MsgBoxBuild::Shelfrove}) {
+            SCOPED_TRACE(std::string(c.name) + (build == MsgBoxBuild::Shelfrove ? ", library browser" : ""));
+            const ScopedChange<MsgBoxBuild> kept(MessageBoxBuild, build);
+            QRect window, label, button;
+            QString text;
+            Answer([&](MsgFormWindow *b) {
+                window = b->frameGeometry();
+                label = b->text1->geometry();
+                button = b->BoxBut->geometry();
+                text = b->text1->text();
+                QTest::mouseClick(b->BoxBut, Qt::LeftButton);
+            });
+            MyMsgBox(c.message);
+            EXPECT_EQ(text, c.message);
+            EXPECT_TRUE(screen.contains(window)) << window.x() << "," << window.y() << " " << window.width() << "x"
+                                                 << window.height();
+            EXPECT_LE(button.right(), window.width());
+            EXPECT_LE(label.right(), window.width());
+            // Every name takes more than one line, and the lines stand above the button.
+            EXPECT_GT(label.height(), c.minimumLines * Measured("m").height());
+            EXPECT_LT(label.bottom(), button.top());
+            EXPECT_EQ(MsgBoxAnswer, build == MsgBoxBuild::Shelfrove ? "ok" : "yes");
+        }
     }
 }
 
