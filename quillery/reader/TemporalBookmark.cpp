@@ -5,19 +5,49 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 
-#include <QSet>
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
 constexpr int LineSearchLimit = 400; // characters tried to reach the next line
 
-// Anchors that split a text node in two: their removal joins the halves again,
-// so that the text node keeps its identity and the undo steps that know it stay valid.
-QSet<const Node *> &SplittingAnchors()
+// An anchor that split a text node in two, with the two halves: removing the
+// anchor joins them again, so that the text node keeps its identity and the
+// undo steps that know it stay valid. All three are held weakly and matched as
+// they are: a new page or an edit that took the anchor or a half away leaves
+// nothing to join, and a later anchor made where a freed one lay in memory is
+// never taken for it.
+struct SplitMark
 {
-    static QSet<const Node *> anchors;
-    return anchors;
+    std::weak_ptr<Node> anchor, head, tail;
+};
+
+std::vector<SplitMark> &SplitMarks()
+{
+    static std::vector<SplitMark> marks;
+    return marks;
+}
+
+void ForgetFreedMarks()
+{
+    std::erase_if(SplitMarks(), [](const SplitMark &mark) { return mark.anchor.expired(); });
+}
+
+// The halves that `anchor` split, when it is such an anchor; its record goes.
+std::optional<SplitMark> TakeSplitMark(const Node &anchor)
+{
+    auto &marks = SplitMarks();
+    const auto found = std::find_if(marks.begin(), marks.end(),
+                                    [&](const SplitMark &mark) { return mark.anchor.lock().get() == &anchor; });
+    if (found == marks.end())
+        return std::nullopt;
+    const SplitMark mark = *found;
+    marks.erase(found);
+    return mark;
 }
 
 // Keeps the document's selection on its characters while a text node is split or joined
@@ -60,7 +90,8 @@ void InsertAnchorAt(HtmlDocument &document, const DomPoint &point)
         NodePtr tail = Node::createText(node.data().mid(point.offset));
         const NodePtr head = node.shared_from_this();
         const int split = point.offset;
-        SplittingAnchors().insert(anchor.get());
+        ForgetFreedMarks();
+        SplitMarks().push_back({anchor, head, tail});
         KeepSelection(
             document,
             [&](const DomPoint &p) { return p.node == head && p.offset > split ? DomPoint {tail, p.offset - split} : p; },
@@ -76,14 +107,15 @@ void RemoveAnchor(HtmlDocument &document, Node &anchor)
     Node *parent = anchor.parent;
     if (!parent)
         return;
+    const std::optional<SplitMark> split = TakeSplitMark(anchor);
     const int index = anchor.indexInParent();
-    const bool joins = SplittingAnchors().remove(&anchor);
     DomEdit::remove(anchor);
-    if (!joins || index <= 0 || index >= int(parent->children.size()))
+    if (!split || index <= 0 || index >= int(parent->children.size()))
         return;
-    const NodePtr head = parent->children[size_t(index - 1)];
-    const NodePtr tail = parent->children[size_t(index)];
-    if (!head->isText() || !tail->isText())
+    // Only the anchor's own halves, still side by side where it stood.
+    const NodePtr head = split->head.lock(), tail = split->tail.lock();
+    if (!head || !tail || parent->children[size_t(index - 1)] != head || parent->children[size_t(index)] != tail
+        || !head->isText() || !tail->isText())
         return;
     const int joint = int(head->data().size());
     KeepSelection(

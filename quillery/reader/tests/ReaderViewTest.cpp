@@ -231,6 +231,70 @@ TEST_F(ReaderView, TheTemporaryBookmarkBringsTheSameLineBackAndLeavesNoTrace)
     EXPECT_EQ(doc.getElementsByName(TemporalBookmarkId).length(), 0);
 }
 
+// The mark splits the text node at the top line's place in two; taking it away
+// joins those halves again and nothing else: not text an edit put beside it
+// while it stood, and, after a new page, not the two halves of a word that a
+// stray anchor pasted there split (the edits' undo steps name those nodes).
+TEST_F(ReaderView, TheTemporaryBookmarkJoinsOnlyTheTextItSplit)
+{
+    HtmlDocument &doc = view.document();
+    doc.setDesignMode(QStringLiteral("On"));
+    const QString strayAnchor = QStringLiteral("<A id=") + TemporalBookmarkId + QStringLiteral("></A>");
+    // The nodes beside the mark.
+    const auto besideMark = [&] {
+        const HtmlElement mark = doc.getElementById(TemporalBookmarkId);
+        EXPECT_TRUE(mark);
+        Node *parent = mark.node()->parent;
+        const size_t at = size_t(mark.node()->indexInParent());
+        EXPECT_TRUE(at > 0 && at + 1 < parent->children.size());
+        return std::pair {parent->children[at - 1], parent->children[at + 1]};
+    };
+    const auto setSplittingMark = [&] {
+        page.scrollTo(2600);
+        EXPECT_TRUE(SetTemporalBookmark(doc, {100, PageTopMargin, false}));
+        const auto [head, tail] = besideMark();
+        EXPECT_TRUE(head->isText() && tail->isText());
+        return std::pair {head, tail};
+    };
+
+    // Alone, the halves become one node again: the head, with the whole text.
+    {
+        const auto [head, tail] = setSplittingMark();
+        const QString whole = head->data() + tail->data();
+        RemoveTemporalBookmark(doc);
+        EXPECT_EQ(head->data(), whole);
+        EXPECT_TRUE(head->ownerDocument());
+        EXPECT_FALSE(tail->ownerDocument());
+    }
+    // Text pasted over the tail, right after the mark, stays a node of its own.
+    {
+        const NodePtr tail = setSplittingMark().second;
+        TextRange range = TextRange::fromPoints(doc, {tail, 0}, {tail, int(tail->data().size())});
+        range.pasteHTML(QStringLiteral("fresh words"));
+        const NodePtr pasted = besideMark().second;
+        ASSERT_EQ(pasted->data(), "fresh words");
+        RemoveTemporalBookmark(doc);
+        EXPECT_TRUE(pasted->ownerDocument());
+        EXPECT_EQ(pasted->data(), "fresh words");
+    }
+    // A new page takes the mark away unjoined; an anchor pasted later, again and
+    // again where a freed one may have lain, is never taken for it.
+    (void)setSplittingMark();
+    view.setDocumentHTML(FixtureBook());
+    QApplication::processEvents();
+    for (int i = 0; i < 20; ++i) {
+        TextRange range = TextRange::create(doc);
+        ASSERT_TRUE(range.findText(QStringLiteral("word1611")));
+        range.collapse(true);
+        range.move(QStringLiteral("character"), 4);
+        range.pasteHTML(strayAnchor);
+        const auto [before, after] = besideMark();
+        RemoveTemporalBookmark(doc);
+        EXPECT_TRUE(before->ownerDocument() && after->ownerDocument());
+        EXPECT_TRUE(before->data().endsWith(QStringLiteral("word")) && after->data().startsWith(QStringLiteral("1611")));
+    }
+}
+
 class ReaderSwitch : public ReaderView
 {
 protected:
