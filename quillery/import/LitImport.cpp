@@ -4,6 +4,7 @@
 #include "platform/regexp/RegExp.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/InstanceState.h"
+#include "quillery/core/InterfaceText.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/ProgramPaths.h"
 #include "quillery/core/SettingsGlobals.h"
@@ -219,10 +220,10 @@ ImportResult ImportLitFile(const ImportRequest &request)
     OpenDriverFolders(request);
     const QString extractor = FindOutsideProgram(LitExtractorExe);
     // This copy's own unpack folder, gone with everything in it at the end.
-    QTemporaryDir unpacked(InstanceTempFolder + QStringLiteral("/UnpackedHtmls-XXXXXX"));
-    int exitCode = 0;
-    const QString folder =
-        extractor.isEmpty() || !unpacked.isValid() ? QString() : UnpackLitBook(extractor, path, unpacked.path(), &exitCode);
+    QTemporaryDir unpackRoot(InstanceTempFolder + QStringLiteral("/UnpackedHtmls-XXXXXX"));
+    const UnpackedLit unpacked =
+        extractor.isEmpty() || !unpackRoot.isValid() ? UnpackedLit() : UnpackLitBook(extractor, path, unpackRoot.path());
+    const QString &folder = unpacked.folder;
     if (folder.isEmpty())
         return FailedLitImport(path);
 
@@ -230,25 +231,24 @@ ImportResult ImportLitFile(const ImportRequest &request)
     const QStringList sheets = QDir(folder).entryList({QStringLiteral("*.css*")}, QDir::Files);
     for (const QString &sheet : sheets)
         (void)CopyFiles(folder + QLatin1Char('/') + sheet, request.workFolder + QLatin1Char('/') + sheet);
-    const QStringList packages = QDir(folder).entryList({QStringLiteral("*.opf")}, QDir::Files);
-    if (packages.isEmpty())
+    if (!QFileInfo(unpacked.package).isFile())
         return FailedLitImport(path);
-    InputFilePath = folder + QLatin1Char('/') + packages.first();
+    InputFilePath = unpacked.package;
     ShowStatusMessage(QStringLiteral("...analyzing file list...wait please"), false, false);
 
     const LitMode mode = ChosenMode();
-    const LitPackage package = ReadLitPackage(ReadWholeFile(InputFilePath), folder);
+    const LitPackage package = ReadLitPackage(ReadWholeFile(InputFilePath), folder, unpacked.files);
     if (package.textParts.isEmpty())
         return FailedLitImport(path);
     // The extractor stops at damage it cannot unpack, after writing what came
     // before it; when that is no text at all there is nothing to keep.
-    if (exitCode != 0 && LitTextBytes(package) == 0) {
+    if (unpacked.exitCode != 0 && LitTextBytes(package) == 0) {
         EndStatusMessage(QString(), true, true);
         ShowImportFailure(path, QStringLiteral("the file is damaged: none of its text could be read"),
                           QStringLiteral("файл повреждён: его текст не удалось прочитать"));
         return ImportFailure();
     }
-    if (exitCode != 0 && !KeepDamagedBookText(path, DamagedLitText(package, false), DamagedLitText(package, true))) {
+    if (unpacked.exitCode != 0 && !KeepDamagedBookText(path, DamagedLitText(package, false), DamagedLitText(package, true))) {
         EndStatusMessage(QString(), true, true);
         return ImportFailure();
     }
@@ -272,8 +272,8 @@ ImportResult ImportLitFile(const ImportRequest &request)
     EndStatusMessage(QString(), true, true);
     ImportResult result = ImportedFile(bookPath);
     if (!package.leftOut.isEmpty())
-        result.warnings << (RussianInterface ? QStringLiteral("Пропущены части книги, которые лежат вне её папки или не найдены: ")
-                                             : QStringLiteral("Parts of the book left out: they lie outside its folder or are missing: "))
-                + package.leftOut.join(QStringLiteral(", "));
+        result.warnings << InterfaceText(u"Пропущены части книги, файлов которых распаковщик не записал: ",
+                                         u"Parts of the book left out: the unpacker wrote no file of them: ")
+                + ShortNameList(package.leftOut);
     return result;
 }
