@@ -48,18 +48,12 @@ ImportResult FailedLitImport(const QString &path)
     return ImportFailure();
 }
 
-qint64 LitTextBytes(const LitPackage &package)
+// How much of a damaged book the extractor wrote: its text parts and their bytes.
+QString DamagedLitText(const LitPackage &package, bool russian)
 {
     qint64 bytes = 0;
     for (const QString &part : package.textParts)
         bytes += QFileInfo(part).size();
-    return bytes;
-}
-
-// How much of a damaged book the extractor wrote: its text parts and their bytes.
-QString DamagedLitText(const LitPackage &package, bool russian)
-{
-    const qint64 bytes = LitTextBytes(package);
     return (russian ? QStringLiteral("распаковщик остановился на ошибке; прочитано частей текста: %1 (%2 байт)")
                     : QStringLiteral("the unpacker stopped at an error; %1 text parts (%2 bytes) were read"))
         .arg(package.textParts.size())
@@ -238,16 +232,16 @@ ImportResult ImportLitFile(const ImportRequest &request)
 
     const LitMode mode = ChosenMode();
     const LitPackage package = ReadLitPackage(ReadWholeFile(InputFilePath), folder, unpacked.files);
-    if (package.textParts.isEmpty())
-        return FailedLitImport(path);
     // The extractor stops at damage it cannot unpack, after writing what came
     // before it; when that is no text at all there is nothing to keep.
-    if (unpacked.exitCode != 0 && LitTextBytes(package) == 0) {
+    if (unpacked.exitCode != 0 && package.textParts.isEmpty()) {
         EndStatusMessage(QString(), true, true);
         ShowImportFailure(path, QStringLiteral("the file is damaged: none of its text could be read"),
                           QStringLiteral("файл повреждён: его текст не удалось прочитать"));
         return ImportFailure();
     }
+    if (package.textParts.isEmpty())
+        return FailedLitImport(path);
     if (unpacked.exitCode != 0 && !KeepDamagedBookText(path, DamagedLitText(package, false), DamagedLitText(package, true))) {
         EndStatusMessage(QString(), true, true);
         return ImportFailure();
@@ -272,8 +266,8 @@ ImportResult ImportLitFile(const ImportRequest &request)
     EndStatusMessage(QString(), true, true);
     ImportResult result = ImportedFile(bookPath);
     if (!package.leftOut.isEmpty())
-        result.warnings << InterfaceText(u"Пропущены части книги, файлов которых распаковщик не записал: ",
-                                         u"Parts of the book left out: the unpacker wrote no file of them: ")
+        result.warnings << InterfaceText(u"Пропущены части книги, из которых распаковщик ничего не записал: ",
+                                         u"Parts of the book left out: the unpacker wrote nothing of them: ")
                 + ShortNameList(package.leftOut);
     return result;
 }

@@ -4,6 +4,7 @@
 #include "platform/web/HtmlParser.h"
 #include "quillery/text/HtmlTextReaders.h"
 
+#include <QFileInfo>
 #include <QHash>
 
 namespace {
@@ -57,7 +58,8 @@ public:
     }
 
     // The file (relative to the folder) of the item `id` named `name`; empty
-    // when there is none, and then `lost` says whether the book held one.
+    // when there is none or nothing was written into it, and then `lost` says
+    // whether the book held one.
     QString Find(const QString &id, const QString &name, bool &lost) const
     {
         lost = false;
@@ -70,7 +72,9 @@ public:
                 return QString();
             file = stored[at].fileName;
         }
-        if (!file.isEmpty() && !FileInsideFolder(folder, file).isEmpty())
+        // The extractor makes every file empty before it writes it, and stops at damage.
+        const QString path = file.isEmpty() ? QString() : FileInsideFolder(folder, file);
+        if (!path.isEmpty() && QFileInfo(path).size() > 0)
             return file;
         lost = true;
         return QString();

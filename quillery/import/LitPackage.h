@@ -17,8 +17,8 @@ struct LitPackage
     QStringList pictures; // file names (relative to the folder) of the image items, the cover last
     int coverIndex = -1; // the cover's place in `pictures`, -1 for none
     // The names (as the book gives them) of the text parts and pictures (the
-    // cover among them, the thumbnail not) that the book holds but whose
-    // files did not come out of it.
+    // cover among them, the thumbnail not) that the book holds but of which
+    // the extractor wrote nothing.
     QStringList leftOut;
 };
 
@@ -26,8 +26,8 @@ struct LitPackage
 // given the names `files`. An item is the file of the id that the package
 // gives it, else of its name; an item that names no file of the book holds
 // nothing that could be lost and is passed over. Without `files` an item is
-// the file in the folder that the last part of its name names, and one that
-// is not there is left out. Only items whose href is directly followed by
+// the file in the folder that the last part of its name names. An item whose
+// file is missing or empty is left out. Only items whose href is directly followed by
 // their media type count. Text parts are document types only, so style sheets
 // never join the text; they follow the spine (the book's own reading order),
 // then the documents that the spine leaves out, in manifest order. The

@@ -1,8 +1,8 @@
 // LIT books through a stand-in extractor that writes a prepared package the
 // way the real one does: parts joined in each import mode, style sheets kept
 // out of the text and copied beside the book, the thumbnail left out, the
-// cover scaled, and manifest paths that lead out of the unpack folder skipped.
-// Books made here as LIT files go through the real extractor, where it is.
+// cover scaled, and the parts that the extractor did not write named as left
+// out. Books made here as LIT files go through the real extractor, where it is.
 #include "BookTextChecks.h"
 #include "ImportTestEnvironment.h"
 
@@ -168,7 +168,7 @@ TEST_F(LitImport, AsIsJoinsThePartsWithTheirPicturesAndCover)
     EXPECT_EQ(QDir(InstanceTempFolder).entryList({"UnpackedHtmls*"}, QDir::Dirs), QStringList());
     // The parts whose files the extractor did not write are named to the user.
     ASSERT_EQ(imported.warnings.size(), 1);
-    EXPECT_TRUE(imported.warnings[0].startsWith("Parts of the book left out: the unpacker wrote no file of them: "
+    EXPECT_TRUE(imported.warnings[0].startsWith("Parts of the book left out: the unpacker wrote nothing of them: "
                                                 "../../secret.htm, ..\\..\\secret.htm, /"))
         << imported.warnings[0].toStdString();
 }
@@ -509,6 +509,31 @@ TEST_F(RealExtractorLit, EveryPartOpensWhateverItsName)
             EXPECT_FALSE(QFileInfo::exists(folder + "/climb.htm")) << folder.toStdString();
         EXPECT_EQ(QDir(InstanceTempFolder).entryList({"UnpackedHtmls*"}, QDir::Dirs), QStringList());
     }
+}
+
+// The extractor stops at the first part whose data it cannot find, leaving
+// the files it had not come to empty. Kept at the user's word, the book holds
+// the story up to there, and the parts lost from there on are named, five of
+// them and the count of the rest.
+TEST_F(RealExtractorLit, ADamagedBookKeptNamesThePartsItLost)
+{
+    const QString story = Story();
+    const QList<LitPage> pages = StoryPages(story, 9);
+    QList<LitItem> items;
+    for (int i = 0; i < 9; ++i)
+        items.append({QString("p%1").arg(i + 1), QString("глава%1.htm").arg(i + 1), "text/x-oeb1-document", pages[i].Bytes()});
+    QByteArray lit = LitBookFile("ХАМЕЛЕОН", items, "Антон Чехов");
+    lit.replace("/data/p3/content", "/data/p3/contenX");
+    QString *question = AnswerMessage(true);
+    const ImportResult result = Open(lit);
+    EXPECT_TRUE(question->contains("The file is damaged: the unpacker stopped at an error; 2 text parts (")) << question->toStdString();
+    ASSERT_EQ(result.workingFile, BookWorkFolder + "/road.html0");
+    const VisibleBook visible = VisibleParagraphs(readBytes(result.workingFile));
+    QStringList read = story.split(u'\n', Qt::SkipEmptyParts);
+    read = read.mid(0, read.size() * 2 / 9);
+    EXPECT_EQ(FirstLostWord(WordsOf(read.join(u'\n')), visible).toStdString(), "") << Joined(visible);
+    EXPECT_EQ(result.warnings, QStringList("Parts of the book left out: the unpacker wrote nothing of them: глава3.htm, "
+                                           "глава4.htm, глава5.htm, глава6.htm, глава7.htm and 2 more"));
 }
 
 // The copy handed to the extractor gives every file a name of its own. When
