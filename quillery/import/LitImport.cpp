@@ -215,8 +215,9 @@ ImportResult ImportLitFile(const ImportRequest &request)
     const QString extractor = FindOutsideProgram(LitExtractorExe);
     // This copy's own unpack folder, gone with everything in it at the end.
     QTemporaryDir unpackRoot(InstanceTempFolder + QStringLiteral("/UnpackedHtmls-XXXXXX"));
-    const UnpackedLit unpacked =
-        extractor.isEmpty() || !unpackRoot.isValid() ? UnpackedLit() : UnpackLitBook(extractor, path, unpackRoot.path());
+    const UnpackedLit unpacked = extractor.isEmpty() || !unpackRoot.isValid()
+        ? UnpackedLit()
+        : UnpackLitBook(extractor, path, unpackRoot.path());
     const QString &folder = unpacked.folder;
     if (folder.isEmpty())
         return FailedLitImport(path);
@@ -242,7 +243,8 @@ ImportResult ImportLitFile(const ImportRequest &request)
     }
     if (package.textParts.isEmpty())
         return FailedLitImport(path);
-    if (unpacked.exitCode != 0 && !KeepDamagedBookText(path, DamagedLitText(package, false), DamagedLitText(package, true))) {
+    if (unpacked.exitCode != 0
+        && !KeepDamagedBookText(path, DamagedLitText(package, false), DamagedLitText(package, true))) {
         EndStatusMessage(QString(), true, true);
         return ImportFailure();
     }

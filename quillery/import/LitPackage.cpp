@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -149,9 +150,12 @@ LitPackage ReadLitPackage(const QString &packageText, const QString &folder, con
     package.author = ElementText(packageText, QStringLiteral("<dc:Creator"), QStringLiteral("</dc:Creator>"));
 
     const UnpackedFiles unpacked(folder, files);
+    QSet<QString> named;
     const auto leaveOut = [&](const QString &name) {
-        if (!package.leftOut.contains(name))
+        if (!named.contains(name)) {
+            named.insert(name);
             package.leftOut.append(name);
+        }
     };
     const QString manifest = LitStretch(packageText, QStringLiteral("<manifest>"), QStringLiteral("</manifest>"));
     bool cut = false;

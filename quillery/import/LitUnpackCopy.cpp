@@ -70,7 +70,7 @@ bool ReadNumber(const Bytes &file, qint64 &at, qint64 end, quint64 &value)
     return false;
 }
 
-
+// A number written so, in as few bytes as it takes.
 QByteArray EncodedNumber(quint64 value)
 {
     QByteArray groups;
@@ -135,7 +135,7 @@ bool FindManifest(const Bytes &file, const Layout &layout, qint64 &chunkSize, Ma
             found = {base, entry, at, layout.contentOffset + qint64(offset), qint64(length)};
             // Rewritten in place, a manifest lying over the directory would change the entries read after it.
             const bool apart = found.start >= layout.directory + layout.directorySize
-                               || found.start + found.size <= layout.directory;
+                || found.start + found.size <= layout.directory;
             return apart && file.has(found.start, found.size);
         }
     }
@@ -245,14 +245,14 @@ bool PointManifestEntry(QByteArray &lit, const ManifestEntry &found, qint64 chun
 {
     const QByteArray name = "/manifest";
     const QByteArray entry = EncodedNumber(quint64(name.size())) + name + EncodedNumber(0)
-                             + EncodedNumber(quint64(offset)) + EncodedNumber(quint64(size));
+        + EncodedNumber(quint64(offset)) + EncodedNumber(quint64(size));
     const qint64 spare = qint32(qFromLittleEndian<quint32>(lit.constData() + found.chunk + 4));
     const qint64 entriesEnd = found.chunk + chunkSize - spare;
     const qint64 growth = entry.size() - (found.entryEnd - found.entry);
     if (spare - growth < 2)
         return false;
-    const QByteArray moved = entry + lit.mid(found.entryEnd, entriesEnd - found.entryEnd)
-                             + QByteArray(qMax<qint64>(0, -growth), '\0');
+    const QByteArray moved
+        = entry + lit.mid(found.entryEnd, entriesEnd - found.entryEnd) + QByteArray(qMax<qint64>(0, -growth), '\0');
     lit.replace(found.entry, moved.size(), moved);
     qToLittleEndian(quint32(spare - growth), lit.data() + found.chunk + 4);
     return true;
@@ -262,7 +262,7 @@ bool PointManifestEntry(QByteArray &lit, const ManifestEntry &found, qint64 chun
 
 LitUnpackCopy MakeLitUnpackCopy(const QByteArray &lit)
 {
-    const Bytes file{lit};
+    const Bytes file {lit};
     Layout layout;
     qint64 chunkSize = 0;
     ManifestEntry found;
@@ -278,7 +278,7 @@ LitUnpackCopy MakeLitUnpackCopy(const QByteArray &lit)
             count += list.size();
     }
     const int width = int(QString::number(count).size());
-    LitUnpackCopy copy{lit, {}};
+    LitUnpackCopy copy {lit, {}};
     QByteArray manifest;
     for (Folder &folder : folders) {
         manifest += folder.name;

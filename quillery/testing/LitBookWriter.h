@@ -33,4 +33,5 @@ struct LitItem
 
 // The LIT file of a book titled `title` by `author`: its package lists the
 // items in order, its pages in the reading order.
-QByteArray LitBookFile(const QString &title, const QList<LitItem> &items, const QString &author = QStringLiteral("Ann Writer"));
+QByteArray LitBookFile(const QString &title, const QList<LitItem> &items,
+                       const QString &author = QStringLiteral("Ann Writer"));

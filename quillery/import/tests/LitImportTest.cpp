@@ -521,12 +521,14 @@ TEST_F(RealExtractorLit, ADamagedBookKeptNamesThePartsItLost)
     const QList<LitPage> pages = StoryPages(story, 9);
     QList<LitItem> items;
     for (int i = 0; i < 9; ++i)
-        items.append({QString("p%1").arg(i + 1), QString("глава%1.htm").arg(i + 1), "text/x-oeb1-document", pages[i].Bytes()});
+        items.append(
+            {QString("p%1").arg(i + 1), QString("глава%1.htm").arg(i + 1), "text/x-oeb1-document", pages[i].Bytes()});
     QByteArray lit = LitBookFile("ХАМЕЛЕОН", items, "Антон Чехов");
     lit.replace("/data/p3/content", "/data/p3/contenX");
     QString *question = AnswerMessage(true);
     const ImportResult result = Open(lit);
-    EXPECT_TRUE(question->contains("The file is damaged: the unpacker stopped at an error; 2 text parts (")) << question->toStdString();
+    EXPECT_TRUE(question->contains("The file is damaged: the unpacker stopped at an error; 2 text parts ("))
+        << question->toStdString();
     ASSERT_EQ(result.workingFile, BookWorkFolder + "/road.html0");
     const VisibleBook visible = VisibleParagraphs(readBytes(result.workingFile));
     QStringList read = story.split(u'\n', Qt::SkipEmptyParts);
