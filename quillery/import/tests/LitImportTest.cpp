@@ -26,6 +26,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -501,6 +502,12 @@ TEST_F(RealExtractorLit, EveryPartOpensWhateverItsName)
         const VisibleBook visible = VisibleParagraphs(made);
         EXPECT_EQ(FirstLostWord(WordsOf(story), visible).toStdString(), "")
             << keep << reformat << " the real word processor: " << realWordProcessor << "\n" << Joined(visible);
+        // Every paragraph of the story, each line of talk among them, starts a paragraph of the book.
+        QSet<QStringList> starts;
+        for (const QString &paragraph : visible.head + visible.body)
+            starts.insert(WordsOf(paragraph).mid(0, 4));
+        for (const QString &paragraph : story.split(u'\n', Qt::SkipEmptyParts))
+            EXPECT_TRUE(starts.contains(WordsOf(paragraph).mid(0, 4))) << keep << reformat << ": " << paragraph.toStdString();
         if (reformat == 0) { // the text route keeps no pictures
             EXPECT_EQ(ShownPictureSizes(result.workingFile), QList<QSize>{QSize(20, 20)}) << made.toStdString();
         }
