@@ -466,26 +466,30 @@ QStringList FoldersAbove()
 
 } // namespace
 
-// A story whose parts the book names in other scripts ("жук.htm", "café.htm"),
-// twice the same ("s.htm"), or so that they climb out of the unpack folder
-// ("..", then "//", which the extractor takes as a name), with a picture
-// named "рис.png" and a title page that its package lists but its container
-// does not hold (as another converter makes them): every word of the story
-// opens in every mode, in order, with its picture, nothing is written outside
-// this copy's own folders, and no part is called left out. In the keep-format
-// mode the real word processor, where it is, shows the book's paragraphs and
-// nothing after them (the joining break once showed as a line "br>").
+// A story whose parts the book names in other scripts ("жук.htm",
+// "café.htm"), twice the same ("s.htm"), with characters that the package
+// writes as references or leaves bare ("&", "<", a quote), or so that they
+// climb out of the unpack folder ("..", then "//", which the extractor takes
+// as a name), with a picture named "рис.png" and a title page that its
+// package lists but its container does not hold (as another converter makes
+// them): every word of the story opens in every mode, in order, every
+// paragraph (each line of talk) a paragraph of its own, with its picture;
+// nothing is written outside this copy's own folders, and no part is called
+// left out. In the keep-format mode the real word processor, where it is,
+// shows the book's paragraphs and nothing after them (the joining break once
+// showed as a line "br>").
 TEST_F(RealExtractorLit, EveryPartOpensWhateverItsName)
 {
     const QString story = Story();
-    const QList<LitPage> pages = StoryPages(story, 5);
+    const QList<LitPage> pages = StoryPages(story, 6);
     const QList<LitItem> items = {
         {"titlepage", "titlepage.xhtml", "application/xhtml+xml", {}, true},
         {"p1", "жук.htm", "text/x-oeb1-document", LitPage(pages[0]).Picture("pic").Bytes()},
         {"p2", "café.htm", "text/x-oeb1-document", pages[1].Bytes()},
         {"s1", "s.htm", "text/x-oeb1-document", pages[2].Bytes()},
         {"s2", "s.htm", "text/x-oeb1-document", pages[3].Bytes()},
-        {"c1", "..//..//..//climb.htm", "text/x-oeb1-document", pages[4].Bytes()},
+        {"q1", "a&b \"q\" <x>.htm", "text/x-oeb1-document", pages[4].Bytes()},
+        {"c1", "..//..//..//climb.htm", "text/x-oeb1-document", pages[5].Bytes()},
         {"pic", "рис.png", "image/png", Picture(20, 20, "PNG")},
     };
     for (const auto &[keep, reformat] : {std::pair{0, 0}, std::pair{0, 1}, std::pair{-1, 0}}) {
