@@ -320,7 +320,8 @@ void DataConnection::TakeBody(const QByteArray &bytes)
             return;
         }
     } else {
-        const QByteArray data = downloadLength < 0 ? bytes : bytes.left(std::max<qint64>(0, downloadLength - rawReceived));
+        const QByteArray data
+            = downloadLength < 0 ? bytes : bytes.left(std::max<qint64>(0, downloadLength - rawReceived));
         if (!data.isEmpty())
             HandleData(data);
         if (released || closed)
