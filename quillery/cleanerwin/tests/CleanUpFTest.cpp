@@ -214,6 +214,8 @@ TEST_F(CleanUpFTest, SaveAsAsksOnceAboutTheFileItWrites)
         RuleTable file;
         ASSERT_EQ(ReadRuleFile(target, file), RuleFileRead::Read);
         EXPECT_EQ(file.rows.isEmpty(), c.answer == QMessageBox::No);
+        EXPECT_EQ(window->windowTitle().contains("NOT SAVED"), c.answer == QMessageBox::No)
+            << window->windowTitle().toStdString();
         if (typed != target) {
             ASSERT_EQ(ReadRuleFile(typed, file), RuleFileRead::Read);
             EXPECT_TRUE(file.rows.isEmpty());
