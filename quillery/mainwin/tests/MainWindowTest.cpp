@@ -23,15 +23,18 @@
 #include "quillery/mainwin/WorkingBookText.h"
 #include "quillery/pictures/InsertHTMLPicture.h"
 #include "quillery/testing/LitBookWriter.h"
+#include "quillery/windows/InfoWindows.h"
 #include "quillery/windows/ScreenMeasures.h"
 #include "quillery/windows/SettingsWindow.h"
 
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QUrl>
+#include <QWindow>
 
 #include <QString>
 #include <QStringList>
@@ -217,6 +220,27 @@ TEST_F(ShowBookTest, WebPagesAndRtfGoThroughTheWordProcessor)
     KeepBookFormat = 0;
     OpenAndWait(Path("books/a.htm"));
     EXPECT_TRUE(Form1()->FileDoc->body().innerText().contains("Words of the page."));
+}
+
+// A web page whose style sheet is missing opens with the report of it standing
+// over the main window: a dialog of that window, which the window manager keeps
+// above it, where a plain window with a parent falls behind the book shown.
+TEST_F(ShowBookTest, MissingStyleSheetsAreReportedOverTheMainWindow)
+{
+    writeScript(Path("Tools"), "soffice",
+                "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); printf '<html><body><p>Words the word "
+                "processor wrote.</p></body></html>' > \"$o/${b%.*}.html\"");
+    Write(Path("books/page.htm"), "<HTML><HEAD><LINK rel=stylesheet type=\"text/css\" href=\"gone.css\"></HEAD>"
+                                  "<BODY><P>Words of the page.</P></BODY></HTML>");
+    OpenAndWait(Path("books/page.htm"));
+    MsgFormTextFWindow *report = MsgFormTextF();
+    EXPECT_TRUE(report->isVisible());
+    EXPECT_EQ(report->windowTitle(), " Cascading Style Sheets not found");
+    EXPECT_TRUE(report->MsgTxt->toPlainText().contains("gone.css")) << report->MsgTxt->toPlainText().toStdString();
+    EXPECT_EQ(report->windowType(), Qt::Dialog);
+    ASSERT_TRUE(report->windowHandle());
+    EXPECT_EQ(report->windowHandle()->transientParent(), Form1()->windowHandle());
+    report->close();
 }
 
 // Each e-reader extension reaches its own driver, whose message is the only
