@@ -158,10 +158,11 @@ QString LitBookOfPages(const QTemporaryDir &folder, const QList<QPair<QByteArray
         WriteFile(package + QLatin1Char('/') + QString::fromLatin1(name), page);
         items += "<item id=\"" + name + "\" href=\"" + name + "\" media-type=\"text/x-oeb1-document\" />\n";
     }
-    WriteFile(package + QStringLiteral("/book.opf"),
+    WriteFile(package + QStringLiteral("/tmp.opf"),
               "<package><metadata><dc:Title>Book</dc:Title></metadata><manifest>\n" + items + "</manifest></package>");
     const QString clit = folder.path() + QStringLiteral("/Tools/clit");
-    WriteFile(clit, "#!/bin/sh\ncp -r \"" + package.toUtf8() + "\"/. \"$2\"\n");
+    // The folder to unpack into is the last argument.
+    WriteFile(clit, "#!/bin/sh\nfor a; do o=\"$a\"; done\ncp -r \"" + package.toUtf8() + "\"/. \"$o\"\n");
     QFile::setPermissions(clit, QFile::permissions(clit) | QFile::ExeOwner);
     const QString lit = folder.path() + QStringLiteral("/book.lit");
     WriteFile(lit, "ITOLITLS");

@@ -93,16 +93,17 @@ ReadOnlyFolder::~ReadOnlyFolder()
     QFile::setPermissions(m_folder, QFile::permissions(m_folder) | QFile::WriteOwner);
 }
 
-UnreadableFolder::UnreadableFolder(const QString &folder)
-    : m_folder(folder)
+UnreadablePath::UnreadablePath(const QString &path)
+    : m_path(path)
+    , m_permissions(QFile::permissions(path))
 {
-    EXPECT_TRUE(QFile::setPermissions(folder, QFileDevice::Permissions()));
+    EXPECT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
     m_lowered = setPermissionOverride(false, true);
 }
 
-UnreadableFolder::~UnreadableFolder()
+UnreadablePath::~UnreadablePath()
 {
     if (m_lowered)
         setPermissionOverride(true, true);
-    QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(m_path, m_permissions);
 }

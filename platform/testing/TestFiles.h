@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
 // The file's bytes, or empty when it cannot be read.
@@ -45,17 +46,19 @@ private:
     bool m_lowered = false;
 };
 
-// While it lives, `folder` can be neither listed nor entered, also by root: the calling thread's power to
-// pass over file permissions is lowered meanwhile.
-class UnreadableFolder
+// While it lives, `path` (a folder or a file) can be neither read nor, for a folder, listed or entered,
+// also by root: the calling thread's power to pass over file permissions is lowered meanwhile. Its
+// permissions come back afterwards.
+class UnreadablePath
 {
 public:
-    explicit UnreadableFolder(const QString &folder);
-    ~UnreadableFolder();
-    UnreadableFolder(const UnreadableFolder &) = delete;
-    UnreadableFolder &operator=(const UnreadableFolder &) = delete;
+    explicit UnreadablePath(const QString &path);
+    ~UnreadablePath();
+    UnreadablePath(const UnreadablePath &) = delete;
+    UnreadablePath &operator=(const UnreadablePath &) = delete;
 
 private:
-    QString m_folder;
+    QString m_path;
+    QFileDevice::Permissions m_permissions;
     bool m_lowered = false;
 };

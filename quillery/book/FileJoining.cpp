@@ -103,9 +103,13 @@ JoinFilesResult JoinFiles(const QStringList &entries, const JoinFilesOptions &op
     bool workWritten = true;
     for (int i = 0; i < entries.size(); ++i) {
         const QString &path = entries.at(i);
-        if (!FileExists(path))
+        QString part;
+        // A file that is gone or cannot be read is left out: it is neither counted nor deleted.
+        if (!FileExists(path) || !ReadByteTextFile(path, part)) {
+            result.leftOut << path;
             continue;
-        QString part = preparedPart(ReadWholeFile(path), i);
+        }
+        part = preparedPart(std::move(part), i);
         if (html && options.markParts && i >= 1)
             part.prepend(QStringLiteral("<br>\r\n<p><a name=_Lw_Joined_") + QString::number(i + 1)
                          + QStringLiteral("></a></p>\r\n<br>\r\n"));

@@ -17,11 +17,13 @@ struct JoinFilesResult
 {
     QString outputPath; // the path used (also when writing failed)
     bool written = false; // the output was written whole
-    int joinedCount = 0; // parts really joined (missing entries are not counted)
+    int joinedCount = 0; // parts really joined, each a file read whole
+    QStringList leftOut; // entries not joined because they are missing or cannot be read, in list order
     QStringList deletedFiles; // sources deleted after the output was safe
 };
 
-// Joins the existing files of `entries` in order. An empty list shows the
-// "number of files" message and does nothing else. Sources are deleted only
-// after the output was written and verified, and never the output itself.
+// Joins the readable files of `entries` in order. An empty list shows the
+// "number of files" message and does nothing else. Only sources that were read
+// are deleted, and only after the output was written and verified, never the
+// output itself.
 JoinFilesResult JoinFiles(const QStringList &entries, const JoinFilesOptions &options);

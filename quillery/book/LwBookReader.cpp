@@ -125,7 +125,7 @@ QStringList CopyBookPicturesToFolder(const QString &bookFile, const QString &fol
 }
 
 bool Html0ToHtml0(const QString &bookFile, const QString &outFile, QString &pictureFolder, bool forHelp, bool noCleaner,
-                  bool convertByMeta, bool &isLwFile, QString *errorText, QStringList *picturesNotCopied)
+                  bool convertByMeta, bool &isLwFile, QString *errorText, QStringList *picturesLeftOut)
 {
     isLwFile = false;
     if (forHelp) {
@@ -159,8 +159,8 @@ bool Html0ToHtml0(const QString &bookFile, const QString &outFile, QString &pict
             return notWritten(errorText, outFile);
         // A picture that cannot be copied costs only itself.
         const QStringList notCopied = CopyBookPicturesToFolder(bookFile, BookWorkFolder);
-        if (picturesNotCopied)
-            *picturesNotCopied = notCopied;
+        if (picturesLeftOut)
+            *picturesLeftOut = notCopied;
         return true;
     }
 
@@ -180,11 +180,19 @@ bool Html0ToHtml0(const QString &bookFile, const QString &outFile, QString &pict
         picturesFrom += body.size();
     }
 
+    QStringList refusedNames;
     for (const Picture &picture : readPictureBlocks(bytes, picturesFrom)) {
+        // A name that would reach outside the folder is never written anywhere.
+        if (!IsSafePictureName(picture.name)) {
+            refusedNames << picture.name;
+            continue;
+        }
         const QString path = targetFolder + u'/' + picture.name;
-        if (IsSafePictureName(picture.name) && !WriteFileBytes(path, picture.data))
+        if (!WriteFileBytes(path, picture.data))
             return notWritten(errorText, path);
     }
+    if (picturesLeftOut)
+        *picturesLeftOut = refusedNames;
     bytes.clear();
 
     QString text = BytesToByteText(body);

@@ -23,12 +23,13 @@ bool IsSafePictureName(const QString &name);
 // sizes that do not fit it, a chunk that does not expand) writes nothing and
 // returns false with the reason in `errorText`, and so does a file that cannot
 // be read or a picture, description or working document that cannot be written.
-// Pictures whose names would leave their folder are skipped; the book still opens.
-// A file without header opens without the pictures it names that cannot be
-// copied; their sources go to `picturesNotCopied`.
+// The book still opens without the pictures that cannot come along, and their
+// names go to `picturesLeftOut`: for a file with header the stored pictures
+// whose names are no plain file names (IsSafePictureName), for a file without
+// header the sources of the pictures it names that cannot be copied.
 [[nodiscard]] bool Html0ToHtml0(const QString &bookFile, const QString &outFile, QString &pictureFolder, bool forHelp,
                                 bool noCleaner, bool convertByMeta, bool &isLwFile, QString *errorText = nullptr,
-                                QStringList *picturesNotCopied = nullptr);
+                                QStringList *picturesLeftOut = nullptr);
 
 // Copies every picture that an IMG src of the book file names into `folder`
 // under its own file name, and returns the sources of those that could not be

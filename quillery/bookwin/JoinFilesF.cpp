@@ -290,7 +290,11 @@ void JoinFilesWindow::JoinFilesB_Click()
         FoundBooksL->clear();
         FoundBooksSL->clear();
     }
-    Label3->setText(QString::number(count) + QStringLiteral(" files have been joined"));
+    Label3->setText(QString::number(result.joinedCount) + QStringLiteral(" files have been joined"));
+    if (!result.leftOut.isEmpty())
+        MyMsgBox((RussianInterface ? QStringLiteral("эти файлы не удалось прочитать, они не объединены:")
+                                   : QStringLiteral("these files could not be read and have not been joined:"))
+                 + QStringLiteral("\r\n") + result.leftOut.join(QStringLiteral("\r\n")));
 }
 
 void JoinFilesWindow::EditB_Click()

@@ -77,6 +77,9 @@ QStringList askForFiles(QWidget *owner, const QString &title, QFileDialog::FileM
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(mode);
     dialog.setAcceptMode(accept);
+    // A save asks itself, once, about the file it writes, whose name may not be the one typed.
+    if (accept == QFileDialog::AcceptSave)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilter(filter);
     dialog.setDirectory(folder);
     if (!name.isEmpty())

@@ -57,14 +57,18 @@ ImportResult ImportLeafwrightFile(const ImportRequest &request)
     ScopedChange pageFolder(CurrentHtml0Folder, request.workFolder);
     QString pictureFolder;
     bool isLwFile = false;
-    QStringList notCopied;
-    if (Html0ToHtml0(request.sourcePath, target, pictureFolder, false, false, true, isLwFile, &result.reason,
-                     &notCopied))
+    QStringList leftOut;
+    if (Html0ToHtml0(request.sourcePath, target, pictureFolder, false, false, true, isLwFile, &result.reason, &leftOut))
         result.workingFile = target;
-    if (!notCopied.isEmpty())
-        result.warnings << (RussianInterface ? QStringLiteral("Пропущены картинки, которые не удалось скопировать: ")
-                                             : QStringLiteral("Pictures left out because they could not be copied: "))
-                + notCopied.join(QStringLiteral(", "));
+    if (result.workingFile.isEmpty() || leftOut.isEmpty())
+        return result;
+    // A book file carries its pictures and refuses only names; a page without header copies them from beside it.
+    const QString why = isLwFile
+        ? (RussianInterface ? QStringLiteral("Пропущены картинки с именами, которые не являются простыми именами файлов: ")
+                            : QStringLiteral("Pictures left out because their names are not plain file names: "))
+        : (RussianInterface ? QStringLiteral("Пропущены картинки, которые не удалось скопировать: ")
+                            : QStringLiteral("Pictures left out because they could not be copied: "));
+    result.warnings << why + leftOut.join(QStringLiteral(", "));
     return result;
 }
 

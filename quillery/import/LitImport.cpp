@@ -4,6 +4,7 @@
 #include "platform/regexp/RegExp.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/InstanceState.h"
+#include "quillery/core/InterfaceText.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/ProgramPaths.h"
 #include "quillery/core/SettingsGlobals.h"
@@ -47,18 +48,12 @@ ImportResult FailedLitImport(const QString &path)
     return ImportFailure();
 }
 
-qint64 LitTextBytes(const LitPackage &package)
+// How much of a damaged book the extractor wrote: its text parts and their bytes.
+QString DamagedLitText(const LitPackage &package, bool russian)
 {
     qint64 bytes = 0;
     for (const QString &part : package.textParts)
         bytes += QFileInfo(part).size();
-    return bytes;
-}
-
-// How much of a damaged book the extractor wrote: its text parts and their bytes.
-QString DamagedLitText(const LitPackage &package, bool russian)
-{
-    const qint64 bytes = LitTextBytes(package);
     return (russian ? QStringLiteral("распаковщик остановился на ошибке; прочитано частей текста: %1 (%2 байт)")
                     : QStringLiteral("the unpacker stopped at an error; %1 text parts (%2 bytes) were read"))
         .arg(package.textParts.size())
@@ -219,10 +214,11 @@ ImportResult ImportLitFile(const ImportRequest &request)
     OpenDriverFolders(request);
     const QString extractor = FindOutsideProgram(LitExtractorExe);
     // This copy's own unpack folder, gone with everything in it at the end.
-    QTemporaryDir unpacked(InstanceTempFolder + QStringLiteral("/UnpackedHtmls-XXXXXX"));
-    int exitCode = 0;
-    const QString folder =
-        extractor.isEmpty() || !unpacked.isValid() ? QString() : UnpackLitBook(extractor, path, unpacked.path(), &exitCode);
+    QTemporaryDir unpackRoot(InstanceTempFolder + QStringLiteral("/UnpackedHtmls-XXXXXX"));
+    const UnpackedLit unpacked = extractor.isEmpty() || !unpackRoot.isValid()
+        ? UnpackedLit()
+        : UnpackLitBook(extractor, path, unpackRoot.path());
+    const QString &folder = unpacked.folder;
     if (folder.isEmpty())
         return FailedLitImport(path);
 
@@ -230,25 +226,25 @@ ImportResult ImportLitFile(const ImportRequest &request)
     const QStringList sheets = QDir(folder).entryList({QStringLiteral("*.css*")}, QDir::Files);
     for (const QString &sheet : sheets)
         (void)CopyFiles(folder + QLatin1Char('/') + sheet, request.workFolder + QLatin1Char('/') + sheet);
-    const QStringList packages = QDir(folder).entryList({QStringLiteral("*.opf")}, QDir::Files);
-    if (packages.isEmpty())
+    if (!QFileInfo(unpacked.package).isFile())
         return FailedLitImport(path);
-    InputFilePath = folder + QLatin1Char('/') + packages.first();
+    InputFilePath = unpacked.package;
     ShowStatusMessage(QStringLiteral("...analyzing file list...wait please"), false, false);
 
     const LitMode mode = ChosenMode();
-    const LitPackage package = ReadLitPackage(ReadWholeFile(InputFilePath), folder);
-    if (package.textParts.isEmpty())
-        return FailedLitImport(path);
+    const LitPackage package = ReadLitPackage(ReadWholeFile(InputFilePath), folder, unpacked.files);
     // The extractor stops at damage it cannot unpack, after writing what came
     // before it; when that is no text at all there is nothing to keep.
-    if (exitCode != 0 && LitTextBytes(package) == 0) {
+    if (unpacked.exitCode != 0 && package.textParts.isEmpty()) {
         EndStatusMessage(QString(), true, true);
         ShowImportFailure(path, QStringLiteral("the file is damaged: none of its text could be read"),
                           QStringLiteral("файл повреждён: его текст не удалось прочитать"));
         return ImportFailure();
     }
-    if (exitCode != 0 && !KeepDamagedBookText(path, DamagedLitText(package, false), DamagedLitText(package, true))) {
+    if (package.textParts.isEmpty())
+        return FailedLitImport(path);
+    if (unpacked.exitCode != 0
+        && !KeepDamagedBookText(path, DamagedLitText(package, false), DamagedLitText(package, true))) {
         EndStatusMessage(QString(), true, true);
         return ImportFailure();
     }
@@ -272,8 +268,8 @@ ImportResult ImportLitFile(const ImportRequest &request)
     EndStatusMessage(QString(), true, true);
     ImportResult result = ImportedFile(bookPath);
     if (!package.leftOut.isEmpty())
-        result.warnings << (RussianInterface ? QStringLiteral("Пропущены части книги, которые лежат вне её папки или не найдены: ")
-                                             : QStringLiteral("Parts of the book left out: they lie outside its folder or are missing: "))
-                + package.leftOut.join(QStringLiteral(", "));
+        result.warnings << InterfaceText(u"Пропущены части книги, из которых распаковщик ничего не записал: ",
+                                         u"Parts of the book left out: the unpacker wrote nothing of them: ")
+                + ShortNameList(package.leftOut);
     return result;
 }

@@ -1,10 +1,12 @@
 #include "quillery/import/LitPackage.h"
 
-#include "quillery/text/HtmlTextReaders.h"
 #include "platform/files/ConfinedFile.h"
+#include "platform/web/HtmlParser.h"
+#include "quillery/text/HtmlTextReaders.h"
 
-#include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -33,16 +35,57 @@ QString ElementText(const QString &text, const QString &start, const QString &en
     return plain;
 }
 
-// The file inside `folder` that `href` names, relative to the folder path;
-// empty when it lies outside or is no file.
-QString ConfinedFile(const QString &folder, QString href)
+// The package's names as the book gives them: the extractor writes letters
+// beyond ASCII, "&", "<" and ">" as references.
+QString PackageName(const QString &value)
 {
-    href.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (href.startsWith(QLatin1Char('/')) || href.contains(QLatin1Char(':')))
-        return QString();
-    const QString file = FileInsideFolder(folder, href);
-    return file.isEmpty() ? QString() : QDir(folder).relativeFilePath(file);
+    return value.contains(u'&') ? HtmlParser::textContent(value) : value;
 }
+
+// The unpacked files of the package's items.
+class UnpackedFiles
+{
+public:
+    UnpackedFiles(const QString &folder, const QList<LitStoredFile> &files)
+        : folder(folder)
+        , stored(files)
+    {
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            if (!byId.contains(files[i].internalName))
+                byId.insert(files[i].internalName, i);
+            if (!byName.contains(files[i].originalName))
+                byName.insert(files[i].originalName, i);
+        }
+    }
+
+    // The file (relative to the folder) of the item `id` named `name`; empty
+    // when there is none or nothing was written into it, and then `lost` says
+    // whether the book held one.
+    QString Find(const QString &id, const QString &name, bool &lost) const
+    {
+        lost = false;
+        QString file;
+        if (stored.isEmpty()) {
+            file = name.mid(qMax(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
+        } else {
+            const qsizetype at = byId.contains(id) ? byId.value(id) : byName.value(name, -1);
+            if (at < 0)
+                return QString();
+            file = stored[at].fileName;
+        }
+        // The extractor makes every file empty before it writes it, and stops at damage.
+        const QString path = file.isEmpty() ? QString() : FileInsideFolder(folder, file);
+        if (!path.isEmpty() && QFileInfo(path).size() > 0)
+            return file;
+        lost = true;
+        return QString();
+    }
+
+private:
+    QString folder;
+    QList<LitStoredFile> stored;
+    QHash<QString, qsizetype> byId, byName; // the first file of each
+};
 
 bool IsStyleSheetType(const QString &item)
 {
@@ -67,13 +110,16 @@ QStringList InReadingOrder(const QString &packageText, const QStringList &ids, c
     const QString spine = LitStretch(packageText, QStringLiteral("<spine"), QStringLiteral("</spine>"));
     QStringList ordered;
     QList<bool> taken(ids.size(), false);
+    QHash<QString, qsizetype> place; // the first document of each id
+    for (qsizetype i = ids.size() - 1; i >= 0; --i)
+        place.insert(ids[i], i);
     qsizetype from = 0;
     for (int count = 0; count < MaxManifestItems; ++count) {
         const QString reference = LitStretch(spine, QStringLiteral("<itemref"), QStringLiteral(">"), &from);
         if (reference.isEmpty())
             break;
-        const QString idref = QuotedValue(reference, QStringLiteral("idref"));
-        const qsizetype at = idref.isEmpty() ? -1 : ids.indexOf(idref);
+        const QString idref = PackageName(QuotedValue(reference, QStringLiteral("idref")));
+        const qsizetype at = idref.isEmpty() ? -1 : place.value(idref, -1);
         if (at < 0 || taken[at])
             continue;
         taken[at] = true;
@@ -97,16 +143,25 @@ bool IsDocumentType(const QString &item)
 
 } // namespace
 
-LitPackage ReadLitPackage(const QString &packageText, const QString &folder)
+LitPackage ReadLitPackage(const QString &packageText, const QString &folder, const QList<LitStoredFile> &files)
 {
     LitPackage package;
     package.title = ElementText(packageText, QStringLiteral("<dc:Title"), QStringLiteral("</dc:Title>"));
     package.author = ElementText(packageText, QStringLiteral("<dc:Creator"), QStringLiteral("</dc:Creator>"));
 
+    const UnpackedFiles unpacked(folder, files);
+    QSet<QString> named;
+    const auto leaveOut = [&](const QString &name) {
+        if (!named.contains(name)) {
+            named.insert(name);
+            package.leftOut.append(name);
+        }
+    };
     const QString manifest = LitStretch(packageText, QStringLiteral("<manifest>"), QStringLiteral("</manifest>"));
     bool cut = false;
     qsizetype from = 0;
     QStringList documentIds;
+    QHash<QString, QString> idOfHref;
     for (int count = 0;; ++count) {
         const QString item = LitStretch(manifest, QStringLiteral("<item id="), QStringLiteral("/>"), &from);
         if (item.isEmpty())
@@ -120,16 +175,21 @@ LitPackage ReadLitPackage(const QString &packageText, const QString &folder)
         if (p < 0 || q <= p + 5)
             continue;
         const QString href = item.mid(p + 6, q - p - 6);
-        const QString file = ConfinedFile(folder, href);
+        const QString id = PackageName(QuotedValue(item, QStringLiteral("id")));
+        if (!idOfHref.contains(href))
+            idOfHref.insert(href, id);
+        const QString name = PackageName(href);
+        bool lost = false;
+        const QString file = unpacked.Find(id, name, lost);
         const bool picture = item.contains(QLatin1String("media-type=\"image/"))
                              && !item.contains(QLatin1String("item id=\"thumb\""));
         if (file.isEmpty()) {
-            if ((picture || IsDocumentType(item)) && !package.leftOut.contains(href))
-                package.leftOut.append(href);
+            if (lost && (picture || IsDocumentType(item)))
+                leaveOut(name);
             continue;
         }
         if (IsDocumentType(item)) {
-            documentIds.append(QuotedValue(item, QStringLiteral("id")));
+            documentIds.append(id);
             package.textParts.append(folder + QLatin1Char('/') + file);
         } else if (IsStyleSheetType(item)) {
             package.styleSheets.append(folder + QLatin1Char('/') + file);
@@ -146,9 +206,11 @@ LitPackage ReadLitPackage(const QString &packageText, const QString &folder)
     const qsizetype q = p < 0 ? -1 : cover.indexOf(QLatin1Char('"'), p + 6);
     if (p >= 0 && q > p + 6) {
         const QString href = cover.mid(p + 6, q - p - 6);
-        const QString file = ConfinedFile(folder, href);
-        if (file.isEmpty() && !package.leftOut.contains(href))
-            package.leftOut.append(href);
+        const QString name = PackageName(href);
+        bool lost = false;
+        const QString file = unpacked.Find(idOfHref.value(href), name, lost);
+        if (lost)
+            leaveOut(name);
         if (!file.isEmpty()) {
             package.pictures.append(file);
             package.coverIndex = int(package.pictures.size()) - 1;

@@ -5,6 +5,7 @@
 #include "platform/word/KeptWordProcessor.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/InstanceState.h"
+#include "quillery/core/InterfaceText.h"
 #include "quillery/core/ProgramPaths.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
@@ -139,14 +140,10 @@ void ReportLeftOutPictures(const WordInputPage &page)
                          "в неё папок, а не из других папок, из интернета или из адресов data:.")
                      .arg(page.leftOutPictures);
     if (!page.missingPictures.isEmpty()) {
-        constexpr int namesShown = 5;
-        QString names = page.missingPictures.mid(0, namesShown).join(QStringLiteral(", "));
-        if (page.missingPictures.size() > namesShown)
-            names += QStringLiteral(", ...");
         lines << Russian("%1 picture(s) of the page left out: their files are missing or cannot be read: %2",
                          "Пропущено рисунков страницы: %1. Их файлов нет или их не удалось прочитать: %2")
                      .arg(page.missingPictures.size())
-                     .arg(names);
+                     .arg(ShortNameList(page.missingPictures));
     }
     if (!lines.isEmpty())
         MyMsgBox(lines.join(CrLf));

@@ -3,8 +3,10 @@
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/SingleWindow.h"
 #include "platform/forms/TextFit.h"
-#include "quillery/text/RoundHalfEven.h"
+#include "quillery/core/SettingsGlobals.h"
 #include "quillery/tables/TableInsertion.h"
+#include "quillery/text/RoundHalfEven.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -202,15 +204,26 @@ void InsertTableWindow::ApplayB_Click()
     };
     Box boxes[] = {{ColumnsT, MaxInsertedTableColumns}, {RowsT, MaxInsertedTableRows}};
     bool valid = true;
+    bool tooLarge = false;
     for (Box &b : boxes) {
         if (LeadingNumber(b.box->text()) < 1)
             b.box->setText(QStringLiteral("1"));
-        if (!WholeNumber(b.box->text(), b.value)) {
-            valid = false;
-        } else if (b.value > b.limit) {
+        bool number = false;
+        const double typed = b.box->text().trimmed().toDouble(&number);
+        // Any number past the limit is too large, also one past the 16-bit range.
+        if (number && (typed > 32767 || RoundHalfEven(typed) > b.limit)) {
             b.box->setText(QString::number(b.limit));
+            tooLarge = true;
+        } else if (!WholeNumber(b.box->text(), b.value)) {
             valid = false;
         }
+    }
+    if (tooLarge) {
+        MyMsgBox((RussianInterface ? QStringLiteral("таблица может иметь не более %1 столбцов и %2 строк")
+                                   : QStringLiteral("a table can have at most %1 columns and %2 rows"))
+                     .arg(MaxInsertedTableColumns)
+                     .arg(MaxInsertedTableRows));
+        return;
     }
     if (valid && insertTable)
         insertTable(boxes[0].value, boxes[1].value);

@@ -59,7 +59,7 @@ bool IsPage(const LitItem &item)
     return item.mediaType.startsWith(QLatin1String("text/")) && !item.mediaType.endsWith(QLatin1String("css"));
 }
 
-QByteArray Package(const QString &title, const QList<LitItem> &items)
+QByteArray Package(const QString &title, const QString &author, const QList<LitItem> &items)
 {
     QByteArray manifest, spine;
     for (const LitItem &item : items) {
@@ -67,13 +67,13 @@ QByteArray Package(const QString &title, const QList<LitItem> &items)
                          {{QStringLiteral("id"), item.internalName}, {QStringLiteral("href"), item.fileName},
                           {QStringLiteral("media-type"), item.mediaType}},
                          Empty);
-        if (IsPage(item))
+        if (IsPage(item) && !item.packageOnly)
             spine += Open(QStringLiteral("itemref"), {{QStringLiteral("idref"), item.internalName}}, Empty);
     }
     const QByteArray metadata = Element(
         QStringLiteral("metadata"),
         Element(QStringLiteral("dc-metadata"), Element(QStringLiteral("dc:Title"), title.toUtf8())
-                                                   + Element(QStringLiteral("dc:Creator"), "Ann Writer")));
+                                                   + Element(QStringLiteral("dc:Creator"), author.toUtf8())));
     return Open(QStringLiteral("package"), {{QStringLiteral("unique-identifier"), QStringLiteral("id")}}) + metadata
            + Element(QStringLiteral("manifest"), manifest) + Element(QStringLiteral("spine"), spine) + Close();
 }
@@ -84,6 +84,8 @@ QByteArray Manifest(const QList<LitItem> &items)
     QByteArray lists[4];
     int counts[4] = {};
     for (const LitItem &item : items) {
+        if (item.packageOnly)
+            continue;
         const int list = IsPage(item) ? 0 : item.mediaType.endsWith(QLatin1String("css")) ? 2 : 3;
         lists[list] += U32(0) + Sized(item.internalName) + Sized(item.fileName) + Sized(item.mediaType) + '\0';
         ++counts[list];
@@ -134,13 +136,15 @@ QByteArray LitPage::Bytes() const
     return Element(QStringLiteral("html"), Element(QStringLiteral("body"), body));
 }
 
-QByteArray LitBookFile(const QString &title, const QList<LitItem> &items)
+QByteArray LitBookFile(const QString &title, const QList<LitItem> &items, const QString &author)
 {
     std::map<QByteArray, QByteArray> files; // the directory lists its names in order
-    files["/meta"] = Package(title, items);
+    files["/meta"] = Package(title, author, items);
     files["/manifest"] = Manifest(items);
-    for (const LitItem &item : items)
-        files["/data/" + item.internalName.toUtf8() + (IsPage(item) ? "/content" : "")] = item.data;
+    for (const LitItem &item : items) {
+        if (!item.packageOnly)
+            files["/data/" + item.internalName.toUtf8() + (IsPage(item) ? "/content" : "")] = item.data;
+    }
 
     QByteArray content, entries;
     for (const auto &[name, data] : files) {

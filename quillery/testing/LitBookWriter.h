@@ -26,8 +26,12 @@ struct LitItem
     QString fileName; // the name the extractor restores, and the package's href
     QString mediaType; // "text/x-oeb1-document" (a page), "image/png", ...
     QByteArray data; // a page's LitPage::Bytes(), or a picture's file bytes
+    // Listed by the package alone, outside the reading order: the container
+    // holds no such file (another converter's title page, say).
+    bool packageOnly = false;
 };
 
-// The LIT file of a book titled `title`: its package lists the items in
-// order, its pages in the reading order.
-QByteArray LitBookFile(const QString &title, const QList<LitItem> &items);
+// The LIT file of a book titled `title` by `author`: its package lists the
+// items in order, its pages in the reading order.
+QByteArray LitBookFile(const QString &title, const QList<LitItem> &items,
+                       const QString &author = QStringLiteral("Ann Writer"));

@@ -50,8 +50,10 @@ void MsgFormTextFWindow::MyMsgText(const QString &MsgText, const QString &Captio
 {
     setWindowTitle(Caption.isEmpty() ? DefaultCaption() : Caption);
     QWidget *owner = OnMainWindow ? DialogOwner() : nullptr;
+    // Owned, it is a dialog of the main window: the window manager keeps it above that window,
+    // which a plain window with a parent is not (the book shown after an import would cover it).
     if (parentWidget() != owner)
-        setParent(owner, Qt::Window);
+        setParent(owner, owner ? Qt::Dialog : Qt::Window);
     if (Left > 0 && Top > 0)
         MoveTw(this, Left, Top);
     else

@@ -9,20 +9,25 @@
 
 namespace {
 
-// The lines of the text: each ends at a carriage return, a line feed, or a carriage return and a line feed;
-// the last one may lack its end.
+bool IsLineEndCharacter(QChar c)
+{
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+// The lines of the text: each ends at a carriage return, a line feed, or the two together in either order, as
+// the editors and tools of any system write them; the last one may lack its end.
 QStringList SplitLines(const QString &text)
 {
     QStringList lines;
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype end = start;
-        while (end < text.size() && text[end] != QLatin1Char('\r') && text[end] != QLatin1Char('\n'))
+        while (end < text.size() && !IsLineEndCharacter(text[end]))
             ++end;
         lines << text.mid(start, end - start);
         start = end + 1;
-        if (end < text.size() && text[end] == QLatin1Char('\r') && start < text.size()
-            && text[start] == QLatin1Char('\n'))
+        // The other character of the pair is part of the same line end; the same one again ends an empty line.
+        if (start < text.size() && IsLineEndCharacter(text[start]) && text[start] != text[end])
             ++start;
     }
     return lines;

@@ -5,8 +5,8 @@
 
 // The lists of network libraries ("Libraries.dat") and of search engines ("Search.dat"), with their default
 // copies: own text (platform/codepage/OwnText.h), or UTF-8 without a byte-order mark as a hand may write them,
-// a name line and a URL line per entry. A line ends at a carriage return, a line feed, or the two together, as
-// the editors of any system write them.
+// a name line and a URL line per entry. A line ends at a carriage return, a line feed, or the two together in
+// either order, as the editors and tools of any system write them.
 
 enum class LinkListKind {
     Libraries, // names kept as they stand; an entry without a name loses its URL

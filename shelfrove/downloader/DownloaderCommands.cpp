@@ -36,7 +36,6 @@ void DownloaderFWindow::RestartSelected()
         if (e >= DownFileLocation.size())
             continue;
         if (DownStatus[e] != QLatin1String("finished")) {
-            DownFileSize[e].clear();
             Transfers().RestartDownload(e, QString());
             continue;
         }
@@ -46,7 +45,6 @@ void DownloaderFWindow::RestartSelected()
         MyMsgBox(MsgBoxRequest{.Message = question, .FirstButton = QStringLiteral("yes"), .SecondButton = QStringLiteral("no")});
         if (MsgBoxAnswer != QLatin1String("yes"))
             continue;
-        DownFileSize[e].clear();
         Transfers().RestartDownload(e, QStringLiteral("as new"));
     }
 }

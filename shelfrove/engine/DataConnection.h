@@ -152,10 +152,21 @@ private:
     void WriteEvent();
     void ReadEvent();
     void CloseEvent();
+    // Ends the transfer on its connection and tells its outcome: done, or what is missing.
+    void ConcludeTransfer();
+    // Ends the transfer once its body is whole or the limit is reached, whether or not the server closes the
+    // connection: a server may keep it open after the last byte.
+    void EndAtBodyEnd();
     void ParseReplyHeader();
-    // Takes bytes of the reply's body as they came: chunks are decoded before HandleData sees them.
+    // Takes bytes of the reply's body as they came: chunks are decoded before HandleData sees them, and the
+    // transfer ends as soon as the body is whole.
     void TakeBody(const QByteArray &bytes);
+    // The last chunk has arrived, or as many bytes as the reply announced.
+    bool BodyWhole() const;
     void HandleData(QByteArray block);
+    // A resume answered "range not satisfiable": finished when the file ends at the offset, else fetched again
+    // from its start.
+    void TakeRangePastTheEnd(const QString &contentRange);
     // Checks the body's form and, for a partial reply, that it is the part asked for; false when the
     // transfer was failed for it.
     [[nodiscard]] bool BodyFitsTheFile(const QString &transferEncoding, const QString &contentRange);

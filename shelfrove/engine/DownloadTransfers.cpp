@@ -64,6 +64,14 @@ void AdoptLeftHandedPartialFile(int e, bool resume)
         QFile::remove(left);
 }
 
+// The number a "file size" text names when it is one above 0; -1 for "unknown", an empty or another text.
+qint64 KnownSize(const QString &fileSize)
+{
+    bool isNumber = false;
+    const qint64 size = fileSize.toLongLong(&isNumber);
+    return isNumber && size > 0 ? size : -1;
+}
+
 } // namespace
 
 void SettleInterruptedDownloads()
@@ -113,6 +121,7 @@ ucConnection *DownloadTransfers::Element(int index)
 
 void DownloadTransfers::ReleaseElement(int index)
 {
+    lengthToShow.remove(index);
     if (index >= 0 && index < elements.size())
         elements[index]->SetHttpConnection(nullptr);
     if (HandedTransfer *transfer = handed.take(index)) {
@@ -172,9 +181,8 @@ QString DownloadTransfers::FailureStatusText(int code)
 
 QString DownloadTransfers::ProgressText(const QString &fileSize, qint64 bytes)
 {
-    bool isNumber = false;
-    const qint64 size = fileSize.toLongLong(&isNumber);
-    if (!isNumber || size <= 0)
+    const qint64 size = KnownSize(fileSize);
+    if (size < 0)
         return QString::number(bytes);
     // nearbyint rounds halves to the even number in the default rounding mode.
     return QString::number(static_cast<qint64>(std::nearbyint(double(bytes) * 100.0 / double(size))))
@@ -306,12 +314,21 @@ void DownloadTransfers::StartTransfer(int e, bool resume)
     }
     if (!wasRunning)
         AdoptLeftHandedPartialFile(e, resume);
+    const QFileInfo partial(DownTmpFile[e]);
+    // The last block came before the transfer could end (the program was ended, or the server kept the
+    // connection): the file is whole, and a request for the bytes after it could only be refused.
+    if (resume && partial.isFile() && partial.size() == KnownSize(DownFileSize[e])) {
+        ShowBytes(e, partial.size(), partial.size());
+        FinishEntry(e, DownTmpFile[e]);
+        return;
+    }
     QString description;
     StartWinsock(description);
     const int index = FindFreeConnectionIndex();
     DownStartTime[e] = CurrentStartTime();
     emit RowTextChanged(e, SubStartTime, StartTimeText(DownStartTime[e]));
     SetConnectionInd(e, index);
+    lengthToShow.insert(index);
 
     auto *connection = new DataConnection;
     Element(index)->SetHttpConnection(connection);
@@ -319,7 +336,6 @@ void DownloadTransfers::StartTransfer(int e, bool resume)
     connection->SetDownloadType(0);
     connection->SetUseTempFile(false);
     connection->SetUseResume(false);
-    const QFileInfo partial(DownTmpFile[e]);
     if (resume && partial.isFile()) {
         // Resume from what the partial file really holds: only this entry writes it, and after a crash it holds
         // more than the count the list last saved.
@@ -373,6 +389,10 @@ void DownloadTransfers::HttpConnection_BytesReceived(int index, qint64 bytes)
     const int e = FindEntryByConnection(index);
     if (e < 0)
         return;
+    // The row shows the length that this transfer's reply announced, from its first count on: a restart that
+    // ends before its first byte keeps the length the row had.
+    if (lengthToShow.remove(index))
+        DownFileSize[e].clear();
     ShowBytes(e, bytes, elements[index]->HttpConnection()->DownloadLength());
 }
 

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -50,8 +51,9 @@ public:
     // and is followed like a connection of the list's own. The transfers object owns it from here on.
     void AdoptTransfer(HandedTransfer *transfer);
     // Starts entry e again; an empty mode resumes from the partial file when there is one (the file a handed
-    // transfer left when the program ended under it included), any other mode fetches from the start. A
-    // transfer still running for the entry is stopped first.
+    // transfer left when the program ended under it included), and finishes the entry at once when that file
+    // holds the whole length its size names; any other mode fetches from the start. A transfer still running
+    // for the entry is stopped first. The size shown stays until the new transfer's first count replaces it.
     void RestartDownload(int e, const QString &mode);
     // Ends a running transfer of entry e; the download shows "failed: user abort".
     void StopDownload(int e);
@@ -93,4 +95,5 @@ private:
 
     QVector<ucConnection *> elements;
     QHash<int, HandedTransfer *> handed; // element index -> the transfer begun elsewhere that it stands for
+    QSet<int> lengthToShow; // elements whose transfer has not yet shown the length its reply announced
 };

@@ -7,6 +7,7 @@
 #include "shelfrove/engine/mdlDataConnection.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -20,22 +21,25 @@ constexpr qint64 LargestLength = qint64(1) << 60;
 
 struct ByteRange
 {
-    qint64 first = -1;
+    qint64 first = -1; // -1 with last: no bytes ("*", the answer to a range past the end)
     qint64 last = -1;
     qint64 total = -1; // -1: the server did not say ("*")
 };
 
-// A "Content-Range" value, "bytes FIRST-LAST/TOTAL"; none when it is not one.
+// A "Content-Range" value, "bytes FIRST-LAST/TOTAL" or "bytes */TOTAL"; none when it is not one.
 std::optional<ByteRange> ReadContentRange(const QString &value)
 {
-    static const QRegularExpression form(QStringLiteral("^bytes\\s+(\\d{1,18})-(\\d{1,18})/(\\d{1,18}|\\*)$"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression form(
+        QStringLiteral("^bytes\\s+(?:(\\d{1,18})-(\\d{1,18})|\\*)/(\\d{1,18}|\\*)$"),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = form.match(value.trimmed());
     if (!match.hasMatch())
         return std::nullopt;
     ByteRange range;
-    range.first = match.captured(1).toLongLong();
-    range.last = match.captured(2).toLongLong();
+    if (match.hasCaptured(1)) {
+        range.first = match.captured(1).toLongLong();
+        range.last = match.captured(2).toLongLong();
+    }
     if (match.captured(3) != QLatin1String("*"))
         range.total = match.captured(3).toLongLong();
     return range;
@@ -136,7 +140,8 @@ void DataConnection::ReadEvent()
                 headerBytes.clear();
                 awaitingHeader = false;
                 ParseReplyHeader();
-                if (!redirecting && !closed && socket == socketHandle && !rest.isEmpty())
+                // Also with no bytes behind the header: an empty body is whole already.
+                if (!redirecting && !closed && socket == socketHandle)
                     TakeBody(rest);
             } else if (headerBytes.size() > MaxHeaderBytes) {
                 Fail(FailBadReply);
@@ -212,6 +217,10 @@ void DataConnection::ParseReplyHeader()
         }
         return;
     }
+    if (httpReply == 416 && useResume) {
+        TakeRangePastTheEnd(contentRange);
+        return;
+    }
     if ((httpReply == 301 || httpReply == 302) && autoRedirect && FollowRedirect())
         return;
     // Any other reply ends the transfer: its body is no part of the file.
@@ -251,6 +260,26 @@ bool DataConnection::BodyFitsTheFile(const QString &transferEncoding, const QStr
     return true;
 }
 
+void DataConnection::TakeRangePastTheEnd(const QString &contentRange)
+{
+    // The server has nothing from the offset on. When the file ends right there, the partial file holds it whole.
+    const std::optional<ByteRange> range = ReadContentRange(contentRange);
+    const bool endsAtTheOffset = range && range->first == -1 && range->total == resumeFrom;
+    if (endsAtTheOffset
+        && (downloadType != 0 || (fileHandle.size() >= resumeFrom && fileHandle.resize(resumeFrom)))) {
+        downloadLength = resumeFrom;
+        rawReceived = resumeFrom;
+        EndAtBodyEnd();
+        return;
+    }
+    // A file that ends elsewhere, or one whose length the server does not tell, is no longer the one the partial
+    // file began: it is fetched again from its start, on a new connection as a redirect is, the file kept open.
+    useResume = false;
+    resumeFrom = 0;
+    redirecting = true;
+    FetchURL();
+}
+
 bool DataConnection::FollowRedirect()
 {
     // Control characters in a path would add request lines of their own, as in an address on another server.
@@ -278,28 +307,39 @@ bool DataConnection::FollowRedirect()
 
 void DataConnection::TakeBody(const QByteArray &bytes)
 {
-    if (!chunked) {
-        HandleData(bytes);
-        return;
+    // What follows the end of the body, its last chunk or the length it announced, is no part of the file.
+    if (chunked) {
+        const QByteArray data = chunkedBody.Take(bytes);
+        if (!data.isEmpty())
+            HandleData(data);
+        if (released || closed)
+            return;
+        if (chunkedBody.Broken()) {
+            Fail(FailUnknownBodyForm);
+            EndTransfer();
+            return;
+        }
+    } else {
+        const QByteArray data
+            = downloadLength < 0 ? bytes : bytes.left(std::max<qint64>(0, downloadLength - rawReceived));
+        if (!data.isEmpty())
+            HandleData(data);
+        if (released || closed)
+            return;
     }
-    // What follows the last chunk (or comes while the end below is handled) is no part of the file.
-    if (chunkedBody.Done())
-        return;
-    const QByteArray data = chunkedBody.Take(bytes);
-    if (!data.isEmpty())
-        HandleData(data);
-    if (released || closed)
-        return;
-    if (chunkedBody.Broken()) {
-        Fail(FailUnknownBodyForm);
-        EndTransfer();
-    } else if (chunkedBody.Done()) {
-        // The body is whole: the transfer ends here, whether or not the server closes the connection.
-        Net::ShutdownBoth(socketHandle);
-        CloseEvent();
-        CloseSocket();
-        isConnected = false;
-    }
+    if (BodyWhole())
+        EndAtBodyEnd();
+}
+
+bool DataConnection::BodyWhole() const
+{
+    return chunked ? chunkedBody.Done() : downloadLength >= 0 && rawReceived >= downloadLength;
+}
+
+void DataConnection::EndAtBodyEnd()
+{
+    ConcludeTransfer();
+    CloseSocket();
 }
 
 void DataConnection::HandleData(QByteArray block)
@@ -308,10 +348,7 @@ void DataConnection::HandleData(QByteArray block)
     if (maxDownload >= 0 && count + rawReceived >= maxDownload) {
         count = maxDownload - rawReceived;
         if (count < 1) {
-            Net::ShutdownBoth(socketHandle);
-            CloseEvent();
-            CloseSocket();
-            isConnected = false;
+            EndAtBodyEnd();
             return;
         }
         block.truncate(count);
@@ -349,9 +386,14 @@ void DataConnection::CloseEvent()
     // Reading what was left may have finished the transfer, or started a redirect on a new connection.
     if (closed || released || socket != socketHandle)
         return;
-    Net::ShutdownBoth(socket);
+    ConcludeTransfer();
+}
+
+void DataConnection::ConcludeTransfer()
+{
+    Net::ShutdownBoth(socketHandle);
     if (SocketWindow())
-        SocketWindow()->Unwatch(socket);
+        SocketWindow()->Unwatch(socketHandle);
     answerTimer.stop();
     const bool written = !fileHandle.isOpen() || fileHandle.flush();
     fileHandle.close();
@@ -361,9 +403,7 @@ void DataConnection::CloseEvent()
     // it: short of the announced length, chunks without their last one, or a body of unknown length ended by
     // a reset rather than an orderly close.
     const bool cutByLimit = maxDownload >= 0 && rawReceived >= maxDownload;
-    const bool bodyShort = chunked                 ? !chunkedBody.Done()
-                           : downloadLength != -1 ? rawReceived != downloadLength
-                                                  : connectionReset;
+    const bool bodyShort = chunked || downloadLength != -1 ? !BodyWhole() : connectionReset;
     const bool missing = awaitingHeader || (bodyShort && !cutByLimit);
     if (userAbort)
         Fail(FailUserAbort);

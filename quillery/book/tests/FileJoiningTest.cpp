@@ -61,6 +61,7 @@ TEST_F(FileJoiningTest, MissingEntriesAreSkippedAndNotCounted)
         = JoinFiles(Paths({"a.txt", "gone.txt", "c.txt"}), {"txt", false, false, Path("out/joined.txt")});
     EXPECT_TRUE(result.written);
     EXPECT_EQ(result.joinedCount, 2);
+    EXPECT_EQ(result.leftOut, Paths({"gone.txt"}));
     EXPECT_EQ(ReadBytes(Path("out/joined.txt")),
               QByteArray("First file\r\nline two end\r\n<br><br>\r\n\r\nThird  file\r\n<br><br>\r\n\r\n"));
 }

@@ -3,6 +3,7 @@
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/scoped/ScopedChange.h"
+#include "platform/testing/TestFiles.h"
 #include "quillery/book/LwBookFile.h"
 #include "quillery/bookwin/BookOrganizerF.h"
 #include "quillery/bookwin/BookWindowHost.h"
@@ -13,6 +14,7 @@
 #include "quillery/core/ProgramPaths.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/testing/ProgramFolderEnvironment.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -160,6 +162,40 @@ TEST_F(BookWindowsTest, JoinThenLoadAndEditTheResult)
     EXPECT_EQ(again->PathToSearchT->text(), Path("my books"));
     EXPECT_TRUE(again->SortFilesB->isChecked());
     again->close();
+}
+
+// With "delete joined files", what cannot be read (a locked file, a file gone since it was listed,
+// a dropped folder) is named, not counted, and kept; only the files read are deleted.
+TEST_F(BookWindowsTest, JoinNamesAndKeepsTheFilesItCannotRead)
+{
+    for (const char *name : {"1.txt", "2.txt", "3.txt", "4.txt"})
+        WriteFile(Path(QStringLiteral("parts/") + QLatin1String(name)), name);
+    const ScopedChange folder(FindBookSearchFolder, Path("parts"));
+    QPointer<JoinFilesWindow> w = JoinFilesF();
+    w->FileExtB->setCurrentText(QStringLiteral("txt"));
+    w->FindB->click();
+    ASSERT_TRUE(QDir().mkpath(Path("parts/5.txt")));
+    w->AddDroppedFiles({Path("parts/5.txt")});
+    ASSERT_TRUE(QFile::remove(Path("parts/4.txt")));
+    w->DeleteJoinedFilesB->setChecked(true);
+    w->Text1->setText(Path("joined.txt"));
+    QString message;
+    AnswerNextModal([&](QDialog *box) {
+        message = static_cast<MsgFormWindow *>(box)->text1->text();
+        static_cast<MsgFormWindow *>(box)->BoxBut_Click();
+    });
+    {
+        const UnreadablePath locked(Path("parts/2.txt"));
+        w->JoinFilesB->click();
+    }
+    EXPECT_EQ(message, QStringLiteral("these files could not be read and have not been joined:\r\n")
+                           + QStringList({Path("parts/2.txt"), Path("parts/4.txt"), Path("parts/5.txt")}).join("\r\n"));
+    EXPECT_EQ(w->Label3->text(), QStringLiteral("2 files have been joined"));
+    EXPECT_EQ(ReadWholeFile(Path("joined.txt")), QStringLiteral("1.txt<br><br>\r\n\r\n3.txt<br><br>\r\n\r\n"));
+    EXPECT_EQ(ReadWholeFile(Path("parts/2.txt")), QStringLiteral("2.txt"));
+    EXPECT_TRUE(QFileInfo(Path("parts/5.txt")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(Path("parts/1.txt")) || QFileInfo::exists(Path("parts/3.txt")));
+    w->close();
 }
 
 TEST_F(BookWindowsTest, FindBookMasksSortsAndStops)

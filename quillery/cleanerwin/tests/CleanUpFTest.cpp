@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -168,22 +169,60 @@ TEST_F(CleanUpFTest, DroppedRuleFileOpensAfterAMoment)
     EXPECT_TRUE(QTest::qWaitFor([&] { return table().rows().first().find == "dropped"; }, 5000));
 }
 
-TEST_F(CleanUpFTest, SaveAsAsksBeforeReplacing)
+// "save as" asks once, about the rule file it writes, whatever name was typed:
+// the file of the typed name is never written and never asked about.
+TEST_F(CleanUpFTest, SaveAsAsksOnceAboutTheFileItWrites)
 {
-    ASSERT_TRUE(WriteRuleFile(BookCleanerFolder + "/kept.bcf", RuleTable()));
-    AnswerNextModal([&](QDialog *dialog) {
-        auto *files = qobject_cast<QFileDialog *>(dialog);
-        ASSERT_TRUE(files);
-        files->selectFile(BookCleanerFolder + "/kept.txt");
-        QMetaObject::invokeMethod(files, "accept");
-    });
-    AnswerNextModal([](QDialog *question) { question->done(QMessageBox::No); });
-    window->SaveCleanUpFileAs();
-    EXPECT_EQ(PendingModalAnswers(), 0);
-    EXPECT_TRUE(window->windowTitle().contains("NOT SAVED"));
-    RuleTable file;
-    ASSERT_EQ(ReadRuleFile(BookCleanerFolder + "/kept.bcf", file), RuleFileRead::Read);
-    EXPECT_TRUE(file.rows.isEmpty());
+    const struct
+    {
+        const char *typed;
+        QMessageBox::StandardButton answer;
+    } cases[] = {{"kept.txt", QMessageBox::No}, {"kept", QMessageBox::No}, {"kept.bcf", QMessageBox::No},
+                 {"kept.txt", QMessageBox::Yes}};
+    const QString target = BookCleanerFolder + "/kept.bcf";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.answer == QMessageBox::Yes ? " yes" : " no"));
+        ASSERT_TRUE(WriteRuleFile(target, RuleTable()));
+        const QString typed = BookCleanerFolder + "/" + c.typed;
+        if (typed != target) {
+            ASSERT_TRUE(WriteRuleFile(typed, RuleTable()));
+        }
+        table().setRows({{"typed", "", false, false, true}});
+        QString dialogsQuestion;
+        AnswerNextModal([&](QDialog *dialog) {
+            auto *files = qobject_cast<QFileDialog *>(dialog);
+            ASSERT_TRUE(files);
+            files->selectFile(typed);
+            // A question of the dialog's own would come up inside its accept.
+            QTimer::singleShot(0, files, [&] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    dialogsQuestion = box->text();
+                    box->button(QMessageBox::Yes)->click();
+                }
+            });
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        QString question;
+        AnswerNextModal([&](QDialog *box) {
+            question = static_cast<QMessageBox *>(box)->text();
+            box->done(c.answer);
+        });
+        window->SaveCleanUpFileAs();
+        EXPECT_EQ(PendingModalAnswers(), 0);
+        EXPECT_EQ(dialogsQuestion, QString());
+        EXPECT_EQ(question, "File exists:\r\n" + target + "\r\nReplace?");
+        RuleTable file;
+        ASSERT_EQ(ReadRuleFile(target, file), RuleFileRead::Read);
+        EXPECT_EQ(file.rows.isEmpty(), c.answer == QMessageBox::No);
+        EXPECT_EQ(window->windowTitle().contains("NOT SAVED"), c.answer == QMessageBox::No)
+            << window->windowTitle().toStdString();
+        if (typed != target) {
+            ASSERT_EQ(ReadRuleFile(typed, file), RuleFileRead::Read);
+            EXPECT_TRUE(file.rows.isEmpty());
+            QFile::remove(typed);
+        }
+    }
+    EXPECT_TRUE(window->windowTitle().endsWith(": kept.bcf")) << window->windowTitle().toStdString();
 }
 
 TEST_F(CleanUpFTest, ChoosingRuleSets)

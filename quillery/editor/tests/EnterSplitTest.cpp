@@ -166,19 +166,19 @@ TEST_F(EnterSplit, TablesTakeTheKey)
 TEST_F(EnterSplit, InlineTextInACellKeepsTheKeyInTheCell)
 {
     HtmlElement cell = Element("<TD>c");
-    for (const QString &inCell : {"<B>rivers</B>", "<I>rivers</I>", "<A href=\"#x\">rivers</A>",
+    for (const char *inCell : {"<B>rivers</B>", "<I>rivers</I>", "<A href=\"#x\">rivers</A>",
                                   "<FONT color=#0000CD>rivers</FONT>", "<DIV align=justify>rivers</DIV>"}) {
         cell.setInnerHTML(inCell);
         Rebase();
         Reveal(cell);
         Select(CaretIn("rivers", 3));
-        EXPECT_FALSE(PressEnter()) << inCell.toStdString();
-        EXPECT_EQ(Doc().getElementsByTagName("TABLE").length(), 1) << inCell.toStdString();
+        EXPECT_FALSE(PressEnter()) << inCell;
+        EXPECT_EQ(Doc().getElementsByTagName("TABLE").length(), 1) << inCell;
         const QString cellHtml = cell.innerHTML();
         EXPECT_EQ(cell.innerText().remove("\r\n"), "rivers") << cellHtml.toStdString();
         EXPECT_LT(cellHtml.indexOf("riv"), cellHtml.indexOf("<BR id=KeepBr>")) << cellHtml.toStdString();
         EXPECT_LT(cellHtml.indexOf("<BR id=KeepBr>"), cellHtml.indexOf("ers")) << cellHtml.toStdString();
-        ExpectOneUndoRestores(inCell.toUtf8().constData());
+        ExpectOneUndoRestores(inCell);
     }
 }
 

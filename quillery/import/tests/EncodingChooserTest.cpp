@@ -212,18 +212,20 @@ TEST_F(EncodingChooserTest, ChangesAreAskedAboutAndAMisreadBookIsNeverSavedOver)
         window->ShowEncodingPreview("koi8-r");
         window->AcceptB->click();
         EXPECT_EQ(asks_, c.usualQuestion ? 1 : 0) << what;
-        if (!c.usualQuestion)
+        if (!c.usualQuestion) {
             EXPECT_EQ(asked, "Current file has been changed\r\nThe book is shown in an encoding that cannot save it "
                              "without damaging its letters.\r\nReload the book in the new encoding without the changes?")
                 << what;
+        }
         EXPECT_EQ(!reloaded_.isEmpty(), c.reloaded) << what;
         EXPECT_EQ(window->isVisible(), !c.reloaded) << what;
         const QByteArray after = readBytes(CurrentHtml0File);
         EXPECT_EQ(after.contains("unsaved edit"), c.editSaved) << what;
         EXPECT_EQ(after.contains("charset=koi8-r"), c.reloaded) << what;
         EXPECT_TRUE(after.contains(koiBytes)) << what; // the book's own bytes, never replacement letters
-        if (!c.reloaded)
+        if (!c.reloaded) {
             EXPECT_EQ(after, book) << what;
+        }
         EXPECT_EQ(PendingModalAnswers(), 0) << what;
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -4,6 +4,8 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/scoped/ScopedChange.h"
 #include "platform/testing/TestFiles.h"
+#include "quillery/book/LwBookFile.h"
+#include "quillery/book/LwPictureData.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/ArchiveInput.h"
@@ -211,6 +213,36 @@ TEST(ImportDrivers, WorkingBookOpensWithoutAPictureThatCannotBeCopied)
     EXPECT_TRUE(readBytes(result.workingFile).contains("all night.")) << result.workingFile.toStdString();
     EXPECT_EQ(result.warnings, QStringList {QStringLiteral("Pictures left out because they could not be copied: b.png")});
     EXPECT_EQ(readBytes(BookWorkFolder + QStringLiteral("/a.png")), readBytes(QFileInfo(source).path() + "/a.png"));
+}
+
+// A book file opens without the stored pictures whose names would put them
+// anywhere but the work folder, writes none of them, and names them to the user.
+TEST(ImportDrivers, BookFileOpensWithoutPicturesWhoseNamesLeaveItsFolder)
+{
+    ImportTestEnvironment env;
+    const QString outside = env.ProgramFolderPath() + QStringLiteral("/outside.png");
+    const QStringList refused {QStringLiteral("../escaped.png"), outside, QStringLiteral("sub\\dir.png"),
+                               QStringLiteral("..\\up.png")};
+    QByteArray book = ByteTextToBytes(BuildLwHeader({.author = QStringLiteral("Anna Lee"), .title = QStringLiteral("Road")},
+                                                    false))
+        + "<HTML><BODY><P>The snow <IMG src=\"LwIm__1.png\"> fell all night.</P></BODY></HTML>";
+    for (const QString &name : refused)
+        book += MakeLwPictureBlock(name, "not written");
+    book += MakeLwPictureBlock(QStringLiteral("LwIm__1.png"), "kept");
+    const QString source = env.WriteInput(QStringLiteral("road.html0"), book);
+    const ImportRequest request {
+        .sourcePath = source, .workFolder = BookWorkFolder, .bookName = QStringLiteral("road"), .inputExt = "html0"};
+    const ImportResult result = RunImportDriver(*ImportDriverFor(QStringLiteral("html0")), request);
+    ASSERT_FALSE(result.failed) << result.reason.toStdString();
+    EXPECT_TRUE(readBytes(result.workingFile).contains("fell all night.")) << result.workingFile.toStdString();
+    EXPECT_EQ(result.warnings, QStringList {QStringLiteral("Pictures left out because their names are not plain file "
+                                                           "names: ")
+                                            + refused.join(QStringLiteral(", "))});
+    EXPECT_EQ(readBytes(BookWorkFolder + QStringLiteral("/LwIm__1.png")), "kept");
+    EXPECT_FALSE(QFileInfo::exists(outside));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(BookWorkFolder).path() + QStringLiteral("/escaped.png")));
+    EXPECT_EQ(QDir(BookWorkFolder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList({"LwIm__1.png", "road.html0"}));
 }
 
 // A driver writes its working file into the work folder of its request, even

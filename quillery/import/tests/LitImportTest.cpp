@@ -1,8 +1,8 @@
 // LIT books through a stand-in extractor that writes a prepared package the
 // way the real one does: parts joined in each import mode, style sheets kept
 // out of the text and copied beside the book, the thumbnail left out, the
-// cover scaled, and manifest paths that lead out of the unpack folder skipped.
-// Books made here as LIT files go through the real extractor, where it is.
+// cover scaled, and the parts that the extractor did not write named as left
+// out. Books made here as LIT files go through the real extractor, where it is.
 #include "BookTextChecks.h"
 #include "ImportTestEnvironment.h"
 
@@ -17,7 +17,7 @@
 #include "quillery/import/HtmlBookCleanup.h"
 #include "quillery/import/ImportDrivers.h"
 #include "quillery/import/LitImport.h"
-#include "quillery/import/LitManifestOrder.h"
+#include "quillery/import/LitUnpackCopy.h"
 #include "quillery/testing/LitBookWriter.h"
 #include "quillery/windows/MsgForm.h"
 
@@ -26,6 +26,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -67,6 +68,13 @@ const QByteArray Part2 = "<html><head><meta http-equiv=\"x\" content=\"y\"><titl
 const char *BookWords = "Ann Writer The Long Road Chapter One The snow fell all night Nobody in the village spoke of leaving "
                         "Chapter Two Toward evening the wind dropped";
 
+// A stand-in extractor that writes the files of `package` where the real one
+// writes a book: into the folder named by its last argument, with a trailing "/".
+QByteArray UnpackInto(const QString &package)
+{
+    return "for a; do o=\"$a\"; done; case \"$o\" in */) cp -r \"" + package.toUtf8() + "\"/. \"$o\";; esac";
+}
+
 class LitImport : public ::testing::Test
 {
 protected:
@@ -82,7 +90,7 @@ protected:
         KeepBookFormat = 0;
         ReformatHtml = 0;
         const QString secret = env.WriteInput("secret.htm", "<html><body><p>Forbidden words</p></body></html>");
-        writeBytes(package + "/book.opf", Package(QByteArray(GoodItems).replace("SECRET_PATH", secret.toUtf8())));
+        writeBytes(package + "/tmp.opf", Package(QByteArray(GoodItems).replace("SECRET_PATH", secret.toUtf8())));
         writeBytes(package + "/part1.htm", Part1);
         writeBytes(package + "/part2.htm", Part2);
         writeBytes(package + "/part3.htm", "<html><body><p>Skipped words</p></body></html>");
@@ -90,9 +98,7 @@ protected:
         WritePicture(package + "/pic.png", 20, 20, "PNG");
         WritePicture(package + "/thumb.png", 10, 10, "PNG");
         WritePicture(package + "/cover.png", 800, 1000, "PNG");
-        // The real extractor unpacks into the folder named with a trailing "/".
-        writeScript(dir + "/Tools", "clit",
-                    "case \"$2\" in */) cp -r \"" + package.toUtf8() + "\"/. \"$2\";; esac");
+        writeScript(dir + "/Tools", "clit", UnpackInto(package));
     }
     void TearDown() override
     {
@@ -161,9 +167,9 @@ TEST_F(LitImport, AsIsJoinsThePartsWithTheirPicturesAndCover)
     EXPECT_EQ(CurrentBookTitle, "The Long Road");
     EXPECT_EQ(CurrentBookAuthor, "Ann Writer");
     EXPECT_EQ(QDir(InstanceTempFolder).entryList({"UnpackedHtmls*"}, QDir::Dirs), QStringList());
-    // The parts named outside the unpack folder are named to the user.
+    // The parts whose files the extractor did not write are named to the user.
     ASSERT_EQ(imported.warnings.size(), 1);
-    EXPECT_TRUE(imported.warnings[0].startsWith("Parts of the book left out: they lie outside its folder or are missing: "
+    EXPECT_TRUE(imported.warnings[0].startsWith("Parts of the book left out: the unpacker wrote nothing of them: "
                                                 "../../secret.htm, ..\\..\\secret.htm, /"))
         << imported.warnings[0].toStdString();
 }
@@ -212,11 +218,11 @@ TEST_F(LitImport, FailuresTellTheUser)
         {"extractor stops at damage before writing a part", [&] { writeScript(dir + "/Tools", "clit", "exit 255"); }},
         {"href not followed by the media type",
          [&] {
-             writeBytes(package + "/book.opf",
+             writeBytes(package + "/tmp.opf",
                         Package("<item id=\"p\" href=\"part1.htm\" class=\"x\" media-type=\"text/x-oeb1-document\" />"));
          }},
         {"style sheets only",
-         [&] { writeBytes(package + "/book.opf", Package("<item id=\"s\" href=\"style.css\" media-type=\"text/x-oeb1-css\" />")); }},
+         [&] { writeBytes(package + "/tmp.opf", Package("<item id=\"s\" href=\"style.css\" media-type=\"text/x-oeb1-css\" />")); }},
     };
     for (const Case &c : cases) {
         c.arrange();
@@ -235,7 +241,7 @@ TEST_F(LitImport, FailuresTellTheUser)
 // parts written empty hold nothing to keep.
 TEST_F(LitImport, DamagedBookIsKeptOnlyWhenAsked)
 {
-    writeScript(dir + "/Tools", "clit", "case \"$2\" in */) cp -r \"" + package.toUtf8() + "\"/. \"$2\";; esac; exit 255");
+    writeScript(dir + "/Tools", "clit", UnpackInto(package) + "; exit 255");
     for (const bool keep : {false, true}) {
         QString *question = AnswerMessage(keep);
         const QString book = Import();
@@ -249,7 +255,7 @@ TEST_F(LitImport, DamagedBookIsKeptOnlyWhenAsked)
             ExpectWholeBook(readBytes(book));
         EXPECT_EQ(QDir(InstanceTempFolder).entryList({"UnpackedHtmls*"}, QDir::Dirs), QStringList());
     }
-    writeBytes(package + "/book.opf",
+    writeBytes(package + "/tmp.opf",
                Package("<item id=\"empty\" href=\"empty.htm\" media-type=\"text/x-oeb1-document\" />"));
     writeBytes(package + "/empty.htm", "");
     QString *message = ExpectMessage();
@@ -265,7 +271,7 @@ TEST_F(LitImport, DamagedBookIsKeptOnlyWhenAsked)
 // keep-format mode a class that the book's style sheet centres makes a title.
 TEST_F(LitImport, PartsFollowTheSpineAndCentredClassesBecomeTitles)
 {
-    writeBytes(package + "/book.opf",
+    writeBytes(package + "/tmp.opf",
                Package("<item id=\"contents\" href=\"contents.htm\" media-type=\"text/x-oeb1-document\" />\n"
                        "<item id=\"late\" href=\"late.htm\" media-type=\"text/x-oeb1-document\" />\n"
                        "<item id=\"early\" href=\"early.htm\" media-type=\"text/x-oeb1-document\" />\n"
@@ -329,7 +335,7 @@ TEST_F(LitImport, PreformattedBlocksKeepTheParagraphs)
     };
     UseWordProcessorStandIn();
     KeepBookFormat = -1;
-    writeBytes(package + "/book.opf", Package("<item id=\"faq\" href=\"faq.htm\" media-type=\"text/x-oeb1-document\" />"));
+    writeBytes(package + "/tmp.opf", Package("<item id=\"faq\" href=\"faq.htm\" media-type=\"text/x-oeb1-document\" />"));
     for (const int everyNth : {4, 1}) {
         QByteArray page = "<html><head><title>FAQ</title></head><body>";
         QString words = "Ann Writer The Long Road ";
@@ -366,7 +372,7 @@ TEST_F(LitImport, KeepFormatBringsTheBooksPictures)
     QDir().mkpath(package + "/images");
     WritePicture(package + "/images/map.png", 30, 10, "PNG");
     WritePicture(dir + "/outside.png", 77, 77, "PNG");
-    writeBytes(package + "/book.opf",
+    writeBytes(package + "/tmp.opf",
                Package("<item id=\"one\" href=\"one.htm\" media-type=\"text/x-oeb1-document\" />\n"
                        "<item id=\"two\" href=\"two.htm\" media-type=\"text/x-oeb1-document\" />\n"
                        "<item id=\"pic\" href=\"pic.png\" media-type=\"image/png\" />\n"
@@ -430,27 +436,62 @@ protected:
 
 } // namespace
 
-// Parts whose names climb out of the unpack folder ("..", then "//", which
-// the extractor takes as a name) are written nowhere outside folders of this
-// copy's own; the book opens with its other parts and names those left out.
-// In the keep-format mode the real word processor, where it is, shows the
-// book's paragraphs and nothing after them (the joining break once showed as
-// a line "br>").
-TEST_F(RealExtractorLit, PartsNamedOutsideTheBookStayOutAndAreNamed)
+namespace {
+
+// The paragraphs of a real story (one a line) dealt in order into `count` pages.
+QList<LitPage> StoryPages(const QString &story, int count)
 {
-    const QList<LitItem> items = {
-        {"p1", "part1.htm", "text/x-oeb1-document", LitPage().Paragraph("The safe chapter begins.").Bytes()},
-        {"c1", "..//..//..//climb1.htm", "text/x-oeb1-document", LitPage().Paragraph("Climbing words one.").Bytes()},
-        {"c2", "..//..//climb2.htm", "text/x-oeb1-document", LitPage().Paragraph("Climbing words two.").Bytes()},
-        {"p2", "part2.htm", "text/x-oeb1-document", LitPage().Paragraph("The safe chapter ends.").Bytes()},
-        {"up", "..//..//..//..//up.png", "image/png", Picture(12, 12, "PNG")},
-    };
-    // Where the names lead from the unpack folder, this copy's Temp and the folders above it.
-    QStringList outside;
-    for (QString above = InstanceTempFolder; outside.size() < 12; above += "/..") {
-        for (const char *name : {"climb1.htm", "climb2.htm", "up.png"})
-            outside << QDir::cleanPath(above + "/" + name);
+    const QStringList paragraphs = story.split(u'\n', Qt::SkipEmptyParts);
+    QList<LitPage> pages(count);
+    for (int i = 0; i < count; ++i) {
+        for (qsizetype at = paragraphs.size() * i / count; at < paragraphs.size() * (i + 1) / count; ++at)
+            pages[i].Paragraph(paragraphs[at].trimmed());
     }
+    return pages;
+}
+
+QString Story()
+{
+    return QString::fromUtf8(readBytes(QStringLiteral(LW_TEST_DATA "/realtexts/Хамелеон.txt")));
+}
+
+// Where a name that climbs out of the unpack folder would lead: this copy's Temp and the folders above it.
+QStringList FoldersAbove()
+{
+    QStringList above;
+    for (QString folder = InstanceTempFolder; above.size() < 8; folder += "/..")
+        above << QDir::cleanPath(folder);
+    return above;
+}
+
+} // namespace
+
+// A story whose parts the book names in other scripts ("жук.htm",
+// "café.htm"), twice the same ("s.htm"), with characters that the package
+// writes as references or leaves bare ("&", "<", a quote), or so that they
+// climb out of the unpack folder ("..", then "//", which the extractor takes
+// as a name), with a picture named "рис.png" and a title page that its
+// package lists but its container does not hold (as another converter makes
+// them): every word of the story opens in every mode, in order, every
+// paragraph (each line of talk) a paragraph of its own, with its picture;
+// nothing is written outside this copy's own folders, and no part is called
+// left out. In the keep-format mode the real word processor, where it is,
+// shows the book's paragraphs and nothing after them (the joining break once
+// showed as a line "br>").
+TEST_F(RealExtractorLit, EveryPartOpensWhateverItsName)
+{
+    const QString story = Story();
+    const QList<LitPage> pages = StoryPages(story, 6);
+    const QList<LitItem> items = {
+        {"titlepage", "titlepage.xhtml", "application/xhtml+xml", {}, true},
+        {"p1", "жук.htm", "text/x-oeb1-document", LitPage(pages[0]).Picture("pic").Bytes()},
+        {"p2", "café.htm", "text/x-oeb1-document", pages[1].Bytes()},
+        {"s1", "s.htm", "text/x-oeb1-document", pages[2].Bytes()},
+        {"s2", "s.htm", "text/x-oeb1-document", pages[3].Bytes()},
+        {"q1", "a&b \"q\" <x>.htm", "text/x-oeb1-document", pages[4].Bytes()},
+        {"c1", "..//..//..//climb.htm", "text/x-oeb1-document", pages[5].Bytes()},
+        {"pic", "рис.png", "image/png", Picture(20, 20, "PNG")},
+    };
     for (const auto &[keep, reformat] : {std::pair{0, 0}, std::pair{0, 1}, std::pair{-1, 0}}) {
         KeepBookFormat = keep;
         ReformatHtml = reformat;
@@ -459,22 +500,86 @@ TEST_F(RealExtractorLit, PartsNamedOutsideTheBookStayOutAndAreNamed)
             QFile::remove(dir + "/Tools/soffice");
         else
             UseWordProcessorStandIn();
-        const ImportResult result = Open(LitBookFile("Safe Book", items));
+        const ImportResult result = Open(LitBookFile("ХАМЕЛЕОН", items, "Антон Чехов"));
         ASSERT_EQ(result.workingFile, BookWorkFolder + "/road.html0") << keep << reformat;
         const QByteArray made = readBytes(result.workingFile);
-        EXPECT_TRUE(made.contains("The safe chapter begins") && made.contains("The safe chapter ends"))
-            << made.toStdString();
-        EXPECT_FALSE(made.contains("Climbing words")) << made.toStdString();
-        if (keep != 0) {
-            const VisibleBook visible = VisibleParagraphs(made);
-            EXPECT_EQ(Joined(visible), "Ann Writer | Safe Book | The safe chapter begins. | The safe chapter ends.")
-                << "the real word processor: " << realWordProcessor;
+        const VisibleBook visible = VisibleParagraphs(made);
+        EXPECT_EQ(FirstLostWord(WordsOf(story), visible).toStdString(), "")
+            << keep << reformat << " the real word processor: " << realWordProcessor << "\n" << Joined(visible);
+        // Every paragraph of the story, each line of talk among them, starts a paragraph of the book.
+        QSet<QStringList> starts;
+        for (const QString &paragraph : visible.head + visible.body)
+            starts.insert(WordsOf(paragraph).mid(0, 4));
+        for (const QString &paragraph : story.split(u'\n', Qt::SkipEmptyParts))
+            EXPECT_TRUE(starts.contains(WordsOf(paragraph).mid(0, 4))) << keep << reformat << ": " << paragraph.toStdString();
+        if (reformat == 0) { // the text route keeps no pictures
+            EXPECT_EQ(ShownPictureSizes(result.workingFile), QList<QSize>{QSize(20, 20)}) << made.toStdString();
         }
-        EXPECT_EQ(result.warnings, QStringList("Parts of the book left out: they lie outside its folder or are missing: "
-                                               "..//..//..//climb1.htm, ..//..//climb2.htm, ..//..//..//..//up.png"));
-        for (const QString &path : outside)
-            EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+        EXPECT_EQ(result.warnings, QStringList());
+        for (const QString &folder : FoldersAbove())
+            EXPECT_FALSE(QFileInfo::exists(folder + "/climb.htm")) << folder.toStdString();
         EXPECT_EQ(QDir(InstanceTempFolder).entryList({"UnpackedHtmls*"}, QDir::Dirs), QStringList());
+    }
+}
+
+// The extractor stops at the first part whose data it cannot find, leaving
+// the files it had not come to empty. Kept at the user's word, the book holds
+// the story up to there, and the parts lost from there on are named, five of
+// them and the count of the rest.
+TEST_F(RealExtractorLit, ADamagedBookKeptNamesThePartsItLost)
+{
+    const QString story = Story();
+    const QList<LitPage> pages = StoryPages(story, 9);
+    QList<LitItem> items;
+    for (int i = 0; i < 9; ++i)
+        items.append(
+            {QString("p%1").arg(i + 1), QString("глава%1.htm").arg(i + 1), "text/x-oeb1-document", pages[i].Bytes()});
+    QByteArray lit = LitBookFile("ХАМЕЛЕОН", items, "Антон Чехов");
+    lit.replace("/data/p3/content", "/data/p3/contenX");
+    QString *question = AnswerMessage(true);
+    const ImportResult result = Open(lit);
+    EXPECT_TRUE(question->contains("The file is damaged: the unpacker stopped at an error; 2 text parts ("))
+        << question->toStdString();
+    ASSERT_EQ(result.workingFile, BookWorkFolder + "/road.html0");
+    const VisibleBook visible = VisibleParagraphs(readBytes(result.workingFile));
+    QStringList read = story.split(u'\n', Qt::SkipEmptyParts);
+    read = read.mid(0, read.size() * 2 / 9);
+    EXPECT_EQ(FirstLostWord(WordsOf(read.join(u'\n')), visible).toStdString(), "") << Joined(visible);
+    EXPECT_EQ(result.warnings, QStringList("Parts of the book left out: the unpacker wrote nothing of them: глава3.htm, "
+                                           "глава4.htm, глава5.htm, глава6.htm, глава7.htm and 2 more"));
+}
+
+// The copy handed to the extractor gives every file a name of its own. When
+// the names make the manifest longer, it moves to the end of the copy; when
+// its directory entry has no room to say so, the copy is the book unchanged,
+// and the extractor still writes every file flat inside the unpack folder.
+// Either way every part opens in its order.
+TEST_F(RealExtractorLit, EveryPartOpensWhereverTheManifestLies)
+{
+    QList<LitItem> items;
+    QStringList words;
+    for (char name = 'a'; name <= 'l'; ++name) {
+        const QString text = QString("Part %1 of the book.").arg(name);
+        words << text;
+        // One-letter names, shorter than the copy's own; the last climbs out.
+        items.append({QString("p%1").arg(name), name == 'l' ? "..//..//..//l" : QString(name), "text/x-oeb1-document",
+                      LitPage().Paragraph(text).Bytes()});
+    }
+    const QByteArray lit = LitBookFile("Short Names", items);
+    ASSERT_GT(MakeLitUnpackCopy(lit).lit.size(), lit.size()); // the manifest moved to the end
+    // The directory chunk says it has no spare bytes (their count follows its "AOLL" tag).
+    QByteArray full = lit;
+    full.replace(full.indexOf("AOLL") + 4, 4, QByteArray(4, '\0'));
+    ASSERT_EQ(MakeLitUnpackCopy(full).lit, full);
+    ASSERT_TRUE(MakeLitUnpackCopy(full).files.isEmpty());
+    for (const QByteArray &book : {lit, full}) {
+        const ImportResult result = Open(book);
+        ASSERT_EQ(result.workingFile, BookWorkFolder + "/road.html0");
+        const VisibleBook visible = VisibleParagraphs(readBytes(result.workingFile));
+        EXPECT_EQ(FirstLostWord(WordsOf(words.join(" ")), visible).toStdString(), "") << Joined(visible);
+        EXPECT_EQ(result.warnings, QStringList());
+        for (const QString &folder : FoldersAbove())
+            EXPECT_FALSE(QFileInfo::exists(folder + "/l")) << folder.toStdString();
     }
 }
 
@@ -501,28 +606,40 @@ TEST_F(RealExtractorLit, EachPictureOfThePageIsItsOwn)
     }
 }
 
-// The extractor is given a copy with the package's lists in order. A damaged
-// file (cut anywhere, or a directory that says it is shorter than its own
-// header) is never read past its end, and a manifest not read whole is left
-// as it came.
-TEST(LitManifestOrder, DamagedFilesPassUnchanged)
+// A damaged file (cut anywhere, or a directory that says it is shorter than
+// its own header) is never read past its end: the copy is the file as it
+// came, or, cut after the manifest, its files have their names.
+TEST(LitUnpackCopy, DamagedFilesPassUnchanged)
 {
     const QByteArray lit = LitBookFile(
         "Cut", {{"p1", "part1.htm", "text/x-oeb1-document", LitPage().Paragraph("Words.").Picture("pic").Bytes()},
                 {"pic2", "b.jpg", "image/jpeg", QByteArray(30, 'j')},
                 {"pic", "a.png", "image/png", QByteArray(20, 'p')}});
-    const QByteArray ordered = LitWithOrderedManifest(lit);
-    ASSERT_EQ(ordered.size(), lit.size());
-    ASSERT_NE(ordered, lit); // "pic" now stands before "pic2"
-    // A cut past the manifest still orders it; any other cut changes nothing.
+    const LitUnpackCopy whole = MakeLitUnpackCopy(lit);
+    ASSERT_EQ(whole.files.size(), 3);
+    // Each list in the order of its internal names, so "pic" stands before "pic2".
+    EXPECT_EQ(whole.files[1].internalName, "pic");
+    EXPECT_EQ(whole.files[1].originalName, "a.png");
+    EXPECT_EQ(whole.files[1].fileName, "item2.png");
+    EXPECT_EQ(whole.files[2].internalName, "pic2");
+    const auto names = [](const LitUnpackCopy &copy) {
+        QStringList names;
+        for (const LitStoredFile &file : copy.files)
+            names << file.internalName + " " + file.originalName + " " + file.fileName;
+        return names;
+    };
     for (qsizetype cut = 0; cut < lit.size(); ++cut) {
-        const QByteArray result = LitWithOrderedManifest(lit.left(cut));
-        ASSERT_TRUE(result == lit.left(cut) || result == ordered.left(cut)) << cut;
+        const LitUnpackCopy copy = MakeLitUnpackCopy(lit.left(cut));
+        if (copy.files.isEmpty()) {
+            ASSERT_EQ(copy.lit, lit.left(cut)) << cut;
+        } else {
+            ASSERT_EQ(names(copy), names(whole)) << cut;
+        }
     }
     // The directory's size field (the first piece's length) set below its 32-byte header, at the file's end.
     QByteArray shortDirectory = lit;
     const quint32 headerLength = qFromLittleEndian<quint32>(lit.constData() + 12);
     qToLittleEndian<quint32>(quint32(lit.size() - 8), shortDirectory.data() + headerLength + 16);
     qToLittleEndian<quint32>(8, shortDirectory.data() + headerLength + 24);
-    EXPECT_EQ(LitWithOrderedManifest(shortDirectory), shortDirectory);
+    EXPECT_EQ(MakeLitUnpackCopy(shortDirectory).lit, shortDirectory);
 }

@@ -23,13 +23,18 @@
 #include "quillery/mainwin/WorkingBookText.h"
 #include "quillery/pictures/InsertHTMLPicture.h"
 #include "quillery/testing/LitBookWriter.h"
+#include "quillery/windows/InfoWindows.h"
 #include "quillery/windows/ScreenMeasures.h"
 #include "quillery/windows/SettingsWindow.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QUrl>
+#include <QWindow>
 
 #include <QString>
 #include <QStringList>
@@ -71,26 +76,58 @@ protected:
 
 } // namespace
 
-// A LIT book whose parts climb out of its folder by their names ("..", then
-// "//", which the extractor takes for a name) opens with the parts that stay
-// inside; nothing is written outside, and the message names the parts left out.
-TEST_F(ShowBookTest, LitPartsNamedOutsideTheBookAreLeftOutAndNamed)
+// A LIT book as converters make them: its parts named in other scripts
+// ("жук.htm", "café.htm"), twice the same ("s.htm") or so that they climb out
+// of its folder ("..", then "//", which the extractor takes as a name), a
+// picture named "рис.png", and a title page that its package lists but the
+// book does not hold. The story opens whole, in its order, with its picture
+// and without a message; nothing is written outside this copy's folders.
+TEST_F(ShowBookTest, LitBookOpensWholeWhateverItsPartsAreNamed)
 {
     if (FindOutsideProgram("clit").isEmpty())
         GTEST_SKIP() << "the LIT extractor (clit) is not installed";
     KeepBookFormat = 0; // the book's pages as they are
     ReformatHtml = 0;
-    Write(Path("books/far/away/hostile.lit"),
-          LitBookFile("Hostile", {{"p1", "part1.htm", "text/x-oeb1-document", LitPage().Paragraph("The safe words.").Bytes()},
-                                  {"c1", "..//..//..//climb.htm", "text/x-oeb1-document",
-                                   LitPage().Paragraph("The climbing words.").Bytes()}}));
-    QString text;
-    AnswerMessage(text);
-    OpenAndWait(Path("books/far/away/hostile.lit"));
-    EXPECT_EQ(text, "Parts of the book left out: they lie outside its folder or are missing: ..//..//..//climb.htm");
+    const QString story = QString::fromUtf8(
+        Read(QDir::cleanPath(QStringLiteral(LW_TEST_DATA) + "/../../../import/tests/data/realtexts/Хамелеон.txt")));
+    const QStringList paragraphs = story.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GT(paragraphs.size(), 20);
+    QList<LitPage> pages(5);
+    for (qsizetype i = 0; i < paragraphs.size(); ++i)
+        pages[i * 5 / paragraphs.size()].Paragraph(paragraphs[i].trimmed());
+    pages[0].Picture("pic");
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    picture.save(Path("picture.png"));
+    Write(Path("books/far/away/story.lit"),
+          LitBookFile("ХАМЕЛЕОН",
+                      {{"titlepage", "titlepage.xhtml", "application/xhtml+xml", {}, true},
+                       {"p1", "жук.htm", "text/x-oeb1-document", pages[0].Bytes()},
+                       {"p2", "café.htm", "text/x-oeb1-document", pages[1].Bytes()},
+                       {"s1", "s.htm", "text/x-oeb1-document", pages[2].Bytes()},
+                       {"s2", "s.htm", "text/x-oeb1-document", pages[3].Bytes()},
+                       {"c1", "..//..//..//climb.htm", "text/x-oeb1-document", pages[4].Bytes()},
+                       {"pic", "рис.png", "image/png", Read(Path("picture.png"))}},
+                      "Антон Чехов"));
+    ResetUnansweredModals();
+    OpenAndWait(Path("books/far/away/story.lit"));
+    EXPECT_EQ(UnansweredModals(), 0);
+    // Every word of the story, in its order.
+    static const QRegularExpression word("\\w+");
     const QString shown = Form1()->FileDoc->body().innerText();
-    EXPECT_TRUE(shown.contains("The safe words.")) << shown.toStdString();
-    EXPECT_FALSE(shown.contains("climbing")) << shown.toStdString();
+    QStringList seen;
+    for (auto it = word.globalMatch(shown); it.hasNext();)
+        seen << it.next().captured();
+    qsizetype found = 0;
+    for (auto it = word.globalMatch(story); it.hasNext();) {
+        const QString next = it.next().captured();
+        found = seen.indexOf(next, found);
+        ASSERT_GE(found, 0) << "missing: " << next.toStdString() << "\n" << shown.toStdString();
+        ++found;
+    }
+    const HtmlElement shownPicture = Form1()->FileDoc->getElementsByTagName("IMG").item(0);
+    const QString source = shownPicture.getAttribute("src");
+    EXPECT_EQ(QImage(QUrl(source).toLocalFile()).size(), QSize(20, 20)) << source.toStdString();
     // Not in this copy's Temp nor in any folder above it, up to the test's folder and the one holding it.
     for (QString above = InstanceTempFolder; above.size() >= dir.path().size(); above = QFileInfo(above).path()) {
         EXPECT_FALSE(QFileInfo::exists(above + "/climb.htm")) << above.toStdString();
@@ -183,6 +220,27 @@ TEST_F(ShowBookTest, WebPagesAndRtfGoThroughTheWordProcessor)
     KeepBookFormat = 0;
     OpenAndWait(Path("books/a.htm"));
     EXPECT_TRUE(Form1()->FileDoc->body().innerText().contains("Words of the page."));
+}
+
+// A web page whose style sheet is missing opens with the report of it standing
+// over the main window: a dialog of that window, which the window manager keeps
+// above it, where a plain window with a parent falls behind the book shown.
+TEST_F(ShowBookTest, MissingStyleSheetsAreReportedOverTheMainWindow)
+{
+    writeScript(Path("Tools"), "soffice",
+                "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); printf '<html><body><p>Words the word "
+                "processor wrote.</p></body></html>' > \"$o/${b%.*}.html\"");
+    Write(Path("books/page.htm"), "<HTML><HEAD><LINK rel=stylesheet type=\"text/css\" href=\"gone.css\"></HEAD>"
+                                  "<BODY><P>Words of the page.</P></BODY></HTML>");
+    OpenAndWait(Path("books/page.htm"));
+    MsgFormTextFWindow *report = MsgFormTextF();
+    EXPECT_TRUE(report->isVisible());
+    EXPECT_EQ(report->windowTitle(), " Cascading Style Sheets not found");
+    EXPECT_TRUE(report->MsgTxt->toPlainText().contains("gone.css")) << report->MsgTxt->toPlainText().toStdString();
+    EXPECT_EQ(report->windowType(), Qt::Dialog);
+    ASSERT_TRUE(report->windowHandle());
+    EXPECT_EQ(report->windowHandle()->transientParent(), Form1()->windowHandle());
+    report->close();
 }
 
 // Each e-reader extension reaches its own driver, whose message is the only

@@ -76,8 +76,9 @@ public:
             AnswerMessage(*question, savedBook);
         const int before = loads;
         form->MenuItem(QStringLiteral("MnOpen"))->trigger();
-        if (!question || savedBook != 0)
+        if (!question || savedBook != 0) {
             ASSERT_TRUE(WaitForLoad(form, before)) << path.toStdString();
+        }
     }
     void SaveThroughTheMenu() { form->MenuItem(QStringLiteral("MnSave"))->trigger(); }
     // A second copy of the program in this folder, run to its end while this one runs.
@@ -567,12 +568,14 @@ TEST_F(SavedWorkTest, SecondCopyClosingKeepsWhatTheOtherSaved)
         Start(QString());
         if (c.firstSaves) {
             EXPECT_TRUE(BodyText().contains("Saved by the first copy"));
-            if (c.fromEarlierRun)
+            if (c.fromEarlierRun) {
                 EXPECT_TRUE(BodyText().contains("Saved in an earlier run"));
+            }
             const int others = RecentIndexOf(sameBook ? "Story (another copy)" : "Other");
             ASSERT_GT(others, 0);
-            if (!sameBook)
+            if (!sameBook) {
                 EXPECT_EQ(RecentIndexOf("Story (another copy)"), -1);
+            }
             ASSERT_TRUE(OpenAndWait([&] { form->mnuRecDocs[others]->trigger(); }));
         }
         EXPECT_TRUE(BodyText().contains("Saved by the other copy")) << BodyText().toStdString();

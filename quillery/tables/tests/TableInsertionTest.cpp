@@ -1,6 +1,8 @@
 #include "TablesBookView.h"
+#include "platform/forms/ModalSeam.h"
 #include "quillery/tables/InsertTableF.h"
 #include "quillery/tables/TableInsertion.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -67,6 +69,8 @@ TEST_F(InsertTableGrid, HoverLightsTheRectangleAndReleaseInsertsItsSize)
     EXPECT_EQ(Boxes(), "1 x 1");
 }
 
+// Too large a number is set back to its limit and the user is told the limits;
+// other text that is no number alone inserts nothing and says nothing.
 TEST_F(InsertTableGrid, ApplyTakesTypedNumbersWithinTheLimits)
 {
     struct Case
@@ -74,22 +78,42 @@ TEST_F(InsertTableGrid, ApplyTakesTypedNumbersWithinTheLimits)
         const char *columns, *rows;
         const char *boxesAfter;
         bool inserts;
+        bool toldTheLimits = false;
     };
     const Case cases[] = {
-        {"12", "30", "12 x 30", true}, {"0", "", "1 x 1", true}, {"12abc", "2", "12abc x 2", false},
-        {"101", "2", "100 x 2", false}, {"2", "1001", "2 x 1000", false}, {"2.5", " 3", "2.5 x  3", true},
+        {"12", "30", "12 x 30", true},
+        {"0", "", "1 x 1", true},
+        {"12abc", "2", "12abc x 2", false},
+        {"100", "1000", "100 x 1000", true},
+        {"101", "2", "100 x 2", false, true},
+        {"2", "1001", "2 x 1000", false, true},
+        {"100.6", "2", "100 x 2", false, true},
+        {"40000", "1e9", "100 x 1000", false, true},
+        {"5e2", "2", "100 x 2", false, true},
+        {"2.5", " 3", "2.5 x  3", true},
     };
     for (const Case &c : cases) {
         inserted.clear();
         window.ColumnsT->setText(c.columns);
         window.RowsT->setText(c.rows);
-        window.ApplayB_Click();
+        QString message;
+        if (c.toldTheLimits)
+            AnswerNextModal([&](QDialog *box) {
+                message = static_cast<MsgFormWindow *>(box)->text1->text();
+                static_cast<MsgFormWindow *>(box)->BoxBut_Click();
+            });
+        const int unanswered = UnansweredModals();
+        window.ApplayB->click();
         EXPECT_EQ(Boxes(), c.boxesAfter) << c.columns << " x " << c.rows;
         EXPECT_EQ(inserted.size(), c.inserts ? 1u : 0u) << c.columns << " x " << c.rows;
+        EXPECT_EQ(message, c.toldTheLimits ? "a table can have at most 100 columns and 1000 rows" : "")
+            << c.columns << " x " << c.rows;
+        EXPECT_EQ(PendingModalAnswers(), 0) << c.columns << " x " << c.rows;
+        EXPECT_EQ(UnansweredModals(), unanswered) << c.columns << " x " << c.rows;
     }
     inserted.clear();
     window.ColumnsT->setText("2.5");
     window.RowsT->setText("3.5");
-    window.ApplayB_Click();
+    window.ApplayB->click();
     EXPECT_EQ(inserted, (std::vector<std::pair<int, int>> {{2, 4}}));
 }

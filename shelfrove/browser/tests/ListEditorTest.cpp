@@ -263,7 +263,7 @@ TEST_F(ListEditorTest, AnUnchangedListIsNotRewrittenAndADamagedFileIsToldOfOnce)
 // A list as this system's editors write it, with line feeds, shows its entries; adding a page and "done" keep
 // them. A list that holds what the window cannot show (a hand's UTF-8 with an overlong sequence, a name without
 // its address line) is told of when it opens, and stays as it is unless the user agrees to write over it.
-TEST_F(ListEditorTest, ListsWithLineFeedsKeepTheirEntriesAndOnesNotReadWholeAreWrittenOnlyWhenTheUserAgrees)
+TEST_F(ListEditorTest, ListsWithAnyLineEndsKeepTheirEntriesAndOnesNotReadWholeAreWrittenOnlyWhenTheUserAgrees)
 {
     Start();
     window->show();
@@ -285,6 +285,16 @@ TEST_F(ListEditorTest, ListsWithLineFeedsKeepTheirEntriesAndOnesNotReadWholeAreW
          "Plain library\r\nhttp://127.0.0.1:8658/links.html\r\nAdded\r\nhttp://127.0.0.1/added\r\n"},
         {"search engines with line feeds", "Search.dat", false, "Engine\nhttp://127.0.0.1/find?q=\n",
          {"Engine"}, {}, "Engine\r\nhttp://127.0.0.1/find?q=\r\nAdded\r\nhttp://127.0.0.1/added\r\n"},
+        {"libraries with line feed and carriage return", "Libraries.dat", true,
+         "Plain library\n\rhttp://127.0.0.1:8658/links.html\n\rSecond\n\rhttp://127.0.0.1/second\n\r",
+         {"Plain library", "Second"}, {},
+         "Plain library\r\nhttp://127.0.0.1:8658/links.html\r\nSecond\r\nhttp://127.0.0.1/second\r\n"
+         "Added\r\nhttp://127.0.0.1/added\r\n"},
+        {"search engines with every line end", "Search.dat", false,
+         "Engine\n\rhttp://127.0.0.1/find?q=\r\nOther\rhttp://127.0.0.1/other?q=\n",
+         {"Engine", "Other"}, {},
+         "Engine\r\nhttp://127.0.0.1/find?q=\r\nOther\r\nhttp://127.0.0.1/other?q=\r\n"
+         "Added\r\nhttp://127.0.0.1/added\r\n"},
         {"UTF-8 with overlong sequences", "Libraries.dat", true, overlong,
          {QStringLiteral("Библиотека \uFFFD\uFFFD overlong slash"), QStringLiteral("Третья библиотека")},
          QStringLiteral("the list file holds bytes that are not text"),

@@ -1,6 +1,7 @@
 #include "DownloaderFixture.h"
 #include "ScriptedServer.h"
 #include "platform/files/SafeFileWrite.h"
+#include "platform/testing/TestFiles.h"
 #include "platform/forms/FormGeometry.h"
 #include "platform/sound/Sound.h"
 #include "quillery/core/SettingsGlobals.h"
@@ -398,6 +399,123 @@ TEST_F(Window, StopThenRestartResumesWithARange)
     EXPECT_EQ(message, "r.zip\r\nhas already been downloaded\r\ndo you want to download it again?");
     EXPECT_EQ(DownStatus[2], "finished");
     EXPECT_EQ(server.received.size(), 2);
+}
+
+// A book of some size, its bytes all different from their neighbours.
+QByteArray Book170k()
+{
+    QByteArray book(170000, '\0');
+    for (int i = 0; i < book.size(); ++i)
+        book[i] = char(i * 7 % 251);
+    return book;
+}
+
+// A server that sends the whole body with its length and then holds the connection open.
+TEST_F(Window, ADownloadEndsWhenItsLengthHasArrivedThoughTheServerKeepsTheConnection)
+{
+    const QByteArray book = Book170k();
+    ScriptedServer server({{{-1, {Ok(book)}, false}}});
+    Open();
+    Drop(server.Url("/held.zip"));
+    ASSERT_TRUE(WaitStatus(2, "finished")) << DownStatus[2].toStdString();
+    EXPECT_EQ(Cell(0, 3), "100%");
+    EXPECT_EQ(Cell(0, 8), "-1");
+    EXPECT_EQ(RowColor(window, 0), QColor(Qt::blue));
+    EXPECT_EQ(readBytes(DownOutPath + "/held.zip"), book);
+    EXPECT_EQ(QDir(PartialDownloadsFolder()).entryList(QDir::Files), QStringList());
+}
+
+// A partial file that holds the whole file, as a kill after the last block or a server that held the connection
+// left it, restarts into the finished file: with no request when the row knows the file's length, else through
+// the server's answer that nothing lies past it.
+TEST_F(Window, RestartOfADownloadCutOffAfterItsLastBlockFinishesIt)
+{
+    const QByteArray book = Book170k();
+    const QByteArray pastTheEnd = ScriptedServer::Reply("HTTP/1.1 416 Range Not Satisfiable", "",
+                                                        "Content-Range: bytes */170000\r\n");
+    const struct
+    {
+        const char *name;
+        const char *status; // as the list was saved
+        const char *size;
+        QByteArray partial;
+        QList<QByteArray> replies; // one per request
+        const char *range; // the first request's range
+        const char *progressAtStart, *progressAtEnd;
+    } cases[] = {
+        {"killed at 100%", "downloading", "170000", book, {}, "", "100%", "100%"},
+        {"ended by the silence limit", "failed: no answer from host", "170000", book, {}, "", "100%", "100%"},
+        {"killed at 100% of a length it did not know", "downloading", "unknown", book, {pastTheEnd},
+         "Range: bytes=170000-", "170000", "170000"},
+        {"a partial file longer than the file", "failed: no answer from host", "170000", book + "more",
+         {pastTheEnd, Ok(book)}, "Range: bytes=170004-", "100%", "100%"},
+        {"a server that does not say the length", "downloading", "unknown", book,
+         {ScriptedServer::Reply("HTTP/1.0 416 Range Not Satisfiable", "no such range"), Ok(book)},
+         "Range: bytes=170000-", "170000", "100%"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Close();
+        QList<Script> scripts;
+        for (const QByteArray &reply : c.replies)
+            scripts << Script {{-1, {reply}}};
+        ScriptedServer server(scripts);
+        RedimDownloadArrays(2);
+        DownFileName[2] = "cut.zip";
+        DownStatus[2] = c.status;
+        DownFileLocation[2] = server.Url("/cut.zip");
+        DownFileSize[2] = c.size;
+        DownBytesReceived[2] = 170000;
+        DownSavedAs[2] = DownOutPath + "/cut.zip";
+        DownTmpFile[2] = PartialDownloadsFolder() + "/cut.zip";
+        DownListCount = 1;
+        ASSERT_TRUE(SaveDownloaderSettings());
+        writeBytes(DownTmpFile[2], c.partial);
+        QFile::remove(DownSavedAs[2]);
+
+        RedimDownloadArrays(-1); // the next start
+        Open();
+        EXPECT_EQ(Cell(0, 3), c.progressAtStart);
+        window->DownloadList->topLevelItem(0)->setSelected(true);
+        window->Toolbar1_ButtonClick("Restart");
+        ASSERT_TRUE(WaitFor([] { return DownStatus[2] == "finished" && DownConnectionInd[2] == -1; }))
+            << DownStatus[2].toStdString();
+        EXPECT_EQ(server.accepted, c.replies.size());
+        EXPECT_TRUE(server.received.value(0).contains(c.range)) << server.received.value(0).constData();
+        EXPECT_FALSE(server.received.value(1).contains("Range:"));
+        EXPECT_EQ(Cell(0, 3), c.progressAtEnd);
+        EXPECT_EQ(readBytes(DownSavedAs[2]), book);
+        EXPECT_FALSE(QFile::exists(DownTmpFile[2]));
+    }
+}
+
+// A restart that ends before its first byte keeps the size the row showed, so that its progress stays a
+// percentage also in the next run.
+TEST_F(Window, ARestartThatFailsBeforeItsFirstByteKeepsTheRowsSize)
+{
+    ScriptedServer server({{{-1, {ScriptedServer::Reply("HTTP/1.0 503 Service Unavailable", "busy")}}}});
+    RedimDownloadArrays(2);
+    DownFileName[2] = "part.zip";
+    DownStatus[2] = "failed: connection lost";
+    DownFileLocation[2] = server.Url("/part.zip");
+    DownFileSize[2] = "1000";
+    DownBytesReceived[2] = 250;
+    DownSavedAs[2] = DownOutPath + "/part.zip";
+    DownTmpFile[2] = PartialDownloadsFolder() + "/part.zip";
+    DownListCount = 1;
+    ASSERT_TRUE(SaveDownloaderSettings());
+    writeBytes(DownTmpFile[2], QByteArray(250, 'p'));
+    RedimDownloadArrays(-1);
+    Open();
+    window->DownloadList->topLevelItem(0)->setSelected(true);
+    window->Toolbar1_ButtonClick("Restart");
+    ASSERT_TRUE(WaitStatus(2, "failed: server answered 503"));
+    EXPECT_EQ(Cell(0, 3), "25%");
+    Close();
+    RedimDownloadArrays(-1);
+    Open();
+    EXPECT_EQ(Cell(0, 3), "25%");
+    EXPECT_EQ(Cell(0, 4), "1000");
 }
 
 TEST_F(Window, DeleteKeepsRowsAndEntriesTogether)

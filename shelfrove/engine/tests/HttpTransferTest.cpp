@@ -371,11 +371,14 @@ TEST_F(HttpTransfer, RedirectWithoutLocationOrBeyondTheLimitFails)
     }
 }
 
-TEST_F(HttpTransfer, ResumeJoinsThePartialFileOr200StartsItAgain)
+// A resume joins the rest to the partial file; a server that sends the whole file, or has nothing past the
+// offset of a file that has changed, has it fetched from its start.
+TEST_F(HttpTransfer, ResumeJoinsThePartialFileFinishesItOrStartsItAgain)
 {
     const QByteArray head = Body(1000, 'a');
     const QByteArray tail = Body(500, 'k');
     const QByteArray whole = Body(1500, 'p');
+    const QByteArray shorter = Body(800, 'q');
     struct Case
     {
         const char *name;
@@ -384,6 +387,7 @@ TEST_F(HttpTransfer, ResumeJoinsThePartialFileOr200StartsItAgain)
         QStringList lastEvents;
         QByteArray file;
         qint64 length;
+        QByteArray replyFromTheStart = {}; // the answer to a second request, without a range
     };
     const QList<Case> cases = {
         {"206 continues the file",
@@ -406,10 +410,44 @@ TEST_F(HttpTransfer, ResumeJoinsThePartialFileOr200StartsItAgain)
          1500},
         {"an error page leaves the partial file alone",
          head,
-         ScriptedServer::Reply("HTTP/1.0 416 Range Not Satisfiable", "bad range", "Content-Length: 9\r\n"),
+         ScriptedServer::Reply("HTTP/1.0 500 Internal Server Error", "broken", "Content-Length: 6\r\n"),
          {"connected", "failed 4"},
          head,
-         9},
+         6},
+        {"nothing past the offset of a file that ends there: the partial file is whole",
+         head,
+         ScriptedServer::Reply("HTTP/1.1 416 Range Not Satisfiable", "bad range",
+                               "Content-Range: bytes */1000\r\nContent-Length: 9\r\n"),
+         {"connected", "disconnected"},
+         head,
+         1000},
+        {"nothing past the offset, and what the partial file holds beyond it is not the file's",
+         head + "stale tail",
+         ScriptedServer::Reply("HTTP/1.1 416 Range Not Satisfiable", "", "Content-Range: bytes */1000\r\n"),
+         {"connected", "disconnected"},
+         head,
+         1000},
+        {"nothing past the offset of a shorter file: fetched from its start",
+         head,
+         ScriptedServer::Reply("HTTP/1.1 416 Range Not Satisfiable", "", "Content-Range: bytes */800\r\n"),
+         {"bytes 800", "disconnected"},
+         shorter,
+         800,
+         ScriptedServer::Reply("HTTP/1.1 200 OK", shorter, "Content-Length: 800\r\n")},
+        {"nothing past the offset of a file of untold length: fetched from its start",
+         head,
+         ScriptedServer::Reply("HTTP/1.0 416 Range Not Satisfiable", "bad range", "Content-Length: 9\r\n"),
+         {"bytes 1500", "disconnected"},
+         whole,
+         1500,
+         ScriptedServer::Reply("HTTP/1.0 200 OK", whole, "Content-Length: 1500\r\n")},
+        {"refused again from the start: the partial file stays",
+         head,
+         ScriptedServer::Reply("HTTP/1.0 416 Range Not Satisfiable", ""),
+         {"connected", "failed 4"},
+         head,
+         -1,
+         ScriptedServer::Reply("HTTP/1.0 416 Range Not Satisfiable", "")},
         {"206 naming the part asked for continues the file",
          head,
          ScriptedServer::Reply("HTTP/1.0 206 Partial", tail, "Content-Range: bytes 1000-1499/1500\r\n"),
@@ -457,15 +495,20 @@ TEST_F(HttpTransfer, ResumeJoinsThePartialFileOr200StartsItAgain)
         connection.SetFilename(output);
         connection.SetUseResume(true);
         connection.SetResumeFrom(1000);
-        ScriptedServer server({{{-1, {c.reply}}}});
+        ScriptedServer server({{{-1, {c.reply}}}, {{-1, {c.replyFromTheStart}}}});
         connection.FetchURLString(server.Url("/file"));
         ASSERT_TRUE(WaitFor([&] { return log.Ended(); })) << log.events.join(", ").toStdString();
         EXPECT_TRUE(server.received.value(0).contains("\r\nRange: bytes=1000-\r\n"));
+        ASSERT_EQ(server.received.size(), c.replyFromTheStart.isEmpty() ? 1 : 2);
+        EXPECT_FALSE(server.received.value(1).contains("Range:"));
+        EXPECT_EQ(log.events.count("connected"), 1);
         EXPECT_EQ(log.Summary().mid(log.Summary().size() - 2), c.lastEvents);
         EXPECT_EQ(Output(), c.file);
         EXPECT_EQ(connection.DownloadLength(), c.length);
+        if (c.lastEvents.last() == "disconnected") {
+            EXPECT_EQ(connection.ReceivedBytes(), c.length);
+        }
         if (c.lastEvents.last() == "disconnected" && c.file == head + tail) {
-            EXPECT_EQ(connection.ReceivedBytes(), 1500);
             EXPECT_EQ(connection.RealReceivedBytes(), 500);
         }
     }
@@ -478,6 +521,49 @@ TEST_F(HttpTransfer, LastChunkEndsTheTransferWhileTheServerKeepsTheConnection)
     EXPECT_EQ(log.Summary(), QStringList({"connected", "bytes 3", "disconnected"}));
     EXPECT_EQ(Output(), "abc");
     EXPECT_FALSE(connection.IsConnected());
+}
+
+// A server may keep the connection open after the body, as an HTTP/1.1 server or a proxy asked to keep it alive
+// does: the announced length ends the transfer, and what follows it is no part of the file.
+TEST_F(HttpTransfer, TheAnnouncedLengthEndsTheTransferWhileTheServerKeepsTheConnection)
+{
+    const QByteArray body = Body(3000);
+    const struct
+    {
+        const char *name;
+        QList<QByteArray> chunks;
+        QByteArray partial; // resumed from its end when not empty
+        QByteArray file;
+    } cases[] = {
+        {"header and body in one block", {"HTTP/1.1 200 OK\r\nContent-Length: 3000\r\n\r\n" + body}, {}, body},
+        {"body in blocks of their own",
+         {"HTTP/1.1 200 OK\r\nContent-Length: 3000\r\n\r\n", body.left(1000), body.mid(1000, 1999), body.right(1)},
+         {},
+         body},
+        {"an empty body", {"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"}, {}, ""},
+        {"bytes after the body",
+         {"HTTP/1.1 200 OK\r\nContent-Length: 3000\r\n\r\n" + body.left(2000), body.mid(2000) + "HTTP/1.1 200 OK"},
+         {},
+         body},
+        {"the rest of a resumed file",
+         {"HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 1000-2999/3000\r\nContent-Length: 2000\r\n\r\n",
+          body.mid(1000)},
+         body.left(1000),
+         body},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteOutput(c.partial);
+        connection.SetUseResume(!c.partial.isEmpty());
+        connection.SetResumeFrom(c.partial.size());
+        ScriptedServer server({{{-1, c.chunks, false}}});
+        log.events.clear();
+        Fetch(server);
+        const QStringList bytes = c.file.isEmpty() ? QStringList() : QStringList {"bytes 3000"};
+        EXPECT_EQ(log.Summary(), QStringList {"connected"} + bytes + QStringList {"disconnected"});
+        EXPECT_EQ(Output(), c.file);
+        EXPECT_FALSE(connection.IsConnected());
+    }
 }
 
 TEST_F(HttpTransfer, LengthsBeyondTwoGibibytesAreReadWhole)

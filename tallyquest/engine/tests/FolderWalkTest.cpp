@@ -65,7 +65,7 @@ protected:
 
     QStringList Walk(const QString &pattern, RecordingSink &sink)
     {
-        UnreadableFolder locked(root + "/locked");
+        UnreadablePath locked(root + "/locked");
         SearchBooksInFolders({root}, pattern, sink);
         return sink.paths;
     }
@@ -133,7 +133,7 @@ TEST_F(FolderWalkTest, OverlappingFoldersListEachFileOnce)
     RecordingSink whole;
     QStringList expected = Walk(MakeSearchPattern("marsh"), whole);
     expected.sort();
-    UnreadableFolder locked(root + "/locked");
+    UnreadablePath locked(root + "/locked");
     RecordingSink sink;
     EXPECT_FALSE(SearchBooksInFolders({root + "/sub1", root, root + "/sub1/deep", root + "/sub2/"},
                                       MakeSearchPattern("marsh"), sink));
