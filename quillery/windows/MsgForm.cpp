@@ -102,7 +102,11 @@ public:
                                      margins.top() + margins.bottom() + 2 * margin());
     }
     // The label's own measure would lay out the whole message.
-    QSize minimumSizeHint() const override { return fitted ? sizeHint() : QLabel::minimumSizeHint(); }
+    QSize minimumSizeHint() const override
+    {
+        Shown();
+        return fitted ? sizeHint() : QLabel::minimumSizeHint();
+    }
 
 protected:
     void paintEvent(QPaintEvent *event) override
