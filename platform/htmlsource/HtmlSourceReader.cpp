@@ -25,7 +25,7 @@ const std::array<RawTextElement, 9> RawTextElements = {{{QLatin1String("script")
                                                         {QLatin1String("title"), true},
                                                         {QLatin1String("textarea"), true}}};
 
-int rawTextElement(const QString &name)
+int rawTextElement(QStringView name)
 {
     for (size_t i = 0; i < RawTextElements.size(); ++i) {
         if (name == RawTextElements[i].name)
@@ -73,6 +73,11 @@ qsizetype scriptWorkBudget(qsizetype pageSize)
 }
 
 } // namespace
+
+bool IsRawTextElement(QStringView name)
+{
+    return rawTextElement(name) >= 0;
+}
 
 Reader::Reader(QStringView html)
     : html_(html)

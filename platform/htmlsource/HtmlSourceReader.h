@@ -86,4 +86,8 @@ private:
     qsizetype scriptWork_ = 0; // characters the script reader has gone through
 };
 
+// Whether the content of element `name` (ASCII lower case) is raw text, read
+// without markup up to its own end tag (or, for plaintext, to the page's end).
+bool IsRawTextElement(QStringView name);
+
 } // namespace HtmlSource
