@@ -200,15 +200,11 @@ qsizetype Reader::scriptEnd(qsizetype from)
         EscapeStart,
         EscapeStartDash,
         Escaped,
-        EscapedDash,
-        EscapedDashDash,
         EscapedLt,
         EscapedEndOpen,
         EscapedEndName,
         DoubleStart,
         Double,
-        DoubleDash,
-        DoubleDashDash,
         DoubleLt,
         DoubleEnd,
     };
@@ -216,6 +212,7 @@ qsizetype Reader::scriptEnd(qsizetype from)
     const qsizetype n = html_.size();
     State state = Data;
     qsizetype tagLt = -1; // the "<" of the end tag being read
+    int dashes = 0; // in a row just before, in the escaped states: "-->" ends the escape
     qsizetype letters = 0; // of the name being read
     bool isScript = true; // the name read so far begins "script"
     const auto startName = [&] {
@@ -267,21 +264,20 @@ qsizetype Reader::scriptEnd(qsizetype from)
             state = c == u'-' ? EscapeStartDash : Data;
             i += state == Data ? 0 : 1;
             break;
-        case EscapeStartDash:
-            state = c == u'-' ? EscapedDashDash : Data;
+        case EscapeStartDash: // the dashes of "<!--" count towards its "-->"
+            state = c == u'-' ? Escaped : Data;
+            dashes = 2;
             i += state == Data ? 0 : 1;
             break;
         case Escaped:
-        case EscapedDash:
-        case EscapedDashDash:
+        case Double:
             if (c == u'<') {
                 tagLt = i;
-                state = EscapedLt;
-            } else if (c == u'-') {
-                state = state == Escaped ? EscapedDash : EscapedDashDash;
-            } else {
-                state = c == u'>' && state == EscapedDashDash ? Data : Escaped;
+                state = state == Escaped ? EscapedLt : DoubleLt;
+            } else if (c == u'>' && dashes >= 2) {
+                state = Data;
             }
+            dashes = c == u'-' ? dashes + 1 : 0;
             ++i;
             break;
         case EscapedLt:
@@ -305,18 +301,6 @@ qsizetype Reader::scriptEnd(qsizetype from)
             } else {
                 state = state == DoubleStart ? Escaped : Double;
                 break;
-            }
-            ++i;
-            break;
-        case Double:
-        case DoubleDash:
-        case DoubleDashDash:
-            if (c == u'<') {
-                state = DoubleLt;
-            } else if (c == u'-') {
-                state = state == Double ? DoubleDash : DoubleDashDash;
-            } else {
-                state = c == u'>' && state == DoubleDashDash ? Data : Double;
             }
             ++i;
             break;

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -51,13 +52,21 @@ std::string piecesOf(const QString &html)
     return out;
 }
 
+struct Case
+{
+    const char *html;
+    const char *pieces;
+};
+
+void ExpectPieces(std::initializer_list<Case> cases)
+{
+    for (const Case &c : cases)
+        EXPECT_EQ(piecesOf(QString::fromUtf8(c.html)), c.pieces) << c.html;
+}
+
 TEST(HtmlSourceReader, CommentsOpenOnlyInText)
 {
-    const struct
-    {
-        const char *html;
-        const char *pieces;
-    } cases[] = {
+    ExpectPieces({
         // An attribute value, quoted or not, holds "<!--" as text.
         {"<p title=\"<!--\">a</p>b", "start p[<p title=\"<!--\">] text[a] end p[</p>] text[b]"},
         {"<p title='x <!-- y' class=<!-->a", "start p[<p title='x <!-- y' class=<!-->] text[a]"},
@@ -78,18 +87,12 @@ TEST(HtmlSourceReader, CommentsOpenOnlyInText)
         // A "<" that starts no markup is text; a tag the page cuts short is dropped by the parser.
         {"1 < 2 <3 a<", "text[1 < 2 <3 a<]"},
         {"a<p title=\"b", "text[a] start p[<p title=\"b]!"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(piecesOf(QString::fromUtf8(c.html)), c.pieces) << c.html;
+    });
 }
 
 TEST(HtmlSourceReader, RawTextEndsAtItsOwnEndTag)
 {
-    const struct
-    {
-        const char *html;
-        const char *pieces;
-    } cases[] = {
+    ExpectPieces({
         {"<script>if (a<b) x = \"<!--\";</script>c",
          "start script[<script>] raw[if (a<b) x = \"<!--\";] end script[</script>] text[c]"},
         {"<STYLE>p{}</styles></Style >a", "start style[<STYLE>] raw[p{}</styles>] end style[</Style >] text[a]"},
@@ -105,30 +108,23 @@ TEST(HtmlSourceReader, RawTextEndsAtItsOwnEndTag)
          "end script[</script>] text[a]"},
         {"<script><!-- <script> </script> b</script>c",
          "start script[<script>] raw[<!-- <script> </script> b] end script[</script>] text[c]"},
-        // "<!--" alone escapes nothing that hides an end tag.
+        // "<!--" alone escapes nothing that hides an end tag, and "<!-->" escapes nothing at all.
         {"<script><!-- a </script>b", "start script[<script>] raw[<!-- a ] end script[</script>] text[b]"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(piecesOf(QString::fromUtf8(c.html)), c.pieces) << c.html;
+        {"<script><!--><script></script>b", "start script[<script>] raw[<!--><script>] end script[</script>] text[b]"},
+    });
 }
 
 // An element whose content never ends keeps no raw text: what follows its
 // start tag is read as markup.
 TEST(HtmlSourceReader, RawTextThatNeverEndsIsReadAsMarkup)
 {
-    const struct
-    {
-        const char *html;
-        const char *pieces;
-    } cases[] = {
+    ExpectPieces({
         {"<script src=x.js /><p>a</p>", "start script[<script src=x.js />]! start p[<p>] text[a] end p[</p>]"},
         {"<style><p>a</styles>", "start style[<style>]! start p[<p>] text[a] end styles[</styles>]"},
         {"<title>t<!-- c -->", "start title[<title>]! text[t] comment[<!-- c -->]"},
         // Inside "<!--" a nested "<script" hides the only end tag.
         {"<script><!-- <script></script><p>a", "start script[<script>]! comment[<!-- <script></script><p>a]!"},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(piecesOf(QString::fromUtf8(c.html)), c.pieces) << c.html;
+    });
 }
 
 } // namespace
