@@ -16,10 +16,10 @@ using HtmlSource::PieceKind;
 
 // The pass follows the tree builder's stack of open elements closely enough
 // to know the depth: it reads tags as the tokenizer reads them (skipping
-// comments and the content of script, style and the like), applies the end tags that a start tag implies
-// (a block closes an open P, an LI the open LI, a cell the open cell, ...),
-// and pops to the element an end tag names within the scope where the
-// parser would find it. Formatting elements also count while they wait to be
+// comments and the content of script, style and the like), applies the end
+// tags that a start tag implies (a block closes an open P, an LI the open LI,
+// a cell the open cell, ...), and pops to the element an end tag names within
+// the scope where the parser would find it. Formatting elements also count while they wait to be
 // reopened; as in the parser, a fourth identical one replaces the earliest.
 // Where the estimate is off, it is off by a few levels, far below the bounds.
 
