@@ -5,7 +5,7 @@
 # listed. Each entry is "tier: its libraries".
 set(LW_TIERS
     "platform_base: platform_scoped platform_files platform_forms platform_net platform_sound platform_registry platform_clipboard platform_regexp"
-    "platform_formats: platform_xml platform_codepage platform_image platform_archive platform_process"
+    "platform_formats: platform_htmlsource platform_xml platform_codepage platform_image platform_archive platform_process"
     "platform_services: platform_word platform_spell platform_record"
     "document: platform_web"
     "document_view: platform_webview"

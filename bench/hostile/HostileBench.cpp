@@ -4,7 +4,8 @@
 // crashed layout and painting; nested tables, attribute lists, reopened
 // formatting elements and deep nesting inside the parser grew with the square
 // (or worse) of the input; one picture named many ways was read many times;
-// a screen of a one-megabyte paragraph drew all of its lines.
+// a screen of a one-megabyte paragraph drew all of its lines; every script
+// that never ends was read to the page's end.
 
 #include "bench/common/BenchSupport.h"
 #include "platform/web/HtmlDocument.h"
@@ -81,6 +82,15 @@ const Page Pages[] = {
     {"LongParagraph1MB", [] { return "<body><p style=\"text-align:justify\">" + QString("word ").repeated(200000) + "</p>"; }},
     {"LongParagraphBr1MB", [] { return "<body><p>" + repeated(QString("word ").repeated(16) + "<br>", 12500) + "</p>"; }},
     {"LongParagraph16MB", [] { return "<body><p>" + QString("word ").repeated(16 * 200000) + "</p>"; }},
+    // Scripts and style sheets that never end, each read on as markup; scripts
+    // that hide their end tags behind "<!--" and a script they write; comment
+    // openers in attribute values before references past the last character.
+    {"UnendedScripts20000", [] { return "<body>" + repeated("<p>x<script src=#.js />", 20000); }},
+    {"UnendedStyles20000", [] { return "<body>" + repeated("<p>x<style>", 20000); }},
+    {"ScriptsWritingScripts20000",
+     [] { return "<body>" + repeated("<p title=\"<!--\">x<script>", 20000) + "</script>"; }},
+    {"CommentOpenersInAttributes20000",
+     [] { return "<body>" + repeated("<p title=\"<!--\">x &#4294967356;", 20000) + "<!-- -->"; }},
 };
 
 // One 4096 x 4096 picture named 40 ways.

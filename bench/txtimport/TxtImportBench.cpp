@@ -1,7 +1,7 @@
 // ConvertTxtFileToHtml0 on a generated Russian novel in Windows-1251: author
 // and title lines, chapters with epigraphs, hard-wrapped paragraphs of varied
-// sentences, dialogue lines, verses and separator lines; and on a text full of
-// comments that never close. Each text is written once per size into a
+// sentences, dialogue lines, verses and separator lines; on a text full of
+// comments that never close; and on the novel as a page whose script never ends. Each text is written once per size into a
 // temporary program folder; each iteration imports it.
 #include "bench/common/BenchSupport.h"
 #include "platform/codepage/CodePage.h"
@@ -158,6 +158,24 @@ void BM_ImportOpenComments(benchmark::State &state)
     ImportEachIteration(state, text + "Last line.\r\n");
 }
 BENCHMARK(BM_ImportOpenComments)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The novel as a 5 MB page saved as text: a script written as empty (that
+// never ends) at the top of its body, a comment opener in an attribute of every tenth
+// paragraph and a comment holding markup after every hundredth. Such a page
+// once kept 15 words; book_MB shows that the book comes through whole.
+void BM_ImportPageWithUnendedScript(benchmark::State &state)
+{
+    const QStringList lines = DecodeBytes(GeneratedNovel(5 * MB), CodePageWindows1251).split(QStringLiteral("\r\n"));
+    QString page = QStringLiteral("<html><head><title>Долгая дорога</title></head><body><script src=\"counter.js\" />\r\n");
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        page += (i % 10 == 0 ? QStringLiteral("<p title=\"<!--\">") : QStringLiteral("<p>")) + lines.at(i)
+            + QStringLiteral("</p>\r\n");
+        if (i % 100 == 0)
+            page += QStringLiteral("<!-- <p>draft</p> > -->\r\n");
+    }
+    ImportEachIteration(state, EncodeText(page + QStringLiteral("</body></html>\r\n"), CodePageWindows1251));
+}
+BENCHMARK(BM_ImportPageWithUnendedScript)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

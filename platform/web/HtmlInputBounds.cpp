@@ -1,5 +1,7 @@
 #include "platform/web/HtmlInputBounds.h"
 
+#include "platform/htmlsource/HtmlSourceReader.h"
+
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -9,12 +11,15 @@ namespace HtmlInputBounds {
 
 namespace {
 
+using HtmlSource::Piece;
+using HtmlSource::PieceKind;
+
 // The pass follows the tree builder's stack of open elements closely enough
-// to know the depth: it reads tags (skipping comments and the content of
-// script, style and the like), applies the end tags that a start tag implies
-// (a block closes an open P, an LI the open LI, a cell the open cell, ...),
-// and pops to the element an end tag names within the scope where the
-// parser would find it. Formatting elements also count while they wait to be
+// to know the depth: it reads tags as the tokenizer reads them (skipping
+// comments and the content of script, style and the like), applies the end
+// tags that a start tag implies (a block closes an open P, an LI the open LI,
+// a cell the open cell, ...), and pops to the element an end tag names within
+// the scope where the parser would find it. Formatting elements also count while they wait to be
 // reopened; as in the parser, a fourth identical one replaces the earliest.
 // Where the estimate is off, it is off by a few levels, far below the bounds.
 
@@ -31,14 +36,6 @@ const QSet<QString> &voidElements()
     static const QSet<QString> s = nameSet({"area", "base", "br", "col", "embed", "hr", "img", "input", "keygen",
                                             "link", "meta", "param", "source", "track", "wbr", "frame", "image",
                                             "isindex", "bgsound"});
-    return s;
-}
-
-// Their content is text up to their own end tag.
-const QSet<QString> &rawTextElements()
-{
-    static const QSet<QString> s
-        = nameSet({"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes"});
     return s;
 }
 
@@ -91,86 +88,6 @@ bool isHeading(const QString &name)
     return name.size() == 2 && name[0] == u'h' && name[1] >= u'1' && name[1] <= u'6';
 }
 
-bool isSpace(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
-}
-
-bool isAsciiLetter(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
-// Lower case as the parser makes names: ASCII letters only. QString::toLower
-// changes other letters too, and names the parser keeps apart would pair up.
-QString asciiLower(QStringView name)
-{
-    QString lower = name.toString();
-    for (QChar &c : lower) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(char16_t(c.unicode() + ('a' - 'A')));
-    }
-    return lower;
-}
-
-struct Tag
-{
-    QString name; // lower case
-    bool end = false;
-    bool selfClosing = false;
-    qsizetype start = 0; // the '<'
-    qsizetype stop = 0; // past the '>'
-    std::vector<qsizetype> attributeEnds;
-};
-
-// Reads the tag whose name starts at `nameStart`; attribute values may hold '>' in quotes.
-Tag readTag(const QString &html, qsizetype lt, qsizetype nameStart, bool end)
-{
-    const qsizetype n = html.size();
-    Tag tag;
-    tag.end = end;
-    tag.start = lt;
-    qsizetype j = nameStart;
-    while (j < n && !isSpace(html[j]) && html[j] != u'/' && html[j] != u'>')
-        ++j;
-    tag.name = asciiLower(QStringView(html).mid(nameStart, j - nameStart));
-    for (;;) {
-        while (j < n && (isSpace(html[j]) || html[j] == u'/')) {
-            if (html[j] == u'/' && j + 1 < n && html[j + 1] == u'>')
-                tag.selfClosing = true;
-            ++j;
-        }
-        if (j >= n) {
-            tag.stop = n;
-            return tag;
-        }
-        if (html[j] == u'>') {
-            tag.stop = j + 1;
-            return tag;
-        }
-        ++j; // the first character of a name may be anything, '=' included
-        while (j < n && !isSpace(html[j]) && html[j] != u'/' && html[j] != u'>' && html[j] != u'=')
-            ++j;
-        qsizetype k = j;
-        while (k < n && isSpace(html[k]))
-            ++k;
-        if (k < n && html[k] == u'=') {
-            ++k;
-            while (k < n && isSpace(html[k]))
-                ++k;
-            if (k < n && (html[k] == u'"' || html[k] == u'\'')) {
-                qsizetype close = html.indexOf(html[k], k + 1);
-                j = close < 0 ? n : close + 1;
-            } else {
-                while (k < n && !isSpace(html[k]) && html[k] != u'>')
-                    ++k;
-                j = k;
-            }
-        }
-        tag.attributeEnds.push_back(j);
-    }
-}
-
 class Bounder
 {
 public:
@@ -181,36 +98,25 @@ public:
 
     QString run()
     {
-        const qsizetype n = html.size();
-        qsizetype i = 0;
-        qsizetype textFrom = 0;
-        while (i < n) {
-            qsizetype lt = html.indexOf(u'<', i);
-            if (lt < 0 || lt + 1 >= n)
-                break;
-            QChar c = html[lt + 1];
-            bool markup = c == u'!' || c == u'?' || c == u'/' || isAsciiLetter(c);
-            if (!markup) {
-                i = lt + 1;
-                continue;
-            }
-            if (lt > textFrom)
+        HtmlSource::Reader reader(html);
+        for (HtmlSource::Piece piece; reader.next(piece);) {
+            switch (piece.kind) {
+            case PieceKind::Text:
                 reconstructFormatting(); // text reopens the formatting elements closed before it
-            if (c == u'!') {
-                i = skipMarkup(lt);
-            } else if (c == u'?') {
-                i = skipPast(lt, QStringLiteral(">"));
-            } else if (c == u'/' && lt + 2 < n && isAsciiLetter(html[lt + 2])) {
-                Tag tag = readTag(html, lt, lt + 2, true);
-                endTag(tag);
-                i = tag.stop;
-            } else if (c == u'/') {
-                i = skipPast(lt, QStringLiteral(">"));
-            } else {
-                Tag tag = readTag(html, lt, lt + 1, false);
-                i = startTag(tag);
+                boundReferences(piece.start, piece.stop);
+                break;
+            case PieceKind::EscapableRawText:
+                boundReferences(piece.start, piece.stop);
+                break;
+            case PieceKind::StartTag:
+                startTag(piece);
+                break;
+            case PieceKind::EndTag:
+                endTag(piece);
+                break;
+            default: // comments, declarations and raw text: the parser reads no references there
+                break;
             }
-            textFrom = i;
         }
         if (!changed)
             return html;
@@ -227,22 +133,6 @@ private:
         int id = 0;
         bool isOpen = false; // on the stack of open elements
     };
-
-    qsizetype skipPast(qsizetype from, const QString &end)
-    {
-        qsizetype hit = html.indexOf(end, from, Qt::CaseInsensitive);
-        return hit < 0 ? html.size() : hit + end.size();
-    }
-
-    qsizetype skipMarkup(qsizetype lt)
-    {
-        QStringView rest = QStringView(html).mid(lt);
-        if (rest.startsWith(u"<!--"))
-            return skipPast(lt + 2, QStringLiteral("-->"));
-        if (rest.startsWith(u"<![CDATA["))
-            return skipPast(lt + 9, QStringLiteral("]]>"));
-        return skipPast(lt, QStringLiteral(">"));
-    }
 
     void replace(qsizetype from, qsizetype to, QStringView with)
     {
@@ -317,7 +207,7 @@ private:
         }
     }
 
-    void closeImplied(const Tag &tag)
+    void closeImplied(const Piece &tag)
     {
         const QString &name = tag.name;
         static const QSet<QString> none;
@@ -395,44 +285,59 @@ private:
         return false;
     }
 
-    void drop(const Tag &tag)
+    void drop(const Piece &tag)
     {
         replace(tag.start, tag.stop, {});
         ++dropped[tag.name];
     }
 
-    // Returns where reading goes on.
-    qsizetype startTag(const Tag &tag)
+    // The parser adds up a numeric reference's digits in 32 bits, which wrap:
+    // "&#4294967356;" would read as "<" and could open a tag. A reference past
+    // Unicode's last character stands for the replacement character, so it is
+    // written as that one's, wherever the parser reads references.
+    void boundReferences(qsizetype from, qsizetype to)
     {
-        bool wasDropped = false;
-        qsizetype next = placeStartTag(tag, wasDropped);
-        if (!wasDropped && int(tag.attributeEnds.size()) > MaxAttributes) {
-            // The first attributes and the tag's own end.
-            qsizetype keptEnd = tag.attributeEnds[size_t(MaxAttributes - 1)];
-            replace(keptEnd, tag.stop, tag.selfClosing ? u"/>" : u">");
+        const QStringView stretch = QStringView(html).first(to);
+        for (qsizetype at = from; (at = stretch.indexOf(u"&#", at)) >= 0;) {
+            const NumericReference reference = readNumericReference(stretch, at);
+            if (reference.pastLastCharacter)
+                replace(at, reference.end, u"&#65533");
+            at = std::max(reference.end, at + 2);
         }
-        return next;
     }
 
-    qsizetype placeStartTag(const Tag &tag, bool &wasDropped)
+    void startTag(const Piece &tag)
+    {
+        if (!tag.ends && HtmlSource::IsRawTextElement(tag.name)) {
+            // A script, style sheet or title that never ends would take the
+            // rest of the page into it, out of sight: the text after it stays the page's.
+            replace(tag.start, tag.stop, {});
+            return;
+        }
+        if (!placeStartTag(tag))
+            return;
+        const bool tooMany = int(tag.attributeEnds.size()) > MaxAttributes;
+        const qsizetype keptEnd = tooMany ? tag.attributeEnds[size_t(MaxAttributes - 1)] : tag.stop;
+        boundReferences(tag.start, keptEnd);
+        if (tooMany) // the first attributes and the tag's own end
+            replace(keptEnd, tag.stop, tag.selfClosing ? u"/>" : u">");
+    }
+
+    // False when the tag is left out.
+    bool placeStartTag(const Piece &tag)
     {
         const QString &name = tag.name;
-        if (name == u"html" || name == u"head" || name == u"body")
-            return tag.stop;
-        if (name == u"plaintext")
-            return html.size(); // the rest of the page is text
-        if (rawTextElements().contains(name))
-            return skipRawText(tag);
+        if (name == u"html" || name == u"head" || name == u"body" || HtmlSource::IsRawTextElement(name))
+            return true;
         closeImplied(tag);
         if (voidElements().contains(name) || (tag.selfClosing && inForeignContent()))
-            return tag.stop;
+            return true;
         openImpliedTableParts(name);
         if (!specialElements().contains(name))
             reconstructFormatting();
         if (depth() >= MaxDepth) {
             drop(tag);
-            wasDropped = true;
-            return tag.stop;
+            return false;
         }
         if (formattingElements().contains(name)) {
             qsizetype attributesStart = tag.start + 1 + name.size();
@@ -450,8 +355,7 @@ private:
                 formatting.erase(formatting.begin() + long(earliest));
             else if (formattingCount(false) >= MaxOpenFormatting) {
                 drop(tag);
-                wasDropped = true;
-                return tag.stop;
+                return false;
             }
             formatting.push_back({name, key, false, ++lastId, true});
             push(name, lastId);
@@ -460,16 +364,10 @@ private:
         }
         if (formattingMarkers().contains(name))
             formatting.push_back({name, {}, true});
-        return tag.stop;
+        return true;
     }
 
-    qsizetype skipRawText(const Tag &tag)
-    {
-        qsizetype end = html.indexOf(QStringLiteral("</") + tag.name, tag.stop, Qt::CaseInsensitive);
-        return end < 0 ? html.size() : end;
-    }
-
-    void endTag(const Tag &tag)
+    void endTag(const Piece &tag)
     {
         const QString &name = tag.name;
         if (name == u"html" || name == u"head" || name == u"body")
@@ -532,38 +430,6 @@ private:
     QHash<QString, int> dropped; // start tags left out whose end tags are still to come
 };
 
-// The parser adds up a numeric reference's digits in 32 bits, which wrap:
-// "&#4294967356;" would read as "<" and could open a tag. A reference past
-// Unicode's last character stands for the replacement character, so it is
-// written as that one's. Comments keep what they hold.
-QString boundReferences(const QString &html)
-{
-    QString out;
-    qsizetype copied = 0;
-    qsizetype comment = html.indexOf(u"<!--");
-    for (qsizetype at = 0; (at = html.indexOf(u"&#", at)) >= 0;) {
-        if (comment >= 0 && comment < at) {
-            const qsizetype close = html.indexOf(u"-->", comment + 4);
-            if (close < 0)
-                break;
-            at = std::max(at, close + 3);
-            comment = html.indexOf(u"<!--", close + 3);
-            continue;
-        }
-        const NumericReference reference = readNumericReference(html, at);
-        if (reference.pastLastCharacter) {
-            out += QStringView(html).mid(copied, at - copied);
-            out += QStringLiteral("&#65533");
-            copied = reference.end;
-        }
-        at = std::max(reference.end, at + 2);
-    }
-    if (copied == 0)
-        return html;
-    out += QStringView(html).mid(copied);
-    return out;
-}
-
 } // namespace
 
 NumericReference readNumericReference(QStringView text, qsizetype at)
@@ -591,10 +457,7 @@ NumericReference readNumericReference(QStringView text, qsizetype at)
 
 QString bound(const QString &html)
 {
-    const QString page = boundReferences(html);
-    if (!page.contains(u'<'))
-        return page;
-    return Bounder(page).run();
+    return Bounder(html).run();
 }
 
 } // namespace HtmlInputBounds

@@ -33,7 +33,10 @@ inline constexpr int MaxOpenFormatting = 8;
 // The page with start tags beyond the bounds (and their end tags) left out,
 // their content kept, and numeric references past Unicode's last character
 // (which the parser would wrap round to another) written as the replacement
-// character's; `html` itself when nothing exceeds a bound.
+// character's wherever the parser reads references (not in comments, scripts
+// or style sheets); `html` itself when nothing exceeds a bound. The start tag
+// of a script, style sheet, title or other raw text element that never ends
+// is left out too, so that the rest of the page is not taken into it.
 QString bound(const QString &html);
 
 // The numeric reference that `text` holds at `at` (where "&#" stands): `end`

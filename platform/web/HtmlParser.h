@@ -41,7 +41,8 @@ std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTa
 // it ends: "<!-->", or never), doctype and processing instruction
 // ("<?xml:namespace ... />") goes, and so does what an HTML parser reads as
 // markup, and the content of script and style elements, which a browser
-// does not show; references are decoded; white space stays as written, with
+// does not show (one that never ends loses only its start tag, so that the
+// text after it stays); references are decoded; white space stays as written, with
 // line ends as LF; a "<" that starts no tag stays text.
 QString textContent(const QString &html);
 

@@ -78,7 +78,7 @@ void RemoveBadParts(QString &html)
     html.replace(ByteTextChar(160), u' ');
     Status("removing bad tags...", true);
     RemoveEnclosedText(html, QStringLiteral("<HEAD"), QStringLiteral("</HEAD>"), false);
-    html = RegExpReplace(html, QStringLiteral("<![^>]*>"), QString(), false);
+    RemoveCommentsAndDeclarations(html);
     RemoveNestedElements(html, QStringLiteral("<FORM"), QStringLiteral("</FORM>"), false, 500, 200, false);
     RemoveNestedElements(html, QStringLiteral("<SCRIPT"), QStringLiteral("</SCRIPT>"), false, 500, 200, false);
 }

@@ -1,5 +1,6 @@
 #include "quillery/text/HtmlTextRewriters.h"
 
+#include "platform/htmlsource/HtmlSourceReader.h"
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
@@ -377,4 +378,34 @@ void WhiteSpaceRunsToBlanks(QString &text, const QStringList &inlineTags)
         return;
     out += QStringView(text).mid(copied);
     text = out;
+}
+
+void RemoveCommentsAndDeclarations(QString &html)
+{
+    HtmlSource::Reader reader(html);
+    QString result;
+    qsizetype copied = 0;
+    for (HtmlSource::Piece piece; reader.next(piece);) {
+        const bool declaration = piece.kind == HtmlSource::PieceKind::Declaration;
+        if (!declaration && piece.kind != HtmlSource::PieceKind::Comment)
+            continue;
+        qsizetype stop = piece.stop;
+        if (!piece.ends) {
+            // The parser would take the rest of the page into it: only its
+            // opener through the next ">" goes, and the page is read on from there.
+            const qsizetype close = declaration ? -1 : reader.nextTagClose(piece.start + 4);
+            if (close < 0)
+                continue;
+            stop = close + 1;
+            reader.seek(stop);
+        }
+        if (result.isNull())
+            result.reserve(html.size());
+        result += QStringView(html).mid(copied, piece.start - copied);
+        copied = stop;
+    }
+    if (result.isNull())
+        return;
+    result += QStringView(html).mid(copied);
+    html = result;
 }

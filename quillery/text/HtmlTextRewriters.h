@@ -67,3 +67,11 @@ void MoveSpacesOutsideInlineTags(QString &text);
 // beside a block tag or at either end of the text: the source's line ends and
 // tabs never glue two words together.
 void WhiteSpaceRunsToBlanks(QString &text, const QStringList &inlineTags);
+
+// Removes the comments and markup declarations ("<!DOCTYPE ...>", "<![if !IE]>")
+// of an HTML text where the HTML parser reads them: a "<!--" inside an
+// attribute value or a script is left alone, and a comment goes whole up to
+// its own end ("-->", "--!>"), ">" and tags inside it included. One the text
+// never closes goes from its opener through the next ">" (a declaration, which
+// has none, stays), so that the text after it is not lost.
+void RemoveCommentsAndDeclarations(QString &html);

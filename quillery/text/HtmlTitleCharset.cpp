@@ -108,7 +108,7 @@ void GetHtmlTitle(QString &html)
 void StripHeadFormsTables(QString &html, bool matchCase)
 {
     RemoveEnclosedText(html, QStringLiteral("<head"), QStringLiteral("</head>"), matchCase);
-    html = RegExpReplace(html, QStringLiteral("<![^>]*>"), QString(), true);
+    RemoveCommentsAndDeclarations(html);
     RemoveNestedElements(html, QStringLiteral("<form"), QStringLiteral("</form>"), matchCase, 500, 200, false);
     if (SwitchOn(RemoveTablesIn))
         RemoveNestedElements(html, QStringLiteral("<table"), QStringLiteral("</table>"), matchCase, 500, 200, false);

@@ -307,3 +307,22 @@ TEST_F(ElementClipboard, APageFromAnotherProgramBecomesBookMarkup)
     EXPECT_FALSE(BookSaved);
     ExpectOneUndoRestores("page from outside");
 }
+
+// A pasted page's comments go whole, also one holding ">", and a "<!--"
+// inside an attribute value opens none: every line of talk comes in.
+TEST_F(ElementClipboard, PastedCommentsGoWholeAndAttributesOpenNone)
+{
+    SetClipboard(QString::fromUtf8("<html><body><!--StartFragment-->"
+                                   "<p class=\"talk\" title=\"<!--\">— Так ты кусаться, окаянная? — слышит вдруг Очумелов.</p>"
+                                   "<!-- a note > with a bracket --><p>— Ребята, не пущай ее!</p>"
+                                   "<!--EndFragment--></body></html>"),
+                 QString::fromUtf8("— Так ты кусаться, окаянная?"));
+    Select(CaretIn("year."));
+    Reveal(Snow());
+    Paste();
+    const QString body = Doc().body().innerHTML();
+    for (const char *kept : {"Так ты кусаться, окаянная?", "слышит вдруг Очумелов.", "Ребята, не пущай ее!"})
+        EXPECT_TRUE(body.contains(QString::fromUtf8(kept))) << kept << " in " << body.toStdString();
+    for (const char *gone : {"bracket", "--&gt;", "&lt;!"})
+        EXPECT_FALSE(body.contains(QLatin1String(gone))) << gone << " in " << body.toStdString();
+}

@@ -69,6 +69,25 @@ TEST_F(TextGlobalsTest, StripHeadFormsTables)
     EXPECT_EQ(removed, "<html>end");
 }
 
+// Comments and declarations go where the HTML parser reads them; one that
+// never closes goes through the next ">" only, so the text after it stays.
+TEST_F(TextGlobalsTest, StripHeadFormsTablesReadsCommentsAsTheParser)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"<p title=\"<!--\">a</p>b<!-- c -->d<p title='-->'>e", "<p title=\"<!--\">a</p>bd<p title='-->'>e"},
+        {"a<!-- x > <p>y</p> -->b<!-- y --!>c<!-->d", "abcd"},
+        {"<script>s = \"<!--\";</script>a<!--c-->b", "<script>s = \"<!--\";</script>ab"},
+        {"a<!--[if gte mso 9]><xml>Normal</xml><![endif]-->b<![if !IE]>c<![endif]>d", "abcd"},
+        {"a<!-- never closed <p>b</p>", "ab</p>"},
+        {"a <!-- an opened note\r\nb <!DOCTYPE", "a <!-- an opened note\r\nb <!DOCTYPE"},
+    };
+    for (const auto &[input, expected] : cases) {
+        QString text = input;
+        StripHeadFormsTables(text, false);
+        EXPECT_EQ(text, expected) << input.toStdString();
+    }
+}
+
 TEST_F(TextGlobalsTest, TidyFb2InlineTags)
 {
     const std::pair<QString, QString> cases[] = {
