@@ -1,6 +1,7 @@
 // The web page, RTF and DOC drivers in each import mode, through a stand-in
 // word processor that writes a page for an HTML target and a text for a text
 // target (or nothing for a page, where the format cannot be kept).
+#include "BookTextChecks.h"
 #include "ImportTestEnvironment.h"
 
 #include "platform/forms/ModalSeam.h"
@@ -300,4 +301,56 @@ TEST_F(WordBookImports, PreformattedLinesStayLinesAndYearsHeadTheirPart)
     }
     EXPECT_FALSE(text.contains("<SPAN id=title>\r\n<DIV align=center><FONT color=#0000ff><B>1999"))
         << text.toStdString();
+}
+
+// A preformatted block names no book and heads no part, wherever it stands
+// and however many the page has: each of its lines stays a paragraph of its
+// own, however many lines it has. The pages: a program after a heading and a
+// long paragraph; a story and a tale in verse in one block each, so every
+// line of talk and every verse line stays apart; a FAQ whose answers are
+// indented preformatted blocks, its first block before any heading (more than
+// 20 blocks with a style, each still a block). The word processor here hands
+// the page back as it was given.
+TEST_F(WordBookImports, PreformattedBlocksNameNoBookAndHeadNoPart)
+{
+    writeScript(dir + "/Tools", "soffice",
+                "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
+    SetMode(-1, 0);
+    const QByteArray program
+        = "<html><head><meta charset=\"utf-8\"></head><body><h1>Notes on a small program</h1>"
+          "<p>What the small program does, why it was written, and what a reader should know before running it: it "
+          "reads nothing, writes nothing and ends at once, which is all that it was ever meant to do.</p>"
+          "<pre>int main(void)\n{\n    return 0;\n}\n</pre><p>After the program.</p></body></html>";
+    // A story (one paragraph a line) and a tale in verse kept in a <pre>, as
+    // libraries keep them: the title in capitals and the text in the block,
+    // under the author's heading.
+    const auto libraryPage = [](const char *text) {
+        const QByteArray lines = readBytes(LW_TEST_DATA "/realtexts/" + QString::fromUtf8(text));
+        const qsizetype authorEnd = lines.indexOf('\n');
+        return "<html><head><meta charset=\"utf-8\"></head><body><h2>" + lines.left(authorEnd) + "</h2><pre>"
+            + lines.mid(authorEnd) + "</pre></body></html>";
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray page;
+        QStringList parts; // headings of parts the book must keep
+    } cases[] = {
+        {"program.html", program, {}},
+        {"chameleon.html", libraryPage("Хамелеон.txt"), {}},
+        {"tale.html", libraryPage("Сказка о рыбаке и рыбке.txt"), {}},
+        {"faq.html", readBytes(LW_TEST_DATA "/rocket-faq.html"),
+         {"1. Что такое Rocket eBook?", "4. Почему русские буквы видны как знаки вопроса?", "22. Куда присылать вопросы?"}},
+    };
+    for (const auto &c : cases) {
+        const QByteArray book = Made(ImportHtmlFile(RequestFor(env.WriteInput(c.name, c.page))).workingFile);
+        const QStringList lines = PreformattedLines(c.page);
+        ASSERT_GT(lines.size(), 3) << c.name;
+        EXPECT_EQ(PreformattedLinesFault(lines, book).toStdString(), "") << c.name << ": " << book.toStdString();
+        const QString text = QString::fromUtf8(book);
+        for (const QString &part : c.parts)
+            EXPECT_TRUE(text.contains(QRegularExpression("<SPAN id=(sub)?title>[^\\n]*\\n?[^\\n]*"
+                                                         + QRegularExpression::escape(part))))
+                << c.name << ": " << part.toStdString();
+    }
 }
