@@ -5,14 +5,17 @@
 #include "ImportTestEnvironment.h"
 
 #include "platform/forms/ModalSeam.h"
+#include "platform/image/ImageService.h"
 #include "platform/testing/TestFiles.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/WordBookImports.h"
+#include "quillery/windows/InfoWindows.h"
 #include "quillery/windows/MsgForm.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QString>
 #include <gtest/gtest.h>
@@ -353,4 +356,47 @@ TEST_F(WordBookImports, PreformattedBlocksNameNoBookAndHeadNoPart)
                                                          + QRegularExpression::escape(part))))
                 << c.name << ": " << part.toStdString();
     }
+}
+
+// A page's pictures come in by what their files hold, as a browser finds
+// them: an address's query or fragment names no file ("q.png?v=2" is the
+// "q.png" beside the page, and so is a style sheet's "style.css?v=3"), a PNG
+// named ".webp" comes in as a PNG, and a WebP, TIFF or SVG picture, which the
+// book cannot show, stays out and is named with the other pictures left out.
+// The word processor here hands the page back as it was given.
+TEST_F(WordBookImports, PicturesOfAPageComeInByWhatTheirFilesHold)
+{
+    writeScript(dir + "/Tools", "soffice",
+                "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
+    SetMode(-1, 0);
+    const QString site = dir + "/site";
+    QDir().mkpath(site);
+    WritePicture(site + "/q.png", 7, 3, "PNG");
+    WritePicture(site + "/photo.webp", 9, 3, "PNG");
+    for (const char *other : {"other.webp", "other.tif", "other.svg"})
+        ASSERT_TRUE(QFile::copy(QString(LW_TEST_DATA "/pictures/") + other, site + "/" + other));
+    env.WriteInput("site/style.css", "h1 { color: green }");
+    QByteArray pictures;
+    for (const char *src : {"q.png?v=2", "q.png?", "q.png#frag", "photo.webp", "other.webp", "other.tif", "other.svg",
+                            "gone.png?v=2"})
+        pictures += "<img src=\"" + QByteArray(src) + "\"> ";
+    const QString input = env.WriteInput(
+        "site/page.html", "<html><head><meta charset=\"utf-8\"><link rel=\"stylesheet\" href=\"style.css?v=3\">"
+                          "</head><body><h1>Pictures</h1><p>A page of pictures, some of them of kinds a book cannot "
+                          "show, and some named with a query.</p><p>Here " + pictures + "the end.</p></body></html>");
+    const QString *told = ExpectMessage();
+    const QString book = ImportHtmlFile(RequestFor(input)).workingFile;
+    EXPECT_EQ(told->toStdString(),
+              "1 picture(s) of the page left out: their files are missing or cannot be read: gone.png?v=2\r\n"
+              "3 picture(s) of the page left out: their files hold no BMP, GIF, JPEG or PNG picture, the only kinds a "
+              "book takes: other.webp, other.tif, other.svg");
+    EXPECT_FALSE(MsgFormTextF()->isVisible()) << "a style sheet told missing: "
+                                               << MsgFormTextF()->MsgTxt->toPlainText().toStdString();
+    const QString text = QString::fromUtf8(Made(book));
+    static const QRegularExpression wholeTag("<IMG\\b[^<>]*\\bsrc=\"([^\"<>]+)\"[^<>]*>");
+    QList<QSize> sizes;
+    for (auto it = wholeTag.globalMatch(text); it.hasNext();)
+        sizes.append(ImageFileSize(BookWorkFolder + "/" + it.next().captured(1)));
+    EXPECT_EQ(sizes, (QList<QSize> {{7, 3}, {7, 3}, {7, 3}, {9, 3}})) << text.toStdString();
+    EXPECT_TRUE(text.contains("the end.")) << text.toStdString();
 }
