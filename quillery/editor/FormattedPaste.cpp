@@ -11,6 +11,7 @@
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
 #include "platform/web/WebClipboard.h"
+#include "quillery/book/BookPictureFiles.h"
 #include "quillery/book/BookStructureMarkup.h"
 #include "quillery/core/ElementSelection.h"
 #include "quillery/core/FileOperations.h"
@@ -35,6 +36,7 @@
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
+#include "quillery/windows/MsgForm.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -47,7 +49,6 @@ namespace {
 const QString NotLw = QStringLiteral("NotLw");
 const QString PicturesStatus = QStringLiteral("...preparing images for paste...");
 const QString FormattingStatus = QStringLiteral("...formatting clipboard data...");
-const QStringList PictureExtensions = {"bmp", "gif", "jpg", "jpeg", "png"};
 
 // The hidden document the clipboard is pasted into to read it as HTML.
 HtmlDocument &PasteBuffer()
@@ -87,19 +88,10 @@ QString PlainTextOf(const QString &html)
     return text;
 }
 
-// A local file the pasted HTML may bring into the book: a picture a reader decodes.
-bool IsDecodablePicture(const QString &path)
+// The picture copied into the work folder under the extension of its type
+// (a gif converted); the new file's name, or empty.
+QString CopyIntoBook(const QString &path, QString extension)
 {
-    if (!PictureExtensions.contains(FileOperation(FoExtension, path).toLower()))
-        return false;
-    QImage image;
-    return LoadImageFile(path, image);
-}
-
-// The picture copied into the work folder; the new file's name, or empty.
-QString CopyIntoBook(const QString &path)
-{
-    QString extension = FileOperation(FoExtension, path).toLower();
     const bool convert = extension == QLatin1String("gif");
     if (convert)
         extension = QStringLiteral("bmp");
@@ -217,14 +209,15 @@ QString PastedPictureTag(const QString &tag, const QString &name)
 
 } // namespace
 
-void PreparePastedImages(QString &html)
+QStringList PreparePastedImages(QString &html)
 {
     const QString imgStart = QStringLiteral("<IMG ");
     if (!html.contains(imgStart))
-        return;
+        return {};
     ShowStatusMessage(PicturesStatus, true, true);
     StripFileUrlFromSrc(html);
     int webPictures = 0;
+    QStringList leftOut;
     qsizetype from = 0;
     while (true) {
         const qsizetype start = html.indexOf(imgStart, from);
@@ -233,21 +226,27 @@ void PreparePastedImages(QString &html)
             break;
         const QString tag = html.mid(start, end - start + 1);
         const QString src = GetAttributeValue(tag, QStringLiteral("src"), false);
-        const QString path = src.isEmpty() ? QString() : ResolveRelativePath(src, true, QString(), false);
+        const bool web = FindArrayItemInText(src, UrlPrefixes, 0) >= 0;
+        // A local page's "q.png?v=2" is the file "q.png", as a browser reads it.
+        const QString path
+            = src.isEmpty() ? QString() : ResolveRelativePath(web ? src : AddressWithoutQuery(src), true, QString(), false);
         if (!path.isEmpty() && FileExists(path) && QFileInfo(path).isFile()) {
-            // Only a picture enters the book: any other file a src names stays outside it.
-            const bool picture = IsDecodablePicture(path);
-            const QString name = picture ? CopyIntoBook(path) : QString();
-            if (picture && name.isEmpty()) {
+            // Only a picture the book takes enters it: any other file a src
+            // names stays outside, and the user is told which.
+            const QString type = BookPictureType(path);
+            const QString name = type.isEmpty() ? QString() : CopyIntoBook(path, type);
+            if (!type.isEmpty() && name.isEmpty()) {
                 from = end;
                 continue;
             }
-            const QString newTag = picture ? PastedPictureTag(tag, name) : QString();
+            if (type.isEmpty())
+                leftOut.append(QFileInfo(path).fileName());
+            const QString newTag = type.isEmpty() ? QString() : PastedPictureTag(tag, name);
             html.replace(start, tag.size(), newTag);
             from = start + newTag.size();
             continue;
         }
-        if (FindArrayItemInText(src, UrlPrefixes, 0) >= 0)
+        if (web)
             ++webPictures;
         from = end;
     }
@@ -258,12 +257,14 @@ void PreparePastedImages(QString &html)
     }
     ShowSymNumStatus(QString());
     EndStatusMessage(QString());
+    return leftOut;
 }
 
-void PasteClipboardFormatted(const EditingContext &context, bool asText, bool dragged)
+namespace {
+
+// The paste itself; the names of pictures it left out go to `leftOut`.
+void PasteFormatted(const EditingContext &context, bool asText, bool dragged, QStringList &leftOut)
 {
-    if (!KeepBookFormat && !ReformatHtml)
-        return;
     ShowStatusMessage(FormattingStatus, true, true);
     CancelCurrentKeyEvent(context.document);
     const CommandUndoGroup step(context.document);
@@ -282,7 +283,7 @@ void PasteClipboardFormatted(const EditingContext &context, bool asText, bool dr
         return Changed();
     }
     if (kind != NotLw) {
-        PreparePastedImages(data);
+        leftOut = PreparePastedImages(data);
         RenameCollidingAnchorsForPaste(context, data);
     } else {
         ShowStatusMessage(FormattingStatus + QStringLiteral("checking...may take long time..."), true);
@@ -290,7 +291,7 @@ void PasteClipboardFormatted(const EditingContext &context, bool asText, bool dr
         ShowStatusMessage(FormattingStatus + QStringLiteral("converting to html0..."), true);
         FormatClipboardHtml(data);
         ShowStatusMessage(FormattingStatus + QStringLiteral("preparing links..."), true);
-        PreparePastedImages(data);
+        leftOut = PreparePastedImages(data);
         RenameAnchorsForPaste(data);
         if (data.isEmpty())
             return Finish();
@@ -343,4 +344,16 @@ void PasteClipboardFormatted(const EditingContext &context, bool asText, bool dr
     else
         SplitAround(context, first, last, selected, data);
     Changed();
+}
+
+} // namespace
+
+void PasteClipboardFormatted(const EditingContext &context, bool asText, bool dragged)
+{
+    if (!KeepBookFormat && !ReformatHtml)
+        return;
+    QStringList leftOut;
+    PasteFormatted(context, asText, dragged, leftOut);
+    if (!leftOut.isEmpty())
+        MyMsgBox(OtherTypePicturesLine(leftOut));
 }

@@ -13,14 +13,16 @@ struct EditingContext;
 // With both input settings off nothing happens (the view's own paste is the
 // paste). `dragged` says the last click was a drag (pressed and released at
 // different points): a selection made so is never the clicked element. The
-// paste is one undo step.
+// paste is one undo step; pictures it left out are named in a message after it.
 void PasteClipboardFormatted(const EditingContext &context, bool asText, bool dragged);
 
-// Each "<IMG " whose src names a local picture file gets a copy of it in the
-// work folder under a new "pRnd_" name (a gif becomes a bmp) and is rewritten
-// to '<IMG src="name">'. A local file that is no picture a picture reader
-// decodes loses its tag; a missing or web picture keeps it.
-void PreparePastedImages(QString &html);
+// Each "<IMG " whose src names a local file (its query and fragment aside)
+// that holds a picture of a type the book takes gets a copy of it in the work
+// folder under a new "pRnd_" name (a gif becomes a bmp) and names that copy,
+// keeping the attributes a pasted picture keeps. A local file of any other
+// content (a WebP, SVG or TIFF picture, a text) loses its tag, and its name is
+// returned; a missing or web picture keeps its tag.
+QStringList PreparePastedImages(QString &html);
 
 // The highest N among the book's pictures named "LwIm...__N"; 0 when none.
 int GetLastLwImageNumber(const EditingContext &context);

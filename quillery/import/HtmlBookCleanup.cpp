@@ -197,14 +197,6 @@ void RemoveUnusedTags(QString &text)
     ReplaceTagsStartingWith(text, QLatin1String("<!"), QString(), true);
     RemoveNestedElements(text, QStringLiteral("<form"), QStringLiteral("</form>"), true, 500, 200, false);
     RemoveNestedElements(text, QStringLiteral("<script"), QStringLiteral("</script>"), true, 500, 200, false);
-    if (text.contains(QLatin1String("<pre"))) {
-        text.replace(QStringLiteral("<pre") + CrLf, QStringLiteral("<pre "));
-        text.replace(QStringLiteral("<pre ") + CrLf, QStringLiteral("<pre "));
-        if (CountOccurrences(text, QStringLiteral("<pre style"), true) > 20) {
-            text.replace(QStringLiteral("<pre"), QStringLiteral("<p"));
-            text.replace(QStringLiteral("</pre"), QStringLiteral("</p"));
-        }
-    }
     for (const char *pattern : {"<html[^>]*>", "</html[^>]*>", "<body[^>]*>", "</body>", "<div[^>]*>", "</div>",
                                 "<style[^>]*>", "</style>"})
         RemoveTagPattern(text, QLatin1String(pattern));
@@ -275,7 +267,10 @@ void SaveStyles(QString &text)
         = CountOccurrences(text, QStringLiteral("<pre>"), false) + CountOccurrences(text, QStringLiteral("<pre "), false)
         >= 10;
     // A preformatted block is a paragraph whose lines are marked as such: a
-    // program's output or code, text line by line, never a heading.
+    // program's output or code, text line by line, never a heading, author or
+    // title. So is every block of a page that sets out its text in many styled
+    // blocks: turned into plain paragraphs earlier, their lines would lose
+    // the mark.
     RewritePreformattedBlocks(text, [&](QStringView, QStringView content) {
         QString lines = QChar(MarkPreformattedLine) + content.toString();
         lines.replace(lineBreak, lineBreak + QChar(MarkPreformattedLine));

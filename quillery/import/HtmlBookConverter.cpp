@@ -261,14 +261,18 @@ QString FirstPass(const QString &text, int elements, ScanPosition &scan)
     return output;
 }
 
-QString SecondPass(const QString &text, int elements, ScanPosition &scan)
+// Each cycle takes one paragraph candidate, and an element of many lines
+// (a preformatted block, a stanza) leaves one for each line: the figure is
+// measured against the candidates, so that no line is left unread.
+QString SecondPass(const QString &text, ScanPosition &scan)
 {
     QString output;
     output.reserve(text.size());
     qsizetype position = 0;
     int cycle = 0;
+    const int candidates = int(text.count(QChar(MarkCandidateStart)));
     scan.lastTitlePos = 0;
-    while (Progress(cycle, elements, "looking for paragraphs...")) {
+    while (Progress(cycle, candidates, "looking for paragraphs...")) {
         const qsizetype start = text.indexOf(QChar(MarkCandidateStart), position);
         if (start < 0)
             break;
@@ -491,9 +495,13 @@ void MarkBookAuthorAndTitle(QString &text)
             const bool heading = tag.contains(QLatin1String("<h"));
             const QString element = ReadNestedElement(text, open, heading ? QStringLiteral("<h") : QStringLiteral("<p"),
                                                       heading ? QStringLiteral("</h>") : QStringLiteral("</p>"), end, false);
+            position = end + 4;
+            // A preformatted block (code, a program's output, text kept line
+            // by line) names no book: it is passed over whole and left as it is.
+            if (element.contains(QChar(MarkPreformattedLine)))
+                continue;
             const bool stop = element.contains(QChar(MarkLineBreak)) ? ExamineMultiLineAuthorTitle(element, tag, scan)
                                                                      : ExamineAuthorTitleCandidate(element, scan);
-            position = end + 4;
             if (stop)
                 break;
         } else {
@@ -555,7 +563,7 @@ bool ConvertWordHtmlText(QString &text)
     text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
     text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
     if (text.contains(QChar(MarkCandidateStart)))
-        text = SecondPass(text.prepend(QStringLiteral("     ")), elements, scan);
+        text = SecondPass(text.prepend(QStringLiteral("     ")), scan);
     text.remove(QChar(0));
     text = TrimAsciiBlanks(text);
     ShowStatusMessage(QStringLiteral("...converting to Leafwright format...cleaning file..."));

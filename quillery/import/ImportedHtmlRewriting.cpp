@@ -3,6 +3,7 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/files/ConfinedFile.h"
 #include "platform/image/ImageService.h"
+#include "quillery/book/BookPictureFiles.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/HtmlTagTables.h"
 #include "quillery/core/OpenBook.h"
@@ -42,26 +43,6 @@ bool IsWebAddress(const QString &source)
             return true;
     }
     return false;
-}
-
-// The picture type a local file comes into the book as: its own extension
-// when that names a picture type, else the type its content holds (a name in
-// another script); "" when its content is no picture. Anything else (a text
-// named "a.jpg", "/etc/passwd") is treated as a missing picture and never copied.
-QString BookPictureType(const QString &path)
-{
-    static const QStringList extensions = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                           QStringLiteral("gif"), QStringLiteral("bmp")};
-    const QString type = ImageFileType(path);
-    if (type.isEmpty())
-        return {};
-    const QString extension = QFileInfo(path).suffix().toLower();
-    return extensions.contains(extension) ? extension : type;
-}
-
-bool IsPictureFile(const QString &path)
-{
-    return !BookPictureType(path).isEmpty();
 }
 
 // The file of a picture source, or "" when it is no picture file in `folders`

@@ -3,6 +3,7 @@
 #include "platform/codepage/CodePage.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/word/KeptWordProcessor.h"
+#include "quillery/book/BookPictureFiles.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/InstanceState.h"
 #include "quillery/core/InterfaceText.h"
@@ -129,7 +130,7 @@ void ReportWordRun(const WordResult &result, const QString &inputPath, bool quie
 namespace {
 
 // Pictures the confined copy of a page could not take are told once, each
-// kind with its reason; missing ones by name (the first few).
+// kind with its reason; missing ones and those of other types by name (the first few).
 void ReportLeftOutPictures(const WordInputPage &page)
 {
     QStringList lines;
@@ -139,12 +140,13 @@ void ReportLeftOutPictures(const WordInputPage &page)
                          "Пропущено рисунков страницы: %1. Импортируются только рисунки из папки страницы и вложенных "
                          "в неё папок, а не из других папок, из интернета или из адресов data:.")
                      .arg(page.leftOutPictures);
-    if (!page.missingPictures.isEmpty()) {
+    if (!page.missingPictures.isEmpty())
         lines << Russian("%1 picture(s) of the page left out: their files are missing or cannot be read: %2",
                          "Пропущено рисунков страницы: %1. Их файлов нет или их не удалось прочитать: %2")
                      .arg(page.missingPictures.size())
                      .arg(ShortNameList(page.missingPictures));
-    }
+    if (!page.otherTypePictures.isEmpty())
+        lines << OtherTypePicturesLine(page.otherTypePictures);
     if (!lines.isEmpty())
         MyMsgBox(lines.join(CrLf));
 }

@@ -5,6 +5,7 @@
 #include "platform/web/HtmlCharset.h"
 #include "platform/web/HtmlParser.h"
 #include "platform/web/HtmlSerializer.h"
+#include "quillery/book/BookPictureFiles.h"
 #include "quillery/import/WordInputStyles.h"
 #include "quillery/text/BookLinks.h"
 
@@ -19,14 +20,15 @@
 
 namespace {
 
-// The local paths a written address may stand for: percent-decoded first, as
+// The local paths a written address may stand for, its query and fragment
+// aside ("a.png?v=2" and "a.png#top" name "a.png"): percent-decoded first, as
 // a browser reads it ("a%20b.png" names "a b.png" even where a file
 // "a%20b.png" lies beside it), then as written and with its characters taken
 // as bytes that read as UTF-8 (a sheet read byte for byte). None for an
 // address of any scheme but "file:" (web, data, mail).
 QStringList LocalForms(const QString &address)
 {
-    QString value = address.trimmed();
+    QString value = AddressWithoutQuery(address.trimmed());
     static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+):"));
     const QRegularExpressionMatch match = scheme.match(value);
     if (match.hasMatch()) {
@@ -335,6 +337,11 @@ private:
                 result.missingPictures.append(value);
             else
                 ++result.leftOutPictures;
+            return {};
+        }
+        // The book would drop a picture of another type later without a word.
+        if (!IsPictureFile(original)) {
+            (QFileInfo(original).isReadable() ? result.otherTypePictures : result.missingPictures).append(value);
             return {};
         }
         if (const QString known = copyNames.value(original); !known.isEmpty())

@@ -26,6 +26,9 @@ struct WordInputPage
     // Pictures of the page's folder whose files are not there (or cannot be
     // read), as the page names them.
     QStringList missingPictures;
+    // Pictures of the page's folder whose files hold no picture of a type the
+    // book takes (a WebP, SVG or TIFF picture), as the page names them.
+    QStringList otherTypePictures;
     // File names of the linked style sheets that could not go along.
     QStringList missingSheets;
 };
@@ -36,7 +39,8 @@ struct WordInputPage
 //   the word processor does not know give up their tags and keep their text;
 // - a picture found in `pageFolder` or below is copied into `copyFolder` under
 //   a name of its own, and the page names that copy; any other picture leaves
-//   no tag and is counted (elsewhere) or named (missing);
+//   no tag and is counted (elsewhere) or named (missing, or of a type the book
+//   does not take); an address's query and fragment name no file;
 // - a link to a local page names a stand-in of its own, since the word
 //   processor would rewrite it from the folder it writes into;
 // - a style sheet linked from `pageFolder` or below (or, by its file name, from

@@ -67,6 +67,15 @@ void StripFileUrlFromSrc(QString &page)
         page.remove(prefix);
 }
 
+QString AddressWithoutQuery(const QString &address)
+{
+    for (qsizetype i = 0; i < address.size(); ++i) {
+        if (address[i] == u'?' || address[i] == u'#')
+            return address.left(i);
+    }
+    return address;
+}
+
 QString StripFileUrlPrefix(const QString &urlOrPath)
 {
     QString path = urlOrPath;

@@ -3,6 +3,7 @@
 
 #include "StructureEditingView.h"
 #include "platform/clipboard/LwClipboard.h"
+#include "platform/forms/ModalSeam.h"
 #include "quillery/core/ElementSelection.h"
 #include "quillery/core/HtmlTagTables.h"
 #include "quillery/core/OpenBook.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QString>
@@ -50,6 +52,20 @@ protected:
     }
     HtmlElement Snow() { return Element("<DIV align=justify>", "The snow"); }
     HtmlElement Look() { return Element("<DIV align=justify>", "Look"); }
+    // Pastes, and gives the text of the message shown after it ("" for none).
+    QString PasteTold()
+    {
+        QString told;
+        AnswerNextModal([&](QDialog *window) {
+            for (QLabel *label : window->findChildren<QLabel *>())
+                told += label->text();
+            window->reject();
+        });
+        Paste();
+        if (told.isEmpty())
+            ClearModalAnswers();
+        return told;
+    }
     void SetClipboard(const QString &html, const QString &text)
     {
         auto *mime = new QMimeData;
@@ -286,7 +302,8 @@ TEST_F(ElementClipboard, APageFromAnotherProgramBecomesBookMarkup)
                  "First bold");
     Select(CaretIn("year."));
     Reveal(Snow());
-    Paste();
+    // The text named like a picture stays out, and the user is told.
+    EXPECT_TRUE(PasteTold().endsWith(": x.jpg"));
     const QString body = Doc().body().innerHTML().remove(CrLf);
     const QStringList copies = QDir(work.path()).entryList({"pRnd_*.bmp"}, QDir::Files);
     ASSERT_EQ(copies.size(), 1) << body.toStdString();
@@ -325,4 +342,43 @@ TEST_F(ElementClipboard, PastedCommentsGoWholeAndAttributesOpenNone)
         EXPECT_TRUE(body.contains(QString::fromUtf8(kept))) << kept << " in " << body.toStdString();
     for (const char *gone : {"bracket", "--&gt;", "&lt;!"})
         EXPECT_FALSE(body.contains(QLatin1String(gone))) << gone << " in " << body.toStdString();
+}
+
+// A page's local pictures come in as the book takes them, by what their files
+// hold: an address's query or fragment names no file ("q.png?v=2" is "q.png"),
+// a PNG named ".webp" comes in as a PNG; a WebP, TIFF or SVG picture, which the
+// book cannot show, stays out and is named after the paste.
+TEST_F(ElementClipboard, APastedPageBringsThePicturesTheBookTakesAndNamesTheRest)
+{
+    QTemporaryDir page, work;
+    ScopedChange<QString> workFolder(BookWorkFolder, work.path());
+    ScopedChange<QStringList> prefixes(UrlPrefixes, {"http:/", "https:/", "ftp:/"});
+    ASSERT_TRUE(QImage(7, 3, QImage::Format_RGB32).save(page.filePath("q.png")));
+    ASSERT_TRUE(QImage(9, 3, QImage::Format_RGB32).save(page.filePath("photo.webp"), "PNG"));
+    for (const char *other : {"other.webp", "other.tif", "other.svg"})
+        ASSERT_TRUE(QFile::copy(QString(LW_TEST_DATA "/pictures/") + other, page.filePath(other)));
+    const QString url = QUrl::fromLocalFile(page.path()).toString();
+    QString pictures;
+    for (const char *src : {"q.png?v=2", "q.png?", "q.png#frag", "photo.webp", "other.webp", "other.tif", "other.svg"})
+        pictures += "<img src=\"" + url + "/" + src + "\"> ";
+    SetClipboard("<html><body><p>Pictures: " + pictures + "the end.</p></body></html>", "Pictures: the end.");
+    Select(CaretIn("year."));
+    Reveal(Snow());
+    const QString told = PasteTold();
+    EXPECT_TRUE(told.startsWith("3 picture(s) of the page left out: ")) << told.toStdString();
+    EXPECT_TRUE(told.endsWith(": other.webp, other.tif, other.svg")) << told.toStdString();
+    const QString body = Doc().body().innerHTML().remove(CrLf);
+    const qsizetype pasted = body.indexOf("Pictures: ");
+    ASSERT_GE(pasted, 0) << body.toStdString();
+    static const QRegularExpression picture("<IMG src=\"([^\"]+)\">");
+    QList<int> widths;
+    for (auto it = picture.globalMatch(body.mid(pasted, body.indexOf("the end.") - pasted)); it.hasNext();) {
+        const QString name = it.next().captured(1);
+        EXPECT_TRUE(name.startsWith("pRnd_") && name.endsWith(".png")) << name.toStdString();
+        widths.append(QImage(work.filePath(name)).width());
+    }
+    EXPECT_EQ(widths, (QList<int> {7, 7, 7, 9})) << body.toStdString();
+    EXPECT_FALSE(body.contains("other.")) << body.toStdString();
+    EXPECT_TRUE(body.contains("the end.")) << body.toStdString();
+    ExpectOneUndoRestores("pictures of a page");
 }

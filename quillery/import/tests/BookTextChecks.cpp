@@ -105,3 +105,51 @@ std::string Joined(const VisibleBook &book)
 {
     return (book.head + book.body).join(QStringLiteral(" | ")).toStdString();
 }
+
+QStringList PreformattedLines(const QByteArray &page)
+{
+    static const QRegularExpression block(QStringLiteral("<pre[^>]*>(.*?)</pre>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    QStringList lines;
+    for (auto it = block.globalMatch(QString::fromUtf8(page)); it.hasNext();) {
+        for (const QString &line : it.next().captured(1).split(u'\n')) {
+            if (!line.simplified().isEmpty())
+                lines << line.simplified();
+        }
+    }
+    return lines;
+}
+
+QString PreformattedLinesFault(const QStringList &lines, const QByteArray &book)
+{
+    // Compared by their words, as the book's typography changes dashes and
+    // dots; a line of no word ("{") as it stands.
+    const auto words = [](const QString &text) {
+        const QString joined = WordsOf(text).join(u' ');
+        return joined.isEmpty() ? text.simplified() : joined;
+    };
+    const VisibleBook visible = VisibleParagraphs(book);
+    static const QRegularExpression part(QStringLiteral("<SPAN id=(?:title|subtitle)>.*?</SPAN>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    QStringList headings = visible.head;
+    for (auto it = part.globalMatch(QString::fromUtf8(book)); it.hasNext();)
+        headings << VisibleParagraphs(it.next().captured(0).toUtf8()).body.join(u' ');
+    for (const QString &heading : headings) {
+        for (const QString &line : lines) {
+            const QString h = u' ' + words(heading) + u' ', l = u' ' + words(line) + u' ';
+            if (h.contains(l) || l.contains(h))
+                return QStringLiteral("a heading holds a preformatted line: ") + heading;
+        }
+    }
+    QStringList paragraphs;
+    for (const QString &paragraph : visible.body)
+        paragraphs << words(paragraph);
+    qsizetype at = 0;
+    for (const QString &line : lines) {
+        const qsizetype found = paragraphs.indexOf(words(line), at);
+        if (found < 0)
+            return QStringLiteral("not a paragraph of its own, or out of order: ") + line;
+        at = found + 1;
+    }
+    return QString();
+}

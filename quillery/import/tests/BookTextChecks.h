@@ -29,3 +29,13 @@ QStringList WordsOf(const QString &text);
 // same order, or in the author and title headings (which the book may have
 // exchanged); otherwise the first word that is missing, with its neighbours.
 QString FirstLostWord(const QStringList &input, const VisibleBook &book);
+
+// The lines of the preformatted blocks of a page (UTF-8 bytes), blanks
+// collapsed, empty lines left out.
+QStringList PreformattedLines(const QByteArray &page);
+
+// Empty when each of `lines` is a paragraph of its own in the body of the
+// book (UTF-8 bytes), in their order, and no heading of the book (author,
+// title, the titles and subtitles of its parts) holds one or is part of one;
+// otherwise what is wrong.
+QString PreformattedLinesFault(const QStringList &lines, const QByteArray &book);

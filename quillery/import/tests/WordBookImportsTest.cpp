@@ -1,17 +1,21 @@
 // The web page, RTF and DOC drivers in each import mode, through a stand-in
 // word processor that writes a page for an HTML target and a text for a text
 // target (or nothing for a page, where the format cannot be kept).
+#include "BookTextChecks.h"
 #include "ImportTestEnvironment.h"
 
 #include "platform/forms/ModalSeam.h"
+#include "platform/image/ImageService.h"
 #include "platform/testing/TestFiles.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/WordBookImports.h"
+#include "quillery/windows/InfoWindows.h"
 #include "quillery/windows/MsgForm.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QString>
 #include <gtest/gtest.h>
@@ -300,4 +304,99 @@ TEST_F(WordBookImports, PreformattedLinesStayLinesAndYearsHeadTheirPart)
     }
     EXPECT_FALSE(text.contains("<SPAN id=title>\r\n<DIV align=center><FONT color=#0000ff><B>1999"))
         << text.toStdString();
+}
+
+// A preformatted block names no book and heads no part, wherever it stands
+// and however many the page has: each of its lines stays a paragraph of its
+// own, however many lines it has. The pages: a program after a heading and a
+// long paragraph; a story and a tale in verse in one block each, so every
+// line of talk and every verse line stays apart; a FAQ whose answers are
+// indented preformatted blocks, its first block before any heading (more than
+// 20 blocks with a style, each still a block). The word processor here hands
+// the page back as it was given.
+TEST_F(WordBookImports, PreformattedBlocksNameNoBookAndHeadNoPart)
+{
+    writeScript(dir + "/Tools", "soffice",
+                "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
+    SetMode(-1, 0);
+    const QByteArray program
+        = "<html><head><meta charset=\"utf-8\"></head><body><h1>Notes on a small program</h1>"
+          "<p>What the small program does, why it was written, and what a reader should know before running it: it "
+          "reads nothing, writes nothing and ends at once, which is all that it was ever meant to do.</p>"
+          "<pre>int main(void)\n{\n    return 0;\n}\n</pre><p>After the program.</p></body></html>";
+    // A story (one paragraph a line) and a tale in verse kept in a <pre>, as
+    // libraries keep them: the title in capitals and the text in the block,
+    // under the author's heading.
+    const auto libraryPage = [](const char *text) {
+        const QByteArray lines = readBytes(LW_TEST_DATA "/realtexts/" + QString::fromUtf8(text));
+        const qsizetype authorEnd = lines.indexOf('\n');
+        return "<html><head><meta charset=\"utf-8\"></head><body><h2>" + lines.left(authorEnd) + "</h2><pre>"
+            + lines.mid(authorEnd) + "</pre></body></html>";
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray page;
+        QStringList parts; // headings of parts the book must keep
+    } cases[] = {
+        {"program.html", program, {}},
+        {"chameleon.html", libraryPage("Хамелеон.txt"), {}},
+        {"tale.html", libraryPage("Сказка о рыбаке и рыбке.txt"), {}},
+        {"faq.html", readBytes(LW_TEST_DATA "/rocket-faq.html"),
+         {"1. Что такое Rocket eBook?", "4. Почему русские буквы видны как знаки вопроса?", "22. Куда присылать вопросы?"}},
+    };
+    for (const auto &c : cases) {
+        const QByteArray book = Made(ImportHtmlFile(RequestFor(env.WriteInput(c.name, c.page))).workingFile);
+        const QStringList lines = PreformattedLines(c.page);
+        ASSERT_GT(lines.size(), 3) << c.name;
+        EXPECT_EQ(PreformattedLinesFault(lines, book).toStdString(), "") << c.name << ": " << book.toStdString();
+        const QString text = QString::fromUtf8(book);
+        for (const QString &part : c.parts)
+            EXPECT_TRUE(text.contains(QRegularExpression("<SPAN id=(sub)?title>[^\\n]*\\n?[^\\n]*"
+                                                         + QRegularExpression::escape(part))))
+                << c.name << ": " << part.toStdString();
+    }
+}
+
+// A page's pictures come in by what their files hold, as a browser finds
+// them: an address's query or fragment names no file ("q.png?v=2" is the
+// "q.png" beside the page, and so is a style sheet's "style.css?v=3"), a PNG
+// named ".webp" comes in as a PNG, and a WebP, TIFF or SVG picture, which the
+// book cannot show, stays out and is named with the other pictures left out.
+// The word processor here hands the page back as it was given.
+TEST_F(WordBookImports, PicturesOfAPageComeInByWhatTheirFilesHold)
+{
+    writeScript(dir + "/Tools", "soffice",
+                "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
+    SetMode(-1, 0);
+    const QString site = dir + "/site";
+    QDir().mkpath(site);
+    WritePicture(site + "/q.png", 7, 3, "PNG");
+    WritePicture(site + "/photo.webp", 9, 3, "PNG");
+    for (const char *other : {"other.webp", "other.tif", "other.svg"})
+        ASSERT_TRUE(QFile::copy(QString(LW_TEST_DATA "/pictures/") + other, site + "/" + other));
+    env.WriteInput("site/style.css", "h1 { color: green }");
+    QByteArray pictures;
+    for (const char *src : {"q.png?v=2", "q.png?", "q.png#frag", "photo.webp", "other.webp", "other.tif", "other.svg",
+                            "gone.png?v=2"})
+        pictures += "<img src=\"" + QByteArray(src) + "\"> ";
+    const QString input = env.WriteInput(
+        "site/page.html", "<html><head><meta charset=\"utf-8\"><link rel=\"stylesheet\" href=\"style.css?v=3\">"
+                          "</head><body><h1>Pictures</h1><p>A page of pictures, some of them of kinds a book cannot "
+                          "show, and some named with a query.</p><p>Here " + pictures + "the end.</p></body></html>");
+    const QString *told = ExpectMessage();
+    const QString book = ImportHtmlFile(RequestFor(input)).workingFile;
+    EXPECT_EQ(told->toStdString(),
+              "1 picture(s) of the page left out: their files are missing or cannot be read: gone.png?v=2\r\n"
+              "3 picture(s) of the page left out: their files hold no BMP, GIF, JPEG or PNG picture, the only kinds a "
+              "book takes: other.webp, other.tif, other.svg");
+    EXPECT_FALSE(MsgFormTextF()->isVisible()) << "a style sheet told missing: "
+                                               << MsgFormTextF()->MsgTxt->toPlainText().toStdString();
+    const QString text = QString::fromUtf8(Made(book));
+    static const QRegularExpression wholeTag("<IMG\\b[^<>]*\\bsrc=\"([^\"<>]+)\"[^<>]*>");
+    QList<QSize> sizes;
+    for (auto it = wholeTag.globalMatch(text); it.hasNext();)
+        sizes.append(ImageFileSize(BookWorkFolder + "/" + it.next().captured(1)));
+    EXPECT_EQ(sizes, (QList<QSize> {{7, 3}, {7, 3}, {7, 3}, {9, 3}})) << text.toStdString();
+    EXPECT_TRUE(text.contains("the end.")) << text.toStdString();
 }

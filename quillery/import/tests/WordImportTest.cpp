@@ -1,3 +1,4 @@
+#include "BookTextChecks.h"
 #include "ImportTestEnvironment.h"
 
 #include "platform/codepage/CodePage.h"
@@ -390,6 +391,7 @@ TEST_F(WordImport, HtmlBookKeepsWhatTheWordProcessorWouldLose)
 // Pictures whose names meet once written back into the word processor's page
 // ("x>.png" and "x&#62;.png"; "a%20b.png" and "a b.png") each stay the
 // picture their tag names, through the driver the main window opens a page with.
+// (A "#" of a name is written "%23": unescaped it would begin the address's fragment.)
 TEST_F(WordImport, PicturesWhoseNamesMeetStayApart)
 {
     if (FindOutsideProgram("soffice").isEmpty())
@@ -405,7 +407,7 @@ TEST_F(WordImport, PicturesWhoseNamesMeetStayApart)
         "twins/page.html",
         "<html><head><meta charset=\"utf-8\"><title>twins</title></head><body><p>First paragraph.</p>"
         "<p>picture 0 before</p><img src=\"x&gt;.png\"><p>picture 0 after</p>"
-        "<p>picture 1 before</p><img src=\"x&amp;#62;.png\"><p>picture 1 after</p>"
+        "<p>picture 1 before</p><img src=\"x&amp;%2362;.png\"><p>picture 1 after</p>"
         "<p>picture 2 before</p><img src=\"a%2520b.png\"><p>picture 2 after</p>"
         "<p>picture 3 before</p><img src=\"a%20b.png\"><p>picture 3 after</p><p>Last paragraph.</p></body></html>");
     const ScopedChange keep(KeepBookFormat, -1);
@@ -489,4 +491,25 @@ TEST_F(WordImport, LinkedStyleSheetsGoAlongAndTheMissingOnesAreTold)
     // The folder it names is the one the sheets are looked for in.
     EXPECT_TRUE(report->MsgTxt->toPlainText().contains(" /Tools/Css/ ")) << report->MsgTxt->toPlainText().toStdString();
     report->close();
+}
+
+// A Russian FAQ whose answers are indented preformatted blocks, opened through
+// the real word processor: the page's author and first heading name the book,
+// the questions head their parts, and every line of every block, the preface
+// at the top as well, is a paragraph of its own that names nothing and heads nothing.
+TEST_F(WordImport, FaqOfPreformattedAnswersKeepsItsLinesAsText)
+{
+    if (FindOutsideProgram("soffice").isEmpty())
+        GTEST_SKIP() << "no word processor here";
+    SetOutsideProgramFolder(QString());
+    const QByteArray page = readBytes(LW_TEST_DATA "/rocket-faq.html");
+    QDir().mkpath(dir + "/faq");
+    const QString input = env.WriteInput("faq/rocket-faq.html", page);
+    const ScopedChange keep(KeepBookFormat, -1);
+    const ImportResult made = RunImportDriver(*ImportDriverFor("html"), RequestFor(input));
+    ASSERT_FALSE(made.failed);
+    const QByteArray book = readBytes(made.workingFile);
+    EXPECT_EQ(VisibleParagraphs(book).head.join(" | ").toStdString(), "Андрей Смирнов | Rocket eBook: вопросы и ответы");
+    EXPECT_EQ(PreformattedLinesFault(PreformattedLines(page), book).toStdString(), "") << book.toStdString();
+    EXPECT_EQ(QString::fromUtf8(book).count(QRegularExpression("<SPAN id=(sub)?title>")), 22) << book.toStdString();
 }

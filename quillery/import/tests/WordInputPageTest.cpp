@@ -27,6 +27,7 @@ protected:
         WritePicture(book + "/a.png", 4, 3, "PNG");
         WritePicture(book + "/pics/b.png", 5, 3, "PNG");
         WritePicture(book + "/pics/my c.png", 6, 3, "PNG");
+        WritePicture(book + "/pics/x#y.png", 8, 3, "PNG");
         WritePicture(outside + "/out.png", 7, 3, "PNG");
         ASSERT_TRUE(QFile::link(outside + "/out.png", book + "/pics/link.png"));
     }
@@ -79,6 +80,13 @@ TEST_F(WordInputPageTest, PicturesOfThePageFolderGoAlongAsCopies)
         {"<img src=\"pics/my&#32;c.png\">", book + "/pics/my c.png"},
         {"<img src=\"" + book + "/pics/b.png\">", book + "/pics/b.png"},
         {"<img src=\"file://" + book + "/a.png\">", book + "/a.png"},
+        // A query or a fragment names no file; "%23" is a "#" of the name.
+        {"<img src=\"a.png?v=2\">", book + "/a.png"},
+        {"<img src=\"pics/b.png?\">", book + "/pics/b.png"},
+        {"<img src=\"a.png#frag\">", book + "/a.png"},
+        {"<img src=\"pics/my%20c.png?size=big#top\">", book + "/pics/my c.png"},
+        {"<img src=\"file://" + book + "/a.png?v=2\">", book + "/a.png"},
+        {"<img src=\"pics/x%23y.png\">", book + "/pics/x#y.png"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.page.toStdString());
@@ -120,6 +128,8 @@ TEST_F(WordInputPageTest, NothingOutsideThePageFolderOrOnTheWebIsNamed)
         {"a<img src=\"http://127.0.0.1/p.png\">b", "ab", 1},
         {"a<img src=\"data:image/png;base64,AAAA\">b", "ab", 1},
         {"a<img src=\"missing.png\">b", "ab", 0, {"missing.png"}},
+        {"a<img src=\"missing.png?v=2\">b", "ab", 0, {"missing.png?v=2"}},
+        {"a<img src=\"../outside/out.png?v=2\">b", "ab", 1},
         {"a<img src=\"pics/../gone%20too.png\">b", "ab", 0, {"pics/../gone%20too.png"}},
         {"a<img src=\"../outside/missing.png\">b", "ab", 1},
         {"a<img s&#114;c=\"../outside/out.png\">b", "ab"},
