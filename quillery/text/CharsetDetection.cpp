@@ -57,13 +57,14 @@ bool inRunOf(const ByteView &bytes, size_t i, size_t length)
     return count >= length;
 }
 
+constexpr uchar NoBreakSpaceByte = 0xA0;
+
 // Two or more no-break spaces in a row (byte A0 of the Windows and ISO code
 // pages) are an indent or padding, not letters: the same byte is the
 // commonest letter of CP866, yet no Russian word holds "аа".
 bool isFiller(const ByteView &bytes, size_t i)
 {
-    constexpr uchar NoBreakSpace = 0xA0;
-    return bytes[i] == NoBreakSpace && inRunOf(bytes, i, 2);
+    return bytes[i] == NoBreakSpaceByte && inRunOf(bytes, i, 2);
 }
 
 // For each byte, whether `codePage` reads it as no letter.
@@ -79,12 +80,13 @@ ByteMarks marksOfCodePage(int codePage)
     return marks;
 }
 
-// A mark three times in a row is a row of dots or a rule ("……", "———"),
-// not letters: a verse that marks its left-out stanzas so would read as the
+// Whether the byte `b` at `i` may be a letter: above 127, no filler, and no
+// mark three times in a row, which is a row of dots or a rule ("……",
+// "———"): a verse that marks its left-out stanzas so would read as the
 // capitals of another code page.
-bool isRowOfOneMark(const ByteView &bytes, size_t i, const ByteMarks &marks)
+bool mayBeLetter(const ByteView &bytes, size_t i, uchar b, const ByteMarks &marks)
 {
-    return marks[bytes[i]] && inRunOf(bytes, i, 3);
+    return b >= 0x80 && !(b == NoBreakSpaceByte ? isFiller(bytes, i) : marks[b] && inRunOf(bytes, i, 3));
 }
 
 // The charset name the byte shares of the sample point to; "Win1251" when no test holds.
@@ -252,14 +254,14 @@ CyrillicEvidence gatherEvidence(const ByteView &bytes, const ByteMarks &marks)
     const size_t n = bytes.size();
     for (size_t i = 0; i < n;) {
         const uchar b = bytes[i];
-        if (b < 0x80 || isFiller(bytes, i) || isRowOfOneMark(bytes, i, marks)) {
+        if (!mayBeLetter(bytes, i, b, marks)) {
             if ((b | 0x20) >= 'a' && (b | 0x20) <= 'z')
                 ++evidence.latinLetters;
             ++i;
             continue;
         }
-        size_t end = i;
-        while (end < n && bytes[end] >= 0x80 && !isFiller(bytes, end) && !isRowOfOneMark(bytes, end, marks))
+        size_t end = i + 1;
+        while (end < n && mayBeLetter(bytes, end, bytes[end], marks))
             ++end;
         if (end - i >= 2) {
             for (size_t k = i; k < end; ++k)
