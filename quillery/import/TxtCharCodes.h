@@ -43,10 +43,11 @@ inline constexpr int LeftGuillemetCode = 171;
 inline constexpr int RightGuillemetCode = 187;
 inline constexpr int LowDoubleQuoteCode = 132;
 inline constexpr int LeftDoubleQuoteCode = 147;
+inline constexpr int RightDoubleQuoteCode = 148;
 
 // A mark that closes a quotation or a bracket after a sentence's end.
 inline bool IsClosingMarkCode(int code)
 {
     return code == '"' || code == '\'' || code == ')' || code == ']' || code == RightGuillemetCode || code == 146
-        || code == 148;
+        || code == RightDoubleQuoteCode;
 }

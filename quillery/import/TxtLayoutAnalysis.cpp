@@ -143,6 +143,7 @@ struct LineMeasures
     qsizetype indented = 0; // text lines that begin with a blank
     qsizetype goingOn = 0; // lines that are not the first of their block
     qsizetype goingOnLowerCase = 0;
+    qsizetype shortLines = 0; // text lines as short as a verse's
     double wrappedLengths = 0; // of the lines that are not the last of their block
 
     // A wrapped line holds a good part of a paragraph, and many of them go
@@ -155,6 +156,18 @@ struct LineMeasures
         constexpr double MinWrappedLength = 40;
         return goingOnLowerCase >= MinWrappedLines && double(goingOnLowerCase) >= LowerCaseShare * double(goingOn)
             && wrappedLengths >= MinWrappedLength * double(goingOn);
+    }
+
+    // A verse as it comes, one verse line a line: most lines are short, and
+    // nearly every line that follows another begins anew, never going on a
+    // sentence in lower case as wrapped prose does.
+    bool ReadAsVerse() const
+    {
+        constexpr qsizetype MinVerseLines = 16;
+        constexpr double LowerCaseShare = 0.1;
+        constexpr double ShortShare = 0.75;
+        return goingOn >= MinVerseLines && double(goingOnLowerCase) <= LowerCaseShare * double(goingOn)
+            && double(shortLines) >= ShortShare * double(lines - emptyLines);
     }
 };
 
@@ -176,6 +189,8 @@ LineMeasures MeasureLines(QStringView text)
         } else {
             if (line.front() == u' ')
                 ++m.indented;
+            if (trimmed.size() < VerseLineLength)
+                ++m.shortLines;
             if (!previous.isEmpty()) {
                 ++m.goingOn;
                 if (trimmed.front().isLower())
@@ -247,6 +262,49 @@ bool BeginsLineOfTalk(QStringView line)
     const int c = CodeOf(s.at(i));
     return IsUpperLetterCode(c) || c == '"' || c == LeftGuillemetCode || c == LowDoubleQuoteCode
         || c == LeftDoubleQuoteCode || c == EllipsisCode || c == '.';
+}
+
+namespace {
+
+// The mark that closes a quotation of talk opened by `open`, or 0. Talk is
+// quoted in English marks; guillemets (and the low mark) quote within the
+// narration ('...крикнул: «Пошла вон!»' at a paragraph's end), which only
+// the wrapping can tell from talk.
+int ClosingQuoteCode(int open)
+{
+    switch (open) {
+    case '"':
+        return '"';
+    case LeftDoubleQuoteCode:
+        return RightDoubleQuoteCode;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+bool OpensTalk(QStringView line)
+{
+    if (BeginsLineOfTalk(line))
+        return true;
+    const QStringView s = TrimBlanks(line);
+    if (s.size() < 2)
+        return false;
+    const int close = ClosingQuoteCode(CodeOf(s.front()));
+    const int c = CodeOf(s.at(1));
+    if (close == 0 || !(IsUpperLetterCode(c) || c == EllipsisCode))
+        return false;
+    // A quotation that closes with words after it on its line is quoted
+    // inside the narration ('...кричит: «Не пущай!» Из лавок ...').
+    const auto closes = [&](QChar q) { return CodeOf(q) == close || (close == RightDoubleQuoteCode && q == u'"'); };
+    const auto closing = std::find_if(s.cbegin() + 1, s.cend(), closes);
+    return closing == s.cend() || std::none_of(closing + 1, s.cend(), [](QChar q) { return q.isLetterOrNumber(); });
+}
+
+bool TalkFollowsColon(QStringView previous, QStringView line)
+{
+    return TrimBlanks(previous).endsWith(u':') && OpensTalk(line);
 }
 
 bool EndsSentence(QStringView line)
@@ -336,6 +394,11 @@ LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString, c
     } else {
         const double q = st.indentStart / st.n;
         choice.paragraphMode = q > 0.1 && q < 0.5 ? QStringLiteral("spaces") : QStringLiteral("advanced");
+        // Every line of a verse is a line of its own: the punctuation rules
+        // would join a long one ending in a comma, a row of dots or a
+        // dedication to the line before.
+        if (!lit && choice.paragraphMode == QLatin1String("advanced") && MeasureLines(workText).ReadAsVerse())
+            choice.paragraphMode = QStringLiteral("line ends");
         if (lit) {
             if (st.indentStart < 1) {
                 choice.paragraphMode = QStringLiteral("advanced");
@@ -445,6 +508,21 @@ qsizetype IndentLost(QStringView line)
     return line.startsWith(u' ') || BeginsWithListMark(line) ? IndentBlanksLost : 0;
 }
 
+// A line that holds only a chapter's number ("IV", "XII.", "12"): it stands
+// alone, however full the line before it.
+bool IsChapterNumberLine(QStringView line)
+{
+    constexpr qsizetype LongestRomanNumber = 8;
+    constexpr qsizetype LongestNumber = 3;
+    QStringView s = TrimBlanks(line);
+    if (s.endsWith(u'.'))
+        s.chop(1);
+    const auto all = [&](auto test) { return std::all_of(s.cbegin(), s.cend(), test); };
+    return !s.isEmpty()
+        && ((s.size() <= LongestRomanNumber && all([](QChar c) { return QStringView(u"IVXLC").contains(c); }))
+            || (s.size() <= LongestNumber && all([](QChar c) { return c >= u'0' && c <= u'9'; })));
+}
+
 // A picture or a tag of a page stays on its own line.
 bool IsPlainTextLine(QStringView line)
 {
@@ -477,15 +555,18 @@ bool GoesOnWrappedParagraph(QStringView paragraphStart, QStringView previous, QS
     // numbered line may be the next line of the contents; a word hyphenated
     // at the line end is left to the hyphen rule.
     if ((LeadingBlanks(line) > LeadingBlanks(previous) && !BeginsWithListMark(previous))
-        || BeginsWithSectionNumber(line) || EndsWithHyphenatedWord(previous))
+        || BeginsWithSectionNumber(line) || EndsWithHyphenatedWord(previous) || IsChapterNumberLine(line)
+        || TalkFollowsColon(previous, line))
         return false;
     // In a paragraph of talk a line of talk after a sentence end begins the
     // next one; where the text sets its talk apart, so it does after any
     // sentence end, and, as writers leave a line of talk without its full
-    // stop too ("...Leave me" / "- Why?"), after any line of talk.
+    // stop too ("...Leave me" / "- Why?"), after any line of talk but one
+    // ending in a comma, after which the author's remark goes on.
     if (BeginsLineOfTalk(line)) {
         const bool talking = BeginsLineOfTalk(paragraphStart);
-        if ((talking && EndsSentence(previous)) || (talkStandsApart && (talking || EndsSentence(previous))))
+        const bool afterLineOfTalk = talking && !TrimBlanks(previous).endsWith(u',');
+        if ((talking && EndsSentence(previous)) || (talkStandsApart && (afterLineOfTalk || EndsSentence(previous))))
             return false;
     }
     return WrappingEndedLine(previous, line, wrapWidth, IndentLost(previous));

@@ -52,7 +52,8 @@ struct LayoutChoice
 // to the next (JoinLinesEndedByWrapping). Where only the wrapping parts the
 // paragraphs (`wrappingAlonePartsParagraphs`), "auto" joins the lines the
 // wrapping ended, however short the text, and reads every other line end as
-// a paragraph's end ("line ends").
+// a paragraph's end ("line ends"). A measured verse as it comes, one verse
+// line a line, keeps every line ("line ends").
 LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString, const QString &sourceExt,
                                bool emptyLinesPartParagraphs = false, bool wrappingAlonePartsParagraphs = false);
 
@@ -69,6 +70,16 @@ qsizetype LeadingBlanks(QStringView line);
 // A line of talk: a dash (the cleaning made every dash "-") and then, after
 // any blanks, a capital, an opening quotation mark or an ellipsis.
 bool BeginsLineOfTalk(QStringView line);
+
+// A line that opens talk: a line of talk, or a quotation in English marks
+// that opens with a capital or an ellipsis and has no words after its close
+// on the line ('"Home."').
+bool OpensTalk(QStringView line);
+
+// Whether `line` opens talk after `previous` ended in a colon ("...сказал:" /
+// "- Пойдем."): it begins a paragraph of its own, however full the line
+// before it.
+bool TalkFollowsColon(QStringView previous, QStringView line);
 
 // Whether the line ends a sentence: ".", "!", "?" or an ellipsis, also
 // before closing quotation marks and brackets ('."', '.)', '?»').
@@ -89,11 +100,13 @@ bool WrappingEndedLine(QStringView line, QStringView nextLine, int wrapWidth, qs
 // Whether `line` goes on the paragraph whose last line is `previous` and
 // whose first line is `paragraphStart`, in a text wrapped at `wrapWidth`: the
 // wrapping ended `previous`, and `line` is not indented deeper (but under a
-// list item's "*"), no numbered line and no line after a word hyphenated at
-// the line end. Whatever the width, a line of talk after a sentence end in a
-// paragraph of talk begins anew, and where `talkStandsApart` (the text sets
-// lines of talk apart from what goes before them) so does a line of talk
-// after any sentence end or after any line of a paragraph of talk.
+// list item's "*"), no numbered line, no line of a chapter's number alone and
+// no line after a word hyphenated at the line end. Whatever the width, talk
+// after a colon and a line of talk after a sentence end in a paragraph of
+// talk begin anew, and where `talkStandsApart` (the text sets lines of talk
+// apart from what goes before them) so does a line of talk after any
+// sentence end or after any line of a paragraph of talk but one ending in a
+// comma (an author's remark goes on the talk).
 bool GoesOnWrappedParagraph(QStringView paragraphStart, QStringView previous, QStringView line, int wrapWidth,
                             bool talkStandsApart);
 

@@ -90,6 +90,14 @@ bool IsLoneNonNumberChar(const QString &text)
     return t.size() == 1 && !QStringLiteral("0123456789IXVL").contains(t.at(0));
 }
 
+// A line of talk after a sentence end or in a paragraph of talk, whose line
+// before does not end in a comma (after which the author's remark goes on):
+// in a block of talk every such line begins a paragraph, wrapped or not.
+bool BreaksBlockOfTalk(const QString &p, const QString &n)
+{
+    return BeginsLineOfTalk(n) && (EndsSentence(p) || (BeginsLineOfTalk(p) && LastCode(p) != ','));
+}
+
 void ApplyDecision(TxtJoin decision, TxtOutputFile &out, QString &p, const QString &n)
 {
     switch (decision) {
@@ -144,11 +152,12 @@ TxtJoin Decide(const TxtEngineState &state, const QString &p, const QString &n)
     // In a wrapped text whose empty lines part the paragraphs, the lines the
     // wrapping ended are joined already. Of the lines their writer ended, a
     // numbered line after a sentence end or another numbered line (the
-    // contents) begins anew, and so does a line of talk after a sentence end
-    // or in a paragraph of talk.
+    // contents) begins anew, and so does talk after a colon and a line of
+    // talk after a sentence end or in a paragraph of talk (but after a comma,
+    // where the author's remark goes on).
     if (BeginsWithSectionNumber(n) && (IsEndMarkCode(LastCode(p)) || BeginsWithSectionNumber(p)))
         return TxtJoin::Break;
-    if (BeginsLineOfTalk(n) && (EndsSentence(p) || BeginsLineOfTalk(p)))
+    if (TalkFollowsColon(p, n) || BreaksBlockOfTalk(p, n))
         return TxtJoin::Break;
     // A sentence of an indented block (a list item, a notice) that goes on
     // past a long line its writer ended goes on, as it would at the margin:
@@ -274,6 +283,8 @@ TxtJoin DecideAdvancedJoin(const QString &p, const QString &n, bool win1252, boo
         return TxtJoin::Break;
     if (pdfText && IsLowerLetterCode(l))
         return TxtJoin::Join;
+    if (TalkFollowsColon(p, next) || (BeginsLineOfTalk(p) && BreaksBlockOfTalk(p, next)))
+        return TxtJoin::Break;
     if (win1252 && QuoteRuleHolds(f, l))
         return TxtJoin::Break;
     if (IsEndMarkCode(l)) {

@@ -45,14 +45,48 @@ private:
     const QString &text_;
 };
 
+// Whether the byte at `i` stands in a run of at least `length` of itself.
+bool inRunOf(const ByteView &bytes, size_t i, size_t length)
+{
+    const uchar b = bytes[i];
+    size_t count = 1;
+    for (size_t k = i; k > 0 && count < length && bytes[k - 1] == b; --k)
+        ++count;
+    for (size_t k = i + 1; k < bytes.size() && count < length && bytes[k] == b; ++k)
+        ++count;
+    return count >= length;
+}
+
+constexpr uchar NoBreakSpaceByte = 0xA0;
+
 // Two or more no-break spaces in a row (byte A0 of the Windows and ISO code
 // pages) are an indent or padding, not letters: the same byte is the
 // commonest letter of CP866, yet no Russian word holds "аа".
 bool isFiller(const ByteView &bytes, size_t i)
 {
-    constexpr uchar NoBreakSpace = 0xA0;
-    return bytes[i] == NoBreakSpace
-        && ((i > 0 && bytes[i - 1] == NoBreakSpace) || (i + 1 < bytes.size() && bytes[i + 1] == NoBreakSpace));
+    return bytes[i] == NoBreakSpaceByte && inRunOf(bytes, i, 2);
+}
+
+// For each byte, whether `codePage` reads it as no letter.
+using ByteMarks = std::array<bool, 256>;
+
+ByteMarks marksOfCodePage(int codePage)
+{
+    ByteMarks marks {};
+    for (int b = 0; b < 0x100; ++b) {
+        const QString c = DecodeBytes(QByteArray(1, char(b)), codePage);
+        marks[b] = c.isEmpty() || !c.at(0).isLetter();
+    }
+    return marks;
+}
+
+// Whether the byte `b` at `i` may be a letter: above 127, no filler, and no
+// mark three times in a row, which is a row of dots or a rule ("……",
+// "———"): a verse that marks its left-out stanzas so would read as the
+// capitals of another code page.
+bool mayBeLetter(const ByteView &bytes, size_t i, uchar b, const ByteMarks &marks)
+{
+    return b >= 0x80 && !(b == NoBreakSpaceByte ? isFiller(bytes, i) : marks[b] && inRunOf(bytes, i, 3));
 }
 
 // The charset name the byte shares of the sample point to; "Win1251" when no test holds.
@@ -202,8 +236,9 @@ constexpr CyrillicCandidate CyrillicCodePages[] = {{u"Win1251", CodePageWindows1
                                                    {u"MacCyr", CodePageMacCyrillic}};
 
 // Counts of the bytes above 127 that stand in words of such bytes (a run of
-// two or more, filler left out): in Russian text these are its letters, while
-// a Western text has its accented letters one by one among Latin ones.
+// two or more, filler and rows of one mark left out): in Russian text these
+// are its letters, while a Western text has its accented letters one by one
+// among Latin ones.
 struct CyrillicEvidence
 {
     std::array<qsizetype, 256> wordBytes {};
@@ -212,20 +247,21 @@ struct CyrillicEvidence
     qsizetype latinLetters = 0;
 };
 
-CyrillicEvidence gatherEvidence(const ByteView &bytes)
+// `marks`: the marks of the code page the byte shares point to.
+CyrillicEvidence gatherEvidence(const ByteView &bytes, const ByteMarks &marks)
 {
     CyrillicEvidence evidence;
     const size_t n = bytes.size();
     for (size_t i = 0; i < n;) {
         const uchar b = bytes[i];
-        if (b < 0x80 || isFiller(bytes, i)) {
+        if (!mayBeLetter(bytes, i, b, marks)) {
             if ((b | 0x20) >= 'a' && (b | 0x20) <= 'z')
                 ++evidence.latinLetters;
             ++i;
             continue;
         }
-        size_t end = i;
-        while (end < n && bytes[end] >= 0x80 && !isFiller(bytes, end))
+        size_t end = i + 1;
+        while (end < n && mayBeLetter(bytes, end, bytes[end], marks))
             ++end;
         if (end - i >= 2) {
             for (size_t k = i; k < end; ++k)
@@ -297,7 +333,7 @@ TextCharset singleByteCharset(const QString &byteText, const ByteView &bytes)
         return {CodePageWindows1251, u"Win1251"_qs};
 
     const QString shareName = charsetOfSample(sample);
-    const CyrillicEvidence evidence = gatherEvidence(bytes);
+    const CyrillicEvidence evidence = gatherEvidence(bytes, marksOfCodePage(codePageOfName(shareName)));
     // Without a word of Cyrillic letters there is nothing to read in another
     // Cyrillic code page: a stray no-break space is no CP866 "а".
     if (evidence.wordByteCount < 2)

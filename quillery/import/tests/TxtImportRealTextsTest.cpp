@@ -672,13 +672,27 @@ struct RealLayout
     const char *indent;
     Parting parting;
     bool blankKept = false; // at the end of each wrapped line
+    bool inPage = false; // the body in a web page's <pre>, the author and title in the page's title
 };
 
 const RealLayout EmptyLinesBetween{"wrapped, empty lines between", 72, "", Parting::EmptyLines};
 const RealLayout DialogueInBlocks{"wrapped, dialogue in blocks", 72, "", Parting::DialogueInBlocks};
 
+QString LaidOut(const QStringList &paragraphs, const RealLayout &layout);
+
+// A library's page saved as text: the story's author and title in the page's
+// title, its body in one <pre>.
+QString InPage(const QStringList &paragraphs, RealLayout layout)
+{
+    layout.inPage = false;
+    return u"<html><head><title>"_qs + paragraphs.mid(0, 2).join(u". "_qs) + u"</title></head><body>\r\n<pre>\r\n"_qs
+        + LaidOut(paragraphs.mid(2), layout) + u"</pre>\r\n</body></html>\r\n"_qs;
+}
+
 QString LaidOut(const QStringList &paragraphs, const RealLayout &layout)
 {
+    if (layout.inPage)
+        return InPage(paragraphs, layout);
     QStringList lines;
     const QString indent = QString::fromLatin1(layout.indent);
     for (qsizetype i = 0; i < paragraphs.size(); ++i) {
@@ -729,11 +743,14 @@ bool TakeParagraph(QStringList &entries, const QString &paragraph, bool talkApar
 // The paragraphs as a text that only its wrapping parts can tell them: a
 // paragraph whose last line left no room for the next one's first word (a
 // dash counts with the word before or after it, a one-letter abbreviation
-// with the word after it) reads as going on into it, unless that begins a
-// line of talk after a sentence end or in a paragraph of talk.
+// with the word after it) reads as going on into it, unless that is a
+// chapter's number or begins a line of talk after a colon, after a sentence
+// end or in a paragraph of talk (but not after a comma, where an author's
+// remark would go on).
 QStringList AsTheWrappingTellsThem(const QStringList &paragraphs, const RealLayout &layout)
 {
     static const QRegularExpression sentenceEnd(QStringLiteral("[.!?\u2026][\\\"\u00BB)]*$"));
+    static const QRegularExpression chapterNumber(QStringLiteral("^([IVXLC]+|[0-9]{1,3})\\.?$"));
     QStringList told;
     QString last; // the last line of the paragraph before
     bool talkBefore = false; // the paragraph told last began with talk
@@ -745,8 +762,10 @@ QStringList AsTheWrappingTellsThem(const QStringList &paragraphs, const RealLayo
             word = p.section(u' ', 0, 1);
         if (isDash(p.section(u' ', word.count(u' ') + 1, word.count(u' ') + 1)))
             word = p.section(u' ', 0, word.count(u' ') + 1);
-        const bool talkApart = talk && (talkBefore || sentenceEnd.match(last).hasMatch());
-        if (!told.isEmpty() && last.size() + 1 + word.size() > layout.width && !talkApart)
+        const bool talkApart = talk
+            && ((talkBefore && !last.endsWith(u',')) || last.endsWith(u':') || sentenceEnd.match(last).hasMatch());
+        if (!told.isEmpty() && last.size() + 1 + word.size() > layout.width && !talkApart
+            && !chapterNumber.match(p).hasMatch())
             told.last() += u' ' + p;
         else
             told += p;
@@ -756,21 +775,56 @@ QStringList AsTheWrappingTellsThem(const QStringList &paragraphs, const RealLayo
     return told;
 }
 
+// The story with its chapters numbered as many books number them ("IV").
+QStringList WithChapterNumbers(QStringList paragraphs)
+{
+    const char *const numbers[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X"};
+    int chapter = 0;
+    for (QString &paragraph : paragraphs) {
+        if (paragraph.startsWith(u"Глава "_qs) && chapter < int(std::size(numbers)))
+            paragraph = QString::fromLatin1(numbers[chapter++]);
+    }
+    return paragraphs;
+}
+
+// The story with a line of talk its writer left without a full stop, and the
+// next line of talk, put in where its dialogue begins.
+QStringList WithTalkLeftOpen(QStringList paragraphs)
+{
+    for (qsizetype i = 0; i + 1 < paragraphs.size(); ++i) {
+        if (IsDialogueLine(paragraphs.at(i)) && IsDialogueLine(paragraphs.at(i + 1))) {
+            paragraphs.insert(i + 1, u"\u2013 Вы от меня не услышите больше ни одного слова! \u2013 грубо проговорил "
+                                     "Иван Дмитрич. \u2013 Оставьте меня"_qs);
+            paragraphs.insert(i + 2, u"\u2013 Отчего же?"_qs);
+            break;
+        }
+    }
+    return paragraphs;
+}
+
 // Real stories laid out every way people keep them, at every wrap width from
 // 60 to 80, in UTF-8 and Windows-1251: every paragraph, dialogue line and
 // verse line of the text begins a paragraph of the book, and none is joined
 // to another. Only where a line of talk follows a sentence end inside a
 // wrapped paragraph may it begin one of its own, and where nothing but the
 // wrapping parts the paragraphs, a paragraph that fills its last line goes
-// on as the wrapping tells.
+// on as the wrapping tells, but for talk after a colon or a sentence end and
+// a chapter's number.
 TEST(TxtImportRealTexts, RealStoriesKeepEveryParagraphInEveryLayout)
 {
     const struct
     {
         const char *name;
         int copies; // of the body, to reach the length from which a text is measured
-    } texts[] = {{"chameleon_ru.txt", 3}, {"fisherman_ru.txt", 1}, {"Хамелеон.txt", 1},
-                 {"Смерть чиновника.txt", 1}, {"Ванька.txt", 1}, {"Каштанка.txt", 1}};
+        QStringList (*edit)(QStringList) = nullptr;
+    } texts[] = {{"chameleon_ru.txt", 3},
+                 {"fisherman_ru.txt", 1},
+                 {"Хамелеон.txt", 1},
+                 {"Смерть чиновника.txt", 1},
+                 {"Смерть чиновника.txt", 1, WithTalkLeftOpen},
+                 {"Ванька.txt", 1},
+                 {"Каштанка.txt", 1},
+                 {"Каштанка.txt", 1, WithChapterNumbers}};
     const RealLayout layouts[] = {
         {"wrapped, first lines indented", 72, "    ", Parting::Nothing},
         EmptyLinesBetween,
@@ -779,9 +833,13 @@ TEST(TxtImportRealTexts, RealStoriesKeepEveryParagraphInEveryLayout)
         {"wrapped, neither indents nor empty lines", 72, "", Parting::Nothing},
         {"folded, neither indents nor empty lines", 72, "", Parting::Nothing, true},
         {"a paragraph a line", 0, "", Parting::Nothing},
+        {"a paragraph a line, dialogue in blocks", 0, "", Parting::DialogueInBlocks},
+        {"wrapped in a page's <pre>, neither indents nor empty lines", 72, "", Parting::Nothing, false, true},
     };
     for (const auto &t : texts) {
         QStringList paragraphs = RealParagraphs(t.name);
+        if (t.edit)
+            paragraphs = t.edit(paragraphs);
         const QStringList body = paragraphs.mid(2);
         for (int copy = 1; copy < t.copies; ++copy)
             paragraphs += body;
@@ -796,14 +854,19 @@ TEST(TxtImportRealTexts, RealStoriesKeepEveryParagraphInEveryLayout)
                 ImportTestEnvironment env;
                 const QString text = LaidOut(paragraphs, wrapped);
                 const QByteArray book = ImportedBook(env, EncodeText(text, codePage));
-                const std::string shown = std::string(t.name) + " x" + std::to_string(t.copies) + ", " + layout.label
-                    + " at " + std::to_string(width) + (utf8 ? ", utf-8" : ", windows-1251") + " read as "
-                    + TxtReformatInfo.toStdString();
+                const std::string shown = std::string(t.name) + (t.edit ? " edited" : "") + " x"
+                    + std::to_string(t.copies) + ", " + layout.label + " at " + std::to_string(width)
+                    + (utf8 ? ", utf-8" : ", windows-1251") + " read as " + TxtReformatInfo.toStdString();
                 ASSERT_FALSE(book.isEmpty()) << shown;
                 QStringList entries = EntryWords(book);
                 const bool talkApart = width > 0;
                 const bool wrappingAlone = layout.parting == Parting::Nothing && width > 0 && !*layout.indent;
-                for (const QString &paragraph : wrappingAlone ? AsTheWrappingTellsThem(paragraphs, wrapped) : paragraphs)
+                // A page's body begins after the author and title of its title.
+                const qsizetype head = layout.inPage ? 2 : 0;
+                const QStringList told = wrappingAlone
+                    ? paragraphs.mid(0, head) + AsTheWrappingTellsThem(paragraphs.mid(head), wrapped)
+                    : paragraphs;
+                for (const QString &paragraph : told)
                     EXPECT_TRUE(TakeParagraph(entries, paragraph, talkApart)) << paragraph.toStdString() << " in " << shown;
                 EXPECT_EQ(entries.join(u" | "_qs).toStdString(), "") << shown;
             }
@@ -843,9 +906,40 @@ TEST(TxtImportRealTexts, SceneBreakIsKept)
     }
 }
 
+// The tale as a long verse novel marks its lines: a dedication of short
+// lines right after a long prose epigraph that ends in a footnote mark, each
+// stanza under its number, left-out stanzas as rows of dots under theirs, a
+// stanza after "* * *", and talk in quotation marks set in verse. The lines
+// of the text, the empty ones left out.
+QStringList VerseNovelLines(const QStringList &head, const QString &epigraph, const QStringList &verse)
+{
+    const QString dots(30, QChar(0x2026));
+    QStringList lines = head + QStringList{QString(), epigraph + u"[1]"_qs} + verse.mid(0, 4) + QStringList{QString()};
+    int number = 0;
+    QStringList stanza;
+    for (const QString &line : verse.mid(4)) {
+        stanza += line;
+        if (!line.endsWith(u'.') && !line.endsWith(u'!') && !line.endsWith(u'\u00BB'))
+            continue;
+        ++number;
+        if (number % 5 == 2) {
+            lines += QStringList{QString::number(number), dots, dots, QString()};
+            ++number;
+        }
+        if (number % 5 == 4)
+            lines += QStringList{u"* * *"_qs, u"«Что, Таня, что с тобой?» \u2013 «Мне скучно,"_qs, u"Поговорим о старине». \u2014"_qs};
+        else
+            lines += QString::number(number);
+        lines += stanza + QStringList{QString()};
+        stanza.clear();
+    }
+    return lines + stanza;
+}
+
 // A verse tale as it comes, one verse line a line: as it stands, in stanzas
-// between empty lines, and after a long prose epigraph. Every verse line, one
-// in brackets or opening a quotation too, stays a line of its own.
+// between empty lines, after a long prose epigraph, and with the marks of a
+// verse novel. Every verse line, one in brackets or opening a quotation too,
+// a row of dots and a stanza's number, stays a line of its own.
 TEST(TxtImportRealTexts, VerseKeepsEveryLine)
 {
     const QStringList tale = RealParagraphs("Сказка о рыбаке и рыбке.txt");
@@ -859,6 +953,7 @@ TEST(TxtImportRealTexts, VerseKeepsEveryLine)
             stanzas += u"\r\n"_qs;
     }
     const QString headLines = head.join(u"\r\n"_qs) + u"\r\n"_qs;
+    const QStringList novel = VerseNovelLines(head, epigraph, verse);
     const struct
     {
         const char *label;
@@ -869,6 +964,7 @@ TEST(TxtImportRealTexts, VerseKeepsEveryLine)
         {"in stanzas", headLines + u"\r\n"_qs + stanzas, tale},
         {"after a long prose epigraph", headLines + u"\r\n"_qs + epigraph + u"\r\n\r\n"_qs + verse.join(u"\r\n"_qs),
          head + QStringList{epigraph} + verse},
+        {"with the marks of a verse novel", novel.join(u"\r\n"_qs), novel.filter(QRegularExpression(u"."_qs))},
     };
     for (const auto &c : cases) {
         for (const int codePage : {CodePageUtf8, CodePageWindows1251}) {
@@ -991,18 +1087,20 @@ TEST(TxtImportRealTexts, LicencesAndFaqKeepSentencesAndTakeOnlyHeadings)
                                    [&](const QString &line) { return entries.contains(WordsOf(line).join(u' ')); }))
                     << words.toStdString() << " in " << shown;
                 // A numbered section or question standing alone is a heading.
-                if (block.size() == 1 && numberedLines == 1)
+                if (block.size() == 1 && numberedLines == 1) {
                     EXPECT_TRUE(titles.contains(block.first())) << block.first().toStdString() << " in " << shown;
+                }
                 continue;
             }
             // The contents: each entry begins a paragraph of its own.
             for (const QString &line : block) {
                 const QString words = WordsOf(line).join(u' ');
-                if (numbered.match(line).hasMatch())
+                if (numbered.match(line).hasMatch()) {
                     EXPECT_TRUE(std::any_of(
                         entries.cbegin(), entries.cend(),
                         [&](const QString &entry) { return entry == words || entry.startsWith(words + u' '); }))
                         << line.toStdString() << " in " << shown;
+                }
             }
         }
         for (const char *paragraph : c.paragraphs)

@@ -70,8 +70,10 @@ TEST(TextLayoutAnalysis, EmptyLinesThatPartParagraphs)
 // Whether a wrapped line goes on the paragraph before it, for a line that
 // leaves `room` columns free at the wrap width. The wrapping ended the line
 // when the next line's first word (a dash with the word after it) would not
-// have fitted; where the text sets its lines of talk apart, a line of talk
-// after a sentence end or in a paragraph of talk begins anew at any width.
+// have fitted; talk after a colon and a line of a chapter's number begin anew
+// at any width, and where the text sets its lines of talk apart, so does a
+// line of talk after a sentence end or in a paragraph of talk, but not after
+// a comma.
 TEST(TextLayoutAnalysis, WrappedLineGoesOnItsParagraph)
 {
     const struct
@@ -102,6 +104,21 @@ TEST(TextLayoutAnalysis, WrappedLineGoesOnItsParagraph)
         {"talk after narration without a full stop", "Он сказал ей тихо", "и не глядя на нее", "- Нет.", 0, true,
          true},
         {"narration after the dash goes on", "- Нет,", "- Нет, еще не время,", "- спрашивает она.", 0, true, true},
+        {"an author's remark after a comma goes on", "- Ты, Каштанка, насекомое существо,",
+         "- Ты, Каштанка, насекомое существо,", "- Лука Александрыч говорил ей.", 0, true, true},
+        {"talk after a colon", nullptr, "Хозяин погладил его по спине и сказал:", "- Ты чудак.", 0, false, false},
+        {"quoted talk after a colon", nullptr, "and then he turned to the driver and said:", "\"Home.\"", 0, false,
+         false},
+        {"quoted talk going on after a colon", nullptr, "and then he turned to the driver and said:",
+         "\u201CHome, and be quick about it", 0, false, false},
+        {"a quotation with words after it", nullptr, "and the sign on the door said:", "\"Closed\" in red letters.",
+         0, false, true},
+        {"a quotation in guillemets", nullptr, "и ни разу не крикнул:", "«По-ошла вон, треклятая!»", 0, true, true},
+        {"narration after a colon", nullptr, "Хозяин погладил его по спине и сказал:", "тихо и ласково.", 0, true,
+         true},
+        {"a chapter's number", nullptr, "были растасканы мальчишками.", "IV", 0, false, false},
+        {"a chapter's number with a point", nullptr, "были растасканы мальчишками.", "12.", 0, false, false},
+        {"a word of capitals", nullptr, "и на вывеске было написано", "IVAN.", 0, false, true},
         {"indented deeper", nullptr, "the end of a line here", "    Next paragraph", 0, false, false},
         {"a numbered line", nullptr, "the end of a line here", "2.1. Next", 0, false, false},
         {"a word hyphenated at the line end", nullptr, "a long hyphen-", "ated word", 0, false, false},
@@ -233,6 +250,35 @@ TEST(TextLayoutAnalysis, ModeRulesAtTheirThresholds)
     QString leading = build(60, 55, QStringLiteral(" "));
     EXPECT_EQ(AnalyzeTextLayout(leading, QStringLiteral("  "), "txt").paragraphMode, QStringLiteral("advanced"));
     EXPECT_FALSE(leading.contains(QLatin1String("\r\n ")));
+}
+
+// A verse as it comes, one verse line a line, is read line by line: its
+// lines are short and begin anew. Prose of lines as short goes on its
+// sentences in lower case and is left to the punctuation rules, and a short
+// verse is not measured.
+TEST(TextLayoutAnalysis, VerseAsItComesIsReadLineByLine)
+{
+    ImportTestEnvironment env;
+    LastFormatType = QStringLiteral("auto");
+    const QString stanza = u"The wind is cold upon the hill,\r\nThe river runs so dark and still,\r\n"
+                           "And every bird has flown away\r\nTo find the light of one more day.\r\n\r\n"_qs;
+    const QString prose = u"The wind is cold upon the hill, and\r\nthe river runs so dark and still\r\n"
+                          "that every bird has flown away to\r\nfind the light of one more day.\r\n\r\n"_qs;
+    const struct
+    {
+        const char *label;
+        QString text;
+        const char *mode;
+    } cases[] = {
+        {"a verse in stanzas", stanza.repeated(60), "line ends"},
+        {"prose of short lines", prose.repeated(60), "advanced"},
+        {"a short verse", stanza.repeated(10), "advanced"},
+    };
+    for (const auto &c : cases) {
+        QString text = c.text;
+        EXPECT_EQ(AnalyzeTextLayout(text, QStringLiteral("  "), "txt").paragraphMode, QString::fromLatin1(c.mode))
+            << c.label;
+    }
 }
 
 TEST(TextLayoutAnalysis, HyphensJoinOnlyInEvenlyWrappedTexts)

@@ -88,6 +88,13 @@ TEST(ParagraphJoin, AdvancedMode)
         {"И сказал он так", "“Отпусти меня”", false, TxtJoin::Break},
         {"the figure on the next page shows it all, as", "(see below) the plan", false, TxtJoin::Join},
         {"Ends.", "(and so on)", false, TxtJoin::Break},
+        // In a block of talk every line of talk begins a paragraph, also after
+        // one its writer left without a full stop; talk after a colon too.
+        {"- Вы от меня не услышите больше ни одного слова! - грубо проговорил Иван Дмитрич. - Оставьте меня",
+         "- Отчего же?", false, TxtJoin::Break},
+        {"He said it again, and then he turned to the driver and said:", "\u201CHome.\u201D", false, TxtJoin::Break},
+        {"He walked on for a long while and then, without looking back at her", "- Nobody knows", false,
+         TxtJoin::Join},
     };
     for (const JoinCase &c : cases)
         EXPECT_EQ(DecideAdvancedJoin(ByteTextOf(c.p), ByteTextOf(c.n), false), c.expected) << c.p << " | " << c.n;

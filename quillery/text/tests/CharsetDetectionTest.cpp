@@ -152,6 +152,35 @@ TEST_F(TextCharsetDetection, NoBreakSpaceIndentsAreNoLetters)
     }
 }
 
+// Rows of one mark (a verse's left-out stanzas as rows of dots, a rule of
+// dashes) stand between the lines of a Russian text: read in another code
+// page they would be capitals, yet each text keeps its own.
+TEST_F(TextCharsetDetection, RowsOfOneMarkAreNoLetters)
+{
+    const auto withRows = [](const QString &row) {
+        QString text;
+        for (int stanza = 0; stanza < 10; ++stanza)
+            text += Russian + row.repeated(40) + u'\n' + row.repeated(40) + u"\n\n"_qs;
+        return text;
+    };
+    const struct
+    {
+        QString row;
+        Encoding encoding;
+    } cases[] = {
+        {u"\u2026"_qs, {"windows-1251", CodePageWindows1251, "Win1251"}},
+        {u"\u2014"_qs, {"windows-1251", CodePageWindows1251, "Win1251"}},
+        {u"\u2026"_qs, {"mac", CodePageMacCyrillic, "MacCyr"}},
+    };
+    for (const auto &c : cases) {
+        const QByteArray bytes = Encoded(withRows(c.row), c.encoding);
+        QString byteText = BytesToByteText(bytes);
+        DetectAndConvertTextCharset(byteText, false);
+        EXPECT_EQ(DefaultTextEncoding.toStdString(), c.encoding.name) << c.encoding.label << " " << c.row.toStdString();
+        EXPECT_TRUE(byteText.contains(QStringLiteral("Утром мы вышли во двор"))) << c.encoding.label;
+    }
+}
+
 TEST_F(TextCharsetDetection, MarksAndUtf8ValidityDecide)
 {
     // 117 bytes of Russian in UTF-8.
