@@ -29,6 +29,7 @@ struct MutationRecord
     QString oldValue;
     bool hadOldValue = false;
     bool oldBare = false;
+    bool standingMark = false; // made by a StandingMarkEdit (HtmlDocument.h)
 };
 
 // What a text-data change did: `removed` code units at `prefix` of the old

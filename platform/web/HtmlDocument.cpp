@@ -595,9 +595,11 @@ void HtmlDocument::notifyMutation(MutationRecord &&record)
         if (std::find(listeners.begin(), listeners.end(), l) != listeners.end())
             l->mutated(record);
     }
-    // Edits made inside an UnrecordedEdit are neither undone nor count as changes.
+    // Edits made inside an UnrecordedEdit are neither undone nor count as changes;
+    // a standing mark's still reach the undo history, which keeps its steps in step with them.
     const bool kept = record.kind != MutationRecord::Kind::DocumentLoaded && !unrecorded();
-    if (mutationKeeper && !unrecorded())
+    record.standingMark = standingMarkDepth > 0;
+    if (mutationKeeper && (!unrecorded() || record.standingMark))
         mutationKeeper(std::move(record));
     if (design && kept)
         emit contentChanged();

@@ -122,6 +122,7 @@ signals:
 
 private:
     friend class UnrecordedEdit;
+    friend class StandingMarkEdit;
 
     // loadHtml, or from the page's UTF-8 bytes when `html` is null.
     void loadHtml(QString html, const QString &url, const QByteArray &utf8);
@@ -138,6 +139,7 @@ private:
     bool design = false;
     quint64 anyVersion = 1;
     int unrecordedDepth = 0;
+    int standingMarkDepth = 0;
     std::vector<MutationListener *> listeners;
     std::function<void(MutationRecord &&)> mutationKeeper;
     ElementGeometry *layoutGeometry = nullptr;
@@ -203,5 +205,28 @@ public:
     UnrecordedEdit &operator=(const UnrecordedEdit &) = delete;
 
 private:
+    HtmlDocument &doc;
+};
+
+// For a mark the program puts into the tree and takes out again a while later
+// (an anchor that splits a text node to keep a place across a re-flow): like
+// an UnrecordedEdit it makes no undo step and no change of the content, but
+// the undo history is told, so that a step made while the mark stood, or
+// before it, still finds the children and the text it knew.
+class StandingMarkEdit
+{
+public:
+    explicit StandingMarkEdit(HtmlDocument &document)
+        : unrecorded(document)
+        , doc(document)
+    {
+        ++doc.standingMarkDepth;
+    }
+    ~StandingMarkEdit() { --doc.standingMarkDepth; }
+    StandingMarkEdit(const StandingMarkEdit &) = delete;
+    StandingMarkEdit &operator=(const StandingMarkEdit &) = delete;
+
+private:
+    UnrecordedEdit unrecorded;
     HtmlDocument &doc;
 };

@@ -3,6 +3,7 @@
 #include "platform/web/DomEdit.h"
 
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +34,23 @@ int offsetAt(const MutationRecord &r, bool atStart)
     return 0;
 }
 
+// True when `later` takes back exactly what `earlier` did, nothing coming between.
+bool reverses(const MutationRecord &earlier, const MutationRecord &later)
+{
+    if (earlier.kind != later.kind || earlier.target != later.target)
+        return false;
+    switch (later.kind) {
+    case MutationRecord::Kind::ChildList:
+        return later.index == earlier.index && later.removed == earlier.added && later.added == earlier.removed;
+    case MutationRecord::Kind::CharacterData:
+        return later.target->data() == earlier.oldValue;
+    case MutationRecord::Kind::Attribute:
+    case MutationRecord::Kind::DocumentLoaded:
+        break;
+    }
+    return false;
+}
+
 } // namespace
 
 UndoStack::UndoStack(QObject *parent)
@@ -44,6 +62,7 @@ void UndoStack::clear()
 {
     undoUnits.clear();
     redoUnits.clear();
+    markChanges.clear();
     done = 0;
     typingOpen = false;
     joinable = false;
@@ -75,6 +94,20 @@ UndoStack::Unit &UndoStack::openUnit()
     return undoUnits.back();
 }
 
+void UndoStack::keepMarkChange(MutationRecord &&r)
+{
+    // A mark taken away before anything else happened leaves nothing to keep in step.
+    if (!markChanges.empty() && reverses(markChanges.back(), r))
+        markChanges.pop_back();
+    else
+        markChanges.push_back(std::move(r));
+}
+
+void UndoStack::takeMarkChanges(Unit &unit)
+{
+    unit.records.splice(unit.records.end(), markChanges);
+}
+
 void UndoStack::record(MutationRecord &&r)
 {
     if (r.kind == MutationRecord::Kind::DocumentLoaded) {
@@ -82,25 +115,33 @@ void UndoStack::record(MutationRecord &&r)
         return;
     }
     if (replaying) {
+        r.standingMark = replayingMark;
         replayed.push_back(std::move(r));
         return;
     }
+    if (r.standingMark) {
+        keepMarkChange(std::move(r));
+        return;
+    }
+    Unit *unit = nullptr;
     if (groupDepth > 0) {
         if (!groupHasUnit) {
             openUnit();
             groupHasUnit = true;
         }
-        undoUnits.back().records.push_back(std::move(r));
-        return;
-    }
-    bool structural = r.kind == MutationRecord::Kind::ChildList && !isPropertyTarget(r);
-    if (structural) {
+        unit = &undoUnits.back();
+    } else if (r.kind == MutationRecord::Kind::ChildList && !isPropertyTarget(r)) {
+        // A structure change is a unit of its own.
         typingOpen = false;
-        openUnit().records.push_back(std::move(r));
-        return;
+        unit = &openUnit();
+    } else if (joinable && !undoUnits.empty()) {
+        unit = &undoUnits.back();
     }
-    if (joinable && !undoUnits.empty())
-        undoUnits.back().records.push_back(std::move(r));
+    if (!unit)
+        return;
+    // The change was made on the tree as the marks left it: their records come first.
+    takeMarkChanges(*unit);
+    unit->records.push_back(std::move(r));
 }
 
 void UndoStack::beginUndoGroup()
@@ -158,26 +199,35 @@ bool UndoStack::replay(std::vector<Unit> &from, std::vector<Unit> &to, NodePtr *
 {
     if (from.empty() || groupDepth > 0)
         return false;
+    if (beforeReplay)
+        beforeReplay();
     Unit unit = std::move(from.back());
     from.pop_back();
+    // Mark changes made since the unit go back first; redoing it brings them again.
+    takeMarkChanges(unit);
     typingOpen = false;
     replaying = true;
     replayed.clear();
-    for (auto it = unit.records.rbegin(); it != unit.records.rend(); ++it)
+    for (auto it = unit.records.rbegin(); it != unit.records.rend(); ++it) {
+        replayingMark = it->standingMark;
         invert(*it);
+    }
+    replayingMark = false;
     replaying = false;
     const bool undoing = &from == &undoUnits;
     done += undoing ? -1 : 1;
     const DomPoint &caret = undoing ? unit.caretBefore : unit.caretAfter;
+    // The change replayed last marks the place: an undo ends with the unit's
+    // first change, a redo with its last; a mark's change marks none.
+    const auto lastEdit = std::find_if(replayed.rbegin(), replayed.rend(),
+                                       [](const MutationRecord &r) { return !r.standingMark; });
     if (!replayed.empty() && node && offset) {
         if (!caret.isNull() && caret.node->ownerDocument()) {
             *node = caret.node;
             *offset = caret.offset;
-        } else {
-            // The change replayed last marks the place: an undo ends with the
-            // unit's first change, a redo with its last.
-            *node = replayed.back().target;
-            *offset = offsetAt(replayed.back(), undoing);
+        } else if (lastEdit != replayed.rend()) {
+            *node = lastEdit->target;
+            *offset = offsetAt(*lastEdit, undoing);
         }
     }
     Unit back;

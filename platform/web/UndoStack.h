@@ -10,7 +10,11 @@
 //   a form field's value) is no unit: it joins the most recent unit while
 //   control has not yet returned to the event loop, and is not recorded
 //   otherwise;
-// - typed characters extend one typing unit until something else happens.
+// - typed characters extend one typing unit until something else happens;
+// - a standing mark's changes (StandingMarkEdit) are no unit: they wait aside
+//   and go, in their order, into the next unit or the one undone or redone
+//   next, so that each unit's records meet the tree they were made on; a
+//   change that reverses the last one waiting cancels it.
 // Undo inverts a unit's records in reverse order; the records that the
 // inversion itself produces become the redo unit, and the other way round.
 // A unit made by a group keeps where the caret stood before and after it:
@@ -60,6 +64,10 @@ public:
     void endTypingRun() { typingOpen = false; }
     // Where the caret stands now; asked when a group begins and ends.
     void setCaretSource(std::function<DomPoint()> source) { caretSource = std::move(source); }
+    // Runs before an undo or redo changes the document: the program takes its
+    // standing marks away there, so that the step neither carries a mark off
+    // nor brings one back later, when nothing is left to take it away.
+    void setBeforeReplay(std::function<void()> prepare) { beforeReplay = std::move(prepare); }
 
 private:
     struct Unit
@@ -71,6 +79,8 @@ private:
     };
 
     Unit &openUnit();
+    void keepMarkChange(MutationRecord &&record);
+    void takeMarkChanges(Unit &unit);
     bool replay(std::vector<Unit> &from, std::vector<Unit> &to, NodePtr *node, int *offset);
     void invert(const MutationRecord &record);
     void armTurnEnd();
@@ -84,8 +94,11 @@ private:
     bool typingOpen = false;
     bool joinable = false; // the last unit was made in the current event-loop turn
     bool replaying = false;
+    bool replayingMark = false; // the record being inverted is a standing mark's
     std::list<MutationRecord> replayed;
+    std::list<MutationRecord> markChanges; // a standing mark's, since the last unit's
     std::function<DomPoint()> caretSource;
+    std::function<void()> beforeReplay;
     DomPoint groupCaret; // the caret when the open group began
 };
 

@@ -1,9 +1,11 @@
 #include "quillery/reader/TemporalBookmark.h"
 
+#include "platform/web/DocumentEditing.h"
 #include "platform/web/DomEdit.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/Selection.h"
 #include "platform/web/TextRange.h"
+#include "platform/web/UndoStack.h"
 
 #include <algorithm>
 #include <functional>
@@ -51,15 +53,19 @@ std::optional<SplitMark> TakeSplitMark(const Node &anchor)
 }
 
 // Keeps the document's selection on its characters while a text node is split or joined
-// again: `move` maps a boundary point of the old nodes to the new ones.
+// again: `move` gives the new place of a boundary point of the old nodes that the change
+// would carry off its character; the other points follow the change as live ranges do.
 template<typename Move>
 void KeepSelection(HtmlDocument &document, Move move, const std::function<void()> &change)
 {
     TextRange &live = selectionOf(document).liveRange();
     const DomPoint start = live.startPoint(), end = live.endPoint();
     change();
-    if (!start.isNull())
-        live.setPoints(move(start), move(end));
+    if (start.isNull())
+        return;
+    const std::optional<DomPoint> movedStart = move(start), movedEnd = move(end);
+    if (movedStart || movedEnd)
+        live.setPoints(movedStart.value_or(live.startPoint()), movedEnd.value_or(live.endPoint()));
 }
 
 NodePtr MakeAnchor()
@@ -94,7 +100,11 @@ void InsertAnchorAt(HtmlDocument &document, const DomPoint &point)
         SplitMarks().push_back({anchor, head, tail});
         KeepSelection(
             document,
-            [&](const DomPoint &p) { return p.node == head && p.offset > split ? DomPoint {tail, p.offset - split} : p; },
+            [&](const DomPoint &p) -> std::optional<DomPoint> {
+                if (p.node == head && p.offset > split)
+                    return DomPoint {tail, p.offset - split};
+                return std::nullopt;
+            },
             [&] {
                 DomEdit::setCharacterData(node, node.data().left(split));
                 DomEdit::replaceChildren(*parent, index + 1, 0, {anchor, tail});
@@ -109,20 +119,30 @@ void RemoveAnchor(HtmlDocument &document, Node &anchor)
         return;
     const std::optional<SplitMark> split = TakeSplitMark(anchor);
     const int index = anchor.indexInParent();
-    DomEdit::remove(anchor);
-    if (!split || index <= 0 || index >= int(parent->children.size()))
-        return;
+    const auto &children = parent->children;
     // Only the anchor's own halves, still side by side where it stood.
-    const NodePtr head = split->head.lock(), tail = split->tail.lock();
-    if (!head || !tail || parent->children[size_t(index - 1)] != head || parent->children[size_t(index)] != tail
-        || !head->isText() || !tail->isText())
+    const NodePtr head = split ? split->head.lock() : nullptr, tail = split ? split->tail.lock() : nullptr;
+    if (!head || !tail || index <= 0 || index + 1 >= int(children.size()) || children[size_t(index - 1)] != head
+        || children[size_t(index + 1)] != tail || !head->isText() || !tail->isText()) {
+        DomEdit::remove(anchor);
         return;
+    }
+    // The exact reverse of the split, step by step, so that the undo history sees the mark
+    // come and go as nothing.
     const int joint = int(head->data().size());
     KeepSelection(
-        document, [&](const DomPoint &p) { return p.node == tail ? DomPoint {head, joint + p.offset} : p; },
+        document,
+        [&](const DomPoint &p) -> std::optional<DomPoint> {
+            if (p.node == tail)
+                return DomPoint {head, joint + p.offset};
+            if (p.node.get() == parent && (p.offset == index || p.offset == index + 1))
+                return DomPoint {head, joint};
+            return std::nullopt;
+        },
         [&] {
-            DomEdit::setCharacterData(*head, head->data() + tail->data());
-            DomEdit::remove(*tail);
+            const QString whole = head->data() + tail->data();
+            DomEdit::replaceChildren(*parent, index, 2, {});
+            DomEdit::setCharacterData(*head, whole);
         });
 }
 
@@ -157,14 +177,16 @@ bool SetTemporalBookmark(HtmlDocument &document, const BookmarkProbe &probe)
     const DomPoint point = range.startPoint();
     if (point.isNull())
         return true;
-    const UnrecordedEdit mark(document);
+    const StandingMarkEdit mark(document);
+    // An undo or redo takes the mark away first: the step must not carry it.
+    DocumentEditing::of(document).undoStack().setBeforeReplay([&document] { RemoveTemporalBookmark(document); });
     InsertAnchorAt(document, point);
     return true;
 }
 
 void RemoveTemporalBookmark(HtmlDocument &document)
 {
-    const UnrecordedEdit mark(document);
+    const StandingMarkEdit mark(document);
     const int count = document.getElementsByName(TemporalBookmarkId).length();
     for (int i = 0; i < count; ++i) {
         HtmlElement anchor = document.getElementsByName(TemporalBookmarkId).item(0);

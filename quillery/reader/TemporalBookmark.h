@@ -5,8 +5,11 @@
 // anchor at the first visible character, found again by its id after the
 // layout settles and then removed. It is a mark of the program, not an edit
 // of the book: placing and removing it leaves no undo step and does not mark
-// the book changed. Needs only the document and its layout, so every program
-// with a book view can use it.
+// the book changed, and the undo history is kept in step with it, so that
+// undoing and redoing edits made before or while it stood gives back exactly
+// the book they changed; an undo or redo takes a standing mark away first.
+// Needs only the document and its layout, so every program with a book view
+// can use it.
 
 #include <QString>
 
