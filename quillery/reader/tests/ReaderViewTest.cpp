@@ -3,6 +3,7 @@
 // bookmark across re-flows; the switch between editor and reader.
 #include "platform/forms/ModalSeam.h"
 #include "platform/sound/Sound.h"
+#include "platform/testing/UndoAroundMark.h"
 #include "platform/web/DocumentEditing.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlStyle.h"
@@ -802,9 +803,8 @@ TEST_F(ReaderSwitch, TheReturnToTheBookmarkGivesTheKeysToTheBook)
 namespace {
 
 // A new width re-flows the view: the reading mark goes into the text of the top line and a
-// timer takes it away again. Whether an edit by keys comes before the mark or while it
-// stands, and whether Ctrl+Z comes while it stands or after it went, undo gives back
-// exactly the book before the edit and redo exactly the edited one, with no mark left.
+// timer takes it away again. Edits by keys there, before the mark or while it stands, are
+// undone and redone exactly, whenever Ctrl+Z comes.
 TEST_F(ReaderSwitch, UndoAndRedoAroundTheReflowMarkGiveBackExactlyTheBook)
 {
     HtmlDocument &doc = view.document();
@@ -814,92 +814,45 @@ TEST_F(ReaderSwitch, UndoAndRedoAroundTheReflowMarkGiveBackExactlyTheBook)
     clip->setHtml(QStringLiteral("<B>pasted</B> words"));
     QGuiApplication::clipboard()->setMimeData(clip);
     const auto emptyClipboard = qScopeGuard([] { QGuiApplication::clipboard()->clear(); });
-    const auto html = [&] {
-        QString shown = doc.body().innerHTML();
-        const HtmlElement mark = doc.getElementById(TemporalBookmarkId);
-        return mark ? shown.remove(mark.outerHTML()) : shown;
+    const auto caretPast = [&](const DomPoint &at) {
+        TextRange caret = TextRange::fromPoints(doc, at, at);
+        caret.move(QStringLiteral("character"), 5);
+        caret.select();
     };
-    // Where two versions of the book part, for a readable failure.
-    const auto sameAs = [&](const QString &expected) -> ::testing::AssertionResult {
-        const QString shown = html();
-        if (shown == expected)
-            return ::testing::AssertionSuccess();
-        qsizetype at = 0;
-        while (at < shown.size() && at < expected.size() && shown[at] == expected[at])
-            ++at;
-        at = std::max<qsizetype>(0, at - 40);
-        return ::testing::AssertionFailure() << "shown: ..." << shown.mid(at, 120).toStdString()
-                                             << "\nwanted: ..." << expected.mid(at, 120).toStdString();
+    MarkRounds rounds;
+    rounds.view = &view;
+    rounds.document = &doc;
+    rounds.markId = TemporalBookmarkId;
+    rounds.placeCaret = [&] {
+        page.scrollTo(2600);
+        caretPast(topLinePoint());
     };
-    const auto markSettles = [] { return QTest::qWaitFor([] { return !TemporalBookmarkSet; }, 10000); };
-    int width = view.width();
-    const auto reflow = [&] {
-        width = width == 520 ? 560 : 520;
-        view.resize(width, view.height());
+    rounds.setMark = [&] {
+        view.resize(view.width() == 520 ? 560 : 520, view.height());
         ASSERT_TRUE(TemporalBookmarkSet);
-        ASSERT_TRUE(doc.getElementById(TemporalBookmarkId));
+        const Node &mark = *doc.getElementById(TemporalBookmarkId).node();
+        caretPast({mark.parent->shared_from_this(), mark.indexInParent() + 1});
     };
+    rounds.markGone = [] { return QTest::qWaitFor([] { return !TemporalBookmarkSet; }, 10000); };
     const auto key = [&](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(&view, k, modifiers);
     };
-    const struct
-    {
-        const char *name;
-        std::function<void()> keys;
-    } edits[] = {
-        {"a paste", [&] { key(Qt::Key_V, Qt::ControlModifier); }},
-        {"typing", [&] { QTest::keyClicks(&view, QStringLiteral("typed")); }},
-        {"a new paragraph", [&] { key(Qt::Key_Return); }},
-        {"bold over the mark's place", [&] {
-             for (int i = 0; i < 8; ++i)
-                 key(Qt::Key_Left, Qt::ShiftModifier);
-             key(Qt::Key_B, Qt::ControlModifier);
-         }},
-        {"a deletion over the mark's place", [&] {
-             for (int i = 0; i < 8; ++i)
-                 key(Qt::Key_Left, Qt::ShiftModifier);
-             key(Qt::Key_Delete);
-         }},
+    const auto selectBackOverTheMark = [&] {
+        for (int i = 0; i < 8; ++i)
+            key(Qt::Key_Left, Qt::ShiftModifier);
     };
-    for (const auto &edit : edits) {
-        for (const bool markFirst : {true, false}) {
-            for (const bool undoWhileMarked : {false, true}) {
-                SCOPED_TRACE(std::string(edit.name) + (markFirst ? ", mark, edit" : ", edit, mark")
-                             + (undoWhileMarked ? ", undo while marked" : ", undo after the mark went"));
-                page.scrollTo(2600);
-                // The caret a few characters past the place the mark splits, or will split.
-                const auto placeCaret = [&](const DomPoint &at) {
-                    TextRange caret = TextRange::fromPoints(doc, at, at);
-                    caret.move(QStringLiteral("character"), 5);
-                    caret.select();
-                };
-                placeCaret(topLinePoint());
-                const QString before = html();
-                if (markFirst) {
-                    reflow();
-                    const Node &mark = *doc.getElementById(TemporalBookmarkId).node();
-                    placeCaret({mark.parent->shared_from_this(), mark.indexInParent() + 1});
-                }
-                edit.keys();
-                const QString edited = html();
-                ASSERT_NE(edited, before);
-                if (!markFirst)
-                    reflow();
-                if (!undoWhileMarked) {
-                    ASSERT_TRUE(markSettles());
-                }
-                key(Qt::Key_Z, Qt::ControlModifier);
-                EXPECT_TRUE(sameAs(before));
-                ASSERT_TRUE(markSettles());
-                EXPECT_TRUE(sameAs(before));
-                key(Qt::Key_Y, Qt::ControlModifier);
-                EXPECT_TRUE(sameAs(edited));
-                EXPECT_FALSE(doc.getElementById(TemporalBookmarkId));
-                key(Qt::Key_Z, Qt::ControlModifier); // the book as it was for the next round
-                ASSERT_TRUE(sameAs(before));
-            }
-        }
-    }
+    CheckUndoAroundMark(rounds, {{"a paste", [&] { key(Qt::Key_V, Qt::ControlModifier); }},
+                                 {"typing", [&] { QTest::keyClicks(&view, QStringLiteral("typed")); }},
+                                 {"a new paragraph", [&] { key(Qt::Key_Return); }},
+                                 {"bold over the mark's place",
+                                  [&] {
+                                      selectBackOverTheMark();
+                                      key(Qt::Key_B, Qt::ControlModifier);
+                                  }},
+                                 {"a deletion over the mark's place", [&] {
+                                      selectBackOverTheMark();
+                                      key(Qt::Key_Delete);
+                                  }}});
 }
 
 } // namespace

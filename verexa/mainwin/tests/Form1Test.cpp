@@ -7,6 +7,7 @@
 #include "platform/process/DesktopActions.h"
 #include "platform/sound/Sound.h"
 #include "platform/testing/ScopedProgramFolder.h"
+#include "platform/testing/UndoAroundMark.h"
 #include "platform/testing/WindowTexts.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/EditCommands.h"
@@ -1810,8 +1811,8 @@ TEST_F(VerexaWindow, TheCleanerKeepsABareAmpersandAndAnUnknownEntity)
 }
 
 // Each resize of the window puts the reading mark into the top line until the view has
-// re-flowed; an edit by keys in that line, before the mark or while it stands, is undone
-// and redone exactly, whether Ctrl+Z comes while the mark stands or after it went.
+// re-flowed; edits by keys in that line, before the mark or while it stands, are undone and
+// redone exactly, whenever Ctrl+Z comes.
 TEST_F(VerexaWindow, UndoAndRedoAroundTheResizeMarkGiveBackExactlyTheBook)
 {
     Form1()->resize(900, 600);
@@ -1823,70 +1824,36 @@ TEST_F(VerexaWindow, UndoAndRedoAroundTheResizeMarkGiveBackExactlyTheBook)
     clip->setText(QStringLiteral("<B>pasted</B> words"));
     QGuiApplication::clipboard()->setMimeData(clip);
     const auto emptyClipboard = qScopeGuard([] { QGuiApplication::clipboard()->clear(); });
-    const auto html = [&] {
-        QString shown = document.body().innerHTML();
-        const HtmlElement mark = document.getElementById(TemporalBookmarkId);
-        return mark ? shown.remove(mark.outerHTML()) : shown;
+    MarkRounds rounds;
+    rounds.view = view;
+    rounds.document = &document;
+    rounds.markId = TemporalBookmarkId;
+    rounds.placeCaret = [&] {
+        DomWindow::of(document).scrollTo(0, 2000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return document.body().scrollTop() > 0; }, 5000));
+        // Inside the top line's opening tag, whose text the mark goes into.
+        TextRange top = selectionOf(document).createRange();
+        ASSERT_TRUE(top.moveToPoint(0, 2));
+        top.move(QStringLiteral("character"), 2);
+        top.select();
     };
-    const auto markGone = [&] {
+    rounds.setMark = [&] {
+        Form1()->resize(Form1()->width() == 900 ? 860 : 900, 600);
+        ASSERT_TRUE(document.getElementById(TemporalBookmarkId));
+    };
+    rounds.markGone = [&] {
         return QTest::qWaitFor([&] { return !Form1()->TmpBookmarkTimer->isActive(); }, 10000)
                && !document.getElementById(TemporalBookmarkId);
-    };
-    int width = 900;
-    const auto resize = [&] {
-        width = width == 900 ? 860 : 900;
-        Form1()->resize(width, 600);
-        ASSERT_TRUE(document.getElementById(TemporalBookmarkId));
     };
     const auto key = [&](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(view, k, modifiers);
     };
-    const struct
-    {
-        const char *name;
-        std::function<void()> keys;
-    } edits[] = {
-        {"a paste", [&] { key(Qt::Key_V, Qt::ControlModifier); }},
-        {"a paste as html", [&] { key(Qt::Key_H, Qt::ControlModifier); }},
-        {"a new line", [&] { key(Qt::Key_Return); }},
-        {"a deletion over the mark's place", [&] {
-             for (int i = 0; i < 8; ++i)
-                 key(Qt::Key_Left, Qt::ShiftModifier);
-             key(Qt::Key_Delete);
-         }},
-    };
-    for (const auto &edit : edits) {
-        for (const bool markFirst : {true, false}) {
-            for (const bool undoWhileMarked : {false, true}) {
-                SCOPED_TRACE(std::string(edit.name) + (markFirst ? ", mark, edit" : ", edit, mark")
-                             + (undoWhileMarked ? ", undo while marked" : ", undo after the mark went"));
-                DomWindow::of(document).scrollTo(0, 2000);
-                ASSERT_TRUE(QTest::qWaitFor([&] { return document.body().scrollTop() > 0; }, 5000));
-                // The caret inside the top line's opening tag, past the mark's place beside it.
-                TextRange top = selectionOf(document).createRange();
-                ASSERT_TRUE(top.moveToPoint(0, 2));
-                top.move(QStringLiteral("character"), 2);
-                top.select();
-                const QString before = html();
-                if (markFirst)
-                    resize();
-                edit.keys();
-                const QString edited = html();
-                ASSERT_NE(edited, before);
-                if (!markFirst)
-                    resize();
-                if (!undoWhileMarked) {
-                    ASSERT_TRUE(markGone());
-                }
-                key(Qt::Key_Z, Qt::ControlModifier);
-                EXPECT_EQ(html(), before);
-                ASSERT_TRUE(markGone());
-                EXPECT_EQ(html(), before);
-                key(Qt::Key_Y, Qt::ControlModifier);
-                EXPECT_EQ(html(), edited);
-                key(Qt::Key_Z, Qt::ControlModifier); // the book as it was for the next round
-                ASSERT_EQ(html(), before);
-            }
-        }
-    }
+    CheckUndoAroundMark(rounds, {{"a paste", [&] { key(Qt::Key_V, Qt::ControlModifier); }},
+                                 {"a paste as html", [&] { key(Qt::Key_H, Qt::ControlModifier); }},
+                                 {"a new line", [&] { key(Qt::Key_Return); }},
+                                 {"a deletion over the mark's place", [&] {
+                                      for (int i = 0; i < 8; ++i)
+                                          key(Qt::Key_Left, Qt::ShiftModifier);
+                                      key(Qt::Key_Delete);
+                                  }}});
 }
