@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -102,4 +103,14 @@ void ShowSystemMessage(const QString &text, const QString &title)
 {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok);
     ShowModal(&box);
+}
+
+bool MayReplaceFile(const QString &path, QWidget *owner, const QString &title)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    QMessageBox question(QMessageBox::Question, title,
+                         QStringLiteral("File exists:\r\n") + path + QStringLiteral("\r\nReplace?"),
+                         QMessageBox::Yes | QMessageBox::No, owner);
+    return ShowModal(&question, owner) == QMessageBox::Yes;
 }

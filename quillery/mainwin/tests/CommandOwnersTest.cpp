@@ -20,8 +20,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include <QString>
 #include <QStringList>
@@ -413,6 +417,56 @@ TEST_F(CommandOwnersTest, HyphenationFindsTheBooksLanguageInItsText)
         const QString text = QString::fromUtf8(written.readAll());
         EXPECT_TRUE(text.contains(QString::fromUtf16(book.hyphenated))) << text.toStdString();
         UnloadForm1();
+    }
+}
+
+// "Save book as" gives a name typed without its extension the chosen type's and
+// asks once, about the file it writes: an existing "kept.txt" is replaced only
+// when the answer is Yes, and the file "kept" of the name typed is never asked
+// about nor written.
+TEST_F(CommandOwnersTest, SaveBookAsAsksOnceAboutTheFileItWrites)
+{
+    StartOn("Story.html0", WalkPage);
+    QDir().mkpath(Path("out"));
+    const QString target = Path("out/kept.txt");
+    const struct
+    {
+        const char *typed;
+        QMessageBox::StandardButton answer;
+    } cases[] = {{"kept", QMessageBox::No}, {"kept.txt", QMessageBox::No}, {"kept", QMessageBox::Yes}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.answer == QMessageBox::Yes ? " yes" : " no"));
+        Write(target, "the text kept");
+        Write(Path("out/kept"), "a file of the name typed");
+        QString dialogsQuestion;
+        AnswerNextModal([&](QDialog *w) {
+            auto *dialog = qobject_cast<QFileDialog *>(w);
+            ASSERT_TRUE(dialog);
+            dialog->selectNameFilter(QStringLiteral("Text files (*.txt)"));
+            dialog->selectFile(Path(QStringLiteral("out/") + QLatin1String(c.typed)));
+            // A question of the dialog's own would come up inside its accept, over the dialog.
+            QTimer::singleShot(0, dialog, [&, dialog] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (box && box->parentWidget() == dialog) {
+                    dialogsQuestion = box->text();
+                    box->button(QMessageBox::Yes)->click();
+                }
+            });
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        QString question;
+        AnswerNextModal([&](QDialog *box) {
+            question = static_cast<QMessageBox *>(box)->text();
+            box->done(c.answer);
+        });
+        RunCommand(Entries::SaveBookAs);
+        EXPECT_EQ(PendingModalAnswers(), 0);
+        EXPECT_EQ(dialogsQuestion, QString());
+        EXPECT_EQ(question, "File exists:\r\n" + target + "\r\nReplace?");
+        EXPECT_EQ(Read(target) == "the text kept", c.answer == QMessageBox::No);
+        EXPECT_TRUE(Read(target).contains("Once upon a time.") == (c.answer == QMessageBox::Yes));
+        EXPECT_EQ(Read(Path("out/kept")), "a file of the name typed");
+        ClearModalAnswers();
     }
 }
 
