@@ -4,6 +4,7 @@
 #include "BookViewFixture.h"
 #include "platform/forms/ToolbarControl.h"
 #include "platform/scoped/ScopedChange.h"
+#include "platform/testing/SaveDialogAnswer.h"
 #include "platform/web/TextRange.h"
 #include "quillery/bookwin/MakeLwFileF.h"
 #include "quillery/core/BookPipelineState.h"
@@ -24,8 +25,6 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
 
 #include <QString>
 #include <QStringList>
@@ -439,20 +438,9 @@ TEST_F(CommandOwnersTest, SaveBookAsAsksOnceAboutTheFileItWrites)
         Write(target, "the text kept");
         Write(Path("out/kept"), "a file of the name typed");
         QString dialogsQuestion;
-        AnswerNextModal([&](QDialog *w) {
-            auto *dialog = qobject_cast<QFileDialog *>(w);
-            ASSERT_TRUE(dialog);
-            dialog->selectNameFilter(QStringLiteral("Text files (*.txt)"));
-            dialog->selectFile(Path(QStringLiteral("out/") + QLatin1String(c.typed)));
-            // A question of the dialog's own would come up inside its accept, over the dialog.
-            QTimer::singleShot(0, dialog, [&, dialog] {
-                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-                if (box && box->parentWidget() == dialog) {
-                    dialogsQuestion = box->text();
-                    box->button(QMessageBox::Yes)->click();
-                }
-            });
-            QMetaObject::invokeMethod(dialog, "accept");
+        AnswerNextModal([&](QDialog *dialog) {
+            AcceptSaveDialog(dialog, Path(QStringLiteral("out/") + QLatin1String(c.typed)), dialogsQuestion,
+                             QStringLiteral("Text files (*.txt)"));
         });
         QString question;
         AnswerNextModal([&](QDialog *box) {
