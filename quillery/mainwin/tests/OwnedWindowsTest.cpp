@@ -4,6 +4,7 @@
 #include "platform/testing/WindowTexts.h"
 #include "quillery/bookwin/JoinFilesF.h"
 #include "quillery/mainwin/PopupMenuWindow.h"
+#include "quillery/mainwin/ToolFloatWindow.h"
 #include "quillery/windows/MsgForm.h"
 
 #include <QAction>
@@ -82,7 +83,14 @@ TEST_F(OwnedWindowsTest, OwnedWindowsStayAboveTheMainWindow)
 TEST_F(OwnedWindowsTest, JoinBooksIsInFrontAgainAfterItsMessage)
 {
     StartOn("Story.html0", "<HTML><BODY><DIV>Once upon a time.</DIV></BODY></HTML>");
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    // The load is over: the Corrector shows beside the book, the book takes the focus, and the
+    // book makers are refreshed; none of them comes up after Join Books.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return ToolFloatFLoaded() && ToolFloatF()->isVisible() && !form->TimerReadyState->isActive()
+                && !form->TimerHtwFocus->isActive() && !form->TimerRefreshBookMakers->isActive();
+        },
+        5000));
     form->MenuItem("MnuJoinBooks")->trigger();
     JoinFilesWindow *joiner = JoinFilesF();
     joiner->activateWindow();
