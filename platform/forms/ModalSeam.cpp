@@ -1,10 +1,12 @@
 #include "platform/forms/ModalSeam.h"
 
 #include "platform/forms/FormPlacement.h"
+#include "platform/forms/WindowOwner.h"
 
 #include <QDebug>
+#include <QApplication>
 #include <QDialog>
-#include <QGuiApplication>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -36,8 +38,8 @@ int ShowModal(QDialog *window, QWidget *owner)
 {
     if (!window)
         return QDialog::Rejected;
-    if (owner && window->parentWidget() != owner)
-        window->setParent(owner, window->windowFlags() | Qt::Dialog);
+    if (owner)
+        SetWindowOwner(window, owner);
     window->setWindowModality(Qt::ApplicationModal);
     PlaceForShowing(owner, window);
     // A message quotes file names, book text and validation errors: Qt would read one that holds
@@ -61,7 +63,15 @@ int ShowModal(QDialog *window, QWidget *owner)
                 CloseUnanswered(guard);
         });
     }
-    return window->exec();
+    // The window the user was in gets the activation back once the window closes: left to the
+    // window manager, it would go to the owner, which would then cover a window of its own that asked.
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    const int result = window->exec();
+    if (active && active != window && active->isVisible()) {
+        active->raise();
+        active->activateWindow();
+    }
+    return result;
 }
 
 void AnswerNextModal(ModalAnswer answer)
@@ -93,4 +103,14 @@ void ShowSystemMessage(const QString &text, const QString &title)
 {
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok);
     ShowModal(&box);
+}
+
+bool MayReplaceFile(const QString &path, QWidget *owner, const QString &title)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    QMessageBox question(QMessageBox::Question, title,
+                         QStringLiteral("File exists:\r\n") + path + QStringLiteral("\r\nReplace?"),
+                         QMessageBox::Yes | QMessageBox::No, owner);
+    return ShowModal(&question, owner) == QMessageBox::Yes;
 }

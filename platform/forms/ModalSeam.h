@@ -32,3 +32,10 @@ void ResetUnansweredModals();
 
 // The plain system message: the text, the title and one OK button.
 void ShowSystemMessage(const QString &text, const QString &title);
+
+// Before a save writes `path`: when that file exists, the plain system question
+// "File exists:", the path, "Replace?" with Yes and No, modal over `owner`.
+// True when the file may be written: it does not exist or the answer is Yes.
+// A save dialog leaves this question to its caller (QFileDialog::DontConfirmOverwrite),
+// which asks it about the file it writes once the name typed has its extension.
+[[nodiscard]] bool MayReplaceFile(const QString &path, QWidget *owner, const QString &title = QString());

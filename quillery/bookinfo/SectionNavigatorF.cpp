@@ -1,6 +1,7 @@
 #include "quillery/bookinfo/SectionNavigatorF.h"
 
 #include "platform/forms/SingleWindow.h"
+#include "platform/forms/WindowOwner.h"
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
@@ -72,7 +73,7 @@ SectionEntry SectionEntryOf(const QString &markText)
 }
 
 SectionNavigatorWindow::SectionNavigatorWindow(SectionNavigatorBook book, QWidget *owner)
-    : QWidget(owner, Qt::Window), book(std::move(book))
+    : QWidget(owner, OwnedWindowFlags(owner)), book(std::move(book))
 {
     setObjectName(QStringLiteral("SectionNavigatorF"));
     setWindowTitle(QStringLiteral(" Section Navigator"));

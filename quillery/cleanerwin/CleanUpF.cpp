@@ -37,7 +37,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -456,13 +455,8 @@ void CleanUpWindow::SaveCleanUpFileAs()
         return;
     m_lastSaveAsName = chosen.first();
     const QString path = RuleFilePathForSaveAs(chosen.first());
-    if (FileExists(path)) {
-        QMessageBox question(QMessageBox::Question, QString(),
-                             QStringLiteral("File exists:\r\n") + path + QStringLiteral("\r\nReplace?"),
-                             QMessageBox::Yes | QMessageBox::No, this);
-        if (ShowModal(&question, this) != QMessageBox::Yes)
-            return;
-    }
+    if (!MayReplaceFile(path, this))
+        return;
     const QString previous = CleanerRuleFile;
     if (!WriteCleanerRuleFile(path))
         CleanerRuleFile = previous;
@@ -501,13 +495,8 @@ bool CleanUpWindow::ConvertOldCleanUpFile(const QString &path)
         return false;
     }
     const QString target = BookCleanerFolder + u'/' + FileOperation(FoNameWithoutExtension, path) + QStringLiteral(".bcf");
-    if (FileExists(target)) {
-        QMessageBox question(QMessageBox::Question, QString(),
-                             QStringLiteral("File exists:\r\n") + target + QStringLiteral("\r\nReplace?"),
-                             QMessageBox::Yes | QMessageBox::No, this);
-        if (ShowModal(&question, this) != QMessageBox::Yes)
-            return false;
-    }
+    if (!MayReplaceFile(target, this))
+        return false;
     // The imported rows keep the new file's name even when the save fails, so
     // a later "save" can never write them over the rule file shown before.
     CleanerRuleFile = target;

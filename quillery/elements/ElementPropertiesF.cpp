@@ -4,6 +4,7 @@
 #include "platform/forms/FormPlacement.h"
 #include "platform/forms/SingleWindow.h"
 #include "platform/forms/TextFit.h"
+#include "platform/forms/WindowOwner.h"
 #include "platform/web/ElementCollection.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
@@ -37,7 +38,7 @@ int NumberIn(const QLineEdit *box)
 } // namespace
 
 ElementPropertiesWindow::ElementPropertiesWindow(HtmlView &book, QWidget *owner)
-    : QWidget(owner, Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint), book(book)
+    : QWidget(owner, OwnedWindowFlags(owner, Qt::WindowCloseButtonHint | Qt::WindowTitleHint)), book(book)
 {
     setObjectName(QStringLiteral("ElementPropertiesF"));
     setAttribute(Qt::WA_DeleteOnClose);

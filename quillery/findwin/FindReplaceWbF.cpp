@@ -21,14 +21,12 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -285,12 +283,8 @@ void FindReplaceWindow::SaveHistoryToFile(bool replaceList)
     if (ShowModal(&dialog, this) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = HistorySaveAsPath(dialog.selectedFiles().first(), k);
-    if (QFileInfo::exists(path)) {
-        QMessageBox ask(QMessageBox::Question, ProgramTitle(), QStringLiteral("File exists:\n%1\nReplace?").arg(path),
-                        QMessageBox::Yes | QMessageBox::No, this);
-        if (ShowModal(&ask, this) != QMessageBox::Yes)
-            return;
-    }
+    if (!MayReplaceFile(path, this, ProgramTitle()))
+        return;
     if (!WriteHistoryFile(entries, path))
         ShowSystemMessage(QStringLiteral("cannot write file:\n") + path, ProgramTitle());
 }

@@ -75,6 +75,8 @@ bool ChooseAndSaveBookAs(QWidget *parent)
     QFileDialog dialog(parent, QStringLiteral("Save book as"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The question about replacing is asked below, about the file written, whose name may not be the one typed.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(filters);
     if (ShowModal(&dialog, parent) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
@@ -86,5 +88,5 @@ bool ChooseAndSaveBookAs(QWidget *parent)
         const QString pattern = filters[type];
         target += pattern.mid(pattern.indexOf(u'.')).chopped(1); // "(*.txt)" gives ".txt"
     }
-    return SaveBookAs(target, static_cast<SaveBookAsType>(type));
+    return MayReplaceFile(target, parent) && SaveBookAs(target, static_cast<SaveBookAsType>(type));
 }

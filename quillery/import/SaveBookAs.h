@@ -22,6 +22,7 @@ QStringList SaveBookAsFilters();
 bool SaveBookAs(const QString &target, SaveBookAsType type);
 
 // The save dialog over `parent`: the chosen file (given the chosen type's
-// extension when it has none) saved as that type. False when cancelled or
-// nothing was written.
+// extension when it has none) saved as that type, after asking whether that
+// file may be replaced when it exists. False when cancelled, not to be
+// replaced or nothing was written.
 bool ChooseAndSaveBookAs(QWidget *parent);

@@ -3,6 +3,7 @@
 #include "quillery/core/MainWindowServices.h"
 #include "platform/forms/FormPlacement.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/forms/WindowOwner.h"
 
 #include <QDialog>
 #include <QHash>
@@ -63,11 +64,10 @@ void ShowForm(QWidget *window, FormShow how, QWidget *mainWindow)
             ShowModal(dialog, mainWindow);
         return;
     }
-    const Qt::WindowFlags flags = window->windowFlags() | Qt::Window;
-    if (how == FormShow::Owned && window->parentWidget() != mainWindow)
-        window->setParent(mainWindow, flags);
-    else if (how == FormShow::Shown && window->parentWidget())
-        window->setParent(nullptr, flags);
+    if (how == FormShow::Owned)
+        SetWindowOwner(window, mainWindow);
+    else if (how == FormShow::Shown)
+        SetWindowOwner(window, nullptr);
     PlaceForShowing(mainWindow, window);
     window->show();
     window->raise();

@@ -3,6 +3,7 @@
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/FormPlacement.h"
 #include "platform/forms/SingleWindow.h"
+#include "platform/forms/WindowOwner.h"
 #include "platform/sound/Sound.h"
 #include "quillery/core/AppTitle.h"
 #include "quillery/core/SettingsGlobals.h"
@@ -50,10 +51,7 @@ void MsgFormTextFWindow::MyMsgText(const QString &MsgText, const QString &Captio
 {
     setWindowTitle(Caption.isEmpty() ? DefaultCaption() : Caption);
     QWidget *owner = OnMainWindow ? DialogOwner() : nullptr;
-    // Owned, it is a dialog of the main window: the window manager keeps it above that window,
-    // which a plain window with a parent is not (the book shown after an import would cover it).
-    if (parentWidget() != owner)
-        setParent(owner, owner ? Qt::Dialog : Qt::Window);
+    SetWindowOwner(this, owner);
     if (Left > 0 && Top > 0)
         MoveTw(this, Left, Top);
     else

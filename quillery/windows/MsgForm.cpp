@@ -5,6 +5,7 @@
 #include "platform/forms/ModalSeam.h"
 #include "platform/forms/ScreenMetrics.h"
 #include "platform/forms/SingleWindow.h"
+#include "platform/forms/WindowOwner.h"
 #include "platform/sound/Sound.h"
 #include "quillery/core/AppTitle.h"
 #include "quillery/core/RunFlags.h"
@@ -213,8 +214,7 @@ void MsgFormWindow::MyMsgBox(const MsgBoxRequest &request)
     // Modal over the main window (the browser's build has no owner); made its child before anything is
     // measured or placed.
     QWidget *owner = browserBuild ? nullptr : DialogOwner();
-    if (parentWidget() != owner)
-        setParent(owner, windowFlags() | Qt::Dialog);
+    SetWindowOwner(this, owner);
 
     double checkRowHeight = 0;
     double checkWidth = 0;

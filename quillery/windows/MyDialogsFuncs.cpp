@@ -2,6 +2,7 @@
 
 #include "platform/forms/FormPlacement.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/forms/WindowOwner.h"
 #include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/windows/FontDlgF.h"
 #include "quillery/windows/SimpleComboBox.h"
@@ -37,7 +38,7 @@ void ShowSharedDialog(QWidget *dialog, float left, float top, const QString &cap
     const bool owned = owner && (showMode == 1 || showMode == 2);
     if (dialog->parentWidget() != (owned ? owner : nullptr)) {
         const QPoint at = dialog->pos();
-        dialog->setParent(owned ? owner : nullptr, dialog->windowFlags() | Qt::Dialog);
+        SetWindowOwner(dialog, owned ? owner : nullptr);
         dialog->move(at);
     }
     if (owned && showMode == 2) {

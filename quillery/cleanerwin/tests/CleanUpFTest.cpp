@@ -3,6 +3,7 @@
 
 #include "platform/forms/ModalSeam.h"
 #include "platform/scoped/ScopedChange.h"
+#include "platform/testing/SaveDialogAnswer.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
 #include "platform/webview/HtmlView.h"
@@ -15,14 +16,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -189,19 +188,7 @@ TEST_F(CleanUpFTest, SaveAsAsksOnceAboutTheFileItWrites)
         }
         table().setRows({{"typed", "", false, false, true}});
         QString dialogsQuestion;
-        AnswerNextModal([&](QDialog *dialog) {
-            auto *files = qobject_cast<QFileDialog *>(dialog);
-            ASSERT_TRUE(files);
-            files->selectFile(typed);
-            // A question of the dialog's own would come up inside its accept.
-            QTimer::singleShot(0, files, [&] {
-                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                    dialogsQuestion = box->text();
-                    box->button(QMessageBox::Yes)->click();
-                }
-            });
-            QMetaObject::invokeMethod(files, "accept");
-        });
+        AnswerNextModal([&](QDialog *dialog) { AcceptSaveDialog(dialog, typed, dialogsQuestion); });
         QString question;
         AnswerNextModal([&](QDialog *box) {
             question = static_cast<QMessageBox *>(box)->text();

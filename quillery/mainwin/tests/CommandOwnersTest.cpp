@@ -4,6 +4,7 @@
 #include "BookViewFixture.h"
 #include "platform/forms/ToolbarControl.h"
 #include "platform/scoped/ScopedChange.h"
+#include "platform/testing/SaveDialogAnswer.h"
 #include "platform/web/TextRange.h"
 #include "quillery/bookwin/MakeLwFileF.h"
 #include "quillery/core/BookPipelineState.h"
@@ -20,8 +21,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMenu>
+#include <QMessageBox>
 
 #include <QString>
 #include <QStringList>
@@ -413,6 +416,45 @@ TEST_F(CommandOwnersTest, HyphenationFindsTheBooksLanguageInItsText)
         const QString text = QString::fromUtf8(written.readAll());
         EXPECT_TRUE(text.contains(QString::fromUtf16(book.hyphenated))) << text.toStdString();
         UnloadForm1();
+    }
+}
+
+// "Save book as" gives a name typed without its extension the chosen type's and
+// asks once, about the file it writes: an existing "kept.txt" is replaced only
+// when the answer is Yes, and the file "kept" of the name typed is never asked
+// about nor written.
+TEST_F(CommandOwnersTest, SaveBookAsAsksOnceAboutTheFileItWrites)
+{
+    StartOn("Story.html0", WalkPage);
+    QDir().mkpath(Path("out"));
+    const QString target = Path("out/kept.txt");
+    const struct
+    {
+        const char *typed;
+        QMessageBox::StandardButton answer;
+    } cases[] = {{"kept", QMessageBox::No}, {"kept.txt", QMessageBox::No}, {"kept", QMessageBox::Yes}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.answer == QMessageBox::Yes ? " yes" : " no"));
+        Write(target, "the text kept");
+        Write(Path("out/kept"), "a file of the name typed");
+        QString dialogsQuestion;
+        AnswerNextModal([&](QDialog *dialog) {
+            AcceptSaveDialog(dialog, Path(QStringLiteral("out/") + QLatin1String(c.typed)), dialogsQuestion,
+                             QStringLiteral("Text files (*.txt)"));
+        });
+        QString question;
+        AnswerNextModal([&](QDialog *box) {
+            question = static_cast<QMessageBox *>(box)->text();
+            box->done(c.answer);
+        });
+        RunCommand(Entries::SaveBookAs);
+        EXPECT_EQ(PendingModalAnswers(), 0);
+        EXPECT_EQ(dialogsQuestion, QString());
+        EXPECT_EQ(question, "File exists:\r\n" + target + "\r\nReplace?");
+        EXPECT_EQ(Read(target) == "the text kept", c.answer == QMessageBox::No);
+        EXPECT_TRUE(Read(target).contains("Once upon a time.") == (c.answer == QMessageBox::Yes));
+        EXPECT_EQ(Read(Path("out/kept")), "a file of the name typed");
+        ClearModalAnswers();
     }
 }
 
