@@ -60,8 +60,9 @@ TEST(WindowOwnerTest, OwnedWindowsAreKeptAboveTheirOwnerWithTheirOwnTitleBar)
         SetWindowOwner(window.get(), nullptr);
         EXPECT_EQ(window->parentWidget(), nullptr);
         EXPECT_EQ(window->windowType(), c.freeType);
-        if (c.freeType == Qt::Window)
+        if (c.freeType == Qt::Window) {
             EXPECT_EQ(KeptAbove(window.get()), nullptr);
+        }
         EXPECT_EQ(bool(window->windowFlags() & Qt::WindowMinimizeButtonHint), c.minimise);
     }
 }
