@@ -8,6 +8,7 @@
 #include "quillery/book/BookPictureFiles.h"
 #include "quillery/import/WordInputStyles.h"
 #include "quillery/text/BookLinks.h"
+#include "quillery/text/HtmlTextRewriters.h"
 
 #include <QDir>
 #include <QFile>
@@ -168,8 +169,11 @@ public:
     {
     }
 
-    QString run(const QString &page)
+    QString run(QString page)
     {
+        // The copy holds no comments, and one the page never closes would
+        // take the rest of the page into it: only its opener goes.
+        RemoveCommentsAndDeclarations(page);
         QString out;
         out.reserve(page.size());
         for (const NodePtr &node : HtmlParser::parseDocument(page))

@@ -1,6 +1,6 @@
 // A real story as a web page, with what pages hold that no reader sees:
 // a "<!--" inside an attribute value or a script, comments that hold markup,
-// and a script or style sheet that never ends. Opened as a .txt, as an .html
+// and a script, style sheet or comment that never ends. Opened as a .txt, as an .html
 // re-formatted, as an .html whose tags are kept, and through the word
 // processor, every paragraph and line of talk of the story comes through
 // apart and whole, and nothing of a comment shows.
@@ -42,6 +42,7 @@ const Hazard Hazards[] = {
     {"style sheet never ended", "<style type=\"text/css\">", "<p>", ""},
     {"script writing a script, never ended",
      "<script language=\"JavaScript\"><!-- document.write('<script src=\"c.js\"></script>'); //-->", "<p>", ""},
+    {"comment never closed", "<!-- counter, a note left open", "<p>", ""},
 };
 
 QString Page(const QStringList &lines, const Hazard &hazard)
@@ -105,7 +106,7 @@ TEST(PageComments, TextRoutesKeepTheWholeStory)
 }
 
 // The word processor reads a copy of the page rebuilt from a parse of it: a
-// script or style sheet that never ends takes nothing of the story along.
+// script, style sheet or comment that never ends takes nothing of the story along.
 class PageCommentsThroughWordProcessor : public ToolsFolderTest
 {
 };
@@ -116,7 +117,7 @@ TEST_F(PageCommentsThroughWordProcessor, KeptFormatKeepsTheWholeStory)
         GTEST_SKIP() << "no word processor here";
     SetOutsideProgramFolder(QString());
     const QStringList lines = StoryLines();
-    for (const Hazard &hazard : {Hazards[3], Hazards[4], Hazards[5]}) {
+    for (const Hazard &hazard : {Hazards[3], Hazards[4], Hazards[5], Hazards[6]}) {
         SCOPED_TRACE(hazard.label);
         KeepBookFormat = -1;
         ReformatHtml = 0;
