@@ -194,6 +194,22 @@ int GetLastLwImageNumber(const EditingContext &context)
 
 namespace {
 
+// The file a local page's picture address names: "q.png?v=2" is the file
+// "q.png", as a browser reads it, or the address whole where only that file
+// lies there.
+QString LocalPictureFile(const QString &src)
+{
+    QString first;
+    for (const QString &form : LocalAddressForms(src)) {
+        const QString path = ResolveRelativePath(form, true, QString(), false);
+        if (QFileInfo(path).isFile())
+            return path;
+        if (first.isEmpty())
+            first = path;
+    }
+    return first;
+}
+
 // The pasted picture's tag, naming its copy in the book and keeping the
 // attributes a pasted picture keeps (its size, alignment, border, title).
 QString PastedPictureTag(const QString &tag, const QString &name)
@@ -227,9 +243,7 @@ QStringList PreparePastedImages(QString &html)
         const QString tag = html.mid(start, end - start + 1);
         const QString src = GetAttributeValue(tag, QStringLiteral("src"), false);
         const bool web = FindArrayItemInText(src, UrlPrefixes, 0) >= 0;
-        // A local page's "q.png?v=2" is the file "q.png", as a browser reads it.
-        const QString path
-            = src.isEmpty() ? QString() : ResolveRelativePath(web ? src : AddressWithoutQuery(src), true, QString(), false);
+        const QString path = web ? ResolveRelativePath(src, true, QString(), false) : LocalPictureFile(src);
         if (!path.isEmpty() && FileExists(path) && QFileInfo(path).isFile()) {
             // Only a picture the book takes enters it: any other file a src
             // names stays outside, and the user is told which.

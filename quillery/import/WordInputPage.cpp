@@ -21,37 +21,39 @@
 
 namespace {
 
-// The local paths a written address may stand for, its query and fragment
-// aside ("a.png?v=2" and "a.png#top" name "a.png"): percent-decoded first, as
-// a browser reads it ("a%20b.png" names "a b.png" even where a file
-// "a%20b.png" lies beside it), then as written and with its characters taken
-// as bytes that read as UTF-8 (a sheet read byte for byte). None for an
-// address of any scheme but "file:" (web, data, mail).
+// The local paths a written address may stand for: its forms with and without
+// its query or fragment (LocalAddressForms), each percent-decoded first, as a
+// browser reads it ("a%20b.png" names "a b.png" even where a file "a%20b.png"
+// lies beside it), then as written and with its characters taken as bytes that
+// read as UTF-8 (a sheet read byte for byte). None for an address of any scheme
+// but "file:" (web, data, mail).
 QStringList LocalForms(const QString &address)
 {
-    QString value = AddressWithoutQuery(address.trimmed());
+    QString whole = address.trimmed();
     static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+):"));
-    const QRegularExpressionMatch match = scheme.match(value);
+    const QRegularExpressionMatch match = scheme.match(whole);
     if (match.hasMatch()) {
         if (match.captured(1).compare(QLatin1String("file"), Qt::CaseInsensitive) != 0)
             return {};
-        value.remove(0, 5);
-        if (value.startsWith(QLatin1String("//localhost/"), Qt::CaseInsensitive))
-            value.remove(0, 11);
-        while (value.startsWith(QLatin1String("//")))
-            value.remove(0, 1);
+        whole.remove(0, 5);
+        if (whole.startsWith(QLatin1String("//localhost/"), Qt::CaseInsensitive))
+            whole.remove(0, 11);
+        while (whole.startsWith(QLatin1String("//")))
+            whole.remove(0, 1);
     }
-    value.replace(u'\\', u'/'); // a page made on Windows may use either separator
-    if (value.isEmpty())
-        return {};
+    whole.replace(u'\\', u'/'); // a page made on Windows may use either separator
     const auto decoded = [](const QByteArray &bytes) {
         return IsWellFormedUtf8(bytes) ? QString::fromUtf8(bytes) : BytesToByteText(bytes);
     };
-    const QByteArray bytes = ByteTextToBytes(value);
     QStringList forms;
-    if (value.contains(u'%'))
-        forms.append(decoded(QByteArray::fromPercentEncoding(bytes)));
-    forms << value << decoded(bytes);
+    for (const QString &value : LocalAddressForms(whole)) {
+        if (value.isEmpty())
+            continue;
+        const QByteArray bytes = ByteTextToBytes(value);
+        if (value.contains(u'%'))
+            forms.append(decoded(QByteArray::fromPercentEncoding(bytes)));
+        forms << value << decoded(bytes);
+    }
     forms.removeDuplicates();
     return forms;
 }

@@ -1,5 +1,7 @@
 #include "quillery/text/BookLinks.h"
 
+#include <QRegularExpression>
+
 #include "platform/files/ConfinedFile.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/process/OutsidePrograms.h"
@@ -67,13 +69,15 @@ void StripFileUrlFromSrc(QString &page)
         page.remove(prefix);
 }
 
-QString AddressWithoutQuery(const QString &address)
+QStringList LocalAddressForms(const QString &address)
 {
-    for (qsizetype i = 0; i < address.size(); ++i) {
-        if (address[i] == u'?' || address[i] == u'#')
-            return address.left(i);
-    }
-    return address;
+    const qsizetype end = address.indexOf(QRegularExpression(QStringLiteral("[?#]")));
+    if (end < 0)
+        return {address};
+    // An address of the page itself ("#top", "?page=2") names no file.
+    if (end == 0)
+        return {};
+    return {address.left(end), address};
 }
 
 QString StripFileUrlPrefix(const QString &urlOrPath)

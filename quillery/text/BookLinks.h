@@ -12,11 +12,13 @@ void StripFileFromHrefs(QString &page);
 // Once a picture refers to the book's work folder by a file address, that
 // address prefix is removed everywhere, leaving bare file names.
 void StripFileUrlFromSrc(QString &page);
-// The part of a written address that names its file, as a browser reads it:
-// what comes before its query ("?") or its fragment ("#"). "q.png?v=2" and
-// "q.png#top" name "q.png"; a "?" or "#" of a file's name is written "%3F" or
-// "%23".
-QString AddressWithoutQuery(const QString &address);
+// The forms a written local address may name its file by, in the order to try
+// them: first what comes before its query ("?") or fragment ("#"), as a browser
+// reads it ("q.png?v=2" and "q.png#top" name "q.png"), then the address whole,
+// for pages saved by programs that left a "?" or "#" of a file's name unescaped
+// ("x&#62;.png" names that file when there is no file "x&"). None for an
+// address of the page itself ("#top").
+QStringList LocalAddressForms(const QString &address);
 // A file address as a path ("%20" as blanks).
 QString StripFileUrlPrefix(const QString &urlOrPath);
 // A link holding a file address ("file:///" in any case) as a local path; any

@@ -391,7 +391,6 @@ TEST_F(WordImport, HtmlBookKeepsWhatTheWordProcessorWouldLose)
 // Pictures whose names meet once written back into the word processor's page
 // ("x>.png" and "x&#62;.png"; "a%20b.png" and "a b.png") each stay the
 // picture their tag names, through the driver the main window opens a page with.
-// (A "#" of a name is written "%23": unescaped it would begin the address's fragment.)
 TEST_F(WordImport, PicturesWhoseNamesMeetStayApart)
 {
     if (FindOutsideProgram("soffice").isEmpty())
@@ -407,7 +406,7 @@ TEST_F(WordImport, PicturesWhoseNamesMeetStayApart)
         "twins/page.html",
         "<html><head><meta charset=\"utf-8\"><title>twins</title></head><body><p>First paragraph.</p>"
         "<p>picture 0 before</p><img src=\"x&gt;.png\"><p>picture 0 after</p>"
-        "<p>picture 1 before</p><img src=\"x&amp;%2362;.png\"><p>picture 1 after</p>"
+        "<p>picture 1 before</p><img src=\"x&amp;#62;.png\"><p>picture 1 after</p>"
         "<p>picture 2 before</p><img src=\"a%2520b.png\"><p>picture 2 after</p>"
         "<p>picture 3 before</p><img src=\"a%20b.png\"><p>picture 3 after</p><p>Last paragraph.</p></body></html>");
     const ScopedChange keep(KeepBookFormat, -1);
