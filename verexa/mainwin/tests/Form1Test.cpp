@@ -621,6 +621,20 @@ TEST(VerexaProgram, ValidationWithoutADisplayAnswersByExitCodeAndStandardError)
     const QByteArray commentLine = "comment.fb2, line "
                                    + QByteArray::number(unclosedComment.left(unclosedComment.lastIndexOf("<!--")).count('\n') + 1)
                                    + ": XML error. Comment not terminated";
+    // What only looks like a comment comes first: "<!--" in a CDATA section.
+    QByteArray commentAfterCdata = book();
+    commentAfterCdata.replace("<p>Сноска", "<p><![CDATA[a <!-- b]]></p>\n<p>Сноска");
+    commentAfterCdata.replace("</section>\n</body>\n<body", "<!-- left open\n</section>\n</body>\n<body");
+    const QByteArray cdataLine = "cdata.fb2, line "
+                                 + QByteArray::number(commentAfterCdata.left(commentAfterCdata.indexOf("<!-- left")).count('\n') + 1)
+                                 + ": XML error. Comment not terminated";
+    // An instruction ends at its first "?>": the rest of its line is text, where only elements may stand.
+    QByteArray closedEarly = book();
+    closedEarly.replace("<lang>ru</lang>\n", "<lang>ru</lang>\n<?pi a=\"?>\" b\" ?>\n");
+    const QByteArray instructionLine = "instruction.fb2, line "
+                                       + QByteArray::number(closedEarly.left(closedEarly.indexOf("<?pi")).count('\n') + 1)
+                                       + ": Error against schema. Element 'title-info': Character content other than "
+                                         "whitespace";
     const struct {
         QString path;
         int exitCode;
@@ -630,6 +644,8 @@ TEST(VerexaProgram, ValidationWithoutADisplayAnswersByExitCodeAndStandardError)
         {file("foreign.fb2", foreignBook()), 1, "line 2: Error against schema. The root element is <Book>"},
         {file("nested.fb2", nested), 1, "XML error. elements are nested deeper than 256 levels"},
         {file("comment.fb2", unclosedComment), 1, commentLine.constData()}, // named where it opens
+        {file("cdata.fb2", commentAfterCdata), 1, cdataLine.constData()},
+        {file("instruction.fb2", closedEarly), 1, instructionLine.constData()}, // named where the text stands
         {folder.filePath(QStringLiteral("missing.fb2")), 2, "missing.fb2: file not found"},
         {file("book.txt", book()), 2, "not allowed file extension"},
         {file("plain.fb2", "Chapter one.\r\nIt was dark.\r\n"), 1, "it is no XML, no Duredir Book"},
@@ -1481,6 +1497,15 @@ TEST_F(VerexaWindow, ABookLaidOutElsewhereIsNamedByTheFilesLines)
              .replace(QStringLiteral("<body>\n"), QStringLiteral("<body>\r"))
              .replace(QStringLiteral("<p>Кто"), QStringLiteral("<p>") + unknown + QStringLiteral("Кто")),
          unknown},
+        {"a comment left open after a CDATA section holding \"<!--\"",
+         QString(source)
+             .replace(QStringLiteral("<p>Сноска"), QStringLiteral("<p><![CDATA[a <!-- b]]></p>\n<p>Сноска"))
+             .replace(QStringLiteral("<!-- a comment that stays -->"), QStringLiteral("<!-- left open")),
+         QStringLiteral("<!-- left open")},
+        {"text an instruction closed early leaves",
+         QString(source).replace(QStringLiteral("<lang>ru</lang>\n"),
+                                 QStringLiteral("<lang>ru</lang>\n<?pi a=\"?>\" b\" ?>\n")),
+         QStringLiteral("<?pi")},
     };
     // CR, LF and CR LF each end a line.
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
@@ -1503,7 +1528,7 @@ TEST_F(VerexaWindow, ABookLaidOutElsewhereIsNamedByTheFilesLines)
         const QString minusVNamed = messageLine.match(named.minusVMessage).captured(1);
         EXPECT_EQ(messageLine.match(named.message).captured(1), minusVNamed)
             << c.name << ": " << named.message.toStdString();
-        if (c.fault != unknown) {
+        if (c.fault.startsWith(QLatin1String("<p>"))) { // the words for an element left open name its line too
             EXPECT_EQ(minusVNamed, line) << c.name;
         }
     }
