@@ -3,7 +3,9 @@
 # headless, listening on a named pipe, so that only the first conversion of a
 # run waits for it to start.
 #
-#   wordconvert.py PIPE WAIT TARGET OUTPUT INPUT   converts INPUT into OUTPUT
+#   wordconvert.py PIPE WAIT TARGET OUTPUT INPUT   converts INPUT into OUTPUT,
+#       both encoded file URLs (a path with any letter stays whole whatever
+#       the locale)
 #   wordconvert.py PIPE WAIT --stop                 ends the word processor
 #   wordconvert.py PIPE WAIT --guard GROUP FOLDER PROGRAM   once PROGRAM, the
 #       process id of the program that started this guard, has gone (it crashed
@@ -54,7 +56,7 @@ def connect(pipe, wait):
             time.sleep(0.05)
 
 
-def convert(desktop, target, output, source):
+def convert(desktop, target, output_url, source_url):
     parts = target.split(":", 2)
     if len(parts) < 2:
         sys.exit(4)
@@ -62,11 +64,11 @@ def convert(desktop, target, output, source):
     if len(parts) == 3 and parts[2]:
         store.append(prop("FilterOptions", parts[2]))
     load = (prop("ReadOnly", True), prop("Hidden", True), prop("Silent", True))
-    document = desktop.loadComponentFromURL(uno.systemPathToFileUrl(source), "_blank", 0, load)
+    document = desktop.loadComponentFromURL(source_url, "_blank", 0, load)
     if document is None:
         sys.exit(1)
     try:
-        document.storeToURL(uno.systemPathToFileUrl(output), tuple(store))
+        document.storeToURL(output_url, tuple(store))
     finally:
         document.close(True)
 
