@@ -31,6 +31,7 @@ try:
     import uno
     from com.sun.star.beans import PropertyValue
     from com.sun.star.connection import NoConnectException
+    from com.sun.star.uno import RuntimeException
 except ImportError:
     sys.exit(3)
 
@@ -43,17 +44,22 @@ def prop(name, value):
 
 
 def connect(pipe, wait):
+    # A word processor still starting (slowly, on a busy machine) may have no pipe yet, or take the
+    # connection before it can serve it: it is asked again until it answers or the time is up.
     local = uno.getComponentContext()
     resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
     deadline = time.monotonic() + wait
     while True:
         try:
             remote = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
-            return remote.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", remote)
-        except NoConnectException:
-            if time.monotonic() > deadline:
-                sys.exit(2)
-            time.sleep(0.05)
+            desktop = remote.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", remote)
+            if desktop is not None:
+                return desktop
+        except (NoConnectException, RuntimeException):
+            pass
+        if time.monotonic() > deadline:
+            sys.exit(2)
+        time.sleep(0.05)
 
 
 def convert(desktop, target, output_url, source_url):

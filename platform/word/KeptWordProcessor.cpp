@@ -162,11 +162,12 @@ std::optional<WordResult> KeptWordProcessor::convert(const WordRequest &request)
     const QString script = ConverterScriptPath();
     if (script.isEmpty() || FindOutsideProgram(QLatin1String(WordProgramName)).isEmpty())
         return std::nullopt;
-    const QDeadlineTimer limit(qint64(request.timeLimitSeconds) * 1000);
     const QString input = QFileInfo(request.inputPath).absoluteFilePath();
     const QString name = WordOutputName(input, request.target);
     // A second try only for one that died after serving earlier requests.
     for (int tries = 0; tries < 2; ++tries) {
+        // Each try has the request's whole time: one started again gets what a first start gets.
+        const QDeadlineTimer limit(qint64(request.timeLimitSeconds) * 1000);
         const bool fresh = !running();
         if (fresh && !start()) {
             m_refused = true;

@@ -4,6 +4,7 @@
 #include "platform/testing/ScopedEnvironment.h"
 #include "platform/testing/TestFiles.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QScopeGuard>
 #include <QFile>
@@ -133,8 +134,11 @@ TEST_F(KeptWordProcessorTest, AKilledProcessIsStartedAgain)
     const qint64 killed = kept.processId();
     ASSERT_GT(killed, 0);
     ::kill(-pid_t(killed), SIGKILL); // the whole process group, as a crash would end it
-    for (int i = 0; i < 500 && keptProcesses().size() > 0; ++i)
+    // Gone, however long a busy machine takes to end them; the new one then has a whole request's time to start.
+    const QDeadlineTimer gone(60000);
+    while (!keptProcesses().isEmpty() && !gone.hasExpired())
         QThread::msleep(20);
+    ASSERT_TRUE(keptProcesses().isEmpty());
 
     const std::optional<WordResult> again = kept.convert(request("other.rtf"));
     ASSERT_TRUE(again.has_value());
