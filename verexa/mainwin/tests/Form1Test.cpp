@@ -616,25 +616,26 @@ TEST(VerexaProgram, ValidationWithoutADisplayAnswersByExitCodeAndStandardError)
     };
     QByteArray nested = book();
     nested.replace("<section id=\"s1\">", QByteArray("<section>").repeated(100000) + "<section id=\"s1\">");
+    // What "-V" says of a file: the line of the place named, then the words.
+    const auto saidAt = [](const char *name, const QByteArray &text, qsizetype at, const char *words) {
+        return QByteArray(name) + ", line " + QByteArray::number(text.left(at).count('\n') + 1) + ": " + words;
+    };
     QByteArray unclosedComment = book();
     unclosedComment.replace("</DuredirBook>", "<!-- left open </DuredirBook>");
-    const QByteArray commentLine = "comment.fb2, line "
-                                   + QByteArray::number(unclosedComment.left(unclosedComment.lastIndexOf("<!--")).count('\n') + 1)
-                                   + ": XML error. Comment not terminated";
+    const QByteArray commentLine = saidAt("comment.fb2", unclosedComment, unclosedComment.lastIndexOf("<!--"),
+                                          "XML error. Comment not terminated");
     // What only looks like a comment comes first: "<!--" in a CDATA section.
     QByteArray commentAfterCdata = book();
     commentAfterCdata.replace("<p>Сноска", "<p><![CDATA[a <!-- b]]></p>\n<p>Сноска");
     commentAfterCdata.replace("</section>\n</body>\n<body", "<!-- left open\n</section>\n</body>\n<body");
-    const QByteArray cdataLine = "cdata.fb2, line "
-                                 + QByteArray::number(commentAfterCdata.left(commentAfterCdata.indexOf("<!-- left")).count('\n') + 1)
-                                 + ": XML error. Comment not terminated";
+    const QByteArray cdataLine = saidAt("cdata.fb2", commentAfterCdata, commentAfterCdata.indexOf("<!-- left"),
+                                        "XML error. Comment not terminated");
     // An instruction ends at its first "?>": the rest of its line is text, where only elements may stand.
     QByteArray closedEarly = book();
     closedEarly.replace("<lang>ru</lang>\n", "<lang>ru</lang>\n<?pi a=\"?>\" b\" ?>\n");
-    const QByteArray instructionLine = "instruction.fb2, line "
-                                       + QByteArray::number(closedEarly.left(closedEarly.indexOf("<?pi")).count('\n') + 1)
-                                       + ": Error against schema. Element 'title-info': Character content other than "
-                                         "whitespace";
+    const QByteArray instructionLine
+        = saidAt("instruction.fb2", closedEarly, closedEarly.indexOf("<?pi"),
+                 "Error against schema. Element 'title-info': Character content other than whitespace");
     const struct {
         QString path;
         int exitCode;
