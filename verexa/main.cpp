@@ -14,13 +14,10 @@
 #include "quillery/core/ProgramPaths.h"
 #include "quillery/core/ScreenMetricsGlobals.h"
 #include "verexa/core/CommandLine.h"
-#include "verexa/core/FbLoading.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSettings.h"
-#include "verexa/core/VerexaSounds.h"
 #include "verexa/core/ViewPages.h"
 #include "verexa/mainwin/CommandLineValidation.h"
-#include "verexa/mainwin/Form1.h"
 #include "verexa/mainwin/VerexaDialogs.h"
 
 #include <QApplication>
@@ -55,22 +52,6 @@ bool CheckXmlParserWorks()
     else
         SayOnStandardError(text);
     return false;
-}
-
-void LoadFileFromCommandLine(const QString &path)
-{
-    Form1()->show();
-    if (!FileExists(path)) {
-        Form1()->SetStatusMsg(QStringLiteral("file not found"));
-        PlaySoundFile(QStringLiteral("FileLoadError.wav"), true);
-        return;
-    }
-    if (!CheckFbFileName(path)) {
-        ShowVerexaMessage(Form1(), QStringLiteral("file loading error: not allowed file extension"), VerexaTitle(path),
-                          true);
-        return;
-    }
-    Form1()->LoadFbFile(path, false);
 }
 
 } // namespace
@@ -117,10 +98,6 @@ int main(int argc, char *argv[])
                                           "set); \"verexa FILE -V\" validates without one"));
         return 1;
     }
-    Form1()->Form_Load();
-    if (request.action == CommandLineAction::Open)
-        LoadFileFromCommandLine(request.path);
-    else
-        Form1()->show();
+    OpenEditorFromCommandLine(request);
     return application->exec();
 }

@@ -3,7 +3,9 @@
 # headless, listening on a named pipe, so that only the first conversion of a
 # run waits for it to start.
 #
-#   wordconvert.py PIPE WAIT TARGET OUTPUT INPUT   converts INPUT into OUTPUT
+#   wordconvert.py PIPE WAIT TARGET OUTPUT INPUT   converts INPUT into OUTPUT,
+#       both encoded file URLs (a path with any letter stays whole whatever
+#       the locale)
 #   wordconvert.py PIPE WAIT --stop                 ends the word processor
 #   wordconvert.py PIPE WAIT --guard GROUP FOLDER PROGRAM   once PROGRAM, the
 #       process id of the program that started this guard, has gone (it crashed
@@ -29,6 +31,7 @@ try:
     import uno
     from com.sun.star.beans import PropertyValue
     from com.sun.star.connection import NoConnectException
+    from com.sun.star.uno import RuntimeException
 except ImportError:
     sys.exit(3)
 
@@ -41,20 +44,25 @@ def prop(name, value):
 
 
 def connect(pipe, wait):
+    # A word processor still starting (slowly, on a busy machine) may have no pipe yet, or take the
+    # connection before it can serve it: it is asked again until it answers or the time is up.
     local = uno.getComponentContext()
     resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
     deadline = time.monotonic() + wait
     while True:
         try:
             remote = resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
-            return remote.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", remote)
-        except NoConnectException:
-            if time.monotonic() > deadline:
-                sys.exit(2)
-            time.sleep(0.05)
+            desktop = remote.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", remote)
+            if desktop is not None:
+                return desktop
+        except (NoConnectException, RuntimeException):
+            pass
+        if time.monotonic() > deadline:
+            sys.exit(2)
+        time.sleep(0.05)
 
 
-def convert(desktop, target, output, source):
+def convert(desktop, target, output_url, source_url):
     parts = target.split(":", 2)
     if len(parts) < 2:
         sys.exit(4)
@@ -62,11 +70,11 @@ def convert(desktop, target, output, source):
     if len(parts) == 3 and parts[2]:
         store.append(prop("FilterOptions", parts[2]))
     load = (prop("ReadOnly", True), prop("Hidden", True), prop("Silent", True))
-    document = desktop.loadComponentFromURL(uno.systemPathToFileUrl(source), "_blank", 0, load)
+    document = desktop.loadComponentFromURL(source_url, "_blank", 0, load)
     if document is None:
         sys.exit(1)
     try:
-        document.storeToURL(uno.systemPathToFileUrl(output), tuple(store))
+        document.storeToURL(output_url, tuple(store))
     finally:
         document.close(True)
 

@@ -23,6 +23,11 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
+// The URLs' "%XX" become bytes through printf's "\xXX" (the shell's own printf knows no "\x").
+const QByteArray WordStandInPaths
+    = "wordpath() { env printf '%b' \"$(printf '%s' \"${1#file://}\" | sed 's/%/\\\\x/g')\"; }; "
+      "for a; do o=\"$p\"; p=\"$a\"; done; o=$(wordpath \"$o\"); p=$(wordpath \"$p\"); ";
+
 QString writeScript(const QString &folder, const QString &name, const QByteArray &body)
 {
     const QString path = folder + "/" + name;

@@ -15,6 +15,10 @@ void writeBytes(const QString &path, const QByteArray &bytes);
 // Writes an executable "#!/bin/sh" script `name` into `folder` and returns its path.
 QString writeScript(const QString &folder, const QString &name, const QByteArray &body);
 
+// The first commands of a stand-in word processor: $o is the output folder and $p the input
+// file, as paths, from the file URLs that a conversion passes last.
+extern const QByteArray WordStandInPaths;
+
 // While it lives, no file of this process may grow past `bytes` (the way a full
 // disk looks to a writer, and binding for root too); SIGXFSZ is ignored, so a
 // write past the limit fails instead of ending the process.

@@ -11,7 +11,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QUrl>
 
 #include <csignal>
 #include <unistd.h>
@@ -101,7 +100,7 @@ bool KeptWordProcessor::start()
         m_folder.reset();
         return false;
     }
-    m_profileUrl = QUrl::fromLocalFile(profile).toString();
+    m_profileUrl = WordFileUrl(profile);
     m_pipe = QStringLiteral("lw-word-%1-%2-%3").arg(::getuid()).arg(QCoreApplication::applicationPid()).arg(++m_starts);
     const QStringList arguments {QStringLiteral("--headless"),
                                  QStringLiteral("--invisible"),
@@ -112,7 +111,7 @@ bool KeptWordProcessor::start()
                                      + QStringLiteral(";urp;StarOffice.ComponentContext")};
     // Its temporary files go into its own folder, so that nothing of it is left once that is removed.
     m_office.reset(StartWatchedProgram(QLatin1String(WordProgramName), arguments, m_folder->path(), QString(),
-                                       {QStringLiteral("TMPDIR=") + temporary}));
+                                       QStringList{QStringLiteral("TMPDIR=") + temporary} + WordEnvironment()));
     if (!m_office)
         return false;
     // Should the program crash or be killed, the guard ends the word processor
@@ -128,8 +127,8 @@ KeptWordProcessor::Attempt KeptWordProcessor::runScript(const QString &script, c
                                                         const QDeadlineTimer &limit)
 {
     const QString wait = QString::number(double(qMax<qint64>(limit.remainingTime(), 0)) / 1000, 'f', 1);
-    std::unique_ptr<QProcess> run(
-        StartWatchedProgram(script, QStringList {m_pipe, wait} + arguments, m_folder->path()));
+    std::unique_ptr<QProcess> run(StartWatchedProgram(script, QStringList {m_pipe, wait} + arguments,
+                                                      m_folder->path(), QString(), WordEnvironment()));
     if (!run)
         return Attempt::NoBridge;
     while (!WaitForEnd(*run, KeptPollMilliseconds)) {
@@ -163,11 +162,12 @@ std::optional<WordResult> KeptWordProcessor::convert(const WordRequest &request)
     const QString script = ConverterScriptPath();
     if (script.isEmpty() || FindOutsideProgram(QLatin1String(WordProgramName)).isEmpty())
         return std::nullopt;
-    const QDeadlineTimer limit(qint64(request.timeLimitSeconds) * 1000);
     const QString input = QFileInfo(request.inputPath).absoluteFilePath();
     const QString name = WordOutputName(input, request.target);
     // A second try only for one that died after serving earlier requests.
     for (int tries = 0; tries < 2; ++tries) {
+        // Each try has the request's whole time: one started again gets what a first start gets.
+        const QDeadlineTimer limit(qint64(request.timeLimitSeconds) * 1000);
         const bool fresh = !running();
         if (fresh && !start()) {
             m_refused = true;
@@ -177,7 +177,9 @@ std::optional<WordResult> KeptWordProcessor::convert(const WordRequest &request)
         const QString output = m_folder->path() + QStringLiteral("/out") + QString::number(++m_requests);
         if (!QDir().mkpath(output))
             return std::nullopt;
-        const Attempt attempt = runScript(script, {request.target, output + QLatin1Char('/') + name, input}, limit);
+        const Attempt attempt
+            = runScript(script, {request.target, WordFileUrl(output + QLatin1Char('/') + name), WordFileUrl(input)},
+                        limit);
         WordResult result;
         if (attempt == Attempt::Converted)
             result = CollectWordOutput(output, name, request.destinationFolder);

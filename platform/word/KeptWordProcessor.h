@@ -37,7 +37,8 @@ public:
     // (no converter script or no bridge to it, a call off the main thread, it
     // cannot start, or the conversion failed): the caller then runs a one-off
     // conversion. A conversion that reaches the request's limit stops it and
-    // is reported as timed out.
+    // is reported as timed out; one started again after it died has the whole
+    // limit again.
     std::optional<WordResult> convert(const WordRequest &request);
 
     // True until the first conversion starts it, and after it stopped.

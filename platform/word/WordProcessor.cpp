@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <clocale>
+#include <langinfo.h>
 #include <memory>
 
 namespace {
@@ -40,12 +42,27 @@ QStringList WordArguments(const QString &profileFolder, const QString &target, c
 {
     return {QStringLiteral("--headless"),
             QStringLiteral("--norestore"),
-            QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profileFolder).toString(),
+            QStringLiteral("-env:UserInstallation=") + WordFileUrl(profileFolder),
             QStringLiteral("--convert-to"),
             target,
             QStringLiteral("--outdir"),
-            outputFolder,
-            inputPath};
+            WordFileUrl(outputFolder),
+            WordFileUrl(inputPath)};
+}
+
+QString WordFileUrl(const QString &path)
+{
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+}
+
+QStringList WordEnvironment()
+{
+    // The character set of the locale the environment names, as a program started now would take it.
+    const locale_t named = newlocale(LC_CTYPE_MASK, "", locale_t(nullptr));
+    const bool utf8 = named && qstrcmp(nl_langinfo_l(CODESET, named), "UTF-8") == 0;
+    if (named)
+        freelocale(named);
+    return utf8 ? QStringList() : QStringList{QStringLiteral("LC_ALL=C.UTF-8")};
 }
 
 QString WordOutputName(const QString &inputPath, const QString &target)
@@ -98,8 +115,9 @@ WordResult RunOneOffWordConversion(const WordRequest &request)
         return result;
     }
     const QString input = QFileInfo(request.inputPath).absoluteFilePath();
-    std::unique_ptr<QProcess> process(StartWatchedProgram(
-        QLatin1String(WordProgramName), WordArguments(profile, request.target, output, input), runFolder.path()));
+    std::unique_ptr<QProcess> process(StartWatchedProgram(QLatin1String(WordProgramName),
+                                                          WordArguments(profile, request.target, output, input),
+                                                          runFolder.path(), QString(), WordEnvironment()));
     if (!process) {
         result.outcome = WordOutcome::CouldNotStart;
         return result;
@@ -120,7 +138,8 @@ WordVersion QueryWordVersion()
     QTemporaryDir folder;
     const QString answer = folder.filePath(QStringLiteral("version.txt"));
     std::unique_ptr<QProcess> process(
-        StartWatchedProgram(QLatin1String(WordProgramName), {QStringLiteral("--version")}, QString(), answer));
+        StartWatchedProgram(QLatin1String(WordProgramName), {QStringLiteral("--version")}, QString(), answer,
+                            WordEnvironment()));
     if (!folder.isValid() || !process || !WaitOrStop(*process, WordVersionTimeLimitSeconds))
         return version;
     QFile file(answer);

@@ -50,9 +50,19 @@ struct WordResult
     QStringList sideFiles; // further files the run wrote (pictures), moved beside it
 };
 
-// The arguments a run passes, in order (for the record and for tests).
+// The arguments a run passes, in order (for the record and for tests). Every path goes as an
+// encoded file URL, so that a folder or name with any letter reaches the word processor whole.
 QStringList WordArguments(const QString &profileFolder, const QString &target, const QString &outputFolder,
                           const QString &inputPath);
+
+// A path as the word processor is given it: an encoded file URL ("%C3%A9" for "é", "%20" for a blank).
+QString WordFileUrl(const QString &path);
+
+// What a run adds to the program's environment. The word processor names files in its locale's
+// character set: one that is not UTF-8, or a locale the machine lacks (the C locale then applies),
+// makes it fail on any path outside ASCII, so it then runs in C.UTF-8; a UTF-8 locale of the user's
+// is kept.
+QStringList WordEnvironment();
 
 // Runs one conversion and waits for it (up to the limit): through the
 // program's kept word processor, or a one-off run when that cannot serve.

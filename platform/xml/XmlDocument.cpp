@@ -154,6 +154,116 @@ XmlDocument::Impl *implOf(void *context)
     return static_cast<XmlDocument::Impl *>(static_cast<xmlParserCtxtPtr>(context)->_private);
 }
 
+bool isBlankByte(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Just past the first `close` from `from` on; the text's end when there is none.
+qsizetype pastFirst(const QByteArray &utf8, qsizetype from, const char *close)
+{
+    const qsizetype found = utf8.indexOf(close, from);
+    return found < 0 ? utf8.size() : found + qsizetype(strlen(close));
+}
+
+// Just past the ">" of the start tag whose "<" is at `lt`. The parser took the tag, so a quote in it
+// only ever opens or closes an attribute's value.
+qsizetype startTagEnd(const QByteArray &utf8, qsizetype lt)
+{
+    char quote = 0;
+    for (qsizetype at = lt + 1; at < utf8.size(); ++at) {
+        const char c = utf8.at(at);
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            return at + 1;
+        }
+    }
+    return utf8.size();
+}
+
+// Where a node of the parsed tree stands in the text: its bytes [start, end).
+struct Extent {
+    const xmlNode *node = nullptr;
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+
+// The children from `child` on, with where each stands, read in step with the text from `from`
+// (where their parent's content begins). Text never holds a "<", so every other child begins at
+// the next "<"; sections of CDATA that follow one another are one node. `whole` turns false at a
+// child this reading does not know (a DOCTYPE): the list stops before it.
+std::vector<Extent> childExtents(XmlDocument::Impl &d, const xmlNode *child, qsizetype from, bool &whole)
+{
+    const QByteArray &utf8 = d.utf8;
+    std::vector<Extent> extents;
+    whole = true;
+    for (qsizetype at = from; child; child = child->next) {
+        Extent extent{child, utf8.indexOf('<', at), 0};
+        switch (child->type) {
+        case XML_ELEMENT_NODE:
+            if (const TagOffsets *tags = d.offsetsOf(child)) {
+                extent.start = tags->start;
+                extent.end = tags->end >= 0 ? pastFirst(utf8, tags->end, ">") : startTagEnd(utf8, tags->start);
+            } else {
+                whole = false;
+            }
+            break;
+        case XML_TEXT_NODE:
+            extent.start = at;
+            extent.end = extent.start;
+            break;
+        case XML_COMMENT_NODE: extent.end = pastFirst(utf8, extent.start + 4, "-->"); break;
+        case XML_PI_NODE: extent.end = pastFirst(utf8, extent.start + 2, "?>"); break;
+        case XML_CDATA_SECTION_NODE:
+            extent.end = pastFirst(utf8, extent.start + 9, "]]>");
+            while (QByteArrayView(utf8).sliced(extent.end).startsWith("<![CDATA["))
+                extent.end = pastFirst(utf8, extent.end + 9, "]]>");
+            break;
+        default: whole = false; break;
+        }
+        if (extent.start < 0 || !whole) {
+            whole = false;
+            break;
+        }
+        if (child->type == XML_TEXT_NODE) { // up to the next markup
+            const qsizetype lt = utf8.indexOf('<', extent.start);
+            extent.end = lt < 0 ? utf8.size() : lt;
+        }
+        extents.push_back(extent);
+        at = extent.end;
+    }
+    return extents;
+}
+
+// Where the content of an element begins, or of the document (after its XML declaration).
+qsizetype contentStart(XmlDocument::Impl &d, const xmlNode *parent)
+{
+    if (parent->type == XML_ELEMENT_NODE) {
+        const TagOffsets *tags = d.offsetsOf(parent);
+        return tags ? startTagEnd(d.utf8, tags->start) : -1;
+    }
+    const bool declared = d.utf8.startsWith("<?xml") && d.utf8.size() > 5 && isBlankByte(d.utf8.at(5));
+    return declared ? pastFirst(d.utf8, 5, "?>") : 0;
+}
+
+// Just after the "<" of the comment the parser found unclosed, or -1. The parser stops at the end of
+// the text; the comment opens at the first markup after the last whole child of the element it is in.
+qsizetype unclosedCommentByte(XmlDocument::Impl &d)
+{
+    const xmlNode *parent = d.parser->node ? d.parser->node : reinterpret_cast<const xmlNode *>(d.parser->myDoc);
+    const qsizetype from = parent ? contentStart(d, parent) : -1;
+    if (from < 0)
+        return -1;
+    bool whole = true;
+    const std::vector<Extent> extents = childExtents(d, parent->children, from, whole);
+    const qsizetype lt = whole ? d.utf8.indexOf('<', extents.empty() ? from : extents.back().end) : -1;
+    return lt >= 0 && QByteArrayView(d.utf8).sliced(lt).startsWith("<!--") ? lt + 1 : -1;
+}
+
 // libxml2's own limits, in our words; empty for any other message.
 QString boundReason(const QString &message)
 {
@@ -183,7 +293,11 @@ void onParserError(void *data, xmlErrorPtr error)
         d->error.refused = true;
     if (d->error.reason.isEmpty())
         d->error.namespaceRule = error->domain == XML_FROM_NAMESPACE;
-    d->fail(bound.isEmpty() ? message : bound, d->consumed());
+    qsizetype at = d->consumed();
+    if (error->code == XML_ERR_COMMENT_NOT_FINISHED && d->error.reason.isEmpty())
+        if (const qsizetype comment = unclosedCommentByte(*d); comment >= 0)
+            at = comment;
+    d->fail(bound.isEmpty() ? message : bound, at);
 }
 
 void onInternalSubset(void *context, const xmlChar *name, const xmlChar *externalId, const xmlChar *systemId)
@@ -246,8 +360,30 @@ void onCharacters(void *context, const xmlChar *text, int length)
     xmlSAX2Characters(context, text, length);
 }
 
+// Where the text stands that an element of elements only (or of none) may not hold: its first
+// character other than a blank, or just after the "<" of a CDATA section; -1 when none is found.
+qsizetype strayTextByte(XmlDocument::Impl &d, const xmlNode *element)
+{
+    bool whole = true;
+    const qsizetype from = contentStart(d, element);
+    if (from < 0)
+        return -1;
+    for (const Extent &child : childExtents(d, element->children, from, whole)) {
+        if (child.node->type == XML_CDATA_SECTION_NODE)
+            return child.start + 1;
+        if (child.node->type == XML_TEXT_NODE && !xmlIsBlankNode(child.node)) {
+            qsizetype at = child.start;
+            while (at < child.end && isBlankByte(d.utf8.at(at)))
+                ++at;
+            return at;
+        }
+    }
+    return -1;
+}
+
 // A schema error's place: after "<" of the start tag for an unexpected element
-// or an attribute, after "</" of the end tag for the element's value or children.
+// or an attribute, at the text an element may not hold, after "</" of the end tag
+// for the element's value or children.
 qsizetype schemaErrorByte(XmlDocument::Impl &d, const xmlError &error)
 {
     const auto *node = static_cast<const xmlNode *>(error.node);
@@ -265,6 +401,9 @@ qsizetype schemaErrorByte(XmlDocument::Impl &d, const xmlError &error)
     const TagOffsets *found = d.offsetsOf(node);
     if (!found)
         return -1;
+    if (message.contains(QLatin1String("Character content")))
+        if (const qsizetype text = strayTextByte(d, node); text >= 0)
+            return text;
     if (atStart || found->end < 0)
         return found->start + 1;
     return found->end + 2;

@@ -6,10 +6,11 @@
 // element, at most 10 MB of text in one run.
 //
 // Errors carry a reason and a position in the parsed text (an index into the
-// QString, so a caret can be moved there): where parsing stopped; for a schema
-// error, just after the "<" of the offending element's start tag (an unexpected
-// element or attribute) or just after the "</" of its end tag (its value or
-// its children).
+// QString, so a caret can be moved there): where parsing stopped, or just after
+// the "<" of a comment left open; for a schema error, just after the "<" of the
+// offending element's start tag (an unexpected element or attribute), at the
+// text an element of elements only may not hold, or just after the "</" of its
+// end tag (its value or its children).
 #pragma once
 
 #include <QString>

@@ -1,4 +1,5 @@
 #include "quillery/testing/LitBookWriter.h"
+#include "quillery/testing/LittleEndianBytes.h"
 
 #include <QtEndian>
 
@@ -12,13 +13,6 @@ QByteArray Char(uint value)
 {
     const char32_t c = value;
     return QString::fromUcs4(&c, 1).toUtf8();
-}
-
-QByteArray U32(quint32 value)
-{
-    QByteArray bytes(4, '\0');
-    qToLittleEndian(value, bytes.data());
-    return bytes;
 }
 
 // A tag code value: its length plus one, then its characters.

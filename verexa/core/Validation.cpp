@@ -135,8 +135,11 @@ QString readableParseReason(const QString &reason, qsizetype tagLine)
     if (const QRegularExpressionMatch m = undefinedEntity.match(reason); m.hasMatch())
         return QStringLiteral("the entity \"&") + m.captured(1)
                + QStringLiteral(";\" is not defined: write \"&amp;\" for an \"&\" of the text");
+    // The text begins with a tag (a text that does not is said so before), but no element follows the
+    // declaration, comments and instructions: text an instruction closed early leaves, or the end of the book.
     if (reason.startsWith(QLatin1String("Document is empty")) || reason.startsWith(QLatin1String("Start tag expected")))
-        return NoXmlReason;
+        return QStringLiteral("no root element begins here: before it only the declaration, comments and "
+                              "instructions may stand");
     if (reason.startsWith(QLatin1String("StartTag: invalid element name")))
         return QStringLiteral("a \"<\" that begins no tag: write \"&lt;\" for the character itself");
     return reason;
@@ -246,17 +249,6 @@ qsizetype startTagOnLine(const QByteArray &utf8, qsizetype line, const QString &
     return utf16Length(utf8.constData(), start);
 }
 
-// Just after the "<" of the comment the parser found unclosed, as a position in the text; -1 when
-// the reason is another. The parser reports it at the end of the book; it opens after the last "-->".
-qsizetype unclosedCommentStart(const QByteArray &utf8, const QString &reason)
-{
-    if (!reason.startsWith(QLatin1String("Comment not terminated")))
-        return -1;
-    const qsizetype lastClose = utf8.lastIndexOf("-->");
-    const qsizetype open = utf8.indexOf("<!--", lastClose < 0 ? 0 : lastClose + 3);
-    return open < 0 ? -1 : utf16Length(utf8.constData(), open + 1);
-}
-
 // The line, from 1, of a position in the text.
 qsizetype lineOfPosition(const QByteArray &utf8, qsizetype position)
 {
@@ -306,8 +298,6 @@ ValidationResult ValidateFb2Utf8(const QByteArray &bookUtf8, bool againstSchema,
                 namedLine = lineOf(tag);
             }
         }
-        if (const qsizetype comment = parsed ? -1 : unclosedCommentStart(utf8, reason); comment >= 0)
-            result.position = comment;
         result.reason = parsed ? rootMismatchReason(reason, schema) : QString();
         if (!parsed && !beginsWithTag(utf8)) {
             result.reason = NoXmlReason;

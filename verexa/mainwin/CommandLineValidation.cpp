@@ -1,6 +1,7 @@
 #include "verexa/mainwin/CommandLineValidation.h"
 
 #include "quillery/core/FileOperations.h"
+#include "verexa/core/FbLoading.h"
 #include "verexa/core/VerexaBook.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSettings.h"
@@ -20,6 +21,22 @@ void printLine(FILE *stream, QString text)
     text.replace(QLatin1String("\r\n"), QLatin1String(" "));
     std::fputs(qPrintable(text + u'\n'), stream);
     std::fflush(stream);
+}
+
+void LoadFileFromCommandLine(const QString &path)
+{
+    Form1()->show();
+    if (!FileExists(path)) {
+        Form1()->SetStatusMsg(QStringLiteral("file not found"));
+        PlaySoundFile(QStringLiteral("FileLoadError.wav"), true);
+        return;
+    }
+    if (!CheckFbFileName(path)) {
+        ShowVerexaMessage(Form1(), QStringLiteral("file loading error: not allowed file extension"), VerexaTitle(path),
+                          true);
+        return;
+    }
+    Form1()->LoadFbFile(path, false);
 }
 
 } // namespace
@@ -83,6 +100,15 @@ ValidationExit ValidateFileFromCommandLine(const QString &path, bool canShowWind
         }
     }
     return ValidationExit::Valid;
+}
+
+void OpenEditorFromCommandLine(const CommandLineRequest &request)
+{
+    Form1()->Form_Load();
+    if (request.action == CommandLineAction::Open)
+        LoadFileFromCommandLine(request.path);
+    else
+        Form1()->show();
 }
 
 } // namespace verexa

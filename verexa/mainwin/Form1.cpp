@@ -309,7 +309,10 @@ void Form1Window::FileDoc_onreadystatechange()
     UndoStepCount = 0;
     BookSaved = true;
     if (document.URL().contains(FileOperation(FoFileName, EmptyViewPagePath))) {
-        FileLines.Clear();
+        // The view holds no file now, but a book being opened keeps its file text for its own page: the
+        // empty page the program starts on can complete behind the message about that book.
+        if (!FileLines.WaitsForViewText())
+            FileLines.Clear();
         SetStatusMsg(QStringLiteral("ready"));
     } else {
         // Only the book's own page is matched with its file: the page before it may complete while a

@@ -151,7 +151,6 @@ private:
     void buildEditMenus();
     void showSpecialCharacters();
     void showSpellCheck();
-    void openSiteLink(const QString &path);
     QAction *addEntry(QMenu *menu, const QString &control, const QString &caption, void (Form1Window::*action)(),
                       const QKeySequence &key = {});
     QAction *addEntry(QMenu *menu, const QString &control, const QString &caption, std::function<void()> action,

@@ -16,7 +16,6 @@
 #include "quillery/core/ProgramPaths.h"
 #include "quillery/findwin/FindReplaceWbF.h"
 #include "quillery/spell/SpellCheckF.h"
-#include "quillery/text/BookLinks.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSettings.h"
 #include "verexa/core/VerexaSounds.h"
@@ -40,8 +39,8 @@ namespace verexa {
 
 namespace {
 
-// The DuredirBook format's public site, until its real address is named.
-const QString DuredirBookSite = QStringLiteral("https://duredirbook.example.org");
+// The DuredirBook format has no web site: its two entries open nothing, as Quillery's does.
+void noFormatSite() {}
 
 void repaintSelection()
 {
@@ -246,8 +245,7 @@ void Form1Window::buildEditMenus()
     book->addSeparator();
     addEntry(book, QStringLiteral("uShowSchema"), QStringLiteral("show schemas list"), tool("uShowSchema"));
     addEntry(book, QStringLiteral("uLoadNewSchema"), QStringLiteral("load new shema"), tool("uLoadNewSchema"), QKeySequence(Qt::Key_F12));
-    addEntry(book, QStringLiteral("uCheckForSchemaUpdates"), QStringLiteral("check for schema updates"),
-             [this] { openSiteLink(QStringLiteral("/ru/programs/redact.html")); });
+    addEntry(book, QStringLiteral("uCheckForSchemaUpdates"), QStringLiteral("check for schema updates"), noFormatSite);
     book->addSeparator();
     addEntry(book, QStringLiteral("uInLineTags"), QStringLiteral("in-line tags"), tool("uInLineTags"));
 
@@ -276,8 +274,7 @@ void Form1Window::buildEditMenus()
         VerexaAboutWindow about(this);
         ShowModal(&about, this);
     });
-    addEntry(help, QStringLiteral("uDuredirBookCite"), QStringLiteral("Duredir Book Portal"),
-             [this] { openSiteLink(QStringLiteral("/ru/news/")); });
+    addEntry(help, QStringLiteral("uDuredirBookCite"), QStringLiteral("Duredir Book Portal"), noFormatSite);
 }
 
 void Form1Window::uFile_Opening()
@@ -335,11 +332,6 @@ void Form1Window::showSpellCheck()
     host.caption = QStringLiteral(" Verexa: Spell Check");
     host.wordSelected = [] { PlaySoundFile(QStringLiteral("ParseError.wav"), false); };
     ShowSpellCheck(host);
-}
-
-void Form1Window::openSiteLink(const QString &path)
-{
-    OpenWithShell(DuredirBookSite + path);
 }
 
 } // namespace verexa

@@ -1,8 +1,10 @@
 #include "platform/word/KeptWordProcessor.h"
 
 #include "platform/process/OutsidePrograms.h"
+#include "platform/testing/ScopedEnvironment.h"
 #include "platform/testing/TestFiles.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QScopeGuard>
 #include <QFile>
@@ -132,8 +134,11 @@ TEST_F(KeptWordProcessorTest, AKilledProcessIsStartedAgain)
     const qint64 killed = kept.processId();
     ASSERT_GT(killed, 0);
     ::kill(-pid_t(killed), SIGKILL); // the whole process group, as a crash would end it
-    for (int i = 0; i < 500 && keptProcesses().size() > 0; ++i)
+    // Gone, however long a busy machine takes to end them; the new one then has a whole request's time to start.
+    const QDeadlineTimer gone(60000);
+    while (!keptProcesses().isEmpty() && !gone.hasExpired())
         QThread::msleep(20);
+    ASSERT_TRUE(keptProcesses().isEmpty());
 
     const std::optional<WordResult> again = kept.convert(request("other.rtf"));
     ASSERT_TRUE(again.has_value());
@@ -146,6 +151,33 @@ TEST_F(KeptWordProcessorTest, AKilledProcessIsStartedAgain)
     EXPECT_EQ(leftInUserTmp().size(), 1) << leftInUserTmp().join(' ').toStdString();
 }
 
+// A program folder and a book named in other letters, under a locale the machine lacks (the C
+// locale applies): the kept word processor, its profile in such a folder too, and a one-off run
+// both convert the book, to the same bytes.
+TEST_F(KeptWordProcessorTest, PathsInOtherLettersConvertUnderALocaleTheMachineLacks)
+{
+    if (!realWordProcessor())
+        GTEST_SKIP() << "no word processor with a Python bridge here";
+    const QString folder = dir + QStringLiteral("/Programmé łódź");
+    ASSERT_TRUE(QDir().mkpath(folder + "/tmp"));
+    writeBytes(folder + QStringLiteral("/Зима №1.rtf"), SmallRtf);
+    const ScopedEnvironment locale{{"LANG", "xx_YY.UTF-8"}, {"LC_ALL", nullptr}, {"LC_CTYPE", nullptr},
+                                   {"TMPDIR", QFile::encodeName(folder + "/tmp").constData()}};
+    WordRequest r = request(QStringLiteral("Programmé łódź/Зима №1.rtf"), QStringLiteral("Programmé łódź/kept"));
+    r.workFolder = folder + "/Temp";
+    KeptWordProcessor kept;
+    const std::optional<WordResult> converted = kept.convert(r);
+    ASSERT_TRUE(converted.has_value());
+    ASSERT_EQ(converted->outcome, WordOutcome::Done);
+    EXPECT_EQ(converted->outputPath, folder + QStringLiteral("/kept/Зима №1.html"));
+    EXPECT_TRUE(readBytes(converted->outputPath).contains("Winter road"));
+
+    r.destinationFolder = folder + "/one-off";
+    const WordResult oneOff = RunOneOffWordConversion(r);
+    ASSERT_EQ(oneOff.outcome, WordOutcome::Done);
+    EXPECT_EQ(readBytes(oneOff.outputPath), readBytes(converted->outputPath));
+}
+
 // A word processor that ends at once when asked to listen: the conversion is
 // made by a one-off run, and the kept one is not tried again.
 TEST_F(KeptWordProcessorTest, FallsBackToOneOffRunsWhenItCannotStart)
@@ -154,8 +186,8 @@ TEST_F(KeptWordProcessorTest, FallsBackToOneOffRunsWhenItCannotStart)
         GTEST_SKIP() << "no Python bridge here";
     writeScript(dir + "/Tools", "soffice",
                 "echo \"$*\" >> \"" + dir.toUtf8()
-                    + "/calls.log\"; case \"$*\" in *--accept*) exit 1;; esac; "
-                      "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); echo one-off > \"$o/${b%.*}.html\"");
+                    + "/calls.log\"; case \"$*\" in *--accept*) exit 1;; esac; " + WordStandInPaths
+                    + "b=$(basename \"$p\"); echo one-off > \"$o/${b%.*}.html\"");
     KeptWordProcessor kept;
     EXPECT_FALSE(kept.convert(request("note.rtf")).has_value());
     EXPECT_FALSE(kept.convert(request("note.rtf")).has_value());

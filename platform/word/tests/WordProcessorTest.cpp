@@ -1,6 +1,7 @@
 #include "platform/word/WordProcessor.h"
 
 #include "platform/process/OutsidePrograms.h"
+#include "platform/testing/ScopedEnvironment.h"
 #include "platform/testing/TestFiles.h"
 
 #include <QDir>
@@ -19,15 +20,15 @@ namespace {
 // Writes what it was called with to calls.log (one argument a line, runs ended
 // by "--"), notes whether its profile folder was empty, and writes the output
 // with one picture beside it, as the real program does for an HTML target.
-const char StubBody[] = R"sh(log="$(dirname "$0")/../calls.log"
+QByteArray StubBody()
+{
+    return WordStandInPaths + R"sh(i="$p"
+log="$(dirname "$0")/../calls.log"
 { for a in "$@"; do printf '%s\n' "$a"; done; echo --; } >> "$log"
 while [ $# -gt 0 ]; do
   case "$1" in
     --convert-to) t="$2"; shift;;
-    --outdir) o="$2"; shift;;
-    -env:UserInstallation=file://*) p="${1#-env:UserInstallation=file://}";;
-    --*) ;;
-    *) i="$1";;
+    -env:UserInstallation=*) p=$(wordpath "${1#-env:UserInstallation=}");;
   esac
   shift
 done
@@ -37,6 +38,7 @@ b=$(basename "$i"); b="${b%.*}"
 printf 'made from %s' "$b" > "$o/$b.${t%%:*}"
 echo pic > "$o/${b}_html_1.png"
 )sh";
+}
 
 // Alive and not a zombie waiting for a parent that does not reap.
 bool running(pid_t pid)
@@ -78,7 +80,7 @@ protected:
 
 TEST_F(WordProcessor, PassesTheArgumentsAndMovesEveryFileItWrote)
 {
-    writeScript(dir + "/Tools", "soffice", StubBody);
+    writeScript(dir + "/Tools", "soffice", StubBody());
     const WordResult result = RunWordConversion(request());
     ASSERT_EQ(result.outcome, WordOutcome::Done);
     EXPECT_EQ(result.outputPath, dir + "/book/My Book.html");
@@ -90,15 +92,52 @@ TEST_F(WordProcessor, PassesTheArgumentsAndMovesEveryFileItWrote)
     EXPECT_EQ(args.mid(0, 2), (QStringList{"--headless", "--norestore"}));
     EXPECT_TRUE(args[2].startsWith("-env:UserInstallation=file://" + dir + "/Temp/word-")) << args[2].toStdString();
     EXPECT_EQ(args.mid(3, 6), (QStringList{"--convert-to", "html:HTML (StarWriter):UTF8", "--outdir",
-                                           args[6], input, "--"}));
-    EXPECT_TRUE(args[6].startsWith(dir + "/Temp/word-"));
+                                           args[6], "file://" + dir + "/My%20Book.doc", "--"}));
+    EXPECT_TRUE(args[6].startsWith("file://" + dir + "/Temp/word-"));
     // The run's profile and output folder are gone.
     EXPECT_TRUE(QDir(dir + "/Temp").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
+// Whatever the user's locale, the word processor runs in a UTF-8 one (the user's own where it is
+// one), and every path reaches it whole, also from a folder and a book named in other letters.
+TEST_F(WordProcessor, PathsInAnyLettersReachTheWordProcessorInAUtf8Locale)
+{
+    writeScript(dir + "/Tools", "soffice",
+                WordStandInPaths + "locale charmap > \"" + dir.toUtf8() + "/charmap\"; "
+                "printf '%s' \"$LC_ALL\" > \"" + dir.toUtf8() + "/lc_all\"; "
+                "b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
+    const QString folder = dir + QStringLiteral("/Programmé łódź");
+    QDir().mkpath(folder + "/Temp");
+    WordRequest r = request();
+    r.inputPath = folder + QStringLiteral("/Книга №1 #2 100%.htm");
+    r.workFolder = folder + "/Temp";
+    r.destinationFolder = folder + "/book";
+    writeBytes(r.inputPath, "<p>Words</p>");
+    const struct {
+        const char *lang, *lcAll;
+        const char *runsIn; // LC_ALL of the word processor
+    } cases[] = {
+        {"xx_YY.UTF-8", nullptr, "C.UTF-8"}, // a locale the machine lacks: the C locale would apply
+        {"C", nullptr, "C.UTF-8"},
+        {"xx_YY.UTF-8", "C", "C.UTF-8"},
+        {"C.UTF-8", nullptr, ""}, // the user's own UTF-8 locale
+        {"xx_YY.UTF-8", "C.UTF-8", "C.UTF-8"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " " + (c.lcAll ? c.lcAll : "-"));
+        const ScopedEnvironment locale{{"LANG", c.lang}, {"LC_ALL", c.lcAll}, {"LC_CTYPE", nullptr}};
+        const WordResult result = RunWordConversion(r);
+        ASSERT_EQ(result.outcome, WordOutcome::Done);
+        EXPECT_EQ(result.outputPath, folder + QStringLiteral("/book/Книга №1 #2 100%.html"));
+        EXPECT_EQ(readBytes(result.outputPath), "<p>Words</p>");
+        EXPECT_EQ(readBytes(dir + "/charmap").trimmed(), "UTF-8");
+        EXPECT_EQ(readBytes(dir + "/lc_all"), c.runsIn);
+    }
+}
+
 TEST_F(WordProcessor, EveryRunHasAFreshProfileAlsoWhenTwoRunAtOnce)
 {
-    writeScript(dir + "/Tools", "soffice", StubBody);
+    writeScript(dir + "/Tools", "soffice", StubBody());
     WordResult first, second;
     WordRequest other = request(WordTargetRtf);
     other.inputPath = dir + "/Other.doc";
@@ -120,7 +159,7 @@ TEST_F(WordProcessor, ReportsEachWayOfFailing)
     writeScript(dir + "/Tools", "soffice", "exit 0");
     EXPECT_EQ(RunWordConversion(request()).outcome, WordOutcome::NoOutput);
     // One that writes an empty file.
-    writeScript(dir + "/Tools", "soffice", R"(for a; do o="$p"; p="$a"; done; : > "$o/My Book.html")");
+    writeScript(dir + "/Tools", "soffice", WordStandInPaths + R"(: > "$o/My Book.html")");
     EXPECT_EQ(RunWordConversion(request()).outcome, WordOutcome::NoOutput);
     EXPECT_FALSE(QFile::exists(dir + "/book/My Book.html"));
     // A file that cannot be run.

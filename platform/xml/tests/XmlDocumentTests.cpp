@@ -38,6 +38,16 @@ TEST(XmlDocument, ParseErrorsGiveReasonAndWhereParsingStopped)
         {"unclosed element", QStringLiteral("<a>\r\n<b>Ёж</a>"), QStringLiteral("<b>Ёж</a>")},
         {"undeclared prefix", QStringLiteral("<a><img l:href=\"#x\"/><b/></a>"), QStringLiteral("<img l:href=\"#x\"")},
         {"empty text", QString(), QString()},
+        // A comment left open is named where it opens, after what only looks like one: in a CDATA section, an
+        // instruction or a closed comment, in an element or after the root.
+        {"comment left open after a CDATA section holding \"<!--\"",
+         QStringLiteral("<a><p><![CDATA[x --> <!-- y]]></p>\r\n<b/> <!-- open\r\n<c/></a>"), QStringLiteral("<b/> <")},
+        {"comment left open after an instruction holding \"<!--\"",
+         QStringLiteral("<a><?pi <!-- ?>text<!-- open</a>"), QStringLiteral("?>text<")},
+        {"comment left open after adjacent CDATA sections",
+         QStringLiteral("<a><![CDATA[x]]><![CDATA[<!--]]><!-- open</a>"), QStringLiteral("]]><")},
+        {"comment left open after the root", QStringLiteral("<?xml version=\"1.0\"?>\n<!-- c -->\n<a t=\">\"/>\n<!-- open"),
+         QStringLiteral("\"/>\n<")},
     };
     for (const Case &c : cases) {
         XmlDocument document;
@@ -88,6 +98,15 @@ TEST(XmlSchema, ErrorsStandAfterTheStartOrEndTagOfTheirElement)
         {"bad attribute", QStringLiteral("<item><name>t</name><code>a1</code></item><item size=\"2\"><name>u</name>"
                                          "<code>a1</code></item>"),
          QStringLiteral("</item><")},
+        // Text where only elements may stand is named where it stands, not at the end of its element.
+        {"text an instruction closed early leaves",
+         QStringLiteral("<item>\r\n<?pi a=\"?>\" b\" ?>\r\n<name>t</name>\r\n<code>a1</code>\r\n</item>"),
+         QStringLiteral("<?pi a=\"?>")},
+        {"text after blanks and a child", QStringLiteral("<item><name>t</name>\r\n   Ёж\r\n<code>a1</code></item>"),
+         QStringLiteral("</name>\r\n   ")},
+        {"a CDATA section after a comment holding \">\"",
+         QStringLiteral("<item><name>t</name><!-- a > b --><![CDATA[x]]><code>a1</code></item>"),
+         QStringLiteral("b --><")},
     };
     for (const Case &c : cases) {
         XmlDocument document;

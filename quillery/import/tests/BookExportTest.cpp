@@ -51,7 +51,7 @@ protected:
     void StubWordProcessor(const QByteArray &output)
     {
         writeScript(dir + "/Tools", "soffice",
-                    "for a; do o=\"$p\"; p=\"$a\"; done; cp \"$p\" \"" + dir.toUtf8() + "/seen.htm\"; "
+                    WordStandInPaths + "cp \"$p\" \"" + dir.toUtf8() + "/seen.htm\"; "
                     "b=$(basename \"$p\" .htm); "
                     + (output.isEmpty() ? QByteArray("true")
                                         : "for t; do case \"$t\" in doc:*) e=doc;; rtf:*) e=rtf;; esac; done; "

@@ -26,9 +26,11 @@
 #include <QString>
 #include <QStringList>
 
-ImportTestEnvironment::ImportTestEnvironment()
+ImportTestEnvironment::ImportTestEnvironment(const QString &programFolderName)
+    : programFolder_(programFolderName.isEmpty() ? folder_.path() : folder_.path() + u'/' + programFolderName)
 {
-    SetProgramFileFolder(folder_.path());
+    QDir().mkpath(programFolder_);
+    SetProgramFileFolder(programFolder_);
     InitMainDefinitions(ReadScreenMeasures());
     SetDefaultSettings();
     CurrentBookAuthor.clear();
@@ -55,7 +57,7 @@ void ToolsFolderTest::TearDown()
 
 QString ImportTestEnvironment::WriteInput(const QString &name, const QByteArray &bytes) const
 {
-    const QString path = folder_.path() + QStringLiteral("/") + name;
+    const QString path = programFolder_ + QStringLiteral("/") + name;
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);

@@ -12,13 +12,15 @@
 class ImportTestEnvironment
 {
 public:
-    ImportTestEnvironment();
-    QString ProgramFolderPath() const { return folder_.path(); }
+    // The program folder is a temporary folder, or a folder of that name inside one.
+    explicit ImportTestEnvironment(const QString &programFolderName = QString());
+    QString ProgramFolderPath() const { return programFolder_; }
     // Writes the bytes to a file of the program folder and returns its path.
     QString WriteInput(const QString &name, const QByteArray &bytes) const;
 
 private:
     QTemporaryDir folder_;
+    QString programFolder_;
 };
 
 // A test of its own program folder whose outside programs are looked up in

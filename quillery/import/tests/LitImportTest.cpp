@@ -112,7 +112,7 @@ protected:
     void UseWordProcessorStandIn()
     {
         writeScript(dir + "/Tools", "soffice",
-                    "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); "
+                    WordStandInPaths + "b=$(basename \"$p\"); "
                     "grep -io '<meta[^>]*>' \"$p\" | grep -viq 'charset=utf-8' && exit 1; "
                     "sed -e 's/<p id=[A-Za-z]*>/<p>/g' \"$p\" > \"$o/${b%.*}.html\"");
     }

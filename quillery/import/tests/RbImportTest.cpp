@@ -13,75 +13,16 @@
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/import/RbContainer.h"
 #include "quillery/import/RbImport.h"
+#include "quillery/testing/RbBookWriter.h"
 #include "quillery/windows/MsgForm.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QString>
 #include <QStringList>
-#include <QtEndian>
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 namespace {
-
-struct RbEntrySpec
-{
-    QByteArray name;
-    QByteArray data; // as stored, or the text to compress
-    bool compress = false;
-};
-
-void PutU32(QByteArray &bytes, qint64 at, quint32 value)
-{
-    qToLittleEndian<quint32>(value, bytes.data() + at);
-}
-
-QByteArray U32(quint32 value)
-{
-    QByteArray bytes(4, '\0');
-    PutU32(bytes, 0, value);
-    return bytes;
-}
-
-// Chunks of 4096 bytes, each its own zlib stream, behind the chunk count, the
-// total and the chunk sizes.
-QByteArray Compressed(const QByteArray &text)
-{
-    QList<QByteArray> chunks;
-    for (qsizetype at = 0; at < text.size(); at += 4096) {
-        const QByteArray piece = text.mid(at, 4096);
-        uLongf size = compressBound(piece.size());
-        QByteArray chunk(size, '\0');
-        compress(reinterpret_cast<Bytef *>(chunk.data()), &size, reinterpret_cast<const Bytef *>(piece.data()),
-                 piece.size());
-        chunks.append(chunk.left(size));
-    }
-    QByteArray stored = U32(chunks.size()) + U32(text.size());
-    for (const QByteArray &chunk : chunks)
-        stored += U32(chunk.size());
-    for (const QByteArray &chunk : chunks)
-        stored += chunk;
-    return stored;
-}
-
-// The container: entry count at 0x128, the 44-byte rows from 0x12C, the data after the table.
-QByteArray RbContainerBytes(const QList<RbEntrySpec> &entries)
-{
-    QByteArray file(0x12C + 44 * entries.size(), '\0');
-    qToLittleEndian<qint16>(qint16(entries.size()), file.data() + 0x128);
-    for (int i = 0; i < entries.size(); ++i) {
-        const RbEntrySpec &entry = entries[i];
-        const QByteArray data = entry.compress ? Compressed(entry.data) : entry.data;
-        const qint64 row = 0x12C + 44 * i;
-        file.replace(row, entry.name.size(), entry.name);
-        PutU32(file, row + 32, data.size());
-        PutU32(file, row + 36, file.size());
-        PutU32(file, row + 40, entry.compress ? 8 : 0);
-        file += data;
-    }
-    return file;
-}
 
 QByteArray Page(const char *words)
 {
@@ -189,7 +130,7 @@ TEST_F(RbImport, MakesTheBookInEachMode)
     QDir().mkpath(dir + "/Tools");
     SetOutsideProgramFolder(dir);
     writeScript(dir + "/Tools", "soffice",
-                "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
+                WordStandInPaths + "b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
     KeepBookFormat = -1;
     EXPECT_EQ(ImportRbFile(RequestFor(Write(entries))).workingFile, book);
     visible = VisibleParagraphs(readBytes(book));

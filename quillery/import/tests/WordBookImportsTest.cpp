@@ -28,7 +28,7 @@ const QByteArray WebPage = "<html><head><title>WebPage</title></head><body><p>Wo
 
 QByteArray WordProcessorStandIn(bool writesPages)
 {
-    return "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); case \"$*\" in "
+    return WordStandInPaths + "b=$(basename \"$p\"); case \"$*\" in "
            "*txt:*) printf '\\357\\273\\277"
         + WordTextWords + "' > \"$o/${b%.*}.txt\";; *) "
         + (writesPages ? "printf '<html><head><title>T</title></head><body><p>" + WordPageWords
@@ -249,7 +249,7 @@ TEST_F(WordBookImports, FailedReformattingKeepsTheBookOnView)
 TEST_F(WordBookImports, NumbersInPreformattedTextAreNoContentsEntry)
 {
     writeScript(dir + "/Tools", "soffice",
-                "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
+                WordStandInPaths + "b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
     SetMode(-1, 0);
     ImportMakeContents = -1;
     const QString input = env.WriteInput(
@@ -272,7 +272,7 @@ TEST_F(WordBookImports, NumbersInPreformattedTextAreNoContentsEntry)
 TEST_F(WordBookImports, PreformattedLinesStayLinesAndYearsHeadTheirPart)
 {
     writeScript(dir + "/Tools", "soffice",
-                "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
+                WordStandInPaths + "b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
     SetMode(-1, 0);
     ImportMakeContents = -1;
     const QString input = env.WriteInput(

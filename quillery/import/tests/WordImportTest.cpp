@@ -137,7 +137,7 @@ TEST_F(WordImport, ReadsAnHtmlPageFromAConfinedCopy)
     const QByteArray page = "<html><body><p>text <img src=\"pics/a.png\"> <a href=\"notes.htm\">s</a>"
                             "<img src=\"../outside.png\"></p></body></html>";
     writeScript(dir + "/Tools", "soffice",
-                "for a; do o=\"$p\"; p=\"$a\"; done; cp \"$p\" \"" + dir.toUtf8() + "/seen.htm\"; "
+                WordStandInPaths + "cp \"$p\" \"" + dir.toUtf8() + "/seen.htm\"; "
                 "printf '<html><head><meta name=\"author\" content=\"A\"/></head><body><p align=\"center\">x"
                 "<img src=\"../WordInput/LwWordPicture_1.png\"/></p></body></html>' > \"$o/page.html\"");
     for (const char *name : {"site/page.html", "site/page.doc"}) {
@@ -168,8 +168,8 @@ TEST_F(WordImport, TheTitlesPictureStaysInTheBook)
     const QString input = env.WriteInput("site/page.html", "<html><body><p>Ann Writer</p><p>The Long Road <img "
                                                            "src=\"cover.png\"></p><p>Words of the page.</p></body></html>");
     writeScript(dir + "/Tools", "soffice",
-                "for a; do o=\"$p\"; p=\"$a\"; done; "
-                "printf '<html><body><p>Ann Writer</p><p>The Long Road <img src=\"../WordInput/LwWordPicture_1.png\"/></p>"
+                WordStandInPaths
+                    + "printf '<html><body><p>Ann Writer</p><p>The Long Road <img src=\"../WordInput/LwWordPicture_1.png\"/></p>"
                 "<p>Words of the page, and more words to make a paragraph of the book.</p></body></html>' "
                 "> \"$o/page.html\"");
     const QString book = BookWorkFolder + "/page.html0";
@@ -191,7 +191,7 @@ TEST_F(WordImport, APagesAuthorMetaNamesTheBooksAuthor)
 {
     QDir().mkpath(dir + "/site");
     writeScript(dir + "/Tools", "soffice",
-                "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); "
+                WordStandInPaths + "b=$(basename \"$p\"); "
                 "printf '<html><head><title>The Garden</title><meta name=\"author\" content=\"Ann Writer\"/></head>"
                 "<body><h1>The Garden</h1><h2>In spring</h2><p>Words of the page, and more words to make a paragraph "
                 "of the book.</p></body></html>' > \"$o/${b%.*}.html\"");
@@ -471,7 +471,7 @@ TEST_F(WordImport, LinkedStyleSheetsGoAlongAndTheMissingOnesAreTold)
     const QString input = env.WriteInput("site/page.html", page);
     const QStringList programSheets = QDir(CssFolder).entryList(QDir::Files);
     writeScript(dir + "/Tools", "soffice",
-                "for a; do o=\"$p\"; p=\"$a\"; done; cp \"$p\" \"" + dir.toUtf8() + "/seen.htm\"; "
+                WordStandInPaths + "cp \"$p\" \"" + dir.toUtf8() + "/seen.htm\"; "
                 "cp \"$(dirname \"$p\")/LwWordSheet_1.css\" \"" + dir.toUtf8() + "/seen.css\"; "
                 "printf '<html><body><p>Words of the page.</p></body></html>' > \"$o/page.html\"");
     const QString book = BookWorkFolder + "/page.html0";

@@ -54,14 +54,19 @@ protected:
             showHelpAndClose(dialog);
             dialog->reject();
         });
-        const QList<QWidget *> before = QApplication::topLevelWidgets();
+        // Some windows live as long as the program and are only shown and hidden: the one that came up
+        // is the one that was not on the screen before.
+        QList<QWidget *> shownBefore;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->isVisible())
+                shownBefore.append(window);
         open();
         QApplication::processEvents();
         if (!modal) {
             ClearModalAnswers();
             QWidget *opened = nullptr;
             for (QWidget *window : QApplication::topLevelWidgets())
-                if (window->isVisible() && !before.contains(window) && window != HelpForm())
+                if (window->isVisible() && !shownBefore.contains(window) && window != HelpForm())
                     opened = window;
             if (!opened)
                 return QStringLiteral("no window came up");

@@ -208,7 +208,7 @@ TEST_F(ShowBookTest, RefusalsAreReportedAndKeepTheBookOnView)
 TEST_F(ShowBookTest, WebPagesAndRtfGoThroughTheWordProcessor)
 {
     writeScript(Path("Tools"), "soffice",
-                "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); printf '<html><head><title>T</title>"
+                WordStandInPaths + "b=$(basename \"$p\"); printf '<html><head><title>T</title>"
                 "</head><body><p>Words the word processor wrote.</p></body></html>' > \"$o/${b%.*}.html\"");
     const QByteArray page = "<HTML><HEAD><TITLE>Page</TITLE></HEAD><BODY><P>Words of the page.</P></BODY></HTML>";
     for (const QString name : {"a.htm", "b.html", "c.shtml", "d.rtf"}) {

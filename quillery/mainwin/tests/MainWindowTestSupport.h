@@ -4,10 +4,14 @@
 
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/scoped/ScopedChange.h"
 #include "platform/testing/ScopedProgramFolder.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/ViewScrollState.h"
 #include "quillery/mainwin/Form1.h"
+#include "quillery/mainwin/ToolFloatWindow.h"
 #include "quillery/windows/MsgForm.h"
 
 #include <QCheckBox>
@@ -34,6 +38,14 @@ protected:
     QString savedCurrent = QDir::currentPath();
     QByteArray savedConfigHome = qgetenv("XDG_CONFIG_HOME");
     ScopedProgramFolder programFolder;
+    // Each test starts as a new run of the program would, and leaves these as it found them: no book on
+    // view, and no scroll of the view's own bar pending.
+    ScopedChange<OpenBook> book{ShownBook, OpenBook()};
+    ScopedChange<bool> pageKeyScrolled{PageKeyScrolled, false};
+    ScopedChange<bool> scrollBarResync{ScrollBarResync, false};
+    ScopedChange<bool> scrollBarReset{ScrollBarReset, false};
+    ScopedChange<bool> scrollThumbDragged{ScrollThumbDragged, false};
+    ScopedChange<double> lastScrollBarValue{LastScrollBarValue, 0};
 
     void SetUp() override
     {
@@ -48,6 +60,10 @@ protected:
     {
         if (Form1Loaded())
             UnloadForm1();
+        // The tool window outlives the main window here: deleted, not closed, which would store its place
+        // in the settings.
+        if (ToolFloatFLoaded())
+            delete ToolFloatF();
         EXPECT_EQ(PendingModalAnswers(), 0);
         EXPECT_EQ(UnansweredModals(), 0);
         ClearModalAnswers();

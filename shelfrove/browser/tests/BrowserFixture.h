@@ -3,6 +3,7 @@
 // A browser window on stand-in panes in a temporary program folder, with a clock the test sets.
 
 #include "FakePane.h"
+#include "NewDownloaderRun.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/scoped/ScopedChange.h"
@@ -58,6 +59,7 @@ protected:
     FakePane *Search() const { return static_cast<FakePane *>(window->WebSearch); }
     QString File(const QString &name) const { return folder.filePath(name); }
 
+    NewDownloaderRun downloaderRun;
     QTemporaryDir folder;
     ScopedProgramFolder programFolder;
     // The window's load makes the shared windows the browser's; each test ends with them as they were.

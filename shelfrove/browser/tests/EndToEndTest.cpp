@@ -1,5 +1,6 @@
 // The program on real WebEngine panes against pages of a loopback server: start with an address, open a
 // search engine from the engine list, follow a link in its page, close.
+#include "NewDownloaderRun.h"
 #include "PageServer.h"
 #include "SavedDownloads.h"
 #include "WebViewInput.h"
@@ -36,6 +37,7 @@ TEST(EndToEndTest, BrowsesALibraryAndASearchEngineAndKeepsWhatItShouldOnClosing)
                               "<a id=next href='/found' style='display:block;font-size:60px'>Found it</a></body></html>";
     server.pages["/found"] = "<html><head><title>Found Page</title></head><body>found</body></html>";
 
+    const NewDownloaderRun downloaderRun;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     SetProgramFileFolder(folder.path());

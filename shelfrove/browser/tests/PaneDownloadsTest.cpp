@@ -3,6 +3,7 @@
 // onto the browser's drop target and onto the download list. Each adds a download that finishes with the
 // server's bytes, asked for once; a file the page makes itself is reported as not saved. A book clicked
 // again is asked about before its server is.
+#include "NewDownloaderRun.h"
 #include "PageServer.h"
 #include "WebViewInput.h"
 
@@ -136,6 +137,7 @@ struct BooksWindow
         SetProgramFileFolder(QString());
     }
 
+    NewDownloaderRun downloaderRun; // before the window reads the list, after it is closed
     QTemporaryDir folder;
     const bool folderSet = (SetProgramFileFolder(folder.path()), true);
     ScopedProgramFolder programFolder {folder.path()};

@@ -19,14 +19,6 @@ namespace {
 
 class WholeWindowsTest : public BrowserFixture
 {
-protected:
-    void TearDown() override
-    {
-        UnloadDownSet();
-        if (DownloaderFLoaded())
-            delete DownloaderF();
-        BrowserFixture::TearDown();
-    }
 };
 
 TEST_F(WholeWindowsTest, EveryWindowShowsItsTextsWholeOnTheScreen)

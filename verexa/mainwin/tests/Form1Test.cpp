@@ -18,6 +18,7 @@
 #include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/OpenBook.h"
+#include "quillery/core/ProgramPaths.h"
 #include "quillery/charswin/SpecialCharactersF.h"
 #include "platform/web/HtmlSerializer.h"
 #include "quillery/core/ScreenMetricsGlobals.h"
@@ -29,6 +30,7 @@
 #include "quillery/toolbar/frmTBCustomise.h"
 #include "verexa/core/CaretPosition.h"
 #include "verexa/core/CleanUpFile.h"
+#include "verexa/core/CommandLine.h"
 #include "verexa/core/VerexaDefinition.h"
 #include "verexa/core/VerexaSettings.h"
 #include "verexa/core/ViewText.h"
@@ -617,11 +619,26 @@ TEST(VerexaProgram, ValidationWithoutADisplayAnswersByExitCodeAndStandardError)
     };
     QByteArray nested = book();
     nested.replace("<section id=\"s1\">", QByteArray("<section>").repeated(100000) + "<section id=\"s1\">");
+    // What "-V" says of a file: the line of the place named, then the words.
+    const auto saidAt = [](const char *name, const QByteArray &text, qsizetype at, const char *words) {
+        return QByteArray(name) + ", line " + QByteArray::number(text.left(at).count('\n') + 1) + ": " + words;
+    };
     QByteArray unclosedComment = book();
     unclosedComment.replace("</DuredirBook>", "<!-- left open </DuredirBook>");
-    const QByteArray commentLine = "comment.fb2, line "
-                                   + QByteArray::number(unclosedComment.left(unclosedComment.lastIndexOf("<!--")).count('\n') + 1)
-                                   + ": XML error. Comment not terminated";
+    const QByteArray commentLine = saidAt("comment.fb2", unclosedComment, unclosedComment.lastIndexOf("<!--"),
+                                          "XML error. Comment not terminated");
+    // What only looks like a comment comes first: "<!--" in a CDATA section.
+    QByteArray commentAfterCdata = book();
+    commentAfterCdata.replace("<p>Сноска", "<p><![CDATA[a <!-- b]]></p>\n<p>Сноска");
+    commentAfterCdata.replace("</section>\n</body>\n<body", "<!-- left open\n</section>\n</body>\n<body");
+    const QByteArray cdataLine = saidAt("cdata.fb2", commentAfterCdata, commentAfterCdata.indexOf("<!-- left"),
+                                        "XML error. Comment not terminated");
+    // An instruction ends at its first "?>": the rest of its line is text, where only elements may stand.
+    QByteArray closedEarly = book();
+    closedEarly.replace("<lang>ru</lang>\n", "<lang>ru</lang>\n<?pi a=\"?>\" b\" ?>\n");
+    const QByteArray instructionLine
+        = saidAt("instruction.fb2", closedEarly, closedEarly.indexOf("<?pi"),
+                 "Error against schema. Element 'title-info': Character content other than whitespace");
     const struct {
         QString path;
         int exitCode;
@@ -631,6 +648,8 @@ TEST(VerexaProgram, ValidationWithoutADisplayAnswersByExitCodeAndStandardError)
         {file("foreign.fb2", foreignBook()), 1, "line 2: Error against schema. The root element is <Book>"},
         {file("nested.fb2", nested), 1, "XML error. elements are nested deeper than 256 levels"},
         {file("comment.fb2", unclosedComment), 1, commentLine.constData()}, // named where it opens
+        {file("cdata.fb2", commentAfterCdata), 1, cdataLine.constData()},
+        {file("instruction.fb2", closedEarly), 1, instructionLine.constData()}, // named where the text stands
         {folder.filePath(QStringLiteral("missing.fb2")), 2, "missing.fb2: file not found"},
         {file("book.txt", book()), 2, "not allowed file extension"},
         {file("plain.fb2", "Chapter one.\r\nIt was dark.\r\n"), 1, "it is no XML, no Duredir Book"},
@@ -1482,6 +1501,15 @@ TEST_F(VerexaWindow, ABookLaidOutElsewhereIsNamedByTheFilesLines)
              .replace(QStringLiteral("<body>\n"), QStringLiteral("<body>\r"))
              .replace(QStringLiteral("<p>Кто"), QStringLiteral("<p>") + unknown + QStringLiteral("Кто")),
          unknown},
+        {"a comment left open after a CDATA section holding \"<!--\"",
+         QString(source)
+             .replace(QStringLiteral("<p>Сноска"), QStringLiteral("<p><![CDATA[a <!-- b]]></p>\n<p>Сноска"))
+             .replace(QStringLiteral("<!-- a comment that stays -->"), QStringLiteral("<!-- left open")),
+         QStringLiteral("<!-- left open")},
+        {"text an instruction closed early leaves",
+         QString(source).replace(QStringLiteral("<lang>ru</lang>\n"),
+                                 QStringLiteral("<lang>ru</lang>\n<?pi a=\"?>\" b\" ?>\n")),
+         QStringLiteral("<?pi")},
     };
     // CR, LF and CR LF each end a line.
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
@@ -1504,7 +1532,7 @@ TEST_F(VerexaWindow, ABookLaidOutElsewhereIsNamedByTheFilesLines)
         const QString minusVNamed = messageLine.match(named.minusVMessage).captured(1);
         EXPECT_EQ(messageLine.match(named.message).captured(1), minusVNamed)
             << c.name << ": " << named.message.toStdString();
-        if (c.fault != unknown) {
+        if (c.fault.startsWith(QLatin1String("<p>"))) { // the words for an element left open name its line too
             EXPECT_EQ(minusVNamed, line) << c.name;
         }
     }
@@ -1614,60 +1642,73 @@ QByteArray smallDamagedBook()
         "</DuredirBook>\n");
 }
 
-// A damaged book opened as the user opens it: the page the program starts on completes behind the message
-// about the book's layout. F8 names the file's line and a place inside the file, and the caret panel follows
-// the caret over the file's lines after Ctrl+End, Page Up and Ctrl+Home, whatever moves it.
+// A damaged book named on the command line, as the user opens it: the page the program starts on (the welcome
+// page at the first start, the empty page at every later one) completes behind the message about the book's
+// layout. F8 names the file's line and a place inside the file, and the caret panel follows the caret over the
+// file's lines after Ctrl+End, Page Up and Ctrl+Home, whatever moves it.
 TEST_F(VerexaWindow, ADamagedBookOpenedBehindItsMessageIsNamedByTheFilesLines)
 {
     Settings.NamespaceErrorWarning = 1;
-    Form1()->resize(700, 300);
     const QByteArray text = smallDamagedBook();
     const QString path = folder.filePath(QStringLiteral("small.fb2"));
     writeFile(path, text);
-    Form1()->WriteWelcomePage();
-    QString message;
-    AnswerNextModal([&message](QDialog *box) {
-        message = qobject_cast<QMessageBox *>(box) ? qobject_cast<QMessageBox *>(box)->text() : QString();
-        EXPECT_TRUE(QTest::qWaitFor([] {
-            return Form1()->HTMLread->document().designMode() == QLatin1String("On")
-                   && Form1()->StatusMsgText() == QLatin1String("document complete");
-        }, 10000)) << "the start page completes while the message waits";
-        box->accept();
-    });
-    ASSERT_TRUE(Form1()->LoadFbFile(path, false));
-    ASSERT_TRUE(waitForDesignMode());
-    EXPECT_TRUE(message.startsWith(QLatin1String("Tree view is skipped, line 7:"))) << message.toStdString();
+    for (const bool firstStart : {true, false}) {
+        SCOPED_TRACE(firstStart ? "the first start" : "a later start");
+        delete Form1();
+        // The settings file a closed run leaves behind tells a later start from the first.
+        QFile::remove(SettingsFile);
+        if (!firstStart) {
+            ASSERT_TRUE(SaveVerexaSettings({0, 0, float(700 * TwipsPerPixelX), float(300 * TwipsPerPixelY), false}));
+        }
+        FirstRun = !QFileInfo::exists(SettingsFile);
+        (void)RestoreVerexaSettings(false);
+        Settings.SoundsOn = 0;
+        QString message;
+        AnswerNextModal([&message](QDialog *box) {
+            message = qobject_cast<QMessageBox *>(box) ? qobject_cast<QMessageBox *>(box)->text() : QString();
+            // The welcome page completes as a document, the empty page as no book.
+            EXPECT_TRUE(QTest::qWaitFor([] {
+                const QString status = Form1()->StatusMsgText();
+                return status == QLatin1String("document complete") || status == QLatin1String("ready");
+            }, 10000)) << "the start page completes while the message waits";
+            box->accept();
+        });
+        OpenEditorFromCommandLine(ParseCommandLine(JoinArguments({path})));
+        ASSERT_TRUE(waitForDesignMode());
+        EXPECT_TRUE(message.startsWith(QLatin1String("Tree view is skipped, line 7:"))) << message.toStdString();
 
-    Form1()->activateWindow(); // the user's hand is back in the editor
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1()));
-    HtmlView *view = Form1()->HTMLread;
-    view->setFocus();
-    QTest::keyClick(Form1(), Qt::Key_F8);
-    EXPECT_TRUE(Form1()->StatusMsgText().startsWith(QLatin1String("XML error."))) << Form1()->StatusMsgText().toStdString();
-    const QString ampersand = QString::number(QString::fromUtf8(text).indexOf(u'&') + 1); // the parser stops after it
-    EXPECT_EQ(Form1()->StatusPanel(1).toStdString(),
-              (QStringLiteral("Error pos: ") + ampersand + QStringLiteral(", line 7")).toStdString());
-    EXPECT_TRUE(Form1()->StatusPanel(2).contains(QLatin1String("ln:7,"))) << Form1()->StatusPanel(2).toStdString();
+        Form1()->activateWindow(); // the user's hand is back in the editor
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1()));
+        HtmlView *view = Form1()->HTMLread;
+        view->setFocus();
+        QTest::keyClick(Form1(), Qt::Key_F8);
+        EXPECT_TRUE(Form1()->StatusMsgText().startsWith(QLatin1String("XML error.")))
+            << Form1()->StatusMsgText().toStdString();
+        const QString ampersand = QString::number(QString::fromUtf8(text).indexOf(u'&') + 1); // the parser stops after it
+        EXPECT_EQ(Form1()->StatusPanel(1).toStdString(),
+                  (QStringLiteral("Error pos: ") + ampersand + QStringLiteral(", line 7")).toStdString());
+        EXPECT_TRUE(Form1()->StatusPanel(2).contains(QLatin1String("ln:7,"))) << Form1()->StatusPanel(2).toStdString();
 
-    const QString lastLine = QString::number(text.count('\n'));
-    const struct {
-        const char *name;
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
-        QString line;
-    } moves[] = {
-        {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, lastLine},
-        {"Page Up", Qt::Key_PageUp, Qt::NoModifier, QString()},
-        {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, QStringLiteral("1")},
-    };
-    for (const auto &move : moves) {
-        const QString before = Form1()->StatusPanel(2);
-        QTest::keyClick(view, move.key, move.modifiers);
-        const QString expected = move.line.isEmpty() ? QString() : QStringLiteral("ln:") + move.line + u',';
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            const QString panel = Form1()->StatusPanel(2);
-            return panel != before && panel.contains(QLatin1String("ln:")) && panel.contains(expected);
-        }, 5000)) << move.name << ": " << Form1()->StatusPanel(2).toStdString();
+        const QString lastLine = QString::number(text.count('\n'));
+        const struct {
+            const char *name;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            QString line;
+        } moves[] = {
+            {"Ctrl+End", Qt::Key_End, Qt::ControlModifier, lastLine},
+            {"Page Up", Qt::Key_PageUp, Qt::NoModifier, QString()},
+            {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier, QStringLiteral("1")},
+        };
+        for (const auto &move : moves) {
+            const QString before = Form1()->StatusPanel(2);
+            QTest::keyClick(view, move.key, move.modifiers);
+            const QString expected = move.line.isEmpty() ? QString() : QStringLiteral("ln:") + move.line + u',';
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                const QString panel = Form1()->StatusPanel(2);
+                return panel != before && panel.contains(QLatin1String("ln:")) && panel.contains(expected);
+            }, 5000)) << move.name << ": " << Form1()->StatusPanel(2).toStdString();
+        }
     }
 }
 
