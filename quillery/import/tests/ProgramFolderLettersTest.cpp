@@ -18,7 +18,7 @@
 
 namespace {
 
-QByteArray Page(const char *words)
+QByteArray PageOfWords(const char *words)
 {
     return QByteArray("<html><head><meta charset=\"utf-8\"><title>Page</title></head><body><p>") + words
            + "</p></body></html>";
@@ -46,15 +46,15 @@ TEST(ProgramFolderLetters, BooksThroughTheWordProcessorOpenUnderALocaleTheMachin
         QByteArray bytes;
         const char *words;
     } books[] = {
-        {"Страница 1.htm", Page("Words of the web page."), "Words of the web page."},
+        {"Страница 1.htm", PageOfWords("Words of the web page."), "Words of the web page."},
         {"Книга 2.lit",
          LitBookFile("Winter", {{"p1", "part1.htm", "text/x-oeb1-document",
                                  LitPage().Paragraph("Words of the LIT book.").Bytes()}}),
          "Words of the LIT book."},
         {"Книга 3.rb",
          RbContainerBytes({{"book.info", "BODY=one.html\r\n"},
-                           {"one.html", Page("Words of the Rocket book."), true},
-                           {"two.html", Page("Its second page.")}}),
+                           {"one.html", PageOfWords("Words of the Rocket book."), true},
+                           {"two.html", PageOfWords("Its second page.")}}),
          "Words of the Rocket book."},
     };
     for (const auto &book : books) {
