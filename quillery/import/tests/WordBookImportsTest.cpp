@@ -317,7 +317,7 @@ TEST_F(WordBookImports, PreformattedLinesStayLinesAndYearsHeadTheirPart)
 TEST_F(WordBookImports, PreformattedBlocksNameNoBookAndHeadNoPart)
 {
     writeScript(dir + "/Tools", "soffice",
-                "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
+                WordStandInPaths + "b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
     SetMode(-1, 0);
     const QByteArray program
         = "<html><head><meta charset=\"utf-8\"></head><body><h1>Notes on a small program</h1>"
@@ -367,7 +367,7 @@ TEST_F(WordBookImports, PreformattedBlocksNameNoBookAndHeadNoPart)
 TEST_F(WordBookImports, PicturesOfAPageComeInByWhatTheirFilesHold)
 {
     writeScript(dir + "/Tools", "soffice",
-                "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
+                WordStandInPaths + "b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
     SetMode(-1, 0);
     const QString site = dir + "/site";
     QDir().mkpath(site);

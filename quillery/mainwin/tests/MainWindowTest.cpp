@@ -228,7 +228,7 @@ TEST_F(ShowBookTest, WebPagesAndRtfGoThroughTheWordProcessor)
 TEST_F(ShowBookTest, MissingStyleSheetsAreReportedOverTheMainWindow)
 {
     writeScript(Path("Tools"), "soffice",
-                "for a; do o=\"$p\"; p=\"$a\"; done; b=$(basename \"$p\"); printf '<html><body><p>Words the word "
+                WordStandInPaths + "b=$(basename \"$p\"); printf '<html><body><p>Words the word "
                 "processor wrote.</p></body></html>' > \"$o/${b%.*}.html\"");
     Write(Path("books/page.htm"), "<HTML><HEAD><LINK rel=stylesheet type=\"text/css\" href=\"gone.css\"></HEAD>"
                                   "<BODY><P>Words of the page.</P></BODY></HTML>");
