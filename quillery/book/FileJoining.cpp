@@ -104,8 +104,9 @@ JoinFilesResult JoinFiles(const QStringList &entries, const JoinFilesOptions &op
     for (int i = 0; i < entries.size(); ++i) {
         const QString &path = entries.at(i);
         QString part;
-        // A file that is gone or cannot be read is left out: it is neither counted nor deleted.
-        if (!FileExists(path) || !ReadByteTextFile(path, part)) {
+        // A file that is gone or cannot be read is left out: it is neither counted nor deleted. So is what is
+        // no plain file: reading a named pipe would wait for a writer for ever.
+        if (!QFileInfo(path).isFile() || !ReadByteTextFile(path, part)) {
             result.leftOut << path;
             continue;
         }

@@ -18,7 +18,7 @@ struct JoinFilesResult
     QString outputPath; // the path used (also when writing failed)
     bool written = false; // the output was written whole
     int joinedCount = 0; // parts really joined, each a file read whole
-    QStringList leftOut; // entries not joined because they are missing or cannot be read, in list order
+    QStringList leftOut; // entries not joined because they are missing, no plain file or cannot be read, in list order
     QStringList deletedFiles; // sources deleted after the output was safe
 };
 

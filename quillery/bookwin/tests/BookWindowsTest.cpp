@@ -32,6 +32,7 @@
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -165,11 +166,13 @@ TEST_F(BookWindowsTest, JoinThenLoadAndEditTheResult)
 }
 
 // With "delete joined files", what cannot be read (a locked file, a file gone since it was listed,
-// a dropped folder) is named, not counted, and kept; only the files read are deleted.
+// a dropped folder, a named pipe no one writes to) is named, not counted, and kept; only the files read
+// are deleted, and the join does not wait on the pipe.
 TEST_F(BookWindowsTest, JoinNamesAndKeepsTheFilesItCannotRead)
 {
     for (const char *name : {"1.txt", "2.txt", "3.txt", "4.txt"})
         WriteFile(Path(QStringLiteral("parts/") + QLatin1String(name)), name);
+    ASSERT_EQ(mkfifo(QFile::encodeName(Path("parts/6.txt")).constData(), 0644), 0);
     const ScopedChange folder(FindBookSearchFolder, Path("parts"));
     QPointer<JoinFilesWindow> w = JoinFilesF();
     w->FileExtB->setCurrentText(QStringLiteral("txt"));
@@ -189,11 +192,14 @@ TEST_F(BookWindowsTest, JoinNamesAndKeepsTheFilesItCannotRead)
         w->JoinFilesB->click();
     }
     EXPECT_EQ(message, QStringLiteral("these files could not be read and have not been joined:\r\n")
-                           + QStringList({Path("parts/2.txt"), Path("parts/4.txt"), Path("parts/5.txt")}).join("\r\n"));
+                           + QStringList({Path("parts/2.txt"), Path("parts/4.txt"), Path("parts/5.txt"),
+                                          Path("parts/6.txt")})
+                                 .join("\r\n"));
     EXPECT_EQ(w->Label3->text(), QStringLiteral("2 files have been joined"));
     EXPECT_EQ(ReadWholeFile(Path("joined.txt")), QStringLiteral("1.txt<br><br>\r\n\r\n3.txt<br><br>\r\n\r\n"));
     EXPECT_EQ(ReadWholeFile(Path("parts/2.txt")), QStringLiteral("2.txt"));
     EXPECT_TRUE(QFileInfo(Path("parts/5.txt")).isDir());
+    EXPECT_TRUE(QFileInfo::exists(Path("parts/6.txt")));
     EXPECT_FALSE(QFileInfo::exists(Path("parts/1.txt")) || QFileInfo::exists(Path("parts/3.txt")));
     w->close();
 }
