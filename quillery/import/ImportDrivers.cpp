@@ -4,6 +4,7 @@
 #include "quillery/book/LwBookReader.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/InstanceCounter.h"
+#include "quillery/core/InterfaceText.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/TextConstants.h"
@@ -68,7 +69,7 @@ ImportResult ImportLeafwrightFile(const ImportRequest &request)
                             : QStringLiteral("Pictures left out because their names are not plain file names: "))
         : (RussianInterface ? QStringLiteral("Пропущены картинки, которые не удалось скопировать: ")
                             : QStringLiteral("Pictures left out because they could not be copied: "));
-    result.warnings << why + leftOut.join(QStringLiteral(", "));
+    result.warnings << why + ShortNameList(leftOut);
     return result;
 }
 
@@ -116,7 +117,7 @@ ImportResult ImportDuredirBook(const ImportRequest &request)
     } else if (!leftOut.isEmpty()) {
         result.warnings << (RussianInterface ? QStringLiteral("Пропущены картинки, которые не удалось прочитать: ")
                                              : QStringLiteral("Pictures left out because they do not load: "))
-                + leftOut.join(QStringLiteral(", "));
+                + ShortNameList(leftOut);
     }
     return result;
 }

@@ -222,7 +222,8 @@ TEST(ImportDrivers, BookFileOpensWithoutPicturesWhoseNamesLeaveItsFolder)
     ImportTestEnvironment env;
     const QString outside = env.ProgramFolderPath() + QStringLiteral("/outside.png");
     const QStringList refused {QStringLiteral("../escaped.png"), outside, QStringLiteral("sub\\dir.png"),
-                               QStringLiteral("..\\up.png")};
+                               QStringLiteral("..\\up.png"), QStringLiteral("a/b.png"), QStringLiteral("../../c.png"),
+                               QStringLiteral("d/../e.png")};
     QByteArray book = ByteTextToBytes(BuildLwHeader({.author = QStringLiteral("Anna Lee"), .title = QStringLiteral("Road")},
                                                     false))
         + "<HTML><BODY><P>The snow <IMG src=\"LwIm__1.png\"> fell all night.</P></BODY></HTML>";
@@ -235,9 +236,10 @@ TEST(ImportDrivers, BookFileOpensWithoutPicturesWhoseNamesLeaveItsFolder)
     const ImportResult result = RunImportDriver(*ImportDriverFor(QStringLiteral("html0")), request);
     ASSERT_FALSE(result.failed) << result.reason.toStdString();
     EXPECT_TRUE(readBytes(result.workingFile).contains("fell all night.")) << result.workingFile.toStdString();
+    // Named as a message can show them: five, and how many more.
     EXPECT_EQ(result.warnings, QStringList {QStringLiteral("Pictures left out because their names are not plain file "
                                                            "names: ")
-                                            + refused.join(QStringLiteral(", "))});
+                                            + refused.mid(0, 5).join(QStringLiteral(", ")) + " and 2 more"});
     EXPECT_EQ(readBytes(BookWorkFolder + QStringLiteral("/LwIm__1.png")), "kept");
     EXPECT_FALSE(QFileInfo::exists(outside));
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(BookWorkFolder).path() + QStringLiteral("/escaped.png")));
