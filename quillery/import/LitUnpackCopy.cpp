@@ -70,19 +70,6 @@ bool ReadNumber(const Bytes &file, qint64 &at, qint64 end, quint64 &value)
     return false;
 }
 
-// A number written so, in as few bytes as it takes.
-QByteArray EncodedNumber(quint64 value)
-{
-    QByteArray groups;
-    do {
-        groups.prepend(char(value & 0x7f));
-        value >>= 7;
-    } while (value);
-    for (qsizetype i = 0; i + 1 < groups.size(); ++i)
-        groups[i] = char(groups[i] | 0x80);
-    return groups;
-}
-
 QByteArray U32(quint32 value)
 {
     QByteArray bytes(4, '\0');
@@ -244,8 +231,8 @@ QString SafeName(qsizetype number, int width, const QString &original)
 bool PointManifestEntry(QByteArray &lit, const ManifestEntry &found, qint64 chunkSize, qint64 offset, qint64 size)
 {
     const QByteArray name = "/manifest";
-    const QByteArray entry = EncodedNumber(quint64(name.size())) + name + EncodedNumber(0)
-        + EncodedNumber(quint64(offset)) + EncodedNumber(quint64(size));
+    const QByteArray entry = EncodedLitNumber(quint64(name.size())) + name + EncodedLitNumber(0)
+        + EncodedLitNumber(quint64(offset)) + EncodedLitNumber(quint64(size));
     const qint64 spare = qint32(qFromLittleEndian<quint32>(lit.constData() + found.chunk + 4));
     const qint64 entriesEnd = found.chunk + chunkSize - spare;
     const qint64 growth = entry.size() - (found.entryEnd - found.entry);
@@ -306,4 +293,16 @@ LitUnpackCopy MakeLitUnpackCopy(const QByteArray &lit)
     if (!PointManifestEntry(copy.lit, found, chunkSize, offset, manifest.size()))
         return {lit, {}};
     return copy;
+}
+
+QByteArray EncodedLitNumber(quint64 value)
+{
+    QByteArray groups;
+    do {
+        groups.prepend(char(value & 0x7f));
+        value >>= 7;
+    } while (value);
+    for (qsizetype i = 0; i + 1 < groups.size(); ++i)
+        groups[i] = char(groups[i] | 0x80);
+    return groups;
 }

@@ -38,3 +38,7 @@ struct LitUnpackCopy
 };
 
 LitUnpackCopy MakeLitUnpackCopy(const QByteArray &lit);
+
+// A number of the container's directory, written in as few bytes as it takes:
+// seven bits a byte, the high bit set on every byte but the last.
+QByteArray EncodedLitNumber(quint64 value);

@@ -1,4 +1,5 @@
 #include "quillery/testing/LitBookWriter.h"
+#include "quillery/import/LitUnpackCopy.h"
 #include "quillery/testing/LittleEndianBytes.h"
 
 #include <QtEndian>
@@ -90,18 +91,6 @@ QByteArray Manifest(const QList<LitItem> &items)
     return manifest;
 }
 
-QByteArray EncodedNumber(quint64 value)
-{
-    QByteArray groups;
-    do {
-        groups.prepend(char(value & 0x7f));
-        value >>= 7;
-    } while (value);
-    for (qsizetype i = 0; i + 1 < groups.size(); ++i)
-        groups[i] = char(groups[i] | 0x80);
-    return groups;
-}
-
 void Put(QByteArray &bytes, qsizetype at, quint32 value)
 {
     qToLittleEndian(value, bytes.data() + at);
@@ -142,8 +131,8 @@ QByteArray LitBookFile(const QString &title, const QList<LitItem> &items, const 
 
     QByteArray content, entries;
     for (const auto &[name, data] : files) {
-        entries += EncodedNumber(quint64(name.size())) + name + EncodedNumber(0) + EncodedNumber(quint64(content.size()))
-                   + EncodedNumber(quint64(data.size()));
+        entries += EncodedLitNumber(quint64(name.size())) + name + EncodedLitNumber(0) + EncodedLitNumber(quint64(content.size()))
+                   + EncodedLitNumber(quint64(data.size()));
         content += data;
     }
     constexpr qsizetype ChunkSize = 0x2000;
