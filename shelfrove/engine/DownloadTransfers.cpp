@@ -173,6 +173,7 @@ QString DownloadTransfers::FailureStatusText(int code)
         "cannot fetch this address: plain HTTP only",
         "sent in a form the downloader cannot read",
         "server sent another part than asked for",
+        "reply header too long",
     };
     if (code < 0 || code >= int(std::size(texts)))
         return QStringLiteral("unknown error");
