@@ -460,16 +460,7 @@ TEST_F(Window, RestartOfADownloadCutOffAfterItsLastBlockFinishesIt)
         for (const QByteArray &reply : c.replies)
             scripts << Script {{-1, {reply}}};
         ScriptedServer server(scripts);
-        RedimDownloadArrays(2);
-        DownFileName[2] = "cut.zip";
-        DownStatus[2] = c.status;
-        DownFileLocation[2] = server.Url("/cut.zip");
-        DownFileSize[2] = c.size;
-        DownBytesReceived[2] = 170000;
-        DownSavedAs[2] = DownOutPath + "/cut.zip";
-        DownTmpFile[2] = PartialDownloadsFolder() + "/cut.zip";
-        DownListCount = 1;
-        ASSERT_TRUE(SaveDownloaderSettings());
+        SaveOneDownload("cut.zip", c.status, server.Url("/cut.zip"), c.size, 170000);
         writeBytes(DownTmpFile[2], c.partial);
         QFile::remove(DownSavedAs[2]);
 
@@ -494,16 +485,7 @@ TEST_F(Window, RestartOfADownloadCutOffAfterItsLastBlockFinishesIt)
 TEST_F(Window, ARestartThatFailsBeforeItsFirstByteKeepsTheRowsSize)
 {
     ScriptedServer server({{{-1, {ScriptedServer::Reply("HTTP/1.0 503 Service Unavailable", "busy")}}}});
-    RedimDownloadArrays(2);
-    DownFileName[2] = "part.zip";
-    DownStatus[2] = "failed: connection lost";
-    DownFileLocation[2] = server.Url("/part.zip");
-    DownFileSize[2] = "1000";
-    DownBytesReceived[2] = 250;
-    DownSavedAs[2] = DownOutPath + "/part.zip";
-    DownTmpFile[2] = PartialDownloadsFolder() + "/part.zip";
-    DownListCount = 1;
-    ASSERT_TRUE(SaveDownloaderSettings());
+    SaveOneDownload("part.zip", "failed: connection lost", server.Url("/part.zip"), "1000", 250);
     writeBytes(DownTmpFile[2], QByteArray(250, 'p'));
     RedimDownloadArrays(-1);
     Open();
@@ -662,16 +644,7 @@ TEST_F(Window, ARestartTakesThePartItsRangeNamesWhateverItsLengthLineSays)
         SCOPED_TRACE(c.name);
         Close();
         ScriptedServer server({{{-1, {c.reply}}}});
-        RedimDownloadArrays(2);
-        DownFileName[2] = "half.zip";
-        DownStatus[2] = "failed: connection lost";
-        DownFileLocation[2] = server.Url("/half.zip");
-        DownFileSize[2] = "1000";
-        DownBytesReceived[2] = 500;
-        DownSavedAs[2] = DownOutPath + "/half.zip";
-        DownTmpFile[2] = PartialDownloadsFolder() + "/half.zip";
-        DownListCount = 1;
-        ASSERT_TRUE(SaveDownloaderSettings());
+        SaveOneDownload("half.zip", "failed: connection lost", server.Url("/half.zip"), "1000", 500);
         writeBytes(DownTmpFile[2], book.left(500));
         QFile::remove(DownSavedAs[2]);
 

@@ -169,15 +169,7 @@ TEST_F(KilledDownload, AHandedDownloadCutOffResumesFromWhatTheEngineReceived)
     ScriptedServer server(
         {{{-1,
            {ScriptedServer::Reply("HTTP/1.0 206 Partial Content", book.mid(FirstPart), "Content-Length: 3500\r\n")}}}});
-    RedimDownloadArrays(2);
-    DownFileName[2] = "book.epub";
-    DownStatus[2] = "downloading";
-    DownFileLocation[2] = server.Url("/book.epub");
-    DownFileSize[2] = "6000";
-    DownSavedAs[2] = DownOutPath + "/book.epub";
-    DownTmpFile[2] = PartialDownloadsFolder() + "/book.epub";
-    DownListCount = 1;
-    ASSERT_TRUE(SaveDownloaderSettings());
+    SaveOneDownload("book.epub", "downloading", server.Url("/book.epub"), "6000", 0);
     writeBytes(DownTmpFile[2] + ".download", book.left(FirstPart));
 
     RedimDownloadArrays(-1); // the next start
@@ -260,16 +252,7 @@ TEST_F(KilledDownload, ARowWhoseFileStandsInTheOutputFolderWithItsSizeIsFinished
         SCOPED_TRACE(c.name);
         if (DownloaderFLoaded())
             delete DownloaderF();
-        RedimDownloadArrays(2);
-        DownFileName[2] = "story.zip";
-        DownStatus[2] = c.status;
-        DownFileLocation[2] = "http://127.0.0.1:9/story.zip";
-        DownFileSize[2] = c.size;
-        DownBytesReceived[2] = c.bytes;
-        DownSavedAs[2] = DownOutPath + "/story.zip";
-        DownTmpFile[2] = PartialDownloadsFolder() + "/story.zip";
-        DownListCount = 1;
-        ASSERT_TRUE(SaveDownloaderSettings());
+        SaveOneDownload("story.zip", c.status, "http://127.0.0.1:9/story.zip", c.size, c.bytes);
         for (const auto &[path, bytes] : {std::pair {DownSavedAs[2], c.saved}, std::pair {DownTmpFile[2], c.partial}}) {
             QFile::remove(path);
             if (bytes != "-")
