@@ -257,6 +257,8 @@ QString DataConnection::FailureToString(int code)
         return QStringLiteral("The server sent the file in a form that the downloader cannot read.");
     case FailWrongPart:
         return QStringLiteral("The server sent another part of the file than the one asked for.");
+    case FailHeaderTooLong:
+        return QStringLiteral("The server's reply header is too long to be read.");
     default:
         return QStringLiteral("Unknown Error!");
     }

@@ -32,6 +32,8 @@ enum DataConnectionFailure {
     FailUnknownBodyForm = 15,
     // A partial reply that is not the part asked for: joined to the partial file it would make another file.
     FailWrongPart = 16,
+    // A reply header longer than the client reads: no reply it can take.
+    FailHeaderTooLong = 17,
 };
 
 // Proxy kinds of ProxyType.

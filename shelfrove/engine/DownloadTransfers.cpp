@@ -72,12 +72,33 @@ qint64 KnownSize(const QString &fileSize)
     return isNumber && size > 0 ? size : -1;
 }
 
+// The program ended in the moment after it moved the finished file of entry e out of the partial folder, before
+// the list could say so: the partial file is gone and the file stands at its "saved as" path, as long as the row
+// says it is (the length the reply announced, else the bytes counted, which the list holds from before the move).
+bool MovedIntoPlace(int e)
+{
+    if (QFileInfo::exists(DownTmpFile[e]) || QFileInfo::exists(HandedTransferPartialFile(DownTmpFile[e])))
+        return false;
+    const QFileInfo saved(DownSavedAs[e]);
+    const qint64 known = KnownSize(DownFileSize[e]);
+    const qint64 whole = known > 0 ? known : DownBytesReceived[e];
+    return saved.isFile() && whole > 0 && saved.size() == whole;
+}
+
 } // namespace
 
 void SettleInterruptedDownloads()
 {
     for (int e = 2; e < DownListCount + 2 && e < DownStatus.size(); ++e) {
-        if (DownStatus[e] != QLatin1String("connected") && DownStatus[e] != QLatin1String("downloading"))
+        const bool running = DownStatus[e] == QLatin1String("connected") || DownStatus[e] == QLatin1String("downloading");
+        if (!running && DownStatus[e] != QLatin1String("failed: interrupted"))
+            continue;
+        if (MovedIntoPlace(e)) {
+            DownStatus[e] = QStringLiteral("finished");
+            DownBytesReceived[e] = QFileInfo(DownSavedAs[e]).size();
+            continue;
+        }
+        if (!running)
             continue;
         DownStatus[e] = QStringLiteral("failed: interrupted");
         if (!PartialFileConfined(DownTmpFile[e]))
@@ -173,6 +194,7 @@ QString DownloadTransfers::FailureStatusText(int code)
         "cannot fetch this address: plain HTTP only",
         "sent in a form the downloader cannot read",
         "server sent another part than asked for",
+        "reply header too long",
     };
     if (code < 0 || code >= int(std::size(texts)))
         return QStringLiteral("unknown error");
@@ -427,15 +449,25 @@ void DownloadTransfers::FinishEntry(int e, const QString &from)
         target.clear();
     else if (FolderExists(target))
         target = FreeFileName(target);
-    if (target.isEmpty() || FsoFileOperation(FsoMoveFile, from, target) != QLatin1String("ok")) {
+    if (target.isEmpty()) {
         MarkFailed(e, FailureStatusText(FailCannotCreateFile));
         return;
     }
-    if (target != DownSavedAs[e]) {
-        DownSavedAs[e] = target;
-        DownFileName[e] = FsoFileOperation(FsoFileName, target);
-        emit RowTextChanged(e, SubFileName, DownFileName[e]);
+    // The list holds the file's place and its count before the file leaves the partial folder: a program ended
+    // between the move and the word "finished" finds the row finished at its next start (MovedIntoPlace).
+    const QString keptSavedAs = DownSavedAs[e];
+    const QString keptName = DownFileName[e];
+    DownSavedAs[e] = target;
+    DownFileName[e] = FsoFileOperation(FsoFileName, target);
+    SaveDownloadList();
+    if (FsoFileOperation(FsoMoveFile, from, target) != QLatin1String("ok")) {
+        DownSavedAs[e] = keptSavedAs;
+        DownFileName[e] = keptName;
+        MarkFailed(e, FailureStatusText(FailCannotCreateFile));
+        return;
     }
+    if (DownFileName[e] != keptName)
+        emit RowTextChanged(e, SubFileName, DownFileName[e]);
     SetStatus(e, QStringLiteral("finished"));
     SetConnectionInd(e, -1);
     if (!Closing)

@@ -7,6 +7,7 @@
 #include "shelfrove/engine/mdlDataConnection.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 #include <algorithm>
 #include <optional>
 
@@ -16,8 +17,8 @@ constexpr int MaxRedirects = 10;
 // A reply header longer than this is no HTTP reply this client will wait for.
 constexpr qsizetype MaxHeaderBytes = 64 * 1024;
 const QByteArray HeaderEnd("\r\n\r\n");
-// Lengths of files beyond 2 GiB are read whole; this bound only keeps the sums of counts from overflowing.
-constexpr qint64 LargestLength = qint64(1) << 60;
+// Lengths of files beyond 2 GiB are read whole; more digits than this would overflow the sums of counts.
+constexpr qsizetype LongestLengthDigits = 18;
 
 struct ByteRange
 {
@@ -43,6 +44,31 @@ std::optional<ByteRange> ReadContentRange(const QString &value)
     if (match.captured(3) != QLatin1String("*"))
         range.total = match.captured(3).toLongLong();
     return range;
+}
+
+// The length that the reply's "Content-Length" lines announce: one plain decimal number, given once or repeated
+// alike (in several lines or as a list "1000, 1000"). Anything else announces no length (-1): a sign, a letter,
+// an empty value, or two lengths that differ cannot tell where the body ends, and a body read to such a length
+// could be reported whole while it is cut.
+qint64 AnnouncedLength(const QStringList &values)
+{
+    qint64 length = -1;
+    for (const QString &value : values) {
+        for (const QString &item : value.split(QLatin1Char(','))) {
+            const QString digits = item.trimmed();
+            if (digits.isEmpty() || digits.size() > LongestLengthDigits)
+                return -1;
+            for (QChar c : digits) {
+                if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                    return -1;
+            }
+            const qint64 number = digits.toLongLong();
+            if (length != -1 && number != length)
+                return -1;
+            length = number;
+        }
+    }
+    return length;
 }
 
 } // namespace
@@ -144,7 +170,7 @@ void DataConnection::ReadEvent()
                 if (!redirecting && !closed && socket == socketHandle)
                     TakeBody(rest);
             } else if (headerBytes.size() > MaxHeaderBytes) {
-                Fail(FailBadReply);
+                Fail(FailHeaderTooLong);
                 EndTransfer();
                 return;
             }
@@ -164,6 +190,7 @@ void DataConnection::ParseReplyHeader()
     QString header = replyHeader;
     QString transferEncoding;
     QString contentRange;
+    QStringList contentLengths;
     const QString statusLine = TakeHeaderLine(header);
     while (!header.isEmpty()) {
         const QString line = TakeHeaderLine(header);
@@ -172,7 +199,7 @@ void DataConnection::ParseReplyHeader()
             continue;
         const QString name = line.left(colon).toLower();
         if (name == QLatin1String("content-length"))
-            downloadLength = LeadingNumber(QStringView(line).mid(colon + 1), LargestLength);
+            contentLengths << line.mid(colon + 1);
         else if (name == QLatin1String("location"))
             redirectLocation = line.mid(colon + 1).trimmed();
         else if (name == QLatin1String("transfer-encoding"))
@@ -180,6 +207,7 @@ void DataConnection::ParseReplyHeader()
         else if (name == QLatin1String("content-range"))
             contentRange = line.mid(colon + 1);
     }
+    downloadLength = AnnouncedLength(contentLengths);
 
     const qsizetype firstBlank = statusLine.indexOf(QLatin1Char(' '));
     const qsizetype secondBlank = firstBlank < 0 ? -1 : statusLine.indexOf(QLatin1Char(' '), firstBlank + 1);

@@ -41,6 +41,23 @@ struct DownloaderFixture : ::testing::Test
         qputenv("XDG_CONFIG_HOME", keptConfigHome);
     }
 
+    // Saves a list of one download as an earlier run left it, named `name` in the output and partial folders;
+    // the list stays in memory until the test forgets it (RedimDownloadArrays(-1)) as at the next start.
+    static void SaveOneDownload(const QString &name, const QString &status, const QString &location,
+                                const QString &size, qint64 bytes)
+    {
+        RedimDownloadArrays(2);
+        DownFileName[2] = name;
+        DownStatus[2] = status;
+        DownFileLocation[2] = location;
+        DownFileSize[2] = size;
+        DownBytesReceived[2] = bytes;
+        DownSavedAs[2] = DownOutPath + "/" + name;
+        DownTmpFile[2] = PartialDownloadsFolder() + "/" + name;
+        DownListCount = 1;
+        ASSERT_TRUE(SaveDownloaderSettings());
+    }
+
     static void Touch(const QString &path)
     {
         QFile file(path);

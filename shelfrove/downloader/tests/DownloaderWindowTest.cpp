@@ -460,16 +460,7 @@ TEST_F(Window, RestartOfADownloadCutOffAfterItsLastBlockFinishesIt)
         for (const QByteArray &reply : c.replies)
             scripts << Script {{-1, {reply}}};
         ScriptedServer server(scripts);
-        RedimDownloadArrays(2);
-        DownFileName[2] = "cut.zip";
-        DownStatus[2] = c.status;
-        DownFileLocation[2] = server.Url("/cut.zip");
-        DownFileSize[2] = c.size;
-        DownBytesReceived[2] = 170000;
-        DownSavedAs[2] = DownOutPath + "/cut.zip";
-        DownTmpFile[2] = PartialDownloadsFolder() + "/cut.zip";
-        DownListCount = 1;
-        ASSERT_TRUE(SaveDownloaderSettings());
+        SaveOneDownload("cut.zip", c.status, server.Url("/cut.zip"), c.size, 170000);
         writeBytes(DownTmpFile[2], c.partial);
         QFile::remove(DownSavedAs[2]);
 
@@ -494,16 +485,7 @@ TEST_F(Window, RestartOfADownloadCutOffAfterItsLastBlockFinishesIt)
 TEST_F(Window, ARestartThatFailsBeforeItsFirstByteKeepsTheRowsSize)
 {
     ScriptedServer server({{{-1, {ScriptedServer::Reply("HTTP/1.0 503 Service Unavailable", "busy")}}}});
-    RedimDownloadArrays(2);
-    DownFileName[2] = "part.zip";
-    DownStatus[2] = "failed: connection lost";
-    DownFileLocation[2] = server.Url("/part.zip");
-    DownFileSize[2] = "1000";
-    DownBytesReceived[2] = 250;
-    DownSavedAs[2] = DownOutPath + "/part.zip";
-    DownTmpFile[2] = PartialDownloadsFolder() + "/part.zip";
-    DownListCount = 1;
-    ASSERT_TRUE(SaveDownloaderSettings());
+    SaveOneDownload("part.zip", "failed: connection lost", server.Url("/part.zip"), "1000", 250);
     writeBytes(DownTmpFile[2], QByteArray(250, 'p'));
     RedimDownloadArrays(-1);
     Open();
@@ -579,4 +561,101 @@ TEST_F(Window, MouthDropRestoresTheListAndHonoursTheHideFlag)
     EXPECT_EQ(Cell(0, 0), "done.zip");
     EXPECT_EQ(Cell(3, 0), "eaten.zip");
     EXPECT_EQ(Cell(3, 7), "5");
+}
+
+// A length that is not one plain number, or lengths that differ, do not tell where the file ends: the file is
+// read to the server's close. A download is finished only when it holds what the server said it sent.
+TEST_F(Window, ADownloadIsFinishedOnlyWhenItHoldsWhatTheServerSaidItSent)
+{
+    const QByteArray book = Book170k().left(1000);
+    const auto reply = [&](const QByteArray &lengthLines) { return "HTTP/1.0 200 OK\r\n" + lengthLines + "\r\n" + book; };
+    const struct
+    {
+        const char *name;
+        QList<QByteArray> chunks;
+        const char *status;
+        const char *size, *progress; // the "file size" and "progress" columns at the end
+        bool saved; // the book stands in the output folder
+    } cases[] = {
+        {"a negative length", {reply("Content-Length: -5\r\n")}, "finished", "-1", "1000", true},
+        {"a length that is no number", {reply("Content-Length: abc\r\n")}, "finished", "-1", "1000", true},
+        {"an empty length", {reply("Content-Length:\r\n")}, "finished", "-1", "1000", true},
+        {"a length with a sign", {reply("Content-Length: +1000\r\n")}, "finished", "-1", "1000", true},
+        {"two lengths in one line", {reply("Content-Length: 500, 1000\r\n")}, "finished", "-1", "1000", true},
+        {"two lengths in two lines", {reply("Content-Length: 500\r\nContent-Length: 1000\r\n")}, "finished", "-1",
+         "1000", true},
+        {"one length twice in one line", {reply("Content-Length: 1000, 1000\r\n")}, "finished", "1000", "100%", true},
+        {"one length in two lines", {reply("Content-Length: 1000\r\ncontent-length:1000 \r\n")}, "finished", "1000",
+         "100%", true},
+        {"a length and no byte behind it", {"HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n"},
+         "failed: connection lost", "", "0", false},
+        {"no length, the body cut by a reset",
+         {"HTTP/1.0 200 OK\r\nContent-Length: abc\r\n\r\n" + book.left(400), ScriptedServer::ResetChunk},
+         "failed: connection lost", "-1", "400", false},
+        {"a header too long to read", {"HTTP/1.0 200 OK\r\nX-Filler: " + QByteArray(70000, 'h')},
+         "failed: reply header too long", "", "0", false},
+    };
+    QList<Script> scripts;
+    for (const auto &c : cases)
+        scripts << Script {{-1, c.chunks}};
+    ScriptedServer server(scripts);
+    Open();
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const auto &c = cases[i];
+        SCOPED_TRACE(c.name);
+        const int e = i + 2;
+        Drop(server.Url(QStringLiteral("/book%1.zip").arg(i)));
+        ASSERT_TRUE(WaitFor([&] { return DownStatus.value(e).startsWith("f") && DownConnectionInd[e] == -1; }))
+            << DownStatus.value(e).toStdString();
+        EXPECT_EQ(DownStatus[e], c.status);
+        WaitFor([] { return false; }, 300); // the counts reach the row a few times a second
+        EXPECT_EQ(Cell(i, 1), c.status);
+        EXPECT_EQ(Cell(i, 4), c.size);
+        EXPECT_EQ(Cell(i, 3), c.progress);
+        EXPECT_EQ(readBytes(DownSavedAs[e]), c.saved ? book : QByteArray());
+    }
+}
+
+// The rest of a file asked for from an offset is joined as the server's part says; a length beside the part that
+// is no plain number changes nothing of it.
+TEST_F(Window, ARestartTakesThePartItsRangeNamesWhateverItsLengthLineSays)
+{
+    const QByteArray book = Book170k().left(1000);
+    const QByteArray tail = book.mid(500);
+    const QByteArray range = "Content-Range: bytes 500-999/1000\r\n";
+    const struct
+    {
+        const char *name;
+        QByteArray reply;
+        const char *status;
+        QByteArray partial; // what the partial folder holds at the end
+        bool saved;
+    } cases[] = {
+        {"a part with lengths that differ", ScriptedServer::Reply("HTTP/1.1 206 Partial Content", tail,
+                                                                  range + "Content-Length: 500, 1000\r\n"),
+         "finished", {}, true},
+        {"the same part cut short", ScriptedServer::Reply("HTTP/1.1 206 Partial Content", tail.left(200),
+                                                          range + "Content-Length: 500, 1000\r\n"),
+         "failed: connection lost", book.left(700), false},
+        {"a part that names no range and a length that is no number",
+         ScriptedServer::Reply("HTTP/1.0 206 Partial Content", tail, "Content-Length: -500\r\n"), "finished", {}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Close();
+        ScriptedServer server({{{-1, {c.reply}}}});
+        SaveOneDownload("half.zip", "failed: connection lost", server.Url("/half.zip"), "1000", 500);
+        writeBytes(DownTmpFile[2], book.left(500));
+        QFile::remove(DownSavedAs[2]);
+
+        RedimDownloadArrays(-1); // the next start
+        Open();
+        window->DownloadList->topLevelItem(0)->setSelected(true);
+        window->Toolbar1_ButtonClick("Restart");
+        ASSERT_TRUE(WaitFor([] { return DownStatus[2].startsWith("f") && DownConnectionInd[2] == -1; }));
+        EXPECT_EQ(DownStatus[2], c.status);
+        EXPECT_TRUE(server.received.value(0).contains("\r\nRange: bytes=500-\r\n"));
+        EXPECT_EQ(readBytes(DownSavedAs[2]), c.saved ? book : QByteArray());
+        EXPECT_EQ(readBytes(DownTmpFile[2]), c.partial);
+    }
 }

@@ -1,16 +1,19 @@
 // Tovrelay killed in the middle of a download, by a signal it cannot catch: the next start finds the list as
 // the killed copy left it and the partial file whole, the row saying that it was interrupted, and the download
-// resumes to the server's bytes.
+// resumes to the server's bytes. Killed in the moment after it moved a finished file into the output folder,
+// the next start finds that download finished.
 #include "DownloaderFixture.h"
 #include "ScriptedServer.h"
 #include "platform/testing/TestFiles.h"
 #include "shelfrove/downloader/DownloadNames.h"
 #include "shelfrove/downloader/DownloaderF.h"
+#include "shelfrove/engine/DownloadTransfers.h"
 
 #include <QCoreApplication>
 #include <QMimeData>
 #include <QProcess>
 #include <QTreeWidget>
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -59,6 +62,43 @@ TEST(KilledDownloadCopy, DISABLED_CopyToBeKilled)
     }
 }
 
+// What the user saves under the link's name in the output folder while the download runs.
+const QByteArray UsersOwnFile = "the user's own file";
+
+// The copy killed in the moment the finished file has left the partial folder and the row turns "finished",
+// before anything else of that change is done. While it downloads, the user puts a file of the link's name into
+// the output folder.
+TEST(KilledDownloadCopy, DISABLED_CopyKilledAsItFinishes)
+{
+    const ScopedProgramFolder programFolder(qEnvironmentVariable(FolderVariable));
+    DownloaderFWindow *window = DownloaderF();
+    QObject::connect(&window->Transfers(), &DownloadTransfers::RowTextChanged,
+                     [](int e, int subItem, const QString &text) {
+                         if (subItem != DownloadTransfers::SubStatus)
+                             return;
+                         if (text == QLatin1String("downloading") && !QFile::exists(DownSavedAs[e]))
+                             writeBytes(DownSavedAs[e], UsersOwnFile);
+                         if (text == QLatin1String("finished"))
+                             std::raise(SIGKILL);
+                     });
+    QMimeData data;
+    data.setText(qEnvironmentVariable(LinkVariable));
+    window->DownloadList_OLEDragDrop(&data);
+    WaitFor([] { return false; }, 30000);
+}
+
+// Runs one of the copies above on the test's program folder, fetching the link.
+void StartCopy(QProcess &copy, const QString &folder, const QString &link, const char *test)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(FolderVariable, folder);
+    environment.insert(LinkVariable, link);
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    copy.setProcessEnvironment(environment);
+    copy.start(QCoreApplication::applicationFilePath(),
+               {"--gtest_also_run_disabled_tests", QStringLiteral("--gtest_filter=KilledDownloadCopy.") + test});
+}
+
 } // namespace
 
 TEST_F(KilledDownload, NextStartHasTheListAndThePartialFileAndResumes)
@@ -81,13 +121,7 @@ TEST_F(KilledDownload, NextStartHasTheListAndThePartialFileAndResumes)
     ASSERT_TRUE(SaveDownloaderSettings());
 
     QProcess copy;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(FolderVariable, folder.path());
-    environment.insert(LinkVariable, link);
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    copy.setProcessEnvironment(environment);
-    copy.start(QCoreApplication::applicationFilePath(),
-               {"--gtest_also_run_disabled_tests", "--gtest_filter=KilledDownloadCopy.DISABLED_CopyToBeKilled"});
+    StartCopy(copy, folder.path(), link, "DISABLED_CopyToBeKilled");
     QByteArray output;
     const QByteArray received = ReceivedMark + QByteArray::number(FirstPart) + '\n';
     // The server sends the first part and then holds the connection open: the copy is killed mid-transfer.
@@ -135,15 +169,7 @@ TEST_F(KilledDownload, AHandedDownloadCutOffResumesFromWhatTheEngineReceived)
     ScriptedServer server(
         {{{-1,
            {ScriptedServer::Reply("HTTP/1.0 206 Partial Content", book.mid(FirstPart), "Content-Length: 3500\r\n")}}}});
-    RedimDownloadArrays(2);
-    DownFileName[2] = "book.epub";
-    DownStatus[2] = "downloading";
-    DownFileLocation[2] = server.Url("/book.epub");
-    DownFileSize[2] = "6000";
-    DownSavedAs[2] = DownOutPath + "/book.epub";
-    DownTmpFile[2] = PartialDownloadsFolder() + "/book.epub";
-    DownListCount = 1;
-    ASSERT_TRUE(SaveDownloaderSettings());
+    SaveOneDownload("book.epub", "downloading", server.Url("/book.epub"), "6000", 0);
     writeBytes(DownTmpFile[2] + ".download", book.left(FirstPart));
 
     RedimDownloadArrays(-1); // the next start
@@ -161,4 +187,84 @@ TEST_F(KilledDownload, AHandedDownloadCutOffResumesFromWhatTheEngineReceived)
         << server.received.value(0).constData();
     EXPECT_EQ(readBytes(DownSavedAs[2]), book);
     EXPECT_EQ(QDir(PartialDownloadsFolder()).entryList(QDir::Files), QStringList());
+}
+
+// The file had left the partial folder for a numbered name beside the file the user saved under the link's name:
+// the next start shows the download finished under that name, the user's file as it was, and Restart asks before it
+// fetches the file a second time.
+TEST_F(KilledDownload, KilledAsItFinishesComesBackFinished)
+{
+    const QByteArray book = Book();
+    ScriptedServer server({{{-1, {ScriptedServer::Reply("HTTP/1.0 200 OK", book, "Content-Length: 6000\r\n")}}}});
+    const QString link = server.Url("/story.zip");
+
+    QProcess copy;
+    StartCopy(copy, folder.path(), link, "DISABLED_CopyKilledAsItFinishes");
+    ASSERT_TRUE(WaitFor([&] { return copy.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_EQ(copy.exitStatus(), QProcess::CrashExit) << copy.readAllStandardOutput().constData();
+    ASSERT_EQ(readBytes(DownOutPath + "/story(0).zip"), book) << "the copy was killed before it moved the file";
+
+    RedimDownloadArrays(-1); // the next start
+    DownloaderFWindow *window = DownloaderF();
+    ASSERT_EQ(window->DownloadList->topLevelItemCount(), 1);
+    QTreeWidgetItem *row = window->DownloadList->topLevelItem(0);
+    EXPECT_EQ(DownStatus[2], "finished");
+    EXPECT_EQ(row->text(0), "story(0).zip");
+    EXPECT_EQ(row->text(1), "finished");
+    EXPECT_EQ(row->text(3), "100%");
+    EXPECT_EQ(row->text(6), DownOutPath + "/story(0).zip");
+    EXPECT_EQ(row->foreground(0).color(), QColor(Qt::blue));
+    EXPECT_EQ(readBytes(DownOutPath + "/story.zip"), UsersOwnFile);
+
+    QString message;
+    AnswerBox("no", &message);
+    row->setSelected(true);
+    window->Toolbar1_ButtonClick("Restart");
+    EXPECT_EQ(message, "story(0).zip\r\nhas already been downloaded\r\ndo you want to download it again?");
+    EXPECT_EQ(server.accepted, 1);
+    EXPECT_EQ(QDir(DownOutPath).entryList(QDir::Files), QStringList({"story(0).zip", "story.zip"}));
+}
+
+// A row that a killed copy left running, or that an earlier start found so, is finished when its file stands at
+// its "saved as" path with the row's size and no partial file is left; any other row keeps its word.
+TEST_F(KilledDownload, ARowWhoseFileStandsInTheOutputFolderWithItsSizeIsFinished)
+{
+    const QByteArray book = Book();
+    const struct
+    {
+        const char *name;
+        const char *status; // as the list was saved
+        const char *size;
+        qint64 bytes;
+        QByteArray saved, partial; // the files at the start; "-" for none
+        const char *statusAtStart, *progressAtStart;
+    } cases[] = {
+        {"the length the reply announced", "downloading", "6000", 1024, book, "-", "finished", "100%"},
+        {"no length, the bytes counted", "downloading", "unknown", 6000, book, "-", "finished", "6000"},
+        {"as an earlier start left it", "failed: interrupted", "6000", 1024, book, "-", "finished", "100%"},
+        {"a file of another size", "downloading", "6000", 1024, "the user's", "-", "failed: interrupted", "17%"},
+        {"the partial file still there", "downloading", "6000", 1024, book, book, "failed: interrupted", "100%"},
+        {"an empty file where nothing was counted", "connected", "", 0, "", "-", "failed: interrupted", "0"},
+        {"a download that failed", "failed: connection lost", "6000", 1024, book, "-", "failed: connection lost",
+         "17%"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (DownloaderFLoaded())
+            delete DownloaderF();
+        SaveOneDownload("story.zip", c.status, "http://127.0.0.1:9/story.zip", c.size, c.bytes);
+        for (const auto &[path, bytes] : {std::pair {DownSavedAs[2], c.saved}, std::pair {DownTmpFile[2], c.partial}}) {
+            QFile::remove(path);
+            if (bytes != "-")
+                writeBytes(path, bytes);
+        }
+
+        RedimDownloadArrays(-1); // the next start
+        DownloaderFWindow *window = DownloaderF();
+        ASSERT_EQ(window->DownloadList->topLevelItemCount(), 1);
+        EXPECT_EQ(DownStatus[2], c.statusAtStart);
+        EXPECT_EQ(window->DownloadList->topLevelItem(0)->text(1), c.statusAtStart);
+        EXPECT_EQ(window->DownloadList->topLevelItem(0)->text(3), c.progressAtStart);
+        EXPECT_EQ(readBytes(DownSavedAs[2]), c.saved);
+    }
 }

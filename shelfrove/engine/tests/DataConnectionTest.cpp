@@ -47,7 +47,8 @@ TEST(DataConnection, FailureTextsCoverTheCodes)
               "The file has moved to an address that the downloader cannot fetch (it speaks plain HTTP only).");
     EXPECT_EQ(DataConnection::FailureToString(14),
               "The address is not an \"http://\" one: the downloader fetches over plain HTTP only.");
-    for (int code : {11, 17, -1})
+    EXPECT_EQ(DataConnection::FailureToString(17), "The server's reply header is too long to be read.");
+    for (int code : {11, 18, -1})
         EXPECT_EQ(DataConnection::FailureToString(code), "Unknown Error!");
 }
 

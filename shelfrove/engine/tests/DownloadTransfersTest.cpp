@@ -123,7 +123,8 @@ TEST(DownloadTransfersTexts, FailureTextsAndProgress)
     EXPECT_EQ(DownloadTransfers::FailureStatusText(12), "no answer from host");
     EXPECT_EQ(DownloadTransfers::FailureStatusText(13), "moved to an address the downloader cannot fetch");
     EXPECT_EQ(DownloadTransfers::FailureStatusText(14), "cannot fetch this address: plain HTTP only");
-    EXPECT_EQ(DownloadTransfers::FailureStatusText(17), "unknown error");
+    EXPECT_EQ(DownloadTransfers::FailureStatusText(17), "reply header too long");
+    EXPECT_EQ(DownloadTransfers::FailureStatusText(18), "unknown error");
     EXPECT_EQ(DownloadTransfers::FailureStatusText(-1), "unknown error");
     EXPECT_EQ(DownloadTransfers::ProgressText("2000", 500), "25%");
     EXPECT_EQ(DownloadTransfers::ProgressText("8", 1), "12%"); // 12.5: halves go to the even number

@@ -160,7 +160,7 @@ TEST_F(HttpTransfer, RepliesGivenInPiecesEndAsTheyShould)
          {"HTTP/1.0 200 OK\r\n" + QByteArray(70000, 'h')},
          0,
          -1,
-         {"connected", "failed 4"},
+         {"connected", "failed 17"},
          ""},
     };
     for (const ReplyCase &c : cases) {
