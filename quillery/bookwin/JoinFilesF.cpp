@@ -274,11 +274,18 @@ void JoinFilesWindow::JoinFilesB_Click()
                        + (options.markParts ? QStringLiteral("_JoinedWithMarks.") : QStringLiteral("_Joined."))
                        + options.kind);
     options.outputPath = Text1->text();
+    // The join dispatches no events, so the count label is repainted by hand at each file.
+    const QString countCaption = Label3->text();
+    options.progress = [this](int index) {
+        Label3->setText(QStringLiteral("...joining the files...") + QString::number(index));
+        Label3->repaint();
+    };
     const JoinFilesResult result = JoinFiles(visibleEntries(), options);
     if (count == 0)
         return;
     lastJoinedFile_ = result.outputPath;
     if (!result.written) {
+        Label3->setText(countCaption);
         MyMsgBox((RussianInterface ? QStringLiteral("невозможно записать файл") : QStringLiteral("cannot write the file"))
                  + QStringLiteral("\r\n") + result.outputPath);
         return;

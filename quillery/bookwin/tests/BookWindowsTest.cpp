@@ -54,6 +54,25 @@ QStringList Entries(const QListWidget *list)
     return entries;
 }
 
+// Records the text a label shows each time it is painted, once for each change.
+class LabelPaints : public QObject
+{
+public:
+    explicit LabelPaints(QLabel *label) : m_label(label) { label->installEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_label && event->type() == QEvent::Paint && (texts.isEmpty() || texts.last() != m_label->text()))
+            texts << m_label->text();
+        return false;
+    }
+
+private:
+    QLabel *m_label;
+};
+
 class BookWindowsTest : public ::testing::Test
 {
 protected:
@@ -201,6 +220,41 @@ TEST_F(BookWindowsTest, JoinNamesAndKeepsTheFilesItCannotRead)
     EXPECT_TRUE(QFileInfo(Path("parts/5.txt")).isDir());
     EXPECT_TRUE(QFileInfo::exists(Path("parts/6.txt")));
     EXPECT_FALSE(QFileInfo::exists(Path("parts/1.txt")) || QFileInfo::exists(Path("parts/3.txt")));
+    w->close();
+}
+
+// The join dispatches no events: the count label alone shows how far it is, painted before each file is
+// read (a file that is gone too), and gets its caption back when the joined file cannot be written.
+TEST_F(BookWindowsTest, JoinShowsEachFileInTheCountLabel)
+{
+    for (const char *name : {"1.txt", "2.txt", "3.txt"})
+        WriteFile(Path(QStringLiteral("parts/") + QLatin1String(name)), name);
+    WriteFile(Path("not a folder"), "");
+    const ScopedChange folder(FindBookSearchFolder, Path("parts"));
+    QPointer<JoinFilesWindow> w = JoinFilesF();
+    w->show();
+    LabelPaints paints(w->Label3);
+    w->FileExtB->setCurrentText(QStringLiteral("txt"));
+    w->FindB->click();
+    w->AddDroppedFiles({Path("parts/gone.txt")});
+    const struct
+    {
+        QString output;
+        QString last;
+    } cases[] = {
+        {Path("not a folder/joined.txt"), QStringLiteral("number of files: 4")},
+        {Path("joined.txt"), QStringLiteral("3 files have been joined")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.output.toStdString());
+        w->Text1->setText(c.output);
+        paints.texts.clear();
+        AnswerNextModal([](QDialog *box) { static_cast<MsgFormWindow *>(box)->BoxBut_Click(); });
+        w->JoinFilesB->click();
+        EXPECT_EQ(paints.texts.mid(0, 4), QStringList({"...joining the files...0", "...joining the files...1",
+                                                       "...joining the files...2", "...joining the files...3"}));
+        EXPECT_EQ(w->Label3->text(), c.last);
+    }
     w->close();
 }
 
