@@ -7,6 +7,7 @@
 #include "quillery/bookwin/BookWindowHost.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/FolderWalkers.h"
+#include "quillery/core/InterfaceText.h"
 #include "quillery/core/RunFlags.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/help/HelpForm.h"
@@ -301,7 +302,7 @@ void JoinFilesWindow::JoinFilesB_Click()
     if (!result.leftOut.isEmpty())
         MyMsgBox((RussianInterface ? QStringLiteral("эти файлы не удалось прочитать, они не объединены:")
                                    : QStringLiteral("these files could not be read and have not been joined:"))
-                 + QStringLiteral("\r\n") + result.leftOut.join(QStringLiteral("\r\n")));
+                 + QStringLiteral("\r\n") + ShortNameList(result.leftOut));
 }
 
 void JoinFilesWindow::EditB_Click()

@@ -185,7 +185,7 @@ TEST_F(BookWindowsTest, JoinThenLoadAndEditTheResult)
 }
 
 // With "delete joined files", what cannot be read (a locked file, a file gone since it was listed,
-// a dropped folder, a named pipe no one writes to) is named, not counted, and kept; only the files read
+// a dropped folder, a named pipe no one writes to, dropped files that never were) is named, not counted, and kept; only the files read
 // are deleted, and the join does not wait on the pipe.
 TEST_F(BookWindowsTest, JoinNamesAndKeepsTheFilesItCannotRead)
 {
@@ -197,7 +197,7 @@ TEST_F(BookWindowsTest, JoinNamesAndKeepsTheFilesItCannotRead)
     w->FileExtB->setCurrentText(QStringLiteral("txt"));
     w->FindB->click();
     ASSERT_TRUE(QDir().mkpath(Path("parts/5.txt")));
-    w->AddDroppedFiles({Path("parts/5.txt")});
+    w->AddDroppedFiles({Path("parts/5.txt"), Path("parts/7.txt"), Path("parts/8.txt")});
     ASSERT_TRUE(QFile::remove(Path("parts/4.txt")));
     w->DeleteJoinedFilesB->setChecked(true);
     w->Text1->setText(Path("joined.txt"));
@@ -210,10 +210,12 @@ TEST_F(BookWindowsTest, JoinNamesAndKeepsTheFilesItCannotRead)
         const UnreadablePath locked(Path("parts/2.txt"));
         w->JoinFilesB->click();
     }
+    // Named as the other left-out lists are: five, and how many more.
     EXPECT_EQ(message, QStringLiteral("these files could not be read and have not been joined:\r\n")
                            + QStringList({Path("parts/2.txt"), Path("parts/4.txt"), Path("parts/5.txt"),
-                                          Path("parts/6.txt")})
-                                 .join("\r\n"));
+                                          Path("parts/6.txt"), Path("parts/7.txt")})
+                                 .join(", ")
+                           + " and 1 more");
     EXPECT_EQ(w->Label3->text(), QStringLiteral("2 files have been joined"));
     EXPECT_EQ(ReadWholeFile(Path("joined.txt")), QStringLiteral("1.txt<br><br>\r\n\r\n3.txt<br><br>\r\n\r\n"));
     EXPECT_EQ(ReadWholeFile(Path("parts/2.txt")), QStringLiteral("2.txt"));
