@@ -36,6 +36,10 @@ QListWidget *newPathList(QWidget *parent)
 {
     auto *list = new QListWidget(parent);
     list->setSelectionMode(QAbstractItemView::MultiSelection);
+    // Every entry added makes the list lay itself out anew, and a search adds one entry and lets events run
+    // for each file: laying out only a screenful each time keeps a search of thousands of files linear.
+    list->setLayoutMode(QListView::Batched);
+    list->setBatchSize(50);
     list->viewport()->setAcceptDrops(true);
     return list;
 }
