@@ -36,10 +36,6 @@ QListWidget *newPathList(QWidget *parent)
 {
     auto *list = new QListWidget(parent);
     list->setSelectionMode(QAbstractItemView::MultiSelection);
-    // Every entry added makes the list lay itself out anew, and a search adds one entry and lets events run
-    // for each file: laying out only a screenful each time keeps a search of thousands of files linear.
-    list->setLayoutMode(QListView::Batched);
-    list->setBatchSize(50);
     list->viewport()->setAcceptDrops(true);
     return list;
 }
@@ -163,6 +159,13 @@ void JoinFilesWindow::addEntry(const QString &path)
     InsertPathSorted(FoundBooksSL, path);
 }
 
+void JoinFilesWindow::listFoundFiles()
+{
+    for (const QString &path : std::as_const(foundNotListed_))
+        addEntry(path);
+    foundNotListed_.clear();
+}
+
 void JoinFilesWindow::showCount()
 {
     Label3->setText(QStringLiteral("number of files: ") + QString::number(FoundBooksL->count()));
@@ -181,14 +184,23 @@ void JoinFilesWindow::SearchForFilesToJoin()
     StopB->setEnabled(true);
     FoundBooksL->clear();
     FoundBooksSL->clear();
+    foundNotListed_.clear();
     FileSearchStatus.clear();
     FolderWalkFeedback feedback;
     feedback.match = [this](const QString &path) {
-        addEntry(path);
-        Label3->setText(QStringLiteral("...looking for files...: ") + QString::number(FoundBooksL->count()));
+        // A list lays itself out anew, every row, whenever an entry is added and events run, and the search
+        // lets events run after each file: so the files found go into the lists in groups that grow with
+        // the lists (a quarter of what they hold), which keeps a search of many thousands of files linear
+        // while the lists still fill as it goes.
+        foundNotListed_ << path;
+        if (foundNotListed_.size() * 4 >= FoundBooksL->count())
+            listFoundFiles();
+        Label3->setText(QStringLiteral("...looking for files...: ")
+                        + QString::number(FoundBooksL->count() + foundNotListed_.size()));
         Label3->repaint();
     };
     CollectJoinFilesInFolder(folder, mask, feedback);
+    listFoundFiles();
     showCount();
     StopB->setEnabled(false);
     ProposeJoinedFileName();
@@ -248,6 +260,7 @@ void JoinFilesWindow::ClearB_Click()
 {
     FoundBooksL->clear();
     FoundBooksSL->clear();
+    foundNotListed_.clear();
     Text1->clear();
     Label3->setText(QStringLiteral("number of files: 0"));
     FileSavedL->setText(QStringLiteral("save joined files as"));
@@ -268,6 +281,7 @@ void JoinFilesWindow::PathToSearch_Click()
 
 void JoinFilesWindow::JoinFilesB_Click()
 {
+    listFoundFiles(); // a join during a search takes every file found so far
     const int count = FoundBooksL->count();
     JoinFilesOptions options;
     options.kind = FileExtB->currentText();

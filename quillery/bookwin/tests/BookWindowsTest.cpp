@@ -31,6 +31,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -54,18 +55,23 @@ QStringList Entries(const QListWidget *list)
     return entries;
 }
 
-// Records the text a label shows each time it is painted, once for each change.
+// Records the text a label shows each time it is painted, once for each change, and runs `onPaint`.
 class LabelPaints : public QObject
 {
 public:
     explicit LabelPaints(QLabel *label) : m_label(label) { label->installEventFilter(this); }
     QStringList texts;
+    std::function<void()> onPaint;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_label && event->type() == QEvent::Paint && (texts.isEmpty() || texts.last() != m_label->text()))
+        if (watched != m_label || event->type() != QEvent::Paint)
+            return false;
+        if (texts.isEmpty() || texts.last() != m_label->text())
             texts << m_label->text();
+        if (onPaint)
+            onPaint();
         return false;
     }
 
@@ -223,6 +229,53 @@ TEST_F(BookWindowsTest, JoinNamesAndKeepsTheFilesItCannotRead)
     EXPECT_TRUE(QFileInfo::exists(Path("parts/6.txt")));
     EXPECT_FALSE(QFileInfo::exists(Path("parts/1.txt")) || QFileInfo::exists(Path("parts/3.txt")));
     w->close();
+}
+
+// A click while a search runs acts on every file found so far, though the lists take what is found in
+// groups: "clear" leaves only the files found after it, "join" joins all those found before it.
+TEST_F(BookWindowsTest, JoinWindowClicksDuringASearch)
+{
+    QStringList parts;
+    for (int i = 1; i <= 40; ++i) {
+        parts << Path(QStringLiteral("parts/part%1.txt").arg(i, 2, 10, QChar(u'0')));
+        WriteFile(parts.last(), QFileInfo(parts.last()).fileName().toUtf8());
+    }
+    const ScopedChange folder(FindBookSearchFolder, Path("parts"));
+    const struct
+    {
+        QPushButton *JoinFilesWindow::*button;
+        QStringList listed;
+        QString joined;
+    } cases[] = {
+        {&JoinFilesWindow::ClearB, parts.mid(23), QString()},
+        {&JoinFilesWindow::JoinFilesB, parts, QStringList(parts.mid(0, 23)).replaceInStrings(dir + "/parts/", "")
+                                                  .join("<br><br>\r\n\r\n") + "<br><br>\r\n\r\n"},
+    };
+    for (const auto &c : cases) {
+        QPointer<JoinFilesWindow> w = JoinFilesF();
+        SCOPED_TRACE((w.data()->*c.button)->text().toStdString());
+        w->show();
+        w->FileExtB->setCurrentText(QStringLiteral("txt"));
+        w->Text1->setText(Path("joined.txt"));
+        QFile::remove(Path("joined.txt"));
+        // The click comes with the events the search lets run after the 23rd file is counted.
+        bool clicked = false;
+        LabelPaints paints(w->Label3);
+        paints.onPaint = [&] {
+            if (!clicked && w->Label3->text() == QStringLiteral("...looking for files...: 23")) {
+                clicked = true;
+                QTimer::singleShot(0, w, [&] { (w.data()->*c.button)->click(); });
+            }
+        };
+        w->FindB->click();
+        EXPECT_TRUE(clicked);
+        EXPECT_EQ(Entries(w->FoundBooksSL), c.listed);
+        EXPECT_EQ(Entries(w->FoundBooksL), c.listed);
+        EXPECT_EQ(w->Label3->text(), QStringLiteral("number of files: %1").arg(c.listed.size()));
+        EXPECT_EQ(ReadWholeFile(Path("joined.txt")), c.joined);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // The join dispatches no events: the count label alone shows how far it is, painted before each file is
