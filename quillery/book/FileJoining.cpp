@@ -102,6 +102,8 @@ JoinFilesResult JoinFiles(const QStringList &entries, const JoinFilesOptions &op
     QStringList joined;
     bool workWritten = true;
     for (int i = 0; i < entries.size(); ++i) {
+        if (options.progress)
+            options.progress(i);
         const QString &path = entries.at(i);
         QString part;
         // A file that is gone or cannot be read is left out: it is neither counted nor deleted. So is what is

@@ -5,12 +5,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 struct JoinFilesOptions
 {
     QString kind; // "html" or "txt"
     bool markParts = false; // HTML: an anchor "_Lw_Joined_<k>" before part k = 2, 3, ...
     bool deleteJoined = false; // delete the joined source files once the output is safe
     QString outputPath; // empty: the first entry's path without extension + "_Joined." or "_JoinedWithMarks." + kind
+    // Called with each entry's index (from 0) before the entry is read, so that a long join shows how far it is.
+    std::function<void(int index)> progress;
 };
 
 struct JoinFilesResult

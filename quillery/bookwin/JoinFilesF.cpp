@@ -7,6 +7,7 @@
 #include "quillery/bookwin/BookWindowHost.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/FolderWalkers.h"
+#include "quillery/core/InterfaceText.h"
 #include "quillery/core/RunFlags.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/help/HelpForm.h"
@@ -158,6 +159,13 @@ void JoinFilesWindow::addEntry(const QString &path)
     InsertPathSorted(FoundBooksSL, path);
 }
 
+void JoinFilesWindow::listFoundFiles()
+{
+    for (const QString &path : std::as_const(foundNotListed_))
+        addEntry(path);
+    foundNotListed_.clear();
+}
+
 void JoinFilesWindow::showCount()
 {
     Label3->setText(QStringLiteral("number of files: ") + QString::number(FoundBooksL->count()));
@@ -176,14 +184,23 @@ void JoinFilesWindow::SearchForFilesToJoin()
     StopB->setEnabled(true);
     FoundBooksL->clear();
     FoundBooksSL->clear();
+    foundNotListed_.clear();
     FileSearchStatus.clear();
     FolderWalkFeedback feedback;
     feedback.match = [this](const QString &path) {
-        addEntry(path);
-        Label3->setText(QStringLiteral("...looking for files...: ") + QString::number(FoundBooksL->count()));
+        // A list lays itself out anew, every row, whenever an entry is added and events run, and the search
+        // lets events run after each file: so the files found go into the lists in groups that grow with
+        // the lists (a quarter of what they hold), which keeps a search of many thousands of files linear
+        // while the lists still fill as it goes.
+        foundNotListed_ << path;
+        if (foundNotListed_.size() * 4 >= FoundBooksL->count())
+            listFoundFiles();
+        Label3->setText(QStringLiteral("...looking for files...: ")
+                        + QString::number(FoundBooksL->count() + foundNotListed_.size()));
         Label3->repaint();
     };
     CollectJoinFilesInFolder(folder, mask, feedback);
+    listFoundFiles();
     showCount();
     StopB->setEnabled(false);
     ProposeJoinedFileName();
@@ -243,6 +260,7 @@ void JoinFilesWindow::ClearB_Click()
 {
     FoundBooksL->clear();
     FoundBooksSL->clear();
+    foundNotListed_.clear();
     Text1->clear();
     Label3->setText(QStringLiteral("number of files: 0"));
     FileSavedL->setText(QStringLiteral("save joined files as"));
@@ -263,6 +281,7 @@ void JoinFilesWindow::PathToSearch_Click()
 
 void JoinFilesWindow::JoinFilesB_Click()
 {
+    listFoundFiles(); // a join during a search takes every file found so far
     const int count = FoundBooksL->count();
     JoinFilesOptions options;
     options.kind = FileExtB->currentText();
@@ -274,11 +293,18 @@ void JoinFilesWindow::JoinFilesB_Click()
                        + (options.markParts ? QStringLiteral("_JoinedWithMarks.") : QStringLiteral("_Joined."))
                        + options.kind);
     options.outputPath = Text1->text();
+    // The join dispatches no events, so the count label is repainted by hand at each file.
+    const QString countCaption = Label3->text();
+    options.progress = [this](int index) {
+        Label3->setText(QStringLiteral("...joining the files...") + QString::number(index));
+        Label3->repaint();
+    };
     const JoinFilesResult result = JoinFiles(visibleEntries(), options);
     if (count == 0)
         return;
     lastJoinedFile_ = result.outputPath;
     if (!result.written) {
+        Label3->setText(countCaption);
         MyMsgBox((RussianInterface ? QStringLiteral("невозможно записать файл") : QStringLiteral("cannot write the file"))
                  + QStringLiteral("\r\n") + result.outputPath);
         return;
@@ -294,7 +320,7 @@ void JoinFilesWindow::JoinFilesB_Click()
     if (!result.leftOut.isEmpty())
         MyMsgBox((RussianInterface ? QStringLiteral("эти файлы не удалось прочитать, они не объединены:")
                                    : QStringLiteral("these files could not be read and have not been joined:"))
-                 + QStringLiteral("\r\n") + result.leftOut.join(QStringLiteral("\r\n")));
+                 + QStringLiteral("\r\n") + ShortNameList(result.leftOut));
 }
 
 void JoinFilesWindow::EditB_Click()

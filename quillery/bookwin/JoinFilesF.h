@@ -3,6 +3,7 @@
 // opened as a book or handed to the outside converter.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 class QCheckBox;
@@ -60,9 +61,11 @@ private:
     QListWidget *visibleList() const;
     QStringList visibleEntries() const;
     void addEntry(const QString &path);
+    void listFoundFiles();
     void showCount();
 
     QString lastJoinedFile_;
+    QStringList foundNotListed_; // found by the running search, not yet in the lists
 };
 
 // The window's single instance, created and loaded on first use; "load" and

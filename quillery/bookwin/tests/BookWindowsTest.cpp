@@ -31,6 +31,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -53,6 +54,30 @@ QStringList Entries(const QListWidget *list)
         entries << list->item(i)->text();
     return entries;
 }
+
+// Records the text a label shows each time it is painted, once for each change, and runs `onPaint`.
+class LabelPaints : public QObject
+{
+public:
+    explicit LabelPaints(QLabel *label) : m_label(label) { label->installEventFilter(this); }
+    QStringList texts;
+    std::function<void()> onPaint;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_label || event->type() != QEvent::Paint)
+            return false;
+        if (texts.isEmpty() || texts.last() != m_label->text())
+            texts << m_label->text();
+        if (onPaint)
+            onPaint();
+        return false;
+    }
+
+private:
+    QLabel *m_label;
+};
 
 class BookWindowsTest : public ::testing::Test
 {
@@ -166,7 +191,7 @@ TEST_F(BookWindowsTest, JoinThenLoadAndEditTheResult)
 }
 
 // With "delete joined files", what cannot be read (a locked file, a file gone since it was listed,
-// a dropped folder, a named pipe no one writes to) is named, not counted, and kept; only the files read
+// a dropped folder, a named pipe no one writes to, dropped files that never were) is named, not counted, and kept; only the files read
 // are deleted, and the join does not wait on the pipe.
 TEST_F(BookWindowsTest, JoinNamesAndKeepsTheFilesItCannotRead)
 {
@@ -178,7 +203,7 @@ TEST_F(BookWindowsTest, JoinNamesAndKeepsTheFilesItCannotRead)
     w->FileExtB->setCurrentText(QStringLiteral("txt"));
     w->FindB->click();
     ASSERT_TRUE(QDir().mkpath(Path("parts/5.txt")));
-    w->AddDroppedFiles({Path("parts/5.txt")});
+    w->AddDroppedFiles({Path("parts/5.txt"), Path("parts/7.txt"), Path("parts/8.txt")});
     ASSERT_TRUE(QFile::remove(Path("parts/4.txt")));
     w->DeleteJoinedFilesB->setChecked(true);
     w->Text1->setText(Path("joined.txt"));
@@ -191,16 +216,100 @@ TEST_F(BookWindowsTest, JoinNamesAndKeepsTheFilesItCannotRead)
         const UnreadablePath locked(Path("parts/2.txt"));
         w->JoinFilesB->click();
     }
+    // Named as the other left-out lists are: five, and how many more.
     EXPECT_EQ(message, QStringLiteral("these files could not be read and have not been joined:\r\n")
                            + QStringList({Path("parts/2.txt"), Path("parts/4.txt"), Path("parts/5.txt"),
-                                          Path("parts/6.txt")})
-                                 .join("\r\n"));
+                                          Path("parts/6.txt"), Path("parts/7.txt")})
+                                 .join(", ")
+                           + " and 1 more");
     EXPECT_EQ(w->Label3->text(), QStringLiteral("2 files have been joined"));
     EXPECT_EQ(ReadWholeFile(Path("joined.txt")), QStringLiteral("1.txt<br><br>\r\n\r\n3.txt<br><br>\r\n\r\n"));
     EXPECT_EQ(ReadWholeFile(Path("parts/2.txt")), QStringLiteral("2.txt"));
     EXPECT_TRUE(QFileInfo(Path("parts/5.txt")).isDir());
     EXPECT_TRUE(QFileInfo::exists(Path("parts/6.txt")));
     EXPECT_FALSE(QFileInfo::exists(Path("parts/1.txt")) || QFileInfo::exists(Path("parts/3.txt")));
+    w->close();
+}
+
+// A click while a search runs acts on every file found so far, though the lists take what is found in
+// groups: "clear" leaves only the files found after it, "join" joins all those found before it.
+TEST_F(BookWindowsTest, JoinWindowClicksDuringASearch)
+{
+    QStringList parts;
+    for (int i = 1; i <= 40; ++i) {
+        parts << Path(QStringLiteral("parts/part%1.txt").arg(i, 2, 10, QChar(u'0')));
+        WriteFile(parts.last(), QFileInfo(parts.last()).fileName().toUtf8());
+    }
+    const ScopedChange folder(FindBookSearchFolder, Path("parts"));
+    const struct
+    {
+        QPushButton *JoinFilesWindow::*button;
+        QStringList listed;
+        QString joined;
+    } cases[] = {
+        {&JoinFilesWindow::ClearB, parts.mid(23), QString()},
+        {&JoinFilesWindow::JoinFilesB, parts, QStringList(parts.mid(0, 23)).replaceInStrings(dir + "/parts/", "")
+                                                  .join("<br><br>\r\n\r\n") + "<br><br>\r\n\r\n"},
+    };
+    for (const auto &c : cases) {
+        QPointer<JoinFilesWindow> w = JoinFilesF();
+        SCOPED_TRACE((w.data()->*c.button)->text().toStdString());
+        w->show();
+        w->FileExtB->setCurrentText(QStringLiteral("txt"));
+        w->Text1->setText(Path("joined.txt"));
+        QFile::remove(Path("joined.txt"));
+        // The click comes with the events the search lets run after the 23rd file is counted.
+        bool clicked = false;
+        LabelPaints paints(w->Label3);
+        paints.onPaint = [&] {
+            if (!clicked && w->Label3->text() == QStringLiteral("...looking for files...: 23")) {
+                clicked = true;
+                QTimer::singleShot(0, w, [&] { (w.data()->*c.button)->click(); });
+            }
+        };
+        w->FindB->click();
+        EXPECT_TRUE(clicked);
+        EXPECT_EQ(Entries(w->FoundBooksSL), c.listed);
+        EXPECT_EQ(Entries(w->FoundBooksL), c.listed);
+        EXPECT_EQ(w->Label3->text(), QStringLiteral("number of files: %1").arg(c.listed.size()));
+        EXPECT_EQ(ReadWholeFile(Path("joined.txt")), c.joined);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The join dispatches no events: the count label alone shows how far it is, painted before each file is
+// read (a file that is gone too), and gets its caption back when the joined file cannot be written.
+TEST_F(BookWindowsTest, JoinShowsEachFileInTheCountLabel)
+{
+    for (const char *name : {"1.txt", "2.txt", "3.txt"})
+        WriteFile(Path(QStringLiteral("parts/") + QLatin1String(name)), name);
+    WriteFile(Path("not a folder"), "");
+    const ScopedChange folder(FindBookSearchFolder, Path("parts"));
+    QPointer<JoinFilesWindow> w = JoinFilesF();
+    w->show();
+    LabelPaints paints(w->Label3);
+    w->FileExtB->setCurrentText(QStringLiteral("txt"));
+    w->FindB->click();
+    w->AddDroppedFiles({Path("parts/gone.txt")});
+    const struct
+    {
+        QString output;
+        QString last;
+    } cases[] = {
+        {Path("not a folder/joined.txt"), QStringLiteral("number of files: 4")},
+        {Path("joined.txt"), QStringLiteral("3 files have been joined")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.output.toStdString());
+        w->Text1->setText(c.output);
+        paints.texts.clear();
+        AnswerNextModal([](QDialog *box) { static_cast<MsgFormWindow *>(box)->BoxBut_Click(); });
+        w->JoinFilesB->click();
+        EXPECT_EQ(paints.texts.mid(0, 4), QStringList({"...joining the files...0", "...joining the files...1",
+                                                       "...joining the files...2", "...joining the files...3"}));
+        EXPECT_EQ(w->Label3->text(), c.last);
+    }
     w->close();
 }
 
