@@ -680,7 +680,8 @@ TEST_F(ShowBookTest, DroppedFileOpensAsANewBookAndAPictureDoesNot)
 }
 
 // A page whose pictures lie below its folder, and a book file made elsewhere
-// whose page names its pictures in escapes, show their pictures. Made a book
+// whose page writes its sources in other forms (unquoted, after an attribute
+// that holds "src=", spaced around "="), show their pictures. Made a book
 // file through the make window, each opens again showing the same pictures.
 TEST_F(ShowBookTest, PicturesComeBackFromTheBookFileMadeOfABook)
 {
@@ -701,14 +702,15 @@ TEST_F(ShowBookTest, PicturesComeBackFromTheBookFileMadeOfABook)
     Write(Path("books/b.png"), png[2]);
     Write(Path("books/received.html0"),
           ByteTextToBytes(BuildLwHeader({.title = QStringLiteral("Received")}, false)) + head
-              + "<DIV><IMG src=a.png><IMG src=\"my%20pic.png\"><IMG alt=\"b.png\" src=\"%62.png\"></DIV></BODY></HTML>"
+              + "<DIV><IMG src=a.png><IMG title=\"src=my.png\" src=\"my pic.png\"><IMG SRC = 'b.png'></DIV></BODY></HTML>"
               + MakeLwPictureBlock("a.png", png[0]) + MakeLwPictureBlock("my pic.png", png[1])
               + MakeLwPictureBlock("b.png", png[2]));
+    // The boxes of the book's pictures as the view lays them out.
     const auto shownSizes = [] {
         QList<QSize> shown;
         const ElementCollection images = Form1()->FileDoc->getElementsByTagName("IMG");
         for (int i = 0; i < images.length(); ++i)
-            shown << QImage(QUrl(images.item(i).getAttribute("src")).toLocalFile()).size();
+            shown << QSize(images.item(i).offsetWidth(), images.item(i).offsetHeight());
         return shown;
     };
     LwOutputFolder = Path("made");
