@@ -16,7 +16,6 @@ struct PicturesLeftOut
     QStringList notPlainNames; // stored under a name that is no plain file name (IsSafePictureName)
     QStringList notWritten; // stored, but their file could not be written (a name too long for the folder)
     QStringList notCopied; // named by a page without header, but not copied beside it
-    bool isEmpty() const { return notPlainNames.isEmpty() && notWritten.isEmpty() && notCopied.isEmpty(); }
 };
 
 // Reads `bookFile` and writes the working document to `outFile`.
@@ -32,7 +31,7 @@ struct PicturesLeftOut
 // `isLwFile` tells whether a header was taken off. A damaged file (counts or
 // sizes that do not fit it, a chunk that does not expand) writes nothing and
 // returns false with the reason in `errorText`, and so does a file that cannot
-// be read or a picture, description or working document that cannot be written.
+// be read or a description or working document that cannot be written.
 // The book still opens without the pictures that cannot come along, and each
 // costs only itself: their names go to `picturesLeftOut`.
 [[nodiscard]] bool Html0ToHtml0(const QString &bookFile, const QString &outFile, QString &pictureFolder, bool forHelp,
