@@ -4,6 +4,7 @@
 #include "platform/image/ImageService.h"
 #include "platform/scoped/ScopedChange.h"
 #include "quillery/book/Html0Functions.h"
+#include "quillery/book/ImgSource.h"
 #include "quillery/book/LwBookFile.h"
 #include "quillery/book/LwPictureData.h"
 #include "quillery/cleaner/CleanerRun.h"
@@ -19,6 +20,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -46,11 +49,7 @@ QList<Picture> readPictureBlocks(const QByteArray &bytes, qsizetype from)
         if (end < 0)
             break;
         const QString tag = BytesToByteText(bytes.mid(start, close - start + 1));
-        QString name = GetAttributeValue(tag, QStringLiteral("src"), false);
-        bool utf8 = false;
-        const QString decoded = DecodeBytes(ByteTextToBytes(name), CodePageUtf8, &utf8);
-        if (utf8)
-            name = decoded;
+        const QString name = ReadableSource(GetAttributeValue(tag, QStringLiteral("src"), false));
         pictures.append({name, bytes.mid(close + 1, end - close - 1)});
         pos = end;
     }
@@ -88,7 +87,7 @@ bool writeDescription(QString &text, const QString &folder, const QString &outFi
 
 bool IsSafePictureName(const QString &name)
 {
-    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name.contains(QLatin1String("..")))
+    if (name.isEmpty() || name == u'.' || name == QLatin1String("..") || name.contains(u'/') || name.contains(u'\\'))
         return false;
     for (const QChar c : name)
         if (c.unicode() < 0x20)
@@ -96,36 +95,54 @@ bool IsSafePictureName(const QString &name)
     return true;
 }
 
-QStringList CopyBookPicturesToFolder(const QString &bookFile, const QString &folder)
+QStringList CopyBookPicturesToFolder(QString &page, const QString &bookFile, const QString &folder)
 {
     QStringList notCopied;
-    const QString text = ReadWholeFile(bookFile);
     const QStringList bookFolders {QFileInfo(bookFile).absolutePath()};
+    QHash<QString, QString> copyOf; // picture file -> the name of its copy
+    QSet<QString> takenNames;
     qsizetype pos = 0;
     for (;;) {
-        const qsizetype start = text.indexOf(QLatin1String("<img"), pos, Qt::CaseInsensitive);
-        const qsizetype close = start < 0 ? -1 : text.indexOf(u'>', start);
+        const qsizetype start = page.indexOf(QLatin1String("<img"), pos, Qt::CaseInsensitive);
+        const qsizetype close = start < 0 ? -1 : page.indexOf(u'>', start);
         if (close < 0)
             break;
         pos = close;
-        const QString src = GetAttributeValue(text.mid(start, close - start + 1), QStringLiteral("src"), false);
-        const QString path = ResolveBookPicture(src, bookFolders);
+        const QString tag = page.mid(start, close - start + 1);
+        const QString src = FindImgSource(tag).value;
+        const QString path = BookPictureOfSource(src, bookFolders);
         // Only a picture comes in: a text or anything else under a picture's
         // name stays where it is.
         if (path.isEmpty() || !ImageFileSize(path).isValid())
             continue;
-        const QString target = folder + u'/' + QFileInfo(path).fileName();
-        if (QFileInfo(path) != QFileInfo(target) && !CopyFiles(path, target)) {
-            bool utf8 = false;
-            const QString name = DecodeBytes(ByteTextToBytes(src), CodePageUtf8, &utf8);
-            notCopied.append(utf8 ? name : src);
+        const QString file = QFileInfo(path).canonicalFilePath();
+        QString name = copyOf.value(file);
+        if (name.isEmpty()) {
+            const QFileInfo info(path);
+            name = info.fileName();
+            for (int n = 2; takenNames.contains(name); ++n)
+                name = info.completeBaseName() + u'_' + QString::number(n)
+                    + (info.suffix().isEmpty() ? QString() : u'.' + info.suffix());
+            const QString target = folder + u'/' + name;
+            if (QFileInfo(path) != QFileInfo(target) && !CopyFiles(path, target)) {
+                notCopied.append(ReadableSource(src));
+                continue;
+            }
+            copyOf.insert(file, name);
+            takenNames.insert(name);
+        }
+        const QString written = BytesToByteText(name.toUtf8());
+        if (src != written) {
+            const QString newTag = ReplaceImgSource(tag, written);
+            page.replace(start, tag.size(), newTag);
+            pos = start + newTag.size() - 1;
         }
     }
     return notCopied;
 }
 
 bool Html0ToHtml0(const QString &bookFile, const QString &outFile, QString &pictureFolder, bool forHelp, bool noCleaner,
-                  bool convertByMeta, bool &isLwFile, QString *errorText, QStringList *picturesLeftOut)
+                  bool convertByMeta, bool &isLwFile, QString *errorText, PicturesLeftOut *picturesLeftOut)
 {
     isLwFile = false;
     if (forHelp) {
@@ -155,12 +172,12 @@ bool Html0ToHtml0(const QString &bookFile, const QString &outFile, QString &pict
             return WriteWholeFile(page, text) || notWritten(errorText, page);
         }
         ConvertHtmlToUtf8ByMeta(text);
+        // A picture that cannot be copied costs only itself.
+        const QStringList notCopied = CopyBookPicturesToFolder(text, bookFile, BookWorkFolder);
         if (!WriteWholeFile(outFile, text))
             return notWritten(errorText, outFile);
-        // A picture that cannot be copied costs only itself.
-        const QStringList notCopied = CopyBookPicturesToFolder(bookFile, BookWorkFolder);
         if (picturesLeftOut)
-            *picturesLeftOut = notCopied;
+            picturesLeftOut->notCopied = notCopied;
         return true;
     }
 
@@ -180,19 +197,17 @@ bool Html0ToHtml0(const QString &bookFile, const QString &outFile, QString &pict
         picturesFrom += body.size();
     }
 
-    QStringList refusedNames;
+    PicturesLeftOut leftOut;
     for (const Picture &picture : readPictureBlocks(bytes, picturesFrom)) {
-        // A name that would reach outside the folder is never written anywhere.
-        if (!IsSafePictureName(picture.name)) {
-            refusedNames << picture.name;
-            continue;
-        }
-        const QString path = targetFolder + u'/' + picture.name;
-        if (!WriteFileBytes(path, picture.data))
-            return notWritten(errorText, path);
+        // A name that would reach outside the folder is never written anywhere;
+        // a picture that cannot be written costs only itself.
+        if (!IsSafePictureName(picture.name))
+            leftOut.notPlainNames << picture.name;
+        else if (!WriteFileBytes(targetFolder + u'/' + picture.name, picture.data))
+            leftOut.notWritten << picture.name;
     }
     if (picturesLeftOut)
-        *picturesLeftOut = refusedNames;
+        *picturesLeftOut = leftOut;
     bytes.clear();
 
     QString text = BytesToByteText(body);

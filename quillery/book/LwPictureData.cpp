@@ -2,11 +2,11 @@
 
 #include "platform/codepage/CodePage.h"
 #include "platform/image/ImageService.h"
+#include "quillery/book/ImgSource.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/HtmlTagTables.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
-#include "quillery/text/BookLinks.h"
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/text/StringOperations.h"
 
@@ -66,8 +66,8 @@ void EmbedLwPictureData(QString &html, QByteArray &pictureData, bool keepPicture
         if (q < 0)
             break;
         const QString tag = html.mid(p, q - p + 1);
-        const QString src = GetAttributeValue(tag, QStringLiteral("src"), false);
-        QString path = ResolveBookPicture(src, bookFolders);
+        const QString src = FindImgSource(tag).value;
+        QString path = BookPictureOfSource(src, bookFolders);
         ++n;
         QString newTag;
         // Only a picture goes into the book: a file of any other content stays on this machine.
@@ -85,9 +85,7 @@ void EmbedLwPictureData(QString &html, QByteArray &pictureData, bool keepPicture
             const QString name = QStringLiteral("LwIm__") + QString::number(n) + u'.' + ext;
             // Every tag has its own number, so no name can repeat.
             pictureData += MakeLwPictureBlock(name, pictureBytes(path, ext, tag, keepPictureSizes));
-            newTag = tag;
-            if (!src.isEmpty())
-                newTag.replace(src, name);
+            newTag = ReplaceImgSource(tag, name);
         } else if (isWebAddress(src)) {
             pos = q + 1;
             continue;

@@ -17,8 +17,9 @@ QByteArray MakeLwPictureBlock(const QString &name, const QByteArray &data);
 
 // Rewrites the IMG tags ("<IMG ", exact case) of the book's byte text `html`
 // and sets `pictureData` to the blocks of the embedded pictures, in tag order.
-// A picture is looked for only inside `bookFolders` (ResolveBookPicture) and
-// embedded only when its file reads as a picture; any other is dropped.
+// A picture is looked for only inside `bookFolders` (BookPictureOfSource) and
+// embedded only when its file reads as a picture; any other is dropped. The
+// tag's source is replaced where it stands, however it is written.
 // Each tag uses up one number, also when its picture is dropped. A picture of
 // another type than png or jpg is converted to JPEG into `workFolder` (never
 // beside the user's file); when that fails it is stored in its own type.

@@ -58,18 +58,29 @@ ImportResult ImportLeafwrightFile(const ImportRequest &request)
     ScopedChange pageFolder(CurrentHtml0Folder, request.workFolder);
     QString pictureFolder;
     bool isLwFile = false;
-    QStringList leftOut;
+    PicturesLeftOut leftOut;
     if (Html0ToHtml0(request.sourcePath, target, pictureFolder, false, false, true, isLwFile, &result.reason, &leftOut))
         result.workingFile = target;
-    if (result.workingFile.isEmpty() || leftOut.isEmpty())
+    if (result.workingFile.isEmpty())
         return result;
-    // A book file carries its pictures and refuses only names; a page without header copies them from beside it.
-    const QString why = isLwFile
-        ? (RussianInterface ? QStringLiteral("Пропущены картинки с именами, которые не являются простыми именами файлов: ")
-                            : QStringLiteral("Pictures left out because their names are not plain file names: "))
-        : (RussianInterface ? QStringLiteral("Пропущены картинки, которые не удалось скопировать: ")
-                            : QStringLiteral("Pictures left out because they could not be copied: "));
-    result.warnings << why + ShortNameList(leftOut);
+    // A book file carries its pictures; a page without header copies them from beside it.
+    const struct
+    {
+        const QStringList &names;
+        const char16_t *russian;
+        const char16_t *english;
+    } lines[] = {
+        {leftOut.notPlainNames, u"Пропущены картинки с именами, которые не являются простыми именами файлов: ",
+         u"Pictures left out because their names are not plain file names: "},
+        {leftOut.notWritten, u"Пропущены картинки, которые не удалось записать: ",
+         u"Pictures left out because they could not be written: "},
+        {leftOut.notCopied, u"Пропущены картинки, которые не удалось скопировать: ",
+         u"Pictures left out because they could not be copied: "},
+    };
+    for (const auto &line : lines) {
+        if (!line.names.isEmpty())
+            result.warnings << InterfaceText(line.russian, line.english) + ShortNameList(line.names);
+    }
     return result;
 }
 

@@ -271,5 +271,11 @@ ImportResult ImportLitFile(const ImportRequest &request)
         result.warnings << InterfaceText(u"Пропущены части книги, из которых распаковщик ничего не записал: ",
                                          u"Parts of the book left out: the unpacker wrote nothing of them: ")
                 + ShortNameList(package.leftOut);
+    if (!package.writtenOver.isEmpty())
+        result.warnings << InterfaceText(u"Пропущены части книги, поверх которых распаковщик записал другую "
+                                         u"часть с тем же именем: ",
+                                         u"Parts of the book left out: the unpacker wrote another part of the "
+                                         u"same name over them: ")
+                + ShortNameList(package.writtenOver);
     return result;
 }

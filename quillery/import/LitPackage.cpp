@@ -162,6 +162,8 @@ LitPackage ReadLitPackage(const QString &packageText, const QString &folder, con
     qsizetype from = 0;
     QStringList documentIds;
     QHash<QString, QString> idOfHref;
+    QHash<QString, QString> idOfFile; // a file joins the book once, as the item of the first id that names it
+    QSet<QString> namedWrittenOver;
     for (int count = 0;; ++count) {
         const QString item = LitStretch(manifest, QStringLiteral("<item id="), QStringLiteral("/>"), &from);
         if (item.isEmpty())
@@ -188,6 +190,18 @@ LitPackage ReadLitPackage(const QString &packageText, const QString &folder, con
                 leaveOut(name);
             continue;
         }
+        if (const auto taken = idOfFile.constFind(file); taken != idOfFile.cend()) {
+            // The same item listed again adds nothing. Unpacked under the
+            // book's own names, a part of another id that shares its name
+            // with it was written over by it.
+            if (*taken != id && files.isEmpty() && (picture || IsDocumentType(item))
+                && !namedWrittenOver.contains(name)) {
+                namedWrittenOver.insert(name);
+                package.writtenOver.append(name);
+            }
+            continue;
+        }
+        idOfFile.insert(file, id);
         if (IsDocumentType(item)) {
             documentIds.append(id);
             package.textParts.append(folder + QLatin1Char('/') + file);

@@ -20,6 +20,9 @@ struct LitPackage
     // cover among them, the thumbnail not) that the book holds but of which
     // the extractor wrote nothing.
     QStringList leftOut;
+    // The names of text parts and pictures that another item of the same
+    // name took the place of, when the extractor wrote the book's own names.
+    QStringList writtenOver;
 };
 
 // Reads `packageText` of a book unpacked into `folder`, whose files were
@@ -27,7 +30,8 @@ struct LitPackage
 // gives it, else of its name; an item that names no file of the book holds
 // nothing that could be lost and is passed over. Without `files` an item is
 // the file in the folder that the last part of its name names. An item whose
-// file is missing or empty is left out. Only items whose href is directly followed by
+// file is missing or empty is left out, and one whose file an earlier item
+// took is passed over: each file joins once. Only items whose href is directly followed by
 // their media type count. Text parts are document types only, so style sheets
 // never join the text; they follow the spine (the book's own reading order),
 // then the documents that the spine leaves out, in manifest order. The

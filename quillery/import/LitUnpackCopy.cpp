@@ -129,30 +129,23 @@ bool FindManifest(const Bytes &file, const Layout &layout, qint64 &chunkSize, Ma
     return false;
 }
 
-// A string of the manifest: its length in characters as one UTF-8
-// character, then that many UTF-8 characters; `text` gets the characters.
+// A string of the manifest: its length in characters as one byte (a name of
+// up to 255 characters), then that many UTF-8 characters; `text` gets the
+// characters.
 bool ReadString(const Bytes &file, qint64 &at, qint64 end, QByteArray *text = nullptr)
 {
-    const auto character = [&](quint32 &value) {
+    if (at >= end)
+        return false;
+    const int length = file.byte(at++);
+    const qint64 from = at;
+    for (int i = 0; i < length; ++i) {
         if (at >= end)
             return false;
         const quint8 lead = file.byte(at);
         const int extra = lead < 0x80 ? 0 : lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2 : lead >= 0xc0 ? 1 : -1;
         if (extra < 0 || at + 1 + extra > end)
             return false;
-        value = extra == 0 ? lead : lead & (0x3f >> extra);
-        for (int i = 1; i <= extra; ++i)
-            value = (value << 6) | (file.byte(at + i) & 0x3f);
         at += 1 + extra;
-        return true;
-    };
-    quint32 length = 0, ignored = 0;
-    if (!character(length))
-        return false;
-    const qint64 from = at;
-    for (quint32 i = 0; i < length; ++i) {
-        if (!character(ignored))
-            return false;
     }
     if (text)
         *text = file.data.mid(from, at - from);

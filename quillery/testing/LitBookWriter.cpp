@@ -43,10 +43,11 @@ QByteArray Element(const QString &name, const QByteArray &content)
     return Open(name, {}) + content + Close();
 }
 
-// The extractor's manifest string: its length in characters, then its UTF-8 bytes.
+// The extractor's manifest string: its length in characters as one byte (so
+// at most 255 of them), then its UTF-8 bytes.
 QByteArray Sized(const QString &text)
 {
-    return Char(uint(text.toUcs4().size())) + text.toUtf8();
+    return QByteArray(1, char(quint8(text.toUcs4().size()))) + text.toUtf8();
 }
 
 bool IsPage(const LitItem &item)

@@ -216,9 +216,11 @@ TEST_F(LwBookFileTest, PictureNamesThatLeaveTheFolderAreSkipped)
               QStringList({"LwIm__1.png", "book.html0", "bookDescription.html0"}));
     EXPECT_FALSE(QFileInfo::exists(m_dir.path() + QStringLiteral("/escaped.png")));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/lw_absolute.png")));
-    for (const char *name : {"", "..", "a/b.png", "a\\b.png", "..png", "x\n.png"})
+    for (const char *name : {"", ".", "..", "a/b.png", "a\\b.png", "x\n.png"})
         EXPECT_FALSE(IsSafePictureName(QString::fromUtf8(name))) << name;
-    EXPECT_TRUE(IsSafePictureName(QStringLiteral("LwIm__12.jpg")));
+    // Dots that are no path step lead nowhere.
+    for (const char *name : {"LwIm__12.jpg", "Chapter..1.png", "..png", "..."})
+        EXPECT_TRUE(IsSafePictureName(QString::fromUtf8(name))) << name;
 }
 
 TEST_F(LwBookFileTest, FileWithoutHeaderIsAPlainWorkingDocument)

@@ -15,6 +15,7 @@
 #include "quillery/windows/MsgForm.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -87,6 +88,41 @@ TEST_F(LwBookWriterTest, ThreePictureBook)
                          "<IMG src=\"http://example.com/c.png\"></BODY></HTML>"));
     EXPECT_EQ(parts.pictures,
               MakeLwPictureBlock(QStringLiteral("LwIm__1.png"), ReadBytes(BookWorkFolder + QStringLiteral("/a.png"))));
+}
+
+// However the page writes a picture's source (escaped, as a file address, in
+// either quotes or none, spaced around "=", beside another attribute that
+// names the same file), the book file's tag names the picture it carries,
+// and only the source changes.
+TEST_F(LwBookWriterTest, PictureSourcesAreRenamedWhereTheyAreWritten)
+{
+    const QByteArray picture = ReadBytes(BookWorkFolder + QStringLiteral("/a.png"));
+    for (const char *name : {"my pic.png", "рис.png"})
+        WriteBytes(BookWorkFolder + u'/' + QString::fromUtf8(name), picture);
+    const QByteArray folderUrl = "file://" + QFile::encodeName(BookWorkFolder);
+    const struct
+    {
+        QByteArray tag, made;
+    } cases[] = {
+        {"<IMG src=\"my%20pic.png\">", "<IMG src=\"LwIm__1.png\">"},
+        {"<IMG src=\"" + folderUrl + "/my%20pic.png\" alt=x>", "<IMG src=\"LwIm__1.png\" alt=x>"},
+        {"<IMG src=\"" + folderUrl + "/a.png\">", "<IMG src=\"LwIm__1.png\">"},
+        {"<IMG src='a.png' alt='a.png'>", "<IMG src=\"LwIm__1.png\" alt='a.png'>"},
+        {"<IMG alt=\"a.png\" src=a.png>", "<IMG alt=\"a.png\" src=\"LwIm__1.png\">"},
+        {"<IMG title=\"src=a.png\" SRC = \"a.png\" WIDTH=20>",
+         "<IMG title=\"src=a.png\" SRC = \"LwIm__1.png\" WIDTH=20>"},
+        {"<IMG src=\"%D1%80%D0%B8%D1%81.png\">", "<IMG src=\"LwIm__1.png\">"},
+        {"<IMG src=\"рис.png\">", "<IMG src=\"LwIm__1.png\">"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tag.toStdString());
+        WriteBook("<HTML><BODY><DIV>One</DIV>" + c.tag + "</BODY></HTML>");
+        const QString written = MakeLwBookFile(LwHeaderFields(), {false, true, QString()}, QStringLiteral("b"));
+        ASSERT_FALSE(written.isEmpty());
+        const Parts parts = Split(ReadBytes(written));
+        EXPECT_EQ(parts.body.toStdString(), ("<HTML><BODY><DIV>One</DIV>" + c.made + "</BODY></HTML>").toStdString());
+        EXPECT_EQ(parts.pictures, MakeLwPictureBlock(QStringLiteral("LwIm__1.png"), picture));
+    }
 }
 
 TEST_F(LwBookWriterTest, CompressedFileExpandsToThePlainFilesBody)

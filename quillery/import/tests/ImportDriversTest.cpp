@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -36,6 +37,14 @@ QStringList FilterExtensions(const QString &filter)
     }
     EXPECT_EQ(match.captured(1), QStringLiteral("*.") + extensions.join(QStringLiteral(";*."))) << filter.toStdString();
     return extensions;
+}
+
+// Opens the working book or book file `source` as the main window does.
+ImportResult OpenHtml0(const QString &source)
+{
+    const ImportRequest request {
+        .sourcePath = source, .workFolder = BookWorkFolder, .bookName = QStringLiteral("road"), .inputExt = "html0"};
+    return RunImportDriver(*ImportDriverFor(QStringLiteral("html0")), request);
 }
 
 } // namespace
@@ -206,13 +215,89 @@ TEST(ImportDrivers, WorkingBookOpensWithoutAPictureThatCannotBeCopied)
     for (const char *name : {"a.png", "b.png"})
         WritePicture(QFileInfo(source).path() + QLatin1Char('/') + QLatin1String(name), 4, 4, "PNG");
     ASSERT_TRUE(QDir().mkpath(BookWorkFolder + QStringLiteral("/b.png"))); // no file can be written there
-    const ImportRequest request {
-        .sourcePath = source, .workFolder = BookWorkFolder, .bookName = QStringLiteral("road"), .inputExt = "html0"};
-    const ImportResult result = RunImportDriver(*ImportDriverFor(QStringLiteral("html0")), request);
+    const ImportResult result = OpenHtml0(source);
     ASSERT_FALSE(result.failed) << result.reason.toStdString();
     EXPECT_TRUE(readBytes(result.workingFile).contains("all night.")) << result.workingFile.toStdString();
     EXPECT_EQ(result.warnings, QStringList {QStringLiteral("Pictures left out because they could not be copied: b.png")});
     EXPECT_EQ(readBytes(BookWorkFolder + QStringLiteral("/a.png")), readBytes(QFileInfo(source).path() + "/a.png"));
+}
+
+// A working book opens with the pictures it shows from the folders below its
+// own: each is copied beside the working book and its source made to name
+// the copy, however the source was written; two pictures of one name from
+// different folders stay two pictures.
+TEST(ImportDrivers, WorkingBookShowsThePicturesOfItsSubfolders)
+{
+    ImportTestEnvironment env;
+    const QString books = env.ProgramFolderPath() + QStringLiteral("/my books");
+    const struct
+    {
+        const char *file;
+        QSize size;
+        QByteArray src;
+    } pictures[] = {
+        {"images/a.png", {30, 10}, "images/a.png"},
+        {"images/sub/b.png", {12, 8}, "./images/sub/b.png"},
+        {"other/a.png", {7, 5}, "other\\a.png"},
+        {"images/a.png", {30, 10}, "images/a.png"}, // the same picture again
+        {"my pics/c d.png", {9, 9}, "my%20pics/c%20d.png"},
+        {"images/рис.png", {11, 4}, "images/%D1%80%D0%B8%D1%81.png"},
+        {"images/рис.png", {11, 4}, "images/рис.png"},
+        {"images/sub/b.png", {12, 8}, "file://" + QFile::encodeName(books).replace(" ", "%20") + "/images/sub/b.png"},
+    };
+    QByteArray page = "<HTML><HEAD><META http-equiv=Content-Type content=\"text/html; charset=utf-8\"></HEAD>"
+                      "<BODY><P>The snow fell all night.</P>";
+    for (const auto &picture : pictures) {
+        const QString path = books + u'/' + QString::fromUtf8(picture.file);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        WritePicture(path, picture.size.width(), picture.size.height(), "PNG");
+        page += "<P><IMG src=\"" + picture.src + "\" alt=\"" + picture.src + "\"></P>";
+    }
+    const QString source = books + QStringLiteral("/road.html0");
+    writeBytes(source, page + "</BODY></HTML>");
+    const ImportResult result = OpenHtml0(source);
+    ASSERT_FALSE(result.failed) << result.reason.toStdString();
+    EXPECT_EQ(result.warnings, QStringList());
+    static const QRegularExpression shown(QStringLiteral("<IMG src=\"([^\"]*)\" alt"));
+    QList<QSize> sizes;
+    QStringList names;
+    for (auto it = shown.globalMatch(QString::fromUtf8(readBytes(result.workingFile))); it.hasNext();) {
+        const QString name = it.next().captured(1);
+        names << name;
+        sizes << QImage(BookWorkFolder + u'/' + name).size();
+    }
+    QList<QSize> expected;
+    for (const auto &picture : pictures)
+        expected << picture.size;
+    EXPECT_EQ(sizes, expected) << names.join(u' ').toStdString();
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 5) << names.join(u' ').toStdString();
+}
+
+// A book file opens with every stored picture whose name is a plain file
+// name, dots and all. Of the rest each costs only itself, and is named: "."
+// is no plain name, and a name too long for the folder cannot be written.
+TEST(ImportDrivers, BookFileOpensWithoutOnlyThePicturesItCannotWrite)
+{
+    ImportTestEnvironment env;
+    const QString longLatin = QString(250, u'a') + QStringLiteral(".png");
+    const QString longCyrillic = QString(130, QChar(0x0436)) + QStringLiteral(".png"); // 264 bytes
+    QByteArray book = ByteTextToBytes(BuildLwHeader({.title = QStringLiteral("Road")}, false))
+        + "<HTML><BODY><P>The snow <IMG src=\"Chapter..1.png\"> fell all night.</P></BODY></HTML>";
+    const QString names[] = {QStringLiteral("Chapter..1.png"), QStringLiteral("."), longLatin, QStringLiteral("..png"),
+                             longCyrillic, QStringLiteral("LwIm__1.png")};
+    for (const QString &name : names)
+        book += MakeLwPictureBlock(BytesToByteText(name.toUtf8()), "picture " + name.toUtf8());
+    const QString source = env.WriteInput(QStringLiteral("road.html0"), book);
+    const ImportResult result = OpenHtml0(source);
+    ASSERT_FALSE(result.failed) << result.reason.toStdString();
+    EXPECT_TRUE(readBytes(result.workingFile).contains("fell all night.")) << result.workingFile.toStdString();
+    EXPECT_EQ(result.warnings,
+              QStringList({QStringLiteral("Pictures left out because their names are not plain file names: ."),
+                           QStringLiteral("Pictures left out because they could not be written: ") + longLatin + ", "
+                               + longCyrillic}));
+    EXPECT_EQ(QDir(BookWorkFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+              QStringList({"..png", "Chapter..1.png", "LwIm__1.png", "road.html0"}));
+    EXPECT_EQ(readBytes(BookWorkFolder + QStringLiteral("/Chapter..1.png")), "picture Chapter..1.png");
 }
 
 // A book file opens without the stored pictures whose names would put them
@@ -231,9 +316,7 @@ TEST(ImportDrivers, BookFileOpensWithoutPicturesWhoseNamesLeaveItsFolder)
         book += MakeLwPictureBlock(name, "not written");
     book += MakeLwPictureBlock(QStringLiteral("LwIm__1.png"), "kept");
     const QString source = env.WriteInput(QStringLiteral("road.html0"), book);
-    const ImportRequest request {
-        .sourcePath = source, .workFolder = BookWorkFolder, .bookName = QStringLiteral("road"), .inputExt = "html0"};
-    const ImportResult result = RunImportDriver(*ImportDriverFor(QStringLiteral("html0")), request);
+    const ImportResult result = OpenHtml0(source);
     ASSERT_FALSE(result.failed) << result.reason.toStdString();
     EXPECT_TRUE(readBytes(result.workingFile).contains("fell all night.")) << result.workingFile.toStdString();
     // Named as a message can show them: five, and how many more.

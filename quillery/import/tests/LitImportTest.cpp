@@ -583,6 +583,61 @@ TEST_F(RealExtractorLit, EveryPartOpensWhereverTheManifestLies)
     }
 }
 
+// A container gives a name in up to 255 characters, in any script, and a
+// book may name two parts alike or list one part twice in its package. Every
+// part opens once, in its order, whatever the length of its name. Where the
+// copy cannot be made (no room left in the container's directory) the
+// extractor writes the book's own names: a part written over by another of
+// its name is named to the user, and still no part shows twice.
+TEST_F(RealExtractorLit, EveryPartOpensOnceWhateverItsNameLength)
+{
+    QList<LitItem> items;
+    QStringList sentences;
+    const auto addPart = [&](const QString &id, const QString &name) {
+        sentences << QString("Part %1 of the book.").arg(items.size() + 1);
+        items.append({id, name, "text/x-oeb1-document", LitPage().Paragraph(sentences.last()).Bytes()});
+    };
+    for (const int length : {1, 127, 128, 150, 191, 192, 200, 255})
+        addPart(QString("n%1").arg(length), length < 5 ? QString("x") : QString(length - 4, u'x') + ".htm");
+    addPart("cyr", QString(196, QChar(0x0436)) + ".htm"); // 200 letters, 396 bytes
+    addPart("s1", "same.htm");
+    addPart("s2", "same.htm");
+    items.append({"n127", QString(123, u'x') + ".htm", "text/x-oeb1-document", {}, true}); // listed again
+    const QByteArray lit = LitBookFile("Long Names", items);
+    EXPECT_EQ(MakeLitUnpackCopy(lit).files.size(), sentences.size());
+
+    // The paragraphs that hold words (the extractor ends each page with a stray control character).
+    const auto shownParts = [](const ImportResult &result) {
+        QStringList shown = VisibleParagraphs(readBytes(result.workingFile)).body;
+        shown.removeIf([](const QString &paragraph) { return WordsOf(paragraph).isEmpty(); });
+        return shown.join(" | ").toStdString();
+    };
+    const ImportResult copied = Open(lit);
+    ASSERT_EQ(copied.workingFile, BookWorkFolder + "/road.html0");
+    EXPECT_EQ(shownParts(copied), sentences.join(" | ").toStdString());
+    EXPECT_EQ(copied.warnings, QStringList());
+
+    // Under the book's own names the extractor cannot read a name of 128 to
+    // 191 characters, nor write one of more than 255 bytes: those parts stay
+    // out of this book.
+    QList<LitItem> readable;
+    for (const LitItem &item : items) {
+        if ((item.fileName.size() < 128 || item.fileName.size() > 191) && item.fileName.toUtf8().size() <= 255)
+            readable << item;
+    }
+    QByteArray full = LitBookFile("Long Names", readable);
+    // The directory chunk says it has no spare bytes (their count follows its "AOLL" tag).
+    full.replace(full.indexOf("AOLL") + 4, 4, QByteArray(4, '\0'));
+    ASSERT_TRUE(MakeLitUnpackCopy(full).files.isEmpty());
+    const ImportResult named = Open(full);
+    ASSERT_EQ(named.workingFile, BookWorkFolder + "/road.html0");
+    // Of the two parts named alike, the one the extractor left in their file, once.
+    EXPECT_EQ(shownParts(named), "Part 1 of the book. | Part 2 of the book. | Part 6 of the book. | "
+                                 "Part 7 of the book. | Part 8 of the book. | Part 10 of the book.");
+    EXPECT_EQ(named.warnings, QStringList("Parts of the book left out: the unpacker wrote another part of the same "
+                                          "name over them: same.htm"));
+}
+
 // The extractor names a picture by the first manifest entry whose internal
 // name begins with the page's reference: a PNG "pic" listed after a JPEG
 // "pic2" came out as the JPEG. Each picture is its own in every mode.

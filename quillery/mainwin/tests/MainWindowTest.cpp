@@ -7,8 +7,10 @@
 #include "platform/web/HtmlDocument.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/book/LwBookFile.h"
+#include "quillery/book/LwPictureData.h"
 #include "quillery/bookwin/FindBookF.h"
 #include "quillery/bookwin/JoinFilesF.h"
+#include "quillery/bookwin/MakeLwFileF.h"
 #include "quillery/core/FileOperations.h"
 #include "quillery/core/InstanceState.h"
 #include "quillery/core/MainDefinition.h"
@@ -27,10 +29,12 @@
 #include "quillery/windows/ScreenMeasures.h"
 #include "quillery/windows/SettingsWindow.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QUrl>
@@ -673,4 +677,53 @@ TEST_F(ShowBookTest, DroppedFileOpensAsANewBookAndAPictureDoesNot)
     EXPECT_EQ(form->windowTitle(), "Dropped");
     EXPECT_EQ(CurrentBookFile, Path("books/Dropped.html0"));
     EXPECT_EQ(RecentBookNames.value(0), "Dropped");
+}
+
+// A page whose pictures lie below its folder, and a book file made elsewhere
+// whose page writes its sources in other forms (unquoted, after an attribute
+// that holds "src=", spaced around "="), show their pictures. Made a book
+// file through the make window, each opens again showing the same pictures.
+TEST_F(ShowBookTest, PicturesComeBackFromTheBookFileMadeOfABook)
+{
+    QByteArray png[3];
+    const QSize sizes[] = {{30, 10}, {12, 8}, {7, 5}};
+    for (int i = 0; i < 3; ++i) {
+        QImage image(sizes[i], QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QBuffer buffer(&png[i]);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+    }
+    const QByteArray head = "<HTML><HEAD><META http-equiv=Content-Type content=\"text/html; charset=utf-8\"></HEAD><BODY>"
+                            "<DIV id=FirstPar>Once upon a time.</DIV>";
+    Write(Path("books/story.html0"), head + "<DIV><IMG src=\"images/a.png\"><IMG src=\"images/my%20pic.png\">"
+                                            "<IMG src='b.png'></DIV></BODY></HTML>");
+    Write(Path("books/images/a.png"), png[0]);
+    Write(Path("books/images/my pic.png"), png[1]);
+    Write(Path("books/b.png"), png[2]);
+    Write(Path("books/received.html0"),
+          ByteTextToBytes(BuildLwHeader({.title = QStringLiteral("Received")}, false)) + head
+              + "<DIV><IMG src=a.png><IMG title=\"src=my.png\" src=\"my pic.png\"><IMG SRC = 'b.png'></DIV></BODY></HTML>"
+              + MakeLwPictureBlock("a.png", png[0]) + MakeLwPictureBlock("my pic.png", png[1])
+              + MakeLwPictureBlock("b.png", png[2]));
+    // The boxes of the book's pictures as the view lays them out.
+    const auto shownSizes = [] {
+        QList<QSize> shown;
+        const ElementCollection images = Form1()->FileDoc->getElementsByTagName("IMG");
+        for (int i = 0; i < images.length(); ++i)
+            shown << QSize(images.item(i).offsetWidth(), images.item(i).offsetHeight());
+        return shown;
+    };
+    LwOutputFolder = Path("made");
+    for (const char *book : {"story", "received"}) {
+        SCOPED_TRACE(book);
+        OpenAndWait(Path("books/") + book + ".html0");
+        EXPECT_EQ(shownSizes(), QList<QSize>(std::begin(sizes), std::end(sizes)));
+        Form1()->MenuItem("MnMakeLeafwrightFile")->trigger();
+        ASSERT_TRUE(MakeLwFileFExists());
+        MakeLwFileF()->FileSavedB->setText(book);
+        MakeLwFileF()->MakeLwFileB->click();
+        ASSERT_TRUE(QFileInfo::exists(Path("made/") + book + ".html0"));
+        OpenAndWait(Path("made/") + book + ".html0");
+        EXPECT_EQ(shownSizes(), QList<QSize>(std::begin(sizes), std::end(sizes)));
+    }
 }
