@@ -336,7 +336,47 @@ struct AuthorTitleScan
     QString titleRest;
     bool combined = false;
     bool bothInOne = false;
+    bool atPageHeading = false; // the element examined is the page's first top-level heading
+    bool pageHeadingReached = false;
+    bool storyBegun = false; // a line of the story was met: nothing after it heads the book
 };
+
+QString TextOfUtf8(const QString &utf8ByteText)
+{
+    return DecodeByteText(utf8ByteText, CodePageUtf8);
+}
+
+// Whether the scan is still before the first top-level heading of a page that has one.
+bool BeforePageHeading(const AuthorTitleScan &scan)
+{
+    const HtmlBookState &book = CurrentHtmlBook();
+    return book.PageSource() && !book.page.headingKey.isEmpty() && !scan.pageHeadingReached;
+}
+
+// Before that heading only an author line heads the book: a navigation line
+// or a site's name stays in the page, and the heading is the title.
+bool WaitsForPageHeading(const QString &t, const AuthorTitleScan &scan)
+{
+    return BeforePageHeading(scan) && (CurrentHtmlBook().authorFound || !IsAuthorLine(TextOfUtf8(t)));
+}
+
+enum class HeadLine { Passed, Story, Fit };
+
+// What a line (its plain text) is to the book's head: a line passed over (no
+// text, a marker word, too long), the start of the story (talk, a sentence,
+// a term of a definition list: the book's head is over), or a line fit to be
+// its author or title.
+HeadLine JudgeHeadLine(const QString &t, AuthorTitleScan &scan)
+{
+    if (IsEmptyText(t) || !PassesKeywordTest(t))
+        return HeadLine::Passed;
+    const QString line = TextOfUtf8(t);
+    if (IsStoryLine(line) || CurrentHtmlBook().page.termKeys.contains(LetterKey(line))) {
+        scan.storyBegun = true;
+        return HeadLine::Story;
+    }
+    return t.size() > 160 ? HeadLine::Passed : HeadLine::Fit;
+}
 
 // True when the document's recorded author and title both stand in the line.
 bool TakeRecorded(const QString &line, AuthorTitleScan &scan)
@@ -379,17 +419,44 @@ QString PicturesParagraph(const QString &element)
     return pictures.isEmpty() ? QString() : QStringLiteral("<p>") + pictures + QStringLiteral("</p>");
 }
 
+// The page's first top-level heading with no author line before it is the
+// book's title; the author is the one the page's META names, if any. A
+// heading "Author - Title" names both.
+void TakePageHeading(const QString &element, const QString &t, AuthorTitleScan &scan)
+{
+    HtmlBookState &book = CurrentHtmlBook();
+    book.authorFound = book.titleFound = true;
+    CurrentBookAuthor = t;
+    if (book.docAuthor.isEmpty() && SplitAuthorTitleAtDash()) {
+        scan.combined = true;
+    } else {
+        CurrentBookAuthor = book.docAuthor;
+        CurrentBookTitle = t;
+        scan.combined = !book.docAuthor.isEmpty();
+    }
+    QString &placed = scan.combined ? scan.authorElement : scan.titleElement;
+    placed = element;
+    (scan.combined ? scan.authorRest : scan.titleRest) = PicturesParagraph(element);
+}
+
 bool ExamineAuthorTitleCandidate(const QString &element, AuthorTitleScan &scan)
 {
     HtmlBookState &book = CurrentHtmlBook();
     const QString t = ElementToPlainText(element);
-    if (IsEmptyText(t) || t.size() > 160 || !PassesKeywordTest(t))
-        return false;
+    const HeadLine judged = JudgeHeadLine(t, scan);
+    if (judged != HeadLine::Fit)
+        return judged == HeadLine::Story;
     if (TakeRecorded(element, scan) || TakeRecordedAuthor(element, t, scan)) {
         scan.authorElement = element;
         scan.authorRest = PicturesParagraph(element);
         return true;
     }
+    if (scan.atPageHeading && !book.authorFound) {
+        TakePageHeading(element, t, scan);
+        return true;
+    }
+    if (WaitsForPageHeading(t, scan))
+        return false;
     if (book.authorFound) {
         CurrentBookTitle = t;
         book.titleFound = true;
@@ -412,14 +479,14 @@ bool ExamineMultiLineAuthorTitle(const QString &element, const QString &startTag
     QString rest;
     QString takenLines;
     for (QString line : BalanceBoldItalicLines(element)) {
-        bool toRest = book.authorFound && book.titleFound;
+        bool toRest = (book.authorFound && book.titleFound) || scan.storyBegun;
         if (!toRest) {
             const QString t = ElementToPlainText(line);
             if (IsEmptyText(t)) {
                 takenLines += line; // a line of pictures only
                 continue;
             }
-            if (t.size() > 160 || !PassesKeywordTest(t)) {
+            if (JudgeHeadLine(t, scan) != HeadLine::Fit || WaitsForPageHeading(t, scan)) {
                 toRest = true;
             } else {
                 takenLines += line;
@@ -454,13 +521,15 @@ bool ExamineMultiLineAuthorTitle(const QString &element, const QString &startTag
         }
         return true;
     }
-    if (book.authorFound) {
+    // Only an author this element gave moves its placement here: an element
+    // that gave nothing leaves the author where it was found.
+    if (book.authorFound && !authorBefore) {
         scan.authorElement = element;
         scan.authorRest = rest;
         scan.titleElement.clear();
         scan.titleRest.clear();
     }
-    return false;
+    return scan.storyBegun;
 }
 
 void ReplaceFirst(QString &text, const QString &what, const QString &with)
@@ -470,6 +539,30 @@ void ReplaceFirst(QString &text, const QString &what, const QString &with)
     const qsizetype at = text.indexOf(what);
     if (at >= 0)
         text.replace(at, what.size(), with);
+}
+
+const QString AuthorMark = QStringLiteral("<h id=PutHereAuthor>");
+const QString TitleMark = QStringLiteral("<h id=PutHereTitle>");
+
+// A page whose first lines name no title takes its own title, and one that
+// names no author there the author its META names; their headings go beside
+// those already placed, or at the start.
+void TakePageTitleAndAuthor(QString &text)
+{
+    const HtmlBookState &book = CurrentHtmlBook();
+    if (!book.PageSource())
+        return;
+    const QString &title = book.page.title;
+    if (CurrentBookTitle.isEmpty() && !title.isEmpty() && title.size() <= 160 && PassesKeywordTest(title)
+        && !IsStoryLine(TextOfUtf8(title)) && LetterKey(TextOfUtf8(title)) != LetterKey(TextOfUtf8(CurrentBookAuthor))) {
+        CurrentBookTitle = title;
+        const qsizetype author = text.indexOf(AuthorMark);
+        text.insert(author < 0 ? 0 : author + AuthorMark.size(), TitleMark);
+    }
+    if (CurrentBookAuthor.isEmpty() && !book.docAuthor.isEmpty()) {
+        CurrentBookAuthor = book.docAuthor;
+        text.insert(qMax<qsizetype>(text.indexOf(TitleMark), 0), AuthorMark);
+    }
 }
 
 } // namespace
@@ -500,6 +593,9 @@ void MarkBookAuthorAndTitle(QString &text)
             // by line) names no book: it is passed over whole and left as it is.
             if (element.contains(QChar(MarkPreformattedLine)))
                 continue;
+            scan.atPageHeading = heading && BeforePageHeading(scan)
+                && LetterKey(TextOfUtf8(ElementToPlainText(element))) == book.page.headingKey;
+            scan.pageHeadingReached = scan.pageHeadingReached || scan.atPageHeading;
             const bool stop = element.contains(QChar(MarkLineBreak)) ? ExamineMultiLineAuthorTitle(element, tag, scan)
                                                                      : ExamineAuthorTitleCandidate(element, scan);
             if (stop)
@@ -508,8 +604,6 @@ void MarkBookAuthorAndTitle(QString &text)
             position = close + 1;
         }
     }
-    const QString authorMark = QStringLiteral("<h id=PutHereAuthor>");
-    const QString titleMark = QStringLiteral("<h id=PutHereTitle>");
     bool joint = scan.combined;
     if (!joint && SplitAuthorTitleAtDash()) {
         joint = true;
@@ -517,19 +611,20 @@ void MarkBookAuthorAndTitle(QString &text)
         scan.titleRest.clear();
     }
     if (joint) {
-        ReplaceFirst(text, scan.authorElement, authorMark + QStringLiteral(" ") + titleMark + scan.authorRest);
+        ReplaceFirst(text, scan.authorElement, AuthorMark + QStringLiteral(" ") + TitleMark + scan.authorRest);
     } else if (SwapTitleAndAuthorIfNeeded()) {
-        ReplaceFirst(text, scan.authorElement, authorMark + scan.authorRest);
-        ReplaceFirst(text, scan.titleElement, titleMark + scan.titleRest);
+        ReplaceFirst(text, scan.authorElement, AuthorMark + scan.authorRest);
+        ReplaceFirst(text, scan.titleElement, TitleMark + scan.titleRest);
     } else {
         if (!scan.authorElement.isEmpty()) {
             if (scan.bothInOne)
-                ReplaceFirst(text, scan.authorElement, authorMark + QStringLiteral(" ") + titleMark + scan.authorRest);
+                ReplaceFirst(text, scan.authorElement, AuthorMark + QStringLiteral(" ") + TitleMark + scan.authorRest);
             else
-                ReplaceFirst(text, scan.authorElement, authorMark + scan.authorRest);
+                ReplaceFirst(text, scan.authorElement, AuthorMark + scan.authorRest);
         }
-        ReplaceFirst(text, scan.titleElement, titleMark + scan.titleRest);
+        ReplaceFirst(text, scan.titleElement, TitleMark + scan.titleRest);
     }
+    TakePageTitleAndAuthor(text);
     NormalizeAuthorList();
 }
 
@@ -547,6 +642,10 @@ bool ConvertWordHtmlText(QString &text)
     }
     text.remove(QStringLiteral("&shy;"));
     text.remove(Utf8Of(173));
+    // The clean-up levels the page's headings and list terms: what they were
+    // is read first.
+    if (!book.LitSource())
+        book.page = ReadPageHeadFacts(text);
     CleanHtmlBeforeConversion(text);
     if (!book.LitSource())
         MarkBookAuthorAndTitle(text);
