@@ -353,13 +353,6 @@ bool BeforePageHeading(const AuthorTitleScan &scan)
     return book.PageSource() && !book.page.headingKey.isEmpty() && !scan.pageHeadingReached;
 }
 
-// Before that heading only an author line heads the book: a navigation line
-// or a site's name stays in the page, and the heading is the title.
-bool WaitsForPageHeading(const QString &t, const AuthorTitleScan &scan)
-{
-    return BeforePageHeading(scan) && (CurrentHtmlBook().authorFound || !IsAuthorLine(TextOfUtf8(t)));
-}
-
 enum class HeadLine { Passed, Story, Fit };
 
 // What a line (its plain text) is to the book's head: a line passed over (no
@@ -376,6 +369,67 @@ HeadLine JudgeHeadLine(const QString &t, AuthorTitleScan &scan)
         return HeadLine::Story;
     }
     return t.size() > 160 ? HeadLine::Passed : HeadLine::Fit;
+}
+
+enum class HeadRole { None, Author, Title };
+
+// A book's first fit line is its author, the next its title.
+HeadRole BookLineRole()
+{
+    return CurrentHtmlBook().authorFound ? HeadRole::Title : HeadRole::Author;
+}
+
+// A page's lines are taken by what they are, not by their place: a line of
+// names is the author; the page's first top-level heading, a line that
+// repeats the page's title, another heading or the line after the author is
+// the title. Before the top-level heading only the author is taken, and a
+// navigation line or a site's name stays in the page.
+HeadRole PageLineRole(const QString &t, bool heading, bool pageHeading, const AuthorTitleScan &scan)
+{
+    const HtmlBookState &book = CurrentHtmlBook();
+    const QString line = TextOfUtf8(t);
+    const bool authorLine = !book.authorFound && IsAuthorLine(line);
+    if (BeforePageHeading(scan) || book.titleFound)
+        return authorLine ? HeadRole::Author : HeadRole::None;
+    if (pageHeading || (!book.page.titleKey.isEmpty() && LetterKey(line) == book.page.titleKey))
+        return HeadRole::Title;
+    if (authorLine)
+        return HeadRole::Author;
+    return heading || book.authorFound ? HeadRole::Title : HeadRole::None;
+}
+
+HeadRole LineRole(const QString &t, bool heading, bool pageHeading, const AuthorTitleScan &scan)
+{
+    return CurrentHtmlBook().PageSource() ? PageLineRole(t, heading, pageHeading, scan) : BookLineRole();
+}
+
+void TakeAuthorLine(const QString &t)
+{
+    CurrentBookAuthor = t;
+    CurrentHtmlBook().authorFound = true;
+}
+
+// The line is the book's title. A page that named no author before it takes
+// the author its META names, or the one a title "Author - Title" names:
+// true when it did.
+bool TakeTitleLine(const QString &t)
+{
+    HtmlBookState &book = CurrentHtmlBook();
+    CurrentBookTitle = t;
+    book.titleFound = true;
+    if (!book.PageSource() || book.authorFound)
+        return false;
+    if (!book.docAuthor.isEmpty()) {
+        CurrentBookAuthor = book.docAuthor;
+    } else {
+        const qsizetype dash = t.indexOf(QLatin1String(" - "));
+        if (dash < 0 || !IsAuthorLine(TextOfUtf8(t.left(dash))))
+            return false;
+        CurrentBookAuthor = t.left(dash).trimmed();
+        CurrentBookTitle = t.mid(dash + 3).trimmed();
+    }
+    book.authorFound = true;
+    return true;
 }
 
 // True when the document's recorded author and title both stand in the line.
@@ -419,27 +473,7 @@ QString PicturesParagraph(const QString &element)
     return pictures.isEmpty() ? QString() : QStringLiteral("<p>") + pictures + QStringLiteral("</p>");
 }
 
-// The page's first top-level heading with no author line before it is the
-// book's title; the author is the one the page's META names, if any. A
-// heading "Author - Title" names both.
-void TakePageHeading(const QString &element, const QString &t, AuthorTitleScan &scan)
-{
-    HtmlBookState &book = CurrentHtmlBook();
-    book.authorFound = book.titleFound = true;
-    CurrentBookAuthor = t;
-    if (book.docAuthor.isEmpty() && SplitAuthorTitleAtDash()) {
-        scan.combined = true;
-    } else {
-        CurrentBookAuthor = book.docAuthor;
-        CurrentBookTitle = t;
-        scan.combined = !book.docAuthor.isEmpty();
-    }
-    QString &placed = scan.combined ? scan.authorElement : scan.titleElement;
-    placed = element;
-    (scan.combined ? scan.authorRest : scan.titleRest) = PicturesParagraph(element);
-}
-
-bool ExamineAuthorTitleCandidate(const QString &element, AuthorTitleScan &scan)
+bool ExamineAuthorTitleCandidate(const QString &element, bool heading, AuthorTitleScan &scan)
 {
     HtmlBookState &book = CurrentHtmlBook();
     const QString t = ElementToPlainText(element);
@@ -451,30 +485,30 @@ bool ExamineAuthorTitleCandidate(const QString &element, AuthorTitleScan &scan)
         scan.authorRest = PicturesParagraph(element);
         return true;
     }
-    if (scan.atPageHeading && !book.authorFound) {
-        TakePageHeading(element, t, scan);
-        return true;
-    }
-    if (WaitsForPageHeading(t, scan))
+    switch (LineRole(t, heading, scan.atPageHeading, scan)) {
+    case HeadRole::None:
         return false;
-    if (book.authorFound) {
-        CurrentBookTitle = t;
-        book.titleFound = true;
-        scan.titleElement = element;
-        scan.titleRest = PicturesParagraph(element);
-        return true;
+    case HeadRole::Author:
+        TakeAuthorLine(t);
+        scan.authorElement = element;
+        scan.authorRest = PicturesParagraph(element);
+        return book.titleFound;
+    case HeadRole::Title:
+        scan.combined = TakeTitleLine(t);
+        (scan.combined ? scan.authorElement : scan.titleElement) = element;
+        (scan.combined ? scan.authorRest : scan.titleRest) = PicturesParagraph(element);
+        // A page's top-level heading names the book's title alone.
+        return book.authorFound || scan.atPageHeading;
     }
-    CurrentBookAuthor = t;
-    book.authorFound = true;
-    scan.authorElement = element;
-    scan.authorRest = PicturesParagraph(element);
     return false;
 }
 
-bool ExamineMultiLineAuthorTitle(const QString &element, const QString &startTag, AuthorTitleScan &scan)
+bool ExamineMultiLineAuthorTitle(const QString &element, const QString &startTag, bool heading,
+                                 AuthorTitleScan &scan)
 {
     HtmlBookState &book = CurrentHtmlBook();
     const bool authorBefore = book.authorFound;
+    const bool titleBefore = book.titleFound;
     const QString endTag = startTag.contains(QLatin1String("<h")) ? QStringLiteral("</h>") : QStringLiteral("</p>");
     QString rest;
     QString takenLines;
@@ -486,20 +520,24 @@ bool ExamineMultiLineAuthorTitle(const QString &element, const QString &startTag
                 takenLines += line; // a line of pictures only
                 continue;
             }
-            if (JudgeHeadLine(t, scan) != HeadLine::Fit || WaitsForPageHeading(t, scan)) {
+            if (JudgeHeadLine(t, scan) != HeadLine::Fit) {
                 toRest = true;
-            } else {
-                takenLines += line;
-                if (!TakeRecorded(line, scan)) {
-                    if (book.authorFound) {
-                        CurrentBookTitle = t;
-                        book.titleFound = true;
-                    } else {
-                        CurrentBookAuthor = t;
-                        book.authorFound = true;
-                    }
+            } else if (!TakeRecorded(line, scan)) {
+                // Each line of a heading is weighed apart: its first line is no page title by itself.
+                switch (LineRole(t, heading, false, scan)) {
+                case HeadRole::None:
+                    toRest = true;
+                    break;
+                case HeadRole::Author:
+                    TakeAuthorLine(t);
+                    break;
+                case HeadRole::Title:
+                    TakeTitleLine(t);
+                    break;
                 }
             }
+            if (!toRest)
+                takenLines += line;
         }
         if (toRest) {
             line = RegExpReplace(line, QStringLiteral("</?[ph][^>]*>"), QString(), true);
@@ -508,28 +546,23 @@ bool ExamineMultiLineAuthorTitle(const QString &element, const QString &startTag
         }
     }
     rest += PicturesParagraph(takenLines);
-    if (book.authorFound && book.titleFound) {
-        if (authorBefore) {
-            scan.titleElement = element;
-            scan.titleRest = rest;
-        } else {
-            scan.authorElement = element;
-            scan.authorRest = rest;
-            scan.titleElement.clear();
-            scan.titleRest.clear();
-            scan.bothInOne = true;
-        }
-        return true;
-    }
-    // Only an author this element gave moves its placement here: an element
-    // that gave nothing leaves the author where it was found.
-    if (book.authorFound && !authorBefore) {
+    // The placeholders go where this element gave the author or the title;
+    // an element that gave neither leaves them where they were found.
+    const bool gaveAuthor = book.authorFound && !authorBefore;
+    const bool gaveTitle = book.titleFound && !titleBefore;
+    if (gaveAuthor) {
         scan.authorElement = element;
         scan.authorRest = rest;
-        scan.titleElement.clear();
-        scan.titleRest.clear();
+        scan.bothInOne = gaveTitle;
+        if (gaveTitle || !titleBefore) {
+            scan.titleElement.clear();
+            scan.titleRest.clear();
+        }
+    } else if (gaveTitle) {
+        scan.titleElement = element;
+        scan.titleRest = rest;
     }
-    return scan.storyBegun;
+    return (book.authorFound && book.titleFound) || scan.storyBegun;
 }
 
 void ReplaceFirst(QString &text, const QString &what, const QString &with)
@@ -554,7 +587,7 @@ void TakePageTitleAndAuthor(QString &text)
         return;
     const QString &title = book.page.title;
     if (CurrentBookTitle.isEmpty() && !title.isEmpty() && title.size() <= 160 && PassesKeywordTest(title)
-        && !IsStoryLine(TextOfUtf8(title)) && LetterKey(TextOfUtf8(title)) != LetterKey(TextOfUtf8(CurrentBookAuthor))) {
+        && !IsStoryLine(TextOfUtf8(title)) && book.page.titleKey != LetterKey(TextOfUtf8(CurrentBookAuthor))) {
         CurrentBookTitle = title;
         const qsizetype author = text.indexOf(AuthorMark);
         text.insert(author < 0 ? 0 : author + AuthorMark.size(), TitleMark);
@@ -596,8 +629,10 @@ void MarkBookAuthorAndTitle(QString &text)
             scan.atPageHeading = heading && BeforePageHeading(scan)
                 && LetterKey(TextOfUtf8(ElementToPlainText(element))) == book.page.headingKey;
             scan.pageHeadingReached = scan.pageHeadingReached || scan.atPageHeading;
-            const bool stop = element.contains(QChar(MarkLineBreak)) ? ExamineMultiLineAuthorTitle(element, tag, scan)
-                                                                     : ExamineAuthorTitleCandidate(element, scan);
+            const bool titled = heading || IsTitleTag(tag);
+            const bool stop = element.contains(QChar(MarkLineBreak))
+                ? ExamineMultiLineAuthorTitle(element, tag, titled, scan)
+                : ExamineAuthorTitleCandidate(element, titled, scan);
             if (stop)
                 break;
         } else {

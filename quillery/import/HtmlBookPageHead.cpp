@@ -49,7 +49,9 @@ PageHeadFacts ReadPageHeadFacts(const QString &utf8ByteText)
         pending.pop_back();
         if (node->is(u"TITLE") && !titleRead) {
             titleRead = true;
-            facts.title = BytesToByteText(TextBelow(*node).simplified().toUtf8());
+            const QString title = TextBelow(*node).simplified();
+            facts.title = BytesToByteText(title.toUtf8());
+            facts.titleKey = LetterKey(title);
         } else if (node->is(u"H1") && facts.headingKey.isEmpty()) {
             facts.headingKey = LetterKey(TextBelow(*node));
         } else if (node->is(u"DT")) {

@@ -12,6 +12,7 @@ struct PageHeadFacts
     QString headingKey; // LetterKey of the first top-level heading; empty without one
     QStringList termKeys; // LetterKey of each defined term near the start
     QString title; // the page's title, as UTF-8 byte text
+    QString titleKey; // its LetterKey
 };
 
 // Reads the start of a page held as UTF-8 byte text (the word processor's output).
