@@ -357,14 +357,14 @@ enum class HeadLine { Passed, Story, Fit };
 
 // What a line (its plain text) is to the book's head: a line passed over (no
 // text, a marker word, too long), the start of the story (talk, a sentence,
-// a term of a definition list: the book's head is over), or a line fit to be
-// its author or title.
-HeadLine JudgeHeadLine(const QString &t, AuthorTitleScan &scan)
+// a paragraph that was a term of a definition list: the book's head is over),
+// or a line fit to be its author or title.
+HeadLine JudgeHeadLine(const QString &t, bool heading, AuthorTitleScan &scan)
 {
     if (IsEmptyText(t) || !PassesKeywordTest(t))
         return HeadLine::Passed;
     const QString line = TextOfUtf8(t);
-    if (IsStoryLine(line) || CurrentHtmlBook().page.termKeys.contains(LetterKey(line))) {
+    if (IsStoryLine(line) || (!heading && CurrentHtmlBook().page.termKeys.contains(LetterKey(line)))) {
         scan.storyBegun = true;
         return HeadLine::Story;
     }
@@ -477,7 +477,7 @@ bool ExamineAuthorTitleCandidate(const QString &element, bool heading, AuthorTit
 {
     HtmlBookState &book = CurrentHtmlBook();
     const QString t = ElementToPlainText(element);
-    const HeadLine judged = JudgeHeadLine(t, scan);
+    const HeadLine judged = JudgeHeadLine(t, heading, scan);
     if (judged != HeadLine::Fit)
         return judged == HeadLine::Story;
     if (TakeRecorded(element, scan) || TakeRecordedAuthor(element, t, scan)) {
@@ -520,7 +520,7 @@ bool ExamineMultiLineAuthorTitle(const QString &element, const QString &startTag
                 takenLines += line; // a line of pictures only
                 continue;
             }
-            if (JudgeHeadLine(t, scan) != HeadLine::Fit) {
+            if (JudgeHeadLine(t, heading, scan) != HeadLine::Fit) {
                 toRest = true;
             } else if (!TakeRecorded(line, scan)) {
                 // Each line of a heading is weighed apart: its first line is no page title by itself.
@@ -554,7 +554,7 @@ bool ExamineMultiLineAuthorTitle(const QString &element, const QString &startTag
         scan.authorElement = element;
         scan.authorRest = rest;
         scan.bothInOne = gaveTitle;
-        if (gaveTitle || !titleBefore) {
+        if (!titleBefore) {
             scan.titleElement.clear();
             scan.titleRest.clear();
         }
