@@ -2,14 +2,11 @@
 // book's head holds only what names the book, and the story keeps its first
 // paragraph, on view and in the DuredirBook made of it.
 #include "BookViewFixture.h"
-#include "platform/codepage/CodePage.h"
 #include "platform/testing/TestFiles.h"
 #include "platform/web/DomNode.h"
 #include "platform/web/ElementCollection.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
-#include "quillery/fb2/Fb2FileMaker.h"
-#include "quillery/fb2/Fb2Run.h"
 
 #include <QDir>
 #include <QString>
@@ -83,15 +80,7 @@ TEST_F(PageOpeningTest, APagesFirstParagraphStaysInTheStory)
         EXPECT_TRUE(paragraphs.first().endsWith(QString::fromUtf8(c.first))) << c.name << ": "
                                                                                << paragraphs.join(" | ").toStdString();
 
-        ASSERT_TRUE(form->SaveCurrentHTML(CurrentHtml0File));
-        QString html;
-        ASSERT_TRUE(ReadByteTextFile(CurrentHtml0File, html));
-        Fb2Run run;
-        run.bookFile = CurrentHtml0File;
-        Fb2FileRequest request;
-        request.bookHtml = html;
-        request.description = "<description><title-info><book-title>T</book-title></title-info></description>";
-        const QString made = QString::fromUtf8(ByteTextToBytes(Fb2MakeFileText(request, run)));
+        const QString made = ExportedDuredirBook();
         // The body's title is the book's; its first section opens with the story.
         const qsizetype body = made.indexOf("<body>");
         const qsizetype section = made.indexOf("<section>", body);
