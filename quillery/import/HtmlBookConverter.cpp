@@ -336,7 +336,101 @@ struct AuthorTitleScan
     QString titleRest;
     bool combined = false;
     bool bothInOne = false;
+    bool atPageHeading = false; // the element examined is the page's first top-level heading
+    bool pageHeadingReached = false;
+    bool storyBegun = false; // a line of the story was met: nothing after it heads the book
 };
+
+QString TextOfUtf8(const QString &utf8ByteText)
+{
+    return DecodeByteText(utf8ByteText, CodePageUtf8);
+}
+
+// Whether the scan is still before the first top-level heading of a page that has one.
+bool BeforePageHeading(const AuthorTitleScan &scan)
+{
+    const HtmlBookState &book = CurrentHtmlBook();
+    return book.PageSource() && !book.page.headingKey.isEmpty() && !scan.pageHeadingReached;
+}
+
+enum class HeadLine { Passed, Story, Fit };
+
+// What a line (its plain text) is to the book's head: a line passed over (no
+// text, a marker word, too long), the start of the story (talk, a sentence,
+// a paragraph that was a term of a definition list: the book's head is over),
+// or a line fit to be its author or title.
+HeadLine JudgeHeadLine(const QString &t, bool heading, AuthorTitleScan &scan)
+{
+    if (IsEmptyText(t) || !PassesKeywordTest(t))
+        return HeadLine::Passed;
+    const QString line = TextOfUtf8(t);
+    if (IsStoryLine(line) || (!heading && CurrentHtmlBook().page.termKeys.contains(LetterKey(line)))) {
+        scan.storyBegun = true;
+        return HeadLine::Story;
+    }
+    return t.size() > 160 ? HeadLine::Passed : HeadLine::Fit;
+}
+
+enum class HeadRole { None, Author, Title };
+
+// A book's first fit line is its author, the next its title.
+HeadRole BookLineRole()
+{
+    return CurrentHtmlBook().authorFound ? HeadRole::Title : HeadRole::Author;
+}
+
+// A page's lines are taken by what they are, not by their place: a line of
+// names is the author; the page's first top-level heading, a line that
+// repeats the page's title, another heading or the line after the author is
+// the title. Before the top-level heading only the author is taken, and a
+// navigation line or a site's name stays in the page.
+HeadRole PageLineRole(const QString &t, bool heading, bool pageHeading, const AuthorTitleScan &scan)
+{
+    const HtmlBookState &book = CurrentHtmlBook();
+    const QString line = TextOfUtf8(t);
+    const bool authorLine = !book.authorFound && IsAuthorLine(line);
+    if (BeforePageHeading(scan) || book.titleFound)
+        return authorLine ? HeadRole::Author : HeadRole::None;
+    if (pageHeading || (!book.page.titleKey.isEmpty() && LetterKey(line) == book.page.titleKey))
+        return HeadRole::Title;
+    if (authorLine)
+        return HeadRole::Author;
+    return heading || book.authorFound ? HeadRole::Title : HeadRole::None;
+}
+
+HeadRole LineRole(const QString &t, bool heading, bool pageHeading, const AuthorTitleScan &scan)
+{
+    return CurrentHtmlBook().PageSource() ? PageLineRole(t, heading, pageHeading, scan) : BookLineRole();
+}
+
+void TakeAuthorLine(const QString &t)
+{
+    CurrentBookAuthor = t;
+    CurrentHtmlBook().authorFound = true;
+}
+
+// The line is the book's title. A page that named no author before it takes
+// the author its META names, or the one a title "Author - Title" names:
+// true when it did.
+bool TakeTitleLine(const QString &t)
+{
+    HtmlBookState &book = CurrentHtmlBook();
+    CurrentBookTitle = t;
+    book.titleFound = true;
+    if (!book.PageSource() || book.authorFound)
+        return false;
+    if (!book.docAuthor.isEmpty()) {
+        CurrentBookAuthor = book.docAuthor;
+    } else {
+        const qsizetype dash = t.indexOf(QLatin1String(" - "));
+        if (dash < 0 || !IsAuthorLine(TextOfUtf8(t.left(dash))))
+            return false;
+        CurrentBookAuthor = t.left(dash).trimmed();
+        CurrentBookTitle = t.mid(dash + 3).trimmed();
+    }
+    book.authorFound = true;
+    return true;
+}
 
 // True when the document's recorded author and title both stand in the line.
 bool TakeRecorded(const QString &line, AuthorTitleScan &scan)
@@ -379,60 +473,71 @@ QString PicturesParagraph(const QString &element)
     return pictures.isEmpty() ? QString() : QStringLiteral("<p>") + pictures + QStringLiteral("</p>");
 }
 
-bool ExamineAuthorTitleCandidate(const QString &element, AuthorTitleScan &scan)
+bool ExamineAuthorTitleCandidate(const QString &element, bool heading, AuthorTitleScan &scan)
 {
     HtmlBookState &book = CurrentHtmlBook();
     const QString t = ElementToPlainText(element);
-    if (IsEmptyText(t) || t.size() > 160 || !PassesKeywordTest(t))
-        return false;
+    const HeadLine judged = JudgeHeadLine(t, heading, scan);
+    if (judged != HeadLine::Fit)
+        return judged == HeadLine::Story;
     if (TakeRecorded(element, scan) || TakeRecordedAuthor(element, t, scan)) {
         scan.authorElement = element;
         scan.authorRest = PicturesParagraph(element);
         return true;
     }
-    if (book.authorFound) {
-        CurrentBookTitle = t;
-        book.titleFound = true;
-        scan.titleElement = element;
-        scan.titleRest = PicturesParagraph(element);
-        return true;
+    switch (LineRole(t, heading, scan.atPageHeading, scan)) {
+    case HeadRole::None:
+        return false;
+    case HeadRole::Author:
+        TakeAuthorLine(t);
+        scan.authorElement = element;
+        scan.authorRest = PicturesParagraph(element);
+        return book.titleFound;
+    case HeadRole::Title:
+        scan.combined = TakeTitleLine(t);
+        (scan.combined ? scan.authorElement : scan.titleElement) = element;
+        (scan.combined ? scan.authorRest : scan.titleRest) = PicturesParagraph(element);
+        // A page's top-level heading names the book's title alone.
+        return book.authorFound || scan.atPageHeading;
     }
-    CurrentBookAuthor = t;
-    book.authorFound = true;
-    scan.authorElement = element;
-    scan.authorRest = PicturesParagraph(element);
     return false;
 }
 
-bool ExamineMultiLineAuthorTitle(const QString &element, const QString &startTag, AuthorTitleScan &scan)
+bool ExamineMultiLineAuthorTitle(const QString &element, const QString &startTag, bool heading,
+                                 AuthorTitleScan &scan)
 {
     HtmlBookState &book = CurrentHtmlBook();
     const bool authorBefore = book.authorFound;
+    const bool titleBefore = book.titleFound;
     const QString endTag = startTag.contains(QLatin1String("<h")) ? QStringLiteral("</h>") : QStringLiteral("</p>");
     QString rest;
     QString takenLines;
     for (QString line : BalanceBoldItalicLines(element)) {
-        bool toRest = book.authorFound && book.titleFound;
+        bool toRest = (book.authorFound && book.titleFound) || scan.storyBegun;
         if (!toRest) {
             const QString t = ElementToPlainText(line);
             if (IsEmptyText(t)) {
                 takenLines += line; // a line of pictures only
                 continue;
             }
-            if (t.size() > 160 || !PassesKeywordTest(t)) {
+            if (JudgeHeadLine(t, heading, scan) != HeadLine::Fit) {
                 toRest = true;
-            } else {
-                takenLines += line;
-                if (!TakeRecorded(line, scan)) {
-                    if (book.authorFound) {
-                        CurrentBookTitle = t;
-                        book.titleFound = true;
-                    } else {
-                        CurrentBookAuthor = t;
-                        book.authorFound = true;
-                    }
+            } else if (!TakeRecorded(line, scan)) {
+                // Each line of a heading is weighed apart: its first line is no page title by itself.
+                switch (LineRole(t, heading, false, scan)) {
+                case HeadRole::None:
+                    toRest = true;
+                    break;
+                case HeadRole::Author:
+                    TakeAuthorLine(t);
+                    break;
+                case HeadRole::Title:
+                    TakeTitleLine(t);
+                    break;
                 }
             }
+            if (!toRest)
+                takenLines += line;
         }
         if (toRest) {
             line = RegExpReplace(line, QStringLiteral("</?[ph][^>]*>"), QString(), true);
@@ -441,26 +546,23 @@ bool ExamineMultiLineAuthorTitle(const QString &element, const QString &startTag
         }
     }
     rest += PicturesParagraph(takenLines);
-    if (book.authorFound && book.titleFound) {
-        if (authorBefore) {
-            scan.titleElement = element;
-            scan.titleRest = rest;
-        } else {
-            scan.authorElement = element;
-            scan.authorRest = rest;
-            scan.titleElement.clear();
-            scan.titleRest.clear();
-            scan.bothInOne = true;
-        }
-        return true;
-    }
-    if (book.authorFound) {
+    // The placeholders go where this element gave the author or the title;
+    // an element that gave neither leaves them where they were found.
+    const bool gaveAuthor = book.authorFound && !authorBefore;
+    const bool gaveTitle = book.titleFound && !titleBefore;
+    if (gaveAuthor) {
         scan.authorElement = element;
         scan.authorRest = rest;
-        scan.titleElement.clear();
-        scan.titleRest.clear();
+        scan.bothInOne = gaveTitle;
+        if (!titleBefore) {
+            scan.titleElement.clear();
+            scan.titleRest.clear();
+        }
+    } else if (gaveTitle) {
+        scan.titleElement = element;
+        scan.titleRest = rest;
     }
-    return false;
+    return (book.authorFound && book.titleFound) || scan.storyBegun;
 }
 
 void ReplaceFirst(QString &text, const QString &what, const QString &with)
@@ -470,6 +572,30 @@ void ReplaceFirst(QString &text, const QString &what, const QString &with)
     const qsizetype at = text.indexOf(what);
     if (at >= 0)
         text.replace(at, what.size(), with);
+}
+
+const QString AuthorMark = QStringLiteral("<h id=PutHereAuthor>");
+const QString TitleMark = QStringLiteral("<h id=PutHereTitle>");
+
+// A page whose first lines name no title takes its own title, and one that
+// names no author there the author its META names; their headings go beside
+// those already placed, or at the start.
+void TakePageTitleAndAuthor(QString &text)
+{
+    const HtmlBookState &book = CurrentHtmlBook();
+    if (!book.PageSource())
+        return;
+    const QString &title = book.page.title;
+    if (CurrentBookTitle.isEmpty() && !title.isEmpty() && title.size() <= 160 && PassesKeywordTest(title)
+        && !IsStoryLine(TextOfUtf8(title)) && book.page.titleKey != LetterKey(TextOfUtf8(CurrentBookAuthor))) {
+        CurrentBookTitle = title;
+        const qsizetype author = text.indexOf(AuthorMark);
+        text.insert(author < 0 ? 0 : author + AuthorMark.size(), TitleMark);
+    }
+    if (CurrentBookAuthor.isEmpty() && !book.docAuthor.isEmpty()) {
+        CurrentBookAuthor = book.docAuthor;
+        text.insert(qMax<qsizetype>(text.indexOf(TitleMark), 0), AuthorMark);
+    }
 }
 
 } // namespace
@@ -500,16 +626,19 @@ void MarkBookAuthorAndTitle(QString &text)
             // by line) names no book: it is passed over whole and left as it is.
             if (element.contains(QChar(MarkPreformattedLine)))
                 continue;
-            const bool stop = element.contains(QChar(MarkLineBreak)) ? ExamineMultiLineAuthorTitle(element, tag, scan)
-                                                                     : ExamineAuthorTitleCandidate(element, scan);
+            scan.atPageHeading = heading && BeforePageHeading(scan)
+                && LetterKey(TextOfUtf8(ElementToPlainText(element))) == book.page.headingKey;
+            scan.pageHeadingReached = scan.pageHeadingReached || scan.atPageHeading;
+            const bool titled = heading || IsTitleTag(tag);
+            const bool stop = element.contains(QChar(MarkLineBreak))
+                ? ExamineMultiLineAuthorTitle(element, tag, titled, scan)
+                : ExamineAuthorTitleCandidate(element, titled, scan);
             if (stop)
                 break;
         } else {
             position = close + 1;
         }
     }
-    const QString authorMark = QStringLiteral("<h id=PutHereAuthor>");
-    const QString titleMark = QStringLiteral("<h id=PutHereTitle>");
     bool joint = scan.combined;
     if (!joint && SplitAuthorTitleAtDash()) {
         joint = true;
@@ -517,19 +646,20 @@ void MarkBookAuthorAndTitle(QString &text)
         scan.titleRest.clear();
     }
     if (joint) {
-        ReplaceFirst(text, scan.authorElement, authorMark + QStringLiteral(" ") + titleMark + scan.authorRest);
+        ReplaceFirst(text, scan.authorElement, AuthorMark + QStringLiteral(" ") + TitleMark + scan.authorRest);
     } else if (SwapTitleAndAuthorIfNeeded()) {
-        ReplaceFirst(text, scan.authorElement, authorMark + scan.authorRest);
-        ReplaceFirst(text, scan.titleElement, titleMark + scan.titleRest);
+        ReplaceFirst(text, scan.authorElement, AuthorMark + scan.authorRest);
+        ReplaceFirst(text, scan.titleElement, TitleMark + scan.titleRest);
     } else {
         if (!scan.authorElement.isEmpty()) {
             if (scan.bothInOne)
-                ReplaceFirst(text, scan.authorElement, authorMark + QStringLiteral(" ") + titleMark + scan.authorRest);
+                ReplaceFirst(text, scan.authorElement, AuthorMark + QStringLiteral(" ") + TitleMark + scan.authorRest);
             else
-                ReplaceFirst(text, scan.authorElement, authorMark + scan.authorRest);
+                ReplaceFirst(text, scan.authorElement, AuthorMark + scan.authorRest);
         }
-        ReplaceFirst(text, scan.titleElement, titleMark + scan.titleRest);
+        ReplaceFirst(text, scan.titleElement, TitleMark + scan.titleRest);
     }
+    TakePageTitleAndAuthor(text);
     NormalizeAuthorList();
 }
 
@@ -547,6 +677,10 @@ bool ConvertWordHtmlText(QString &text)
     }
     text.remove(QStringLiteral("&shy;"));
     text.remove(Utf8Of(173));
+    // The clean-up levels the page's headings and list terms: what they were
+    // is read first.
+    if (!book.LitSource())
+        book.page = ReadPageHeadFacts(text);
     CleanHtmlBeforeConversion(text);
     if (!book.LitSource())
         MarkBookAuthorAndTitle(text);

@@ -3,6 +3,8 @@
 // book decides anything in the next.
 #pragma once
 
+#include "quillery/import/HtmlBookPageHead.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,7 @@ struct HtmlBookState
     QStringList italicSpanClasses; // from index 1
     QString docAuthor; // the document's recorded author, when it stands near the start of the body
     QString docTitle;
+    PageHeadFacts page; // what the page's own markup tells of the book's head
     bool authorFound = false;
     bool titleFound = false;
     bool lastWasSubtitle = false;
@@ -34,6 +37,9 @@ struct HtmlBookState
         return sourceExt == QLatin1String("htm") || sourceExt == QLatin1String("html")
             || sourceExt == QLatin1String("shtml");
     }
+    // A web page, or the pages of a Rocket eBook: its first top-level heading
+    // and its title name the book.
+    bool PageSource() const { return WebPageSource() || sourceExt == QLatin1String("rb"); }
 };
 
 // The state of the conversion under way.

@@ -228,14 +228,9 @@ bool ExchangeTitleAndAuthorIfNeeded()
     return exchanged;
 }
 
-// A line taken as the author that does not read as names (a sentence that
-// happens to look like a heading) or is a chapter title is no author: it goes back into the body,
-// where it stood and as it was.
-void ReturnUnfitAuthorToBody(TxtOutputFile &out, const TakenLine &taken)
+// A head line taken out of the body goes back, where it stood and as it was.
+void ReturnTakenLineToBody(TxtOutputFile &out, const TakenLine &taken)
 {
-    if (CurrentBookAuthor.isEmpty() || taken.outputOffset < 0
-        || (ReadsAsAuthorNames(CurrentBookAuthor) && !IsChapterTitleLine(taken.line)))
-        return;
     // It goes back parted from the body as the empty lines around it parted it. A "<BR>" written
     // where it stood stands for the empty lines before or after it (merged while it was out): the
     // line goes on the side it stood of that mark.
@@ -250,7 +245,33 @@ void ReturnUnfitAuthorToBody(TxtOutputFile &out, const TakenLine &taken)
     out.InsertLine(at, taken.line);
     if (breakBefore)
         out.InsertLine(at, QStringLiteral("<BR>"));
+}
+
+// A line taken as the author that does not read as names (a sentence that
+// happens to look like a heading) or is a chapter title is no author: it goes back into the body.
+void ReturnUnfitAuthorToBody(TxtOutputFile &out, const TakenLine &taken)
+{
+    if (CurrentBookAuthor.isEmpty() || taken.outputOffset < 0
+        || (ReadsAsAuthorNames(CurrentBookAuthor) && !IsChapterTitleLine(taken.line)))
+        return;
+    ReturnTakenLineToBody(out, taken);
     CurrentBookAuthor.clear();
+}
+
+// A page's title that named the book alone: its author may stand in one of
+// the first lines, a line of names and nothing else ("Антон Чехов"); any
+// other line found there stays in the body.
+void SearchAuthorOfTitledPage(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount, int &blankCount)
+{
+    bool found = false;
+    TakenLine authorLine;
+    HeadRegion region;
+    SearchHeadLine(in, out, lineCount, blankCount, AuthorLinesExamined, CurrentBookAuthor, found, authorLine, region);
+    region.End(in, out);
+    if (found && !IsAuthorLine(CurrentBookAuthor)) {
+        ReturnTakenLineToBody(out, authorLine);
+        CurrentBookAuthor.clear();
+    }
 }
 
 // Where the table of contents goes, when the book gets one.
@@ -294,6 +315,8 @@ void DetectBookHeadLines(TxtInputFile &in, TxtOutputFile &out, qint64 &lineCount
                     std::swap(authorLine, titleLine);
                 if (!both)
                     ReturnUnfitAuthorToBody(out, authorLine);
+            } else if (CurrentBookAuthor.isEmpty() && !CurrentBookTitle.isEmpty()) {
+                SearchAuthorOfTitledPage(in, out, lineCount, blankCount);
             } else {
                 ExchangeTitleAndAuthorIfNeeded();
             }

@@ -98,11 +98,12 @@ void GetHtmlTitle(QString &html)
     }
     InputTitleFound = true;
 
-    const qsizetype dot = CurrentBookAuthor.lastIndexOf(u'.');
-    if (dot >= 0) {
-        CurrentBookTitle = TrimAsciiBlanks(CurrentBookAuthor.mid(dot + 1));
-        CurrentBookAuthor = TrimAsciiBlanks(CurrentBookAuthor.left(dot));
-    }
+    // "Author. Title" names both; a title without that full stop is the
+    // book's title and stays the words it was ("Version 11.0", "lib.ru",
+    // "Толстый и тонкий" are no author).
+    const qsizetype dot = CurrentBookAuthor.lastIndexOf(QLatin1String(". "));
+    CurrentBookTitle = TrimAsciiBlanks(dot < 0 ? CurrentBookAuthor : CurrentBookAuthor.mid(dot + 1));
+    CurrentBookAuthor = dot < 0 ? QString() : TrimAsciiBlanks(CurrentBookAuthor.left(dot));
 }
 
 void StripHeadFormsTables(QString &html, bool matchCase)

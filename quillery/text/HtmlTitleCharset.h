@@ -9,7 +9,8 @@
 QString GetMetaCharset(const QString &html);
 
 // Takes the <title> (when it begins within the first 1,000 characters) as the
-// book's author and title (split at its last "."), sets InputTitleFound, and
+// book's author and title (split at its last ". "; without one it is all
+// title), sets InputTitleFound, and
 // removes the title text from the title element and from the first body block
 // that repeats it whole. The page is left alone when there is no usable title.
 void GetHtmlTitle(QString &html);

@@ -65,6 +65,69 @@ QStringList NameWords(QString text)
     return words;
 }
 
+bool IsDash(QChar c)
+{
+    return c == u'-' || c == QChar(0x2012) || c == QChar(0x2013) || c == QChar(0x2014) || c == QChar(0x2015);
+}
+
+// The quotation mark that closes one opened by `open`; a null character when
+// `open` opens no quotation.
+QChar ClosingQuote(QChar open)
+{
+    switch (open.unicode()) {
+    case u'"':
+        return u'"';
+    case 0x00AB: // «
+        return QChar(0x00BB);
+    case 0x201C: // “
+        return QChar(0x201D);
+    case 0x201E: // „
+        return QChar(0x201C);
+    default:
+        return {};
+    }
+}
+
+// Talk set in quotation marks: the quoted words are followed by the speaker's
+// (a dash, or words in lower case), as in «Иди», — сказал он.
+bool IsQuotedTalk(const QString &line)
+{
+    const QChar close = ClosingQuote(line.front());
+    if (close.isNull())
+        return false;
+    qsizetype end = line.indexOf(close, 1);
+    if (end < 0 && line.front() == QChar(0x201E))
+        end = line.indexOf(QChar(0x201D), 1);
+    if (end < 0)
+        return false;
+    qsizetype after = end + 1;
+    while (after < line.size() && (line[after].isSpace() || line[after] == u',' || line[after] == u'!'
+                                   || line[after] == u'?' || line[after] == u'.' || line[after] == QChar(0x2026)))
+        ++after;
+    return after < line.size() && (IsDash(line[after]) || line[after].isLower());
+}
+
+// A sentence of the story: at least five words, ending in a full stop, an
+// ellipsis or an exclamation, with words in lower case among them (a line of
+// names, "Ivan Petrov and Maria Petrova.", is none).
+bool IsSentence(const QString &line)
+{
+    QString text = line;
+    while (!text.isEmpty() && QStringLiteral("\"'»”“)]").contains(text.back()))
+        text.chop(1);
+    if (text.isEmpty() || !(text.back() == u'.' || text.back() == u'!' || text.back() == QChar(0x2026)))
+        return false;
+    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    if (words.size() < 5)
+        return false;
+    int lowerWords = 0;
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        if (words[i].front().isLower() && !IsNameLinkWord(words[i]))
+            ++lowerWords;
+    }
+    return lowerWords >= 2;
+}
+
 } // namespace
 
 QString StripHtmlToText(QString &text)
@@ -162,7 +225,10 @@ bool NormalizeAuthorList()
         return false;
     const bool surnameFirst = HasOtherWorksSuffix();
     const AuthorNameTable names = ParseAuthorNames(CurrentBookAuthor);
-    if (names.isEmpty())
+    // Names begin with capitals: a line that only holds a joining word
+    // ("Толстый и тонкий", "The Fat and the Thin") is no pair of names to
+    // take apart and turn round.
+    if (!ReadsAsNames(names))
         return false;
 
     QString list;
@@ -189,6 +255,40 @@ bool NormalizeAuthorList()
     }
     CurrentBookAuthor = list;
     return true;
+}
+
+bool IsNameLinkWord(const QString &word)
+{
+    static const QStringList links = {QStringLiteral("and"), QStringLiteral("и"),  QStringLiteral("van"),
+                                      QStringLiteral("von"), QStringLiteral("de"), QStringLiteral("du"),
+                                      QStringLiteral("le"),  QStringLiteral("da"), QStringLiteral("di"),
+                                      QStringLiteral("der"), QStringLiteral("ван"), QStringLiteral("фон"),
+                                      QStringLiteral("де"),  QStringLiteral("дю"), QStringLiteral("ле")};
+    return links.contains(word);
+}
+
+bool IsAuthorLine(const QString &line)
+{
+    const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+    if (words.size() < 2)
+        return false;
+    for (const QString &word : words) {
+        for (const QChar c : word) {
+            if (!c.isLetter() && c != u'.' && c != u'-' && c != u',' && c != u'\'' && c != QChar(0x2019))
+                return false;
+        }
+        if (!word.front().isUpper() && !IsNameLinkWord(word))
+            return false;
+    }
+    return true;
+}
+
+bool IsStoryLine(const QString &line)
+{
+    const QString text = line.simplified();
+    if (text.isEmpty())
+        return false;
+    return IsDash(text.front()) || IsQuotedTalk(text) || IsSentence(text);
 }
 
 void MoveTitleHeadingsToTop(QString &html)

@@ -26,6 +26,19 @@ bool NormalizeAuthorList();
 // True when the text parses into at least one author name and every part of
 // every name begins with a capital: it can stand as the book's author.
 bool ReadsAsAuthorNames(const QString &text);
+// Whether a word stands in lower case inside names: a joining word ("and",
+// "и") or a particle ("van", "de", "фон").
+bool IsNameLinkWord(const QString &word);
+// Whether a line reads as the names of authors, strictly: two words or more,
+// each but the joining words and the particles beginning with a capital, and
+// nothing but letters, initials, hyphens, apostrophes and commas ("Next:
+// Introduction", "bc Command Manual" or "Хамелеон" is none).
+bool IsAuthorLine(const QString &line);
+// Whether a line opens a story rather than heads it: a line of talk (it
+// begins with a dash, or with quoted words followed by the speaker's), or a
+// sentence of five words or more, some in lower case, ending in a full stop,
+// an ellipsis or an exclamation.
+bool IsStoryLine(const QString &line);
 // Puts the book-author heading first and the book-title heading second.
 void MoveTitleHeadingsToTop(QString &html);
 // Exchanges CurrentBookTitle and CurrentBookAuthor (held as UTF-8 bytes) when

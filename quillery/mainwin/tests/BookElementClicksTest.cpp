@@ -3,7 +3,6 @@
 // commands in the book's title lines, on empty lines and on page breaks, and
 // the non-breaking-space marks.
 #include "BookViewFixture.h"
-#include "platform/codepage/CodePage.h"
 #include "platform/scoped/ScopedChange.h"
 #include "platform/web/DomNode.h"
 #include "platform/web/ElementCollection.h"
@@ -12,8 +11,6 @@
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/TextConstants.h"
-#include "quillery/fb2/Fb2FileMaker.h"
-#include "quillery/fb2/Fb2Run.h"
 #include "quillery/pictures/InsertHTMLPicture.h"
 
 #include <QAction>
@@ -276,15 +273,8 @@ TEST_F(BookElementClicksTest, ASectionStartOnAPageBreakLeavesTheParagraphAboveIn
     EXPECT_EQ(ElementAfter(mark).tagName(), "HR");
     EXPECT_EQ(ElementAfter(Paragraph(above)).id(), "FbSection");
 
-    ASSERT_TRUE(form->SaveCurrentHTML(CurrentHtml0File));
-    QString html;
-    ASSERT_TRUE(ReadByteTextFile(CurrentHtml0File, html));
-    Fb2Run run;
-    run.bookFile = CurrentHtml0File;
-    Fb2FileRequest request;
-    request.bookHtml = html;
-    request.description = "<description><title-info><book-title>T</book-title></title-info></description>";
-    const QString made = QString::fromUtf8(ByteTextToBytes(Fb2MakeFileText(request, run)));
+    const QString made = ExportedDuredirBook();
+    ASSERT_FALSE(made.isEmpty());
     const auto between = [&](const QString &from, const QString &to) {
         const qsizetype start = made.indexOf(from), end = made.indexOf(to);
         return start >= 0 && end > start ? made.mid(start, end - start) : QString("(not in this order)");

@@ -4,8 +4,12 @@
 #include "MainWindowTestSupport.h"
 #include "RecordingEntries.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/codepage/CodePage.h"
 #include "platform/webview/HtmlView.h"
+#include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/fb2/Fb2FileMaker.h"
+#include "quillery/fb2/Fb2Run.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -34,6 +38,20 @@ public:
     {
         Mouse(QEvent::MouseButtonPress, at, button, modifiers);
         Mouse(QEvent::MouseButtonRelease, at, button, modifiers);
+    }
+    // The book on view saved, and made into a DuredirBook as the export window
+    // makes it: the file's text; empty when the book could not be saved.
+    QString ExportedDuredirBook()
+    {
+        QString html;
+        if (!form->SaveCurrentHTML(CurrentHtml0File) || !ReadByteTextFile(CurrentHtml0File, html))
+            return {};
+        Fb2Run run;
+        run.bookFile = CurrentHtml0File;
+        Fb2FileRequest request;
+        request.bookHtml = html;
+        request.description = "<description><title-info><book-title>T</book-title></title-info></description>";
+        return QString::fromUtf8(ByteTextToBytes(Fb2MakeFileText(request, run)));
     }
     QString BodyText() const { return form->FileDoc->body().innerText(); }
     QString BodyHtml() const { return form->FileDoc->body().innerHTML(); }

@@ -23,14 +23,18 @@ TEST_F(TextGlobalsTest, GetHtmlTitleRemovesTheTitleOnlyAsTitleAndAsWholeRepeated
     const std::tuple<QString, QString, QString, QString> cases[] = {
         // html, page afterwards, author, title
         {"<HTML><HEAD><TITLE>Body</TITLE></HEAD><BODY><P>Somebody's body</P><H1>Body</H1><P>Body</P></BODY>",
-         "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P>Somebody's body</P><H1></H1><P>Body</P></BODY>", " Body ", ""},
+         "<HTML><HEAD><TITLE></TITLE></HEAD><BODY><P>Somebody's body</P><H1></H1><P>Body</P></BODY>", "", "Body"},
         {"<title>Home</title><a href=\"home.htm\" title=\"Home\">Homepage</a><p> Home </p>",
-         "<title></title><a href=\"home.htm\" title=\"Home\">Homepage</a><p>  </p>", " Home ", ""},
+         "<title></title><a href=\"home.htm\" title=\"Home\">Homepage</a><p>  </p>", "", "Home"},
         {"<title>I.I. Petrov. War</title><p>I.I. Petrov. War</p>", "<title></title><p></p>", "I.I. Petrov", "War"},
-        {"<title></title><p>a  b</p>", "<title></title><p>a  b</p>", "  ", ""},
+        {"<title></title><p>a  b</p>", "<title></title><p>a  b</p>", "", ""},
         // UTF-8 byte text: the capital Er ends in the byte A0, which is no blank here.
         {Utf8Text("<title>П. ВЕЧЕР </title><p>П. ВЕЧЕР</p>"), "<title></title><p></p>", Utf8Text("П"), Utf8Text("ВЕЧЕР")},
-        {Utf8Text("<title>ШАТЁР</title><h1>ШАТЁР</h1>"), "<title></title><h1></h1>", " " + Utf8Text("ШАТЁР") + " ", ""},
+        {Utf8Text("<title>ШАТЁР</title><h1>ШАТЁР</h1>"), "<title></title><h1></h1>", "", Utf8Text("ШАТЁР")},
+        // Without "Author. Title" the title is all title: no word joins names, no point cuts a number.
+        {Utf8Text("<title>Толстый и тонкий</title><p>x</p>"), "<title></title><p>x</p>", "", Utf8Text("Толстый и тонкий")},
+        {"<title>The Fat and the Thin</title>", "<title></title>", "", "The Fat and the Thin"},
+        {"<title>Version 11.0 of lib.ru</title>", "<title></title>", "", "Version 11.0 of lib.ru"},
     };
     for (const auto &[input, page, author, title] : cases) {
         QString html = input;

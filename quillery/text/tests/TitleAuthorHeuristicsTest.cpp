@@ -144,15 +144,60 @@ TEST_F(TextGlobalsTest, NormalizeAuthorList)
         EXPECT_TRUE(NormalizeAuthorList()) << author.toStdString();
         EXPECT_EQ(CurrentBookAuthor, expected);
     }
-    // A title taken for two names keeps every word.
-    CurrentBookAuthor = QStringLiteral("Users and Groups in the Debian System");
-    EXPECT_FALSE(NormalizeAuthorList());
-    EXPECT_EQ(CurrentBookAuthor, "Users and Groups in the Debian System");
+    // A title taken for two names keeps every word, and its words their order.
+    for (const QString &title : {QStringLiteral("Users and Groups in the Debian System"), QStringLiteral("Толстый и тонкий"),
+                                 QStringLiteral("The Fat and the Thin"), QStringLiteral("Отцы и дети")}) {
+        CurrentBookAuthor = title;
+        EXPECT_FALSE(NormalizeAuthorList()) << title.toStdString();
+        EXPECT_EQ(CurrentBookAuthor, title);
+    }
     CurrentBookAuthor = QStringLiteral("Iv??n Petrov");
     EXPECT_FALSE(NormalizeAuthorList());
     EXPECT_EQ(CurrentBookAuthor, "Iv??n Petrov");
     CurrentBookAuthor.clear();
     EXPECT_FALSE(NormalizeAuthorList());
+}
+
+// Lines that open a story (talk, however it is set, and sentences) and lines
+// that name authors, as the first lines of pages and books hold them.
+TEST_F(TextGlobalsTest, StoryLinesAndAuthorLines)
+{
+    const struct
+    {
+        const char *line;
+        bool story, author;
+    } cases[] = {
+        {"– Батюшки! – изумился тонкий. – Миша!", true, false},
+        {"— Так ты кусаться, окаянная?", true, false},
+        {"-- Иван Иваныч! -- позвал хозяин.", true, false},
+        {"-s, --standard", true, false},
+        {"«Батюшки!» — изумился тонкий.", true, false},
+        {"„Здравствуй“, сказал он.", true, false},
+        {"\"Home,\" she said.", true, false},
+        {"The first paragraph of the page says what the manual is about.", true, false},
+        {"Оба были приятно ошеломлены, и долго молчали!", true, false},
+        {"Это было давно и неправда…", true, false},
+        {"Антон Чехов", false, true},
+        {"А.П. Чехов", false, true},
+        {"Ivan Petrov and Maria Petrova.", false, true},
+        {"Karl van Mertz", false, true},
+        {"Иван Петров и Мария Петрова", false, true},
+        {"«Толстый и тонкий»", false, false},
+        {"Толстый и тонкий", false, false},
+        {"Хамелеон", false, false},
+        {"Options", false, false},
+        {"Version 11.0", false, false},
+        {"bc Command Manual", false, false},
+        {"Next: Introduction, Previous: (dir), Up: (dir) [Contents]", false, false},
+        {"Часто задаваемые вопросы о Debian GNU/Linux", false, false},
+        {"Что такое Debian GNU/Linux?", false, false},
+        {"Было холодно.", false, false},
+    };
+    for (const auto &c : cases) {
+        const QString line = QString::fromUtf8(c.line);
+        EXPECT_EQ(IsStoryLine(line), c.story) << c.line;
+        EXPECT_EQ(IsAuthorLine(line), c.author) << c.line;
+    }
 }
 
 TEST_F(TextGlobalsTest, SwapTitleAndAuthorIfNeeded)

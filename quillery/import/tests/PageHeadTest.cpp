@@ -1,0 +1,209 @@
+// The head of a book made from a web page, from a Rocket eBook's pages, or
+// from a page read as text: the book's author and title are the lines that
+// name them, and no line of the story leaves the body for the head.
+#include "BookTextChecks.h"
+#include "ImportTestEnvironment.h"
+
+#include "platform/process/OutsidePrograms.h"
+#include "platform/testing/TestFiles.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+#include "quillery/import/ImportDrivers.h"
+#include "quillery/testing/RbBookWriter.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct HeadCase
+{
+    const char *name;
+    QByteArray page;
+    QStringList head; // the book's author and title headings, author first
+    QStringList story; // paragraphs the body must hold, each whole
+};
+
+class PageHead : public ToolsFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ToolsFolderTest::SetUp();
+        // The word processor here hands the page back as it was given.
+        writeScript(dir + "/Tools", "soffice", WordStandInPaths + "b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
+        CurrentBookName = "book";
+        ASSERT_EQ(KeepBookFormat, -1); // the default settings
+    }
+    // The book made from `bytes` opened as a file named `name`, through the
+    // import of its extension, as the main window opens it.
+    VisibleBook Opened(const QString &name, const QByteArray &bytes)
+    {
+        const QString input = env.WriteInput(name, bytes);
+        const ImportDriver *driver = ImportDriverFor(QFileInfo(name).suffix());
+        EXPECT_NE(driver, nullptr) << name.toStdString();
+        if (!driver)
+            return {};
+        const ImportResult made = RunImportDriver(*driver, RequestFor(input));
+        return VisibleParagraphs(made.workingFile.isEmpty() ? QByteArray() : readBytes(made.workingFile));
+    }
+    void Expect(const HeadCase &c, const VisibleBook &book, const QString &source)
+    {
+        EXPECT_EQ(book.head, c.head) << c.name << ": " << Joined(book);
+        for (const QString &paragraph : c.story)
+            EXPECT_TRUE(book.body.contains(paragraph)) << c.name << ": " << paragraph.toStdString() << "\n"
+                                                       << Joined(book);
+        if (!source.isEmpty())
+            EXPECT_EQ(FirstLostWord(WordsOf(source), book).toStdString(), "") << c.name;
+    }
+    void ExpectEach(std::initializer_list<HeadCase> cases)
+    {
+        for (const HeadCase &c : cases) {
+            const VisibleBook book = Opened(QString::fromUtf8(c.name), c.page);
+            // Every word of the page's body, and the title or author its head
+            // names where the body does not.
+            QString source = QString::fromUtf8(c.page);
+            source.replace(QRegularExpression(QStringLiteral("<head>.*</head>|<[^>]*>")), QStringLiteral(" "));
+            const QString bodyWords = WordsOf(source).join(u' ');
+            for (const QString &heading : c.head) {
+                if (!bodyWords.contains(WordsOf(heading).join(u' ')))
+                    source.prepend(heading + u' ');
+            }
+            Expect(c, book, source);
+        }
+    }
+};
+
+QByteArray Page(const QByteArray &body, const QByteArray &head = {})
+{
+    return "<html><head><meta charset=\"utf-8\">" + head + "</head><body>" + body + "</body></html>";
+}
+
+const QByteArray Chameleon = "<p>Через базарную площадь идет полицейский надзиратель Очумелов в новой шинели и с "
+                             "узелком в руке.</p>";
+
+} // namespace
+
+// Opened with the default settings, a page's first top-level heading with no
+// author line before it is the book's title, its author the one the page's
+// META names or none; a line of talk (set with a dash or in quotation marks),
+// a sentence or a defined term ends the head and stays in the story; a
+// navigation line or a site's name stays in the page; lines that name the
+// book are taken whatever their order; a page that names no title in its
+// lines takes its own. Word documents read as before: the first short lines
+// are the author and the title, and talk or a sentence is neither.
+TEST_F(PageHead, OnlyTheLinesThatNameTheBookHeadIt)
+{
+    ExpectEach({
+        {"options.html",
+         Page("<h1>Options</h1><p>The first paragraph of the page says what the manual is about.</p>"
+              "<p>Each option is given on the command line.</p>"),
+         {"Options"},
+         {"The first paragraph of the page says what the manual is about."}},
+        {"talk.html",
+         Page("<p>– Батюшки! – изумился тонкий. – Миша! Друг детства! Откуда ты взялся?</p>"
+              "<p>Приятели троекратно облобызались и устремили друг на друга глаза, полные слез.</p>",
+              "<title>Толстый и тонкий</title>"),
+         {"Толстый и тонкий"},
+         {"- Батюшки! - изумился тонкий. - Миша! Друг детства! Откуда ты взялся?",
+          "Приятели троекратно облобызались и устремили друг на друга глаза, полные слез."}},
+        {"quoted.html",
+         Page("<p>\"Home,\" she said, and went in.</p><p>Nobody answered.</p>"
+              "<p>«Иди», — сказал он.</p>"),
+         {},
+         {"\"Home,\" she said, and went in.", "Nobody answered."}},
+        {"terms.html",
+         Page("<dl><dt>Options</dt><dd>What each of them does.</dd><dt>Files</dt><dd>Where they are kept.</dd>"
+              "</dl><p>The rest of the manual.</p>"),
+         {},
+         {"Options", "Files"}},
+        {"node.html",
+         Page("<p>Next: Numbers, Previous: Description, Up: Introduction [Contents]</p>"
+              "<h3>1.2 Command Line Options</h3><p>bc takes the following options from the command line:</p>"
+              "<dl><dt><code>-h, --help</code></dt><dd>Print the usage and exit.</dd></dl>"),
+         {"1.2 Command Line Options"},
+         {"Next: Numbers, Previous: Description, Up: Introduction [Contents]",
+          "bc takes the following options from the command line:"}},
+        {"manual.html",
+         Page("<p>Next: Introduction, Up: (dir) [Contents]</p><h1>bc Command Manual</h1>"
+              "<h2>Introduction</h2><p>bc is a language that supports arbitrary precision numbers.</p>"),
+         {"bc Command Manual"},
+         {"Next: Introduction, Up: (dir) [Contents]", "bc is a language that supports arbitrary precision numbers."}},
+        {"chameleon.html", Page("<p>Антон Чехов</p><h1>Хамелеон</h1>" + Chameleon), {"Антон Чехов", "Хамелеон"}, {}},
+        {"garden.html",
+         Page("<h1>The Garden</h1><h2>In spring</h2><p>The first flowers came late, in May.</p>",
+              "<meta name=\"author\" content=\"Ann Writer\">"),
+         {"Ann Writer", "The Garden"},
+         {"In spring"}},
+        {"headings.html", Page("<h2>Антон Чехов</h2><h2>ХАМЕЛЕОН</h2>" + Chameleon), {"Антон Чехов", "ХАМЕЛЕОН"}, {}},
+        {"title-first.html", Page("<h2>Хамелеон</h2><p>Антон Чехов</p>" + Chameleon), {"Антон Чехов", "Хамелеон"}, {}},
+        {"dash.html", Page("<h1>Антон Чехов - Хамелеон</h1>" + Chameleon), {"Антон Чехов", "Хамелеон"}, {}},
+        {"library.html",
+         Page("<p>Электронная библиотека</p><p>Лев Толстой</p><p>Хаджи-Мурат</p>"
+              "<p>Я возвращался домой полями, была самая середина лета.</p>"),
+         {"Лев Толстой", "Хаджи-Мурат"},
+         {"Электронная библиотека", "Я возвращался домой полями, была самая середина лета."}},
+        {"story.rtf",
+         Page("<p>Иван Петров</p><p>Зимняя дорога</p><p>– Снег шёл всю ночь, – сказал он.</p>"),
+         {"Иван Петров", "Зимняя дорога"},
+         {"- Снег шёл всю ночь, - сказал он."}},
+        {"talk.rtf",
+         Page("<p>– Батюшки! – изумился тонкий.</p><p>Приятели троекратно облобызались.</p>"),
+         {},
+         {"- Батюшки! - изумился тонкий.", "Приятели троекратно облобызались."}},
+    });
+}
+
+// A page read as text: its title without "Author. Title" stays the title,
+// whole ("и" and "and" join no names), and its author is the line of names
+// among its first lines; that line leaves the story, the story's first
+// paragraph stays a paragraph of its own.
+TEST_F(PageHead, APageReadAsTextKeepsItsTitleWhole)
+{
+    const QByteArray station = "<p>На вокзале Николаевской железной дороги встретились два приятеля: один толстый, "
+                               "другой тонкий.</p><p>– Порфирий! – воскликнул толстый, увидев тонкого.</p>";
+    ExpectEach({
+        {"thin.txt",
+         Page("<h1>Толстый и тонкий</h1><p>Антон Чехов</p>" + station, "<title>Толстый и тонкий</title>"),
+         {"Антон Чехов", "Толстый и тонкий"},
+         {"На вокзале Николаевской железной дороги встретились два приятеля: один толстый, другой тонкий."}},
+        {"fat.txt",
+         Page("<h1>The Fat and the Thin</h1><p>Anton Chekhov</p><p>Two friends met at the railway station.</p>"
+              "<p>The fat one had just dined there.</p>",
+              "<title>The Fat and the Thin</title>"),
+         {"Anton Chekhov", "The Fat and the Thin"},
+         {"Two friends met at the railway station."}},
+        {"untold.txt", Page(station, "<title>Толстый и тонкий</title>"), {"Толстый и тонкий"},
+         {"На вокзале Николаевской железной дороги встретились два приятеля: один толстый, другой тонкий."}},
+        {"named.txt", Page(station, "<title>Антон Чехов. Толстый и тонкий</title>"),
+         {"Антон Чехов", "Толстый и тонкий"}, {}},
+        {"version.txt", Page("<p>What changed in this release, and why.</p>", "<title>Version 11.0</title>"),
+         {"Version 11.0"}, {}},
+    });
+}
+
+// Real pages through the real word processor: the manual of bc, whose first
+// heading is its title and whose navigation lines and options stay in it,
+// and the start of Debian's Russian FAQ in a Rocket eBook, whose title is
+// its own, with its version, date and abstract left in the book.
+TEST_F(PageHead, RealManualAndFaqKeepTheirTitles)
+{
+    if (FindOutsideProgram("soffice").isEmpty())
+        GTEST_SKIP() << "no word processor here";
+    SetOutsideProgramFolder(QString());
+    const QByteArray manual = readBytes(LW_TEST_DATA "/bc-manual-start.html");
+    const QByteArray faq = readBytes(LW_TEST_DATA "/debian-faq-ru-start.html");
+    ASSERT_FALSE(manual.isEmpty());
+    ASSERT_FALSE(faq.isEmpty());
+    const VisibleBook bc = Opened("bc.html", manual);
+    Expect({"bc.html", manual, {"bc Command Manual"}, {"Next: Introduction, Previous: (dir), Up: (dir) [Contents]"}}, bc,
+           {});
+    EXPECT_TRUE(bc.body.join(u'\n').contains("-s, -standard")) << Joined(bc);
+    const VisibleBook rb = Opened("faq-ru.rb", RbContainerBytes({{"faq.info", "BODY=index.ru.html\n"},
+                                                                  {"index.ru.html", faq, true}}));
+    Expect({"faq-ru.rb", faq, {"Часто задаваемые вопросы о Debian GNU/Linux"}, {"Version 11.0", "January 2021", "Аннотация"}},
+           rb, {});
+}

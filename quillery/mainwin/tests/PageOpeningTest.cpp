@@ -1,0 +1,93 @@
+// Web pages opened as a user opens them, with the default settings: the
+// book's head holds only what names the book, and the story keeps its first
+// paragraph, on view and in the DuredirBook made of it.
+#include "BookViewFixture.h"
+#include "platform/testing/TestFiles.h"
+#include "platform/web/DomNode.h"
+#include "platform/web/ElementCollection.h"
+#include "quillery/core/OpenBook.h"
+#include "quillery/core/SettingsGlobals.h"
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+
+namespace {
+
+class PageOpeningTest : public BookViewTest
+{
+public:
+    ScopedChange<SettingInt16> keepFormat {KeepBookFormat, -1};
+
+    // The text of the first element of the book with this id, or "(none)".
+    QString Heading(const QString &id) const
+    {
+        const HtmlElement heading = form->FileDoc->getElementById(id);
+        return heading ? heading.innerText().simplified() : QStringLiteral("(none)");
+    }
+    // The paragraphs of the book's text, in order, headings left out.
+    QStringList Paragraphs() const
+    {
+        QStringList paragraphs;
+        const ElementCollection all = form->FileDoc->all();
+        for (int i = 0; i < all.length(); ++i) {
+            const HtmlElement element = all.item(i);
+            if (element.tagName() == "DIV" && element.getAttribute("align") == "justify")
+                paragraphs << element.innerText().simplified();
+        }
+        return paragraphs;
+    }
+};
+
+} // namespace
+
+// The page's heading is the book's title and nothing names an author; the
+// talk or the sentence that opens the story stays its first paragraph, and
+// the exported book's body begins with it.
+TEST_F(PageOpeningTest, APagesFirstParagraphStaysInTheStory)
+{
+    // The word processor here hands the page back as it was given.
+    QDir().mkpath(Path("Tools"));
+    writeScript(Path("Tools"), "soffice", WordStandInPaths + "b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
+    StartOn("Start.html0", "<HTML><BODY><DIV align=justify>start</DIV></BODY></HTML>");
+    const struct
+    {
+        const char *name;
+        QByteArray page;
+        const char *title;
+        const char *first; // the story's first paragraph, as the book shows it
+    } cases[] = {
+        {"options.html",
+         "<html><head><meta charset=\"utf-8\"></head><body><h1>Options</h1><p>The first paragraph of the page says "
+         "what the manual is about.</p><p>Each option is given on the command line.</p></body></html>",
+         "Options", "The first paragraph of the page says what the manual is about."},
+        {"thin.html",
+         "<html><head><meta charset=\"utf-8\"><title>Толстый и тонкий</title></head><body><p>– Батюшки! – изумился "
+         "тонкий. – Миша! Друг детства!</p><p>Приятели троекратно облобызались и устремили друг на друга глаза, "
+         "полные слез.</p></body></html>",
+         "Толстый и тонкий", "- Батюшки! - изумился тонкий. - Миша! Друг детства!"},
+    };
+    for (const auto &c : cases) {
+        Write(Path("books/" + QString::fromUtf8(c.name)), c.page);
+        const int before = loads;
+        QString path = Path("books/" + QString::fromUtf8(c.name));
+        form->Show_book(path);
+        ASSERT_TRUE(WaitForLoad(form, before)) << c.name;
+        EXPECT_EQ(Heading("BookTitle"), QString::fromUtf8(c.title)) << c.name;
+        EXPECT_EQ(Heading("BookAuthor"), "(none)") << c.name;
+        const QStringList paragraphs = Paragraphs();
+        ASSERT_FALSE(paragraphs.isEmpty()) << c.name;
+        EXPECT_TRUE(paragraphs.first().endsWith(QString::fromUtf8(c.first))) << c.name << ": "
+                                                                               << paragraphs.join(" | ").toStdString();
+
+        const QString made = ExportedDuredirBook();
+        // The body's title is the book's; its first section opens with the story.
+        const qsizetype body = made.indexOf("<body>");
+        const qsizetype section = made.indexOf("<section>", body);
+        ASSERT_GE(body, 0) << made.toStdString();
+        EXPECT_EQ(made.mid(body, section - body).count("<p>"), 1) << c.name << ": " << made.mid(body, 600).toStdString();
+        const qsizetype first = made.indexOf("<p>", section) + 3;
+        EXPECT_EQ(made.mid(first, made.indexOf("</p>", first) - first).right(20), QString::fromUtf8(c.first).right(20))
+            << c.name << ": " << made.mid(body, 600).toStdString();
+    }
+}
