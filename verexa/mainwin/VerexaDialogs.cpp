@@ -5,6 +5,7 @@
 #include "quillery/core/FileOperations.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -74,10 +75,31 @@ QString AskOpenFileName(QWidget *owner, const QString &folder)
     return dialog.selectedFiles().constFirst();
 }
 
+namespace {
+
+// The save dialog gives a name typed without ".fb2" the book's extension before it takes it, so that the
+// open dialog shows the file and the question about replacing names the file that is written.
+class BookSaveDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (chosen.size() == 1 && !QFileInfo(chosen.constFirst()).isDir()
+            && !chosen.constFirst().endsWith(QLatin1String(".fb2"), Qt::CaseInsensitive))
+            selectFile(chosen.constFirst() + QLatin1String(".fb2"));
+        QFileDialog::accept();
+    }
+};
+
+} // namespace
+
 QString AskSaveFileName(QWidget *owner, const QString &suggestedPath)
 {
-    QFileDialog dialog(owner, QStringLiteral("Save Duredir Book file as"), suggestedPath,
-                       QStringLiteral("Duredir Book (*.fb2)"));
+    BookSaveDialog dialog(owner, QStringLiteral("Save Duredir Book file as"), suggestedPath,
+                          QStringLiteral("Duredir Book (*.fb2)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // The replace question comes from the dialog itself, through the same seam.
