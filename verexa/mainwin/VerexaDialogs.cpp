@@ -77,8 +77,13 @@ QString AskOpenFileName(QWidget *owner, const QString &folder)
 
 namespace {
 
-// The save dialog gives a name typed without ".fb2" the book's extension before it takes it, so that the
-// open dialog shows the file and the question about replacing names the file that is written.
+QString withBookExtension(const QString &path)
+{
+    return path.endsWith(QLatin1String(".fb2"), Qt::CaseInsensitive) ? path : path + QLatin1String(".fb2");
+}
+
+// The save dialog takes a name typed without ".fb2" with that extension, so that the open dialog shows the
+// file; the question about replacing names the file that is written.
 class BookSaveDialog : public QFileDialog
 {
 public:
@@ -87,10 +92,19 @@ public:
     void accept() override
     {
         const QStringList chosen = selectedFiles();
-        if (chosen.size() == 1 && !QFileInfo(chosen.constFirst()).isDir()
-            && !chosen.constFirst().endsWith(QLatin1String(".fb2"), Qt::CaseInsensitive))
-            selectFile(chosen.constFirst() + QLatin1String(".fb2"));
-        QFileDialog::accept();
+        if (chosen.size() != 1 || QFileInfo(chosen.constFirst()).isDir()
+            || withBookExtension(chosen.constFirst()) == chosen.constFirst()) {
+            QFileDialog::accept();
+            return;
+        }
+        const QFileInfo target(withBookExtension(chosen.constFirst()));
+        if (target.exists()
+            && QMessageBox::warning(this, windowTitle(),
+                                    QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(target.fileName()),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                   != QMessageBox::Yes)
+            return;
+        QDialog::accept();
     }
 };
 
@@ -105,7 +119,7 @@ QString AskSaveFileName(QWidget *owner, const QString &suggestedPath)
     // The replace question comes from the dialog itself, through the same seam.
     if (ShowModal(&dialog, owner) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    return withBookExtension(dialog.selectedFiles().constFirst());
 }
 
 } // namespace verexa

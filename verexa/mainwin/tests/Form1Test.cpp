@@ -6,7 +6,6 @@
 #include "platform/forms/ToolbarControl.h"
 #include "platform/process/DesktopActions.h"
 #include "platform/sound/Sound.h"
-#include "platform/testing/SaveDialogAnswer.h"
 #include "platform/testing/ScopedProgramFolder.h"
 #include "platform/testing/UndoAroundMark.h"
 #include "platform/testing/WindowTexts.h"
@@ -70,6 +69,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <functional>
@@ -581,7 +581,26 @@ TEST_F(VerexaWindow, SaveAsGivesANameWithoutTheBooksExtensionThatExtension)
     for (const auto &c : cases) {
         const QString typed = QString::fromUtf8(c.typed);
         QString question;
-        AnswerNextModal([&](QDialog *dialog) { AcceptSaveDialog(dialog, typed, question); });
+        AnswerNextModal([&](QDialog *dialog) {
+            // The name typed into the dialog's name box, and Return; its question about replacing comes over it.
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(name);
+            dialog->activateWindow();
+            name->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([name] { return name->hasFocus(); }, 5000));
+            name->selectAll();
+            for (const QChar c : typed) // the keys of any script
+                QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            ASSERT_EQ(name->text(), typed);
+            QTimer::singleShot(0, dialog, [dialog, &question] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (box && box->parentWidget() == dialog) {
+                    question = box->text();
+                    box->button(QMessageBox::Yes)->click();
+                }
+            });
+            QTest::keyClick(name, Qt::Key_Return);
+        });
         Form1()->HTMLread->setFocus();
         QTest::keyClick(Form1()->HTMLread, Qt::Key_F5);
         const QString saved = folder.filePath(QString::fromUtf8(c.saved));
