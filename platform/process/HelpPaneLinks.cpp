@@ -11,7 +11,8 @@ namespace {
 bool NeverLoads(const QString &url)
 {
     return url.isEmpty() || url.startsWith(u"http:///", Qt::CaseInsensitive)
-        || url.startsWith(u"ftp:///", Qt::CaseInsensitive) || url.contains(u"::{")
+        || url.startsWith(u"https:///", Qt::CaseInsensitive) || url.startsWith(u"ftp:///", Qt::CaseInsensitive)
+        || url.contains(u"::{")
         || url.startsWith(u"res://", Qt::CaseInsensitive) || url.contains(u"about:blank", Qt::CaseInsensitive)
         || url.startsWith(u"\\\\");
 }
@@ -25,9 +26,16 @@ void HtmlHelp_BeforeNavigate2(const QString &url, bool &cancel, bool &navigation
         navigationCancelled = true;
         return;
     }
-    if (url.startsWith(u"http://", Qt::CaseInsensitive) || url.startsWith(u"ftp://", Qt::CaseInsensitive)) {
+    if (OpensInLibraryBrowser(url)) {
         cancel = true;
         navigationCancelled = true;
         StartOutsideProgram(ProgramFolder + QStringLiteral("/shelfrove"), {url});
     }
+}
+
+bool OpensInLibraryBrowser(const QString &url)
+{
+    // The library browser's panes show secure pages as well as plain ones.
+    return url.startsWith(u"http://", Qt::CaseInsensitive) || url.startsWith(u"https://", Qt::CaseInsensitive)
+        || url.startsWith(u"ftp://", Qt::CaseInsensitive);
 }

@@ -18,6 +18,7 @@
 #include "quillery/core/ProgramPaths.h"
 #include "quillery/core/ScreenMetricsGlobals.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/help/PackedHelpPages.h"
 #include "quillery/help/PaneFindBox.h"
 #include "quillery/windows/MsgForm.h"
@@ -156,13 +157,15 @@ void CloseHelpForm()
 
 void HelpPaneNavigation(const QString &url, bool &cancel, bool &skipNextPage)
 {
-    // The library browser takes plain web and ftp addresses only; any other remote address has nowhere to go.
+    // The library browser takes web and ftp addresses; any other remote address has nowhere to go, and the
+    // user is told so rather than left clicking a link that does nothing.
     static const QRegularExpression remote(QStringLiteral("^[a-z][a-z0-9+.-]+://"), QRegularExpression::CaseInsensitiveOption);
     const bool local = url.startsWith(u"file:", Qt::CaseInsensitive) || !remote.match(url).hasMatch();
-    const bool web = url.startsWith(u"http://", Qt::CaseInsensitive) || url.startsWith(u"ftp://", Qt::CaseInsensitive);
-    if (!local && !web) {
+    if (!local && !OpensInLibraryBrowser(url)) {
         cancel = true;
         skipNextPage = true;
+        MyMsgBox((RussianInterface ? QStringLiteral("эту ссылку открыть нельзя:") : QStringLiteral("this link cannot be opened:"))
+                 + CrLf + url);
         return;
     }
     HtmlHelp_BeforeNavigate2(url, cancel, skipNextPage);

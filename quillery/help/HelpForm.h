@@ -73,6 +73,6 @@ void CloseHelpForm();
 void Show_CurrentHelp(const QString &rusFile, const QString &engFile, const QString &caption, float width,
                       float height, const QString &anchor, float left, float top, qint16 reserved);
 
-// What the help pane does with a link: web addresses go to the library browser, other remote addresses
-// are refused; both keep the page. Local pages load.
+// What the help pane does with a link: web addresses (http, https, ftp) go to the library browser, other
+// remote addresses are refused with a message naming them; both keep the page. Local pages load.
 void HelpPaneNavigation(const QString &url, bool &cancel, bool &skipNextPage);

@@ -170,6 +170,11 @@ std::vector<EntryOwner> ReaderWindowOwners(const ReaderWindowHooks &hooks)
             *scroll = new AutoScrollWindow(hooks.mainWindow);
             (*scroll)->setAttribute(Qt::WA_DeleteOnClose);
             HtmlView &view = hooks.screen->view();
+            // Closed, the window hands the keyboard back to the book the user reads.
+            QObject::connect(*scroll, &AutoScrollWindow::closed, &view, [&view] {
+                view.activateWindow();
+                view.setFocus(Qt::OtherFocusReason);
+            });
             (*scroll)->show();
             (*scroll)->placeAt(QRect(view.mapToGlobal(QPoint(0, 0)), view.size()));
         }

@@ -321,10 +321,11 @@ void BrowserFWindow::Form_Load(const QStringList &arguments)
     ResizeTw(Pic, SeparatorWidth, HeightTw(Pic));
     Form_Resize();
 
-    // The command line is one text, taken only with one of the three prefixes, compared exactly.
+    // The command line is one text, taken only with one of the four prefixes, compared exactly; the secure
+    // one, since the panes show secure pages and the suite's help windows hand their links here.
     const QString commandLine = arguments.join(QLatin1Char(' '));
     QString start = QStringLiteral("file:///") + ProgramFolder + QStringLiteral("/ShelfroveBlank.htm");
-    for (const char *prefix : {"http://", "ftp://", "file://"}) {
+    for (const char *prefix : {"http://", "https://", "ftp://", "file://"}) {
         if (commandLine.startsWith(QLatin1String(prefix)))
             start = commandLine;
     }

@@ -16,10 +16,16 @@ QString BookNameWithoutExtension(const QString &name)
 
 bool ExtensionPasses(const QString &extension, const QString &extensionList)
 {
-    if (extension.isEmpty())
-        return extensionList.contains(QLatin1String(";;"));
-    for (QStringView entry : QStringView(extensionList).split(QLatin1Char(';')))
-        if (entry == extension)
+    // People write "txt; doc" as readily as "txt;doc": the blanks around an entry are no part of it.
+    const QList<QStringView> entries = QStringView(extensionList).split(QLatin1Char(';'));
+    if (extension.isEmpty()) {
+        for (qsizetype i = 1; i + 1 < entries.size(); ++i)
+            if (entries[i].trimmed().isEmpty())
+                return true;
+        return false;
+    }
+    for (QStringView entry : entries)
+        if (entry.trimmed() == extension)
             return true;
     return false;
 }

@@ -14,8 +14,9 @@ QString BookExtension(const QString &name);
 // The name without the part from its last ".".
 QString BookNameWithoutExtension(const QString &name);
 
-// Whether a lower-case extension is a whole entry of the ";"-separated list; a file without an extension
-// passes only a list holding an empty entry between two separators.
+// Whether a lower-case extension is a whole entry of the ";"-separated list, blanks around an entry left
+// out; a file without an extension passes only a list holding an empty (or blank) entry between two
+// separators.
 bool ExtensionPasses(const QString &extension, const QString &extensionList);
 
 // Splits a name without extension into author, title and series; a part the rule does not set stays as passed.

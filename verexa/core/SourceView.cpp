@@ -101,24 +101,45 @@ void MarkBareAmpersands(QString &text)
     text.replace(ViewBareAmpersand, BareAmpersandStart + BareAmpersandEnd);
 }
 
+bool NextAmpersandSpan(QStringView markup, qsizetype from, AmpersandSpan &span)
+{
+    // One pass over the spans of the line markup, whichever of the two kinds comes first.
+    static constexpr QLatin1StringView SpanOpening("<SPAN class=");
+    bool isBare = false;
+    for (span.start = markup.indexOf(SpanOpening, from);; span.start = markup.indexOf(SpanOpening, span.start + 1)) {
+        if (span.start < 0)
+            return false;
+        const QStringView at = markup.sliced(span.start);
+        isBare = at.startsWith(BareAmpersandSpan);
+        if (isBare || at.startsWith(TypedAmpersandSpan))
+            break;
+    }
+    span.contentStart = span.start + (isBare ? BareAmpersandSpan.size() : TypedAmpersandSpan.size());
+    const qsizetype close = markup.indexOf(BareAmpersandEnd, span.contentStart);
+    span.contentEnd = close < 0 ? markup.size() : close;
+    span.end = close < 0 ? markup.size() : close + BareAmpersandEnd.size();
+    span.untouched = isBare && markup.sliced(span.contentStart, span.contentEnd - span.contentStart) == u"&amp;";
+    return true;
+}
+
 void UnmarkBareAmpersands(QString &markup)
 {
     markup.replace(ViewBareAmpersand, QLatin1String("&#5;"));
-    qsizetype span = markup.indexOf(BareAmpersandSpan);
-    if (span < 0)
+    AmpersandSpan span;
+    if (!NextAmpersandSpan(markup, 0, span))
         return;
     QString out;
     out.reserve(markup.size());
     qsizetype copied = 0;
-    for (; span >= 0; span = markup.indexOf(BareAmpersandSpan, copied)) {
-        const qsizetype from = span + BareAmpersandSpan.size();
-        qsizetype end = markup.indexOf(BareAmpersandEnd, from);
-        if (end < 0)
-            end = markup.size();
-        out += QStringView(markup).sliced(copied, span - copied);
-        out += markup.mid(from, end - from).replace(QLatin1String("&amp;"), QString(ViewBareAmpersand));
-        copied = std::min(markup.size(), end + BareAmpersandEnd.size());
-    }
+    do {
+        out += QStringView(markup).sliced(copied, span.start - copied);
+        QString content = markup.mid(span.contentStart, span.contentEnd - span.contentStart);
+        const QList<qsizetype> bare = BareAmpersandsOfSpan(content, span.untouched);
+        for (auto at = bare.crbegin(); at != bare.crend(); ++at)
+            content.replace(*at, QLatin1String("&amp;").size(), ViewBareAmpersand);
+        out += content;
+        copied = span.end;
+    } while (NextAmpersandSpan(markup, copied, span));
     out += QStringView(markup).sliced(copied);
     markup = std::move(out);
 }

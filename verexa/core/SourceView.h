@@ -24,11 +24,25 @@ inline constexpr QChar ViewCommentClose(4);
 // A bare "&" of a damaged book (one that starts no reference) while the page is made, and the
 // span the view shows it in: the way back reads a "&" so marked as the file's own bare "&".
 inline constexpr QChar ViewBareAmpersand(5);
-// What the user types in place of such an "&" (BackSpace keeps the span) goes to the file as typed.
 inline constexpr QLatin1StringView BareAmpersandClass("amp");
 inline constexpr QLatin1StringView BareAmpersandSpan("<SPAN class=amp>");
 inline constexpr QLatin1StringView BareAmpersandStart("<SPAN class=amp>&amp;");
 inline constexpr QLatin1StringView BareAmpersandEnd("</SPAN>");
+// The span once the user took the file's "&" out of it (BackSpace or Delete keep the span): what is typed
+// there is the user's text, written as the file's source (see BareAmpersandsOfSpan).
+inline constexpr QLatin1StringView TypedAmpersandClass("typed");
+inline constexpr QLatin1StringView TypedAmpersandSpan("<SPAN class=typed>");
+
+// A span of a file's bare "&" in the markup of view lines.
+struct AmpersandSpan {
+    qsizetype start = 0;        // its start tag
+    qsizetype contentStart = 0; // behind the start tag
+    qsizetype contentEnd = 0;   // its end tag, or the end of the markup
+    qsizetype end = 0;          // behind the end tag
+    bool untouched = false;     // it still holds the file's "&" alone
+};
+// The first such span at or after `from`; false when there is none.
+bool NextAmpersandSpan(QStringView markup, qsizetype from, AmpersandSpan &span);
 
 struct ViewConversion {
     QString page;
@@ -50,8 +64,9 @@ void PaintViewTokens(QString &text, const VerexaSettingsRecord &settings);
 QString SourceViewStyleBlock(const VerexaSettingsRecord &settings);
 // Puts every ViewBareAmpersand of a painted text in its span.
 void MarkBareAmpersands(QString &text);
-// The way back of MarkBareAmpersands on the markup of view lines: every "&" in the span of a bare "&"
-// becomes ViewBareAmpersand and the span goes; a character 5 of the book itself becomes a reference.
+// The way back of MarkBareAmpersands on the markup of view lines: the "&"s of a bare "&"'s span that go back
+// bare (BareAmpersandsOfSpan) become ViewBareAmpersand, the others stay the page's "&amp;", and the span
+// goes; a character 5 of the book itself becomes a reference.
 void UnmarkBareAmpersands(QString &markup);
 
 } // namespace verexa

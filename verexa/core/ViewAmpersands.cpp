@@ -181,6 +181,18 @@ void TakeAmpersandsFromView(QString &text, const QList<qsizetype> &bare)
     text = std::move(out);
 }
 
+QList<qsizetype> BareAmpersandsOfSpan(QStringView content, bool untouched)
+{
+    if (untouched)
+        return {0};
+    QList<qsizetype> bare;
+    for (qsizetype at = content.indexOf(Amp); at >= 0; at = content.indexOf(Amp, at + Amp.size())) {
+        if (decodedReferenceFollows(content.sliced(at + Amp.size())))
+            bare += at;
+    }
+    return bare;
+}
+
 qsizetype ViewLengthOfText(QStringView text)
 {
     return shownPart(text, text.size()).shown;

@@ -25,6 +25,14 @@ void ShowAmpersandsInView(QString &text);
 // reference or of a mark's, and at the places `bare` (rising) where the view marked a bare "&".
 void TakeAmpersandsFromView(QString &text, const QList<qsizetype> &bare = {});
 
+// Which "&"s of what stands in the span of a file's bare "&" go back bare: `content` is the span's text with
+// each "&" written "&amp;", as the page writes it; the result holds the places of those "&amp;" in it,
+// rising. The file's own "&" left alone (`untouched`) goes back as the file has it. What the user typed in
+// its place is written as source, as the validation's advice has it: an "&" that begins one of XML's
+// references stays that reference ("&amp;", "&#233;"), and any other "&" is the character itself, so that
+// the book comes out well-formed.
+QList<qsizetype> BareAmpersandsOfSpan(QStringView content, bool untouched);
+
 // How many characters the view shows for `text` (a part of what Fb2TextFromViewLines gives, from a
 // line's start): a line break (CR LF) is one, and so is an "&amp;" between tags.
 qsizetype ViewLengthOfText(QStringView text);

@@ -35,32 +35,26 @@ QString Fb2TextFromViewLines(const QStringList &lines)
     text.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
     text.replace(QChar(0x7F), QChar(0xA0));
     // The parts around the spans of the file's own bare "&"s lose their page markup one by one, so that
-    // the places of the "&"s in those spans (the file's, or typed there in its place) are known in the
-    // text they give.
-    const auto plainText = [](const QString &markup) {
-        QString plain = RegExpReplace(markup, QStringLiteral("<[^>]*>"), QString(), true);
+    // the places of the "&"s that go back bare from those spans (the file's, or references typed there in
+    // its place) are known in the text they give.
+    const auto plainText = [](QStringView markup) {
+        QString plain = RegExpReplace(markup.toString(), QStringLiteral("<[^>]*>"), QString(), true);
         plain.replace(QLatin1String("&lt;"), QLatin1String("<"));
         plain.replace(QLatin1String("&gt;"), QLatin1String(">"));
         return plain;
     };
-    const QStringList parts = text.split(BareAmpersandSpan);
+    const QString markup = std::move(text);
     text.clear();
     QList<qsizetype> bare;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        qsizetype spanEnd = 0;
-        if (i > 0) {
-            spanEnd = parts[i].indexOf(BareAmpersandEnd);
-            if (spanEnd < 0)
-                spanEnd = parts[i].size();
-            const QString typed = plainText(parts[i].left(spanEnd));
-            for (qsizetype at = typed.indexOf(QLatin1String("&amp;")); at >= 0;
-                 at = typed.indexOf(QLatin1String("&amp;"), at + 1))
-                bare += text.size() + at;
-            text += typed;
-            spanEnd = std::min(parts[i].size(), spanEnd + BareAmpersandEnd.size());
-        }
-        text += plainText(parts[i].mid(spanEnd));
+    qsizetype copied = 0;
+    for (AmpersandSpan span; NextAmpersandSpan(markup, copied, span); copied = span.end) {
+        text += plainText(QStringView(markup).sliced(copied, span.start - copied));
+        const QString typed = plainText(QStringView(markup).sliced(span.contentStart, span.contentEnd - span.contentStart));
+        for (const qsizetype at : BareAmpersandsOfSpan(typed, span.untouched))
+            bare += text.size() + at;
+        text += typed;
     }
+    text += plainText(QStringView(markup).sliced(copied));
     TakeAmpersandsFromView(text, bare);
     const qsizetype declaration = text.indexOf(QLatin1String("<?xml version"));
     if (declaration > 0)

@@ -62,6 +62,28 @@ void replaceSelectionText(const QString &text)
     range.select();
 }
 
+// The span of a file's bare "&" (SourceView.h), untouched or typed into, that holds `point`; null when
+// the point lies elsewhere.
+Node *ampersandSpanOf(const DomPoint &point)
+{
+    Node *node = point.node.get();
+    Node *span = node && node->isText() ? node->parent : node;
+    if (!span || !span->is(u"SPAN"))
+        return nullptr;
+    const QString kind = HtmlElement(span).className();
+    return kind == BareAmpersandClass || kind == TypedAmpersandClass ? span : nullptr;
+}
+
+// Whether the character of the text node at `point`, just before it or just after it, is a blank.
+bool blankBeside(const DomPoint &point, bool after)
+{
+    if (!point.node || !point.node->isText())
+        return false;
+    const QString &data = point.node->data();
+    const int at = after ? point.offset : point.offset - 1;
+    return at >= 0 && at < data.size() && data.at(at) == u' ';
+}
+
 } // namespace
 
 void InsertFieldAtSelection(const QString &kind)
@@ -120,12 +142,21 @@ bool DeleteBareAmpersandAtCaret(bool forward)
         || mark->children.size() != 1 || ampersand->data() != QLatin1String("&"))
         return false;
     {
+        // The span stays to hold what the user types in the "&"'s place, marked as the user's from now on.
         const UndoGroup step(DocumentEditing::of(FileDoc()).undoStack());
         DomEdit::setCharacterData(*ampersand, QString());
+        DomEdit::setAttribute(*mark, QStringLiteral("class"), TypedAmpersandClass);
     }
     TextRange::fromPoints(FileDoc(), {ampersand, 0}, {ampersand, 0}).select();
     MarkBookChanged();
     return true;
+}
+
+void TakeBareAmpersandBeforeTyping(const QString &typed)
+{
+    if (typed.size() != 1 || !typed.at(0).isPrint() || SelectionRange().isCollapsed())
+        return;
+    (void)DeleteBareAmpersandAtCaret(true);
 }
 
 void InsertNbspAtSelection()
@@ -150,6 +181,16 @@ void InsertSingleSpace(bool nonBreaking)
         return;
     }
     TextRange range = SelectionRange();
+    const DomPoint start = range.startPoint(), end = range.endPoint();
+    if (Node *span = ampersandSpanOf(start); span && span == ampersandSpanOf(end)) {
+        // What is typed in place of a file's bare "&" goes in as typed, blanks too: the blanks around the
+        // "&" belong to the text beside it, and runs of blanks are saved as one.
+        if (blankBeside(start, false) || blankBeside(end, true))
+            return;
+        replaceSelectionText(QStringLiteral(" "));
+        MarkBookChanged();
+        return;
+    }
     TextRange before = range.duplicate();
     before.collapse();
     before.moveStart(CharacterUnit, -1);

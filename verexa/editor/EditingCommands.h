@@ -14,9 +14,12 @@ void InsertFieldAtSelection(const QString &kind);
 // The selection, or the character after the caret (Delete).
 void DeleteSelection();
 // BackSpace, or Delete (`forward`), over the file's own bare "&" (SourceView.h): the "&" goes, its mark
-// stays with the caret in it, so that what is typed there goes to the file as typed, as it does when
-// the "&" is selected and typed over. False, with nothing done, when the key deletes something else.
+// stays, as the user's, with the caret in it, so that what is typed there goes to the file as written
+// there (BareAmpersandsOfSpan). False, with nothing done, when the key deletes something else.
 bool DeleteBareAmpersandAtCaret(bool forward);
+// Before the view types `typed` (a key's text) over the selection: when that selection is the file's own
+// bare "&", it goes as with Delete, so that the character typed takes its place as the user's text.
+void TakeBareAmpersandBeforeTyping(const QString &typed);
 void InsertNbspAtSelection();
 // direction: "left", anything else moves right.
 void MoveCaretByCharacter(const QString &direction);

@@ -141,6 +141,7 @@ void Form1Window::FileDoc_onkeydown(DomEvent &event)
     case 32: InsertSingleSpace(event.ctrlKey); return;
     default: break;
     }
+    TakeBareAmpersandBeforeTyping(event.text);
     MarkBookChangedByKey(key, event.ctrlKey, event.altKey, event.shiftKey);
     switch (EditorKeyCommand(key, event.ctrlKey, event.altKey, event.shiftKey)) {
     case FileKeyCommand::Open: uOpenFile_Click(); break;

@@ -5,6 +5,7 @@
 #include "quillery/core/FileOperations.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -74,16 +75,51 @@ QString AskOpenFileName(QWidget *owner, const QString &folder)
     return dialog.selectedFiles().constFirst();
 }
 
+namespace {
+
+QString withBookExtension(const QString &path)
+{
+    return path.endsWith(QLatin1String(".fb2"), Qt::CaseInsensitive) ? path : path + QLatin1String(".fb2");
+}
+
+// The save dialog takes a name typed without ".fb2" with that extension, so that the open dialog shows the
+// file; the question about replacing names the file that is written.
+class BookSaveDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (chosen.size() != 1 || QFileInfo(chosen.constFirst()).isDir()
+            || withBookExtension(chosen.constFirst()) == chosen.constFirst()) {
+            QFileDialog::accept();
+            return;
+        }
+        const QFileInfo target(withBookExtension(chosen.constFirst()));
+        if (target.exists()
+            && QMessageBox::warning(this, windowTitle(),
+                                    QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(target.fileName()),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                   != QMessageBox::Yes)
+            return;
+        QDialog::accept();
+    }
+};
+
+} // namespace
+
 QString AskSaveFileName(QWidget *owner, const QString &suggestedPath)
 {
-    QFileDialog dialog(owner, QStringLiteral("Save Duredir Book file as"), suggestedPath,
-                       QStringLiteral("Duredir Book (*.fb2)"));
+    BookSaveDialog dialog(owner, QStringLiteral("Save Duredir Book file as"), suggestedPath,
+                          QStringLiteral("Duredir Book (*.fb2)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // The replace question comes from the dialog itself, through the same seam.
     if (ShowModal(&dialog, owner) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    return withBookExtension(dialog.selectedFiles().constFirst());
 }
 
 } // namespace verexa

@@ -14,7 +14,7 @@ enum class UnsavedAnswer { Save, Discard, Cancel };
 UnsavedAnswer AskAboutUnsavedBook(QWidget *owner);
 // Yes when a book that is not well-formed is to be saved all the same; `fault` says what is wrong.
 bool AskSaveMalformedBook(QWidget *owner, const QString &fault);
-// Empty when cancelled. Save asks before replacing a file.
+// Empty when cancelled. Save gives a name without ".fb2" that extension and asks before replacing a file.
 QString AskOpenFileName(QWidget *owner, const QString &folder);
 QString AskSaveFileName(QWidget *owner, const QString &suggestedPath);
 

@@ -1,17 +1,21 @@
 #include "quillery/help/HelpForm.h"
 #include "quillery/help/PackedHelpPages.h"
+#include "quillery/help/WbF.h"
 
+#include "platform/files/ProgramFolder.h"
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/ModalSeam.h"
 #include "platform/web/DomEvents.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlElement.h"
+#include "platform/web/TextRange.h"
 #include "platform/webview/HtmlView.h"
 #include "quillery/core/BookPipelineState.h"
 #include "quillery/core/InstanceCounter.h"
 #include "quillery/core/ProgramPaths.h"
 #include "quillery/core/SettingsFile.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/core/TextConstants.h"
 #include "quillery/testing/ProgramFolderEnvironment.h"
 
 #include <QApplication>
@@ -25,6 +29,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -178,17 +183,90 @@ TEST_F(HelpViewer, RemoteLinksOtherThanWebAndFtpAreRefused)
     {
         const char *url;
         bool cancel;
+        bool named; // the refusal is said, with the address
     } cases[] = {
-        {"https://example.org/", true}, {"mailto:me@example.org", false}, {"gopher://host/", true},
-        {"file:///help/Other.htm", false}, {"Other.htm#x", false}, {"", true},
+        {"https://example.org/", true, false}, {"mailto:me@example.org", false, false}, {"gopher://host/", true, true},
+        {"SFTP://host/book.fb2", true, true}, {"file:///help/Other.htm", false, false}, {"Other.htm#x", false, false},
+        {"", true, false}, {"https:///no-host", true, false},
     };
     for (const auto &c : cases) {
         bool cancel = false;
         bool skip = false;
+        QString message;
+        if (c.named)
+            CatchMessage(message);
         HelpPaneNavigation(QString::fromLatin1(c.url), cancel, skip);
         EXPECT_EQ(cancel, c.cancel) << c.url;
         EXPECT_EQ(skip, c.cancel) << c.url;
+        if (c.named)
+            EXPECT_EQ(message, "this link cannot be opened:" + CrLf + c.url);
+        ClearModalAnswers();
     }
+}
+
+// A web link clicked in the help viewer or in the file viewer, secure or not, opens the library browser
+// with its address, and the page stays; a remote link nothing here can open is named in a message.
+TEST_F(HelpViewer, AClickedWebLinkOpensTheLibraryBrowserInEitherViewer)
+{
+    const QString recorded = ProgramFolder + "/shelfrove-arguments";
+    QFile fake(ProgramFolder + "/shelfrove");
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write(("#!/bin/sh\nprintf '%s|' \"$@\" > '" + recorded + ".part' && mv '" + recorded + ".part' '" + recorded
+                + "'\n")
+                   .toUtf8());
+    fake.close();
+    fake.setPermissions(fake.permissions() | QFile::ExeOwner);
+    const QString links = "<html><body><p><a href=\"https://example.org/books?q=1\">secure</a></p>"
+                          "<p><a href=\"http://example.org/plain\">plain</a></p>"
+                          "<p><a href=\"gopher://example.org/menu\">old</a></p></body></html>";
+    Write("LinksEng.htm", links);
+
+    const struct
+    {
+        const char *viewer;
+        std::function<HtmlView *()> show;
+    } viewers[] = {
+        {"help viewer",
+         [] {
+             Show_CurrentHelp("LinksRus.htm", "LinksEng.htm", "Links", 7000, 5000, {}, 0, 0, 0);
+             return HelpForm() ? HelpForm()->HtmlHelp : nullptr;
+         }},
+        {"file viewer",
+         [] {
+             WbF().ShowFileInWb_NoLang(HelpFolder + "/LinksEng.htm", "Links", 600, 400, 0, 0, false, false);
+             return WbF().WB;
+         }},
+    };
+    for (const auto &v : viewers) {
+        SCOPED_TRACE(v.viewer);
+        HtmlView *pane = v.show();
+        ASSERT_TRUE(pane);
+        ASSERT_TRUE(WaitFor([&] { return pane->document().body().innerText().contains("secure"); }));
+        const QString page = pane->LoadedDocumentUrl();
+        const auto click = [pane](int index) {
+            TextRange range = TextRange::create(pane->document());
+            range.moveToElementText(HtmlElement(pane->document().getElementsByTagName("A").item(index)));
+            QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, range.getBoundingClientRect().center());
+        };
+        for (const QString address : {"https://example.org/books?q=1", "http://example.org/plain"}) {
+            QFile::remove(recorded);
+            click(address.startsWith("https") ? 0 : 1);
+            ASSERT_TRUE(WaitFor([&] { return QFile::exists(recorded); })) << address.toStdString();
+            QFile arguments(recorded);
+            ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
+            EXPECT_EQ(QString::fromUtf8(arguments.readAll()), address + "|");
+        }
+        QString message;
+        CatchMessage(message);
+        click(2);
+        EXPECT_EQ(message, "this link cannot be opened:" + CrLf + "gopher://example.org/menu");
+        WaitFor([] { return false; }, 100); // the cancelled navigations' reports come and change nothing
+        EXPECT_EQ(pane->LoadedDocumentUrl(), page);
+        EXPECT_TRUE(pane->document().body().innerText().contains("secure"));
+    }
+    WbF().close();
+    QFile::remove(fake.fileName());
+    QFile::remove(recorded);
 }
 
 TEST_F(HelpViewer, TextSizesZoomBothPanes)

@@ -408,6 +408,41 @@ TEST_F(ReaderModeTest, LeavingTheReaderStopsTheAutoscrollAndHidesItsBar)
     CloseAndWait();
 }
 
+// Closing the automatic-scrolling bar, from wherever the keyboard was, gives the keyboard back to the book.
+TEST_F(ReaderModeTest, ClosingTheAutoscrollBarGivesTheKeyboardBackToTheBook)
+{
+    Write(Path("books/Long.html0"), LongBook());
+    Start("\"" + Path("books/Long.html0") + "\"");
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    form->MenuItem(QStringLiteral("MnMode"))->trigger();
+    ASSERT_TRUE(ReaderMode);
+    for (int round = 1; round <= 2; ++round) { // the first bar, then one made afresh
+        SCOPED_TRACE(round);
+        form->MenuReaderF()->Item(QStringLiteral("MnShowAutoscroll"))->trigger();
+        AutoScrollWindow *bar = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<AutoScrollWindow *>(window); found && found->isVisible())
+                bar = found;
+        ASSERT_NE(bar, nullptr);
+        // The user types a speed into the bar's box.
+        bar->activateWindow();
+        bar->AutoScrollSpeedT->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == bar->AutoScrollSpeedT; }, 5000));
+        QTest::keyClicks(bar->AutoScrollSpeedT, QStringLiteral("2"));
+        ASSERT_TRUE(bar->AutoScrollSpeedT->hasFocus());
+
+        bar->close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form->HTMLread; }, 5000))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+        EXPECT_FALSE(AutoScrollSettingsShown);
+        RunCommand(Entries::StartStopAutoScroll); // stopped, to start again in the next round
+    }
+    CloseAndWait();
+    ReaderMode = false;
+}
+
 // In the reader, the status cover steps aside while a book opens, so that the opening's texts are seen, up to
 // "...loading book..." while the page is read; it is back once the page is loaded, and after a refused file.
 TEST_F(ReaderModeTest, TheStatusCoverStepsAsideForTheTextsOfAnOpening)

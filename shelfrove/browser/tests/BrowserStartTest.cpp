@@ -30,6 +30,8 @@ TEST_F(BrowserStartTest, TheCommandLineIsTakenWholeOnlyWithAnExactPrefix)
         {{"HTTP://127.0.0.1/x"}, blank},
         {{"\"http://127.0.0.1/x\""}, blank},
         {{"ftp://127.0.0.1/pub"}, "ftp://127.0.0.1/pub"},
+        {{"https://127.0.0.1/secure"}, "https://127.0.0.1/secure"},
+        {{"HTTPS://127.0.0.1/secure"}, blank},
         {{"file:///tmp/book.htm"}, "file:///tmp/book.htm"},
         {{"127.0.0.1/x"}, blank},
     };

@@ -100,6 +100,14 @@ TEST(BookExtensions, WholeEntriesOfTheListOnly)
         {"book", nullptr, false, ""},
         {"book", "txt;;doc", true, ""},
         {"x.backup", "txt;;doc", true, ""}, // longer than 5: no extension
+        // Blanks around an entry are no part of it, in any script; inside one they are.
+        {"book.doc", "txt; doc", true, "doc"},
+        {"book.txt", " txt ;doc", true, "txt"},
+        {"книга.фб", "txt;\u00A0фб ", true, "фб"},
+        {"book.doc", "txt;d oc", false, ""},
+        {"book", "txt; ;doc", true, ""},
+        {"book", "txt;doc; ", false, ""}, // an empty entry counts between two separators only
+        {"book", " ;txt", false, ""},
         {"Author_Title.fb2.zip", "zip", true, "fb2"},
         {"Author_Title.zip", "zip", true, ""},
         {"Vol. One_Title.rar", "rar", true, ""},

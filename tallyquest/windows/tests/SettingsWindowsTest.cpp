@@ -1,5 +1,6 @@
 #include "TallyquestWindowFixture.h"
 
+#include "tallyquest/engine/BookRow.h"
 #include "tallyquest/engine/Drives.h"
 #include "tallyquest/windows/ChoosePathF.h"
 #include "tallyquest/windows/SettingsF.h"
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -75,6 +77,39 @@ TEST_F(SettingsWindowsTest, ExtensionsAreTrimmedAndLowerCasedOnClose)
     s->DefaultB->click();
     s->FillArraysFromControls();
     EXPECT_EQ(ExtensionList, "txt;doc;rtf;html0;fb2;lit;rb;htm;html;shtml");
+}
+
+// The extensions as people type them, blanks after the separators included, find the books they name.
+TEST_F(SettingsWindowsTest, TypedExtensionsFindTheirBooksWhateverTheBlanks)
+{
+    for (const char *name : {"Marsh_Winter.txt", "Marsh_Summer.doc", "Marsh_Spring.fb2", "Marsh notes"})
+        Touch(name);
+    SaveSettings({books + "/"});
+    const struct
+    {
+        const char *typed;
+        QStringList found;
+    } cases[] = {
+        {"txt; doc", {"doc", "txt"}},
+        {" TXT ;  Doc ; fb2 ", {"doc", "fb2", "txt"}},
+        {"txt; ; doc", {"", "doc", "txt"}},
+        {"txt;doc; ", {"doc", "txt"}},
+    };
+    TallyquestForm *w = TallyquestF();
+    for (const auto &c : cases) {
+        QTest::mouseClick(w->PathB, Qt::LeftButton);
+        SettingsForm *s = SettingsF();
+        ASSERT_TRUE(s->isVisible()) << c.typed;
+        s->ExtsT->clear();
+        QTest::keyClicks(s->ExtsT, QString::fromUtf8(c.typed));
+        QTest::mouseClick(s->CloseB, Qt::LeftButton);
+        ASSERT_FALSE(s->isVisible()) << c.typed;
+        w->FindWhatB->setText("marsh");
+        QTest::mouseClick(w->FindB, Qt::LeftButton);
+        QStringList types = Column(CellType);
+        types.sort();
+        EXPECT_EQ(types, c.found) << c.typed;
+    }
 }
 
 TEST_F(SettingsWindowsTest, AddPathPutsTheFolderTickedAtTheTop)

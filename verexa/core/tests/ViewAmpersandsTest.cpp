@@ -94,29 +94,38 @@ TEST(VerexaViewAmpersands, AFilesBareAmpersandGoesBackAsItStands)
     }
 }
 
-// What stands in the span of a file's bare "&" (the file's "&", or what the user typed in its place) goes back
-// as it stands, every "&" of it included, while an "&" typed beside it goes back as "&amp;"; repainting the line
-// keeps the span's "&"s marked.
-TEST(VerexaViewAmpersands, WhatStandsInABareAmpersandsPlaceGoesBackAsItStands)
+// The file's own "&" left alone in its span goes back as it stands. What the user typed in its place goes back
+// as source: a reference written there stays one, any other "&" is the character itself, and an "&" typed
+// beside the span goes back as "&amp;"; repainting the line keeps what goes back as it was.
+TEST(VerexaViewAmpersands, WhatStandsInABareAmpersandsPlaceGoesBackAsSource)
 {
     const struct {
         const char *name;
-        QString span; // the span's content as the page writes it
+        QString span; // the span's start tag and content as the page writes them
         QString back;
     } cases[] = {
-        {"the file's own", QStringLiteral("&amp;"), QStringLiteral("<p>Bread & Butter &amp; Co</p>")},
-        {"the advice followed", QStringLiteral("&amp;amp;"), QStringLiteral("<p>Bread &amp; Butter &amp; Co</p>")},
-        {"two of them typed", QStringLiteral("R&amp;amp;D&amp;"), QStringLiteral("<p>Bread R&amp;D& Butter &amp; Co</p>")},
-        {"a word", QStringLiteral("and"), QStringLiteral("<p>Bread and Butter &amp; Co</p>")},
-        {"emptied", QString(), QStringLiteral("<p>Bread  Butter &amp; Co</p>")},
+        {"the file's own", BareAmpersandSpan + QStringLiteral("&amp;"), QStringLiteral("<p>Bread & Butter &amp; Co</p>")},
+        {"the advice followed", BareAmpersandSpan + QStringLiteral("&amp;amp;"),
+         QStringLiteral("<p>Bread &amp; Butter &amp; Co</p>")},
+        {"two of them typed", BareAmpersandSpan + QStringLiteral("R&amp;amp;D&amp;"),
+         QStringLiteral("<p>Bread R&amp;D&amp; Butter &amp; Co</p>")},
+        {"a word", BareAmpersandSpan + QStringLiteral("and"), QStringLiteral("<p>Bread and Butter &amp; Co</p>")},
+        {"emptied", BareAmpersandSpan, QStringLiteral("<p>Bread  Butter &amp; Co</p>")},
+        {"typed after the file's own", BareAmpersandSpan + QStringLiteral("&amp; more"),
+         QStringLiteral("<p>Bread &amp; more Butter &amp; Co</p>")},
+        {"an \"&\" typed in its place", TypedAmpersandSpan + QStringLiteral("&amp;"),
+         QStringLiteral("<p>Bread &amp; Butter &amp; Co</p>")},
+        {"words and blanks typed in its place", TypedAmpersandSpan + QStringLiteral("x &amp; y &amp;#233; &amp;c"),
+         QStringLiteral("<p>Bread x &amp; y &#233; &amp;c Butter &amp; Co</p>")},
+        {"emptied and left", TypedAmpersandSpan, QStringLiteral("<p>Bread  Butter &amp; Co</p>")},
     };
     for (const auto &c : cases) {
-        const QString line = QStringLiteral("<DIV><SPAN class=t>&lt;p&gt;</SPAN>Bread ") + BareAmpersandSpan + c.span
-                             + BareAmpersandEnd + QStringLiteral(" Butter &amp; Co<SPAN class=t>&lt;/p&gt;</SPAN></DIV>");
+        const QString line = QStringLiteral("<DIV><SPAN class=t>&lt;p&gt;</SPAN>Bread ") + c.span + BareAmpersandEnd
+                             + QStringLiteral(" Butter &amp; Co<SPAN class=t>&lt;/p&gt;</SPAN></DIV>");
         EXPECT_EQ(Fb2TextFromViewLines({line}), c.back) << c.name;
         QString repainted = line;
         UnmarkBareAmpersands(repainted);
-        EXPECT_FALSE(repainted.contains(BareAmpersandSpan)) << c.name;
+        EXPECT_FALSE(repainted.contains(BareAmpersandSpan) || repainted.contains(TypedAmpersandSpan)) << c.name;
         MarkBareAmpersands(repainted);
         EXPECT_EQ(Fb2TextFromViewLines({repainted}), c.back) << c.name;
     }

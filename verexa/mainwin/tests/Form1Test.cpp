@@ -69,6 +69,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <functional>
@@ -557,6 +558,58 @@ TEST_F(VerexaWindow, SaveAsOpensInTheBooksFolderUntilAFolderWasChosen)
     EXPECT_EQ(saveAs(QString()), folder.filePath(QStringLiteral("books")));
     EXPECT_EQ(saveAs(folder.filePath(QStringLiteral("chosen/tale.fb2"))), folder.filePath(QStringLiteral("books")));
     EXPECT_EQ(saveAs(QString()), folder.filePath(QStringLiteral("chosen")));
+    EXPECT_EQ(UnansweredModals(), 0);
+}
+
+// A name typed into "save as" without the book's extension gets it, so that the open dialog shows the file
+// it wrote; the question about replacing names that file.
+TEST_F(VerexaWindow, SaveAsGivesANameWithoutTheBooksExtensionThatExtension)
+{
+    open(book(), "tale.fb2");
+    writeFile(folder.filePath(QStringLiteral("taken.fb2")), book());
+    const struct {
+        const char *typed, *saved;
+        QString question; // the dialog's own, when it asks
+    } cases[] = {
+        {"plain", "plain.fb2", {}},
+        {"Smith. Bread", "Smith. Bread.fb2", {}},
+        {"notes.txt", "notes.txt.fb2", {}},
+        {"Сказка", "Сказка.fb2", {}},
+        {"upper.FB2", "upper.FB2", {}},
+        {"taken", "taken.fb2", QStringLiteral("taken.fb2 already exists.")},
+    };
+    for (const auto &c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        QString question;
+        AnswerNextModal([&](QDialog *dialog) {
+            // The name typed into the dialog's name box, and Return; its question about replacing comes over it.
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(name);
+            dialog->activateWindow();
+            name->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([name] { return name->hasFocus(); }, 5000));
+            name->selectAll();
+            for (const QChar c : typed) // the keys of any script
+                QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            ASSERT_EQ(name->text(), typed);
+            QTimer::singleShot(0, dialog, [dialog, &question] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (box && box->parentWidget() == dialog) {
+                    question = box->text();
+                    box->button(QMessageBox::Yes)->click();
+                }
+            });
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        Form1()->HTMLread->setFocus();
+        QTest::keyClick(Form1()->HTMLread, Qt::Key_F5);
+        const QString saved = folder.filePath(QString::fromUtf8(c.saved));
+        EXPECT_EQ(CurrentFilePath, saved) << c.typed;
+        EXPECT_TRUE(QFileInfo(saved).isFile()) << c.typed;
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath(typed)) && typed != QString::fromUtf8(c.saved)) << c.typed;
+        EXPECT_EQ(question.section(u'\n', 0, 0), c.question) << c.typed;
+        EXPECT_EQ(Form1()->windowTitle(), QStringLiteral(" Verexa: ") + QString::fromUtf8(c.saved));
+    }
     EXPECT_EQ(UnansweredModals(), 0);
 }
 
@@ -1785,7 +1838,8 @@ TEST_F(VerexaWindow, SymbolsClickedInKeepTheWordSelectedAndTheFocusInTheWindow)
 }
 
 // What the user types in place of the file's bare "&" is what the file gets, whichever way the "&" was
-// taken out: F8's advice followed gives "&amp;", and a word typed there gives the word.
+// taken out: F8's advice followed gives "&amp;", a word typed there gives the word, blanks go in, and an "&"
+// typed there is the character, so the book is well-formed.
 TEST_F(VerexaWindow, WhatIsTypedInPlaceOfABareAmpersandIsWhatTheFileGets)
 {
     Settings.OutputEncoding = QStringLiteral("utf-8");
@@ -1801,6 +1855,13 @@ TEST_F(VerexaWindow, WhatIsTypedInPlaceOfABareAmpersandIsWhatTheFileGets)
         {"Delete before it", before, 0, Qt::Key_Delete, QStringLiteral("&amp;"), QStringLiteral("Bread &amp; Butter")},
         {"selected and typed over", before, 1, Qt::Key_unknown, QStringLiteral("&amp;"), QStringLiteral("Bread &amp; Butter")},
         {"BackSpace, then a word", before + 1, 0, Qt::Key_Backspace, QStringLiteral("and"), QStringLiteral("Bread and Butter")},
+        {"BackSpace, then an \"&\"", before + 1, 0, Qt::Key_Backspace, QStringLiteral("&"), QStringLiteral("Bread &amp; Butter")},
+        {"selected and typed over by an \"&\"", before, 1, Qt::Key_unknown, QStringLiteral("&"),
+         QStringLiteral("Bread &amp; Butter")},
+        {"Delete, then words and blanks", before, 0, Qt::Key_Delete, QStringLiteral("x y & z"),
+         QStringLiteral("Bread x y &amp; z Butter")},
+        {"selected and typed over by words", before, 1, Qt::Key_unknown, QStringLiteral("salt & pepper"),
+         QStringLiteral("Bread salt &amp; pepper Butter")},
     };
     for (const auto &c : cases) {
         const QString path = open(smallDamagedBook(), "small.fb2");

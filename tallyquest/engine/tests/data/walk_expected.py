@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The rows an independent walk expects: os.walk (following links, each folder once by its inode), "*" and
-"?" as the only wildcards under Unicode case folding, the book-type test on whole list entries.
+"?" as the only wildcards under Unicode case folding, the book-type test on whole list entries, blanks around
+them left out.
 Arguments: root, pattern, extension list, folders to skip (unreadable to the program). Prints one path a line."""
 import os
 import re
@@ -18,7 +19,8 @@ def extension(name):
 
 
 def passes(ext):
-    return ";;" in extensions if ext == "" else ext in extensions.split(";")
+    entries = [entry.strip() for entry in extensions.split(";")]
+    return "" in entries[1:-1] if ext == "" else ext in entries
 
 
 seen = set()
