@@ -249,27 +249,45 @@ qsizetype LeadingBlanks(QStringView line)
     return blanks;
 }
 
+namespace {
+
+// The dash a line of talk opens with: "-" (the cleaning made every dash one)
+// or "--", as texts typed without a dash write it; 0 for none.
+qsizetype TalkDashLength(QStringView s)
+{
+    if (!s.startsWith(u'-'))
+        return 0;
+    return s.startsWith(u"--") ? 2 : 1;
+}
+
+// What the words of talk begin with: a capital or an ellipsis, also written
+// with points.
+bool BeginsWordsOfTalk(int c)
+{
+    return IsUpperLetterCode(c) || c == EllipsisCode || c == '.';
+}
+
+} // namespace
+
 bool BeginsLineOfTalk(QStringView line)
 {
     const QStringView s = TrimBlanks(line);
-    if (s.size() < 2 || s.front() != u'-')
+    const qsizetype dash = TalkDashLength(s);
+    if (dash == 0 || s.size() < 2)
         return false;
-    qsizetype i = 1;
+    qsizetype i = dash;
     while (i < s.size() && s.at(i) == u' ')
         ++i;
     if (i >= s.size())
         return false;
     const int c = CodeOf(s.at(i));
-    return IsUpperLetterCode(c) || c == '"' || c == LeftGuillemetCode || c == LowDoubleQuoteCode
-        || c == LeftDoubleQuoteCode || c == EllipsisCode || c == '.';
+    return BeginsWordsOfTalk(c) || c == '"' || c == LeftGuillemetCode || c == LowDoubleQuoteCode
+        || c == LeftDoubleQuoteCode;
 }
 
 namespace {
 
-// The mark that closes a quotation of talk opened by `open`, or 0. Talk is
-// quoted in English marks; guillemets (and the low mark) quote within the
-// narration ('...крикнул: «Пошла вон!»' at a paragraph's end), which only
-// the wrapping can tell from talk.
+// The mark that closes talk quoted by `open`, or 0.
 int ClosingQuoteCode(int open)
 {
     switch (open) {
@@ -277,29 +295,58 @@ int ClosingQuoteCode(int open)
         return '"';
     case LeftDoubleQuoteCode:
         return RightDoubleQuoteCode;
+    case LeftGuillemetCode:
+        return RightGuillemetCode;
     default:
         return 0;
     }
+}
+
+// Whether the line opens talk in quotation marks: a capital or an ellipsis
+// after the mark, and the quotation goes on past the line, or closes with
+// nothing after it but punctuation ('"Home."'), or with the author's words
+// after it: those begin with a dash, or in lower case after the talk's own
+// punctuation ('"Home," she said.', '"Иди!" крикнул он.'), or after a comma
+// with a name ('"Home," John said.'). A quotation followed by a new sentence
+// ('«Пойдем!» Каштанка пошла.') or by words without punctuation ('"The
+// Program" refers to') is quoted inside the narration.
+bool OpensQuotedTalk(QStringView line)
+{
+    const QStringView s = TrimBlanks(line);
+    if (s.size() < 2)
+        return false;
+    const int close = ClosingQuoteCode(CodeOf(s.front()));
+    if (close == 0 || !BeginsWordsOfTalk(CodeOf(s.at(1))))
+        return false;
+    const auto closes = [&](QChar q) { return CodeOf(q) == close || (close == RightDoubleQuoteCode && q == u'"'); };
+    const auto closing = std::find_if(s.cbegin() + 1, s.cend(), closes);
+    if (closing == s.cend())
+        return true;
+    const int ownMark = CodeOf(*(closing - 1));
+    QStringView after = s.sliced(closing - s.cbegin() + 1);
+    after = after.sliced(LeadingBlanks(after));
+    bool comma = ownMark == ',';
+    if (after.startsWith(u',')) {
+        comma = true;
+        after = after.sliced(1);
+        after = after.sliced(LeadingBlanks(after));
+    }
+    // Nothing but punctuation, the author's words after a dash, or the next
+    // quotation of talk (the lines of a dialogue taken together).
+    if (std::none_of(after.cbegin(), after.cend(), [](QChar q) { return q.isLetterOrNumber(); })
+        || after.startsWith(u'-')
+        || (after.size() >= 2 && ClosingQuoteCode(CodeOf(after.front())) != 0
+            && BeginsWordsOfTalk(CodeOf(after.at(1)))))
+        return true;
+    const bool punctuated = comma || ownMark == '!' || ownMark == '?' || ownMark == '.' || ownMark == EllipsisCode;
+    return (punctuated && after.front().isLower()) || (comma && after.front().isUpper());
 }
 
 } // namespace
 
 bool OpensTalk(QStringView line)
 {
-    if (BeginsLineOfTalk(line))
-        return true;
-    const QStringView s = TrimBlanks(line);
-    if (s.size() < 2)
-        return false;
-    const int close = ClosingQuoteCode(CodeOf(s.front()));
-    const int c = CodeOf(s.at(1));
-    if (close == 0 || !(IsUpperLetterCode(c) || c == EllipsisCode))
-        return false;
-    // A quotation that closes with words after it on its line is quoted
-    // inside the narration ('...кричит: «Не пущай!» Из лавок ...').
-    const auto closes = [&](QChar q) { return CodeOf(q) == close || (close == RightDoubleQuoteCode && q == u'"'); };
-    const auto closing = std::find_if(s.cbegin() + 1, s.cend(), closes);
-    return closing == s.cend() || std::none_of(closing + 1, s.cend(), [](QChar q) { return q.isLetterOrNumber(); });
+    return BeginsLineOfTalk(line) || OpensQuotedTalk(line);
 }
 
 bool TalkFollowsColon(QStringView previous, QStringView line)
@@ -435,14 +482,19 @@ qsizetype FirstWordLength(QStringView line)
         const qsizetype end = line.indexOf(u' ', i);
         return end < 0 ? line.size() : end;
     };
+    // A dash, "-" or "--", alone between blanks.
+    const auto dashFrom = [&](qsizetype i) {
+        const qsizetype dash = TalkDashLength(line.sliced(i));
+        return dash > 0 && wordEnd(i) == i + dash;
+    };
     qsizetype end = wordEnd(0);
-    if (end == 1 && line.front() == u'-')
+    if (dashFrom(0))
         end = wordEnd(blanksFrom(end));
     if (end == 2 && line.front().isLetter() && line.at(1) == u'.' && blanksFrom(end) < line.size())
         end = wordEnd(blanksFrom(end));
     const qsizetype next = blanksFrom(end);
-    if (next < line.size() && line.at(next) == u'-' && wordEnd(next) == next + 1)
-        end = next + 1;
+    if (next < line.size() && dashFrom(next))
+        end = wordEnd(next);
     return end;
 }
 
@@ -537,7 +589,7 @@ bool TalkStandsApart(QStringView text, int width)
     QStringView previous;
     for (const QStringView line : text.tokenize(u"\r\n")) {
         const bool plain = IsPlainTextLine(line);
-        if (plain && !previous.isEmpty() && BeginsLineOfTalk(line) && LeadingBlanks(line) <= LeadingBlanks(previous)
+        if (plain && !previous.isEmpty() && OpensTalk(line) && LeadingBlanks(line) <= LeadingBlanks(previous)
             && !WrappingEndedLine(previous, line, width, IndentLost(previous)))
             return true;
         previous = plain ? line : QStringView();
@@ -563,8 +615,8 @@ bool GoesOnWrappedParagraph(QStringView paragraphStart, QStringView previous, QS
     // sentence end, and, as writers leave a line of talk without its full
     // stop too ("...Leave me" / "- Why?"), after any line of talk but one
     // ending in a comma, after which the author's remark goes on.
-    if (BeginsLineOfTalk(line)) {
-        const bool talking = BeginsLineOfTalk(paragraphStart);
+    if (OpensTalk(line)) {
+        const bool talking = OpensTalk(paragraphStart);
         const bool afterLineOfTalk = talking && !TrimBlanks(previous).endsWith(u',');
         if ((talking && EndsSentence(previous)) || (talkStandsApart && (afterLineOfTalk || EndsSentence(previous))))
             return false;
