@@ -443,9 +443,13 @@ LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString, c
         choice.paragraphMode = q > 0.1 && q < 0.5 ? QStringLiteral("spaces") : QStringLiteral("advanced");
         // Every line of a verse is a line of its own: the punctuation rules
         // would join a long one ending in a comma, a row of dots or a
-        // dedication to the line before.
-        if (!lit && choice.paragraphMode == QLatin1String("advanced") && MeasureLines(workText).ReadAsVerse())
+        // dedication to the line before. The prose of a verse book (a
+        // preface, notes) keeps its paragraphs where a wrapping made lines
+        // of them.
+        if (!lit && choice.paragraphMode == QLatin1String("advanced") && MeasureLines(workText).ReadAsVerse()) {
             choice.paragraphMode = QStringLiteral("line ends");
+            JoinProseLinesAmongVerse(workText);
+        }
         if (lit) {
             if (st.indentStart < 1) {
                 choice.paragraphMode = QStringLiteral("advanced");
@@ -500,7 +504,7 @@ qsizetype FirstWordLength(QStringView line)
 
 } // namespace
 
-int MeasureWrapWidth(QStringView text)
+int MeasureWrapWidth(QStringView text, qsizetype shortestLine)
 {
     // Fewer lines than this that go on tell no width.
     constexpr qsizetype MinGoingOnLines = 5;
@@ -511,7 +515,7 @@ int MeasureWrapWidth(QStringView text)
     QStringView previous;
     for (const QStringView line : text.tokenize(u"\r\n")) {
         const QStringView trimmed = TrimBlanks(line);
-        if (!trimmed.isEmpty() && !previous.isEmpty()) {
+        if (!trimmed.isEmpty() && !previous.isEmpty() && TrimBlanks(previous).size() >= shortestLine) {
             lengths.append(previous.size());
             if (trimmed.front().isLower())
                 roomNeeded.append(previous.size() + 1 + FirstWordLength(trimmed));
@@ -624,11 +628,12 @@ bool GoesOnWrappedParagraph(QStringView paragraphStart, QStringView previous, QS
     return WrappingEndedLine(previous, line, wrapWidth, IndentLost(previous));
 }
 
-int JoinLinesEndedByWrapping(QString &text)
+namespace {
+
+// Joins each line that goes on its paragraph in a text wrapped at `width`
+// with the one before; only lines at least `shortestLine` long are gone on.
+void JoinWrappedLines(QString &text, int width, qsizetype shortestLine)
 {
-    const int width = MeasureWrapWidth(text);
-    if (width <= 0)
-        return 0;
     const bool talkApart = TalkStandsApart(text, width);
     QString result;
     result.reserve(text.size());
@@ -637,7 +642,8 @@ int JoinLinesEndedByWrapping(QString &text)
     bool first = true;
     for (const QStringView line : QStringView(text).tokenize(u"\r\n")) {
         const bool plain = IsPlainTextLine(line);
-        if (plain && !previous.isEmpty() && GoesOnWrappedParagraph(paragraphStart, previous, line, width, talkApart)) {
+        if (plain && !previous.isEmpty() && TrimBlanks(previous).size() >= shortestLine
+            && GoesOnWrappedParagraph(paragraphStart, previous, line, width, talkApart)) {
             result += u' ';
             result += TrimBlanks(line);
         } else {
@@ -650,5 +656,40 @@ int JoinLinesEndedByWrapping(QString &text)
         previous = plain ? line : QStringView();
     }
     text = result;
+}
+
+} // namespace
+
+int JoinLinesEndedByWrapping(QString &text)
+{
+    const int width = MeasureWrapWidth(text);
+    if (width > 0)
+        JoinWrappedLines(text, width, 0);
     return width;
+}
+
+void JoinProseLinesAmongVerse(QString &text)
+{
+    // The lines as long as no verse line is, and how many of them go on a
+    // sentence in lower case into the next line, as wrapped prose does and
+    // the few long lines of a verse do not.
+    constexpr qsizetype MinProseLines = 5;
+    constexpr double LowerCaseShare = 0.3;
+    qsizetype goingOn = 0;
+    qsizetype goingOnLowerCase = 0;
+    QStringView previous;
+    for (const QStringView line : QStringView(text).tokenize(u"\r\n")) {
+        const QStringView trimmed = TrimBlanks(line);
+        if (!trimmed.isEmpty() && previous.size() >= VerseLineLength) {
+            ++goingOn;
+            if (trimmed.front().isLower())
+                ++goingOnLowerCase;
+        }
+        previous = trimmed;
+    }
+    if (goingOnLowerCase < MinProseLines || double(goingOnLowerCase) < LowerCaseShare * double(goingOn))
+        return;
+    const int width = MeasureWrapWidth(text, VerseLineLength);
+    if (width > 0)
+        JoinWrappedLines(text, width, VerseLineLength);
 }

@@ -982,9 +982,11 @@ QStringList VerseNovelLines(const QStringList &head, const QString &epigraph, co
 }
 
 // A verse tale as it comes, one verse line a line: as it stands, in stanzas
-// between empty lines, after a long prose epigraph, and with the marks of a
-// verse novel. Every verse line, one in brackets or opening a quotation too,
-// a row of dots and a stanza's number, stays a line of its own.
+// between empty lines, after a long prose epigraph, with the marks of a
+// verse novel, and as a verse novel with a preface and notes in prose folded
+// at 72. Every verse line, one in brackets or opening a quotation too, a row
+// of dots and a stanza's number, stays a line of its own, and each paragraph
+// of the prose stays whole, as its wrapping tells it.
 TEST(TxtImportRealTexts, VerseKeepsEveryLine)
 {
     const QStringList tale = RealParagraphs("Сказка о рыбаке и рыбке.txt");
@@ -999,6 +1001,15 @@ TEST(TxtImportRealTexts, VerseKeepsEveryLine)
     }
     const QString headLines = head.join(u"\r\n"_qs) + u"\r\n"_qs;
     const QStringList novel = VerseNovelLines(head, epigraph, verse);
+    // The long paragraphs of a story's narration: four as a preface, four as
+    // notes, around the tale three times over. None quotes after a colon,
+    // where a line that begins with the quotation reads as talk.
+    QStringList prose = RealParagraphs("Каштанка.txt");
+    prose.removeIf([](const QString &paragraph) {
+        return paragraph.size() < 400 || IsTalk(paragraph) || paragraph.contains(u": \u00AB"_qs);
+    });
+    const QStringList novelBody = prose.mid(0, 4) + verse + verse + verse + prose.mid(4, 4);
+    const RealLayout folded{"folded", 72, "", Parting::Nothing, true};
     const struct
     {
         const char *label;
@@ -1010,6 +1021,8 @@ TEST(TxtImportRealTexts, VerseKeepsEveryLine)
         {"after a long prose epigraph", headLines + u"\r\n"_qs + epigraph + u"\r\n\r\n"_qs + verse.join(u"\r\n"_qs),
          head + QStringList{epigraph} + verse},
         {"with the marks of a verse novel", novel.join(u"\r\n"_qs), novel.filter(QRegularExpression(u"."_qs))},
+        {"as a verse novel with its prose folded at 72", headLines + LaidOut(novelBody, folded),
+         head + AsTheWrappingTellsThem(novelBody, folded)},
     };
     for (const auto &c : cases) {
         for (const int codePage : {CodePageUtf8, CodePageWindows1251}) {
