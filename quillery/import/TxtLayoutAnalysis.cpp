@@ -260,11 +260,12 @@ qsizetype TalkDashLength(QStringView s)
     return s.startsWith(u"--") ? 2 : 1;
 }
 
-// What the words of talk begin with: a capital or an ellipsis, also written
-// with points.
-bool BeginsWordsOfTalk(int c)
+// Whether the words of talk begin `s`: a capital or an ellipsis, also
+// written with points ("...", not "./configure").
+bool BeginsWordsOfTalk(QStringView s)
 {
-    return IsUpperLetterCode(c) || c == EllipsisCode || c == '.';
+    const int c = s.isEmpty() ? 0 : CodeOf(s.front());
+    return IsUpperLetterCode(c) || c == EllipsisCode || s.startsWith(u"..");
 }
 
 } // namespace
@@ -281,8 +282,8 @@ bool BeginsLineOfTalk(QStringView line)
     if (i >= s.size())
         return false;
     const int c = CodeOf(s.at(i));
-    return BeginsWordsOfTalk(c) || c == '"' || c == LeftGuillemetCode || c == LowDoubleQuoteCode
-        || c == LeftDoubleQuoteCode;
+    return IsUpperLetterCode(c) || c == EllipsisCode || c == '.' || c == '"' || c == LeftGuillemetCode
+        || c == LowDoubleQuoteCode || c == LeftDoubleQuoteCode;
 }
 
 namespace {
@@ -316,7 +317,7 @@ bool OpensQuotedTalk(QStringView line)
     if (s.size() < 2)
         return false;
     const int close = ClosingQuoteCode(CodeOf(s.front()));
-    if (close == 0 || !BeginsWordsOfTalk(CodeOf(s.at(1))))
+    if (close == 0 || !BeginsWordsOfTalk(s.sliced(1)))
         return false;
     const auto closes = [&](QChar q) { return CodeOf(q) == close || (close == RightDoubleQuoteCode && q == u'"'); };
     const auto closing = std::find_if(s.cbegin() + 1, s.cend(), closes);
@@ -335,8 +336,7 @@ bool OpensQuotedTalk(QStringView line)
     // quotation of talk (the lines of a dialogue taken together).
     if (std::none_of(after.cbegin(), after.cend(), [](QChar q) { return q.isLetterOrNumber(); })
         || after.startsWith(u'-')
-        || (after.size() >= 2 && ClosingQuoteCode(CodeOf(after.front())) != 0
-            && BeginsWordsOfTalk(CodeOf(after.at(1)))))
+        || (ClosingQuoteCode(CodeOf(after.front())) != 0 && BeginsWordsOfTalk(after.sliced(1))))
         return true;
     const bool punctuated = comma || ownMark == '!' || ownMark == '?' || ownMark == '.' || ownMark == EllipsisCode;
     return (punctuated && after.front().isLower()) || (comma && after.front().isUpper());

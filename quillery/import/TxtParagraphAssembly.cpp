@@ -166,7 +166,7 @@ TxtJoin Decide(const TxtEngineState &state, const QString &p, const QString &n)
     // line is no line of talk.
     if (decision == TxtJoin::Break && state.paragraphMode == QLatin1String("tabulators") && !EndsClause(p)
         && (p.size() >= ShortParagraph || TrimBlanks(n).size() >= ShortParagraph) && LeadingBlanks(p) > 0
-        && LeadingBlanks(p) == LeadingBlanks(n) && !OpensTalk(n))
+        && LeadingBlanks(p) == LeadingBlanks(n) && !BeginsLineOfTalk(n))
         return TxtJoin::Join;
     return decision;
 }
