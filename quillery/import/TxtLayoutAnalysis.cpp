@@ -319,9 +319,14 @@ bool OpensQuotedTalk(QStringView line)
     const int close = ClosingQuoteCode(CodeOf(s.front()));
     if (close == 0 || !BeginsWordsOfTalk(s.sliced(1)))
         return false;
+    // A quotation of talk closes within a few lines; one that runs on past
+    // this reach goes on past the line. The reach also keeps a paragraph
+    // built line by line from being searched whole at each of its lines.
+    constexpr qsizetype QuotationReach = 1000;
     const auto closes = [&](QChar q) { return CodeOf(q) == close || (close == RightDoubleQuoteCode && q == u'"'); };
-    const auto closing = std::find_if(s.cbegin() + 1, s.cend(), closes);
-    if (closing == s.cend())
+    const auto end = s.cbegin() + std::min(s.size(), QuotationReach);
+    const auto closing = std::find_if(s.cbegin() + 1, end, closes);
+    if (closing == end)
         return true;
     const int ownMark = CodeOf(*(closing - 1));
     QStringView after = s.sliced(closing - s.cbegin() + 1);
