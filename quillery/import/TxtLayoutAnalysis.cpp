@@ -249,27 +249,46 @@ qsizetype LeadingBlanks(QStringView line)
     return blanks;
 }
 
+namespace {
+
+// The dash a line of talk opens with: "-" (the cleaning made every dash one)
+// or "--", as texts typed without a dash write it; 0 for none.
+qsizetype TalkDashLength(QStringView s)
+{
+    if (!s.startsWith(u'-'))
+        return 0;
+    return s.startsWith(u"--") ? 2 : 1;
+}
+
+// Whether the words of talk begin `s`: a capital or an ellipsis, also
+// written with points ("...", not "./configure").
+bool BeginsWordsOfTalk(QStringView s)
+{
+    const int c = s.isEmpty() ? 0 : CodeOf(s.front());
+    return IsUpperLetterCode(c) || c == EllipsisCode || s.startsWith(u"..");
+}
+
+} // namespace
+
 bool BeginsLineOfTalk(QStringView line)
 {
     const QStringView s = TrimBlanks(line);
-    if (s.size() < 2 || s.front() != u'-')
+    const qsizetype dash = TalkDashLength(s);
+    if (dash == 0 || s.size() < 2)
         return false;
-    qsizetype i = 1;
+    qsizetype i = dash;
     while (i < s.size() && s.at(i) == u' ')
         ++i;
     if (i >= s.size())
         return false;
     const int c = CodeOf(s.at(i));
-    return IsUpperLetterCode(c) || c == '"' || c == LeftGuillemetCode || c == LowDoubleQuoteCode
-        || c == LeftDoubleQuoteCode || c == EllipsisCode || c == '.';
+    return IsUpperLetterCode(c) || c == EllipsisCode || c == '.' || c == '"' || c == LeftGuillemetCode
+        || c == LowDoubleQuoteCode || c == LeftDoubleQuoteCode;
 }
 
 namespace {
 
-// The mark that closes a quotation of talk opened by `open`, or 0. Talk is
-// quoted in English marks; guillemets (and the low mark) quote within the
-// narration ('...крикнул: «Пошла вон!»' at a paragraph's end), which only
-// the wrapping can tell from talk.
+// The mark that closes talk quoted by `open`, or 0.
 int ClosingQuoteCode(int open)
 {
     switch (open) {
@@ -277,29 +296,62 @@ int ClosingQuoteCode(int open)
         return '"';
     case LeftDoubleQuoteCode:
         return RightDoubleQuoteCode;
+    case LeftGuillemetCode:
+        return RightGuillemetCode;
     default:
         return 0;
     }
+}
+
+// Whether the line opens talk in quotation marks: a capital or an ellipsis
+// after the mark, and the quotation goes on past the line, or closes with
+// nothing after it but punctuation ('"Home."'), or with the author's words
+// after it: those begin with a dash, or in lower case after the talk's own
+// punctuation ('"Home," she said.', '"Иди!" крикнул он.'), or after a comma
+// with a name ('"Home," John said.'). A quotation followed by a new sentence
+// ('«Пойдем!» Каштанка пошла.') or by words without punctuation ('"The
+// Program" refers to') is quoted inside the narration.
+bool OpensQuotedTalk(QStringView line)
+{
+    const QStringView s = TrimBlanks(line);
+    if (s.size() < 2)
+        return false;
+    const int close = ClosingQuoteCode(CodeOf(s.front()));
+    if (close == 0 || !BeginsWordsOfTalk(s.sliced(1)))
+        return false;
+    // A quotation of talk closes within a few lines; one that runs on past
+    // this reach goes on past the line. The reach also keeps a paragraph
+    // built line by line from being searched whole at each of its lines.
+    constexpr qsizetype QuotationReach = 1000;
+    const auto closes = [&](QChar q) { return CodeOf(q) == close || (close == RightDoubleQuoteCode && q == u'"'); };
+    const auto end = s.cbegin() + std::min(s.size(), QuotationReach);
+    const auto closing = std::find_if(s.cbegin() + 1, end, closes);
+    if (closing == end)
+        return true;
+    const int ownMark = CodeOf(*(closing - 1));
+    QStringView after = s.sliced(closing - s.cbegin() + 1);
+    after = after.sliced(LeadingBlanks(after));
+    bool comma = ownMark == ',';
+    if (after.startsWith(u',')) {
+        comma = true;
+        after = after.sliced(1);
+        after = after.sliced(LeadingBlanks(after));
+    }
+    // Nothing but punctuation, the author's words after a dash, or the next
+    // quotation of talk (the lines of a dialogue taken together).
+    if (std::none_of(after.cbegin(), after.cend(), [](QChar q) { return q.isLetterOrNumber(); })
+        || after.startsWith(u'-')
+        || (ClosingQuoteCode(CodeOf(after.front())) != 0 && BeginsWordsOfTalk(after.sliced(1))))
+        return true;
+    const bool punctuated = comma || ownMark == '!' || ownMark == '?' || ownMark == '.' || ownMark == EllipsisCode;
+    return (punctuated && after.front().isLower()) || (comma && after.front().isUpper());
 }
 
 } // namespace
 
 bool OpensTalk(QStringView line)
 {
-    if (BeginsLineOfTalk(line))
-        return true;
-    const QStringView s = TrimBlanks(line);
-    if (s.size() < 2)
-        return false;
-    const int close = ClosingQuoteCode(CodeOf(s.front()));
-    const int c = CodeOf(s.at(1));
-    if (close == 0 || !(IsUpperLetterCode(c) || c == EllipsisCode))
-        return false;
-    // A quotation that closes with words after it on its line is quoted
-    // inside the narration ('...кричит: «Не пущай!» Из лавок ...').
-    const auto closes = [&](QChar q) { return CodeOf(q) == close || (close == RightDoubleQuoteCode && q == u'"'); };
-    const auto closing = std::find_if(s.cbegin() + 1, s.cend(), closes);
-    return closing == s.cend() || std::none_of(closing + 1, s.cend(), [](QChar q) { return q.isLetterOrNumber(); });
+    return BeginsLineOfTalk(line) || OpensQuotedTalk(line);
 }
 
 bool TalkFollowsColon(QStringView previous, QStringView line)
@@ -396,9 +448,13 @@ LayoutChoice AnalyzeTextLayout(QString &workText, const QString &indentString, c
         choice.paragraphMode = q > 0.1 && q < 0.5 ? QStringLiteral("spaces") : QStringLiteral("advanced");
         // Every line of a verse is a line of its own: the punctuation rules
         // would join a long one ending in a comma, a row of dots or a
-        // dedication to the line before.
-        if (!lit && choice.paragraphMode == QLatin1String("advanced") && MeasureLines(workText).ReadAsVerse())
+        // dedication to the line before. The prose of a verse book (a
+        // preface, notes) keeps its paragraphs where a wrapping made lines
+        // of them.
+        if (!lit && choice.paragraphMode == QLatin1String("advanced") && MeasureLines(workText).ReadAsVerse()) {
             choice.paragraphMode = QStringLiteral("line ends");
+            JoinProseLinesAmongVerse(workText);
+        }
         if (lit) {
             if (st.indentStart < 1) {
                 choice.paragraphMode = QStringLiteral("advanced");
@@ -435,20 +491,25 @@ qsizetype FirstWordLength(QStringView line)
         const qsizetype end = line.indexOf(u' ', i);
         return end < 0 ? line.size() : end;
     };
+    // A dash, "-" or "--", alone between blanks.
+    const auto dashFrom = [&](qsizetype i) {
+        const qsizetype dash = TalkDashLength(line.sliced(i));
+        return dash > 0 && wordEnd(i) == i + dash;
+    };
     qsizetype end = wordEnd(0);
-    if (end == 1 && line.front() == u'-')
+    if (dashFrom(0))
         end = wordEnd(blanksFrom(end));
     if (end == 2 && line.front().isLetter() && line.at(1) == u'.' && blanksFrom(end) < line.size())
         end = wordEnd(blanksFrom(end));
     const qsizetype next = blanksFrom(end);
-    if (next < line.size() && line.at(next) == u'-' && wordEnd(next) == next + 1)
-        end = next + 1;
+    if (next < line.size() && dashFrom(next))
+        end = wordEnd(next);
     return end;
 }
 
 } // namespace
 
-int MeasureWrapWidth(QStringView text)
+int MeasureWrapWidth(QStringView text, qsizetype shortestLine)
 {
     // Fewer lines than this that go on tell no width.
     constexpr qsizetype MinGoingOnLines = 5;
@@ -459,7 +520,7 @@ int MeasureWrapWidth(QStringView text)
     QStringView previous;
     for (const QStringView line : text.tokenize(u"\r\n")) {
         const QStringView trimmed = TrimBlanks(line);
-        if (!trimmed.isEmpty() && !previous.isEmpty()) {
+        if (!trimmed.isEmpty() && !previous.isEmpty() && TrimBlanks(previous).size() >= shortestLine) {
             lengths.append(previous.size());
             if (trimmed.front().isLower())
                 roomNeeded.append(previous.size() + 1 + FirstWordLength(trimmed));
@@ -537,7 +598,7 @@ bool TalkStandsApart(QStringView text, int width)
     QStringView previous;
     for (const QStringView line : text.tokenize(u"\r\n")) {
         const bool plain = IsPlainTextLine(line);
-        if (plain && !previous.isEmpty() && BeginsLineOfTalk(line) && LeadingBlanks(line) <= LeadingBlanks(previous)
+        if (plain && !previous.isEmpty() && OpensTalk(line) && LeadingBlanks(line) <= LeadingBlanks(previous)
             && !WrappingEndedLine(previous, line, width, IndentLost(previous)))
             return true;
         previous = plain ? line : QStringView();
@@ -563,8 +624,8 @@ bool GoesOnWrappedParagraph(QStringView paragraphStart, QStringView previous, QS
     // sentence end, and, as writers leave a line of talk without its full
     // stop too ("...Leave me" / "- Why?"), after any line of talk but one
     // ending in a comma, after which the author's remark goes on.
-    if (BeginsLineOfTalk(line)) {
-        const bool talking = BeginsLineOfTalk(paragraphStart);
+    if (OpensTalk(line)) {
+        const bool talking = OpensTalk(paragraphStart);
         const bool afterLineOfTalk = talking && !TrimBlanks(previous).endsWith(u',');
         if ((talking && EndsSentence(previous)) || (talkStandsApart && (afterLineOfTalk || EndsSentence(previous))))
             return false;
@@ -572,11 +633,12 @@ bool GoesOnWrappedParagraph(QStringView paragraphStart, QStringView previous, QS
     return WrappingEndedLine(previous, line, wrapWidth, IndentLost(previous));
 }
 
-int JoinLinesEndedByWrapping(QString &text)
+namespace {
+
+// Joins each line that goes on its paragraph in a text wrapped at `width`
+// with the one before; only lines at least `shortestLine` long are gone on.
+void JoinWrappedLines(QString &text, int width, qsizetype shortestLine)
 {
-    const int width = MeasureWrapWidth(text);
-    if (width <= 0)
-        return 0;
     const bool talkApart = TalkStandsApart(text, width);
     QString result;
     result.reserve(text.size());
@@ -585,7 +647,8 @@ int JoinLinesEndedByWrapping(QString &text)
     bool first = true;
     for (const QStringView line : QStringView(text).tokenize(u"\r\n")) {
         const bool plain = IsPlainTextLine(line);
-        if (plain && !previous.isEmpty() && GoesOnWrappedParagraph(paragraphStart, previous, line, width, talkApart)) {
+        if (plain && !previous.isEmpty() && TrimBlanks(previous).size() >= shortestLine
+            && GoesOnWrappedParagraph(paragraphStart, previous, line, width, talkApart)) {
             result += u' ';
             result += TrimBlanks(line);
         } else {
@@ -598,5 +661,40 @@ int JoinLinesEndedByWrapping(QString &text)
         previous = plain ? line : QStringView();
     }
     text = result;
+}
+
+} // namespace
+
+int JoinLinesEndedByWrapping(QString &text)
+{
+    const int width = MeasureWrapWidth(text);
+    if (width > 0)
+        JoinWrappedLines(text, width, 0);
     return width;
+}
+
+void JoinProseLinesAmongVerse(QString &text)
+{
+    // The lines as long as no verse line is, and how many of them go on a
+    // sentence in lower case into the next line, as wrapped prose does and
+    // the few long lines of a verse do not.
+    constexpr qsizetype MinProseLines = 5;
+    constexpr double LowerCaseShare = 0.3;
+    qsizetype goingOn = 0;
+    qsizetype goingOnLowerCase = 0;
+    QStringView previous;
+    for (const QStringView line : QStringView(text).tokenize(u"\r\n")) {
+        const QStringView trimmed = TrimBlanks(line);
+        if (!trimmed.isEmpty() && previous.size() >= VerseLineLength) {
+            ++goingOn;
+            if (trimmed.front().isLower())
+                ++goingOnLowerCase;
+        }
+        previous = trimmed;
+    }
+    if (goingOnLowerCase < MinProseLines || double(goingOnLowerCase) < LowerCaseShare * double(goingOn))
+        return;
+    const int width = MeasureWrapWidth(text, VerseLineLength);
+    if (width > 0)
+        JoinWrappedLines(text, width, VerseLineLength);
 }

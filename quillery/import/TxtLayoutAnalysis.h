@@ -67,13 +67,16 @@ bool WrappingAlonePartsParagraphs(QStringView text);
 // The blanks a line begins with.
 qsizetype LeadingBlanks(QStringView line);
 
-// A line of talk: a dash (the cleaning made every dash "-") and then, after
-// any blanks, a capital, an opening quotation mark or an ellipsis.
+// A line of talk: a dash (the cleaning made every dash "-"; a text typed
+// without one writes "--") and then, after any blanks, a capital, an opening
+// quotation mark or an ellipsis.
 bool BeginsLineOfTalk(QStringView line);
 
-// A line that opens talk: a line of talk, or a quotation in English marks
-// that opens with a capital or an ellipsis and has no words after its close
-// on the line ('"Home."').
+// A line that opens talk: a line of talk, or talk in quotation marks ('"',
+// '“', '«') that opens with a capital or an ellipsis and closes past the
+// line, with nothing but punctuation after it on the line ('"Home."'), or
+// with the author's words after it ('"Home," she said.'), not with a new
+// sentence of the narration ('«Пойдем!» Каштанка пошла.').
 bool OpensTalk(QStringView line);
 
 // Whether `line` opens talk after `previous` ended in a colon ("...сказал:" /
@@ -88,8 +91,9 @@ bool EndsSentence(QStringView line);
 // The width the lines of a hard-wrapped text were filled to: the length that
 // four in five of the lines going on into a next line stay within (a few
 // lines of a hand-kept text run past its width). 0 when too few lines go on
-// to tell.
-int MeasureWrapWidth(QStringView text);
+// to tell. Lines shorter than `shortestLine` (a verse's among prose) are
+// left out.
+int MeasureWrapWidth(QStringView text, qsizetype shortestLine = 0);
 
 // Whether `line` was ended by the wrapping: the first word of `nextLine`
 // would not have fitted on it within `wrapWidth`, had the line been `lost`
@@ -115,3 +119,10 @@ bool GoesOnWrappedParagraph(QStringView paragraphStart, QStringView previous, QS
 // stand apart where a line the writer ended is followed by one. Returns the
 // width measured (0: too few lines go on to tell, and nothing is joined).
 int JoinLinesEndedByWrapping(QString &text);
+
+// In a verse as it comes, one verse line a line, joins the lines of its
+// prose (a preface, notes) that a wrapping ended, so that each of its
+// paragraphs is one line: the width is measured on the lines longer than a
+// verse's line, where enough of them go on a sentence in lower case, and
+// only such lines are gone on.
+void JoinProseLinesAmongVerse(QString &text);

@@ -90,12 +90,13 @@ bool IsLoneNonNumberChar(const QString &text)
     return t.size() == 1 && !QStringLiteral("0123456789IXVL").contains(t.at(0));
 }
 
-// A line of talk after a sentence end or in a paragraph of talk, whose line
-// before does not end in a comma (after which the author's remark goes on):
-// in a block of talk every such line begins a paragraph, wrapped or not.
+// A line that opens talk after a sentence end or in a paragraph of talk,
+// whose line before does not end in a comma (after which the author's remark
+// goes on): in a block of talk every such line begins a paragraph, wrapped or
+// not, whether its talk opens with a dash or a quotation mark.
 bool BreaksBlockOfTalk(const QString &p, const QString &n)
 {
-    return BeginsLineOfTalk(n) && (EndsSentence(p) || (BeginsLineOfTalk(p) && LastCode(p) != ','));
+    return OpensTalk(n) && (EndsSentence(p) || (OpensTalk(p) && LastCode(p) != ','));
 }
 
 void ApplyDecision(TxtJoin decision, TxtOutputFile &out, QString &p, const QString &n)
@@ -283,7 +284,7 @@ TxtJoin DecideAdvancedJoin(const QString &p, const QString &n, bool win1252, boo
         return TxtJoin::Break;
     if (pdfText && IsLowerLetterCode(l))
         return TxtJoin::Join;
-    if (TalkFollowsColon(p, next) || (BeginsLineOfTalk(p) && BreaksBlockOfTalk(p, next)))
+    if (TalkFollowsColon(p, next) || (OpensTalk(p) && BreaksBlockOfTalk(p, next)))
         return TxtJoin::Break;
     if (win1252 && QuoteRuleHolds(f, l))
         return TxtJoin::Break;

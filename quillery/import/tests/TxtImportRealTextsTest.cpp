@@ -656,6 +656,15 @@ bool IsDialogueLine(const QString &paragraph)
     return paragraph.startsWith(u'\u2014') || paragraph.startsWith(u'\u2013') || paragraph.startsWith(u'-');
 }
 
+// Talk as texts write it: after a dash ("—", "–", "-", "--"), or in
+// quotation marks ('"', "“", "«") that open with a capital or an
+// ellipsis.
+bool IsTalk(const QString &paragraph)
+{
+    static const QRegularExpression quoted(u"^[\"\u201C\u00AB][\u0410-\u042F\u0401A-Z\u2026]"_qs);
+    return IsDialogueLine(paragraph) || quoted.match(paragraph).hasMatch();
+}
+
 // What parts the paragraphs of a laid-out text besides the line ends.
 enum class Parting {
     Nothing,
@@ -698,8 +707,7 @@ QString LaidOut(const QStringList &paragraphs, const RealLayout &layout)
     for (qsizetype i = 0; i < paragraphs.size(); ++i) {
         const QString &p = paragraphs.at(i);
         lines += layout.width > 0 ? WrappedLines(p, indent, layout.width, layout.blankKept) : QStringList{indent + p};
-        const bool dialogueGoesOn
-            = i + 1 < paragraphs.size() && IsDialogueLine(p) && IsDialogueLine(paragraphs.at(i + 1));
+        const bool dialogueGoesOn = i + 1 < paragraphs.size() && IsTalk(p) && IsTalk(paragraphs.at(i + 1));
         if (layout.parting == Parting::EmptyLines || (layout.parting == Parting::DialogueInBlocks && !dialogueGoesOn))
             lines += QString();
     }
@@ -717,16 +725,20 @@ QStringList EntryWords(const QByteArray &book)
 }
 
 // Takes the paragraph's words from the book's entries: whole, or with
-// `talkApart` in pieces parted only where a line of talk follows a sentence
-// end inside it ("- Yes, - he said. - Come in."): where the wrapping leaves
-// the dash at a line start, nothing tells that from a new line of talk.
+// `talkApart` in pieces parted only where talk follows a sentence end inside
+// it ("- Yes, - he said. - Come in.", '"Yes," he said. "Come in."') or
+// quoted talk follows a colon ('He cried: "Go away!"'): where the wrapping
+// leaves the dash or the quotation mark at a line start, nothing tells that
+// from a new line of talk.
 bool TakeParagraph(QStringList &entries, const QString &paragraph, bool talkApart)
 {
     if (entries.removeOne(WordsOf(paragraph).join(u' ')))
         return true;
-    static const QRegularExpression talkAfterSentence(
-        QStringLiteral("(?<=[.!?\u2026\u00BB])[ \u00A0]+(?=[\u2014\u2013-][ \u00A0]+[\u0410-\u042F\u0401A-Z\u00AB])"));
-    const QStringList pieces = paragraph.split(talkAfterSentence);
+    static const QRegularExpression talkMayBegin(QStringLiteral(
+        "(?<=[.!?\u2026\u00BB\"\u201D])[ \u00A0]+(?=(?:[\u2014\u2013]|--?)[ \u00A0]+[\u0410-\u042F\u0401A-Z"
+        "\u00AB\"\u201C]|[\"\u201C\u00AB][\u0410-\u042F\u0401A-Z\u2026])"
+        "|(?<=:)[ \u00A0]+(?=[\"\u201C\u00AB][\u0410-\u042F\u0401A-Z\u2026])"));
+    const QStringList pieces = paragraph.split(talkMayBegin);
     if (!talkApart || pieces.size() < 2)
         return false;
     for (qsizetype from = 0; from < pieces.size();) {
@@ -744,19 +756,19 @@ bool TakeParagraph(QStringList &entries, const QString &paragraph, bool talkApar
 // paragraph whose last line left no room for the next one's first word (a
 // dash counts with the word before or after it, a one-letter abbreviation
 // with the word after it) reads as going on into it, unless that is a
-// chapter's number or begins a line of talk after a colon, after a sentence
-// end or in a paragraph of talk (but not after a comma, where an author's
-// remark would go on).
+// chapter's number or begins talk (after a dash or in quotation marks) after
+// a colon, after a sentence end or in a paragraph of talk (but not after a
+// comma, where an author's remark would go on).
 QStringList AsTheWrappingTellsThem(const QStringList &paragraphs, const RealLayout &layout)
 {
-    static const QRegularExpression sentenceEnd(QStringLiteral("[.!?\u2026][\\\"\u00BB)]*$"));
+    static const QRegularExpression sentenceEnd(QStringLiteral("[.!?\u2026][\\\"\u00BB\u201D)]*$"));
     static const QRegularExpression chapterNumber(QStringLiteral("^([IVXLC]+|[0-9]{1,3})\\.?$"));
     QStringList told;
     QString last; // the last line of the paragraph before
     bool talkBefore = false; // the paragraph told last began with talk
     for (const QString &p : paragraphs) {
-        const bool talk = IsDialogueLine(p);
-        const auto isDash = [](const QString &w) { return w.size() == 1 && IsDialogueLine(w); };
+        const bool talk = IsTalk(p);
+        const auto isDash = [](const QString &w) { return w == u"--"_qs || (w.size() == 1 && IsDialogueLine(w)); };
         QString word = p.section(u' ', 0, 0);
         if (isDash(word) || (word.size() == 2 && word.endsWith(u'.')))
             word = p.section(u' ', 0, 1);
@@ -770,7 +782,7 @@ QStringList AsTheWrappingTellsThem(const QStringList &paragraphs, const RealLayo
         else
             told += p;
         last = WrappedLines(p, QString(), layout.width, layout.blankKept).last();
-        talkBefore = IsDialogueLine(told.last());
+        talkBefore = IsTalk(told.last());
     }
     return told;
 }
@@ -802,6 +814,34 @@ QStringList WithTalkLeftOpen(QStringList paragraphs)
     return paragraphs;
 }
 
+// The story typed without a dash: "--" wherever it has one.
+QStringList WithDoubleHyphens(QStringList paragraphs)
+{
+    for (QString &paragraph : paragraphs)
+        paragraph.replace(u'\u2014', u"--"_qs).replace(u'\u2013', u"--"_qs);
+    return paragraphs;
+}
+
+// The story with its talk in quotation marks, `Open` and `Close`, the author's
+// words after the closing mark: "— Иван Иваныч! — позвал хозяин. — Иди."
+// becomes "\"Иван Иваныч!\" позвал хозяин. \"Иди.\"". Only a dash after the
+// talk's punctuation parts talk from the author's words.
+template <char16_t Open, char16_t Close>
+QStringList WithTalkIn(QStringList paragraphs)
+{
+    static const QRegularExpression authorsDash(u"(?<=[,.!?\u2026])[ \u00A0]?[\u2014\u2013][ \u00A0]"_qs);
+    for (QString &paragraph : paragraphs) {
+        if (!IsDialogueLine(paragraph))
+            continue;
+        const QStringList parts = paragraph.mid(1).trimmed().split(authorsDash);
+        QStringList quoted;
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            quoted += i % 2 == 0 ? QChar(Open) + parts.at(i) + QChar(Close) : parts.at(i);
+        paragraph = quoted.join(u' ');
+    }
+    return paragraphs;
+}
+
 // Real stories laid out every way people keep them, at every wrap width from
 // 60 to 80, in UTF-8 and Windows-1251: every paragraph, dialogue line and
 // verse line of the text begins a paragraph of the book, and none is joined
@@ -817,14 +857,19 @@ TEST(TxtImportRealTexts, RealStoriesKeepEveryParagraphInEveryLayout)
         const char *name;
         int copies; // of the body, to reach the length from which a text is measured
         QStringList (*edit)(QStringList) = nullptr;
+        const char *how = "";
     } texts[] = {{"chameleon_ru.txt", 3},
                  {"fisherman_ru.txt", 1},
                  {"Хамелеон.txt", 1},
                  {"Смерть чиновника.txt", 1},
-                 {"Смерть чиновника.txt", 1, WithTalkLeftOpen},
+                 {"Смерть чиновника.txt", 1, WithTalkLeftOpen, " with talk left open"},
                  {"Ванька.txt", 1},
                  {"Каштанка.txt", 1},
-                 {"Каштанка.txt", 1, WithChapterNumbers}};
+                 {"Каштанка.txt", 1, WithChapterNumbers, " with chapter numbers"},
+                 {"Каштанка.txt", 1, WithDoubleHyphens, " with --"},
+                 {"Каштанка.txt", 1, WithTalkIn<u'"', u'"'>, " with talk in \"\""},
+                 {"Хамелеон.txt", 1, WithTalkIn<u'\u201C', u'\u201D'>, " with talk in \u201C\u201D"},
+                 {"Смерть чиновника.txt", 1, WithTalkIn<u'\u00AB', u'\u00BB'>, " with talk in \u00AB\u00BB"}};
     const RealLayout layouts[] = {
         {"wrapped, first lines indented", 72, "    ", Parting::Nothing},
         EmptyLinesBetween,
@@ -854,9 +899,9 @@ TEST(TxtImportRealTexts, RealStoriesKeepEveryParagraphInEveryLayout)
                 ImportTestEnvironment env;
                 const QString text = LaidOut(paragraphs, wrapped);
                 const QByteArray book = ImportedBook(env, EncodeText(text, codePage));
-                const std::string shown = std::string(t.name) + (t.edit ? " edited" : "") + " x"
-                    + std::to_string(t.copies) + ", " + layout.label + " at " + std::to_string(width)
-                    + (utf8 ? ", utf-8" : ", windows-1251") + " read as " + TxtReformatInfo.toStdString();
+                const std::string shown = std::string(t.name) + t.how + " x" + std::to_string(t.copies) + ", "
+                    + layout.label + " at " + std::to_string(width) + (utf8 ? ", utf-8" : ", windows-1251")
+                    + " read as " + TxtReformatInfo.toStdString();
                 ASSERT_FALSE(book.isEmpty()) << shown;
                 QStringList entries = EntryWords(book);
                 const bool talkApart = width > 0;
@@ -937,9 +982,11 @@ QStringList VerseNovelLines(const QStringList &head, const QString &epigraph, co
 }
 
 // A verse tale as it comes, one verse line a line: as it stands, in stanzas
-// between empty lines, after a long prose epigraph, and with the marks of a
-// verse novel. Every verse line, one in brackets or opening a quotation too,
-// a row of dots and a stanza's number, stays a line of its own.
+// between empty lines, after a long prose epigraph, with the marks of a
+// verse novel, and as a verse novel with a preface and notes in prose folded
+// at 72. Every verse line, one in brackets or opening a quotation too, a row
+// of dots and a stanza's number, stays a line of its own, and each paragraph
+// of the prose stays whole, as its wrapping tells it.
 TEST(TxtImportRealTexts, VerseKeepsEveryLine)
 {
     const QStringList tale = RealParagraphs("Сказка о рыбаке и рыбке.txt");
@@ -954,6 +1001,15 @@ TEST(TxtImportRealTexts, VerseKeepsEveryLine)
     }
     const QString headLines = head.join(u"\r\n"_qs) + u"\r\n"_qs;
     const QStringList novel = VerseNovelLines(head, epigraph, verse);
+    // The long paragraphs of a story's narration: four as a preface, four as
+    // notes, around the tale three times over. None quotes after a colon,
+    // where a line that begins with the quotation reads as talk.
+    QStringList prose = RealParagraphs("Каштанка.txt");
+    prose.removeIf([](const QString &paragraph) {
+        return paragraph.size() < 400 || IsTalk(paragraph) || paragraph.contains(u": \u00AB"_qs);
+    });
+    const QStringList novelBody = prose.mid(0, 4) + verse + verse + verse + prose.mid(4, 4);
+    const RealLayout folded{"folded", 72, "", Parting::Nothing, true};
     const struct
     {
         const char *label;
@@ -965,6 +1021,8 @@ TEST(TxtImportRealTexts, VerseKeepsEveryLine)
         {"after a long prose epigraph", headLines + u"\r\n"_qs + epigraph + u"\r\n\r\n"_qs + verse.join(u"\r\n"_qs),
          head + QStringList{epigraph} + verse},
         {"with the marks of a verse novel", novel.join(u"\r\n"_qs), novel.filter(QRegularExpression(u"."_qs))},
+        {"as a verse novel with its prose folded at 72", headLines + LaidOut(novelBody, folded),
+         head + AsTheWrappingTellsThem(novelBody, folded)},
     };
     for (const auto &c : cases) {
         for (const int codePage : {CodePageUtf8, CodePageWindows1251}) {

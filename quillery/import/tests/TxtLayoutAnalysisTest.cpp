@@ -69,11 +69,12 @@ TEST(TextLayoutAnalysis, EmptyLinesThatPartParagraphs)
 
 // Whether a wrapped line goes on the paragraph before it, for a line that
 // leaves `room` columns free at the wrap width. The wrapping ended the line
-// when the next line's first word (a dash with the word after it) would not
-// have fitted; talk after a colon and a line of a chapter's number begin anew
-// at any width, and where the text sets its lines of talk apart, so does a
-// line of talk after a sentence end or in a paragraph of talk, but not after
-// a comma.
+// when the next line's first word (a dash, "-" or "--", with the word after
+// it) would not have fitted; talk after a colon and a line of a chapter's
+// number begin anew at any width, and where the text sets its lines of talk
+// apart, so does a line of talk after a sentence end or in a paragraph of
+// talk, but not after a comma. Talk opens with a dash or in quotation marks,
+// with or without the author's words after the closing mark.
 TEST(TextLayoutAnalysis, WrappedLineGoesOnItsParagraph)
 {
     const struct
@@ -93,12 +94,31 @@ TEST(TextLayoutAnalysis, WrappedLineGoesOnItsParagraph)
         {"a dash and its word would have fitted", nullptr, "и он ушел", "- Нет, сказал он.", 7, false, false},
         {"a word counts with the dash after it", nullptr, "и поставил", "блюдечко. - Пей.", 10, false, true},
         {"a word and its dash would have fitted", nullptr, "и поставил", "блюдечко. - Пей.", 12, false, false},
+        {"a double hyphen counts with its word", nullptr, "и он ушел", "-- Нет, сказал он.", 7, false, true},
+        {"a double hyphen and its word would have fitted", nullptr, "и он ушел", "-- Нет, сказал он.", 8, false,
+         false},
+        {"a word counts with the double hyphen after it", nullptr, "и поставил", "блюдечко. -- Пей.", 12, false,
+         true},
         {"talk after a sentence end in narration", nullptr, "Он встал и сказал.", "- Пойдем.", 0, false, true},
         {"talk after a sentence end in a paragraph of talk", nullptr, "- Да, - сказал он.", "- Пойдем.", 0, false,
          false},
         {"talk after a sentence end where talk stands apart", nullptr, "- Вам не пора пиво пить? - спрашивает она.",
          "- Нет, еще не время...", 0, true, false},
         {"talk after a closing quotation mark", nullptr, "Он сказал: «Иди.»", "- Иду.", 0, true, false},
+        {"talk after a double hyphen where talk stands apart", nullptr, "Он встал и сказал.", "-- Пойдем.", 0, true,
+         false},
+        {"quoted talk with the author's words where talk stands apart", nullptr, "Он встал и сказал.",
+         "\"Тетушка, прошу вас сесть!\" крикнул хозяин.", 0, true, false},
+        {"quoted talk with the author's words after a comma", nullptr, "He got into the car.", "\"Home,\" she said.",
+         0, true, false},
+        {"quoted talk with a name after a comma", nullptr, "He got into the car.", "\"Home,\" John said.", 0, true,
+         false},
+        {"talk in curly quotation marks in a paragraph of talk", "“Иди сюда!” сказал он.",
+         "“Иди сюда!” сказал он.", "“Иван Иваныч!” позвал хозяин.", 0, false, false},
+        {"talk in guillemets with the author's words after a dash", nullptr, "Он встал и сказал.",
+         "«Иди!» - крикнул он.", 0, true, false},
+        {"a quotation followed by a sentence of the narration", nullptr, "Он встал и сказал.",
+         "«Пойдем!» Каштанка пошла.", 0, true, true},
         {"talk without its full stop in a paragraph of talk", "- Ах, да не мучьте вы меня", "...Оставьте меня",
          "- Отчего же?", 0, true, false},
         {"talk after narration without a full stop", "Он сказал ей тихо", "и не глядя на нее", "- Нет.", 0, true,
@@ -113,7 +133,12 @@ TEST(TextLayoutAnalysis, WrappedLineGoesOnItsParagraph)
          "\u201CHome, and be quick about it", 0, false, false},
         {"a quotation with words after it", nullptr, "and the sign on the door said:", "\"Closed\" in red letters.",
          0, false, true},
-        {"a quotation in guillemets", nullptr, "и ни разу не крикнул:", "«По-ошла вон, треклятая!»", 0, true, true},
+        {"talk in guillemets after a colon", nullptr, "и ни разу не крикнул:", "«По-ошла вон, треклятая!»", 0, true,
+         false},
+        {"talk after a double hyphen after a colon", nullptr, "и зашептал генералу на ухо:",
+         "-- Извините, ваше -- ство, я вас обрызгал", 0, false, false},
+        {"a quotation going on in the narration after a colon", nullptr, "и сказал:", "«Пойдем!» Каштанка пошла.", 0,
+         true, true},
         {"narration after a colon", nullptr, "Хозяин погладил его по спине и сказал:", "тихо и ласково.", 0, true,
          true},
         {"a chapter's number", nullptr, "были растасканы мальчишками.", "IV", 0, false, false},
@@ -130,6 +155,42 @@ TEST(TextLayoutAnalysis, WrappedLineGoesOnItsParagraph)
         EXPECT_EQ(GoesOnWrappedParagraph(start, previous, ByteTextOf(c.line), width, c.talkApart), c.goesOn)
             << c.label;
     }
+}
+
+// Talk opens with a dash, "-" or "--", or in quotation marks with a capital
+// or an ellipsis, with or without the author's words after the closing mark;
+// a quotation inside the narration, a command or a term in quotation marks
+// opens none.
+TEST(TextLayoutAnalysis, LinesThatOpenTalk)
+{
+    const struct
+    {
+        const char *line;
+        bool talk;
+    } cases[] = {
+        {"- Иван Иваныч!", true},
+        {"-- Иван Иваныч! -- позвал хозяин.", true},
+        {"--- LLVM Exceptions ----", false},
+        {"-- и так далее", false},
+        {"\"Тетушка, прошу вас сесть!\" крикнул хозяин.", true},
+        {"\"Home,\" she said.", true},
+        {"\"Home,\" John said.", true},
+        {"\"Home.\"", true},
+        {"\"Home, and be quick", true},
+        {"\u201CИван Иваныч!\u201D позвал хозяин.", true},
+        {"«Я его обрызгал! - подумал Червяков. - Не мой начальник", true},
+        {"«Иди», - сказал он.", true},
+        {"\"...Оставьте меня\"", true},
+        {"\"Иди!\" \"Куда?\"", true},
+        {"«Пойдем!» Каштанка пошла.", false},
+        {"\"The Program\" refers to any copyrightable work", false},
+        {"\"Closed\" in red letters.", false},
+        {"\"./configure RC=i686-w64-mingw32-windres\"", false},
+        {"\"home,\" she said.", false},
+        {"Он сказал: «Иди!»", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(OpensTalk(ByteTextOf(c.line)), c.talk) << c.line;
 }
 
 // Only prose wrapped at one width, with neither empty lines nor indents,

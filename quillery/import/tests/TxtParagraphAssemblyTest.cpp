@@ -92,6 +92,10 @@ TEST(ParagraphJoin, AdvancedMode)
         // one its writer left without a full stop; talk after a colon too.
         {"- Вы от меня не услышите больше ни одного слова! - грубо проговорил Иван Дмитрич. - Оставьте меня",
          "- Отчего же?", false, TxtJoin::Break},
+        {"\"Вы от меня не услышите больше ни одного слова!\" грубо проговорил Иван Дмитрич. \"Оставьте меня\"",
+         "\"Отчего же?\"", false, TxtJoin::Break},
+        {"“Иван Иваныч!” позвал хозяин, и кот вышел к нему из-под дивана.", "“Иди сюда!”", false,
+         TxtJoin::Break},
         {"He said it again, and then he turned to the driver and said:", "\u201CHome.\u201D", false, TxtJoin::Break},
         {"He walked on for a long while and then, without looking back at her", "- Nobody knows", false,
          TxtJoin::Join},
