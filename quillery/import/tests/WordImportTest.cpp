@@ -469,6 +469,7 @@ TEST_F(WordImport, LinkedStyleSheetsGoAlongAndTheMissingOnesAreTold)
                             "<link href=\"gone.css\" type=\"text/css\" rel=\"stylesheet\"></HEAD>"
                             "<BODY><p class=\"c\">Title</p><p>Words of the page.</p></BODY></HTML>";
     const QString input = env.WriteInput("site/page.html", page);
+    QDir(CssFolder).removeRecursively(); // the folder the report names is made again
     const QStringList programSheets = QDir(CssFolder).entryList(QDir::Files);
     writeScript(dir + "/Tools", "soffice",
                 WordStandInPaths + "cp \"$p\" \"" + dir.toUtf8() + "/seen.htm\"; "
@@ -487,8 +488,10 @@ TEST_F(WordImport, LinkedStyleSheetsGoAlongAndTheMissingOnesAreTold)
     EXPECT_EQ(report->windowTitle(), " Cascading Style Sheets not found");
     EXPECT_TRUE(report->MsgTxt->toPlainText().startsWith("Missed css-files:\n\ngone.css\n"))
         << report->MsgTxt->toPlainText().toStdString();
-    // The folder it names is the one the sheets are looked for in.
-    EXPECT_TRUE(report->MsgTxt->toPlainText().contains(" /Tools/Css/ ")) << report->MsgTxt->toPlainText().toStdString();
+    // The folder it names is the one the sheets are looked for in, named whole, and it is there.
+    EXPECT_TRUE(report->MsgTxt->toPlainText().endsWith("subdirectory:\n" + QDir::toNativeSeparators(CssFolder)))
+        << report->MsgTxt->toPlainText().toStdString();
+    EXPECT_TRUE(QFileInfo(CssFolder).isDir());
     report->close();
 }
 
