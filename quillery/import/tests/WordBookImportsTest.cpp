@@ -65,6 +65,14 @@ protected:
         KeepBookFormat = keep;
         ReformatHtml = reformat;
     }
+    // The default mode, keep the format, through a word processor that hands
+    // the page back as it was given.
+    void KeepFormatThroughAWordProcessorThatHandsThePageBack()
+    {
+        writeScript(dir + "/Tools", "soffice",
+                    WordStandInPaths + "b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
+        SetMode(-1, 0);
+    }
     QByteArray Made(const QString &book) { return book.isEmpty() ? QByteArray() : readBytes(book); }
 };
 
@@ -252,9 +260,7 @@ TEST_F(WordBookImports, FailedReformattingKeepsTheBookOnView)
 // processor here hands the page back as it was given.
 TEST_F(WordBookImports, NumbersInPreformattedTextAreNoContentsEntry)
 {
-    writeScript(dir + "/Tools", "soffice",
-                WordStandInPaths + "b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
-    SetMode(-1, 0);
+    KeepFormatThroughAWordProcessorThatHandsThePageBack();
     ImportMakeContents = -1;
     const QString input = env.WriteInput(
         "strings.html", "<html><head><meta charset=\"utf-8\"></head><body><h1>Bytes of a String</h1>"
@@ -275,9 +281,7 @@ TEST_F(WordBookImports, NumbersInPreformattedTextAreNoContentsEntry)
 // The word processor here hands the page back as it was given.
 TEST_F(WordBookImports, PreformattedLinesStayLinesAndYearsHeadTheirPart)
 {
-    writeScript(dir + "/Tools", "soffice",
-                WordStandInPaths + "b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
-    SetMode(-1, 0);
+    KeepFormatThroughAWordProcessorThatHandsThePageBack();
     ImportMakeContents = -1;
     const QString input = env.WriteInput(
         "code.html", "<html><head><meta charset=\"utf-8\"></head><body><h1>Notes on a War</h1>"
@@ -320,9 +324,7 @@ TEST_F(WordBookImports, PreformattedLinesStayLinesAndYearsHeadTheirPart)
 // the page back as it was given.
 TEST_F(WordBookImports, PreformattedBlocksNameNoBookAndHeadNoPart)
 {
-    writeScript(dir + "/Tools", "soffice",
-                WordStandInPaths + "b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
-    SetMode(-1, 0);
+    KeepFormatThroughAWordProcessorThatHandsThePageBack();
     const QByteArray program
         = "<html><head><meta charset=\"utf-8\"></head><body><h1>Notes on a small program</h1>"
           "<p>What the small program does, why it was written, and what a reader should know before running it: it "
@@ -370,9 +372,7 @@ TEST_F(WordBookImports, PreformattedBlocksNameNoBookAndHeadNoPart)
 // it was given.
 TEST_F(WordBookImports, PreformattedTextKeepsItsCharactersInEveryRoute)
 {
-    writeScript(dir + "/Tools", "soffice",
-                WordStandInPaths + "b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
-    SetMode(-1, 0);
+    KeepFormatThroughAWordProcessorThatHandsThePageBack();
     const ScopedChange cleanUp(CleanBookGarbageIn, 1);
     const QByteArray page = "<html><head><meta charset=\"utf-8\"></head><body><h1>Checking a result</h1>"
                             "<p>The script below tests what the last command gave, and says so when it is four, "
@@ -418,9 +418,7 @@ TEST_F(WordBookImports, PreformattedTextKeepsItsCharactersInEveryRoute)
 // last part of the page, which keeps its heading and paragraphs apart.
 TEST_F(WordBookImports, DefinitionsStayWholeAcrossTheTagsOfTheirSentences)
 {
-    writeScript(dir + "/Tools", "soffice",
-                WordStandInPaths + "b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
-    SetMode(-1, 0);
+    KeepFormatThroughAWordProcessorThatHandsThePageBack();
     QByteArray manyEntries;
     QStringList manyParagraphs;
     for (int i = 1; i <= 40; ++i) {
@@ -470,9 +468,7 @@ TEST_F(WordBookImports, DefinitionsStayWholeAcrossTheTagsOfTheirSentences)
 // each empty line stays.
 TEST_F(WordBookImports, EmptyLinesOfAPreformattedBlockMakeNoParagraphs)
 {
-    writeScript(dir + "/Tools", "soffice",
-                WordStandInPaths + "b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
-    SetMode(-1, 0);
+    KeepFormatThroughAWordProcessorThatHandsThePageBack();
     QByteArray text = readBytes(LW_TEST_DATA "/realtexts/faq_ru.txt");
     const int emptyLines = int(text.count("\n\n"));
     ASSERT_GT(emptyLines, 3);
@@ -501,9 +497,7 @@ TEST_F(WordBookImports, EmptyLinesOfAPreformattedBlockMakeNoParagraphs)
 // outside the page's folder. The word processor here hands the page back.
 TEST_F(WordBookImports, APictureShownManyTimesIsLeftOutOnce)
 {
-    writeScript(dir + "/Tools", "soffice",
-                WordStandInPaths + "b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
-    SetMode(-1, 0);
+    KeepFormatThroughAWordProcessorThatHandsThePageBack();
     const QString site = dir + "/site";
     QDir().mkpath(site);
     ASSERT_TRUE(QFile::copy(QString(LW_TEST_DATA "/pictures/other.webp"), site + "/other.webp"));
@@ -551,9 +545,7 @@ TEST_F(WordBookImports, APictureShownManyTimesIsLeftOutOnce)
 // The word processor here hands the page back as it was given.
 TEST_F(WordBookImports, PicturesOfAPageComeInByWhatTheirFilesHold)
 {
-    writeScript(dir + "/Tools", "soffice",
-                WordStandInPaths + "b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
-    SetMode(-1, 0);
+    KeepFormatThroughAWordProcessorThatHandsThePageBack();
     const QString site = dir + "/site";
     QDir().mkpath(site);
     WritePicture(site + "/q.png", 7, 3, "PNG");
