@@ -5,17 +5,18 @@
 #include "quillery/core/TextConstants.h"
 #include "quillery/import/HtmlBookState.h"
 #include "quillery/import/ImportedHtmlRewriting.h"
+#include "quillery/import/PreformattedBlocks.h"
 #include "quillery/text/EntityReplacement.h"
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/text/HtmlTextRewriters.h"
-#include "quillery/text/ReplaceEvery.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
+#include <algorithm>
 
 namespace {
 
@@ -143,37 +144,74 @@ void ListItemsToParagraphs(QString &text, const QString &name)
     text = Re(text, QStringLiteral("</") + name + QStringLiteral("[^>]*>"), QStringLiteral("</p>"));
 }
 
-// Each preformatted block ("<pre>" or "<pre ...>" through "</pre>", in any
-// case) replaced by what `rewrite` makes of its start tag and its content;
-// the blocks are found in one pass.
-void RewritePreformattedBlocks(QString &text,
-                               const std::function<QString(QStringView startTag, QStringView content)> &rewrite)
+// One line of a preformatted block as written: its blanks, no-break spaces
+// and tabs (to the next stop of eight columns) become kept blanks, which no
+// later step collapses, trims or reads as spacing around punctuation, and its
+// escaped "<" and ">" stay brackets (elsewhere they become angle quotation
+// marks). Tags stay as they are.
+QString KeptPreformattedLine(QStringView line)
 {
-    QList<TextEdit> edits;
-    const QStringView view(text);
-    for (qsizetype at = 0; (at = text.indexOf(QLatin1String("<pre"), at, Qt::CaseInsensitive)) >= 0;) {
-        const QChar after = at + 4 < text.size() ? text[at + 4] : QChar();
-        if (after != u'>' && !after.isSpace()) {
-            at += 4;
+    static const struct
+    {
+        QLatin1String reference;
+        QString kept;
+    } references[] = {{QLatin1String("&nbsp;"), QString(MarkPreformattedBlank)},
+                      {QLatin1String("&#160;"), QString(MarkPreformattedBlank)},
+                      {QLatin1String("&lt;"), QStringLiteral("&#60;")},
+                      {QLatin1String("&gt;"), QStringLiteral("&#62;")}};
+    const QString utf8Nbsp = Utf8Of(160);
+    QString kept;
+    kept.reserve(line.size());
+    int column = 0;
+    for (qsizetype i = 0; i < line.size();) {
+        const QChar c = line.at(i);
+        if (c == u'<') {
+            const qsizetype close = line.indexOf(u'>', i);
+            const qsizetype end = close < 0 ? line.size() : close + 1;
+            kept += line.mid(i, end - i);
+            i = end;
             continue;
         }
-        const qsizetype tagEnd = text.indexOf(u'>', at);
-        const qsizetype end = tagEnd < 0 ? -1 : text.indexOf(QLatin1String("</pre"), tagEnd, Qt::CaseInsensitive);
-        const qsizetype endClose = end < 0 ? -1 : text.indexOf(u'>', end);
-        if (endClose < 0)
-            break;
-        edits.append({at, endClose + 1 - at,
-                      rewrite(view.sliced(at, tagEnd + 1 - at), view.sliced(tagEnd + 1, end - tagEnd - 1))});
-        at = endClose + 1;
+        if (c == u' ' || c == u'\t' || line.mid(i).startsWith(utf8Nbsp)) {
+            const int blanks = c == u'\t' ? 8 - column % 8 : 1;
+            kept += QString(blanks, QChar(MarkPreformattedBlank));
+            column += blanks;
+            i += c == u' ' || c == u'\t' ? 1 : utf8Nbsp.size();
+            continue;
+        }
+        if (c == u'&') {
+            const qsizetype semicolon = line.indexOf(u';', i);
+            if (semicolon > i && semicolon - i <= 10) {
+                const QStringView reference = line.mid(i, semicolon + 1 - i);
+                QString written = reference.toString();
+                for (const auto &[name, replacement] : references) {
+                    if (reference == name)
+                        written = replacement;
+                }
+                kept += written;
+                ++column;
+                i = semicolon + 1;
+                continue;
+            }
+        }
+        kept += c;
+        // The later bytes of a UTF-8 letter take no column of their own.
+        if (c.unicode() < 0x80 || c.unicode() > 0xBF)
+            ++column;
+        ++i;
     }
-    ApplyTextEdits(text, edits);
+    return kept;
 }
 
-// The lines of a preformatted block stay lines: its line ends become breaks
-// before the line ends of the page are made blanks. As a browser shows it, a
-// line end just after the start tag and one just before the end tag make no line.
+// The lines of a preformatted block stay lines, as written: its line ends
+// become breaks before the line ends of the page are made blanks, and its
+// blanks are kept. As a browser shows it, a line end just after the start tag
+// and one just before the end tag make no line.
 void KeepPreformattedLines(QString &text)
 {
+    // The page's own control characters go with the bad symbols later; none
+    // may pass for a kept blank meanwhile.
+    text.remove(QChar(MarkPreformattedBlank));
     RewritePreformattedBlocks(text, [](QStringView startTag, QStringView content) {
         QString lines = content.toString();
         lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -182,8 +220,10 @@ void KeepPreformattedLines(QString &text)
             lines.remove(0, 1);
         if (lines.endsWith(u'\n'))
             lines.chop(1);
-        lines.replace(u'\n', QLatin1String("<br>"));
-        return startTag.toString() + lines + QStringLiteral("</pre>");
+        QStringList kept;
+        for (const QStringView line : QStringView(lines).split(u'\n'))
+            kept << KeptPreformattedLine(line);
+        return startTag.toString() + kept.join(QLatin1String("<br>")) + QStringLiteral("</pre>");
     });
 }
 
@@ -230,7 +270,7 @@ void RemoveUnusedTags(QString &text)
 void RemoveBadSymbols(QString &text)
 {
     for (int code = 0; code < 32; ++code) {
-        if (code != 9 && code != 10 && code != 13)
+        if (code != 9 && code != 10 && code != 13 && code != MarkPreformattedBlank)
             text.remove(QChar(code));
     }
     text.remove(QStringLiteral("&shy;"));
@@ -238,6 +278,37 @@ void RemoveBadSymbols(QString &text)
     text.replace(QStringLiteral("&lt;"), Utf8Of(139));
     text.replace(QStringLiteral("&gt;"), Utf8Of(155));
     ReplaceNamedEntities(text);
+}
+
+// A preformatted line without the tags that leave no markup in the book (code,
+// fonts): taken out without the blank that parts the words of other text
+// there, since the line keeps its own blanks. Links, pictures and the
+// underline, superscript and subscript tags stay.
+QString WithoutTagsOfNoMarkup(const QString &line)
+{
+    static const QRegularExpression tag(QStringLiteral("</?([A-Za-z][A-Za-z0-9]*)[^>]*>"));
+    static const QStringList kept = {QStringLiteral("a"), QStringLiteral("img"), QStringLiteral("sub"),
+                                     QStringLiteral("sup"), QStringLiteral("u")};
+    QString result;
+    qsizetype from = 0;
+    for (auto it = tag.globalMatch(line); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (kept.contains(match.captured(1).toLower()))
+            continue;
+        result += QStringView(line).mid(from, match.capturedStart() - from);
+        from = match.capturedEnd();
+    }
+    result += QStringView(line).mid(from);
+    return result;
+}
+
+// True when the line holds nothing but blanks and bold or italic marks.
+bool IsBlankPreformattedLine(const QString &line)
+{
+    return std::all_of(line.cbegin(), line.cend(), [](QChar c) {
+        const char16_t code = c.unicode();
+        return code == u' ' || code == MarkPreformattedBlank || (code >= MarkBoldStart && code <= MarkItalicEnd);
+    });
 }
 
 void SaveStyles(QString &text)
@@ -271,10 +342,21 @@ void SaveStyles(QString &text)
     // title. So is every block of a page that sets out its text in many styled
     // blocks: turned into plain paragraphs earlier, their lines would lose
     // the mark.
+    // An empty line inside a block parts nothing in the book, where each line
+    // stands apart already, unless every empty line is to stay.
+    const bool keepEmptyLines = SwitchOn(WordHtmlKeepAllBreaks);
     RewritePreformattedBlocks(text, [&](QStringView, QStringView content) {
-        QString lines = QChar(MarkPreformattedLine) + content.toString();
-        lines.replace(lineBreak, lineBreak + QChar(MarkPreformattedLine));
-        return QStringLiteral("<p>") + lines + QStringLiteral("</p>");
+        QStringList lines;
+        for (const QString &line : content.toString().split(lineBreak)) {
+            QString kept = WithoutTagsOfNoMarkup(line);
+            if (IsBlankPreformattedLine(kept)) {
+                if (!keepEmptyLines)
+                    continue;
+                kept.clear();
+            }
+            lines << QChar(MarkPreformattedLine) + kept;
+        }
+        return QStringLiteral("<p>") + lines.join(lineBreak) + QStringLiteral("</p>");
     });
     if (manyBlocks) {
         text = Re(text, preTag, QStringLiteral("<p>"));
@@ -325,16 +407,22 @@ void ReplaceNonStandardSymbols(QString &text)
     QString result;
     result.reserve(text.size());
     qsizetype position = 0;
+    // A preformatted block (its paragraph) keeps its dashes and dots as written.
+    bool preformatted = false;
     while (position < text.size()) {
         const qsizetype open = text.indexOf(u'<', position);
         QString piece = text.mid(position, open < 0 ? -1 : open - position);
-        FixTypographyOfText(piece);
+        preformatted = preformatted || piece.contains(QChar(MarkPreformattedLine));
+        if (!preformatted)
+            FixTypographyOfText(piece);
         result += piece;
         if (open < 0)
             break;
         const qsizetype close = text.indexOf(u'>', open);
         const qsizetype end = close < 0 ? text.size() : close + 1;
-        result += QStringView(text).mid(open, end - open);
+        const QStringView tag = QStringView(text).mid(open, end - open);
+        preformatted = preformatted && !tag.startsWith(u"</p");
+        result += tag;
         position = end;
     }
     text = CollapseBlanksAndTrim(result);

@@ -14,6 +14,7 @@
 #include "quillery/import/HtmlBookCleanup.h"
 #include "quillery/import/HtmlBookElements.h"
 #include "quillery/import/HtmlBookState.h"
+#include "quillery/import/HtmlPhraseElements.h"
 #include "quillery/import/ImportedHtmlRewriting.h"
 #include "quillery/import/ImportedTablesToText.h"
 #include "quillery/import/TextExtractionImports.h"
@@ -181,37 +182,51 @@ void WriteLoose(const QString &text, qsizetype from, qsizetype to, QString &outp
     WriteLooseText(loose, output);
 }
 
-// Progress once per element; a scan that stops advancing ends at twice the
-// element count, keeping what it wrote.
-bool Progress(int &cycle, int elements, const char *what)
+// Progress once per cycle; a scan that stops advancing ends at twice the
+// count of what its cycles take (tags, candidates), keeping what it wrote.
+bool Progress(int &cycle, int count, const char *what)
 {
     ++cycle;
-    const int figure = cycle * 100 / elements;
+    const int figure = int(qint64(cycle) * 100 / qMax(count, 1));
     if (cycle % 64 == 0)
         ShowStatusMessage(QStringLiteral("...converting to Leafwright format...") + QLatin1String(what)
                           + QString::number(figure) + QStringLiteral("%"));
     return figure <= 200;
 }
 
-QString FirstPass(const QString &text, int elements, ScanPosition &scan)
+// Each cycle takes one tag. Text outside the elements runs on across the
+// tags of a sentence (a command in code, a word in italics), as it does inside
+// a paragraph, and ends at the next tag of a block: a definition or a list
+// item without paragraphs of its own stays one paragraph.
+QString FirstPass(const QString &text, ScanPosition &scan)
 {
     QString output;
     output.reserve(text.size());
     Pass pass{output, scan};
     qsizetype position = 0;
+    qsizetype looseStart = -1; // where the loose text in hand began, or -1
     int cycle = 0;
-    while (Progress(cycle, elements, "looking for titles...")) {
+    const int tags = int(text.count(u'<'));
+    while (Progress(cycle, tags, "looking for titles...")) {
         const qsizetype open = text.indexOf(u'<', position);
         if (open < 0)
             break;
-        if (open > position)
-            WriteLoose(text, position, open, output, true);
         const qsizetype close = text.indexOf(u'>', open);
         if (close < 0) {
             position = open;
             break;
         }
         const QString tag = text.mid(open, close + 1 - open);
+        if (IsPhraseTag(tag)) {
+            if (looseStart < 0)
+                looseStart = position;
+            position = close + 1;
+            continue;
+        }
+        const qsizetype looseFrom = looseStart < 0 ? position : looseStart;
+        looseStart = -1;
+        if (open > looseFrom)
+            WriteLoose(text, looseFrom, open, output, true);
         qsizetype end = 0;
         position = close + 1;
         if (tag.contains(QLatin1String("<h"))) {
@@ -256,6 +271,8 @@ QString FirstPass(const QString &text, int elements, ScanPosition &scan)
             position = end + 8;
         }
     }
+    if (looseStart >= 0)
+        position = looseStart;
     if (position < text.size())
         WriteLoose(text, position, text.size(), output, false);
     return output;
@@ -289,6 +306,65 @@ QString SecondPass(const QString &text, ScanPosition &scan)
     }
     output += QStringView(text).mid(position);
     return output;
+}
+
+// The text of each preformatted line (from its mark to the end of its
+// paragraph, of its line in a table cell) taken out, its mark left in its place.
+QStringList SetAsidePreformattedLines(QString &text)
+{
+    QStringList lines;
+    QString rest;
+    qsizetype from = 0;
+    for (qsizetype at; (at = text.indexOf(QChar(MarkPreformattedLine), from)) >= 0;) {
+        qsizetype end = text.size();
+        for (const char *lineEnd : {"</DIV>", "<BR", "</TD>"}) {
+            const qsizetype found = text.indexOf(QLatin1String(lineEnd), at);
+            if (found >= 0 && found < end)
+                end = found;
+        }
+        rest += QStringView(text).mid(from, at + 1 - from);
+        lines << text.mid(at + 1, end - at - 1);
+        from = end;
+    }
+    if (lines.isEmpty())
+        return lines;
+    rest += QStringView(text).mid(from);
+    text = rest;
+    return lines;
+}
+
+// The lines set aside put back, in order, their marks gone; their kept blanks
+// become blanks a browser shows as written: those that indent a line and all
+// but the last of a run no-break spaces, so that a long line still wraps
+// between its words.
+void PutBackPreformattedLines(QString &text, const QStringList &lines)
+{
+    QString result;
+    result.reserve(text.size() + text.size() / 8);
+    qsizetype from = 0;
+    for (const QString &line : lines) {
+        const qsizetype at = text.indexOf(QChar(MarkPreformattedLine), from);
+        if (at < 0)
+            break;
+        result += QStringView(text).mid(from, at - from);
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (line.at(i) != QChar(MarkPreformattedBlank)) {
+                result += line.at(i);
+                continue;
+            }
+            qsizetype runEnd = i;
+            while (runEnd < line.size() && line.at(runEnd) == QChar(MarkPreformattedBlank))
+                ++runEnd;
+            const bool indent = i == 0;
+            for (qsizetype k = i; k < runEnd; ++k)
+                result += k + 1 < runEnd || indent ? QStringLiteral("&nbsp;") : QStringLiteral(" ");
+            i = runEnd - 1;
+        }
+        from = at + 1;
+    }
+    result += QStringView(text).mid(from);
+    result.remove(QChar(MarkPreformattedLine));
+    text = result;
 }
 
 QString ContentsBlock()
@@ -691,7 +767,7 @@ bool ConvertWordHtmlText(QString &text)
     if (elements < 1)
         return false;
     ScanPosition scan;
-    text = FirstPass(text, elements, scan);
+    text = FirstPass(text, scan);
     text.remove(QChar(0));
     text = RegExpReplace(text, QStringLiteral("<[^>]*>"), QStringLiteral(" "), true);
     text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
@@ -719,7 +795,6 @@ void FinishConvertedHtml(QString &text)
     text.replace(QChar(MarkClose), QStringLiteral(">"));
     text.remove(QChar(MarkCandidateStart));
     text.remove(QChar(MarkCandidateEnd));
-    text.remove(QChar(MarkPreformattedLine));
     ShowStatusMessage(QStringLiteral("...converting to Leafwright format...restoring styles..."));
     text.replace(QChar(MarkBoldStart), QStringLiteral("<B>"));
     text.replace(QChar(MarkBoldEnd), QStringLiteral("</B>"));
@@ -755,7 +830,12 @@ void FinishConvertedHtml(QString &text)
     text.replace(QStringLiteral("<BR><H2"), QStringLiteral("<H2"));
     breakRule();
     ShowStatusMessage(QStringLiteral("...converting to Leafwright format...inserting line ends..."));
-    FixPunctuationSpacingUtf8(text, true, false);
+    {
+        // Preformatted lines keep their quotes, dots and rows of dashes.
+        const QStringList lines = SetAsidePreformattedLines(text);
+        FixPunctuationSpacingUtf8(text, true, false);
+        PutBackPreformattedLines(text, lines);
+    }
     text.remove(WordContentMarkerEscaped);
     AppendSignature(text, false);
     breakRule();

@@ -51,6 +51,7 @@ constexpr char16_t MarkOpen = 1; // "<" of markup the converter builds
 constexpr char16_t MarkClose = 2; // ">" of it
 constexpr char16_t MarkCandidateStart = 3; // a paragraph candidate for the second pass
 constexpr char16_t MarkCandidateEnd = 4;
+constexpr char16_t MarkPreformattedBlank = 5; // a blank of a preformatted line, kept as written
 constexpr char16_t MarkBoldStart = 20;
 constexpr char16_t MarkBoldEnd = 21;
 constexpr char16_t MarkItalicStart = 22;

@@ -5,6 +5,7 @@
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/core/StatusLine.h"
 #include "quillery/core/TextConstants.h"
+#include "quillery/import/HtmlPhraseElements.h"
 #include "quillery/text/CharsetConverters.h"
 #include "quillery/text/CharsetConvertersOld.h"
 #include "quillery/text/CharsetDetection.h"
@@ -49,18 +50,6 @@ bool IsHtmlElementName(QStringView name)
         u"acronym"_qs,  u"audio"_qs,    u"bdi"_qs,     u"bdo"_qs,    u"canvas"_qs,   u"details"_qs, u"figcaption"_qs,
         u"figure"_qs,   u"math"_qs,     u"noframes"_qs, u"picture"_qs, u"rp"_qs,     u"rt"_qs,     u"ruby"_qs,
         u"summary"_qs,  u"svg"_qs,      u"video"_qs};
-    return names.contains(name.toString().toLower());
-}
-
-// Elements of a sentence: a text that begins with one of them ("<b>Note</b>:
-// ...") may be a book that quotes markup, not a page.
-bool IsPhraseElement(QStringView name)
-{
-    static const QSet<QString> names = {
-        u"a"_qs,   u"abbr"_qs, u"acronym"_qs, u"b"_qs,    u"bdi"_qs,  u"bdo"_qs,    u"big"_qs,  u"br"_qs,
-        u"cite"_qs, u"code"_qs, u"del"_qs,    u"dfn"_qs,  u"em"_qs,   u"font"_qs,   u"i"_qs,    u"img"_qs,
-        u"ins"_qs, u"kbd"_qs,  u"nobr"_qs,    u"q"_qs,    u"s"_qs,    u"samp"_qs,   u"small"_qs, u"span"_qs,
-        u"strike"_qs, u"strong"_qs, u"sub"_qs, u"sup"_qs, u"tt"_qs,   u"u"_qs,      u"var"_qs,  u"wbr"_qs};
     return names.contains(name.toString().toLower());
 }
 

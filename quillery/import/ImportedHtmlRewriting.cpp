@@ -15,6 +15,7 @@
 #include "quillery/text/HtmlTextReaders.h"
 #include "quillery/windows/InfoWindows.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QString>
@@ -287,13 +288,19 @@ void ReportMissingCssFiles(const QStringList &fileNames)
 {
     if (fileNames.isEmpty())
         return;
+    // The folder is named whole, as it lies on this machine, and is there to
+    // copy the sheets into.
+    if (!FolderExists(CssFolder))
+        CreateFolderPath(CssFolder);
+    const QString folder = QDir::toNativeSeparators(CssFolder);
     const QString missing = fileNames.join(CssLineEnd) + CssLineEnd;
     const QString message = RussianInterface
         ? QStringLiteral("Не найдены css-файлы:") + CssLineEnd + CssLineEnd + missing + CssLineEnd
             + QStringLiteral("Часть форматирования может быть потеряна.") + CssLineEnd
-            + QStringLiteral("Найдите перечисленные файлы и скопируйте их в подкаталог /Tools/Css/ Leafwright.")
+            + QStringLiteral("Найдите перечисленные файлы и скопируйте их в подкаталог Leafwright:") + CssLineEnd
+            + folder
         : QStringLiteral("Missed css-files:") + CssLineEnd + CssLineEnd + missing + CssLineEnd
             + QStringLiteral("Some formatting features may be lost.") + CssLineEnd
-            + QStringLiteral("Find the listed files and copy them to the /Tools/Css/ Leafwright subdirectory.");
+            + QStringLiteral("Find the listed files and copy them to the Leafwright subdirectory:") + CssLineEnd + folder;
     MsgFormTextF()->MyMsgText(message, QStringLiteral(" Cascading Style Sheets not found"), 0, 0, true, false);
 }

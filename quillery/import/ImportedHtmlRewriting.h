@@ -50,5 +50,6 @@ void ReadCssSpanClasses(const QString &cssText, const QString &declaration, QStr
                         bool unique, const QStringList &knownNames);
 
 // Tells the user which linked style sheets (file names) a page's import could
-// not find, and that CssFolder is where they are looked for by name.
+// not find, and names the folder they are looked for in by name (CssFolder,
+// made when it is missing).
 void ReportMissingCssFiles(const QStringList &fileNames);

@@ -30,6 +30,9 @@ void ConvertImportedTablesToText(QString &table)
     table.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
     table.replace(Utf8Of(160), QStringLiteral(" "));
     table.replace(QChar(MarkLineBreak), u' ');
+    // A row runs its lines together, those of a preformatted block as well.
+    table.remove(QChar(MarkPreformattedLine));
+    table.replace(QChar(MarkPreformattedBlank), u' ');
     // Rows and captions part the table. A whole row is a paragraph even when
     // it is empty; the text around a nested table, which gives its rows as
     // paragraphs of their own, only when there is some.

@@ -10,6 +10,7 @@
 #include "quillery/import/HtmlBookCleanup.h"
 #include "quillery/import/HtmlToPlainText.h"
 #include "quillery/import/InlineTagBlanks.h"
+#include "quillery/import/PreformattedBlocks.h"
 #include "quillery/import/ReEncoding.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/text/TextFunctions.h"
@@ -132,8 +133,6 @@ void LitStandardizeHtml(const QStringList &parts, const QString &outputPath, con
         joined += text + QStringLiteral("<br>");
     }
 
-    joined.replace(QStringLiteral("&#160;"), QStringLiteral(" "));
-    joined.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
     joined.remove(QStringLiteral("&#173;"));
     joined.replace(QStringLiteral("<d:hw id="), QStringLiteral("<a name="));
     joined.replace(QStringLiteral("</d:hw>"), QStringLiteral("</a>"));
@@ -141,8 +140,13 @@ void LitStandardizeHtml(const QStringList &parts, const QString &outputPath, con
     joined = RegExp(QStringLiteral("</d:[^>]*>"), false, true).Replace(joined, QStringLiteral("</div>"));
     joined.replace(QStringLiteral("<li>"), QStringLiteral("<div>"));
     joined.replace(QStringLiteral("</li>"), QStringLiteral("</div>"));
-    CollapseRepeated(joined, QStringLiteral(" "), QString(), true);
-    MoveBlanksOutsideInlineTags(joined);
+    // The blanks of preformatted blocks are their text.
+    RewriteOutsidePreformattedBlocks(joined, [](QString &stretch) {
+        stretch.replace(QStringLiteral("&#160;"), QStringLiteral(" "));
+        stretch.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+        CollapseRepeated(stretch, QStringLiteral(" "), QString(), true);
+        MoveBlanksOutsideInlineTags(stretch);
+    });
 
     if (!joined.contains(QLatin1String("<body"), Qt::CaseInsensitive))
         joined.prepend(QStringLiteral("<body>"));

@@ -7,6 +7,7 @@
 #include "quillery/import/ConvertTxtFileToHtml0.h"
 #include "quillery/import/FileTypeDetection.h"
 #include "quillery/import/HtmlToPlainText.h"
+#include "quillery/import/PreformattedBlocks.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
 #include "quillery/text/HtmlTextRewriters.h"
 #include "quillery/text/TextFunctions.h"
@@ -95,8 +96,11 @@ void RbJoinEntriesToHtml(const QStringList &entryFiles, const QString &outputPat
         holdsTextPages = true;
     }
     joinTextPages();
-    CollapseRepeated(joined, QStringLiteral(" "), QString(), true);
-    RemoveBlanksBetweenTags(joined, false, true);
+    // The blanks of preformatted blocks are their text.
+    RewriteOutsidePreformattedBlocks(joined, [](QString &stretch) {
+        CollapseRepeated(stretch, QStringLiteral(" "), QString(), true);
+        RemoveBlanksBetweenTags(stretch, false, true);
+    });
     // A book that cannot be written shows up when the caller converts `outputPath`.
     static_cast<void>(
         WriteByteTextFile(outputPath, QStringLiteral("<html><body>") + joined + QStringLiteral("</body></html>")));

@@ -73,17 +73,18 @@ QString ConfinedTarget(const QString &address, const QString &baseFolder, const 
     return {};
 }
 
-// Whether a written address names a file in `folder` or below that is not
-// there: a path that stays inside the folder on paper, whatever lies there.
-bool NamesFileInFolder(const QString &address, const QString &folder)
+// The file in `folder` or below that a written address names and that is not
+// there (a path that stays inside the folder on paper, whatever lies there),
+// or "".
+QString MissingFileNamed(const QString &address, const QString &folder)
 {
     const QString root = QDir::cleanPath(folder) + u'/';
     for (const QString &form : LocalForms(address)) {
         const QString named = QDir::cleanPath(QDir::isAbsolutePath(form) ? form : folder + u'/' + form);
         if (named.startsWith(root) && !QFileInfo::exists(named))
-            return true;
+            return named;
     }
-    return false;
+    return {};
 }
 
 // A local file as an address the word processor reads from anywhere: ASCII only, so it fits any page.
@@ -339,15 +340,18 @@ private:
     {
         const QString original = ConfinedTarget(value, pageFolder, {pageFolder});
         if (original.isEmpty()) {
-            if (NamesFileInFolder(value, pageFolder))
-                result.missingPictures.append(value);
-            else
+            if (const QString missing = MissingFileNamed(value, pageFolder); !missing.isEmpty()) {
+                if (firstMention(missing))
+                    result.missingPictures.append(value);
+            } else if (firstMention(value.trimmed())) {
                 ++result.leftOutPictures;
+            }
             return {};
         }
         // The book would drop a picture of another type later without a word.
         if (!IsPictureFile(original)) {
-            (QFileInfo(original).isReadable() ? result.otherTypePictures : result.missingPictures).append(value);
+            if (firstMention(original))
+                (QFileInfo(original).isReadable() ? result.otherTypePictures : result.missingPictures).append(value);
             return {};
         }
         if (const QString known = copyNames.value(original); !known.isEmpty())
@@ -358,12 +362,24 @@ private:
         const QString name = QStringLiteral("LwWordPicture_") + QString::number(result.pictures.size() + 1)
             + (plainExtension.match(extension).hasMatch() ? u'.' + extension : QString());
         if (!QFile::copy(original, copyFolder + u'/' + name)) {
-            result.missingPictures.append(value);
+            if (firstMention(original))
+                result.missingPictures.append(value);
             return {};
         }
         result.pictures.insert(name, original);
         copyNames.insert(original, name);
         return name;
+    }
+
+    // A page that shows one picture many times (the arrows of a navigation
+    // bar) has it left out once: true the first time a file (or an address
+    // outside the page's folder) is met.
+    bool firstMention(const QString &picture)
+    {
+        if (mentionedPictures.contains(picture))
+            return false;
+        mentionedPictures.insert(picture);
+        return true;
     }
 
     // The copy of a sheet the page links: from the page's folder or below, else
@@ -414,6 +430,7 @@ private:
     QHash<QString, QString> sheetCopies; // copy names by the sheet's real path
     QHash<QString, QString> copyNames; // picture copy names by the original
     QSet<QString> missingSheetNames;
+    QSet<QString> mentionedPictures; // the pictures left out so far
 };
 
 // The page's text: in the charset it names (a byte-order mark or a <meta>),

@@ -21,13 +21,14 @@ struct WordInputPage
     // stands for each in the copy.
     QHash<QString, QString> links;
     // Pictures of the page that the copy leaves out: on the web, in a data:
-    // address or outside the page's folder.
+    // address or outside the page's folder; each address counted once.
     int leftOutPictures = 0;
     // Pictures of the page's folder whose files are not there (or cannot be
-    // read), as the page names them.
+    // read), as the page names them first, each file once.
     QStringList missingPictures;
     // Pictures of the page's folder whose files hold no picture of a type the
-    // book takes (a WebP, SVG or TIFF picture), as the page names them.
+    // book takes (a WebP, SVG or TIFF picture), as the page names them first,
+    // each file once.
     QStringList otherTypePictures;
     // File names of the linked style sheets that could not go along.
     QStringList missingSheets;

@@ -4,6 +4,28 @@
 
 namespace {
 
+// The numeric references and the few named ones a book writes, as characters.
+QString DecodedReferences(const QString &text)
+{
+    static const QRegularExpression numeric(QStringLiteral("&#(\\d+);"));
+    QString decoded;
+    qsizetype from = 0;
+    for (auto it = numeric.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        decoded += text.mid(from, m.capturedStart() - from);
+        const char32_t code = m.captured(1).toUInt();
+        decoded += QString::fromUcs4(&code, 1);
+        from = m.capturedEnd();
+    }
+    decoded += text.mid(from);
+    decoded.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
+    decoded.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    decoded.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    decoded.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    decoded.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    return decoded;
+}
+
 QStringList Paragraphs(QString text)
 {
     const qsizetype body = text.indexOf(QLatin1String("<BODY"));
@@ -20,21 +42,7 @@ QStringList Paragraphs(QString text)
     text.replace(blockEnd, QStringLiteral("\n"));
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
     text.remove(tag);
-    static const QRegularExpression numeric(QStringLiteral("&#(\\d+);"));
-    QString decoded;
-    qsizetype from = 0;
-    for (auto it = numeric.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        decoded += text.mid(from, m.capturedStart() - from);
-        const char32_t code = m.captured(1).toUInt();
-        decoded += QString::fromUcs4(&code, 1);
-        from = m.capturedEnd();
-    }
-    decoded += text.mid(from);
-    decoded.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
-    decoded.replace(QLatin1String("&lt;"), QLatin1String("<"));
-    decoded.replace(QLatin1String("&gt;"), QLatin1String(">"));
-    decoded.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    const QString decoded = DecodedReferences(text);
     QStringList paragraphs;
     for (const QString &line : decoded.split(u'\n')) {
         const QString simple = line.simplified();
@@ -45,6 +53,17 @@ QStringList Paragraphs(QString text)
 }
 
 } // namespace
+
+QStringList ParagraphCharacters(const QByteArray &book)
+{
+    static const QRegularExpression paragraph(QStringLiteral("<DIV align=justify>(?:&nbsp;){0,4}(.*?)</DIV>"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    QStringList paragraphs;
+    for (auto it = paragraph.globalMatch(QString::fromUtf8(book)); it.hasNext();)
+        paragraphs << DecodedReferences(it.next().captured(1).remove(tag)).replace(QChar(0xA0), u' ');
+    return paragraphs;
+}
 
 VisibleBook VisibleParagraphs(const QByteArray &book)
 {

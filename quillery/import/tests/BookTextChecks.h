@@ -39,3 +39,9 @@ QStringList PreformattedLines(const QByteArray &page);
 // title, the titles and subtitles of its parts) holds one or is part of one;
 // otherwise what is wrong.
 QString PreformattedLinesFault(const QStringList &lines, const QByteArray &book);
+
+// The text of each justified paragraph of the book (UTF-8 bytes), in order,
+// as a reader sees its characters: the paragraph's own indent (four no-break
+// spaces) left out, every other blank and no-break space kept as one blank,
+// tags gone, references decoded. An empty paragraph gives "".
+QStringList ParagraphCharacters(const QByteArray &book);

@@ -290,7 +290,8 @@ TEST_F(HtmlBookConverter, NormalizesTheWordProcessorsHtml)
 // Tables as imported pages hold them: each row one justified paragraph behind
 // its indent ("P(...)" below), the table between two line breaks; a caption
 // and a nested table's rows are paragraphs of their own, the text around a
-// nested table is kept, upper-case rows part as lower-case ones do.
+// nested table is kept, upper-case rows part as lower-case ones do, and the
+// lines of a preformatted block in a row run together as the row's text.
 TEST_F(HtmlBookConverter, TableRowsBecomeIndentedParagraphs)
 {
     const struct
@@ -306,6 +307,9 @@ TEST_F(HtmlBookConverter, TableRowsBecomeIndentedParagraphs)
         {"nested table", "<table><tr><td>outer<table><tr><td>inner</td></tr></table>tail</td></tr></table>",
          "{25}P(outer)P(inner)P(tail){25}"},
         {"upper-case rows", "<TABLE><TR><TD>one</TD></TR><TR><TD>two</TD></TR></TABLE>", "{25}P(one)P(two){25}"},
+        // The marked lines of a preformatted block with their kept blanks.
+        {"preformatted lines in a cell",
+         "<table><tr><td>\x18int\x05\x05x;\x19\x18\x05\x05return\x05x;</td></tr></table>", "{25}P(int x; return x;){25}"},
     };
     for (const auto &c : cases) {
         QString table = QString::fromLatin1(c.table);

@@ -323,8 +323,8 @@ TEST_F(LitImport, PartsFollowTheSpineAndCentredClassesBecomeTitles)
 
 // The extractor writes a book's page on one line, its letters as numeric
 // references and a preformatted block's lines with bare line feeds. Such
-// blocks, few or many and with attributes, keep the paragraphs around them
-// and every word in the keep-format route.
+// blocks, few or many and with attributes, keep the paragraphs around them,
+// every word and each line with its indent in the keep-format route.
 TEST_F(LitImport, PreformattedBlocksKeepTheParagraphs)
 {
     const auto references = [](const QString &text) {
@@ -353,6 +353,9 @@ TEST_F(LitImport, PreformattedBlocksKeepTheParagraphs)
         ASSERT_EQ(book, BookWorkFolder + "/road.html0") << everyNth;
         const VisibleBook visible = VisibleParagraphs(readBytes(book));
         EXPECT_EQ(FirstLostWord(WordsOf(words), visible).toStdString(), "") << Joined(visible);
+        const QStringList paragraphs = ParagraphCharacters(readBytes(book));
+        for (const char *line : {"  папка входящие", "  папка отправленные"})
+            EXPECT_EQ(paragraphs.count(QString::fromUtf8(line)), 12 / everyNth) << everyNth << ": " << Joined(visible);
         for (int i = 0; i < 12; ++i) {
             const QString start = QString("Вопрос %1.").arg(i);
             EXPECT_TRUE(std::any_of(visible.body.begin(), visible.body.end(),

@@ -6,14 +6,18 @@
 
 #include "platform/forms/ModalSeam.h"
 #include "platform/image/ImageService.h"
+#include "platform/scoped/ScopedChange.h"
 #include "platform/testing/TestFiles.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/import/RbImport.h"
 #include "quillery/import/WordBookImports.h"
+#include "quillery/testing/RbBookWriter.h"
 #include "quillery/windows/InfoWindows.h"
 #include "quillery/windows/MsgForm.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -60,6 +64,14 @@ protected:
     {
         KeepBookFormat = keep;
         ReformatHtml = reformat;
+    }
+    // The default mode, keep the format, through a word processor that hands
+    // the page back as it was given.
+    void KeepFormatThroughAWordProcessorThatHandsThePageBack()
+    {
+        writeScript(dir + "/Tools", "soffice",
+                    WordStandInPaths + "b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
+        SetMode(-1, 0);
     }
     QByteArray Made(const QString &book) { return book.isEmpty() ? QByteArray() : readBytes(book); }
 };
@@ -248,9 +260,7 @@ TEST_F(WordBookImports, FailedReformattingKeepsTheBookOnView)
 // processor here hands the page back as it was given.
 TEST_F(WordBookImports, NumbersInPreformattedTextAreNoContentsEntry)
 {
-    writeScript(dir + "/Tools", "soffice",
-                WordStandInPaths + "b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
-    SetMode(-1, 0);
+    KeepFormatThroughAWordProcessorThatHandsThePageBack();
     ImportMakeContents = -1;
     const QString input = env.WriteInput(
         "strings.html", "<html><head><meta charset=\"utf-8\"></head><body><h1>Bytes of a String</h1>"
@@ -271,9 +281,7 @@ TEST_F(WordBookImports, NumbersInPreformattedTextAreNoContentsEntry)
 // The word processor here hands the page back as it was given.
 TEST_F(WordBookImports, PreformattedLinesStayLinesAndYearsHeadTheirPart)
 {
-    writeScript(dir + "/Tools", "soffice",
-                WordStandInPaths + "b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
-    SetMode(-1, 0);
+    KeepFormatThroughAWordProcessorThatHandsThePageBack();
     ImportMakeContents = -1;
     const QString input = env.WriteInput(
         "code.html", "<html><head><meta charset=\"utf-8\"></head><body><h1>Notes on a War</h1>"
@@ -290,13 +298,13 @@ TEST_F(WordBookImports, PreformattedLinesStayLinesAndYearsHeadTheirPart)
     EXPECT_TRUE(contents.contains(">1941-1945</A>")) << contents.toStdString();
     for (const char *line : {"main", "return", "Chapter", "1999", "NOTES"})
         EXPECT_FALSE(contents.contains(line)) << line << ": " << contents.toStdString();
-    // Each line of a block is a paragraph of its own, in the block's order
-    // (its indent, as every run of blanks in the book, one blank).
+    // Each line of a block is a paragraph of its own, in the block's order,
+    // its indent kept (after the indent of every paragraph).
     const QString text = QString::fromUtf8(book.mid(contentsEnd));
     qsizetype from = 0;
-    for (const char *line : {"int main(void)", "{", "return 0;", "}", "Chapter1.txt", "Chapter2.txt", "1999",
-                             "NOTES.TXT"}) {
-        const QRegularExpression paragraph("<DIV align=justify>(&nbsp;){4} ?" + QRegularExpression::escape(line)
+    for (const char *line : {"int main(void)", "{", "&nbsp;&nbsp;&nbsp;&nbsp;return 0;", "}", "Chapter1.txt",
+                             "Chapter2.txt", "1999", "NOTES.TXT"}) {
+        const QRegularExpression paragraph("<DIV align=justify>(&nbsp;){4}" + QRegularExpression::escape(line)
                                            + "</DIV>");
         const QRegularExpressionMatch match = paragraph.match(text, from);
         EXPECT_TRUE(match.hasMatch()) << line << ": " << text.toStdString();
@@ -316,9 +324,7 @@ TEST_F(WordBookImports, PreformattedLinesStayLinesAndYearsHeadTheirPart)
 // the page back as it was given.
 TEST_F(WordBookImports, PreformattedBlocksNameNoBookAndHeadNoPart)
 {
-    writeScript(dir + "/Tools", "soffice",
-                WordStandInPaths + "b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
-    SetMode(-1, 0);
+    KeepFormatThroughAWordProcessorThatHandsThePageBack();
     const QByteArray program
         = "<html><head><meta charset=\"utf-8\"></head><body><h1>Notes on a small program</h1>"
           "<p>What the small program does, why it was written, and what a reader should know before running it: it "
@@ -358,6 +364,179 @@ TEST_F(WordBookImports, PreformattedBlocksNameNoBookAndHeadNoPart)
     }
 }
 
+// A preformatted block is shown as written, opened as a page or inside a
+// Rocket eBook: each line keeps its indent, its runs of blanks (a tab to the
+// next stop of eight), its blanks inside brackets, its quotes, dashes, dots
+// and angle brackets, with the book's clean-up of blanks around punctuation
+// and of dots and dashes on. The word processor here hands the page back as
+// it was given.
+TEST_F(WordBookImports, PreformattedTextKeepsItsCharactersInEveryRoute)
+{
+    KeepFormatThroughAWordProcessorThatHandsThePageBack();
+    const ScopedChange cleanUp(CleanBookGarbageIn, 1);
+    const QByteArray page = "<html><head><meta charset=\"utf-8\"></head><body><h1>Checking a result</h1>"
+                            "<p>The script below tests what the last command gave, and says so when it is four, "
+                            "which is what a reader of the book must see.</p><pre>\n"
+                            "if true; then\n"
+                            "  [ \"$result\" -eq 4 ] &amp;&amp; echo \"four\"\n"
+                            "\tprintf '%s  %s' \"a   b\" -- ... &lt; in &gt; out\n"
+                            "    x=\"\" ; y=a--b ; z=a==b ; <b>w</b> =  <code>1</code> .\n"
+                            "# ----------------------------------------\n"
+                            "  Ответ — 4 (четыре) , а не «пять» !\n"
+                            "fi\n</pre><p>After the script, the story goes on.</p></body></html>";
+    const QStringList lines = {"if true; then",
+                               "  [ \"$result\" -eq 4 ] && echo \"four\"",
+                               "        printf '%s  %s' \"a   b\" -- ... < in > out",
+                               "    x=\"\" ; y=a--b ; z=a==b ; w =  1 .",
+                               "# ----------------------------------------",
+                               "  Ответ — 4 (четыре) , а не «пять» !",
+                               "fi"};
+    const struct
+    {
+        const char *name;
+        QByteArray file;
+    } cases[] = {
+        {"script.html", page},
+        {"script.rb", RbContainerBytes({{"book.info", "BODY=script.html\r\n"}, {"script.html", page, true}})},
+    };
+    for (const auto &c : cases) {
+        const QString input = env.WriteInput(c.name, c.file);
+        const ImportResult made = QFileInfo(input).suffix() == "rb" ? ImportRbFile(RequestFor(input))
+                                                                     : ImportHtmlFile(RequestFor(input));
+        const QByteArray book = Made(made.workingFile);
+        const QStringList paragraphs = ParagraphCharacters(book);
+        const qsizetype first = paragraphs.indexOf(lines.first());
+        ASSERT_GE(first, 0) << c.name << ": " << book.toStdString();
+        EXPECT_EQ(paragraphs.mid(first, lines.size() + 1), lines + QStringList {"After the script, the story goes on."})
+            << c.name << ": " << book.toStdString();
+    }
+}
+
+// Text outside a page's paragraphs (a definition, a block of text) runs on
+// across the tags of a sentence, as text inside a paragraph does: a command in
+// code does not cut it into pieces. So does a long list of them, up to the
+// last part of the page, which keeps its heading and paragraphs apart.
+TEST_F(WordBookImports, DefinitionsStayWholeAcrossTheTagsOfTheirSentences)
+{
+    KeepFormatThroughAWordProcessorThatHandsThePageBack();
+    QByteArray manyEntries;
+    QStringList manyParagraphs;
+    for (int i = 1; i <= 40; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        manyEntries += "<dt><code>-" + n + "</code></dt><dd>Option " + n + " takes <code>x</code> and <var>y</var> "
+                       "from <kbd>the line</kbd>.</dd>";
+        manyParagraphs << "Option " + QString::number(i) + " takes x and y from the line.";
+    }
+    const QByteArray head = "<html><head><meta charset=\"utf-8\"></head><body><h1>Options</h1><p>The program "
+                            "takes these options from the command line, and says what it does with each of them.</p>";
+    const struct
+    {
+        const char *name;
+        QByteArray body;
+        QStringList paragraphs; // in this order, each whole
+    } cases[] = {
+        {"options.html",
+         "<dl><dt><code>-w, --warn</code></dt><dd>Give warnings for extensions to POSIX <code>bc</code>.</dd>"
+         "<dt><code>-q</code></dt><dd>Do not print the normal GNU <code>bc</code> welcome.</dd></dl>"
+         "<p>The paragraph after the list.</p>",
+         {"Give warnings for extensions to POSIX bc.", "Do not print the normal GNU bc welcome.",
+          "The paragraph after the list."}},
+        {"keys.html",
+         "<div>Press <kbd>q</kbd> to quit, or <var>n</var> and <tt>Enter</tt> to go on.</div><p>After the keys.</p>",
+         {"Press q to quit, or n and Enter to go on.", "After the keys."}},
+        {"many.html",
+         "<dl>" + manyEntries + "</dl><h2>The End</h2><p>Last words of the manual.</p>",
+         manyParagraphs + QStringList {"The End", "Last words of the manual."}},
+    };
+    for (const auto &c : cases) {
+        const QByteArray book
+            = Made(ImportHtmlFile(RequestFor(env.WriteInput(c.name, head + c.body + "</body></html>"))).workingFile);
+        const QStringList body = VisibleParagraphs(book).body;
+        qsizetype from = 0;
+        for (const QString &paragraph : c.paragraphs) {
+            const qsizetype at = body.indexOf(paragraph, from);
+            EXPECT_GE(at, from) << c.name << ": " << paragraph.toStdString() << " in " << Joined({{}, body});
+            from = at < 0 ? from : at + 1;
+        }
+    }
+}
+
+// An empty line inside a preformatted block is no paragraph: its lines stand
+// apart already. A text kept line by line in a block (a FAQ in a Rocket eBook,
+// as a page), with empty lines and a line of blanks between its parts, keeps
+// every line a paragraph and gains no empty one; with "keep empty lines" on,
+// each empty line stays.
+TEST_F(WordBookImports, EmptyLinesOfAPreformattedBlockMakeNoParagraphs)
+{
+    KeepFormatThroughAWordProcessorThatHandsThePageBack();
+    QByteArray text = readBytes(LW_TEST_DATA "/realtexts/faq_ru.txt");
+    const int emptyLines = int(text.count("\n\n"));
+    ASSERT_GT(emptyLines, 3);
+    text.replace(text.indexOf("\n\n"), 2, "\n \t \n");
+    const QByteArray page = "<html><head><meta charset=\"utf-8\"></head><body><pre>" + text + "</pre></body></html>";
+    const QStringList lines = PreformattedLines(page);
+    for (const int keepEmptyLines : {0, 1}) {
+        const ScopedChange keep(WordHtmlKeepAllBreaks, keepEmptyLines);
+        const QString input = env.WriteInput(
+            "faq-ru.rb", RbContainerBytes({{"book.info", "BODY=faq.html\r\n"}, {"faq.html", page, true}}));
+        const QByteArray book = Made(ImportRbFile(RequestFor(input)).workingFile);
+        EXPECT_EQ(PreformattedLinesFault(lines, book).toStdString(), "") << book.toStdString();
+        const QStringList paragraphs = ParagraphCharacters(book);
+        const qsizetype first = paragraphs.indexOf(lines.first().trimmed());
+        const qsizetype last = paragraphs.lastIndexOf(lines.last().trimmed());
+        ASSERT_GE(first, 0) << book.toStdString();
+        ASSERT_GT(last, first) << book.toStdString();
+        EXPECT_EQ(paragraphs.mid(first, last - first).count(QString()), keepEmptyLines ? emptyLines : 0)
+            << keepEmptyLines << ": " << book.toStdString();
+    }
+}
+
+// A page that shows a picture several times (the arrows of a navigation bar
+// at its top and bottom) names a missing file once, under any of its
+// addresses, and counts files; so for a picture of another type and one
+// outside the page's folder. The word processor here hands the page back.
+TEST_F(WordBookImports, APictureShownManyTimesIsLeftOutOnce)
+{
+    KeepFormatThroughAWordProcessorThatHandsThePageBack();
+    const QString site = dir + "/site";
+    QDir().mkpath(site);
+    ASSERT_TRUE(QFile::copy(QString(LW_TEST_DATA "/pictures/other.webp"), site + "/other.webp"));
+    const auto pictures = [](const QList<const char *> &sources) {
+        QByteArray tags;
+        for (const char *source : sources)
+            tags += "<img src=\"" + QByteArray(source) + "\"> ";
+        return tags;
+    };
+    const struct
+    {
+        QByteArray top, bottom;
+        const char *told;
+    } cases[] = {
+        {pictures({"images/prev.png", "images/next.png"}), pictures({"images/prev.png", "./images/next.png", "images/home.png"}),
+         "3 picture(s) of the page left out: their files are missing or cannot be read: images/prev.png, "
+         "images/next.png, images/home.png"},
+        {pictures({"a1.png", "a2.png", "a3.png", "a4.png", "a5.png", "a6.png", "a7.png", "other.webp",
+                   "http://example.org/logo.png"}),
+         pictures({"a7.png", "a6.png", "a5.png", "a4.png", "a3.png", "a2.png", "a1.png", "other.webp",
+                   "http://example.org/logo.png"}),
+         "1 picture(s) of the page left out: only pictures from the page's folder and the folders below it are "
+         "imported, not from other folders, from the web or from data: addresses.\r\n"
+         "7 picture(s) of the page left out: their files are missing or cannot be read: a1.png, a2.png, a3.png, "
+         "a4.png, a5.png and 2 more\r\n"
+         "1 picture(s) of the page left out: their files hold no BMP, GIF, JPEG or PNG picture, the only kinds a "
+         "book takes: other.webp"},
+    };
+    for (const auto &c : cases) {
+        const QString input = env.WriteInput(
+            "site/page.html", "<html><head><meta charset=\"utf-8\"></head><body><p>" + c.top + "</p><h1>Basic "
+                              "definitions</h1><p>A page of answers, with a bar of arrows above and below.</p><p>"
+                              + c.bottom + "</p></body></html>");
+        const QString *told = ExpectMessage();
+        EXPECT_FALSE(ImportHtmlFile(RequestFor(input)).workingFile.isEmpty());
+        EXPECT_EQ(told->toStdString(), c.told);
+    }
+}
+
 // A page's pictures come in by what their files hold, as a browser finds
 // them: an address's query or fragment names no file ("q.png?v=2" is the
 // "q.png" beside the page, and so is a style sheet's "style.css?v=3"), a PNG
@@ -366,9 +545,7 @@ TEST_F(WordBookImports, PreformattedBlocksNameNoBookAndHeadNoPart)
 // The word processor here hands the page back as it was given.
 TEST_F(WordBookImports, PicturesOfAPageComeInByWhatTheirFilesHold)
 {
-    writeScript(dir + "/Tools", "soffice",
-                WordStandInPaths + "b=$(basename \"$p\"); cp \"$p\" \"$o/${b%.*}.html\"");
-    SetMode(-1, 0);
+    KeepFormatThroughAWordProcessorThatHandsThePageBack();
     const QString site = dir + "/site";
     QDir().mkpath(site);
     WritePicture(site + "/q.png", 7, 3, "PNG");

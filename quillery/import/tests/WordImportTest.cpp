@@ -469,6 +469,7 @@ TEST_F(WordImport, LinkedStyleSheetsGoAlongAndTheMissingOnesAreTold)
                             "<link href=\"gone.css\" type=\"text/css\" rel=\"stylesheet\"></HEAD>"
                             "<BODY><p class=\"c\">Title</p><p>Words of the page.</p></BODY></HTML>";
     const QString input = env.WriteInput("site/page.html", page);
+    QDir(CssFolder).removeRecursively(); // the folder the report names is made again
     const QStringList programSheets = QDir(CssFolder).entryList(QDir::Files);
     writeScript(dir + "/Tools", "soffice",
                 WordStandInPaths + "cp \"$p\" \"" + dir.toUtf8() + "/seen.htm\"; "
@@ -487,8 +488,10 @@ TEST_F(WordImport, LinkedStyleSheetsGoAlongAndTheMissingOnesAreTold)
     EXPECT_EQ(report->windowTitle(), " Cascading Style Sheets not found");
     EXPECT_TRUE(report->MsgTxt->toPlainText().startsWith("Missed css-files:\n\ngone.css\n"))
         << report->MsgTxt->toPlainText().toStdString();
-    // The folder it names is the one the sheets are looked for in.
-    EXPECT_TRUE(report->MsgTxt->toPlainText().contains(" /Tools/Css/ ")) << report->MsgTxt->toPlainText().toStdString();
+    // The folder it names is the one the sheets are looked for in, named whole, and it is there.
+    EXPECT_TRUE(report->MsgTxt->toPlainText().endsWith("subdirectory:\n" + QDir::toNativeSeparators(CssFolder)))
+        << report->MsgTxt->toPlainText().toStdString();
+    EXPECT_TRUE(QFileInfo(CssFolder).isDir());
     report->close();
 }
 
@@ -511,4 +514,73 @@ TEST_F(WordImport, FaqOfPreformattedAnswersKeepsItsLinesAsText)
     EXPECT_EQ(VisibleParagraphs(book).head.join(" | ").toStdString(), "Андрей Смирнов | Rocket eBook: вопросы и ответы");
     EXPECT_EQ(PreformattedLinesFault(PreformattedLines(page), book).toStdString(), "") << book.toStdString();
     EXPECT_EQ(QString::fromUtf8(book).count(QRegularExpression("<SPAN id=(sub)?title>")), 22) << book.toStdString();
+}
+
+// A manual opened through the real word processor, which writes a definition
+// without a paragraph of its own: each definition, with the commands in code
+// inside it, is one paragraph, and each line of a program keeps its blanks
+// and characters. The manual of a program on this machine is read too, when
+// it is there.
+TEST_F(WordImport, ManualKeepsItsDefinitionsAndProgramText)
+{
+    if (FindOutsideProgram("soffice").isEmpty())
+        GTEST_SKIP() << "no word processor here";
+    SetOutsideProgramFolder(QString());
+    const ScopedChange keep(KeepBookFormat, -1);
+    const QByteArray manual
+        = "<html><head><meta charset=\"utf-8\"><title>calc</title></head><body><h2>1.2 Command Line Options</h2>"
+          "<p><code>calc</code> takes the following options from the command line:</p><dl compact=\"compact\">"
+          "<dt><code>-w, --warn</code></dt>\n<dd><p>Give warnings for extensions to POSIX <code>calc</code>.\n</p>"
+          "\n</dd>\n<dt><code>-q, --quiet</code></dt>\n<dd><p>Do not print the normal <code>calc</code> welcome.\n"
+          "</p>\n</dd>\n</dl>\n<p>An example of a program:</p><pre class=\"example\">\ndefine f (x) {\n"
+          "  if (x &lt;= 1) return (1);\n\treturn (f(x-1) * x);  /* x! ... */\n}\n</pre>"
+          "<p>The end of the manual.</p></body></html>";
+    const QString systemManual = QStringLiteral("/usr/share/doc/bc/bc.html");
+    QList<QByteArray> pages = {manual};
+    if (QFileInfo(systemManual).isReadable())
+        pages << readBytes(systemManual);
+    // The text of a piece of the page: tags gone, references decoded, tabs to stops of eight.
+    const auto pageText = [](QString piece) {
+        static const QRegularExpression tag("<[^>]*>");
+        piece.remove(tag).replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&amp;", "&");
+        QString expanded;
+        for (const QChar c : piece)
+            expanded += c == u'\t' ? QString(8 - expanded.size() % 8, u' ') : QString(c);
+        return expanded;
+    };
+    static const QRegularExpression definition("<dd>(.*?)</dd>", QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression block("<pre[^>]*>\\n?(.*?)\\n?</pre>", QRegularExpression::DotMatchesEverythingOption);
+    QDir().mkpath(dir + "/man");
+    for (const QByteArray &page : pages) {
+        const QString input = env.WriteInput("man/manual.html", page);
+        const ImportResult made = RunImportDriver(*ImportDriverFor("html"), RequestFor(input));
+        ASSERT_FALSE(made.failed);
+        const QByteArray book = readBytes(made.workingFile);
+        const QStringList paragraphs = ParagraphCharacters(book);
+        QStringList paragraphWords;
+        for (const QString &paragraph : paragraphs)
+            paragraphWords << WordsOf(paragraph).join(u' ');
+        const QString text = QString::fromUtf8(page);
+        int definitions = 0;
+        for (auto it = definition.globalMatch(text); it.hasNext();) {
+            const QString content = it.next().captured(1);
+            if (content.count("<p") > 1 || content.contains("<pre") || content.contains("<table"))
+                continue; // a definition of several blocks
+            const QString words = WordsOf(pageText(content)).join(u' ');
+            EXPECT_TRUE(paragraphWords.contains(words)) << words.toStdString() << " in " << book.toStdString();
+            ++definitions;
+        }
+        EXPECT_GE(definitions, 2);
+        qsizetype from = 0;
+        for (auto it = block.globalMatch(text); it.hasNext();) {
+            for (const QString &written : it.next().captured(1).split(u'\n')) {
+                const QString line = pageText(written);
+                if (line.trimmed().isEmpty())
+                    continue;
+                const qsizetype at = paragraphs.indexOf(line, from);
+                EXPECT_GE(at, from) << line.toStdString() << " in " << book.toStdString();
+                from = at < 0 ? from : at + 1;
+            }
+        }
+    }
 }

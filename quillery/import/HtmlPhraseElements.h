@@ -1,0 +1,12 @@
+// The elements that stand inside a line of text (a word in bold, a command in
+// code, a link) as against those that begin a block of their own.
+#pragma once
+
+#include <QStringView>
+
+// True for the name (any case) of an element of a sentence: a, abbr, b, code,
+// em, font, img, span, sub, tt, var and the like.
+bool IsPhraseElement(QStringView name);
+
+// True for a start or end tag ("<code>", "</code>", "<a href=...>") of such an element.
+bool IsPhraseTag(QStringView tag);
