@@ -37,9 +37,19 @@ QString PageFile(const HtmlDocument &doc, const QString &reference)
     if (s.isEmpty() || s.startsWith(u"http:", Qt::CaseInsensitive) || s.startsWith(u"https:", Qt::CaseInsensitive)
         || s.startsWith(u"ftp:", Qt::CaseInsensitive) || s.startsWith(u"data:", Qt::CaseInsensitive))
         return {};
+    const QString folder = PageFolder(doc);
     if (s.startsWith(u"file:", Qt::CaseInsensitive))
-        s = FileOfUrl(s);
-    else
-        s.replace(u'\\', u'/');
-    return FileInsideFolder(PageFolder(doc), s);
+        return FileInsideFolder(folder, FileOfUrl(s));
+    s.replace(u'\\', u'/'); // a page made on Windows may use either separator
+    // As a browser reads it: resolved against the page's folder as a URL, so
+    // percent-decoded as UTF-8 and without its query or fragment.
+    if (!folder.isEmpty()) {
+        const QUrl url = QUrl::fromLocalFile(folder + u'/').resolved(QUrl(s));
+        if (url.isLocalFile()) {
+            if (QString file = FileInsideFolder(folder, url.toLocalFile()); !file.isEmpty())
+                return file;
+        }
+    }
+    // A file whose own name holds a "%", "?" or "#" and that the address names as written.
+    return FileInsideFolder(folder, s);
 }

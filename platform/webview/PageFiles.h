@@ -11,6 +11,8 @@ class HtmlDocument;
 QString PageFolder(const HtmlDocument &doc);
 
 // The existing file that `reference` (a path relative to the page, an absolute
-// path or a file: URL) names in the page's folder or below; "" for anything
-// else (a file elsewhere, a network address, a page without a folder).
+// path or a file: URL) names in the page's folder or below, the address read
+// as a browser reads it ("my%20pic.png?v=2" names "my pic.png") or else as
+// written; "" for anything else (a file elsewhere, a network address, a page
+// without a folder).
 QString PageFile(const HtmlDocument &doc, const QString &reference);

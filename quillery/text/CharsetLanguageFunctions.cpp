@@ -221,7 +221,9 @@ void ConvertHtmlToUtf8ByMeta(QString &html)
         if (!charset.isEmpty())
             break;
     }
-    if (charset == QLatin1String("utf-8"))
+    // A page that names no charset yet reads as UTF-8 is UTF-8: its byte 160
+    // continues a letter ("Р" is D0 A0, "à" C3 A0) and is no space of its own.
+    if (charset == QLatin1String("utf-8") || (charset.isEmpty() && ReadsAsUtf8(html)))
         return;
     // A charset the program cannot convert stays declared: relabelled, its letters would read as UTF-8.
     const int codePage = charset.isEmpty() ? -1 : CodePageFromCharsetName(charset);

@@ -51,7 +51,8 @@ QString MakeMetaCharsetTagFromView();
 void SetTextEncodingFromView();
 // Converts byte text to UTF-8 bytes from the charset its meta tag declares, and
 // rewrites that charset in the tag to "utf-8". A charset the program cannot
-// convert leaves the text as it is; without one, only no-break spaces change.
+// convert leaves the text as it is; without one, only no-break spaces change,
+// and a text that reads as UTF-8 stays as it is.
 void ConvertHtmlToUtf8ByMeta(QString &html);
 
 // ---- Detection ----

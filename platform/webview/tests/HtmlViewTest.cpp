@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -182,6 +183,61 @@ TEST(HtmlView, PicturesAreReadWhileLoading)
     LayoutPainter::paint(painter, view.layout(), screen.rect(), {});
     painter.end();
     EXPECT_EQ(screen.pixelColor(img.offsetLeft() + 12, img.offsetTop() + 8), QColor(Qt::red));
+}
+
+// A picture's address is read as a browser reads it: percent-decoded as UTF-8,
+// its query or fragment aside. A file whose own name holds a "%", "?" or "#"
+// is still found where no other file answers the address.
+TEST(HtmlView, PictureAddressesAreReadAsBrowsersReadThem)
+{
+    Folder folder;
+    const QString book = folder.dir.path() + "/a 100% #1 book";
+    ASSERT_TRUE(QDir().mkpath(book + "/my pics"));
+    int width = 10;
+    QHash<QString, int> widthOf; // each picture its own width
+    for (const QString name : {"my pic.png", "a b.png", "a%20b.png", "q.png", "100%.png", "what?.png", "x&#62;.png",
+                               "Речь.png", "my pics/p.png"}) {
+        widthOf[name] = ++width;
+        ASSERT_TRUE(QImage(width, 8, QImage::Format_RGB32).save(book + "/" + name, "PNG"));
+    }
+    const struct
+    {
+        QString src;
+        QString shown; // the file shown; "" for none
+    } cases[] = {
+        {"my%20pic.png", "my pic.png"},
+        {"my pic.png", "my pic.png"},
+        {"a%20b.png", "a b.png"},
+        {"a%2520b.png", "a%20b.png"},
+        {"q.png?v=2", "q.png"},
+        {"q.png#top", "q.png"},
+        {"%D0%A0%D0%B5%D1%87%D1%8C.png", "Речь.png"},
+        {"Речь.png", "Речь.png"},
+        {"my%20pics/p.png", "my pics/p.png"},
+        {"my%20pics\\p.png", "my pics/p.png"},
+        {"100%.png", "100%.png"},
+        {"100%25.png", "100%.png"},
+        {"what?.png", "what?.png"},
+        {"x&amp;#62;.png", "x&#62;.png"},
+        {"file://" + QUrl::fromLocalFile(book).toString(QUrl::FullyEncoded).mid(7) + "/my%20pic.png", "my pic.png"},
+        // decoded, an address still names nothing outside the page's folder
+        {"%2E%2E/outside.png", ""},
+        {"..%2Foutside.png", ""},
+    };
+    ASSERT_TRUE(QImage(30, 8, QImage::Format_RGB32).save(folder.dir.path() + "/outside.png", "PNG"));
+    QByteArray page = "<HTML><HEAD><META http-equiv=Content-Type content=\"text/html; charset=utf-8\"></HEAD><BODY>";
+    for (size_t i = 0; i < std::size(cases); ++i)
+        page += QString("<IMG id=i%1 src=\"%2\">").arg(i).arg(cases[i].src).toUtf8();
+    writeBytes(book + "/page.htm", page + "<IMG id=none src=\"none.png\"></BODY></HTML>");
+    HtmlView view;
+    view.Navigate("file:///" + book.mid(1) + "/page.htm");
+    settle();
+    const int missing = view.document().getElementById("none").offsetWidth();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].src.toStdString());
+        EXPECT_EQ(view.document().getElementById(QString("i%1").arg(i)).offsetWidth(),
+                  cases[i].shown.isEmpty() ? missing : widthOf.value(cases[i].shown));
+    }
 }
 
 TEST(HtmlView, SaveWritesTheEditAndFailsWithoutItsFolder)

@@ -727,3 +727,20 @@ TEST_F(ShowBookTest, PicturesComeBackFromTheBookFileMadeOfABook)
         EXPECT_EQ(shownSizes(), QList<QSize>(std::begin(sizes), std::end(sizes)));
     }
 }
+
+// A received book file whose page names its picture by a percent-encoded
+// address shows the picture its block carries under the decoded name.
+TEST_F(ShowBookTest, AReceivedBooksPercentEncodedPictureAddressShowsItsPicture)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && QImage(17, 9, QImage::Format_RGB32).save(&buffer, "PNG"));
+    Write(Path("books/received.html0"),
+          ByteTextToBytes(BuildLwHeader({.title = QStringLiteral("Received")}, false))
+              + "<HTML><HEAD><META http-equiv=Content-Type content=\"text/html; charset=utf-8\"></HEAD><BODY>"
+                "<DIV id=FirstPar>Once upon a time.</DIV><DIV><IMG id=pic src=\"my%20pic.png\"></DIV></BODY></HTML>"
+              + MakeLwPictureBlock("my pic.png", png));
+    OpenAndWait(Path("books/received.html0"));
+    const HtmlElement picture = Form1()->FileDoc->getElementById("pic");
+    EXPECT_EQ(QSize(picture.offsetWidth(), picture.offsetHeight()), QSize(17, 9));
+}

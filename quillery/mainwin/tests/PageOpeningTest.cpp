@@ -1,13 +1,17 @@
 // Web pages opened as a user opens them, with the default settings: the
 // book's head holds only what names the book, and the story keeps its first
-// paragraph, on view and in the DuredirBook made of it.
+// paragraph, on view and in the DuredirBook made of it; a page that names no
+// charset keeps its letters.
 #include "BookViewFixture.h"
 #include "platform/testing/TestFiles.h"
 #include "platform/web/DomNode.h"
 #include "platform/web/ElementCollection.h"
+#include "quillery/book/LwBookFile.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/SettingsGlobals.h"
+#include "quillery/import/EncodingF.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QString>
 #include <QStringList>
@@ -89,5 +93,46 @@ TEST_F(PageOpeningTest, APagesFirstParagraphStaysInTheStory)
         const qsizetype first = made.indexOf("<p>", section) + 3;
         EXPECT_EQ(made.mid(first, made.indexOf("</p>", first) - first).right(20), QString::fromUtf8(c.first).right(20))
             << c.name << ": " << made.mid(body, 600).toStdString();
+    }
+}
+
+// A page that names no charset is shown in the system's code page. Written in
+// UTF-8, it keeps every letter whose second byte is 160 ("Р", "à", "Š", "Π"),
+// so that the user who picks UTF-8 in the encoding chooser reads it whole, as
+// a page or as a book file.
+TEST_F(PageOpeningTest, APageWithoutCharsetKeepsItsLetters)
+{
+    StartOn("Start.html0", "<HTML><BODY><DIV align=justify>start</DIV></BODY></HTML>");
+    const auto open = [this](const QString &name, const QByteArray &file) {
+        Write(Path("books/" + name), file);
+        const int before = loads;
+        QString path = Path("books/" + name);
+        form->Show_book(path);
+        return WaitForLoad(form, before);
+    };
+
+    const QString words = QString::fromUtf8("Речь Рыбака: à la Šuma, Πόλη, Рим");
+    const QByteArray page = "<HTML><HEAD></HEAD><BODY><DIV id=words>" + words.toUtf8() + "</DIV></BODY></HTML>";
+    const struct
+    {
+        const char *name;
+        QByteArray file;
+    } books[] = {
+        {"page.html0", page},
+        {"received.html0", ByteTextToBytes(BuildLwHeader({.title = QStringLiteral("Received")}, false)) + page},
+    };
+    for (const auto &book : books) {
+        SCOPED_TRACE(book.name);
+        ASSERT_TRUE(open(book.name, book.file));
+        form->MenuItem("MnEncoding")->trigger();
+        EncodingFWindow *chooser = form->findChild<EncodingFWindow *>();
+        ASSERT_TRUE(chooser);
+        chooser->EncodingNameT->setCurrentText("Unicode (UTF-8)");
+        chooser->ChangePreviewEncoding();
+        EXPECT_EQ(chooser->ChPrev->document().body().innerText().trimmed(), words);
+        const int before = loads;
+        chooser->AcceptB->click();
+        ASSERT_TRUE(WaitForLoad(form, before));
+        EXPECT_EQ(form->FileDoc->getElementById("words").innerText(), words);
     }
 }

@@ -68,6 +68,7 @@ TEST_F(TextGlobalsTest, ReadInputLanguageSettingKeepsAutoWithTheRussianLocale)
 TEST_F(TextGlobalsTest, ConvertHtmlToUtf8ByMetaRewritesOnlyTheDeclaredCharset)
 {
     const QString nbsp = Codes({160});
+    const QString utf8Words = BytesToByteText(QStringLiteral("Речь à Šuma Πόλη").toUtf8());
     const std::pair<QString, QString> cases[] = {
         // capitalised name: found in any case, but only inside the meta tag
         {"<meta content=\"text/html; charset=Windows-1251\" http-equiv=\"Content-Type\"><p>windows-1251 Я" + nbsp,
@@ -77,6 +78,10 @@ TEST_F(TextGlobalsTest, ConvertHtmlToUtf8ByMetaRewritesOnlyTheDeclaredCharset)
          "<meta content=\"text/html; charset=utf-8\"><p>" + nbsp},
         // a charset that is not converted: only the no-break spaces change
         {"<p>no meta" + nbsp, "<p>no meta&nbsp;"},
+        // (a windows-1251 "Р" before a no-break space is bytes D0 A0 too)
+        {"<p>Пункт Р" + nbsp + "здесь", "<p>Пункт Р&nbsp;здесь"},
+        // ... unless the page reads as UTF-8, where byte 160 ends a letter: "Р", "à", "Š", "Π"
+        {"<p>" + utf8Words, "<p>" + utf8Words},
         // any charset the program reads is converted; byte 160 is a no-break space only where it is one
         {"<meta content=\"text/html; charset=KOI8-R\"><p>" + Codes({0xF1}),
          "<meta content=\"text/html; charset=utf-8\"><p>" + BytesToByteText("\xD0\xAF")},
