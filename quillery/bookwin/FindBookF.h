@@ -3,6 +3,8 @@
 // one or hands it to the outside converter.
 #pragma once
 
+#include "quillery/bookwin/FoundFileGroups.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -55,6 +57,8 @@ private:
 
     QFileSystemModel *folders_ = nullptr;
     QString searchStartFolder_; // the folder box's text before the walk showed its folders
+    FoundFileGroups found_; // by the running search
+    int searches_ = 0; // searches started; a search started during another ends that one
 };
 
 // True while the window is loaded.

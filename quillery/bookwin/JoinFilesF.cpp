@@ -159,13 +159,6 @@ void JoinFilesWindow::addEntry(const QString &path)
     InsertPathSorted(FoundBooksSL, path);
 }
 
-void JoinFilesWindow::listFoundFiles()
-{
-    for (const QString &path : std::as_const(foundNotListed_))
-        addEntry(path);
-    foundNotListed_.clear();
-}
-
 void JoinFilesWindow::showCount()
 {
     Label3->setText(QStringLiteral("number of files: ") + QString::number(FoundBooksL->count()));
@@ -184,23 +177,16 @@ void JoinFilesWindow::SearchForFilesToJoin()
     StopB->setEnabled(true);
     FoundBooksL->clear();
     FoundBooksSL->clear();
-    foundNotListed_.clear();
+    found_.restart();
     FileSearchStatus.clear();
     FolderWalkFeedback feedback;
     feedback.match = [this](const QString &path) {
-        // A list lays itself out anew, every row, whenever an entry is added and events run, and the search
-        // lets events run after each file: so the files found go into the lists in groups that grow with
-        // the lists (a quarter of what they hold), which keeps a search of many thousands of files linear
-        // while the lists still fill as it goes.
-        foundNotListed_ << path;
-        if (foundNotListed_.size() * 4 >= FoundBooksL->count())
-            listFoundFiles();
-        Label3->setText(QStringLiteral("...looking for files...: ")
-                        + QString::number(FoundBooksL->count() + foundNotListed_.size()));
+        found_.found(path);
+        Label3->setText(QStringLiteral("...looking for files...: ") + QString::number(FoundBooksL->count() + found_.kept()));
         Label3->repaint();
     };
     CollectJoinFilesInFolder(folder, mask, feedback);
-    listFoundFiles();
+    found_.listAll();
     showCount();
     StopB->setEnabled(false);
     ProposeJoinedFileName();
@@ -260,7 +246,7 @@ void JoinFilesWindow::ClearB_Click()
 {
     FoundBooksL->clear();
     FoundBooksSL->clear();
-    foundNotListed_.clear();
+    found_.restart();
     Text1->clear();
     Label3->setText(QStringLiteral("number of files: 0"));
     FileSavedL->setText(QStringLiteral("save joined files as"));
@@ -281,7 +267,7 @@ void JoinFilesWindow::PathToSearch_Click()
 
 void JoinFilesWindow::JoinFilesB_Click()
 {
-    listFoundFiles(); // a join during a search takes every file found so far
+    found_.listAll(); // a join during a search takes every file found so far
     const int count = FoundBooksL->count();
     JoinFilesOptions options;
     options.kind = FileExtB->currentText();

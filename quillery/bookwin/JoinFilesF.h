@@ -3,6 +3,8 @@
 // opened as a book or handed to the outside converter.
 #pragma once
 
+#include "quillery/bookwin/FoundFileGroups.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -61,11 +63,10 @@ private:
     QListWidget *visibleList() const;
     QStringList visibleEntries() const;
     void addEntry(const QString &path);
-    void listFoundFiles();
     void showCount();
 
     QString lastJoinedFile_;
-    QStringList foundNotListed_; // found by the running search, not yet in the lists
+    FoundFileGroups found_{[this](const QString &path) { addEntry(path); }}; // by the running search
 };
 
 // The window's single instance, created and loaded on first use; "load" and
