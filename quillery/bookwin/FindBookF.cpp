@@ -57,7 +57,8 @@ QStringList LocalDiskRoots()
     return roots;
 }
 
-FindBookWindow::FindBookWindow() : found_([this](const QString &path) { InsertPathSorted(FoundBooksL, path); })
+FindBookWindow::FindBookWindow()
+    : found_([this](const QString &path) { InsertPathSorted(FoundBooksL, path); })
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" Leafwright \"Find Book\""));

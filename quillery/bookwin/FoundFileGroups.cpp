@@ -1,6 +1,7 @@
 #include "quillery/bookwin/FoundFileGroups.h"
 
-FoundFileGroups::FoundFileGroups(std::function<void(const QString &path)> addEntry) : addEntry_(std::move(addEntry))
+FoundFileGroups::FoundFileGroups(std::function<void(const QString &path)> addEntry)
+    : addEntry_(std::move(addEntry))
 {
 }
 

@@ -182,7 +182,8 @@ void JoinFilesWindow::SearchForFilesToJoin()
     FolderWalkFeedback feedback;
     feedback.match = [this](const QString &path) {
         found_.found(path);
-        Label3->setText(QStringLiteral("...looking for files...: ") + QString::number(FoundBooksL->count() + found_.kept()));
+        Label3->setText(QStringLiteral("...looking for files...: ")
+                        + QString::number(FoundBooksL->count() + found_.kept()));
         Label3->repaint();
     };
     CollectJoinFilesInFolder(folder, mask, feedback);

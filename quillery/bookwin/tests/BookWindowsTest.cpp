@@ -349,6 +349,77 @@ TEST_F(BookWindowsTest, FindBookMasksSortsAndStops)
     EXPECT_EQ(FindBookSearchFolder, QString());
 }
 
+// Clicks handled with the events a search lets run after the seventh of twelve folders, when it has found
+// 21 files and listed some of them: "stop" keeps every file found so far; "open" opens the chosen book with
+// every file found so far listed, and the search goes on; "find" starts a new search in the folder on show,
+// which ends the running one: the list holds the new search's files alone.
+TEST_F(BookWindowsTest, FindBookClicksDuringASearch)
+{
+    QStringList texts, others;
+    for (int i = 1; i <= 12; ++i) {
+        const QString folder = Path(QStringLiteral("books/d%1/").arg(i, 2, 10, QChar(u'0')));
+        for (const char *name : {"a.txt", "b.txt", "c.txt"})
+            texts << folder + QLatin1String(name);
+        others << folder + QStringLiteral("a.fb2");
+    }
+    for (const QString &path : texts + others)
+        WriteFile(path, "book");
+    const ScopedChange folder(FindBookSearchFolder, Path("books"));
+    QPointer<FindBookWindow> w;
+    QStringList listedWhenOpened;
+    InstallBookWindowHost({[&](const QString &path) {
+                               opened << path;
+                               listedWhenOpened = Entries(w->FoundBooksL);
+                               return true;
+                           },
+                           {},
+                           {}});
+    const struct
+    {
+        const char *click;
+        std::function<void()> act;
+        QStringList listed;
+        QStringList opened;
+    } cases[] = {
+        {"stop", [&] { w->StopB->click(); }, texts.mid(0, 21), {}},
+        {"open",
+         [&] {
+             w->FoundBooksL->item(0)->setSelected(true);
+             w->OpenB->click();
+         },
+         texts, {texts[0]}},
+        {"find",
+         [&] {
+             w->FindWhatB->setText(QStringLiteral("*.fb2"));
+             w->FindB->click();
+         },
+         {others[6]}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.click);
+        opened.clear();
+        listedWhenOpened.clear();
+        w = FindBookF();
+        bool clicked = false;
+        QObject::connect(w->SearchInB, &QLineEdit::textChanged, w, [&](const QString &shown) {
+            if (!clicked && shown == Path("books/d07")) {
+                clicked = true;
+                QTimer::singleShot(0, w, c.act);
+            }
+        });
+        w->FindB->click();
+        EXPECT_TRUE(clicked);
+        EXPECT_EQ(Entries(w->FoundBooksL), c.listed);
+        EXPECT_EQ(w->Label3->text(), QStringLiteral("found: %1").arg(c.listed.size()));
+        EXPECT_FALSE(w->StopB->isEnabled());
+        EXPECT_EQ(opened, c.opened);
+        if (!c.opened.isEmpty())
+            EXPECT_EQ(listedWhenOpened, texts.mid(0, 21));
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST(LocalDiskVolumeTest, OnlyLocalBlockDevices)
 {
     const struct {
