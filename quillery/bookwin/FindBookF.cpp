@@ -155,8 +155,8 @@ void FindBookWindow::SearchForBook(const QString &filenameToFind, const QString 
     FileSearchStatus.clear();
     // "find" stays enabled while a search lets events run, so a new search can start inside this one; it
     // takes the list over, and this one adds nothing more to it and walks no further folder.
-    const int search = ++searches_;
-    const auto current = [this, search] { return search == searches_; };
+    const int search = ++searchesStarted_;
+    const auto current = [this, search] { return search == searchesStarted_; };
     FolderWalkFeedback feedback;
     feedback.showFolder = [this](const QString &folder) { SearchInB->setText(folder); };
     feedback.match = [this, current](const QString &path) {
@@ -188,6 +188,7 @@ void FindBookWindow::FindB_Click()
         return;
     if (!mask.contains(u'*'))
         mask += u'*';
+    const WindowSearch::Running running(search_);
     Label3->clear();
     SearchForBook(mask, SearchInB->text());
     SearchInB->setText(searchStartFolder_);
@@ -229,6 +230,8 @@ void FindBookWindow::EditB_Click()
 
 void FindBookWindow::closeEvent(QCloseEvent *event)
 {
+    if (search_.putOffClose(event))
+        return;
     FindBookFormShown = false;
     FindBookSearchFolder = FolderExists(SearchInB->text()) ? SearchInB->text() : QString();
     event->accept();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "quillery/bookwin/FoundFileGroups.h"
+#include "quillery/bookwin/WindowSearch.h"
 
 #include <QWidget>
 
@@ -58,7 +59,8 @@ private:
     QFileSystemModel *folders_ = nullptr;
     QString searchStartFolder_; // the folder box's text before the walk showed its folders
     FoundFileGroups found_; // by the running search
-    int searches_ = 0; // searches started; a search started during another ends that one
+    int searchesStarted_ = 0; // a search started during another ends that one
+    WindowSearch search_{this};
 };
 
 // True while the window is loaded.

@@ -169,6 +169,7 @@ void JoinFilesWindow::SearchForFilesToJoin()
     const QString folder = PathToSearchT->text();
     if (!FolderExists(folder))
         return;
+    const WindowSearch::Running running(search_);
     EditB->setEnabled(false);
     LoadB->setEnabled(false);
     const QString kind = FileExtB->currentText();
@@ -329,6 +330,8 @@ void JoinFilesWindow::LoadB_Click()
 
 void JoinFilesWindow::closeEvent(QCloseEvent *event)
 {
+    if (search_.putOffClose(event))
+        return;
     FindBookSearchFolder = FolderExists(PathToSearchT->text()) ? PathToSearchT->text() : QString();
     CloseHelpForm(); // the quick help of a closed window would outlive what it explains
     event->accept();

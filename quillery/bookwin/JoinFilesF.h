@@ -4,6 +4,7 @@
 #pragma once
 
 #include "quillery/bookwin/FoundFileGroups.h"
+#include "quillery/bookwin/WindowSearch.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -67,6 +68,7 @@ private:
 
     QString lastJoinedFile_;
     FoundFileGroups found_{[this](const QString &path) { addEntry(path); }}; // by the running search
+    WindowSearch search_{this};
 };
 
 // The window's single instance, created and loaded on first use; "load" and

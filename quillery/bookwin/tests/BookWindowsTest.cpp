@@ -10,8 +10,10 @@
 #include "quillery/bookwin/FindBookF.h"
 #include "quillery/bookwin/JoinFilesF.h"
 #include "quillery/core/FileOperations.h"
+#include "quillery/core/FolderWalkers.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/ProgramPaths.h"
+#include "quillery/core/RunFlags.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/testing/ProgramFolderEnvironment.h"
 #include "quillery/windows/MsgForm.h"
@@ -417,6 +419,79 @@ TEST_F(BookWindowsTest, FindBookClicksDuringASearch)
             EXPECT_EQ(listedWhenOpened, texts.mid(0, 21));
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A window closed while its search runs would be deleted under the search: the close waits for it. The
+// search stops at its next step, and the window closes once the search has returned, with nothing found.
+TEST_F(BookWindowsTest, WindowsClosedDuringTheirSearch)
+{
+    for (const char *name : {"d1/a.txt", "d1/b.txt", "d1/a.html0", "d2/c.txt", "d2/c.html0"})
+        WriteFile(Path(QStringLiteral("books/") + QLatin1String(name)), name);
+    const ScopedChange folder(FindBookSearchFolder, QString());
+    const ScopedChange search(OrganizerSearchFolder, Path("books"));
+    const ScopedChange library(OrganizerLibraryFolder, Path("library"));
+    struct Shown
+    {
+        QWidget *window;
+        QPushButton *find;
+        QLabel *count;
+    };
+    const struct
+    {
+        const char *window;
+        std::function<Shown()> show;
+        QString count;
+    } cases[] = {
+        {"find book",
+         [this] {
+             FindBookWindow *w = FindBookF();
+             w->SearchInB->setText(Path("books"));
+             return Shown {w, w->FindB, w->Label3};
+         },
+         "found: 0"},
+        {"join",
+         [this] {
+             JoinFilesWindow *w = JoinFilesF();
+             w->FileExtB->setCurrentText(QStringLiteral("txt"));
+             w->PathToSearchT->setText(Path("books/d1"));
+             return Shown {w, w->FindB, w->Label3};
+         },
+         "number of files: 0"},
+        {"organizer",
+         [] {
+             BookOrganizerWindow *w = BookOrganizerF();
+             return Shown {w, w->FindB, w->InfoLab};
+         },
+         "books found: 0 books cataloged: 0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        const Shown shown = c.show();
+        QPointer<QWidget> w = shown.window;
+        w->show();
+        QString countWhenClosed;
+        struct HideWatch : QObject
+        {
+            std::function<void()> onHide;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Hide)
+                    onHide();
+                return false;
+            }
+        } watch;
+        watch.onHide = [&] { countWhenClosed = shown.count->text(); };
+        w->installEventFilter(&watch);
+        // Closed with the first events the search lets run, and deleted as soon as a close would let it.
+        QTimer::singleShot(0, w, [&] {
+            w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        shown.find->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull());
+        EXPECT_EQ(countWhenClosed, c.count);
     }
 }
 
