@@ -146,6 +146,7 @@ void FindBookWindow::showFolderOfDrive(const QString &root)
 
 void FindBookWindow::SearchForBook(const QString &filenameToFind, const QString &searchDir)
 {
+    const WindowSearch::Running running(search_);
     searchStartFolder_ = searchDir;
     OpenB->setEnabled(false);
     EditB->setEnabled(false);
@@ -153,27 +154,25 @@ void FindBookWindow::SearchForBook(const QString &filenameToFind, const QString 
     FoundBooksL->clear();
     found_.restart();
     FileSearchStatus.clear();
-    // "find" stays enabled while a search lets events run, so a new search can start inside this one; it
-    // takes the list over, and this one adds nothing more to it and walks no further folder.
-    const int search = ++searchesStarted_;
-    const auto current = [this, search] { return search == searchesStarted_; };
+    // "find" stays enabled while a search lets events run: a search started inside this one takes the list
+    // over, and this one adds nothing more to it and walks no further folder.
     FolderWalkFeedback feedback;
     feedback.showFolder = [this](const QString &folder) { SearchInB->setText(folder); };
-    feedback.match = [this, current](const QString &path) {
-        if (!current())
+    feedback.match = [this, &running](const QString &path) {
+        if (!running.current())
             return;
         found_.found(path);
         Label3->setText(QStringLiteral("found: ") + QString::number(FoundBooksL->count() + found_.kept()));
     };
     const auto walk = [&](const QString &root) {
-        feedback.enterFolder = [current, onVolume = staysOnVolumeOf(root)](const QString &folder) {
-            return current() && onVolume(folder);
+        feedback.enterFolder = [&running, onVolume = staysOnVolumeOf(root)](const QString &folder) {
+            return running.current() && onVolume(folder);
         };
         FindBooksInFolderTree(root, filenameToFind, feedback);
     };
     if (searchDir == AllHardDrives) {
         for (const QString &root : LocalDiskRoots())
-            if (current())
+            if (running.current())
                 walk(root);
     } else if (!searchDir.isEmpty() && FolderExists(searchDir)) {
         walk(searchDir);
@@ -188,7 +187,6 @@ void FindBookWindow::FindB_Click()
         return;
     if (!mask.contains(u'*'))
         mask += u'*';
-    const WindowSearch::Running running(search_);
     Label3->clear();
     SearchForBook(mask, SearchInB->text());
     SearchInB->setText(searchStartFolder_);

@@ -59,7 +59,6 @@ private:
     QFileSystemModel *folders_ = nullptr;
     QString searchStartFolder_; // the folder box's text before the walk showed its folders
     FoundFileGroups found_; // by the running search
-    int searchesStarted_ = 0; // a search started during another ends that one
     WindowSearch search_{this};
 };
 

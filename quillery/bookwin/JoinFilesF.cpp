@@ -181,7 +181,9 @@ void JoinFilesWindow::SearchForFilesToJoin()
     found_.restart();
     FileSearchStatus.clear();
     FolderWalkFeedback feedback;
-    feedback.match = [this](const QString &path) {
+    feedback.match = [this, &running](const QString &path) {
+        if (!running.current())
+            return; // a search started inside this one has the lists
         found_.found(path);
         Label3->setText(QStringLiteral("...looking for files...: ")
                         + QString::number(FoundBooksL->count() + found_.kept()));

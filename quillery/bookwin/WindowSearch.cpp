@@ -4,20 +4,23 @@
 #include "quillery/core/RunFlags.h"
 
 #include <QCloseEvent>
+#include <QMetaObject>
 #include <QWidget>
 
 #include <utility>
 
 WindowSearch::Running::Running(WindowSearch &search)
     : search_(search)
+    , number_(++search.started_)
 {
     ++search_.running_;
 }
 
 WindowSearch::Running::~Running()
 {
+    // Closed once the click that started the search has done its last step on the window.
     if (--search_.running_ == 0 && std::exchange(search_.closeWhenDone_, false))
-        search_.window_->close();
+        QMetaObject::invokeMethod(search_.window_, &QWidget::close, Qt::QueuedConnection);
 }
 
 bool WindowSearch::putOffClose(QCloseEvent *event)

@@ -234,7 +234,8 @@ TEST_F(BookWindowsTest, JoinNamesAndKeepsTheFilesItCannotRead)
 }
 
 // A click while a search runs acts on every file found so far, though the lists take what is found in
-// groups: "clear" leaves only the files found after it, "join" joins all those found before it.
+// groups: "clear" leaves only the files found after it, "find" lists each file once, "join" joins all those
+// found before it.
 TEST_F(BookWindowsTest, JoinWindowClicksDuringASearch)
 {
     QStringList parts;
@@ -250,6 +251,7 @@ TEST_F(BookWindowsTest, JoinWindowClicksDuringASearch)
         QString joined;
     } cases[] = {
         {&JoinFilesWindow::ClearB, parts.mid(23), QString()},
+        {&JoinFilesWindow::FindB, parts, QString()}, // the new search has the lists to itself
         {&JoinFilesWindow::JoinFilesB, parts, QStringList(parts.mid(0, 23)).replaceInStrings(dir + "/parts/", "")
                                                   .join("<br><br>\r\n\r\n") + "<br><br>\r\n\r\n"},
     };
@@ -489,6 +491,7 @@ TEST_F(BookWindowsTest, WindowsClosedDuringTheirSearch)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         });
         shown.find->click();
+        QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(w.isNull());
         EXPECT_EQ(countWhenClosed, c.count);
