@@ -147,6 +147,7 @@ void BookOrganizerWindow::FindB_Click()
                  + SearchPathT->text());
         return;
     }
+    const WindowSearch::Running running(search_);
     OrganizerSearchFolder = searchFolder;
     OrganizerFoundCount = 0;
     OrganizerCatalogedCount = 0;
@@ -195,6 +196,8 @@ void BookOrganizerWindow::LibraryPathB_Click()
 
 void BookOrganizerWindow::closeEvent(QCloseEvent *event)
 {
+    if (search_.putOffClose(event))
+        return;
     OrganizerSearchFolder = SearchPathT->text();
     OrganizerLibraryFolder = LibraryPathT->text();
     OrganizerMoveBooks = MoveBooksB->isChecked() ? 1 : 0;

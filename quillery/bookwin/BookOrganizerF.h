@@ -2,6 +2,8 @@
 // genre folders of a library and keeps a log of the last run.
 #pragma once
 
+#include "quillery/bookwin/WindowSearch.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -37,6 +39,8 @@ protected:
 
 private:
     void showCounts();
+
+    WindowSearch search_{this};
 };
 
 // The window's single instance, created and loaded on first use.

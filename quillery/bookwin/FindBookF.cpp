@@ -58,6 +58,7 @@ QStringList LocalDiskRoots()
 }
 
 FindBookWindow::FindBookWindow()
+    : found_([this](const QString &path) { InsertPathSorted(FoundBooksL, path); })
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral(" Leafwright \"Find Book\""));
@@ -145,27 +146,38 @@ void FindBookWindow::showFolderOfDrive(const QString &root)
 
 void FindBookWindow::SearchForBook(const QString &filenameToFind, const QString &searchDir)
 {
+    const WindowSearch::Running running(search_);
     searchStartFolder_ = searchDir;
     OpenB->setEnabled(false);
     EditB->setEnabled(false);
     StopB->setEnabled(true);
     FoundBooksL->clear();
+    found_.restart();
     FileSearchStatus.clear();
+    // "find" stays enabled while a search lets events run: a search started inside this one takes the list
+    // over, and this one adds nothing more to it and walks no further folder.
     FolderWalkFeedback feedback;
     feedback.showFolder = [this](const QString &folder) { SearchInB->setText(folder); };
-    feedback.match = [this](const QString &path) {
-        InsertPathSorted(FoundBooksL, path);
-        Label3->setText(QStringLiteral("found: ") + QString::number(FoundBooksL->count()));
+    feedback.match = [this, &running](const QString &path) {
+        if (!running.current())
+            return;
+        found_.found(path);
+        Label3->setText(QStringLiteral("found: ") + QString::number(FoundBooksL->count() + found_.kept()));
+    };
+    const auto walk = [&](const QString &root) {
+        feedback.enterFolder = [&running, onVolume = staysOnVolumeOf(root)](const QString &folder) {
+            return running.current() && onVolume(folder);
+        };
+        FindBooksInFolderTree(root, filenameToFind, feedback);
     };
     if (searchDir == AllHardDrives) {
-        for (const QString &root : LocalDiskRoots()) {
-            feedback.enterFolder = staysOnVolumeOf(root);
-            FindBooksInFolderTree(root, filenameToFind, feedback);
-        }
+        for (const QString &root : LocalDiskRoots())
+            if (running.current())
+                walk(root);
     } else if (!searchDir.isEmpty() && FolderExists(searchDir)) {
-        feedback.enterFolder = staysOnVolumeOf(searchDir);
-        FindBooksInFolderTree(searchDir, filenameToFind, feedback);
+        walk(searchDir);
     }
+    found_.listAll();
 }
 
 void FindBookWindow::FindB_Click()
@@ -185,6 +197,7 @@ void FindBookWindow::FindB_Click()
 
 void FindBookWindow::StopB_Click()
 {
+    found_.listAll(); // the files found so far are what a stopped search shows
     FileSearchStatus = FileSearchCanceled;
     StopB->setEnabled(false);
 }
@@ -199,6 +212,7 @@ QString FindBookWindow::selectedExistingPath() const
 
 void FindBookWindow::OpenB_Click()
 {
+    found_.listAll(); // while a book opens during a search, the list shows every file found so far
     const QString path = selectedExistingPath();
     if (!path.isEmpty() && BookWindows().openBook)
         BookWindows().openBook(path);
@@ -206,6 +220,7 @@ void FindBookWindow::OpenB_Click()
 
 void FindBookWindow::EditB_Click()
 {
+    found_.listAll();
     const QString path = selectedExistingPath();
     if (!path.isEmpty())
         StartMorvane(path);
@@ -213,6 +228,8 @@ void FindBookWindow::EditB_Click()
 
 void FindBookWindow::closeEvent(QCloseEvent *event)
 {
+    if (search_.putOffClose(event))
+        return;
     FindBookFormShown = false;
     FindBookSearchFolder = FolderExists(SearchInB->text()) ? SearchInB->text() : QString();
     event->accept();

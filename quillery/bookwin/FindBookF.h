@@ -3,6 +3,9 @@
 // one or hands it to the outside converter.
 #pragma once
 
+#include "quillery/bookwin/FoundFileGroups.h"
+#include "quillery/bookwin/WindowSearch.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -55,6 +58,8 @@ private:
 
     QFileSystemModel *folders_ = nullptr;
     QString searchStartFolder_; // the folder box's text before the walk showed its folders
+    FoundFileGroups found_; // by the running search
+    WindowSearch search_{this};
 };
 
 // True while the window is loaded.

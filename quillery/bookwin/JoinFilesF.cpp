@@ -159,13 +159,6 @@ void JoinFilesWindow::addEntry(const QString &path)
     InsertPathSorted(FoundBooksSL, path);
 }
 
-void JoinFilesWindow::listFoundFiles()
-{
-    for (const QString &path : std::as_const(foundNotListed_))
-        addEntry(path);
-    foundNotListed_.clear();
-}
-
 void JoinFilesWindow::showCount()
 {
     Label3->setText(QStringLiteral("number of files: ") + QString::number(FoundBooksL->count()));
@@ -176,6 +169,7 @@ void JoinFilesWindow::SearchForFilesToJoin()
     const QString folder = PathToSearchT->text();
     if (!FolderExists(folder))
         return;
+    const WindowSearch::Running running(search_);
     EditB->setEnabled(false);
     LoadB->setEnabled(false);
     const QString kind = FileExtB->currentText();
@@ -184,23 +178,19 @@ void JoinFilesWindow::SearchForFilesToJoin()
     StopB->setEnabled(true);
     FoundBooksL->clear();
     FoundBooksSL->clear();
-    foundNotListed_.clear();
+    found_.restart();
     FileSearchStatus.clear();
     FolderWalkFeedback feedback;
-    feedback.match = [this](const QString &path) {
-        // A list lays itself out anew, every row, whenever an entry is added and events run, and the search
-        // lets events run after each file: so the files found go into the lists in groups that grow with
-        // the lists (a quarter of what they hold), which keeps a search of many thousands of files linear
-        // while the lists still fill as it goes.
-        foundNotListed_ << path;
-        if (foundNotListed_.size() * 4 >= FoundBooksL->count())
-            listFoundFiles();
+    feedback.match = [this, &running](const QString &path) {
+        if (!running.current())
+            return; // a search started inside this one has the lists
+        found_.found(path);
         Label3->setText(QStringLiteral("...looking for files...: ")
-                        + QString::number(FoundBooksL->count() + foundNotListed_.size()));
+                        + QString::number(FoundBooksL->count() + found_.kept()));
         Label3->repaint();
     };
     CollectJoinFilesInFolder(folder, mask, feedback);
-    listFoundFiles();
+    found_.listAll();
     showCount();
     StopB->setEnabled(false);
     ProposeJoinedFileName();
@@ -260,7 +250,7 @@ void JoinFilesWindow::ClearB_Click()
 {
     FoundBooksL->clear();
     FoundBooksSL->clear();
-    foundNotListed_.clear();
+    found_.restart();
     Text1->clear();
     Label3->setText(QStringLiteral("number of files: 0"));
     FileSavedL->setText(QStringLiteral("save joined files as"));
@@ -281,7 +271,7 @@ void JoinFilesWindow::PathToSearch_Click()
 
 void JoinFilesWindow::JoinFilesB_Click()
 {
-    listFoundFiles(); // a join during a search takes every file found so far
+    found_.listAll(); // a join during a search takes every file found so far
     const int count = FoundBooksL->count();
     JoinFilesOptions options;
     options.kind = FileExtB->currentText();
@@ -342,6 +332,8 @@ void JoinFilesWindow::LoadB_Click()
 
 void JoinFilesWindow::closeEvent(QCloseEvent *event)
 {
+    if (search_.putOffClose(event))
+        return;
     FindBookSearchFolder = FolderExists(PathToSearchT->text()) ? PathToSearchT->text() : QString();
     CloseHelpForm(); // the quick help of a closed window would outlive what it explains
     event->accept();

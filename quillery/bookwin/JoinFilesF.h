@@ -3,6 +3,9 @@
 // opened as a book or handed to the outside converter.
 #pragma once
 
+#include "quillery/bookwin/FoundFileGroups.h"
+#include "quillery/bookwin/WindowSearch.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -61,11 +64,11 @@ private:
     QListWidget *visibleList() const;
     QStringList visibleEntries() const;
     void addEntry(const QString &path);
-    void listFoundFiles();
     void showCount();
 
     QString lastJoinedFile_;
-    QStringList foundNotListed_; // found by the running search, not yet in the lists
+    FoundFileGroups found_{[this](const QString &path) { addEntry(path); }}; // by the running search
+    WindowSearch search_{this};
 };
 
 // The window's single instance, created and loaded on first use; "load" and

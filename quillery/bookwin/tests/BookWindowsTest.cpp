@@ -10,8 +10,10 @@
 #include "quillery/bookwin/FindBookF.h"
 #include "quillery/bookwin/JoinFilesF.h"
 #include "quillery/core/FileOperations.h"
+#include "quillery/core/FolderWalkers.h"
 #include "quillery/core/OpenBook.h"
 #include "quillery/core/ProgramPaths.h"
+#include "quillery/core/RunFlags.h"
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/testing/ProgramFolderEnvironment.h"
 #include "quillery/windows/MsgForm.h"
@@ -232,7 +234,8 @@ TEST_F(BookWindowsTest, JoinNamesAndKeepsTheFilesItCannotRead)
 }
 
 // A click while a search runs acts on every file found so far, though the lists take what is found in
-// groups: "clear" leaves only the files found after it, "join" joins all those found before it.
+// groups: "clear" leaves only the files found after it, "find" lists each file once, "join" joins all those
+// found before it.
 TEST_F(BookWindowsTest, JoinWindowClicksDuringASearch)
 {
     QStringList parts;
@@ -248,6 +251,7 @@ TEST_F(BookWindowsTest, JoinWindowClicksDuringASearch)
         QString joined;
     } cases[] = {
         {&JoinFilesWindow::ClearB, parts.mid(23), QString()},
+        {&JoinFilesWindow::FindB, parts, QString()}, // the new search has the lists to itself
         {&JoinFilesWindow::JoinFilesB, parts, QStringList(parts.mid(0, 23)).replaceInStrings(dir + "/parts/", "")
                                                   .join("<br><br>\r\n\r\n") + "<br><br>\r\n\r\n"},
     };
@@ -347,6 +351,151 @@ TEST_F(BookWindowsTest, FindBookMasksSortsAndStops)
     w->SearchInB->setText(AllHardDrives);
     w->close();
     EXPECT_EQ(FindBookSearchFolder, QString());
+}
+
+// Clicks handled with the events a search lets run after the seventh of twelve folders, when it has found
+// 21 files and listed some of them: "stop" keeps every file found so far; "open" opens the chosen book with
+// every file found so far listed, and the search goes on; "find" starts a new search in the folder on show,
+// which ends the running one: the list holds the new search's files alone.
+TEST_F(BookWindowsTest, FindBookClicksDuringASearch)
+{
+    QStringList texts, others;
+    for (int i = 1; i <= 12; ++i) {
+        const QString folder = Path(QStringLiteral("books/d%1/").arg(i, 2, 10, QChar(u'0')));
+        for (const char *name : {"a.txt", "b.txt", "c.txt"})
+            texts << folder + QLatin1String(name);
+        others << folder + QStringLiteral("a.fb2");
+    }
+    for (const QString &path : texts + others)
+        WriteFile(path, "book");
+    const ScopedChange folder(FindBookSearchFolder, Path("books"));
+    QPointer<FindBookWindow> w;
+    QStringList listedWhenOpened;
+    InstallBookWindowHost({[&](const QString &path) {
+                               opened << path;
+                               listedWhenOpened = Entries(w->FoundBooksL);
+                               return true;
+                           },
+                           {},
+                           {}});
+    const struct
+    {
+        const char *click;
+        std::function<void()> act;
+        QStringList listed;
+        QStringList opened;
+    } cases[] = {
+        {"stop", [&] { w->StopB->click(); }, texts.mid(0, 21), {}},
+        {"open",
+         [&] {
+             w->FoundBooksL->item(0)->setSelected(true);
+             w->OpenB->click();
+         },
+         texts, {texts[0]}},
+        {"find",
+         [&] {
+             w->FindWhatB->setText(QStringLiteral("*.fb2"));
+             w->FindB->click();
+         },
+         {others[6]}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.click);
+        opened.clear();
+        listedWhenOpened.clear();
+        w = FindBookF();
+        bool clicked = false;
+        QObject::connect(w->SearchInB, &QLineEdit::textChanged, w, [&](const QString &shown) {
+            if (!clicked && shown == Path("books/d07")) {
+                clicked = true;
+                QTimer::singleShot(0, w, c.act);
+            }
+        });
+        w->FindB->click();
+        EXPECT_TRUE(clicked);
+        EXPECT_EQ(Entries(w->FoundBooksL), c.listed);
+        EXPECT_EQ(w->Label3->text(), QStringLiteral("found: %1").arg(c.listed.size()));
+        EXPECT_FALSE(w->StopB->isEnabled());
+        EXPECT_EQ(opened, c.opened);
+        if (!c.opened.isEmpty())
+            EXPECT_EQ(listedWhenOpened, texts.mid(0, 21));
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A window closed while its search runs would be deleted under the search: the close waits for it. The
+// search stops at its next step, and the window closes once the search has returned, with nothing found.
+TEST_F(BookWindowsTest, WindowsClosedDuringTheirSearch)
+{
+    for (const char *name : {"d1/a.txt", "d1/b.txt", "d1/a.html0", "d2/c.txt", "d2/c.html0"})
+        WriteFile(Path(QStringLiteral("books/") + QLatin1String(name)), name);
+    const ScopedChange folder(FindBookSearchFolder, QString());
+    const ScopedChange search(OrganizerSearchFolder, Path("books"));
+    const ScopedChange library(OrganizerLibraryFolder, Path("library"));
+    struct Shown
+    {
+        QWidget *window;
+        QPushButton *find;
+        QLabel *count;
+    };
+    const struct
+    {
+        const char *window;
+        std::function<Shown()> show;
+        QString count;
+    } cases[] = {
+        {"find book",
+         [this] {
+             FindBookWindow *w = FindBookF();
+             w->SearchInB->setText(Path("books"));
+             return Shown {w, w->FindB, w->Label3};
+         },
+         "found: 0"},
+        {"join",
+         [this] {
+             JoinFilesWindow *w = JoinFilesF();
+             w->FileExtB->setCurrentText(QStringLiteral("txt"));
+             w->PathToSearchT->setText(Path("books/d1"));
+             return Shown {w, w->FindB, w->Label3};
+         },
+         "number of files: 0"},
+        {"organizer",
+         [] {
+             BookOrganizerWindow *w = BookOrganizerF();
+             return Shown {w, w->FindB, w->InfoLab};
+         },
+         "books found: 0 books cataloged: 0"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        const Shown shown = c.show();
+        QPointer<QWidget> w = shown.window;
+        w->show();
+        QString countWhenClosed;
+        struct HideWatch : QObject
+        {
+            std::function<void()> onHide;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Hide)
+                    onHide();
+                return false;
+            }
+        } watch;
+        watch.onHide = [&] { countWhenClosed = shown.count->text(); };
+        w->installEventFilter(&watch);
+        // Closed with the first events the search lets run, and deleted as soon as a close would let it.
+        QTimer::singleShot(0, w, [&] {
+            w->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        shown.find->click();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull());
+        EXPECT_EQ(countWhenClosed, c.count);
+    }
 }
 
 TEST(LocalDiskVolumeTest, OnlyLocalBlockDevices)
