@@ -79,8 +79,7 @@ TalkOpening QuotedTalkOpening(QStringView s)
         return TalkOpening::Quoted;
     if (std::none_of(after.cbegin(), after.cend(), [](QChar q) { return q.isLetterOrNumber(); }))
         return TalkOpening::QuotationAlone;
-    const bool punctuated
-        = comma || ownMark == u'!' || ownMark == u'?' || ownMark == u'.' || ownMark == TalkEllipsis;
+    const bool punctuated = comma || ownMark == u'!' || ownMark == u'?' || ownMark == u'.' || ownMark == TalkEllipsis;
     return (punctuated && after.front().isLower()) || (comma && after.front().isUpper()) ? TalkOpening::Quoted
                                                                                          : TalkOpening::None;
 }
