@@ -4,6 +4,7 @@
 #include "quillery/core/StatusLine.h"
 #include "quillery/import/TxtCharCodes.h"
 #include "quillery/import/TxtLookAhead.h"
+#include "quillery/text/LinesOfTalk.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 
@@ -247,111 +248,6 @@ qsizetype LeadingBlanks(QStringView line)
     while (blanks < line.size() && line.at(blanks) == u' ')
         ++blanks;
     return blanks;
-}
-
-namespace {
-
-// The dash a line of talk opens with: "-" (the cleaning made every dash one)
-// or "--", as texts typed without a dash write it; 0 for none.
-qsizetype TalkDashLength(QStringView s)
-{
-    if (!s.startsWith(u'-'))
-        return 0;
-    return s.startsWith(u"--") ? 2 : 1;
-}
-
-// Whether the words of talk begin `s`: a capital or an ellipsis, also
-// written with points ("...", not "./configure").
-bool BeginsWordsOfTalk(QStringView s)
-{
-    const int c = s.isEmpty() ? 0 : CodeOf(s.front());
-    return IsUpperLetterCode(c) || c == EllipsisCode || s.startsWith(u"..");
-}
-
-} // namespace
-
-bool BeginsLineOfTalk(QStringView line)
-{
-    const QStringView s = TrimBlanks(line);
-    const qsizetype dash = TalkDashLength(s);
-    if (dash == 0 || s.size() < 2)
-        return false;
-    qsizetype i = dash;
-    while (i < s.size() && s.at(i) == u' ')
-        ++i;
-    if (i >= s.size())
-        return false;
-    const int c = CodeOf(s.at(i));
-    return IsUpperLetterCode(c) || c == EllipsisCode || c == '.' || c == '"' || c == LeftGuillemetCode
-        || c == LowDoubleQuoteCode || c == LeftDoubleQuoteCode;
-}
-
-namespace {
-
-// The mark that closes talk quoted by `open`, or 0.
-int ClosingQuoteCode(int open)
-{
-    switch (open) {
-    case '"':
-        return '"';
-    case LeftDoubleQuoteCode:
-        return RightDoubleQuoteCode;
-    case LeftGuillemetCode:
-        return RightGuillemetCode;
-    default:
-        return 0;
-    }
-}
-
-// Whether the line opens talk in quotation marks: a capital or an ellipsis
-// after the mark, and the quotation goes on past the line, or closes with
-// nothing after it but punctuation ('"Home."'), or with the author's words
-// after it: those begin with a dash, or in lower case after the talk's own
-// punctuation ('"Home," she said.', '"Иди!" крикнул он.'), or after a comma
-// with a name ('"Home," John said.'). A quotation followed by a new sentence
-// ('«Пойдем!» Каштанка пошла.') or by words without punctuation ('"The
-// Program" refers to') is quoted inside the narration.
-bool OpensQuotedTalk(QStringView line)
-{
-    const QStringView s = TrimBlanks(line);
-    if (s.size() < 2)
-        return false;
-    const int close = ClosingQuoteCode(CodeOf(s.front()));
-    if (close == 0 || !BeginsWordsOfTalk(s.sliced(1)))
-        return false;
-    // A quotation of talk closes within a few lines; one that runs on past
-    // this reach goes on past the line. The reach also keeps a paragraph
-    // built line by line from being searched whole at each of its lines.
-    constexpr qsizetype QuotationReach = 1000;
-    const auto closes = [&](QChar q) { return CodeOf(q) == close || (close == RightDoubleQuoteCode && q == u'"'); };
-    const auto end = s.cbegin() + std::min(s.size(), QuotationReach);
-    const auto closing = std::find_if(s.cbegin() + 1, end, closes);
-    if (closing == end)
-        return true;
-    const int ownMark = CodeOf(*(closing - 1));
-    QStringView after = s.sliced(closing - s.cbegin() + 1);
-    after = after.sliced(LeadingBlanks(after));
-    bool comma = ownMark == ',';
-    if (after.startsWith(u',')) {
-        comma = true;
-        after = after.sliced(1);
-        after = after.sliced(LeadingBlanks(after));
-    }
-    // Nothing but punctuation, the author's words after a dash, or the next
-    // quotation of talk (the lines of a dialogue taken together).
-    if (std::none_of(after.cbegin(), after.cend(), [](QChar q) { return q.isLetterOrNumber(); })
-        || after.startsWith(u'-')
-        || (ClosingQuoteCode(CodeOf(after.front())) != 0 && BeginsWordsOfTalk(after.sliced(1))))
-        return true;
-    const bool punctuated = comma || ownMark == '!' || ownMark == '?' || ownMark == '.' || ownMark == EllipsisCode;
-    return (punctuated && after.front().isLower()) || (comma && after.front().isUpper());
-}
-
-} // namespace
-
-bool OpensTalk(QStringView line)
-{
-    return BeginsLineOfTalk(line) || OpensQuotedTalk(line);
 }
 
 bool TalkFollowsColon(QStringView previous, QStringView line)

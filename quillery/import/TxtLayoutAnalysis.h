@@ -67,21 +67,9 @@ bool WrappingAlonePartsParagraphs(QStringView text);
 // The blanks a line begins with.
 qsizetype LeadingBlanks(QStringView line);
 
-// A line of talk: a dash (the cleaning made every dash "-"; a text typed
-// without one writes "--") and then, after any blanks, a capital, an opening
-// quotation mark or an ellipsis.
-bool BeginsLineOfTalk(QStringView line);
-
-// A line that opens talk: a line of talk, or talk in quotation marks ('"',
-// '“', '«') that opens with a capital or an ellipsis and closes past the
-// line, with nothing but punctuation after it on the line ('"Home."'), or
-// with the author's words after it ('"Home," she said.'), not with a new
-// sentence of the narration ('«Пойдем!» Каштанка пошла.').
-bool OpensTalk(QStringView line);
-
-// Whether `line` opens talk after `previous` ended in a colon ("...сказал:" /
-// "- Пойдем."): it begins a paragraph of its own, however full the line
-// before it.
+// Whether `line` opens talk (OpensTalk) after `previous` ended in a colon
+// ("...сказал:" / "- Пойдем."): it begins a paragraph of its own, however
+// full the line before it.
 bool TalkFollowsColon(QStringView previous, QStringView line);
 
 // Whether the line ends a sentence: ".", "!", "?" or an ellipsis, also

@@ -10,6 +10,7 @@
 #include "quillery/import/TxtLayoutAnalysis.h"
 #include "quillery/import/TxtLineReaders.h"
 #include "quillery/import/TxtLookAhead.h"
+#include "quillery/text/LinesOfTalk.h"
 #include "quillery/text/TextFunctions.h"
 
 #include <QString>

@@ -5,6 +5,7 @@
 #include "quillery/core/SettingsGlobals.h"
 #include "quillery/text/AuthorNames.h"
 #include "quillery/text/CharsetLanguageFunctions.h"
+#include "quillery/text/LinesOfTalk.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 #include "quillery/text/UnicodeFunctions.h"
@@ -63,48 +64,6 @@ QStringList NameWords(QString text)
     words.removeAll(QStringLiteral("and"));
     words.removeAll(QStringLiteral("и"));
     return words;
-}
-
-bool IsDash(QChar c)
-{
-    return c == u'-' || c == QChar(0x2012) || c == QChar(0x2013) || c == QChar(0x2014) || c == QChar(0x2015);
-}
-
-// The quotation mark that closes one opened by `open`; a null character when
-// `open` opens no quotation.
-QChar ClosingQuote(QChar open)
-{
-    switch (open.unicode()) {
-    case u'"':
-        return u'"';
-    case 0x00AB: // «
-        return QChar(0x00BB);
-    case 0x201C: // “
-        return QChar(0x201D);
-    case 0x201E: // „
-        return QChar(0x201C);
-    default:
-        return {};
-    }
-}
-
-// Talk set in quotation marks: the quoted words are followed by the speaker's
-// (a dash, or words in lower case), as in «Иди», — сказал он.
-bool IsQuotedTalk(const QString &line)
-{
-    const QChar close = ClosingQuote(line.front());
-    if (close.isNull())
-        return false;
-    qsizetype end = line.indexOf(close, 1);
-    if (end < 0 && line.front() == QChar(0x201E))
-        end = line.indexOf(QChar(0x201D), 1);
-    if (end < 0)
-        return false;
-    qsizetype after = end + 1;
-    while (after < line.size() && (line[after].isSpace() || line[after] == u',' || line[after] == u'!'
-                                   || line[after] == u'?' || line[after] == u'.' || line[after] == QChar(0x2026)))
-        ++after;
-    return after < line.size() && (IsDash(line[after]) || line[after].isLower());
 }
 
 // A sentence of the story: at least five words, ending in a full stop, an
@@ -288,7 +247,11 @@ bool IsStoryLine(const QString &line)
     const QString text = line.simplified();
     if (text.isEmpty())
         return false;
-    return IsDash(text.front()) || IsQuotedTalk(text) || IsSentence(text);
+    // A line that begins with a dash is talk or an option of a manual
+    // ("-s, --standard"). A quotation standing alone reads as a title in
+    // quotation marks does: only the author's words or more talk after it
+    // tell talk.
+    return IsDashChar(text.front()) || HowLineOpensTalk(text) == TalkOpening::Quoted || IsSentence(text);
 }
 
 void MoveTitleHeadingsToTop(QString &html)

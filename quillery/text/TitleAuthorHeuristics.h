@@ -34,10 +34,10 @@ bool IsNameLinkWord(const QString &word);
 // nothing but letters, initials, hyphens, apostrophes and commas ("Next:
 // Introduction", "bc Command Manual" or "Хамелеон" is none).
 bool IsAuthorLine(const QString &line);
-// Whether a line opens a story rather than heads it: a line of talk (it
-// begins with a dash, or with quoted words followed by the speaker's), or a
-// sentence of five words or more, some in lower case, ending in a full stop,
-// an ellipsis or an exclamation.
+// Whether a line opens a story rather than heads it: a line that begins with
+// a dash, talk in quotation marks followed by the speaker's words or by more
+// talk (TalkOpening::Quoted), or a sentence of five words or more, some in
+// lower case, ending in a full stop, an ellipsis or an exclamation.
 bool IsStoryLine(const QString &line);
 // Puts the book-author heading first and the book-title heading second.
 void MoveTitleHeadingsToTop(QString &html);

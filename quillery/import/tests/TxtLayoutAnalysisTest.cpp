@@ -157,42 +157,6 @@ TEST(TextLayoutAnalysis, WrappedLineGoesOnItsParagraph)
     }
 }
 
-// Talk opens with a dash, "-" or "--", or in quotation marks with a capital
-// or an ellipsis, with or without the author's words after the closing mark;
-// a quotation inside the narration, a command or a term in quotation marks
-// opens none.
-TEST(TextLayoutAnalysis, LinesThatOpenTalk)
-{
-    const struct
-    {
-        const char *line;
-        bool talk;
-    } cases[] = {
-        {"- Иван Иваныч!", true},
-        {"-- Иван Иваныч! -- позвал хозяин.", true},
-        {"--- LLVM Exceptions ----", false},
-        {"-- и так далее", false},
-        {"\"Тетушка, прошу вас сесть!\" крикнул хозяин.", true},
-        {"\"Home,\" she said.", true},
-        {"\"Home,\" John said.", true},
-        {"\"Home.\"", true},
-        {"\"Home, and be quick", true},
-        {"\u201CИван Иваныч!\u201D позвал хозяин.", true},
-        {"«Я его обрызгал! - подумал Червяков. - Не мой начальник", true},
-        {"«Иди», - сказал он.", true},
-        {"\"...Оставьте меня\"", true},
-        {"\"Иди!\" \"Куда?\"", true},
-        {"«Пойдем!» Каштанка пошла.", false},
-        {"\"The Program\" refers to any copyrightable work", false},
-        {"\"Closed\" in red letters.", false},
-        {"\"./configure RC=i686-w64-mingw32-windres\"", false},
-        {"\"home,\" she said.", false},
-        {"Он сказал: «Иди!»", false},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(OpensTalk(ByteTextOf(c.line)), c.talk) << c.line;
-}
-
 // Only prose wrapped at one width, with neither empty lines nor indents,
 // is parted by its wrapping alone: not a verse, not one-line paragraphs, not
 // lines wrapped by hand, not a text whose paragraphs are indented.
