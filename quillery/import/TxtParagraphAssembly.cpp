@@ -298,7 +298,9 @@ TxtJoin DecideAdvancedJoin(const QString &p, const QString &n, bool win1252, boo
         // or a quotation is the next line of a verse, as a capital would be.
         if (p.size() < ShortParagraph && OpensBracketOrQuote(f))
             return TxtJoin::Break;
-        if (IsCapitalOrQuote(f))
+        // A sentence end before a capital, a quotation mark or talk in any
+        // of its forms ("“Home,” she said.") ends the paragraph.
+        if (IsCapitalOrQuote(f) || OpensTalk(next))
             return TxtJoin::Break;
         const QString s = WithoutBlanks(next);
         if (f == '-' && s.size() > 2) {

@@ -99,6 +99,14 @@ TEST(ParagraphJoin, AdvancedMode)
         {"He said it again, and then he turned to the driver and said:", "\u201CHome.\u201D", false, TxtJoin::Break},
         {"He walked on for a long while and then, without looking back at her", "- Nobody knows", false,
          TxtJoin::Join},
+        // After a sentence end, talk in curved or low quotation marks begins anew as talk in straight
+        // ones and guillemets does; a quotation that is no talk goes on.
+        {"He walked on for a long while and then, without looking back at her, said nothing.",
+         "\u201CHome,\u201D she said.", false, TxtJoin::Break},
+        {"Каштанка долго шла по улице и наконец остановилась у большого серого дома.",
+         "\u201EИди сюда!\u201C крикнул хозяин.", false, TxtJoin::Break},
+        {"He walked on for a long while and then, without looking back at her, said nothing.",
+         "\u201CThe Program\u201D refers to any such work", false, TxtJoin::Join},
     };
     for (const JoinCase &c : cases)
         EXPECT_EQ(DecideAdvancedJoin(ByteTextOf(c.p), ByteTextOf(c.n), false), c.expected) << c.p << " | " << c.n;
