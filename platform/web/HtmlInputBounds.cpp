@@ -25,8 +25,9 @@ using HtmlSource::PieceKind;
 // reopened; as in the parser, a fourth identical one replaces the earliest.
 // Inside svg and math every start tag opens an element of theirs (a style or
 // a title holds markup, an input holds what follows it) until one of the
-// HTML tags that leave them; a select ignores most tags.
-// Where the estimate is off, it is off by a few levels, far below the bounds.
+// HTML tags that leave them; a select ignores most tags. Where the estimate
+// is off, it is mostly off by a few levels; the tree's own bound
+// (MaxTreeDepth) holds where the parser's rarer turns take it further.
 
 enum class Space : unsigned char { Html, Svg, MathMl };
 
@@ -127,7 +128,9 @@ const QSet<QString> &formattingElements()
     return s;
 }
 
-// Opening one of these starts a fresh list of formatting elements; closing it drops that list.
+// Opening one of these starts a fresh list of formatting elements; closing a
+// cell, a caption or a template drops that list, and so does the end tag of
+// one of the others (an applet the parser closes otherwise leaves it).
 const QSet<QString> &formattingMarkers()
 {
     static const QSet<QString> s = nameSet({"applet", "object", "marquee", "td", "th", "caption", "template"});
@@ -287,6 +290,8 @@ private:
         }
     }
 
+    void dropFormattingToMarker() { formatting.resize(lastMarker() > 0 ? lastMarker() - 1 : 0); }
+
     size_t lastMarker() const
     {
         for (size_t i = formatting.size(); i > 0; --i) {
@@ -312,8 +317,8 @@ private:
     {
         while (int(open.size()) > index) {
             const OpenElement &top = open.back();
-            if (top.space == Space::Html && formattingMarkers().contains(top.name))
-                formatting.resize(lastMarker() > 0 ? lastMarker() - 1 : 0);
+            if (top.isHtml(u"td") || top.isHtml(u"th") || top.isHtml(u"caption") || top.isHtml(u"template"))
+                dropFormattingToMarker();
             if (int id = top.formattingId) {
                 for (Formatting &f : formatting)
                     f.isOpen = f.isOpen && f.id != id;
@@ -322,13 +327,14 @@ private:
         }
     }
 
-    // Whether text (or a start tag named `tag`) goes by the HTML rules at the current element.
+    // Whether text goes by the HTML rules at the current element.
     bool textIsHtml() const
     {
         return open.empty() || open.back().space == Space::Html || open.back().takesHtml
             || open.back().takesHtmlTags;
     }
 
+    // Whether a start tag named `tag` goes by the HTML rules at the current element.
     bool startTagIsHtml(const QString &tag) const
     {
         if (open.empty())
@@ -363,13 +369,7 @@ private:
     {
         const QString &name = tag.name;
         static const QSet<QString> keepsItems = nameSet({"address", "div", "p"});
-        // (A table leaves the paragraph open: pages without a doctype are parsed in quirks mode.)
-        if (closesParagraph().contains(name) || name == u"hr") {
-            if (int p = findOpen(u"p", Scope::Button); p >= 0)
-                popTo(p);
-        }
-        if (isHeading(name) && !open.empty() && open.back().space == Space::Html && isHeading(open.back().name))
-            popTo(int(open.size()) - 1);
+        // An item closes the open item first, then the paragraph around it.
         if (name == u"li" || name == u"dd" || name == u"dt") {
             for (int i = int(open.size()) - 1; i >= 0; --i) {
                 const OpenElement &o = open[size_t(i)];
@@ -381,6 +381,19 @@ private:
                 if (isSpecial(o) && !(o.space == Space::Html && keepsItems.contains(o.name)))
                     break;
             }
+        }
+        // (A table leaves the paragraph open: pages without a doctype are parsed in quirks mode.)
+        if (closesParagraph().contains(name) || name == u"hr") {
+            if (int p = findOpen(u"p", Scope::Button); p >= 0)
+                popTo(p);
+        }
+        if (isHeading(name) && !open.empty() && open.back().space == Space::Html && isHeading(open.back().name))
+            popTo(int(open.size()) - 1);
+        if ((name == u"rp" || name == u"rt") && findOpen(u"ruby", Scope::Element) >= 0) {
+            // Inside a ruby the elements whose end tags the parser implies end first.
+            static const QSet<QString> implied = nameSet({"dd", "dt", "li", "option", "optgroup", "p", "rp", "rt"});
+            while (!open.empty() && open.back().space == Space::Html && implied.contains(open.back().name))
+                popTo(int(open.size()) - 1);
         }
         if ((name == u"option" || name == u"optgroup") && topIs(u"option"))
             popTo(int(open.size()) - 1);
@@ -444,7 +457,7 @@ private:
             if (o.space != Space::Html)
                 continue;
             if (const auto mode = modes.find(o.name); mode != modes.end()) {
-                // Inside a template only its first child follows the table rules.
+                // Inside a template only its children follow the table rules.
                 if (*mode == TableMode::Template && i != int(open.size()) - 1)
                     return {};
                 return {*mode, i};
@@ -474,10 +487,6 @@ private:
                     return true;
                 popTo(place.at); // the cell or caption ends
                 break;
-            case TableMode::Template:
-                if (name == u"col")
-                    return true;
-                return placeOrdinary(tag, Space::Html);
             case TableMode::ColumnGroup:
                 if (name == u"col")
                     return true;
@@ -499,6 +508,10 @@ private:
                 }
                 popTo(place.at); // the section ends
                 break;
+            case TableMode::Template: // table parts as in a table; a table inside it is its content
+                if (name == u"table")
+                    return placeOrdinary(tag, Space::Html);
+                [[fallthrough]];
             case TableMode::Table:
                 popTo(place.at + 1);
                 if (name == u"table") {
@@ -814,6 +827,8 @@ private:
             o = findOpen(name, Scope::Special);
         if (o >= 0)
             popTo(o);
+        if (o >= 0 && (name == u"applet" || name == u"marquee" || name == u"object"))
+            dropFormattingToMarker();
     }
 
     const QString &html;
