@@ -68,14 +68,6 @@ QString Node::attributeValue(QStringView name) const
     return a ? a->value : QString();
 }
 
-int Node::depth() const
-{
-    int ancestors = 0;
-    for (const Node *n = parent; n; n = n->parent)
-        ++ancestors;
-    return ancestors;
-}
-
 int Node::indexInParent() const
 {
     if (!parent)

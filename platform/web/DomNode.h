@@ -57,7 +57,6 @@ public:
     QString attributeValue(QStringView name) const; // "" when absent
 
     int indexInParent() const;
-    int depth() const; // how many ancestors it has
     Node *parentElement() const; // null above HTML
     bool isInclusiveAncestorOf(const Node *other) const;
     Node *root(); // the topmost ancestor (the document node when connected)

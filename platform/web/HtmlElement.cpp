@@ -211,7 +211,7 @@ bool HtmlElement::setInnerHTML(const QString &html)
     if (!n || HtmlTags::isVoid(n->tag()))
         return false;
     bool block = isBoundary(n.get());
-    auto nodes = HtmlParser::parseFragment(html, n->tag(), {block, block}, n->depth());
+    auto nodes = HtmlParser::parseFragment(html, n->tag(), {block, block});
     return DomEdit::replaceChildren(*n, 0, int(n->children.size()), std::move(nodes));
 }
 
@@ -231,7 +231,7 @@ bool HtmlElement::setOuterHTML(const QString &html)
         const Node *after = neighbour(*parent, index + 1, +1);
         return after ? isBoundary(after) : isBoundary(parent);
     }();
-    auto nodes = HtmlParser::parseFragment(html, parent->tag(), edges, parent->depth());
+    auto nodes = HtmlParser::parseFragment(html, parent->tag(), edges);
     return DomEdit::replaceChildren(*parent, index, 1, std::move(nodes));
 }
 
@@ -289,7 +289,7 @@ bool HtmlElement::insertAdjacentHTML(const QString &where, const QString &html)
     }
     if (!target || HtmlTags::isVoid(target->tag()))
         return false;
-    auto nodes = HtmlParser::parseFragment(html, target->tag(), HtmlParser::edgesAt(*target, index), target->depth());
+    auto nodes = HtmlParser::parseFragment(html, target->tag(), HtmlParser::edgesAt(*target, index));
     return DomEdit::replaceChildren(*target, index, 0, std::move(nodes));
 }
 

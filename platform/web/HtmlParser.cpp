@@ -806,8 +806,7 @@ std::vector<NodePtr> parseDocument(QString html, const QByteArray &pageUtf8)
     return result;
 }
 
-std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTag, FragmentEdges edges,
-                                   int contextDepth)
+std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTag, FragmentEdges edges)
 {
     ControlMask controls;
     const QByteArray utf8 = controls.mask(HtmlInputBounds::bound(renameBaseFont(html))).toUtf8();
@@ -825,7 +824,7 @@ std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTa
     Node holder(NodeType::Element);
     holder.setTag(contextTag);
     TreeConverter converter(parse.arena, runs);
-    converter.convertChildren(*parse.output->root, holder, std::max(1, HtmlInputBounds::MaxTreeDepth - contextDepth));
+    converter.convertChildren(*parse.output->root, holder, HtmlInputBounds::MaxTreeDepth);
     if (!HtmlTags::keepsWhitespace(contextTag))
         normaliseTree(holder.children, edges);
     controls.unmaskTree(holder.children);

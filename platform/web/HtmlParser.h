@@ -33,10 +33,8 @@ struct FragmentEdges
 };
 
 // A fragment as the content of an element named `contextTag` (the element that
-// receives the nodes), which stands `contextDepth` levels below the document:
-// the nodes keep the tree within its depth bound there.
-std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTag, FragmentEdges edges = {},
-                                   int contextDepth = 0);
+// receives the nodes), no deeper than a parsed page.
+std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTag, FragmentEdges edges = {});
 
 // The text of a page in document order, as a browser reads it: every tag
 // (whatever its name: "<o:p>", "<figure>", "<svg>"), end tag, comment (however

@@ -487,7 +487,7 @@ DomPoint insertHtml(const DomPoint &at, const QString &html)
         return at;
     auto [parent, index] = insertionSlot(at);
     auto nodes = HtmlParser::parseFragment(html, parent->isElement() ? parent->tag() : QStringLiteral("BODY"),
-                                           HtmlParser::edgesAt(*parent, index), parent->depth());
+                                           HtmlParser::edgesAt(*parent, index));
     if (nodes.empty())
         return {parent->shared_from_this(), index};
     int count = int(nodes.size());
