@@ -1,7 +1,8 @@
 // The clipboard operations of the editor on the generated 5 MB book (some
 // 20,000 paragraphs) in an offscreen 800 x 600 view that has laid it out:
 // the whole book copied and pasted at its end from the own format and undone,
-// a 1 MB page from another program pasted, 1,000 paragraphs moved by drag, and
+// a 1 MB page from another program pasted, a page of 100,000 blocks nested
+// after a style sheet in math pasted, 1,000 paragraphs moved by drag, and
 // the renaming of 2,000 anchors and 4,000 links of pasted HTML.
 #include "bench/common/BenchBookView.h"
 #include "bench/common/BenchProgramFolder.h"
@@ -94,18 +95,16 @@ void CopyWholeBookAndPasteAtTheEnd(benchmark::State &state)
 }
 BENCHMARK(CopyWholeBookAndPasteAtTheEnd)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void PageFromAnotherProgram(benchmark::State &state)
+// Pastes `page` (HTML, with `text` as its plain text) at the book's end as
+// often as the state asks, each paste undone untimed.
+void PastePageAtTheEnd(benchmark::State &state, const QString &page, const QString &text)
 {
     LaidOutBook &book = LaidOutBook::Get();
-    QString page = QStringLiteral("<html><body>");
-    for (int i = 0; page.size() < 1'000'000; ++i)
-        page += QStringLiteral("<p>Paragraph %1 of the page, with <b>bold</b> and <i>italic</i> words in it.</p>").arg(i);
-    page += QStringLiteral("</body></html>");
     for (auto _ : state) {
         state.PauseTiming();
         auto *mime = new QMimeData;
         mime->setHtml(page);
-        mime->setText(QStringLiteral("the page's text"));
+        mime->setText(text);
         QGuiApplication::clipboard()->setMimeData(mime);
         book.CaretAtEnd();
         state.ResumeTiming();
@@ -115,7 +114,26 @@ void PageFromAnotherProgram(benchmark::State &state)
         state.ResumeTiming();
     }
 }
+
+void PageFromAnotherProgram(benchmark::State &state)
+{
+    QString page = QStringLiteral("<html><body>");
+    for (int i = 0; page.size() < 1'000'000; ++i)
+        page += QStringLiteral("<p>Paragraph %1 of the page, with <b>bold</b> and <i>italic</i> words in it.</p>").arg(i);
+    PastePageAtTheEnd(state, page + QStringLiteral("</body></html>"), QStringLiteral("the page's text"));
+}
 BENCHMARK(PageFromAnotherProgram)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A page of 100,000 nested blocks after a style sheet in math, pasted: once
+// read whole by the parser, it froze the window for 39 to 130 s.
+void NestedPageFromAnotherProgram(benchmark::State &state)
+{
+    QString page = QStringLiteral("<html><body><math><style>");
+    for (int i = 0; i < 100000; ++i)
+        page += QStringLiteral("<div>");
+    PastePageAtTheEnd(state, page + QStringLiteral("x</style></math></body></html>"), QStringLiteral("x"));
+}
+BENCHMARK(NestedPageFromAnotherProgram)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void ThousandParagraphsMovedByDrag(benchmark::State &state)
 {

@@ -5,7 +5,8 @@
 // formatting elements and deep nesting inside the parser grew with the square
 // (or worse) of the input; one picture named many ways was read many times;
 // a screen of a one-megabyte paragraph drew all of its lines; every script
-// that never ends was read to the page's end.
+// that never ends was read to the page's end; blocks nested after a style
+// sheet, title or plain text in svg or math went uncounted.
 
 #include "bench/common/BenchSupport.h"
 #include "platform/web/HtmlDocument.h"
@@ -91,6 +92,13 @@ const Page Pages[] = {
      [] { return "<body>" + repeated("<p title=\"<!--\">x<script>", 20000) + "</script>"; }},
     {"CommentOpenersInAttributes20000",
      [] { return "<body>" + repeated("<p title=\"<!--\">x &#4294967356;", 20000) + "<!-- -->"; }},
+    // Inside svg and math a style sheet, title or plain text holds markup: nested
+    // blocks after one once went uncounted, past the depth that walks survive.
+    {"NestedDivsAfterMathStyle100000",
+     [] { return "<body><math><style>" + repeated("<div>", 100000) + "x</style></math>"; }},
+    {"NestedDivsInSvgTitle100000", [] { return "<body><svg><title>" + repeated("<div>", 100000) + "x</title></svg>"; }},
+    {"NestedSvgElementsAfterPlaintext100000",
+     [] { return "<body><svg><plaintext>" + repeated("<g>", 100000) + "x</plaintext></svg>"; }},
 };
 
 // One 4096 x 4096 picture named 40 ways.

@@ -177,6 +177,25 @@ void BM_ImportPageWithUnendedScript(benchmark::State &state)
 }
 BENCHMARK(BM_ImportPageWithUnendedScript)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// A page saved as text whose blocks nest without end after a style sheet in
+// svg, where the parser reads markup: 125 KB to 1 MB. Once counted as the
+// style sheet's text, the nesting reached the parser whole: 1.2, 4.5, 18 and
+// 108 s, and a crash past some 6,000 levels.
+void BM_ImportPageNestedAfterSvgStyle(benchmark::State &state)
+{
+    QString page = QStringLiteral("<html><body><p>Начало.</p><svg><style>");
+    while (page.size() < state.range(0) * 1024)
+        page += QStringLiteral("<div>слово ");
+    ImportEachIteration(state, EncodeText(page + QStringLiteral("</style></svg></body></html>"), CodePageWindows1251));
+}
+BENCHMARK(BM_ImportPageNestedAfterSvgStyle)
+    ->Arg(125)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 } // namespace
 
 int main(int argc, char **argv)

@@ -79,10 +79,38 @@ bool IsRawTextElement(QStringView name)
     return rawTextElement(name) >= 0;
 }
 
-Reader::Reader(QStringView html)
+std::optional<QString> AttributeValue(QStringView html, const Piece &tag, QStringView name)
+{
+    for (const Piece::Attribute &a : tag.attributes) {
+        if (asciiLowerName(html.mid(a.nameStart, a.nameStop - a.nameStart)) == name)
+            return html.mid(a.valueStart, a.valueStop - a.valueStart).toString();
+    }
+    return std::nullopt;
+}
+
+Reader::Reader(QStringView html, RawTextStarts rawTextStarts)
     : html_(html)
+    , rawTextStarts_(rawTextStarts)
     , endTags_(RawTextElements.size())
 {
+}
+
+void Reader::setForeignContent(bool foreign)
+{
+    foreign_ = foreign;
+}
+
+void Reader::openRawText(Piece &tag)
+{
+    const int element = rawTextElement(tag.name);
+    if (element < 0 || !tag.ends || tag.stop != at_)
+        return;
+    const qsizetype end = rawTextEnd(element, tag.stop);
+    tag.ends = end >= 0;
+    if (tag.ends) {
+        pendingElement_ = element;
+        pendingEnd_ = end;
+    }
 }
 
 void Reader::seek(qsizetype at)
@@ -137,9 +165,12 @@ void Reader::readTag(Piece &piece, qsizetype nameStart)
             piece.stop = j + 1;
             return;
         }
+        Piece::Attribute attribute;
+        attribute.nameStart = j;
         ++j; // the first character of a name may be anything, '=' included
         while (j < n && !isSpace(html_[j]) && html_[j] != u'/' && html_[j] != u'>' && html_[j] != u'=')
             ++j;
+        attribute.nameStop = attribute.valueStart = attribute.valueStop = j;
         qsizetype k = j;
         while (k < n && isSpace(html_[k]))
             ++k;
@@ -150,13 +181,17 @@ void Reader::readTag(Piece &piece, qsizetype nameStart)
             if (k < n && (html_[k] == u'"' || html_[k] == u'\'')) {
                 const qsizetype close = html_.indexOf(html_[k], k + 1);
                 j = close < 0 ? n : close + 1;
+                attribute.valueStart = k + 1;
+                attribute.valueStop = close < 0 ? n : close;
             } else {
+                attribute.valueStart = k;
                 while (k < n && !isSpace(html_[k]) && html_[k] != u'>')
                     ++k;
-                j = k;
+                j = attribute.valueStop = k;
             }
         }
-        piece.attributeEnds.push_back(j);
+        attribute.stop = j;
+        piece.attributes.push_back(attribute);
     }
 }
 
@@ -332,7 +367,7 @@ bool Reader::next(Piece &piece)
     piece.kind = PieceKind::Text;
     piece.name.clear();
     piece.selfClosing = false;
-    piece.attributeEnds.clear();
+    piece.attributes.clear();
     piece.ends = true;
     piece.start = at_;
     if (pendingElement_ >= 0) {
@@ -370,6 +405,11 @@ bool Reader::next(Piece &piece)
         const qsizetype end = commentEnd(lt);
         piece.ends = end >= 0;
         piece.stop = end < 0 ? n : end;
+    } else if (foreign_ && html_.mid(lt).startsWith(u"<![CDATA[")) {
+        piece.kind = PieceKind::CharacterData;
+        const qsizetype close = html_.indexOf(u"]]>", lt + 9);
+        piece.ends = close >= 0;
+        piece.stop = close < 0 ? n : close + 3;
     } else if (c == u'!') {
         piece.kind = PieceKind::Declaration;
         piece.stop = closedAt(nextTagClose(lt + 2));
@@ -385,17 +425,10 @@ bool Reader::next(Piece &piece)
     } else {
         piece.kind = PieceKind::StartTag;
         readTag(piece, lt + 1);
-        const int element = piece.ends ? rawTextElement(piece.name) : -1;
-        if (element >= 0) {
-            const qsizetype end = rawTextEnd(element, piece.stop);
-            piece.ends = end >= 0;
-            if (piece.ends) {
-                pendingElement_ = element;
-                pendingEnd_ = end;
-            }
-        }
     }
     at_ = piece.stop;
+    if (piece.kind == PieceKind::StartTag && rawTextStarts_ == RawTextStarts::ByName)
+        openRawText(piece);
     return true;
 }
 

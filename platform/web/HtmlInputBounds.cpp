@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace HtmlInputBounds {
@@ -16,12 +17,37 @@ using HtmlSource::PieceKind;
 
 // The pass follows the tree builder's stack of open elements closely enough
 // to know the depth: it reads tags as the tokenizer reads them (skipping
-// comments and the content of script, style and the like), applies the end
-// tags that a start tag implies (a block closes an open P, an LI the open LI,
-// a cell the open cell, ...), and pops to the element an end tag names within
-// the scope where the parser would find it. Formatting elements also count while they wait to be
+// comments and the content of script, style and the like where the parser
+// makes them HTML elements), applies the end tags that a start tag implies (a
+// block closes an open P, an LI the open LI, a cell the open cell, ...), and
+// pops to the element an end tag names within the scope where the parser
+// would find it. Formatting elements also count while they wait to be
 // reopened; as in the parser, a fourth identical one replaces the earliest.
-// Where the estimate is off, it is off by a few levels, far below the bounds.
+// Inside svg and math every start tag opens an element of theirs (a style or
+// a title holds markup, an input holds what follows it) until one of the
+// HTML tags that leave them; a select ignores most tags. Where the estimate
+// is off, it is mostly off by a few levels; the tree's own bound
+// (MaxTreeDepth) holds where the parser's rarer turns take it further.
+
+enum class Space : unsigned char { Html, Svg, MathMl };
+
+struct OpenElement
+{
+    QString name;
+    Space space = Space::Html;
+    int formattingId = 0; // its entry in the list of formatting elements, or 0
+    // Its content takes start tags and text by the HTML rules: svg's
+    // foreignObject, desc and title, math's annotation-xml that holds HTML.
+    bool takesHtml = false;
+    // Math's token elements (mi, mo, mn, ms, mtext): start tags other than
+    // mglyph and malignmark, and text, go by the HTML rules.
+    bool takesHtmlTags = false;
+    // Its depth in the tree, which an element that leaves the stack in its
+    // middle does not change.
+    int depth = 0;
+
+    bool isHtml(QStringView tag) const { return space == Space::Html && name == tag; }
+};
 
 QSet<QString> nameSet(std::initializer_list<const char *> names)
 {
@@ -48,25 +74,51 @@ const QSet<QString> &closesParagraph()
     return s;
 }
 
-// Where the search for an open element to close stops.
-const QSet<QString> &scopeBoundaries()
+// HTML elements where the search for an open element to close stops.
+const QSet<QString> &htmlScopeBoundaries()
 {
-    static const QSet<QString> s = nameSet({"applet", "caption", "html", "table", "td", "th", "marquee", "object",
-                                            "template", "svg", "math", "foreignobject"});
+    static const QSet<QString> s
+        = nameSet({"applet", "caption", "html", "table", "td", "th", "marquee", "object", "template"});
     return s;
 }
 
-// Elements that end the search of an end tag for an ordinary or list element.
-const QSet<QString> &specialElements()
+// HTML elements that end the search of an end tag for an ordinary or list element.
+const QSet<QString> &htmlSpecialElements()
 {
     static const QSet<QString> s = [] {
         QSet<QString> set = closesParagraph();
-        set.unite(scopeBoundaries());
+        set.unite(htmlScopeBoundaries());
         set.unite(nameSet({"button", "tbody", "thead", "tfoot", "tr", "select", "colgroup", "frameset",
                            "noscript", "lwbasefont"}));
         return set;
     }();
     return s;
+}
+
+const QSet<QString> &mathTokenElements()
+{
+    static const QSet<QString> s = nameSet({"mi", "mo", "mn", "ms", "mtext"});
+    return s;
+}
+
+bool isScopeBoundary(const OpenElement &o)
+{
+    switch (o.space) {
+    case Space::Html:
+        return htmlScopeBoundaries().contains(o.name);
+    case Space::MathMl:
+        return mathTokenElements().contains(o.name) || o.name == u"annotation-xml";
+    case Space::Svg:
+        return o.name == u"foreignobject" || o.name == u"desc" || o.name == u"title";
+    }
+    return false;
+}
+
+bool isSpecial(const OpenElement &o)
+{
+    if (o.space == Space::Html)
+        return htmlSpecialElements().contains(o.name);
+    return isScopeBoundary(o) && !(o.space == Space::Svg && o.name == u"title");
 }
 
 const QSet<QString> &formattingElements()
@@ -76,16 +128,73 @@ const QSet<QString> &formattingElements()
     return s;
 }
 
-// Opening one of these starts a fresh list of formatting elements; closing it drops that list.
+// Opening one of these starts a fresh list of formatting elements; closing a
+// cell, a caption or a template drops that list, and so does the end tag of
+// one of the others (an applet the parser closes otherwise leaves it).
 const QSet<QString> &formattingMarkers()
 {
     static const QSet<QString> s = nameSet({"applet", "object", "marquee", "td", "th", "caption", "template"});
     return s;
 }
 
+// HTML start tags that end svg or math content: the parser closes their
+// elements and reads the tag as HTML.
+const QSet<QString> &leavesForeignContent()
+{
+    static const QSet<QString> s = nameSet(
+        {"b",  "big", "blockquote", "body",    "br",   "center", "code", "dd",   "div",    "dl",    "dt",
+         "em", "embed", "h1",       "h2",      "h3",   "h4",     "h5",   "h6",   "head",   "hr",    "i",
+         "img", "li",  "listing",   "menu",    "meta", "nobr",   "ol",   "p",    "pre",    "ruby",  "s",
+         "small", "span", "strong", "strike",  "sub",  "sup",    "table", "tt",  "u",      "ul",    "var"});
+    return s;
+}
+
+// Table parts that end a select inside a table.
+const QSet<QString> &tableParts()
+{
+    static const QSet<QString> s = nameSet({"caption", "table", "tbody", "tfoot", "thead", "tr", "td", "th"});
+    return s;
+}
+
+// Start tags before which the parser does not reopen the formatting elements closed before them.
+const QSet<QString> &keepsFormattingClosed()
+{
+    static const QSet<QString> s = [] {
+        QSet<QString> set = closesParagraph();
+        set.unite(nameSet({"h1", "h2", "h3", "h4", "h5", "h6", "hr", "table", "param", "source", "track", "rb",
+                           "rtc", "rp", "rt", "frameset"}));
+        return set;
+    }();
+    return s;
+}
+
 bool isHeading(const QString &name)
 {
     return name.size() == 2 && name[0] == u'h' && name[1] >= u'1' && name[1] <= u'6';
+}
+
+// Where the search of an end tag (or of a start tag that closes one) for an open element stops.
+enum class Scope { Element, Button, ListItem, Table, Row, Root, Special };
+
+bool endsScope(const OpenElement &o, Scope scope)
+{
+    switch (scope) {
+    case Scope::Element:
+        return isScopeBoundary(o);
+    case Scope::Button:
+        return isScopeBoundary(o) || o.isHtml(u"button");
+    case Scope::ListItem:
+        return isScopeBoundary(o) || o.isHtml(u"ol") || o.isHtml(u"ul");
+    case Scope::Table:
+        return o.isHtml(u"table") || o.isHtml(u"html") || o.isHtml(u"template");
+    case Scope::Row:
+        return o.isHtml(u"tr") || endsScope(o, Scope::Table);
+    case Scope::Root:
+        return o.isHtml(u"html") || o.isHtml(u"template");
+    case Scope::Special:
+        return isSpecial(o);
+    }
+    return true;
 }
 
 class Bounder
@@ -98,18 +207,19 @@ public:
 
     QString run()
     {
-        HtmlSource::Reader reader(html);
+        HtmlSource::Reader reader(html, HtmlSource::RawTextStarts::WhenOpened);
         for (HtmlSource::Piece piece; reader.next(piece);) {
             switch (piece.kind) {
             case PieceKind::Text:
-                reconstructFormatting(); // text reopens the formatting elements closed before it
+                if (textIsHtml())
+                    reconstructFormatting(); // text reopens the formatting elements closed before it
                 boundReferences(piece.start, piece.stop);
                 break;
             case PieceKind::EscapableRawText:
                 boundReferences(piece.start, piece.stop);
                 break;
             case PieceKind::StartTag:
-                startTag(piece);
+                startTag(piece, reader);
                 break;
             case PieceKind::EndTag:
                 endTag(piece);
@@ -117,6 +227,7 @@ public:
             default: // comments, declarations and raw text: the parser reads no references there
                 break;
             }
+            reader.setForeignContent(!open.empty() && open.back().space != Space::Html);
         }
         if (!changed)
             return html;
@@ -153,13 +264,20 @@ private:
         return count;
     }
 
-    // The depth a new element would get, the formatting elements waiting to be reopened included.
-    int depth() const { return int(open.size()) + formattingCount(true); }
+    // The depth of the current element, the formatting elements waiting to be reopened included.
+    int depth() const { return (open.empty() ? 0 : open.back().depth) + formattingCount(true); }
 
-    void push(const QString &name, int formattingId = 0)
+    bool templateOpen() const
     {
-        open.push_back(name);
-        openFormattingId.push_back(formattingId);
+        return std::any_of(open.begin(), open.end(), [](const OpenElement &o) { return o.isHtml(u"template"); });
+    }
+
+    bool topIs(QStringView name) const { return !open.empty() && open.back().isHtml(name); }
+
+    void push(OpenElement element)
+    {
+        element.depth = (open.empty() ? 0 : open.back().depth) + 1;
+        open.push_back(std::move(element));
     }
 
     void reconstructFormatting()
@@ -167,10 +285,12 @@ private:
         for (size_t i = lastMarker(); i < formatting.size(); ++i) {
             if (!formatting[i].isOpen) {
                 formatting[i].isOpen = true;
-                push(formatting[i].name, formatting[i].id);
+                push({formatting[i].name, Space::Html, formatting[i].id});
             }
         }
     }
+
+    void dropFormattingToMarker() { formatting.resize(lastMarker() > 0 ? lastMarker() - 1 : 0); }
 
     size_t lastMarker() const
     {
@@ -181,13 +301,13 @@ private:
         return 0;
     }
 
-    // The index of the innermost open `name`, searching no further than a boundary; -1 when none.
-    int findOpen(const QString &name, const QSet<QString> &boundaries, const QSet<QString> &alsoStop = {}) const
+    // The index of the innermost open HTML element `name` within the scope; -1 when none.
+    int findOpen(QStringView name, Scope scope) const
     {
         for (int i = int(open.size()) - 1; i >= 0; --i) {
-            if (open[size_t(i)] == name)
+            if (open[size_t(i)].isHtml(name))
                 return i;
-            if (boundaries.contains(open[size_t(i)]) || alsoStop.contains(open[size_t(i)]))
+            if (endsScope(open[size_t(i)], scope))
                 return -1;
         }
         return -1;
@@ -196,99 +316,227 @@ private:
     void popTo(int index)
     {
         while (int(open.size()) > index) {
-            if (formattingMarkers().contains(open.back()))
-                formatting.resize(lastMarker() > 0 ? lastMarker() - 1 : 0);
-            if (int id = openFormattingId.back()) {
+            const OpenElement &top = open.back();
+            if (top.isHtml(u"td") || top.isHtml(u"th") || top.isHtml(u"caption") || top.isHtml(u"template"))
+                dropFormattingToMarker();
+            if (int id = top.formattingId) {
                 for (Formatting &f : formatting)
                     f.isOpen = f.isOpen && f.id != id;
             }
             open.pop_back();
-            openFormattingId.pop_back();
         }
+    }
+
+    // Whether text goes by the HTML rules at the current element.
+    bool textIsHtml() const
+    {
+        return open.empty() || open.back().space == Space::Html || open.back().takesHtml
+            || open.back().takesHtmlTags;
+    }
+
+    // Whether a start tag named `tag` goes by the HTML rules at the current element.
+    bool startTagIsHtml(const QString &tag) const
+    {
+        if (open.empty())
+            return true;
+        const OpenElement &current = open.back();
+        if (current.space == Space::Html || current.takesHtml)
+            return true;
+        if (current.takesHtmlTags)
+            return tag != u"mglyph" && tag != u"malignmark";
+        return current.space == Space::MathMl && current.name == u"annotation-xml" && tag == u"svg";
+    }
+
+    // The index of the select whose insertion mode the parser is in, or -1.
+    int openSelect() const
+    {
+        int i = int(open.size()) - 1;
+        while (i >= 0 && (open[size_t(i)].isHtml(u"option") || open[size_t(i)].isHtml(u"optgroup")))
+            --i;
+        return i >= 0 && open[size_t(i)].isHtml(u"select") ? i : -1;
+    }
+
+    bool selectIsInTable(int select) const
+    {
+        for (int i = select - 1; i >= 0; --i) {
+            if (open[size_t(i)].isHtml(u"table"))
+                return true;
+        }
+        return false;
     }
 
     void closeImplied(const Piece &tag)
     {
         const QString &name = tag.name;
-        static const QSet<QString> none;
-        static const QSet<QString> rootScope = nameSet({"html", "template"});
-        static const QSet<QString> buttonScope = nameSet({"button"});
-        static const QSet<QString> tableScope = nameSet({"table", "html", "template"});
-        static const QSet<QString> rowScope = nameSet({"tr", "table", "html", "template"});
         static const QSet<QString> keepsItems = nameSet({"address", "div", "p"});
-        // (A table leaves the paragraph open: pages without a doctype are parsed in quirks mode.)
-        if (closesParagraph().contains(name) || name == u"hr") {
-            if (int p = findOpen(QStringLiteral("p"), scopeBoundaries(), buttonScope); p >= 0)
-                popTo(p);
-        }
-        if (isHeading(name) && !open.empty() && isHeading(open.back()))
-            popTo(int(open.size()) - 1);
+        // An item closes the open item first, then the paragraph around it.
         if (name == u"li" || name == u"dd" || name == u"dt") {
             for (int i = int(open.size()) - 1; i >= 0; --i) {
-                const QString &o = open[size_t(i)];
-                bool item = name == u"li" ? o == u"li" : (o == u"dd" || o == u"dt");
+                const OpenElement &o = open[size_t(i)];
+                bool item = name == u"li" ? o.isHtml(u"li") : (o.isHtml(u"dd") || o.isHtml(u"dt"));
                 if (item) {
                     popTo(i);
                     break;
                 }
-                if (specialElements().contains(o) && !keepsItems.contains(o))
+                if (isSpecial(o) && !(o.space == Space::Html && keepsItems.contains(o.name)))
                     break;
             }
         }
-        if ((name == u"option" || name == u"optgroup") && !open.empty() && open.back() == u"option")
+        // (A table leaves the paragraph open: pages without a doctype are parsed in quirks mode.)
+        if (closesParagraph().contains(name) || name == u"hr") {
+            if (int p = findOpen(u"p", Scope::Button); p >= 0)
+                popTo(p);
+        }
+        if (isHeading(name) && !open.empty() && open.back().space == Space::Html && isHeading(open.back().name))
             popTo(int(open.size()) - 1);
-        if (name == u"optgroup" && !open.empty() && open.back() == u"optgroup")
+        if ((name == u"rp" || name == u"rt") && findOpen(u"ruby", Scope::Element) >= 0) {
+            // Inside a ruby the elements whose end tags the parser implies end first.
+            static const QSet<QString> implied = nameSet({"dd", "dt", "li", "option", "optgroup", "p", "rp", "rt"});
+            while (!open.empty() && open.back().space == Space::Html && implied.contains(open.back().name))
+                popTo(int(open.size()) - 1);
+        }
+        if ((name == u"option" || name == u"optgroup") && topIs(u"option"))
             popTo(int(open.size()) - 1);
-        if (name == u"tr") {
-            if (int r = findOpen(QStringLiteral("tr"), tableScope); r >= 0)
-                popTo(r);
-        }
-        if (name == u"td" || name == u"th") {
-            int cell = std::max(findOpen(QStringLiteral("td"), rowScope), findOpen(QStringLiteral("th"), rowScope));
-            if (cell >= 0)
-                popTo(cell);
-        }
-        if (name == u"tbody" || name == u"thead" || name == u"tfoot" || name == u"caption" || name == u"colgroup") {
-            if (int t = findOpen(QStringLiteral("table"), none, rootScope); t >= 0)
-                popTo(t + 1);
-        }
-        if (name == u"a" || name == u"nobr" || name == u"button") {
+        if (name == u"button") {
             // A second one closes the first.
-            if (int o = findOpen(name, scopeBoundaries()); o >= 0)
+            if (int o = findOpen(name, Scope::Element); o >= 0)
                 popTo(o);
+        }
+        if (name == u"a" || name == u"nobr") {
+            // A second one closes the first: the elements above it stay open
+            // when a block stands among them (the parser moves them out of it).
             for (size_t i = formatting.size(); i > lastMarker(); --i) {
-                if (formatting[i - 1].name == name) {
-                    formatting.erase(formatting.begin() + long(i - 1));
+                if (formatting[i - 1].name != name)
+                    continue;
+                const int id = formatting[i - 1].id;
+                formatting.erase(formatting.begin() + long(i - 1));
+                closeFormatting(id);
+                break;
+            }
+        }
+    }
+
+    // Closes the open element of formatting entry `id`: with a block above
+    // it that element alone leaves the stack (what stood inside it stays
+    // inside it in the tree), otherwise everything from it up goes.
+    void closeFormatting(int id)
+    {
+        int at = int(open.size()) - 1;
+        while (at >= 0 && open[size_t(at)].formattingId != id)
+            --at;
+        if (at < 0)
+            return;
+        bool blockAbove = false;
+        for (size_t i = size_t(at) + 1; i < open.size(); ++i)
+            blockAbove = blockAbove || isSpecial(open[i]);
+        if (blockAbove)
+            open.erase(open.begin() + at);
+        else
+            popTo(at);
+    }
+
+    // Where the parser's table rules stand at the current element: the
+    // nearest open table part (`at` its index), or none when the body's rules hold.
+    enum class TableMode { None, Template, Table, Section, Row, Cell, Caption, ColumnGroup };
+    struct TablePlace
+    {
+        TableMode mode = TableMode::None;
+        int at = -1;
+    };
+
+    TablePlace tablePlace() const
+    {
+        static const QHash<QString, TableMode> modes = {
+            {QStringLiteral("template"), TableMode::Template}, {QStringLiteral("table"), TableMode::Table},
+            {QStringLiteral("tbody"), TableMode::Section},     {QStringLiteral("thead"), TableMode::Section},
+            {QStringLiteral("tfoot"), TableMode::Section},     {QStringLiteral("tr"), TableMode::Row},
+            {QStringLiteral("td"), TableMode::Cell},           {QStringLiteral("th"), TableMode::Cell},
+            {QStringLiteral("caption"), TableMode::Caption},   {QStringLiteral("colgroup"), TableMode::ColumnGroup}};
+        for (int i = int(open.size()) - 1; i >= 0; --i) {
+            const OpenElement &o = open[size_t(i)];
+            if (o.space != Space::Html)
+                continue;
+            if (const auto mode = modes.find(o.name); mode != modes.end()) {
+                // Inside a template only its children follow the table rules.
+                if (*mode == TableMode::Template && i != int(open.size()) - 1)
+                    return {};
+                return {*mode, i};
+            }
+        }
+        return {};
+    }
+
+    // A table part goes where the parser's table rules put it, with the
+    // sections and rows they imply; outside a table the parser ignores it.
+    bool placeTablePart(const Piece &tag)
+    {
+        const QString &name = tag.name;
+        const bool cell = name == u"td" || name == u"th";
+        // Each round closes a table part, so a few rounds place the tag.
+        for (int round = 0; round < 8; ++round) {
+            const TablePlace place = tablePlace();
+            switch (place.mode) {
+            case TableMode::None:
+            case TableMode::Cell:
+            case TableMode::Caption:
+                if (name == u"table") { // a table inside the body, a cell or a caption
+                    closeImplied(tag);
+                    return placeOrdinary(tag, Space::Html);
+                }
+                if (place.mode == TableMode::None)
+                    return true;
+                popTo(place.at); // the cell or caption ends
+                break;
+            case TableMode::ColumnGroup:
+                if (name == u"col")
+                    return true;
+                popTo(place.at);
+                break;
+            case TableMode::Row:
+                if (cell) {
+                    popTo(place.at + 1);
+                    return placeOrdinary(tag, Space::Html);
+                }
+                popTo(place.at); // the row ends
+                break;
+            case TableMode::Section:
+                if (name == u"tr" || cell) {
+                    popTo(place.at + 1);
+                    if (cell)
+                        push({QStringLiteral("tr")});
+                    return placeOrdinary(tag, Space::Html);
+                }
+                popTo(place.at); // the section ends
+                break;
+            case TableMode::Template: // table parts as in a table; a table inside it is its content
+                if (name == u"table")
+                    return placeOrdinary(tag, Space::Html);
+                [[fallthrough]];
+            case TableMode::Table:
+                popTo(place.at + 1);
+                if (name == u"table") {
+                    popTo(place.at); // a table directly in a table ends it
                     break;
                 }
+                if (name == u"col") {
+                    push({QStringLiteral("colgroup")});
+                    return true;
+                }
+                if (name == u"tr" || cell) {
+                    push({QStringLiteral("tbody")});
+                    break;
+                }
+                return placeOrdinary(tag, Space::Html); // caption, column group or section
             }
         }
-    }
-
-    // A row directly in a table gets a body, a cell a row.
-    void openImpliedTableParts(const QString &name)
-    {
-        bool cell = name == u"td" || name == u"th";
-        if ((cell || name == u"tr") && !open.empty() && open.back() == u"table")
-            push(QStringLiteral("tbody"));
-        if (cell && !open.empty()
-            && (open.back() == u"tbody" || open.back() == u"thead" || open.back() == u"tfoot"))
-            push(QStringLiteral("tr"));
-    }
-
-    bool inForeignContent() const
-    {
-        for (const QString &o : open) {
-            if (o == u"svg" || o == u"math")
-                return true;
-        }
-        return false;
+        return true;
     }
 
     void drop(const Piece &tag)
     {
         replace(tag.start, tag.stop, {});
         ++dropped[tag.name];
+        ++drops;
     }
 
     // The parser adds up a numeric reference's digits in 32 bits, which wrap:
@@ -306,42 +554,168 @@ private:
         }
     }
 
-    void startTag(const Piece &tag)
+    void startTag(Piece &tag, HtmlSource::Reader &reader)
     {
-        if (!tag.ends && HtmlSource::IsRawTextElement(tag.name)) {
-            // A script, style sheet or title that never ends would take the
-            // rest of the page into it, out of sight: the text after it stays the page's.
-            replace(tag.start, tag.stop, {});
+        if (!tag.ends) // cut short by the page's end: the parser drops it
             return;
-        }
-        if (!placeStartTag(tag))
+        if (!placeStartTag(tag, reader))
             return;
-        const bool tooMany = int(tag.attributeEnds.size()) > MaxAttributes;
-        const qsizetype keptEnd = tooMany ? tag.attributeEnds[size_t(MaxAttributes - 1)] : tag.stop;
+        const bool tooMany = int(tag.attributes.size()) > MaxAttributes;
+        const qsizetype keptEnd = tooMany ? tag.attributes[size_t(MaxAttributes - 1)].stop : tag.stop;
         boundReferences(tag.start, keptEnd);
         if (tooMany) // the first attributes and the tag's own end
             replace(keptEnd, tag.stop, tag.selfClosing ? u"/>" : u">");
     }
 
-    // False when the tag is left out.
-    bool placeStartTag(const Piece &tag)
+    // False when the tag is left out. The parser never sees a tag left out
+    // for the bounds, so the end tags it implied are taken back with it.
+    bool placeStartTag(Piece &tag, HtmlSource::Reader &reader)
     {
-        const QString &name = tag.name;
-        if (name == u"html" || name == u"head" || name == u"body" || HtmlSource::IsRawTextElement(name))
+        struct Saved
+        {
+            std::vector<OpenElement> open;
+            std::vector<Formatting> formatting;
+            bool formOpen;
+        };
+        std::optional<Saved> saved;
+        if (depth() + 4 >= MaxDepth
+            || (formattingElements().contains(tag.name) && formattingCount(false) >= MaxOpenFormatting))
+            saved = Saved {open, formatting, formOpen};
+        const int dropsBefore = drops;
+        const bool placed = placeStartTagAt(tag, reader);
+        if (saved && drops != dropsBefore) {
+            open = std::move(saved->open);
+            formatting = std::move(saved->formatting);
+            formOpen = saved->formOpen;
+        }
+        return placed;
+    }
+
+    bool placeStartTagAt(Piece &tag, HtmlSource::Reader &reader)
+    {
+        if (!startTagIsHtml(tag.name)) {
+            const bool leaves = leavesForeignContent().contains(tag.name)
+                || (tag.name == u"font"
+                    && (HtmlSource::AttributeValue(html, tag, u"color") || HtmlSource::AttributeValue(html, tag, u"face")
+                        || HtmlSource::AttributeValue(html, tag, u"size")));
+            if (!leaves)
+                return placeForeign(tag);
+            while (!textIsHtml())
+                popTo(int(open.size()) - 1);
+        }
+        if (const int select = openSelect(); select >= 0)
+            return placeInSelect(tag, reader, select);
+        return placeHtml(tag, reader);
+    }
+
+    bool placeForeign(const Piece &tag)
+    {
+        if (tag.selfClosing)
             return true;
-        closeImplied(tag);
-        if (voidElements().contains(name) || (tag.selfClosing && inForeignContent()))
-            return true;
-        openImpliedTableParts(name);
-        if (!specialElements().contains(name))
-            reconstructFormatting();
         if (depth() >= MaxDepth) {
             drop(tag);
             return false;
         }
-        if (formattingElements().contains(name)) {
+        push(foreignElement(tag, open.back().space));
+        return true;
+    }
+
+    OpenElement foreignElement(const Piece &tag, Space space) const
+    {
+        OpenElement e {tag.name, space};
+        if (space == Space::Svg) {
+            e.takesHtml = tag.name == u"foreignobject" || tag.name == u"desc" || tag.name == u"title";
+        } else if (tag.name == u"annotation-xml") {
+            const QString encoding = HtmlSource::AttributeValue(html, tag, u"encoding").value_or(QString());
+            e.takesHtml = encoding.compare(u"text/html", Qt::CaseInsensitive) == 0
+                || encoding.compare(u"application/xhtml+xml", Qt::CaseInsensitive) == 0;
+        } else {
+            e.takesHtmlTags = mathTokenElements().contains(tag.name);
+        }
+        return e;
+    }
+
+    // A select takes options, a script and little else; a field or (in a
+    // table) a table part ends it, other tags it ignores.
+    bool placeInSelect(Piece &tag, HtmlSource::Reader &reader, int select)
+    {
+        const QString &name = tag.name;
+        if (name == u"option" || name == u"optgroup") {
+            if (topIs(u"option"))
+                popTo(int(open.size()) - 1);
+            if (name == u"optgroup" && topIs(u"optgroup"))
+                popTo(int(open.size()) - 1);
+            return placeOrdinary(tag, Space::Html);
+        }
+        if (name == u"script")
+            return openRawText(tag, reader);
+        if (name == u"template")
+            return placeOrdinary(tag, Space::Html);
+        if (name == u"select") {
+            popTo(select);
+            return true;
+        }
+        if (name == u"textarea") { // one that never ends is left out before it can end the select
+            if (!openRawText(tag, reader))
+                return false;
+            popTo(select);
+            return true;
+        }
+        if (name == u"input" || name == u"keygen" || (tableParts().contains(name) && selectIsInTable(select))) {
+            popTo(select);
+            return placeHtml(tag, reader);
+        }
+        return true;
+    }
+
+    bool openRawText(Piece &tag, HtmlSource::Reader &reader)
+    {
+        reader.openRawText(tag);
+        if (!tag.ends) {
+            // A script, style sheet or title that never ends would take the
+            // rest of the page into it, out of sight: the text after it stays the page's.
+            replace(tag.start, tag.stop, {});
+            return false;
+        }
+        return true;
+    }
+
+    bool placeHtml(Piece &tag, HtmlSource::Reader &reader)
+    {
+        const QString &name = tag.name;
+        if (name == u"html" || name == u"head" || name == u"body")
+            return true;
+        if (topIs(u"colgroup") && name != u"col" && name != u"template")
+            popTo(int(open.size()) - 1); // a column group holds only columns
+        if (HtmlSource::IsRawTextElement(name))
+            return openRawText(tag, reader);
+        if (tableParts().contains(name) || name == u"col" || name == u"colgroup")
+            return placeTablePart(tag);
+        if (name == u"form" && formOpen && !templateOpen())
+            return true; // a form inside a form is ignored
+        closeImplied(tag);
+        if (!keepsFormattingClosed().contains(name))
+            reconstructFormatting();
+        if (voidElements().contains(name))
+            return true;
+        const Space space = name == u"svg" ? Space::Svg : name == u"math" ? Space::MathMl : Space::Html;
+        if (space != Space::Html && tag.selfClosing)
+            return true;
+        const bool placed = placeOrdinary(tag, space);
+        formOpen = formOpen || (placed && name == u"form" && !templateOpen());
+        return placed;
+    }
+
+    bool placeOrdinary(const Piece &tag, Space space)
+    {
+        const QString &name = tag.name;
+        if (depth() >= MaxDepth) {
+            drop(tag);
+            return false;
+        }
+        if (space == Space::Html && formattingElements().contains(name)) {
             qsizetype attributesStart = tag.start + 1 + name.size();
-            qsizetype attributesEnd = tag.attributeEnds.empty() ? attributesStart : tag.attributeEnds.back();
+            qsizetype attributesEnd = tag.attributes.empty() ? attributesStart : tag.attributes.back().stop;
             QString key = name + html.mid(attributesStart, attributesEnd - attributesStart);
             size_t identical = 0;
             size_t earliest = 0;
@@ -358,11 +732,11 @@ private:
                 return false;
             }
             formatting.push_back({name, key, false, ++lastId, true});
-            push(name, lastId);
+            push({name, space, lastId});
         } else {
-            push(name);
+            push({name, space});
         }
-        if (formattingMarkers().contains(name))
+        if (space == Space::Html && formattingMarkers().contains(name))
             formatting.push_back({name, {}, true});
         return true;
     }
@@ -377,16 +751,52 @@ private:
             replace(tag.start, tag.stop, {});
             return;
         }
-        static const QSet<QString> none;
-        static const QSet<QString> rootScope = nameSet({"html", "template"});
-        static const QSet<QString> tableScope = nameSet({"table", "html", "template"});
-        static const QSet<QString> listScope = nameSet({"ol", "ul"});
-        static const QSet<QString> buttonScope = nameSet({"button"});
+        // In svg or math an end tag closes the element it names among those
+        // above the nearest HTML element; without one there, the HTML rules hold.
+        for (int i = int(open.size()) - 1; i >= 0 && open[size_t(i)].space != Space::Html; --i) {
+            if (open[size_t(i)].name == name) {
+                popTo(i);
+                return;
+            }
+        }
+        if (const int select = openSelect(); select >= 0)
+            endTagInSelect(name, select);
+        else
+            htmlEndTag(name);
+    }
+
+    void endTagInSelect(const QString &name, int select)
+    {
+        if (name == u"option" && topIs(u"option"))
+            popTo(int(open.size()) - 1);
+        if (name == u"optgroup") {
+            if (topIs(u"option") && open.size() >= 2 && open[open.size() - 2].isHtml(u"optgroup"))
+                popTo(int(open.size()) - 1);
+            if (topIs(u"optgroup"))
+                popTo(int(open.size()) - 1);
+        }
+        if (name == u"select")
+            popTo(select);
+        if (tableParts().contains(name) && selectIsInTable(select) && findOpen(name, Scope::Table) >= 0) {
+            popTo(select);
+            htmlEndTag(name);
+        }
+    }
+
+    void htmlEndTag(const QString &name)
+    {
+        if (name == u"form") {
+            // The form alone leaves the stack: what it holds stays open inside it.
+            formOpen = false;
+            if (const int form = findOpen(name, Scope::Element); form >= 0)
+                open.erase(open.begin() + form);
+            return;
+        }
         if (formattingElements().contains(name)) {
-            int o = findOpen(name, scopeBoundaries());
+            int o = findOpen(name, Scope::Element);
             bool blockAbove = false;
             for (size_t i = size_t(std::max(o, 0)) + 1; o >= 0 && i < open.size(); ++i)
-                blockAbove = blockAbove || specialElements().contains(open[i]);
+                blockAbove = blockAbove || isSpecial(open[i]);
             // With a block inside it, the parser puts a copy of the element
             // into that block in its place: the depth stays.
             if (blockAbove)
@@ -403,30 +813,33 @@ private:
         }
         int o = -1;
         if (name == u"table")
-            o = findOpen(name, none, rootScope);
+            o = findOpen(name, Scope::Root);
         else if (name == u"tr" || name == u"tbody" || name == u"thead" || name == u"tfoot" || name == u"td"
                  || name == u"th" || name == u"caption")
-            o = findOpen(name, none, tableScope);
+            o = findOpen(name, Scope::Table);
         else if (name == u"li")
-            o = findOpen(name, scopeBoundaries(), listScope);
+            o = findOpen(name, Scope::ListItem);
         else if (name == u"p")
-            o = findOpen(name, scopeBoundaries(), buttonScope);
-        else if (specialElements().contains(name))
-            o = findOpen(name, scopeBoundaries());
+            o = findOpen(name, Scope::Button);
+        else if (htmlSpecialElements().contains(name))
+            o = findOpen(name, Scope::Element);
         else
-            o = findOpen(name, specialElements());
+            o = findOpen(name, Scope::Special);
         if (o >= 0)
             popTo(o);
+        if (o >= 0 && (name == u"applet" || name == u"marquee" || name == u"object"))
+            dropFormattingToMarker();
     }
 
     const QString &html;
     QString out;
     qsizetype copied = 0;
     bool changed = false;
-    std::vector<QString> open; // below HTML and BODY
-    std::vector<int> openFormattingId; // for each open element: its formatting entry, or 0
+    std::vector<OpenElement> open; // below HTML and BODY
     std::vector<Formatting> formatting;
     int lastId = 0;
+    bool formOpen = false; // a form has started and not yet ended: the parser ignores another
+    int drops = 0; // start tags left out for the bounds
     QHash<QString, int> dropped; // start tags left out whose end tags are still to come
 };
 

@@ -15,6 +15,11 @@ namespace HtmlInputBounds {
 // Nesting depth of elements, counting the formatting elements the parser
 // would reopen in every new block.
 inline constexpr int MaxDepth = 512;
+// The depth no parsed tree gets past, whatever the page or fragment: where
+// this pass's estimate falls short of the parser's tree, an element deeper
+// down is left out of the tree and its content goes into the deepest one
+// kept. (Edits may still nest fragments inside one another.)
+inline constexpr int MaxTreeDepth = MaxDepth + 64;
 // Attributes kept on one element (the first ones).
 inline constexpr int MaxAttributes = 256;
 // Distinct formatting elements (B, FONT, ...) left open at one time.

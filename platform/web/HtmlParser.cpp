@@ -636,8 +636,10 @@ public:
     }
 
     // Converts the children of `from` into `into`, depth first with an explicit
-    // stack (deeply nested pages must not exhaust the call stack), and retires them.
-    void convertChildren(const GumboNode &from, Node &into)
+    // stack (deeply nested pages must not exhaust the call stack), and retires
+    // them. Elements more than `levels` below `into` are left out, their
+    // content kept in the deepest element above them.
+    void convertChildren(const GumboNode &from, Node &into, int levels)
     {
         struct Frame
         {
@@ -664,6 +666,12 @@ public:
             if (top.dropsBlankAfterBlock && isBlankAfterBlock(*g, *parent)) {
                 arena.retire(g->v.text.text);
                 retireNode(*g);
+                continue;
+            }
+            if (isElementNode(*g) && int(stack.size()) > levels) {
+                const Frame hoisted {g, 0, parent, top.dropsBlankAfterBlock, top.normalised};
+                convertShell(*g); // its attributes retired with it
+                stack.push_back(hoisted);
                 continue;
             }
             NodePtr node = convertShell(*g);
@@ -784,7 +792,7 @@ std::vector<NodePtr> parseDocument(QString html, const QByteArray &pageUtf8)
         if (node && !node->isText()) {
             node->parent = &holder;
             if (isElementNode(*g))
-                converter.convertChildren(*g, *node);
+                converter.convertChildren(*g, *node, HtmlInputBounds::MaxTreeDepth - 1);
             holder.children.push_back(std::move(node));
         }
         converter.retireNode(*g);
@@ -816,7 +824,7 @@ std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTa
     Node holder(NodeType::Element);
     holder.setTag(contextTag);
     TreeConverter converter(parse.arena, runs);
-    converter.convertChildren(*parse.output->root, holder);
+    converter.convertChildren(*parse.output->root, holder, HtmlInputBounds::MaxTreeDepth);
     if (!HtmlTags::keepsWhitespace(contextTag))
         normaliseTree(holder.children, edges);
     controls.unmaskTree(holder.children);

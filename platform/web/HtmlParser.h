@@ -33,7 +33,7 @@ struct FragmentEdges
 };
 
 // A fragment as the content of an element named `contextTag` (the element that
-// receives the nodes).
+// receives the nodes), no deeper than a parsed page.
 std::vector<NodePtr> parseFragment(const QString &html, const QString &contextTag, FragmentEdges edges = {});
 
 // The text of a page in document order, as a browser reads it: every tag

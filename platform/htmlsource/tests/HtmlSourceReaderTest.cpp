@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 namespace {
@@ -30,16 +32,30 @@ std::string kindName(PieceKind kind)
         return "raw";
     case PieceKind::EscapableRawText:
         return "rcdata";
+    case PieceKind::CharacterData:
+        return "cdata";
     }
     return "?";
 }
 
-// The pieces in one line: kind, the tag's name, its source in brackets, "!" when the page ended first.
-std::string piecesOf(const QString &html)
+// The pieces in one line: kind, the tag's name, its source in brackets, "!"
+// when the page ended first. With `followSvg`, the reader is told what a pass
+// that follows the tree would tell it: inside svg raw text elements hold
+// markup and "<![CDATA[" starts character data.
+std::string piecesOf(const QString &html, bool followSvg = false)
 {
-    HtmlSource::Reader reader(html);
+    HtmlSource::Reader reader(html, followSvg ? HtmlSource::RawTextStarts::WhenOpened : HtmlSource::RawTextStarts::ByName);
     std::string out;
+    int svg = 0;
     for (HtmlSource::Piece piece; reader.next(piece);) {
+        if (followSvg && piece.kind == PieceKind::StartTag) {
+            svg += piece.name == u"svg" ? 1 : 0;
+            if (svg == 0)
+                reader.openRawText(piece);
+        }
+        if (followSvg && piece.kind == PieceKind::EndTag && piece.name == u"svg")
+            svg = std::max(svg - 1, 0);
+        reader.setForeignContent(svg > 0);
         if (!out.empty())
             out += ' ';
         out += kindName(piece.kind);
@@ -58,10 +74,10 @@ struct Case
     const char *pieces;
 };
 
-void ExpectPieces(std::initializer_list<Case> cases)
+void ExpectPieces(std::initializer_list<Case> cases, bool followSvg = false)
 {
     for (const Case &c : cases)
-        EXPECT_EQ(piecesOf(QString::fromUtf8(c.html)), c.pieces) << c.html;
+        EXPECT_EQ(piecesOf(QString::fromUtf8(c.html), followSvg), c.pieces) << c.html;
 }
 
 TEST(HtmlSourceReader, CommentsOpenOnlyInText)
@@ -125,6 +141,46 @@ TEST(HtmlSourceReader, RawTextThatNeverEndsIsReadAsMarkup)
         // Inside "<!--" a nested "<script" hides the only end tag.
         {"<script><!-- <script></script><p>a", "start script[<script>]! comment[<!-- <script></script><p>a]!"},
     });
+}
+
+// Where the parser makes no HTML element of a raw text element (inside svg
+// or math, in a select), its content is markup: raw text starts only where
+// the pass that follows the tree opens it.
+TEST(HtmlSourceReader, RawTextStartsWhereTheTreeOpensIt)
+{
+    ExpectPieces(
+        {
+            {"<svg><style><!-- c --><p>x</style></svg><style><p></style>",
+             "start svg[<svg>] start style[<style>] comment[<!-- c -->] start p[<p>] text[x] end style[</style>] "
+             "end svg[</svg>] start style[<style>] raw[<p>] end style[</style>]"},
+            {"<svg><plaintext><div></svg><title>a<b></title>",
+             "start svg[<svg>] start plaintext[<plaintext>] start div[<div>] end svg[</svg>] start title[<title>] "
+             "rcdata[a<b>] end title[</title>]"},
+            // An end tag the page never writes leaves the start tag whole outside svg only.
+            {"<svg><script>a</svg><script>b", "start svg[<svg>] start script[<script>] text[a] end svg[</svg>] "
+                                              "start script[<script>]! text[b]"},
+            // Inside svg "<![CDATA[" runs to "]]>" (or the page's end); outside it is a declaration.
+            {"<svg><![CDATA[ <p> > ]]>x</svg><![CDATA[ <p> ]]>",
+             "start svg[<svg>] cdata[<![CDATA[ <p> > ]]>] text[x] end svg[</svg>] declaration[<![CDATA[ <p>] "
+             "text[ ]]>]"},
+            {"<svg><![CDATA[ never", "start svg[<svg>] cdata[<![CDATA[ never]!"},
+        },
+        true);
+}
+
+TEST(HtmlSourceReader, AttributeValuesAsWritten)
+{
+    const QString html = "<font color=red face='a > b' SIZE=\"3\" checked Color=blue x = y>";
+    HtmlSource::Reader reader(html);
+    HtmlSource::Piece tag;
+    ASSERT_TRUE(reader.next(tag));
+    const struct
+    {
+        const char *name;
+        std::optional<QString> value;
+    } cases[] = {{"color", "red"}, {"face", "a > b"}, {"size", "3"}, {"checked", ""}, {"x", "y"}, {"align", std::nullopt}};
+    for (const auto &c : cases)
+        EXPECT_EQ(HtmlSource::AttributeValue(html, tag, QString::fromLatin1(c.name)), c.value) << c.name;
 }
 
 } // namespace

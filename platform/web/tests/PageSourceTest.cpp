@@ -78,7 +78,8 @@ TEST(PageSource, ReaderFindsTheCommentsTheParserFinds)
 
 // A number past Unicode's last character is the replacement character
 // wherever the parser reads references, also after a "<!--" that only an
-// attribute value or a script holds; comments and scripts keep theirs.
+// attribute value or a script holds, and in a style sheet inside svg;
+// comments and scripts keep theirs.
 TEST(PageSource, ReferencesAreBoundedWhereTheParserReadsThem)
 {
     HtmlDocument doc;
@@ -86,12 +87,15 @@ TEST(PageSource, ReferencesAreBoundedWhereTheParserReadsThem)
                  "<p id=lt>b &#4294967356;c d</p><p title=\"-->\">e</p>"
                  "<p id=attr title=\"&#4294967356;x\">f</p><textarea id=area>g &#x10000003C;h</textarea>"
                  "<script id=code>var s = \"<!--\", t = \"&#4294967356;\";</script>"
-                 "<!-- &#4294967356; --><p id=last>i &#99999999999999999999; j</p></body>");
+                 "<!-- &#4294967356; --><p id=last>i &#99999999999999999999; j</p>"
+                 "<svg><style id=svgstyle>k &#4294967356;l</style></svg></body>");
     EXPECT_EQ(doc.getElementById("big").innerText(), QString::fromUtf16(u"b \uFFFD c"));
     EXPECT_EQ(doc.getElementById("lt").innerText(), QString::fromUtf16(u"b \uFFFDc d"));
     EXPECT_EQ(doc.getElementById("attr").getAttribute("title"), QString::fromUtf16(u"\uFFFDx"));
     EXPECT_EQ(doc.getElementById("area").innerText(), QString::fromUtf16(u"g \uFFFDh"));
     EXPECT_EQ(doc.getElementById("last").innerText(), QString::fromUtf16(u"i \uFFFD j"));
+    // Inside svg a style sheet is an ordinary element: the parser reads its references.
+    EXPECT_EQ(doc.getElementById("svgstyle").node()->children.at(0)->data(), QString::fromUtf16(u"k \uFFFDl"));
     EXPECT_EQ(doc.getElementById("code").innerHTML(), "var s = \"<!--\", t = \"&#4294967356;\";");
     EXPECT_TRUE(doc.body().innerHTML().contains("<!-- &#4294967356; -->")) << doc.body().innerHTML().toStdString();
 }

@@ -166,6 +166,21 @@ int depthBelow(const Node &root)
     return deepest;
 }
 
+// The text of every text node below `root`, in document order.
+QString textBelow(const Node &root)
+{
+    QString text;
+    std::vector<const Node *> pending {&root};
+    while (!pending.empty()) {
+        const Node *n = pending.back();
+        pending.pop_back();
+        text += n->data();
+        for (auto c = n->children.rbegin(); c != n->children.rend(); ++c)
+            pending.push_back(c->get());
+    }
+    return text;
+}
+
 QString repeated(const QString &piece, int times)
 {
     QString out;
@@ -177,7 +192,11 @@ QString repeated(const QString &piece, int times)
 // Hostile pages reach the parser bounded: nesting stops at a fixed depth
 // (deeper elements are left out, their text kept in the deepest one), and
 // the end tags of what was left out are left out too, so that what follows
-// the deep part lands where the page put it.
+// the deep part lands where the page put it. The depth is counted as the
+// parser builds the tree: inside svg and math every tag opens an element
+// (style, title, plaintext and the other raw text elements hold markup
+// there), cells and rows outside a table and most tags inside a select are
+// ignored, and a link or form that closes leaves what it holds open.
 TEST(Parser, HostileNestingIsBoundedAndKeepsTheText)
 {
     const int n = 2000;
@@ -186,6 +205,8 @@ TEST(Parser, HostileNestingIsBoundedAndKeepsTheText)
         const char *name;
         QString open;
         QString close;
+        QString before = {};
+        QString after = {};
     } cases[] = {
         {"divs", "<div>x", "</div>"},
         {"lists", "<ul><li>x", "</li></ul>"},
@@ -195,20 +216,67 @@ TEST(Parser, HostileNestingIsBoundedAndKeepsTheText)
         {"reopened formatting", "<p><b id=#>x", ""},
         {"mis-nested formatting", "<b><i>x</b><div>", "</div>"},
         {"unclosed formatting", "<b id=#><i id=#><u>x", ""},
+        {"divs after a style sheet in math", "<div>x", "</div>", "<math><style>", "</style>"},
+        {"divs after a title in svg", "<div>x", "</div>", "<svg><title>", "</title>"},
+        {"divs after plain text in svg", "<div>x", "</div>", "<svg><plaintext>"},
+        {"svg elements named like raw text", "<style>x<title>", "</title></style>", "<svg>"},
+        {"svg elements named like empty ones", "<input>x<link>", "</link></input>", "<svg>"},
+        {"svg and math inside each other's text", "<svg><desc><math><mi>x", ""},
+        {"a select's field that never ends", "<span><textarea><select>x", "</span>"},
+        {"cells outside a table", "<td><span>x", "</span>"},
+        {"option groups outside a select", "<optgroup>x", "</optgroup>"},
+        {"links around blocks", "<div><a>x", "</div>"},
+        {"forms that close before their content", "<form><span>x</form>", "</span>"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         HtmlDocument doc;
-        doc.loadHtml("<body>" + repeated(c.open, n) + repeated(c.close, n) + "<p id=after>after</p>");
+        doc.loadHtml("<body>" + c.before + repeated(c.open, n) + repeated(c.close, n) + c.after
+                     + "<p id=after>after</p>");
         EXPECT_LE(depthBelow(*doc.body().node()), HtmlInputBounds::MaxDepth + 2);
         // Formatting elements reopened in every block are bounded too.
         EXPECT_LT(int(doc.elementOrder().size()), n * (HtmlInputBounds::MaxOpenFormatting + 8));
-        QString out = doc.body().outerHTML();
-        EXPECT_EQ(out.count(u'x'), n);
-        if (!c.close.isEmpty()) {
+        EXPECT_EQ(textBelow(*doc.body().node()).count(u'x'), n);
+        if (!c.close.isEmpty() && c.before.isEmpty()) {
             EXPECT_EQ(doc.getElementById("after").parentElement().node(), doc.body().node());
         }
     }
+}
+
+// Every raw text element's name opens an ordinary element inside svg and
+// math, which a page can nest without end.
+TEST(Parser, RawTextNamesInsideSvgAndMathCountTowardsTheBound)
+{
+    for (const char *root : {"svg", "math"}) {
+        for (const char *name :
+             {"style", "script", "textarea", "xmp", "iframe", "noembed", "noframes", "plaintext", "title"}) {
+            SCOPED_TRACE(std::string(root) + " " + name);
+            HtmlDocument doc;
+            doc.loadHtml(QString("<body><%1><%2>").arg(root, name) + repeated("<div>x", 6500) + QString("</%1>").arg(name));
+            EXPECT_LE(depthBelow(*doc.body().node()), HtmlInputBounds::MaxDepth + 2);
+            EXPECT_EQ(textBelow(*doc.body().node()).count(u'x'), 6500);
+        }
+    }
+}
+
+// Where the parser builds deeper than the bounds pass counts (math rows
+// holding tables make it lose track), no tree still goes past its depth
+// bound, nor does a fragment below the element that takes it: the elements
+// below the bound are left out and their text kept. (The depth below an
+// element counts the text under the deepest one; HTML is one below the document.)
+TEST(Parser, NoTreeGoesPastItsDepthBound)
+{
+    const QString deep = repeated("<math><tr><mn><table>x", 2500);
+    HtmlDocument doc;
+    doc.loadHtml("<body>" + deep);
+    EXPECT_LE(depthBelow(*doc.documentElement().node()), HtmlInputBounds::MaxTreeDepth);
+    EXPECT_EQ(textBelow(*doc.body().node()).count(u'x'), 2500);
+
+    doc.loadHtml("<body><p id=place>y</p>");
+    HtmlElement place = doc.getElementById("place");
+    ASSERT_TRUE(place.setInnerHTML(deep));
+    EXPECT_LE(depthBelow(*place.node()), HtmlInputBounds::MaxTreeDepth + 1);
+    EXPECT_EQ(textBelow(*place.node()).count(u'x'), 2500);
 }
 
 TEST(Parser, AnElementKeepsItsFirstAttributes)
@@ -241,6 +309,12 @@ TEST(Parser, OrdinaryPagesPassTheBoundsUnchanged)
         "<body>" + repeated("<div>", 400) + repeated("</div>", 400),
         "<body><script>" + repeated("<div>", n) + "</script><!--" + repeated("<div>", n) + "-->",
         "<body><svg>" + repeated("<g/><path d='M0 0'/>", n) + "</svg>",
+        "<body>" + repeated("<p>a<svg><style>.c{}</style><title>t</title><g><text>x</text></g></svg>b", n),
+        "<body>" + repeated("<p><math><mi>x</mi><mo>+</mo><mtext>y</mtext></math>", n),
+        "<body>" + repeated("<svg><foreignObject><div><p>x<style>p{}</style></div></foreignObject></svg>", n),
+        "<body><form>" + repeated("<p><select><option>a<optgroup><option>b</select><textarea>t</textarea>", n),
+        "<body>" + repeated("<table><caption>c<colgroup><col><tr><td>a</table>", n),
+        "<body>" + repeated("<ul><li><a href=#>x</a><li><a href=#><div>y</div></a></ul>", n),
     };
     for (const QString &page : pages) {
         SCOPED_TRACE(page.left(60).toStdString());

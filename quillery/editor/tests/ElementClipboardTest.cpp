@@ -4,6 +4,8 @@
 #include "StructureEditingView.h"
 #include "platform/clipboard/LwClipboard.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/web/HtmlInputBounds.h"
+#include "platform/webview/LayoutEngine.h"
 #include "quillery/core/ElementSelection.h"
 #include "quillery/core/HtmlTagTables.h"
 #include "quillery/core/OpenBook.h"
@@ -342,6 +344,38 @@ TEST_F(ElementClipboard, PastedCommentsGoWholeAndAttributesOpenNone)
         EXPECT_TRUE(body.contains(QString::fromUtf8(kept))) << kept << " in " << body.toStdString();
     for (const char *gone : {"bracket", "--&gt;", "&lt;!"})
         EXPECT_FALSE(body.contains(QLatin1String(gone))) << gone << " in " << body.toStdString();
+}
+
+// A page whose blocks nest thousands deep after a style sheet in math, or
+// in a title or after plain text in svg (where the parser reads markup),
+// pastes whole as one step: every word comes in, the book's tree stays
+// within the parsed depth below the paragraph, and the book is laid out.
+TEST_F(ElementClipboard, APastedPageNestedThousandsDeepInSvgOrMathComesInWhole)
+{
+    for (const char *open : {"<math><style>", "<svg><title>", "<svg><plaintext>"}) {
+        SCOPED_TRACE(open);
+        QString page = QStringLiteral("<html><body><!--StartFragment--><p>Вставка.</p>") + QLatin1String(open);
+        for (int i = 0; i < 6500; ++i)
+            page += QStringLiteral("<div>слово ");
+        SetClipboard(page + QStringLiteral("<!--EndFragment--></body></html>"), QStringLiteral("Вставка."));
+        Select(CaretIn("year."));
+        Reveal(Snow());
+        Rebase();
+        Paste();
+        EXPECT_EQ(Doc().body().innerText().count(QStringLiteral("слово")), 6500);
+        int deepest = 0;
+        std::vector<std::pair<const Node *, int>> pending {{Doc().body().node(), 0}};
+        while (!pending.empty()) {
+            const auto [node, depth] = pending.back();
+            pending.pop_back();
+            deepest = std::max(deepest, depth);
+            for (const auto &child : node->children)
+                pending.push_back({child.get(), depth + 1});
+        }
+        EXPECT_LE(deepest, HtmlInputBounds::MaxTreeDepth + 8);
+        EXPECT_GT(view.layout().documentSize().height(), 0);
+        ExpectOneUndoRestores(open);
+    }
 }
 
 // A page's local pictures come in as the book takes them, by what their files

@@ -5,7 +5,9 @@
 #include "platform/scoped/ScopedChange.h"
 #include "platform/testing/TestFiles.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/web/HtmlInputBounds.h"
 #include "platform/webview/HtmlView.h"
+#include "platform/webview/LayoutEngine.h"
 #include "quillery/book/LwBookFile.h"
 #include "quillery/book/LwPictureData.h"
 #include "quillery/bookwin/FindBookF.h"
@@ -224,6 +226,60 @@ TEST_F(ShowBookTest, WebPagesAndRtfGoThroughTheWordProcessor)
     KeepBookFormat = 0;
     OpenAndWait(Path("books/a.htm"));
     EXPECT_TRUE(Form1()->FileDoc->body().innerText().contains("Words of the page."));
+}
+
+// A page whose blocks nest thousands deep after a style sheet in math, where
+// the parser reads markup, once crashed the program. It opens through every
+// route (the defaults, which hand it to the word processor; as it is;
+// re-formatted; read as text), every word in view, the tree within its
+// bound, laid out and drawn whole.
+TEST_F(ShowBookTest, APageNestedThousandsDeepInMathOpensWhole)
+{
+    const int words = 6500;
+    QString page = QString::fromUtf8("<html><head><meta charset=\"utf-8\"></head><body><p>Начало рассказа.</p>"
+                                     "<math><style>");
+    for (int i = 0; i < words; ++i)
+        page += QString::fromUtf8("<div>слово ");
+    page += QString::fromUtf8("</style></math><p>Конец рассказа.</p></body></html>");
+    const struct
+    {
+        const char *label;
+        const char *name;
+        SettingInt16 keepFormat;
+        SettingInt16 reformat;
+    } routes[] = {
+        {"the defaults", "deep.html", -1, 0},
+        {"as it is", "deep.html", 0, 0},
+        {"re-formatted", "deep.html", 0, -1},
+        {"read as text", "deep.txt", 0, 0},
+    };
+    for (const auto &route : routes) {
+        SCOPED_TRACE(route.label);
+        if (route.keepFormat && FindOutsideProgram("soffice").isEmpty())
+            continue; // no word processor here
+        KeepBookFormat = route.keepFormat;
+        ReformatHtml = route.reformat;
+        Write(Path(QStringLiteral("books/") + route.name), page.toUtf8());
+        ResetUnansweredModals();
+        OpenAndWait(Path(QStringLiteral("books/") + route.name));
+        EXPECT_EQ(UnansweredModals(), 0);
+        const QString shown = Form1()->FileDoc->body().innerText();
+        EXPECT_EQ(shown.count(QString::fromUtf8("слово")), words);
+        EXPECT_TRUE(shown.contains(QString::fromUtf8("Начало рассказа.")));
+        EXPECT_TRUE(shown.contains(QString::fromUtf8("Конец рассказа.")));
+        int deepest = 0;
+        std::vector<std::pair<const Node *, int>> pending {{Form1()->FileDoc->documentElement().node(), 1}};
+        while (!pending.empty()) {
+            const auto [node, depth] = pending.back();
+            pending.pop_back();
+            deepest = std::max(deepest, depth);
+            for (const auto &child : node->children)
+                pending.push_back({child.get(), depth + 1});
+        }
+        EXPECT_LE(deepest, HtmlInputBounds::MaxTreeDepth + 1);
+        EXPECT_GT(Form1()->HTMLread->layout().documentSize().height(), 0);
+        EXPECT_FALSE(Form1()->HTMLread->grab().isNull());
+    }
 }
 
 // A web page whose style sheet is missing opens with the report of it standing
