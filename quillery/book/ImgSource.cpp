@@ -1,61 +1,32 @@
 #include "quillery/book/ImgSource.h"
 
 #include "platform/codepage/CodePage.h"
+#include "platform/htmlsource/HtmlSourceReader.h"
 #include "quillery/text/BookLinks.h"
 
 #include <QUrl>
 
-namespace {
-
-bool isTagBlank(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
-}
-
-} // namespace
-
 ImgSource FindImgSource(const QString &tag)
 {
-    const qsizetype end = tag.size();
-    qsizetype i = tag.startsWith(u'<') ? 1 : 0;
-    while (i < end && !isTagBlank(tag.at(i)) && tag.at(i) != u'/' && tag.at(i) != u'>')
-        ++i; // the tag's name
-    for (;;) {
-        while (i < end && (isTagBlank(tag.at(i)) || tag.at(i) == u'/'))
-            ++i;
-        if (i >= end || tag.at(i) == u'>')
-            return {};
-        const qsizetype nameStart = i;
-        ++i; // a name may begin with "="
-        while (i < end && !isTagBlank(tag.at(i)) && tag.at(i) != u'/' && tag.at(i) != u'>' && tag.at(i) != u'=')
-            ++i;
-        const QStringView name = QStringView(tag).mid(nameStart, i - nameStart);
-        while (i < end && isTagBlank(tag.at(i)))
-            ++i;
-        if (i >= end || tag.at(i) != u'=')
-            continue; // an attribute without a value
-        ++i;
-        while (i < end && isTagBlank(tag.at(i)))
-            ++i;
-        if (i >= end || tag.at(i) == u'>')
-            return {};
+    HtmlSource::Reader reader(tag);
+    HtmlSource::Piece piece;
+    if (!reader.next(piece) || piece.kind != HtmlSource::PieceKind::StartTag)
+        return {};
+    for (const HtmlSource::Piece::Attribute &attribute : piece.attributes) {
+        const QStringView name = QStringView(tag).sliced(attribute.nameStart, attribute.nameStop - attribute.nameStart);
+        // Of two sources the first with a value counts ("src" alone has none).
+        if (name.compare(QLatin1String("src"), Qt::CaseInsensitive) != 0 || attribute.stop == attribute.nameStop)
+            continue;
+        // A quoted value starts past its quote; an unquoted one past "=" or a blank.
+        const QChar before = tag.at(attribute.valueStart - 1);
+        const bool quoted = before == u'"' || before == u'\'';
         ImgSource found;
-        found.start = i;
-        const QChar quote = tag.at(i);
-        if (quote == u'"' || quote == u'\'') {
-            const qsizetype close = tag.indexOf(quote, i + 1);
-            i = close < 0 ? end : close + 1;
-            found.value = tag.mid(found.start + 1, (close < 0 ? end : close) - found.start - 1);
-        } else {
-            while (i < end && !isTagBlank(tag.at(i)) && tag.at(i) != u'>')
-                ++i;
-            found.value = tag.mid(found.start, i - found.start);
-        }
-        found.length = i - found.start;
-        // Of two sources the first counts, as in a browser.
-        if (name.compare(QLatin1String("src"), Qt::CaseInsensitive) == 0)
-            return found;
+        found.start = quoted ? attribute.valueStart - 1 : attribute.valueStart;
+        found.length = attribute.stop - found.start;
+        found.value = tag.mid(attribute.valueStart, attribute.valueStop - attribute.valueStart);
+        return found;
     }
+    return {};
 }
 
 QString ReplaceImgSource(const QString &tag, const QString &name)

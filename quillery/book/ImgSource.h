@@ -1,5 +1,5 @@
 // The source of a picture tag as the page writes it. The attributes of the
-// start tag are walked as a browser reads them, so the source is found in any
+// start tag are read as the HTML tokenizer reads them, so the source is found in any
 // quoting and can be replaced exactly where it stands: its decoded value
 // ("my pic.jpg" for "my%20pic.jpg") need not occur in the tag at all.
 #pragma once
