@@ -2,6 +2,7 @@
 
 #include "QStringPrinter.h"
 #include "platform/web/HtmlDocument.h"
+#include "platform/testing/TreeDepth.h"
 #include "platform/web/HtmlInputBounds.h"
 #include "platform/web/HtmlLongRuns.h"
 #include "platform/web/HtmlParser.h"
@@ -152,20 +153,6 @@ TEST(Parser, MisnestedFontIsClonedIntoTheNextBlock)
 
 namespace {
 
-int depthBelow(const Node &root)
-{
-    int deepest = 0;
-    std::vector<std::pair<const Node *, int>> pending {{&root, 0}};
-    while (!pending.empty()) {
-        auto [n, depth] = pending.back();
-        pending.pop_back();
-        deepest = std::max(deepest, depth);
-        for (const auto &c : n->children)
-            pending.push_back({c.get(), depth + 1});
-    }
-    return deepest;
-}
-
 // The text of every text node below `root`, in document order.
 QString textBelow(const Node &root)
 {
@@ -233,7 +220,7 @@ TEST(Parser, HostileNestingIsBoundedAndKeepsTheText)
         HtmlDocument doc;
         doc.loadHtml("<body>" + c.before + repeated(c.open, n) + repeated(c.close, n) + c.after
                      + "<p id=after>after</p>");
-        EXPECT_LE(depthBelow(*doc.body().node()), HtmlInputBounds::MaxDepth + 2);
+        EXPECT_LE(DepthBelow(*doc.body().node()), HtmlInputBounds::MaxDepth + 2);
         // Formatting elements reopened in every block are bounded too.
         EXPECT_LT(int(doc.elementOrder().size()), n * (HtmlInputBounds::MaxOpenFormatting + 8));
         EXPECT_EQ(textBelow(*doc.body().node()).count(u'x'), n);
@@ -253,7 +240,7 @@ TEST(Parser, RawTextNamesInsideSvgAndMathCountTowardsTheBound)
             SCOPED_TRACE(std::string(root) + " " + name);
             HtmlDocument doc;
             doc.loadHtml(QString("<body><%1><%2>").arg(root, name) + repeated("<div>x", 6500) + QString("</%1>").arg(name));
-            EXPECT_LE(depthBelow(*doc.body().node()), HtmlInputBounds::MaxDepth + 2);
+            EXPECT_LE(DepthBelow(*doc.body().node()), HtmlInputBounds::MaxDepth + 2);
             EXPECT_EQ(textBelow(*doc.body().node()).count(u'x'), 6500);
         }
     }
@@ -269,13 +256,13 @@ TEST(Parser, NoTreeGoesPastItsDepthBound)
     const QString deep = repeated("<math><tr><mn><table>x", 2500);
     HtmlDocument doc;
     doc.loadHtml("<body>" + deep);
-    EXPECT_LE(depthBelow(*doc.documentElement().node()), HtmlInputBounds::MaxTreeDepth);
+    EXPECT_LE(DepthBelow(*doc.documentElement().node()), HtmlInputBounds::MaxTreeDepth);
     EXPECT_EQ(textBelow(*doc.body().node()).count(u'x'), 2500);
 
     doc.loadHtml("<body><p id=place>y</p>");
     HtmlElement place = doc.getElementById("place");
     ASSERT_TRUE(place.setInnerHTML(deep));
-    EXPECT_LE(depthBelow(*place.node()), HtmlInputBounds::MaxTreeDepth + 1);
+    EXPECT_LE(DepthBelow(*place.node()), HtmlInputBounds::MaxTreeDepth + 1);
     EXPECT_EQ(textBelow(*place.node()).count(u'x'), 2500);
 }
 

@@ -4,6 +4,7 @@
 #include "StructureEditingView.h"
 #include "platform/clipboard/LwClipboard.h"
 #include "platform/forms/ModalSeam.h"
+#include "platform/testing/TreeDepth.h"
 #include "platform/web/HtmlInputBounds.h"
 #include "platform/webview/LayoutEngine.h"
 #include "quillery/core/ElementSelection.h"
@@ -363,16 +364,7 @@ TEST_F(ElementClipboard, APastedPageNestedThousandsDeepInSvgOrMathComesInWhole)
         Rebase();
         Paste();
         EXPECT_EQ(Doc().body().innerText().count(QStringLiteral("слово")), 6500);
-        int deepest = 0;
-        std::vector<std::pair<const Node *, int>> pending {{Doc().body().node(), 0}};
-        while (!pending.empty()) {
-            const auto [node, depth] = pending.back();
-            pending.pop_back();
-            deepest = std::max(deepest, depth);
-            for (const auto &child : node->children)
-                pending.push_back({child.get(), depth + 1});
-        }
-        EXPECT_LE(deepest, HtmlInputBounds::MaxTreeDepth + 8);
+        EXPECT_LE(DepthBelow(*Doc().body().node()), HtmlInputBounds::MaxTreeDepth + 8);
         EXPECT_GT(view.layout().documentSize().height(), 0);
         ExpectOneUndoRestores(open);
     }

@@ -4,6 +4,7 @@
 #include "platform/process/OutsidePrograms.h"
 #include "platform/scoped/ScopedChange.h"
 #include "platform/testing/TestFiles.h"
+#include "platform/testing/TreeDepth.h"
 #include "platform/web/HtmlDocument.h"
 #include "platform/web/HtmlInputBounds.h"
 #include "platform/webview/HtmlView.h"
@@ -267,16 +268,7 @@ TEST_F(ShowBookTest, APageNestedThousandsDeepInMathOpensWhole)
         EXPECT_EQ(shown.count(QString::fromUtf8("слово")), words);
         EXPECT_TRUE(shown.contains(QString::fromUtf8("Начало рассказа.")));
         EXPECT_TRUE(shown.contains(QString::fromUtf8("Конец рассказа.")));
-        int deepest = 0;
-        std::vector<std::pair<const Node *, int>> pending {{Form1()->FileDoc->documentElement().node(), 1}};
-        while (!pending.empty()) {
-            const auto [node, depth] = pending.back();
-            pending.pop_back();
-            deepest = std::max(deepest, depth);
-            for (const auto &child : node->children)
-                pending.push_back({child.get(), depth + 1});
-        }
-        EXPECT_LE(deepest, HtmlInputBounds::MaxTreeDepth + 1);
+        EXPECT_LE(DepthBelow(*Form1()->FileDoc->documentElement().node()), HtmlInputBounds::MaxTreeDepth);
         EXPECT_GT(Form1()->HTMLread->layout().documentSize().height(), 0);
         EXPECT_FALSE(Form1()->HTMLread->grab().isNull());
     }
