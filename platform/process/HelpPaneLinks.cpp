@@ -29,7 +29,11 @@ void HtmlHelp_BeforeNavigate2(const QString &url, bool &cancel, bool &navigation
     if (OpensInLibraryBrowser(url)) {
         cancel = true;
         navigationCancelled = true;
-        StartOutsideProgram(ProgramFolder + QStringLiteral("/shelfrove"), {url});
+        // The browser takes its command line only with a scheme in small letters; a scheme means the
+        // same in either case, so "HTTP://" is handed over as "http://".
+        const qsizetype schemeEnd = url.indexOf(u':');
+        StartOutsideProgram(ProgramFolder + QStringLiteral("/shelfrove"),
+                            {url.left(schemeEnd).toLower() + url.mid(schemeEnd)});
     }
 }
 

@@ -39,6 +39,7 @@ TEST(HelpPaneLinks, BadAddressesAreCancelledAndWebLinksOpenInANewBrowser)
         {"\\\\server\\share\\page.htm", true},
         {"http://example.org/a b", true},
         {"FTP://host/file.zip", true},
+        {"HTTPS://Example.org/Page", true},
         {"file:///help/Other.htm#part", false},
         {"Other.htm", false},
     };
@@ -52,7 +53,7 @@ TEST(HelpPaneLinks, BadAddressesAreCancelledAndWebLinksOpenInANewBrowser)
 
     QStringList started;
     QDeadlineTimer deadline(5000);
-    while (started.size() < 2 && !deadline.hasExpired()) {
+    while (started.size() < 3 && !deadline.hasExpired()) {
         QThread::msleep(20);
         started.clear();
         for (const QString &name : QDir(folder.path()).entryList({"started.*"}, QDir::Files)) {
@@ -62,5 +63,7 @@ TEST(HelpPaneLinks, BadAddressesAreCancelledAndWebLinksOpenInANewBrowser)
         }
     }
     started.sort();
-    EXPECT_EQ(started, QStringList({"FTP://host/file.zip|", "http://example.org/a b|"}));
+    // The scheme reaches the browser in small letters, which is how its command line takes it; the rest
+    // of the address stays as written.
+    EXPECT_EQ(started, QStringList({"ftp://host/file.zip|", "http://example.org/a b|", "https://Example.org/Page|"}));
 }
