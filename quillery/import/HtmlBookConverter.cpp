@@ -769,7 +769,7 @@ bool ConvertWordHtmlText(QString &text)
     ScanPosition scan;
     text = FirstPass(text, scan);
     text.remove(QChar(0));
-    text = RegExpReplace(text, QStringLiteral("<[^>]*>"), QStringLiteral(" "), true);
+    text = TextWithoutTags(text);
     text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
     text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
     if (text.contains(QChar(MarkCandidateStart)))

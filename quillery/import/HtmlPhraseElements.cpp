@@ -23,3 +23,24 @@ bool IsPhraseTag(QStringView tag)
         ++end;
     return end > start && IsPhraseElement(tag.mid(start, end - start));
 }
+
+QString TextWithoutTags(const QString &html)
+{
+    QString result;
+    result.reserve(html.size());
+    qsizetype position = 0;
+    for (qsizetype open = html.indexOf(u'<'); open >= 0; open = html.indexOf(u'<', position)) {
+        const qsizetype close = html.indexOf(u'>', open);
+        if (close < 0)
+            break;
+        result += QStringView(html).mid(position, open - position);
+        const QStringView tag = QStringView(html).mid(open, close + 1 - open);
+        const bool lineBreak = tag.size() > 3 && tag.at(1).toLower() == u'b' && tag.at(2).toLower() == u'r'
+            && !tag.at(3).isLetterOrNumber();
+        if (lineBreak || !IsPhraseTag(tag))
+            result += u' ';
+        position = close + 1;
+    }
+    result += QStringView(html).mid(position);
+    return result;
+}

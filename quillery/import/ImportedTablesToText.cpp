@@ -1,6 +1,7 @@
 #include "quillery/import/ImportedTablesToText.h"
 
 #include "quillery/import/HtmlBookState.h"
+#include "quillery/import/HtmlPhraseElements.h"
 #include "quillery/text/StringOperations.h"
 #include "quillery/text/TextFunctions.h"
 
@@ -8,11 +9,10 @@
 
 namespace {
 
-// The text of a stretch of the table: every tag a blank, so that cells stay
-// apart, then blanks collapsed and trimmed.
+// The text of a stretch of the table, its cells apart, blanks collapsed and trimmed.
 QString StretchText(const QString &html)
 {
-    return CollapseBlanksAndTrim(RegExpReplace(html, QStringLiteral("<[^>]*>"), QStringLiteral(" "), true));
+    return CollapseBlanksAndTrim(TextWithoutTags(html));
 }
 
 // A justified book paragraph with its indent, built as marks so that it

@@ -415,7 +415,9 @@ TEST_F(WordBookImports, PreformattedTextKeepsItsCharactersInEveryRoute)
 // Text outside a page's paragraphs (a definition, a block of text) runs on
 // across the tags of a sentence, as text inside a paragraph does: a command in
 // code does not cut it into pieces. So does a long list of them, up to the
-// last part of the page, which keeps its heading and paragraphs apart.
+// last part of the page, which keeps its heading and paragraphs apart. The
+// tags of a sentence leave no blank behind: a path in code keeps its quotation
+// marks close, and a word with a letter in another font stays one word.
 TEST_F(WordBookImports, DefinitionsStayWholeAcrossTheTagsOfTheirSentences)
 {
     KeepFormatThroughAWordProcessorThatHandsThePageBack();
@@ -441,6 +443,15 @@ TEST_F(WordBookImports, DefinitionsStayWholeAcrossTheTagsOfTheirSentences)
          "<p>The paragraph after the list.</p>",
          {"Give warnings for extensions to POSIX bc.", "Do not print the normal GNU bc welcome.",
           "The paragraph after the list."}},
+        {"quoted.html",
+         "<p>The list of users: \"<code class=\"literal\">/usr/share/doc/users.html</code>\".</p>"
+         "<p>Type '<kbd>q</kbd>' or \u00ab<tt>exit</tt>\u00bb to leave the <code>calc</code><var>N</var> "
+         "session of <font color=\"red\">W</font>ord<span>s</span>.<br>A new line.</p>"
+         "<table><tr><th>Note</th></tr><tr><td><p>See \"<code>/etc/group</code>\" and "
+         "<code>getent</code>(1).</p></td><td>Cell</td></tr></table>",
+         {"The list of users: \"/usr/share/doc/users.html\".",
+          "Type 'q' or \u00abexit\u00bb to leave the calcN session of Words.", "A new line.", "Note",
+          "See \"/etc/group\" and getent(1). Cell"}},
         {"keys.html",
          "<div>Press <kbd>q</kbd> to quit, or <var>n</var> and <tt>Enter</tt> to go on.</div><p>After the keys.</p>",
          {"Press q to quit, or n and Enter to go on.", "After the keys."}},
