@@ -194,6 +194,11 @@ bool Progress(int &cycle, int count, const char *what)
     return figure <= 200;
 }
 
+// Where the book's author and title headings go, put by the head scan and
+// written by the first pass.
+const QString AuthorMark = QStringLiteral("<h id=PutHereAuthor>");
+const QString TitleMark = QStringLiteral("<h id=PutHereTitle>");
+
 // Each cycle takes one tag. Text outside the elements runs on across the
 // tags of a sentence (a command in code, a word in italics), as it does inside
 // a paragraph, and ends at the next tag of a block: a definition or a list
@@ -230,9 +235,9 @@ QString FirstPass(const QString &text, ScanPosition &scan)
         qsizetype end = 0;
         position = close + 1;
         if (tag.contains(QLatin1String("<h"))) {
-            if (tag == QLatin1String("<h id=PutHereAuthor>")) {
+            if (tag == AuthorMark) {
                 output += BookHeading("BookAuthor", BookAuthorColor, CurrentBookAuthor);
-            } else if (tag == QLatin1String("<h id=PutHereTitle>")) {
+            } else if (tag == TitleMark) {
                 output += BookHeading("BookTitle", BookTitleColor, CurrentBookTitle);
             } else {
                 const QString element = ReadNestedElement(text, open, QStringLiteral("<h"), QStringLiteral("</h>"), end, false);
@@ -649,9 +654,6 @@ void ReplaceFirst(QString &text, const QString &what, const QString &with)
     if (at >= 0)
         text.replace(at, what.size(), with);
 }
-
-const QString AuthorMark = QStringLiteral("<h id=PutHereAuthor>");
-const QString TitleMark = QStringLiteral("<h id=PutHereTitle>");
 
 // A page whose first lines name no title takes its own title, and one that
 // names no author there the author its META names; their headings go beside
