@@ -37,6 +37,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <iterator>
+
 namespace {
 
 // The element from `start` through the end tag that matches it (nested
@@ -320,12 +322,17 @@ QStringList SetAsidePreformattedLines(QString &text)
     QStringList lines;
     QString rest;
     qsizetype from = 0;
+    // The next of each line end, kept from one line to the next: the lines
+    // come in order, so the text is searched once for each kind of end.
+    static const QLatin1String lineEnds[] = {QLatin1String("</DIV>"), QLatin1String("<BR"), QLatin1String("</TD>")};
+    qsizetype nextEnd[] = {-2, -2, -2}; // -2: not searched yet; -1: none follows
     for (qsizetype at; (at = text.indexOf(QChar(MarkPreformattedLine), from)) >= 0;) {
         qsizetype end = text.size();
-        for (const char *lineEnd : {"</DIV>", "<BR", "</TD>"}) {
-            const qsizetype found = text.indexOf(QLatin1String(lineEnd), at);
-            if (found >= 0 && found < end)
-                end = found;
+        for (size_t i = 0; i < std::size(lineEnds); ++i) {
+            if (nextEnd[i] != -1 && nextEnd[i] < at)
+                nextEnd[i] = text.indexOf(lineEnds[i], at);
+            if (nextEnd[i] >= 0 && nextEnd[i] < end)
+                end = nextEnd[i];
         }
         rest += QStringView(text).mid(from, at + 1 - from);
         lines << text.mid(at + 1, end - at - 1);
