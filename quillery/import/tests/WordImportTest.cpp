@@ -574,9 +574,10 @@ TEST_F(WordImport, ManualKeepsItsDefinitionsAndProgramText)
         }
         EXPECT_GE(definitions, 2);
         // The tags of a sentence leave no blank in a definition without a paragraph of its own.
-        if (page == manual)
+        if (page == manual) {
             EXPECT_TRUE(paragraphs.contains("See \"/etc/group\" and crypt(3); Word, \u2018-o\u2019."))
                 << book.toStdString();
+        }
         qsizetype from = 0;
         for (auto it = block.globalMatch(text); it.hasNext();) {
             for (const QString &written : it.next().captured(1).split(u'\n')) {
